@@ -1,0 +1,46 @@
+#include "Facilities.h"
+
+const CVkColumns<CFacility>& CFacility::Columns() {
+    static const CVkColumns<CFacility> columns = {
+        {"id", &CFacility::id},
+        {"facility_name", &CFacility::facility_name},
+        {"facility_abbreviation", &CFacility::facility_abbreviation},
+        {"pool", &CFacility::pool},
+        {"number_of_lanes", &CFacility::number_of_lanes},
+        {"default_length", &CFacility::default_length},
+        {"default_unit", &CFacility::default_unit},
+        {"supervisor_name", &CFacility::supervisor_name},
+        {"supervisor_email", &CFacility::supervisor_email},
+        {"supervisor_phone", &CFacility::supervisor_phone},
+        {"address_1", &CFacility::address_1},
+        {"address_2", &CFacility::address_2},
+        {"city", &CFacility::city},
+        {"state", &CFacility::state},
+        {"zip", &CFacility::zip},
+        {"time_frame_range", &CFacility::time_frame_range},
+        {"added_by", &CFacility::added_by},
+    };
+    return columns;
+}
+
+CString CFacility::Validate() const {
+    CString errors;
+    if (facility_name.IsEmpty()) errors += "Enter a facility name.\r\n";
+    if (facility_abbreviation.IsEmpty()) errors += "Enter a facility abbreviation.\r\n";
+    return errors;
+}
+
+int CFacilities::GetFacilityByID(long lID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
+}
+
+CString CFacilities::UniquenessErrors(const CFacility& row, bool bUpdate) {
+    CString filter = CString::Sprintf("|s|facility_name|e| = %s OR |s|facility_abbreviation|e| = %s",
+                                      Quote(row.facility_name), Quote(row.facility_abbreviation));
+    if (bUpdate) filter = CString::Sprintf("(%s) AND |s|id|e| <> %ld", filter, row.id);
+    return Exists(filter) ? "Facility name and abbreviation must be unique.\r\n" : "";
+}
+
+bool CFacilities::DeleteDependents(long lID) {
+    return Execute(CString::Sprintf("DELETE FROM |s|playing_areas|e| WHERE |s|facility_id|e| = %ld", lID));
+}

@@ -1,0 +1,337 @@
+// The one mechanism behind every table class.
+//
+// A table class names its table, the noun of its messages, its row class
+// and what is its own (uniqueness tests, cascades, finders); a row class
+// lists its columns once, in column order with the id first, as bindings of
+// a column name to a member. Everything else is written here once: the
+// connection (owned or borrowed), Select's loop, value literals per database
+// kind, Add with the new-id query, Update, Delete, the text of a caught
+// database error, GetAt, GetSize, RemoveAll and GetLastError.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "Containers.h"
+#include "DynamicRecordset.h"
+#include "Odbc.h"
+#include "OleDateTime.h"
+#include "StringListUtil.h"
+#include "VkUFunctions.h"
+
+// How a date member is written into SQL.
+enum class VkDateForm { Date, DateTime, Time };
+
+// One column of a row class: its name and the member it is held in.
+template <class Row>
+struct CVkColumn {
+    using Member = std::variant<long Row::*, int Row::*, bool Row::*, double Row::*, CString Row::*, COleDateTime Row::*>;
+    const char* name;
+    Member member;
+    VkDateForm dateForm = VkDateForm::DateTime;
+    // Ids of other tables where "none" (0 or less) is stored as NULL.
+    bool nullWhenNotPositive = false;
+};
+
+template <class Row>
+using CVkColumns = std::vector<CVkColumn<Row>>;
+
+// Database-error text of a caught exception: "%d : %s - \"%s\"".
+CString VkDatabaseErrorText(const CDBException* e);
+
+// Declares a column member with its getter and setter:
+//   VK_COLUMN(CString, facility_name, FacilityName, "")
+// gives the member facility_name, GetFacilityName() and SetFacilityName().
+#define VK_COLUMN(Type, column, Name, init)              \
+public:                                                   \
+    Type Get##Name() const { return column; }             \
+    void Set##Name(Type value) { column = std::move(value); } \
+    Type column = init;
+
+template <class Row>
+class CVkTable {
+public:
+    // With a connection the table borrows it and never closes it; without
+    // one it opens its own on the configured data source (a failed open
+    // throws CDBException* to the caller).
+    explicit CVkTable(CDatabase* pDatabase = nullptr) {
+        m_strDSN = CVkUFunctions::GetDatabaseDSN();
+        m_nDatabaseType = CVkUFunctions::GetDatabaseType();
+        if (pDatabase) {
+            m_pDatabase = pDatabase;
+            m_bOwnDatabase = false;
+        } else {
+            m_database.Open(m_strDSN, FALSE, FALSE, "ODBC;", TRUE);
+            m_pDatabase = &m_database;
+            m_bOwnDatabase = true;
+        }
+    }
+    virtual ~CVkTable() {
+        RemoveAll();
+        if (m_bOwnDatabase) m_pDatabase->Close();
+    }
+    CVkTable(const CVkTable&) = delete;
+    CVkTable& operator=(const CVkTable&) = delete;
+
+    // Loads the rows that match: column list separated by ", " (empty for
+    // every column), filter and order as SQL fragments with name markers.
+    // Result: the number of rows loaded, or -1 on a database error (the rows
+    // read before the error stay loaded, the error is in GetLastError).
+    int Select(CString strColumns, CString strFilter, CString strOrder) {
+        RemoveAll();
+        if (strColumns.IsEmpty()) strColumns = DefaultColumns();
+        CStringArray columns;
+        CStringListUtil util;
+        util.SplitString(strColumns, ", ", columns, FALSE);
+        CString sql;
+        const CString prefix = ColumnPrefix();
+        sql.Format("SELECT %s|s|%s|e| %s", prefix, util.JoinStringArray(CString("|e|, ") + prefix + "|s|", columns), FromClause());
+        if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;
+        if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
+        return LoadRows(sql, &columns);
+    }
+
+    // Loads the rows of a complete statement (with name markers); every
+    // column of its result whose name is a column of the row is stored.
+    int SelectBySQL(CString strSQL) {
+        RemoveAll();
+        return LoadRows(strSQL, nullptr);
+    }
+
+    long Add(Row* pRow) {
+        m_strLastError = pRow->Validate();
+        m_strLastError += UniquenessErrors(*pRow, false);
+        if (!m_strLastError.IsEmpty()) return -1;
+        return InsertRow(*pRow);
+    }
+
+    bool Update(Row* pRow) {
+        m_strLastError = pRow->Validate();
+        if (pRow->GetID() <= 0) m_strLastError.AppendFormat("Invalid %s id.\r\n", Noun());
+        m_strLastError += UniquenessErrors(*pRow, true);
+        if (!m_strLastError.IsEmpty()) return false;
+        return UpdateRow(*pRow);
+    }
+
+    // Deletes the row and what depends on it (DeleteDependents), as one
+    // transaction when the table owns its connection; on a borrowed
+    // connection the caller's transaction covers it.
+    bool Delete(long lID) {
+        if (lID <= 0) {
+            m_strLastError.Format("No %s to delete.", Noun());
+            return false;
+        }
+        return RunAtomically([&] {
+            return Execute(CString::Sprintf("DELETE FROM |s|%s|e| WHERE |s|id|e| = %ld", TableName(), lID)) &&
+                   DeleteDependents(lID);
+        });
+    }
+
+    Row* GetAt(int nIndex) const { return m_arrRows.GetAt(nIndex); }
+    int GetSize() const { return m_arrRows.GetSize(); }
+    void RemoveAll() {
+        for (int i = m_arrRows.GetSize() - 1; i >= 0; --i) delete m_arrRows.GetAt(i);
+        m_arrRows.RemoveAll();
+    }
+    CString GetLastError() const { return m_strLastError; }
+    CDatabase* GetDatabase() const { return m_pDatabase; }
+    int GetDatabaseType() const { return m_nDatabaseType; }
+
+protected:
+    // ---- what each table says of itself
+    virtual const char* TableName() const = 0;
+    // The word for one row in messages ("facility").
+    virtual const char* Noun() const = 0;
+    // "id, name, ..." when Select is given no columns: every column.
+    virtual CString DefaultColumns() const {
+        CString list;
+        for (const auto& c : Row::Columns()) {
+            if (!list.IsEmpty()) list += ", ";
+            list += c.name;
+        }
+        return list;
+    }
+    // The FROM clause of Select, and the alias its columns are read through
+    // ("l." for "FROM |s|qb_leagues|e| l").
+    virtual CString FromClause() const { return CString::Sprintf("FROM |s|%s|e|", TableName()); }
+    virtual CString ColumnPrefix() const { return CString(); }
+    // Lines to add to the last-error text when the row is not unique; the
+    // row itself is excluded when bUpdate.
+    virtual CString UniquenessErrors(const Row& /*row*/, bool /*bUpdate*/) { return CString(); }
+    // Statements run after the row itself is deleted.
+    virtual bool DeleteDependents(long /*lID*/) { return true; }
+
+    // ---- the shared machinery
+
+    // True when a Select of "id" with the filter finds a row, or fails: a
+    // uniqueness test must never pass on a database error.
+    bool Exists(const CString& strFilter) { return Select("id", strFilter, "") != 0; }
+
+    // Runs a statement with name markers on this table's connection.
+    bool Execute(const CString& strSQL) {
+        try {
+            m_pDatabase->ExecuteSQL(CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType));
+            return true;
+        } catch (CDBException* e) {
+            m_strLastError = VkDatabaseErrorText(e);
+            e->Delete();
+            return false;
+        }
+    }
+
+    // Runs work in a transaction of its own when this table owns its
+    // connection and no transaction is open; commits when work returns true,
+    // rolls back otherwise.
+    bool RunAtomically(const std::function<bool()>& work) {
+        const bool own = !m_pDatabase->IsInTransaction() && m_pDatabase->CanTransact() && m_pDatabase->BeginTrans();
+        bool ok = work();
+        if (own) {
+            if (ok && !m_pDatabase->CommitTrans()) {
+                m_strLastError.Format("Could not commit the changes to %s.", TableName());
+                ok = false;
+            }
+            if (!ok) m_pDatabase->Rollback();
+        }
+        return ok;
+    }
+
+    // Text literal of a value for this database kind.
+    CString Quote(const CString& strValue) const {
+        return "'" + CVkUFunctions::MakeSQLSafe(strValue, m_nDatabaseType) + "'";
+    }
+
+    // The SQL literal of one column of a row.
+    CString FormatValue(const Row& row, const CVkColumn<Row>& col) const {
+        return std::visit(
+            [&](auto member) -> CString {
+                const auto& v = row.*member;
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, CString>) {
+                    return Quote(v);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    return v ? "1" : "0";
+                } else if constexpr (std::is_same_v<T, double>) {
+                    return CString::Sprintf("%f", v);
+                } else if constexpr (std::is_same_v<T, COleDateTime>) {
+                    switch (col.dateForm) {
+                    case VkDateForm::Date: return CVkUFunctions::FormatSQLDate(v, m_nDatabaseType);
+                    case VkDateForm::Time: return CVkUFunctions::FormatSQLTime(v, m_nDatabaseType);
+                    default: return CVkUFunctions::FormatSQLDateTime(v, m_nDatabaseType);
+                    }
+                } else {
+                    if (col.nullWhenNotPositive && v <= 0) return "NULL";
+                    return CString::Sprintf("%ld", static_cast<long>(v));
+                }
+            },
+            col.member);
+    }
+
+    // Inserts every column but the id and returns the new id, or -1.
+    long InsertRow(const Row& row) {
+        CStringArray names, values;
+        const auto& cols = Row::Columns();
+        for (size_t i = 1; i < cols.size(); ++i) {
+            names.Add(cols[i].name);
+            values.Add(FormatValue(row, cols[i]));
+        }
+        CStringListUtil util;
+        CString sql;
+        sql.Format("INSERT INTO |s|%s|e| (|s|%s|e|) VALUES (%s)", TableName(), util.JoinStringArray("|e|, |s|", names),
+                   util.JoinStringArray(", ", values));
+        try {
+            m_pDatabase->ExecuteSQL(CVkUFunctions::SQLColumnEscape(sql, m_nDatabaseType));
+            CDynamicRecordset rs(m_pDatabase);
+            rs.Open(AFX_DB_USE_DEFAULT_TYPE, CVkUFunctions::GetNewIDSQLString(m_nDatabaseType));
+            long lNewID = -1;
+            if (rs.IsOpen() && !rs.IsEOF()) lNewID = rs.GetFieldAt(rs.GetFieldIndex("new_id")).AsLong();
+            if (rs.IsOpen()) rs.Close();
+            if (lNewID <= 0) {
+                m_strLastError.Format("Could not retrieve new %s id. Add may have failed.", Noun());
+                return -1;
+            }
+            return lNewID;
+        } catch (CDBException* e) {
+            m_strLastError = VkDatabaseErrorText(e);
+            e->Delete();
+            return -1;
+        }
+    }
+
+    // Writes every column but the id to the stored row with the row's id.
+    bool UpdateRow(const Row& row) {
+        CStringArray sets;
+        const auto& cols = Row::Columns();
+        for (size_t i = 1; i < cols.size(); ++i)
+            sets.Add(CString::Sprintf("|s|%s|e| = %s", cols[i].name, FormatValue(row, cols[i])));
+        CStringListUtil util;
+        return Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = %ld", TableName(),
+                                        util.JoinStringArray(", ", sets), row.GetID()));
+    }
+
+    // Runs a SELECT (with name markers) and appends a row for every record.
+    // pColumns names the columns to store; null stores every result column
+    // that is a column of the row.
+    int LoadRows(const CString& strSQL, const CStringArray* pColumns) {
+        const auto& cols = Row::Columns();
+        CDynamicRecordset rs(m_pDatabase);
+        try {
+            if (!rs.Open(AFX_DB_USE_DEFAULT_TYPE, CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType))) {
+                m_strLastError = rs.GetOpenError();
+                return -1;
+            }
+            // Which binding each stored result column feeds.
+            std::vector<std::pair<int, const CVkColumn<Row>*>> bound;
+            auto bind = [&](const CString& name) {
+                for (const auto& c : cols)
+                    if (name == c.name) {
+                        bound.emplace_back(rs.GetFieldIndex(name), &c);
+                        return;
+                    }
+            };
+            if (pColumns) {
+                for (const CString& name : *pColumns) bind(name);
+            } else {
+                for (int i = 0; i < rs.GetFieldCount(); ++i) bind(rs.GetFieldName(i).MakeLower());
+            }
+            while (!rs.IsEOF()) {
+                Row* pRow = new Row;
+                for (const auto& [index, col] : bound)
+                    if (index >= 0) StoreValue(*pRow, *col, rs.GetFieldAt(index));
+                m_arrRows.Add(pRow);
+                rs.MoveNext();
+            }
+            rs.Close();
+        } catch (CDBException* e) {
+            m_strLastError = VkDatabaseErrorText(e);
+            e->Delete();
+            if (rs.IsOpen()) rs.Close();
+            return -1;
+        }
+        return m_arrRows.GetSize();
+    }
+
+    static void StoreValue(Row& row, const CVkColumn<Row>& col, const CDynamicField& field) {
+        std::visit(
+            [&](auto member) {
+                auto& v = row.*member;
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, CString>) v = field.AsString();
+                else if constexpr (std::is_same_v<T, bool>) v = field.AsLong() != 0;
+                else if constexpr (std::is_same_v<T, double>) v = field.AsDouble();
+                else if constexpr (std::is_same_v<T, COleDateTime>) v = field.AsDate();
+                else v = static_cast<T>(field.AsLong());
+            },
+            col.member);
+    }
+
+    CTypedPtrArray<CObArray, Row*> m_arrRows;
+    CString m_strDSN;
+    CString m_strLastError;
+    CDatabase* m_pDatabase = nullptr;
+    CDatabase m_database;
+    int m_nDatabaseType = 0;
+    bool m_bOwnDatabase = false;
+};

@@ -1,0 +1,45 @@
+// A temporary program folder with a vkdb.ini of the test's choosing, so that
+// CVkUFunctions (and every table class through it) reads the data source and
+// kind the test wants. The folder and the previous program folder are put
+// back when the object goes.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "ProgramFolder.h"
+#include "VkUFunctions.h"
+
+namespace vktest {
+
+class ProgramFolderWithIni {
+public:
+    // iniText is written as vkdb.ini; nullptr writes none.
+    explicit ProgramFolderWithIni(const char* iniText) {
+        char tmpl[] = "/tmp/vk-prog.XXXXXX";
+        m_dir = mkdtemp(tmpl);
+        if (iniText) std::ofstream(m_dir / "vkdb.ini") << iniText;
+        SetProgramFolderForTesting(m_dir.string());
+        CVkUFunctions::ResetCachedConfiguration();
+    }
+    // vkdb.ini naming a data source and its driver setting.
+    ProgramFolderWithIni(const std::string& dsn, const std::string& driver)
+        : ProgramFolderWithIni(("[database]\ndsn=" + dsn + "\ndriver=" + driver + "\n").c_str()) {}
+    ~ProgramFolderWithIni() {
+        SetProgramFolderForTesting("");
+        CVkUFunctions::ResetCachedConfiguration();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    ProgramFolderWithIni(const ProgramFolderWithIni&) = delete;
+    ProgramFolderWithIni& operator=(const ProgramFolderWithIni&) = delete;
+    const std::filesystem::path& Path() const { return m_dir; }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+}  // namespace vktest

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine, builds the programs and runs the system on its
+# embedded default: an SQLite database reached through the data source
+# "Quorbell", registered as a user data source of unixODBC.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+bash tools/setup-debian.sh
+
+BUILD=${VK_RUN_BUILD_DIR:-$ROOT/out}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j "$(nproc)"
+BIN="$BUILD/bin"
+
+DSN=${VK_DSN:-Quorbell}
+DATA_DIR=${XDG_DATA_HOME:-${HOME:-/root}/.local/share}/quorbell
+DB_FILE="$DATA_DIR/quorbell.db"
+mkdir -p "$DATA_DIR"
+
+# The data source: added once, never overwriting another entry.
+if ! odbcinst -q -s -h -n "$DSN" >/dev/null 2>&1; then
+  tmpl=$(mktemp)
+  printf '[%s]\nDescription=Intramural sports league (embedded)\nDriver=SQLite3\nDatabase=%s\nTimeout=15000\n' "$DSN" "$DB_FILE" >"$tmpl"
+  odbcinst -i -s -h -f "$tmpl" >/dev/null
+  rm -f "$tmpl"
+  echo "run: registered the user data source $DSN ($DB_FILE)"
+fi
+
+# vkdb.ini beside the programs names the data source and its kind.
+if [ ! -f "$BIN/vkdb.ini" ]; then
+  printf '[database]\ndsn=%s\ndriver=SQLite\n' "$DSN" >"$BIN/vkdb.ini"
+fi
+
+"$BIN/qbschema"
+echo "run: the database of data source $DSN is ready; programs are in $BIN"

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine, builds everything and runs every test: once in a
+# normal build on SQLite and on a private MariaDB server, and once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+JOBS=$(nproc)
+
+bash tools/setup-debian.sh
+
+BUILD=${VK_BUILD_DIR:-$ROOT/build}
+ASAN_BUILD=${VK_ASAN_BUILD_DIR:-$ROOT/build-asan}
+
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+cmake -S . -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON -DVK_BUILD_OFFICE=OFF >/dev/null
+cmake --build "$ASAN_BUILD" -j "$JOBS"
+
+# A private MariaDB server for the tests: socket only, in a temporary folder.
+MDB_DIR=$(mktemp -d /tmp/vk-mariadb.XXXXXX)
+cleanup() { bash "$ROOT/tools/mariadb-private.sh" stop "$MDB_DIR" >/dev/null 2>&1 || true; rm -rf "$MDB_DIR"; }
+trap cleanup EXIT
+eval "$(bash tools/mariadb-private.sh start "$MDB_DIR")"
+export ODBCINI VK_TEST_MYSQL_DSN
+
+status=0
+echo "== tests (SQLite and MariaDB)"
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" || status=1
+echo "== tests under the sanitizers"
+ctest --test-dir "$ASAN_BUILD" --output-on-failure -j "$JOBS" || status=1
+exit $status

@@ -1,0 +1,43 @@
+// Static helpers every program calls for every SQL statement: which data
+// source and database kind to use, how names and values are written in that
+// kind's dialect, and the query that returns the id of a new row.
+#pragma once
+
+#include "CString.h"
+#include "OleDateTime.h"
+
+// Database kinds, as read from the key "driver" of vkdb.ini.
+enum VkDatabaseKind {
+    VK_DB_ACCESS = 0,
+    VK_DB_MYSQL = 1,
+    VK_DB_SQLSERVER = 2,
+    VK_DB_SQLITE = 3,
+};
+
+class CVkUFunctions {
+public:
+    CVkUFunctions() = default;
+    CVkUFunctions(const CVkUFunctions&) = default;
+    CVkUFunctions& operator=(const CVkUFunctions&) = default;
+    virtual ~CVkUFunctions() = default;
+
+    static CString GetDatabaseDSN();
+    static int GetDatabaseType();
+    static CString GetNewIDSQLString(int nDatabaseType);
+    static CString SQLColumnEscape(CString strSQL, int nDatabaseType);
+    static CString SQLColumnEscapeCharacter(int nDatabaseType, bool bClosing);
+    static CString SQLCurrentDate(int nDatabaseType);
+    static CString FormatSQLDateTime(const COleDateTime& dt, int nDatabaseType);
+    static CString FormatSQLDate(const COleDateTime& dt, int nDatabaseType, bool bEndOfDay = false);
+    static CString FormatSQLTime(const COleDateTime& dt, int nDatabaseType);
+    static COleDateTime ParseDateString(CString strDate, CString strFormat, unsigned long dwFlags = 0);
+    static CString FindDatabaseColumn(CString strHeading);
+    static CString MakeSQLSafe(CString strText);
+    static CString MakeSQLSafe(CString strText, int nDatabaseType);
+    static CString MakeDBWebSafe(CString strText, bool bURL);
+    static bool BackupOfflineDBs(CString strSuffix, bool bMain, bool bQuorbell, bool bTessamar, bool bDravelle);
+
+    // The data-source name and kind are read once per process; tests that
+    // change vkdb.ini between cases forget the cached values with this.
+    static void ResetCachedConfiguration();
+};
