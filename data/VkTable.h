@@ -244,9 +244,13 @@ protected:
         try {
             m_pDatabase->ExecuteSQL(CVkUFunctions::SQLColumnEscape(sql, m_nDatabaseType));
             CDynamicRecordset rs(m_pDatabase);
-            rs.Open(AFX_DB_USE_DEFAULT_TYPE, CVkUFunctions::GetNewIDSQLString(m_nDatabaseType));
             long lNewID = -1;
-            if (rs.IsOpen() && !rs.IsEOF()) lNewID = rs.GetFieldAt(rs.GetFieldIndex("new_id")).AsLong();
+            if (rs.Open(CVkUFunctions::GetNewIDSQLString(m_nDatabaseType)) < 0) {
+                m_strLastError = rs.GetLastOpenError();
+                return -1;
+            }
+            const int index = rs.GetFieldIndex("new_id");
+            if (!rs.IsEOF() && index >= 0) lNewID = rs.GetField(index)->AsLong();
             if (rs.IsOpen()) rs.Close();
             if (lNewID <= 0) {
                 m_strLastError.Format("Could not retrieve new %s id. Add may have failed.", Noun());
@@ -278,8 +282,8 @@ protected:
         const auto& cols = Row::Columns();
         CDynamicRecordset rs(m_pDatabase);
         try {
-            if (!rs.Open(AFX_DB_USE_DEFAULT_TYPE, CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType))) {
-                m_strLastError = rs.GetOpenError();
+            if (rs.Open(CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType)) < 0) {
+                m_strLastError = rs.GetLastOpenError();
                 return -1;
             }
             // Which binding each stored result column feeds.
@@ -294,12 +298,12 @@ protected:
             if (pColumns) {
                 for (const CString& name : *pColumns) bind(name);
             } else {
-                for (int i = 0; i < rs.GetFieldCount(); ++i) bind(rs.GetFieldName(i).MakeLower());
+                for (int i = 0; i < rs.GetODBCFieldCount(); ++i) bind(rs.GetFieldName(i).MakeLower());
             }
             while (!rs.IsEOF()) {
                 Row* pRow = new Row;
                 for (const auto& [index, col] : bound)
-                    if (index >= 0) StoreValue(*pRow, *col, rs.GetFieldAt(index));
+                    if (index >= 0) StoreValue(*pRow, *col, *rs.GetField(index));
                 m_arrRows.Add(pRow);
                 rs.MoveNext();
             }

@@ -122,12 +122,13 @@ public:
 
     // printf-style formatting with type-safe arguments ("C" locale).
     template <typename... Args>
-    void Format(const char* fmtText, const Args&... args) { m_s = Sprintf(fmtText, args...); }
+    void Format(const char* fmtText, const Args&... args) { *this = Sprintf(fmtText, args...); }
     template <typename... Args>
-    void AppendFormat(const char* fmtText, const Args&... args) { m_s += Sprintf(fmtText, args...); }
+    void AppendFormat(const char* fmtText, const Args&... args) { *this += Sprintf(fmtText, args...); }
 
+    // The formatted text as a new CString.
     template <typename... Args>
-    static std::string Sprintf(const char* fmtText, const Args&... args);
+    static CString Sprintf(const char* fmtText, const Args&... args);
 
 private:
     std::string m_s;
@@ -153,8 +154,8 @@ std::string fix_printf_text(const char* text);
 }  // namespace vk_detail
 
 template <typename... Args>
-std::string CString::Sprintf(const char* fmtText, const Args&... args) {
-    if (!fmtText) return std::string();
+CString CString::Sprintf(const char* fmtText, const Args&... args) {
+    if (!fmtText) return CString();
     return fmt::sprintf(vk_detail::fix_printf_text(fmtText), vk_detail::printf_arg(args)...);
 }
 

@@ -1,0 +1,331 @@
+// Values, texts and the constant and zero answers of every node class.
+#include "FormulaNode.h"
+
+#include <cmath>
+
+#include "FormulaGamma.h"
+
+CFormulaString::CFormulaString(double value, int precision)
+    : m_strText(CString::Sprintf("%.*lG", precision, value)) {
+    m_strText.Replace(',', '.');
+}
+
+CString FormulaNumberText(double value) {
+    return CFormulaString(value, 6).m_strText;
+}
+
+// ---------------------------------------------------------------- leaves
+
+CString CFormulaConstant::GetText() const { return FormulaNumberText(m_dValue); }
+CString CFormulaConstant::GetTeX() const { return FormulaNumberText(m_dValue); }
+
+CString CFormulaLinear::GetText() const {
+    return FormulaNumberText(m_dC1) + "*x+" + FormulaNumberText(m_dC0);
+}
+CString CFormulaLinear::GetTeX() const {
+    return FormulaNumberText(m_dC1) + "x+" + FormulaNumberText(m_dC0);
+}
+
+CString CFormulaQuadratic::GetText() const {
+    return FormulaNumberText(m_dC2) + "*x^2+" + FormulaNumberText(m_dC1) + "*x+" + FormulaNumberText(m_dC0);
+}
+CString CFormulaQuadratic::GetTeX() const {
+    return FormulaNumberText(m_dC2) + "x^2+" + FormulaNumberText(m_dC1) + "x+" + FormulaNumberText(m_dC0);
+}
+
+// ------------------------------------------------------------- functions
+
+namespace {
+
+struct FunctionTexts {
+    const char* name;       // in the plain text
+    const char* leafTeX;    // TeX of the leaf of x
+    const char* prefix;     // TeX around the operand of the composite node
+    const char* suffix;
+};
+
+constexpr FunctionTexts kFunctionTexts[] = {
+    {"exp", "e^x", "e^{", "}"},
+    {"sin", "\\sin(x)", "\\sin\\left(", "\\right)"},
+    {"cos", "\\cos(x)", "\\cos\\left(", "\\right)"},
+    {"tan", "\\tan(x)", "\\tan\\left(", "\\right)"},
+    {"cot", "\\cot(x)", "\\cot\\left(", "\\right)"},
+    {"sinh", "\\sinh(x)", "\\sinh\\left(", "\\right)"},
+    {"cosh", "\\cosh(x)", "\\cosh\\left(", "\\right)"},
+    {"tanh", "\\tanh(x)", "\\tanh\\left(", "\\right)"},
+    {"coth", "\\coth(x)", "\\coth\\left(", "\\right)"},
+    {"abs", "\\left\\|x\\right\\|", "\\left\\|", "\\right\\|"},
+    {"sign", "\\mathop{\\rm sign}(x)", "\\mathop{\\rm sign}\\left(", "\\right)"},
+    {"ceil", "\\mathop{\\rm ceil}(x)", "\\mathop{\\rm ceil}\\left(", "\\right)"},
+    {"floor", "\\mathop{\\rm floor}(x)", "\\mathop{\\rm floor}\\left(", "\\right)"},
+    {"lg", "\\lg\\left(x\\right)", "\\lg\\left(", "\\right)"},
+    {"log", "\\ln\\left(x\\right)", "\\ln\\left(", "\\right)"},
+    {"sqrt", "\\sqrt\\left(x\\right)", "\\sqrt\\left(", "\\right)"},
+    {"Asin", "\\arcsin(x)", "\\arcsin\\left(", "\\right)"},
+    {"Acos", "\\arccos(x)", "\\arccos\\left(", "\\right)"},
+    {"Atan", "\\arctan(x)", "\\arctan\\left(", "\\right)"},
+    {"Gamma", "\\Gamma\\left(x\\right)", "\\Gamma\\left(", "\\right)"},
+};
+
+constexpr const FunctionTexts& TextsOf(EFormulaFunction f) {
+    return kFunctionTexts[static_cast<int>(f)];
+}
+
+inline double SignOf(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
+
+template <EFormulaFunction F>
+inline double Apply(double v) {
+    using E = EFormulaFunction;
+    if constexpr (F == E::Exp) return std::exp(v);
+    else if constexpr (F == E::Sin) return std::sin(v);
+    else if constexpr (F == E::Cos) return std::cos(v);
+    else if constexpr (F == E::Tan) return std::tan(v);
+    else if constexpr (F == E::Cot) return std::cos(v) / std::sin(v);
+    else if constexpr (F == E::Sinh) return std::sinh(v);
+    else if constexpr (F == E::Cosh) return std::cosh(v);
+    else if constexpr (F == E::Tanh) return std::tanh(v);
+    else if constexpr (F == E::Coth) return std::cosh(v) / std::sinh(v);
+    else if constexpr (F == E::Abs) return std::fabs(v);
+    else if constexpr (F == E::Sign) return SignOf(v);
+    else if constexpr (F == E::Ceil) return std::ceil(v);
+    else if constexpr (F == E::Floor) return std::floor(v);
+    else if constexpr (F == E::Lg) return std::log10(v);
+    else if constexpr (F == E::Ln) return std::log(v);
+    else if constexpr (F == E::Sqrt) return std::sqrt(v);
+    else if constexpr (F == E::Asin) return std::asin(v);
+    else if constexpr (F == E::Acos) return std::acos(v);
+    else if constexpr (F == E::Atan) return std::atan(v);
+    else return FormulaGamma(v);
+}
+
+}  // namespace
+
+double FormulaApply(EFormulaFunction f, double v) {
+    using E = EFormulaFunction;
+    switch (f) {
+    case E::Exp: return Apply<E::Exp>(v);
+    case E::Sin: return Apply<E::Sin>(v);
+    case E::Cos: return Apply<E::Cos>(v);
+    case E::Tan: return Apply<E::Tan>(v);
+    case E::Cot: return Apply<E::Cot>(v);
+    case E::Sinh: return Apply<E::Sinh>(v);
+    case E::Cosh: return Apply<E::Cosh>(v);
+    case E::Tanh: return Apply<E::Tanh>(v);
+    case E::Coth: return Apply<E::Coth>(v);
+    case E::Abs: return Apply<E::Abs>(v);
+    case E::Sign: return Apply<E::Sign>(v);
+    case E::Ceil: return Apply<E::Ceil>(v);
+    case E::Floor: return Apply<E::Floor>(v);
+    case E::Lg: return Apply<E::Lg>(v);
+    case E::Ln: return Apply<E::Ln>(v);
+    case E::Sqrt: return Apply<E::Sqrt>(v);
+    case E::Asin: return Apply<E::Asin>(v);
+    case E::Acos: return Apply<E::Acos>(v);
+    case E::Atan: return Apply<E::Atan>(v);
+    case E::Gamma: return Apply<E::Gamma>(v);
+    }
+    return std::nan("");
+}
+
+template <EFormulaFunction F>
+CString CFormulaFunctionOfX<F>::GetText() const {
+    return CString(TextsOf(F).name) + "(x)";
+}
+
+template <EFormulaFunction F>
+CString CFormulaFunctionOfX<F>::GetTeX() const {
+    return TextsOf(F).leafTeX;
+}
+
+template <EFormulaFunction F>
+double CFormulaFunctionOfX<F>::Value(double x) const {
+    return Apply<F>(x);
+}
+
+CString CFormulaUnaryNode::FormatCall(const char* name) const {
+    return CString(name) + "(" + m_pArg->GetText() + ")";
+}
+
+template <EFormulaFunction F>
+CString CFormulaFunction<F>::GetText() const {
+    return FormatCall(TextsOf(F).name);
+}
+
+template <EFormulaFunction F>
+CString CFormulaFunction<F>::GetTeX() const {
+    return TextsOf(F).prefix + m_pArg->GetTeX() + TextsOf(F).suffix;
+}
+
+template <EFormulaFunction F>
+double CFormulaFunction<F>::Value(double x) const {
+    return Apply<F>(m_pArg->Value(x));
+}
+
+template <EFormulaFunction F>
+BOOL CFormulaFunction<F>::IsConstant() const {
+    // e^f counts as constant only when f is constantly 0.
+    if constexpr (F == EFormulaFunction::Exp) return m_pArg->IsZero();
+    else return m_pArg->IsConstant();
+}
+
+template <EFormulaFunction F>
+BOOL CFormulaFunction<F>::IsZero() const {
+    using E = EFormulaFunction;
+    if constexpr (F == E::Exp || F == E::Cos || F == E::Cot || F == E::Cosh || F == E::Coth ||
+                  F == E::Acos || F == E::Gamma)
+        return FALSE;
+    else if constexpr (F == E::Lg || F == E::Ln)
+        return m_pArg->IsConstant() && m_pArg->Value(0) == 1;
+    else
+        return m_pArg->IsZero();
+}
+
+// ------------------------------------------------------ unary operators
+
+CString CFormulaNeg::GetText() const { return "-" + m_pArg->GetText(); }
+CString CFormulaNeg::GetTeX() const { return "-" + m_pArg->GetTeX(); }
+double CFormulaNeg::Value(double x) const { return -m_pArg->Value(x); }
+BOOL CFormulaNeg::IsConstant() const { return m_pArg->IsConstant(); }
+BOOL CFormulaNeg::IsZero() const { return m_pArg->IsZero(); }
+
+CString CFormulaSqr::GetText() const { return FormatCall("sqr"); }
+CString CFormulaSqr::GetTeX() const { return "\\sqr\\left(" + m_pArg->GetTeX() + "\\right)"; }
+double CFormulaSqr::Value(double x) const {
+    const double v = m_pArg->Value(x);
+    return v * v;
+}
+BOOL CFormulaSqr::IsConstant() const { return m_pArg->IsConstant(); }
+BOOL CFormulaSqr::IsZero() const { return m_pArg->IsZero(); }
+
+CString CFormulaAddConst::GetText() const { return m_pArg->GetText() + "+" + FormulaNumberText(m_dConst); }
+CString CFormulaAddConst::GetTeX() const { return m_pArg->GetTeX() + "+" + FormulaNumberText(m_dConst); }
+double CFormulaAddConst::Value(double x) const { return m_pArg->Value(x) + m_dConst; }
+BOOL CFormulaAddConst::IsConstant() const { return m_pArg->IsConstant(); }
+BOOL CFormulaAddConst::IsZero() const { return m_pArg->IsConstant() && m_pArg->Value(0) == -m_dConst; }
+
+CString CFormulaSubConst::GetText() const { return m_pArg->GetText() + "-" + FormulaNumberText(m_dConst); }
+CString CFormulaSubConst::GetTeX() const { return m_pArg->GetTeX() + "-" + FormulaNumberText(m_dConst); }
+double CFormulaSubConst::Value(double x) const { return m_pArg->Value(x) - m_dConst; }
+BOOL CFormulaSubConst::IsConstant() const { return m_pArg->IsConstant(); }
+BOOL CFormulaSubConst::IsZero() const { return m_pArg->IsConstant() && m_pArg->Value(0) == m_dConst; }
+
+CString CFormulaConstSub::GetText() const { return FormulaNumberText(m_dConst) + "-" + m_pArg->GetText(); }
+CString CFormulaConstSub::GetTeX() const { return FormulaNumberText(m_dConst) + "-" + m_pArg->GetTeX(); }
+double CFormulaConstSub::Value(double x) const { return m_dConst - m_pArg->Value(x); }
+BOOL CFormulaConstSub::IsConstant() const { return m_pArg->IsConstant(); }
+BOOL CFormulaConstSub::IsZero() const { return m_pArg->IsConstant() && m_pArg->Value(0) == m_dConst; }
+
+CString CFormulaMulConst::GetText() const { return FormulaNumberText(m_dConst) + "*(" + m_pArg->GetText() + ")"; }
+CString CFormulaMulConst::GetTeX() const {
+    return FormulaNumberText(m_dConst) + "\\left(" + m_pArg->GetTeX() + "\\right)";
+}
+double CFormulaMulConst::Value(double x) const { return m_dConst * m_pArg->Value(x); }
+BOOL CFormulaMulConst::IsConstant() const { return m_pArg->IsConstant() || m_dConst == 0; }
+BOOL CFormulaMulConst::IsZero() const { return m_pArg->IsZero() || m_dConst == 0; }
+
+CString CFormulaConstDiv::GetText() const { return FormulaNumberText(m_dConst) + "/(" + m_pArg->GetText() + ")"; }
+CString CFormulaConstDiv::GetTeX() const {
+    return "\\frac{" + FormulaNumberText(m_dConst) + "}{" + m_pArg->GetTeX() + "}";
+}
+double CFormulaConstDiv::Value(double x) const { return m_dConst / m_pArg->Value(x); }
+BOOL CFormulaConstDiv::IsConstant() const { return m_pArg->IsConstant() || m_dConst == 0; }
+BOOL CFormulaConstDiv::IsZero() const { return m_dConst == 0; }
+
+CString CFormulaDivConst::GetText() const { return "(" + m_pArg->GetText() + ")/" + FormulaNumberText(m_dConst); }
+CString CFormulaDivConst::GetTeX() const {
+    return "\\frac{" + m_pArg->GetTeX() + "}{" + FormulaNumberText(m_dConst) + "}";
+}
+double CFormulaDivConst::Value(double x) const { return m_pArg->Value(x) / m_dConst; }
+BOOL CFormulaDivConst::IsConstant() const { return m_pArg->IsConstant(); }
+BOOL CFormulaDivConst::IsZero() const { return m_pArg->IsZero(); }
+
+// The exponent of c^f is written with its plain text in TeX too.
+CString CFormulaConstPow::GetText() const { return FormulaNumberText(m_dConst) + "^(" + m_pArg->GetText() + ")"; }
+CString CFormulaConstPow::GetTeX() const { return FormulaNumberText(m_dConst) + "^{" + m_pArg->GetText() + "}"; }
+double CFormulaConstPow::Value(double x) const { return std::pow(m_dConst, m_pArg->Value(x)); }
+BOOL CFormulaConstPow::IsConstant() const { return m_pArg->IsConstant() && m_dConst == 0; }
+BOOL CFormulaConstPow::IsZero() const { return m_dConst == 0; }
+
+// The base of f^c is written with its plain text in TeX too.
+CString CFormulaPowConst::GetText() const { return m_pArg->GetText() + "^" + FormulaNumberText(m_dConst); }
+CString CFormulaPowConst::GetTeX() const { return m_pArg->GetText() + "^" + FormulaNumberText(m_dConst); }
+double CFormulaPowConst::Value(double x) const { return std::pow(m_pArg->Value(x), m_dConst); }
+BOOL CFormulaPowConst::IsConstant() const { return m_pArg->IsConstant() || m_dConst == 0; }
+BOOL CFormulaPowConst::IsZero() const { return m_pArg->IsZero(); }
+
+// ------------------------------------------------- two-operand operators
+
+CString CFormulaBinaryNode::FormatOperator(const char* op) const {
+    return "(" + m_pLeft->GetText() + ")" + op + "(" + m_pRight->GetText() + ")";
+}
+
+CString CFormulaAdd::GetText() const { return m_pLeft->GetText() + "+" + m_pRight->GetText(); }
+CString CFormulaAdd::GetTeX() const { return m_pLeft->GetTeX() + "+" + m_pRight->GetTeX(); }
+double CFormulaAdd::Value(double x) const { return m_pLeft->Value(x) + m_pRight->Value(x); }
+BOOL CFormulaAdd::IsConstant() const { return m_pLeft->IsConstant() && m_pRight->IsConstant(); }
+BOOL CFormulaAdd::IsZero() const {
+    if (m_pLeft->IsZero() && m_pRight->IsZero()) return TRUE;
+    return IsConstant() && m_pLeft->Value(0) == -m_pRight->Value(0);
+}
+
+CString CFormulaSub::GetText() const { return FormatOperator("-"); }
+CString CFormulaSub::GetTeX() const { return m_pLeft->GetTeX() + "-" + m_pRight->GetTeX(); }
+double CFormulaSub::Value(double x) const { return m_pLeft->Value(x) - m_pRight->Value(x); }
+BOOL CFormulaSub::IsConstant() const { return m_pLeft->IsConstant() && m_pRight->IsConstant(); }
+BOOL CFormulaSub::IsZero() const {
+    if (m_pLeft->IsZero() && m_pRight->IsZero()) return TRUE;
+    return IsConstant() && m_pLeft->Value(0) == m_pRight->Value(0);
+}
+
+CString CFormulaMul::GetText() const { return FormatOperator("*"); }
+CString CFormulaMul::GetTeX() const {
+    return "\\left(" + m_pLeft->GetTeX() + "\\right)\\left(" + m_pRight->GetTeX() + "\\right)";
+}
+double CFormulaMul::Value(double x) const { return m_pLeft->Value(x) * m_pRight->Value(x); }
+BOOL CFormulaMul::IsConstant() const {
+    return (m_pLeft->IsConstant() && m_pRight->IsConstant()) || m_pLeft->IsZero() || m_pRight->IsZero();
+}
+BOOL CFormulaMul::IsZero() const { return m_pLeft->IsZero() || m_pRight->IsZero(); }
+
+CString CFormulaDiv::GetText() const { return FormatOperator("/"); }
+CString CFormulaDiv::GetTeX() const { return "\\frac{" + m_pLeft->GetTeX() + "}{" + m_pRight->GetTeX() + "}"; }
+double CFormulaDiv::Value(double x) const { return m_pLeft->Value(x) / m_pRight->Value(x); }
+BOOL CFormulaDiv::IsConstant() const {
+    return (m_pLeft->IsConstant() && m_pRight->IsConstant()) || m_pLeft->IsZero();
+}
+BOOL CFormulaDiv::IsZero() const { return m_pLeft->IsZero(); }
+
+CString CFormulaPow::GetText() const { return FormatOperator("^"); }
+CString CFormulaPow::GetTeX() const { return "{" + m_pLeft->GetTeX() + "}^{" + m_pRight->GetTeX() + "}"; }
+double CFormulaPow::Value(double x) const { return std::pow(m_pLeft->Value(x), m_pRight->Value(x)); }
+BOOL CFormulaPow::IsConstant() const {
+    return m_pLeft->IsZero() || m_pRight->IsZero() || (m_pLeft->IsConstant() && m_pRight->IsConstant());
+}
+BOOL CFormulaPow::IsZero() const { return m_pLeft->IsZero(); }
+
+// ---------------------------------------------------------- instances
+
+#define VK_FORMULA_INSTANTIATE(F)                          \
+    template class CFormulaFunctionOfX<EFormulaFunction::F>; \
+    template class CFormulaFunction<EFormulaFunction::F>;
+
+VK_FORMULA_INSTANTIATE(Exp)
+VK_FORMULA_INSTANTIATE(Sin)
+VK_FORMULA_INSTANTIATE(Cos)
+VK_FORMULA_INSTANTIATE(Tan)
+VK_FORMULA_INSTANTIATE(Cot)
+VK_FORMULA_INSTANTIATE(Sinh)
+VK_FORMULA_INSTANTIATE(Cosh)
+VK_FORMULA_INSTANTIATE(Tanh)
+VK_FORMULA_INSTANTIATE(Coth)
+VK_FORMULA_INSTANTIATE(Abs)
+VK_FORMULA_INSTANTIATE(Sign)
+VK_FORMULA_INSTANTIATE(Ceil)
+VK_FORMULA_INSTANTIATE(Floor)
+VK_FORMULA_INSTANTIATE(Lg)
+VK_FORMULA_INSTANTIATE(Ln)
+VK_FORMULA_INSTANTIATE(Sqrt)
+VK_FORMULA_INSTANTIATE(Asin)
+VK_FORMULA_INSTANTIATE(Acos)
+VK_FORMULA_INSTANTIATE(Atan)
+VK_FORMULA_INSTANTIATE(Gamma)

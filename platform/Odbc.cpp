@@ -1,0 +1,524 @@
+#include "Odbc.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+CString RetCodeText(SQLRETURN rc) {
+    switch (rc) {
+    case SQL_ERROR: return "SQL_ERROR";
+    case SQL_INVALID_HANDLE: return "SQL_INVALID_HANDLE";
+    case SQL_NO_DATA: return "SQL_NO_DATA";
+    case SQL_NEED_DATA: return "SQL_NEED_DATA";
+    case SQL_STILL_EXECUTING: return "SQL_STILL_EXECUTING";
+    default: {
+        CString s;
+        s.Format("ODBC return code %d", static_cast<int>(rc));
+        return s;
+    }
+    }
+}
+
+// Splits "[vendor][component]message" into origin and message.
+void SplitOrigin(const CString& full, CString& origin, CString& message) {
+    int pos = 0;
+    while (pos < full.GetLength() && full[pos] == '[') {
+        const int close = full.Find(']', pos);
+        if (close < 0) break;
+        pos = close + 1;
+    }
+    origin = full.Left(pos);
+    message = full.Mid(pos);
+}
+
+CString InfoString(SQLHDBC hdbc, SQLUSMALLINT what) {
+    char buf[512] = {};
+    SQLSMALLINT len = 0;
+    if (!Succeeded(SQLGetInfo(hdbc, what, buf, sizeof buf, &len))) return CString();
+    return CString(buf);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- exceptions
+
+BOOL CException::GetErrorMessage(CString& text) const {
+    text.Empty();
+    return FALSE;
+}
+
+BOOL CMemoryException::GetErrorMessage(CString& text) const {
+    text = "Memory Error";
+    return TRUE;
+}
+
+void AfxThrowMemoryException() { throw new CMemoryException(); }
+
+CDBException::CDBException(SQLRETURN retCode, const CString& text) : m_nRetCode(retCode), m_strError(text) {}
+
+CDBException::CDBException(SQLRETURN retCode, SQLSMALLINT handleType, SQLHANDLE handle) : m_nRetCode(retCode) {
+    if (handle != nullptr) {
+        for (SQLSMALLINT rec = 1;; ++rec) {
+            SQLCHAR state[8] = {};
+            SQLINTEGER native = 0;
+            SQLSMALLINT len = 0;
+            std::vector<SQLCHAR> msg(1024);
+            SQLRETURN rc = SQLGetDiagRec(handleType, handle, rec, state, &native, msg.data(),
+                                         static_cast<SQLSMALLINT>(msg.size()), &len);
+            if (rc == SQL_SUCCESS_WITH_INFO && len >= static_cast<SQLSMALLINT>(msg.size())) {
+                msg.resize(static_cast<size_t>(len) + 1);
+                rc = SQLGetDiagRec(handleType, handle, rec, state, &native, msg.data(),
+                                   static_cast<SQLSMALLINT>(msg.size()), &len);
+            }
+            if (!Succeeded(rc)) break;
+            CString origin, message;
+            SplitOrigin(CString(reinterpret_cast<const char*>(msg.data())), origin, message);
+            const CString st(reinterpret_cast<const char*>(state));
+            if (rec == 1) m_strSqlState = st;
+            if (!m_strError.IsEmpty()) m_strError += "\n";
+            m_strError += message;
+            m_strStateNativeOrigin.AppendFormat("State:%s,Native:%ld,Origin:%s\n", st, static_cast<long>(native), origin);
+        }
+    }
+    if (m_strError.IsEmpty()) m_strError = RetCodeText(retCode);
+}
+
+BOOL CDBException::GetErrorMessage(CString& text) const {
+    text = m_strError;
+    return TRUE;
+}
+
+void AfxThrowDBException(SQLRETURN retCode, SQLSMALLINT handleType, SQLHANDLE handle) {
+    throw new CDBException(retCode, handleType, handle);
+}
+
+// ------------------------------------------------------------------ values
+
+void CLongBinary::SetData(const void* bytes, size_t length) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    m_data.assign(p, p + length);
+    m_dwDataLength = static_cast<DWORD>(length);
+}
+
+CDBVariant::CDBVariant(const CDBVariant& other) {
+    m_dblVal = 0;
+    *this = other;
+}
+
+CDBVariant& CDBVariant::operator=(const CDBVariant& other) {
+    if (this == &other) return *this;
+    Clear();
+    switch (other.m_dwType) {
+    case DBVT_DATE: m_pdate = new TIMESTAMP_STRUCT(*other.m_pdate); break;
+    case DBVT_STRING: m_pstring = new CString(*other.m_pstring); break;
+    case DBVT_BINARY: m_pbinary = new CLongBinary(*other.m_pbinary); break;
+    default: std::memcpy(static_cast<void*>(&m_dblVal), static_cast<const void*>(&other.m_dblVal), sizeof m_dblVal); break;
+    }
+    m_dwType = other.m_dwType;
+    return *this;
+}
+
+void CDBVariant::Clear() {
+    switch (m_dwType) {
+    case DBVT_DATE: delete m_pdate; break;
+    case DBVT_STRING: delete m_pstring; break;
+    case DBVT_BINARY: delete m_pbinary; break;
+    default: break;
+    }
+    m_dwType = DBVT_NULL;
+    m_dblVal = 0;
+}
+
+void CDBVariant::SetType(DWORD type) {
+    Clear();
+    switch (type) {
+    case DBVT_DATE: m_pdate = new TIMESTAMP_STRUCT{}; break;
+    case DBVT_STRING: m_pstring = new CString(); break;
+    case DBVT_BINARY: m_pbinary = new CLongBinary(); break;
+    default: break;
+    }
+    m_dwType = type;
+}
+
+// -------------------------------------------------------------- connection
+
+CDatabase::CDatabase() = default;
+
+CDatabase::~CDatabase() { Close(); }
+
+BOOL CDatabase::Open(LPCTSTR dsn, BOOL /*exclusive*/, BOOL readOnly, LPCTSTR connect, BOOL /*useCursorLib*/) {
+    CString rest(connect ? connect : "ODBC;");
+    if (rest.Left(5).CompareNoCase("ODBC;") == 0) rest = rest.Mid(5);
+    CString cs;
+    if (dsn && *dsn) {
+        cs.Format("DSN=%s;", dsn);
+        cs += rest;
+    } else {
+        cs = rest;
+    }
+    Connect(cs, readOnly);
+    return TRUE;
+}
+
+BOOL CDatabase::OpenEx(LPCTSTR connectString, DWORD /*options*/) {
+    CString cs(connectString ? connectString : "");
+    if (cs.Left(5).CompareNoCase("ODBC;") == 0) cs = cs.Mid(5);
+    Connect(cs, FALSE);
+    return TRUE;
+}
+
+void CDatabase::Connect(const CString& connectString, BOOL readOnly) {
+    Close();
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_henv);
+    if (!Succeeded(rc)) {
+        m_henv = SQL_NULL_HENV;
+        throw new CDBException(rc, "Could not allocate the ODBC environment.");
+    }
+    SQLSetEnvAttr(m_henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    rc = SQLAllocHandle(SQL_HANDLE_DBC, m_henv, &m_hdbc);
+    if (!Succeeded(rc)) {
+        CDBException* e = new CDBException(rc, SQL_HANDLE_ENV, m_henv);
+        m_hdbc = SQL_NULL_HDBC;
+        Close();
+        throw e;
+    }
+    if (readOnly)
+        SQLSetConnectAttr(m_hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+
+    std::vector<SQLCHAR> out(2048);
+    SQLSMALLINT outLen = 0;
+    std::string in = connectString.str();
+    rc = SQLDriverConnect(m_hdbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, out.data(),
+                          static_cast<SQLSMALLINT>(out.size()), &outLen, SQL_DRIVER_NOPROMPT);
+    if (!Succeeded(rc)) {
+        CDBException* e = new CDBException(rc, SQL_HANDLE_DBC, m_hdbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
+        m_hdbc = SQL_NULL_HDBC;
+        Close();
+        throw e;
+    }
+    m_strConnect = "ODBC;";
+    m_strConnect += reinterpret_cast<const char*>(out.data());
+
+    m_strDriverName = InfoString(m_hdbc, SQL_DRIVER_NAME);
+    CString lower(m_strDriverName);
+    lower.MakeLower();
+    m_bSQLite = lower.Find("sqlite") >= 0;
+
+    SQLUSMALLINT txn = SQL_TC_NONE;
+    if (Succeeded(SQLGetInfo(m_hdbc, SQL_TXN_CAPABLE, &txn, sizeof txn, nullptr))) m_bTransactions = txn != SQL_TC_NONE;
+
+    if (m_bSQLite) {
+        // Several connections of one process share the file: readers must
+        // not block the writer, and a writer waits for another's lock
+        // rather than failing at once.
+        try {
+            CString pragma;
+            pragma.Format("PRAGMA busy_timeout=%d", kSqliteBusyTimeoutMs);
+            ExecuteSQL(pragma);
+            ExecuteSQL("PRAGMA journal_mode=WAL");
+        } catch (CDBException* e) {
+            e->Delete();  // a read-only or in-memory database keeps its mode
+        }
+    }
+}
+
+void CDatabase::Close() {
+    if (m_hdbc != SQL_NULL_HDBC) {
+        if (m_bInTransaction) SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
+        SQLDisconnect(m_hdbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
+        m_hdbc = SQL_NULL_HDBC;
+    }
+    if (m_henv != SQL_NULL_HENV) {
+        SQLFreeHandle(SQL_HANDLE_ENV, m_henv);
+        m_henv = SQL_NULL_HENV;
+    }
+    m_bInTransaction = FALSE;
+    m_bTransactions = FALSE;
+    m_bSQLite = FALSE;
+    m_strConnect.Empty();
+    m_strDriverName.Empty();
+}
+
+void CDatabase::ExecuteSQL(LPCTSTR sql) {
+    if (!IsOpen()) throw new CDBException(SQL_ERROR, "The database connection is not open.");
+    SQLHSTMT hstmt = SQL_NULL_HSTMT;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &hstmt);
+    if (!Succeeded(rc)) throw new CDBException(rc, SQL_HANDLE_DBC, m_hdbc);
+    std::string text(sql ? sql : "");
+    rc = SQLExecDirect(hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    // Walk every result of the statement (a batch gives several); the
+    // errors of a later statement of a batch show up here.
+    while (Succeeded(rc)) rc = SQLMoreResults(hstmt);
+    if (rc != SQL_NO_DATA) {
+        CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, hstmt);
+        SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+        throw e;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+}
+
+void CDatabase::SetAutoCommit(bool on) {
+    SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)), 0);
+}
+
+BOOL CDatabase::BeginTrans() {
+    if (!IsOpen() || !m_bTransactions || m_bInTransaction) return FALSE;
+    const SQLRETURN rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,
+                                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_OFF)), 0);
+    if (!Succeeded(rc)) return FALSE;
+    m_bInTransaction = TRUE;
+    return TRUE;
+}
+
+BOOL CDatabase::CommitTrans() {
+    if (!IsOpen() || !m_bInTransaction) return FALSE;
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_COMMIT);
+    if (!Succeeded(rc)) return FALSE;  // still in the transaction: the caller rolls back
+    SetAutoCommit(true);
+    m_bInTransaction = FALSE;
+    return TRUE;
+}
+
+BOOL CDatabase::Rollback() {
+    if (!IsOpen() || !m_bInTransaction) return FALSE;
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
+    SetAutoCommit(true);
+    m_bInTransaction = FALSE;
+    return Succeeded(rc) ? TRUE : FALSE;
+}
+
+CString CDatabase::GetDatabaseName() const {
+    if (!IsOpen()) return CString();
+    return InfoString(m_hdbc, SQL_DATABASE_NAME);
+}
+
+// ------------------------------------------------------------------ results
+
+CRecordset::CRecordset(CDatabase* database) : m_pDatabase(database) {}
+
+CRecordset::~CRecordset() { Close(); }
+
+BOOL CRecordset::Open(UINT /*openType*/, LPCTSTR sql, DWORD /*options*/) {
+    Close();
+    if (sql) m_strSQL = sql;
+    if (!m_pDatabase || !m_pDatabase->IsOpen())
+        throw new CDBException(SQL_ERROR, "The database connection is not open.");
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_pDatabase->m_hdbc, &m_hstmt);
+    if (!Succeeded(rc)) {
+        m_hstmt = SQL_NULL_HSTMT;
+        ThrowDBException(rc);
+    }
+    std::string text = m_strSQL.str();
+    rc = SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    if (!Succeeded(rc) && rc != SQL_NO_DATA) {
+        // Read the diagnostics before the statement handle goes.
+        CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
+        Close();
+        throw e;
+    }
+    SQLSMALLINT cols = 0;
+    if (rc != SQL_NO_DATA) SQLNumResultCols(m_hstmt, &cols);
+    m_nResultCols = cols;
+    m_colTypes.assign(static_cast<size_t>(cols), 0);
+    for (SQLSMALLINT i = 0; i < cols; ++i) {
+        SQLCHAR name[2] = {};
+        SQLSMALLINT nameLen = 0, type = 0, scale = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeCol(m_hstmt, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &nameLen, &type, &size, &scale, &nullable);
+        m_colTypes[static_cast<size_t>(i)] = type;
+    }
+    m_bBOF = TRUE;
+    m_bEOF = FALSE;
+    if (cols == 0) {
+        m_bEOF = TRUE;  // a statement without a result: no rows
+        return TRUE;
+    }
+    try {
+        Move(1, SQL_FETCH_NEXT);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    if (!m_bEOF) m_bBOF = FALSE;
+    return TRUE;
+}
+
+void CRecordset::Close() {
+    if (m_hstmt != SQL_NULL_HSTMT) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+        m_hstmt = SQL_NULL_HSTMT;
+    }
+    m_bEOF = TRUE;
+    m_bBOF = TRUE;
+    m_nResultCols = 0;
+    m_colTypes.clear();
+}
+
+void CRecordset::Move(long rows, WORD fetchType) {
+    if (!IsOpen()) throw new CDBException(SQL_ERROR, "The recordset is not open.");
+    const bool beforeFirst = m_bBOF && !m_bEOF;
+    long count = 0;
+    if (fetchType == SQL_FETCH_NEXT) count = 1;
+    else if (fetchType == SQL_FETCH_RELATIVE && rows >= 0) count = rows;
+    else if (fetchType == SQL_FETCH_FIRST && beforeFirst) count = 1;
+    else throw new CDBException(SQL_ERROR, "This recordset reads forward only.");
+    if (count > 0 && m_bEOF)
+        throw new CDBException(SQL_NO_DATA, "Attempt to scroll past end or before beginning of data.");
+    for (long i = 0; i < count && !m_bEOF; ++i) Fetch();
+    if (!m_bEOF) m_bBOF = FALSE;
+}
+
+void CRecordset::Fetch() {
+    const SQLRETURN rc = SQLFetch(m_hstmt);
+    if (rc == SQL_NO_DATA) {
+        m_bEOF = TRUE;
+        return;
+    }
+    if (!Succeeded(rc)) ThrowDBException(rc, m_hstmt);
+    CFieldExchange fx(CFieldExchange::Fetch, this);
+    DoFieldExchange(&fx);
+}
+
+void CRecordset::GetODBCFieldInfo(short index, CODBCFieldInfo& info) const {
+    if (!IsOpen() || index < 0 || index >= m_nResultCols)
+        throw new CDBException(SQL_ERROR, "Invalid column index.");
+    SQLCHAR name[512] = {};
+    SQLSMALLINT nameLen = 0, type = 0, scale = 0, nullable = 0;
+    SQLULEN size = 0;
+    const SQLRETURN rc = SQLDescribeCol(m_hstmt, static_cast<SQLUSMALLINT>(index + 1), name, sizeof name, &nameLen,
+                                        &type, &size, &scale, &nullable);
+    if (!Succeeded(rc)) throw new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
+    info.m_strName = reinterpret_cast<const char*>(name);
+    info.m_nSQLType = type;
+    info.m_nPrecision = size;
+    info.m_nScale = scale;
+    info.m_nNullability = nullable;
+}
+
+void CRecordset::ThrowDBException(SQLRETURN retCode, SQLHSTMT hstmt) {
+    if (hstmt != SQL_NULL_HSTMT) throw new CDBException(retCode, SQL_HANDLE_STMT, hstmt);
+    if (m_pDatabase && m_pDatabase->IsOpen()) throw new CDBException(retCode, SQL_HANDLE_DBC, m_pDatabase->m_hdbc);
+    throw new CDBException(retCode, static_cast<SQLSMALLINT>(SQL_HANDLE_STMT), nullptr);
+}
+
+BOOL CRecordset::GetColumnVarLength(int column, SQLSMALLINT cType, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    // Character data ends in a terminating zero in each piece; binary data
+    // does not.
+    const size_t term = cType == SQL_C_CHAR ? 1 : 0;
+    unsigned char chunk[4096];
+    for (;;) {
+        SQLLEN ind = 0;
+        const SQLRETURN rc =
+            SQLGetData(m_hstmt, static_cast<SQLUSMALLINT>(column + 1), cType, chunk, sizeof chunk, &ind);
+        if (rc == SQL_NO_DATA) break;
+        if (!Succeeded(rc)) ThrowDBException(rc, m_hstmt);
+        if (ind == SQL_NULL_DATA) return FALSE;
+        size_t got;
+        if (ind == SQL_NO_TOTAL || static_cast<size_t>(ind) + term > sizeof chunk) got = sizeof chunk - term;
+        else got = static_cast<size_t>(ind);
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (rc == SQL_SUCCESS) break;
+        // SQL_SUCCESS_WITH_INFO: more to come when the piece was full.
+        if (got < sizeof chunk - term) break;
+    }
+    return TRUE;
+}
+
+BOOL CRecordset::GetColumnText(int column, CString& value) {
+    std::vector<unsigned char> bytes;
+    const BOOL notNull = GetColumnVarLength(column, SQL_C_CHAR, bytes);
+    value = CString(std::string(bytes.begin(), bytes.end()));
+    return notNull;
+}
+
+BOOL CRecordset::GetColumnBinary(int column, CLongBinary& value) {
+    std::vector<unsigned char> bytes;
+    const BOOL notNull = GetColumnVarLength(column, SQL_C_BINARY, bytes);
+    value.m_dwDataLength = static_cast<DWORD>(bytes.size());
+    value.m_data = std::move(bytes);
+    return notNull;
+}
+
+namespace {
+template <typename T>
+BOOL GetFixed(CRecordset* rs, SQLHSTMT hstmt, int column, SQLSMALLINT cType, T& value) {
+    SQLLEN ind = 0;
+    value = T{};
+    const SQLRETURN rc = SQLGetData(hstmt, static_cast<SQLUSMALLINT>(column + 1), cType, &value, sizeof value, &ind);
+    if (!Succeeded(rc)) rs->ThrowDBException(rc, hstmt);
+    if (ind == SQL_NULL_DATA) {
+        value = T{};
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+BOOL CRecordset::GetColumnLong(int column, long& value) {
+    SQLINTEGER v = 0;
+    const BOOL r = GetFixed(this, m_hstmt, column, SQL_C_SLONG, v);
+    value = v;
+    return r;
+}
+
+BOOL CRecordset::GetColumnShort(int column, short& value) {
+    SQLSMALLINT v = 0;
+    const BOOL r = GetFixed(this, m_hstmt, column, SQL_C_SSHORT, v);
+    value = v;
+    return r;
+}
+
+BOOL CRecordset::GetColumnByte(int column, unsigned char& value) {
+    return GetFixed(this, m_hstmt, column, SQL_C_UTINYINT, value);
+}
+
+BOOL CRecordset::GetColumnBool(int column, BOOL& value) {
+    unsigned char v = 0;
+    const BOOL r = GetFixed(this, m_hstmt, column, SQL_C_BIT, v);
+    value = v ? TRUE : FALSE;
+    return r;
+}
+
+BOOL CRecordset::GetColumnSingle(int column, float& value) {
+    return GetFixed(this, m_hstmt, column, SQL_C_FLOAT, value);
+}
+
+BOOL CRecordset::GetColumnDouble(int column, double& value) {
+    return GetFixed(this, m_hstmt, column, SQL_C_DOUBLE, value);
+}
+
+BOOL CRecordset::GetColumnTimestamp(int column, TIMESTAMP_STRUCT& value) {
+    const SQLSMALLINT type =
+        (column >= 0 && static_cast<size_t>(column) < m_colTypes.size()) ? m_colTypes[static_cast<size_t>(column)] : 0;
+    if (type == SQL_TYPE_TIME || type == SQL_TIME) {
+        TIME_STRUCT t{};
+        const BOOL r = GetFixed(this, m_hstmt, column, SQL_C_TYPE_TIME, t);
+        value = TIMESTAMP_STRUCT{};
+        if (r) {
+            value.year = 1899;
+            value.month = 12;
+            value.day = 30;
+            value.hour = t.hour;
+            value.minute = t.minute;
+            value.second = t.second;
+        }
+        return r;
+    }
+    return GetFixed(this, m_hstmt, column, SQL_C_TYPE_TIMESTAMP, value);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The MariaDB ODBC driver (Connector/ODBC 3.1) keeps 1 KB per connection
+// that it never frees; that is the driver's, not ours, so leak checking in
+// sanitized builds ignores it. Weak, so that a program can give its own list.
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+    return "leak:libmaodbc.so\n";
+}
+#endif

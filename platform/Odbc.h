@@ -1,0 +1,294 @@
+// The ODBC classes the data layer is written against: a connection
+// (CDatabase), a forward-only result (CRecordset), the database exception
+// and the variant that holds one column value.
+//
+// Exceptions: CDBException and CMemoryException are thrown BY POINTER,
+// allocated with new, and the catcher owns them:
+//
+//     try { db.ExecuteSQL(sql); }
+//     catch (CDBException* e) { report(e->m_strError); e->Delete(); }
+//
+// Delete() frees the exception. A catcher that passes the exception on
+// (`throw;`) does not delete it. VkExceptionPtr (a unique_ptr whose deleter
+// calls Delete) is there for code that prefers to hold it in a scope.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "CString.h"
+#include "OdbcApi.h"
+
+// ---------------------------------------------------------------- exceptions
+
+class CException {
+public:
+    virtual ~CException() = default;
+    // Frees a thrown exception; call it once, from the catch block that
+    // handled it.
+    void Delete() { delete this; }
+    // The message for a message box; FALSE when there is none.
+    virtual BOOL GetErrorMessage(CString& text) const;
+
+protected:
+    CException() = default;
+    CException(const CException&) = default;
+};
+
+// Running out of memory ("Memory Error" for the user).
+class CMemoryException : public CException {
+public:
+    BOOL GetErrorMessage(CString& text) const override;
+};
+
+[[noreturn]] void AfxThrowMemoryException();
+
+class CDBException : public CException {
+public:
+    // The diagnostics of an ODBC handle after a call returned retCode.
+    // handleType is SQL_HANDLE_STMT, SQL_HANDLE_DBC or SQL_HANDLE_ENV; a null
+    // handle gives a generic text for the return code.
+    CDBException(SQLRETURN retCode, SQLSMALLINT handleType, SQLHANDLE handle);
+    // An error found by this layer itself (no ODBC diagnostics).
+    CDBException(SQLRETURN retCode, const CString& text);
+
+    BOOL GetErrorMessage(CString& text) const override;
+
+    // The ODBC return code of the failed call (SQL_ERROR, ...).
+    SQLRETURN m_nRetCode = SQL_ERROR;
+    // The messages of every diagnostic record, without the "[vendor]"
+    // prefixes, one per line.
+    CString m_strError;
+    // "State:%s,Native:%ld,Origin:%s\n" for every diagnostic record, the
+    // origin being the "[vendor][component]" prefix of its message.
+    CString m_strStateNativeOrigin;
+    // The SQLSTATE of the first diagnostic record ("" when none).
+    CString m_strSqlState;
+};
+
+[[noreturn]] void AfxThrowDBException(SQLRETURN retCode, SQLSMALLINT handleType, SQLHANDLE handle);
+
+struct VkExceptionDeleter {
+    void operator()(CException* e) const { if (e) e->Delete(); }
+};
+template <typename E = CException>
+using VkExceptionPtr = std::unique_ptr<E, VkExceptionDeleter>;
+
+// ------------------------------------------------------------------ values
+
+// A long binary value (memo and blob columns), held whole in memory.
+class CLongBinary {
+public:
+    CLongBinary() = default;
+    // The bytes; m_dwDataLength is their count.
+    std::vector<unsigned char> m_data;
+    DWORD m_dwDataLength = 0;
+
+    const unsigned char* GetData() const { return m_data.data(); }
+    void SetData(const void* bytes, size_t length);
+};
+
+// Kinds of a CDBVariant (m_dwType).
+constexpr DWORD DBVT_NULL = 0;
+constexpr DWORD DBVT_BOOL = 1;
+constexpr DWORD DBVT_UCHAR = 2;
+constexpr DWORD DBVT_SHORT = 3;
+constexpr DWORD DBVT_LONG = 4;
+constexpr DWORD DBVT_SINGLE = 5;
+constexpr DWORD DBVT_DOUBLE = 6;
+constexpr DWORD DBVT_DATE = 7;
+constexpr DWORD DBVT_STRING = 8;
+constexpr DWORD DBVT_BINARY = 9;
+
+// One value of a kind. The date, text and binary kinds point to a value the
+// variant owns; Clear frees it. Copies are deep.
+class CDBVariant {
+public:
+    CDBVariant() { m_dblVal = 0; }
+    CDBVariant(const CDBVariant& other);
+    CDBVariant& operator=(const CDBVariant& other);
+    virtual ~CDBVariant() { Clear(); }
+
+    // Frees what the value points to; the kind becomes DBVT_NULL.
+    void Clear();
+    // Makes the variant a kind with a zero value (an allocated empty date,
+    // text or binary for the pointer kinds).
+    void SetType(DWORD type);
+
+    DWORD m_dwType = DBVT_NULL;
+    union {
+        BOOL m_boolVal;
+        unsigned char m_chVal;
+        short m_iVal;
+        long m_lVal;
+        float m_fltVal;
+        double m_dblVal;
+        TIMESTAMP_STRUCT* m_pdate;
+        CString* m_pstring;
+        CLongBinary* m_pbinary;
+    };
+};
+
+// -------------------------------------------------------------- connection
+
+class CDatabase {
+public:
+    CDatabase();
+    virtual ~CDatabase();
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+
+    // Opens the data source. With connect "ODBC;" (the default) the
+    // connection string is "DSN=<dsn>;" followed by whatever comes after
+    // "ODBC;" in connect; an empty dsn uses connect alone. exclusive and
+    // useCursorLib are accepted and ignored (reading is forward-only);
+    // readOnly asks the driver for a read-only connection. Throws
+    // CDBException* when the connection fails. Returns TRUE.
+    virtual BOOL Open(LPCTSTR dsn, BOOL exclusive = FALSE, BOOL readOnly = FALSE,
+                      LPCTSTR connect = "ODBC;", BOOL useCursorLib = TRUE);
+    // Opens with a complete ODBC connection string ("DSN=x;UID=y" or
+    // "Driver=SQLite3;Database=/path"; a leading "ODBC;" is dropped).
+    // Throws CDBException* on failure.
+    virtual BOOL OpenEx(LPCTSTR connectString, DWORD options = 0);
+    // Closes the connection (rolls back an open transaction). Safe to call
+    // when closed.
+    void Close();
+    BOOL IsOpen() const { return m_hdbc != SQL_NULL_HDBC; }
+
+    // Runs a statement; a result it returns is discarded. A statement that
+    // affects no rows is a success. Throws CDBException* on error.
+    void ExecuteSQL(LPCTSTR sql);
+
+    // Transactions: BeginTrans switches autocommit off; CommitTrans and
+    // Rollback end the transaction and switch it back on. FALSE on failure.
+    BOOL CanTransact() const { return m_bTransactions; }
+    BOOL BeginTrans();
+    BOOL CommitTrans();
+    BOOL Rollback();
+    BOOL IsInTransaction() const { return m_bInTransaction; }
+
+    // "ODBC;" followed by the driver's completed connection string.
+    const CString& GetConnect() const { return m_strConnect; }
+    // The database (catalog) name the driver reports, or "".
+    CString GetDatabaseName() const;
+    // The driver's file name (SQL_DRIVER_NAME), e.g. "libsqlite3odbc.so".
+    const CString& GetDriverName() const { return m_strDriverName; }
+    BOOL IsSQLite() const { return m_bSQLite; }
+
+    // The connection handle, for the recordsets on this connection.
+    SQLHDBC m_hdbc = SQL_NULL_HDBC;
+
+    // How long an SQLite connection waits for another connection's lock
+    // before failing, in milliseconds.
+    static constexpr int kSqliteBusyTimeoutMs = 15000;
+
+protected:
+    void Connect(const CString& connectString, BOOL readOnly);
+    void SetAutoCommit(bool on);
+    SQLHENV m_henv = SQL_NULL_HENV;
+    CString m_strConnect;
+    CString m_strDriverName;
+    BOOL m_bTransactions = FALSE;
+    BOOL m_bInTransaction = FALSE;
+    BOOL m_bSQLite = FALSE;
+};
+
+// ------------------------------------------------------------------ results
+
+// The description of one result column.
+struct CODBCFieldInfo {
+    CString m_strName;
+    SQLSMALLINT m_nSQLType = 0;
+    SQLULEN m_nPrecision = 0;
+    SQLSMALLINT m_nScale = 0;
+    SQLSMALLINT m_nNullability = 0;
+};
+
+// Open types. Reading is forward-only whatever type is asked for.
+enum : UINT {
+    AFX_DB_USE_DEFAULT_TYPE = 0xFFFFFFFF,
+    CRecordset_dynaset = 0,
+    CRecordset_snapshot = 1,
+    CRecordset_dynamic = 2,
+    CRecordset_forwardOnly = 3,
+};
+
+class CRecordset;
+
+// Handed to DoFieldExchange: what the exchange is for. Only Fetch (read the
+// columns of the row just fetched) exists today.
+class CFieldExchange {
+public:
+    enum Operation { Fetch };
+    CFieldExchange(Operation op, CRecordset* rs) : m_nOperation(op), m_prs(rs) {}
+    Operation m_nOperation;
+    CRecordset* m_prs;
+};
+
+// A forward-only result of one statement on a CDatabase. After each fetch
+// DoFieldExchange is called; a subclass reads the row's columns there, in
+// column order, with the GetColumn* helpers (each value is read whole
+// through SQLGetData, so no text is cut at a buffer size).
+class CRecordset {
+public:
+    explicit CRecordset(CDatabase* database = nullptr);
+    virtual ~CRecordset();
+    CRecordset(const CRecordset&) = delete;
+    CRecordset& operator=(const CRecordset&) = delete;
+
+    // Runs the statement and fetches the first row (through Move). Throws
+    // CDBException* when the database rejects it. Returns TRUE.
+    virtual BOOL Open(UINT openType = AFX_DB_USE_DEFAULT_TYPE, LPCTSTR sql = nullptr, DWORD options = 0);
+    virtual void Close();
+    BOOL IsOpen() const { return m_hstmt != SQL_NULL_HSTMT; }
+    BOOL IsEOF() const { return m_bEOF; }
+    BOOL IsBOF() const { return m_bBOF; }
+
+    void MoveNext() { Move(1, SQL_FETCH_NEXT); }
+    // Forward-only: fetches the next row for SQL_FETCH_NEXT, and for
+    // SQL_FETCH_FIRST while still before the first row. Moving past the
+    // end, backwards or to an absolute row throws CDBException*.
+    virtual void Move(long rows, WORD fetchType = SQL_FETCH_RELATIVE);
+
+    short GetODBCFieldCount() const { return m_nResultCols; }
+    // index is 0-based. Throws CDBException* for an index out of range.
+    void GetODBCFieldInfo(short index, CODBCFieldInfo& info) const;
+
+    // Builds and throws a CDBException* from the diagnostics of hstmt (or
+    // of the connection when hstmt is null).
+    [[noreturn]] virtual void ThrowDBException(SQLRETURN retCode, SQLHSTMT hstmt = SQL_NULL_HSTMT);
+
+    CDatabase* m_pDatabase;
+    SQLHSTMT m_hstmt = SQL_NULL_HSTMT;
+    CString m_strSQL;
+    // The number of columns the field exchange handles.
+    int m_nFields = 0;
+
+protected:
+    // Called after every successful fetch. The base reads nothing.
+    virtual void DoFieldExchange(CFieldExchange* /*fx*/) {}
+
+    // Column readers for DoFieldExchange; column is 0-based and must be
+    // read in increasing order within one row. Each returns FALSE when the
+    // column is NULL (the value is then zero / empty) and throws
+    // CDBException* on a driver error.
+    BOOL GetColumnText(int column, CString& value);
+    BOOL GetColumnBinary(int column, CLongBinary& value);
+    BOOL GetColumnLong(int column, long& value);
+    BOOL GetColumnShort(int column, short& value);
+    BOOL GetColumnByte(int column, unsigned char& value);
+    BOOL GetColumnBool(int column, BOOL& value);
+    BOOL GetColumnSingle(int column, float& value);
+    BOOL GetColumnDouble(int column, double& value);
+    // A time-of-day column reads as that time on 30 December 1899.
+    BOOL GetColumnTimestamp(int column, TIMESTAMP_STRUCT& value);
+
+    BOOL m_bEOF = TRUE;
+    BOOL m_bBOF = TRUE;
+    short m_nResultCols = 0;
+
+private:
+    void Fetch();
+    BOOL GetColumnVarLength(int column, SQLSMALLINT cType, std::vector<unsigned char>& bytes);
+    std::vector<SQLSMALLINT> m_colTypes;
+};

@@ -1,0 +1,130 @@
+// CExcelHelper: fills one spreadsheet workbook (a template .xls or .xlsx
+// file) in a private, hidden instance of the office suite's spreadsheet
+// program, then prints it and saves it under another name.
+//
+// Every operation returns TRUE, or FALSE with the reason kept as the
+// last-error text (GetLastError); it never shows a message itself. Codes
+// that callers pass (alignments, colour indexes, underline styles, border
+// line styles and weights, orientation, fill patterns, page breaks) are the
+// classic spreadsheet automation values: for instance centre -4108, left
+// -4131, bottom -4107, automatic colour -4105, none -4142, continuous line 1,
+// thin weight 2, portrait 1 and landscape 2, solid fill 1. Colour indexes
+// 1..56 name the colours of the standard 56-colour spreadsheet palette.
+//
+// Cells are named in A1 notation ("B3"); a range is given by two corners.
+#pragma once
+
+#include "CString.h"
+#include "Containers.h"
+
+#include <functional>
+#include <memory>
+
+class CExcelHelper {
+public:
+    using NoticeHandler = std::function<void(const CString&)>;
+
+    CExcelHelper();
+    // Ends the office instance if the caller did not call Quit.
+    ~CExcelHelper();
+    CExcelHelper(const CExcelHelper&) = delete;
+    CExcelHelper& operator=(const CExcelHelper&) = delete;
+
+    // Starts the hidden spreadsheet program and opens the workbook; sheet 1
+    // becomes the current sheet. On an object already open it returns TRUE
+    // and keeps the workbook it has. "Can't find execl app" when the
+    // spreadsheet program cannot be started.
+    BOOL Open(CString strPath);
+    // Makes sheet nSheet (1 = first) the current sheet.
+    BOOL SelectSheet(int nSheet);
+
+    // Writes the value into the cell: a text that is a plain decimal number
+    // becomes a number, one that starts with "=" a formula, anything else is
+    // kept as text exactly as given. bAutoFit fits the cell's column.
+    BOOL SetCellValue(CString strValue, CString strCell, BOOL bAutoFit);
+    // Merges the range (bAcross: each row of it on its own).
+    BOOL MergeCells(CString strFrom, CString strTo, BOOL bAcross);
+    // Font of the range: size in points, colour index, bold (else regular),
+    // underline style (-4142 none, 2 single, -4119 double, 4 and 5 the
+    // accounting forms), font name.
+    BOOL SetFont(CString strFrom, CString strTo, int nSize, int nColorIndex, BOOL bBold, int nUnderline,
+                 CString strFontName);
+    // The bottom, left and right edge of the range: colour index, line style
+    // (1 continuous, -4115 dash, -4118 dot, 4 dash-dot, 5 dash-dot-dot,
+    // -4119 double, 13 slanted dash-dot, -4142 none) and weight (1 hairline,
+    // 2 thin, -4138 medium, 4 thick).
+    BOOL SetBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight);
+    BOOL SetLeftBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight);
+    BOOL SetRightBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight);
+    // Background of the range: colour index, pattern (1 solid, -4142 none,
+    // the grey and hatch patterns are shown as a blend of the two colours)
+    // and the pattern's colour index.
+    BOOL SetFill(CString strFrom, CString strTo, int nColorIndex, int nPattern, int nPatternColorIndex);
+    // Width of the cell's column in characters of the standard font.
+    BOOL SetColumnWidth(CString strCell, double dWidth);
+    // Height of the cell's row in points.
+    BOOL SetRowHeight(CString strCell, double dHeight);
+    // Horizontal (1 general, -4131 left, -4108 centre, -4152 right, 5 fill,
+    // -4130 justify, 7 centre across selection, -4117 distributed) and
+    // vertical (-4160 top, -4108 centre, -4107 bottom, -4130 justify, -4117
+    // distributed) alignment.
+    BOOL SetAlignment(CString strFrom, CString strTo, int nHorizontal, int nVertical);
+    // Number format code of the range ("0.00", "General", "m/d/yyyy").
+    BOOL SetNumberFormat(CString strFrom, CString strTo, CString strFormat);
+    BOOL SetShrinkToFit(CString strFrom, CString strTo, BOOL bShrink);
+    BOOL SetWrapText(CString strFrom, CString strTo, BOOL bWrap);
+    // Page break of the range: -4142 (none) removes the manual breaks above
+    // and left of the range's first cell, any other value sets them.
+    BOOL SetRangeProperty(CString strFrom, CString strTo, long lValue);
+    // Page orientation of the current sheet: 1 portrait, 2 landscape.
+    BOOL SetOrientation(long lOrientation);
+    // Print area of the current sheet; with bFit also fits it to the given
+    // number of pages tall and wide.
+    BOOL SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int nPagesTall, int nPagesWide);
+    // Prints pages nFrom to nTo of the current sheet, one copy, on the
+    // default printer. Without a printer the pages are written to a PDF file
+    // beside the workbook instead, and the notice handler is told where.
+    BOOL PrintOut(short nFrom, short nTo);
+    // Shows the current sheet in the print preview when a display exists;
+    // without one writes its pages to a PDF file as PrintOut does.
+    BOOL PrintPreview();
+    // Saves the workbook under the path, overwriting an existing file; the
+    // file format follows the extension (.xls, .xlsx, .ods), else the
+    // workbook keeps its format.
+    BOOL SaveAs(CString strPath);
+    // Closes the workbook and ends the spreadsheet program; nothing when not
+    // open.
+    BOOL Quit();
+    CString GetLastError() const { return m_strLastError; }
+
+    // Where notices go (the PDF written in place of a printout). By default
+    // they are written to standard error.
+    void SetNoticeHandler(NoticeHandler handler);
+    // Sends printouts to PDF files even when a printer exists (tests).
+    void SetPrintToPdf(BOOL bPdf) { m_bPrintToPdf = bPdf; }
+    // The PDF files written in place of printouts and previews, oldest first.
+    const CStringArray& GetPdfFiles() const;
+
+private:
+    struct Impl;
+    BOOL Fail(const CString& strContext);
+    BOOL FailText(const CString& strText);
+    void Notice(const CString& strText);
+    BOOL SetEdge(int nEdge, const CString& strFrom, const CString& strTo, int nColorIndex, int nLineStyle,
+                 int nWeight);
+    BOOL ExportPdf(short nFrom, short nTo, const char* pszWhat);
+
+    BOOL m_bOpen = FALSE;
+    BOOL m_bPrintToPdf = FALSE;
+    std::unique_ptr<Impl> m_impl;
+    CString m_strLastError;
+    NoticeHandler m_notice;
+};
+
+// Cell names in A1 notation; columns and rows count from 1.
+CString GetCellName(int nColumn, int nRow);
+int GetCellRow(CString strCell);
+CString GetCellColumn(CString strCell);
+int GetCellColumnNumber(CString strCell);
+char ColumnNumberToLetter(int nNumber);
+int ColumnLetterToNumber(char chLetter);

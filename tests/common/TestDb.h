@@ -1,0 +1,368 @@
+// Database engines for the tests.
+//
+// Every database test runs on a temporary SQLite file, and also on MariaDB
+// when the environment names a MariaDB data source:
+//
+//   VK_TEST_MYSQL_DSN   the data source name (in the odbc.ini that ODBCINI
+//                       names, or in the user's / the system's odbc.ini);
+//                       tools/mariadb-private.sh prints both lines.
+//
+// On first use the process makes a temporary folder with
+//   test.db      the SQLite database,
+//   odbc.ini     a copy of the user's data sources ($ODBCINI, else
+//                ~/.odbc.ini) plus two of its own:
+//                  [vktest_sqlite]     SQLite3 driver on test.db
+//                  [vktest_mysql_tmp]  the MariaDB source, its DATABASE
+//                                      replaced by a fresh database
+//                                      vkt_<pid>_<n> made for this process,
+// and points ODBCINI at the copy. Each test process (ctest runs every test
+// as a process of its own) therefore has databases nobody else touches; the
+// folder and the MariaDB database are removed when the process ends.
+//
+// Use:
+//   class MyTest : public vktest::DbTest {};
+//   TEST_P(MyTest, Something) {
+//       LoadSchema();                       // the tables of schema/<kind>.sql
+//       Exec("INSERT INTO ...");           // fails the test on error
+//       CDatabase& db = Db();              // an open connection
+//       if (Engine().kind == vktest::DbKind::MariaDB) ...
+//   }
+//   VK_INSTANTIATE_DB_TEST(MyTest);
+//
+// Engine() gives kind, name ("sqlite"/"mysql"), dsn (for CDatabase::Open
+// or a vkdb.ini), driverSetting (the vkdb.ini "driver" value: "SQLite" or
+// "MySQL") and databaseType (3 or 1). Q("name") quotes a name for the
+// engine ([name] / `name`). LoadSchema() creates the tables of
+// schema/sqlite.sql or schema/mysql.sql the first time in a process and
+// empties every table on later calls; ResetDatabase() drops every table.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Odbc.h"
+
+namespace vktest {
+
+enum class DbKind { SQLite, MariaDB };
+
+struct DbEngine {
+    DbKind kind = DbKind::SQLite;
+    std::string name;           // "sqlite" or "mysql": the schema file's name
+    std::string dsn;            // data source name for CDatabase::Open
+    std::string driverSetting;  // "SQLite" or "MySQL", as in vkdb.ini
+    int databaseType = 3;       // 3 SQLite, 1 MySQL
+    std::string setupError;     // set when the engine could not be prepared
+};
+
+inline std::ostream& operator<<(std::ostream& os, const DbEngine& e) { return os << e.name; }
+
+// The message of a caught exception of the platform, which it then deletes.
+inline std::string TakeMessage(CException* e) {
+    CString text;
+    e->GetErrorMessage(text);
+    if (auto* db = dynamic_cast<CDBException*>(e)) {
+        text += " [";
+        text += db->m_strStateNativeOrigin;
+        text.TrimRight();
+        text += "]";
+    }
+    e->Delete();
+    return text.str();
+}
+
+namespace detail {
+
+inline std::string Getenv(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+inline std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return std::string();
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+inline std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Runs statements; on failure returns the message ("" when all ran).
+inline std::string ExecAll(CDatabase& db, const std::vector<std::string>& statements) {
+    for (const auto& s : statements) {
+        try {
+            db.ExecuteSQL(s.c_str());
+        } catch (CException* e) {
+            return TakeMessage(e) + "\nin: " + (s.size() > 300 ? s.substr(0, 300) + "..." : s);
+        }
+    }
+    return std::string();
+}
+
+class Environment {
+public:
+    static Environment& Get() {
+        static Environment env;
+        return env;
+    }
+
+    const std::vector<DbEngine>& Engines() const { return m_engines; }
+    const std::filesystem::path& Folder() const { return m_dir; }
+
+    ~Environment() {
+        if (!m_mysqlDatabase.empty()) {
+            CDatabase db;
+            try {
+                db.Open(m_mysqlSourceDsn.c_str());
+                db.ExecuteSQL(("DROP DATABASE IF EXISTS `" + m_mysqlDatabase + "`").c_str());
+            } catch (CException* e) {
+                e->Delete();
+            }
+        }
+        if (!m_dir.empty() && Getenv("VK_TEST_KEEP_DB").empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_dir, ec);
+        }
+    }
+
+private:
+    Environment() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vktestdb.XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            m_engines.push_back({DbKind::SQLite, "sqlite", "", "SQLite", 3, "cannot make a temporary folder"});
+            return;
+        }
+        m_dir = tmpl;
+        const std::string mysqlDsn = Getenv("VK_TEST_MYSQL_DSN");
+
+        // The user's data sources, without sections we are about to write.
+        std::string original = Getenv("ODBCINI");
+        if (original.empty() && !Getenv("HOME").empty()) original = Getenv("HOME") + "/.odbc.ini";
+        std::ostringstream out;
+        std::vector<std::pair<std::string, std::string>> mysqlKeys;
+        {
+            std::ifstream in(original);
+            std::string line, section;
+            bool skip = false;
+            while (std::getline(in, line)) {
+                const std::string t = Trim(line);
+                if (!t.empty() && t.front() == '[' && t.back() == ']') {
+                    section = t.substr(1, t.size() - 2);
+                    skip = section == "vktest_sqlite" || section == "vktest_mysql_tmp";
+                }
+                if (skip) continue;
+                out << line << "\n";
+                if (!mysqlDsn.empty() && section == mysqlDsn && t.find('=') != std::string::npos &&
+                    t.front() != ';' && t.front() != '#') {
+                    const auto eq = t.find('=');
+                    mysqlKeys.emplace_back(Trim(t.substr(0, eq)), Trim(t.substr(eq + 1)));
+                }
+            }
+        }
+        out << "\n[vktest_sqlite]\nDriver = SQLite3\nDatabase = " << (m_dir / "test.db").string()
+            << "\nTimeout = " << CDatabase::kSqliteBusyTimeoutMs << "\n";
+
+        DbEngine sqlite{DbKind::SQLite, "sqlite", "vktest_sqlite", "SQLite", 3, ""};
+        DbEngine maria{DbKind::MariaDB, "mysql", "vktest_mysql_tmp", "MySQL", 1, ""};
+
+        if (!mysqlDsn.empty()) {
+            static std::atomic<int> counter{0};
+            m_mysqlDatabase = "vkt_" + std::to_string(getpid()) + "_" + std::to_string(++counter) + "_" +
+                              std::to_string(static_cast<long>(std::time(nullptr)) % 100000);
+            m_mysqlSourceDsn = mysqlDsn;
+            if (mysqlKeys.empty()) {
+                // A source we cannot copy (system-wide): use it as it is.
+                maria.dsn = mysqlDsn;
+                m_mysqlDatabase.clear();
+            } else {
+                out << "\n[vktest_mysql_tmp]\n";
+                for (const auto& [k, v] : mysqlKeys)
+                    if (Lower(k) != "database" && Lower(k) != "db") out << k << " = " << v << "\n";
+                out << "DATABASE = " << m_mysqlDatabase << "\n";
+            }
+        }
+
+        const auto ini = m_dir / "odbc.ini";
+        {
+            std::ofstream f(ini);
+            f << out.str();
+        }
+        setenv("ODBCINI", ini.c_str(), 1);
+        m_engines.push_back(sqlite);
+
+        if (!mysqlDsn.empty()) {
+            if (!m_mysqlDatabase.empty()) {
+                CDatabase db;
+                try {
+                    db.Open(mysqlDsn.c_str());
+                    db.ExecuteSQL(("CREATE DATABASE `" + m_mysqlDatabase +
+                                   "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")
+                                      .c_str());
+                } catch (CException* e) {
+                    maria.setupError = "MariaDB data source " + mysqlDsn + ": " + TakeMessage(e);
+                    m_mysqlDatabase.clear();
+                }
+            }
+            m_engines.push_back(maria);
+        }
+    }
+
+    std::filesystem::path m_dir;
+    std::vector<DbEngine> m_engines;
+    std::string m_mysqlDatabase;
+    std::string m_mysqlSourceDsn;
+};
+
+}  // namespace detail
+
+// The engines of this run: SQLite always, MariaDB when configured.
+inline const std::vector<DbEngine>& AvailableEngines() { return detail::Environment::Get().Engines(); }
+
+// The temporary folder of this process (holds the SQLite file and odbc.ini).
+inline std::filesystem::path TestFolder() { return detail::Environment::Get().Folder(); }
+
+// The schema folder: $VK_SCHEMA_DIR, else schema/ of the source tree.
+inline std::filesystem::path SchemaFolder() {
+    const std::string env = detail::Getenv("VK_SCHEMA_DIR");
+    if (!env.empty()) return env;
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "schema";
+}
+
+// The statements of an SQL file: each ends with ";" at the end of a line;
+// lines that start with "--" are comments.
+inline std::vector<std::string> ReadSqlStatements(const std::filesystem::path& file) {
+    std::vector<std::string> result;
+    std::ifstream in(file);
+    std::string line, current;
+    while (std::getline(in, line)) {
+        const std::string t = detail::Trim(line);
+        if (t.empty() || t.rfind("--", 0) == 0) continue;
+        current += line;
+        current += "\n";
+        if (t.back() == ';') {
+            std::string s = detail::Trim(current);
+            s.pop_back();
+            if (!detail::Trim(s).empty()) result.push_back(s);
+            current.clear();
+        }
+    }
+    if (!detail::Trim(current).empty()) result.push_back(detail::Trim(current));
+    return result;
+}
+
+// The names of the tables of the connected database.
+inline std::vector<std::string> ListTables(CDatabase& db, DbKind kind) {
+    struct Names : CRecordset {
+        using CRecordset::CRecordset;
+        std::vector<std::string> names;
+        void DoFieldExchange(CFieldExchange*) override {
+            CString s;
+            GetColumnText(0, s);
+            names.push_back(s.str());
+        }
+    } rs(&db);
+    rs.Open(AFX_DB_USE_DEFAULT_TYPE,
+            kind == DbKind::SQLite
+                ? "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"
+                : "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()");
+    while (!rs.IsEOF()) rs.MoveNext();
+    return rs.names;
+}
+
+// Drops every table. Returns "" or the error.
+inline std::string ResetDatabase(CDatabase& db, DbKind kind) {
+    try {
+        std::vector<std::string> drops;
+        for (const auto& t : ListTables(db, kind))
+            drops.push_back(kind == DbKind::SQLite ? "DROP TABLE [" + t + "]" : "DROP TABLE `" + t + "`");
+        return detail::ExecAll(db, drops);
+    } catch (CException* e) {
+        return TakeMessage(e);
+    }
+}
+
+// The tables of schema/<name>.sql, empty. The first call in a process for
+// an engine creates them (after dropping whatever is there); later calls
+// delete every row of every table. Returns "" or the error.
+inline std::string LoadSchema(CDatabase& db, const DbEngine& engine) {
+    static bool loaded[2] = {false, false};
+    bool& done = loaded[engine.kind == DbKind::SQLite ? 0 : 1];
+    if (!done) {
+        const auto file = SchemaFolder() / (engine.name + ".sql");
+        const auto statements = ReadSqlStatements(file);
+        if (statements.empty()) return "no statements in " + file.string();
+        std::string err = ResetDatabase(db, engine.kind);
+        if (err.empty()) err = detail::ExecAll(db, statements);
+        if (!err.empty()) return err;
+        done = true;
+        return std::string();
+    }
+    try {
+        std::vector<std::string> deletes;
+        for (const auto& t : ListTables(db, engine.kind))
+            deletes.push_back(engine.kind == DbKind::SQLite ? "DELETE FROM [" + t + "]" : "DELETE FROM `" + t + "`");
+        return detail::ExecAll(db, deletes);
+    } catch (CException* e) {
+        return TakeMessage(e);
+    }
+}
+
+inline std::string EngineName(const ::testing::TestParamInfo<DbEngine>& info) { return info.param.name; }
+
+// A test that runs once per engine with an open connection Db().
+class DbTest : public ::testing::TestWithParam<DbEngine> {
+protected:
+    void SetUp() override {
+        if (!Engine().setupError.empty()) FAIL() << Engine().setupError;
+        try {
+            m_db.Open(Engine().dsn.c_str());
+        } catch (CException* e) {
+            FAIL() << "cannot open " << Engine().dsn << ": " << TakeMessage(e);
+        }
+    }
+    void TearDown() override { m_db.Close(); }
+
+    const DbEngine& Engine() const { return GetParam(); }
+    bool IsSQLite() const { return Engine().kind == DbKind::SQLite; }
+    bool IsMariaDB() const { return Engine().kind == DbKind::MariaDB; }
+    CDatabase& Db() { return m_db; }
+
+    // A table or column name quoted for the engine.
+    std::string Q(const std::string& name) const {
+        return IsSQLite() ? "[" + name + "]" : "`" + name + "`";
+    }
+
+    // Runs statements on Db(); a failure fails the test with the message.
+    void Exec(const std::string& sql) {
+        const std::string err = detail::ExecAll(m_db, {sql});
+        ASSERT_EQ(err, "");
+    }
+    // Drops the table if it exists, then creates it.
+    void Recreate(const std::string& table, const std::string& columns) {
+        Exec("DROP TABLE IF EXISTS " + Q(table));
+        Exec("CREATE TABLE " + Q(table) + " (" + columns + ")");
+    }
+
+    void LoadSchema() { ASSERT_EQ(vktest::LoadSchema(m_db, Engine()), ""); }
+    void ResetDatabase() { ASSERT_EQ(vktest::ResetDatabase(m_db, Engine().kind), ""); }
+
+    CDatabase m_db;
+};
+
+}  // namespace vktest
+
+// Runs every TEST_P of a DbTest fixture on each engine; the engine's name
+// ends the test's name (MyTest.Something/sqlite, .../mysql).
+#define VK_INSTANTIATE_DB_TEST(Fixture) \
+    INSTANTIATE_TEST_SUITE_P(Db, Fixture, ::testing::ValuesIn(::vktest::AvailableEngines()), ::vktest::EngineName)

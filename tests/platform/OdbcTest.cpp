@@ -1,0 +1,232 @@
+// The ODBC classes on every engine of the run (see TestDb.h).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+
+#include "Odbc.h"
+#include "TestDb.h"
+
+using vktest::DbTest;
+
+namespace {
+
+// Reads every row of a statement as texts.
+class TextRows : public CRecordset {
+public:
+    using CRecordset::CRecordset;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> nulls;
+
+protected:
+    void DoFieldExchange(CFieldExchange*) override {
+        rows.emplace_back();
+        for (int i = 0; i < GetODBCFieldCount(); ++i) {
+            CString v;
+            nulls.push_back(!GetColumnText(i, v));
+            rows.back().push_back(v.str());
+        }
+    }
+};
+
+std::vector<std::vector<std::string>> Query(CDatabase& db, const std::string& sql) {
+    TextRows rs(&db);
+    rs.Open(AFX_DB_USE_DEFAULT_TYPE, sql.c_str());
+    while (!rs.IsEOF()) rs.MoveNext();
+    return rs.rows;
+}
+
+// "State:XXXXX,Native:<n>,Origin:[..][..]\n", possibly more such lines.
+bool IsStateNativeOrigin(const std::string& s) {
+    unsigned state = 0, tail = 0;
+    long native = 0;
+    char nl = 0;
+    if (std::sscanf(s.c_str(), "State:%*5[0-9A-Z]%n,Native:%ld%n", &state, &native, &tail) != 1) return false;
+    if (state != 11 || s.compare(tail, 8, ",Origin:") != 0) return false;
+    const auto end = s.find('\n', tail);
+    nl = end == std::string::npos ? 0 : '\n';
+    const std::string origin = s.substr(tail + 8, end - tail - 8);
+    return nl == '\n' && (origin.empty() || (origin.front() == '[' && origin.back() == ']'));
+}
+
+// Runs sql, expecting a database exception; returns it (owned).
+VkExceptionPtr<CDBException> ExpectDbError(CDatabase& db, const std::string& sql) {
+    try {
+        db.ExecuteSQL(sql.c_str());
+    } catch (CDBException* e) {
+        return VkExceptionPtr<CDBException>(e);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class OdbcTest : public DbTest {};
+
+TEST_P(OdbcTest, ErrorsCarryStateNativeCodeAndMessage) {
+    Recreate("t", "id INTEGER, name VARCHAR(20)");
+    struct Case {
+        const char* sql;
+        const char* inMessage;  // part of the database's message
+    } cases[] = {
+        {"SELECT * FROM no_such_table", "no_such_table"},
+        {"INSERT INTO t (id, nope) VALUES (1, 2)", "nope"},
+        {"SELEC 1", "SELEC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        auto e = ExpectDbError(Db(), c.sql);
+        ASSERT_TRUE(e) << "no exception";
+        EXPECT_EQ(e->m_nRetCode, SQL_ERROR);
+        EXPECT_NE(e->m_strError.str().find(c.inMessage), std::string::npos) << e->m_strError.str();
+        EXPECT_TRUE(IsStateNativeOrigin(e->m_strStateNativeOrigin.str())) << e->m_strStateNativeOrigin.str();
+        EXPECT_EQ(e->m_strSqlState.GetLength(), 5);
+        // The message itself does not repeat the "[vendor]" origin.
+        EXPECT_NE(e->m_strError[0], '[') << e->m_strError.str();
+    }
+}
+
+TEST_P(OdbcTest, StatementsThatTouchNoRowsSucceed) {
+    Recreate("t", "id INTEGER");
+    for (const char* sql : {"DELETE FROM t", "UPDATE t SET id = 2 WHERE id = 1", "DELETE FROM t WHERE id IN (SELECT id FROM t)"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(vktest::detail::ExecAll(Db(), {sql}), "");
+    }
+}
+
+TEST_P(OdbcTest, OpenOfAnUnknownSourceThrows) {
+    CDatabase db;
+    try {
+        db.Open("vk_no_such_source");
+        FAIL() << "opened";
+    } catch (CDBException* e) {
+        VkExceptionPtr<CDBException> owned(e);
+        EXPECT_EQ(e->m_strSqlState, "IM002");
+        EXPECT_FALSE(e->m_strError.IsEmpty());
+    }
+    EXPECT_FALSE(db.IsOpen());
+    // A complete connection string works too.
+    CDatabase db2;
+    db2.OpenEx(("DSN=" + Engine().dsn).c_str());
+    EXPECT_TRUE(db2.IsOpen());
+    EXPECT_EQ(db2.GetConnect().Left(5), "ODBC;");
+}
+
+TEST_P(OdbcTest, TransactionsCommitAndRollBack) {
+    Recreate("t", "id INTEGER");
+    ASSERT_TRUE(Db().CanTransact());
+    CDatabase other;
+    other.Open(Engine().dsn.c_str());
+
+    ASSERT_TRUE(Db().BeginTrans());
+    Exec("INSERT INTO t (id) VALUES (1)");
+    ASSERT_TRUE(Db().Rollback());
+    EXPECT_TRUE(Query(other, "SELECT id FROM t").empty());
+
+    ASSERT_TRUE(Db().BeginTrans());
+    Exec("INSERT INTO t (id) VALUES (2)");
+    Exec("INSERT INTO t (id) VALUES (3)");
+    ASSERT_TRUE(Db().CommitTrans());
+    EXPECT_EQ(Query(other, "SELECT id FROM t ORDER BY id"), (std::vector<std::vector<std::string>>{{"2"}, {"3"}}));
+
+    // Autocommit is back after the transaction.
+    Exec("INSERT INTO t (id) VALUES (4)");
+    EXPECT_EQ(Query(other, "SELECT id FROM t WHERE id = 4").size(), 1u);
+
+    // Ending a transaction that was not begun fails.
+    EXPECT_FALSE(Db().CommitTrans());
+    EXPECT_FALSE(Db().Rollback());
+}
+
+TEST_P(OdbcTest, ClosingWithAnOpenTransactionRollsBack) {
+    Recreate("t", "id INTEGER");
+    {
+        CDatabase db;
+        db.Open(Engine().dsn.c_str());
+        ASSERT_TRUE(db.BeginTrans());
+        db.ExecuteSQL("INSERT INTO t (id) VALUES (1)");
+    }
+    EXPECT_TRUE(Query(Db(), "SELECT id FROM t").empty());
+}
+
+TEST_P(OdbcTest, RecordsetReadsValuesWholeAndDescribesColumns) {
+    Recreate("t", "id INTEGER, name VARCHAR(10000), note VARCHAR(10)");
+    const std::string longText = std::string(9000, 'x') + "end";
+    const std::string accented = "Zo\xc3\xab M\xc3\xbcller";
+    Exec("INSERT INTO t (id, name, note) VALUES (1, '" + longText + "', NULL)");
+    Exec("INSERT INTO t (id, name, note) VALUES (2, '" + accented + "', '')");
+
+    TextRows rs(&Db());
+    rs.Open(AFX_DB_USE_DEFAULT_TYPE, "SELECT id, name, note FROM t ORDER BY id");
+    ASSERT_EQ(rs.GetODBCFieldCount(), 3);
+    CODBCFieldInfo info;
+    rs.GetODBCFieldInfo(0, info);
+    EXPECT_EQ(info.m_strName, "id");
+    EXPECT_EQ(info.m_nSQLType, SQL_INTEGER);
+    rs.GetODBCFieldInfo(2, info);
+    EXPECT_EQ(info.m_strName, "note");
+    EXPECT_TRUE(rs.IsBOF() == FALSE && rs.IsEOF() == FALSE);
+    rs.MoveNext();
+    EXPECT_FALSE(rs.IsEOF());
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+    try {
+        rs.MoveNext();
+        ADD_FAILURE() << "moved past the end";
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+    ASSERT_EQ(rs.rows.size(), 2u);
+    EXPECT_EQ(rs.rows[0][1], longText);
+    EXPECT_EQ(rs.rows[1][1], accented);
+    // NULL and the empty text are told apart.
+    EXPECT_EQ(rs.nulls, (std::vector<bool>{false, false, true, false, false, false}));
+
+    // An empty result is at its end at once.
+    TextRows empty(&Db());
+    empty.Open(AFX_DB_USE_DEFAULT_TYPE, "SELECT id FROM t WHERE id < 0");
+    EXPECT_TRUE(empty.IsEOF());
+    EXPECT_TRUE(empty.IsBOF());
+}
+
+TEST_P(OdbcTest, RejectedQueryThrowsAndLeavesRecordsetClosed) {
+    TextRows rs(&Db());
+    try {
+        rs.Open(AFX_DB_USE_DEFAULT_TYPE, "SELECT nope FROM nowhere");
+        ADD_FAILURE() << "opened";
+    } catch (CDBException* e) {
+        VkExceptionPtr<CDBException> owned(e);
+        EXPECT_NE(e->m_strError.str().find("nowhere"), std::string::npos) << e->m_strError.str();
+    }
+    EXPECT_FALSE(rs.IsOpen());
+    EXPECT_TRUE(rs.IsEOF());
+}
+
+TEST_P(OdbcTest, SqliteConnectionsUseWriteAheadLog) {
+    if (!IsSQLite()) GTEST_SKIP() << "SQLite only";
+    EXPECT_TRUE(Db().IsSQLite());
+    EXPECT_EQ(Query(Db(), "PRAGMA journal_mode"), (std::vector<std::vector<std::string>>{{"wal"}}));
+    EXPECT_EQ(Query(Db(), "PRAGMA busy_timeout"),
+              (std::vector<std::vector<std::string>>{{std::to_string(CDatabase::kSqliteBusyTimeoutMs)}}));
+}
+
+VK_INSTANTIATE_DB_TEST(OdbcTest);
+
+TEST(OdbcVariant, CopiesOwnTheirValues) {
+    CDBVariant a;
+    a.SetType(DBVT_STRING);
+    *a.m_pstring = "text";
+    CDBVariant b(a);
+    *a.m_pstring = "changed";
+    EXPECT_EQ(*b.m_pstring, "text");
+    a.SetType(DBVT_BINARY);
+    a.m_pbinary->SetData("ab", 2);
+    b = a;
+    EXPECT_EQ(b.m_pbinary->m_dwDataLength, 2u);
+    b.Clear();
+    EXPECT_EQ(b.m_dwType, DBVT_NULL);
+    a.SetType(DBVT_LONG);
+    a.m_lVal = 42;
+    b = a;
+    EXPECT_EQ(b.m_lVal, 42);
+}
