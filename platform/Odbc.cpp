@@ -152,9 +152,18 @@ CDatabase::~CDatabase() { Close(); }
 BOOL CDatabase::Open(LPCTSTR dsn, BOOL /*exclusive*/, BOOL readOnly, LPCTSTR connect, BOOL /*useCursorLib*/) {
     CString rest(connect ? connect : "ODBC;");
     if (rest.Left(5).CompareNoCase("ODBC;") == 0) rest = rest.Mid(5);
+    CString name(dsn ? dsn : "");
+    if (name.Left(5).CompareNoCase("ODBC;") == 0) {
+        // "ODBC;<dsn>" or "ODBC;DSN=...;..." passed as the data source
+        name = name.Mid(5);
+        if (name.Find('=') >= 0) {
+            rest = name + (rest.IsEmpty() ? "" : ";") + rest;
+            name.Empty();
+        }
+    }
     CString cs;
-    if (dsn && *dsn) {
-        cs.Format("DSN=%s;", dsn);
+    if (!name.IsEmpty()) {
+        cs.Format("DSN=%s;", name);
         cs += rest;
     } else {
         cs = rest;
@@ -357,6 +366,7 @@ void CRecordset::Close() {
     m_bEOF = TRUE;
     m_bBOF = TRUE;
     m_nResultCols = 0;
+    m_nRowsFetched = 0;
     m_colTypes.clear();
 }
 
@@ -367,6 +377,7 @@ void CRecordset::Move(long rows, WORD fetchType) {
     if (fetchType == SQL_FETCH_NEXT) count = 1;
     else if (fetchType == SQL_FETCH_RELATIVE && rows >= 0) count = rows;
     else if (fetchType == SQL_FETCH_FIRST && beforeFirst) count = 1;
+    else if (fetchType == SQL_FETCH_FIRST && m_nRowsFetched == 1 && !m_bEOF) count = 0;  // already there
     else throw new CDBException(SQL_ERROR, "This recordset reads forward only.");
     if (count > 0 && m_bEOF)
         throw new CDBException(SQL_NO_DATA, "Attempt to scroll past end or before beginning of data.");
@@ -381,6 +392,7 @@ void CRecordset::Fetch() {
         return;
     }
     if (!Succeeded(rc)) ThrowDBException(rc, m_hstmt);
+    ++m_nRowsFetched;
     CFieldExchange fx(CFieldExchange::Fetch, this);
     DoFieldExchange(&fx);
 }

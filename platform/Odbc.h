@@ -140,7 +140,8 @@ public:
 
     // Opens the data source. With connect "ODBC;" (the default) the
     // connection string is "DSN=<dsn>;" followed by whatever comes after
-    // "ODBC;" in connect; an empty dsn uses connect alone. exclusive and
+    // "ODBC;" in connect; an empty dsn uses connect alone. A dsn written
+    // "ODBC;<name>" or "ODBC;DSN=<name>;..." is taken the same way. exclusive and
     // useCursorLib are accepted and ignored (reading is forward-only);
     // readOnly asks the driver for a read-only connection. Throws
     // CDBException* when the connection fails. Returns TRUE.
@@ -245,9 +246,12 @@ public:
     BOOL IsBOF() const { return m_bBOF; }
 
     void MoveNext() { Move(1, SQL_FETCH_NEXT); }
-    // Forward-only: fetches the next row for SQL_FETCH_NEXT, and for
-    // SQL_FETCH_FIRST while still before the first row. Moving past the
-    // end, backwards or to an absolute row throws CDBException*.
+    // Allowed while on (or before) the first row only.
+    void MoveFirst() { Move(0, SQL_FETCH_FIRST); }
+    // Forward-only: fetches the next row for SQL_FETCH_NEXT (or rows rows
+    // for SQL_FETCH_RELATIVE), and the first row for SQL_FETCH_FIRST while
+    // on or before it. Moving past the end, backwards or to an absolute row
+    // throws CDBException*.
     virtual void Move(long rows, WORD fetchType = SQL_FETCH_RELATIVE);
 
     short GetODBCFieldCount() const { return m_nResultCols; }
@@ -286,6 +290,7 @@ protected:
     BOOL m_bEOF = TRUE;
     BOOL m_bBOF = TRUE;
     short m_nResultCols = 0;
+    long m_nRowsFetched = 0;
 
 private:
     void Fetch();

@@ -4,7 +4,9 @@
 // detached from the caller, which never waits for it and is left no zombie.
 //
 // Results keep the shell's convention: a value above 32 is success, 32 or
-// less is the reason for the failure, one of the codes below.
+// less is the reason for the failure, one of the codes below. The program
+// gets no window of ours to show or hide, so a show command has no meaning
+// here; its standard input is /dev/null, its output goes where ours goes.
 #pragma once
 
 #include "CString.h"

@@ -9,6 +9,13 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 CXX=${CXX_FUZZ:-clang++}
 
+# clang and its fuzzer runtime come from Debian's packages.
+if ! command -v "$CXX" >/dev/null 2>&1 || ! dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q "ok installed"; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev libfmt-dev
+fi
+
 mkdir -p "$WORK/corpus"
 "$CXX" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$ROOT/formula" -I"$ROOT/platform" \

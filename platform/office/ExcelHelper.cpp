@@ -102,10 +102,16 @@ std::string Describe(const Exception& e)
 {
     std::string text = FromOU(e.Message);
     // The office appends where in its sources the error was raised.
-    if (auto at = text.find(" at ./"); at != std::string::npos)
+    if (auto at = text.find("at ./"); at != std::string::npos && (at == 0 || text[at - 1] == ' '))
         text.erase(at);
-    if (text.empty())
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    if (text.empty()) {
+        // No message: the kind of error ("IllegalArgumentException").
         text = FromOU(::cppu::getCaughtException().getValueTypeName());
+        if (auto dot = text.rfind('.'); dot != std::string::npos)
+            text.erase(0, dot + 1);
+    }
     return text;
 }
 
@@ -682,7 +688,7 @@ BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
     fs::path pdf;
     std::error_code ec;
     for (int n = 1;; ++n) {
-        pdf = folder / CString::Sprintf("%s-%s-%d.pdf", stem, pszWhat, n);
+        pdf = folder / CString(CString::Sprintf("%s-%s-%d.pdf", stem, pszWhat, n)).str();
         if (!fs::exists(pdf, ec))
             break;
     }

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -228,6 +229,7 @@ bool OfficeInstance::Start(std::string& error)
         return false;
     }
     fs::permissions(m_profileDir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    WriteSettings();
     m_bDisplay = DisplayAvailable();
     if (!Spawn(error)) {
         RemoveProfile();
@@ -310,6 +312,9 @@ void OfficeInstance::WaitOrKill(int graceMs)
     while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_pid = -1;
+    // The socket of our pipe stays behind when the office was killed.
+    std::error_code ec;
+    fs::remove("/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_" + m_pipeName, ec);
 }
 
 void OfficeInstance::Stop()
@@ -326,6 +331,31 @@ void OfficeInstance::Stop()
     m_xContext.clear();
     WaitOrKill(10000);
     RemoveProfile();
+}
+
+// Settings of the private profile, written before the first start: no lock
+// files beside the documents (several instances may open one template at
+// once, and templates are never written back) and no start-up dialogs.
+void OfficeInstance::WriteSettings()
+{
+    std::error_code ec;
+    fs::create_directories(m_profileDir + "/user", ec);
+    std::ofstream out(m_profileDir + "/user/registrymodifications.xcu");
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+           "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+    auto item = [&out](const char* path, const char* name, const char* type, const char* value) {
+        out << "<item oor:path=\"" << path << "\"><prop oor:name=\"" << name << "\" oor:op=\"fuse\" oor:type=\""
+            << type << "\"><value>" << value << "</value></prop></item>\n";
+    };
+    item("/org.openoffice.Office.Common/Misc", "UseDocumentOOoLockFile", "xs:boolean", "false");
+    item("/org.openoffice.Office.Common/Misc", "UseDocumentSystemFileLocking", "xs:boolean", "false");
+    item("/org.openoffice.Office.Common/Misc", "FirstRun", "xs:boolean", "false");
+    item("/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "xs:boolean", "false");
+    item("/org.openoffice.Setup/Office", "ooSetupInstCompleted", "xs:boolean", "true");
+    item("/org.openoffice.Office.Common/Save/Document", "WarnAlienFormat", "xs:boolean", "false");
+    out << "</oor:items>\n";
 }
 
 void OfficeInstance::RemoveProfile()

@@ -48,6 +48,7 @@ private:
     bool Spawn(std::string& error);
     void WaitOrKill(int graceMs);
     void RemoveProfile();
+    void WriteSettings();
 
     pid_t m_pid = -1;
     bool m_bDisplay = false;

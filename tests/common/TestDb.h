@@ -1,7 +1,8 @@
 // Database engines for the tests.
 //
 // Every database test runs on a temporary SQLite file, and also on MariaDB
-// when the environment names a MariaDB data source:
+// when the environment names a MariaDB data source (without one the MariaDB
+// variants of the tests are skipped, so test names never depend on it):
 //
 //   VK_TEST_MYSQL_DSN   the data source name (in the odbc.ini that ODBCINI
 //                       names, or in the user's / the system's odbc.ini);
@@ -20,7 +21,9 @@
 // folder and the MariaDB database are removed when the process ends.
 //
 // Use:
-//   class MyTest : public vktest::DbTest {};
+//   class MyTest : public vktest::DbTest {};   // a SetUp of its own calls
+//                                              // DbTest::SetUp() first and
+//                                              // returns when !Ready()
 //   TEST_P(MyTest, Something) {
 //       LoadSchema();                       // the tables of schema/<kind>.sql
 //       Exec("INSERT INTO ...");           // fails the test on error
@@ -61,6 +64,7 @@ struct DbEngine {
     std::string driverSetting;  // "SQLite" or "MySQL", as in vkdb.ini
     int databaseType = 3;       // 3 SQLite, 1 MySQL
     std::string setupError;     // set when the engine could not be prepared
+    bool configured = true;     // false: MariaDB without VK_TEST_MYSQL_DSN (its tests skip)
 };
 
 inline std::ostream& operator<<(std::ostream& os, const DbEngine& e) { return os << e.name; }
@@ -201,7 +205,12 @@ private:
         setenv("ODBCINI", ini.c_str(), 1);
         m_engines.push_back(sqlite);
 
-        if (!mysqlDsn.empty()) {
+        if (mysqlDsn.empty()) {
+            // Listed all the same, so that the test names do not depend on
+            // the environment at build time; its tests skip.
+            maria.configured = false;
+            m_engines.push_back(maria);
+        } else {
             if (!m_mysqlDatabase.empty()) {
                 CDatabase db;
                 try {
@@ -226,7 +235,8 @@ private:
 
 }  // namespace detail
 
-// The engines of this run: SQLite always, MariaDB when configured.
+// The engines of this run: SQLite, and MariaDB (configured or not: an
+// unconfigured one has configured == false and DbTest skips it).
 inline const std::vector<DbEngine>& AvailableEngines() { return detail::Environment::Get().Engines(); }
 
 // The temporary folder of this process (holds the SQLite file and odbc.ini).
@@ -323,7 +333,9 @@ inline std::string EngineName(const ::testing::TestParamInfo<DbEngine>& info) { 
 // A test that runs once per engine with an open connection Db().
 class DbTest : public ::testing::TestWithParam<DbEngine> {
 protected:
+    // A subclass's SetUp calls this first and returns when !Ready().
     void SetUp() override {
+        if (!Engine().configured) GTEST_SKIP() << "no MariaDB data source (set VK_TEST_MYSQL_DSN)";
         if (!Engine().setupError.empty()) FAIL() << Engine().setupError;
         try {
             m_db.Open(Engine().dsn.c_str());
@@ -333,6 +345,7 @@ protected:
     }
     void TearDown() override { m_db.Close(); }
 
+    bool Ready() const { return !HasFailure() && !IsSkipped(); }
     const DbEngine& Engine() const { return GetParam(); }
     bool IsSQLite() const { return Engine().kind == DbKind::SQLite; }
     bool IsMariaDB() const { return Engine().kind == DbKind::MariaDB; }
@@ -345,17 +358,27 @@ protected:
 
     // Runs statements on Db(); a failure fails the test with the message.
     void Exec(const std::string& sql) {
+        if (IsSkipped()) return;
         const std::string err = detail::ExecAll(m_db, {sql});
         ASSERT_EQ(err, "");
     }
     // Drops the table if it exists, then creates it.
     void Recreate(const std::string& table, const std::string& columns) {
+        if (IsSkipped()) return;
         Exec("DROP TABLE IF EXISTS " + Q(table));
         Exec("CREATE TABLE " + Q(table) + " (" + columns + ")");
     }
 
-    void LoadSchema() { ASSERT_EQ(vktest::LoadSchema(m_db, Engine()), ""); }
-    void ResetDatabase() { ASSERT_EQ(vktest::ResetDatabase(m_db, Engine().kind), ""); }
+    // These helpers do nothing in a skipped test (a subclass's SetUp may
+    // call them after DbTest::SetUp skipped).
+    void LoadSchema() {
+        if (IsSkipped()) return;
+        ASSERT_EQ(vktest::LoadSchema(m_db, Engine()), "");
+    }
+    void ResetDatabase() {
+        if (IsSkipped()) return;
+        ASSERT_EQ(vktest::ResetDatabase(m_db, Engine().kind), "");
+    }
 
     CDatabase m_db;
 };

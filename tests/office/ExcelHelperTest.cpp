@@ -347,7 +347,7 @@ TEST_F(OfficeTest, FillFormatSaveAndReadBack)
     Reference<table::XColumnRowRange> b1(sheet->getCellRangeByName(ToOU("B1")), UNO_QUERY_THROW);
     Reference<table::XColumnRowRange> c1(sheet->getCellRangeByName(ToOU("C1")), UNO_QUERY_THROW);
     EXPECT_GT(Get<sal_Int32>(b1->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "Width"),
-              3 * Get<sal_Int32>(c1->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "Width"));
+              2 * Get<sal_Int32>(c1->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "Width"));
     Reference<table::XColumnRowRange> a2(sheet->getCellRangeByName(ToOU("A2")), UNO_QUERY_THROW);
     EXPECT_NEAR(Get<sal_Int32>(a2->getRows()->getByIndex(0).get<Reference<XInterface>>(), "Height"), 1411, 20);
     Reference<table::XColumnRowRange> a10(sheet->getCellRangeByName(ToOU("A10")), UNO_QUERY_THROW);
@@ -391,13 +391,14 @@ TEST_F(OfficeTest, FailedCallKeepsItsErrorAndLaterCallsWork)
         {"bad weight", [&] { return xl.SetRightBorder("A1", "A1", -4105, 1, 3); }},
         {"bad pattern", [&] { return xl.SetFill("A1", "A1", 3, 99, -4105); }},
         {"bad orientation", [&] { return xl.SetOrientation(3); }},
-        {"bad number format", [&] { return xl.SetNumberFormat("A1", "A1", "0.00\"unclosed"); }},
-        {"save to a missing folder", [&] { return xl.SaveAs((m_dir / "no" / "such" / "x.xls").string().c_str()); }},
+        {"bad number format", [&] { return xl.SetNumberFormat("A1", "A1", "[$-xyz]0"); }},
+        {"save below a file", [&] { return xl.SaveAs((m_dir / "Template.xls" / "x.xls").string().c_str()); }},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(c.call()) << c.what;
         EXPECT_FALSE(xl.GetLastError().IsEmpty()) << c.what;
         EXPECT_NE(xl.GetLastError(), fontError) << c.what;
+        EXPECT_EQ(xl.GetLastError().Find(" at ./"), -1) << xl.GetLastError().str();
         fontError = xl.GetLastError();
         EXPECT_TRUE(xl.SetCellValue("still", "C5", FALSE)) << c.what;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 
 #include "Odbc.h"
@@ -105,11 +106,21 @@ TEST_P(OdbcTest, OpenOfAnUnknownSourceThrows) {
         EXPECT_FALSE(e->m_strError.IsEmpty());
     }
     EXPECT_FALSE(db.IsOpen());
-    // A complete connection string works too.
-    CDatabase db2;
-    db2.OpenEx(("DSN=" + Engine().dsn).c_str());
-    EXPECT_TRUE(db2.IsOpen());
-    EXPECT_EQ(db2.GetConnect().Left(5), "ODBC;");
+    // The ways of naming the data source.
+    const std::string dsn = Engine().dsn;
+    const std::function<void(CDatabase&)> opens[] = {
+        [&](CDatabase& d) { d.OpenEx(("DSN=" + dsn).c_str()); },
+        [&](CDatabase& d) { d.OpenEx(("ODBC;DSN=" + dsn).c_str()); },
+        [&](CDatabase& d) { d.Open(("ODBC;" + dsn).c_str()); },
+        [&](CDatabase& d) { d.Open(nullptr, FALSE, FALSE, ("ODBC;DSN=" + dsn).c_str()); },
+        [&](CDatabase& d) { d.Open(dsn.c_str(), FALSE, TRUE); },
+    };
+    for (const auto& open : opens) {
+        CDatabase d;
+        open(d);
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_EQ(d.GetConnect().Left(5), "ODBC;");
+    }
 }
 
 TEST_P(OdbcTest, TransactionsCommitAndRollBack) {
@@ -166,15 +177,18 @@ TEST_P(OdbcTest, RecordsetReadsValuesWholeAndDescribesColumns) {
     rs.GetODBCFieldInfo(2, info);
     EXPECT_EQ(info.m_strName, "note");
     EXPECT_TRUE(rs.IsBOF() == FALSE && rs.IsEOF() == FALSE);
+    rs.MoveFirst();  // already on the first row
     rs.MoveNext();
     EXPECT_FALSE(rs.IsEOF());
     rs.MoveNext();
     EXPECT_TRUE(rs.IsEOF());
-    try {
-        rs.MoveNext();
-        ADD_FAILURE() << "moved past the end";
-    } catch (CDBException* e) {
-        e->Delete();
+    for (const auto& move : {std::function<void()>([&] { rs.MoveNext(); }), std::function<void()>([&] { rs.MoveFirst(); })}) {
+        try {
+            move();
+            ADD_FAILURE() << "moved past the end or back";
+        } catch (CDBException* e) {
+            e->Delete();
+        }
     }
     ASSERT_EQ(rs.rows.size(), 2u);
     EXPECT_EQ(rs.rows[0][1], longText);
@@ -208,6 +222,14 @@ TEST_P(OdbcTest, SqliteConnectionsUseWriteAheadLog) {
     EXPECT_EQ(Query(Db(), "PRAGMA journal_mode"), (std::vector<std::vector<std::string>>{{"wal"}}));
     EXPECT_EQ(Query(Db(), "PRAGMA busy_timeout"),
               (std::vector<std::vector<std::string>>{{std::to_string(CDatabase::kSqliteBusyTimeoutMs)}}));
+}
+
+TEST_P(OdbcTest, SchemaLoadsAndLaterLoadsEmptyTheTables) {
+    LoadSchema();
+    Exec("INSERT INTO " + Q("holds") + " (" + Q("participant_id") + ") VALUES (5)");
+    EXPECT_EQ(Query(Db(), "SELECT " + Q("participant_id") + " FROM " + Q("holds")).size(), 1u);
+    LoadSchema();
+    EXPECT_TRUE(Query(Db(), "SELECT " + Q("participant_id") + " FROM " + Q("holds")).empty());
 }
 
 VK_INSTANTIATE_DB_TEST(OdbcTest);

@@ -98,11 +98,11 @@ TEST_F(ProfileTest, ListsSectionsAndKeys) {
     WriteFile(kSample);
     char buffer[64];
     DWORD n = GetPrivateProfileSectionNames(buffer, sizeof buffer, Path());
-    EXPECT_EQ(std::string(buffer, n + 1), std::string("Database\0Daily\0", 15));
+    EXPECT_EQ(std::string(buffer, n + 1), std::string("Database\0Daily\0\0", 16));
     n = GetPrivateProfileString("daily", nullptr, "", buffer, sizeof buffer, Path());
-    EXPECT_EQ(std::string(buffer, n + 1), std::string("Sport_ID\0", 9));
+    EXPECT_EQ(std::string(buffer, n + 1), std::string("Sport_ID\0\0", 10));
     n = GetPrivateProfileSection("Daily", buffer, sizeof buffer, Path());
-    EXPECT_EQ(std::string(buffer, n + 1), std::string("Sport_ID=5\0", 11));
+    EXPECT_EQ(std::string(buffer, n + 1), std::string("Sport_ID=5\0\0", 12));
     // Cut lists keep their two closing zeros.
     n = GetPrivateProfileSectionNames(buffer, 6, Path());
     EXPECT_EQ(n, 4u);
