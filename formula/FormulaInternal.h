@@ -6,6 +6,30 @@
 
 #include "FormulaNode.h"
 
+// Applies X to every function of the engine, for the explicit instances of
+// the function node templates.
+#define VK_FORMULA_FOR_EACH_FUNCTION(X) \
+    X(Exp) \
+    X(Sin) \
+    X(Cos) \
+    X(Tan) \
+    X(Cot) \
+    X(Sinh) \
+    X(Cosh) \
+    X(Tanh) \
+    X(Coth) \
+    X(Abs) \
+    X(Sign) \
+    X(Ceil) \
+    X(Floor) \
+    X(Lg) \
+    X(Ln) \
+    X(Sqrt) \
+    X(Asin) \
+    X(Acos) \
+    X(Atan) \
+    X(Gamma)
+
 namespace formula_detail {
 
 // Statistic references of a bound formula: the parser reads the token

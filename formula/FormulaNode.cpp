@@ -1,4 +1,5 @@
 // Values, texts and the constant and zero answers of every node class.
+#include "FormulaInternal.h"
 #include "FormulaNode.h"
 
 #include <cmath>
@@ -309,23 +310,4 @@ BOOL CFormulaPow::IsZero() const { return m_pLeft->IsZero(); }
     template class CFormulaFunctionOfX<EFormulaFunction::F>; \
     template class CFormulaFunction<EFormulaFunction::F>;
 
-VK_FORMULA_INSTANTIATE(Exp)
-VK_FORMULA_INSTANTIATE(Sin)
-VK_FORMULA_INSTANTIATE(Cos)
-VK_FORMULA_INSTANTIATE(Tan)
-VK_FORMULA_INSTANTIATE(Cot)
-VK_FORMULA_INSTANTIATE(Sinh)
-VK_FORMULA_INSTANTIATE(Cosh)
-VK_FORMULA_INSTANTIATE(Tanh)
-VK_FORMULA_INSTANTIATE(Coth)
-VK_FORMULA_INSTANTIATE(Abs)
-VK_FORMULA_INSTANTIATE(Sign)
-VK_FORMULA_INSTANTIATE(Ceil)
-VK_FORMULA_INSTANTIATE(Floor)
-VK_FORMULA_INSTANTIATE(Lg)
-VK_FORMULA_INSTANTIATE(Ln)
-VK_FORMULA_INSTANTIATE(Sqrt)
-VK_FORMULA_INSTANTIATE(Asin)
-VK_FORMULA_INSTANTIATE(Acos)
-VK_FORMULA_INSTANTIATE(Atan)
-VK_FORMULA_INSTANTIATE(Gamma)
+VK_FORMULA_FOR_EACH_FUNCTION(VK_FORMULA_INSTANTIATE)

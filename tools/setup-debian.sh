@@ -11,7 +11,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libreoffice-calc-nogui libreoffice-dev libreoffice-dev-common libreoffice-script-provider-python
-  python3
+  python3 locales
 )
 
 missing=()

@@ -15,7 +15,7 @@ class TableTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (!Ready()) return;
         LoadSchema();
         m_folder = std::make_unique<ProgramFolderWithIni>(Engine().dsn, Engine().driverSetting);
         m_sink = std::make_unique<CScopedNoticeSink>(m_notices);

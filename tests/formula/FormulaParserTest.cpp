@@ -2,6 +2,8 @@
 // rules, number reading and the text it hands back.
 #include <gtest/gtest.h>
 
+#include "TestLocale.h"
+
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -183,9 +185,8 @@ TEST(FormulaParser, Numbers) {
 }
 
 TEST(FormulaParser, ReadsAndWritesNumbersInTheCLocale) {
-    const char* oldLocale = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = oldLocale ? oldLocale : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE locale on this machine";
+    const std::string saved = vktest::UseCommaLocale();
+    if (saved.empty()) GTEST_SKIP() << "no de_DE locale on this machine";
     const double half = ValueOf("1.5/3");
     const CString text = ParseFormulaText("X*0.25", "X")->GetText();
     const double comma = ValueOf("1,5");

@@ -3,13 +3,14 @@
 #include <clocale>
 
 #include "CString.h"
+#include "TestLocale.h"
 #include "Containers.h"
 
 TEST(CString, FormatIsTypeSafeAndUsesTheCLocale) {
     struct Case { CString got; const char* want; };
-    const char* saved = std::setlocale(LC_NUMERIC, nullptr);
-    std::string savedLocale = saved ? saved : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // may be absent; the C locale is then kept
+    const std::string savedLocale = vktest::UseCommaLocale();
+    ASSERT_FALSE(savedLocale.empty()) << "no de_DE locale on this machine";
+    ASSERT_EQ(CString::Sprintf("%s", std::localeconv()->decimal_point), ",");
     long l = 42;
     short h = -7;
     CString name("O'Brien");
@@ -27,7 +28,7 @@ TEST(CString, FormatIsTypeSafeAndUsesTheCLocale) {
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
     s.Format("%s|e|, |s|%s", CString("a"), "b");
     EXPECT_EQ(s, "a|e|, |s|b");
-    std::setlocale(LC_NUMERIC, savedLocale.c_str());
+    std::setlocale(LC_ALL, savedLocale.c_str());
 }
 
 TEST(CString, ExtractionClampsCounts) {

@@ -1,0 +1,31 @@
+// A locale whose decimal separator is a comma, for the tests that check that
+// numbers are still read and written in the "C" locale. When the machine has
+// no such locale compiled, one is compiled into a temporary folder.
+#pragma once
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+namespace vktest {
+
+// Switches LC_ALL to de_DE.UTF-8 and returns the locale that was set before,
+// or returns "" when no such locale can be had.
+inline std::string UseCommaLocale() {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return saved;
+    static const std::string folder = [] {
+        char tmpl[] = "/tmp/vk-locale.XXXXXX";
+        const char* dir = mkdtemp(tmpl);
+        if (!dir) return std::string();
+        const std::string cmd = std::string("localedef -i de_DE -f UTF-8 ") + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0 ? std::string(dir) : std::string();
+    }();
+    if (folder.empty()) return std::string();
+    setenv("LOCPATH", folder.c_str(), 1);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return saved;
+    return std::string();
+}
+
+}  // namespace vktest
