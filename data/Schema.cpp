@@ -5,6 +5,7 @@
 
 #include "Odbc.h"
 #include "ProgramFolder.h"
+#include "SqlScript.h"
 #include "VkTable.h"
 
 CString VkSchemaFileName(int nDatabaseType) {
@@ -16,27 +17,6 @@ CString VkSchemaFileName(int nDatabaseType) {
 }
 
 CString VkSchemaFolder() { return GetProgramFolder() + "/schema"; }
-
-void VkSplitSchemaStatements(const CString& strText, CStringArray& statements) {
-    std::istringstream in(strText.str());
-    std::string line, current;
-    while (std::getline(in, line)) {
-        CString l(line);
-        l.TrimRight();
-        CString trimmed(l);
-        trimmed.TrimLeft();
-        if (trimmed.IsEmpty() || trimmed.Left(2) == "--") continue;
-        if (!current.empty()) current += "\n";
-        current += l.str();
-        if (!l.IsEmpty() && l[l.GetLength() - 1] == ';') {
-            current.pop_back();
-            statements.Add(CString(current));
-            current.clear();
-        }
-    }
-    CString rest(current);
-    if (!rest.Trim().IsEmpty()) statements.Add(rest);
-}
 
 bool VkCreateSchema(CDatabase& db, int nDatabaseType, const CString& strFolder, CString& strError) {
     const CString name = VkSchemaFileName(nDatabaseType);
@@ -53,7 +33,7 @@ bool VkCreateSchema(CDatabase& db, int nDatabaseType, const CString& strFolder, 
     std::ostringstream text;
     text << file.rdbuf();
     CStringArray statements;
-    VkSplitSchemaStatements(CString(text.str()), statements);
+    SplitSqlScript(CString(text.str()), statements);
     for (const CString& sql : statements) {
         try {
             db.ExecuteSQL(sql);

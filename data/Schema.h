@@ -15,9 +15,6 @@ CString VkSchemaFileName(int nDatabaseType);
 // The folder the schema files are installed in: schema/ beside the programs.
 CString VkSchemaFolder();
 
-// Splits a file's text into its statements.
-void VkSplitSchemaStatements(const CString& strText, CStringArray& statements);
-
 // Runs every create statement of the kind's file on db. Creating twice is
 // harmless. On failure returns false with the reason in strError.
 bool VkCreateSchema(CDatabase& db, int nDatabaseType, const CString& strFolder, CString& strError);

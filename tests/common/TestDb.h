@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "Odbc.h"
+#include "SqlScript.h"
 
 namespace vktest {
 
@@ -249,25 +250,15 @@ inline std::filesystem::path SchemaFolder() {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "schema";
 }
 
-// The statements of an SQL file: each ends with ";" at the end of a line;
-// lines that start with "--" are comments.
+// The statements of an SQL file.
 inline std::vector<std::string> ReadSqlStatements(const std::filesystem::path& file) {
-    std::vector<std::string> result;
     std::ifstream in(file);
-    std::string line, current;
-    while (std::getline(in, line)) {
-        const std::string t = detail::Trim(line);
-        if (t.empty() || t.rfind("--", 0) == 0) continue;
-        current += line;
-        current += "\n";
-        if (t.back() == ';') {
-            std::string s = detail::Trim(current);
-            s.pop_back();
-            if (!detail::Trim(s).empty()) result.push_back(s);
-            current.clear();
-        }
-    }
-    if (!detail::Trim(current).empty()) result.push_back(detail::Trim(current));
+    std::stringstream text;
+    text << in.rdbuf();
+    CStringArray statements;
+    SplitSqlScript(CString(text.str()), statements);
+    std::vector<std::string> result;
+    for (const CString& s : statements) result.push_back(s.str());
     return result;
 }
 
