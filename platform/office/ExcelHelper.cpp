@@ -1,5 +1,7 @@
 #include "ExcelHelper.h"
 
+#include "Notice.h"
+
 #include "OfficeInstance.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
@@ -52,7 +54,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -266,11 +267,6 @@ CExcelHelper::~CExcelHelper()
     }
 }
 
-void CExcelHelper::SetNoticeHandler(NoticeHandler handler)
-{
-    m_notice = std::move(handler);
-}
-
 const CStringArray& CExcelHelper::GetPdfFiles() const
 {
     return m_impl->pdfFiles;
@@ -278,10 +274,7 @@ const CStringArray& CExcelHelper::GetPdfFiles() const
 
 void CExcelHelper::Notice(const CString& strText)
 {
-    if (m_notice)
-        m_notice(strText);
-    else
-        std::cerr << strText.str() << std::endl;
+    AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
 }
 
 BOOL CExcelHelper::FailText(const CString& strText)
@@ -301,19 +294,23 @@ BOOL CExcelHelper::Fail(const CString& strContext)
         detail = e.what();
     } catch (const Exception& e) {
         detail = Describe(e);
-    } catch (const std::exception& e) {
-        detail = e.what();
     }
     return FailText(strContext + ": " + CString(detail));
 }
 
-#define VK_TRY try {
-#define VK_CATCH(context)                                                                                   \
-    }                                                                                                          \
-    catch (const HelperError&) { return Fail(context); }                                                      \
-    catch (const Exception&) { return Fail(context); }                                                        \
-    catch (const std::exception&) { return Fail(context); }                                                   \
-    return TRUE;
+
+template <class Body>
+BOOL CExcelHelper::Guard(const CString& strContext, Body&& body)
+{
+    try {
+        body();
+        return TRUE;
+    } catch (const HelperError&) {
+        return Fail(strContext);
+    } catch (const Exception&) {
+        return Fail(strContext);
+    }
+}
 
 BOOL CExcelHelper::Open(CString strPath)
 {
@@ -325,6 +322,7 @@ BOOL CExcelHelper::Open(CString strPath)
         if (!d.application.Start(reason))
             return FailText("Can't find execl app");
     }
+    bool failed = false;
     try {
         d.workbooks.set(d.application.Desktop(), UNO_QUERY_THROW);
         std::error_code ec;
@@ -346,15 +344,21 @@ BOOL CExcelHelper::Open(CString strPath)
         d.worksheets.set(d.workbook->getSheets(), UNO_QUERY_THROW);
         d.worksheet.set(d.worksheets->getByIndex(0), UNO_QUERY_THROW);
         SetProp(d.worksheet, "TableLayout", Any(sal_Int16(text::WritingMode2::LR_TB)));
-    } catch (...) {
-        BOOL r = Fail("Cannot open " + strPath);
+    } catch (const HelperError&) {
+        failed = true;
+        Fail("Cannot open " + strPath);
+    } catch (const Exception&) {
+        failed = true;
+        Fail("Cannot open " + strPath);
+    }
+    if (failed) {
         // Nothing is open, so no Quit would end the office: end it here.
         d.worksheet.clear();
         d.worksheets.clear();
         d.workbook.clear();
         d.workbooks.clear();
         d.application.Stop();
-        return r;
+        return FALSE;
     }
     d.templatePath = strPath.str();
     m_bOpen = TRUE;
@@ -363,77 +367,77 @@ BOOL CExcelHelper::Open(CString strPath)
 
 BOOL CExcelHelper::SelectSheet(int nSheet)
 {
-    VK_TRY
-    Impl& d = *m_impl;
-    if (!d.worksheets.is())
-        throw HelperError("no workbook is open");
-    if (nSheet < 1 || nSheet > d.worksheets->getCount())
-        throw HelperError(CString::Sprintf("the workbook has no sheet %d", nSheet));
-    Reference<sheet::XSpreadsheet> sheet(d.worksheets->getByIndex(nSheet - 1), UNO_QUERY_THROW);
-    d.worksheet = sheet;
-    SetProp(sheet, "TableLayout", Any(sal_Int16(text::WritingMode2::LR_TB)));
-    VK_CATCH(CString::Sprintf("Cannot select sheet %d", nSheet))
+    return Guard(CString::Sprintf("Cannot select sheet %d", nSheet), [&] {
+        Impl& d = *m_impl;
+        if (!d.worksheets.is())
+            throw HelperError("no workbook is open");
+        if (nSheet < 1 || nSheet > d.worksheets->getCount())
+            throw HelperError(CString::Sprintf("the workbook has no sheet %d", nSheet));
+        Reference<sheet::XSpreadsheet> sheet(d.worksheets->getByIndex(nSheet - 1), UNO_QUERY_THROW);
+        d.worksheet = sheet;
+        SetProp(sheet, "TableLayout", Any(sal_Int16(text::WritingMode2::LR_TB)));
+    });
 }
 
 BOOL CExcelHelper::SetCellValue(CString strValue, CString strCell, BOOL bAutoFit)
 {
-    VK_TRY
-    Reference<table::XCellRange> range = m_impl->Range(strCell, strCell);
-    Reference<table::XCell> cell = range->getCellByPosition(0, 0);
-    double number = 0;
-    if (!strValue.IsEmpty() && ReadNumber(strValue.str(), number))
-        cell->setValue(number);
-    else {
-        // Kept as text, also when it looks like a formula: names typed by
-        // users must not become formulas in a report.
-        Reference<text::XTextRange>(cell, UNO_QUERY_THROW)->setString(ToOU(strValue.str()));
-    }
-    if (bAutoFit) {
-        Reference<table::XColumnRowRange> cr(range, UNO_QUERY_THROW);
-        SetProp(cr->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "OptimalWidth", Any(true));
-    }
-    VK_CATCH("Cannot set the value of " + strCell)
+    return Guard("Cannot set the value of " + strCell, [&] {
+        Reference<table::XCellRange> range = m_impl->Range(strCell, strCell);
+        Reference<table::XCell> cell = range->getCellByPosition(0, 0);
+        double number = 0;
+        if (!strValue.IsEmpty() && ReadNumber(strValue.str(), number))
+            cell->setValue(number);
+        else {
+            // Kept as text, also when it looks like a formula: names typed by
+            // users must not become formulas in a report.
+            Reference<text::XTextRange>(cell, UNO_QUERY_THROW)->setString(ToOU(strValue.str()));
+        }
+        if (bAutoFit) {
+            Reference<table::XColumnRowRange> cr(range, UNO_QUERY_THROW);
+            SetProp(cr->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "OptimalWidth", Any(true));
+        }
+    });
 }
 
 BOOL CExcelHelper::MergeCells(CString strFrom, CString strTo, BOOL bAcross)
 {
-    VK_TRY
-    Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
-    if (!bAcross) {
-        Reference<util::XMergeable>(range, UNO_QUERY_THROW)->merge(true);
-    } else {
-        Reference<sheet::XCellRangeAddressable> addr(range, UNO_QUERY_THROW);
-        table::CellRangeAddress a = addr->getRangeAddress();
-        sal_Int32 cols = a.EndColumn - a.StartColumn;
-        for (sal_Int32 r = 0; r <= a.EndRow - a.StartRow; ++r)
-            Reference<util::XMergeable>(range->getCellRangeByPosition(0, r, cols, r), UNO_QUERY_THROW)->merge(true);
-    }
-    VK_CATCH("Cannot merge " + strFrom + ":" + strTo)
+    return Guard("Cannot merge " + strFrom + ":" + strTo, [&] {
+        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
+        if (!bAcross) {
+            Reference<util::XMergeable>(range, UNO_QUERY_THROW)->merge(true);
+        } else {
+            Reference<sheet::XCellRangeAddressable> addr(range, UNO_QUERY_THROW);
+            table::CellRangeAddress a = addr->getRangeAddress();
+            sal_Int32 cols = a.EndColumn - a.StartColumn;
+            for (sal_Int32 r = 0; r <= a.EndRow - a.StartRow; ++r)
+                Reference<util::XMergeable>(range->getCellRangeByPosition(0, r, cols, r), UNO_QUERY_THROW)->merge(true);
+        }
+    });
 }
 
 BOOL CExcelHelper::SetFont(CString strFrom, CString strTo, int nSize, int nColorIndex, BOOL bBold, int nUnderline,
                            CString strFontName)
 {
-    VK_TRY
-    Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
-    SetProp(range, "CharColor", Any(PaletteColor(nColorIndex, kColorAuto)));
-    if (nSize <= 0 || nSize > 409)
-        throw HelperError(CString::Sprintf("invalid font size %d", nSize));
-    SetProp(range, "CharHeight", Any(static_cast<float>(nSize)));
-    SetProp(range, "CharFontName", Any(ToOU(strFontName.str())));
-    sal_Int16 underline;
-    switch (nUnderline) {
-    case kNone: underline = awt::FontUnderline::NONE; break;
-    case 2:
-    case 4: underline = awt::FontUnderline::SINGLE; break;
-    case -4119:
-    case 5: underline = awt::FontUnderline::DOUBLE; break;
-    default: throw HelperError(CString::Sprintf("invalid underline style %d", nUnderline));
-    }
-    SetProp(range, "CharUnderline", Any(underline));
-    SetProp(range, "CharWeight", Any(bBold ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL));
-    SetProp(range, "CharPosture", Any(awt::FontSlant_NONE));
-    VK_CATCH("Cannot set the font of " + strFrom + ":" + strTo)
+    return Guard("Cannot set the font of " + strFrom + ":" + strTo, [&] {
+        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
+        SetProp(range, "CharColor", Any(PaletteColor(nColorIndex, kColorAuto)));
+        if (nSize <= 0 || nSize > 409)
+            throw HelperError(CString::Sprintf("invalid font size %d", nSize));
+        SetProp(range, "CharHeight", Any(static_cast<float>(nSize)));
+        SetProp(range, "CharFontName", Any(ToOU(strFontName.str())));
+        sal_Int16 underline;
+        switch (nUnderline) {
+        case kNone: underline = awt::FontUnderline::NONE; break;
+        case 2:
+        case 4: underline = awt::FontUnderline::SINGLE; break;
+        case -4119:
+        case 5: underline = awt::FontUnderline::DOUBLE; break;
+        default: throw HelperError(CString::Sprintf("invalid underline style %d", nUnderline));
+        }
+        SetProp(range, "CharUnderline", Any(underline));
+        SetProp(range, "CharWeight", Any(bBold ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL));
+        SetProp(range, "CharPosture", Any(awt::FontSlant_NONE));
+    });
 }
 
 namespace {
@@ -443,50 +447,50 @@ enum Edge { kLeftEdge = 7, kBottomEdge = 9, kRightEdge = 10 };
 BOOL CExcelHelper::SetEdge(int nEdge, const CString& strFrom, const CString& strTo, int nColorIndex, int nLineStyle,
                            int nWeight)
 {
-    VK_TRY
-    Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
-    table::BorderLine2 line;
-    sal_Int16 style;
-    switch (nLineStyle) {
-    case 1: style = table::BorderLineStyle::SOLID; break;
-    case -4115: style = table::BorderLineStyle::DASHED; break;
-    case -4118: style = table::BorderLineStyle::DOTTED; break;
-    case 4: style = table::BorderLineStyle::DASH_DOT; break;
-    case 5: style = table::BorderLineStyle::DASH_DOT_DOT; break;
-    case -4119: style = table::BorderLineStyle::DOUBLE; break;
-    case 13: style = table::BorderLineStyle::DASH_DOT; break;
-    case kNone: style = table::BorderLineStyle::NONE; break;
-    default: throw HelperError(CString::Sprintf("invalid line style %d", nLineStyle));
-    }
-    sal_Int32 color = PaletteColor(nColorIndex, 0x000000);
-    // Widths in hundredths of a millimetre, just above the thresholds at
-    // which the spreadsheet formats tell hairline, thin, medium and thick.
-    sal_uInt32 width;
-    switch (nWeight) {
-    case 1: width = 2; break;
-    case 2: width = 27; break;
-    case -4138: width = 62; break;
-    case 4: width = 89; break;
-    default: throw HelperError(CString::Sprintf("invalid border weight %d", nWeight));
-    }
-    line.LineStyle = style;
-    line.Color = color;
-    line.LineWidth = style == table::BorderLineStyle::NONE ? 0 : width;
-    line.OuterLineWidth = static_cast<sal_Int16>(line.LineWidth);
-    if (style == table::BorderLineStyle::DOUBLE) {
-        line.OuterLineWidth = line.InnerLineWidth = 9;
-        line.LineDistance = 9;
-        line.LineWidth = 27;
-    }
-    // Only the one outer edge of the range changes.
-    table::TableBorder2 border;
-    switch (nEdge) {
-    case kLeftEdge: border.LeftLine = line; border.IsLeftLineValid = true; break;
-    case kRightEdge: border.RightLine = line; border.IsRightLineValid = true; break;
-    default: border.BottomLine = line; border.IsBottomLineValid = true; break;
-    }
-    SetProp(range, "TableBorder2", Any(border));
-    VK_CATCH("Cannot set the border of " + strFrom + ":" + strTo)
+    return Guard("Cannot set the border of " + strFrom + ":" + strTo, [&] {
+        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
+        table::BorderLine2 line;
+        sal_Int16 style;
+        switch (nLineStyle) {
+        case 1: style = table::BorderLineStyle::SOLID; break;
+        case -4115: style = table::BorderLineStyle::DASHED; break;
+        case -4118: style = table::BorderLineStyle::DOTTED; break;
+        case 4: style = table::BorderLineStyle::DASH_DOT; break;
+        case 5: style = table::BorderLineStyle::DASH_DOT_DOT; break;
+        case -4119: style = table::BorderLineStyle::DOUBLE; break;
+        case 13: style = table::BorderLineStyle::DASH_DOT; break;
+        case kNone: style = table::BorderLineStyle::NONE; break;
+        default: throw HelperError(CString::Sprintf("invalid line style %d", nLineStyle));
+        }
+        sal_Int32 color = PaletteColor(nColorIndex, 0x000000);
+        // Widths in hundredths of a millimetre, just above the thresholds at
+        // which the spreadsheet formats tell hairline, thin, medium and thick.
+        sal_uInt32 width;
+        switch (nWeight) {
+        case 1: width = 2; break;
+        case 2: width = 27; break;
+        case -4138: width = 62; break;
+        case 4: width = 89; break;
+        default: throw HelperError(CString::Sprintf("invalid border weight %d", nWeight));
+        }
+        line.LineStyle = style;
+        line.Color = color;
+        line.LineWidth = style == table::BorderLineStyle::NONE ? 0 : width;
+        line.OuterLineWidth = static_cast<sal_Int16>(line.LineWidth);
+        if (style == table::BorderLineStyle::DOUBLE) {
+            line.OuterLineWidth = line.InnerLineWidth = 9;
+            line.LineDistance = 9;
+            line.LineWidth = 27;
+        }
+        // Only the one outer edge of the range changes.
+        table::TableBorder2 border;
+        switch (nEdge) {
+        case kLeftEdge: border.LeftLine = line; border.IsLeftLineValid = true; break;
+        case kRightEdge: border.RightLine = line; border.IsRightLineValid = true; break;
+        default: border.BottomLine = line; border.IsBottomLineValid = true; break;
+        }
+        SetProp(range, "TableBorder2", Any(border));
+    });
 }
 
 BOOL CExcelHelper::SetBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight)
@@ -506,174 +510,174 @@ BOOL CExcelHelper::SetRightBorder(CString strFrom, CString strTo, int nColorInde
 
 BOOL CExcelHelper::SetFill(CString strFrom, CString strTo, int nColorIndex, int nPattern, int nPatternColorIndex)
 {
-    VK_TRY
-    Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
-    bool none = nColorIndex == kNone;
-    sal_Int32 back = none ? 0xFFFFFF : PaletteColor(nColorIndex, 0xFFFFFF);
-    // Share of the pattern colour in the cell: the office fills cells with
-    // one colour, so a pattern shows as the blend of its two colours.
-    int share;
-    switch (nPattern) {
-    case 1: share = 0; break;       // solid
-    case kNone: share = -1; break;  // no fill
-    case -4125: share = 50; break;  // 50% grey
-    case -4126: share = 75; break;  // 75% grey
-    case -4124: share = 25; break;  // 25% grey
-    case 17: share = 12; break;     // 12.5% grey
-    case 18: share = 6; break;      // 6.25% grey
-    case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16:
-    case -4162: case -4166: case -4121: case -4128: share = 50; break; // hatches and stripes
-    default: throw HelperError(CString::Sprintf("invalid fill pattern %d", nPattern));
-    }
-    sal_Int32 fore = PaletteColor(nPatternColorIndex, 0x000000);
-    if (none || share < 0) {
-        SetProp(range, "CellBackColor", Any(kColorAuto));
-        SetProp(range, "IsCellBackgroundTransparent", Any(true));
-    } else {
-        auto mix = [&](int shift) {
-            int b = (back >> shift) & 0xFF, f = (fore >> shift) & 0xFF;
-            return ((b * (100 - share) + f * share) / 100) << shift;
-        };
-        sal_Int32 color = mix(16) | mix(8) | mix(0);
-        SetProp(range, "CellBackColor", Any(color));
-    }
-    VK_CATCH("Cannot set the fill of " + strFrom + ":" + strTo)
+    return Guard("Cannot set the fill of " + strFrom + ":" + strTo, [&] {
+        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
+        bool none = nColorIndex == kNone;
+        sal_Int32 back = none ? 0xFFFFFF : PaletteColor(nColorIndex, 0xFFFFFF);
+        // Share of the pattern colour in the cell: the office fills cells with
+        // one colour, so a pattern shows as the blend of its two colours.
+        int share;
+        switch (nPattern) {
+        case 1: share = 0; break;       // solid
+        case kNone: share = -1; break;  // no fill
+        case -4125: share = 50; break;  // 50% grey
+        case -4126: share = 75; break;  // 75% grey
+        case -4124: share = 25; break;  // 25% grey
+        case 17: share = 12; break;     // 12.5% grey
+        case 18: share = 6; break;      // 6.25% grey
+        case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16:
+        case -4162: case -4166: case -4121: case -4128: share = 50; break; // hatches and stripes
+        default: throw HelperError(CString::Sprintf("invalid fill pattern %d", nPattern));
+        }
+        sal_Int32 fore = PaletteColor(nPatternColorIndex, 0x000000);
+        if (none || share < 0) {
+            SetProp(range, "CellBackColor", Any(kColorAuto));
+            SetProp(range, "IsCellBackgroundTransparent", Any(true));
+        } else {
+            auto mix = [&](int shift) {
+                int b = (back >> shift) & 0xFF, f = (fore >> shift) & 0xFF;
+                return ((b * (100 - share) + f * share) / 100) << shift;
+            };
+            sal_Int32 color = mix(16) | mix(8) | mix(0);
+            SetProp(range, "CellBackColor", Any(color));
+        }
+    });
 }
 
 BOOL CExcelHelper::SetColumnWidth(CString strCell, double dWidth)
 {
-    VK_TRY
-    if (!(dWidth >= 0 && dWidth <= 255))
-        throw HelperError("invalid column width");
-    Reference<table::XColumnRowRange> cr(m_impl->Range(strCell, strCell), UNO_QUERY_THROW);
-    // A character is the width of a digit of the standard font (7 pixels at
-    // 96 dots per inch), plus 5 pixels of margin for the column.
-    double pixels = dWidth > 0 ? dWidth * 7 + 5 : 0;
-    sal_Int32 width = static_cast<sal_Int32>(pixels * 2540.0 / 96.0 + 0.5);
-    SetProp(cr->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "Width", Any(width));
-    VK_CATCH("Cannot set the column width of " + strCell)
+    return Guard("Cannot set the column width of " + strCell, [&] {
+        if (!(dWidth >= 0 && dWidth <= 255))
+            throw HelperError("invalid column width");
+        Reference<table::XColumnRowRange> cr(m_impl->Range(strCell, strCell), UNO_QUERY_THROW);
+        // A character is the width of a digit of the standard font (7 pixels at
+        // 96 dots per inch), plus 5 pixels of margin for the column.
+        double pixels = dWidth > 0 ? dWidth * 7 + 5 : 0;
+        sal_Int32 width = static_cast<sal_Int32>(pixels * 2540.0 / 96.0 + 0.5);
+        SetProp(cr->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "Width", Any(width));
+    });
 }
 
 BOOL CExcelHelper::SetRowHeight(CString strCell, double dHeight)
 {
-    VK_TRY
-    if (!(dHeight >= 0 && dHeight <= 409))
-        throw HelperError("invalid row height");
-    Reference<table::XColumnRowRange> cr(m_impl->Range(strCell, strCell), UNO_QUERY_THROW);
-    sal_Int32 height = static_cast<sal_Int32>(dHeight * 2540.0 / 72.0 + 0.5);
-    SetProp(cr->getRows()->getByIndex(0).get<Reference<XInterface>>(), "Height", Any(height));
-    VK_CATCH("Cannot set the row height of " + strCell)
+    return Guard("Cannot set the row height of " + strCell, [&] {
+        if (!(dHeight >= 0 && dHeight <= 409))
+            throw HelperError("invalid row height");
+        Reference<table::XColumnRowRange> cr(m_impl->Range(strCell, strCell), UNO_QUERY_THROW);
+        sal_Int32 height = static_cast<sal_Int32>(dHeight * 2540.0 / 72.0 + 0.5);
+        SetProp(cr->getRows()->getByIndex(0).get<Reference<XInterface>>(), "Height", Any(height));
+    });
 }
 
 BOOL CExcelHelper::SetAlignment(CString strFrom, CString strTo, int nHorizontal, int nVertical)
 {
-    VK_TRY
-    Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
-    table::CellHoriJustify h;
-    switch (nHorizontal) {
-    case 1: h = table::CellHoriJustify_STANDARD; break;
-    case -4131: h = table::CellHoriJustify_LEFT; break;
-    case -4108: case 7: h = table::CellHoriJustify_CENTER; break;
-    case -4152: h = table::CellHoriJustify_RIGHT; break;
-    case 5: h = table::CellHoriJustify_REPEAT; break;
-    case -4130: case -4117: h = table::CellHoriJustify_BLOCK; break;
-    default: throw HelperError(CString::Sprintf("invalid horizontal alignment %d", nHorizontal));
-    }
-    SetProp(range, "HoriJustify", Any(h));
-    sal_Int32 v;
-    switch (nVertical) {
-    case -4160: v = table::CellVertJustify2::TOP; break;
-    case -4108: v = table::CellVertJustify2::CENTER; break;
-    case -4107: v = table::CellVertJustify2::BOTTOM; break;
-    case -4130: case -4117: v = table::CellVertJustify2::BLOCK; break;
-    default: throw HelperError(CString::Sprintf("invalid vertical alignment %d", nVertical));
-    }
-    SetProp(range, "VertJustify", Any(v));
-    VK_CATCH("Cannot set the alignment of " + strFrom + ":" + strTo)
+    return Guard("Cannot set the alignment of " + strFrom + ":" + strTo, [&] {
+        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
+        table::CellHoriJustify h;
+        switch (nHorizontal) {
+        case 1: h = table::CellHoriJustify_STANDARD; break;
+        case -4131: h = table::CellHoriJustify_LEFT; break;
+        case -4108: case 7: h = table::CellHoriJustify_CENTER; break;
+        case -4152: h = table::CellHoriJustify_RIGHT; break;
+        case 5: h = table::CellHoriJustify_REPEAT; break;
+        case -4130: case -4117: h = table::CellHoriJustify_BLOCK; break;
+        default: throw HelperError(CString::Sprintf("invalid horizontal alignment %d", nHorizontal));
+        }
+        SetProp(range, "HoriJustify", Any(h));
+        sal_Int32 v;
+        switch (nVertical) {
+        case -4160: v = table::CellVertJustify2::TOP; break;
+        case -4108: v = table::CellVertJustify2::CENTER; break;
+        case -4107: v = table::CellVertJustify2::BOTTOM; break;
+        case -4130: case -4117: v = table::CellVertJustify2::BLOCK; break;
+        default: throw HelperError(CString::Sprintf("invalid vertical alignment %d", nVertical));
+        }
+        SetProp(range, "VertJustify", Any(v));
+    });
 }
 
 BOOL CExcelHelper::SetNumberFormat(CString strFrom, CString strTo, CString strFormat)
 {
-    VK_TRY
-    Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
-    Reference<util::XNumberFormatsSupplier> supplier(m_impl->workbook, UNO_QUERY_THROW);
-    Reference<util::XNumberFormats> formats = supplier->getNumberFormats();
-    // Format codes are written in the classic (US English) form.
-    lang::Locale us(ToOU("en"), ToOU("US"), OUString());
-    OUString code = ToOU(strFormat.str());
-    sal_Int32 key = formats->queryKey(code, us, false);
-    if (key < 0)
-        key = formats->addNew(code, us);
-    SetProp(range, "NumberFormat", Any(key));
-    VK_CATCH("Cannot set the number format of " + strFrom + ":" + strTo)
+    return Guard("Cannot set the number format of " + strFrom + ":" + strTo, [&] {
+        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
+        Reference<util::XNumberFormatsSupplier> supplier(m_impl->workbook, UNO_QUERY_THROW);
+        Reference<util::XNumberFormats> formats = supplier->getNumberFormats();
+        // Format codes are written in the classic (US English) form.
+        lang::Locale us(ToOU("en"), ToOU("US"), OUString());
+        OUString code = ToOU(strFormat.str());
+        sal_Int32 key = formats->queryKey(code, us, false);
+        if (key < 0)
+            key = formats->addNew(code, us);
+        SetProp(range, "NumberFormat", Any(key));
+    });
 }
 
 BOOL CExcelHelper::SetShrinkToFit(CString strFrom, CString strTo, BOOL bShrink)
 {
-    VK_TRY
-    SetProp(m_impl->Range(strFrom, strTo), "ShrinkToFit", Any(bShrink != FALSE));
-    VK_CATCH("Cannot set shrink to fit of " + strFrom + ":" + strTo)
+    return Guard("Cannot set shrink to fit of " + strFrom + ":" + strTo, [&] {
+        SetProp(m_impl->Range(strFrom, strTo), "ShrinkToFit", Any(bShrink != FALSE));
+    });
 }
 
 BOOL CExcelHelper::SetWrapText(CString strFrom, CString strTo, BOOL bWrap)
 {
-    VK_TRY
-    SetProp(m_impl->Range(strFrom, strTo), "IsTextWrapped", Any(bWrap != FALSE));
-    VK_CATCH("Cannot set text wrapping of " + strFrom + ":" + strTo)
+    return Guard("Cannot set text wrapping of " + strFrom + ":" + strTo, [&] {
+        SetProp(m_impl->Range(strFrom, strTo), "IsTextWrapped", Any(bWrap != FALSE));
+    });
 }
 
 BOOL CExcelHelper::SetRangeProperty(CString strFrom, CString strTo, long lValue)
 {
-    VK_TRY
-    Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
-    Reference<sheet::XCellRangeAddressable> addr(range, UNO_QUERY_THROW);
-    table::CellRangeAddress a = addr->getRangeAddress();
-    bool set = lValue != kNone;
-    Reference<table::XColumnRowRange> cr(range, UNO_QUERY_THROW);
-    // The break goes above the range's first row and left of its first
-    // column; there is none to set above row 1 or left of column A.
-    if (a.StartRow > 0)
-        SetProp(cr->getRows()->getByIndex(0).get<Reference<XInterface>>(), "IsStartOfNewPage", Any(set));
-    if (a.StartColumn > 0)
-        SetProp(cr->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "IsStartOfNewPage", Any(set));
-    VK_CATCH("Cannot set the page break of " + strFrom + ":" + strTo)
+    return Guard("Cannot set the page break of " + strFrom + ":" + strTo, [&] {
+        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
+        Reference<sheet::XCellRangeAddressable> addr(range, UNO_QUERY_THROW);
+        table::CellRangeAddress a = addr->getRangeAddress();
+        bool set = lValue != kNone;
+        Reference<table::XColumnRowRange> cr(range, UNO_QUERY_THROW);
+        // The break goes above the range's first row and left of its first
+        // column; there is none to set above row 1 or left of column A.
+        if (a.StartRow > 0)
+            SetProp(cr->getRows()->getByIndex(0).get<Reference<XInterface>>(), "IsStartOfNewPage", Any(set));
+        if (a.StartColumn > 0)
+            SetProp(cr->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "IsStartOfNewPage", Any(set));
+    });
 }
 
 BOOL CExcelHelper::SetOrientation(long lOrientation)
 {
-    VK_TRY
-    if (lOrientation != 1 && lOrientation != 2)
-        throw HelperError(CString::Sprintf("invalid orientation %d", lOrientation));
-    Reference<beans::XPropertySet> style = m_impl->PageStyle();
-    bool landscape = lOrientation == 2;
-    awt::Size size;
-    style->getPropertyValue(ToOU("Size")) >>= size;
-    if ((size.Width > size.Height) != landscape)
-        std::swap(size.Width, size.Height);
-    style->setPropertyValue(ToOU("IsLandscape"), Any(landscape));
-    style->setPropertyValue(ToOU("Size"), Any(size));
-    VK_CATCH("Cannot set the page orientation")
+    return Guard("Cannot set the page orientation", [&] {
+        if (lOrientation != 1 && lOrientation != 2)
+            throw HelperError(CString::Sprintf("invalid orientation %d", lOrientation));
+        Reference<beans::XPropertySet> style = m_impl->PageStyle();
+        bool landscape = lOrientation == 2;
+        awt::Size size;
+        style->getPropertyValue(ToOU("Size")) >>= size;
+        if ((size.Width > size.Height) != landscape)
+            std::swap(size.Width, size.Height);
+        style->setPropertyValue(ToOU("IsLandscape"), Any(landscape));
+        style->setPropertyValue(ToOU("Size"), Any(size));
+    });
 }
 
 BOOL CExcelHelper::SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int nPagesTall, int nPagesWide)
 {
     CString area;
     area.Format("%s:%s", strFrom, strTo);
-    VK_TRY
-    Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
-    Reference<sheet::XCellRangeAddressable> addr(range, UNO_QUERY_THROW);
-    Reference<sheet::XPrintAreas> areas(m_impl->Sheet(), UNO_QUERY_THROW);
-    table::CellRangeAddress address = addr->getRangeAddress();
-    Sequence<table::CellRangeAddress> seq(&address, 1);
-    areas->setPrintAreas(seq);
-    if (bFit) {
-        if (nPagesTall < 0 || nPagesTall > 32767 || nPagesWide < 0 || nPagesWide > 32767)
-            throw HelperError("invalid number of pages");
-        Reference<beans::XPropertySet> style = m_impl->PageStyle();
-        style->setPropertyValue(ToOU("ScaleToPagesX"), Any(static_cast<sal_Int16>(nPagesWide)));
-        style->setPropertyValue(ToOU("ScaleToPagesY"), Any(static_cast<sal_Int16>(nPagesTall)));
-    }
-    VK_CATCH("Cannot set the print area " + area)
+    return Guard("Cannot set the print area " + area, [&] {
+        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
+        Reference<sheet::XCellRangeAddressable> addr(range, UNO_QUERY_THROW);
+        Reference<sheet::XPrintAreas> areas(m_impl->Sheet(), UNO_QUERY_THROW);
+        table::CellRangeAddress address = addr->getRangeAddress();
+        Sequence<table::CellRangeAddress> seq(&address, 1);
+        areas->setPrintAreas(seq);
+        if (bFit) {
+            if (nPagesTall < 0 || nPagesTall > 32767 || nPagesWide < 0 || nPagesWide > 32767)
+                throw HelperError("invalid number of pages");
+            Reference<beans::XPropertySet> style = m_impl->PageStyle();
+            style->setPropertyValue(ToOU("ScaleToPagesX"), Any(static_cast<sal_Int16>(nPagesWide)));
+            style->setPropertyValue(ToOU("ScaleToPagesY"), Any(static_cast<sal_Int16>(nPagesTall)));
+        }
+    });
 }
 
 // Writes pages nFrom to nTo (0: all) of the current sheet to a new PDF
@@ -707,78 +711,85 @@ BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
 
 BOOL CExcelHelper::PrintOut(short nFrom, short nTo)
 {
-    VK_TRY
-    Impl& d = *m_impl;
-    Reference<sheet::XSpreadsheet> sheet = d.Sheet();
-    std::string printer = m_bPrintToPdf ? std::string() : d.DefaultPrinter();
-    if (printer.empty()) {
-        ExportPdf(nFrom, nTo, "printout");
-        Notice("No printer is set up: the printed pages were written to " +
-               d.pdfFiles.GetAt(d.pdfFiles.GetSize() - 1));
-    } else {
-        if (d.application.HasDisplay())
-            d.Frame()->getContainerWindow()->setVisible(true);
-        Reference<view::XPrintable> printable(d.workbook, UNO_QUERY_THROW);
-        printable->setPrinter(Props({{"Name", Any(ToOU(printer))}}));
-        printable->print(Props({{"Pages", Any(ToOU(CString::Sprintf("%d-%d", nFrom, nTo)))},
-                                {"CopyCount", Any(sal_Int16(1))},
-                                {"Collate", Any(false)},
-                                {"Selection", Any(sheet)},
-                                {"Wait", Any(true)}}));
-    }
-    VK_CATCH(CString::Sprintf("Cannot print pages %d to %d", nFrom, nTo))
+    return Guard(CString::Sprintf("Cannot print pages %d to %d", nFrom, nTo), [&] {
+        Impl& d = *m_impl;
+        Reference<sheet::XSpreadsheet> sheet = d.Sheet();
+        std::string printer = m_bPrintToPdf ? std::string() : d.DefaultPrinter();
+        if (printer.empty()) {
+            ExportPdf(nFrom, nTo, "printout");
+            Notice("No printer is set up: the printed pages were written to " +
+                   d.pdfFiles.GetAt(d.pdfFiles.GetSize() - 1));
+        } else {
+            if (d.application.HasDisplay())
+                d.Frame()->getContainerWindow()->setVisible(true);
+            Reference<view::XPrintable> printable(d.workbook, UNO_QUERY_THROW);
+            printable->setPrinter(Props({{"Name", Any(ToOU(printer))}}));
+            // The current sheet only (as its print areas give it), one copy.
+            Sequence<beans::PropertyValue> options = Props({{"CopyCount", Any(sal_Int16(1))},
+                                                            {"Collate", Any(false)},
+                                                            {"Selection", Any(sheet)},
+                                                            {"Wait", Any(true)}});
+            if (nFrom > 0 && nTo >= nFrom) {
+                options.realloc(options.getLength() + 1);
+                options.getArray()[options.getLength() - 1] =
+                    beans::PropertyValue(ToOU("Pages"), 0, Any(ToOU(CString::Sprintf("%d-%d", nFrom, nTo))),
+                                         beans::PropertyState_DIRECT_VALUE);
+            }
+            printable->print(options);
+        }
+    });
 }
 
 BOOL CExcelHelper::PrintPreview()
 {
-    VK_TRY
-    Impl& d = *m_impl;
-    Reference<sheet::XSpreadsheet> sheet = d.Sheet();
-    if (d.application.HasDisplay()) {
-        Reference<frame::XFrame> frame = d.Frame();
-        Reference<sheet::XSpreadsheetView> view(frame->getController(), UNO_QUERY);
-        if (view.is())
-            view->setActiveSheet(sheet);
-        frame->getContainerWindow()->setVisible(true);
-        Reference<frame::XDispatchHelper> helper(d.application.CreateInstance("com.sun.star.frame.DispatchHelper"),
-                                                 UNO_QUERY_THROW);
-        helper->executeDispatch(Reference<frame::XDispatchProvider>(frame, UNO_QUERY_THROW),
-                                ToOU(".uno:PrintPreview"), ToOU(""), 0, Sequence<beans::PropertyValue>());
-    } else {
-        ExportPdf(0, 0, "preview");
-        Notice("No display for the print preview: the pages were written to " +
-               d.pdfFiles.GetAt(d.pdfFiles.GetSize() - 1));
-    }
-    VK_CATCH("Cannot show the print preview")
+    return Guard("Cannot show the print preview", [&] {
+        Impl& d = *m_impl;
+        Reference<sheet::XSpreadsheet> sheet = d.Sheet();
+        if (d.application.HasDisplay()) {
+            Reference<frame::XFrame> frame = d.Frame();
+            Reference<sheet::XSpreadsheetView> view(frame->getController(), UNO_QUERY);
+            if (view.is())
+                view->setActiveSheet(sheet);
+            frame->getContainerWindow()->setVisible(true);
+            Reference<frame::XDispatchHelper> helper(d.application.CreateInstance("com.sun.star.frame.DispatchHelper"),
+                                                     UNO_QUERY_THROW);
+            helper->executeDispatch(Reference<frame::XDispatchProvider>(frame, UNO_QUERY_THROW),
+                                    ToOU(".uno:PrintPreview"), ToOU(""), 0, Sequence<beans::PropertyValue>());
+        } else {
+            ExportPdf(0, 0, "preview");
+            Notice("No display for the print preview: the pages were written to " +
+                   d.pdfFiles.GetAt(d.pdfFiles.GetSize() - 1));
+        }
+    });
 }
 
 BOOL CExcelHelper::SaveAs(CString strPath)
 {
-    VK_TRY
-    Impl& d = *m_impl;
-    if (!d.workbook.is())
-        throw HelperError("no workbook is open");
-    std::string ext = fs::path(strPath.str()).extension().string();
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    OUString filter;
-    if (ext == ".xls")
-        filter = ToOU("MS Excel 97");
-    else if (ext == ".xlsx")
-        filter = ToOU("Calc MS Excel 2007 XML");
-    else if (ext == ".ods")
-        filter = ToOU("calc8");
-    else {
-        Reference<frame::XModel> model(d.workbook, UNO_QUERY_THROW);
-        for (const beans::PropertyValue& arg : model->getArgs())
-            if (arg.Name == "FilterName")
-                arg.Value >>= filter;
-    }
-    Reference<frame::XStorable> storable(d.workbook, UNO_QUERY_THROW);
-    storable->storeAsURL(vk::office::PathToUrl(strPath.str()),
-                         Props({{"FilterName", Any(filter)}, {"Overwrite", Any(true)}}));
-    d.savedPath = strPath.str();
-    VK_CATCH("Cannot save the workbook as " + strPath)
+    return Guard("Cannot save the workbook as " + strPath, [&] {
+        Impl& d = *m_impl;
+        if (!d.workbook.is())
+            throw HelperError("no workbook is open");
+        std::string ext = fs::path(strPath.str()).extension().string();
+        for (char& c : ext)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        OUString filter;
+        if (ext == ".xls")
+            filter = ToOU("MS Excel 97");
+        else if (ext == ".xlsx")
+            filter = ToOU("Calc MS Excel 2007 XML");
+        else if (ext == ".ods")
+            filter = ToOU("calc8");
+        else {
+            Reference<frame::XModel> model(d.workbook, UNO_QUERY_THROW);
+            for (const beans::PropertyValue& arg : model->getArgs())
+                if (arg.Name == "FilterName")
+                    arg.Value >>= filter;
+        }
+        Reference<frame::XStorable> storable(d.workbook, UNO_QUERY_THROW);
+        storable->storeAsURL(vk::office::PathToUrl(strPath.str()),
+                             Props({{"FilterName", Any(filter)}, {"Overwrite", Any(true)}}));
+        d.savedPath = strPath.str();
+    });
 }
 
 BOOL CExcelHelper::Quit()
@@ -790,7 +801,7 @@ BOOL CExcelHelper::Quit()
     try {
         if (d.workbook.is())
             Reference<util::XCloseable>(d.workbook, UNO_QUERY_THROW)->close(true);
-    } catch (...) {
+    } catch (const Exception&) {
         ok = Fail("Cannot close the workbook");
     }
     d.worksheet.clear();

@@ -12,17 +12,21 @@
 // 1..56 name the colours of the standard 56-colour spreadsheet palette.
 //
 // Cells are named in A1 notation ("B3"); a range is given by two corners.
+//
+// Each object runs its own office instance, from Open until Quit (or the
+// destructor, or a failed Open); should the program die first, the instance
+// dies with the thread that opened it, so use the object on one long-lived
+// thread (the user-interface thread).
 #pragma once
 
 #include "CString.h"
 #include "Containers.h"
 
-#include <functional>
+
 #include <memory>
 
 class CExcelHelper {
 public:
-    using NoticeHandler = std::function<void(const CString&)>;
 
     CExcelHelper();
     // Ends the office instance if the caller did not call Quit.
@@ -39,8 +43,9 @@ public:
     BOOL SelectSheet(int nSheet);
 
     // Writes the value into the cell: a text that is a plain decimal number
-    // becomes a number, one that starts with "=" a formula, anything else is
-    // kept as text exactly as given. bAutoFit fits the cell's column.
+    // ("12", "-0.75", not "007") becomes a number; anything else, a text
+    // that starts with "=" included, is kept as text exactly as given.
+    // bAutoFit fits the cell's column to its contents.
     BOOL SetCellValue(CString strValue, CString strCell, BOOL bAutoFit);
     // Merges the range (bAcross: each row of it on its own).
     BOOL MergeCells(CString strFrom, CString strTo, BOOL bAcross);
@@ -97,9 +102,6 @@ public:
     BOOL Quit();
     CString GetLastError() const { return m_strLastError; }
 
-    // Where notices go (the PDF written in place of a printout). By default
-    // they are written to standard error.
-    void SetNoticeHandler(NoticeHandler handler);
     // Sends printouts to PDF files even when a printer exists (tests).
     void SetPrintToPdf(BOOL bPdf) { m_bPrintToPdf = bPdf; }
     // The PDF files written in place of printouts and previews, oldest first.
@@ -108,6 +110,10 @@ public:
 private:
     struct Impl;
     BOOL Fail(const CString& strContext);
+    // Runs the body; an error of the office (or a refusal of ours) raised in
+    // it becomes the last-error text after the context, and FALSE.
+    template <class Body>
+    BOOL Guard(const CString& strContext, Body&& body);
     BOOL FailText(const CString& strText);
     void Notice(const CString& strText);
     BOOL SetEdge(int nEdge, const CString& strFrom, const CString& strTo, int nColorIndex, int nLineStyle,
@@ -118,7 +124,6 @@ private:
     BOOL m_bPrintToPdf = FALSE;
     std::unique_ptr<Impl> m_impl;
     CString m_strLastError;
-    NoticeHandler m_notice;
 };
 
 // Cell names in A1 notation; columns and rows count from 1.

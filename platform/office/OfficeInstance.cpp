@@ -24,7 +24,8 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <openssl/evp.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +50,7 @@ constexpr int kConnectTimeoutMs = 90000;
 Reference<XComponentContext> LocalContext(std::string& error)
 {
     static std::mutex mutex;
-    static Reference<XComponentContext> context;
+    static auto& context = *new Reference<XComponentContext>;
     std::lock_guard<std::mutex> lock(mutex);
     if (context.is())
         return context;
@@ -75,6 +76,66 @@ std::string UniqueName()
     std::snprintf(buf, sizeof buf, "vkoffice_%ld_%u_%08x", static_cast<long>(getpid()),
                   counter.fetch_add(1), static_cast<unsigned>(rd()));
     return buf;
+}
+
+// The sockets an office instance makes in /tmp: the pipe we connect through
+// and its single-instance pipe, named after an MD5 of its profile's URL
+// (UTF-16 code units, bytes written in hex without leading zeros). It
+// removes both when it ends normally; after a kill they stay behind.
+void RemovePipes(const std::string& pipeName, const std::string& profileDir)
+{
+    std::error_code ec;
+    const std::string base = "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_";
+    fs::remove(base + pipeName, ec);
+    OUString url = PathToUrl(profileDir);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    std::string units;
+    for (sal_Int32 i = 0; i < url.getLength(); ++i) {
+        sal_Unicode c = url[i];
+        units += static_cast<char>(c & 0xFF);
+        units += static_cast<char>(c >> 8);
+    }
+    if (EVP_Digest(units.data(), units.size(), digest, &size, EVP_md5(), nullptr) != 1)
+        return;
+    std::string hash;
+    char buf[4];
+    for (unsigned int i = 0; i < size; ++i) {
+        std::snprintf(buf, sizeof buf, "%x", digest[i]);
+        hash += buf;
+    }
+    fs::remove(base + "SingleOfficeIPC_" + hash, ec);
+}
+
+// Removes what instances of processes that no longer exist left behind
+// (their profile folders and pipe sockets), after a crash for instance.
+void RemoveStaleProfiles(const fs::path& base)
+{
+    static std::once_flag once;
+    std::call_once(once, [&base] {
+        std::error_code ec;
+        const std::string prefix = "vkoffice_";
+        const std::string pipePrefix = "OSL_PIPE_" + std::to_string(getuid()) + "_" + prefix;
+        for (const fs::path& dir : {base, fs::path("/tmp")}) {
+            for (const auto& entry : fs::directory_iterator(dir, ec)) {
+                std::string name = entry.path().filename().string();
+                size_t at = name.rfind(prefix, 0) == 0 ? prefix.size()
+                            : name.rfind(pipePrefix, 0) == 0 ? pipePrefix.size()
+                                                              : std::string::npos;
+                if (at == std::string::npos)
+                    continue;
+                char* end = nullptr;
+                long pid = std::strtol(name.c_str() + at, &end, 10);
+                if (pid <= 0 || !end || *end != '_')
+                    continue;
+                if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+                    if (at == prefix.size())
+                        RemovePipes(name, entry.path().string());
+                    fs::remove_all(entry.path(), ec);
+                }
+            }
+        }
+    });
 }
 
 } // namespace
@@ -174,37 +235,44 @@ bool OfficeInstance::Spawn(std::string& error)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attr);
-    // Output of the office goes to a log in its profile folder, never to our
-    // streams: a test runner waiting for our output must not wait for it.
     std::string log = m_profileDir + "/office.log";
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    // Its own process group, so that whatever it starts ends with it.
-    posix_spawnattr_setpgroup(&attr, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attr, &none);
-    sigset_t dflt;
-    sigemptyset(&dflt);
-    sigaddset(&dflt, SIGPIPE);
-    sigaddset(&dflt, SIGTERM);
-    sigaddset(&dflt, SIGINT);
-    posix_spawnattr_setsigdefault(&attr, &dflt);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const pid_t parent = getpid();
 
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, exe.c_str(), &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0) {
-        error = "cannot start " + exe + ": " + std::strerror(rc);
+    // Prepared before fork: the child may only make async-signal-safe calls.
+    pid_t pid = fork();
+    if (pid < 0) {
+        error = "cannot start " + exe + ": " + std::strerror(errno);
         return false;
     }
+    if (pid == 0) {
+        // Its own process group, so that whatever it starts ends with it;
+        // and it is killed when this process ends without stopping it (a
+        // crash), so no hidden office outlives its program.
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        // Output of the office goes to a log in its profile folder, never to
+        // our streams: a test runner waiting for our output must not wait
+        // for it.
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (in < 0 || out < 0)
+            _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGINT, SIG_DFL);
+        execve(exe.c_str(), argv.data(), environ);
+        _exit(127);
+    }
+    // Both sides set the group, so it exists before anyone signals it.
+    setpgid(pid, pid);
     m_pid = pid;
     return true;
 }
@@ -221,6 +289,7 @@ bool OfficeInstance::Start(std::string& error)
     fs::path base = fs::temp_directory_path(ec);
     if (ec)
         base = "/tmp";
+    RemoveStaleProfiles(base);
     m_pipeName = UniqueName();
     m_profileDir = (base / m_pipeName).string();
     if (!fs::create_directory(m_profileDir, ec) || ec) {
@@ -301,7 +370,9 @@ void OfficeInstance::WaitOrKill(int graceMs)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     };
+    bool killed = false;
     if (!waitFor(graceMs)) {
+        killed = true;
         kill(-m_pid, SIGTERM);
         if (!waitFor(3000))
             kill(-m_pid, SIGKILL);
@@ -312,9 +383,8 @@ void OfficeInstance::WaitOrKill(int graceMs)
     while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_pid = -1;
-    // The socket of our pipe stays behind when the office was killed.
-    std::error_code ec;
-    fs::remove("/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_" + m_pipeName, ec);
+    if (killed)
+        RemovePipes(m_pipeName, m_profileDir);
 }
 
 void OfficeInstance::Stop()
@@ -355,6 +425,10 @@ void OfficeInstance::WriteSettings()
     item("/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "xs:boolean", "false");
     item("/org.openoffice.Setup/Office", "ooSetupInstCompleted", "xs:boolean", "true");
     item("/org.openoffice.Office.Common/Save/Document", "WarnAlienFormat", "xs:boolean", "false");
+    // A profile that has not seen this version yet runs the office's
+    // graphics self-tests at start (seconds); a new profile is made for every
+    // instance, so it is marked as having seen every version.
+    item("/org.openoffice.Setup/Product", "ooSetupLastVersion", "xs:string", "99.9");
     out << "</oor:items>\n";
 }
 

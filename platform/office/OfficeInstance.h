@@ -1,7 +1,10 @@
 // One private instance of the office suite, started hidden and reached over
 // a UNO pipe connection. Each instance has its own temporary user profile, so
 // several may run side by side (and as root, without a home folder). The
-// instance is ended, and its profile removed, by Stop() or the destructor.
+// instance is ended, and its profile removed, by Stop() or the destructor;
+// should this process die first, the office is killed with it. (That signal
+// follows the thread that started the instance: start it from a thread that
+// lives as long as the instance, such as the user-interface thread.)
 #pragma once
 
 #include <com/sun/star/frame/XDesktop2.hpp>

@@ -2,6 +2,7 @@
 // instance of the test makes the template and reads the saved workbooks
 // back.
 #include "ExcelHelper.h"
+#include "Notice.h"
 #include "OfficeInstance.h"
 
 #include <com/sun/star/awt/FontUnderline.hpp>
@@ -50,12 +51,16 @@
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(VK_ASAN)
-// The office's UNO runtime keeps its process-wide objects until exit, and
-// its C++ bridge calls through hand-made stack frames: leak reports and
-// stack-use checks of those are not ours.
-extern "C" const char* __asan_default_options()
+// The UNO runtime creates its type descriptions and its process-wide
+// objects once and keeps them until exit, on purpose: those are no leaks.
+extern "C" const char* __lsan_default_suppressions()
 {
-    return "detect_leaks=0:detect_stack_use_after_return=0";
+    return "leak:cppu_detail_getUnoType\n"
+           "leak:libuno_cppu.so\n"
+           "leak:libuno_cppuhelpergcc3.so\n"
+           "leak:libuno_sal.so\n"
+           "leak:libgcc3_uno.so\n"
+           "leak:libbinaryurplo.so\n";
 }
 #endif
 
@@ -148,7 +153,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_reader && s_reader->IsRunning());
-        m_dir = fs::temp_directory_path() / ("vkoffice_test_" + std::to_string(getpid()) + "_" +
+        // Named like the helper's profiles, so that a crashed run's folder is
+        // removed by the next run.
+        m_dir = fs::temp_directory_path() / ("vkoffice_" + std::to_string(getpid()) + "_test_" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
@@ -162,7 +169,7 @@ protected:
     }
 
     // A workbook with two sheets; sheet 2 holds "keep" in A1.
-    static void MakeTemplate(const std::string& path)
+    static void MakeTemplate(const std::string& path, const char* filter = "MS Excel 97")
     {
         Reference<frame::XComponentLoader> loader(s_reader->Desktop(), UNO_QUERY_THROW);
         Reference<lang::XComponent> doc =
@@ -175,7 +182,7 @@ protected:
         Reference<sheet::XSpreadsheet> second(index->getByIndex(1), UNO_QUERY_THROW);
         second->getCellByPosition(0, 0)->setFormula(ToOU("keep"));
         Reference<frame::XStorable>(doc, UNO_QUERY_THROW)
-            ->storeToURL(PathToUrl(path), Props({{"FilterName", Any(ToOU("MS Excel 97"))}}));
+            ->storeToURL(PathToUrl(path), Props({{"FilterName", Any(ToOU(filter))}}));
         Reference<util::XCloseable>(doc, UNO_QUERY_THROW)->close(true);
     }
 
@@ -223,14 +230,14 @@ OfficeInstance* OfficeTest::s_reader = nullptr;
 TEST_F(OfficeTest, FillFormatSaveAndReadBack)
 {
     std::string saved = (m_dir / "SaveTest.xls").string();
-    CStringArray notices;
+    CRecordingNoticeSink notices;
+    CScopedNoticeSink scopedNotices(notices);
     int before = OfficeChildren();
 
     auto t0 = std::chrono::steady_clock::now();
     {
         CExcelHelper xl;
         xl.SetPrintToPdf(TRUE);
-        xl.SetNoticeHandler([&](const CString& text) { notices.Add(text); });
         ASSERT_TRUE(xl.Open(m_template.c_str())) << xl.GetLastError().str();
         EXPECT_EQ(OfficeChildren(), before + 1);
         // A second opening keeps the first workbook.
@@ -273,12 +280,12 @@ TEST_F(OfficeTest, FillFormatSaveAndReadBack)
         // Printed pages went to PDF files beside the workbook, and each
         // was announced.
         ASSERT_EQ(xl.GetPdfFiles().GetSize(), 2);
-        ASSERT_EQ(notices.GetSize(), 2);
+        ASSERT_EQ(notices.Count(), 2u);
         EXPECT_EQ(fs::path(xl.GetPdfFiles().GetAt(0).str()).filename(), "Template-printout-1.pdf");
         EXPECT_EQ(fs::path(xl.GetPdfFiles().GetAt(1).str()).filename(), "SaveTest-preview-1.pdf");
         for (int i = 0; i < 2; ++i) {
             const std::string pdf = xl.GetPdfFiles().GetAt(i).str();
-            EXPECT_NE(notices.GetAt(i).Find(pdf.c_str()), -1) << notices.GetAt(i).str();
+            EXPECT_NE(notices.Notices()[i].text.Find(pdf.c_str()), -1) << notices.Notices()[i].text.str();
             std::ifstream in(pdf, std::ios::binary);
             std::string head(5, '\0');
             in.read(head.data(), 5);
@@ -409,6 +416,39 @@ TEST_F(OfficeTest, FailedCallKeepsItsErrorAndLaterCallsWork)
     auto sheet = Sheet(Load(saved), 0);
     EXPECT_EQ(FromOU(Reference<text::XTextRange>(sheet->getCellByPosition(0, 0), UNO_QUERY_THROW)->getString()), "after");
     EXPECT_EQ(FromOU(Reference<text::XTextRange>(sheet->getCellByPosition(2, 4), UNO_QUERY_THROW)->getString()), "still");
+}
+
+std::string FileStart(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    return head;
+}
+
+TEST_F(OfficeTest, FileFormatFollowsTheExtension)
+{
+    std::string xlsx = (m_dir / "Template.xlsx").string();
+    MakeTemplate(xlsx, "Calc MS Excel 2007 XML");
+    CExcelHelper xl;
+    ASSERT_TRUE(xl.Open(xlsx.c_str())) << xl.GetLastError().str();
+    EXPECT_TRUE(xl.SetCellValue("from xlsx", "A1", FALSE));
+    EXPECT_TRUE(xl.SaveAs((m_dir / "out.xlsx").string().c_str())) << xl.GetLastError().str();
+    EXPECT_TRUE(xl.SaveAs((m_dir / "out.xls").string().c_str())) << xl.GetLastError().str();
+    // An extension that names no format keeps the workbook's.
+    EXPECT_TRUE(xl.SaveAs((m_dir / "out.dat").string().c_str())) << xl.GetLastError().str();
+    EXPECT_TRUE(xl.Quit());
+
+    const std::string zip = "PK\x03\x04", ole = "\xD0\xCF\x11\xE0";
+    EXPECT_EQ(FileStart(m_dir / "out.xlsx"), zip);
+    EXPECT_EQ(FileStart(m_dir / "out.xls"), ole);
+    EXPECT_EQ(FileStart(m_dir / "out.dat"), ole);
+    for (const char* name : {"out.xlsx", "out.xls"}) {
+        auto sheet = Sheet(Load((m_dir / name).string()), 0);
+        EXPECT_EQ(FromOU(Reference<text::XTextRange>(sheet->getCellByPosition(0, 0), UNO_QUERY_THROW)->getString()),
+                  "from xlsx")
+            << name;
+    }
 }
 
 TEST_F(OfficeTest, NoOfficeLeftBehind)
