@@ -102,23 +102,19 @@ public:
     }
 
     long Add(Row* pRow) {
-        m_strLastError = pRow->Validate();
-        m_strLastError += UniquenessErrors(*pRow, false);
+        m_strLastError = CheckRow(*pRow, false);
         if (!m_strLastError.IsEmpty()) return -1;
         return InsertRow(*pRow);
     }
 
     bool Update(Row* pRow) {
-        m_strLastError = pRow->Validate();
-        if (pRow->GetID() <= 0) m_strLastError.AppendFormat("Invalid %s id.\r\n", Noun());
-        m_strLastError += UniquenessErrors(*pRow, true);
+        m_strLastError = CheckRow(*pRow, true);
         if (!m_strLastError.IsEmpty()) return false;
         return UpdateRow(*pRow);
     }
 
     // Deletes the row and what depends on it (DeleteDependents), as one
-    // transaction when the table owns its connection; on a borrowed
-    // connection the caller's transaction covers it.
+    // transaction (the caller's, when one is open on the connection).
     bool Delete(long lID) {
         if (lID <= 0) {
             m_strLastError.Format("No %s to delete.", Noun());
@@ -182,9 +178,19 @@ protected:
         }
     }
 
-    // Runs work in a transaction of its own when this table owns its
-    // connection and no transaction is open; commits when work returns true,
-    // rolls back otherwise.
+    // The lines that refuse a row before it is written: its validation,
+    // an invalid id for an update, and the uniqueness test (which runs even
+    // when validation failed, so both kinds of lines can stand together).
+    CString CheckRow(const Row& row, bool bUpdate) {
+        CString errors = row.Validate();
+        if (bUpdate && row.GetID() <= 0) errors.AppendFormat("Invalid %s id.\r\n", Noun());
+        errors += UniquenessErrors(row, bUpdate);
+        return errors;
+    }
+
+    // Runs work in a transaction of its own when no transaction is open on
+    // the connection (owned or borrowed); commits when work returns true,
+    // rolls back otherwise. Inside a caller's transaction it only runs work.
     bool RunAtomically(const std::function<bool()>& work) {
         const bool own = !m_pDatabase->IsInTransaction() && m_pDatabase->CanTransact() && m_pDatabase->BeginTrans();
         bool ok = work();

@@ -1,0 +1,80 @@
+// Name-and-value settings: qb_options holds this product's, options those
+// shared with the sibling products (member-number formatting). Values are
+// kept as text; each reader gives them their meaning and its own default
+// when a name has no row.
+//
+// A name has at most one row: Add refuses a name that is already stored
+// (and Update a rename onto one), so that readers never have to choose
+// between two values. Should older data hold several rows of a name, the
+// finders return them oldest first.
+#pragma once
+
+#include "VkTable.h"
+
+class CQBOption : public CObject {
+    VK_COLUMN(long, id, ID, -1)
+    VK_COLUMN(CString, option, Option, "")
+    VK_COLUMN(CString, flag, Flag, "")
+public:
+    CString Validate() const;
+    static const CVkColumns<CQBOption>& Columns();
+};
+
+class COption : public CObject {
+    VK_COLUMN(long, id, ID, -1)
+    VK_COLUMN(CString, option, Option, "")
+    VK_COLUMN(CString, flag, Flag, "")
+public:
+    CString Validate() const;
+    static const CVkColumns<COption>& Columns();
+};
+
+// What the two option tables share: the finder by name and the rule of one
+// row per name.
+template <class Row>
+class CVkOptionTable : public CVkTable<Row> {
+public:
+    using CVkTable<Row>::CVkTable;
+
+protected:
+    int SelectByOption(const CString& strOption, const CString& strColumns) {
+        return this->Select(strColumns, "|s|option|e| = " + this->Quote(strOption), "|s|id|e|");
+    }
+    // The value of the named option is "1" (false when it has no row or the
+    // look-up fails).
+    bool IsOptionOne(const CString& strOption) {
+        return SelectByOption(strOption, "flag") > 0 && this->GetAt(0)->GetFlag() == "1";
+    }
+    const char* Noun() const override { return "options"; }
+    CString UniquenessErrors(const Row& row, bool bUpdate) override {
+        CString filter = "|s|option|e| = " + this->Quote(row.GetOption());
+        if (bUpdate) filter += CString::Sprintf(" AND |s|id|e| <> %ld", row.GetID());
+        return this->Exists(filter) ? "Option names must be unique.\r\n" : "";
+    }
+};
+
+class CQBOptions : public CVkOptionTable<CQBOption> {
+public:
+    explicit CQBOptions(CDatabase* pDatabase = nullptr) : CVkOptionTable(pDatabase) {}
+
+    // Loads the rows of the named option.
+    int GetQBOptionByOption(CString strOption, CString strColumns) { return SelectByOption(strOption, strColumns); }
+
+protected:
+    const char* TableName() const override { return "qb_options"; }
+};
+
+class COptions : public CVkOptionTable<COption> {
+public:
+    explicit COptions(CDatabase* pDatabase = nullptr) : CVkOptionTable(pDatabase) {}
+
+    // Loads the rows of the named option.
+    int GetOptionByOption(CString strOption, CString strColumns) { return SelectByOption(strOption, strColumns); }
+    // "Save mask as part of the member number." is ticked.
+    bool IsSaveMask() { return IsOptionOne("Save_Mask"); }
+    // "Show New Member dialog if member not found." is ticked.
+    bool IsNewMemberCheck() { return IsOptionOne("New_Member_Check"); }
+
+protected:
+    const char* TableName() const override { return "options"; }
+};

@@ -1,0 +1,160 @@
+// Participants: the participant registry shared by every product of the
+// suite (people and organizations). added_by records which product created
+// a row.
+//
+// A member id is never stored in clear: member_id holds HashMemberID of it,
+// which every look-up by member id uses, and member_id_last_four its last
+// four characters for display. A row being added or changed carries the
+// member id in clear; a loaded row never carries it (nor the digest).
+#pragma once
+
+#include "VkTable.h"
+
+// The member-id salt: key "member_id_salt" of section "database" in
+// vkdb.ini beside the program, "plumbergatewave" when the key is missing or
+// empty. Every program that stores or looks up member ids must see the same
+// value, or stored digests no longer match.
+CString GetMemberIDSalt();
+
+// The stored form of a member id: the SHA-1 digest of "--<salt>--<id>--" as
+// 40 lower-case hexadecimal digits. The id is hashed exactly as passed (not
+// trimmed, case and separators kept), so a caller must always pass the same
+// member in the same form.
+CString HashMemberID(CString strMemberID);
+
+class CParticipant : public CObject {
+    VK_COLUMN(long, id, ID, -1)
+    // In clear, in a row being added or changed; empty in a loaded row.
+    VK_COLUMN(CString, member_id, MemberID, "")
+    VK_COLUMN(CString, member_id_last_four, MemberIDLastFour, "")
+    VK_COLUMN(CString, card_number, CardNumber, "")
+    VK_COLUMN(CString, first_name, FirstName, "")
+    VK_COLUMN(CString, mi, MI, "")
+    VK_COLUMN(CString, last_name, LastName, "")
+    VK_COLUMN(long, participant_title_id, ParticipantTitleID, -1)
+    VK_COLUMN(long, category_id, CategoryID, -1)
+    // 0 male, 1 female.
+    VK_COLUMN(int, gender, Gender, 0)
+    VK_COLUMN(COleDateTime, date_of_birth, DateOfBirth, COleDateTime())
+    VK_COLUMN(CString, address_line_1, AddressLine1, "")
+    VK_COLUMN(CString, address_line_2, AddressLine2, "")
+    VK_COLUMN(CString, city, City, "")
+    VK_COLUMN(CString, state, State, "")
+    VK_COLUMN(CString, zip, Zip, "")
+
+    // Each phone column holds the area code and the number together; a
+    // loaded row has the whole text as number and an empty area code.
+public:
+    CString home_area_code;
+    CString phone;
+    CString work_area_code;
+    CString work_phone;
+    CString mobile_area_code;
+    CString mobile_phone;
+    CString fax_area_code;
+    CString fax;
+    CString emergency_area_code;
+
+    VK_COLUMN(CString, email, Email, "")
+    VK_COLUMN(CString, emergency_name, EmergencyName, "")
+public:
+    CString emergency_phone;
+
+    VK_COLUMN(CString, job_title, JobTitle, "")
+    VK_COLUMN(CString, mail_code, MailCode, "")
+    VK_COLUMN(CString, comments, Comments, "")
+    VK_COLUMN(int, contract_unit, ContractUnit, 0)
+    VK_COLUMN(int, contract_length, ContractLength, 0)
+    VK_COLUMN(COleDateTime, start_date, StartDate, COleDateTime())
+    VK_COLUMN(COleDateTime, end_date, EndDate, COleDateTime())
+    VK_COLUMN(bool, head_of_household, HeadOfHousehold, false)
+    VK_COLUMN(long, parent_id, ParentID, -1)
+    VK_COLUMN(CString, added_by, AddedBy, "")
+    VK_COLUMN(bool, qb_active, QBActive, false)
+    VK_COLUMN(bool, lq_active, LQActive, false)
+    VK_COLUMN(bool, bx_active, BXActive, false)
+    VK_COLUMN(bool, organization, Organization, false)
+    VK_COLUMN(bool, allow_members, AllowMembers, false)
+    VK_COLUMN(long, organization_category_id, OrganizationCategoryID, -1)
+    // Set to the current time by every Add and Update.
+    VK_COLUMN(COleDateTime, modified_date, ModifiedDate, COleDateTime())
+
+public:
+    // The phones in their stored form: area code followed directly by the
+    // number, or the number alone when there is no area code.
+    CString GetPhone() const { return JoinPhone(home_area_code, phone); }
+    CString GetWorkPhone() const { return JoinPhone(work_area_code, work_phone); }
+    CString GetMobilePhone() const { return JoinPhone(mobile_area_code, mobile_phone); }
+    CString GetFax() const { return JoinPhone(fax_area_code, fax); }
+    CString GetEmergencyPhone() const { return JoinPhone(emergency_area_code, emergency_phone); }
+    void SetPhone(CString value) { phone = std::move(value); }
+    void SetWorkPhone(CString value) { work_phone = std::move(value); }
+    void SetMobilePhone(CString value) { mobile_phone = std::move(value); }
+    void SetFax(CString value) { fax = std::move(value); }
+    void SetEmergencyPhone(CString value) { emergency_phone = std::move(value); }
+    CString GetHomeAreaCode() const { return home_area_code; }
+    CString GetWorkAreaCode() const { return work_area_code; }
+    CString GetMobileAreaCode() const { return mobile_area_code; }
+    CString GetFaxAreaCode() const { return fax_area_code; }
+    CString GetEmergencyAreaCode() const { return emergency_area_code; }
+    void SetHomeAreaCode(CString value) { home_area_code = std::move(value); }
+    void SetWorkAreaCode(CString value) { work_area_code = std::move(value); }
+    void SetMobileAreaCode(CString value) { mobile_area_code = std::move(value); }
+    void SetFaxAreaCode(CString value) { fax_area_code = std::move(value); }
+    void SetEmergencyAreaCode(CString value) { emergency_area_code = std::move(value); }
+
+    // One line per problem, each ending "\r\n"; empty when the row is valid.
+    CString Validate() const;
+    // "Last, First M" (nothing trimmed).
+    CString GetFullName() const;
+    // The member id as the member-id field shows it: the mask with its
+    // placeholders turned to '0' ('#') and '*' ('@'), its escaped pairs
+    // ("\#", "\@", "\*") kept as written, and the last characters replaced
+    // by member_id_last_four; the last four alone when the mask is not
+    // longer than they are.
+    CString GetMaskedMemberID(CString strMask) const;
+
+    static const CVkColumns<CParticipant>& Columns();
+
+private:
+    static CString JoinPhone(const CString& areaCode, const CString& number) {
+        return areaCode.IsEmpty() ? number : areaCode + number;
+    }
+};
+
+class CParticipants : public CVkTable<CParticipant> {
+public:
+    explicit CParticipants(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
+
+    // Select and SelectBySQL never put the stored digest into a row: a
+    // requested member_id loads as empty text.
+    int Select(CString strColumns, CString strFilter, CString strOrder);
+    int SelectBySQL(CString strSQL);
+
+    CString GetColumnList() const { return DefaultColumns(); }
+    int GetParticipantByID(long lID, CString strColumns, CString strOrder);
+    // Finds the participant whose stored digest is HashMemberID(strMemberID).
+    int GetParticipantByMemberID(CString strMemberID, CString strColumns);
+
+    // The member id of the row is stored as its digest together with its
+    // last four characters; an empty member id leaves both stored columns
+    // as they are (Update) or empty (Add).
+    long Add(CParticipant* pRow);
+    bool Update(CParticipant* pRow);
+
+    // Participants are never deleted by this program.
+    bool Delete(long lID) = delete;
+
+protected:
+    const char* TableName() const override { return "participants"; }
+    const char* Noun() const override { return "participants"; }
+
+private:
+    // The line to add when the member id is taken by another participant
+    // (or the test cannot run); empty when it is free.
+    CString MemberIDErrors(const CString& strFilter);
+    // The row as it is written: the phones joined with their area codes,
+    // the member-id digest and last four, the current modification time.
+    static CParticipant StoredForm(const CParticipant& row);
+    void ClearLoadedMemberIDs();
+};

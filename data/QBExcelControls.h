@@ -1,0 +1,57 @@
+// Cell layouts of the game-sheet and score-card workbooks: where each piece
+// of a game is written. A cell address of "0" means the item is not
+// printed, so every text member starts as "0". This program only reads the
+// layouts (the administration program keeps them).
+#pragma once
+
+#include "VkTable.h"
+
+class CQBExcelControl : public CObject {
+    VK_COLUMN(long, id, ID, -1)
+    VK_COLUMN(CString, control_name, ControlName, "0")
+    // 0 a game-sheet layout, 1 a score-card layout.
+    VK_COLUMN(int, control_type, ControlType, 0)
+    VK_COLUMN(CString, file_name, FileName, "0")
+    VK_COLUMN(CString, sport_cell, SportCell, "0")
+    VK_COLUMN(CString, date_cell, DateCell, "0")
+    VK_COLUMN(CString, time_cell, TimeCell, "0")
+    VK_COLUMN(CString, field_cell, FieldCell, "0")
+    VK_COLUMN(CString, division_cell, DivisionCell, "0")
+    VK_COLUMN(CString, league_cell, LeagueCell, "0")
+    VK_COLUMN(CString, home_team_cell, HomeTeamCell, "0")
+    VK_COLUMN(CString, home_color_cell, HomeColorCell, "0")
+    VK_COLUMN(CString, away_team_cell, AwayTeamCell, "0")
+    VK_COLUMN(CString, away_color_cell, AwayColorCell, "0")
+    VK_COLUMN(CString, home_id_cell, HomeIDCell, "0")
+    VK_COLUMN(CString, home_roster_cell, HomeRosterCell, "0")
+    VK_COLUMN(CString, away_id_cell, AwayIDCell, "0")
+    VK_COLUMN(CString, away_roster_cell, AwayRosterCell, "0")
+    // Rows from one roster line to the next, and the number of lines.
+    VK_COLUMN(int, line_space, LineSpace, 0)
+    VK_COLUMN(int, roster_spots, RosterSpots, 0)
+    VK_COLUMN(CString, header_cell, HeaderCell, "0")
+    // Score cards, up to four a page: columns to the card beside, rows to
+    // the pair below.
+    VK_COLUMN(int, column_factor, ColumnFactor, 0)
+    VK_COLUMN(int, row_factor, RowFactor, 0)
+    // The sheet holding the layout, from 1; nothing is printed below 1.
+    VK_COLUMN(int, worksheet_number, WorksheetNumber, 0)
+public:
+    static const CVkColumns<CQBExcelControl>& Columns();
+};
+
+class CQBExcelControls : public CVkTable<CQBExcelControl> {
+public:
+    explicit CQBExcelControls(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
+
+    int GetQBExcelControlByID(long lID, CString strColumns, CString strOrder);
+
+    // Read only here.
+    long Add(CQBExcelControl*) = delete;
+    bool Update(CQBExcelControl*) = delete;
+    bool Delete(long) = delete;
+
+protected:
+    const char* TableName() const override { return "qb_excel_controls"; }
+    const char* Noun() const override { return "excel control"; }
+};

@@ -1,0 +1,27 @@
+// Terms (seasons) of the recreation programme. Shared with the sibling
+// products; this program only reads them (the administration program keeps
+// them).
+#pragma once
+
+#include "VkTable.h"
+
+class CTerm : public CObject {
+    VK_COLUMN(long, id, ID, -1)
+    VK_COLUMN(CString, term_name, TermName, "")
+public:
+    static const CVkColumns<CTerm>& Columns();
+};
+
+class CTerms : public CVkTable<CTerm> {
+public:
+    explicit CTerms(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
+
+    // Read only here.
+    long Add(CTerm*) = delete;
+    bool Update(CTerm*) = delete;
+    bool Delete(long) = delete;
+
+protected:
+    const char* TableName() const override { return "terms"; }
+    const char* Noun() const override { return "term"; }
+};

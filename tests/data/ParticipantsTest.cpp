@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Participants.h"
+#include "TableTest.h"
+
+namespace {
+
+// Expected digests computed with sha1sum over the framed text, e.g.
+//   printf -- '--plumbergatewave--123456789--' | sha1sum
+const std::string kLongID(2000, '7');
+
+TEST(HashMemberIDTest, KnownDigests) {
+    struct Case {
+        const char* ini;  // vkdb.ini text, nullptr for none
+        std::string memberID;
+        const char* digest;
+    } cases[] = {
+        {nullptr, "123456789", "8259d84456bb18a036b00d22a247eaa61f7ce5b0"},
+        {"[database]\ndsn=x\n", "123456789", "8259d84456bb18a036b00d22a247eaa61f7ce5b0"},
+        {"[database]\nmember_id_salt=\n", "123456789", "8259d84456bb18a036b00d22a247eaa61f7ce5b0"},
+        {"[Database]\nMember_ID_Salt=abcdefghijklmno\n", "123456789", "f7c7feed685fd2a99b2522827af3ec4b0aba2169"},
+        {nullptr, "123-45-6789", "53b3b726c995920f3e74d3e929ff684c15c6101e"},
+        {nullptr, "", "717f3bf47540a3d190a8abb5f599d49dbf8fc93e"},
+        {nullptr, " 12a", "5f9d9ba30f594c3c04545a52706577436ea1609f"},  // hashed as passed
+        {nullptr, "Caf\xc3\xa9", "0094f8282868ecf74110ae178cc8538ac40064c7"},
+        {nullptr, kLongID, "bc3fa9056aff9ce7a7f784458da5b5981c8d6307"},  // long ids are hashed whole
+    };
+    for (const auto& c : cases) {
+        vktest::ProgramFolderWithIni folder(c.ini);
+        SCOPED_TRACE(c.memberID.substr(0, 20) + " with " + (c.ini ? c.ini : "no vkdb.ini"));
+        EXPECT_EQ(HashMemberID(c.memberID), c.digest);
+    }
+}
+
+TEST(ParticipantRowTest, MaskedMemberID) {
+    struct Case {
+        const char *mask, *lastFour, *shown;
+    } cases[] = {
+        {"###-##-####", "6789", "000-00-6789"},
+        {"###-##-####", "789", "000-00-0789"},
+        {"ID\\#@@-####", "4321", "ID\\#**-4321"},
+        {"\\@\\*#*-####", "4321", "\\@\\*0*-4321"},
+        {"####", "4321", "4321"},
+        {"", "4321", "4321"},
+    };
+    for (const auto& c : cases) {
+        CParticipant p;
+        p.SetMemberIDLastFour(c.lastFour);
+        EXPECT_EQ(p.GetMaskedMemberID(c.mask), c.shown) << c.mask << " " << c.lastFour;
+    }
+}
+
+TEST(ParticipantRowTest, NamesPhonesAndValidation) {
+    CParticipant p;
+    p.SetLastName("Smith");
+    p.SetFirstName("Ann");
+    EXPECT_EQ(p.GetFullName(), "Smith, Ann ");
+
+    p.SetWorkPhone("5550100");
+    EXPECT_EQ(p.GetWorkPhone(), "5550100");
+    p.SetWorkAreaCode("(608) ");
+    EXPECT_EQ(p.GetWorkPhone(), "(608) 5550100");
+
+    CParticipant blank;
+    blank.gender = 2;
+    EXPECT_EQ(blank.Validate(),
+              "Member ID can't be blank.\r\nLast Name can't be blank.\r\nSelect a Gender.\r\nSelect a Category.\r\n");
+    blank.id = 12;  // a stored row may lack a member id
+    blank.gender = -1;
+    EXPECT_EQ(blank.Validate(), "Last Name can't be blank.\r\nSelect a Gender.\r\nSelect a Category.\r\n");
+}
+
+class ParticipantsTest : public vktest::TableTest {
+protected:
+    static CParticipant Make(const char* memberID, const char* lastName) {
+        CParticipant p;
+        p.SetMemberID(memberID);
+        p.SetLastName(lastName);
+        p.SetFirstName("Pat");
+        p.category_id = 3;
+        p.SetAddedBy("Q");
+        return p;
+    }
+    long AddOrFail(CParticipants& t, CParticipant p) {
+        const long id = t.Add(&p);
+        EXPECT_GT(id, 0) << t.GetLastError();
+        return id;
+    }
+    // One column of one stored row, read past the table class; "<null>" for NULL.
+    std::string Stored(long id, const char* column) {
+        CDynamicRecordset rs(&Db());
+        const std::string sql = "SELECT " + Q(column) + " AS v, CASE WHEN " + Q(column) +
+                                " IS NULL THEN 1 ELSE 0 END AS is_null FROM " + Q("participants") + " WHERE " +
+                                Q("id") + " = " + std::to_string(id);
+        EXPECT_EQ(rs.Open(sql.c_str()), 0) << rs.GetLastOpenError();
+        if (rs.IsEOF()) return "<no row>";
+        if (rs.GetValueAsString("is_null") == "1") return "<null>";
+        return rs.GetValueAsString("v").str();
+    }
+    int CountRows() {
+        CDynamicRecordset rs(&Db());
+        EXPECT_EQ(rs.Open(("SELECT COUNT(*) AS n FROM " + Q("participants")).c_str()), 0);
+        return std::atoi(rs.GetValueAsString("n"));
+    }
+};
+
+TEST_P(ParticipantsTest, MemberIDIsStoredAsDigestAndFoundByIt) {
+    CParticipants t;
+    const long id = AddOrFail(t, Make("123-45-6789", "Adams"));
+    EXPECT_EQ(Stored(id, "member_id"), "53b3b726c995920f3e74d3e929ff684c15c6101e");
+    EXPECT_EQ(Stored(id, "member_id_last_four"), "6789");
+
+    ASSERT_EQ(t.GetParticipantByMemberID("123-45-6789", ""), 1);
+    EXPECT_EQ(t.GetAt(0)->GetID(), id);
+    EXPECT_EQ(t.GetAt(0)->GetMemberID(), "");  // the digest never reaches a row
+    EXPECT_EQ(t.GetAt(0)->GetMemberIDLastFour(), "6789");
+    EXPECT_EQ(t.GetAt(0)->GetLastName(), "Adams");
+    ASSERT_EQ(t.Select("member_id", "", ""), 1);
+    EXPECT_EQ(t.GetAt(0)->GetMemberID(), "");
+    ASSERT_EQ(t.SelectBySQL("SELECT * FROM |s|participants|e|"), 1);
+    EXPECT_EQ(t.GetAt(0)->GetMemberID(), "");
+
+    // The same member typed without separators is another digest.
+    EXPECT_EQ(t.GetParticipantByMemberID("123456789", "id"), 0);
+
+    CParticipant again = Make("123-45-6789", "Brown");
+    EXPECT_EQ(t.Add(&again), -1);
+    EXPECT_EQ(t.GetLastError(), "Member ID already exist.\r\n");
+
+    const long shortID = AddOrFail(t, Make("42", "Cole"));
+    EXPECT_EQ(Stored(shortID, "member_id_last_four"), "42");
+    EXPECT_EQ(CountRows(), 2);
+
+    CParticipant blank;
+    blank.gender = 2;
+    EXPECT_EQ(t.Add(&blank), -1);
+    EXPECT_EQ(t.GetLastError(),
+              "Member ID can't be blank.\r\nLast Name can't be blank.\r\nSelect a Gender.\r\nSelect a Category.\r\n");
+}
+
+TEST_P(ParticipantsTest, UpdateKeepsTheMemberIDUnlessANewOneIsGiven) {
+    CParticipants t;
+    const long id = AddOrFail(t, Make("111-22-3333", "Adams"));
+    const long other = AddOrFail(t, Make("999-88-7777", "Brown"));
+
+    ASSERT_EQ(t.GetParticipantByID(id, "", ""), 1);
+    CParticipant row = *t.GetAt(0);
+    row.SetCity("Madison");
+    ASSERT_TRUE(t.Update(&row)) << t.GetLastError();
+    EXPECT_EQ(Stored(id, "member_id"), HashMemberID("111-22-3333").str());
+    EXPECT_EQ(Stored(id, "member_id_last_four"), "3333");
+    EXPECT_EQ(Stored(id, "city"), "Madison");
+
+    row.SetMemberID("999-88-7777");  // another member's id
+    EXPECT_FALSE(t.Update(&row));
+    EXPECT_EQ(t.GetLastError(), "Member ID already exist.\r\n");
+    row.SetMemberID("111-22-3333");  // its own id is no conflict
+    EXPECT_TRUE(t.Update(&row)) << t.GetLastError();
+    row.SetMemberID("444-55-6666");
+    ASSERT_TRUE(t.Update(&row)) << t.GetLastError();
+    EXPECT_EQ(Stored(id, "member_id"), HashMemberID("444-55-6666").str());
+    EXPECT_EQ(Stored(id, "member_id_last_four"), "6666");
+    EXPECT_EQ(Stored(other, "member_id_last_four"), "7777");
+
+    CParticipant unsaved = Make("555", "Doe");
+    unsaved.id = 0;
+    EXPECT_FALSE(t.Update(&unsaved));
+    EXPECT_EQ(t.GetLastError(), "Invalid participants id.\r\n");
+}
+
+TEST_P(ParticipantsTest, PhonesDatesAndTextRoundTrip) {
+    CParticipants t;
+    CParticipant p = Make("246", "O'Hara");
+    p.SetHomeAreaCode("608");
+    p.SetPhone("5550100");
+    p.SetEmergencyPhone("911");
+    p.SetComments(CString(std::string(600, 'c')) + " C:\\notes 'quoted'");
+    p.SetDateOfBirth(COleDateTime(1990, 5, 17, 0, 0, 0));
+    p.gender = 1;
+    p.qb_active = true;
+    const long id = AddOrFail(t, p);
+    EXPECT_EQ(Stored(id, "phone"), "6085550100");
+    EXPECT_EQ(Stored(id, "emergency_phone"), "911");
+    for (const char* column : {"start_date", "end_date"}) EXPECT_EQ(Stored(id, column), "<null>") << column;
+    EXPECT_NE(Stored(id, "modified_date"), "<null>");
+
+    ASSERT_EQ(t.GetParticipantByID(id, "", ""), 1);
+    CParticipant loaded = *t.GetAt(0);
+    EXPECT_EQ(loaded.GetHomeAreaCode(), "");
+    EXPECT_EQ(loaded.GetPhone(), "6085550100");
+    EXPECT_EQ(loaded.GetLastName(), "O'Hara");
+    EXPECT_EQ(loaded.GetComments(), p.GetComments());
+    EXPECT_EQ(loaded.GetDateOfBirth().Format("%Y-%m-%d"), "1990-05-17");
+    EXPECT_EQ(loaded.GetStartDate().GetStatus(), COleDateTime::null);
+    EXPECT_EQ(loaded.gender, 1);
+    EXPECT_TRUE(loaded.qb_active);
+    EXPECT_FALSE(loaded.lq_active);
+    EXPECT_EQ(loaded.parent_id, -1);
+    EXPECT_EQ(loaded.GetModifiedDate().GetStatus(), COleDateTime::valid);
+
+    ASSERT_TRUE(t.Update(&loaded)) << t.GetLastError();  // written back unchanged
+    EXPECT_EQ(Stored(id, "phone"), "6085550100");
+    EXPECT_EQ(Stored(id, "start_date"), "<null>");
+    ASSERT_EQ(t.GetParticipantByID(id, "date_of_birth, mobile_phone", ""), 1);
+    EXPECT_EQ(t.GetAt(0)->GetDateOfBirth().Format("%Y-%m-%d %H:%M:%S"), "1990-05-17 00:00:00");
+}
+
+// When the member-id test cannot run, nothing is written: a duplicate might
+// otherwise slip in.
+TEST_P(ParticipantsTest, FailedMemberIDTestRefusesTheChange) {
+    CParticipants t;
+    const long id = AddOrFail(t, Make("777", "Adams"));
+
+    struct CParticipantsWithBrokenSelect : CParticipants {
+        CString FromClause() const override { return "FROM |s|no_such_table|e|"; }
+    } broken;
+    CParticipant p = Make("888", "Brown");
+    EXPECT_EQ(broken.Add(&p), -1);
+    EXPECT_FALSE(broken.GetLastError().IsEmpty());
+    EXPECT_EQ(broken.GetLastError().Find("Member ID already exist"), -1);
+    EXPECT_EQ(CountRows(), 1);
+
+    CParticipant change = Make("999", "Changed");
+    change.id = id;
+    EXPECT_FALSE(broken.Update(&change));
+    EXPECT_EQ(Stored(id, "last_name"), "Adams");
+    EXPECT_EQ(Stored(id, "member_id_last_four"), "777");
+}
+
+VK_INSTANTIATE_DB_TEST(ParticipantsTest);
+
+}  // namespace

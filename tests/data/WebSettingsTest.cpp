@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "QBSports.h"
+#include "QBWebSettings.h"
+#include "TableTest.h"
+
+namespace {
+
+class WebSettingsTest : public vktest::TableTest {
+protected:
+    // A row whose thirteen colours all start with the given text.
+    static CQBWebSettingColor Colours(long sportID, bool master, const char* shade) {
+        CQBWebSettingColor c;
+        c.SetQBSportID(sportID);
+        c.SetMaster(master);
+        c.SetActiveLink(CString(shade) + "01");
+        c.SetBracketBackground(CString(shade) + "02");
+        c.SetBracketFont(CString(shade) + "03");
+        c.SetBracketMainFont(CString(shade) + "04");
+        c.SetBracketShadow(CString(shade) + "05");
+        c.SetHyperlink(CString(shade) + "06");
+        c.SetStandingsBackground(CString(shade) + "07");
+        c.SetStandingsDark(CString(shade) + "08");
+        c.SetStandingsDarkFont(CString(shade) + "09");
+        c.SetStandingsFont(CString(shade) + "10");
+        c.SetStandingsLight(CString(shade) + "11");
+        c.SetStandingsLightFont(CString(shade) + "12");
+        c.SetVisitedLink(CString(shade) + "13");
+        return c;
+    }
+    static std::string AllColours(const CQBWebSettingColor& c) {
+        const CString parts[] = {c.GetActiveLink(), c.GetBracketBackground(), c.GetBracketFont(), c.GetBracketMainFont(),
+                                 c.GetBracketShadow(), c.GetHyperlink(), c.GetStandingsBackground(), c.GetStandingsDark(),
+                                 c.GetStandingsDarkFont(), c.GetStandingsFont(), c.GetStandingsLight(),
+                                 c.GetStandingsLightFont(), c.GetVisitedLink()};
+        std::string all;
+        for (const CString& p : parts) all += std::string(p) + ";";
+        return all;
+    }
+    long AddOrFail(CQBWebSettingColors& t, CQBWebSettingColor row) {
+        const long id = t.Add(&row);
+        EXPECT_GT(id, 0) << t.GetLastError();
+        EXPECT_EQ(row.GetID(), -1);
+        return id;
+    }
+    long AddSport(const std::string& name) {
+        Exec("INSERT INTO " + Q("qb_sports") + " (" + Q("term_id") + ", " + Q("sport_name") + ", " + Q("last_accessed") +
+             ") VALUES (1, '" + name + "', '2001-01-01 00:00:00')");
+        CQBSports s(&Db());
+        EXPECT_EQ(s.Select("id", CString("|s|sport_name|e| = '") + name.c_str() + "'", ""), 1);
+        return s.GetSize() ? s.GetAt(0)->GetID() : -1;
+    }
+    int AccessedInYear(int year) {
+        CQBSports s(&Db());
+        s.Select("last_accessed", "", "");
+        int n = 0;
+        for (int i = 0; i < s.GetSize(); ++i) n += s.GetAt(i)->GetLastAccessed().GetYear() == year;
+        return n;
+    }
+};
+
+TEST_P(WebSettingsTest, SportRowElseMasterRowElseNothing) {
+    CQBWebSettingColors t;
+    EXPECT_EQ(t.GetQBWebSettingColorByQBSportID(3), 0);
+    EXPECT_EQ(t.GetSize(), 0);
+
+    const long master = AddOrFail(t, Colours(-1, true, "#aaaa"));
+    ASSERT_EQ(t.GetQBWebSettingColorByQBSportID(3), 1);
+    EXPECT_EQ(t.GetAt(0)->GetID(), master);
+    EXPECT_TRUE(t.GetAt(0)->GetMaster());
+    EXPECT_EQ(t.GetAt(0)->GetQBSportID(), -1);  // stored as given
+    EXPECT_EQ(AllColours(*t.GetAt(0)), AllColours(Colours(-1, true, "#aaaa")));
+
+    const long own = AddOrFail(t, Colours(3, false, "#bbbb"));
+    ASSERT_EQ(t.GetQBWebSettingColorByQBSportID(3), 1);
+    EXPECT_EQ(t.GetAt(0)->GetID(), own);
+    EXPECT_FALSE(t.GetAt(0)->GetMaster());
+    EXPECT_EQ(t.GetAt(0)->GetStandingsLightFont(), "#bbbb12");
+    ASSERT_EQ(t.GetQBWebSettingColorByQBSportID(4), 1);
+    EXPECT_EQ(t.GetAt(0)->GetID(), master);
+}
+
+TEST_P(WebSettingsTest, SecondRowForASportOrSecondMasterIsRefused) {
+    CQBWebSettingColors t;
+    AddOrFail(t, Colours(-1, true, "#0000"));
+    AddOrFail(t, Colours(3, false, "#1111"));
+    AddOrFail(t, Colours(4, false, "#2222"));
+
+    CQBWebSettingColor again = Colours(3, false, "#3333");
+    EXPECT_EQ(t.Add(&again), -1);
+    EXPECT_EQ(t.GetLastError(), "Web setting colors for this sport already exist.\r\n");
+    CQBWebSettingColor master = Colours(-1, true, "#4444");
+    EXPECT_EQ(t.Add(&master), -1);
+    EXPECT_EQ(t.GetLastError(), "The master web setting colors already exist.\r\n");
+    EXPECT_EQ(t.Select("", "", ""), 3);
+
+    // A master row that names a sport does not hide that sport's own row.
+    Exec("DELETE FROM " + Q("qb_web_setting_colors"));
+    AddOrFail(t, Colours(5, true, "#5555"));
+    const long fives = AddOrFail(t, Colours(5, false, "#6666"));
+    ASSERT_EQ(t.GetQBWebSettingColorByQBSportID(5), 1);
+    EXPECT_EQ(t.GetAt(0)->GetID(), fives);
+}
+
+TEST_P(WebSettingsTest, UpdateOneSportRow) {
+    const long sport = AddSport("Rugby");
+    CQBWebSettingColors t;
+    const long id = AddOrFail(t, Colours(sport, false, "#cccc"));
+    ASSERT_EQ(t.GetQBWebSettingColorByQBSportID(sport), 1);
+    CQBWebSettingColor row = *t.GetAt(0);
+    row.SetHyperlink("#12'456");
+    row.SetVisitedLink("#abcdef");
+    ASSERT_TRUE(t.Update(&row, false)) << t.GetLastError();
+    ASSERT_EQ(t.GetQBWebSettingColorByQBSportID(sport), 1);
+    EXPECT_EQ(t.GetAt(0)->GetID(), id);
+    EXPECT_EQ(t.GetAt(0)->GetHyperlink(), "#12'456");
+    EXPECT_EQ(t.GetAt(0)->GetVisitedLink(), "#abcdef");
+    EXPECT_EQ(t.GetAt(0)->GetActiveLink(), "#cccc01");
+    EXPECT_EQ(AccessedInYear(2001), 1);  // one sport's colours do not stamp it
+
+    CQBWebSettingColor unsaved = Colours(sport, false, "#dddd");
+    for (bool allSports : {false, true}) {
+        EXPECT_FALSE(t.Update(&unsaved, allSports));
+        EXPECT_EQ(t.GetLastError(), "Invalid web setting colors id.\r\n");
+    }
+    ASSERT_EQ(t.Select("", "", ""), 1);
+    EXPECT_EQ(t.GetAt(0)->GetHyperlink(), "#12'456");
+}
+
+TEST_P(WebSettingsTest, UpdateAllSportsSetsEveryRowAndStampsEverySport) {
+    const long a = AddSport("Lacrosse");
+    const long b = AddSport("Cricket");
+    AddSport("Handball");
+    CQBWebSettingColors t;
+    AddOrFail(t, Colours(-1, true, "#1010"));
+    AddOrFail(t, Colours(a, false, "#2020"));
+    const long bRow = AddOrFail(t, Colours(b, false, "#3030"));
+
+    // The pane's save with "Apply changes to all sports": the sport's row
+    // with the new colours.
+    CQBWebSettingColor row = Colours(b, false, "#9999");
+    row.SetID(bRow);
+    const double before = COleDateTime::GetCurrentTime().m_dt;
+    ASSERT_TRUE(t.Update(&row, true)) << t.GetLastError();
+
+    ASSERT_EQ(t.Select("", "", "|s|id|e|"), 3);
+    const long sports[] = {-1, a, b};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(AllColours(*t.GetAt(i)), AllColours(row)) << i;
+        EXPECT_EQ(t.GetAt(i)->GetQBSportID(), sports[i]);
+        EXPECT_EQ(t.GetAt(i)->GetMaster(), i == 0);
+    }
+    CQBSports check(&Db());
+    ASSERT_EQ(check.Select("last_accessed", "", ""), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_GE(check.GetAt(i)->GetLastAccessed().m_dt, before - 2.0 / 86400);
+}
+
+TEST_P(WebSettingsTest, DatabaseFailuresAreReported) {
+    CDatabase closed;
+    CQBWebSettingColors t(&closed);
+    CQBWebSettingColor row = Colours(1, false, "#0000");
+    EXPECT_EQ(t.Add(&row), -1);  // the uniqueness test cannot run: refused
+    EXPECT_FALSE(t.GetLastError().IsEmpty());
+    row.SetID(1);
+    for (bool allSports : {false, true}) {
+        EXPECT_FALSE(t.Update(&row, allSports));
+        EXPECT_NE(t.GetLastError().Find("not open"), -1);
+    }
+    EXPECT_EQ(t.GetQBWebSettingColorByQBSportID(1), -1);
+}
+
+TEST_P(WebSettingsTest, PublishingSettings) {
+    Exec("INSERT INTO " + Q("qb_web_setting_securities") + " (" + Q("ftp_option") + ", " + Q("host_name") + ", " + Q("ssl") +
+         ", " + Q("login_name") + ", " + Q("login_password") + ", " + Q("upload_directory") + ", " + Q("page_directory") +
+         ", " + Q("external_program") + ", " + Q("command_line_argument") +
+         ") VALUES (1, 'host.example', 1, 'league', 'p@ss word ', '/www/league', '/srv/pages', '/opt/push', '-q --all')");
+    CQBWebSettingSecurities t;
+    ASSERT_EQ(t.Select("id", "", ""), 1);
+    const long id = t.GetAt(0)->GetID();
+
+    ASSERT_EQ(t.GetQBWebSettingSecurityByID(id, "", ""), 1) << t.GetLastError();
+    const CQBWebSettingSecurity* s = t.GetAt(0);
+    EXPECT_EQ(s->GetFtpOption(), 1);
+    EXPECT_EQ(s->GetHostName(), "host.example");
+    EXPECT_TRUE(s->GetSSL());
+    EXPECT_EQ(s->GetLoginName(), "league");
+    EXPECT_EQ(s->GetLoginPassword(), "p@ss word");  // trailing blanks are trimmed like every text
+    EXPECT_EQ(s->GetUploadDirectory(), "/www/league");
+    EXPECT_EQ(s->GetExternalProgram(), "/opt/push");
+    EXPECT_EQ(s->GetCommandLineArgument(), "-q --all");
+
+    ASSERT_EQ(t.GetQBWebSettingSecurityByID(id, "page_directory", ""), 1);
+    s = t.GetAt(0);
+    EXPECT_EQ(s->GetPageDirectory(), "/srv/pages");
+    EXPECT_EQ(s->GetID(), -1);
+    EXPECT_EQ(s->GetFtpOption(), 0);
+    EXPECT_FALSE(s->GetSSL());
+    EXPECT_EQ(s->GetLoginPassword(), "");
+    EXPECT_EQ(t.GetQBWebSettingSecurityByID(id + 1, "page_directory", ""), 0);
+}
+
+VK_INSTANTIATE_DB_TEST(WebSettingsTest);
+
+}  // namespace

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "Holds.h"
+#include "TableTest.h"
+
+namespace {
+
+CHold MakeHold(long participant, int duration, int total, int left, const char* addedBy = "Q") {
+    CHold h;
+    h.SetParticipantID(participant);
+    h.SetDuration(duration);
+    h.SetTotalCount(total);
+    h.SetCountLeft(left);
+    h.SetAddedBy(addedBy);
+    return h;
+}
+
+CString Stamp(const COleDateTime& d) { return d.Format("%Y-%m-%d %H:%M:%S"); }
+
+// ---- the row alone
+
+TEST(HoldRowTest, ScopeTests) {
+    struct Case {
+        long id;
+        const char *o1, *o2, *o3, *o4;
+        bool all, term, sport, team;
+    } cases[] = {
+        {5, "", "", "", "", true, false, false, false},
+        {-1, "", "", "", "", false, false, false, false},  // not stored yet: no scope
+        {5, "3", "", "", "", false, true, true, true},
+        {5, "3", "7", "", "", false, false, true, true},
+        {5, "3", "7", "12", "", false, false, false, true},
+        {5, "3", "7", "12", "x", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        CHold h;
+        h.SetID(c.id);
+        h.SetOption1(c.o1);
+        h.SetOption2(c.o2);
+        h.SetOption3(c.o3);
+        h.SetOption4(c.o4);
+        SCOPED_TRACE(std::string(c.o1) + "/" + c.o2 + "/" + c.o3 + "/" + c.o4);
+        EXPECT_EQ(h.IsScopeAll(), c.all);
+        EXPECT_EQ(h.IsScopeTerm(), c.term);
+        EXPECT_EQ(h.IsScopeSport(), c.sport);
+        EXPECT_EQ(h.IsScopeTeam(), c.team);
+    }
+}
+
+TEST(HoldRowTest, InForce) {
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const COleDateTimeSpan second(0, 0, 0, 1), day(1, 0, 0, 0);
+    COleDateTime nullDate;
+    nullDate.SetStatus(COleDateTime::null);
+    struct Case {
+        const char* what;
+        int duration;
+        COleDateTime start, end;
+        int left;
+        bool range, count;
+    } cases[] = {
+        {"range around now", 1, now - day, now + day, 0, true, false},
+        {"range ended a second ago", 1, now - day, now - second, 0, false, false},
+        {"range starts tomorrow", 1, now + day, now + day + day, 0, false, false},
+        {"range without an end", 1, now - day, nullDate, 0, false, false},
+        {"indefinite with dates around now", 0, now - day, now + day, 5, false, false},
+        {"count with games left", 2, now - day, now + day, 1, false, true},
+        {"count served", 2, now - day, now + day, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHold h;
+        h.SetDuration(c.duration);
+        h.SetStartDate(c.start);
+        h.SetEndDate(c.end);
+        h.SetCountLeft(c.left);
+        EXPECT_EQ(h.IsDateRangeInForce(), c.range);
+        EXPECT_EQ(h.IsCountInForce(), c.count);
+    }
+}
+
+// ---- the table
+
+class HoldsTest : public vktest::TableTest {
+protected:
+    long AddOrFail(CHolds& t, CHold h) {
+        const long id = t.Add(&h);
+        EXPECT_GT(id, 0) << t.GetLastError();
+        return id;
+    }
+    int CountRows() {
+        CDynamicRecordset rs(&Db());
+        EXPECT_EQ(rs.Open(("SELECT COUNT(*) AS n FROM " + Q("holds")).c_str()), 0);
+        return std::atoi(rs.GetValueAsString("n"));
+    }
+};
+
+TEST_P(HoldsTest, ValidationRefusesAndWritesNothing) {
+    CHolds t;
+    struct Case {
+        long participant;
+        int duration, total;
+        const char* errors;
+    } cases[] = {
+        {4, 2, 0, "Count must be greater than zero (0).\r\n"},
+        {-1, 2, 0, "Participant can't be blank.\r\nCount must be greater than zero (0).\r\n"},
+        {0, 0, 0, "Participant can't be blank.\r\n"},
+        {4, 2, -3, "Count must be greater than zero (0).\r\n"},
+    };
+    for (const auto& c : cases) {
+        CHold h = MakeHold(c.participant, c.duration, c.total, 0);
+        EXPECT_EQ(t.Add(&h), -1);
+        EXPECT_EQ(t.GetLastError(), c.errors);
+    }
+    EXPECT_EQ(CountRows(), 0);
+
+    // A count of 0 is fine for an indefinite or a date-range hold.
+    AddOrFail(t, MakeHold(4, 0, 0, 0));
+    AddOrFail(t, MakeHold(4, 1, 0, 0));
+
+    CHold unsaved = MakeHold(-1, 0, 0, 0);
+    unsaved.SetID(0);
+    EXPECT_FALSE(t.Update(&unsaved));
+    EXPECT_EQ(t.GetLastError(), "Participant can't be blank.\r\nInvalid hold id.\r\n");
+
+    EXPECT_FALSE(t.Delete(0));
+    EXPECT_EQ(t.GetLastError(), "No hold to delete.");
+    EXPECT_EQ(CountRows(), 2);
+}
+
+TEST_P(HoldsTest, StoresEveryColumnAsGiven) {
+    CHolds t;
+    CHold h = MakeHold(42, 1, 0, 0);
+    h.SetActive(true);
+    h.SetOption1("3");
+    h.SetOption2("17");
+    h.SetStartDate(COleDateTime(2024, 3, 1, 8, 30, 0));
+    h.SetEndDate(COleDateTime(2024, 3, 15, 21, 45, 30));
+    h.SetDescription("O'Brien's \"late\" hold, C:\\rec |s|x|e|");
+    const long id = t.Add(&h);
+    ASSERT_GT(id, 0) << t.GetLastError();
+    EXPECT_EQ(h.GetID(), -1);
+
+    ASSERT_EQ(t.GetHoldByID(id, "", ""), 1);
+    const CHold stored = *t.GetAt(0);
+    EXPECT_EQ(stored.GetID(), id);
+    EXPECT_TRUE(stored.GetActive());
+    EXPECT_EQ(stored.GetParticipantID(), 42);
+    EXPECT_EQ(stored.GetOption1(), "3");
+    EXPECT_EQ(stored.GetOption2(), "17");
+    EXPECT_EQ(stored.GetOption3(), "");
+    EXPECT_EQ(stored.GetDuration(), 1);
+    EXPECT_EQ(Stamp(stored.GetStartDate()), "2024-03-01 08:30:00");
+    EXPECT_EQ(Stamp(stored.GetEndDate()), "2024-03-15 21:45:30");
+    EXPECT_EQ(stored.GetDescription(), h.GetDescription());
+    EXPECT_EQ(stored.GetAddedBy(), "Q");
+
+    // Columns not asked for keep their defaults.
+    ASSERT_EQ(t.Select("id, added_by", "", ""), 1);
+    EXPECT_EQ(t.GetAt(0)->GetID(), id);
+    EXPECT_EQ(t.GetAt(0)->GetParticipantID(), -1);
+    EXPECT_FALSE(t.GetAt(0)->GetActive());
+    EXPECT_EQ(t.GetAt(0)->GetOption1(), "");
+
+    CHold changed = stored;
+    changed.SetDuration(2);
+    changed.SetTotalCount(4);
+    changed.SetCountLeft(4);
+    changed.SetDescription("two games");
+    ASSERT_TRUE(t.Update(&changed)) << t.GetLastError();
+    ASSERT_EQ(t.GetHoldByID(id, "duration, total_count, count_left, description", ""), 1);
+    EXPECT_EQ(t.GetAt(0)->GetDuration(), 2);
+    EXPECT_EQ(t.GetAt(0)->GetCountLeft(), 4);
+    EXPECT_EQ(t.GetAt(0)->GetDescription(), "two games");
+
+    ASSERT_TRUE(t.Delete(id)) << t.GetLastError();
+    EXPECT_EQ(CountRows(), 0);
+}
+
+TEST_P(HoldsTest, EachProductSeesItsOwnHolds) {
+    CHolds t;
+    AddOrFail(t, MakeHold(7, 0, 0, 0, "Q"));
+    AddOrFail(t, MakeHold(7, 0, 0, 0, "T"));
+    AddOrFail(t, MakeHold(8, 0, 0, 0, "Q"));
+    EXPECT_EQ(t.GetHoldsByParticipantIDAndAddedBy(7, "Q", "", ""), 1);
+    EXPECT_EQ(t.GetAt(0)->GetAddedBy(), "Q");
+    EXPECT_EQ(t.GetHoldsByParticipantIDAndAddedBy(7, "T", "id", ""), 1);
+    // A code is a value, never part of the statement.
+    EXPECT_EQ(t.GetHoldsByParticipantIDAndAddedBy(7, "Q' OR 'a' = 'a", "id", ""), 0);
+}
+
+TEST_P(HoldsTest, ToggleActive) {
+    CHolds t;
+    const long id = AddOrFail(t, MakeHold(7, 0, 0, 0));
+    ASSERT_TRUE(t.ToggleActive(id)) << t.GetLastError();
+    ASSERT_EQ(t.GetHoldByID(id, "active, participant_id", ""), 1);
+    EXPECT_TRUE(t.GetAt(0)->GetActive());
+    EXPECT_EQ(t.GetAt(0)->GetParticipantID(), 7);
+    ASSERT_TRUE(t.ToggleActive(id));
+    ASSERT_EQ(t.GetHoldByID(id, "active", ""), 1);
+    EXPECT_FALSE(t.GetAt(0)->GetActive());
+
+    EXPECT_FALSE(t.ToggleActive(id + 100));
+    EXPECT_EQ(CountRows(), 1);
+}
+
+// The count holds of league play: one participant's holds of every kind,
+// counted for one game, and the same game taken back.
+TEST_P(HoldsTest, CountsFollowTheGamesTheyCover) {
+    const long kPlayer = 7, kTerm = 3, kSport = 5, kTeam = 9;
+    struct Case {
+        const char* name;
+        long participant;
+        bool active;
+        const char *o1, *o2, *o3;
+        int duration, total, left;
+        const char* addedBy;
+        bool listed;        // GetHoldsByParticipantIDAndOptions for the game
+        int afterPlayed;    // count_left after DecrementCountLeft
+        int afterTakenBack; // count_left after IncrementCountLeft (from the start)
+        int afterOtherSport;  // after a game of another sport of the term
+    } cases[] = {
+        {"all", kPlayer, true, "", "", "", 2, 3, 2, "Q", true, 1, 3, 1},
+        {"term", kPlayer, true, "3", "", "", 2, 3, 2, "Q", true, 1, 3, 1},
+        {"sport", kPlayer, true, "3", "5", "", 2, 3, 2, "Q", true, 1, 3, 2},
+        {"team", kPlayer, true, "3", "5", "9", 2, 3, 2, "Q", true, 1, 3, 2},
+        {"other team", kPlayer, true, "3", "5", "8", 2, 3, 2, "Q", false, 2, 2, 2},
+        {"other sport", kPlayer, true, "3", "6", "", 2, 3, 2, "Q", false, 2, 2, 1},
+        {"other term", kPlayer, true, "4", "", "", 2, 3, 2, "Q", false, 2, 2, 2},
+        {"other product", kPlayer, true, "", "", "", 2, 3, 2, "T", false, 2, 2, 2},
+        {"inactive", kPlayer, false, "", "", "", 2, 3, 2, "Q", true, 2, 2, 2},
+        {"served", kPlayer, true, "", "", "", 2, 3, 0, "Q", true, 0, 1, 0},
+        {"untouched", kPlayer, true, "", "", "", 2, 3, 3, "Q", true, 2, 3, 2},
+        {"indefinite", kPlayer, true, "", "", "", 0, 3, 2, "Q", true, 2, 2, 2},
+        {"other player", 8, true, "", "", "", 2, 3, 2, "Q", false, 2, 2, 2},
+    };
+    auto load = [&] {
+        LoadSchema();
+        CHolds t;
+        for (const auto& c : cases) {
+            CHold h = MakeHold(c.participant, c.duration, c.total, c.left, c.addedBy);
+            h.SetActive(c.active);
+            h.SetOption1(c.o1);
+            h.SetOption2(c.o2);
+            h.SetOption3(c.o3);
+            h.SetDescription(c.name);
+            AddOrFail(t, h);
+        }
+    };
+    auto counts = [&] {
+        std::map<std::string, int> left;
+        CHolds t;
+        EXPECT_EQ(t.Select("description, count_left", "", ""), static_cast<int>(std::size(cases)));
+        for (int i = 0; i < t.GetSize(); ++i) left[t.GetAt(i)->GetDescription().str()] = t.GetAt(i)->GetCountLeft();
+        return left;
+    };
+
+    load();
+    {
+        CHolds t;
+        std::map<std::string, bool> listed;
+        const int n = t.GetHoldsByParticipantIDAndOptions(kPlayer, kTerm, kSport, kTeam);
+        for (int i = 0; i < n; ++i) listed[t.GetAt(i)->GetDescription().str()] = true;
+        for (const auto& c : cases) EXPECT_EQ(listed[c.name], c.listed) << c.name;
+
+        ASSERT_TRUE(t.DecrementCountLeft(kPlayer, kTerm, kSport, kTeam)) << t.GetLastError();
+    }
+    auto left = counts();
+    for (const auto& c : cases) EXPECT_EQ(left[c.name], c.afterPlayed) << "played: " << c.name;
+
+    load();
+    {
+        CHolds t;
+        ASSERT_TRUE(t.IncrementCountLeft(kPlayer, kTerm, kSport, kTeam)) << t.GetLastError();
+    }
+    left = counts();
+    for (const auto& c : cases) EXPECT_EQ(left[c.name], c.afterTakenBack) << "taken back: " << c.name;
+
+    load();
+    {
+        CHolds t;
+        ASSERT_TRUE(t.DecrementCountLeft(kPlayer, kTerm, 6, 1)) << t.GetLastError();
+    }
+    left = counts();
+    for (const auto& c : cases) EXPECT_EQ(left[c.name], c.afterOtherSport) << "other sport: " << c.name;
+}
+
+TEST_P(HoldsTest, DatabaseErrorsAreReported) {
+    struct CHoldsOnMissingTable : CHolds {
+        const char* TableName() const override { return "no_such_holds"; }
+    } missing;
+    CHold h = MakeHold(7, 0, 0, 0);
+    EXPECT_EQ(missing.Add(&h), -1);
+    EXPECT_FALSE(missing.GetLastError().IsEmpty());
+
+    CHolds t;
+    EXPECT_EQ(t.Select("id", "|s|no_such_column|e| = 1", ""), -1);
+    EXPECT_FALSE(t.GetLastError().IsEmpty());
+    EXPECT_EQ(t.GetSize(), 0);
+}
+
+VK_INSTANTIATE_DB_TEST(HoldsTest);
+
+}  // namespace

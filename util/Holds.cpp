@@ -1,0 +1,109 @@
+#include "Holds.h"
+
+const CVkColumns<CHold>& CHold::Columns() {
+    static const CVkColumns<CHold> columns = {
+        {"id", &CHold::id},
+        {"active", &CHold::active},
+        {"participant_id", &CHold::participant_id},
+        {"option_1", &CHold::option_1},
+        {"option_2", &CHold::option_2},
+        {"option_3", &CHold::option_3},
+        {"option_4", &CHold::option_4},
+        {"option_5", &CHold::option_5},
+        {"option_6", &CHold::option_6},
+        {"duration", &CHold::duration},
+        {"start_date", &CHold::start_date, VkDateForm::DateTime},
+        {"end_date", &CHold::end_date, VkDateForm::DateTime},
+        {"total_count", &CHold::total_count},
+        {"count_left", &CHold::count_left},
+        {"description", &CHold::description},
+        {"added_by", &CHold::added_by},
+    };
+    return columns;
+}
+
+CString CHold::Validate() const {
+    CString errors;
+    if (participant_id <= 0) errors += "Participant can't be blank.\r\n";
+    if (duration == VK_HOLD_COUNT && total_count <= 0) errors += "Count must be greater than zero (0).\r\n";
+    return errors;
+}
+
+bool CHold::IsScopeAll() const {
+    return id != -1 && option_1.IsEmpty() && option_2.IsEmpty() && option_3.IsEmpty() && option_4.IsEmpty() &&
+           option_5.IsEmpty() && option_6.IsEmpty();
+}
+
+bool CHold::IsScopeTerm() const {
+    return !option_1.IsEmpty() && option_2.IsEmpty() && option_3.IsEmpty() && option_4.IsEmpty() &&
+           option_5.IsEmpty() && option_6.IsEmpty();
+}
+
+bool CHold::IsScopeSport() const {
+    return (!option_1.IsEmpty() || !option_2.IsEmpty()) && option_3.IsEmpty() && option_4.IsEmpty() &&
+           option_5.IsEmpty() && option_6.IsEmpty();
+}
+
+bool CHold::IsScopeTeam() const {
+    return (!option_1.IsEmpty() || !option_2.IsEmpty() || !option_3.IsEmpty()) && option_4.IsEmpty() &&
+           option_5.IsEmpty() && option_6.IsEmpty();
+}
+
+bool CHold::IsDateRangeInForce() const {
+    if (duration != VK_HOLD_DATE_RANGE) return false;
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    return start_date <= now && now <= end_date;
+}
+
+bool CHold::IsCountInForce() const { return duration == VK_HOLD_COUNT && count_left > 0; }
+
+int CHolds::GetHoldByID(long lID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
+}
+
+int CHolds::GetHoldsByParticipantIDAndAddedBy(long lParticipantID, CString strAddedBy, CString strColumns,
+                                              CString strOrder) {
+    // The code is one of the programs' own letters; it is escaped all the
+    // same, since this is an exported function.
+    return Select(strColumns,
+                  CString::Sprintf("|s|participant_id|e| = %ld AND |s|added_by|e| = '%s'", lParticipantID,
+                                   CVkUFunctions::MakeSQLSafe(strAddedBy, m_nDatabaseType)),
+                  strOrder);
+}
+
+bool CHolds::ToggleActive(long lID) {
+    if (GetHoldByID(lID, "", "") <= 0) return false;
+    CHold hold = *GetAt(0);
+    hold.SetActive(!hold.GetActive());
+    return Update(&hold);
+}
+
+CString CHolds::GameScopeCondition(long lTermID, long lSportID, long lTeamID) {
+    return CString::Sprintf(
+        "(|s|option_1|e| = '' OR (|s|option_1|e| = '%ld' AND |s|option_2|e| = '') OR (|s|option_1|e| = '%ld' AND "
+        "|s|option_2|e| = '%ld' AND |s|option_3|e| = '') OR (|s|option_1|e| = '%ld' AND |s|option_2|e| = '%ld' AND "
+        "|s|option_3|e| = '%ld'))",
+        lTermID, lTermID, lSportID, lTermID, lSportID, lTeamID);
+}
+
+int CHolds::GetHoldsByParticipantIDAndOptions(long lParticipantID, long lTermID, long lSportID, long lTeamID) {
+    return Select("",
+                  CString::Sprintf("|s|participant_id|e| = %ld AND |s|added_by|e| = 'Q' AND %s", lParticipantID,
+                                   GameScopeCondition(lTermID, lSportID, lTeamID)),
+                  "");
+}
+
+bool CHolds::DecrementCountLeft(long lParticipantID, long lTermID, long lSportID, long lTeamID) {
+    return Execute(CString::Sprintf(
+        "UPDATE |s|holds|e| SET count_left = count_left - 1 WHERE |s|participant_id|e| = %ld AND |s|added_by|e| = "
+        "'Q' AND |s|active|e| = 1 AND |s|duration|e| = 2 AND |s|count_left|e| > 0 AND %s",
+        lParticipantID, GameScopeCondition(lTermID, lSportID, lTeamID)));
+}
+
+bool CHolds::IncrementCountLeft(long lParticipantID, long lTermID, long lSportID, long lTeamID) {
+    return Execute(CString::Sprintf(
+        "UPDATE |s|holds|e| SET count_left = count_left + 1 WHERE |s|participant_id|e| = %ld AND |s|added_by|e| = "
+        "'Q' AND |s|active|e| = 1 AND |s|duration|e| = 2 AND |s|count_left|e| >= 0 AND |s|count_left|e| < "
+        "|s|total_count|e| AND %s",
+        lParticipantID, GameScopeCondition(lTermID, lSportID, lTeamID)));
+}

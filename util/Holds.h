@@ -1,0 +1,91 @@
+// Holds (suspensions) of participants. The table is shared by every product
+// of the suite; added_by records which product added a row, and each product
+// lists and changes only its own rows.
+//
+// option_1, option_2 and option_3 limit a hold to a term, a sport of that
+// term and a team of that sport (ids as decimal text, empty for "all"); the
+// options form a chain, so a later option is never set without the earlier.
+#pragma once
+
+#include "VkTable.h"
+
+// Hold durations.
+enum VkHoldDuration {
+    VK_HOLD_INDEFINITE = 0,
+    VK_HOLD_DATE_RANGE = 1,
+    VK_HOLD_COUNT = 2,
+};
+
+class CHold : public CObject {
+    VK_COLUMN(long, id, ID, -1)
+    VK_COLUMN(bool, active, Active, false)
+    VK_COLUMN(long, participant_id, ParticipantID, -1)
+    VK_COLUMN(CString, option_1, Option1, "")
+    VK_COLUMN(CString, option_2, Option2, "")
+    VK_COLUMN(CString, option_3, Option3, "")
+    VK_COLUMN(CString, option_4, Option4, "")
+    VK_COLUMN(CString, option_5, Option5, "")
+    VK_COLUMN(CString, option_6, Option6, "")
+    VK_COLUMN(int, duration, Duration, VK_HOLD_INDEFINITE)
+    VK_COLUMN(COleDateTime, start_date, StartDate, COleDateTime::GetCurrentTime())
+    VK_COLUMN(COleDateTime, end_date, EndDate, COleDateTime::GetCurrentTime())
+    VK_COLUMN(int, total_count, TotalCount, 0)
+    VK_COLUMN(int, count_left, CountLeft, 0)
+    VK_COLUMN(CString, description, Description, "")
+    VK_COLUMN(CString, added_by, AddedBy, "")
+public:
+    // One line per problem, each ending "\r\n"; empty when the row is valid.
+    CString Validate() const;
+
+    // Which scope the options describe (the hold dialog checks the matching
+    // item of its term / sport / team tree).
+    bool IsScopeAll() const;
+    bool IsScopeTerm() const;
+    bool IsScopeSport() const;
+    bool IsScopeTeam() const;
+
+    // Holds in force during league play: a date-range hold whose range
+    // holds the current date and time (both ends included), and a count
+    // hold with games still to serve.
+    bool IsDateRangeInForce() const;
+    bool IsCountInForce() const;
+
+    static const CVkColumns<CHold>& Columns();
+};
+
+class CHolds : public CVkTable<CHold> {
+public:
+    explicit CHolds(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
+
+    int GetHoldByID(long lID, CString strColumns, CString strOrder);
+    // The holds of a participant that one product added (strAddedBy is the
+    // product's one-letter code).
+    int GetHoldsByParticipantIDAndAddedBy(long lParticipantID, CString strAddedBy, CString strColumns,
+                                          CString strOrder);
+
+    // Switches a hold between active and inactive; FALSE when there is no
+    // hold with that id or it cannot be written. Replaces the loaded rows.
+    bool ToggleActive(long lID);
+
+    // ---- League play in the desktop program ----
+    // These act only on the holds this product added ("Q"). A hold covers a
+    // game of a term, sport and team when it is not limited, limited to that
+    // term, to that sport of the term, or to that team of the sport.
+
+    // Loads every hold of this product (active or not) that covers the game.
+    int GetHoldsByParticipantIDAndOptions(long lParticipantID, long lTermID, long lSportID, long lTeamID);
+    // A game played: every active count hold of the participant that covers
+    // the game has one game less to serve (never below 0).
+    bool DecrementCountLeft(long lParticipantID, long lTermID, long lSportID, long lTeamID);
+    // A result taken back: the game is given back (never above the hold's
+    // total count).
+    bool IncrementCountLeft(long lParticipantID, long lTermID, long lSportID, long lTeamID);
+
+protected:
+    const char* TableName() const override { return "holds"; }
+    const char* Noun() const override { return "hold"; }
+
+private:
+    // The condition that a hold of this product covers the game.
+    static CString GameScopeCondition(long lTermID, long lSportID, long lTeamID);
+};
