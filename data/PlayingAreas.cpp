@@ -40,21 +40,10 @@ CString CPlayingAreas::GetPlayingAreaDisplayName(long lAreaID) {
         "|s|facilities|e| f ON a.|s|facility_id|e| = f.|s|id|e|) WHERE a.|s|id|e| = %ld",
         lAreaID);
     CString name;
-    CDynamicRecordset rs(m_pDatabase);
-    try {
-        if (rs.Open(CVkUFunctions::SQLColumnEscape(sql, m_nDatabaseType)) < 0) {
-            m_strLastError = rs.GetLastOpenError();
-            return name;
-        }
-        if (!rs.IsEOF() && rs.GetField(0) && rs.GetField(1))
-            name.Format("%s :: %s", rs.GetField(1)->AsString(), rs.GetField(0)->AsString());
-        rs.Close();
-    } catch (CDBException* e) {
-        m_strLastError = VkDatabaseErrorText(e);
-        e->Delete();
-        if (rs.IsOpen()) rs.Close();
+    if (!ForEachRecord(sql, [&](CDynamicRecordset& rs) {
+            if (name.IsEmpty()) name.Format("%s :: %s", rs.GetField(1)->AsString(), rs.GetField(0)->AsString());
+        }))
         name.Empty();
-    }
     return name;
 }
 

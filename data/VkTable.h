@@ -247,27 +247,19 @@ protected:
         CString sql;
         sql.Format("INSERT INTO |s|%s|e| (|s|%s|e|) VALUES (%s)", TableName(), util.JoinStringArray("|e|, |s|", names),
                    util.JoinStringArray(", ", values));
-        try {
-            m_pDatabase->ExecuteSQL(CVkUFunctions::SQLColumnEscape(sql, m_nDatabaseType));
-            CDynamicRecordset rs(m_pDatabase);
-            long lNewID = -1;
-            if (rs.Open(CVkUFunctions::GetNewIDSQLString(m_nDatabaseType)) < 0) {
-                m_strLastError = rs.GetLastOpenError();
-                return -1;
-            }
+        if (!Execute(sql)) return -1;
+        long lNewID = -1;
+        const bool ok = ForEachRecord(CVkUFunctions::GetNewIDSQLString(m_nDatabaseType), [&](CDynamicRecordset& rs) {
             const int index = rs.GetFieldIndex("new_id");
-            if (!rs.IsEOF() && index >= 0) lNewID = rs.GetField(index)->AsLong();
-            if (rs.IsOpen()) rs.Close();
-            if (lNewID <= 0) {
-                m_strLastError.Format("Could not retrieve new %s id. Add may have failed.", Noun());
-                return -1;
-            }
-            return lNewID;
-        } catch (CDBException* e) {
-            m_strLastError = VkDatabaseErrorText(e);
-            e->Delete();
+            if (index >= 0 && lNewID == -1) lNewID = rs.GetField(index)->AsLong();
+        });
+        if (!ok) return -1;
+        if (lNewID <= 0) {
+            // A missing or null id (which reads as 0) is no new row either.
+            m_strLastError.Format("Could not retrieve new %s id. Add may have failed.", Noun());
             return -1;
         }
+        return lNewID;
     }
 
     // Writes every column but the id to the stored row with the row's id.
@@ -281,46 +273,61 @@ protected:
                                         util.JoinStringArray(", ", sets), row.GetID()));
     }
 
+    // Runs a statement (with name markers) on this table's connection and
+    // calls onRecord for every record. False on a database error, whose text
+    // is then the last error; records read before it have been handled.
+    bool ForEachRecord(const CString& strSQL, const std::function<void(CDynamicRecordset&)>& onRecord) {
+        CDynamicRecordset rs(m_pDatabase);
+        try {
+            if (rs.Open(CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType)) < 0) {
+                m_strLastError = rs.GetLastOpenError();
+                return false;
+            }
+            while (!rs.IsEOF()) {
+                onRecord(rs);
+                rs.MoveNext();
+            }
+            rs.Close();
+            return true;
+        } catch (CDBException* e) {
+            m_strLastError = VkDatabaseErrorText(e);
+            e->Delete();
+            if (rs.IsOpen()) rs.Close();
+            return false;
+        }
+    }
+
     // Runs a SELECT (with name markers) and appends a row for every record.
     // pColumns names the columns to store; null stores every result column
     // that is a column of the row.
     int LoadRows(const CString& strSQL, const CStringArray* pColumns) {
         const auto& cols = Row::Columns();
-        CDynamicRecordset rs(m_pDatabase);
-        try {
-            if (rs.Open(CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType)) < 0) {
-                m_strLastError = rs.GetLastOpenError();
-                return -1;
+        // Which binding each stored result column feeds, found at the first
+        // record.
+        std::vector<std::pair<int, const CVkColumn<Row>*>> bound;
+        bool bBound = false;
+        auto bind = [&](CDynamicRecordset& rs, const CString& name) {
+            for (const auto& c : cols)
+                if (name == c.name) {
+                    bound.emplace_back(rs.GetFieldIndex(name), &c);
+                    return;
+                }
+        };
+        const bool ok = ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
+            if (!bBound) {
+                if (pColumns) {
+                    for (const CString& name : *pColumns) bind(rs, name);
+                } else {
+                    for (int i = 0; i < rs.GetODBCFieldCount(); ++i) bind(rs, rs.GetFieldName(i).MakeLower());
+                }
+                bBound = true;
             }
-            // Which binding each stored result column feeds.
-            std::vector<std::pair<int, const CVkColumn<Row>*>> bound;
-            auto bind = [&](const CString& name) {
-                for (const auto& c : cols)
-                    if (name == c.name) {
-                        bound.emplace_back(rs.GetFieldIndex(name), &c);
-                        return;
-                    }
-            };
-            if (pColumns) {
-                for (const CString& name : *pColumns) bind(name);
-            } else {
-                for (int i = 0; i < rs.GetODBCFieldCount(); ++i) bind(rs.GetFieldName(i).MakeLower());
-            }
-            while (!rs.IsEOF()) {
-                Row* pRow = new Row;
-                for (const auto& [index, col] : bound)
-                    if (index >= 0) StoreValue(*pRow, *col, *rs.GetField(index));
-                m_arrRows.Add(pRow);
-                rs.MoveNext();
-            }
-            rs.Close();
-        } catch (CDBException* e) {
-            m_strLastError = VkDatabaseErrorText(e);
-            e->Delete();
-            if (rs.IsOpen()) rs.Close();
-            return -1;
-        }
-        return m_arrRows.GetSize();
+            Row* pRow = new Row;
+            for (const auto& [index, col] : bound)
+                if (index >= 0) StoreValue(*pRow, *col, *rs.GetField(index));
+            m_arrRows.Add(pRow);
+        });
+        return ok ? m_arrRows.GetSize() : -1;
     }
 
     static void StoreValue(Row& row, const CVkColumn<Row>& col, const CDynamicField& field) {
