@@ -19,19 +19,14 @@ public:
     static const CVkColumns<CCategory>& Columns();
 };
 
-class CCategories : public CVkTable<CCategory> {
+class CCategories : public CVkReadOnlyTable<CCategory> {
 public:
-    explicit CCategories(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
+    explicit CCategories(CDatabase* pDatabase = nullptr) : CVkReadOnlyTable(pDatabase) {}
 
     int GetCategoryByID(long lID, CString strColumns, CString strOrder);
     // The top category of a sub-category; -1 for a top category and for an
     // id with no row.
     long GetParentID(long lID);
-
-    // Categories are read only here.
-    long Add(CCategory*) = delete;
-    bool Update(CCategory*) = delete;
-    bool Delete(long) = delete;
 
 protected:
     const char* TableName() const override { return "categories"; }

@@ -30,7 +30,7 @@ public:
     static const CVkColumns<CQBBracket>& Columns();
 };
 
-class CQBBrackets : public CVkTable<CQBBracket> {
+class CQBBrackets : public CVkReadOnlyTable<CQBBracket> {
 public:
     // Endings of the two sides of a double-elimination pair.
     static constexpr const char* kWinnersNameEnding = " Winners";
@@ -38,7 +38,7 @@ public:
     static constexpr const char* kWinnersAbbreviationEnding = "W";
     static constexpr const char* kLosersAbbreviationEnding = "L";
 
-    explicit CQBBrackets(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
+    explicit CQBBrackets(CDatabase* pDatabase = nullptr) : CVkReadOnlyTable(pDatabase) {}
 
     int GetQBBracketByID(long lID, CString strColumns, CString strOrder);
     // The brackets of a sport; strExtraCondition, when given, is joined to
@@ -49,11 +49,8 @@ public:
 
     // Adding (a double-elimination bracket as a pair), changing and deleting
     // brackets need the name rules of the sport and the bracket's games;
-    // the plain table forms would skip them, so they are not offered until
-    // the bracket maintenance declares its own.
-    long Add(CQBBracket*) = delete;
-    bool Update(CQBBracket*) = delete;
-    bool Delete(long) = delete;
+    // the plain table forms would skip them, so the table stays read only
+    // until the bracket maintenance declares its own.
 
 protected:
     const char* TableName() const override { return "qb_brackets"; }

@@ -40,16 +40,11 @@ public:
     static const CVkColumns<CQBExcelControl>& Columns();
 };
 
-class CQBExcelControls : public CVkTable<CQBExcelControl> {
+class CQBExcelControls : public CVkReadOnlyTable<CQBExcelControl> {
 public:
-    explicit CQBExcelControls(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
+    explicit CQBExcelControls(CDatabase* pDatabase = nullptr) : CVkReadOnlyTable(pDatabase) {}
 
     int GetQBExcelControlByID(long lID, CString strColumns, CString strOrder);
-
-    // Read only here.
-    long Add(CQBExcelControl*) = delete;
-    bool Update(CQBExcelControl*) = delete;
-    bool Delete(long) = delete;
 
 protected:
     const char* TableName() const override { return "qb_excel_controls"; }

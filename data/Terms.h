@@ -12,14 +12,9 @@ public:
     static const CVkColumns<CTerm>& Columns();
 };
 
-class CTerms : public CVkTable<CTerm> {
+class CTerms : public CVkReadOnlyTable<CTerm> {
 public:
-    explicit CTerms(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
-
-    // Read only here.
-    long Add(CTerm*) = delete;
-    bool Update(CTerm*) = delete;
-    bool Delete(long) = delete;
+    explicit CTerms(CDatabase* pDatabase = nullptr) : CVkReadOnlyTable(pDatabase) {}
 
 protected:
     const char* TableName() const override { return "terms"; }

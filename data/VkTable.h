@@ -352,3 +352,13 @@ protected:
     int m_nDatabaseType = 0;
     bool m_bOwnDatabase = false;
 };
+
+// A table this program only reads: the write operations are not offered.
+template <class Row>
+class CVkReadOnlyTable : public CVkTable<Row> {
+public:
+    using CVkTable<Row>::CVkTable;
+    long Add(Row*) = delete;
+    bool Update(Row*) = delete;
+    bool Delete(long) = delete;
+};
