@@ -62,6 +62,7 @@ using namespace css::uno;
 using ::rtl::OUString;
 using vk::office::FromOU;
 using vk::office::ToOU;
+using vk::office::Props;
 namespace fs = std::filesystem;
 
 namespace {
@@ -114,18 +115,6 @@ std::string Describe(const Exception& e)
             text.erase(0, dot + 1);
     }
     return text;
-}
-
-Sequence<beans::PropertyValue> Props(std::initializer_list<std::pair<const char*, Any>> items)
-{
-    Sequence<beans::PropertyValue> seq(static_cast<sal_Int32>(items.size()));
-    auto* p = seq.getArray();
-    for (const auto& [name, value] : items) {
-        p->Name = ToOU(name);
-        p->Value = value;
-        ++p;
-    }
-    return seq;
 }
 
 void SetProp(const Reference<XInterface>& obj, const char* name, const Any& value)

@@ -441,4 +441,17 @@ void OfficeInstance::RemoveProfile()
     m_profileDir.clear();
 }
 
+css::uno::Sequence<css::beans::PropertyValue> Props(
+    std::initializer_list<std::pair<const char*, css::uno::Any>> items)
+{
+    css::uno::Sequence<css::beans::PropertyValue> seq(static_cast<sal_Int32>(items.size()));
+    auto* p = seq.getArray();
+    for (const auto& [name, value] : items) {
+        p->Name = ToOU(name);
+        p->Value = value;
+        ++p;
+    }
+    return seq;
+}
+
 } // namespace vk::office

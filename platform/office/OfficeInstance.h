@@ -11,7 +11,13 @@
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/uno/Any.hxx>
+#include <com/sun/star/uno/Sequence.hxx>
+
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <sys/types.h>
 
 namespace vk::office {
@@ -66,6 +72,9 @@ private:
 ::rtl::OUString ToOU(const std::string& s);
 ::rtl::OUString ToOU(const char* s);
 std::string FromOU(const ::rtl::OUString& s);
+// A property list for the office's calls, from name and value pairs.
+css::uno::Sequence<css::beans::PropertyValue> Props(
+    std::initializer_list<std::pair<const char*, css::uno::Any>> items);
 // file:// URL of an absolute or relative path.
 ::rtl::OUString PathToUrl(const std::string& path);
 

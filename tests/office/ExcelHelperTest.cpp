@@ -71,6 +71,7 @@ using vk::office::FromOU;
 using vk::office::OfficeInstance;
 using vk::office::PathToUrl;
 using vk::office::ToOU;
+using vk::office::Props;
 using ::rtl::OUString;
 
 namespace {
@@ -111,18 +112,6 @@ int CountProfiles()
         if (e.path().filename().string().rfind(prefix, 0) == 0)
             ++n;
     return n;
-}
-
-Sequence<beans::PropertyValue> Props(std::initializer_list<std::pair<const char*, Any>> items)
-{
-    Sequence<beans::PropertyValue> seq(static_cast<sal_Int32>(items.size()));
-    auto* p = seq.getArray();
-    for (const auto& [name, value] : items) {
-        p->Name = ToOU(name);
-        p->Value = value;
-        ++p;
-    }
-    return seq;
 }
 
 template <class T>
