@@ -48,17 +48,8 @@ long Truncate(double v) {
     return static_cast<long>(v);
 }
 
-COleDateTime NullDate() {
-    COleDateTime d;
-    d.SetStatus(COleDateTime::null);
-    return d;
-}
-
-COleDateTime InvalidDate() {
-    COleDateTime d;
-    d.SetStatus(COleDateTime::invalid);
-    return d;
-}
+COleDateTime NullDate() { return COleDateTime::WithStatus(COleDateTime::null); }
+COleDateTime InvalidDate() { return COleDateTime::WithStatus(COleDateTime::invalid); }
 
 // The kind a column of an SQL type is read as. Long text and binary
 // columns are read as text when the driver's name of the column contains

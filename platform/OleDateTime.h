@@ -58,6 +58,12 @@ public:
     COleDateTime& operator=(std::time_t t);
 
     static COleDateTime GetCurrentTime();
+    // The zero value with a status: the null and the invalid date.
+    static COleDateTime WithStatus(DateTimeStatus status) {
+        COleDateTime d;
+        d.SetStatus(status);
+        return d;
+    }
 
     DateTimeStatus GetStatus() const { return m_status; }
     void SetStatus(DateTimeStatus status) { m_status = status; }

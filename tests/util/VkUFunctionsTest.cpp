@@ -5,16 +5,8 @@
 namespace {
 const COleDateTime kJan31(2005, 1, 31, 14, 5, 0);
 
-COleDateTime NullDate() {
-    COleDateTime d;
-    d.SetStatus(COleDateTime::null);
-    return d;
-}
-COleDateTime InvalidDate() {
-    COleDateTime d;
-    d.SetStatus(COleDateTime::invalid);
-    return d;
-}
+COleDateTime NullDate() { return COleDateTime::WithStatus(COleDateTime::null); }
+COleDateTime InvalidDate() { return COleDateTime::WithStatus(COleDateTime::invalid); }
 }  // namespace
 
 TEST(VkUFunctions, NameMarkersPerKind) {
