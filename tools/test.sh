@@ -21,7 +21,10 @@ cmake --build "$ASAN_BUILD" -j "$JOBS"
 MDB_DIR=$(mktemp -d /tmp/vk-mariadb.XXXXXX)
 cleanup() { bash "$ROOT/tools/mariadb-private.sh" stop "$MDB_DIR" >/dev/null 2>&1 || true; rm -rf "$MDB_DIR"; }
 trap cleanup EXIT
-eval "$(bash tools/mariadb-private.sh start "$MDB_DIR")"
+# A server that does not start fails the run rather than skipping MariaDB.
+MDB_ENV=$(bash tools/mariadb-private.sh start "$MDB_DIR")
+eval "$MDB_ENV"
+[ -n "${VK_TEST_MYSQL_DSN:-}" ] || { echo "test: the private MariaDB server gave no data source" >&2; exit 1; }
 export ODBCINI VK_TEST_MYSQL_DSN
 
 status=0
