@@ -193,14 +193,7 @@ bool CParticipants::Update(CParticipant* pRow) {
     // and last four stay as they are.
     const CParticipant stored = StoredForm(*pRow);
     const bool withMemberID = !pRow->member_id.IsEmpty();
-    CStringArray sets;
-    const auto& cols = CParticipant::Columns();
-    for (size_t i = 1; i < cols.size(); ++i) {
-        const CString name = cols[i].name;
-        if (!withMemberID && (name == "member_id" || name == "member_id_last_four")) continue;
-        sets.Add(CString::Sprintf("|s|%s|e| = %s", name, FormatValue(stored, cols[i])));
-    }
-    CStringListUtil util;
-    return Execute(CString::Sprintf("UPDATE |s|participants|e| SET %s WHERE |s|id|e| = %ld",
-                                    util.JoinStringArray(", ", sets), pRow->id));
+    return UpdateRow(stored, [&](const char* name) {
+        return withMemberID || (CString(name) != "member_id" && CString(name) != "member_id_last_four");
+    });
 }

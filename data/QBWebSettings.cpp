@@ -24,10 +24,6 @@ const CVkColumns<CQBWebSettingColor>& CQBWebSettingColor::Columns() {
     return columns;
 }
 
-// The first three columns are the id, the sport and the master flag; the
-// colours follow.
-static constexpr size_t kFirstColourColumn = 3;
-
 int CQBWebSettingColors::GetQBWebSettingColorByQBSportID(long lQBSportID) {
     // Ordered by id so that a database that already holds two rows for a
     // sport (or two master rows) always gives the same one.
@@ -47,17 +43,15 @@ CString CQBWebSettingColors::UniquenessErrors(const CQBWebSettingColor& row, boo
 
 bool CQBWebSettingColors::Update(CQBWebSettingColor* pRow, bool bAllSports) {
     m_strLastError = pRow->Validate();
-    if (pRow->GetID() <= 0) m_strLastError += "Invalid web setting colors id.\r\n";
+    if (pRow->GetID() <= 0) m_strLastError.AppendFormat("Invalid %s id.\r\n", Noun());
     if (!m_strLastError.IsEmpty()) return false;
     if (!bAllSports) return UpdateRow(*pRow);
 
-    CStringArray sets;
-    const auto& cols = CQBWebSettingColor::Columns();
-    for (size_t i = kFirstColourColumn; i < cols.size(); ++i)
-        sets.Add(CString::Sprintf("|s|%s|e| = %s", cols[i].name, FormatValue(*pRow, cols[i])));
-    CStringListUtil util;
-    if (!Execute(CString::Sprintf("UPDATE |s|qb_web_setting_colors|e| SET %s", util.JoinStringArray(", ", sets))))
-        return false;
+    // The colours, not the sport or the master flag, go into every row.
+    const CString colours = SetList(*pRow, [](const char* name) {
+        return CString(name) != "qb_sport_id" && CString(name) != "master";
+    });
+    if (!Execute("UPDATE |s|qb_web_setting_colors|e| SET " + colours)) return false;
     // Every sport's pages are to be written again with the new colours; the
     // colours are saved whether or not the stamp succeeds.
     CQBSports sports(m_pDatabase);

@@ -262,15 +262,23 @@ protected:
         return lNewID;
     }
 
-    // Writes every column but the id to the stored row with the row's id.
-    bool UpdateRow(const Row& row) {
+    // "|s|col|e| = value, ..." over every column but the id, or over those
+    // for which include(name) is true.
+    CString SetList(const Row& row, const std::function<bool(const char*)>& include = {}) const {
         CStringArray sets;
         const auto& cols = Row::Columns();
         for (size_t i = 1; i < cols.size(); ++i)
-            sets.Add(CString::Sprintf("|s|%s|e| = %s", cols[i].name, FormatValue(row, cols[i])));
+            if (!include || include(cols[i].name))
+                sets.Add(CString::Sprintf("|s|%s|e| = %s", cols[i].name, FormatValue(row, cols[i])));
         CStringListUtil util;
-        return Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = %ld", TableName(),
-                                        util.JoinStringArray(", ", sets), row.GetID()));
+        return util.JoinStringArray(", ", sets);
+    }
+
+    // Writes every column but the id (or those include accepts) to the
+    // stored row with the row's id.
+    bool UpdateRow(const Row& row, const std::function<bool(const char*)>& include = {}) {
+        return Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = %ld", TableName(), SetList(row, include),
+                                        row.GetID()));
     }
 
     // Runs a statement (with name markers) on this table's connection and
