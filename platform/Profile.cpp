@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,29 +180,34 @@ DWORD CopyValue(const std::string& value, char* buffer, DWORD size) {
     return static_cast<DWORD>(n);
 }
 
-// Copies names as a list of zero-ended texts closed by a second zero.
+// Copies names as a list of zero-ended texts closed by a second zero, with
+// the Windows rules: a list that fits is copied whole and its length
+// returned without the closing zero; a longer one is cut to size - 2
+// characters, closed by two zeros, and size - 2 returned. A buffer of one
+// character receives a single zero. Nothing is written past size.
 DWORD CopyList(const std::vector<std::string>& items, char* buffer, DWORD size) {
     if (!buffer || size == 0) return 0;
+    std::string list;
+    for (const std::string& item : items) {
+        list += item;
+        list += '\0';
+    }
+    if (list.size() < size) {
+        std::memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        // An empty list still ends with two zeros where there is room.
+        if (list.empty() && size > 1) buffer[1] = '\0';
+        return static_cast<DWORD>(list.size());
+    }
     if (size == 1) {
         buffer[0] = '\0';
         return 0;
     }
-    size_t used = 0;
-    for (const std::string& item : items) {
-        if (used + item.size() + 1 > size - 1) {
-            // Cut: as much as fits, then the two closing zeros.
-            const size_t room = size - 2 - used;
-            std::memcpy(buffer + used, item.data(), room);
-            buffer[size - 2] = '\0';
-            buffer[size - 1] = '\0';
-            return size - 2;
-        }
-        std::memcpy(buffer + used, item.data(), item.size());
-        used += item.size();
-        buffer[used++] = '\0';
-    }
-    buffer[used] = '\0';
-    return static_cast<DWORD>(used);
+    const size_t kept = size - 2;
+    std::memcpy(buffer, list.data(), kept);
+    buffer[kept] = '\0';
+    buffer[kept + 1] = '\0';
+    return static_cast<DWORD>(kept);
 }
 
 std::vector<std::string> SectionNames(const char* path) {
@@ -277,6 +283,54 @@ bool ReplaceFile(const char* path, const std::string& text) {
 
 bool HasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
 
+// Names that the reader would not find again: an empty name, a section
+// name holding "]" (the header ends there), a key that starts like a
+// section header or a comment, or that holds "=" (the value starts there).
+bool IsUnreadableSection(std::string_view name) { return name.empty() || name.find(']') != std::string_view::npos; }
+bool IsUnreadableKey(std::string_view name) {
+    return name.empty() || name.front() == '[' || name.front() == ';' || name.find('=') != std::string_view::npos;
+}
+
+// Holds an exclusive lock on the folder of an ini file, which writers of
+// every process take around their read-modify-write: the file itself is
+// replaced by each write, its folder stays. ok() is false (errno set) when
+// the folder cannot be opened or locked.
+class FolderLock {
+public:
+    explicit FolderLock(const char* path) {
+        std::string folder = path;
+        if (char* real = realpath(path, nullptr)) {
+            folder = real;
+            std::free(real);
+        }
+        const size_t slash = folder.rfind('/');
+        folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+        m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0) return;
+        int rc;
+        do {
+            rc = flock(m_fd, LOCK_EX);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const int saved = errno;
+            close(m_fd);
+            m_fd = -1;
+            errno = saved;
+        }
+    }
+    ~FolderLock() {
+        if (m_fd >= 0) close(m_fd);  // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool ok() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+void (*g_afterLoadForTesting)() = nullptr;
+
 }  // namespace
 
 DWORD GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
@@ -306,14 +360,21 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         errno = EINVAL;
         return FALSE;
     }
-    // A line break would add lines of its own to the file.
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || (key && std::strchr(key, '='))) {
+    // A line break would add lines of its own to the file; other names
+    // would be written where no reader finds them again.
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || IsUnreadableSection(Trim(section)) ||
+        (key && IsUnreadableKey(Trim(key)))) {
         errno = EINVAL;
         return FALSE;
     }
+    // Threads of this process take turns on the mutex, processes on the
+    // folder's lock, so that no write loses another's change.
     std::lock_guard<std::mutex> lock(g_writeMutex);
+    FolderLock folderLock(path);
+    if (!folderLock.ok()) return FALSE;
     IniFile ini;
     if (!Load(path, ini) && errno != ENOENT) return FALSE;
+    if (g_afterLoadForTesting) g_afterLoadForTesting();
     const std::string sectionName(Trim(section));
     const size_t header = ini.FindSection(sectionName);
     const auto erase = [&ini](size_t from, size_t to) {
@@ -358,6 +419,8 @@ DWORD GetPrivateProfileSection(const char* section, char* buffer, DWORD size, co
 DWORD GetPrivateProfileSectionNames(char* buffer, DWORD size, const char* path) {
     return CopyList(SectionNames(path), buffer, size);
 }
+
+void SetProfileWriteHookForTesting(void (*afterLoad)()) { g_afterLoadForTesting = afterLoad; }
 
 CString GetProfileText(const char* section, const char* key, const char* defaultValue, const char* path) {
     std::optional<std::string> value = Lookup(section, key, path);

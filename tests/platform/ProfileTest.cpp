@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Profile.h"
 
@@ -117,6 +122,53 @@ TEST_F(ProfileTest, ListsSectionsAndKeys) {
     EXPECT_EQ(lines[0], "Driver=SQLite");
 }
 
+// Every buffer size keeps the list readers inside the buffer, ends the list
+// with two zeros and returns what Windows returns: the length without the
+// closing zero when the list fits, else size - 2.
+TEST_F(ProfileTest, ListsCutToEveryBufferSize) {
+    WriteFile("[abcd]\nk=v\n[x]\nk=v\nlong=value\n");
+    struct Case { DWORD size; std::string want; DWORD result; };
+    const Case names[] = {
+        {1, std::string("\0", 1), 0},
+        {2, std::string("\0\0", 2), 0},
+        {3, std::string("a\0\0", 3), 1},
+        {5, std::string("abc\0\0", 5), 3},
+        {6, std::string("abcd\0\0", 6), 4},  // "abcd" fills it and "x" follows
+        {7, std::string("abcd\0\0\0", 7), 5},
+        {8, std::string("abcd\0x\0\0", 8), 7},  // just fits
+        {9, std::string("abcd\0x\0\0", 8), 7},  // the whole list
+        {20, std::string("abcd\0x\0\0", 8), 7},
+    };
+    for (const Case& c : names) {
+        std::vector<char> buffer(c.size + 8, '#');
+        EXPECT_EQ(GetPrivateProfileSectionNames(buffer.data(), c.size, Path()), c.result) << c.size;
+        EXPECT_EQ(std::string(buffer.data(), c.want.size()), c.want) << c.size;
+    }
+
+    // The same rule for every reader of a list, at every size.
+    const std::string full[] = {std::string("abcd\0x\0", 7), std::string("k\0long\0", 7),
+                                std::string("k=v\0long=value\0", 15)};
+    for (DWORD size = 1; size <= 24; ++size) {
+        for (int reader = 0; reader < 3; ++reader) {
+            SCOPED_TRACE(testing::Message() << "reader " << reader << ", size " << size);
+            std::vector<char> buffer(size + 8, '#');
+            const DWORD n = reader == 0   ? GetPrivateProfileString(nullptr, "k", "", buffer.data(), size, Path())
+                            : reader == 1 ? GetPrivateProfileString("X", nullptr, "", buffer.data(), size, Path())
+                                          : GetPrivateProfileSection("x", buffer.data(), size, Path());
+            EXPECT_EQ(std::string(buffer.data() + size, 8), std::string(8, '#'));  // nothing past the buffer
+            const std::string& list = full[reader];
+            if (list.size() < size) {
+                EXPECT_EQ(n, list.size());
+                EXPECT_EQ(std::string(buffer.data(), list.size() + 1), list + '\0');
+            } else {
+                const DWORD kept = size < 2 ? 0 : size - 2;
+                EXPECT_EQ(n, kept);
+                EXPECT_EQ(std::string(buffer.data(), size), list.substr(0, kept) + std::string(size - kept, '\0'));
+            }
+        }
+    }
+}
+
 TEST_F(ProfileTest, WritesKeepEveryOtherLine) {
     WriteFile(kSample);
     EXPECT_TRUE(WritePrivateProfileString("DAILY", "sport_id", "7", Path()));   // existing key, file's spelling kept
@@ -176,6 +228,88 @@ TEST_F(ProfileTest, BadWritesFailAndChangeNothing) {
     EXPECT_EQ(ReadFile(), kSample);
     const std::string elsewhere = (m_dir / "missing" / "x.ini").string();
     EXPECT_FALSE(WritePrivateProfileString("Daily", "Finished", "Yes", elsewhere.c_str()));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vkqbclnt.ini"});
+}
+
+// Names that would be written where no reader finds them are refused.
+TEST_F(ProfileTest, NamesThatCannotBeReadBackAreRefused) {
+    WriteFile(kSample);
+    struct Case { const char* section; const char* key; };
+    const Case cases[] = {
+        {"Daily", "[Evil]"}, {"Daily", " [x"},  {"Daily", ";note"}, {"Daily", "  ;x"},  {"Daily", ""},
+        {"Daily", "   "},    {"Dai]ly", "k"}, {"Daily]", "k"},    {"", "k"},         {"  ", "k"},
+        {"Dai]ly", nullptr},
+    };
+    for (const Case& c : cases) {
+        errno = 0;
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, "1", Path())) << c.section << "/" << c.key;
+        EXPECT_EQ(errno, EINVAL) << c.section << "/" << c.key;
+    }
+    EXPECT_EQ(ReadFile(), kSample);
+    // Brackets and semicolons elsewhere read back.
+    EXPECT_TRUE(WritePrivateProfileString("[Dai;ly", "k[1];x", "a]b", Path()));
+    EXPECT_EQ(GetProfileText("[Dai;ly", "k[1];x", "", Path()), "a]b");
+}
+
+// Writers in other processes take the same lock: a write that has read the
+// file holds off another process's write until it has replaced the file.
+TEST_F(ProfileTest, WritersInOtherProcessesLoseNothing) {
+    WriteFile("[Load]\n");
+    int loaded[2], done[2];
+    ASSERT_EQ(pipe(loaded), 0);
+    ASSERT_EQ(pipe(done), 0);
+    static int s_loadedFd, s_doneFd;
+    s_loadedFd = loaded[1];
+    s_doneFd = done[0];
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Reads the file, tells the parent, and gives the parent's write
+        // time to land before replacing the file with what it read.
+        SetProfileWriteHookForTesting([] {
+            const char c = 'r';
+            if (write(s_loadedFd, &c, 1) != 1) _exit(3);
+            pollfd p{s_doneFd, POLLIN, 0};
+            poll(&p, 1, 500);
+        });
+        _exit(WritePrivateProfileString("Load", "Child", "1", Path()) ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(loaded[0], &c, 1), 1);
+    EXPECT_TRUE(WritePrivateProfileString("Load", "Parent", "1", Path()));
+    ASSERT_EQ(write(done[1], "d", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {loaded[0], loaded[1], done[0], done[1]}) close(fd);
+    EXPECT_EQ(GetPrivateProfileInt("Load", "Child", -1, Path()), 1);
+    EXPECT_EQ(GetPrivateProfileInt("Load", "Parent", -1, Path()), 1);
+
+    // Several processes writing keys of their own.
+    constexpr int kProcesses = 4, kKeys = 40;
+    std::vector<pid_t> writers;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int i = 0; i < kKeys; ++i) {
+                const std::string key = "P" + std::to_string(p) + "_" + std::to_string(i);
+                ok = WritePrivateProfileString("Load", key.c_str(), std::to_string(i).c_str(), Path()) && ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    for (pid_t pid : writers) {
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int p = 0; p < kProcesses; ++p)
+        for (int i = 0; i < kKeys; ++i) {
+            const std::string key = "P" + std::to_string(p) + "_" + std::to_string(i);
+            EXPECT_EQ(GetPrivateProfileInt("Load", key.c_str(), -1, Path()), i) << key;
+        }
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vkqbclnt.ini"});
 }
 
