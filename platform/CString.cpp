@@ -12,11 +12,24 @@ char to_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a
 
 namespace vk_detail {
 std::string fix_printf_text(const char* text) {
-    // "%I64d" is the Windows spelling of "%lld".
+    // "%I64d" is the Windows spelling of "%lld". Only the length of a
+    // conversion is rewritten: "I64" in the literal text stays as it is.
     std::string s(text);
-    for (size_t p = s.find("I64"); p != std::string::npos; p = s.find("I64", p)) {
-        if (p > 0 && s.find('%') != std::string::npos) s.replace(p, 3, "ll");
-        else p += 3;
+    for (size_t p = s.find('%'); p != std::string::npos; p = s.find('%', p)) {
+        size_t i = p + 1;
+        if (i < s.size() && s[i] == '%') {
+            p = i + 1;
+            continue;
+        }
+        // flags, width, precision: then the length modifier
+        while (i < s.size() && std::strchr("-+ #0'", s[i])) ++i;
+        while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '*')) ++i;
+        if (i < s.size() && s[i] == '.') {
+            ++i;
+            while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '*')) ++i;
+        }
+        if (s.compare(i, 3, "I64") == 0) s.replace(i, 3, "ll");
+        p = i;
     }
     return s;
 }

@@ -24,8 +24,13 @@ TEST(CString, FormatIsTypeSafeAndUsesTheCLocale) {
         {CString(CString::Sprintf("%s%d", "ID", 2)), "ID2"},
         {CString(CString::Sprintf("100%%")), "100%"},
         {CString(CString::Sprintf("%s", static_cast<const char*>(nullptr))), "(null)"},
+        // "%I64d" is read as "%lld"; "I64" outside a conversion is text.
+        {CString(CString::Sprintf("%I64d", 1LL << 40)), "1099511627776"},
+        {CString(CString::Sprintf("%-6I64d|%06I64u", -5LL, 7ULL)), "-5    |000007"},
+        {CString(CString::Sprintf("Route I64 has %d cars", 5)), "Route I64 has 5 cars"},
+        {CString(CString::Sprintf("I64%%I64 %d", 1)), "I64%I64 1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.want;
     s.Format("%s|e|, |s|%s", CString("a"), "b");
     EXPECT_EQ(s, "a|e|, |s|b");
     std::setlocale(LC_ALL, savedLocale.c_str());
