@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "ProgramFolder.h"
 
 extern char** environ;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -103,6 +106,28 @@ int Finish(int code, const CString& shown, CString* reason) {
     return code;
 }
 
+// The name without ".exe" when only that exists.
+std::string WithoutMissingExe(std::string path) {
+    if (!Exists(path) && EndsWithExe(path)) {
+        std::string bare = path.substr(0, path.size() - 4);
+        if (Exists(bare)) return bare;
+    }
+    return path;
+}
+
+// The path with its links and "." resolved as far as it exists.
+fs::path Canonical(const fs::path& p) {
+    std::error_code ec;
+    fs::path c = fs::weakly_canonical(p, ec);
+    return ec ? p.lexically_normal() : c;
+}
+
+// TRUE when path lies below folder (both canonical).
+bool IsBelow(const fs::path& path, const fs::path& folder) {
+    const fs::path rel = path.lexically_relative(folder);
+    return !rel.empty() && rel != "." && *rel.begin() != "..";
+}
+
 }  // namespace
 
 int ShellErrorFromErrno(int err) {
@@ -127,17 +152,21 @@ int ShellErrorFromErrno(int err) {
 CString ResolveProgramPath(const CString& program) {
     std::string path = ToPlatformPath(program).str();
     if (path.empty()) return CString();
-    if (path.front() != '/') path = GetProgramFolder().str() + "/" + path;
-    if (!Exists(path) && EndsWithExe(path)) {
-        std::string bare = path.substr(0, path.size() - 4);
-        if (Exists(bare)) path = bare;
-    }
+    // An absolute path is the configured program, started as given.
+    if (path.front() == '/') return CString(WithoutMissingExe(path));
+    // A relative name is a file in the program folder and never leaves it.
+    for (const fs::path& part : fs::path(path))
+        if (part == "..") return CString();
+    const fs::path folder = Canonical(GetProgramFolder().str());
+    path = WithoutMissingExe(GetProgramFolder().str() + "/" + path);
+    if (!IsBelow(Canonical(path), folder)) return CString();
     return CString(path);
 }
 
 int ShellExecuteOpen(const CString& program, const CStringArray& args, CString* reason) {
+    if (ToPlatformPath(program).IsEmpty()) return Finish(SE_ERR_FNF, program, reason);
     const CString path = ResolveProgramPath(program);
-    if (path.IsEmpty()) return Finish(SE_ERR_FNF, program, reason);
+    if (path.IsEmpty()) return Finish(SE_ERR_ACCESSDENIED, program, reason);
     std::vector<std::string> list;
     for (const CString& a : args) list.push_back(a.str());
     return Finish(ShellErrorFromErrno(SpawnDetached(path.str(), list)), program, reason);

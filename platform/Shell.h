@@ -32,10 +32,15 @@ inline constexpr int SE_START_OK = 42;
 inline constexpr const char* kShellExecuteFailed = "Error: ShellExecute Falied";
 
 // Starts program with the arguments (each one argument of the new process,
-// taken literally). Backslashes in program become '/'. When the file does
-// not exist but its name ends in ".exe", the same name without ".exe" is
-// started. Returns SE_START_OK, or a failure code; reason (when given) then
-// receives the text to append to kShellExecuteFailed (empty on success).
+// taken literally). Backslashes in program become '/'. A relative name is a
+// file in the program folder and must stay inside it: a name with ".." or
+// one that resolves (through links) outside the folder is refused with
+// SE_ERR_ACCESSDENIED. An absolute path, which only the configured external
+// program and paths built on the program folder use, is started as given.
+// When the file does not exist but its name ends in ".exe", the same name
+// without ".exe" is started. Returns SE_START_OK, or a failure code; reason
+// (when given) then receives the text to append to kShellExecuteFailed
+// (empty on success).
 int ShellExecuteOpen(const CString& program, const CStringArray& args, CString* reason = nullptr);
 
 // Opens a document or address with the desktop's default program
@@ -52,7 +57,8 @@ CString ShellExecuteFailureMessage(int code, const CString& program);
 // The failure code of a start that failed with errno err.
 int ShellErrorFromErrno(int err);
 
-// The absolute path that ShellExecuteOpen starts for program.
+// The absolute path that ShellExecuteOpen starts for program; empty for an
+// empty name and for a relative name that leaves the program folder.
 CString ResolveProgramPath(const CString& program);
 
 // Splits a Windows-style argument text into arguments: blanks separate,

@@ -98,6 +98,45 @@ TEST_F(ShellTest, ExeNamesFindTheProgramWithoutTheSuffix) {
     EXPECT_EQ(ResolveProgramPath("/opt/x/VkFTP.exe"), "/opt/x/VkFTP.exe");
 }
 
+// A relative name is a file in the program folder: it never reaches a
+// program outside it, while an absolute path (the configured program) runs.
+TEST_F(ShellTest, RelativeNamesStayInTheProgramFolder) {
+    char pattern[] = "/tmp/vk-shell-outside-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path outside = pattern;
+    const fs::path marker = outside / "ran";
+    const fs::path script = outside / "mark.sh";
+    std::ofstream(script) << "#!/bin/sh\ntouch \"" << marker.string() << "\"\n";
+    chmod(script.c_str(), 0755);
+    fs::create_directory(m_dir / "sub");
+    fs::create_symlink(script, m_dir / "linked.sh");
+    fs::create_directory_symlink(outside, m_dir / "out");
+
+    const std::string up = "..\\" + outside.filename().string() + "\\mark.sh";
+    const std::string refused[] = {
+        up, "sub\\..\\" + up, "../../../../../../../.." + script.string(), "sub/../mark.sh", "..", ".",
+        "linked.sh", "out/mark.sh", "..\\..\\..\\usr\\bin\\touch",
+    };
+    for (const std::string& name : refused) {
+        CString reason;
+        EXPECT_EQ(ResolveProgramPath(name.c_str()), "") << name;
+        EXPECT_EQ(ShellExecuteOpen(name.c_str(), CStringArray(), &reason), SE_ERR_ACCESSDENIED) << name;
+        EXPECT_EQ(reason, ShellExecuteReason(SE_ERR_ACCESSDENIED, name.c_str())) << name;
+    }
+    // Names inside the folder resolve there, links within it included.
+    MakeFile("sub/tool.sh", "#!/bin/sh\n", 0755);
+    fs::create_symlink(m_dir / "sub" / "tool.sh", m_dir / "tool.sh");
+    EXPECT_EQ(ResolveProgramPath("sub\\.\\tool.sh"), CString((m_dir / "sub/./tool.sh").string()));
+    EXPECT_EQ(ResolveProgramPath("tool.sh"), CString((m_dir / "tool.sh").string()));
+
+    // The absolute path of the configured program is started as given.
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(ShellExecuteOpen(script.c_str(), CStringArray()), SE_START_OK);
+    WaitForFile(marker);
+    EXPECT_TRUE(fs::exists(marker));
+    fs::remove_all(outside);
+}
+
 TEST(Shell, FailureMessages) {
     EXPECT_EQ(ShellExecuteFailureMessage(2, "VkQbWeb.exe"),
               "Error: ShellExecute Falied\nThe specified file was not found.\nVkQbWeb.exe");
