@@ -424,6 +424,12 @@ COleDateTime COleDateTime::operator+(const COleDateTimeSpan& span) const {
         return result;
     }
     result.m_dt = DateFromLinearDays(GetLinearDays() + span.m_span);
+    // A date moved outside 1 January 100 to 31 December 9999 is no date.
+    Parts p;
+    if (!Decode(result.m_dt, p)) {
+        result.m_dt = 0;
+        result.m_status = invalid;
+    }
     return result;
 }
 

@@ -108,6 +108,9 @@ public:
     bool operator<=(const COleDateTime& o) const { return !(o < *this); }
     bool operator>=(const COleDateTime& o) const { return !(*this < o); }
 
+    // A sum outside 1 January 100 to 31 December 9999 (or with an operand
+    // that is not valid) is an invalid date, value 0; a null operand and no
+    // invalid one gives a null date.
     COleDateTime operator+(const COleDateTimeSpan& span) const;
     COleDateTime operator-(const COleDateTimeSpan& span) const;
     COleDateTime& operator+=(const COleDateTimeSpan& span) { return *this = *this + span; }

@@ -22,10 +22,27 @@ CString ReadConfiguration(const char* section, const char* key) {
     return value;
 }
 
-// A date counts as empty when it is not valid or falls on the zero date.
+// Not a date that can be written: null, invalid, or a value outside the
+// range of dates (which would format as "Invalid DateTime").
+bool IsNoDate(const COleDateTime& dt) { return dt.GetStatus() != COleDateTime::valid || dt.GetYear() < 0; }
+
+// A date counts as empty when it is no date or falls on the zero date.
 bool IsEmptyDate(const COleDateTime& dt) {
-    if (dt.GetStatus() != COleDateTime::valid) return true;
+    if (IsNoDate(dt)) return true;
     return dt.Format("%m/%d/%Y") == "12/30/1899";
+}
+
+// "m/d/yyyy" with one or two digits for the month and the day.
+bool IsShortDate(const CString& text) {
+    const std::string& s = text.str();
+    size_t i = 0;
+    const auto digits = [&](size_t least, size_t most) {
+        size_t n = 0;
+        while (i < s.size() && n < most && s[i] >= '0' && s[i] <= '9') ++i, ++n;
+        return n >= least;
+    };
+    return digits(1, 2) && i < s.size() && s[i++] == '/' && digits(1, 2) && i < s.size() && s[i++] == '/' &&
+           digits(4, 4) && i == s.size();
 }
 
 CString TwoDigitYearCentury(const CString& yy) {
@@ -116,7 +133,7 @@ CString CVkUFunctions::FormatSQLDate(const COleDateTime& dt, int nDatabaseType, 
 }
 
 CString CVkUFunctions::FormatSQLTime(const COleDateTime& dt, int nDatabaseType) {
-    if (dt.GetStatus() != COleDateTime::valid) return "NULL";
+    if (IsNoDate(dt)) return "NULL";
     const CString time = dt.Format("%H:%M:%S");
     switch (nDatabaseType) {
     case VK_DB_ACCESS: return "#" + time + "#";
@@ -174,8 +191,8 @@ COleDateTime CVkUFunctions::ParseDateString(CString strDate, CString strFormat, 
     COleDateTime dt;  // the zero date, valid
     if (strDate.GetLength() == 10) {
         dt.ParseDateTime(strDate, dwFlags);
-    } else if (bShortForm && strDate.GetLength() >= 8) {
-        // One-digit months and days ("1/5/2005") read as the parser reads them.
+    } else if (bShortForm && IsShortDate(strDate)) {
+        // One-digit months and days ("1/5/2005") and nothing else.
         dt.ParseDateTime(strDate, dwFlags);
     }
     return dt;

@@ -218,6 +218,16 @@ TEST(OleDateTime, ArithmeticAndComparisonOnTheTimeLine) {
 
     COleDateTime bad(2005, 2, 30, 0, 0, 0);
     EXPECT_EQ((bad + COleDateTimeSpan(1.0)).GetStatus(), COleDateTime::invalid);
+
+    // Moved past either end of the range, a date is no longer valid.
+    const COleDateTime last(9999, 12, 31, 0, 0, 0), first(100, 1, 1, 0, 0, 0);
+    EXPECT_EQ(Iso(last + COleDateTimeSpan(0, 23, 59, 59)), "9999-12-31 23:59:59");
+    EXPECT_EQ(Iso(first - COleDateTimeSpan(0, 0, 0, 0)), "100-01-01 00:00:00");
+    for (const COleDateTime& out : {last + COleDateTimeSpan(1, 0, 0, 0), first - COleDateTimeSpan(0, 0, 0, 1),
+                                    start + COleDateTimeSpan(1e9), start - COleDateTimeSpan(1e9)}) {
+        EXPECT_EQ(out.GetStatus(), COleDateTime::invalid);
+        EXPECT_EQ(out.GetYear(), -1);
+    }
     COleDateTime none;
     none.SetStatus(COleDateTime::null);
     EXPECT_EQ((none - start).GetStatus(), COleDateTimeSpan::null);

@@ -50,17 +50,23 @@ TEST(VkUFunctions, DateLiteralsPerKind) {
               CVkUFunctions::FormatSQLDate(COleDateTime::GetCurrentTime(), VK_DB_SQLITE));
 }
 
+// Empty dates are written NULL, and so is anything that is no date: the
+// text "Invalid DateTime" never reaches a statement.
 TEST(VkUFunctions, EmptyDatesAreNull) {
     const COleDateTime zeroAtTen(1899, 12, 30, 10, 0, 0);
+    const COleDateTime pastTheEnd = COleDateTime(9999, 12, 31, 0, 0, 0) + COleDateTimeSpan(1, 0, 0, 0);
+    const COleDateTime outOfRange(3.0e6);  // a raw value past 31 December 9999, status valid
     for (int kind : {VK_DB_ACCESS, VK_DB_MYSQL, VK_DB_SQLSERVER, VK_DB_SQLITE}) {
-        for (const COleDateTime& d : {NullDate(), InvalidDate(), zeroAtTen}) {
+        SCOPED_TRACE(kind);
+        for (const COleDateTime& d : {NullDate(), InvalidDate(), zeroAtTen, pastTheEnd, outOfRange}) {
             EXPECT_EQ(CVkUFunctions::FormatSQLDateTime(d, kind), "NULL");
             EXPECT_EQ(CVkUFunctions::FormatSQLDate(d, kind, false), "NULL");
             EXPECT_EQ(CVkUFunctions::FormatSQLDate(d, kind, true), "NULL");
         }
-        EXPECT_EQ(CVkUFunctions::FormatSQLTime(NullDate(), kind), "NULL");
-        EXPECT_EQ(CVkUFunctions::FormatSQLTime(InvalidDate(), kind), "NULL");
+        for (const COleDateTime& d : {NullDate(), InvalidDate(), pastTheEnd, outOfRange})
+            EXPECT_EQ(CVkUFunctions::FormatSQLTime(d, kind), "NULL");
         EXPECT_NE(CVkUFunctions::FormatSQLTime(zeroAtTen, kind), "NULL");
+        EXPECT_NE(CVkUFunctions::FormatSQLDate(COleDateTime(9999, 12, 31, 23, 59, 59), kind), "NULL");
     }
 }
 
@@ -102,6 +108,24 @@ TEST(VkUFunctions, ParseDateString) {
         EXPECT_EQ(d.GetDay(), c.d);
     }
     EXPECT_NE(CVkUFunctions::ParseDateString("13/45/2005", "mm/dd/yyyy", 0).GetStatus(), COleDateTime::valid);
+
+    // The one-digit forms read a month, a day and a year and nothing else:
+    // other short texts give the zero date, as short texts of the other
+    // formats do.
+    struct Other { const char* text; const char* format; };
+    const Other others[] = {
+        {"1/5/2005 9:30", "m/d/yyyy"}, {"2005-1-5", "m/d/yyyy"}, {"1/5/05 PM", "m/d/yy"}, {"12:30:45", "m/d/yyyy"},
+        {"1-5-2005x", "m-d-yyyy"},     {"1/5", "m/d/yyyy"},      {"1/5/200", "m/d/yyyy"}, {"1/5/20050", "m/d/yyyy"},
+        {"a/b/cdef", "m/d/yyyy"},      {"1/5/05   ", "m/d/yy"},
+    };
+    for (const Other& o : others) {
+        const COleDateTime d = CVkUFunctions::ParseDateString(o.text, o.format, 0);
+        EXPECT_EQ(d.GetStatus(), COleDateTime::valid) << o.text;
+        EXPECT_EQ(d.m_dt, 0.0) << o.text;
+    }
+    const COleDateTime shortForm = CVkUFunctions::ParseDateString("12/5/2005", "m/d/yyyy", 0);
+    EXPECT_EQ(shortForm, COleDateTime(2005, 12, 5, 0, 0, 0));
+    EXPECT_EQ(CVkUFunctions::ParseDateString("2/30/2005", "m/d/yyyy", 0).GetStatus(), COleDateTime::invalid);
     EXPECT_EQ(CVkUFunctions::FormatSQLDate(CVkUFunctions::ParseDateString("1234567", "mmddyyyy", 0), VK_DB_SQLITE), "NULL");
 }
 
