@@ -4,6 +4,10 @@
 // number operand: a negative value is a negative operand ("5-[A]" with A
 // at -3 gives 8).
 //
+// A division whose divisor is 0 gives 0 (a literal one, a reference at 0 or
+// a divisor that works out to 0), as the text path gives 0 for X/0: no
+// infinity or NaN comes out of a statistic.
+//
 // The texts of the references are read as the statistic's name between a
 // "[" and the next "]". A reference that is never given a value reads as
 // its bracketed name alone would (0 for a name that is no number).

@@ -304,11 +304,19 @@ CFormulaNodePtr CFormulaMul::Clone(BOOL simplify) const {
     return Make<CFormulaMul>(std::move(f), std::move(g));
 }
 
+namespace {
+// (f'g - fg') / (g*g), the quotient written with the division node Div.
+template <class Div>
+CFormulaNodePtr QuotientRule(const CFormulaNode& f, const CFormulaNode& g) {
+    return Make<Div>(Make<CFormulaSub>(Make<CFormulaMul>(f.Derive(), g.Clone(TRUE)),
+                                       Make<CFormulaMul>(f.Clone(TRUE), g.Derive())),
+                     Make<CFormulaMul>(g.Clone(TRUE), g.Clone(TRUE)));
+}
+}  // namespace
+
 CFormulaNodePtr CFormulaDiv::Derive() const {
     if (IsConstant()) return Zero();
-    return Make<CFormulaDiv>(Make<CFormulaSub>(Make<CFormulaMul>(m_pLeft->Derive(), m_pRight->Clone(TRUE)),
-                                               Make<CFormulaMul>(m_pLeft->Clone(TRUE), m_pRight->Derive())),
-                             Make<CFormulaMul>(m_pRight->Clone(TRUE), m_pRight->Clone(TRUE)));
+    return QuotientRule<CFormulaDiv>(*m_pLeft, *m_pRight);
 }
 CFormulaNodePtr CFormulaDiv::Clone(BOOL simplify) const {
     CFormulaNodePtr f = m_pLeft->Clone(simplify), g = m_pRight->Clone(simplify);
@@ -319,6 +327,20 @@ CFormulaNodePtr CFormulaDiv::Clone(BOOL simplify) const {
         if (g->IsConstant()) return Make<CFormulaDivConst>(std::move(f), g->Value(0));
     }
     return Make<CFormulaDiv>(std::move(f), std::move(g));
+}
+
+CFormulaNodePtr CFormulaDivOrZero::Derive() const {
+    if (IsConstant()) return Zero();
+    return QuotientRule<CFormulaDivOrZero>(*m_pLeft, *m_pRight);
+}
+CFormulaNodePtr CFormulaDivOrZero::Clone(BOOL simplify) const {
+    CFormulaNodePtr f = m_pLeft->Clone(simplify), g = m_pRight->Clone(simplify);
+    if (simplify) {
+        if (f->IsZero() || g->IsZero()) return Zero();
+        if (f->IsConstant() && g->IsConstant()) return Const(Quotient(f->Value(0), g->Value(0)));
+        if (g->IsConstant()) return Make<CFormulaDivConst>(std::move(f), g->Value(0));
+    }
+    return Make<CFormulaDivOrZero>(std::move(f), std::move(g));
 }
 
 CFormulaNodePtr CFormulaPow::Derive() const {

@@ -296,6 +296,14 @@ BOOL CFormulaDiv::IsConstant() const {
 }
 BOOL CFormulaDiv::IsZero() const { return m_pLeft->IsZero(); }
 
+CString CFormulaDivOrZero::GetText() const { return FormatOperator("/"); }
+CString CFormulaDivOrZero::GetTeX() const { return "\\frac{" + m_pLeft->GetTeX() + "}{" + m_pRight->GetTeX() + "}"; }
+double CFormulaDivOrZero::Value(double x) const { return Quotient(m_pLeft->Value(x), m_pRight->Value(x)); }
+BOOL CFormulaDivOrZero::IsConstant() const {
+    return (m_pLeft->IsConstant() && m_pRight->IsConstant()) || IsZero();
+}
+BOOL CFormulaDivOrZero::IsZero() const { return m_pLeft->IsZero() || m_pRight->IsZero(); }
+
 CString CFormulaPow::GetText() const { return FormatOperator("^"); }
 CString CFormulaPow::GetTeX() const { return "{" + m_pLeft->GetTeX() + "}^{" + m_pRight->GetTeX() + "}"; }
 double CFormulaPow::Value(double x) const { return std::pow(m_pLeft->Value(x), m_pRight->Value(x)); }

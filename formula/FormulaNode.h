@@ -327,6 +327,17 @@ VK_FORMULA_BINARY_NODE(CFormulaMul)
 VK_FORMULA_BINARY_NODE(CFormulaDiv)
 VK_FORMULA_BINARY_NODE(CFormulaPow)
 
+// f / g in a formula over statistics: a divisor of 0 gives 0, not an
+// infinity or NaN (a statistic such as hits per at bat is 0 for a player
+// without at bats). Made for every division of a CBoundFormula.
+class CFormulaDivOrZero final : public CFormulaBinaryNode {
+public:
+    CFormulaDivOrZero(CFormulaNodePtr f, CFormulaNodePtr g) : CFormulaBinaryNode(std::move(f), std::move(g)) {}
+    VK_FORMULA_NODE_OPERATIONS
+    // The quotient, 0 when the divisor is 0.
+    static double Quotient(double f, double g) { return g == 0 ? 0.0 : f / g; }
+};
+
 #undef VK_FORMULA_BINARY_NODE
 #undef VK_FORMULA_CONST_NODE
 #undef VK_FORMULA_NODE_OPERATIONS

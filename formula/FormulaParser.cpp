@@ -13,6 +13,7 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FormulaGamma.h"
 #include "FormulaInternal.h"
@@ -325,36 +326,80 @@ private:
         return Const(-s->Value(0));
     }
 
+    // The text with trailing white space removed, as Strip leaves the left
+    // part of a chain.
+    static std::string_view TrimEnd(std::string_view t) {
+        while (!t.empty() && IsSpace(t.back())) t.remove_suffix(1);
+        return t;
+    }
+
+    // The operator levels, loosest first: the split is at the rightmost
+    // operator of the loosest level present.
+    struct Level {
+        const char* ops;
+        size_t first;
+        bool additive;
+    };
+
     CFormulaNodePtr Build(std::string_view t, int depth) {
-        size_t i = FindSplit(t, "+-", 0, true);
-        if (i != std::string_view::npos) return Additive(t, i, depth);
-        i = FindSplit(t, "*/", 1, false);
-        if (i != std::string_view::npos) return Multiplicative(t, i, depth);
-        i = FindSplit(t, "^", 1, false);
-        if (i != std::string_view::npos) return Power(t, i, depth);
+        static constexpr Level kLevels[] = {{"+-", 0, true}, {"*/", 1, false}, {"^", 1, false}};
+        for (int level = 0; level < 3; ++level) {
+            const Level& lv = kLevels[level];
+            const size_t last = FindSplit(t, lv.ops, lv.first, lv.additive);
+            if (last == std::string_view::npos) continue;
+            // A chain "a+b-c+..." reads as ((a+b)-c)+...: its left part is
+            // the text before the rightmost operator, read the same way. The
+            // chain is built from the left here, so that its length does not
+            // count as nesting: every step sees the same texts as that split.
+            std::vector<size_t> splits{last};
+            for (;;) {
+                const size_t next = FindSplit(TrimEnd(t.substr(0, splits.back())), lv.ops, lv.first, lv.additive);
+                if (next == std::string_view::npos) break;
+                if (splits.size() >= FormulaMaxChain) return Const(std::numeric_limits<double>::quiet_NaN());
+                splits.push_back(next);
+            }
+            CFormulaNodePtr left;  // the part before the operator, once built
+            for (size_t k = splits.size(); k-- > 0;) {
+                const std::string_view whole = k == 0 ? t : TrimEnd(t.substr(0, splits[k - 1]));
+                const size_t at = splits[k];
+                switch (level) {
+                case 0: left = Additive(whole, at, depth, std::move(left)); break;
+                case 1: left = Multiplicative(whole, at, depth, std::move(left)); break;
+                default: left = Power(whole, at, depth, std::move(left)); break;
+                }
+            }
+            return left;
+        }
         if (CFormulaNodePtr f = Function(t, depth)) return f;
         return Leaf(t, depth);
     }
 
-    CFormulaNodePtr Additive(std::string_view t, size_t i, int depth) {
+    // The node of the left operand l: the one already built for it, else l
+    // parsed.
+    CFormulaNodePtr LeftOf(std::string_view l, int depth, CFormulaNodePtr& built) {
+        if (built) return std::move(built);
+        return Sub(l, depth);
+    }
+
+    CFormulaNodePtr Additive(std::string_view t, size_t i, int depth, CFormulaNodePtr built) {
         const std::string_view l = t.substr(0, i), r = t.substr(i + 1);
         if (t[i] == '-' && i == 0) return Negate(r, depth);
         const bool lNum = IsNumber(l), rNum = IsNumber(r);
         if (t[i] == '+') {
             if (lNum && rNum) return Const(NumberOf(l) + NumberOf(r));
             if (lNum) return Fold(Make<CFormulaAddConst>(Sub(r, depth), NumberOf(l)));
-            if (rNum) return Fold(Make<CFormulaAddConst>(Sub(l, depth), NumberOf(r)));
-            if (l == r) return Make<CFormulaMulConst>(Sub(l, depth), 2.0);
-            return Fold(Make<CFormulaAdd>(Sub(l, depth), Sub(r, depth)));
+            if (rNum) return Fold(Make<CFormulaAddConst>(LeftOf(l, depth, built), NumberOf(r)));
+            if (l == r) return Make<CFormulaMulConst>(LeftOf(l, depth, built), 2.0);
+            return Fold(Make<CFormulaAdd>(LeftOf(l, depth, built), Sub(r, depth)));
         }
         if (lNum && rNum) return Const(NumberOf(l) - NumberOf(r));
         if (lNum) return Fold(Make<CFormulaConstSub>(NumberOf(l), Sub(r, depth)));
-        if (rNum) return Fold(Make<CFormulaSubConst>(Sub(l, depth), NumberOf(r)));
+        if (rNum) return Fold(Make<CFormulaSubConst>(LeftOf(l, depth, built), NumberOf(r)));
         if (l == r) return Zero();
-        return Fold(Make<CFormulaSub>(Sub(l, depth), Sub(r, depth)));
+        return Fold(Make<CFormulaSub>(LeftOf(l, depth, built), Sub(r, depth)));
     }
 
-    CFormulaNodePtr Multiplicative(std::string_view t, size_t i, int depth) {
+    CFormulaNodePtr Multiplicative(std::string_view t, size_t i, int depth, CFormulaNodePtr built) {
         const std::string_view l = t.substr(0, i), r = t.substr(i + 1);
         const bool lNum = IsNumber(l), rNum = IsNumber(r);
         if (t[i] == '*') {
@@ -370,34 +415,41 @@ private:
             if (rNum) {
                 const double c = NumberOf(r);
                 if (c == 0) return Zero();
-                return Fold(Make<CFormulaMulConst>(Sub(l, depth), c));
+                return Fold(Make<CFormulaMulConst>(LeftOf(l, depth, built), c));
             }
             if (l == r && l == m_var) return Make<CFormulaXSquared>();
-            if (l == r) return Make<CFormulaSqr>(Sub(l, depth));
-            return Fold(Make<CFormulaMul>(Sub(l, depth), Sub(r, depth)));
+            if (l == r) return Make<CFormulaSqr>(LeftOf(l, depth, built));
+            return Fold(Make<CFormulaMul>(LeftOf(l, depth, built), Sub(r, depth)));
         }
-        if (lNum && rNum) return Const(NumberOf(l) / NumberOf(r));
+        // Over statistics (references bound) a divisor of 0 gives 0.
+        const bool overStatistics = m_refs != nullptr;
+        if (lNum && rNum) {
+            if (overStatistics) return Const(CFormulaDivOrZero::Quotient(NumberOf(l), NumberOf(r)));
+            return Const(NumberOf(l) / NumberOf(r));
+        }
         if (rNum) {
             const double c = NumberOf(r);
             if (c == 0) return Zero();
-            return Fold(Make<CFormulaDivConst>(Sub(l, depth), c));
+            return Fold(Make<CFormulaDivConst>(LeftOf(l, depth, built), c));
         }
         if (lNum) {
             const double c = NumberOf(l);
             if (c == 0) return Zero();
+            if (overStatistics) return Fold(Make<CFormulaDivOrZero>(Const(c), Sub(r, depth)));
             return Fold(Make<CFormulaConstDiv>(c, Sub(r, depth)));
         }
+        if (overStatistics) return Fold(Make<CFormulaDivOrZero>(LeftOf(l, depth, built), Sub(r, depth)));
         if (l == r) return Const(1);
-        return Fold(Make<CFormulaDiv>(Sub(l, depth), Sub(r, depth)));
+        return Fold(Make<CFormulaDiv>(LeftOf(l, depth, built), Sub(r, depth)));
     }
 
-    CFormulaNodePtr Power(std::string_view t, size_t i, int depth) {
+    CFormulaNodePtr Power(std::string_view t, size_t i, int depth, CFormulaNodePtr built) {
         const std::string_view l = t.substr(0, i), r = t.substr(i + 1);
         const bool lNum = IsNumber(l), rNum = IsNumber(r);
         if (lNum && rNum) return Const(std::pow(NumberOf(l), NumberOf(r)));
-        if (rNum) return Make<CFormulaPowConst>(Sub(l, depth), NumberOf(r));
+        if (rNum) return Make<CFormulaPowConst>(LeftOf(l, depth, built), NumberOf(r));
         if (lNum) return Make<CFormulaConstPow>(NumberOf(l), Sub(r, depth));
-        return Make<CFormulaPow>(Sub(l, depth), Sub(r, depth));
+        return Make<CFormulaPow>(LeftOf(l, depth, built), Sub(r, depth));
     }
 
     CFormulaNodePtr Function(std::string_view t, int depth) {

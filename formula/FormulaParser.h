@@ -8,6 +8,8 @@
 // as the decimal point.
 #pragma once
 
+#include <cstddef>
+
 #include "FormulaNode.h"
 
 // Parses text with the variable name var (callers pass "X"). On return text
@@ -35,5 +37,10 @@ BOOL MatchFunctionCall(CString& text, const char* name);
 int ReplaceAll(CString& text, const char* oldText, const char* newText);
 BOOL ReplaceAt(CString& text, int pos, int len, const char* newText);
 
-// Nesting beyond this depth reads as NaN rather than exhausting the stack.
+// Nesting beyond this depth (operands within operands: brackets, function
+// calls, signs) reads as NaN rather than exhausting the stack. A chain of
+// operators of one level ("1+2+...+450") is no nesting, however long.
 constexpr int FormulaMaxDepth = 400;
+// A chain of more operators than this reads as NaN: its tree would be as
+// deep as the chain is long.
+constexpr size_t FormulaMaxChain = 10000;

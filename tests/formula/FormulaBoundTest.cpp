@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "FormulaBound.h"
 #include "FormulaParser.h"
@@ -89,35 +91,78 @@ TEST(BoundFormula, TreeAndCopies) {
     EXPECT_EQ(empty.GetReferenceCount(), 0);
 }
 
-// Bound values give what the text with the values written in gives.
+// Bound values give what the text with the values written in gives, zero
+// values included. Where the text divides by a zero that it cannot fold
+// away (a number over 0, which the statistics pages show as 0 rather than
+// evaluate), the text reads as an infinity or NaN; the bound value is then
+// finite, its division by zero read as 0.
 TEST(BoundFormula, AgreesWithTextSubstitution) {
     const char* formulas[] = {
         "[H]/[AB]", "([H]+[W]+[HBP])/([AB]+[W]+[HBP]+[SF])", "[TB]/[AB]", "[K]*9/[IP]", "[A]-[B]-[C]",
         "5-[A]", "[A]*-[B]", "[A]^2-[B]", "[A]-[A]", "[A]/[A]", "SQRT([A]*[A]+[B]*[B])", "LN([A])+[B]",
-        "([A]+[B])/2-[C]/([A]+1)",
+        "([A]+[B])/2-[C]/([A]+1)", "([H]+[BB])/[PA]", "[ER]*9/[IP]", "[H]/[AB]*100+[W]",
     };
-    const char* names[] = {"H", "AB", "W", "HBP", "SF", "TB", "K", "IP", "A", "B", "C"};
+    const char* names[] = {"H", "AB", "W", "HBP", "SF", "TB", "K", "IP", "A", "B", "C", "BB", "PA", "ER"};
     std::mt19937 random(7);
     std::uniform_real_distribution<double> positive(0.5, 500);
     std::uniform_int_distribution<int> whole(-40, 40);
+    std::uniform_int_distribution<int> coin(0, 2);
     for (const char* formula : formulas) {
         SCOPED_TRACE(formula);
         CBoundFormula bound(formula);
-        for (int round = 0; round < 20; ++round) {
+        for (int round = 0; round < 30; ++round) {
             CString text(formula);
             for (const char* name : names) {
-                // whole values, some negative, and fractions
+                // whole values, some negative, fractions, and zeros: every
+                // value in round 0, about a third of them later
                 double v = round % 2 ? positive(random) : whole(random);
-                if (v == 0 || (std::strcmp(formula, "LN([A])+[B]") == 0 && v < 0)) v = 1.5;
+                if (round == 0 || (round >= 20 && coin(random) == 0)) v = 0;
+                if (std::strcmp(formula, "LN([A])+[B]") == 0 && std::strcmp(name, "A") == 0 && v <= 0) v = 1.5;
                 // the value as the text writes it, six decimals
                 v = GetFormulaNumber(CString::Sprintf("%f", v));
                 ReplaceFormulaReference(text, name, v);
                 bound.SetValue(name, v);
             }
             const double fromText = ParseFormulaText(text, "X")->Value(0);
-            EXPECT_TRUE(SameNumber(bound.Value(), fromText, 1e-13)) << text.GetString();
+            if (std::isfinite(fromText))
+                EXPECT_TRUE(SameNumber(bound.Value(), fromText, 1e-13)) << text.GetString() << " " << bound.Value();
+            else
+                EXPECT_TRUE(std::isfinite(bound.Value())) << text.GetString() << " " << bound.Value();
         }
     }
+}
+
+// A division whose divisor is 0 gives 0, however the divisor comes about,
+// in the formula and in every copy of its tree.
+TEST(BoundFormula, ZeroDivisorsGiveZero) {
+    struct Case { const char* formula; std::vector<std::pair<const char*, double>> values; double want; };
+    const Case cases[] = {
+        {"([H]+[BB])/[PA]", {{"H", 3}, {"BB", 2}, {"PA", 0}}, 0},
+        {"[ER]*9/[IP]", {{"ER", 5}, {"IP", 0}}, 0},
+        {"[H]/[AB]", {{"H", 0}, {"AB", 0}}, 0},
+        {"[H]/[AB]", {{"H", 3}, {"AB", 0}}, 0},
+        {"[H]/[AB]", {{"H", 3}, {"AB", 4}}, 0.75},
+        {"[A]/[A]", {{"A", 0}}, 0},
+        {"[A]/[A]", {{"A", -2}}, 1},
+        {"5/[A]", {{"A", 0}}, 0},
+        {"[A]/([B]-[C])", {{"A", 7}, {"B", 2}, {"C", 2}}, 0},
+        {"[A]/[B]+[C]", {{"A", 7}, {"B", 0}, {"C", 2}}, 2},  // only the division reads 0
+        {"1/[A]*[B]", {{"A", 0}, {"B", 4}}, 0},
+        {"[A]/0+5/0-0/0+[B]", {{"A", 1}, {"B", 4}}, 4},
+        {"[A]/(1/[B])", {{"A", 3}, {"B", 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        CBoundFormula f(c.formula);
+        for (const auto& [name, value] : c.values) EXPECT_TRUE(f.SetValue(name, value)) << name;
+        EXPECT_EQ(f.Value(), c.want);
+        EXPECT_EQ(f.GetTree()->Clone(TRUE)->Value(0), c.want);
+        EXPECT_EQ(f.GetTree()->Clone(FALSE)->Value(0), c.want);
+        EXPECT_TRUE(std::isfinite(f.GetTree()->Derive()->Clone(TRUE)->Value(0)));
+    }
+    // The text path gives 0 where its divisor is written as a zero.
+    for (const char* text : {"(3.000000+2.000000)/0.000000", "5.000000*9/0.000000"})
+        EXPECT_EQ(ParseFormulaText(text, "X")->Value(0), 0) << text;
 }
 
 TEST(FormulaText, ValuesAndSubstitution) {

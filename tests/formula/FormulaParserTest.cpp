@@ -9,7 +9,9 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <vector>
 
+#include "FormulaBound.h"
 #include "FormulaParser.h"
 #include "FormulaTestUtil.h"
 
@@ -241,6 +243,38 @@ TEST(FormulaParser, DeepTexts) {
     std::string deep = "X";
     for (int i = 0; i < FormulaMaxDepth + 10; ++i) deep = "-(" + deep + "*2)";
     EXPECT_TRUE(std::isnan(ValueOf(deep.c_str(), 1)));
+}
+
+// The depth limit counts nesting only: a flat chain of any operator level,
+// far longer than the limit, reads as it is written.
+TEST(FormulaParser, LongFlatChainsAreNoNesting) {
+    struct Case { std::string text; double x; double want; };
+    std::vector<Case> cases;
+    const auto chain = [](const char* first, const char* step, int terms) {
+        std::string t = first;
+        for (int i = 1; i < terms; ++i) t += step;
+        return t;
+    };
+    cases.push_back({chain("1", "+1", 450), 0, 450});
+    cases.push_back({chain("X", "+X", 450), 2, 900});
+    cases.push_back({chain("X", " - 1", 450), 500, 51});
+    cases.push_back({chain("X", "*1.01", 450), 1, std::pow(1.01, 449)});
+    cases.push_back({chain("X", "/2*2", 450), 3, 3});
+    cases.push_back({chain("X", "^1", 450), 7, 7});
+    cases.push_back({chain("SIN(X)", "+SIN(X)", 450), 1, 450 * std::sin(1.0)});
+    cases.push_back({"2*(" + chain("X", "+1", 450) + ")-1", 1, 899});
+    cases.push_back({chain("X", "+1", 5000), 0, 4999});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_TRUE(SameNumber(ValueOf(c.text.c_str(), c.x), c.want, 1e-9)) << ValueOf(c.text.c_str(), c.x);
+    }
+    // Bound references in a long chain, and a chain too long to hold.
+    CString bound;
+    for (int i = 0; i < 450; ++i) bound += CString::Sprintf("%s[S%d]", i ? "+" : "", i % 7);
+    CBoundFormula f(bound);
+    for (int i = 0; i < 7; ++i) f.SetValue(CString::Sprintf("S%d", i), 1);
+    EXPECT_EQ(f.Value(), 450);
+    EXPECT_TRUE(std::isnan(ValueOf(chain("1", "+1", static_cast<int>(FormulaMaxChain) + 2).c_str())));
 }
 
 }  // namespace
