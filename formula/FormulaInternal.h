@@ -30,6 +30,11 @@
     X(Atan) \
     X(Gamma)
 
+#define VK_FORMULA_COUNT_ONE(F) +1
+static_assert(0 VK_FORMULA_FOR_EACH_FUNCTION(VK_FORMULA_COUNT_ONE) == FormulaFunctionCount,
+              "VK_FORMULA_FOR_EACH_FUNCTION names every EFormulaFunction");
+#undef VK_FORMULA_COUNT_ONE
+
 namespace formula_detail {
 
 // Statistic references of a bound formula: the parser reads the token

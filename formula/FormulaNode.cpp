@@ -3,6 +3,7 @@
 #include "FormulaNode.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "FormulaGamma.h"
 
@@ -67,6 +68,8 @@ constexpr FunctionTexts kFunctionTexts[] = {
     {"Atan", "\\arctan(x)", "\\arctan\\left(", "\\right)"},
     {"Gamma", "\\Gamma\\left(x\\right)", "\\Gamma\\left(", "\\right)"},
 };
+
+static_assert(std::size(kFunctionTexts) == FormulaFunctionCount, "one entry per EFormulaFunction, in its order");
 
 constexpr const FunctionTexts& TextsOf(EFormulaFunction f) {
     return kFunctionTexts[static_cast<int>(f)];

@@ -161,6 +161,10 @@ enum class EFormulaFunction {
     Sign, Ceil, Floor, Lg, Ln, Sqrt, Asin, Acos, Atan, Gamma
 };
 
+// The number of functions; every table indexed by EFormulaFunction holds
+// this many entries.
+inline constexpr int FormulaFunctionCount = static_cast<int>(EFormulaFunction::Gamma) + 1;
+
 // The function itself, in doubles.
 double FormulaApply(EFormulaFunction f, double v);
 
@@ -198,6 +202,27 @@ public:
     BOOL IsZero() const override;
 };
 
+// The classes of the twenty functions, as aliases of the two templates:
+// class CFormulaExpX, class CFormulaExp: e^x, e^f
+// class CFormulaSinX, class CFormulaSin: sin
+// class CFormulaCosX, class CFormulaCos: cos
+// class CFormulaTanX, class CFormulaTan: tan
+// class CFormulaCotX, class CFormulaCot: cot
+// class CFormulaSinhX, class CFormulaSinh: sinh
+// class CFormulaCoshX, class CFormulaCosh: cosh
+// class CFormulaTanhX, class CFormulaTanh: tanh
+// class CFormulaCothX, class CFormulaCoth: coth
+// class CFormulaAbsX, class CFormulaAbs: absolute value
+// class CFormulaSignX, class CFormulaSign: sign (-1, 0, 1)
+// class CFormulaCeilX, class CFormulaCeil: rounded up
+// class CFormulaFloorX, class CFormulaFloor: rounded down
+// class CFormulaLgX, class CFormulaLg: decimal logarithm
+// class CFormulaLnX, class CFormulaLn: natural logarithm
+// class CFormulaSqrtX, class CFormulaSqrt: square root
+// class CFormulaAsinX, class CFormulaAsin: arc sine
+// class CFormulaAcosX, class CFormulaAcos: arc cosine
+// class CFormulaAtanX, class CFormulaAtan: arc tangent
+// class CFormulaGammaX, class CFormulaGamma: the Gamma function
 using CFormulaExpX = CFormulaFunctionOfX<EFormulaFunction::Exp>;
 using CFormulaSinX = CFormulaFunctionOfX<EFormulaFunction::Sin>;
 using CFormulaCosX = CFormulaFunctionOfX<EFormulaFunction::Cos>;
@@ -282,6 +307,16 @@ protected:
         VK_FORMULA_NODE_OPERATIONS                                  \
     };
 
+// The classes made by VK_FORMULA_CONST_NODE:
+// class CFormulaAddConst: f + c
+// class CFormulaSubConst: f - c
+// class CFormulaConstSub: c - f
+// class CFormulaMulConst: c * f
+// class CFormulaConstDiv: c / f
+// class CFormulaDivConst: f / c
+// class CFormulaConstPow: c ^ f
+// class CFormulaPowConst: f ^ c
+
 // f + c
 VK_FORMULA_CONST_NODE(CFormulaAddConst, CFormulaAddConst(CFormulaNodePtr f, double c) : CFormulaConstOperandNode(std::move(f), c) {})
 // f - c
@@ -321,6 +356,12 @@ protected:
         VK_FORMULA_NODE_OPERATIONS                                                               \
     };
 
+// The classes made by VK_FORMULA_BINARY_NODE:
+// class CFormulaAdd: f + g
+// class CFormulaSub: f - g
+// class CFormulaMul: f * g
+// class CFormulaDiv: f / g (a divisor of 0 gives an infinity or NaN)
+// class CFormulaPow: f ^ g
 VK_FORMULA_BINARY_NODE(CFormulaAdd)
 VK_FORMULA_BINARY_NODE(CFormulaSub)
 VK_FORMULA_BINARY_NODE(CFormulaMul)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <locale.h>
 #include <numbers>
@@ -192,6 +193,9 @@ constexpr FunctionName kFunctionNames[] = {
     {"GAMMA", E::Gamma, FoldRule::Plain},
 };
 
+// Every function but Sign, which has no name in formula texts.
+static_assert(std::size(kFunctionNames) == FormulaFunctionCount - 1, "a name for every function but Sign");
+
 // The text starts with name (any case) followed by "(" or a blank.
 bool StartsWithCall(std::string_view text, std::string_view name) {
     return text.size() > name.size() && StartsWithNoCase(text, name) &&
@@ -216,6 +220,7 @@ constexpr FunctionMakers kMakers[] = {
     VK_MAKERS(Sqrt), VK_MAKERS(Asin), VK_MAKERS(Acos), VK_MAKERS(Atan), VK_MAKERS(Gamma),
 };
 #undef VK_MAKERS
+static_assert(std::size(kMakers) == FormulaFunctionCount, "one entry per EFormulaFunction, in its order");
 
 const FunctionMakers& MakersOf(E f) { return kMakers[static_cast<int>(f)]; }
 
