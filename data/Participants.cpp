@@ -153,6 +153,10 @@ CString CParticipants::MemberIDErrors(const CString& strFilter) {
     return CString();
 }
 
+CString CParticipants::DuplicateErrors(const CParticipant& /*row*/, bool /*bUpdate*/) {
+    return "Member ID already exist.\r\n";
+}
+
 CParticipant CParticipants::StoredForm(const CParticipant& row) {
     CParticipant stored = row;
     if (!row.member_id.IsEmpty()) {

@@ -148,6 +148,8 @@ public:
 protected:
     const char* TableName() const override { return "participants"; }
     const char* Noun() const override { return "participants"; }
+    // A member id stored by another writer after the test: the test's line.
+    CString DuplicateErrors(const CParticipant& row, bool bUpdate) override;
 
 private:
     // The line to add when the member id is taken by another participant
