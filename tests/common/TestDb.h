@@ -216,8 +216,10 @@ private:
                 CDatabase db;
                 try {
                     db.Open(mysqlDsn.c_str());
+                    // The collation of the schema's tables, so that tables a
+                    // test makes at run time compare names alike.
                     db.ExecuteSQL(("CREATE DATABASE `" + m_mysqlDatabase +
-                                   "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")
+                                   "` CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci")
                                       .c_str());
                 } catch (CException* e) {
                     maria.setupError = "MariaDB data source " + mysqlDsn + ": " + TakeMessage(e);
