@@ -51,10 +51,10 @@ long Truncate(double v) {
 COleDateTime NullDate() { return COleDateTime::WithStatus(COleDateTime::null); }
 COleDateTime InvalidDate() { return COleDateTime::WithStatus(COleDateTime::invalid); }
 
-// The kind a column of an SQL type is read as. Long text and binary
-// columns are read as text when the driver's name of the column contains
-// "Comment", else as long binary.
-DWORD KindOfSqlType(SQLSMALLINT type, const CString& driverName) {
+// The kind a column of an SQL type is read as. Text of every length is read
+// as text (a long text read as binary would be decoded by the SQLite driver:
+// a stored "x'41'" would read as "A"); only binary columns are long binary.
+DWORD KindOfSqlType(SQLSMALLINT type) {
     switch (type) {
     case SQL_BIT: return DBVT_BOOL;
     case SQL_TINYINT: return DBVT_UCHAR;
@@ -75,12 +75,12 @@ DWORD KindOfSqlType(SQLSMALLINT type, const CString& driverName) {
     case SQL_DECIMAL:
     case SQL_BIGINT:
     case SQL_WCHAR:
-    case SQL_WVARCHAR: return DBVT_STRING;
+    case SQL_WVARCHAR:
     case SQL_LONGVARCHAR:
-    case SQL_WLONGVARCHAR:
+    case SQL_WLONGVARCHAR: return DBVT_STRING;
     case SQL_BINARY:
     case SQL_VARBINARY:
-    case SQL_LONGVARBINARY: return driverName.Find("Comment") >= 0 ? DBVT_STRING : DBVT_BINARY;
+    case SQL_LONGVARBINARY: return DBVT_BINARY;
     default: return DBVT_NULL;
     }
 }
@@ -213,7 +213,7 @@ void CDynamicRecordset::BuildFields() {
         field.m_bNull = TRUE;
         CODBCFieldInfo info;
         GetODBCFieldInfo(static_cast<short>(i), info);
-        field.SetType(KindOfSqlType(info.m_nSQLType, info.m_strName));
+        field.SetType(KindOfSqlType(info.m_nSQLType));
         CString upper = info.m_strName;
         upper.MakeUpper();
         CString key = upper;

@@ -5,8 +5,9 @@
 //
 // A name has at most one row: Add refuses a name that is already stored
 // (and Update a rename onto one), so that readers never have to choose
-// between two values. Should older data hold several rows of a name, the
-// finders return them oldest first.
+// between two values; a unique index of the schema holds the rule when two
+// writers race. Should a database made before that index hold several rows
+// of a name, the finders return them oldest first.
 #pragma once
 
 #include "VkTable.h"
@@ -46,7 +47,10 @@ protected:
         return SelectByOption(strOption, "flag") > 0 && this->GetAt(0)->GetFlag() == "1";
     }
     const char* Noun() const override { return "options"; }
+    // Not for an invalid id: an update of such a row is refused with that
+    // line alone.
     CString UniquenessErrors(const Row& row, bool bUpdate) override {
+        if (bUpdate && row.GetID() <= 0) return CString();
         CString filter = "|s|option|e| = " + this->Quote(row.GetOption());
         if (bUpdate) filter += CString::Sprintf(" AND |s|id|e| <> %ld", row.GetID());
         return this->Exists(filter) ? "Option names must be unique.\r\n" : "";

@@ -153,6 +153,10 @@ CString CParticipants::MemberIDErrors(const CString& strFilter) {
     return CString();
 }
 
+CString CParticipants::DuplicateErrors(const CParticipant& /*row*/, bool /*bUpdate*/) {
+    return "Member ID already exist.\r\n";
+}
+
 CParticipant CParticipants::StoredForm(const CParticipant& row) {
     CParticipant stored = row;
     if (!row.member_id.IsEmpty()) {
@@ -170,23 +174,22 @@ CParticipant CParticipants::StoredForm(const CParticipant& row) {
     return stored;
 }
 
+CString CParticipants::UniquenessErrors(const CParticipant& row, bool bUpdate) {
+    // An update tests only a new member id of a valid row.
+    if (bUpdate && (row.id < 1 || row.member_id.IsEmpty())) return CString();
+    CString filter = CString::Sprintf("|s|member_id|e| = '%s'", HashMemberID(row.member_id));
+    if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.id);
+    return MemberIDErrors(filter);
+}
+
 long CParticipants::Add(CParticipant* pRow) {
-    CString errors = pRow->Validate();
-    errors += MemberIDErrors(CString::Sprintf("|s|member_id|e| = '%s'", HashMemberID(pRow->member_id)));
-    m_strLastError = errors;
+    m_strLastError = CheckRow(*pRow, false);
     if (!m_strLastError.IsEmpty()) return -1;
     return InsertRow(StoredForm(*pRow));
 }
 
 bool CParticipants::Update(CParticipant* pRow) {
-    CString errors = pRow->Validate();
-    if (pRow->id < 1) {
-        errors += "Invalid participants id.\r\n";
-    } else if (!pRow->member_id.IsEmpty()) {
-        errors += MemberIDErrors(CString::Sprintf("|s|member_id|e| = '%s' AND |s|id|e| <> %ld",
-                                                  HashMemberID(pRow->member_id), pRow->id));
-    }
-    m_strLastError = errors;
+    m_strLastError = CheckRow(*pRow, true);
     if (!m_strLastError.IsEmpty()) return false;
 
     // Every column but the id; without a new member id the stored digest

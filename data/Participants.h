@@ -148,6 +148,11 @@ public:
 protected:
     const char* TableName() const override { return "participants"; }
     const char* Noun() const override { return "participants"; }
+    // "Member ID already exist." when another participant has the member
+    // id's digest (an update tests only a new member id of a valid row).
+    CString UniquenessErrors(const CParticipant& row, bool bUpdate) override;
+    // A member id stored by another writer after the test: the test's line.
+    CString DuplicateErrors(const CParticipant& row, bool bUpdate) override;
 
 private:
     // The line to add when the member id is taken by another participant

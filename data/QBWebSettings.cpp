@@ -45,13 +45,21 @@ bool CQBWebSettingColors::Update(CQBWebSettingColor* pRow, bool bAllSports) {
     m_strLastError = pRow->Validate();
     if (pRow->GetID() <= 0) m_strLastError.AppendFormat("Invalid %s id.\r\n", Noun());
     if (!m_strLastError.IsEmpty()) return false;
-    if (!bAllSports) return UpdateRow(*pRow);
+    if (!bAllSports) {
+        // The same test as Add: a row may not become a second master row
+        // or a second row of its sport.
+        m_strLastError = RunUniquenessTest(*pRow, true);
+        if (!m_strLastError.IsEmpty()) return false;
+        return UpdateRow(*pRow);
+    }
 
     // The colours, not the sport or the master flag, go into every row.
-    const CString colours = SetList(*pRow, [](const char* name) {
+    const auto isColour = [](const char* name) {
         return CString(name) != "qb_sport_id" && CString(name) != "master";
-    });
-    if (!Execute("UPDATE |s|qb_web_setting_colors|e| SET " + colours)) return false;
+    };
+    m_strLastError = TooLongErrors(*pRow, isColour);
+    if (!m_strLastError.IsEmpty()) return false;
+    if (!Execute("UPDATE |s|qb_web_setting_colors|e| SET " + SetList(*pRow, isColour))) return false;
     // Every sport's pages are to be written again with the new colours; the
     // colours are saved whether or not the stamp succeeds.
     CQBSports sports(m_pDatabase);

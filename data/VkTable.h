@@ -42,6 +42,20 @@ using CVkColumns = std::vector<CVkColumn<Row>>;
 // Database-error text of a caught exception: "%d : %s - \"%s\"".
 CString VkDatabaseErrorText(const CDBException* e);
 
+// True when the database refused a write because a unique index already
+// holds the value (SQLSTATE 23000 "Duplicate entry" on MariaDB, 23505, or
+// SQLite's "UNIQUE constraint failed").
+bool VkIsUniqueViolation(const CDBException* e);
+
+// The size in characters of a short-text column of the main database (from
+// the schema's table list, data/VkColumnSizes.inc); 0 for a column without
+// a size (memo columns, tables made at run time, unknown names).
+int VkTextColumnSize(const char* table, const char* column);
+
+// The number of characters (UTF-8 code points) of a text, counted as the
+// engines count VARCHAR(n).
+int VkCharacterCount(const CString& text);
+
 // Declares a column member with its getter and setter:
 //   VK_COLUMN(CString, facility_name, FacilityName, "")
 // gives the member facility_name, GetFacilityName() and SetFacilityName().
@@ -101,6 +115,9 @@ public:
         return LoadRows(strSQL, nullptr);
     }
 
+    // Add and Update refuse a row with the lines of CheckRow, then text
+    // longer than its column (TooLongErrors); a unique index that refuses
+    // the write gives the table's uniqueness message (DuplicateErrors).
     long Add(Row* pRow) {
         m_strLastError = CheckRow(*pRow, false);
         if (!m_strLastError.IsEmpty()) return -1;
@@ -159,20 +176,49 @@ protected:
     virtual CString UniquenessErrors(const Row& /*row*/, bool /*bUpdate*/) { return CString(); }
     // Statements run after the row itself is deleted.
     virtual bool DeleteDependents(long /*lID*/) { return true; }
+    // The lines when a unique index of the schema refused the row (another
+    // writer stored the same name between the uniqueness test and the
+    // write). By default the uniqueness test runs again, now that the other
+    // row is stored, so the message is the one the test gives; a table
+    // whose test lives elsewhere overrides this.
+    virtual CString DuplicateErrors(const Row& row, bool bUpdate) {
+        CString lines = RunUniquenessTest(row, bUpdate);
+        if (lines.IsEmpty()) lines.Format("The %s must be unique.\r\n", Noun());
+        return lines;
+    }
 
     // ---- the shared machinery
 
     // True when a Select of "id" with the filter finds a row, or fails: a
-    // uniqueness test must never pass on a database error.
-    bool Exists(const CString& strFilter) { return Select("id", strFilter, "") != 0; }
+    // uniqueness test must never pass on a database error. A failure is
+    // remembered, and the uniqueness test's lines then become the
+    // database's text (RunUniquenessTest): "... must be unique." would hide
+    // what went wrong.
+    bool Exists(const CString& strFilter) {
+        const int n = Select("id", strFilter, "");
+        if (n < 0 && m_strUniquenessTestError.IsEmpty()) m_strUniquenessTestError = m_strLastError;
+        return n != 0;
+    }
+
+    // UniquenessErrors, with the database's text in place of its lines
+    // when a test in it failed.
+    CString RunUniquenessTest(const Row& row, bool bUpdate) {
+        m_strUniquenessTestError.Empty();
+        CString lines = UniquenessErrors(row, bUpdate);
+        if (!m_strUniquenessTestError.IsEmpty()) lines = m_strUniquenessTestError + "\r\n";
+        m_strUniquenessTestError.Empty();
+        return lines;
+    }
 
     // Runs a statement with name markers on this table's connection.
     bool Execute(const CString& strSQL) {
+        m_bLastErrorDuplicate = false;
         try {
             m_pDatabase->ExecuteSQL(CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType));
             return true;
         } catch (CDBException* e) {
             m_strLastError = VkDatabaseErrorText(e);
+            m_bLastErrorDuplicate = VkIsUniqueViolation(e);
             e->Delete();
             return false;
         }
@@ -184,8 +230,31 @@ protected:
     CString CheckRow(const Row& row, bool bUpdate) {
         CString errors = row.Validate();
         if (bUpdate && row.GetID() <= 0) errors.AppendFormat("Invalid %s id.\r\n", Noun());
-        errors += UniquenessErrors(row, bUpdate);
+        errors += RunUniquenessTest(row, bUpdate);
         return errors;
+    }
+
+    // One line for every text longer than its column ("description is too
+    // long (at most 255 characters)."), over every column but the id or
+    // those include accepts. SQLite would store such text and MariaDB
+    // refuse it: refused here, the result is the same on every kind.
+    CString TooLongErrors(const Row& row, const std::function<bool(const char*)>& include = {}) const {
+        CString errors;
+        const auto& cols = Row::Columns();
+        for (size_t i = 1; i < cols.size(); ++i) {
+            const auto* member = std::get_if<CString Row::*>(&cols[i].member);
+            if (!member || (include && !include(cols[i].name))) continue;
+            const int size = VkTextColumnSize(TableName(), cols[i].name);
+            if (size > 0 && VkCharacterCount(row.**member) > size)
+                errors.AppendFormat("%s is too long (at most %d characters).\r\n", cols[i].name, size);
+        }
+        return errors;
+    }
+
+    // A write refused by the database: a duplicate gets the table's
+    // uniqueness lines, anything else keeps the database's text.
+    void OnWriteFailed(const Row& row, bool bUpdate) {
+        if (m_bLastErrorDuplicate) m_strLastError = DuplicateErrors(row, bUpdate);
     }
 
     // Runs work in a transaction of its own when no transaction is open on
@@ -237,6 +306,8 @@ protected:
 
     // Inserts every column but the id and returns the new id, or -1.
     long InsertRow(const Row& row) {
+        m_strLastError = TooLongErrors(row);
+        if (!m_strLastError.IsEmpty()) return -1;
         CStringArray names, values;
         const auto& cols = Row::Columns();
         for (size_t i = 1; i < cols.size(); ++i) {
@@ -247,7 +318,10 @@ protected:
         CString sql;
         sql.Format("INSERT INTO |s|%s|e| (|s|%s|e|) VALUES (%s)", TableName(), util.JoinStringArray("|e|, |s|", names),
                    util.JoinStringArray(", ", values));
-        if (!Execute(sql)) return -1;
+        if (!Execute(sql)) {
+            OnWriteFailed(row, false);
+            return -1;
+        }
         long lNewID = -1;
         const bool ok = ForEachRecord(CVkUFunctions::GetNewIDSQLString(m_nDatabaseType), [&](CDynamicRecordset& rs) {
             const int index = rs.GetFieldIndex("new_id");
@@ -277,8 +351,13 @@ protected:
     // Writes every column but the id (or those include accepts) to the
     // stored row with the row's id.
     bool UpdateRow(const Row& row, const std::function<bool(const char*)>& include = {}) {
-        return Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = %ld", TableName(), SetList(row, include),
-                                        row.GetID()));
+        m_strLastError = TooLongErrors(row, include);
+        if (!m_strLastError.IsEmpty()) return false;
+        if (Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = %ld", TableName(), SetList(row, include),
+                                     row.GetID())))
+            return true;
+        OnWriteFailed(row, true);
+        return false;
     }
 
     // Runs a statement (with name markers) on this table's connection and
@@ -355,6 +434,10 @@ protected:
     CTypedPtrArray<CObArray, Row*> m_arrRows;
     CString m_strDSN;
     CString m_strLastError;
+    // The database's text when a test of the uniqueness test failed.
+    CString m_strUniquenessTestError;
+    // The last Execute failed on a unique index.
+    bool m_bLastErrorDuplicate = false;
     CDatabase* m_pDatabase = nullptr;
     CDatabase m_database;
     int m_nDatabaseType = 0;

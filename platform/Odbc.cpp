@@ -1,5 +1,6 @@
 #include "Odbc.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -32,6 +33,22 @@ void SplitOrigin(const CString& full, CString& origin, CString& message) {
     }
     origin = full.Left(pos);
     message = full.Mid(pos);
+}
+
+// The value of an attribute in a connection string ("" when absent).
+CString ConnectAttribute(const CString& connect, const char* name) {
+    CString rest = connect;
+    if (rest.Left(5).CompareNoCase("ODBC;") == 0) rest = rest.Mid(5);
+    const CString key = CString(name) + "=";
+    while (!rest.IsEmpty()) {
+        const int semi = rest.Find(';');
+        CString part = semi < 0 ? rest : rest.Left(semi);
+        rest = semi < 0 ? CString() : rest.Mid(semi + 1);
+        part.Trim();
+        if (part.GetLength() >= key.GetLength() && part.Left(key.GetLength()).CompareNoCase(key) == 0)
+            return part.Mid(key.GetLength());
+    }
+    return CString();
 }
 
 CString InfoString(SQLHDBC hdbc, SQLUSMALLINT what) {
@@ -216,21 +233,44 @@ void CDatabase::Connect(const CString& connectString, BOOL readOnly) {
     CString lower(m_strDriverName);
     lower.MakeLower();
     m_bSQLite = lower.Find("sqlite") >= 0;
+    CString dbms = InfoString(m_hdbc, SQL_DBMS_NAME);
+    dbms.MakeLower();
+    m_bMySQL = !m_bSQLite && (dbms.Find("mariadb") >= 0 || dbms.Find("mysql") >= 0);
 
     SQLUSMALLINT txn = SQL_TC_NONE;
     if (Succeeded(SQLGetInfo(m_hdbc, SQL_TXN_CAPABLE, &txn, sizeof txn, nullptr))) m_bTransactions = txn != SQL_TC_NONE;
 
     if (m_bSQLite) {
+        // A writer waits for another connection's lock rather than failing
+        // at once, for the data source's Timeout, or kSqliteBusyTimeoutMs
+        // when it names none. The driver does the waiting: it retries a
+        // busy statement until its Timeout has passed. The engine's own busy
+        // handler is switched off, or each retry would wait once more (a
+        // 15 s setting waited 30 s, and 100 s more with no Timeout at all).
+        if (ConnectAttribute(m_strConnect, "Timeout").IsEmpty() && ConnectAttribute(connectString, "Timeout").IsEmpty()) {
+            const CString withTimeout =
+                connectString + (connectString.IsEmpty() || connectString.Right(1) == ";" ? "" : ";") +
+                CString::Sprintf("Timeout=%d;", kSqliteBusyTimeoutMs);
+            Connect(withTimeout, readOnly);
+            return;
+        }
         // Several connections of one process share the file: readers must
-        // not block the writer, and a writer waits for another's lock
-        // rather than failing at once.
+        // not block the writer.
         try {
-            CString pragma;
-            pragma.Format("PRAGMA busy_timeout=%d", kSqliteBusyTimeoutMs);
-            ExecuteSQL(pragma);
+            ExecuteSQL("PRAGMA busy_timeout=0");
             ExecuteSQL("PRAGMA journal_mode=WAL");
         } catch (CDBException* e) {
             e->Delete();  // a read-only or in-memory database keeps its mode
+        }
+    }
+    if (m_bMySQL) {
+        // The code relies on this mode (see kMySqlSessionMode); a server
+        // configured otherwise must not change what a statement does.
+        try {
+            ExecuteSQL(CString::Sprintf("SET SESSION sql_mode = '%s'", kMySqlSessionMode));
+        } catch (CDBException*) {
+            Close();
+            throw;
         }
     }
 }
@@ -249,6 +289,7 @@ void CDatabase::Close() {
     m_bInTransaction = FALSE;
     m_bTransactions = FALSE;
     m_bSQLite = FALSE;
+    m_bMySQL = FALSE;
     m_strConnect.Empty();
     m_strDriverName.Empty();
 }
@@ -300,6 +341,11 @@ BOOL CDatabase::Rollback() {
     SetAutoCommit(true);
     m_bInTransaction = FALSE;
     return Succeeded(rc) ? TRUE : FALSE;
+}
+
+int CDatabase::GetBusyTimeout() const {
+    if (!IsOpen() || !m_bSQLite) return 0;
+    return atoi(ConnectAttribute(m_strConnect, "Timeout").GetString());
 }
 
 CString CDatabase::GetDatabaseName() const {

@@ -157,8 +157,10 @@ public:
     BOOL IsOpen() const { return m_hdbc != SQL_NULL_HDBC; }
 
     // Runs a statement; a result it returns is discarded. A statement that
-    // affects no rows is a success. Throws CDBException* on error.
-    void ExecuteSQL(LPCTSTR sql);
+    // affects no rows is a success. Throws CDBException* on error. Virtual so
+    // that a test can capture the statements a class writes without an
+    // engine (see tests/common/CaptureDb.h).
+    virtual void ExecuteSQL(LPCTSTR sql);
 
     // Transactions: BeginTrans switches autocommit off; CommitTrans and
     // Rollback end the transaction and switch it back on. FALSE on failure.
@@ -175,13 +177,24 @@ public:
     // The driver's file name (SQL_DRIVER_NAME), e.g. "libsqlite3odbc.so".
     const CString& GetDriverName() const { return m_strDriverName; }
     BOOL IsSQLite() const { return m_bSQLite; }
+    // A MySQL or MariaDB server (SQL_DBMS_NAME).
+    BOOL IsMySQL() const { return m_bMySQL; }
 
     // The connection handle, for the recordsets on this connection.
     SQLHDBC m_hdbc = SQL_NULL_HDBC;
 
     // How long an SQLite connection waits for another connection's lock
-    // before failing, in milliseconds.
+    // before failing ("database is locked"), in milliseconds, when its data
+    // source sets no Timeout of its own.
     static constexpr int kSqliteBusyTimeoutMs = 15000;
+    // The wait of this SQLite connection for a lock, in milliseconds (the
+    // driver's Timeout); 0 for other engines.
+    int GetBusyTimeout() const;
+    // The session sql_mode of every MySQL / MariaDB connection, whatever the
+    // server's default: strict (over-long text and bad values are refused,
+    // never cut or bent), backslash escapes on (MakeSQLSafe doubles them),
+    // no ANSI quotes (names are quoted with backticks).
+    static constexpr const char* kMySqlSessionMode = "STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION";
 
 protected:
     void Connect(const CString& connectString, BOOL readOnly);
@@ -192,6 +205,7 @@ protected:
     BOOL m_bTransactions = FALSE;
     BOOL m_bInTransaction = FALSE;
     BOOL m_bSQLite = FALSE;
+    BOOL m_bMySQL = FALSE;
 };
 
 // ------------------------------------------------------------------ results

@@ -2,8 +2,10 @@
 """Writes the schema of the main database for the three database kinds.
 
 One table list below; running this script rewrites sqlite.sql, mysql.sql,
-sqlserver.sql and tables.txt beside it, so the three dialects never drift
-apart.  Edit the list, run the script, commit the four outputs with it.
+sqlserver.sql and tables.txt beside it, and ../data/VkColumnSizes.inc (the
+text column sizes the table mechanism checks), so the three dialects and the
+checks never drift apart.  Edit the list, run the script, commit the five
+outputs with it.
 
 Column kinds:
   ('int', default)          whole number or id of another table
@@ -534,6 +536,23 @@ TABLES = [
 ]
 
 
+# Names and ids that must be unique, as unique indexes (table: column
+# groups). The classes test them before they write; the index holds when two
+# writers pass that test at the same moment, and the classes report its
+# refusal with the same message. Text columns compare as the table does:
+# without regard to ASCII case on every kind.
+UNIQUE = {
+    'facilities': [('facility_name',), ('facility_abbreviation',)],
+    'playing_areas': [('facility_id', 'playing_area_name'),
+                      ('facility_id', 'area_abbreviation')],
+    'qb_colors': [('color_name',)],
+    'participants': [('member_id',)],
+    'desktop_users': [('user_name',)],
+    'qb_options': [('option',)],
+    'options': [('option',)],
+}
+
+
 # ----------------------------------------------------------------- dialects
 
 def sql_default(kind):
@@ -588,17 +607,18 @@ class SQLite:
 --   floating point: DOUBLE (SQL_DOUBLE). -654.58, the "no rating" mark, is
 --     compared for equality, so it must be an 8-byte double.
 --   short texts: VARCHAR(n) COLLATE NOCASE (SQL_VARCHAR, read as text; texts
---     compare without regard to case, as on the other kinds). Never TEXT for
---     these: TEXT reports as SQL_LONGVARCHAR, which is read as long binary.
---     n is never above 255: the driver reports a longer VARCHAR as
---     SQL_LONGVARCHAR too.
+--     compare without regard to ASCII case, as on the other kinds; NOCASE
+--     folds ASCII letters only). SQLite does not enforce n: the table
+--     mechanism refuses longer text on every kind (sizes from
+--     data/VkColumnSizes.inc, generated beside this file).
 --   long free text (comments, the site message): TEXT, reported as
---     SQL_LONGVARCHAR and read as long binary, whole, whatever its length.
+--     SQL_LONGVARCHAR and read as text, whole, whatever its length.
 --   dates, date-times and times of day: DATETIME (SQL_TIMESTAMP), stored as
 --     'YYYY-MM-DD HH:MM:SS'; a time of day sits on the zero date 1899-12-30.
 --     Empty dates are NULL.
--- Every table has its own [id], given by the database. No foreign keys and
--- no unique keys: the programs keep those rules themselves.
+-- Every table has its own [id], given by the database. No foreign keys: the
+-- programs keep those rules themselves. Names that must be unique have
+-- unique indexes (ux_...), which hold when two writers race.
 """
 
 
@@ -632,7 +652,7 @@ class MySQL:
             return 'TEXT'
         raise ValueError(kind)
 
-    table_options = ' ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci'
+    table_options = ' ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci'
 
     notes = """\
 -- Types, as the MariaDB ODBC driver reports them to the recordset:
@@ -641,18 +661,21 @@ class MySQL:
 --     on SQLite (a TINYINT reads as a byte, a BIT as a bool).
 --   floating point: DOUBLE. -654.58, the "no rating" mark, is compared for
 --     equality; a FLOAT column would never equal it.
---   short texts: VARCHAR(n), case-insensitive through the table collation
---     utf8mb4_general_ci. Never TEXT for these: TEXT reports as
---     SQL_LONGVARCHAR, which is read as long binary.
+--   short texts: VARCHAR(n) (n counts characters), compared through the
+--     table collation utf8mb4_uca1400_nopad_as_ci: without regard to case,
+--     but accents, every emoji and trailing blanks count, so that a name
+--     never matches a different one (utf8mb4_general_ci took every emoji
+--     for the same character and ignored accents and trailing blanks).
 --   long free text (comments, the site message): TEXT, reported as
---     SQL_LONGVARCHAR and read as long binary, whole, whatever its length.
+--     SQL_LONGVARCHAR and read as text, whole, whatever its length.
 --   dates and date-times: DATETIME, empty dates NULL.
 --   times of day (start_time, end_time, time_1): TIME. Times are written as
 --     CAST('hh:mm:ss' AS TIME); stored in a DATETIME column such a value
 --     would take the current date, and later comparisons with time literals
 --     would go wrong.
--- Every table has its own `id`, given by the database. No foreign keys and
--- no unique keys: the programs keep those rules themselves.
+-- Every table has its own `id`, given by the database. No foreign keys: the
+-- programs keep those rules themselves. Names that must be unique have
+-- unique indexes (ux_...), which hold when two writers race.
 """
 
 
@@ -695,14 +718,13 @@ class SQLServer:
 --   floating point: FLOAT (8 bytes), so that -654.58, the "no rating" mark,
 --     compares equal.
 --   texts: VARCHAR(n); long free text (comments, the site message):
---     VARCHAR(MAX), which reports as SQL_LONGVARCHAR and is read as long
---     binary (the N types would report as wide types; a wide long text is not
---     read at all). The database's default collation is expected to be
---     case-insensitive.
+--     VARCHAR(MAX), which reports as SQL_LONGVARCHAR and is read as text.
+--     The database's default collation is expected to be case-insensitive.
 --   dates, date-times and times of day: DATETIME, empty dates NULL; a time of
 --     day is stored on 1 January 1900.
--- Every table has its own [id], given by the database. No foreign keys and
--- no unique keys: the programs keep those rules themselves.
+-- Every table has its own [id], given by the database. No foreign keys: the
+-- programs keep those rules themselves. Names that must be unique have
+-- unique indexes (ux_...).
 -- Run once on an empty database: the statements do not test for existing
 -- tables.
 """
@@ -736,6 +758,24 @@ def render(d):
         for col in indexes:
             out.append('CREATE INDEX%s %s ON %s (%s);' % (
                 ine, d.q('ix_%s_%s' % (table, col)), d.q(table), d.q(col)))
+        for cols in UNIQUE.get(table, []):
+            out.append('CREATE UNIQUE INDEX%s %s ON %s (%s);' % (
+                ine, d.q('ux_%s_%s' % (table, '_'.join(cols))), d.q(table),
+                ', '.join(d.q(c) for c in cols)))
+    return '\n'.join(out) + '\n'
+
+
+def render_sizes():
+    """The size of every short-text column, for the table mechanism."""
+    out = ['// Sizes of the short-text columns of the main database, in characters.',
+           '// Generated by schema/generate.py from its table list: edit the list and',
+           '// run the script rather than editing this file. Read by data/VkTable.cpp;',
+           '// memo columns (TEXT) have no size and are not listed.',
+           '// {table, column, size}']
+    for table, _, columns, _ in TABLES:
+        for name, kind in columns:
+            if kind[0] == 'text':
+                out.append('{"%s", "%s", %d},' % (table, name, kind[1]))
     return '\n'.join(out) + '\n'
 
 
@@ -748,6 +788,11 @@ def check():
         assert len(cols) == len(set(cols)), 'duplicate column in ' + table
         for i in indexes:
             assert i in cols, (table, i)
+        for group in UNIQUE.get(table, []):
+            for c in group:
+                assert c in cols, (table, c)
+    for table in UNIQUE:
+        assert table in names, table
 
 
 def main():
@@ -758,6 +803,8 @@ def main():
     with open(os.path.join(HERE, 'tables.txt'), 'w', newline='\n') as f:
         for t in TABLES:
             f.write(t[0] + '\n')
+    with open(os.path.join(HERE, '..', 'data', 'VkColumnSizes.inc'), 'w', newline='\n') as f:
+        f.write(render_sizes())
 
 
 if __name__ == '__main__':

@@ -9,18 +9,21 @@
 --     on SQLite (a TINYINT reads as a byte, a BIT as a bool).
 --   floating point: DOUBLE. -654.58, the "no rating" mark, is compared for
 --     equality; a FLOAT column would never equal it.
---   short texts: VARCHAR(n), case-insensitive through the table collation
---     utf8mb4_general_ci. Never TEXT for these: TEXT reports as
---     SQL_LONGVARCHAR, which is read as long binary.
+--   short texts: VARCHAR(n) (n counts characters), compared through the
+--     table collation utf8mb4_uca1400_nopad_as_ci: without regard to case,
+--     but accents, every emoji and trailing blanks count, so that a name
+--     never matches a different one (utf8mb4_general_ci took every emoji
+--     for the same character and ignored accents and trailing blanks).
 --   long free text (comments, the site message): TEXT, reported as
---     SQL_LONGVARCHAR and read as long binary, whole, whatever its length.
+--     SQL_LONGVARCHAR and read as text, whole, whatever its length.
 --   dates and date-times: DATETIME, empty dates NULL.
 --   times of day (start_time, end_time, time_1): TIME. Times are written as
 --     CAST('hh:mm:ss' AS TIME); stored in a DATETIME column such a value
 --     would take the current date, and later comparisons with time literals
 --     would go wrong.
--- Every table has its own `id`, given by the database. No foreign keys and
--- no unique keys: the programs keep those rules themselves.
+-- Every table has its own `id`, given by the database. No foreign keys: the
+-- programs keep those rules themselves. Names that must be unique have
+-- unique indexes (ux_...), which hold when two writers race.
 
 -- Holds and suspensions of participants, shared by every product of the suite
 -- (added_by tells which product added the row).
@@ -41,7 +44,7 @@ CREATE TABLE IF NOT EXISTS `holds` (
   `count_left` INT DEFAULT 0,
   `description` VARCHAR(255) DEFAULT '',
   `added_by` VARCHAR(10) DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_holds_participant_id` ON `holds` (`participant_id`);
 
 -- Facilities (buildings, parks) with their supervisor and address.
@@ -63,7 +66,9 @@ CREATE TABLE IF NOT EXISTS `facilities` (
   `zip` VARCHAR(20) DEFAULT '',
   `time_frame_range` INT DEFAULT -1,
   `added_by` VARCHAR(10) DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
+CREATE UNIQUE INDEX IF NOT EXISTS `ux_facilities_facility_name` ON `facilities` (`facility_name`);
+CREATE UNIQUE INDEX IF NOT EXISTS `ux_facilities_facility_abbreviation` ON `facilities` (`facility_abbreviation`);
 
 -- Playing areas (fields, courts) of a facility; a sub-area names its parent
 -- area.
@@ -80,22 +85,25 @@ CREATE TABLE IF NOT EXISTS `playing_areas` (
   `added_by` VARCHAR(10) DEFAULT '',
   `sub_area` INT DEFAULT 0,
   `parent_id` INT DEFAULT -1
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_playing_areas_facility_id` ON `playing_areas` (`facility_id`);
 CREATE INDEX IF NOT EXISTS `ix_playing_areas_parent_id` ON `playing_areas` (`parent_id`);
+CREATE UNIQUE INDEX IF NOT EXISTS `ux_playing_areas_facility_id_playing_area_name` ON `playing_areas` (`facility_id`, `playing_area_name`);
+CREATE UNIQUE INDEX IF NOT EXISTS `ux_playing_areas_facility_id_area_abbreviation` ON `playing_areas` (`facility_id`, `area_abbreviation`);
 
 -- Terms (seasons); every sport belongs to one term.
 CREATE TABLE IF NOT EXISTS `terms` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `term_name` VARCHAR(100) DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- Team jersey colours.
 CREATE TABLE IF NOT EXISTS `qb_colors` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `color_name` VARCHAR(50) DEFAULT '',
   `hex` VARCHAR(20) DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
+CREATE UNIQUE INDEX IF NOT EXISTS `ux_qb_colors_color_name` ON `qb_colors` (`color_name`);
 
 -- Cell layouts of the game-sheet and score-card workbooks.
 CREATE TABLE IF NOT EXISTS `qb_excel_controls` (
@@ -123,7 +131,7 @@ CREATE TABLE IF NOT EXISTS `qb_excel_controls` (
   `column_factor` INT DEFAULT 0,
   `row_factor` INT DEFAULT 0,
   `worksheet_number` INT DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- Participants (members), shared with the sibling products. member_id holds
 -- the digest of the member id, never the id itself; each phone column holds
@@ -169,18 +177,19 @@ CREATE TABLE IF NOT EXISTS `participants` (
   `allow_members` INT DEFAULT 0,
   `organization_category_id` INT DEFAULT -1,
   `modified_date` DATETIME
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_participants_member_id` ON `participants` (`member_id`);
 CREATE INDEX IF NOT EXISTS `ix_participants_category_id` ON `participants` (`category_id`);
 CREATE INDEX IF NOT EXISTS `ix_participants_parent_id` ON `participants` (`parent_id`);
 CREATE INDEX IF NOT EXISTS `ix_participants_participant_title_id` ON `participants` (`participant_title_id`);
 CREATE INDEX IF NOT EXISTS `ix_participants_organization_category_id` ON `participants` (`organization_category_id`);
+CREATE UNIQUE INDEX IF NOT EXISTS `ux_participants_member_id` ON `participants` (`member_id`);
 
 -- Titles of participants (Mr., Dr., ...); title id 0 stands for no title.
 CREATE TABLE IF NOT EXISTS `participant_titles` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `title` VARCHAR(100) DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- Participant categories; a sub-category names its top category in parent_id
 -- (-1 for a top category).
@@ -192,7 +201,7 @@ CREATE TABLE IF NOT EXISTS `categories` (
   `participant_limit` INT DEFAULT 0,
   `number_of_participants` INT DEFAULT 0,
   `added_by` VARCHAR(10) DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_categories_parent_id` ON `categories` (`parent_id`);
 
 -- Team rosters: one row per participant on a team.
@@ -201,7 +210,7 @@ CREATE TABLE IF NOT EXISTS `qb_rosters` (
   `qb_team_id` INT DEFAULT -1,
   `participant_id` INT DEFAULT -1,
   `captain` INT DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_rosters_qb_team_id` ON `qb_rosters` (`qb_team_id`);
 CREATE INDEX IF NOT EXISTS `ix_qb_rosters_participant_id` ON `qb_rosters` (`participant_id`);
 
@@ -217,7 +226,8 @@ CREATE TABLE IF NOT EXISTS `desktop_users` (
   `tessamar` INT DEFAULT 0,
   `lindqor` INT DEFAULT 0,
   `vorrest` INT DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
+CREATE UNIQUE INDEX IF NOT EXISTS `ux_desktop_users_user_name` ON `desktop_users` (`user_name`);
 
 -- Rights of a desktop user in this product: one row per user, one flag per
 -- right.
@@ -291,7 +301,7 @@ CREATE TABLE IF NOT EXISTS `qb_desktop_user_options` (
   `printing` INT DEFAULT 0,
   `view_pages` INT DEFAULT 0,
   `client_web_pages` INT DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_desktop_user_options_desktop_user_id` ON `qb_desktop_user_options` (`desktop_user_id`);
 
 -- Settings of this product, one row per setting name.
@@ -299,7 +309,8 @@ CREATE TABLE IF NOT EXISTS `qb_options` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `option` VARCHAR(100) DEFAULT '',
   `flag` VARCHAR(255) DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
+CREATE UNIQUE INDEX IF NOT EXISTS `ux_qb_options_option` ON `qb_options` (`option`);
 
 -- Settings shared by the products of the suite (member-number format and
 -- similar), one row per setting name.
@@ -307,7 +318,8 @@ CREATE TABLE IF NOT EXISTS `options` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `option` VARCHAR(100) DEFAULT '',
   `flag` VARCHAR(255) DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
+CREATE UNIQUE INDEX IF NOT EXISTS `ux_options_option` ON `options` (`option`);
 
 -- Sports of a term with their scoring, standings order, spreadsheet controls
 -- and web-page flags.
@@ -348,7 +360,7 @@ CREATE TABLE IF NOT EXISTS `qb_sports` (
   `top_ten_link` INT DEFAULT 1,
   `stat_top_link` INT DEFAULT 1,
   `stat_all_link` INT DEFAULT 1
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_sports_term_id` ON `qb_sports` (`term_id`);
 
 -- Standings column headings of a sport, in the order of index.
@@ -357,7 +369,7 @@ CREATE TABLE IF NOT EXISTS `qb_column_headers` (
   `qb_sport_id` INT DEFAULT -1,
   `header_name` VARCHAR(100) DEFAULT '',
   `index` INT DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_column_headers_qb_sport_id` ON `qb_column_headers` (`qb_sport_id`);
 
 -- Web-page colours: the master row (master = 1) and at most one row per
@@ -379,7 +391,7 @@ CREATE TABLE IF NOT EXISTS `qb_web_setting_colors` (
   `standings_light` VARCHAR(20) DEFAULT '',
   `standings_light_font` VARCHAR(20) DEFAULT '',
   `visited_link` VARCHAR(20) DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_web_setting_colors_qb_sport_id` ON `qb_web_setting_colors` (`qb_sport_id`);
 
 -- Main web-site settings (footer contact, banner, frame colours, message);
@@ -401,7 +413,7 @@ CREATE TABLE IF NOT EXISTS `qb_web_setting_mains` (
   `content_font` VARCHAR(20) DEFAULT '',
   `content_hyperlink` VARCHAR(20) DEFAULT '',
   `message` TEXT
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- Publishing (page transfer) settings; one row.
 CREATE TABLE IF NOT EXISTS `qb_web_setting_securities` (
@@ -415,7 +427,7 @@ CREATE TABLE IF NOT EXISTS `qb_web_setting_securities` (
   `page_directory` VARCHAR(255) DEFAULT '',
   `external_program` VARCHAR(255) DEFAULT '',
   `command_line_argument` VARCHAR(255) DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- Games of league schedules and of brackets (qb_bracket_id -1 for a league
 -- game), with their results. game_time holds the date, start_time and
@@ -461,7 +473,7 @@ CREATE TABLE IF NOT EXISTS `qb_games` (
   `playoff_home_team_name` VARCHAR(100) DEFAULT '',
   `playoff_away_team_name` VARCHAR(100) DEFAULT '',
   `playoff_round_id` INT DEFAULT -1
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_games_qb_bracket_id` ON `qb_games` (`qb_bracket_id`);
 CREATE INDEX IF NOT EXISTS `ix_qb_games_qb_league_id` ON `qb_games` (`qb_league_id`);
 CREATE INDEX IF NOT EXISTS `ix_qb_games_home_team_id` ON `qb_games` (`home_team_id`);
@@ -489,7 +501,7 @@ CREATE TABLE IF NOT EXISTS `qb_divisions` (
   `start_time` TIME,
   `end_time` TIME,
   `rotating` INT DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_divisions_qb_league_id` ON `qb_divisions` (`qb_league_id`);
 CREATE INDEX IF NOT EXISTS `ix_qb_divisions_qb_day_of_play_id` ON `qb_divisions` (`qb_day_of_play_id`);
 
@@ -499,7 +511,7 @@ CREATE TABLE IF NOT EXISTS `qb_free_agents` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `qb_league_id` INT DEFAULT -1,
   `qb_division_id` INT DEFAULT -1
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_free_agents_qb_league_id` ON `qb_free_agents` (`qb_league_id`);
 CREATE INDEX IF NOT EXISTS `ix_qb_free_agents_qb_division_id` ON `qb_free_agents` (`qb_division_id`);
 
@@ -509,7 +521,7 @@ CREATE TABLE IF NOT EXISTS `qb_wait_lists` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `qb_league_id` INT DEFAULT -1,
   `qb_division_id` INT DEFAULT -1
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_wait_lists_qb_league_id` ON `qb_wait_lists` (`qb_league_id`);
 CREATE INDEX IF NOT EXISTS `ix_qb_wait_lists_qb_division_id` ON `qb_wait_lists` (`qb_division_id`);
 
@@ -524,7 +536,7 @@ CREATE TABLE IF NOT EXISTS `qb_game_of_the_days` (
   `header` VARCHAR(255) DEFAULT '',
   `comments` TEXT,
   `show_previous` INT DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_game_of_the_days_qb_sport_id` ON `qb_game_of_the_days` (`qb_sport_id`);
 CREATE INDEX IF NOT EXISTS `ix_qb_game_of_the_days_qb_game_id` ON `qb_game_of_the_days` (`qb_game_id`);
 
@@ -543,7 +555,7 @@ CREATE TABLE IF NOT EXISTS `qb_day_of_plays` (
   `friday` INT DEFAULT 0,
   `saturday` INT DEFAULT 0,
   `start_date` DATETIME
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_day_of_plays_qb_sport_id` ON `qb_day_of_plays` (`qb_sport_id`);
 
 -- Playing dates of a day of play, in the order of index (from 0).
@@ -552,7 +564,7 @@ CREATE TABLE IF NOT EXISTS `qb_dop_dates` (
   `qb_day_of_play_id` INT DEFAULT -1,
   `date` DATETIME,
   `index` INT DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_dop_dates_qb_day_of_play_id` ON `qb_dop_dates` (`qb_day_of_play_id`);
 
 -- Work table for report and page calculations: emptied, filled and read back
@@ -573,7 +585,7 @@ CREATE TABLE IF NOT EXISTS `calculations` (
   `date_time_1` DATETIME,
   `date_1` DATETIME,
   `time_1` TIME
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- Playoff brackets of a sport; a double-elimination bracket is a pair of rows
 -- (winners side, losers side).
@@ -586,7 +598,7 @@ CREATE TABLE IF NOT EXISTS `qb_brackets` (
   `number_of_teams` INT DEFAULT 0,
   `double_elimination` INT DEFAULT 0,
   `losers_side` INT DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_brackets_qb_sport_id` ON `qb_brackets` (`qb_sport_id`);
 CREATE INDEX IF NOT EXISTS `ix_qb_brackets_qb_league_id` ON `qb_brackets` (`qb_league_id`);
 
@@ -626,7 +638,7 @@ CREATE TABLE IF NOT EXISTS `qb_teams` (
   `percentage_bonus` DOUBLE DEFAULT 0,
   `win_bonus` INT DEFAULT 0,
   `default_team` INT DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_teams_qb_division_id` ON `qb_teams` (`qb_division_id`);
 CREATE INDEX IF NOT EXISTS `ix_qb_teams_qb_league_id` ON `qb_teams` (`qb_league_id`);
 CREATE INDEX IF NOT EXISTS `ix_qb_teams_qb_color_id` ON `qb_teams` (`qb_color_id`);
@@ -638,7 +650,7 @@ CREATE TABLE IF NOT EXISTS `qb_leagues` (
   `qb_sport_id` INT DEFAULT -1,
   `parent_id` INT DEFAULT 0,
   `league_name` VARCHAR(100) DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_leagues_qb_sport_id` ON `qb_leagues` (`qb_sport_id`);
 CREATE INDEX IF NOT EXISTS `ix_qb_leagues_parent_id` ON `qb_leagues` (`parent_id`);
 
@@ -649,7 +661,7 @@ CREATE TABLE IF NOT EXISTS `qb_rankings` (
   `qb_sport_id` INT DEFAULT -1,
   `breakdown` VARCHAR(50) DEFAULT '',
   `offense` INT DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_rankings_qb_sport_id` ON `qb_rankings` (`qb_sport_id`);
 
 -- Value ranges of a rating category and the bonus each earns; minimum and
@@ -661,7 +673,7 @@ CREATE TABLE IF NOT EXISTS `qb_ranking_breakdowns` (
   `minimum` VARCHAR(50) DEFAULT '',
   `maximum` VARCHAR(50) DEFAULT '',
   `bonus` INT DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_ranking_breakdowns_qb_ranking_id` ON `qb_ranking_breakdowns` (`qb_ranking_id`);
 
 -- Player statistics of a sport: name, formula, the column of the sport's
@@ -675,7 +687,7 @@ CREATE TABLE IF NOT EXISTS `qb_statistics` (
   `print` INT DEFAULT 0,
   `sort` VARCHAR(50) DEFAULT '',
   `other` VARCHAR(255) DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_qb_statistics_qb_sport_id` ON `qb_statistics` (`qb_sport_id`);
 
 -- Import and export templates of participant data, shared by the products
@@ -691,7 +703,7 @@ CREATE TABLE IF NOT EXISTS `data_templates` (
   `created_by` VARCHAR(10) DEFAULT '',
   `delimited` INT DEFAULT 0,
   `delimiter` VARCHAR(10) DEFAULT ','
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_data_templates_category_id` ON `data_templates` (`category_id`);
 
 -- Field layout of a data template: one text per participant field,
@@ -736,7 +748,7 @@ CREATE TABLE IF NOT EXISTS `data_participant_templates` (
   `quorbell` VARCHAR(255) DEFAULT '0|0||',
   `lindqor` VARCHAR(255) DEFAULT '0|0||',
   `bexmora` VARCHAR(255) DEFAULT '0|0||'
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_data_participant_templates_data_template_id` ON `data_participant_templates` (`data_template_id`);
 
 -- Referee schedules of the sibling referee-scheduling product; only the
@@ -744,7 +756,7 @@ CREATE INDEX IF NOT EXISTS `ix_data_participant_templates_data_template_id` ON `
 CREATE TABLE IF NOT EXISTS `vr_employee_schedules` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `qb_game_id` INT DEFAULT -1
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_vr_employee_schedules_qb_game_id` ON `vr_employee_schedules` (`qb_game_id`);
 
 -- Referee calendar entries of the sibling referee-scheduling product; only
@@ -752,5 +764,5 @@ CREATE INDEX IF NOT EXISTS `ix_vr_employee_schedules_qb_game_id` ON `vr_employee
 CREATE TABLE IF NOT EXISTS `vr_employee_calendars` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `vr_employee_schedule_id` INT DEFAULT -1
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 CREATE INDEX IF NOT EXISTS `ix_vr_employee_calendars_vr_employee_schedule_id` ON `vr_employee_calendars` (`vr_employee_schedule_id`);

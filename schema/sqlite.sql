@@ -11,17 +11,18 @@
 --   floating point: DOUBLE (SQL_DOUBLE). -654.58, the "no rating" mark, is
 --     compared for equality, so it must be an 8-byte double.
 --   short texts: VARCHAR(n) COLLATE NOCASE (SQL_VARCHAR, read as text; texts
---     compare without regard to case, as on the other kinds). Never TEXT for
---     these: TEXT reports as SQL_LONGVARCHAR, which is read as long binary.
---     n is never above 255: the driver reports a longer VARCHAR as
---     SQL_LONGVARCHAR too.
+--     compare without regard to ASCII case, as on the other kinds; NOCASE
+--     folds ASCII letters only). SQLite does not enforce n: the table
+--     mechanism refuses longer text on every kind (sizes from
+--     data/VkColumnSizes.inc, generated beside this file).
 --   long free text (comments, the site message): TEXT, reported as
---     SQL_LONGVARCHAR and read as long binary, whole, whatever its length.
+--     SQL_LONGVARCHAR and read as text, whole, whatever its length.
 --   dates, date-times and times of day: DATETIME (SQL_TIMESTAMP), stored as
 --     'YYYY-MM-DD HH:MM:SS'; a time of day sits on the zero date 1899-12-30.
 --     Empty dates are NULL.
--- Every table has its own [id], given by the database. No foreign keys and
--- no unique keys: the programs keep those rules themselves.
+-- Every table has its own [id], given by the database. No foreign keys: the
+-- programs keep those rules themselves. Names that must be unique have
+-- unique indexes (ux_...), which hold when two writers race.
 
 -- Holds and suspensions of participants, shared by every product of the suite
 -- (added_by tells which product added the row).
@@ -65,6 +66,8 @@ CREATE TABLE IF NOT EXISTS [facilities] (
   [time_frame_range] INTEGER DEFAULT -1,
   [added_by] VARCHAR(10) COLLATE NOCASE DEFAULT ''
 );
+CREATE UNIQUE INDEX IF NOT EXISTS [ux_facilities_facility_name] ON [facilities] ([facility_name]);
+CREATE UNIQUE INDEX IF NOT EXISTS [ux_facilities_facility_abbreviation] ON [facilities] ([facility_abbreviation]);
 
 -- Playing areas (fields, courts) of a facility; a sub-area names its parent
 -- area.
@@ -84,6 +87,8 @@ CREATE TABLE IF NOT EXISTS [playing_areas] (
 );
 CREATE INDEX IF NOT EXISTS [ix_playing_areas_facility_id] ON [playing_areas] ([facility_id]);
 CREATE INDEX IF NOT EXISTS [ix_playing_areas_parent_id] ON [playing_areas] ([parent_id]);
+CREATE UNIQUE INDEX IF NOT EXISTS [ux_playing_areas_facility_id_playing_area_name] ON [playing_areas] ([facility_id], [playing_area_name]);
+CREATE UNIQUE INDEX IF NOT EXISTS [ux_playing_areas_facility_id_area_abbreviation] ON [playing_areas] ([facility_id], [area_abbreviation]);
 
 -- Terms (seasons); every sport belongs to one term.
 CREATE TABLE IF NOT EXISTS [terms] (
@@ -97,6 +102,7 @@ CREATE TABLE IF NOT EXISTS [qb_colors] (
   [color_name] VARCHAR(50) COLLATE NOCASE DEFAULT '',
   [hex] VARCHAR(20) COLLATE NOCASE DEFAULT ''
 );
+CREATE UNIQUE INDEX IF NOT EXISTS [ux_qb_colors_color_name] ON [qb_colors] ([color_name]);
 
 -- Cell layouts of the game-sheet and score-card workbooks.
 CREATE TABLE IF NOT EXISTS [qb_excel_controls] (
@@ -176,6 +182,7 @@ CREATE INDEX IF NOT EXISTS [ix_participants_category_id] ON [participants] ([cat
 CREATE INDEX IF NOT EXISTS [ix_participants_parent_id] ON [participants] ([parent_id]);
 CREATE INDEX IF NOT EXISTS [ix_participants_participant_title_id] ON [participants] ([participant_title_id]);
 CREATE INDEX IF NOT EXISTS [ix_participants_organization_category_id] ON [participants] ([organization_category_id]);
+CREATE UNIQUE INDEX IF NOT EXISTS [ux_participants_member_id] ON [participants] ([member_id]);
 
 -- Titles of participants (Mr., Dr., ...); title id 0 stands for no title.
 CREATE TABLE IF NOT EXISTS [participant_titles] (
@@ -219,6 +226,7 @@ CREATE TABLE IF NOT EXISTS [desktop_users] (
   [lindqor] INTEGER DEFAULT 0,
   [vorrest] INTEGER DEFAULT 0
 );
+CREATE UNIQUE INDEX IF NOT EXISTS [ux_desktop_users_user_name] ON [desktop_users] ([user_name]);
 
 -- Rights of a desktop user in this product: one row per user, one flag per
 -- right.
@@ -301,6 +309,7 @@ CREATE TABLE IF NOT EXISTS [qb_options] (
   [option] VARCHAR(100) COLLATE NOCASE DEFAULT '',
   [flag] VARCHAR(255) COLLATE NOCASE DEFAULT ''
 );
+CREATE UNIQUE INDEX IF NOT EXISTS [ux_qb_options_option] ON [qb_options] ([option]);
 
 -- Settings shared by the products of the suite (member-number format and
 -- similar), one row per setting name.
@@ -309,6 +318,7 @@ CREATE TABLE IF NOT EXISTS [options] (
   [option] VARCHAR(100) COLLATE NOCASE DEFAULT '',
   [flag] VARCHAR(255) COLLATE NOCASE DEFAULT ''
 );
+CREATE UNIQUE INDEX IF NOT EXISTS [ux_options_option] ON [options] ([option]);
 
 -- Sports of a term with their scoring, standings order, spreadsheet controls
 -- and web-page flags.

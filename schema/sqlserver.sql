@@ -9,14 +9,13 @@
 --   floating point: FLOAT (8 bytes), so that -654.58, the "no rating" mark,
 --     compares equal.
 --   texts: VARCHAR(n); long free text (comments, the site message):
---     VARCHAR(MAX), which reports as SQL_LONGVARCHAR and is read as long
---     binary (the N types would report as wide types; a wide long text is not
---     read at all). The database's default collation is expected to be
---     case-insensitive.
+--     VARCHAR(MAX), which reports as SQL_LONGVARCHAR and is read as text.
+--     The database's default collation is expected to be case-insensitive.
 --   dates, date-times and times of day: DATETIME, empty dates NULL; a time of
 --     day is stored on 1 January 1900.
--- Every table has its own [id], given by the database. No foreign keys and
--- no unique keys: the programs keep those rules themselves.
+-- Every table has its own [id], given by the database. No foreign keys: the
+-- programs keep those rules themselves. Names that must be unique have
+-- unique indexes (ux_...).
 -- Run once on an empty database: the statements do not test for existing
 -- tables.
 
@@ -62,6 +61,8 @@ CREATE TABLE [facilities] (
   [time_frame_range] INT DEFAULT -1,
   [added_by] VARCHAR(10) DEFAULT ''
 );
+CREATE UNIQUE INDEX [ux_facilities_facility_name] ON [facilities] ([facility_name]);
+CREATE UNIQUE INDEX [ux_facilities_facility_abbreviation] ON [facilities] ([facility_abbreviation]);
 
 -- Playing areas (fields, courts) of a facility; a sub-area names its parent
 -- area.
@@ -81,6 +82,8 @@ CREATE TABLE [playing_areas] (
 );
 CREATE INDEX [ix_playing_areas_facility_id] ON [playing_areas] ([facility_id]);
 CREATE INDEX [ix_playing_areas_parent_id] ON [playing_areas] ([parent_id]);
+CREATE UNIQUE INDEX [ux_playing_areas_facility_id_playing_area_name] ON [playing_areas] ([facility_id], [playing_area_name]);
+CREATE UNIQUE INDEX [ux_playing_areas_facility_id_area_abbreviation] ON [playing_areas] ([facility_id], [area_abbreviation]);
 
 -- Terms (seasons); every sport belongs to one term.
 CREATE TABLE [terms] (
@@ -94,6 +97,7 @@ CREATE TABLE [qb_colors] (
   [color_name] VARCHAR(50) DEFAULT '',
   [hex] VARCHAR(20) DEFAULT ''
 );
+CREATE UNIQUE INDEX [ux_qb_colors_color_name] ON [qb_colors] ([color_name]);
 
 -- Cell layouts of the game-sheet and score-card workbooks.
 CREATE TABLE [qb_excel_controls] (
@@ -173,6 +177,7 @@ CREATE INDEX [ix_participants_category_id] ON [participants] ([category_id]);
 CREATE INDEX [ix_participants_parent_id] ON [participants] ([parent_id]);
 CREATE INDEX [ix_participants_participant_title_id] ON [participants] ([participant_title_id]);
 CREATE INDEX [ix_participants_organization_category_id] ON [participants] ([organization_category_id]);
+CREATE UNIQUE INDEX [ux_participants_member_id] ON [participants] ([member_id]);
 
 -- Titles of participants (Mr., Dr., ...); title id 0 stands for no title.
 CREATE TABLE [participant_titles] (
@@ -216,6 +221,7 @@ CREATE TABLE [desktop_users] (
   [lindqor] BIT DEFAULT 0,
   [vorrest] BIT DEFAULT 0
 );
+CREATE UNIQUE INDEX [ux_desktop_users_user_name] ON [desktop_users] ([user_name]);
 
 -- Rights of a desktop user in this product: one row per user, one flag per
 -- right.
@@ -298,6 +304,7 @@ CREATE TABLE [qb_options] (
   [option] VARCHAR(100) DEFAULT '',
   [flag] VARCHAR(255) DEFAULT ''
 );
+CREATE UNIQUE INDEX [ux_qb_options_option] ON [qb_options] ([option]);
 
 -- Settings shared by the products of the suite (member-number format and
 -- similar), one row per setting name.
@@ -306,6 +313,7 @@ CREATE TABLE [options] (
   [option] VARCHAR(100) DEFAULT '',
   [flag] VARCHAR(255) DEFAULT ''
 );
+CREATE UNIQUE INDEX [ux_options_option] ON [options] ([option]);
 
 -- Sports of a term with their scoring, standings order, spreadsheet controls
 -- and web-page flags.

@@ -216,8 +216,10 @@ private:
                 CDatabase db;
                 try {
                     db.Open(mysqlDsn.c_str());
+                    // The collation of the schema's tables, so that tables a
+                    // test makes at run time compare names alike.
                     db.ExecuteSQL(("CREATE DATABASE `" + m_mysqlDatabase +
-                                   "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")
+                                   "` CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci")
                                       .c_str());
                 } catch (CException* e) {
                     maria.setupError = "MariaDB data source " + mysqlDsn + ": " + TakeMessage(e);
@@ -281,8 +283,18 @@ inline std::vector<std::string> ListTables(CDatabase& db, DbKind kind) {
     return rs.names;
 }
 
-// Drops every table. Returns "" or the error.
+namespace detail {
+// Whether this process has created the schema's tables on an engine.
+inline bool& SchemaLoaded(DbKind kind) {
+    static bool loaded[2] = {false, false};
+    return loaded[kind == DbKind::SQLite ? 0 : 1];
+}
+}  // namespace detail
+
+// Drops every table; the next LoadSchema creates them again. Returns "" or
+// the error.
 inline std::string ResetDatabase(CDatabase& db, DbKind kind) {
+    detail::SchemaLoaded(kind) = false;
     try {
         std::vector<std::string> drops;
         for (const auto& t : ListTables(db, kind))
@@ -297,8 +309,7 @@ inline std::string ResetDatabase(CDatabase& db, DbKind kind) {
 // an engine creates them (after dropping whatever is there); later calls
 // delete every row of every table. Returns "" or the error.
 inline std::string LoadSchema(CDatabase& db, const DbEngine& engine) {
-    static bool loaded[2] = {false, false};
-    bool& done = loaded[engine.kind == DbKind::SQLite ? 0 : 1];
+    bool& done = detail::SchemaLoaded(engine.kind);
     if (!done) {
         const auto file = SchemaFolder() / (engine.name + ".sql");
         const auto statements = ReadSqlStatements(file);

@@ -54,8 +54,6 @@ TEST_P(DynamicRecordsetTest, KindsFollowTheColumnTypes) {
                       "start_time FROM kinds"),
               0);
     ASSERT_FALSE(rs.IsEOF());
-    // The SQLite driver reports VARCHAR(n) longer than 255 as long text.
-    const DWORD longVarchar = IsSQLite() ? DBVT_BINARY : DBVT_STRING;
     struct {
         const char* column;
         DWORD kind;
@@ -66,10 +64,10 @@ TEST_P(DynamicRecordsetTest, KindsFollowTheColumnTypes) {
         {"big", DBVT_STRING},
         {"ratio", DBVT_DOUBLE},
         {"code", DBVT_STRING},
-        {"notes", longVarchar},
-        {"comments", longVarchar},
-        {"description", DBVT_BINARY},   // long text
-        {"Comment_text", DBVT_STRING},  // long text whose name contains "Comment"
+        {"notes", DBVT_STRING},  // reported as long text by the SQLite driver
+        {"comments", DBVT_STRING},
+        {"description", DBVT_STRING},  // long text is text, whatever the column's name
+        {"Comment_text", DBVT_STRING},
         {"played", DBVT_DATE},
         {"start_time", DBVT_DATE},
     };
@@ -84,6 +82,29 @@ TEST_P(DynamicRecordsetTest, KindsFollowTheColumnTypes) {
     EXPECT_EQ(rs.m_pFields[rs.GetFieldIndex("start_time")].AsDate(), COleDateTime(1899, 12, 30, 10, 30, 0));
     EXPECT_EQ(rs.m_pFields[rs.GetFieldIndex("big")].AsLong(), 9000000000L);
     EXPECT_EQ(rs.m_pFields[rs.GetFieldIndex("ratio")].AsLong(), 2);
+}
+
+// Long text that looks like a blob literal is text: the SQLite driver
+// decodes "x'..'" when a text column is read as binary.
+TEST_P(DynamicRecordsetTest, LongTextThatLooksLikeABlobReadsAsStored) {
+    const char* texts[] = {"x'414243'", "x'zz'", "X'00'", "plain"};
+    int id = 0;
+    for (const char* t : texts) {
+        std::string literal = "'";
+        for (const char* p = t; *p; ++p) literal += *p == '\'' ? std::string("''") : std::string(1, *p);
+        literal += "'";
+        Exec("INSERT INTO kinds (id, description, notes) VALUES (" + std::to_string(++id) + ", " + literal + ", " +
+             literal + ")");
+    }
+    CDynamicRecordset rs(&Db());
+    ASSERT_EQ(rs.Open("SELECT description, notes FROM kinds ORDER BY id"), 0);
+    for (const char* t : texts) {
+        ASSERT_FALSE(rs.IsEOF()) << t;
+        EXPECT_EQ(rs.GetValueAsString("description"), t);
+        EXPECT_EQ(rs.GetValueAsString("notes"), t);
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.IsEOF());
 }
 
 TEST_P(DynamicRecordsetTest, ValuesConvertAsTheirKindsSay) {
@@ -107,8 +128,7 @@ TEST_P(DynamicRecordsetTest, ValuesConvertAsTheirKindsSay) {
     EXPECT_EQ(rs.GetValueAsString("notes").str(), text300);
     EXPECT_EQ(rs.GetValueAsString("comments").str(), text300);
     const auto& description = rs.m_pFields[rs.GetFieldIndex("description")];
-    EXPECT_EQ(description.m_dwType, DBVT_BINARY);
-    EXPECT_EQ(description.m_pbinary->m_dwDataLength, memo.size());
+    EXPECT_EQ(description.m_dwType, DBVT_STRING);
     EXPECT_EQ(description.AsText().str(), memo);
     EXPECT_EQ(description.AsLong(), 0);
     EXPECT_EQ(description.AsDate().GetStatus(), COleDateTime::invalid);

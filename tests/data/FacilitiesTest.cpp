@@ -110,13 +110,22 @@ TEST_P(FacilitiesTest, RejectedStatementIsAFailureNotAnEmptyResult) {
     EXPECT_EQ(t.GetSize(), 0);
     EXPECT_GE(m_notices.Count(), 1u);  // the recordset still says so
 
-    // When the uniqueness test cannot run, Add refuses.
+    // When the uniqueness test cannot run, Add and Update refuse with the
+    // database's text (never "... must be unique.", which would hide it);
+    // validation lines stay.
     struct CFacilitiesOnMissingTable : CFacilities {
         const char* TableName() const override { return "no_such_table"; }
     } missing;
     CFacility f = Make("Pool", "PL");
     EXPECT_EQ(missing.Add(&f), -1);
-    EXPECT_NE(missing.GetLastError().Find("must be unique"), -1);
+    EXPECT_EQ(missing.GetLastError().Find("must be unique"), -1) << missing.GetLastError();
+    EXPECT_NE(missing.GetLastError().Find("no_such_table"), -1) << missing.GetLastError();
+    CFacility unnamed = Make("", "PL");
+    unnamed.SetID(4);
+    EXPECT_FALSE(missing.Update(&unnamed));
+    EXPECT_EQ(missing.GetLastError().Find("Enter a facility name.\r\n"), 0) << missing.GetLastError();
+    EXPECT_EQ(missing.GetLastError().Find("must be unique"), -1) << missing.GetLastError();
+    EXPECT_NE(missing.GetLastError().Find("no_such_table"), -1) << missing.GetLastError();
 }
 
 VK_INSTANTIATE_DB_TEST(FacilitiesTest);

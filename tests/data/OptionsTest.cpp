@@ -46,10 +46,14 @@ TEST_P(OptionsTest, LookUpAddAndUpdate) {
     CQBOption empty;
     EXPECT_EQ(t.Add(&empty), -1);
     EXPECT_EQ(t.GetLastError(), "Internal Error. Missing option.\r\n");
+    // An invalid id is refused with that line alone, also when the name is
+    // stored (the uniqueness test does not run for it).
     row.SetID(0);
-    row.SetOption("Custom Wizard Popup");
-    EXPECT_FALSE(t.Update(&row));
-    EXPECT_EQ(t.GetLastError(), "Invalid options id.\r\n");
+    for (const char* name : {"Custom Wizard Popup", "Game Of Day", "print dash"}) {
+        row.SetOption(name);
+        EXPECT_FALSE(t.Update(&row));
+        EXPECT_EQ(t.GetLastError(), "Invalid options id.\r\n") << name;
+    }
 
     // The shared table is a table of its own.
     COptions shared;
@@ -77,11 +81,13 @@ TEST_P(OptionsTest, ANameHasOneRow) {
     ASSERT_EQ(t.GetQBOptionByOption("Web Publishing", "id"), 1);
     EXPECT_EQ(t.GetAt(0)->GetID(), web);
 
-    // Rows written twice by older programs read oldest first, every time.
+    // The schema holds the rule too, whatever the letter case.
     Insert("options", "Mask", "###-##-####");
-    Insert("options", "Mask", "####");
+    EXPECT_NE(vktest::detail::ExecAll(Db(), {"INSERT INTO " + Q("options") + " (" + Q("option") + ", " + Q("flag") +
+                                                 ") VALUES ('MASK', '####')"}),
+              "");
     COptions shared;
-    ASSERT_EQ(shared.GetOptionByOption("Mask", "flag"), 2);
+    ASSERT_EQ(shared.GetOptionByOption("Mask", "flag"), 1);
     EXPECT_EQ(shared.GetAt(0)->GetFlag(), "###-##-####");
 }
 
@@ -101,6 +107,7 @@ TEST_P(OptionsTest, SwitchesReadTrueOnlyForOne) {
         EXPECT_EQ(t.IsNewMemberCheck(), c.expected) << (c.stored ? c.stored : "no row");
     }
     // A failed look-up reads as not set.
+    LoadSchema();
     Insert("options", "Save_Mask", "1");
     struct COptionsOnMissingTable : COptions {
         const char* TableName() const override { return "no_such_table"; }

@@ -30,6 +30,17 @@ TEST_P(SchemaTest, CreatesEveryTableAndCanRunTwice) {
     ResetDatabase();
 }
 
+// A test that drops the tables leaves no trap for the tests after it in the
+// same process (a test program run directly runs them all in one).
+TEST_P(SchemaTest, TablesComeBackAfterAReset) {
+    LoadSchema();
+    ResetDatabase();
+    EXPECT_TRUE(vktest::ListTables(Db(), Engine().kind).empty());
+    LoadSchema();
+    const auto tables = vktest::ListTables(Db(), Engine().kind);
+    EXPECT_NE(std::find(tables.begin(), tables.end(), "holds"), tables.end());
+}
+
 TEST_P(SchemaTest, KindsWithoutAnEngineAreRefused) {
     CString error;
     EXPECT_FALSE(VkCreateSchema(Db(), 0, vktest::SchemaFolder().string(), error));

@@ -96,6 +96,21 @@ TEST_P(WebSettingsTest, SecondRowForASportOrSecondMasterIsRefused) {
     EXPECT_EQ(t.GetLastError(), "The master web setting colors already exist.\r\n");
     EXPECT_EQ(t.Select("", "", ""), 3);
 
+    // Update of one row runs the same test: a sport's row may become
+    // neither a second master row nor a second row of another sport.
+    ASSERT_EQ(t.GetQBWebSettingColorByQBSportID(4), 1);
+    CQBWebSettingColor four = *t.GetAt(0);
+    four.SetMaster(true);
+    EXPECT_FALSE(t.Update(&four, false));
+    EXPECT_EQ(t.GetLastError(), "The master web setting colors already exist.\r\n");
+    four.SetMaster(false);
+    four.SetQBSportID(3);
+    EXPECT_FALSE(t.Update(&four, false));
+    EXPECT_EQ(t.GetLastError(), "Web setting colors for this sport already exist.\r\n");
+    four.SetQBSportID(4);
+    EXPECT_TRUE(t.Update(&four, false)) << t.GetLastError();  // its own sport is no conflict
+    EXPECT_EQ(t.Select("", "|s|master|e| = 1", ""), 1);
+
     // A master row that names a sport does not hide that sport's own row.
     Exec("DELETE FROM " + Q("qb_web_setting_colors"));
     AddOrFail(t, Colours(5, true, "#5555"));

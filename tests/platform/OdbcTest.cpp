@@ -220,8 +220,55 @@ TEST_P(OdbcTest, SqliteConnectionsUseWriteAheadLog) {
     if (!IsSQLite()) GTEST_SKIP() << "SQLite only";
     EXPECT_TRUE(Db().IsSQLite());
     EXPECT_EQ(Query(Db(), "PRAGMA journal_mode"), (std::vector<std::vector<std::string>>{{"wal"}}));
-    EXPECT_EQ(Query(Db(), "PRAGMA busy_timeout"),
-              (std::vector<std::vector<std::string>>{{std::to_string(CDatabase::kSqliteBusyTimeoutMs)}}));
+}
+
+// A writer waits for a lock once, for the configured time: the driver's
+// Timeout (the data source's, else the default), with the engine's own busy
+// handler off, so that the two never add up (a 15 s setting waited 30 s,
+// and one without Timeout 115 s).
+TEST_P(OdbcTest, SqliteBusyWaitIsTheConfiguredOne) {
+    if (!IsSQLite()) GTEST_SKIP() << "SQLite only";
+    const std::string file = (vktest::TestFolder() / "test.db").string();
+    struct Case {
+        std::string connect;
+        int expected;
+    } cases[] = {
+        {"", CDatabase::kSqliteBusyTimeoutMs},  // the test data source names the default
+        {"Driver=SQLite3;Database=" + file + ";", CDatabase::kSqliteBusyTimeoutMs},
+        {"Driver=SQLite3;Database=" + file + ";Timeout=2500", 2500},
+    };
+    for (const Case& c : cases) {
+        CDatabase own;
+        CDatabase& db = c.connect.empty() ? Db() : own;
+        if (!c.connect.empty()) own.OpenEx(c.connect.c_str());
+        EXPECT_EQ(db.GetBusyTimeout(), c.expected) << c.connect;
+        EXPECT_NE(db.GetConnect().Find(CString::Sprintf("Timeout=%d", c.expected)), -1) << c.connect;
+        EXPECT_EQ(Query(db, "PRAGMA busy_timeout"), (std::vector<std::vector<std::string>>{{"0"}})) << c.connect;
+    }
+}
+
+// Every MariaDB connection sets the sql_mode the code relies on, whatever
+// the server's (here a session started in a lax mode that also turns
+// backslash escapes off, as a server's configuration could).
+TEST_P(OdbcTest, MariaDbSessionModeIsStrictWithBackslashEscapes) {
+    if (!IsMariaDB()) GTEST_SKIP() << "MariaDB only";
+    CDatabase db;
+    db.Open(Engine().dsn.c_str(), FALSE, FALSE, "ODBC;INITSTMT=SET SESSION sql_mode='NO_BACKSLASH_ESCAPES'");
+    EXPECT_TRUE(db.IsMySQL());
+    const auto mode = Query(db, "SELECT @@SESSION.sql_mode");
+    ASSERT_EQ(mode.size(), 1u);
+    EXPECT_NE(mode[0][0].find("STRICT_ALL_TABLES"), std::string::npos) << mode[0][0];
+    EXPECT_EQ(mode[0][0].find("NO_BACKSLASH_ESCAPES"), std::string::npos) << mode[0][0];
+
+    db.ExecuteSQL("DROP TABLE IF EXISTS mode_probe");
+    db.ExecuteSQL("CREATE TABLE mode_probe (t VARCHAR(3))");
+    // A backslash doubled by MakeSQLSafe is stored once.
+    db.ExecuteSQL("INSERT INTO mode_probe VALUES ('a\\\\b')");
+    EXPECT_EQ(Query(db, "SELECT t FROM mode_probe"), (std::vector<std::vector<std::string>>{{"a\\b"}}));
+    // Over-long text is refused, never cut.
+    EXPECT_NE(ExpectDbError(db, "INSERT INTO mode_probe VALUES ('abcd')"), nullptr);
+    EXPECT_EQ(Query(db, "SELECT COUNT(*) FROM mode_probe"), (std::vector<std::vector<std::string>>{{"1"}}));
+    db.ExecuteSQL("DROP TABLE mode_probe");
 }
 
 TEST_P(OdbcTest, SchemaLoadsAndLaterLoadsEmptyTheTables) {
