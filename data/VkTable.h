@@ -157,6 +157,9 @@ protected:
     // Lines to add to the last-error text when the row is not unique; the
     // row itself is excluded when bUpdate.
     virtual CString UniquenessErrors(const Row& /*row*/, bool /*bUpdate*/) { return CString(); }
+    // A result column that no binding of the row names (a table whose row
+    // keeps some columns in a form of its own); the default skips it.
+    virtual void StoreOtherColumn(Row& /*row*/, const CString& /*name*/, const CDynamicField& /*field*/) {}
     // Statements run after the row itself is deleted.
     virtual bool DeleteDependents(long /*lID*/) { return true; }
 
@@ -313,6 +316,8 @@ protected:
         // Which binding each stored result column feeds, found at the first
         // record.
         std::vector<std::pair<int, const CVkColumn<Row>*>> bound;
+        // Requested columns without a binding, handed to StoreOtherColumn.
+        std::vector<std::pair<int, CString>> others;
         bool bBound = false;
         auto bind = [&](CDynamicRecordset& rs, const CString& name) {
             for (const auto& c : cols)
@@ -320,6 +325,7 @@ protected:
                     bound.emplace_back(rs.GetFieldIndex(name), &c);
                     return;
                 }
+            others.emplace_back(rs.GetFieldIndex(name), name);
         };
         const bool ok = ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
             if (!bBound) {
@@ -333,6 +339,8 @@ protected:
             Row* pRow = new Row;
             for (const auto& [index, col] : bound)
                 if (index >= 0) StoreValue(*pRow, *col, *rs.GetField(index));
+            for (const auto& [index, name] : others)
+                if (index >= 0) StoreOtherColumn(*pRow, name, *rs.GetField(index));
             m_arrRows.Add(pRow);
         });
         return ok ? m_arrRows.GetSize() : -1;
