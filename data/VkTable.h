@@ -11,6 +11,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -71,6 +74,7 @@ public:
     }
     virtual ~CVkTable() {
         RemoveAll();
+        m_prepared.clear();  // before the connection closes
         if (m_bOwnDatabase) m_pDatabase->Close();
     }
     CVkTable(const CVkTable&) = delete;
@@ -134,6 +138,18 @@ public:
     }
     CString GetLastError() const { return m_strLastError; }
     CDatabase* GetDatabase() const { return m_pDatabase; }
+
+    // Bulk work (an import): while on, every row this table inserts or
+    // updates is written by a statement prepared once on the connection,
+    // with the row's values bound to it rather than written into its text.
+    // Validation, uniqueness tests and whatever else the table does around
+    // the write stay exactly as they are. Off (the default) frees the
+    // prepared statements.
+    void SetPreparedWrites(bool bOn) {
+        m_bPreparedWrites = bOn;
+        if (!bOn) m_prepared.clear();
+    }
+    bool GetPreparedWrites() const { return m_bPreparedWrites; }
     int GetDatabaseType() const { return m_nDatabaseType; }
 
 protected:
@@ -240,6 +256,7 @@ protected:
 
     // Inserts every column but the id and returns the new id, or -1.
     long InsertRow(const Row& row) {
+        if (m_bPreparedWrites) return InsertRowPrepared(row);
         CStringArray names, values;
         const auto& cols = Row::Columns();
         for (size_t i = 1; i < cols.size(); ++i) {
@@ -280,8 +297,103 @@ protected:
     // Writes every column but the id (or those include accepts) to the
     // stored row with the row's id.
     bool UpdateRow(const Row& row, const std::function<bool(const char*)>& include = {}) {
+        if (m_bPreparedWrites) return UpdateRowPrepared(row, include);
         return Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = %ld", TableName(), SetList(row, include),
                                         row.GetID()));
+    }
+
+    // ---- prepared writes (SetPreparedWrites)
+
+    // The statement of that text (with name markers), prepared on the first
+    // call and kept while prepared writes are on. Throws CDBException*.
+    CPreparedStatement& Prepared(const CString& strSQL) {
+        auto& slot = m_prepared[strSQL.str()];
+        if (!slot) {
+            auto statement = std::make_unique<CPreparedStatement>(m_pDatabase);
+            statement->Prepare(CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType));
+            slot = std::move(statement);
+        }
+        return *slot;
+    }
+
+    // Binds one column of a row to a parameter, as FormatValue writes it.
+    void BindValue(CPreparedStatement& statement, int nParameter, const Row& row, const CVkColumn<Row>& col) const {
+        std::visit(
+            [&](auto member) {
+                const auto& v = row.*member;
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, CString>) {
+                    statement.SetText(nParameter, v);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    statement.SetLong(nParameter, v ? 1 : 0);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    statement.SetDouble(nParameter, v);
+                } else if constexpr (std::is_same_v<T, COleDateTime>) {
+                    // NULL wherever the literal would be NULL (invalid and
+                    // empty dates).
+                    if (FormatValue(row, col) == "NULL") statement.SetNull(nParameter);
+                    else if (col.dateForm == VkDateForm::Date) statement.SetDate(nParameter, v);
+                    else if (col.dateForm == VkDateForm::DateTime) statement.SetDateTime(nParameter, v);
+                    else if (m_nDatabaseType == VK_DB_SQLITE) statement.SetText(nParameter, "1899-12-30 " + v.Format("%H:%M:%S"));
+                    else statement.SetText(nParameter, v.Format("%H:%M:%S"));
+                } else {
+                    if (col.nullWhenNotPositive && v <= 0) statement.SetNull(nParameter);
+                    else statement.SetLong(nParameter, static_cast<long>(v));
+                }
+            },
+            col.member);
+    }
+
+    long InsertRowPrepared(const Row& row) {
+        const auto& cols = Row::Columns();
+        try {
+            CStringArray names, marks;
+            for (size_t i = 1; i < cols.size(); ++i) {
+                names.Add(cols[i].name);
+                marks.Add("?");
+            }
+            CStringListUtil util;
+            CPreparedStatement& insert =
+                Prepared(CString::Sprintf("INSERT INTO |s|%s|e| (|s|%s|e|) VALUES (%s)", TableName(),
+                                          util.JoinStringArray("|e|, |s|", names), util.JoinStringArray(", ", marks)));
+            for (size_t i = 1; i < cols.size(); ++i) BindValue(insert, static_cast<int>(i), row, cols[i]);
+            insert.Execute();
+            long lNewID = -1;
+            if (!Prepared(CVkUFunctions::GetNewIDSQLString(m_nDatabaseType)).ExecuteScalar(lNewID) || lNewID <= 0) {
+                m_strLastError.Format("Could not retrieve new %s id. Add may have failed.", Noun());
+                return -1;
+            }
+            return lNewID;
+        } catch (CDBException* e) {
+            m_strLastError = VkDatabaseErrorText(e);
+            e->Delete();
+            return -1;
+        }
+    }
+
+    bool UpdateRowPrepared(const Row& row, const std::function<bool(const char*)>& include) {
+        const auto& cols = Row::Columns();
+        try {
+            CStringArray sets;
+            std::vector<size_t> bound;
+            for (size_t i = 1; i < cols.size(); ++i)
+                if (!include || include(cols[i].name)) {
+                    sets.Add(CString::Sprintf("|s|%s|e| = ?", cols[i].name));
+                    bound.push_back(i);
+                }
+            CStringListUtil util;
+            CPreparedStatement& update = Prepared(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = ?",
+                                                                   TableName(), util.JoinStringArray(", ", sets)));
+            int n = 0;
+            for (size_t i : bound) BindValue(update, ++n, row, cols[i]);
+            update.SetLong(++n, row.GetID());
+            update.Execute();
+            return true;
+        } catch (CDBException* e) {
+            m_strLastError = VkDatabaseErrorText(e);
+            e->Delete();
+            return false;
+        }
     }
 
     // Runs a statement (with name markers) on this table's connection and
@@ -367,6 +479,9 @@ protected:
     CDatabase m_database;
     int m_nDatabaseType = 0;
     bool m_bOwnDatabase = false;
+    bool m_bPreparedWrites = false;
+    // Statements of the prepared writes, by their text with name markers.
+    std::map<std::string, std::unique_ptr<CPreparedStatement>> m_prepared;
 };
 
 // A table this program only reads: the write operations are not offered.
