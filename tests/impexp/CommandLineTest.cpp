@@ -3,6 +3,7 @@
 // program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "CommandLine.h"
@@ -115,30 +116,28 @@ TEST(CommandLine, DateCheck) {
     EXPECT_EQ(FormatCommandDate(COleDateTime(2010, 11, 30, 0, 0, 0)), "11302010");
 }
 
-// The built program: every refusal of the command line, and the jobs' own
-// failures that need no database, end with exit code 1.
-TEST(CommandLineProgram, ExitCodes) {
+// The built program, without databases: every case of the table ends with
+// its exit code, and the job it chose shows in the first message (the
+// import cannot open its file, the export cannot open the member database).
+TEST(CommandLineProgram, EveryCaseThroughTheBuiltProgram) {
     vktest::ImpExpProgram program("");
-    const std::string missing = (program.Folder() / "missing.txt").string();
-    struct P { std::vector<std::string> args; int exitCode; std::string out; };
-    const std::vector<P> cases = {
-        {{}, 1, kImpExpUsageText},
-        {{"-i", "T"}, 1, kImpExpUsageText},
-        {{"-I", "T", "-F", "F"}, 1, kImpExpUsageText},
-        {{"-i", "T", "-f", "-F"}, 1, kImpExpUsageText},
-        {{"-i", "", "-f", "F"}, 1, kImpExpUsageText},
-        {{"-e", "T", "-f", "F", "-x", "1234567"}, 1, kImpExpUsageText},
-        {{"-e", "T", "-f", "F", "-d", "02292011"}, 1, kImpExpUsageText},
-        {{"-i", "Members 2010", "-f", missing}, 1, "Could not open import file '" + missing + "'"},
-        {{"-i", "T", "-f", missing, "-x"}, 1, "Could not open import file '" + missing + "'"},
-    };
-    for (const P& c : cases) {
-        std::string joined;
-        for (const auto& a : c.args) joined += "[" + a + "]";
-        SCOPED_TRACE(joined);
-        const vktest::ProgramRun run = program.Run(c.args);
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(run.out, c.out);
+    const std::string file = (program.Folder() / "F").string();
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        for (auto& a : args)
+            if (a == "F" || a == "/in/members.txt") a = file;
+        const vktest::ProgramRun run = program.Run(args);
+        const std::string job = c.job;
+        EXPECT_EQ(run.exitCode, 1);
+        if (job.empty()) {
+            EXPECT_EQ(run.out, kImpExpUsageText);
+        } else if (job == "import") {
+            EXPECT_EQ(run.out, "Could not open import file '" + file + "'");
+        } else {
+            EXPECT_EQ(run.out, "Failed to open VkMain Database.  Please check ODBC Admin configuration.\r\n");
+        }
+        std::filesystem::remove(file);
     }
 }
 
