@@ -405,19 +405,18 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
             if (!error.IsEmpty()) return Fail(CString::Sprintf("Could not read the registry.\r\n\tError: %s\r\n", error));
 
             const long nFileSize = static_cast<long>(bytes.size());
-            const CString text = DecodeMemberFileText(bytes);
-            bytes.clear();
-            bytes.shrink_to_fit();
+            CString text = TakeMemberFileText(std::move(bytes));
+            bytes = std::string();
             CMemberRecord record;
             if (m_bDelimited) {
-                CDelimitedRecordReader reader(text, m_template.GetDelimiter());
+                CDelimitedRecordReader reader(std::move(text), m_template.GetDelimiter());
                 while (reader.Next(record)) {
                     ++m_nRead;
                     if (!ImportRecord(record)) return false;
                     Progress();
                 }
             } else {
-                CFixedWidthRecordReader reader(text, static_cast<int>(m_layout.GetRecordLength()));
+                CFixedWidthRecordReader reader(std::move(text), static_cast<int>(m_layout.GetRecordLength()));
                 m_nEstimated = reader.CountRecords();
                 Write(CString::Sprintf("\r\nImporting from file %s...\r\n", strFileName));
                 Write(CString::Sprintf("File Size %d bytes\r\n", nFileSize));

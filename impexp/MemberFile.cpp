@@ -108,9 +108,14 @@ int CFixedWidthRecordReader::CountRecords() const {
         const int chars = Utf8Length(m_text);
         return (chars + m_nRecordLength - 1) / m_nRecordLength;
     }
-    CFixedWidthRecordReader copy(CString(m_text), m_nRecordLength);
-    CMemberRecord record;
+    // Non-empty lines, a CR before the line feed not counting.
     int n = 0;
-    while (copy.Next(record)) ++n;
+    for (size_t pos = 0; pos < m_text.size();) {
+        size_t end = m_text.find('\n', pos);
+        if (end == std::string::npos) end = m_text.size();
+        const size_t length = end - pos - (end > pos && m_text[end - 1] == '\r' ? 1 : 0);
+        if (length > 0) ++n;
+        pos = end + 1;
+    }
     return n;
 }

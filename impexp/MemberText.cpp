@@ -110,12 +110,12 @@ std::string Utf8ToWindows1252(std::string_view text) {
     return out;
 }
 
-CString DecodeMemberFileText(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) {
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-        return CString(bytes);
-    }
-    return CString(Windows1252ToUtf8(bytes));
+CString DecodeMemberFileText(std::string_view bytes) { return TakeMemberFileText(std::string(bytes)); }
+
+CString TakeMemberFileText(std::string&& bytes) {
+    if (!IsValidUtf8(bytes)) return CString(Windows1252ToUtf8(bytes));
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    return CString(std::move(bytes));
 }
 
 int Utf8Length(std::string_view text) {

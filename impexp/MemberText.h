@@ -24,6 +24,8 @@ std::string Utf8ToWindows1252(std::string_view text);
 // are valid UTF-8 (a leading byte-order mark dropped), else read as
 // windows-1252.
 CString DecodeMemberFileText(std::string_view bytes);
+// The same, taking the bytes over (no copy when they are UTF-8 already).
+CString TakeMemberFileText(std::string&& bytes);
 
 // The number of characters of a UTF-8 text.
 int Utf8Length(std::string_view text);
