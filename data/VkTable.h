@@ -147,7 +147,10 @@ public:
     // prepared statements.
     void SetPreparedWrites(bool bOn) {
         m_bPreparedWrites = bOn;
-        if (!bOn) m_prepared.clear();
+        if (!bOn) {
+            m_pPreparedInsert = m_pPreparedNewID = nullptr;
+            m_prepared.clear();
+        }
     }
     bool GetPreparedWrites() const { return m_bPreparedWrites; }
     int GetDatabaseType() const { return m_nDatabaseType; }
@@ -329,13 +332,20 @@ protected:
                 } else if constexpr (std::is_same_v<T, double>) {
                     statement.SetDouble(nParameter, v);
                 } else if constexpr (std::is_same_v<T, COleDateTime>) {
-                    // NULL wherever the literal would be NULL (invalid and
-                    // empty dates).
-                    if (FormatValue(row, col) == "NULL") statement.SetNull(nParameter);
-                    else if (col.dateForm == VkDateForm::Date) statement.SetDate(nParameter, v);
-                    else if (col.dateForm == VkDateForm::DateTime) statement.SetDateTime(nParameter, v);
-                    else if (m_nDatabaseType == VK_DB_SQLITE) statement.SetText(nParameter, "1899-12-30 " + v.Format("%H:%M:%S"));
-                    else statement.SetText(nParameter, v.Format("%H:%M:%S"));
+                    // NULL wherever the literal would be NULL: invalid
+                    // dates, and empty ones (except times, which sit on the
+                    // zero date).
+                    if (col.dateForm == VkDateForm::Time) {
+                        if (v.GetStatus() != COleDateTime::valid) statement.SetNull(nParameter);
+                        else if (m_nDatabaseType == VK_DB_SQLITE) statement.SetText(nParameter, "1899-12-30 " + v.Format("%H:%M:%S"));
+                        else statement.SetText(nParameter, v.Format("%H:%M:%S"));
+                    } else if (CVkUFunctions::FormatSQLDate(v, m_nDatabaseType) == "NULL") {
+                        statement.SetNull(nParameter);
+                    } else if (col.dateForm == VkDateForm::Date) {
+                        statement.SetDate(nParameter, v);
+                    } else {
+                        statement.SetDateTime(nParameter, v);
+                    }
                 } else {
                     if (col.nullWhenNotPositive && v <= 0) statement.SetNull(nParameter);
                     else statement.SetLong(nParameter, static_cast<long>(v));
@@ -347,19 +357,23 @@ protected:
     long InsertRowPrepared(const Row& row) {
         const auto& cols = Row::Columns();
         try {
-            CStringArray names, marks;
-            for (size_t i = 1; i < cols.size(); ++i) {
-                names.Add(cols[i].name);
-                marks.Add("?");
+            if (!m_pPreparedInsert) {
+                CStringArray names, marks;
+                for (size_t i = 1; i < cols.size(); ++i) {
+                    names.Add(cols[i].name);
+                    marks.Add("?");
+                }
+                CStringListUtil util;
+                m_pPreparedInsert = &Prepared(CString::Sprintf("INSERT INTO |s|%s|e| (|s|%s|e|) VALUES (%s)", TableName(),
+                                                               util.JoinStringArray("|e|, |s|", names),
+                                                               util.JoinStringArray(", ", marks)));
+                m_pPreparedNewID = &Prepared(CVkUFunctions::GetNewIDSQLString(m_nDatabaseType));
             }
-            CStringListUtil util;
-            CPreparedStatement& insert =
-                Prepared(CString::Sprintf("INSERT INTO |s|%s|e| (|s|%s|e|) VALUES (%s)", TableName(),
-                                          util.JoinStringArray("|e|, |s|", names), util.JoinStringArray(", ", marks)));
+            CPreparedStatement& insert = *m_pPreparedInsert;
             for (size_t i = 1; i < cols.size(); ++i) BindValue(insert, static_cast<int>(i), row, cols[i]);
             insert.Execute();
             long lNewID = -1;
-            if (!Prepared(CVkUFunctions::GetNewIDSQLString(m_nDatabaseType)).ExecuteScalar(lNewID) || lNewID <= 0) {
+            if (!m_pPreparedNewID->ExecuteScalar(lNewID) || lNewID <= 0) {
                 m_strLastError.Format("Could not retrieve new %s id. Add may have failed.", Noun());
                 return -1;
             }
@@ -482,6 +496,9 @@ protected:
     bool m_bPreparedWrites = false;
     // Statements of the prepared writes, by their text with name markers.
     std::map<std::string, std::unique_ptr<CPreparedStatement>> m_prepared;
+    // The insert and new-id statements among them, once prepared.
+    CPreparedStatement* m_pPreparedInsert = nullptr;
+    CPreparedStatement* m_pPreparedNewID = nullptr;
 };
 
 // A table this program only reads: the write operations are not offered.

@@ -675,7 +675,10 @@ long CPreparedStatement::Execute() {
     Run();
     SQLLEN rows = -1;
     if (!Succeeded(SQLRowCount(m_hstmt, &rows))) rows = -1;
-    SQLFreeStmt(m_hstmt, SQL_CLOSE);
+    // Only a result needs closing; closing a statement without one makes
+    // some drivers (SQLite's) compile it again at the next execution.
+    SQLSMALLINT columns = 0;
+    if (Succeeded(SQLNumResultCols(m_hstmt, &columns)) && columns > 0) SQLFreeStmt(m_hstmt, SQL_CLOSE);
     return static_cast<long>(rows);
 }
 

@@ -29,7 +29,8 @@ TEST_P(SchemaTest, CreatesEveryTableAndCanRunTwice) {
         EXPECT_NE(std::find(tables.begin(), tables.end(), name), tables.end()) << name;
     }
     EXPECT_GT(expected, 30);
-    ResetDatabase();
+    // The tables stay: they are the schema the later tests of this process
+    // load (and only empty) through LoadSchema.
 }
 
 TEST_P(SchemaTest, KindsWithoutAnEngineAreRefused) {
