@@ -60,8 +60,7 @@ const char* ProductText(const CString& createdBy) {
     return "";
 }
 
-// The participant fields in the order every record processes them, with the
-// conversion each one takes.
+// The conversion of ExtractTemplateField that a field takes.
 int ConversionOf(int field) {
     switch (field) {
     case VK_FIELD_Gender: return VK_CONVERT_GENDER;
@@ -95,8 +94,9 @@ private:
     bool MarkIneligible();
     // Reads one record; false on a fatal error (message written).
     bool ImportRecord(const CMemberRecord& record);
-    // The value of a field of the current record; false when it gives none.
-    // A delimited field number beyond the record makes the record bad.
+    // The value of a field of the current record; false when the field is
+    // not in the file (or beyond the fields of a delimited record, which
+    // ImportRecord has refused before).
     bool FieldValue(int field, CString& out);
     void Progress();
 
@@ -129,8 +129,8 @@ bool CParticipantImport::FieldValue(int field, CString& out) {
     }
     const int number = std::atoi(spec[VK_PART_START]);
     if (number <= 0 || number > static_cast<int>(m_pRecord->fields.size())) return false;
-    // A delimited field is its whole piece (an empty piece gives nothing,
-    // which the caller decides).
+    // A delimited field is its whole text, blanks trimmed (the caller
+    // decides what an empty one does).
     out = TrimBlanks(m_pRecord->fields[static_cast<size_t>(number - 1)]);
     return true;
 }
@@ -178,7 +178,7 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
         return true;
     }
 
-    // The member id: the whole piece of a delimited record, as it stands;
+    // The member id: the whole field of a delimited record, as it stands;
     // the field of a fixed-width record without its trailing blanks.
     CString memberID;
     const CVkFieldSpec& idSpec = m_layout.GetField(VK_FIELD_MemberID);
@@ -221,7 +221,7 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
     bool bCategoryGiven = false;
     for (int field = VK_FIELD_MemberID + 1; field < VK_FIELD_COUNT; ++field) {
         if (!FieldValue(field, value)) continue;
-        // An empty piece of a delimited record leaves the stored value; a
+        // An empty field of a delimited record leaves the stored value; a
         // blank gender is never taken for one of the two.
         if (m_bDelimited && value.IsEmpty() && field != VK_FIELD_Gender) continue;
         const CString format = m_layout.GetFieldPart(field, VK_PART_FORMAT);
