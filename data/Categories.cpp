@@ -1,5 +1,9 @@
 #include "Categories.h"
 
+namespace {
+bool SameText(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
+}  // namespace
+
 const CVkColumns<CCategory>& CCategory::Columns() {
     static const CVkColumns<CCategory> columns = {
         {"id", &CCategory::id},
@@ -13,11 +17,149 @@ const CVkColumns<CCategory>& CCategory::Columns() {
     return columns;
 }
 
+CString CCategory::Validate() const {
+    CString errors;
+    if (category_name.IsEmpty()) errors += "Must have a category name.\r\n";
+    if (participant_limit && number_of_participants <= 0)
+        errors += "Participant Limit must be greater than zero (0).\r\n";
+    if (id > 0 && id == parent_id) errors += "Can't be a sub-category of itself.\r\n";
+    return errors;
+}
+
+CString CCategories::UniquenessErrors(const CCategory& row, bool bUpdate) {
+    // A top category stored with parent 0 is compared with those of -1.
+    CString filter = CString::Sprintf("|s|category_name|e| = %s AND |s|parent_id|e| %s", Quote(row.GetCategoryName()),
+                                      row.GetParentID() < 1 ? CString("= -1") : CString::Sprintf("= %ld", row.GetParentID()));
+    if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.GetID());
+    return Exists(filter) ? "Category name must be unique.\r\n" : "";
+}
+
+bool CCategories::CreateCategoryTable(long lID) {
+    const char* type = m_nDatabaseType == VK_DB_ACCESS ? "TEXT(50)" : "VARCHAR(50)";
+    return Execute(CString::Sprintf("CREATE TABLE |s|category_%ld|e| (|s|place_holder|e| %s)", lID, type));
+}
+
+bool CCategories::DropCategoryTable(long lID) {
+    const bool ifExists = m_nDatabaseType == VK_DB_MYSQL || m_nDatabaseType == VK_DB_SQLITE;
+    return Execute(CString::Sprintf("DROP TABLE %s|s|category_%ld|e|", ifExists ? "IF EXISTS " : "", lID));
+}
+
+long CCategories::Add(CCategory* pRow) {
+    const long lID = CVkTable::Add(pRow);
+    if (lID <= 0 || pRow->GetParentID() >= 1) return lID;
+    if (!CreateCategoryTable(lID)) {
+        // Without its table the category is not added: a retry must not
+        // fail as "not unique".
+        const CString error = m_strLastError;
+        Execute(CString::Sprintf("DELETE FROM |s|categories|e| WHERE |s|id|e| = %ld", lID));
+        m_strLastError = error;
+        return -1;
+    }
+    return lID;
+}
+
+bool CCategories::Update(CCategory* pRow) {
+    // Whether the stored row is a top category (with a table) before the
+    // change.
+    bool wasTop = false;
+    if (pRow->GetID() > 0) {
+        const int found = GetCategoryByID(pRow->GetID(), "parent_id", "");
+        if (found < 0) return false;
+        wasTop = found > 0 && GetAt(0)->GetParentID() < 1;
+    }
+    if (!CVkTable::Update(pRow)) return false;
+    const bool isTop = pRow->GetParentID() < 1;
+    if (wasTop && !isTop) return DropCategoryTable(pRow->GetID());
+    if (!wasTop && isTop) return CreateCategoryTable(pRow->GetID());
+    return true;
+}
+
+bool CCategories::Delete(long lID, long lNewCategoryID, bool bIsSubCategory) {
+    if (lID < 1) {
+        m_strLastError = "No category to delete.";
+        return false;
+    }
+    const bool ok = RunAtomically([&] {
+        if (!Execute(CString::Sprintf("UPDATE |s|participants|e| SET |s|category_id|e| = %ld WHERE |s|category_id|e| = %ld",
+                                      lNewCategoryID, lID)))
+            return false;
+        if (!bIsSubCategory) {
+            // The members of its sub-categories move as well: they would
+            // otherwise keep the id of a category that is gone.
+            if (!Execute(CString::Sprintf("UPDATE |s|participants|e| SET |s|category_id|e| = %ld WHERE |s|category_id|e| IN "
+                                          "(SELECT |s|id|e| FROM |s|categories|e| WHERE |s|parent_id|e| = %ld)",
+                                          lNewCategoryID, lID)) ||
+                !Execute(CString::Sprintf("DELETE FROM |s|categories|e| WHERE |s|parent_id|e| = %ld", lID)))
+                return false;
+        }
+        return Execute(CString::Sprintf("DELETE FROM |s|categories|e| WHERE |s|id|e| = %ld", lID));
+    });
+    if (!ok) return false;
+    // After the rows' transaction: some kinds commit at DDL.
+    return bIsSubCategory || DropCategoryTable(lID);
+}
+
 int CCategories::GetCategoryByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
+}
+
+int CCategories::GetCategoriesByParentID(long lParentID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("|s|parent_id|e| = %ld", lParentID), strOrder);
 }
 
 long CCategories::GetParentID(long lID) {
     if (GetCategoryByID(lID, "parent_id", "") <= 0) return -1;
     return GetAt(0)->GetParentID();
+}
+
+bool CCategories::LoadCategories() {
+    m_loaded.clear();
+    m_bLoaded = false;
+    if (Select("", "", "|s|id|e|") < 0) return false;
+    for (const CCategory* pRow : m_arrRows) m_loaded.push_back(*pRow);
+    RemoveAll();
+    m_bLoaded = true;
+    return true;
+}
+
+const CCategory* CCategories::FindLoaded(const std::function<bool(const CCategory&)>& match) const {
+    for (const CCategory& c : m_loaded)
+        if (match(c)) return &c;
+    return nullptr;
+}
+
+CString CCategories::GetCategoryName(long lID) {
+    if (m_bLoaded) {
+        const CCategory* c = FindLoaded([&](const CCategory& r) { return r.GetID() == lID; });
+        return c ? c->GetCategoryName() : CString();
+    }
+    if (GetCategoryByID(lID, "category_name", "") <= 0) return CString();
+    return GetAt(0)->GetCategoryName();
+}
+
+long CCategories::GetCategoryID(CString strCategory, CString strSubCategory) {
+    long lParentID = -1;
+    CString strName = strCategory;
+    if (!strSubCategory.IsEmpty()) {
+        lParentID = GetCategoryID(strCategory, "");
+        strName = strSubCategory;
+    }
+    if (m_bLoaded) {
+        const CCategory* c = FindLoaded(
+            [&](const CCategory& r) { return r.GetParentID() == lParentID && SameText(r.GetCategoryName(), strName); });
+        return c ? c->GetID() : -1;
+    }
+    if (Select("id", CString::Sprintf("|s|category_name|e| = %s AND |s|parent_id|e| = %ld", Quote(strName), lParentID),
+               "") <= 0)
+        return -1;
+    return GetAt(0)->GetID();
+}
+
+long CCategories::GetCategoryIDByBlockCode(CString strBlockCode) {
+    if (m_bLoaded) {
+        const CCategory* c = FindLoaded([&](const CCategory& r) { return SameText(r.GetBlockCode(), strBlockCode); });
+        return c ? c->GetID() : -1;
+    }
+    if (Select("id", "|s|block_code|e| = " + Quote(strBlockCode), "") <= 0) return -1;
+    return GetAt(0)->GetID();
 }

@@ -1,7 +1,10 @@
 // Membership categories of the participant registry, in two levels: top
-// categories (parent_id -1) and their sub-categories. This program only
-// reads them; the participant library edits them.
+// categories (parent_id -1) and their sub-categories. Every top category
+// added here gets a table of its own, category_<id>, for the sibling
+// products; nothing in this system reads its rows.
 #pragma once
+
+#include <vector>
 
 #include "VkTable.h"
 
@@ -16,19 +19,64 @@ class CCategory : public CObject {
     VK_COLUMN(long, number_of_participants, NumberOfParticipants, 0)
     VK_COLUMN(CString, added_by, AddedBy, "")
 public:
+    // One line per problem, each ending "\r\n"; empty when the row is valid.
+    CString Validate() const;
     static const CVkColumns<CCategory>& Columns();
 };
 
-class CCategories : public CVkReadOnlyTable<CCategory> {
+class CCategories : public CVkTable<CCategory> {
 public:
-    explicit CCategories(CDatabase* pDatabase = nullptr) : CVkReadOnlyTable(pDatabase) {}
+    explicit CCategories(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
+
+    // A category name is unique among the categories of one parent. Add
+    // creates the table category_<id> of a new top category; when that
+    // fails the category row is taken out again and the result is -1.
+    long Add(CCategory* pRow);
+    // An update that turns a top category into a sub-category drops its
+    // table, and one that turns a sub-category into a top category creates
+    // one.
+    bool Update(CCategory* pRow);
+    // Deletes a category and moves its members to lNewCategoryID. A top
+    // category takes its sub-categories with it (their members are moved
+    // too) and its table is dropped. The row changes are one transaction;
+    // the table is dropped after it.
+    bool Delete(long lID, long lNewCategoryID, bool bIsSubCategory);
 
     int GetCategoryByID(long lID, CString strColumns, CString strOrder);
+    int GetCategoriesByParentID(long lParentID, CString strColumns, CString strOrder);
     // The top category of a sub-category; -1 for a top category and for an
     // id with no row.
     long GetParentID(long lID);
 
+    // The finders of the import. Names and codes compare as the database
+    // compares texts (without regard to case).
+    // The name of a category; "" when there is none (or on an error).
+    CString GetCategoryName(long lID);
+    // The top category of that name when strSubCategory is empty, else the
+    // sub-category of that name under it; -1 when none is found. A
+    // sub-category whose top category is missing is looked for among the
+    // top categories (the parent -1 of the missing one).
+    long GetCategoryID(CString strCategory, CString strSubCategory);
+    // A category (top or sub) with that block code; -1 when none.
+    long GetCategoryIDByBlockCode(CString strBlockCode);
+
+    // Bulk work: reads every category once; the three finders above then
+    // answer from memory (the rows held are left alone). False on a
+    // database error.
+    bool LoadCategories();
+
 protected:
     const char* TableName() const override { return "categories"; }
     const char* Noun() const override { return "category"; }
+    CString UniquenessErrors(const CCategory& row, bool bUpdate) override;
+
+private:
+    // CREATE or DROP of the table of a top category.
+    bool CreateCategoryTable(long lID);
+    bool DropCategoryTable(long lID);
+    // The first category held in memory that matches, or nullptr.
+    const CCategory* FindLoaded(const std::function<bool(const CCategory&)>& match) const;
+
+    bool m_bLoaded = false;
+    std::vector<CCategory> m_loaded;
 };

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -157,6 +158,105 @@ CString CDynamicField::AsString() const {
     CString s = AsText();
     s.TrimRight();
     return s;
+}
+
+bool CDynamicField::AsBool() const {
+    if (m_bNull) return false;
+    switch (m_dwType) {
+    case DBVT_BOOL: return m_boolVal != 0;
+    case DBVT_UCHAR: return m_chVal == 'T' || m_chVal == '1';
+    case DBVT_SHORT: return m_iVal != 0;
+    case DBVT_LONG: return m_lVal != 0;
+    case DBVT_SINGLE: return m_fltVal != 0.0f;
+    case DBVT_DOUBLE: return m_dblVal != 0.0;
+    case DBVT_STRING: return !m_pstring->IsEmpty() && ((*m_pstring)[0] == 'T' || (*m_pstring)[0] == '1');
+    default: return false;  // dates, long binary, unbound
+    }
+}
+
+CDynamicField& CDynamicField::SetValue(bool value) {
+    switch (m_dwType) {
+    case DBVT_BOOL: m_boolVal = value ? TRUE : FALSE; break;
+    case DBVT_UCHAR: m_chVal = static_cast<unsigned char>(value ? 'T' : 'F'); break;
+    case DBVT_SHORT: m_iVal = value ? 1 : 0; break;
+    case DBVT_LONG: m_lVal = value ? 1 : 0; break;
+    case DBVT_SINGLE: m_fltVal = value ? 1.0f : 0.0f; break;
+    case DBVT_DOUBLE: m_dblVal = value ? 1.0 : 0.0; break;
+    case DBVT_STRING: *m_pstring = value ? "T" : "F"; break;
+    default: return *this;
+    }
+    m_bNull = FALSE;
+    return *this;
+}
+
+CDynamicField& CDynamicField::SetValue(int value) { return SetValue(static_cast<long>(value)); }
+
+CDynamicField& CDynamicField::SetValue(long value) {
+    switch (m_dwType) {
+    case DBVT_BOOL: m_boolVal = value != 0 ? TRUE : FALSE; break;
+    case DBVT_UCHAR: m_chVal = static_cast<unsigned char>(value & 0xFF); break;
+    case DBVT_SHORT:
+        m_iVal = static_cast<short>(std::clamp<long>(value, std::numeric_limits<short>::min(), std::numeric_limits<short>::max()));
+        break;
+    case DBVT_LONG: m_lVal = value; break;
+    case DBVT_SINGLE: m_fltVal = static_cast<float>(value); break;
+    case DBVT_DOUBLE: m_dblVal = static_cast<double>(value); break;
+    case DBVT_STRING: m_pstring->Format("%ld", value); break;
+    default: return *this;
+    }
+    m_bNull = FALSE;
+    return *this;
+}
+
+CDynamicField& CDynamicField::SetValue(const COleDateTime& value) {
+    const bool valid = value.GetStatus() == COleDateTime::valid;
+    if (m_dwType == DBVT_DATE) {
+        if (!valid) {
+            *m_pdate = TIMESTAMP_STRUCT{};
+            m_bNull = TRUE;
+            return *this;
+        }
+        *m_pdate = TIMESTAMP_STRUCT{};
+        m_pdate->year = static_cast<SQLSMALLINT>(value.GetYear());
+        m_pdate->month = static_cast<SQLUSMALLINT>(value.GetMonth());
+        m_pdate->day = static_cast<SQLUSMALLINT>(value.GetDay());
+        m_pdate->hour = static_cast<SQLUSMALLINT>(value.GetHour());
+        m_pdate->minute = static_cast<SQLUSMALLINT>(value.GetMinute());
+        m_pdate->second = static_cast<SQLUSMALLINT>(value.GetSecond());
+        m_pdate->fraction = 0;
+    } else if (m_dwType == DBVT_STRING) {
+        *m_pstring = valid ? value.Format() : CString();
+    } else {
+        return *this;
+    }
+    m_bNull = FALSE;
+    return *this;
+}
+
+CDynamicField& CDynamicField::SetValue(const CString& value) { return SetValue(value.GetString()); }
+
+CDynamicField& CDynamicField::SetValue(const char* value) {
+    const char* text = value ? value : "";
+    switch (m_dwType) {
+    case DBVT_BOOL: m_boolVal = (text[0] == 'T' || text[0] == '1') ? TRUE : FALSE; break;
+    case DBVT_UCHAR: m_chVal = static_cast<unsigned char>(text[0]); break;
+    case DBVT_SHORT:
+        m_iVal = static_cast<short>(
+            std::clamp<long>(LeadingLong(text), std::numeric_limits<short>::min(), std::numeric_limits<short>::max()));
+        break;
+    case DBVT_LONG: m_lVal = LeadingLong(text); break;
+    case DBVT_SINGLE: m_fltVal = static_cast<float>(LeadingDouble(text)); break;
+    case DBVT_DOUBLE: m_dblVal = LeadingDouble(text); break;
+    case DBVT_DATE: {
+        COleDateTime date;
+        if (!date.ParseDateTime(text)) return *this;
+        return SetValue(date);
+    }
+    case DBVT_STRING: *m_pstring = text; break;
+    default: return *this;
+    }
+    m_bNull = FALSE;
+    return *this;
 }
 
 // -------------------------------------------------------- CDynamicRecordset

@@ -54,6 +54,25 @@ public:
     CString AsText() const;
     // AsText without trailing white space.
     CString AsString() const;
+    // The value as a truth: false for NULL or an unbound column; yes/no as
+    // it is; a byte that is 'T' or '1'; a number other than zero; a text
+    // whose first character is 'T' or '1' ("True" is true, "true" is not);
+    // false for dates and long binary.
+    bool AsBool() const;
+
+    // Set a new value, converted to the column's kind; the field is then
+    // no longer NULL. A kind a value does not convert to keeps its value
+    // (a number or truth into a date column). Numbers are written as text
+    // in the "C" locale, and texts read as numbers and dates the same way
+    // everywhere: a text that is no date leaves a date column as it was; a
+    // date that is not valid makes a date column NULL and a text column
+    // empty. Out-of-range numbers are clamped to the column's range.
+    CDynamicField& SetValue(bool value);
+    CDynamicField& SetValue(int value);
+    CDynamicField& SetValue(long value);
+    CDynamicField& SetValue(const COleDateTime& value);
+    CDynamicField& SetValue(const CString& value);
+    CDynamicField& SetValue(const char* value);
 
     // TRUE when the column is NULL in the current row (and before a fetch).
     BOOL m_bNull = TRUE;

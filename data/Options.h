@@ -37,6 +37,23 @@ class CVkOptionTable : public CVkTable<Row> {
 public:
     using CVkTable<Row>::CVkTable;
 
+    // Stores the value under the name: changes the flag of the name's row
+    // (its id kept), or adds a row when the name has none. False when the
+    // write or the look-up fails (GetLastError).
+    bool SetOption(const CString& strOption, const CString& strFlag) {
+        const int found = SelectByOption(strOption, "");
+        if (found < 0) return false;
+        if (found == 0) {
+            Row row;
+            row.SetOption(strOption);
+            row.SetFlag(strFlag);
+            return this->Add(&row) >= 1;
+        }
+        Row row = *this->GetAt(0);
+        row.SetFlag(strFlag);
+        return this->Update(&row);
+    }
+
 protected:
     int SelectByOption(const CString& strOption, const CString& strColumns) {
         return this->Select(strColumns, "|s|option|e| = " + this->Quote(strOption), "|s|id|e|");
@@ -72,8 +89,9 @@ class COptions : public CVkOptionTable<COption> {
 public:
     explicit COptions(CDatabase* pDatabase = nullptr) : CVkOptionTable(pDatabase) {}
 
-    // Loads the rows of the named option.
+    // Loads the rows of the named option (the name is a quoted literal).
     int GetOptionByOption(CString strOption, CString strColumns) { return SelectByOption(strOption, strColumns); }
+    using CVkOptionTable::SelectByOption;
     // "Save mask as part of the member number." is ticked.
     bool IsSaveMask() { return IsOptionOne("Save_Mask"); }
     // "Show New Member dialog if member not found." is ticked.

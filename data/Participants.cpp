@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include "Categories.h"
 #include "Profile.h"
 #include "ProgramFolder.h"
 
@@ -30,8 +31,10 @@ CString GetMemberIDSalt() {
     return salt;
 }
 
-CString HashMemberID(CString strMemberID) {
-    const CString framed = CString::Sprintf("--%s--%s--", GetMemberIDSalt(), strMemberID);
+CString HashMemberID(CString strMemberID) { return HashMemberID(strMemberID, GetMemberIDSalt()); }
+
+CString HashMemberID(const CString& strMemberID, const CString& strSalt) {
+    const CString framed = CString::Sprintf("--%s--%s--", strSalt, strMemberID);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(framed.GetString(), static_cast<size_t>(framed.GetLength()), digest, &length, EVP_sha1(),
@@ -142,11 +145,51 @@ int CParticipants::GetParticipantByID(long lID, CString strColumns, CString strO
 }
 
 int CParticipants::GetParticipantByMemberID(CString strMemberID, CString strColumns) {
-    return Select(strColumns, CString::Sprintf("|s|member_id|e| = '%s'", HashMemberID(strMemberID)), "");
+    if (m_bMemberIDsLoaded) {
+        const long lID = GetIDByMemberID(strMemberID);
+        if (lID < 1) {
+            RemoveAll();
+            return 0;
+        }
+        return GetParticipantByID(lID, strColumns, "");
+    }
+    return Select(strColumns, CString::Sprintf("|s|member_id|e| = '%s'", HashMemberID(strMemberID, m_strSalt)), "");
 }
 
-CString CParticipants::MemberIDErrors(const CString& strFilter) {
-    const int found = Select("id", strFilter, "");
+bool CParticipants::LoadMemberIDs() {
+    m_memberIDs.clear();
+    m_bMemberIDsLoaded = false;
+    // The digests are read as they are stored: rows never carry them.
+    const bool ok = ForEachRecord("SELECT |s|id|e|, |s|member_id|e| FROM |s|participants|e|", [&](CDynamicRecordset& rs) {
+        const CDynamicField* digest = rs.GetField(1);
+        if (!digest->m_bNull) m_memberIDs.emplace(digest->AsString(), rs.GetField(0)->AsLong());
+    });
+    if (!ok) {
+        m_memberIDs.clear();
+        return false;
+    }
+    m_bMemberIDsLoaded = true;
+    return true;
+}
+
+long CParticipants::GetIDByMemberID(const CString& strMemberID) {
+    const CString digest = HashMemberID(strMemberID, m_strSalt);
+    if (m_bMemberIDsLoaded) {
+        const auto it = m_memberIDs.find(digest);
+        return it == m_memberIDs.end() ? -1 : it->second;
+    }
+    if (Select("id", CString::Sprintf("|s|member_id|e| = '%s'", digest), "|s|id|e|") <= 0) return -1;
+    return GetAt(0)->GetID();
+}
+
+CString CParticipants::MemberIDErrors(const CString& strDigest, long lOwnID) {
+    if (m_bMemberIDsLoaded) {
+        const auto it = m_memberIDs.find(strDigest);
+        return it != m_memberIDs.end() && it->second != lOwnID ? "Member ID already exist.\r\n" : "";
+    }
+    CString filter = CString::Sprintf("|s|member_id|e| = '%s'", strDigest);
+    if (lOwnID > 0) filter += CString::Sprintf(" AND |s|id|e| <> %ld", lOwnID);
+    const int found = Select("id", filter, "");
     if (found > 0) return "Member ID already exist.\r\n";
     // A test that cannot run must not let a duplicate member id through.
     if (found < 0) return m_strLastError + "\r\n";
@@ -157,10 +200,10 @@ CString CParticipants::DuplicateErrors(const CParticipant& /*row*/, bool /*bUpda
     return "Member ID already exist.\r\n";
 }
 
-CParticipant CParticipants::StoredForm(const CParticipant& row) {
+CParticipant CParticipants::StoredForm(const CParticipant& row) const {
     CParticipant stored = row;
     if (!row.member_id.IsEmpty()) {
-        stored.member_id = HashMemberID(row.member_id);
+        stored.member_id = HashMemberID(row.member_id, m_strSalt);
         stored.member_id_last_four = LastCharacters(row.member_id, 4);
     } else {
         stored.member_id_last_four.Empty();
@@ -175,28 +218,74 @@ CParticipant CParticipants::StoredForm(const CParticipant& row) {
 }
 
 CString CParticipants::UniquenessErrors(const CParticipant& row, bool bUpdate) {
-    // An update tests only a new member id of a valid row.
-    if (bUpdate && (row.id < 1 || row.member_id.IsEmpty())) return CString();
-    CString filter = CString::Sprintf("|s|member_id|e| = '%s'", HashMemberID(row.member_id));
-    if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.id);
-    return MemberIDErrors(filter);
+    // Only a new member id is tested, and on an update only for a valid row.
+    if (row.member_id.IsEmpty() || (bUpdate && row.id < 1)) return CString();
+    return MemberIDErrors(HashMemberID(row.member_id, m_strSalt), bUpdate ? row.id : -1);
 }
 
 long CParticipants::Add(CParticipant* pRow) {
     m_strLastError = CheckRow(*pRow, false);
+    const CParticipant stored = StoredForm(*pRow);
     if (!m_strLastError.IsEmpty()) return -1;
-    return InsertRow(StoredForm(*pRow));
+    const long lID = InsertRow(stored);
+    if (lID > 0 && m_bMemberIDsLoaded && !stored.member_id.IsEmpty()) m_memberIDs[stored.member_id] = lID;
+    return lID;
 }
 
 bool CParticipants::Update(CParticipant* pRow) {
     m_strLastError = CheckRow(*pRow, true);
+    const CParticipant stored = StoredForm(*pRow);
+    const bool withMemberID = !pRow->member_id.IsEmpty();
     if (!m_strLastError.IsEmpty()) return false;
+
+    // A new member id of a participant whose digest is held in memory: the
+    // old digest is no longer taken.
+    CString oldDigest;
+    const bool moveDigest = m_bMemberIDsLoaded && withMemberID && [&] {
+        const auto it = m_memberIDs.find(stored.member_id);
+        return it == m_memberIDs.end() || it->second != pRow->id;
+    }();
+    if (moveDigest &&
+        !ForEachRecord(CString::Sprintf("SELECT |s|member_id|e| FROM |s|participants|e| WHERE |s|id|e| = %ld", pRow->id),
+                       [&](CDynamicRecordset& rs) { oldDigest = rs.GetField(0)->AsString(); }))
+        return false;
 
     // Every column but the id; without a new member id the stored digest
     // and last four stay as they are.
-    const CParticipant stored = StoredForm(*pRow);
-    const bool withMemberID = !pRow->member_id.IsEmpty();
-    return UpdateRow(stored, [&](const char* name) {
-        return withMemberID || (CString(name) != "member_id" && CString(name) != "member_id_last_four");
-    });
+    if (!UpdateRow(stored, [&](const char* name) {
+            return withMemberID || (CString(name) != "member_id" && CString(name) != "member_id_last_four");
+        }))
+        return false;
+    if (moveDigest) {
+        const auto it = m_memberIDs.find(oldDigest);
+        if (it != m_memberIDs.end() && it->second == pRow->id) m_memberIDs.erase(it);
+        m_memberIDs[stored.member_id] = pRow->id;
+    }
+    return true;
+}
+
+bool CParticipants::MarkIneligible(const char* column, long lCategoryID) {
+    CString condition;
+    if (lCategoryID >= 1) {
+        condition.Format(" WHERE |s|category_id|e| IN (%ld", lCategoryID);
+        CCategories categories(m_pDatabase);
+        if (categories.GetCategoriesByParentID(lCategoryID, "id", "") < 0) {
+            m_strLastError = categories.GetLastError();
+            return false;
+        }
+        for (int i = 0; i < categories.GetSize(); ++i) condition.AppendFormat(", %ld", categories.GetAt(i)->GetID());
+        condition += ")";
+    }
+    return Execute(CString::Sprintf("UPDATE |s|participants|e| SET |s|%s|e| = 0%s", column, condition));
+}
+
+bool CParticipants::MarkIneligibleForQB(long lCategoryID) { return MarkIneligible("qb_active", lCategoryID); }
+bool CParticipants::MarkIneligibleForLQ(long lCategoryID) { return MarkIneligible("lq_active", lCategoryID); }
+bool CParticipants::MarkIneligibleForBX(long lCategoryID) { return MarkIneligible("bx_active", lCategoryID); }
+
+bool CParticipants::MarkIneligibleByDates(long lCategoryID) {
+    const CString date = CVkUFunctions::FormatSQLDate(COleDateTime(2000, 1, 1, 0, 0, 0), m_nDatabaseType);
+    const CString condition = lCategoryID > 0 ? CString::Sprintf(" WHERE |s|category_id|e| = %ld", lCategoryID) : CString();
+    return Execute(CString::Sprintf("UPDATE |s|participants|e| SET |s|start_date|e| = %s, |s|end_date|e| = %s%s", date,
+                                    date, condition));
 }

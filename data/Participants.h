@@ -8,6 +8,8 @@
 // member id in clear; a loaded row never carries it (nor the digest).
 #pragma once
 
+#include <unordered_map>
+
 #include "VkTable.h"
 
 // The member-id salt: key "member_id_salt" of section "database" in
@@ -21,6 +23,8 @@ CString GetMemberIDSalt();
 // trimmed, case and separators kept), so a caller must always pass the same
 // member in the same form.
 CString HashMemberID(CString strMemberID);
+// The same with a salt the caller has read once (bulk work).
+CString HashMemberID(const CString& strMemberID, const CString& strSalt);
 
 class CParticipant : public CObject {
     VK_COLUMN(long, id, ID, -1)
@@ -124,7 +128,7 @@ private:
 
 class CParticipants : public CVkTable<CParticipant> {
 public:
-    explicit CParticipants(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
+    explicit CParticipants(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase), m_strSalt(GetMemberIDSalt()) {}
 
     // Select and SelectBySQL never put the stored digest into a row: a
     // requested member_id loads as empty text.
@@ -145,6 +149,30 @@ public:
     // Participants are never deleted by this program.
     bool Delete(long lID) = delete;
 
+    // Take one product's eligibility away (qb_active, lq_active, bx_active
+    // to 0) from the participants of a category and of its direct
+    // sub-categories, or from every participant when lCategoryID is below 1.
+    // One statement each; false on a database error (GetLastError).
+    bool MarkIneligibleForQB(long lCategoryID);
+    bool MarkIneligibleForLQ(long lCategoryID);
+    bool MarkIneligibleForBX(long lCategoryID);
+    // The facility product's form: start_date and end_date become 1 January
+    // 2000 for the participants of that category alone (sub-categories
+    // keep theirs), or for every participant when lCategoryID is below 1.
+    bool MarkIneligibleByDates(long lCategoryID);
+
+    // Bulk work (an import): reads once the id of every stored member-id
+    // digest. From then on GetIDByMemberID and GetParticipantByMemberID
+    // answer who has a member id from memory, Add and Update test member-id
+    // uniqueness against it, and Add remembers what it adds. Meant for a
+    // run that holds the registry in one transaction on one connection.
+    // False on a database error.
+    bool LoadMemberIDs();
+    bool HasMemberIDs() const { return m_bMemberIDsLoaded; }
+    // The id of the participant with that member id; -1 when there is none
+    // (or the look-up fails: then GetLastError says why).
+    long GetIDByMemberID(const CString& strMemberID);
+
 protected:
     const char* TableName() const override { return "participants"; }
     const char* Noun() const override { return "participants"; }
@@ -155,11 +183,19 @@ protected:
     CString DuplicateErrors(const CParticipant& row, bool bUpdate) override;
 
 private:
-    // The line to add when the member id is taken by another participant
-    // (or the test cannot run); empty when it is free.
-    CString MemberIDErrors(const CString& strFilter);
+    // The line to add when the member id of that digest is taken by a
+    // participant other than lOwnID (or the test cannot run); empty when
+    // it is free.
+    CString MemberIDErrors(const CString& strDigest, long lOwnID);
     // The row as it is written: the phones joined with their area codes,
     // the member-id digest and last four, the current modification time.
-    static CParticipant StoredForm(const CParticipant& row);
+    CParticipant StoredForm(const CParticipant& row) const;
     void ClearLoadedMemberIDs();
+    bool MarkIneligible(const char* column, long lCategoryID);
+
+    // The member-id salt, read once per table object.
+    CString m_strSalt;
+    bool m_bMemberIDsLoaded = false;
+    // Stored digest -> participant id (LoadMemberIDs).
+    std::unordered_map<CString, long> m_memberIDs;
 };

@@ -16,10 +16,15 @@ CString VkSchemaFileName(int nDatabaseType) {
     }
 }
 
+CString VkMemberSchemaFileName(int nDatabaseType) {
+    const CString name = VkSchemaFileName(nDatabaseType);
+    return name.IsEmpty() ? name : "member-" + name;
+}
+
 CString VkSchemaFolder() { return GetProgramFolder() + "/schema"; }
 
-bool VkCreateSchema(CDatabase& db, int nDatabaseType, const CString& strFolder, CString& strError) {
-    const CString name = VkSchemaFileName(nDatabaseType);
+bool VkCreateSchema(CDatabase& db, int nDatabaseType, const CString& strFolder, CString& strError, bool bMember) {
+    const CString name = bMember ? VkMemberSchemaFileName(nDatabaseType) : VkSchemaFileName(nDatabaseType);
     if (name.IsEmpty()) {
         strError.Format("Database kind %d cannot be created here.", nDatabaseType);
         return false;

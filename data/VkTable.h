@@ -11,6 +11,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -85,6 +88,7 @@ public:
     }
     virtual ~CVkTable() {
         RemoveAll();
+        m_prepared.clear();  // before the connection closes
         if (m_bOwnDatabase) m_pDatabase->Close();
     }
     CVkTable(const CVkTable&) = delete;
@@ -151,6 +155,21 @@ public:
     }
     CString GetLastError() const { return m_strLastError; }
     CDatabase* GetDatabase() const { return m_pDatabase; }
+
+    // Bulk work (an import): while on, every row this table inserts or
+    // updates is written by a statement prepared once on the connection,
+    // with the row's values bound to it rather than written into its text.
+    // Validation, uniqueness tests and whatever else the table does around
+    // the write stay exactly as they are. Off (the default) frees the
+    // prepared statements.
+    void SetPreparedWrites(bool bOn) {
+        m_bPreparedWrites = bOn;
+        if (!bOn) {
+            m_pPreparedInsert = m_pPreparedNewID = nullptr;
+            m_prepared.clear();
+        }
+    }
+    bool GetPreparedWrites() const { return m_bPreparedWrites; }
     int GetDatabaseType() const { return m_nDatabaseType; }
 
 protected:
@@ -174,6 +193,9 @@ protected:
     // Lines to add to the last-error text when the row is not unique; the
     // row itself is excluded when bUpdate.
     virtual CString UniquenessErrors(const Row& /*row*/, bool /*bUpdate*/) { return CString(); }
+    // A result column that no binding of the row names (a table whose row
+    // keeps some columns in a form of its own); the default skips it.
+    virtual void StoreOtherColumn(Row& /*row*/, const CString& /*name*/, const CDynamicField& /*field*/) {}
     // Statements run after the row itself is deleted.
     virtual bool DeleteDependents(long /*lID*/) { return true; }
     // The lines when a unique index of the schema refused the row (another
@@ -308,6 +330,7 @@ protected:
     long InsertRow(const Row& row) {
         m_strLastError = TooLongErrors(row);
         if (!m_strLastError.IsEmpty()) return -1;
+        if (m_bPreparedWrites) return InsertRowPrepared(row);
         CStringArray names, values;
         const auto& cols = Row::Columns();
         for (size_t i = 1; i < cols.size(); ++i) {
@@ -353,11 +376,124 @@ protected:
     bool UpdateRow(const Row& row, const std::function<bool(const char*)>& include = {}) {
         m_strLastError = TooLongErrors(row, include);
         if (!m_strLastError.IsEmpty()) return false;
+        if (m_bPreparedWrites) return UpdateRowPrepared(row, include);
         if (Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = %ld", TableName(), SetList(row, include),
                                      row.GetID())))
             return true;
         OnWriteFailed(row, true);
         return false;
+    }
+
+    // ---- prepared writes (SetPreparedWrites)
+
+    // The statement of that text (with name markers), prepared on the first
+    // call and kept while prepared writes are on. Throws CDBException*.
+    CPreparedStatement& Prepared(const CString& strSQL) {
+        auto& slot = m_prepared[strSQL.str()];
+        if (!slot) {
+            auto statement = std::make_unique<CPreparedStatement>(m_pDatabase);
+            statement->Prepare(CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType));
+            slot = std::move(statement);
+        }
+        return *slot;
+    }
+
+    // Binds one column of a row to a parameter, as FormatValue writes it.
+    void BindValue(CPreparedStatement& statement, int nParameter, const Row& row, const CVkColumn<Row>& col) const {
+        std::visit(
+            [&](auto member) {
+                const auto& v = row.*member;
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, CString>) {
+                    statement.SetText(nParameter, v);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    statement.SetLong(nParameter, v ? 1 : 0);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    statement.SetDouble(nParameter, v);
+                } else if constexpr (std::is_same_v<T, COleDateTime>) {
+                    // NULL wherever the literal would be NULL: invalid
+                    // dates, and empty ones (except times, which sit on the
+                    // zero date).
+                    if (col.dateForm == VkDateForm::Time) {
+                        if (v.GetStatus() != COleDateTime::valid) statement.SetNull(nParameter);
+                        else if (m_nDatabaseType == VK_DB_SQLITE) statement.SetText(nParameter, "1899-12-30 " + v.Format("%H:%M:%S"));
+                        else statement.SetText(nParameter, v.Format("%H:%M:%S"));
+                    } else if (CVkUFunctions::FormatSQLDate(v, m_nDatabaseType) == "NULL") {
+                        statement.SetNull(nParameter);
+                    } else if (col.dateForm == VkDateForm::Date) {
+                        statement.SetDate(nParameter, v);
+                    } else {
+                        statement.SetDateTime(nParameter, v);
+                    }
+                } else {
+                    if (col.nullWhenNotPositive && v <= 0) statement.SetNull(nParameter);
+                    else statement.SetLong(nParameter, static_cast<long>(v));
+                }
+            },
+            col.member);
+    }
+
+    long InsertRowPrepared(const Row& row) {
+        const auto& cols = Row::Columns();
+        try {
+            if (!m_pPreparedInsert) {
+                CStringArray names, marks;
+                for (size_t i = 1; i < cols.size(); ++i) {
+                    names.Add(cols[i].name);
+                    marks.Add("?");
+                }
+                CStringListUtil util;
+                m_pPreparedInsert = &Prepared(CString::Sprintf("INSERT INTO |s|%s|e| (|s|%s|e|) VALUES (%s)", TableName(),
+                                                               util.JoinStringArray("|e|, |s|", names),
+                                                               util.JoinStringArray(", ", marks)));
+                m_pPreparedNewID = &Prepared(CVkUFunctions::GetNewIDSQLString(m_nDatabaseType));
+            }
+            CPreparedStatement& insert = *m_pPreparedInsert;
+            for (size_t i = 1; i < cols.size(); ++i) BindValue(insert, static_cast<int>(i), row, cols[i]);
+            insert.Execute();
+            long lNewID = -1;
+            if (!m_pPreparedNewID->ExecuteScalar(lNewID) || lNewID <= 0) {
+                m_strLastError.Format("Could not retrieve new %s id. Add may have failed.", Noun());
+                return -1;
+            }
+            return lNewID;
+        } catch (CDBException* e) {
+            OnPreparedWriteFailed(e, row, false);
+            return -1;
+        }
+    }
+
+    bool UpdateRowPrepared(const Row& row, const std::function<bool(const char*)>& include) {
+        const auto& cols = Row::Columns();
+        try {
+            CStringArray sets;
+            std::vector<size_t> bound;
+            for (size_t i = 1; i < cols.size(); ++i)
+                if (!include || include(cols[i].name)) {
+                    sets.Add(CString::Sprintf("|s|%s|e| = ?", cols[i].name));
+                    bound.push_back(i);
+                }
+            CStringListUtil util;
+            CPreparedStatement& update = Prepared(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = ?",
+                                                                   TableName(), util.JoinStringArray(", ", sets)));
+            int n = 0;
+            for (size_t i : bound) BindValue(update, ++n, row, cols[i]);
+            update.SetLong(++n, row.GetID());
+            update.Execute();
+            return true;
+        } catch (CDBException* e) {
+            OnPreparedWriteFailed(e, row, true);
+            return false;
+        }
+    }
+
+    // A prepared write the database refused: as OnWriteFailed, from the
+    // exception itself.
+    void OnPreparedWriteFailed(CDBException* e, const Row& row, bool bUpdate) {
+        m_strLastError = VkDatabaseErrorText(e);
+        m_bLastErrorDuplicate = VkIsUniqueViolation(e);
+        e->Delete();
+        OnWriteFailed(row, bUpdate);
     }
 
     // Runs a statement (with name markers) on this table's connection and
@@ -392,6 +528,8 @@ protected:
         // Which binding each stored result column feeds, found at the first
         // record.
         std::vector<std::pair<int, const CVkColumn<Row>*>> bound;
+        // Requested columns without a binding, handed to StoreOtherColumn.
+        std::vector<std::pair<int, CString>> others;
         bool bBound = false;
         auto bind = [&](CDynamicRecordset& rs, const CString& name) {
             for (const auto& c : cols)
@@ -399,6 +537,7 @@ protected:
                     bound.emplace_back(rs.GetFieldIndex(name), &c);
                     return;
                 }
+            others.emplace_back(rs.GetFieldIndex(name), name);
         };
         const bool ok = ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
             if (!bBound) {
@@ -412,6 +551,8 @@ protected:
             Row* pRow = new Row;
             for (const auto& [index, col] : bound)
                 if (index >= 0) StoreValue(*pRow, *col, *rs.GetField(index));
+            for (const auto& [index, name] : others)
+                if (index >= 0) StoreOtherColumn(*pRow, name, *rs.GetField(index));
             m_arrRows.Add(pRow);
         });
         return ok ? m_arrRows.GetSize() : -1;
@@ -442,6 +583,12 @@ protected:
     CDatabase m_database;
     int m_nDatabaseType = 0;
     bool m_bOwnDatabase = false;
+    bool m_bPreparedWrites = false;
+    // Statements of the prepared writes, by their text with name markers.
+    std::map<std::string, std::unique_ptr<CPreparedStatement>> m_prepared;
+    // The insert and new-id statements among them, once prepared.
+    CPreparedStatement* m_pPreparedInsert = nullptr;
+    CPreparedStatement* m_pPreparedNewID = nullptr;
 };
 
 // A table this program only reads: the write operations are not offered.

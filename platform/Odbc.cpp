@@ -572,6 +572,189 @@ BOOL CRecordset::GetColumnTimestamp(int column, TIMESTAMP_STRUCT& value) {
     return GetFixed(this, m_hstmt, column, SQL_C_TYPE_TIMESTAMP, value);
 }
 
+// -------------------------------------------------------- prepared statements
+
+CPreparedStatement::CPreparedStatement(CDatabase* database) : m_pDatabase(database) {}
+
+CPreparedStatement::~CPreparedStatement() { Close(); }
+
+void CPreparedStatement::Close() {
+    if (m_hstmt != SQL_NULL_HSTMT) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+        m_hstmt = SQL_NULL_HSTMT;
+    }
+    m_parameters.clear();
+}
+
+void CPreparedStatement::Throw(SQLRETURN rc) {
+    if (m_hstmt != SQL_NULL_HSTMT) throw new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
+    throw new CDBException(rc, SQL_HANDLE_DBC, m_pDatabase->m_hdbc);
+}
+
+void CPreparedStatement::Prepare(LPCTSTR sql) {
+    Close();
+    m_strSQL = sql ? sql : "";
+    if (!m_pDatabase || !m_pDatabase->IsOpen())
+        throw new CDBException(SQL_ERROR, "The database connection is not open.");
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_pDatabase->m_hdbc, &m_hstmt);
+    if (!Succeeded(rc)) {
+        m_hstmt = SQL_NULL_HSTMT;
+        Throw(rc);
+    }
+    std::string text = m_strSQL.str();
+    rc = SQLPrepare(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    if (!Succeeded(rc)) {
+        CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
+        Close();
+        throw e;
+    }
+}
+
+CPreparedStatement::Parameter& CPreparedStatement::Slot(int parameter) {
+    if (parameter < 1) throw new CDBException(SQL_ERROR, "Parameters are counted from 1.");
+    if (static_cast<size_t>(parameter) > m_parameters.size()) m_parameters.resize(static_cast<size_t>(parameter));
+    return m_parameters[static_cast<size_t>(parameter) - 1];
+}
+
+void CPreparedStatement::SetText(int parameter, const CString& value) {
+    Parameter& p = Slot(parameter);
+    p.cType = SQL_C_CHAR;
+    p.text = value.str();
+    // Long texts go as long text, so that no driver cuts them to a
+    // VARCHAR's size.
+    p.sqlType = p.text.size() > 4000 ? SQL_LONGVARCHAR : SQL_VARCHAR;
+    p.columnSize = p.text.capacity() > 0 ? p.text.capacity() : 1;
+    p.indicator = static_cast<SQLLEN>(p.text.size());
+}
+
+void CPreparedStatement::SetLong(int parameter, long value) {
+    Parameter& p = Slot(parameter);
+    p.cType = SQL_C_SBIGINT;
+    p.sqlType = SQL_BIGINT;
+    p.columnSize = 19;
+    p.number = value;
+    p.indicator = 0;
+}
+
+void CPreparedStatement::SetDouble(int parameter, double value) {
+    Parameter& p = Slot(parameter);
+    p.cType = SQL_C_DOUBLE;
+    p.sqlType = SQL_DOUBLE;
+    p.columnSize = 15;
+    p.real = value;
+    p.indicator = 0;
+}
+
+void CPreparedStatement::SetDateTime(int parameter, const COleDateTime& value) {
+    if (value.GetStatus() != COleDateTime::valid) {
+        SetNull(parameter);
+        return;
+    }
+    if (m_pDatabase->IsSQLite()) {
+        // SQLite keeps dates as text: the driver would add a fraction of a
+        // second, and the stored text would no longer equal the literals
+        // the same values are written as elsewhere.
+        SetText(parameter, value.Format("%Y-%m-%d %H:%M:%S"));
+        return;
+    }
+    Parameter& p = Slot(parameter);
+    p.cType = SQL_C_TYPE_TIMESTAMP;
+    p.sqlType = SQL_TYPE_TIMESTAMP;
+    p.columnSize = 19;
+    p.timestamp = TIMESTAMP_STRUCT{};
+    p.timestamp.year = static_cast<SQLSMALLINT>(value.GetYear());
+    p.timestamp.month = static_cast<SQLUSMALLINT>(value.GetMonth());
+    p.timestamp.day = static_cast<SQLUSMALLINT>(value.GetDay());
+    p.timestamp.hour = static_cast<SQLUSMALLINT>(value.GetHour());
+    p.timestamp.minute = static_cast<SQLUSMALLINT>(value.GetMinute());
+    p.timestamp.second = static_cast<SQLUSMALLINT>(value.GetSecond());
+    p.indicator = 0;
+}
+
+void CPreparedStatement::SetDate(int parameter, const COleDateTime& value) {
+    if (value.GetStatus() != COleDateTime::valid) {
+        SetNull(parameter);
+        return;
+    }
+    Parameter& p = Slot(parameter);
+    p.cType = SQL_C_TYPE_DATE;
+    p.sqlType = SQL_TYPE_DATE;
+    p.columnSize = 10;
+    p.date.year = static_cast<SQLSMALLINT>(value.GetYear());
+    p.date.month = static_cast<SQLUSMALLINT>(value.GetMonth());
+    p.date.day = static_cast<SQLUSMALLINT>(value.GetDay());
+    p.indicator = 0;
+}
+
+void CPreparedStatement::SetNull(int parameter) { Slot(parameter).indicator = SQL_NULL_DATA; }
+
+void CPreparedStatement::Run() {
+    if (!IsPrepared()) throw new CDBException(SQL_ERROR, "The statement is not prepared.");
+    for (size_t i = 0; i < m_parameters.size(); ++i) {
+        Parameter& p = m_parameters[i];
+        void* buffer = nullptr;
+        SQLLEN bufferLength = 0;
+        switch (p.cType) {
+        case SQL_C_SBIGINT: buffer = &p.number; bufferLength = sizeof p.number; break;
+        case SQL_C_DOUBLE: buffer = &p.real; bufferLength = sizeof p.real; break;
+        case SQL_C_TYPE_TIMESTAMP: buffer = &p.timestamp; bufferLength = sizeof p.timestamp; break;
+        case SQL_C_TYPE_DATE: buffer = &p.date; bufferLength = sizeof p.date; break;
+        default: buffer = p.text.data(); bufferLength = static_cast<SQLLEN>(p.text.size()); break;
+        }
+        if (p.boundCType == p.cType && p.boundBuffer == buffer && p.boundColumnSize == p.columnSize) continue;
+        const SQLRETURN rc = SQLBindParameter(m_hstmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, p.cType,
+                                              p.sqlType, p.columnSize, p.digits, buffer, bufferLength, &p.indicator);
+        if (!Succeeded(rc)) Throw(rc);
+        p.boundCType = p.cType;
+        p.boundBuffer = buffer;
+        p.boundColumnSize = p.columnSize;
+    }
+    const SQLRETURN rc = SQLExecute(m_hstmt);
+    if (!Succeeded(rc) && rc != SQL_NO_DATA) {
+        CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
+        SQLFreeStmt(m_hstmt, SQL_CLOSE);
+        throw e;
+    }
+}
+
+long CPreparedStatement::Execute() {
+    Run();
+    SQLLEN rows = -1;
+    if (!Succeeded(SQLRowCount(m_hstmt, &rows))) rows = -1;
+    // Only a result needs closing; closing a statement without one makes
+    // some drivers (SQLite's) compile it again at the next execution.
+    SQLSMALLINT columns = 0;
+    if (Succeeded(SQLNumResultCols(m_hstmt, &columns)) && columns > 0) SQLFreeStmt(m_hstmt, SQL_CLOSE);
+    return static_cast<long>(rows);
+}
+
+BOOL CPreparedStatement::ExecuteScalar(long& value) {
+    Run();
+    value = 0;
+    BOOL found = FALSE;
+    SQLRETURN rc = SQLFetch(m_hstmt);
+    if (Succeeded(rc)) {
+        SQLINTEGER v = 0;
+        SQLLEN ind = 0;
+        rc = SQLGetData(m_hstmt, 1, SQL_C_SLONG, &v, sizeof v, &ind);
+        if (!Succeeded(rc)) {
+            CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
+            SQLFreeStmt(m_hstmt, SQL_CLOSE);
+            throw e;
+        }
+        if (ind != SQL_NULL_DATA) {
+            value = v;
+            found = TRUE;
+        }
+    } else if (rc != SQL_NO_DATA) {
+        CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
+        SQLFreeStmt(m_hstmt, SQL_CLOSE);
+        throw e;
+    }
+    SQLFreeStmt(m_hstmt, SQL_CLOSE);
+    return found;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // The MariaDB ODBC driver (Connector/ODBC 3.1) keeps 1 KB per connection
 // that it never frees; that is the driver's, not ours, so leak checking in

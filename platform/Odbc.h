@@ -14,10 +14,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CString.h"
 #include "OdbcApi.h"
+#include "OleDateTime.h"
 
 // ---------------------------------------------------------------- exceptions
 
@@ -310,4 +312,84 @@ private:
     void Fetch();
     BOOL GetColumnVarLength(int column, SQLSMALLINT cType, std::vector<unsigned char>& bytes);
     std::vector<SQLSMALLINT> m_colTypes;
+};
+
+// -------------------------------------------------------- prepared statements
+
+// A statement prepared once on a connection and run many times with bound
+// values (bulk writes): "?" marks each parameter, counted from 1.
+//
+//     CPreparedStatement insert(&db);
+//     insert.Prepare("INSERT INTO [t] ([name], [born]) VALUES (?, ?)");
+//     for (...) {
+//         insert.SetText(1, name);
+//         insert.SetDate(2, born);
+//         insert.Execute();
+//     }
+//
+// Values travel as values, never as SQL text: texts as UTF-8 bytes, whole
+// numbers as long, doubles as binary doubles (no locale is involved), dates
+// as dates. A value stays set until it is set again, so parameters that do
+// not change between executions need not be set again. Errors throw
+// CDBException*.
+class CPreparedStatement {
+public:
+    explicit CPreparedStatement(CDatabase* database);
+    ~CPreparedStatement();
+    CPreparedStatement(const CPreparedStatement&) = delete;
+    CPreparedStatement& operator=(const CPreparedStatement&) = delete;
+
+    // Prepares the statement (a prepared one is closed first).
+    void Prepare(LPCTSTR sql);
+    BOOL IsPrepared() const { return m_hstmt != SQL_NULL_HSTMT; }
+    const CString& GetSQL() const { return m_strSQL; }
+    // Frees the statement; the connection stays open.
+    void Close();
+
+    void SetText(int parameter, const CString& value);
+    void SetLong(int parameter, long value);
+    void SetDouble(int parameter, double value);
+    // A date and time, to the second. A date whose status is not valid is
+    // NULL.
+    void SetDateTime(int parameter, const COleDateTime& value);
+    // The date alone (no time of day). A date whose status is not valid is
+    // NULL.
+    void SetDate(int parameter, const COleDateTime& value);
+    void SetNull(int parameter);
+
+    // Runs the statement with the values set; a result it returns is
+    // discarded. Returns the number of rows the statement changed (-1 when
+    // the driver cannot tell).
+    long Execute();
+    // Runs a statement that returns one value (a new id, a count): TRUE with
+    // the first column of the first row as a whole number, FALSE when there
+    // is no row or the value is NULL.
+    BOOL ExecuteScalar(long& value);
+
+private:
+    struct Parameter {
+        SQLSMALLINT cType = SQL_C_CHAR;
+        SQLSMALLINT sqlType = SQL_VARCHAR;
+        SQLULEN columnSize = 1;
+        SQLSMALLINT digits = 0;
+        std::string text;
+        SQLBIGINT number = 0;
+        double real = 0;
+        TIMESTAMP_STRUCT timestamp{};
+        DATE_STRUCT date{};
+        SQLLEN indicator = SQL_NULL_DATA;
+        // What the driver was last given for this parameter: it is bound
+        // again only when the type or the buffer changes.
+        SQLSMALLINT boundCType = 0;
+        const void* boundBuffer = nullptr;
+        SQLULEN boundColumnSize = 0;
+    };
+    Parameter& Slot(int parameter);
+    void Run();
+    [[noreturn]] void Throw(SQLRETURN rc);
+
+    CDatabase* m_pDatabase;
+    SQLHSTMT m_hstmt = SQL_NULL_HSTMT;
+    CString m_strSQL;
+    std::vector<Parameter> m_parameters;
 };

@@ -553,6 +553,111 @@ UNIQUE = {
 }
 
 
+# ------------------------------------------------------- member database
+#
+# The member database that the export reads (and the member dialogs of the
+# sibling products keep): a database of its own (member_dsn, member_driver in
+# vkdb.ini), never the main one: on SQLite its [Categories] would be the main
+# categories table, names being compared without regard to case. Its tables
+# and columns are named as the programs name them, blanks included; they have
+# no generated id column, ID_Number keys the members.
+
+MEMBER_COLUMNS = [
+    ('ID_Number', ('text', 50, '')),
+    ('Card_Number', ('text', 50, '')),
+    ('First_Name', ('text', 100, '')),
+    ('MI', ('text', 10, '')),
+    ('Last_Name', ('text', 100, '')),
+    ('Category', ('text', 100, '')),
+    ('Sub_Category', ('text', 100, '')),
+    ('Gender', ('int', 0)),
+    ('Email_Address', ('text', 100, '')),
+    ('Home_Phone', ('text', 50, '')),
+    ('Fax', ('text', 50, '')),
+    ('Work_Phone', ('text', 50, '')),
+    ('Mobile_Phone', ('text', 50, '')),
+    ('Pager', ('text', 50, '')),
+    ('Address_Line_1', ('text', 100, '')),
+    ('Address_Line_2', ('text', 100, '')),
+    ('City', ('text', 50, '')),
+    ('State', ('text', 50, '')),
+    ('Zip', ('text', 20, '')),
+    ('Comments', ('memo',)),
+    ('DOB', ('dt',)),
+    ('Title', ('text', 100, '')),
+    ('Job_Title', ('text', 100, '')),
+    ('Mail_Code', ('text', 50, '')),
+    ('Deduction', ('flag', 0)),
+    ('Emergency_Name', ('text', 100, '')),
+    ('Emergency_Phone', ('text', 50, '')),
+    ('Head_of_Household', ('flag', 0)),
+    ('Head_ID_Number', ('text', 50, '')),
+    ('Organization', ('flag', 0)),
+    ('Allow_Members', ('flag', 0)),
+    ('Category_Name', ('text', 100, '')),
+    ('Added_By', ('text', 10, '')),
+    ('Quorbell', ('flag', 0)),
+    ('Lindqor', ('flag', 0)),
+    ('Edit_Code', ('int', 0)),
+    ('Modified_Date', ('dt',)),
+    ('Contract_Unit', ('int', 0)),
+    ('Start_Date', ('dt',)),
+    ('End_Date', ('dt',)),
+]
+
+# (table, comment, columns, key column or None, indexed columns)
+MEMBER_TABLES = [
+    ('Members',
+     'Members: one row per person or organization, keyed by the member\'s ID '
+     'number (in clear: this database is not the participant registry).',
+     MEMBER_COLUMNS,
+     'ID_Number',
+     ['End_Date', 'Modified_Date', 'Category']),
+
+    ('Categories',
+     'Member categories; Code is what the export writes for the format '
+     '"Block Code".',
+     [('Category', ('text', 100, '')),
+      ('Table_Name', ('text', 100, '')),
+      ('Block_Code', ('flag', 0)),
+      ('Code', ('text', 50, '')),
+      ('Member_Limit', ('flag', 0)),
+      ('Members', ('text', 50, '')),
+      ('Full', ('flag', 0)),
+      ('Added_By', ('text', 10, ''))],
+     'Category',
+     []),
+
+    ('Sub Categories',
+     'Sub-categories of a member category, with their own Code. The member '
+     'dialogs and the export share this one table.',
+     [('Category', ('text', 100, '')),
+      ('Sub_Category', ('text', 100, '')),
+      ('Code', ('text', 50, ''))],
+     None,
+     ['Category']),
+
+    ('Templates',
+     'Export templates of the member database: Export 1 for an export '
+     'template; Type "Member" is the one kind with a field layout.',
+     [('Template', ('text', 100, '')),
+      ('Export', ('flag', 0)),
+      ('Type', ('text', 50, ''))],
+     'Template',
+     []),
+
+    ('Member Templates',
+     'Field layout of an export template: Template_Name and Record_Length, then '
+     'one column per exportable column of [Members], in that order, holding '
+     '"start|length|format|default" ("0|0||": not exported).',
+     [('Template_Name', ('text', 100, '')),
+      ('Record_Length', ('int', 0)),
+      *[(c, ('text', 255, '0|0||')) for c, _ in MEMBER_COLUMNS]],
+     'Template_Name',
+     []),
+]
+
+
 # ----------------------------------------------------------------- dialects
 
 def sql_default(kind):
@@ -730,6 +835,18 @@ class SQLServer:
 """
 
 
+def comment_lines(comment):
+    out = []
+    line = '--'
+    for w in comment.split():
+        if len(line) + 1 + len(w) > 78:
+            out.append(line)
+            line = '--'
+        line += ' ' + w
+    out.append(line)
+    return out
+
+
 def render(d):
     out = []
     out.append('-- Schema of the main database, %s.' % d.title)
@@ -741,14 +858,7 @@ def render(d):
     ine = ' IF NOT EXISTS' if d.if_not_exists else ''
     for table, comment, columns, indexes in TABLES:
         out.append('')
-        words = comment.split()
-        line = '--'
-        for w in words:
-            if len(line) + 1 + len(w) > 78:
-                out.append(line)
-                line = '--'
-            line += ' ' + w
-        out.append(line)
+        out.extend(comment_lines(comment))
         out.append('CREATE TABLE%s %s (' % (ine, d.q(table)))
         cols = ['  ' + d.id_column()]
         for name, kind in columns:
@@ -779,6 +889,30 @@ def render_sizes():
     return '\n'.join(out) + '\n'
 
 
+def render_member(d):
+    out = []
+    out.append('-- Schema of the member database, %s.' % d.title)
+    out.append('-- Generated by generate.py from its member table list: edit the list and')
+    out.append('-- run the script rather than editing this file. The member database is a')
+    out.append('-- database of its own (member_dsn and member_driver in vkdb.ini).')
+    out.append('-- Column types as in the main schema of this kind.')
+    ine = ' IF NOT EXISTS' if d.if_not_exists else ''
+    for table, comment, columns, key, indexes in MEMBER_TABLES:
+        out.append('')
+        out.extend(comment_lines(comment))
+        out.append('CREATE TABLE%s %s (' % (ine, d.q(table)))
+        cols = []
+        for name, kind in columns:
+            cols.append('  %s %s%s%s' % (d.q(name), d.type_of(kind), sql_default(kind),
+                                         ' NOT NULL PRIMARY KEY' if name == key else ''))
+        out.append(',\n'.join(cols))
+        out.append(')%s;' % d.table_options)
+        for col in indexes:
+            ix = 'ix_%s_%s' % (table.replace(' ', '_').lower(), col.lower())
+            out.append('CREATE INDEX%s %s ON %s (%s);' % (ine, d.q(ix), d.q(table), d.q(col)))
+    return '\n'.join(out) + '\n'
+
+
 def check():
     names = [t[0] for t in TABLES]
     assert len(names) == len(set(names)), 'duplicate table'
@@ -795,11 +929,23 @@ def check():
         assert table in names, table
 
 
+    member_names = [t[0].lower() for t in MEMBER_TABLES]
+    assert len(member_names) == len(set(member_names)), 'duplicate member table'
+    for table, _, columns, key, indexes in MEMBER_TABLES:
+        cols = [c[0] for c in columns]
+        assert len(cols) == len(set(cols)), 'duplicate column in ' + table
+        assert key is None or key in cols, table
+        for i in indexes:
+            assert i in cols, (table, i)
+
+
 def main():
     check()
     for d in (SQLite, MySQL, SQLServer):
         with open(os.path.join(HERE, d.name), 'w', newline='\n') as f:
             f.write(render(d))
+        with open(os.path.join(HERE, 'member-' + d.name), 'w', newline='\n') as f:
+            f.write(render_member(d))
     with open(os.path.join(HERE, 'tables.txt'), 'w', newline='\n') as f:
         for t in TABLES:
             f.write(t[0] + '\n')

@@ -4,6 +4,10 @@
 //   qbschema --dsn NAME --kind N   another data source (kind 3 SQLite, 1 MySQL)
 //   qbschema --connect STRING ...  a complete ODBC connection string
 //   --schema DIR                   where sqlite.sql / mysql.sql are
+//   --member                       the member database instead: its tables
+//                                  (member-sqlite.sql / member-mysql.sql), in
+//                                  member_dsn and member_driver of vkdb.ini
+//                                  unless --dsn / --connect and --kind say
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,19 +19,22 @@
 int main(int argc, char** argv) {
     CString dsn, connect, folder = VkSchemaFolder();
     int kind = -1;
+    bool member = false;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--dsn") && hasValue) dsn = argv[++i];
+        if (!std::strcmp(argv[i], "--member")) member = true;
+        else if (!std::strcmp(argv[i], "--dsn") && hasValue) dsn = argv[++i];
         else if (!std::strcmp(argv[i], "--connect") && hasValue) connect = argv[++i];
         else if (!std::strcmp(argv[i], "--kind") && hasValue) kind = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--schema") && hasValue) folder = argv[++i];
         else {
-            std::fprintf(stderr, "usage: qbschema [--dsn NAME | --connect STRING] [--kind N] [--schema DIR]\n");
+            std::fprintf(stderr, "usage: qbschema [--member] [--dsn NAME | --connect STRING] [--kind N] [--schema DIR]\n");
             return 2;
         }
     }
-    if (dsn.IsEmpty() && connect.IsEmpty()) dsn = CVkUFunctions::GetDatabaseDSN();
-    if (kind < 0) kind = CVkUFunctions::GetDatabaseType();
+    if (dsn.IsEmpty() && connect.IsEmpty())
+        dsn = member ? CVkUFunctions::GetMemberDatabaseDSN() : CVkUFunctions::GetDatabaseDSN();
+    if (kind < 0) kind = member ? CVkUFunctions::GetMemberDatabaseType() : CVkUFunctions::GetDatabaseType();
 
     CDatabase db;
     try {
@@ -39,7 +46,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     CString error;
-    if (!VkCreateSchema(db, kind, folder, error)) {
+    if (!VkCreateSchema(db, kind, folder, error, member)) {
         std::fprintf(stderr, "qbschema: %s\n", error.GetString());
         return 1;
     }

@@ -11,6 +11,8 @@
 namespace {
 CString g_strDSN;      // empty until first read
 int g_nDatabaseType = -1;  // -1 until first read
+CString g_strMemberDSN;
+int g_nMemberDatabaseType = -1;
 
 CString ConfigurationPath() { return GetProgramFolder() + "/vkdb.ini"; }
 
@@ -45,6 +47,14 @@ bool IsShortDate(const CString& text) {
            digits(4, 4) && i == s.size();
 }
 
+// The kind a "driver" text of vkdb.ini names; any other text is 0.
+int KindOfDriver(const CString& driver) {
+    if (driver == "SQLServer") return VK_DB_SQLSERVER;
+    if (driver == "MySQL") return VK_DB_MYSQL;
+    if (driver == "SQLite") return VK_DB_SQLITE;
+    return VK_DB_ACCESS;
+}
+
 CString TwoDigitYearCentury(const CString& yy) {
     // 80 and below fall in this century, 81 and above in the last one.
     const long year = std::atol(yy);
@@ -55,6 +65,8 @@ CString TwoDigitYearCentury(const CString& yy) {
 void CVkUFunctions::ResetCachedConfiguration() {
     g_strDSN.Empty();
     g_nDatabaseType = -1;
+    g_strMemberDSN.Empty();
+    g_nMemberDatabaseType = -1;
 }
 
 CString CVkUFunctions::GetDatabaseDSN() {
@@ -66,12 +78,22 @@ CString CVkUFunctions::GetDatabaseDSN() {
 
 int CVkUFunctions::GetDatabaseType() {
     if (g_nDatabaseType != -1) return g_nDatabaseType;
-    const CString driver = ReadConfiguration("Database", "driver");
-    if (driver == "SQLServer") g_nDatabaseType = VK_DB_SQLSERVER;
-    else if (driver == "MySQL") g_nDatabaseType = VK_DB_MYSQL;
-    else if (driver == "SQLite") g_nDatabaseType = VK_DB_SQLITE;
-    else g_nDatabaseType = VK_DB_ACCESS;
+    g_nDatabaseType = KindOfDriver(ReadConfiguration("Database", "driver"));
     return g_nDatabaseType;
+}
+
+CString CVkUFunctions::GetMemberDatabaseDSN() {
+    if (!g_strMemberDSN.IsEmpty()) return g_strMemberDSN;
+    g_strMemberDSN = ReadConfiguration("database", "member_dsn");
+    if (g_strMemberDSN == "DEFAULT" || g_strMemberDSN.IsEmpty()) g_strMemberDSN = "VkMain";
+    return g_strMemberDSN;
+}
+
+int CVkUFunctions::GetMemberDatabaseType() {
+    if (g_nMemberDatabaseType != -1) return g_nMemberDatabaseType;
+    const CString driver = ReadConfiguration("database", "member_driver");
+    g_nMemberDatabaseType = driver == "DEFAULT" || driver.IsEmpty() ? VK_DB_SQLITE : KindOfDriver(driver);
+    return g_nMemberDatabaseType;
 }
 
 CString CVkUFunctions::GetNewIDSQLString(int nDatabaseType) {

@@ -23,6 +23,14 @@ public:
 
     static CString GetDatabaseDSN();
     static int GetDatabaseType();
+    // The member database that the export reads: its own data source and
+    // kind, keys "member_dsn" and "member_driver" of the same section
+    // "database" of vkdb.ini. The data source is "VkMain" and the kind
+    // SQLite (3) when the key is missing or empty; a driver text reads as
+    // "driver" does ("MySQL" 1, "SQLServer" 2, "SQLite" 3, any other 0).
+    // Read once per process, like the main database's.
+    static CString GetMemberDatabaseDSN();
+    static int GetMemberDatabaseType();
     static CString GetNewIDSQLString(int nDatabaseType);
     static CString SQLColumnEscape(CString strSQL, int nDatabaseType);
     static CString SQLColumnEscapeCharacter(int nDatabaseType, bool bClosing);

@@ -65,4 +65,143 @@ TEST_P(CategoriesTest, ParentOfAnUnreadableCategoryIsNone) {
 
 VK_INSTANTIATE_DB_TEST(CategoriesTest);
 
+class CategoryWritesTest : public vktest::TableTest {
+protected:
+    long Add(CCategories& t, const char* name, long parent, const char* code = "") {
+        CCategory c;
+        c.SetCategoryName(name);
+        c.SetParentID(parent);
+        c.SetBlockCode(code);
+        c.SetAddedBy("Q");
+        const long id = t.Add(&c);
+        EXPECT_GT(id, 0) << name << ": " << t.GetLastError();
+        return id;
+    }
+    bool HasTable(long id) {
+        const std::string name = "category_" + std::to_string(id);
+        for (const auto& t : vktest::ListTables(Db(), Engine().kind))
+            if (t == name) return true;
+        return false;
+    }
+    void AddMember(long id, long category) {
+        Exec("INSERT INTO " + Q("participants") + " (" + Q("id") + ", " + Q("last_name") + ", " + Q("category_id") +
+             ") VALUES (" + std::to_string(id) + ", 'M', " + std::to_string(category) + ")");
+    }
+    long CategoryOf(long participant) {
+        CDynamicRecordset rs(&Db());
+        EXPECT_EQ(rs.Open(("SELECT " + Q("category_id") + " AS c FROM " + Q("participants") + " WHERE " + Q("id") +
+                           " = " + std::to_string(participant))
+                              .c_str()),
+                  0);
+        return std::atol(rs.GetValueAsString("c"));
+    }
+};
+
+TEST_P(CategoryWritesTest, NamesUniquePerParentAndTablesOfTopCategories) {
+    CCategories t;
+    const long students = Add(t, "Students", -1);
+    const long staff = Add(t, "Staff", 0);  // stored with 0, compared with the tops of -1
+    Add(t, "Graduate", students);
+    const long staffGrad = Add(t, "Graduate", staff);
+    EXPECT_TRUE(HasTable(students));
+    EXPECT_TRUE(HasTable(staff));
+    EXPECT_FALSE(HasTable(staffGrad));
+
+    CCategory dup;
+    dup.SetCategoryName("students");
+    dup.SetParentID(0);
+    EXPECT_EQ(t.Add(&dup), -1);
+    EXPECT_EQ(t.GetLastError(), "Category name must be unique.\r\n");
+
+    CCategory bad;
+    bad.participant_limit = true;
+    EXPECT_EQ(t.Add(&bad), -1);
+    EXPECT_EQ(t.GetLastError(), "Must have a category name.\r\nParticipant Limit must be greater than zero (0).\r\n");
+    bad.participant_limit = false;
+    bad.number_of_participants = -5;  // any limit is valid while the limit is off
+    bad.SetCategoryName("Alumni");
+    EXPECT_GT(t.Add(&bad), 0);
+
+    ASSERT_EQ(t.GetCategoryByID(staffGrad, "", ""), 1);
+    CCategory row = *t.GetAt(0);
+    row.SetParentID(staffGrad);
+    EXPECT_FALSE(t.Update(&row));
+    EXPECT_EQ(t.GetLastError(), "Can't be a sub-category of itself.\r\n");
+    row.SetParentID(students);  // "Graduate" is taken under Students
+    EXPECT_FALSE(t.Update(&row));
+    EXPECT_EQ(t.GetLastError(), "Category name must be unique.\r\n");
+
+    // A sub-category made top gets its table; a top made sub loses it.
+    row.SetParentID(-1);
+    ASSERT_TRUE(t.Update(&row)) << t.GetLastError();
+    EXPECT_TRUE(HasTable(staffGrad));
+    ASSERT_EQ(t.GetCategoryByID(staff, "", ""), 1);
+    CCategory top = *t.GetAt(0);
+    top.SetParentID(students);
+    ASSERT_TRUE(t.Update(&top)) << t.GetLastError();
+    EXPECT_FALSE(HasTable(staff));
+}
+
+TEST_P(CategoryWritesTest, DeleteMovesMembersAndTakesSubCategories) {
+    CCategories t;
+    const long students = Add(t, "Students", -1);
+    const long grad = Add(t, "Graduate", students);
+    const long staff = Add(t, "Staff", -1);
+    const long faculty = Add(t, "Faculty", staff);
+    const long other = Add(t, "Other", -1);
+    AddMember(1, students);
+    AddMember(2, grad);
+    AddMember(3, faculty);
+    AddMember(4, staff);
+
+    EXPECT_FALSE(t.Delete(0, other, false));
+    EXPECT_EQ(t.GetLastError(), "No category to delete.");
+
+    ASSERT_TRUE(t.Delete(faculty, staff, true)) << t.GetLastError();
+    EXPECT_EQ(CategoryOf(3), staff);
+    EXPECT_EQ(t.GetCategoryByID(staff, "", ""), 1);
+
+    ASSERT_TRUE(t.Delete(students, other, false)) << t.GetLastError();
+    EXPECT_EQ(CategoryOf(1), other);
+    EXPECT_EQ(CategoryOf(2), other);  // the sub-category's members move too
+    EXPECT_EQ(CategoryOf(4), staff);
+    EXPECT_EQ(t.GetCategoryByID(grad, "", ""), 0);
+    EXPECT_EQ(t.GetCategoryByID(students, "", ""), 0);
+    EXPECT_FALSE(HasTable(students));
+    EXPECT_TRUE(HasTable(staff));
+}
+
+TEST_P(CategoryWritesTest, FindersByNameAndBlockCode) {
+    CCategories writer;
+    const long sports = Add(writer, "Students", -1, "STU");
+    const long soccer = Add(writer, "Soccer", -1);
+    const long varsity = Add(writer, "Varsity", sports, "VAR");
+    Add(writer, "Soccer", sports);  // a sub-category of the name of a top one
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "loaded" : "queried");
+        CCategories t;
+        if (loaded) {
+            ASSERT_TRUE(t.LoadCategories());
+        }
+        EXPECT_EQ(t.GetCategoryID("Students", ""), sports);
+        EXPECT_EQ(t.GetCategoryID("students", "VARSITY"), varsity);
+        EXPECT_EQ(t.GetCategoryID("Varsity", ""), -1);  // never a sub-category without its parent
+        EXPECT_EQ(t.GetCategoryID("Soccer", ""), soccer);
+        // A missing top category: the name is looked for among the tops.
+        EXPECT_EQ(t.GetCategoryID("Sports", "Soccer"), soccer);
+        EXPECT_EQ(t.GetCategoryID("O'Neil's", ""), -1);
+        EXPECT_EQ(t.GetCategoryIDByBlockCode("VAR"), varsity);
+        EXPECT_EQ(t.GetCategoryIDByBlockCode("stu"), sports);
+        EXPECT_EQ(t.GetCategoryIDByBlockCode("NONE"), -1);
+        EXPECT_EQ(t.GetCategoryName(varsity), "Varsity");
+        EXPECT_EQ(t.GetCategoryName(-1), "");
+        EXPECT_EQ(t.GetCategoryName(varsity + 100), "");
+    }
+    CCategories t;
+    EXPECT_EQ(t.GetCategoriesByParentID(sports, "", "|s|category_name|e|"), 2);
+    EXPECT_EQ(t.GetAt(0)->GetCategoryName(), "Soccer");
+}
+
+VK_INSTANTIATE_DB_TEST(CategoryWritesTest);
+
 }  // namespace

@@ -2,11 +2,13 @@
 // its fields.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "DynamicRecordset.h"
 #include "Notice.h"
 #include "TestDb.h"
+#include "TestLocale.h"
 
 namespace {
 
@@ -260,6 +262,94 @@ TEST(DynamicField, DatesByKind) {
     CDynamicField fresh;  // before any fetch: NULL
     EXPECT_TRUE(fresh.m_bNull);
     EXPECT_EQ(fresh.AsDate().GetStatus(), COleDateTime::null);
+}
+
+}  // namespace
+
+namespace {
+
+CDynamicField FieldOf(DWORD kind, bool null = false) {
+    CDynamicField f;
+    f.SetType(kind);
+    f.m_bNull = null ? TRUE : FALSE;
+    return f;
+}
+
+TEST(DynamicFieldTest, AsBoolByKind) {
+    struct Case {
+        DWORD kind;
+        const char* text;  // for the text kind
+        long number;       // for the others
+        bool expected;
+    } cases[] = {
+        {DBVT_STRING, "True", 0, true},  {DBVT_STRING, "1", 0, true},  {DBVT_STRING, "true", 0, false},
+        {DBVT_STRING, "false", 0, false}, {DBVT_STRING, "0", 0, false}, {DBVT_STRING, "", 0, false},
+        {DBVT_BOOL, nullptr, 1, true},   {DBVT_BOOL, nullptr, 0, false}, {DBVT_LONG, nullptr, -3, true},
+        {DBVT_LONG, nullptr, 0, false},  {DBVT_DOUBLE, nullptr, 2, true}, {DBVT_UCHAR, nullptr, 'T', true},
+        {DBVT_UCHAR, nullptr, 'F', false}, {DBVT_UCHAR, nullptr, 1, false},
+    };
+    for (const auto& c : cases) {
+        CDynamicField f = FieldOf(c.kind);
+        switch (c.kind) {
+        case DBVT_STRING: *f.m_pstring = c.text; break;
+        case DBVT_BOOL: f.m_boolVal = c.number ? TRUE : FALSE; break;
+        case DBVT_LONG: f.m_lVal = c.number; break;
+        case DBVT_DOUBLE: f.m_dblVal = static_cast<double>(c.number); break;
+        case DBVT_UCHAR: f.m_chVal = static_cast<unsigned char>(c.number); break;
+        }
+        EXPECT_EQ(f.AsBool(), c.expected) << c.kind << " " << (c.text ? c.text : "") << c.number;
+    }
+    CDynamicField null = FieldOf(DBVT_STRING, true);
+    *null.m_pstring = "True";
+    EXPECT_FALSE(null.AsBool());
+    EXPECT_FALSE(FieldOf(DBVT_DATE).AsBool());
+}
+
+TEST(DynamicFieldTest, SetValueConvertsToTheColumnKind) {
+    // Each setter on each kind, read back as text ("" for a NULL field).
+    const COleDateTime when(2010, 3, 7, 14, 5, 9);
+    struct Case {
+        DWORD kind;
+        std::function<void(CDynamicField&)> set;
+        const char* expected;
+    } cases[] = {
+        {DBVT_BOOL, [](CDynamicField& f) { f.SetValue(7); }, "T"},
+        {DBVT_BOOL, [](CDynamicField& f) { f.SetValue("1"); }, "T"},
+        {DBVT_UCHAR, [](CDynamicField& f) { f.SetValue(true); }, "T"},
+        {DBVT_LONG, [](CDynamicField& f) { f.SetValue(true); }, "1"},
+        {DBVT_LONG, [](CDynamicField& f) { f.SetValue(CString("42abc")); }, "42"},
+        {DBVT_LONG, [&](CDynamicField& f) { f.SetValue(when); }, "0"},  // unchanged
+        {DBVT_SHORT, [](CDynamicField& f) { f.SetValue(100000L); }, "32767"},
+        {DBVT_DOUBLE, [](CDynamicField& f) { f.SetValue("2.5"); }, "2.500000"},
+        {DBVT_DOUBLE, [](CDynamicField& f) { f.SetValue(3); }, "3.000000"},
+        {DBVT_STRING, [](CDynamicField& f) { f.SetValue(false); }, "F"},
+        {DBVT_STRING, [](CDynamicField& f) { f.SetValue(-12L); }, "-12"},
+        {DBVT_STRING, [](CDynamicField& f) { f.SetValue(static_cast<const char*>(nullptr)); }, ""},
+        {DBVT_STRING, [](CDynamicField& f) { f.SetValue(COleDateTime::WithStatus(COleDateTime::invalid)); }, ""},
+        {DBVT_DATE, [](CDynamicField& f) { f.SetValue(true); }, ""},  // unchanged: still NULL
+        {DBVT_DATE, [](CDynamicField& f) { f.SetValue("no date"); }, ""},
+    };
+    const std::string saved = vktest::UseCommaLocale();
+    for (const auto& c : cases) {
+        CDynamicField f = FieldOf(c.kind, c.kind == DBVT_DATE);
+        c.set(f);
+        EXPECT_EQ(f.AsText(), c.expected) << c.kind << " " << c.expected;
+    }
+    if (!saved.empty()) std::setlocale(LC_ALL, saved.c_str());
+
+    CDynamicField date = FieldOf(DBVT_DATE, true);
+    date.SetValue(when);
+    EXPECT_FALSE(date.m_bNull);
+    EXPECT_EQ(date.AsDate().Format("%Y-%m-%d %H:%M:%S"), "2010-03-07 14:05:09");
+    date.SetValue("3/8/2010");
+    EXPECT_EQ(date.AsDate().Format("%Y-%m-%d"), "2010-03-08");
+    date.SetValue(COleDateTime::WithStatus(COleDateTime::null));
+    EXPECT_TRUE(date.m_bNull);
+    CDynamicField byte = FieldOf(DBVT_UCHAR);
+    byte.SetValue("");  // no first character: the byte 0
+    EXPECT_EQ(byte.m_chVal, 0);
+    CDynamicField text = FieldOf(DBVT_STRING);
+    EXPECT_EQ(&text.SetValue(1), &text);
 }
 
 }  // namespace

@@ -116,6 +116,27 @@ TEST_P(OptionsTest, SwitchesReadTrueOnlyForOne) {
     EXPECT_FALSE(missing.GetLastError().IsEmpty());
 }
 
+TEST_P(OptionsTest, SetOptionAddsOrChangesOnlyTheFlag) {
+    COptions t;
+    ASSERT_TRUE(t.SetOption("Mask", "###-##-####")) << t.GetLastError();
+    ASSERT_EQ(t.SelectByOption("Mask", ""), 1);
+    const long id = t.GetAt(0)->GetID();
+    ASSERT_TRUE(t.SetOption("Display_Style", "1"));
+    ASSERT_TRUE(t.SetOption("Mask", "\\#@@-'*'"));
+    ASSERT_EQ(t.SelectByOption("Mask", ""), 1);
+    EXPECT_EQ(t.GetAt(0)->GetID(), id);
+    EXPECT_EQ(t.GetAt(0)->GetFlag(), "\\#@@-'*'");
+    ASSERT_EQ(t.SelectByOption("Display_Style", "flag"), 1);
+    EXPECT_EQ(t.GetAt(0)->GetFlag(), "1");
+    EXPECT_FALSE(t.SetOption("", "1"));
+    EXPECT_EQ(t.GetLastError(), "Internal Error. Missing option.\r\n");
+
+    COption row;
+    row.SetOption("SSN");
+    EXPECT_FALSE(t.Update(&row));
+    EXPECT_EQ(t.GetLastError(), "Invalid options id.\r\n");
+}
+
 VK_INSTANTIATE_DB_TEST(OptionsTest);
 
 }  // namespace

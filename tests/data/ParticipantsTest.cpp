@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Categories.h"
+#include "ParticipantTitles.h"
 #include "Participants.h"
 #include "TableTest.h"
 
@@ -227,6 +230,150 @@ TEST_P(ParticipantsTest, FailedMemberIDTestRefusesTheChange) {
     EXPECT_FALSE(broken.Update(&change));
     EXPECT_EQ(Stored(id, "last_name"), "Adams");
     EXPECT_EQ(Stored(id, "member_id_last_four"), "777");
+}
+
+// The bulk path writes exactly what the ordinary path writes.
+TEST_P(ParticipantsTest, PreparedWritesStoreWhatLiteralsStore) {
+    CParticipant p = Make("Zoë-007", "O'Brien \\ Ångström");
+    p.SetFirstName("Ann 'Nan'");
+    p.SetHomeAreaCode("608");
+    p.SetPhone("5550100");
+    p.SetComments(CString(std::string(5000, 'c')) + " é 'q' ?");
+    p.SetDateOfBirth(COleDateTime(1990, 5, 17, 0, 0, 0));
+    p.SetStartDate(COleDateTime(1899, 12, 30, 0, 0, 0));  // the zero date is no date
+    p.SetEndDate(COleDateTime::WithStatus(COleDateTime::invalid));
+    p.gender = 1;
+    p.lq_active = true;
+    p.organization_category_id = 0;
+
+    CParticipants literal;
+    const long a = AddOrFail(literal, p);
+    CParticipants prepared;
+    prepared.SetPreparedWrites(true);
+    p.SetMemberID("Zoë-008");
+    const long b = AddOrFail(prepared, p);
+    for (const auto& col : CParticipant::Columns()) {
+        const std::string name = col.name;
+        if (name == "id" || name == "member_id" || name == "member_id_last_four" || name == "modified_date") continue;
+        EXPECT_EQ(Stored(a, col.name), Stored(b, col.name)) << name;
+    }
+    EXPECT_EQ(Stored(b, "member_id"), HashMemberID("Zoë-008").str());
+    EXPECT_EQ(Stored(b, "start_date"), "<null>");
+
+    // Update through the prepared path: every column, or all but the member
+    // id when none is given.
+    ASSERT_EQ(prepared.GetParticipantByID(b, "", ""), 1);
+    CParticipant row = *prepared.GetAt(0);
+    row.SetCity("Madison");
+    row.SetEndDate(COleDateTime(2030, 1, 2, 0, 0, 0));
+    ASSERT_TRUE(prepared.Update(&row)) << prepared.GetLastError();
+    EXPECT_EQ(Stored(b, "member_id"), HashMemberID("Zoë-008").str());
+    EXPECT_EQ(Stored(b, "city"), "Madison");
+    ASSERT_TRUE(literal.GetParticipantByID(b, "end_date, last_name", "") == 1);
+    EXPECT_EQ(literal.GetAt(0)->GetEndDate().Format("%Y-%m-%d"), "2030-01-02");
+    EXPECT_EQ(literal.GetAt(0)->GetLastName(), p.GetLastName());
+    row.SetMemberID("Zoë-007");  // taken: the same rules apply
+    EXPECT_FALSE(prepared.Update(&row));
+    EXPECT_EQ(prepared.GetLastError(), "Member ID already exist.\r\n");
+    CParticipant refused = Make("", "X");
+    EXPECT_EQ(prepared.Add(&refused), -1);
+    EXPECT_EQ(prepared.GetLastError(), "Member ID can't be blank.\r\n");
+}
+
+TEST_P(ParticipantsTest, MemberIDsLoadedOnceAnswerFromMemory) {
+    CParticipants t;
+    const long adams = AddOrFail(t, Make("100", "Adams"));
+    ASSERT_TRUE(t.LoadMemberIDs()) << t.GetLastError();
+    t.SetPreparedWrites(true);
+    EXPECT_EQ(t.GetIDByMemberID("100"), adams);
+    EXPECT_EQ(t.GetIDByMemberID("101"), -1);
+    EXPECT_EQ(t.GetParticipantByMemberID("101", ""), 0);
+    ASSERT_EQ(t.GetParticipantByMemberID("100", ""), 1);
+    EXPECT_EQ(t.GetAt(0)->GetLastName(), "Adams");
+
+    const long brown = AddOrFail(t, Make("200", "Brown"));
+    EXPECT_EQ(t.GetIDByMemberID("200"), brown);
+    CParticipant again = Make("200", "Again");
+    EXPECT_EQ(t.Add(&again), -1);
+    EXPECT_EQ(t.GetLastError(), "Member ID already exist.\r\n");
+
+    // A changed member id frees the old one.
+    CParticipant row = Make("300", "Brown");
+    row.id = brown;
+    ASSERT_TRUE(t.Update(&row)) << t.GetLastError();
+    EXPECT_EQ(t.GetIDByMemberID("200"), -1);
+    EXPECT_EQ(t.GetIDByMemberID("300"), brown);
+    AddOrFail(t, Make("200", "Cole"));
+    EXPECT_EQ(CountRows(), 3);
+
+    CParticipants fresh;  // another object asks the database
+    EXPECT_EQ(fresh.GetIDByMemberID("300"), brown);
+}
+
+TEST_P(ParticipantsTest, MarkIneligibleTakesOneProductAway) {
+    CCategories categories;
+    auto add = [&](const char* name, long parent) {
+        CCategory c;
+        c.SetCategoryName(name);
+        c.SetParentID(parent);
+        const long id = categories.Add(&c);
+        EXPECT_GT(id, 0) << categories.GetLastError();
+        return id;
+    };
+    const long students = add("Students", -1);
+    const long grad = add("Graduate", students);
+    const long under = add("Undergraduate", students);
+    const long phd = add("PhD", grad);  // a grandchild: not a direct sub-category
+    const long staff = add("Staff", -1);
+
+    CParticipants t;
+    std::vector<long> ids;
+    int n = 0;
+    for (long category : {students, grad, under, phd, staff}) {
+        CParticipant p = Make(std::to_string(++n).c_str(), "Member");
+        p.category_id = category;
+        p.qb_active = p.lq_active = p.bx_active = true;
+        p.SetStartDate(COleDateTime(2024, 9, 1, 0, 0, 0));
+        ids.push_back(AddOrFail(t, p));
+    }
+    ASSERT_TRUE(t.MarkIneligibleForLQ(students)) << t.GetLastError();
+    ASSERT_TRUE(t.MarkIneligibleByDates(grad)) << t.GetLastError();
+    ASSERT_TRUE(t.MarkIneligibleForBX(0)) << t.GetLastError();
+    const char* expectedLQ[] = {"0", "0", "0", "1", "1"};
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(Stored(ids[i], "lq_active"), expectedLQ[i]) << i;
+        EXPECT_EQ(Stored(ids[i], "bx_active"), "0") << i;
+        EXPECT_EQ(Stored(ids[i], "qb_active"), "1") << i;
+        ASSERT_EQ(t.GetParticipantByID(ids[i], "start_date, end_date", ""), 1);
+        EXPECT_EQ(t.GetAt(0)->GetStartDate().Format("%Y-%m-%d"), i == 1 ? "2000-01-01" : "2024-09-01") << i;
+        EXPECT_EQ(t.GetAt(0)->GetEndDate().GetStatus(), i == 1 ? COleDateTime::valid : COleDateTime::null) << i;
+    }
+    ASSERT_TRUE(t.MarkIneligibleForQB(-1));
+    for (long id : ids) EXPECT_EQ(Stored(id, "qb_active"), "0");
+}
+
+TEST_P(ParticipantsTest, TitlesAreFoundOrAdded) {
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "loaded" : "queried");
+        Exec("DELETE FROM " + Q("participant_titles"));
+        CParticipantTitles titles;
+        if (loaded) {
+            ASSERT_TRUE(titles.LoadTitles());
+        }
+        EXPECT_EQ(titles.GetTitleID("<None>"), 0);
+        EXPECT_EQ(titles.GetTitleID(""), 0);
+        EXPECT_EQ(titles.GetTitleID("   "), 0);
+        const long dr = titles.GetTitleID("Dr.");
+        EXPECT_GT(dr, 0) << titles.GetLastError();
+        EXPECT_EQ(titles.GetTitleID("Dr."), dr);
+        EXPECT_EQ(titles.GetTitleID("DR."), dr);  // texts compare without regard to case
+        const long quoted = titles.GetTitleID("O'Neil's");
+        EXPECT_GT(quoted, dr);
+        EXPECT_EQ(titles.GetTitleID("O'Neil's"), quoted);
+        CParticipantTitles other;
+        ASSERT_EQ(other.Select("", "", "|s|id|e|"), 2);
+        EXPECT_EQ(other.GetAt(1)->GetTitle(), "O'Neil's");
+    }
 }
 
 VK_INSTANTIATE_DB_TEST(ParticipantsTest);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
+#include "DynamicRecordset.h"
 #include "Schema.h"
 #include "TestDb.h"
 
@@ -27,7 +29,8 @@ TEST_P(SchemaTest, CreatesEveryTableAndCanRunTwice) {
         EXPECT_NE(std::find(tables.begin(), tables.end(), name), tables.end()) << name;
     }
     EXPECT_GT(expected, 30);
-    ResetDatabase();
+    // The tables stay: they are the schema the later tests of this process
+    // load (and only empty) through LoadSchema.
 }
 
 // A test that drops the tables leaves no trap for the tests after it in the
@@ -47,6 +50,68 @@ TEST_P(SchemaTest, KindsWithoutAnEngineAreRefused) {
     EXPECT_EQ(error, "Database kind 0 cannot be created here.");
     EXPECT_FALSE(VkCreateSchema(Db(), Engine().databaseType, "/nonexistent", error));
     EXPECT_NE(error.Find("Cannot read"), -1);
+}
+
+// The member database is a database of its own: a file of its own on
+// SQLite, a database beside the test's own on MariaDB.
+TEST_P(SchemaTest, MemberDatabaseHasItsOwnTables) {
+    CDatabase member;
+    std::string mariaDatabase;
+    try {
+        if (IsSQLite()) {
+            const auto file = vktest::TestFolder() / "members.db";
+            std::filesystem::remove(file);
+            member.OpenEx(("Driver=SQLite3;Database=" + file.string()).c_str());
+        } else {
+            CDynamicRecordset rs(&Db());
+            ASSERT_EQ(rs.Open("SELECT DATABASE() AS name"), 0);
+            mariaDatabase = rs.GetValueAsString("name").str() + "_members";
+            rs.Close();
+            Exec("CREATE DATABASE IF NOT EXISTS `" + mariaDatabase + "` CHARACTER SET utf8mb4");
+            member.Open(Engine().dsn.c_str());
+            member.ExecuteSQL(("USE `" + mariaDatabase + "`").c_str());
+        }
+    } catch (CException* e) {
+        FAIL() << vktest::TakeMessage(e);
+    }
+    const CString folder(vktest::SchemaFolder().string());
+    CString error;
+    ASSERT_TRUE(VkCreateSchema(member, Engine().databaseType, folder, error, true)) << error;
+    ASSERT_TRUE(VkCreateSchema(member, Engine().databaseType, folder, error, true)) << error;
+    const auto tables = vktest::ListTables(member, Engine().kind);
+    for (const char* name : {"Members", "Categories", "Sub Categories", "Templates", "Member Templates"})
+        EXPECT_NE(std::find(tables.begin(), tables.end(), name), tables.end()) << name;
+    EXPECT_EQ(tables.size(), 5u);
+
+    // The statements of the export run on it as they are written.
+    const auto q = [&](const std::string& n) { return IsSQLite() ? "[" + n + "]" : "`" + n + "`"; };
+    const std::string date = IsSQLite() ? "'2010-03-07'" : "'2010/03/07'";
+    try {
+        member.ExecuteSQL(("INSERT INTO " + q("Members") + " (ID_Number, Last_Name, First_Name, Quorbell, DOB, End_Date) "
+                           "VALUES ('000-1', 'O''Brien', 'Zoë', 1, NULL, " + date + ")").c_str());
+        member.ExecuteSQL(("INSERT INTO " + q("Member Templates") + " (Template_Name, Record_Length, Last_Name) "
+                           "VALUES ('Roster', 40, '1|20||')").c_str());
+        member.ExecuteSQL(("INSERT INTO " + q("Sub Categories") + " (Category, Sub_Category, Code) VALUES ('S', 'G', 'SG')").c_str());
+    } catch (CException* e) {
+        FAIL() << vktest::TakeMessage(e);
+    }
+    CDynamicRecordset rs(&member);
+    ASSERT_EQ(rs.Open(("SELECT * FROM " + q("Members") + " WHERE End_Date = " + date).c_str()), 0);
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.GetValueAsString("Last_Name"), "O'Brien");
+    EXPECT_EQ(rs.GetValueAsString("Comments"), "");
+    EXPECT_TRUE(rs.GetField(rs.GetFieldIndex("Quorbell"))->AsBool());
+    EXPECT_FALSE(rs.GetField(rs.GetFieldIndex("Deduction"))->AsBool());
+    rs.Close();
+    ASSERT_EQ(rs.Open(("SELECT * FROM " + q("Member Templates") + " WHERE Template_Name = 'Roster'").c_str()), 0);
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.GetFieldName(0), "TEMPLATE_NAME");
+    EXPECT_EQ(rs.GetFieldName(1), "RECORD_LENGTH");
+    EXPECT_EQ(rs.GetFieldName(2), "ID_NUMBER");
+    EXPECT_EQ(rs.GetValueAsString("ID_Number"), "0|0||");
+    EXPECT_EQ(rs.GetValueAsString("Last_Name"), "1|20||");
+    rs.Close();
+    if (!mariaDatabase.empty()) Exec("DROP DATABASE `" + mariaDatabase + "`");
 }
 
 VK_INSTANTIATE_DB_TEST(SchemaTest);

@@ -7,6 +7,7 @@
 
 #include "Odbc.h"
 #include "TestDb.h"
+#include "TestLocale.h"
 
 using vktest::DbTest;
 
@@ -299,3 +300,98 @@ TEST(OdbcVariant, CopiesOwnTheirValues) {
     b = a;
     EXPECT_EQ(b.m_lVal, 42);
 }
+
+// ------------------------------------------------------ prepared statements
+
+namespace {
+
+class PreparedStatementTest : public DbTest {};
+
+TEST_P(PreparedStatementTest, BoundValuesRoundTripAndCompareLikeLiterals) {
+    Recreate("p", "id INTEGER, name VARCHAR(100), amount DOUBLE, born DATETIME, stamp DATETIME");
+    const std::string saved = vktest::UseCommaLocale();
+    CPreparedStatement insert(&Db());
+    insert.Prepare(("INSERT INTO " + Q("p") + " (id, name, amount, born, stamp) VALUES (?, ?, ?, ?, ?)").c_str());
+    struct Row {
+        long id;
+        const char* name;
+        double amount;
+        COleDateTime born;
+    } rows[] = {
+        {1, "O'Brien; DROP TABLE p --", 1.5, COleDateTime(2001, 2, 3, 0, 0, 0)},
+        {2, "Zoë Ångström \\ back?slash", -2.25, COleDateTime::WithStatus(COleDateTime::null)},
+        {3, "", 1e-3, COleDateTime::WithStatus(COleDateTime::invalid)},
+    };
+    insert.SetDateTime(5, COleDateTime(2024, 12, 31, 23, 59, 58));  // set once, kept for every row
+    for (const Row& r : rows) {
+        insert.SetLong(1, r.id);
+        insert.SetText(2, r.name);
+        insert.SetDouble(3, r.amount);
+        insert.SetDate(4, r.born);
+        EXPECT_EQ(insert.Execute(), 1);
+    }
+    if (!saved.empty()) std::setlocale(LC_ALL, saved.c_str());
+
+    const auto back = Query(Db(), "SELECT id, name, amount, born FROM " + Q("p") + " ORDER BY id");
+    ASSERT_EQ(back.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(back[i][1], rows[i].name);
+        EXPECT_DOUBLE_EQ(std::strtod(back[i][2].c_str(), nullptr), rows[i].amount);
+    }
+    // Dates land in the form the literals of the same kind are written in,
+    // so that comparisons with literals hold; invalid and null dates are NULL.
+    const std::string date = IsSQLite() ? "'2001-02-03'" : "'2001/02/03'";
+    const std::string stamp = IsSQLite() ? "'2024-12-31 23:59:58'" : "'2024/12/31 23:59:58'";
+    EXPECT_EQ(Query(Db(), "SELECT id FROM " + Q("p") + " WHERE born = " + date), (decltype(back){{"1"}}));
+    EXPECT_EQ(Query(Db(), "SELECT COUNT(*) FROM " + Q("p") + " WHERE stamp = " + stamp)[0][0], "3");
+    EXPECT_EQ(Query(Db(), "SELECT COUNT(*) FROM " + Q("p") + " WHERE born IS NULL")[0][0], "2");
+
+    CPreparedStatement update(&Db());
+    update.Prepare(("UPDATE " + Q("p") + " SET name = ? WHERE id > ?").c_str());
+    update.SetNull(1);
+    update.SetLong(2, 1);
+    EXPECT_EQ(update.Execute(), 2);
+    update.SetLong(2, 99);
+    EXPECT_EQ(update.Execute(), 0);
+    EXPECT_EQ(Query(Db(), "SELECT COUNT(*) FROM " + Q("p") + " WHERE name IS NULL")[0][0], "2");
+
+    CPreparedStatement count(&Db());
+    count.Prepare(("SELECT MAX(id) FROM " + Q("p") + " WHERE amount < ?").c_str());
+    long value = -1;
+    count.SetDouble(1, 0.0);
+    EXPECT_TRUE(count.ExecuteScalar(value));
+    EXPECT_EQ(value, 2);
+    count.SetDouble(1, -100.0);
+    EXPECT_FALSE(count.ExecuteScalar(value));  // MAX of no rows is NULL
+}
+
+TEST_P(PreparedStatementTest, ErrorsThrowAndTheStatementStaysUsable) {
+    Recreate("p", "id INTEGER NOT NULL, name VARCHAR(10)");
+    CPreparedStatement bad(&Db());
+    try {
+        bad.Prepare("SELECT nothing FROM no_such_table WHERE x = ?");
+        bad.SetLong(1, 1);
+        bad.Execute();  // a driver may defer the check to the first execution
+        ADD_FAILURE() << "no error";
+    } catch (CDBException* e) {
+        EXPECT_FALSE(e->m_strError.IsEmpty());
+        e->Delete();
+    }
+    CPreparedStatement insert(&Db());
+    insert.Prepare(("INSERT INTO " + Q("p") + " (id, name) VALUES (?, ?)").c_str());
+    insert.SetNull(1);
+    insert.SetText(2, "x");
+    try {
+        insert.Execute();
+        ADD_FAILURE() << "NULL id accepted";
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+    insert.SetLong(1, 7);
+    EXPECT_EQ(insert.Execute(), 1);
+    EXPECT_EQ(Query(Db(), "SELECT id, name FROM " + Q("p")), (std::vector<std::vector<std::string>>{{"7", "x"}}));
+}
+
+VK_INSTANTIATE_DB_TEST(PreparedStatementTest);
+
+}  // namespace

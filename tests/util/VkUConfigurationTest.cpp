@@ -18,6 +18,25 @@ TEST(VkUConfiguration, DriverSettingGivesTheKind) {
     EXPECT_EQ(CVkUFunctions::GetDatabaseType(), 0);
 }
 
+TEST(VkUConfiguration, MemberDatabaseHasItsOwnSourceAndKind) {
+    struct Case {
+        const char* ini;
+        const char* dsn;
+        int kind;
+    } cases[] = {
+        {nullptr, "VkMain", 3},
+        {"[database]\ndsn=Main\ndriver=MySQL\n", "VkMain", 3},  // the main settings are not the member's
+        {"[Database]\nMember_DSN=Members\nmember_driver=MySQL\n", "Members", 1},
+        {"[database]\nmember_dsn=\nmember_driver=SQLite\n", "VkMain", 3},
+        {"[database]\nmember_driver=Access\n", "VkMain", 0},
+    };
+    for (const Case& c : cases) {
+        vktest::ProgramFolderWithIni folder(c.ini);
+        EXPECT_EQ(CVkUFunctions::GetMemberDatabaseDSN(), c.dsn) << (c.ini ? c.ini : "no vkdb.ini");
+        EXPECT_EQ(CVkUFunctions::GetMemberDatabaseType(), c.kind) << (c.ini ? c.ini : "no vkdb.ini");
+    }
+}
+
 TEST(VkUConfiguration, MissingDataSourceWarnsOnce) {
     CRecordingNoticeSink sink;
     CScopedNoticeSink scoped(sink);

@@ -1,0 +1,129 @@
+#include "DataTemplates.h"
+
+namespace {
+
+const char* const kFieldColumns[] = {
+#define VK_LAYOUT_COLUMN(column, Name) #column,
+    VK_LAYOUT_FIELDS(VK_LAYOUT_COLUMN)
+#undef VK_LAYOUT_COLUMN
+};
+static_assert(sizeof kFieldColumns / sizeof kFieldColumns[0] == VK_FIELD_COUNT);
+
+}  // namespace
+
+// ------------------------------------------------------------ CDataTemplate
+
+const CVkColumns<CDataTemplate>& CDataTemplate::Columns() {
+    using T = CDataTemplate;
+    static const CVkColumns<CDataTemplate> columns = {
+        {"id", &T::id},
+        {"data_template_name", &T::data_template_name},
+        {"data_template_type", &T::data_template_type},
+        {"last_run", &T::last_run, VkDateForm::DateTime},
+        {"export", &T::export_},
+        {"category_check", &T::category_check},
+        {"category_id", &T::category_id},
+        {"created_by", &T::created_by},
+        {"delimited", &T::delimited},
+        {"delimiter", &T::delimiter},
+    };
+    return columns;
+}
+
+CString CDataTemplate::Validate() const {
+    CString errors;
+    if (data_template_name.IsEmpty()) errors += "Enter a template name.\r\n";
+    if (data_template_type.IsEmpty()) errors += "Select a template type.\r\n";
+    if (category_check && category_id < 0) errors += "Select a category.\r\n";
+    if (delimited && delimiter.IsEmpty()) errors += "No delimiter specified.\r\n";
+    return errors;
+}
+
+// ------------------------------------------------- CDataParticipantTemplate
+
+CDataParticipantTemplate::CDataParticipantTemplate() {
+    for (auto& field : m_fields) {
+        field[VK_PART_START] = "0";
+        field[VK_PART_LENGTH] = "0";
+    }
+}
+
+const char* CDataParticipantTemplate::FieldColumn(int nField) {
+    return nField >= 0 && nField < VK_FIELD_COUNT ? kFieldColumns[nField] : nullptr;
+}
+
+int CDataParticipantTemplate::FieldOfColumn(const CString& strColumn) {
+    for (int i = 0; i < VK_FIELD_COUNT; ++i)
+        if (strColumn == kFieldColumns[i]) return i;
+    return -1;
+}
+
+CString CDataParticipantTemplate::GetFieldValue(int nField) const {
+    const CVkFieldSpec& f = GetField(nField);
+    return CString::Sprintf("%s|%s|%s|%s", f[VK_PART_START], f[VK_PART_LENGTH], f[VK_PART_FORMAT], f[VK_PART_DEFAULT]);
+}
+
+const CVkColumns<CDataParticipantTemplate>& CDataParticipantTemplate::Columns() {
+    using T = CDataParticipantTemplate;
+    // The field columns are kept as parts (StoreOtherColumn of the table).
+    static const CVkColumns<CDataParticipantTemplate> columns = {
+        {"id", &T::id},
+        {"data_template_id", &T::data_template_id},
+        {"record_length", &T::record_length},
+    };
+    return columns;
+}
+
+// ----------------------------------------------------------- CDataTemplates
+
+int CDataTemplates::SelectByID(long lID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
+}
+
+int CDataTemplates::SelectByName(CString strName, CString strColumns) {
+    return Select(strColumns, "|s|data_template_name|e| = " + Quote(strName), "");
+}
+
+CString CDataTemplates::UniquenessErrors(const CDataTemplate& row, bool bUpdate) {
+    CString filter = "|s|data_template_name|e| = " + Quote(row.GetDataTemplateName());
+    if (bUpdate) filter += CString::Sprintf(" AND |s|id|e| <> %ld", row.GetID());
+    if (!Exists(filter)) return CString();
+    return bUpdate ? "Data template names must be unique.\r\n" : "Data template name must be unique.\r\n";
+}
+
+bool CDataTemplates::DeleteDependents(long lID) {
+    return Execute(CString::Sprintf("DELETE FROM |s|data_participant_templates|e| WHERE |s|data_template_id|e| = %ld", lID));
+}
+
+// ------------------------------------------------ CDataParticipantTemplates
+
+int CDataParticipantTemplates::SelectByDataTemplateID(long lDataTemplateID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("|s|data_template_id|e| = %ld", lDataTemplateID), strOrder);
+}
+
+CVkFieldSpec CDataParticipantTemplates::SplitFieldSpec(const CString& strValue) {
+    CStringArray pieces;
+    CStringListUtil util;
+    util.SplitString(strValue, "|", pieces, TRUE);
+    CVkFieldSpec spec;
+    for (int i = 0; i < VK_PART_USE_DEFAULT && i < pieces.GetSize(); ++i) spec[static_cast<size_t>(i)] = pieces[i];
+    spec[VK_PART_USE_DEFAULT] = spec[VK_PART_START] == "0" && !spec[VK_PART_DEFAULT].IsEmpty() ? "1" : "0";
+    return spec;
+}
+
+CString CDataParticipantTemplates::DefaultColumns() const {
+    CString list = CVkReadOnlyTable::DefaultColumns();
+    for (const char* column : kFieldColumns) {
+        list += ", ";
+        list += column;
+    }
+    return list;
+}
+
+void CDataParticipantTemplates::StoreOtherColumn(CDataParticipantTemplate& row, const CString& name,
+                                                 const CDynamicField& field) {
+    const int nField = CDataParticipantTemplate::FieldOfColumn(name);
+    if (nField < 0) return;
+    const CVkFieldSpec spec = SplitFieldSpec(field.AsString());
+    for (int part = 0; part < VK_PART_COUNT; ++part) row.SetFieldPart(nField, part, spec[static_cast<size_t>(part)]);
+}

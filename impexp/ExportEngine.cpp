@@ -1,0 +1,264 @@
+#include "ExportEngine.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <iostream>
+#include <map>
+#include <vector>
+
+#include "DynamicRecordset.h"
+#include "ExportLayout.h"
+#include "VkUFunctions.h"
+
+namespace {
+
+// Date patterns of the export formats.
+const char* DatePattern(const CString& format) {
+    static const std::pair<const char*, const char*> kPatterns[] = {
+        {"mm/dd/yyyy", "%m/%d/%Y"}, {"mm/dd/yy", "%m/%d/%y"},   {"m/d/yyyy", "%#m/%#d/%Y"}, {"m/d/yy", "%#m/%#d/%y"},
+        {"mmddyyyy", "%m%d%Y"},     {"mmddyy", "%m%d%y"},       {"yyyymmdd", "%Y%m%d"},     {"yymmdd", "%y%m%d"},
+        {"mm-dd-yyyy", "%m-%d-%Y"}, {"mm-dd-yy", "%m-%d-%y"},   {"m-d-yy", "%#m-%#d-%y"},   {"m-d-yyyy", "%#m-%#d-%Y"},
+    };
+    for (const auto& [name, pattern] : kPatterns)
+        if (format == name) return pattern;
+    return nullptr;
+}
+
+// The two texts of a "Yes/No" style format: before and after its first "/".
+void SplitChoice(const CString& format, CString& first, CString& second) {
+    const int slash = format.Find('/');
+    first = slash < 0 ? format : format.Left(slash);
+    second = slash < 0 ? CString() : format.Mid(slash + 1);
+}
+
+// A date of the command line (mmddyyyy).
+COleDateTime CommandDate(const CString& text) {
+    return COleDateTime(std::atoi(text.Mid(4, 4)), std::atoi(text.Mid(0, 2)), std::atoi(text.Mid(2, 2)), 0, 0, 0);
+}
+
+// Only one SELECT may be given on the command line: the export reads.
+bool IsSingleSelect(CString query) {
+    query.TrimLeft();
+    return query.Left(6).CompareNoCase("select") == 0 && query.GetLength() > 6 &&
+           std::isspace(static_cast<unsigned char>(query[6])) && query.Find(';') < 0;
+}
+
+class CMemberExport {
+public:
+    explicit CMemberExport(std::ostream& out) : m_out(out) {}
+    bool Run(const CString& strTemplateName, const CString& strFileName, const CString& strModifiedDate,
+             const CString& strExpirationDate, const CString& strQuery);
+
+private:
+    bool Fail(const CString& message) {
+        m_out.write(message.GetString(), message.GetLength());
+        m_out.flush();
+        return false;
+    }
+    CString Sql(const CString& sql) const { return CVkUFunctions::SQLColumnEscape(sql, m_nKind); }
+    CString Quote(const CString& text) const { return "'" + CVkUFunctions::MakeSQLSafe(text, m_nKind) + "'"; }
+    // Opens a statement on the member database; false with the message
+    // written when the database refuses it.
+    bool Open(CDynamicRecordset& rs, const CString& sql) {
+        if (rs.Open(Sql(sql)) == 0) return true;
+        return Fail(CString::Sprintf("The member database refused the query.\r\n\tError: %s\r\n", rs.GetLastOpenError()));
+    }
+    CString FieldValue(const CMemberTemplateField& field, CDynamicRecordset& members);
+    CString BlockCode(const CString& category, const CString& subCategory);
+    bool Truth(CDynamicRecordset& rs, const CString& column) const;
+
+    std::ostream& m_out;
+    CDatabase m_database;
+    int m_nKind = 0;
+    std::map<std::pair<CString, CString>, CString> m_blockCodes;
+};
+
+bool CMemberExport::Truth(CDynamicRecordset& rs, const CString& column) const {
+    const int index = rs.GetFieldIndex(column);
+    return index >= 0 && rs.GetField(index)->AsBool();
+}
+
+CString CMemberExport::BlockCode(const CString& category, const CString& subCategory) {
+    const auto key = std::make_pair(category, subCategory);
+    auto it = m_blockCodes.find(key);
+    if (it != m_blockCodes.end()) return it->second;
+    CString code = category;
+    CDynamicRecordset rs(&m_database);
+    const CString sql =
+        subCategory.IsEmpty()
+            ? CString::Sprintf("SELECT * FROM |s|Categories|e| WHERE |s|Category|e| = %s", Quote(category))
+            : CString::Sprintf("SELECT * FROM |s|Sub Categories|e| WHERE |s|Sub_Category|e| = %s AND |s|Category|e| = %s",
+                               Quote(subCategory), Quote(category));
+    if (rs.Open(Sql(sql)) == 0) {
+        if (!rs.IsEOF()) code = rs.GetValueAsString("Code");
+        rs.Close();
+    }
+    m_blockCodes.emplace(key, code);
+    return code;
+}
+
+CString CMemberExport::FieldValue(const CMemberTemplateField& field, CDynamicRecordset& members) {
+    const CString& name = field.m_strFieldName;
+    const CString& format = field.m_strFormat;
+    auto is = [&](const char* n) { return name.CompareNoCase(n) == 0; };
+    if (is("DOB") || is("Start_Date") || is("End_Date")) {
+        const int index = members.GetFieldIndex(name);
+        if (index < 0) return CString();
+        const COleDateTime date = members.GetField(index)->AsDate();
+        if (date.GetStatus() != COleDateTime::valid || date.Format("%m/%d/%Y") == "12/30/1899") return CString();
+        const char* pattern = DatePattern(format);
+        return pattern ? date.Format(pattern) : CString();
+    }
+    if (is("Deduction") || is("Quorbell") || is("Lindqor")) {
+        CString yes, no;
+        SplitChoice(format, yes, no);
+        return Truth(members, name) ? yes : no;
+    }
+    if (is("Gender")) {
+        CString male, female;
+        SplitChoice(format, male, female);
+        return Truth(members, name) ? female : male;
+    }
+    if (is("Last_Name")) {
+        const CString last = members.GetValueAsString("Last_Name");
+        if (format == "Last, First M." || format == "Last, First M")
+            return CString::Sprintf(format == "Last, First M." ? "%s, %s %s." : "%s, %s %s", last,
+                                    members.GetValueAsString("First_Name"), members.GetValueAsString("MI"));
+        return last;
+    }
+    if (is("Category")) {
+        const CString category = members.GetValueAsString("Category");
+        return format == "Block Code" ? BlockCode(category, members.GetValueAsString("Sub_Category")) : category;
+    }
+    if (is("City")) {
+        // Separate fields: the city alone.
+        if (format == "Seperate Fields") return members.GetValueAsString("City");
+        return CString::Sprintf("%s, %s %s", members.GetValueAsString("City"), members.GetValueAsString("State"),
+                                members.GetValueAsString("Zip"));
+    }
+    return members.GetValueAsString(name);
+}
+
+bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileName, const CString& strModifiedDate,
+                        const CString& strExpirationDate, const CString& strQuery) {
+    // The file is created when missing and kept as it is; nobody else may
+    // write it meanwhile.
+    const int fd = open(strFileName.GetString(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (fd >= 0) close(fd);
+        return Fail(CString::Sprintf("Could not open export file '%s'", strFileName));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+
+    if (!strQuery.IsEmpty() && !IsSingleSelect(strQuery))
+        return Fail("The query of the -q option must be a single SELECT statement.\r\n");
+
+    m_nKind = CVkUFunctions::GetMemberDatabaseType();
+    try {
+        m_database.Open(CVkUFunctions::GetMemberDatabaseDSN(), FALSE, TRUE);
+    } catch (CDBException* e) {
+        e->Delete();
+        return Fail("Failed to open VkMain Database.  Please check ODBC Admin configuration.\r\n");
+    }
+
+    long nRecordLength = 0;
+    std::vector<CMemberTemplateField> fields;
+    {
+        CDynamicRecordset rs(&m_database);
+        if (!Open(rs, CString::Sprintf("SELECT * FROM |s|Templates|e| WHERE |s|Template|e| = %s", Quote(strTemplateName))))
+            return false;
+        if (rs.IsEOF()) return Fail("Template not found.\r\n");
+        if (!Truth(rs, "Export")) return Fail("Template must be an Export template when using the -e option.\r\n");
+        const CString type = rs.GetValueAsString("Type");
+        if (type != "Member")
+            return Fail(CString::Sprintf("Template type '%s' has no member layout: only Member templates are exported.\r\n", type));
+        rs.Close();
+    }
+    {
+        CDynamicRecordset rs(&m_database);
+        if (!Open(rs, CString::Sprintf("SELECT * FROM |s|Member Templates|e| WHERE |s|Template_Name|e| = %s",
+                                       Quote(strTemplateName))))
+            return false;
+        if (rs.IsEOF()) return Fail("Template Error. Please contact Vellkamp Technical Support for assistance.\r\n");
+        const int lengthIndex = rs.GetFieldIndex("Record_Length");
+        nRecordLength = lengthIndex < 0 ? 0 : rs.GetField(lengthIndex)->AsLong();
+        // The layout's columns from the third on are the fields, whatever
+        // their order in the row; the first two are its name and length.
+        for (int i = 0; i < rs.GetODBCFieldCount(); ++i) {
+            const CString name = rs.GetFieldName(i);
+            if (name.CompareNoCase("Template_Name") == 0 || name.CompareNoCase("Record_Length") == 0) continue;
+            if (name.CompareNoCase("id") == 0) continue;
+            fields.push_back(ParseMemberTemplateField(name, rs.GetField(i)->AsString()));
+        }
+        rs.Close();
+    }
+    const CString layoutError = CheckExportLayout(nRecordLength, fields);
+    if (!layoutError.IsEmpty()) return Fail(layoutError);
+
+    CString sql = strQuery;
+    if (sql.IsEmpty()) {
+        sql = "SELECT * FROM |s|Members|e|";
+        CString where;
+        if (!strExpirationDate.IsEmpty()) {
+            const COleDateTime day = CommandDate(strExpirationDate);
+            where = CString::Sprintf("|s|End_Date|e| >= %s AND |s|End_Date|e| <= %s", CVkUFunctions::FormatSQLDate(day, m_nKind),
+                                     CVkUFunctions::FormatSQLDate(day, m_nKind, true));
+        }
+        if (!strModifiedDate.IsEmpty()) {
+            if (!where.IsEmpty()) where += " AND ";
+            where += CString::Sprintf("|s|Modified_Date|e| >= %s",
+                                      CVkUFunctions::FormatSQLDate(CommandDate(strModifiedDate), m_nKind));
+        }
+        if (!where.IsEmpty()) sql += " WHERE " + where;
+    }
+
+    std::string lines;
+    try {
+        CDynamicRecordset members(&m_database);
+        if (!Open(members, sql)) return false;
+        while (!members.IsEOF()) {
+            CFixedWidthRecord record(static_cast<int>(nRecordLength));
+            for (const CMemberTemplateField& field : fields) {
+                if (field.m_nStart <= 0) continue;
+                CString value = FieldValue(field, members);
+                if (value.IsEmpty() && !field.m_strDefault.IsEmpty()) value = field.m_strDefault;
+                record.Place(field.m_nStart, field.m_nLength, value);
+            }
+            lines += record.Windows1252Line();
+            members.MoveNext();
+        }
+        members.Close();
+    } catch (CDBException* e) {
+        const CString text = e->m_strError;
+        e->Delete();
+        return Fail(CString::Sprintf("Error reading the members.\r\n\tError: %s\r\n", text));
+    }
+
+    // The records are appended together once all were read.
+    for (size_t done = 0; done < lines.size();) {
+        const ssize_t n = write(fd, lines.data() + done, lines.size() - done);
+        if (n <= 0) return Fail(CString::Sprintf("Could not write export file '%s'\r\n", strFileName));
+        done += static_cast<size_t>(n);
+    }
+    m_database.Close();
+    return true;
+}
+
+}  // namespace
+
+bool ExportMembers(CString strTemplateName, CString strFileName, CString strModifiedDate, CString strExpirationDate,
+                   CString strQuery, std::ostream& out) {
+    CMemberExport run(out);
+    return run.Run(strTemplateName, strFileName, strModifiedDate, strExpirationDate, strQuery);
+}
+
+bool ExportMembers(CString strTemplateName, CString strFileName, CString strModifiedDate, CString strExpirationDate,
+                   CString strQuery) {
+    return ExportMembers(strTemplateName, strFileName, strModifiedDate, strExpirationDate, strQuery, std::cout);
+}

@@ -1,0 +1,530 @@
+#include "ImportEngine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <new>
+
+#include "Categories.h"
+#include "DataTemplates.h"
+#include "MemberFile.h"
+#include "MemberText.h"
+#include "Participants.h"
+#include "ParticipantTitles.h"
+
+namespace {
+
+// Blanks only (not tabs), as the template editor pads fields.
+CString TrimBlanks(CString text) {
+    text.Trim(' ');
+    return text;
+}
+
+CString ConvertFieldValue(const CString& value, const CString& format, int conversion) {
+    if (format.IsEmpty() || (conversion != VK_CONVERT_FLAG && conversion != VK_CONVERT_GENDER)) return value;
+    const int slash = format.Find('/');
+    const CString first = slash < 0 ? format : format.Left(slash);
+    const bool equal = value.CompareNoCase(first) == 0;
+    if (conversion == VK_CONVERT_FLAG) return equal ? "1" : "0";
+    return equal ? "0" : "1";
+}
+
+// The field's raw value (before any conversion); false when it gives none.
+bool RawFieldValue(CString& out, const CString& record, const CVkFieldSpec& spec) {
+    if (spec[VK_PART_USE_DEFAULT] == "1") {
+        out = TrimBlanks(spec[VK_PART_DEFAULT]);
+        return true;
+    }
+    const int s = std::atoi(spec[VK_PART_START]);
+    const int n = std::atoi(spec[VK_PART_LENGTH]);
+    if (s <= 0 || n <= 0) return false;
+    out = TrimBlanks(Utf8Mid(record.str(), s - 1, n));
+    return true;
+}
+
+// The byte offset where the last character of a UTF-8 text begins.
+int LastCharacterStart(const CString& text) {
+    int i = text.GetLength() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+
+const char* ProductText(const CString& createdBy) {
+    if (createdBy == "Q") return "for Quorbell";
+    if (createdBy == "L") return "for Lindqor";
+    if (createdBy == "T") return "for Tessamar";
+    if (createdBy == "B") return "for Bexmora";
+    return "";
+}
+
+// The conversion of ExtractTemplateField that a field takes.
+int ConversionOf(int field) {
+    switch (field) {
+    case VK_FIELD_Gender: return VK_CONVERT_GENDER;
+    case VK_FIELD_Quorbell:
+    case VK_FIELD_Lindqor:
+    case VK_FIELD_Bexmora: return VK_CONVERT_FLAG;
+    default: return VK_CONVERT_NONE;
+    }
+}
+
+// One run of the import on one connection and one transaction.
+class CParticipantImport {
+public:
+    CParticipantImport(std::ostream& out, int nProgressLine) : m_out(out), m_nProgressLine(nProgressLine) {}
+
+    bool Run(const CString& strTemplateName, const CString& strFileName);
+
+private:
+    bool Fail(const CString& message) {
+        Write(message);
+        return false;
+    }
+    void Write(const CString& text) { m_out.write(text.GetString(), text.GetLength()); }
+    // A problem of the current record: reported, counted, and the record is
+    // not saved.
+    void BadRecord(const CString& message) {
+        Write(message);
+        m_bRecordBad = true;
+        ++m_nBad;
+    }
+    bool MarkIneligible();
+    // Reads one record; false on a fatal error (message written).
+    bool ImportRecord(const CMemberRecord& record);
+    // The value of a field of the current record; false when the field is
+    // not in the file (or beyond the fields of a delimited record, which
+    // ImportRecord has refused before).
+    bool FieldValue(int field, CString& out);
+    void Progress();
+
+    std::ostream& m_out;
+    int m_nProgressLine;
+    CDatabase* m_pDatabase = nullptr;
+    CDataTemplate m_template;
+    CDataParticipantTemplate m_layout;
+    // The tables of the run, on its connection; each loads its look-ups
+    // once (categories, titles, the stored member-id digests).
+    std::unique_ptr<CCategories> m_categories;
+    std::unique_ptr<CParticipantTitles> m_titles;
+    std::unique_ptr<CParticipants> m_participants;
+    bool m_bDelimited = false;
+    const CMemberRecord* m_pRecord = nullptr;
+    bool m_bRecordBad = false;
+    int m_nRead = 0, m_nNew = 0, m_nUpdated = 0, m_nBad = 0;
+    int m_nEstimated = 0;
+    // The highest field number a delimited record must have.
+    int m_nFieldsRead = 0;
+};
+
+bool CParticipantImport::FieldValue(int field, CString& out) {
+    const CVkFieldSpec& spec = m_layout.GetField(field);
+    if (!m_bDelimited || spec[VK_PART_USE_DEFAULT] == "1") {
+        CString raw;
+        if (!RawFieldValue(raw, m_pRecord->strText, spec)) return false;
+        out = raw;
+        return true;
+    }
+    const int number = std::atoi(spec[VK_PART_START]);
+    if (number <= 0 || number > static_cast<int>(m_pRecord->fields.size())) return false;
+    // A delimited field is its whole text, blanks trimmed (the caller
+    // decides what an empty one does).
+    out = TrimBlanks(m_pRecord->fields[static_cast<size_t>(number - 1)]);
+    return true;
+}
+
+void CParticipantImport::Progress() {
+    bool dot;
+    if (m_bDelimited) {
+        dot = m_nRead == 1 || m_nRead % 50 == 0;
+    } else {
+        const int every = m_nEstimated / 50;
+        dot = m_nEstimated <= 50 || every == 0 || m_nRead % every == 0;
+    }
+    if (dot) Write(".");
+    if (m_nProgressLine > 0 && m_nRead % m_nProgressLine == 0)
+        Write(CString::Sprintf("\r\n%d records read\r\n", m_nRead));
+    if (dot) m_out.flush();
+}
+
+bool CParticipantImport::MarkIneligible() {
+    const long category = m_template.GetCategoryID();
+    const CString product = ProductText(m_template.GetCreatedBy());
+    if (category < 1) {
+        Write(CString::Sprintf("Marking All Members as Ineligible %s ...\r\n", product));
+    } else {
+        Write(CString::Sprintf("Marking All Members in Category %s as Ineligible %s ...\r\n",
+                               m_categories->GetCategoryName(category), product));
+    }
+    const CString by = m_template.GetCreatedBy();
+    bool ok = true;
+    if (by == "Q") ok = m_participants->MarkIneligibleForQB(category);
+    else if (by == "L") ok = m_participants->MarkIneligibleForLQ(category);
+    else if (by == "B") ok = m_participants->MarkIneligibleForBX(category);
+    else if (by == "T") ok = m_participants->MarkIneligibleByDates(category);
+    if (!ok)
+        Write(CString::Sprintf("Could not mark the members ineligible.\r\n\tError: %s\r\n", m_participants->GetLastError()));
+    return ok;
+}
+
+bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
+    m_pRecord = &record;
+    m_bRecordBad = false;
+    const int number = record.nLine;
+    if (!record.strError.IsEmpty()) {
+        BadRecord(CString::Sprintf("RecordNumber %d can't be read: %s\r\n", number, record.strError));
+        return true;
+    }
+
+    // The member id: the whole field of a delimited record, as it stands;
+    // the field of a fixed-width record without its trailing blanks.
+    CString memberID;
+    const CVkFieldSpec& idSpec = m_layout.GetField(VK_FIELD_MemberID);
+    const int idStart = std::atoi(idSpec[VK_PART_START]);
+    if (m_bDelimited) {
+        if (idStart <= static_cast<int>(record.fields.size())) memberID = record.fields[static_cast<size_t>(idStart - 1)];
+    } else {
+        memberID = Utf8Mid(record.strText.str(), idStart - 1, std::atoi(idSpec[VK_PART_LENGTH]));
+        memberID.TrimRight(' ');
+    }
+    if (memberID.IsEmpty()) {
+        Write(CString::Sprintf("No ID_Number found in record number %d\r\n", number));
+        ++m_nBad;
+        return true;
+    }
+
+    // Every field the template reads must be in a delimited record.
+    if (m_bDelimited && static_cast<int>(record.fields.size()) < m_nFieldsRead) {
+        BadRecord(CString::Sprintf("RecordNumber %d has %d fields; the template reads %d.\r\n", number,
+                                   static_cast<int>(record.fields.size()), m_nFieldsRead));
+        return true;
+    }
+
+    CParticipant row;
+    const long storedID = m_participants->GetIDByMemberID(memberID);
+    if (storedID > 0) {
+        const int found = m_participants->GetParticipantByID(storedID, "", "");
+        if (found < 0) {
+            Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", number,
+                                   m_participants->GetLastError()));
+            return false;
+        }
+        if (found > 0) row = *m_participants->GetAt(0);
+    }
+    if (row.GetID() < 1) row.SetHeadOfHousehold(true);
+    row.SetMemberID(memberID);
+
+    CString value;
+    CString category, subCategory;
+    bool bCategoryGiven = false;
+    for (int field = VK_FIELD_MemberID + 1; field < VK_FIELD_COUNT; ++field) {
+        if (!FieldValue(field, value)) continue;
+        // An empty field of a delimited record leaves the stored value; a
+        // blank gender is never taken for one of the two.
+        if (m_bDelimited && value.IsEmpty() && field != VK_FIELD_Gender) continue;
+        const CString format = m_layout.GetFieldPart(field, VK_PART_FORMAT);
+        const int conversion = ConversionOf(field);
+        auto setDate = [&](void (CParticipant::*set)(COleDateTime), const char* name) {
+            const COleDateTime date = CVkUFunctions::ParseDateString(value, format, VAR_DATEVALUEONLY);
+            const bool empty = value.IsEmpty();
+            const bool zero = date.GetStatus() == COleDateTime::valid && date.Format("%m/%d/%Y") == "12/30/1899";
+            if (date.GetStatus() != COleDateTime::valid || (zero && !empty)) {
+                BadRecord(CString::Sprintf("Invalid %s for RecordNumber %d\r\n", name, number));
+                return;
+            }
+            (row.*set)(date);
+        };
+        switch (field) {
+        case VK_FIELD_CardNumber: row.SetCardNumber(value); break;
+        case VK_FIELD_LastName:
+            if ((format == "Last, First M" || format == "Last, First M.") && !value.IsEmpty()) {
+                CString last, first, mi;
+                SplitLastFirstMI(value, format == "Last, First M.", last, first, mi);
+                row.SetLastName(last);
+                row.SetFirstName(first);
+                row.SetMI(mi);
+            } else {
+                row.SetLastName(value);
+            }
+            break;
+        case VK_FIELD_MI: row.SetMI(value); break;
+        case VK_FIELD_FirstName: row.SetFirstName(value); break;
+        case VK_FIELD_Title: {
+            const long id = m_titles->GetTitleID(value);
+            if (id < 0) {
+                BadRecord(CString::Sprintf("Title '%s' could not be added for RecordNumber %d\r\n\tError: %s\r\n", value,
+                                           number, m_titles->GetLastError()));
+            } else {
+                row.SetParticipantTitleID(id);
+            }
+            break;
+        }
+        case VK_FIELD_Gender:
+            if (value.IsEmpty()) {
+                BadRecord(CString::Sprintf("Missing Gender for RecordNumber %d\r\n", number));
+            } else {
+                row.SetGender(std::atoi(ConvertFieldValue(value, format, conversion)));
+            }
+            break;
+        case VK_FIELD_DateOfBirth: setDate(&CParticipant::SetDateOfBirth, "DateOfBirth"); break;
+        case VK_FIELD_AddressLine1: row.SetAddressLine1(value); break;
+        case VK_FIELD_AddressLine2: row.SetAddressLine2(value); break;
+        case VK_FIELD_City:
+            if (format != "Seperate Fields" && !value.IsEmpty()) {
+                CString city, state, zip;
+                SplitCityStateZip(value, city, state, zip);
+                row.SetCity(city);
+                row.SetState(state);
+                row.SetZip(zip);
+            } else {
+                row.SetCity(value);
+            }
+            break;
+        case VK_FIELD_State: row.SetState(value); break;
+        case VK_FIELD_Zip: row.SetZip(value); break;
+        case VK_FIELD_HomeAreaCode: row.SetHomeAreaCode(value); break;
+        case VK_FIELD_HomePhone: row.SetPhone(value); break;
+        case VK_FIELD_WorkAreaCode: row.SetWorkAreaCode(value); break;
+        case VK_FIELD_WorkPhone: row.SetWorkPhone(value); break;
+        case VK_FIELD_MobileAreaCode: row.SetMobileAreaCode(value); break;
+        case VK_FIELD_MobilePhone: row.SetMobilePhone(value); break;
+        case VK_FIELD_FaxAreaCode: row.SetFaxAreaCode(value); break;
+        case VK_FIELD_Fax: row.SetFax(value); break;
+        case VK_FIELD_EmailAddress: row.SetEmail(value); break;
+        case VK_FIELD_EmergencyName: row.SetEmergencyName(value); break;
+        case VK_FIELD_EmergencyAreaCode: row.SetEmergencyAreaCode(value); break;
+        case VK_FIELD_EmergencyPhone: row.SetEmergencyPhone(value); break;
+        case VK_FIELD_JobTitle: row.SetJobTitle(value); break;
+        case VK_FIELD_MailCode: row.SetMailCode(value); break;
+        case VK_FIELD_Category: category = value; bCategoryGiven = true; break;
+        case VK_FIELD_SubCategory: subCategory = value; bCategoryGiven = true; break;
+        case VK_FIELD_StartDate: setDate(&CParticipant::SetStartDate, "StartDate"); break;
+        case VK_FIELD_EndDate: setDate(&CParticipant::SetEndDate, "EndDate"); break;
+        case VK_FIELD_Comments:
+            row.SetComments(format == "Append" ? row.GetComments() + " " + value : value);
+            break;
+        case VK_FIELD_Quorbell: row.SetQBActive(ConvertFieldValue(value, format, conversion) == "1"); break;
+        case VK_FIELD_Lindqor: row.SetLQActive(ConvertFieldValue(value, format, conversion) == "1"); break;
+        case VK_FIELD_Bexmora: row.SetBXActive(ConvertFieldValue(value, format, conversion) == "1"); break;
+        default: break;
+        }
+    }
+    // A template that maps no category keeps the stored one.
+    if (bCategoryGiven) {
+        if (m_layout.GetFieldPart(VK_FIELD_Category, VK_PART_FORMAT) == "Block Code")
+            row.SetCategoryID(category.IsEmpty() ? -1 : m_categories->GetCategoryIDByBlockCode(category));
+        else
+            row.SetCategoryID(m_categories->GetCategoryID(category, subCategory));
+    }
+    if (m_bRecordBad) return true;
+
+    const CString validation = row.Validate();
+    if (!validation.IsEmpty()) {
+        Write(CString::Sprintf("Error saving RecordNumber %d\r\n%s\r\n", number, validation));
+        ++m_nBad;
+        return true;
+    }
+    if (row.GetID() > 0) {
+        if (!m_participants->Update(&row)) {
+            Write(CString::Sprintf("Error saving RecordNumber %d\r\n%s\r\n", number, m_participants->GetLastError()));
+            ++m_nBad;
+            return true;
+        }
+        ++m_nUpdated;
+    } else {
+        const long id = m_participants->Add(&row);
+        if (id == -1) {
+            Write(CString::Sprintf("Error saving RecordNumber %d\r\n%s\r\n", number, m_participants->GetLastError()));
+            ++m_nBad;
+            return true;
+        }
+        ++m_nNew;
+    }
+    return true;
+}
+
+bool CParticipantImport::Run(const CString& strTemplateName, const CString& strFileName) {
+    std::string bytes;
+    {
+        std::ifstream file(strFileName.GetString(), std::ios::binary);
+        if (!file) return Fail(CString::Sprintf("Could not open import file '%s'", strFileName));
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (file.bad()) return Fail(CString::Sprintf("Could not read import file '%s'\r\n", strFileName));
+    }
+
+    std::unique_ptr<CDataTemplates> templates;
+    try {
+        templates = std::make_unique<CDataTemplates>();
+    } catch (CDBException* e) {
+        const CString text = e->m_strError;
+        e->Delete();
+        return Fail(CString::Sprintf("Could not open the database.\r\n\tError: %s\r\n", text));
+    }
+    m_pDatabase = templates->GetDatabase();
+    const int found = templates->SelectByName(strTemplateName, "");
+    if (found < 0) return Fail(CString::Sprintf("Could not read the templates.\r\n\tError: %s\r\n", templates->GetLastError()));
+    if (found == 0) return Fail(CString::Sprintf("Template '%s' not found.\r\n", strTemplateName));
+    m_template = *templates->GetAt(0);
+    if (m_template.GetExport()) return Fail("Template must be an Import template when using the -i option.\r\n");
+    if (m_template.GetDataTemplateType() != "Member")
+        return Fail(CString::Sprintf("Template type '%s' can't be imported: only Member templates are.\r\n",
+                                     m_template.GetDataTemplateType()));
+
+    CDataParticipantTemplates layouts(m_pDatabase);
+    const int layoutRows = layouts.SelectByDataTemplateID(m_template.GetID(), "", "");
+    if (layoutRows < 0) return Fail(CString::Sprintf("Could not read the template.\r\n\tError: %s\r\n", layouts.GetLastError()));
+    if (layoutRows == 0) return Fail("Template Error. Please contact Vellkamp Technical Support for assistance.\r\n");
+    m_layout = *layouts.GetAt(0);
+    m_bDelimited = m_template.GetDelimited();
+    if (m_bDelimited && m_template.GetDelimiter().IsEmpty()) return Fail("Template Error. Invalid delimiter.\r\n");
+    if (!m_bDelimited && m_layout.GetRecordLength() < 1)
+        return Fail("Template Error. Invalid Record Length. Must be greater than 0.\r\n");
+    if (std::atoi(m_layout.GetMemberIDStart()) < 1) return Fail("Template Error. Must have ID_Number column defined.\r\n");
+    for (int field = 0; field < VK_FIELD_COUNT; ++field)
+        if (m_layout.GetFieldPart(field, VK_PART_USE_DEFAULT) != "1")
+            m_nFieldsRead = std::max(m_nFieldsRead, std::atoi(m_layout.GetFieldPart(field, VK_PART_START)));
+
+    // Everything from here on is one transaction: committed when the whole
+    // file was read without a bad record, rolled back otherwise.
+    if (!m_pDatabase->BeginTrans()) return Fail("Could not begin a transaction on the database.\r\n");
+    bool ok = false;
+    try {
+        ok = [&] {
+            m_categories = std::make_unique<CCategories>(m_pDatabase);
+            m_titles = std::make_unique<CParticipantTitles>(m_pDatabase);
+            m_participants = std::make_unique<CParticipants>(m_pDatabase);
+            m_titles->SetPreparedWrites(true);
+            m_participants->SetPreparedWrites(true);
+            if (m_template.GetCategoryCheck() && !MarkIneligible()) return false;
+            CString error;
+            if (!m_categories->LoadCategories()) error = m_categories->GetLastError();
+            else if (!m_titles->LoadTitles()) error = m_titles->GetLastError();
+            else if (!m_participants->LoadMemberIDs()) error = m_participants->GetLastError();
+            if (!error.IsEmpty()) return Fail(CString::Sprintf("Could not read the registry.\r\n\tError: %s\r\n", error));
+
+            const long nFileSize = static_cast<long>(bytes.size());
+            CString text = TakeMemberFileText(std::move(bytes));
+            bytes = std::string();
+            CMemberRecord record;
+            if (m_bDelimited) {
+                CDelimitedRecordReader reader(std::move(text), m_template.GetDelimiter());
+                while (reader.Next(record)) {
+                    ++m_nRead;
+                    if (!ImportRecord(record)) return false;
+                    Progress();
+                }
+            } else {
+                CFixedWidthRecordReader reader(std::move(text), static_cast<int>(m_layout.GetRecordLength()));
+                m_nEstimated = reader.CountRecords();
+                Write(CString::Sprintf("\r\nImporting from file %s...\r\n", strFileName));
+                Write(CString::Sprintf("File Size %d bytes\r\n", nFileSize));
+                Write(".");
+                while (reader.Next(record)) {
+                    ++m_nRead;
+                    if (!ImportRecord(record)) return false;
+                    Progress();
+                }
+            }
+            return true;
+        }();
+    } catch (CException* e) {
+        CString text;
+        e->GetErrorMessage(text);
+        e->Delete();
+        Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", m_nRead, text.Left(254)));
+        ok = false;
+    } catch (const std::bad_alloc&) {
+        Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", m_nRead, "Memory Error"));
+        ok = false;
+    }
+
+    if (ok) {
+        Write("\r\n\r\n");
+        Write(m_nBad == 0 ? "Import Completed:\r\n" : "Import Cancelled:\r\n");
+        if (!m_bDelimited) Write(CString::Sprintf("    Est. Records: %d\r\n", m_nEstimated));
+        Write(CString::Sprintf("    Records Read: %d\r\n", m_nRead));
+        Write(CString::Sprintf("     New Records: %d\r\n", m_nNew));
+        Write(CString::Sprintf(" Updated Records: %d\r\n", m_nUpdated));
+        Write(CString::Sprintf("     Bad Records: %d\r\n", m_nBad));
+        if (m_nBad > 0) {
+            Write("The file has bad records: nothing was imported.\r\n");
+            ok = false;
+        }
+    }
+    if (ok && !m_pDatabase->CommitTrans()) {
+        Write("Could not commit the import: nothing was imported.\r\n");
+        ok = false;
+    }
+    if (!ok) m_pDatabase->Rollback();
+    m_out.flush();
+    m_participants.reset();
+    m_titles.reset();
+    m_categories.reset();
+    return ok;
+}
+
+}  // namespace
+
+bool ExtractTemplateField(CString& out, CString record, CString start, CString length, CString format,
+                          CString useDefault, CString defaultValue, int conversion) {
+    CVkFieldSpec spec;
+    spec[VK_PART_START] = start;
+    spec[VK_PART_LENGTH] = length;
+    spec[VK_PART_FORMAT] = format;
+    spec[VK_PART_DEFAULT] = defaultValue;
+    spec[VK_PART_USE_DEFAULT] = useDefault;
+    CString raw;
+    if (!RawFieldValue(raw, record, spec)) return false;
+    out = useDefault == "1" ? raw : ConvertFieldValue(raw, format, conversion);
+    return true;
+}
+
+void SplitLastFirstMI(CString strValue, bool bDotted, CString& strLast, CString& strFirst, CString& strMI) {
+    if (bDotted && strValue.GetLength() > 0 && strValue[strValue.GetLength() - 1] == '.')
+        strValue = strValue.Left(strValue.GetLength() - 1);
+    const int comma = strValue.Find(',');
+    strFirst.Empty();
+    strMI.Empty();
+    if (comma < 0) {
+        strLast = strValue;
+        return;
+    }
+    strLast = strValue.Left(comma);
+    const int firstStart = comma + 2;
+    int end = strValue.GetLength();
+    const int lastChar = LastCharacterStart(strValue);
+    // "First M": a blank before the last character, after a first name.
+    if (lastChar - 1 > firstStart && strValue[lastChar - 1] == ' ') {
+        strMI = strValue.Mid(lastChar);
+        end = lastChar - 1;
+    }
+    strFirst = strValue.Mid(firstStart, end - firstStart);
+}
+
+void SplitCityStateZip(const CString& strValue, CString& strCity, CString& strState, CString& strZip) {
+    const int comma = strValue.Find(',');
+    strState.Empty();
+    strZip.Empty();
+    if (comma < 0) {
+        strCity = strValue;
+        return;
+    }
+    strCity = strValue.Left(comma);
+    strState = Utf8Mid(strValue.str().substr(static_cast<size_t>(comma)), 2, 2);
+    const int blank = strValue.ReverseFind(' ');
+    if (blank > comma + 1) {
+        strZip = strValue.Mid(blank + 1);
+        strZip.Remove('-');
+    }
+}
+
+bool ImportParticipants(CString strTemplateName, CString strFileName, std::ostream& out, int nProgressLine) {
+    CParticipantImport run(out, nProgressLine);
+    return run.Run(strTemplateName, strFileName);
+}
+
+bool ImportParticipants(CString strTemplateName, CString strFileName) {
+    return ImportParticipants(strTemplateName, strFileName, std::cout);
+}

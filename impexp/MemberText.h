@@ -1,0 +1,35 @@
+// Text of member files: the two encodings the files come in (UTF-8, or
+// windows-1252 from older systems) and counting in characters, so that a
+// field of a fixed-width record holds the same name in either encoding.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "CString.h"
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// windows-1252 bytes as UTF-8. The five bytes that code page leaves
+// undefined become the control characters of the same number.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// UTF-8 as windows-1252 bytes: one byte per character, a character that
+// has no windows-1252 form written as '?'.
+std::string Utf8ToWindows1252(std::string_view text);
+
+// The contents of a member file as UTF-8: the bytes as they are when they
+// are valid UTF-8 (a leading byte-order mark dropped), else read as
+// windows-1252.
+CString DecodeMemberFileText(std::string_view bytes);
+// The same, taking the bytes over (no copy when they are UTF-8 already).
+CString TakeMemberFileText(std::string&& bytes);
+
+// The number of characters of a UTF-8 text.
+int Utf8Length(std::string_view text);
+
+// count characters of a UTF-8 text from the character first (0-based);
+// fewer or none where the text is shorter.
+CString Utf8Mid(std::string_view text, int first, int count);

@@ -1,0 +1,326 @@
+// The import: field rules without a database, then whole files through
+// templates into the registry on each engine, in process and through the
+// built program (exit codes, a kill in the middle).
+#include <gtest/gtest.h>
+
+#include "ImpExpProgram.h"
+#include "ImportFixture.h"
+#include "MemberText.h"
+#include "Participants.h"
+
+namespace {
+
+TEST(ExtractTemplateField, Table) {
+    struct Case {
+        const char *record, *start, *length, *format, *useDefault, *def;
+        int conversion;
+        bool produced;
+        const char* out;
+    } cases[] = {
+        {"  abc  xyz", "1", "6", "", "0", "", VK_CONVERT_NONE, true, "abc"},
+        {"abc", "2", "10", "", "0", "", VK_CONVERT_NONE, true, "bc"},
+        {"abc", "5", "2", "", "0", "", VK_CONVERT_NONE, true, ""},
+        {"\tabc\t", "1", "5", "", "0", "", VK_CONVERT_NONE, true, "\tabc\t"},
+        {"abc", "0", "3", "", "0", "", VK_CONVERT_NONE, false, "unchanged"},
+        {"abc", "1", "0", "", "0", "", VK_CONVERT_NONE, false, "unchanged"},
+        {"abc", "0", "0", "", "1", "  N  ", VK_CONVERT_FLAG, true, "N"},
+        {"YES", "1", "3", "Yes/No", "0", "", VK_CONVERT_FLAG, true, "1"},
+        {"Y", "1", "1", "Yes/No", "0", "", VK_CONVERT_FLAG, true, "0"},
+        {"2", "1", "1", "2/1", "0", "", VK_CONVERT_FLAG, true, "1"},
+        {"M", "1", "1", "m/f", "0", "", VK_CONVERT_GENDER, true, "0"},
+        {"f", "1", "1", "m/f", "0", "", VK_CONVERT_GENDER, true, "1"},
+        {"Male", "1", "4", "male/female", "0", "", VK_CONVERT_GENDER, true, "0"},
+        {"1", "1", "1", "1/2", "0", "", VK_CONVERT_GENDER, true, "0"},
+        {"7", "1", "1", "", "0", "", VK_CONVERT_GENDER, true, "7"},
+        {"\xC3\xA9t\xC3\xA9!", "2", "2", "", "0", "", VK_CONVERT_NONE, true, "t\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.record) + " " + c.start + "/" + c.length + " " + c.format);
+        CString out = "unchanged";
+        EXPECT_EQ(ExtractTemplateField(out, c.record, c.start, c.length, c.format, c.useDefault, c.def, c.conversion),
+                  c.produced);
+        EXPECT_EQ(out, c.out);
+    }
+}
+
+TEST(ImportSplits, NamesAndCities) {
+    struct N { const char* value; bool dotted; const char *last, *first, *mi; } names[] = {
+        {"Smith, John Q", false, "Smith", "John", "Q"},
+        {"Smith, John", false, "Smith", "John", ""},
+        {"Smith, John Q.", true, "Smith", "John", "Q"},
+        {"Smith, Mary Ann", false, "Smith", "Mary Ann", ""},
+        {"Smith, J", false, "Smith", "J", ""},
+        {"M\xC3\xBCller, Zo\xC3\xAB \xC3\x89", false, "M\xC3\xBCller", "Zo\xC3\xAB", "\xC3\x89"},
+        {"Cher", false, "Cher", "", ""},
+    };
+    for (const N& n : names) {
+        CString last, first, mi;
+        SplitLastFirstMI(n.value, n.dotted, last, first, mi);
+        EXPECT_EQ(last, n.last) << n.value;
+        EXPECT_EQ(first, n.first) << n.value;
+        EXPECT_EQ(mi, n.mi) << n.value;
+    }
+    struct C { const char *value, *city, *state, *zip; } cities[] = {
+        {"Akron, OH 44301-1234", "Akron", "OH", "443011234"},
+        {"Saint Paul, MN 55101", "Saint Paul", "MN", "55101"},
+        {"Akron", "Akron", "", ""},
+        {"Akron, O", "Akron", "O", ""},
+    };
+    for (const C& c : cities) {
+        CString city, state, zip;
+        SplitCityStateZip(c.value, city, state, zip);
+        EXPECT_EQ(city, c.city) << c.value;
+        EXPECT_EQ(state, c.state) << c.value;
+        EXPECT_EQ(zip, c.zip) << c.value;
+    }
+}
+
+class ImportFiles : public vktest::ImportTest {
+protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        if (!Ready()) return;
+        m_students = AddCategory("Students", -1, "UGRD");
+        m_staff = AddCategory("Staff");
+        m_faculty = AddCategory("Faculty", m_staff, "FAC");
+    }
+
+    // The delimited layout most tests use.
+    vktest::TemplateSpec Delimited() {
+        vktest::TemplateSpec t;
+        t.fields = {{"member_id", "1|0||"},         {"last_name", "2|0|Last, First M.|"},
+                    {"gender", "3|0|m/f|"},         {"date_of_birth", "4|0|mm/dd/yyyy|"},
+                    {"city", "5|0|City, St Zip|"},  {"category", "6|0|Category|"},
+                    {"sub_category", "7|0||"},      {"title", "8|0||"},
+                    {"comments", "9|0|Append|"},    {"quorbell", "10|0|Yes/No|"},
+                    {"email_address", "11|0||"}};
+        return t;
+    }
+
+    static std::string StudentsFile() {
+        return "1001,\"M\xC3\xBCller, Zo\xC3\xAB Q.\",f,02/03/2001,\"Saint-\xC3\x89tienne, MO 65101-1234\",Students,,Dr.,"
+               "\"said \"\"hi\"\", twice\",Yes,zoe@example.org\r\n"
+               "1002,\"O'Brien, Se\xC3\xA1n\",M,12/31/1999,\"Springfield, IL 62701\",Staff,Faculty,,,no,\r\n"
+               "\r\n"
+               "1003,\"Smith, John\",m,,\"Akron, OH 44301\",Students,,Dr.,\"two\r\nlines\",YES,\r\n";
+    }
+
+    std::string Expected() {
+        const std::string title = Texts("SELECT " + Q("id") + " FROM " + Q("participant_titles") + " WHERE " +
+                                        Q("title") + " = 'Dr.'");
+        return "1001|Zo\xC3\xAB|Q|M\xC3\xBCller|1|Saint-\xC3\x89tienne|MO|651011234|" + std::to_string(m_students) +
+               "|" + title + "| said \"hi\", twice|1|zoe@example.org\n" +
+               "1002|Se\xC3\xA1n||O'Brien|0|Springfield|IL|62701|" + std::to_string(m_faculty) + "|-1||0|\n" +
+               "1003|John||Smith|0|Akron|OH|44301|" + std::to_string(m_students) + "|" + title + "| two\r\nlines|1|";
+    }
+    static constexpr const char* kColumns =
+        "member_id_last_four, first_name, mi, last_name, gender, city, state, zip, category_id, "
+        "participant_title_id, comments, qb_active, email";
+
+    long m_students = 0, m_staff = 0, m_faculty = 0;
+};
+
+TEST_P(ImportFiles, DelimitedUtf8WithQuotesAccentsAndCrLf) {
+    if (!Ready()) return;
+    AddTemplate(Delimited());
+    std::string out;
+    ASSERT_TRUE(Import(WriteFile(StudentsFile()), out)) << out;
+    EXPECT_EQ(out,
+              ".\r\n\r\nImport Completed:\r\n    Records Read: 3\r\n     New Records: 3\r\n Updated Records: 0\r\n"
+              "     Bad Records: 0\r\n");
+    EXPECT_EQ(Participants(kColumns), Expected());
+    EXPECT_EQ(Texts("SELECT COUNT(*) FROM " + Q("participant_titles")), "1");
+    // Member ids are kept only as digests.
+    EXPECT_EQ(Participants("member_id"), (HashMemberID("1001") + "\n" + HashMemberID("1002") + "\n" +
+                                          HashMemberID("1003")).str());
+    EXPECT_EQ(Texts("SELECT " + Q("date_of_birth") + " FROM " + Q("participants") + " ORDER BY " + Q("id")).substr(0, 10),
+              "2001-02-03");
+    EXPECT_EQ(Participants("head_of_household"), "1\n1\n1");
+}
+
+TEST_P(ImportFiles, Windows1252FileGivesTheSameRows) {
+    if (!Ready()) return;
+    AddTemplate(Delimited());
+    std::string out;
+    ASSERT_TRUE(Import(WriteFile(Utf8ToWindows1252(StudentsFile())), out)) << out;
+    EXPECT_EQ(Participants(kColumns), Expected());
+}
+
+TEST_P(ImportFiles, SameFileTwiceUpdates) {
+    if (!Ready()) return;
+    AddTemplate(Delimited());
+    const std::string file = WriteFile(StudentsFile());
+    std::string out;
+    ASSERT_TRUE(Import(file, out)) << out;
+    ASSERT_TRUE(Import(file, out)) << out;
+    EXPECT_NE(out.find("     New Records: 0\r\n Updated Records: 3\r\n     Bad Records: 0\r\n"), std::string::npos) << out;
+    EXPECT_EQ(Texts("SELECT COUNT(*) FROM " + Q("participants")), "3");
+    EXPECT_EQ(Texts("SELECT COUNT(*) FROM " + Q("participant_titles")), "1");
+    // "Append" adds the value to the stored comments again.
+    EXPECT_EQ(Texts("SELECT " + Q("comments") + " FROM " + Q("participants") + " WHERE " + Q("member_id_last_four") +
+                    " = '1003'"),
+              " two\r\nlines two\r\nlines");
+}
+
+TEST_P(ImportFiles, FixedWidthLinesInWindows1252) {
+    if (!Ready()) return;
+    vktest::TemplateSpec t;
+    t.delimited = false;
+    t.recordLength = 40;
+    t.fields = {{"member_id", "1|6||"},       {"last_name", "7|10||"},      {"first_name", "17|8||"},
+                {"gender", "25|1|M/F|"},      {"category", "26|4|Block Code|"},
+                {"home_area_code", "30|3||"}, {"home_phone", "33|7||"},     {"bexmora", "40|1|1/0|"}};
+    AddTemplate(t);
+    // Widths in characters: the accented names take one byte each here.
+    const std::string first = "1001  M\xC3\xBCller    Zo\xC3\xAB     FUGRD61555512121\r\n"
+                              "42    Smith     John    MFAC 21255512340\r\n";
+    std::string out;
+    ASSERT_TRUE(Import(WriteFile(Utf8ToWindows1252(first)), out)) << out;
+    EXPECT_EQ(out.substr(0, 2), "\r\n");
+    EXPECT_NE(out.find("File Size 84 bytes\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("    Est. Records: 2\r\n    Records Read: 2\r\n     New Records: 2\r\n"), std::string::npos) << out;
+    EXPECT_EQ(Participants("member_id_last_four, last_name, first_name, gender, category_id, phone, bx_active"),
+              "1001|M\xC3\xBCller|Zo\xC3\xAB|1|" + std::to_string(m_students) + "|6155551212|1\n42|Smith|John|0|" +
+                  std::to_string(m_faculty) + "|2125551234|0");
+    // A blank field of a fixed-width record clears the stored value.
+    std::string again;
+    ASSERT_TRUE(Import(WriteFile("42    Smith             MFAC 21255512340\n", "second.txt"), again)) << again;
+    EXPECT_EQ(Participants("member_id_last_four, first_name"), "1001|Zo\xC3\xAB\n42|");
+}
+
+TEST_P(ImportFiles, ABadRecordLeavesTheRegistryAsItWas) {
+    if (!Ready()) return;
+    AddTemplate(Delimited());
+    std::string out;
+    ASSERT_TRUE(Import(WriteFile(StudentsFile()), out)) << out;
+    const std::string before = Registry();
+    const std::string good1 = "2001,\"Doe, Jane\",f,01/02/1990,\"Akron, OH 44301\",Students,,,,Yes,\r\n";
+    const std::string good3 = "1002,\"O'Brien, Sean\",m,12/31/1999,\"Akron, OH 44301\",Staff,,,,Yes,\r\n";
+    struct Case { std::string line2; std::string message; } cases[] = {
+        {"2002,\"Roe, Rick\",m,13/45/1990,\"Akron, OH 44301\",Students,,,,Yes,\r\n",
+         "Invalid DateOfBirth for RecordNumber 2\r\n"},
+        {"2002,\"Roe, Rick\",m,1/2/90,\"Akron, OH 44301\",Students,,,,Yes,\r\n",
+         "Invalid DateOfBirth for RecordNumber 2\r\n"},
+        {"2002,\"Roe, Rick\"\r\n", "RecordNumber 2 has 2 fields; the template reads 11.\r\n"},
+        {"2002,\"Roe, Rick\",,01/02/1990,\"Akron, OH 44301\",Students,,,,Yes,\r\n",
+         "Missing Gender for RecordNumber 2\r\n"},
+        {"2002,\"Roe, Rick\",m,01/02/1990,\"Akron, OH 44301\",Nobody,,,,Yes,\r\n",
+         "Error saving RecordNumber 2\r\nSelect a Category.\r\n\r\n"},
+        {",\"Roe, Rick\",m,01/02/1990,\"Akron, OH 44301\",Students,,,,Yes,\r\n",
+         "No ID_Number found in record number 2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ASSERT_FALSE(Import(WriteFile(good1 + c.line2 + good3, "bad.txt"), out));
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_NE(out.find("     Bad Records: 1\r\nThe file has bad records: nothing was imported.\r\n"), std::string::npos)
+            << out;
+        EXPECT_EQ(Registry(), before);
+    }
+    // A quote left open swallows the rest of the file: that record is bad.
+    ASSERT_FALSE(Import(WriteFile(good1 + "2002,\"Roe, Rick,m\r\n2003,Plain,m,,Akron,Students,,,,Yes,\r\n", "bad.txt"), out));
+    EXPECT_NE(out.find("RecordNumber 2 can't be read: A quoted field has no closing quote.\r\n"), std::string::npos) << out;
+    EXPECT_EQ(Registry(), before);
+}
+
+TEST_P(ImportFiles, TemplateProblemsChangeNothing) {
+    if (!Ready()) return;
+    const std::string file = WriteFile(StudentsFile());
+    struct Case { const char* name; vktest::TemplateSpec spec; std::string message; };
+    std::vector<Case> cases;
+    auto add = [&](const char* name, auto change, std::string message) {
+        vktest::TemplateSpec t = Delimited();
+        t.name = name;
+        change(t);
+        cases.push_back({name, t, message});
+    };
+    add("Export", [](auto& t) { t.exportTemplate = true; }, "Template must be an Import template when using the -i option.\r\n");
+    add("Other", [](auto& t) { t.type = "Organization"; }, "Template type 'Organization' can't be imported: only Member templates are.\r\n");
+    add("NoLayout", [](auto& t) { t.withLayout = false; }, "Template Error. Please contact Vellkamp Technical Support for assistance.\r\n");
+    add("NoDelimiter", [](auto& t) { t.delimiter = ""; }, "Template Error. Invalid delimiter.\r\n");
+    add("NoLength", [](auto& t) { t.delimited = false; }, "Template Error. Invalid Record Length. Must be greater than 0.\r\n");
+    add("NoID", [](auto& t) { t.fields["member_id"] = "0|0||"; }, "Template Error. Must have ID_Number column defined.\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.spec.delimiter.empty()) {
+            // The template class refuses a delimited template without a
+            // delimiter; one stored by other means is refused here too.
+            AddTemplate([&] { auto t = c.spec; t.delimiter = ";"; return t; }());
+            Exec("UPDATE " + Q("data_templates") + " SET " + Q("delimiter") + " = '' WHERE " + Q("data_template_name") +
+                 " = 'NoDelimiter'");
+        } else {
+            AddTemplate(c.spec);
+        }
+        std::string out;
+        EXPECT_FALSE(Import(file, out, c.name));
+        EXPECT_EQ(out, c.message);
+    }
+    std::string out;
+    EXPECT_FALSE(Import(file, out, "Nobody's"));
+    EXPECT_EQ(out, "Template 'Nobody's' not found.\r\n");
+    EXPECT_EQ(Registry(), "");
+}
+
+TEST_P(ImportFiles, ATemplateWithoutCategoryKeepsTheStoredOne) {
+    if (!Ready()) return;
+    AddTemplate(Delimited());
+    std::string out;
+    ASSERT_TRUE(Import(WriteFile(StudentsFile()), out)) << out;
+    vktest::TemplateSpec names;
+    names.name = "Names";
+    names.fields = {{"member_id", "1|0||"}, {"last_name", "2|0||"}};
+    AddTemplate(names);
+    ASSERT_TRUE(Import(WriteFile("1002,Brien\n", "names.txt"), out, "Names")) << out;
+    EXPECT_EQ(Participants("last_name, category_id"), "M\xC3\xBCller|" + std::to_string(m_students) + "\nBrien|" +
+                                                           std::to_string(m_faculty) + "\nSmith|" +
+                                                           std::to_string(m_students));
+}
+
+TEST_P(ImportFiles, EligibilityIsTakenAwayFirst) {
+    if (!Ready()) return;
+    AddTemplate(Delimited());
+    std::string out;
+    ASSERT_TRUE(Import(WriteFile(StudentsFile()), out)) << out;
+    Exec("UPDATE " + Q("participants") + " SET " + Q("lq_active") + " = 1");
+    vktest::TemplateSpec t;
+    t.name = "Lindqor";
+    t.createdBy = "L";
+    t.categoryCheck = true;
+    t.categoryID = 0;
+    t.fields = {{"member_id", "1|0||"}, {"lindqor", "2|0|Yes/No|"}};
+    AddTemplate(t);
+    ASSERT_TRUE(Import(WriteFile("1003,yes\n", "lq.txt"), out, "Lindqor")) << out;
+    EXPECT_EQ(out.substr(0, 50), "Marking All Members as Ineligible for Lindqor ...\r");
+    EXPECT_EQ(Participants("lq_active"), "0\n0\n1");
+}
+
+// The built program: exit codes, and a kill in the middle of a long import.
+TEST_P(ImportFiles, ProgramExitCodesAndKillInTheMiddle) {
+    if (!Ready()) return;
+    AddTemplate(Delimited());
+    vktest::ImpExpProgram program("[database]\ndsn=" + Engine().dsn + "\ndriver=" + Engine().driverSetting + "\n");
+    const std::string good = WriteFile(StudentsFile());
+    vktest::ProgramRun run = program.Run({"-i", "Students", "-f", good});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::string before = Registry();
+    run = program.Run({"-i", "Nobody", "-f", good});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "Template 'Nobody' not found.\r\n");
+
+    std::string big;
+    for (int i = 0; i < 8000; ++i)
+        big += std::to_string(500000 + i) + ",\"Member, Number " + std::to_string(i) +
+               "\",f,01/02/1990,\"Akron, OH 44301\",Students,,,,Yes,\r\n";
+    const std::string file = WriteFile(big, "big.txt");
+    run = program.Run({"-i", "Students", "-f", file}, "2000 records read");
+    ASSERT_TRUE(run.killed) << run.out;
+    EXPECT_EQ(Registry(), before);
+    // The file itself is fine: a run to the end takes it whole.
+    run = program.Run({"-i", "Students", "-f", file});
+    EXPECT_EQ(run.exitCode, 0) << run.out.substr(run.out.size() > 300 ? run.out.size() - 300 : 0);
+    EXPECT_EQ(Texts("SELECT COUNT(*) FROM " + Q("participants")), "8003");
+}
+
+VK_INSTANTIATE_DB_TEST(ImportFiles);
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Member files: the two encodings, and records of delimited and
+// fixed-width files.
+#include <gtest/gtest.h>
+
+#include "ExportLayout.h"
+#include "MemberFile.h"
+#include "MemberText.h"
+
+namespace {
+
+std::vector<std::string> Fields(const CMemberRecord& r) {
+    std::vector<std::string> v;
+    for (const CString& f : r.fields) v.push_back(f.str());
+    return v;
+}
+
+TEST(MemberText, DecodesUtf8AndWindows1252) {
+    // "Müller, Zoë – €5" in each encoding.
+    const std::string utf8 = "M\xC3\xBCller, Zo\xC3\xAB \xE2\x80\x93 \xE2\x82\xAC" "5";
+    const std::string cp1252 = "M\xFCller, Zo\xEB \x96 \x80" "5";
+    EXPECT_EQ(DecodeMemberFileText(utf8).str(), utf8);
+    EXPECT_EQ(DecodeMemberFileText(cp1252).str(), utf8);
+    EXPECT_EQ(DecodeMemberFileText("\xEF\xBB\xBF" "abc").str(), "abc");
+    EXPECT_EQ(Utf8ToWindows1252(utf8), cp1252);
+    // No windows-1252 form: one '?' per character.
+    EXPECT_EQ(Utf8ToWindows1252("a\xE4\xB8\xAD" "b"), "a?b");
+    // The undefined bytes of the code page still round-trip.
+    EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8("\x81\x8D\x8F\x90\x9D")), "\x81\x8D\x8F\x90\x9D");
+}
+
+TEST(MemberText, RefusesMalformedUtf8) {
+    for (const char* bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3", "a\xE2\x82", "\xFF"})
+        EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+    EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x98\x80 plain \xC3\xA9"));
+}
+
+TEST(MemberText, CountsCharacters) {
+    const std::string s = "\xC3\xA9t\xC3\xA9";  // "été"
+    EXPECT_EQ(Utf8Length(s), 3);
+    EXPECT_EQ(Utf8Mid(s, 1, 2).str(), "t\xC3\xA9");
+    EXPECT_EQ(Utf8Mid(s, 2, 10).str(), "\xC3\xA9");
+    EXPECT_EQ(Utf8Mid(s, 5, 1).str(), "");
+}
+
+TEST(DelimitedRecords, QuotesDelimitersAndLineEnds) {
+    const CString text =
+        "1,\"Smith, John Q\",x\r\n"
+        "\r\n"
+        "2,\"He said \"\"hi\"\"\",\"two\r\nlines\"\n"
+        "3,a\"b,,\n"
+        "4";
+    CDelimitedRecordReader reader(text, ",");
+    CMemberRecord r;
+    ASSERT_TRUE(reader.Next(r));
+    EXPECT_EQ(r.nLine, 1);
+    EXPECT_EQ(Fields(r), (std::vector<std::string>{"1", "Smith, John Q", "x"}));
+    ASSERT_TRUE(reader.Next(r));
+    EXPECT_EQ(r.nLine, 3);
+    EXPECT_EQ(Fields(r), (std::vector<std::string>{"2", "He said \"hi\"", "two\r\nlines"}));
+    ASSERT_TRUE(reader.Next(r));
+    EXPECT_EQ(r.nLine, 5);
+    EXPECT_EQ(Fields(r), (std::vector<std::string>{"3", "a\"b", "", ""}));
+    ASSERT_TRUE(reader.Next(r));
+    EXPECT_EQ(r.nLine, 6);
+    EXPECT_EQ(Fields(r), (std::vector<std::string>{"4"}));
+    EXPECT_TRUE(r.strError.IsEmpty());
+    EXPECT_FALSE(reader.Next(r));
+}
+
+TEST(DelimitedRecords, LongDelimiterAndUnclosedQuote) {
+    CDelimitedRecordReader reader("a||b|c\n\"open||x\ny", "||");
+    CMemberRecord r;
+    ASSERT_TRUE(reader.Next(r));
+    EXPECT_EQ(Fields(r), (std::vector<std::string>{"a", "b|c"}));
+    ASSERT_TRUE(reader.Next(r));
+    EXPECT_EQ(r.nLine, 2);
+    EXPECT_FALSE(r.strError.IsEmpty());
+    EXPECT_FALSE(reader.Next(r));
+}
+
+TEST(FixedWidthRecords, SlicesWithoutLineEnds) {
+    CFixedWidthRecordReader reader("AAAB\xC3\xA9" "CCCDD", 3);
+    EXPECT_FALSE(reader.IsByLines());
+    EXPECT_EQ(reader.CountRecords(), 4);
+    CMemberRecord r;
+    std::vector<std::string> got;
+    while (reader.Next(r)) got.push_back(std::to_string(r.nLine) + ":" + r.strText.str());
+    EXPECT_EQ(got, (std::vector<std::string>{"1:AAA", "2:B\xC3\xA9" "C", "3:CCD", "4:D"}));
+}
+
+TEST(FixedWidthRecords, LinesWithCrLf) {
+    CFixedWidthRecordReader reader("0001Smith \r\n\r\n0002Jones\n", 12);
+    EXPECT_TRUE(reader.IsByLines());
+    EXPECT_EQ(reader.CountRecords(), 2);
+    CMemberRecord r;
+    ASSERT_TRUE(reader.Next(r));
+    EXPECT_EQ(r.nLine, 1);
+    EXPECT_EQ(r.strText, "0001Smith ");
+    ASSERT_TRUE(reader.Next(r));
+    EXPECT_EQ(r.nLine, 3);
+    EXPECT_EQ(r.strText, "0002Jones");
+    EXPECT_FALSE(reader.Next(r));
+}
+
+TEST(ExportLayout, FieldsAndRecordBytes) {
+    const CMemberTemplateField f = ParseMemberTemplateField("LAST_NAME", "1|10|Last, First M|x|y");
+    EXPECT_EQ(f.m_nStart, 1);
+    EXPECT_EQ(f.m_nLength, 10);
+    EXPECT_EQ(f.m_strFormat, "Last, First M");
+    EXPECT_EQ(f.m_strDefault, "x|y");
+    const CMemberTemplateField off = ParseMemberTemplateField("DOB", "0|8|yyyymmdd|19000101");
+    EXPECT_EQ(off.m_nStart, 0);
+    EXPECT_EQ(off.m_nLength, 0);
+    const CMemberTemplateField bare = ParseMemberTemplateField("CITY", "5|3");
+    EXPECT_EQ(bare.m_nStart, 5);
+    EXPECT_EQ(bare.m_strFormat, "");
+
+    CFixedWidthRecord record(12);
+    record.Place(1, 10, "M\xC3\xBCller");  // "Müller"
+    record.Place(11, 2, "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
+    EXPECT_EQ(record.Windows1252Line(), "M\xFCller    \x80\x80\r\n");
+}
+
+TEST(ExportLayout, FieldsMustLieInsideTheRecord) {
+    std::vector<CMemberTemplateField> fields = {{"A", 1, 5, "", ""}, {"B", 0, 0, "", ""}, {"C", 6, 5, "", ""}};
+    EXPECT_EQ(CheckExportLayout(10, fields), "");
+    EXPECT_EQ(CheckExportLayout(0, fields), "Template Error. Invalid Record Length. Must be greater than 0.\r\n");
+    EXPECT_NE(CheckExportLayout(498, fields), "");
+    fields.push_back({"D", 10, 2, "", ""});
+    EXPECT_EQ(CheckExportLayout(10, fields),
+              "Template Error. Field D (start 10, length 2) runs past the record length 10.\r\n");
+    EXPECT_NE(CheckExportLayout(10, {{"E", 11, 0, "", ""}}), "");
+}
+
+}  // namespace
