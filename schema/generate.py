@@ -160,8 +160,9 @@ TABLES = [
     ('participants',
      'Participants (members), shared with the sibling products. member_id holds '
      'the digest of the member id, never the id itself; each phone column holds '
-     'area code and number together.',
-     [('member_id', ('text', 64, '')),
+     'area code and number together. A participant without a member id (added by '
+     'another product) holds NULL there, which the unique index lets repeat.',
+     [('member_id', ('text', 64, None)),
       ('member_id_last_four', ('text', 10, '')),
       ('card_number', ('text', 50, '')),
       ('first_name', ('text', 100, '')),

@@ -135,10 +135,11 @@ CREATE TABLE IF NOT EXISTS `qb_excel_controls` (
 
 -- Participants (members), shared with the sibling products. member_id holds
 -- the digest of the member id, never the id itself; each phone column holds
--- area code and number together.
+-- area code and number together. A participant without a member id (added by
+-- another product) holds NULL there, which the unique index lets repeat.
 CREATE TABLE IF NOT EXISTS `participants` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  `member_id` VARCHAR(64) DEFAULT '',
+  `member_id` VARCHAR(64) DEFAULT NULL,
   `member_id_last_four` VARCHAR(10) DEFAULT '',
   `card_number` VARCHAR(50) DEFAULT '',
   `first_name` VARCHAR(100) DEFAULT '',

@@ -134,10 +134,11 @@ CREATE TABLE IF NOT EXISTS [qb_excel_controls] (
 
 -- Participants (members), shared with the sibling products. member_id holds
 -- the digest of the member id, never the id itself; each phone column holds
--- area code and number together.
+-- area code and number together. A participant without a member id (added by
+-- another product) holds NULL there, which the unique index lets repeat.
 CREATE TABLE IF NOT EXISTS [participants] (
   [id] INTEGER PRIMARY KEY AUTOINCREMENT,
-  [member_id] VARCHAR(64) COLLATE NOCASE DEFAULT '',
+  [member_id] VARCHAR(64) COLLATE NOCASE DEFAULT NULL,
   [member_id_last_four] VARCHAR(10) COLLATE NOCASE DEFAULT '',
   [card_number] VARCHAR(50) COLLATE NOCASE DEFAULT '',
   [first_name] VARCHAR(100) COLLATE NOCASE DEFAULT '',
