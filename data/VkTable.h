@@ -338,6 +338,29 @@ protected:
         return ok ? m_arrRows.GetSize() : -1;
     }
 
+    // Appends the rows of a complete statement (with name markers), storing
+    // the columns of a list (", " between names; empty: every column of
+    // the row). False on a database error.
+    bool AppendRowsBySQL(const CString& strSQL, CString strColumns) {
+        if (strColumns.IsEmpty()) strColumns = DefaultColumns();
+        CStringArray columns;
+        CStringListUtil util;
+        util.SplitString(strColumns, ", ", columns, FALSE);
+        return LoadRows(strSQL, &columns) >= 0;
+    }
+
+    // Hands the named column of the first record of a statement to onField
+    // (nothing when no record comes back). False on a database error.
+    bool ReadFirstField(const CString& strSQL, const char* pszColumn,
+                        const std::function<void(const CDynamicField&)>& onField) {
+        bool first = true;
+        return ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
+            const int index = rs.GetFieldIndex(pszColumn);
+            if (first && index >= 0) onField(*rs.GetField(index));
+            first = false;
+        });
+    }
+
     static void StoreValue(Row& row, const CVkColumn<Row>& col, const CDynamicField& field) {
         std::visit(
             [&](auto member) {
