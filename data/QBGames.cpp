@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "QBBrackets.h"
+#include "QBTeams.h"
 
 bool IsNoSportsmanship(double dValue) { return std::fabs(dValue - kQBNoSportsmanship) < 0.005; }
 
@@ -141,38 +142,14 @@ int CQBGame::GetWinFactor() const {
     }
 }
 
-namespace {
-
-// Reads the one long a statement gives (column "value"); -1 when it gives
-// no record or cannot run.
-class CQBGameLookup : public CVkReadOnlyTable<CQBGame> {
-public:
-    using CVkReadOnlyTable::CVkReadOnlyTable;
-    long ReadLong(const CString& strSQL) {
-        long value = -1;
-        ReadFirstField(strSQL, "value", [&](const CDynamicField& f) { value = f.AsLong(); });
-        return value;
-    }
-
-protected:
-    const char* TableName() const override { return "qb_games"; }
-    const char* Noun() const override { return "games"; }
-};
-
-}  // namespace
-
 long CQBGame::GetQBSportID(CDatabase* pDatabase) const {
     if (qb_bracket_id > 0) {
         CQBBrackets brackets(pDatabase);
         if (brackets.GetQBBracketByID(qb_bracket_id, "qb_sport_id", "") > 0) return brackets.GetAt(0)->GetQBSportID();
         return -1;
     }
-    CQBGameLookup lookup(pDatabase);
-    return lookup.ReadLong(CString::Sprintf(
-        "SELECT l.|s|qb_sport_id|e| AS |s|value|e| FROM ((|s|qb_teams|e| AS t INNER JOIN |s|qb_divisions|e| AS d ON "
-        "t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN |s|qb_leagues|e| AS l ON d.|s|qb_league_id|e| = l.|s|id|e|) "
-        "WHERE t.|s|id|e| = %ld",
-        home_team_id));
+    CQBTeams teams(pDatabase);
+    return teams.GetQBSportIDByQBTeamID(home_team_id);
 }
 
 void CQBGame::ResolveSlot(CString strName, long lQBSportID, CDatabase* pDatabase, long& lTeamID, CString& strSlot) {
@@ -180,15 +157,11 @@ void CQBGame::ResolveSlot(CString strName, long lQBSportID, CDatabase* pDatabase
         strSlot = strName;
         return;
     }
-    CQBGameLookup lookup(pDatabase);
-    const CString name = "'" + CVkUFunctions::MakeSQLSafe(strName, lookup.GetDatabaseType()) + "'";
-    const long team = lookup.ReadLong(CString::Sprintf(
-        "SELECT t.|s|id|e| AS |s|value|e| FROM ((|s|qb_teams|e| AS t INNER JOIN |s|qb_divisions|e| AS d ON "
-        "t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN |s|qb_leagues|e| AS l ON d.|s|qb_league_id|e| = l.|s|id|e|) "
-        "WHERE l.|s|qb_sport_id|e| = %ld AND t.|s|team_name|e| = %s",
-        lQBSportID, name));
-    if (team > 0) {
-        lTeamID = team;
+    CQBTeams teams(pDatabase);
+    const CString condition =
+        "t.|s|team_name|e| = '" + CVkUFunctions::MakeSQLSafe(strName, teams.GetDatabaseType()) + "'";
+    if (teams.GetQBTeamsByQBSportID(lQBSportID, "id", "", condition) > 0) {
+        lTeamID = teams.GetAt(0)->GetID();
         strSlot.Empty();
     } else {
         lTeamID = -1;
