@@ -7,6 +7,15 @@
 
 namespace {
 
+// Splits a column list (every column when empty) and joins it for a select
+// through the alias d.
+CString AliasedColumns(CString strColumns, const CString& strDefault, CStringArray& columns) {
+    if (strColumns.IsEmpty()) strColumns = strDefault;
+    CStringListUtil util;
+    util.SplitString(strColumns, ", ", columns, FALSE);
+    return util.JoinStringArray("|e|, d.|s|", columns);
+}
+
 CString DefaultTeamName(const CString& strDivision, int nNumber) {
     return CString::Sprintf("%s Team %d", strDivision, nNumber);
 }
@@ -63,15 +72,12 @@ int CQBDivisions::GetQBDivisionsByQBLeagueID(long lQBLeagueID, CString strColumn
         return Select(strColumns, filter, strOrder);
     }
     RemoveAll();
-    if (strColumns.IsEmpty()) strColumns = DefaultColumns();
     CStringArray columns;
-    CStringListUtil util;
-    util.SplitString(strColumns, ", ", columns, FALSE);
     CString sql = CString::Sprintf(
         "SELECT d.|s|%s|e| FROM ((|s|qb_divisions|e| d INNER JOIN |s|qb_leagues|e| AS l1 ON d.|s|qb_league_id|e| = "
         "l1.|s|id|e|) LEFT OUTER JOIN |s|qb_leagues|e| AS l2 ON l1.|s|parent_id|e| = l2.|s|id|e|) WHERE (l1.|s|id|e| "
         "= %ld OR l2.|s|id|e| = %ld)",
-        util.JoinStringArray("|e|, d.|s|", columns), lQBLeagueID, lQBLeagueID);
+        AliasedColumns(strColumns, DefaultColumns(), columns), lQBLeagueID, lQBLeagueID);
     if (bScheduledOnly) sql += " AND d.|s|scheduled|e| = 1";
     if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
     return LoadRows(sql, &columns);
@@ -80,14 +86,11 @@ int CQBDivisions::GetQBDivisionsByQBLeagueID(long lQBLeagueID, CString strColumn
 int CQBDivisions::GetQBDivisionsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, bool bScheduledOnly,
                                             CString strExtraCondition) {
     RemoveAll();
-    if (strColumns.IsEmpty()) strColumns = DefaultColumns();
     CStringArray columns;
-    CStringListUtil util;
-    util.SplitString(strColumns, ", ", columns, FALSE);
     CString sql = CString::Sprintf(
         "SELECT d.|s|%s|e| FROM ((|s|qb_divisions|e| d INNER JOIN |s|qb_leagues|e| l ON d.|s|qb_league_id|e| = "
         "l.|s|id|e|) INNER JOIN |s|qb_sports|e| s ON l.|s|qb_sport_id|e| = s.|s|id|e|) WHERE s.|s|id|e| = %ld",
-        util.JoinStringArray("|e|, d.|s|", columns), lQBSportID);
+        AliasedColumns(strColumns, DefaultColumns(), columns), lQBSportID);
     if (bScheduledOnly) sql += " AND d.|s|scheduled|e| = 1";
     if (!strExtraCondition.IsEmpty()) sql += " AND " + strExtraCondition;
     if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;

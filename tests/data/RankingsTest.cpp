@@ -5,38 +5,20 @@
 
 #include "QBRankingBreakdowns.h"
 #include "QBRankings.h"
+#include "StandingsFixture.h"
 #include "TableTest.h"
 #include "TestLocale.h"
 
 namespace {
 
-struct Range {
-    const char* minimum;
-    const char* maximum;
-    int bonus;
-};
-
 class RankingsTest : public vktest::TableTest {
 protected:
-    // Adds a category of the sport with its ranges through the classes.
-    long AddCategory(long sport, const char* name, bool offense, std::initializer_list<Range> ranges) {
-        CQBRankings rankings;
-        CQBRanking row;
-        row.SetQBSportID(sport);
-        row.SetBreakdown(name);
-        row.SetOffense(offense);
-        const long id = rankings.Add(&row);
-        EXPECT_GT(id, 0) << rankings.GetLastError();
-        CQBRankingBreakdowns breakdowns;
-        for (const Range& r : ranges) {
-            CQBRankingBreakdown range;
-            range.SetQBRankingID(id);
-            range.SetMinimum(r.minimum);
-            range.SetMaximum(r.maximum);
-            range.SetBonus(r.bonus);
-            EXPECT_GT(breakdowns.Add(&range), 0) << breakdowns.GetLastError();
-        }
-        return id;
+    // Adds a category of the sport with its ranges; returns its id.
+    long AddCategory(long sport, const char* name, bool offense, std::initializer_list<vktest::RangeRow> ranges) {
+        vktest::AddRatingCategory(Db(), sport, name, offense, ranges);
+        CQBRankings rankings(&Db());
+        rankings.GetQBRankingsByQBSportID(sport, "id", "|s|id|e| DESC");
+        return rankings.GetSize() ? rankings.GetAt(0)->GetID() : -1;
     }
 };
 
