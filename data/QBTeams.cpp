@@ -1,8 +1,11 @@
 #include "QBTeams.h"
 
+#include <memory>
+
 #include "QBDivisions.h"
 #include "QBLeagues.h"
 #include "QBRankings.h"
+#include "QBRosters.h"
 #include "SportStatistics.h"
 
 namespace {
@@ -285,18 +288,27 @@ bool CQBTeams::DeleteQBTeamsByQBSportID(long lQBSportID) {
 bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQBSportID) {
     const CString teams = "SELECT |s|id|e| FROM |s|qb_teams|e| WHERE " + strTeamFilter;
     // The sport's statistics table, when it has one.
-    CString statistics;
+    std::unique_ptr<CSportStatistics> statistics;
     if (lQBSportID > 0) {
-        CStringArray tables;
-        if (!ListStatisticsTables(*m_pDatabase, m_nDatabaseType, tables, m_strLastError)) return false;
-        for (const CString& name : tables)
-            if (name.CompareNoCase(StatisticsTableName(lQBSportID)) == 0) statistics = name;
+        statistics = std::make_unique<CSportStatistics>(StatisticsTableName(lQBSportID), m_pDatabase);
+        if (!statistics->TableExists()) {
+            if (!statistics->GetLastError().IsEmpty()) {
+                m_strLastError = statistics->GetLastError();
+                return false;
+            }
+            statistics.reset();
+        }
     }
     return RunAtomically([&] {
-        if (!statistics.IsEmpty() &&
-            !Execute("DELETE FROM |s|" + statistics + "|e| WHERE |s|qb_team_id|e| IN (" + teams + ")"))
+        if (statistics && !statistics->DeleteByQBTeamIDs(teams)) {
+            m_strLastError = statistics->GetLastError();
             return false;
-        if (!Execute("DELETE FROM |s|qb_rosters|e| WHERE |s|qb_team_id|e| IN (" + teams + ")")) return false;
+        }
+        CQBRosters rosters(m_pDatabase);
+        if (!rosters.DeleteQBRostersByQBTeamIDs(teams)) {
+            m_strLastError = rosters.GetLastError();
+            return false;
+        }
         const CString games = "|s|home_team_id|e| IN (" + teams + ") OR |s|away_team_id|e| IN (" + teams + ")";
         // The referee schedules of the games belong to a sibling product
         // whose tables may be missing: their failure does not stop the delete.
