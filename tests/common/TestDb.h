@@ -281,8 +281,17 @@ inline std::vector<std::string> ListTables(CDatabase& db, DbKind kind) {
     return rs.names;
 }
 
+namespace detail {
+// Whether the schema's tables stand in the engine's database of this process.
+inline bool& SchemaLoaded(DbKind kind) {
+    static bool loaded[2] = {false, false};
+    return loaded[kind == DbKind::SQLite ? 0 : 1];
+}
+}  // namespace detail
+
 // Drops every table. Returns "" or the error.
 inline std::string ResetDatabase(CDatabase& db, DbKind kind) {
+    detail::SchemaLoaded(kind) = false;  // the next LoadSchema creates them again
     try {
         std::vector<std::string> drops;
         for (const auto& t : ListTables(db, kind))
@@ -297,8 +306,7 @@ inline std::string ResetDatabase(CDatabase& db, DbKind kind) {
 // an engine creates them (after dropping whatever is there); later calls
 // delete every row of every table. Returns "" or the error.
 inline std::string LoadSchema(CDatabase& db, const DbEngine& engine) {
-    static bool loaded[2] = {false, false};
-    bool& done = loaded[engine.kind == DbKind::SQLite ? 0 : 1];
+    bool& done = detail::SchemaLoaded(engine.kind);
     if (!done) {
         const auto file = SchemaFolder() / (engine.name + ".sql");
         const auto statements = ReadSqlStatements(file);
