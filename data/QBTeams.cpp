@@ -1,6 +1,7 @@
 #include "QBTeams.h"
 
 #include <memory>
+#include <vector>
 
 #include "QBDivisions.h"
 #include "QBLeagues.h"
@@ -110,6 +111,30 @@ int CQBTeams::LoadTeams(const CString& strSQL, CString strColumns) {
     CStringListUtil util;
     util.SplitString(strColumns, ", ", columns, FALSE);
     return LoadRows(strSQL, &columns);
+}
+
+int CQBTeams::GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns) {
+    if (ids.empty()) {
+        RemoveAll();
+        return 0;
+    }
+    CStringArray list;
+    for (long lID : ids) list.Add(CString::Sprintf("%ld", lID));
+    CStringListUtil util;
+    return Select(strColumns, "|s|id|e| IN (" + util.JoinStringArray(", ", list) + ")", "");
+}
+
+bool CQBTeams::UpdateStandings(const CQBTeam& team) {
+    if (team.id <= 0) {
+        m_strLastError = "Invalid teams id.\r\n";
+        return false;
+    }
+    return UpdateRow(team, [](const char* column) {
+        for (const char* identity :
+             {"qb_division_id", "qb_league_id", "team_name", "team_number", "qb_color_id", "place", "default_team"})
+            if (CString(column) == identity) return false;
+        return true;
+    });
 }
 
 int CQBTeams::GetQBTeamByID(long lID, CString strColumns, CString strOrder) {
@@ -397,7 +422,7 @@ bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost,
         team.points_scored_bonus += s * rankings.GetOffenseBonus(ownValue, lSportID);
         team.points_allowed_bonus += s * rankings.GetDefenseBonus(ownValue, opponentValue, lSportID);
     }
-    return Update(&team);
+    return UpdateStandings(team);
 }
 
 void CQBTeam::CalculateSportsmanshipAverage(CDatabase* pDatabase) {
@@ -441,18 +466,33 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
                                       id, id, id, id),
                      "") < 0)
         fail(games.GetLastError());
+    // The opponents of these games, read at once.
+    auto opponentOf = [&](const CQBGame& game) {
+        return game.GetHomeTeamID() == id ? game.GetAwayTeamID() : game.GetHomeTeamID();
+    };
+    auto loadOpponents = [&](const CString& strColumns) {
+        std::vector<long> ids;
+        for (int i = 0; i < games.GetSize(); ++i) ids.push_back(opponentOf(*games.GetAt(i)));
+        if (opponents.GetQBTeamsByIDs(ids, strColumns) < 0) fail(opponents.GetLastError());
+    };
+    auto findOpponent = [&](long lOpponent) -> const CQBTeam* {
+        for (int k = 0; k < opponents.GetSize(); ++k)
+            if (opponents.GetAt(k)->GetID() == lOpponent) return opponents.GetAt(k);
+        return nullptr;
+    };
+    loadOpponents("id, winning_percentage");
     double bonus = 0;
     for (int i = 0; i < games.GetSize(); ++i) {
         const CQBGame& game = *games.GetAt(i);
-        const long lOpponent = game.GetHomeTeamID() == id ? game.GetAwayTeamID() : game.GetHomeTeamID();
-        if (opponents.GetQBTeamByID(lOpponent, "id, winning_percentage", "") <= 0) continue;
+        const CQBTeam* pOpponent = findOpponent(opponentOf(game));
+        if (!pOpponent) continue;
         int factor = game.GetWinFactor();
         const CString& result = game.result;
         if (Contains(result, kQBResultForfeit) && Contains(result, kQBResultDouble)) factor = 0;
         else if (Contains(result, kQBResultNoShow) && Contains(result, kQBResultDouble)) factor = 0;
         else if (Contains(result, kQBResultBothWin)) factor = 20;
         else if (game.GetHomeScore() == game.GetAwayScore()) factor = 10;
-        bonus += opponents.GetAt(0)->GetWinningPercentage() * factor;
+        bonus += pOpponent->GetWinningPercentage() * factor;
     }
     percentage_bonus = bonus;
 
@@ -465,15 +505,15 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
                                           id, id),
                          "") < 0)
             fail(games.GetLastError());
-        for (int i = 0; i < games.GetSize(); ++i) {
-            const CQBGame& game = *games.GetAt(i);
-            const long lOpponent = game.GetHomeTeamID() == id ? game.GetAwayTeamID() : game.GetHomeTeamID();
-            if (opponents.GetQBTeamByID(lOpponent, "", "") <= 0) continue;
-            CQBTeam opponent = *opponents.GetAt(0);
+        // Each opponent once, however often it was met.
+        loadOpponents("");
+        CQBTeams writer(pDatabase);
+        for (int k = 0; k < opponents.GetSize(); ++k) {
+            CQBTeam opponent = *opponents.GetAt(k);
             CString error;
             if (!opponent.CalculatePercentageBonus(pDatabase, false, &error)) fail(error);
             opponent.CalculateRating();
-            if (!opponents.Update(&opponent)) fail(opponents.GetLastError());
+            if (!writer.UpdateStandings(opponent)) fail(writer.GetLastError());
         }
     }
     return ok;
@@ -495,7 +535,7 @@ bool CQBTeams::RecalculateQBTeam(long lQBTeamID) {
     CString error;
     const bool opponentsOK = team.CalculatePercentageBonus(m_pDatabase, true, &error);
     team.CalculateRating();
-    if (!Update(&team)) return false;
+    if (!UpdateStandings(team)) return false;
     if (!opponentsOK) {
         m_strLastError = error;
         return false;

@@ -4,6 +4,8 @@
 // two teams' counters, points, bonuses and rating, and taking it back.
 #pragma once
 
+#include <vector>
+
 #include "QBGames.h"
 #include "VkTable.h"
 
@@ -68,6 +70,8 @@ public:
     static CString GetColumnList();
 
     int GetQBTeamByID(long lID, CString strColumns, CString strOrder);
+    // The teams with the listed ids (none for an empty list).
+    int GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns);
     CString GetTeamNameByID(long lID);
     CString GetDivisionNameByQBTeamID(long lQBTeamID);
     long GetQBDivisionIDByQBTeamID(long lQBTeamID);
@@ -113,6 +117,10 @@ public:
     // one team; a missing team is no failure.
     bool RecalculateQBTeam(long lQBTeamID);
     bool ResetQBTeamStatsForQBDivisionID(long lQBDivisionID);
+    // Writes the standings columns of a team (everything but its name,
+    // number, division, league, colour, place and default flag, which the
+    // arithmetic never changes). The standings operations write with it.
+    bool UpdateStandings(const CQBTeam& team);
 
     // Ranks the division teams of a league and of its sub-leagues by rating
     // per game (ties keep the previous order); a team without games gets 0.
