@@ -49,19 +49,6 @@ CString Lower(CString s) {
     return s;
 }
 
-// Reads the names a catalog statement gives (its first column).
-class CCatalogReader : public CVkReadOnlyTable<CSportStatistic> {
-public:
-    using CVkReadOnlyTable::CVkReadOnlyTable;
-    bool Names(const CString& strSQL, CStringArray& names) {
-        return ForEachRecord(strSQL, [&](CDynamicRecordset& rs) { names.Add(rs.GetField(0)->AsString()); });
-    }
-
-protected:
-    const char* TableName() const override { return "statistics"; }
-    const char* Noun() const override { return "statistics"; }
-};
-
 CString CatalogQuery(int nDatabaseType, const CString& strLike) {
     switch (nDatabaseType) {
     case VK_DB_SQLITE:
@@ -77,9 +64,10 @@ CString CatalogQuery(int nDatabaseType, const CString& strLike) {
 }  // namespace
 
 bool ListStatisticsTables(CDatabase& db, int nDatabaseType, CStringArray& names, CString& strError) {
-    CCatalogReader reader(&db);
+    CVkStatementRunner reader(&db, nDatabaseType);
     CStringArray found;
-    if (!reader.Names(CatalogQuery(nDatabaseType, "statistics%"), found)) {
+    if (!reader.ForEachRecord(CatalogQuery(nDatabaseType, "statistics%"),
+                              [&](CDynamicRecordset& rs) { found.Add(rs.GetField(0)->AsString()); })) {
         strError = reader.GetLastError();
         return false;
     }

@@ -393,3 +393,33 @@ public:
     bool Update(Row*) = delete;
     bool Delete(long) = delete;
 };
+
+// The row of statements that fill no row class (catalog queries, checks).
+class CVkNoRow : public CObject {
+public:
+    long GetID() const { return -1; }
+    CString Validate() const { return CString(); }
+    static const CVkColumns<CVkNoRow>& Columns() {
+        static const CVkColumns<CVkNoRow> columns;
+        return columns;
+    }
+};
+
+// Runs statements of no table on a connection (borrowed, or its own), with
+// the mechanism's escaping of name markers and its error texts.
+class CVkStatementRunner : public CVkReadOnlyTable<CVkNoRow> {
+public:
+    using CVkReadOnlyTable::CVkReadOnlyTable;
+    // On a connection to a database of the kind given (not the configured
+    // one).
+    CVkStatementRunner(CDatabase* pDatabase, int nDatabaseType) : CVkReadOnlyTable(pDatabase) {
+        m_nDatabaseType = nDatabaseType;
+    }
+    using CVkTable::Execute;
+    using CVkTable::ForEachRecord;
+    using CVkTable::ReadFirstField;
+
+protected:
+    const char* TableName() const override { return ""; }
+    const char* Noun() const override { return "rows"; }
+};

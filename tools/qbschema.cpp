@@ -4,10 +4,16 @@
 //   qbschema --dsn NAME --kind N   another data source (kind 3 SQLite, 1 MySQL)
 //   qbschema --connect STRING ...  a complete ODBC connection string
 //   --schema DIR                   where sqlite.sql / mysql.sql are
+//   --check                        creates nothing: lists every row whose id
+//                                  column names a missing row (exit code 3
+//                                  when there is one)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <vector>
+
+#include "Consistency.h"
 #include "Odbc.h"
 #include "Schema.h"
 #include "VkUFunctions.h"
@@ -15,14 +21,17 @@
 int main(int argc, char** argv) {
     CString dsn, connect, folder = VkSchemaFolder();
     int kind = -1;
+    bool check = false;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--dsn") && hasValue) dsn = argv[++i];
         else if (!std::strcmp(argv[i], "--connect") && hasValue) connect = argv[++i];
         else if (!std::strcmp(argv[i], "--kind") && hasValue) kind = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--schema") && hasValue) folder = argv[++i];
+        else if (!std::strcmp(argv[i], "--check")) check = true;
         else {
-            std::fprintf(stderr, "usage: qbschema [--dsn NAME | --connect STRING] [--kind N] [--schema DIR]\n");
+            std::fprintf(stderr,
+                         "usage: qbschema [--dsn NAME | --connect STRING] [--kind N] [--schema DIR] [--check]\n");
             return 2;
         }
     }
@@ -39,6 +48,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     CString error;
+    if (check) {
+        std::vector<VkOrphan> orphans;
+        const bool ran = VkFindOrphans(db, kind, orphans, error);
+        for (const VkOrphan& orphan : orphans) std::printf("%s\n", VkOrphanText(orphan).GetString());
+        if (!ran) {
+            std::fprintf(stderr, "qbschema: the check could not run: %s\n", error.GetString());
+            return 1;
+        }
+        if (!orphans.empty()) {
+            std::printf("qbschema: %zu rows name missing rows\n", orphans.size());
+            return 3;
+        }
+        std::printf("qbschema: every id names an existing row\n");
+        return 0;
+    }
     if (!VkCreateSchema(db, kind, folder, error)) {
         std::fprintf(stderr, "qbschema: %s\n", error.GetString());
         return 1;
