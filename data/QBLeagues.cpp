@@ -26,6 +26,13 @@ void CQBLeague::RankQBTeams(CDatabase* pDatabase) const {
     teams.RankQBTeamsOfQBLeague(id);
 }
 
+int CQBLeagues::Select(CString strColumns, CString strWhere, CString strOrder, CString strJoins) {
+    m_strJoins = strJoins;
+    const int n = CVkTable::Select(strColumns, strWhere, strOrder);
+    m_strJoins.Empty();
+    return n;
+}
+
 int CQBLeagues::GetQBLeagueByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("l.|s|id|e| = %ld", lID), strOrder);
 }

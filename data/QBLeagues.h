@@ -24,7 +24,10 @@ class CQBLeagues : public CVkTable<CQBLeague> {
 public:
     explicit CQBLeagues(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
-    // Conditions and orders may name the table by its alias l.
+    // Conditions and orders may name the table by its alias l; strJoins is
+    // put after the table as it stands.
+    using CVkTable::Select;
+    int Select(CString strColumns, CString strWhere, CString strOrder, CString strJoins);
     int GetQBLeagueByID(long lID, CString strColumns, CString strOrder);
     int GetQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
     int GetTopQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
@@ -53,7 +56,7 @@ public:
 protected:
     const char* TableName() const override { return "qb_leagues"; }
     const char* Noun() const override { return "leagues"; }
-    CString FromClause() const override { return "FROM |s|qb_leagues|e| l"; }
+    CString FromClause() const override { return "FROM |s|qb_leagues|e| l" + m_strJoins; }
     CString ColumnPrefix() const override { return "l."; }
     CString UniquenessErrors(const CQBLeague& row, bool bUpdate) override;
 
@@ -61,4 +64,6 @@ private:
     // Deletes every league that a Select of "id" with the filter finds, one
     // after the other, as one transaction; stops at the first failure.
     void DeleteEach(const CString& strFilter);
+
+    CString m_strJoins;
 };

@@ -47,6 +47,10 @@ TEST_P(LeaguesTest, DisplayNamesAndFinders) {
     EXPECT_EQ(leagues.GetTopQBLeaguesByQBSportID(1, "id", ""), 1);
     EXPECT_EQ(leagues.GetQBLeaguesByParentID(senior, "league_name", ""), 1);
     EXPECT_EQ(leagues.GetAt(0)->GetQBSportID(), -1);  // not asked for
+    EXPECT_EQ(leagues.Select("league_name", "p.|s|league_name|e| = 'Senior'", "",
+                             " INNER JOIN |s|qb_leagues|e| p ON l.|s|parent_id|e| = p.|s|id|e|"),
+              1);
+    EXPECT_EQ(leagues.GetAt(0)->GetLeagueName(), "Gold");
 
     // A team on a league takes that league's name; a team with league 0
     // takes its division's league.
