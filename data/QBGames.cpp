@@ -84,7 +84,8 @@ CString CQBGame::Validate() const {
     if (played) {
         if (result.IsEmpty()) errors += "Result can't be blank.\r\n";
         if (home_score < 0 || away_score < 0) errors += "Enter score.\r\n";
-        auto badRating = [](double v) { return v < 0.0 && v != kQBNoSportsmanship; };
+        // "No rating" as a DOUBLE column gives it back, rounding noise included.
+        auto badRating = [](double v) { return v < 0.0 && !IsNoSportsmanship(v); };
         if (badRating(home_sportsmanship) || badRating(away_sportsmanship)) errors += "Enter Sportsmanship.\r\n";
         const int sets = number_of_sets < 5 ? number_of_sets : 5;
         for (int k = 1; k <= sets; ++k)

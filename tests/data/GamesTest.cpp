@@ -59,6 +59,8 @@ TEST(GameRow, ValidationLinesInOrder) {
         {"no rating on both sides", [](CQBGame& g) {
              g.SetPlayed(true); g.SetResult("2-1"); g.SetHomeScore(2); g.SetAwayScore(1);
              g.SetHomeSportsmanship(kQBNoSportsmanship); g.SetAwaySportsmanship(kQBNoSportsmanship); }, ""},
+        {"no rating read back from a DOUBLE column", [](CQBGame& g) {
+             g.SetPlayed(true); g.SetResult("2-1"); g.SetHomeSportsmanship(-654.5800000001); }, ""},
         {"negative rating named once", [](CQBGame& g) {
              g.SetPlayed(true); g.SetResult("2-1"); g.SetHomeSportsmanship(-1.0); g.SetAwaySportsmanship(-1.0); },
          "Enter Sportsmanship.\r\n"},
