@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Consistency.h"
+#include "QBDayOfPlays.h"
 #include "QBRosters.h"
 #include "QBStatistics.h"
 #include "SportStatistics.h"
@@ -92,11 +94,23 @@ protected:
     // A division of four teams on its own day of play; its teams' ids are
     // appended to m_teams.
     long AddDivision(long league, const char* name, const char* weekday) {
-        const long dop = Insert("qb_day_of_plays", {{"qb_sport_id", N(m_sport)}, {"dop_name", std::string("'") + weekday + "'"},
-                                                    {"game_sets", "3"}, {"frequency", "1"}, {weekday, "1"}});
-        for (int i = 0; i < 3; ++i)
-            Insert("qb_dop_dates", {{"qb_day_of_play_id", N(dop)}, {"date", "'2026-0" + N(i + 1) + "-05 00:00:00'"},
-                                    {"index", N(i)}});
+        CQBDayOfPlays days(&Db());
+        CQBDayOfPlay day;
+        day.SetQBSportID(m_sport);
+        day.SetDOPName(weekday);
+        day.SetGameSets(3);
+        day.SetStartDate(COleDateTime(2026, 1, 5, 0, 0, 0));
+        weekday == std::string("Monday") ? day.SetMonday(true) : day.SetWednesday(true);
+        const long dop = days.Add(&day);
+        EXPECT_GT(dop, 0) << days.GetLastError();
+        CQBDOPDates dates(&Db());
+        for (int i = 0; i < 3; ++i) {
+            CQBDOPDate date;
+            date.SetQBDayOfPlayID(dop);
+            date.SetDate(COleDateTime(2026, 1, 5 + 7 * i, 0, 0, 0));
+            date.SetIndex(i);
+            EXPECT_GT(dates.Add(&date), 0) << dates.GetLastError();
+        }
         CQBDivisions divisions(&Db());
         CQBDivision division;
         division.SetQBLeagueID(league);
@@ -146,23 +160,12 @@ protected:
         leagues.GetAt(0)->RankQBTeams(&Db());
     }
 
-    // Every row whose id column names a row of another table that does not
-    // exist (values of 0 or less name none).
+    // Nothing in the database names a row that does not exist.
     void CheckConsistency() {
-        struct Reference {
-            const char* table;
-            const char* column;
-            const char* target;
-        };
-        static const Reference references[] = {
-#include "SchemaReferences.inc"
-        };
-        for (const Reference& r : references)
-            EXPECT_EQ(vktest::CountRows(Db(), Engine().kind, r.table,
-                                        Q(r.column) + " > 0 AND " + Q(r.column) + " NOT IN (SELECT " + Q("id") + " FROM " +
-                                            Q(r.target) + ")"),
-                      0)
-                << r.table << "." << r.column;
+        std::vector<VkOrphan> orphans;
+        CString error;
+        EXPECT_TRUE(VkFindOrphans(Db(), Kind(), orphans, error)) << error;
+        for (const VkOrphan& orphan : orphans) ADD_FAILURE() << VkOrphanText(orphan);
     }
 
     long m_term = -1, m_sport = -1, m_league = -1, m_sub = -1, m_bracket = -1;
@@ -200,8 +203,8 @@ TEST_P(LeagueScenarioTest, ASeasonFromStartToDeletion) {
     // League with a sub-league, a division in each, rosters, a bracket.
     m_league = AddLeague("Open", 0);
     m_sub = AddLeague("Open Gold", m_league);
-    AddDivision(m_league, "North", "monday");
-    AddDivision(m_sub, "South", "wednesday");
+    AddDivision(m_league, "North", "Monday");
+    AddDivision(m_sub, "South", "Wednesday");
     ASSERT_EQ(m_teams.size(), static_cast<size_t>(kTeams));
     CQBRosters rosters(&Db());
     for (int t = 0; t < kTeams; ++t)
@@ -291,7 +294,8 @@ TEST_P(LeagueScenarioTest, ASeasonFromStartToDeletion) {
     for (const char* t : {"qb_leagues", "qb_divisions", "qb_teams", "qb_rosters", "qb_games"})
         EXPECT_EQ(vktest::CountRows(Db(), Engine().kind, t), 0) << t;
     EXPECT_EQ(statistics.Count(""), 0);
-    EXPECT_EQ(vktest::CountRows(Db(), Engine().kind, "qb_day_of_plays"), 2);
+    CQBDayOfPlays days(&Db());
+    EXPECT_EQ(days.GetQBDayOfPlaysByQBSportID(m_sport, "", ""), 2);  // days of play belong to the sport
     CheckConsistency();
     CQBStatistics drop(&Db());
     EXPECT_TRUE(drop.DropStatisticsTable(table)) << drop.GetLastError();
