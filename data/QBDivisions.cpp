@@ -52,6 +52,8 @@ CString CQBDivision::Validate() const {
     return errors;
 }
 
+bool CQBDivisions::SelectBySQL(CString strSQL, CString strColumns) { return AppendRowsBySQL(strSQL, strColumns); }
+
 int CQBDivisions::GetQBDivisionByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
 }
@@ -80,7 +82,7 @@ int CQBDivisions::GetQBDivisionsByQBLeagueID(long lQBLeagueID, CString strColumn
         AliasedColumns(strColumns, DefaultColumns(), columns), lQBLeagueID, lQBLeagueID);
     if (bScheduledOnly) sql += " AND d.|s|scheduled|e| = 1";
     if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
-    return LoadRows(sql, &columns);
+    return SelectBySQL(sql, strColumns) ? GetSize() : -1;
 }
 
 int CQBDivisions::GetQBDivisionsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, bool bScheduledOnly,
@@ -94,7 +96,7 @@ int CQBDivisions::GetQBDivisionsByQBSportID(long lQBSportID, CString strColumns,
     if (bScheduledOnly) sql += " AND d.|s|scheduled|e| = 1";
     if (!strExtraCondition.IsEmpty()) sql += " AND " + strExtraCondition;
     if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
-    return LoadRows(sql, &columns);
+    return SelectBySQL(sql, strColumns) ? GetSize() : -1;
 }
 
 long CQBDivisions::SportOfLeague(long lQBLeagueID) {

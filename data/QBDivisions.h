@@ -43,6 +43,9 @@ public:
     static constexpr const char* kManualSortOrder = "|s|place|e|, |s|ranking|e|, |s|team_number|e|";
 
     CString GetColumnList() const { return DefaultColumns(); }
+    // Appends the rows of a complete statement (name markers), storing the
+    // listed columns (every column when empty); false on a database error.
+    bool SelectBySQL(CString strSQL, CString strColumns);
     int GetQBDivisionByID(long lID, CString strColumns, CString strOrder);
     // Empty when there is no such division.
     CString GetDivisionNameByID(long lID);

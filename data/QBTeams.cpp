@@ -104,13 +104,11 @@ CString CQBTeams::GetColumnList() {
            "default_team";
 }
 
+bool CQBTeams::SelectBySQL(CString strSQL, CString strColumns) { return AppendRowsBySQL(strSQL, strColumns); }
+
 int CQBTeams::LoadTeams(const CString& strSQL, CString strColumns) {
     RemoveAll();
-    if (strColumns.IsEmpty()) strColumns = GetColumnList();
-    CStringArray columns;
-    CStringListUtil util;
-    util.SplitString(strColumns, ", ", columns, FALSE);
-    return LoadRows(strSQL, &columns);
+    return SelectBySQL(strSQL, strColumns) ? GetSize() : -1;
 }
 
 int CQBTeams::GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns) {

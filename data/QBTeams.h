@@ -68,6 +68,9 @@ public:
     explicit CQBTeams(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
     static CString GetColumnList();
+    // Appends the rows of a complete statement (name markers), storing the
+    // listed columns (every column when empty); false on a database error.
+    bool SelectBySQL(CString strSQL, CString strColumns);
 
     int GetQBTeamByID(long lID, CString strColumns, CString strOrder);
     // The teams with the listed ids (none for an empty list).

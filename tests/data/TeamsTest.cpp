@@ -112,6 +112,12 @@ TEST_P(TeamsTest, LeagueTreeFinders) {
                                                            "t.|s|team_name|e| <> 'Fish' AND t.|s|team_name|e| <> 'Ants'"),
               3);
 
+    // A statement of the caller's: its rows are appended to those held.
+    ASSERT_EQ(teams.GetQBTeamsByRating(league), 2);
+    EXPECT_TRUE(teams.SelectBySQL("SELECT |s|id|e|, |s|team_name|e| FROM |s|qb_teams|e| WHERE |s|team_name|e| = 'Eels'",
+                                  "team_name"));
+    EXPECT_EQ(Names(teams), (std::vector<std::string>{"Bees", "Ants", "Eels"}));
+    EXPECT_FALSE(teams.SelectBySQL("SELECT nothing FROM nowhere", ""));
     EXPECT_EQ(teams.GetQBTeamsByQBSportID(1, "team_name", "t.|s|team_name|e| DESC", ""), 2);
     EXPECT_EQ(Names(teams), (std::vector<std::string>{"Bees", "Ants"}));
     EXPECT_EQ(teams.GetQBSportIDByQBTeamID(bees), 1);
