@@ -166,6 +166,18 @@ TEST_P(LeaguesTest, DeleteTakesEverythingBelowTheLeague) {
     EXPECT_EQ(Count("qb_teams"), 2);
     EXPECT_EQ(Count("statistics_2"), 1);
     EXPECT_EQ(Count("qb_free_agents"), 1);
+
+    // By sport with the cascade: the rest of sport 2.
+    const long again = AddLeague(2, "Two Sub", two.league);
+    leagues.DeleteQBLeaguesByParentID(two.league);
+    EXPECT_EQ(leagues.GetLastError(), "");
+    EXPECT_EQ(Count("qb_leagues", Q("id") + " = " + N(again)), 0);
+    leagues.DeleteQBLeaguesByQBSportID(2, true);
+    EXPECT_EQ(leagues.GetLastError(), "");
+    EXPECT_EQ(Count("qb_leagues"), 0);
+    EXPECT_EQ(Count("qb_teams"), 0);
+    EXPECT_EQ(Count("qb_games"), 0);
+    EXPECT_EQ(Count("statistics_2"), 0);
     Exec("DROP TABLE " + Q("statistics_1"));
     Exec("DROP TABLE " + Q("statistics_2"));
 }
