@@ -7,3 +7,7 @@ const CVkColumns<CTerm>& CTerm::Columns() {
     };
     return columns;
 }
+
+int CTerms::GetTermByID(long lID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
+}

@@ -16,6 +16,9 @@ class CTerms : public CVkReadOnlyTable<CTerm> {
 public:
     explicit CTerms(CDatabase* pDatabase = nullptr) : CVkReadOnlyTable(pDatabase) {}
 
+    // The term with that id (none for 0, the value of an empty option).
+    int GetTermByID(long lID, CString strColumns, CString strOrder);
+
 protected:
     const char* TableName() const override { return "terms"; }
     const char* Noun() const override { return "term"; }

@@ -558,6 +558,29 @@ protected:
         return ok ? m_arrRows.GetSize() : -1;
     }
 
+    // Appends the rows of a complete statement (with name markers), storing
+    // the columns of a list (", " between names; empty: every column of
+    // the row). False on a database error.
+    bool AppendRowsBySQL(const CString& strSQL, CString strColumns) {
+        if (strColumns.IsEmpty()) strColumns = DefaultColumns();
+        CStringArray columns;
+        CStringListUtil util;
+        util.SplitString(strColumns, ", ", columns, FALSE);
+        return LoadRows(strSQL, &columns) >= 0;
+    }
+
+    // Hands the named column of the first record of a statement to onField
+    // (nothing when no record comes back). False on a database error.
+    bool ReadFirstField(const CString& strSQL, const char* pszColumn,
+                        const std::function<void(const CDynamicField&)>& onField) {
+        bool first = true;
+        return ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
+            const int index = rs.GetFieldIndex(pszColumn);
+            if (first && index >= 0) onField(*rs.GetField(index));
+            first = false;
+        });
+    }
+
     static void StoreValue(Row& row, const CVkColumn<Row>& col, const CDynamicField& field) {
         std::visit(
             [&](auto member) {
@@ -599,4 +622,34 @@ public:
     long Add(Row*) = delete;
     bool Update(Row*) = delete;
     bool Delete(long) = delete;
+};
+
+// The row of statements that fill no row class (catalog queries, checks).
+class CVkNoRow : public CObject {
+public:
+    long GetID() const { return -1; }
+    CString Validate() const { return CString(); }
+    static const CVkColumns<CVkNoRow>& Columns() {
+        static const CVkColumns<CVkNoRow> columns;
+        return columns;
+    }
+};
+
+// Runs statements of no table on a connection (borrowed, or its own), with
+// the mechanism's escaping of name markers and its error texts.
+class CVkStatementRunner : public CVkReadOnlyTable<CVkNoRow> {
+public:
+    using CVkReadOnlyTable::CVkReadOnlyTable;
+    // On a connection to a database of the kind given (not the configured
+    // one).
+    CVkStatementRunner(CDatabase* pDatabase, int nDatabaseType) : CVkReadOnlyTable(pDatabase) {
+        m_nDatabaseType = nDatabaseType;
+    }
+    using CVkTable::Execute;
+    using CVkTable::ForEachRecord;
+    using CVkTable::ReadFirstField;
+
+protected:
+    const char* TableName() const override { return ""; }
+    const char* Noun() const override { return "rows"; }
 };

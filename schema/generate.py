@@ -2,10 +2,12 @@
 """Writes the schema of the main database for the three database kinds.
 
 One table list below; running this script rewrites sqlite.sql, mysql.sql,
-sqlserver.sql and tables.txt beside it, and ../data/VkColumnSizes.inc (the
-text column sizes the table mechanism checks), so the three dialects and the
-checks never drift apart.  Edit the list, run the script, commit the five
-outputs with it.
+sqlserver.sql and tables.txt beside it, ../data/VkColumnSizes.inc (the
+text column sizes the table mechanism checks), and the list of the columns
+that name rows of other tables that the data library's consistency check
+reads (../data/SchemaReferences.inc, ../data/StatisticsReferences.inc), so
+the three dialects and the checks never drift apart.  Edit the list, run the
+script, commit the outputs with it.
 
 Column kinds:
   ('int', default)          whole number or id of another table
@@ -435,14 +437,16 @@ TABLES = [
 
     ('calculations',
      'Work table for report and page calculations: emptied, filled and read '
-     'back by the program that uses it.',
+     'back by the program that uses it. run_key keeps the rows of one run '
+     'apart from those of runs going on at the same time.',
      [*[('string_%d' % i, ('text', 255, '')) for i in range(1, 6)],
       *[('double_%d' % i, ('dbl', 0)) for i in range(1, 4)],
       *ints(['integer_%d' % i for i in range(1, 4)]),
       ('date_time_1', ('dt',)),
       ('date_1', ('dt',)),
-      ('time_1', ('time',))],
-     []),
+      ('time_1', ('time',)),
+      ('run_key', ('text', 64, ''))],
+     ['run_key']),
 
     ('qb_brackets',
      'Playoff brackets of a sport; a double-elimination bracket is a pair of '
@@ -657,6 +661,94 @@ MEMBER_TABLES = [
      'Template_Name',
      []),
 ]
+
+
+# ------------------------------------------------------------- references
+
+# Columns that hold the id of a row of another table (or of the same one):
+# (table, column) -> the table named. A value of 0 or less names no row.
+# Every whole-number column whose name ends in "_id" is listed here or in
+# NOT_REFERENCES (check() insists), so the consistency check of the data
+# library, which reads the generated list, never misses a new one.
+REFERENCES = {
+    ('holds', 'participant_id'): 'participants',
+    ('playing_areas', 'facility_id'): 'facilities',
+    ('playing_areas', 'parent_id'): 'playing_areas',
+    ('participants', 'participant_title_id'): 'participant_titles',
+    ('participants', 'category_id'): 'categories',
+    ('participants', 'parent_id'): 'participants',
+    ('participants', 'organization_category_id'): 'categories',
+    ('categories', 'parent_id'): 'categories',
+    ('qb_rosters', 'qb_team_id'): 'qb_teams',
+    ('qb_rosters', 'participant_id'): 'participants',
+    ('qb_desktop_user_options', 'desktop_user_id'): 'desktop_users',
+    ('qb_sports', 'term_id'): 'terms',
+    ('qb_sports', 'gamesheet_control_id'): 'qb_excel_controls',
+    ('qb_sports', 'scorecard_control_id'): 'qb_excel_controls',
+    ('qb_column_headers', 'qb_sport_id'): 'qb_sports',
+    ('qb_web_setting_colors', 'qb_sport_id'): 'qb_sports',
+    ('qb_games', 'qb_bracket_id'): 'qb_brackets',
+    ('qb_games', 'qb_league_id'): 'qb_leagues',
+    ('qb_games', 'home_team_id'): 'qb_teams',
+    ('qb_games', 'away_team_id'): 'qb_teams',
+    ('qb_games', 'playing_area_id'): 'playing_areas',
+    ('qb_divisions', 'qb_league_id'): 'qb_leagues',
+    ('qb_divisions', 'qb_day_of_play_id'): 'qb_day_of_plays',
+    ('qb_free_agents', 'qb_league_id'): 'qb_leagues',
+    ('qb_free_agents', 'qb_division_id'): 'qb_divisions',
+    ('qb_wait_lists', 'qb_league_id'): 'qb_leagues',
+    ('qb_wait_lists', 'qb_division_id'): 'qb_divisions',
+    ('qb_game_of_the_days', 'qb_sport_id'): 'qb_sports',
+    ('qb_game_of_the_days', 'qb_game_id'): 'qb_games',
+    ('qb_game_of_the_days', 'previous_qb_game_id'): 'qb_games',
+    ('qb_day_of_plays', 'qb_sport_id'): 'qb_sports',
+    ('qb_dop_dates', 'qb_day_of_play_id'): 'qb_day_of_plays',
+    ('qb_brackets', 'qb_sport_id'): 'qb_sports',
+    ('qb_brackets', 'qb_league_id'): 'qb_leagues',
+    ('qb_teams', 'qb_division_id'): 'qb_divisions',
+    ('qb_teams', 'qb_league_id'): 'qb_leagues',
+    ('qb_teams', 'qb_color_id'): 'qb_colors',
+    ('qb_leagues', 'qb_sport_id'): 'qb_sports',
+    ('qb_leagues', 'parent_id'): 'qb_leagues',
+    ('qb_rankings', 'qb_sport_id'): 'qb_sports',
+    ('qb_ranking_breakdowns', 'qb_ranking_id'): 'qb_rankings',
+    ('qb_statistics', 'qb_sport_id'): 'qb_sports',
+    ('data_templates', 'category_id'): 'categories',
+    ('data_participant_templates', 'data_template_id'): 'data_templates',
+    ('vr_employee_schedules', 'qb_game_id'): 'qb_games',
+    ('vr_employee_calendars', 'vr_employee_schedule_id'): 'vr_employee_schedules',
+}
+
+# Whole-number "_id" columns that name no row of this database.
+NOT_REFERENCES = {
+    ('qb_games', 'reservation_id'): 'a reservation kept by another product',
+    ('qb_games', 'playoff_round_id'): 'a round number',
+}
+
+# The key columns of every per-sport statistics table (created at run time).
+STATISTICS_REFERENCES = {
+    'qb_team_id': 'qb_teams',
+    'participant_id': 'participants',
+    'qb_game_id': 'qb_games',
+    'qb_sport_id': 'qb_sports',
+}
+
+
+def render_references():
+    out = ['// The columns that name a row of another table: table, column, table',
+           '// named. Generated by schema/generate.py from its reference list: edit',
+           '// the list and run the script rather than editing this file.']
+    for (table, column), target in REFERENCES.items():
+        out.append('{"%s", "%s", "%s"},' % (table, column, target))
+    return '\n'.join(out) + '\n'
+
+
+def render_statistics_references():
+    out = ['// The key columns of a per-sport statistics table and the tables they',
+           '// name. Generated by schema/generate.py.']
+    for column, target in STATISTICS_REFERENCES.items():
+        out.append('{"%s", "%s"},' % (column, target))
+    return '\n'.join(out) + '\n'
 
 
 # ----------------------------------------------------------------- dialects
@@ -926,10 +1018,16 @@ def check():
         for group in UNIQUE.get(table, []):
             for c in group:
                 assert c in cols, (table, c)
+        for name, kind in columns:
+            if kind[0] == 'int' and name.endswith('_id'):
+                assert ((table, name) in REFERENCES) != ((table, name) in NOT_REFERENCES), \
+                    'list %s.%s in REFERENCES or NOT_REFERENCES' % (table, name)
+    for (table, column), target in list(REFERENCES.items()) + [(('', c), t) for c, t in STATISTICS_REFERENCES.items()]:
+        assert target in names, (table, column, target)
+        if table:
+            assert column in [c[0] for c in dict((t[0], t) for t in TABLES)[table][2]], (table, column)
     for table in UNIQUE:
         assert table in names, table
-
-
     member_names = [t[0].lower() for t in MEMBER_TABLES]
     assert len(member_names) == len(set(member_names)), 'duplicate member table'
     for table, _, columns, key, indexes in MEMBER_TABLES:
@@ -952,6 +1050,10 @@ def main():
             f.write(t[0] + '\n')
     with open(os.path.join(HERE, '..', 'data', 'VkColumnSizes.inc'), 'w', newline='\n') as f:
         f.write(render_sizes())
+    with open(os.path.join(HERE, '..', 'data', 'SchemaReferences.inc'), 'w', newline='\n') as f:
+        f.write(render_references())
+    with open(os.path.join(HERE, '..', 'data', 'StatisticsReferences.inc'), 'w', newline='\n') as f:
+        f.write(render_statistics_references())
 
 
 if __name__ == '__main__':

@@ -569,7 +569,8 @@ CREATE TABLE IF NOT EXISTS `qb_dop_dates` (
 CREATE INDEX IF NOT EXISTS `ix_qb_dop_dates_qb_day_of_play_id` ON `qb_dop_dates` (`qb_day_of_play_id`);
 
 -- Work table for report and page calculations: emptied, filled and read back
--- by the program that uses it.
+-- by the program that uses it. run_key keeps the rows of one run apart from
+-- those of runs going on at the same time.
 CREATE TABLE IF NOT EXISTS `calculations` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `string_1` VARCHAR(255) DEFAULT '',
@@ -585,8 +586,10 @@ CREATE TABLE IF NOT EXISTS `calculations` (
   `integer_3` INT DEFAULT 0,
   `date_time_1` DATETIME,
   `date_1` DATETIME,
-  `time_1` TIME
+  `time_1` TIME,
+  `run_key` VARCHAR(64) DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
+CREATE INDEX IF NOT EXISTS `ix_calculations_run_key` ON `calculations` (`run_key`);
 
 -- Playoff brackets of a sport; a double-elimination bracket is a pair of rows
 -- (winners side, losers side).

@@ -563,7 +563,8 @@ CREATE TABLE [qb_dop_dates] (
 CREATE INDEX [ix_qb_dop_dates_qb_day_of_play_id] ON [qb_dop_dates] ([qb_day_of_play_id]);
 
 -- Work table for report and page calculations: emptied, filled and read back
--- by the program that uses it.
+-- by the program that uses it. run_key keeps the rows of one run apart from
+-- those of runs going on at the same time.
 CREATE TABLE [calculations] (
   [id] INT IDENTITY(1,1) PRIMARY KEY,
   [string_1] VARCHAR(255) DEFAULT '',
@@ -579,8 +580,10 @@ CREATE TABLE [calculations] (
   [integer_3] INT DEFAULT 0,
   [date_time_1] DATETIME,
   [date_1] DATETIME,
-  [time_1] DATETIME
+  [time_1] DATETIME,
+  [run_key] VARCHAR(64) DEFAULT ''
 );
+CREATE INDEX [ix_calculations_run_key] ON [calculations] ([run_key]);
 
 -- Playoff brackets of a sport; a double-elimination bracket is a pair of rows
 -- (winners side, losers side).

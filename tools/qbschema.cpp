@@ -8,10 +8,16 @@
 //                                  (member-sqlite.sql / member-mysql.sql), in
 //                                  member_dsn and member_driver of vkdb.ini
 //                                  unless --dsn / --connect and --kind say
+//   --check                        creates nothing: lists every row whose id
+//                                  column names a missing row (exit code 3
+//                                  when there is one)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <vector>
+
+#include "Consistency.h"
 #include "Odbc.h"
 #include "Schema.h"
 #include "VkUFunctions.h"
@@ -20,6 +26,7 @@ int main(int argc, char** argv) {
     CString dsn, connect, folder = VkSchemaFolder();
     int kind = -1;
     bool member = false;
+    bool check = false;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--member")) member = true;
@@ -27,10 +34,16 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--connect") && hasValue) connect = argv[++i];
         else if (!std::strcmp(argv[i], "--kind") && hasValue) kind = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--schema") && hasValue) folder = argv[++i];
+        else if (!std::strcmp(argv[i], "--check")) check = true;
         else {
-            std::fprintf(stderr, "usage: qbschema [--member] [--dsn NAME | --connect STRING] [--kind N] [--schema DIR]\n");
-            return 2;
+            member = check = true;  // the usage line below
+            break;
         }
+    }
+    // The check knows the main database's tables only.
+    if (member && check) {
+        std::fprintf(stderr, "usage: qbschema [--member | --check] [--dsn NAME | --connect STRING] [--kind N] [--schema DIR]\n");
+        return 2;
     }
     if (dsn.IsEmpty() && connect.IsEmpty())
         dsn = member ? CVkUFunctions::GetMemberDatabaseDSN() : CVkUFunctions::GetDatabaseDSN();
@@ -46,6 +59,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     CString error;
+    if (check) {
+        std::vector<VkOrphan> orphans;
+        const bool ran = VkFindOrphans(db, kind, orphans, error);
+        for (const VkOrphan& orphan : orphans) std::printf("%s\n", VkOrphanText(orphan).GetString());
+        if (!ran) {
+            std::fprintf(stderr, "qbschema: the check could not run: %s\n", error.GetString());
+            return 1;
+        }
+        if (!orphans.empty()) {
+            std::printf("qbschema: %zu rows name missing rows\n", orphans.size());
+            return 3;
+        }
+        std::printf("qbschema: every id names an existing row\n");
+        return 0;
+    }
     if (!VkCreateSchema(db, kind, folder, error, member)) {
         std::fprintf(stderr, "qbschema: %s\n", error.GetString());
         return 1;

@@ -284,17 +284,16 @@ inline std::vector<std::string> ListTables(CDatabase& db, DbKind kind) {
 }
 
 namespace detail {
-// Whether this process has created the schema's tables on an engine.
+// Whether the schema's tables stand in the engine's database of this process.
 inline bool& SchemaLoaded(DbKind kind) {
     static bool loaded[2] = {false, false};
     return loaded[kind == DbKind::SQLite ? 0 : 1];
 }
 }  // namespace detail
 
-// Drops every table; the next LoadSchema creates them again. Returns "" or
-// the error.
+// Drops every table. Returns "" or the error.
 inline std::string ResetDatabase(CDatabase& db, DbKind kind) {
-    detail::SchemaLoaded(kind) = false;
+    detail::SchemaLoaded(kind) = false;  // the next LoadSchema creates them again
     try {
         std::vector<std::string> drops;
         for (const auto& t : ListTables(db, kind))

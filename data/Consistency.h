@@ -1,0 +1,29 @@
+// The consistency check of the main database: every row whose id column
+// names a row of another table (or of its own) that does not exist. A value
+// of 0 or less names no row and is never an orphan.
+//
+// The columns checked are those the schema lists as references
+// (schema/generate.py writes them into SchemaReferences.inc), and the key
+// columns of every per-sport statistics table that exists.
+#pragma once
+
+#include <vector>
+
+#include "CString.h"
+
+class CDatabase;
+
+struct VkOrphan {
+    CString table;   // the table of the row
+    CString row;     // the row: "id 12", or the key of a statistics row
+    CString column;  // the column that names a missing row
+    long value = 0;  // the id it names
+    CString target;  // the table that has no row with that id
+};
+
+// "qb_rosters id 7: qb_team_id 12 names no row of qb_teams".
+CString VkOrphanText(const VkOrphan& orphan);
+
+// Lists the orphans of the database of the connection. False when a check
+// cannot run (strError says why); the orphans found until then are listed.
+bool VkFindOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>& orphans, CString& strError);

@@ -1,0 +1,165 @@
+#include "QBLeagues.h"
+
+#include "QBTeams.h"
+
+#include <vector>
+
+const CVkColumns<CQBLeague>& CQBLeague::Columns() {
+    static const CVkColumns<CQBLeague> columns = {
+        {"id", &CQBLeague::id},
+        {"qb_sport_id", &CQBLeague::qb_sport_id},
+        {"parent_id", &CQBLeague::parent_id},
+        {"league_name", &CQBLeague::league_name},
+    };
+    return columns;
+}
+
+CString CQBLeague::Validate() const {
+    CString errors;
+    if (league_name.IsEmpty()) errors += "Enter a league name.\r\n";
+    if (qb_sport_id < 1) errors += "Must have an qb sport.\r\n";
+    return errors;
+}
+
+void CQBLeague::RankQBTeams(CDatabase* pDatabase) const {
+    CQBTeams teams(pDatabase);
+    teams.RankQBTeamsOfQBLeague(id);
+}
+
+int CQBLeagues::Select(CString strColumns, CString strWhere, CString strOrder, CString strJoins) {
+    m_strJoins = strJoins;
+    const int n = CVkTable::Select(strColumns, strWhere, strOrder);
+    m_strJoins.Empty();
+    return n;
+}
+
+int CQBLeagues::GetQBLeagueByID(long lID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("l.|s|id|e| = %ld", lID), strOrder);
+}
+
+int CQBLeagues::GetQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("l.|s|qb_sport_id|e| = %ld", lQBSportID), strOrder);
+}
+
+int CQBLeagues::GetTopQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("l.|s|qb_sport_id|e| = %ld AND l.|s|parent_id|e| = 0", lQBSportID),
+                  strOrder);
+}
+
+int CQBLeagues::GetQBLeaguesByParentID(long lParentID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("l.|s|parent_id|e| = %ld", lParentID), strOrder);
+}
+
+CString CQBLeagues::GetLeagueDisplayName(long lID) {
+    if (GetQBLeagueByID(lID, "league_name, parent_id", "") <= 0) return CString();
+    const CString name = GetAt(0)->GetLeagueName();
+    const long lParentID = GetAt(0)->GetParentID();
+    if (lParentID > 0 && GetQBLeagueByID(lParentID, "league_name", "") > 0)
+        return GetAt(0)->GetLeagueName() + " :: " + name;
+    return name;
+}
+
+CString CQBLeagues::GetLeagueDisplayNameByQBTeamID(long lQBTeamID) {
+    long lLeagueID = -1;
+    ForEachRecord(CString::Sprintf("SELECT |s|qb_league_id|e| FROM |s|qb_teams|e| WHERE |s|qb_league_id|e| > 0 AND "
+                                   "|s|id|e| = %ld",
+                                   lQBTeamID),
+                  [&](CDynamicRecordset& rs) { lLeagueID = rs.GetField(0)->AsLong(); });
+    CString name;
+    if (lLeagueID > 0) name = GetLeagueDisplayName(lLeagueID);
+    if (name.IsEmpty()) {
+        lLeagueID = -1;
+        ForEachRecord(CString::Sprintf("SELECT d.|s|qb_league_id|e| FROM (|s|qb_teams|e| t INNER JOIN "
+                                       "|s|qb_divisions|e| d ON t.|s|qb_division_id|e| = d.|s|id|e|) WHERE t.|s|id|e| = %ld",
+                                       lQBTeamID),
+                      [&](CDynamicRecordset& rs) { lLeagueID = rs.GetField(0)->AsLong(); });
+        if (lLeagueID > 0) name = GetLeagueDisplayName(lLeagueID);
+    }
+    return name;
+}
+
+CString CQBLeagues::UniquenessErrors(const CQBLeague& row, bool bUpdate) {
+    CString filter = CString::Sprintf("l.|s|league_name|e| = %s AND l.|s|qb_sport_id|e| = %ld", Quote(row.league_name),
+                                      row.qb_sport_id);
+    if (bUpdate) filter.AppendFormat(" AND l.|s|id|e| <> %ld", row.id);
+    return Exists(filter) ? "League name must be unique.\r\n" : "";
+}
+
+bool CQBLeagues::RenameQBLeague(long lID, CString strNewName) {
+    if (GetQBLeagueByID(lID, "", "") <= 0) {
+        m_strLastError = "Invalid qb_league_id. Can't update league name.\r\n";
+        return false;
+    }
+    CQBLeague league = *GetAt(0);
+    league.SetLeagueName(strNewName);
+    return Update(&league);
+}
+
+bool CQBLeagues::Delete(long lID) {
+    if (lID < 1) {
+        m_strLastError = "No leagues to delete.";
+        return false;
+    }
+    m_strLastError.Empty();
+    long lSportID = -1;
+    if (GetQBLeagueByID(lID, "qb_sport_id", "") < 0) return false;
+    if (GetSize() > 0) lSportID = GetAt(0)->GetQBSportID();
+    RemoveAll();
+
+    // The league and its sub-leagues, and their divisions.
+    const CString leagues = CString::Sprintf(
+        "SELECT |s|id|e| FROM |s|qb_leagues|e| WHERE |s|id|e| = %ld OR |s|parent_id|e| = %ld", lID, lID);
+    const CString divisions = "SELECT |s|id|e| FROM |s|qb_divisions|e| WHERE |s|qb_league_id|e| IN (" + leagues + ")";
+    return RunAtomically([&] {
+        CQBTeams teams(m_pDatabase);
+        if (!teams.DeleteQBTeamsWithDependents(
+                "|s|qb_division_id|e| IN (" + divisions + ") OR |s|qb_league_id|e| IN (" + leagues + ")", lSportID)) {
+            m_strLastError = teams.GetLastError();
+            return false;
+        }
+        // Games of the leagues that no longer name a team of them.
+        CQBGames games(m_pDatabase);
+        const CString leagueGames = "|s|qb_league_id|e| IN (" + leagues + ") AND |s|qb_bracket_id|e| <= 0";
+        games.DeleteEmployeeSchedulesForQBGames("SELECT |s|id|e| FROM |s|qb_games|e| WHERE " + leagueGames);
+        return Execute("DELETE FROM |s|qb_games|e| WHERE " + leagueGames) &&
+               Execute("DELETE FROM |s|qb_free_agents|e| WHERE |s|qb_league_id|e| IN (" + leagues +
+                       ") OR |s|qb_division_id|e| IN (" + divisions + ")") &&
+               Execute("DELETE FROM |s|qb_wait_lists|e| WHERE |s|qb_league_id|e| IN (" + leagues +
+                       ") OR |s|qb_division_id|e| IN (" + divisions + ")") &&
+               Execute("DELETE FROM |s|qb_divisions|e| WHERE |s|qb_league_id|e| IN (" + leagues + ")") &&
+               // Sub-leagues first: MariaDB cannot delete from the table a
+               // sub-select of the same statement reads.
+               Execute(CString::Sprintf("DELETE FROM |s|qb_leagues|e| WHERE |s|parent_id|e| = %ld", lID)) &&
+               Execute(CString::Sprintf("DELETE FROM |s|qb_leagues|e| WHERE |s|id|e| = %ld", lID));
+    });
+}
+
+void CQBLeagues::DeleteEach(const CString& strFilter) {
+    if (Select("id", strFilter, "") < 0) return;
+    std::vector<long> ids;
+    for (int i = 0; i < GetSize(); ++i) ids.push_back(GetAt(i)->GetID());
+    RunAtomically([&] {
+        for (long lID : ids)
+            if (!Delete(lID)) return false;
+        return true;
+    });
+}
+
+void CQBLeagues::DeleteQBLeaguesByParentID(long lParentID) {
+    if (lParentID < 1) {
+        m_strLastError = "Delete qb_league: Invalid parent_id.";
+        return;
+    }
+    m_strLastError.Empty();
+    DeleteEach(CString::Sprintf("l.|s|parent_id|e| = %ld", lParentID));
+}
+
+void CQBLeagues::DeleteQBLeaguesByQBSportID(long lQBSportID, bool bCascade) {
+    if (lQBSportID < 1) {
+        m_strLastError = "Delete qb_league: Invalid qb_sport_id.";
+        return;
+    }
+    m_strLastError.Empty();
+    if (bCascade) DeleteEach(CString::Sprintf("l.|s|qb_sport_id|e| = %ld", lQBSportID));
+    else Execute(CString::Sprintf("DELETE FROM |s|qb_leagues|e| WHERE |s|qb_sport_id|e| = %ld", lQBSportID));
+}

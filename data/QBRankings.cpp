@@ -1,0 +1,91 @@
+#include "QBRankings.h"
+
+#include "QBRankingBreakdowns.h"
+
+const CVkColumns<CQBRanking>& CQBRanking::Columns() {
+    static const CVkColumns<CQBRanking> columns = {
+        {"id", &CQBRanking::id},
+        {"qb_sport_id", &CQBRanking::qb_sport_id},
+        {"breakdown", &CQBRanking::breakdown},
+        {"offense", &CQBRanking::offense},
+    };
+    return columns;
+}
+
+CString CQBRanking::Validate() const {
+    return breakdown.IsEmpty() ? "Breakdown name can't be blank.\r\n" : "";
+}
+
+int CQBRankings::GetQBRankingsByQBSportID(long lQBSportID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID), strOrder);
+}
+
+int CQBRankings::GetOffenseQBRankings(long lQBSportID) {
+    return Select("", CString::Sprintf("|s|qb_sport_id|e| = %ld AND |s|offense|e| = 1", lQBSportID), "");
+}
+
+int CQBRankings::GetDefenseQBRankings(long lQBSportID) {
+    return Select(
+        "", CString::Sprintf("|s|qb_sport_id|e| = %ld AND |s|offense|e| = 0 AND |s|breakdown|e| <> 'Sportsmanship'", lQBSportID),
+        "");
+}
+
+int CQBRankings::GetSportsmanshipQBRankings(long lQBSportID) {
+    return Select(
+        "", CString::Sprintf("|s|qb_sport_id|e| = %ld AND |s|offense|e| = 0 AND |s|breakdown|e| = 'Sportsmanship'", lQBSportID),
+        "");
+}
+
+int CQBRankings::LookUpBonus(double dValue) {
+    if (GetSize() < 1) return 0;
+    CQBRankingBreakdowns ranges(m_pDatabase);
+    // Highest bonus first, so that of overlapping ranges the higher bonus
+    // wins; among equal bonuses the order cannot change the result.
+    if (ranges.GetQBRankingBreakdownsByQBRankingID(GetAt(0)->GetID(), "", "|s|bonus|e| DESC") <= 0) return 0;
+    for (int i = 0; i < ranges.GetSize(); ++i)
+        if (ranges.GetAt(i)->Holds(dValue)) return ranges.GetAt(i)->GetBonus();
+    return 0;
+}
+
+int CQBRankings::GetOffenseBonus(double dValue, long lQBSportID) {
+    if (GetOffenseQBRankings(lQBSportID) <= 0) return 0;
+    return LookUpBonus(dValue);
+}
+
+int CQBRankings::GetDefenseBonus(double dScored, double dAllowed, long lQBSportID) {
+    if (GetDefenseQBRankings(lQBSportID) <= 0) return 0;
+    // Case-sensitive: only the exact name switches to the differential.
+    const bool differential = GetAt(0)->GetBreakdown() == "Point Diff";
+    return LookUpBonus(differential ? dScored - dAllowed : dAllowed);
+}
+
+int CQBRankings::GetSportsmanshipBonus(double dValue, long lQBSportID) {
+    if (GetSportsmanshipQBRankings(lQBSportID) <= 0) return 0;
+    return LookUpBonus(dValue);
+}
+
+bool CQBRankings::Delete(long lID) {
+    if (lID < 1) {
+        m_strLastError = "Delete qb_rankings: Invalid id.";
+        return false;
+    }
+    return CVkTable::Delete(lID);
+}
+
+bool CQBRankings::DeleteDependents(long lID) {
+    return Execute(CString::Sprintf("DELETE FROM |s|qb_ranking_breakdowns|e| WHERE |s|qb_ranking_id|e| = %ld", lID));
+}
+
+bool CQBRankings::DeleteQBRankingsByQBSportID(long lQBSportID) {
+    if (lQBSportID < 1) {
+        m_strLastError = "Delete qb_rankings: Invalid qb_sport_id.";
+        return false;
+    }
+    m_strLastError.Empty();
+    return RunAtomically([&] {
+        return Execute(CString::Sprintf("DELETE FROM |s|qb_ranking_breakdowns|e| WHERE |s|qb_ranking_id|e| IN (SELECT "
+                                        "|s|id|e| FROM |s|qb_rankings|e| WHERE |s|qb_sport_id|e| = %ld)",
+                                        lQBSportID)) &&
+               Execute(CString::Sprintf("DELETE FROM |s|qb_rankings|e| WHERE |s|qb_sport_id|e| = %ld", lQBSportID));
+    });
+}

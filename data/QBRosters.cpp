@@ -1,0 +1,116 @@
+#include "QBRosters.h"
+
+const CVkColumns<CQBRoster>& CQBRoster::Columns() {
+    static const CVkColumns<CQBRoster> columns = {
+        {"id", &CQBRoster::id},
+        {"qb_team_id", &CQBRoster::qb_team_id},
+        {"participant_id", &CQBRoster::participant_id},
+        {"captain", &CQBRoster::captain},
+    };
+    return columns;
+}
+
+CString CQBRoster::Validate() const {
+    CString errors;
+    if (qb_team_id < 1) errors += "Internal Error: No QBTeam.\r\n";
+    if (participant_id < 1) errors += "Internal Error: No Participant.\r\n";
+    return errors;
+}
+
+namespace {
+
+CString JoinColumns(const CString& strColumns, const CString& strDefault, const char* prefix) {
+    CStringArray columns;
+    CStringListUtil util;
+    util.SplitString(strColumns.IsEmpty() ? strDefault : strColumns, ", ", columns, FALSE);
+    return util.JoinStringArray(CString::Sprintf("|e|, %s.|s|", prefix), columns);
+}
+
+}  // namespace
+
+bool CQBRosters::SelectBySQL(CString strSQL, CString strColumns) { return AppendRowsBySQL(strSQL, strColumns); }
+
+int CQBRosters::GetQBRosterByID(long lID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
+}
+
+int CQBRosters::GetQBRostersByQBTeamID(long lQBTeamID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("|s|qb_team_id|e| = %ld", lQBTeamID), strOrder);
+}
+
+int CQBRosters::GetTeamRoster(long lQBTeamID, CString strColumns, bool bCaptainsFirst) {
+    RemoveAll();
+    if (strColumns.IsEmpty()) strColumns = DefaultColumns();
+    const CString sql = CString::Sprintf(
+        "SELECT r.|s|%s|e| FROM (|s|qb_rosters|e| r INNER JOIN |s|participants|e| p ON r.|s|participant_id|e| = "
+        "p.|s|id|e|) WHERE r.|s|qb_team_id|e| = %ld ORDER BY %sp.|s|last_name|e|, p.|s|first_name|e|",
+        JoinColumns(strColumns, DefaultColumns(), "r"), lQBTeamID, bCaptainsFirst ? "r.|s|captain|e| DESC, " : "");
+    return SelectBySQL(sql, strColumns) ? GetSize() : -1;
+}
+
+int CQBRosters::GetQBRostersByQBSportIDAndParticipantID(long lQBSportID, long lParticipantID) {
+    RemoveAll();
+    const CString columns = DefaultColumns();
+    const CString outer = JoinColumns(columns, columns, "temp");
+    const CString inner = JoinColumns(columns, columns, "r");
+    const CString sql = CString::Sprintf(
+        "SELECT temp.|s|%s|e| FROM (SELECT r.|s|%s|e| FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, |s|qb_leagues|e| l "
+        "WHERE r.|s|qb_team_id|e| = t.|s|id|e| AND t.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld AND "
+        "r.|s|participant_id|e| = %ld UNION SELECT r.|s|%s|e| FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, "
+        "|s|qb_divisions|e| d, |s|qb_leagues|e| l WHERE r.|s|qb_team_id|e| = t.|s|id|e| AND t.|s|qb_division_id|e| = "
+        "d.|s|id|e| AND d.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld AND r.|s|participant_id|e| = "
+        "%ld) AS temp",
+        outer, inner, lQBSportID, lParticipantID, inner, lQBSportID, lParticipantID);
+    return SelectBySQL(sql, columns) ? GetSize() : -1;
+}
+
+CString CQBRosters::UniquenessErrors(const CQBRoster& row, bool bUpdate) {
+    CString filter = CString::Sprintf("|s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld", row.GetQBTeamID(),
+                                      row.GetParticipantID());
+    if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.GetID());
+    return Exists(filter) ? "The participant is already on the team's roster.\r\n" : "";
+}
+
+bool CQBRosters::ToggleCaptain(long lID) {
+    if (GetQBRosterByID(lID, "", "") < 1) return false;
+    // A copy: the uniqueness test of Update reloads this object's rows.
+    CQBRoster row = *GetAt(0);
+    row.SetCaptain(!row.GetCaptain());
+    return Update(&row);
+}
+
+bool CQBRosters::ToggleCaptainByParticipantIDAndQBTeamID(long lParticipantID, long lQBTeamID) {
+    if (Select("id",
+               CString::Sprintf("|s|participant_id|e| = %ld AND |s|qb_team_id|e| = %ld", lParticipantID, lQBTeamID),
+               "") < 1)
+        return false;
+    return ToggleCaptain(GetAt(0)->GetID());
+}
+
+bool CQBRosters::DeleteQBRosterByParticipantIDAndQBTeamID(long lParticipantID, long lQBTeamID) {
+    const CString filter =
+        CString::Sprintf("|s|participant_id|e| = %ld AND |s|qb_team_id|e| = %ld", lParticipantID, lQBTeamID);
+    if (Select("id", filter, "") < 1) return false;
+    return Execute("DELETE FROM |s|qb_rosters|e| WHERE " + filter);
+}
+
+bool CQBRosters::DeleteQBRostersByQBTeamIDs(CString strQBTeamIDs) {
+    if (strQBTeamIDs.IsEmpty()) return true;
+    return Execute(CString::Sprintf("DELETE FROM |s|qb_rosters|e| WHERE |s|qb_team_id|e| IN (%s)", strQBTeamIDs));
+}
+
+bool CQBRosters::DeleteQBRostersByQBSportID(long lQBSportID) {
+    m_strLastError.Empty();
+    // Teams hanging directly on a league of the sport, then teams in a
+    // division of one.
+    const CString leagueTeams = CString::Sprintf(
+        "SELECT t.|s|id|e| FROM (|s|qb_teams|e| t INNER JOIN |s|qb_leagues|e| l ON t.|s|qb_league_id|e| = l.|s|id|e|) "
+        "WHERE l.|s|qb_sport_id|e| = %ld",
+        lQBSportID);
+    const CString divisionTeams = CString::Sprintf(
+        "SELECT t.|s|id|e| FROM ((|s|qb_teams|e| t INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| = "
+        "d.|s|id|e|) INNER JOIN |s|qb_leagues|e| l ON d.|s|qb_league_id|e| = l.|s|id|e|) WHERE l.|s|qb_sport_id|e| = "
+        "%ld",
+        lQBSportID);
+    return RunAtomically([&] { return DeleteQBRostersByQBTeamIDs(leagueTeams) && DeleteQBRostersByQBTeamIDs(divisionTeams); });
+}

@@ -1,0 +1,64 @@
+// Rosters: which participants play on which team, one row per participant
+// on a team, with the captain flag. A participant may stand on the rosters
+// of several teams, but on one team's roster only once.
+//
+// A team hangs on a division (its division's league) or directly on a
+// league; a league belongs to a sport. The sport finders and deletes below
+// cover both kinds of team.
+#pragma once
+
+#include "VkTable.h"
+
+class CQBRoster : public CObject {
+    VK_COLUMN(long, id, ID, -1)
+    VK_COLUMN(long, qb_team_id, QBTeamID, -1)
+    VK_COLUMN(long, participant_id, ParticipantID, -1)
+    VK_COLUMN(bool, captain, Captain, false)
+public:
+    // One line per problem, each ending "\r\n"; empty when the row is valid.
+    CString Validate() const;
+    static const CVkColumns<CQBRoster>& Columns();
+};
+
+class CQBRosters : public CVkTable<CQBRoster> {
+public:
+    explicit CQBRosters(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
+
+    CString GetColumnList() const { return DefaultColumns(); }
+    // Loads the records of a complete statement, appending them to the rows
+    // held; strColumns names the columns to store (empty: the default list).
+    // False on a database error (its text in GetLastError).
+    bool SelectBySQL(CString strSQL, CString strColumns);
+
+    int GetQBRosterByID(long lID, CString strColumns, CString strOrder);
+    int GetQBRostersByQBTeamID(long lQBTeamID, CString strColumns, CString strOrder);
+    // A team's roster by last name, then first name; captains ahead of the
+    // others when bCaptainsFirst.
+    int GetTeamRoster(long lQBTeamID, CString strColumns, bool bCaptainsFirst);
+    // The participant's roster rows on any team of the sport.
+    int GetQBRostersByQBSportIDAndParticipantID(long lQBSportID, long lParticipantID);
+
+    // Add refuses a participant already on the team's roster, Update a
+    // change that would put one there twice.
+    using CVkTable::Add;
+    using CVkTable::Update;
+    using CVkTable::Delete;
+
+    // Flips the captain flag of a roster row / of the participant's row on
+    // the team; false when there is no such row.
+    bool ToggleCaptain(long lID);
+    bool ToggleCaptainByParticipantIDAndQBTeamID(long lParticipantID, long lQBTeamID);
+    // Takes the participant off the team (every row of the participant on
+    // that team); false when the participant is not on it.
+    bool DeleteQBRosterByParticipantIDAndQBTeamID(long lParticipantID, long lQBTeamID);
+    // Every roster row of the sport's teams.
+    bool DeleteQBRostersByQBSportID(long lQBSportID);
+    // The roster rows of the teams listed: ids separated by commas, or a
+    // sub-select of team ids. Used by the cascades that delete teams.
+    bool DeleteQBRostersByQBTeamIDs(CString strQBTeamIDs);
+
+protected:
+    const char* TableName() const override { return "qb_rosters"; }
+    const char* Noun() const override { return "rosters"; }
+    CString UniquenessErrors(const CQBRoster& row, bool bUpdate) override;
+};

@@ -1,0 +1,574 @@
+#include "QBTeams.h"
+
+#include <memory>
+#include <vector>
+
+#include "QBDivisions.h"
+#include "QBLeagues.h"
+#include "QBRankings.h"
+#include "QBRosters.h"
+#include "SportStatistics.h"
+
+namespace {
+
+// The joins of the league-tree finders: l1 is the league the division (or
+// the team itself) hangs on, l2 that league's parent.
+const char* const kDivisionTeamsFrom =
+    " FROM (((|s|qb_teams|e| AS t INNER JOIN |s|qb_divisions|e| AS d ON t.|s|qb_division_id|e| = d.|s|id|e|) "
+    "INNER JOIN |s|qb_leagues|e| AS l1 ON d.|s|qb_league_id|e| = l1.|s|id|e|) "
+    "LEFT OUTER JOIN |s|qb_leagues|e| AS l2 ON l1.|s|parent_id|e| = l2.|s|id|e|)"
+    " WHERE (l1.|s|id|e| = %ld OR l2.|s|id|e| = %ld)";
+const char* const kLeagueTeamsFrom =
+    " FROM ((|s|qb_teams|e| AS t INNER JOIN |s|qb_leagues|e| AS l1 ON t.|s|qb_league_id|e| = l1.|s|id|e|) "
+    "LEFT OUTER JOIN |s|qb_leagues|e| AS l2 ON l1.|s|parent_id|e| = l2.|s|id|e|)"
+    " WHERE (l1.|s|id|e| = %ld OR l2.|s|id|e| = %ld)";
+
+CString SelectList(const CString& strPrefix, CString strColumns) {
+    if (strColumns.IsEmpty()) strColumns = CQBTeams::GetColumnList();
+    CStringArray columns;
+    CStringListUtil util;
+    util.SplitString(strColumns, ", ", columns, FALSE);
+    return strPrefix + "|s|" + util.JoinStringArray(CString("|e|, ") + strPrefix + "|s|", columns) + "|e|";
+}
+
+bool Contains(const CString& strText, const char* mark) { return strText.Find(mark) >= 0; }
+
+// Bonus for a win by round: a league game 10, a playoff game by its round.
+int WinBonus(const CQBGame& game) {
+    if (!game.GetPlayoff()) return 10;
+    const CString round = game.GetPlayoffRoundName();
+    if (round == "Finals" || round == "Championship" || round == "Championship(2)") return 60;
+    if (round == "Semifinals") return 45;
+    if (round == "Quarterfinals") return 35;
+    if (round == "Play In") return 10;
+    return 15;
+}
+
+}  // namespace
+
+const CVkColumns<CQBTeam>& CQBTeam::Columns() {
+    static const CVkColumns<CQBTeam> columns = {
+        {"id", &CQBTeam::id},
+        {"qb_division_id", &CQBTeam::qb_division_id},
+        {"qb_league_id", &CQBTeam::qb_league_id},
+        {"team_name", &CQBTeam::team_name},
+        {"team_number", &CQBTeam::team_number},
+        {"qb_color_id", &CQBTeam::qb_color_id},
+        {"games", &CQBTeam::games},
+        {"wins", &CQBTeam::wins},
+        {"losses", &CQBTeam::losses},
+        {"ties", &CQBTeam::ties},
+        {"forfiets", &CQBTeam::forfiets},
+        {"no_shows", &CQBTeam::no_shows},
+        {"offense", &CQBTeam::offense},
+        {"offense_bonus", &CQBTeam::offense_bonus},
+        {"defense", &CQBTeam::defense},
+        {"defense_bonus", &CQBTeam::defense_bonus},
+        {"sportsmanship", &CQBTeam::sportsmanship},
+        {"sportsmanship_average", &CQBTeam::sportsmanship_average},
+        {"sportsmanship_bonus", &CQBTeam::sportsmanship_bonus},
+        {"points_allowed", &CQBTeam::points_allowed},
+        {"points_allowed_bonus", &CQBTeam::points_allowed_bonus},
+        {"points_scored", &CQBTeam::points_scored},
+        {"points_scored_bonus", &CQBTeam::points_scored_bonus},
+        {"misc_bonus", &CQBTeam::misc_bonus},
+        {"rating", &CQBTeam::rating},
+        {"rating_average", &CQBTeam::rating_average},
+        {"ranking", &CQBTeam::ranking},
+        {"points", &CQBTeam::points},
+        {"place", &CQBTeam::place},
+        {"winning_percentage", &CQBTeam::winning_percentage},
+        {"percentage_bonus", &CQBTeam::percentage_bonus},
+        {"win_bonus", &CQBTeam::win_bonus},
+        {"default_team", &CQBTeam::default_team},
+    };
+    return columns;
+}
+
+CString CQBTeam::Validate() const {
+    CString errors;
+    if (qb_division_id == -1 && qb_league_id == -1)
+        errors += "Invalid team object. Must have ties to a division or league.\r\n";
+    if (team_name.IsEmpty()) errors += "Team name can't be blank.\r\n";
+    if (team_number <= 0) errors += "Team number must be 1 or greater.\r\n";
+    return errors;
+}
+
+// ------------------------------------------------------------------ finders
+
+CString CQBTeams::GetColumnList() {
+    return "id, qb_division_id, qb_league_id, team_name, team_number, qb_color_id, games, wins, losses, ties, "
+           "forfiets, no_shows, offense, offense_bonus, defense, defense_bonus, sportsmanship, sportsmanship_average, "
+           "sportsmanship_bonus, points_allowed, points_allowed_bonus, points_scored, points_scored_bonus, misc_bonus, "
+           "rating, rating_average, ranking, points, place, winning_percentage, percentage_bonus, win_bonus, "
+           "default_team";
+}
+
+bool CQBTeams::SelectBySQL(CString strSQL, CString strColumns) { return AppendRowsBySQL(strSQL, strColumns); }
+
+int CQBTeams::LoadTeams(const CString& strSQL, CString strColumns) {
+    RemoveAll();
+    return SelectBySQL(strSQL, strColumns) ? GetSize() : -1;
+}
+
+int CQBTeams::GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns) {
+    if (ids.empty()) {
+        RemoveAll();
+        return 0;
+    }
+    CStringArray list;
+    for (long lID : ids) list.Add(CString::Sprintf("%ld", lID));
+    CStringListUtil util;
+    return Select(strColumns, "|s|id|e| IN (" + util.JoinStringArray(", ", list) + ")", "");
+}
+
+bool CQBTeams::UpdateStandings(const CQBTeam& team) {
+    if (team.id <= 0) {
+        m_strLastError = "Invalid teams id.\r\n";
+        return false;
+    }
+    return UpdateRow(team, [](const char* column) {
+        for (const char* identity :
+             {"qb_division_id", "qb_league_id", "team_name", "team_number", "qb_color_id", "place", "default_team"})
+            if (CString(column) == identity) return false;
+        return true;
+    });
+}
+
+int CQBTeams::GetQBTeamByID(long lID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
+}
+
+CString CQBTeams::GetTeamNameByID(long lID) {
+    return GetQBTeamByID(lID, "team_name", "") > 0 ? GetAt(0)->GetTeamName() : CString();
+}
+
+long CQBTeams::GetQBDivisionIDByQBTeamID(long lQBTeamID) {
+    return GetQBTeamByID(lQBTeamID, "qb_division_id", "") > 0 ? GetAt(0)->GetQBDivisionID() : -1;
+}
+
+CString CQBTeams::GetDivisionNameByQBTeamID(long lQBTeamID) {
+    const long lDivisionID = GetQBDivisionIDByQBTeamID(lQBTeamID);
+    if (lDivisionID <= 0) return CString();
+    CQBDivisions divisions(m_pDatabase);
+    return divisions.GetDivisionNameByID(lDivisionID);
+}
+
+int CQBTeams::GetQBTeamsByQBDivisionID(long lQBDivisionID, CString strColumns, CString strOrder,
+                                       CString strExtraCondition) {
+    CString filter = CString::Sprintf("|s|qb_division_id|e| = %ld", lQBDivisionID);
+    if (!strExtraCondition.IsEmpty()) filter += " AND " + strExtraCondition;
+    return Select(strColumns, filter, strOrder);
+}
+
+int CQBTeams::GetQBTeamsByQBLeagueID(long lQBLeagueID, CString strColumns, CString strOrder,
+                                     CString strExtraCondition) {
+    CString sql = "SELECT " + SelectList("t.", strColumns) + CString::Sprintf(kDivisionTeamsFrom, lQBLeagueID, lQBLeagueID);
+    if (!strExtraCondition.IsEmpty()) sql += " AND " + strExtraCondition;
+    if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
+    return LoadTeams(sql, strColumns);
+}
+
+int CQBTeams::GetQBTeamsByQBLeagueIDWithLeagueTeams(long lQBLeagueID, CString strColumns, CString strOrder,
+                                                    CString strExtraCondition) {
+    // Both parts select every column, so that the order of the combined
+    // rows can name any team column by its result name; the callers' order
+    // names them with the alias t, which a union's order cannot use.
+    const CString all = SelectList("t.", "");
+    CString division = "SELECT " + all + CString::Sprintf(kDivisionTeamsFrom, lQBLeagueID, lQBLeagueID);
+    CString league = "SELECT " + all + CString::Sprintf(kLeagueTeamsFrom, lQBLeagueID, lQBLeagueID);
+    if (!strExtraCondition.IsEmpty()) {
+        division += " AND " + strExtraCondition;
+        league += " AND " + strExtraCondition;
+    }
+    CString sql = division + " UNION " + league;
+    if (!strOrder.IsEmpty()) {
+        strOrder.Replace("t.|s|", "|s|");
+        sql += " ORDER BY " + strOrder;
+    }
+    return LoadTeams(sql, strColumns);
+}
+
+int CQBTeams::GetQBTeamsByRating(long lQBLeagueID) {
+    return GetQBTeamsByQBLeagueID(lQBLeagueID, "", "t.|s|rating_average|e| DESC, t.|s|ranking|e|", "");
+}
+
+int CQBTeams::GetQBTeamsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, CString strExtraCondition) {
+    CString sql = "SELECT " + SelectList("t.", strColumns) +
+                  CString::Sprintf(" FROM ((|s|qb_teams|e| AS t INNER JOIN |s|qb_divisions|e| AS d ON "
+                                   "t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN |s|qb_leagues|e| AS l ON "
+                                   "d.|s|qb_league_id|e| = l.|s|id|e|) WHERE l.|s|qb_sport_id|e| = %ld",
+                                   lQBSportID);
+    if (!strExtraCondition.IsEmpty()) sql += " AND " + strExtraCondition;
+    if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
+    return LoadTeams(sql, strColumns);
+}
+
+long CQBTeams::GetQBSportIDByQBTeamID(long lQBTeamID) {
+    long lSportID = -1;
+    ForEachRecord(CString::Sprintf("SELECT l.|s|qb_sport_id|e| AS |s|qb_sport_id|e| FROM ((|s|qb_teams|e| AS t "
+                                   "INNER JOIN |s|qb_divisions|e| AS d ON t.|s|qb_division_id|e| = d.|s|id|e|) INNER "
+                                   "JOIN |s|qb_leagues|e| AS l ON d.|s|qb_league_id|e| = l.|s|id|e|) WHERE "
+                                   "t.|s|id|e| = %ld",
+                                   lQBTeamID),
+                  [&](CDynamicRecordset& rs) {
+                      if (lSportID == -1) lSportID = rs.GetField(0)->AsLong();
+                  });
+    return lSportID;
+}
+
+CString CQBTeams::FormatPlayoffTeamNamesSQL(const CString& strExtraCondition) {
+    const CString from =
+        " FROM (|s|qb_games|e| g INNER JOIN |s|qb_brackets|e| b ON g.|s|qb_bracket_id|e| = b.|s|id|e|)";
+    auto placeHolders = [&](const char* column) {
+        const CString c = CString("g.|s|") + column + "|e|";
+        return "SELECT DISTINCT " + c + " AS |s|team_name|e|, -1 AS |s|id|e|" + from + " WHERE " + c +
+               " IS NOT NULL AND " + c + " <> '' AND " + c + " NOT LIKE 'Winner G%' AND " + c +
+               " NOT LIKE 'Loser G%' AND " + c + " NOT LIKE '%::G%'" + strExtraCondition;
+    };
+    auto teams = [&](const char* column) {
+        const CString c = CString("g.|s|") + column + "|e|";
+        return "SELECT DISTINCT t.|s|team_name|e|, t.|s|id|e| FROM ((|s|qb_games|e| g INNER JOIN |s|qb_brackets|e| b "
+               "ON g.|s|qb_bracket_id|e| = b.|s|id|e|) INNER JOIN |s|qb_teams|e| t ON " +
+               c + " = t.|s|id|e|) WHERE g.|s|playoff|e| = 1 AND " + c + " > 0" + strExtraCondition;
+    };
+    return "SELECT DISTINCT temp.|s|team_name|e|, temp.|s|id|e| FROM (" + placeHolders("playoff_home_team_name") +
+           " UNION " + placeHolders("playoff_away_team_name") + " UNION " + teams("away_team_id") + " UNION " +
+           teams("home_team_id") + ") temp";
+}
+
+int CQBTeams::GetPlayoffTeamNamesByQBSportID(long lQBSportID) {
+    return LoadTeams(FormatPlayoffTeamNamesSQL(CString::Sprintf(" AND b.|s|qb_sport_id|e| = %ld", lQBSportID)),
+                     "id, team_name");
+}
+
+int CQBTeams::GetPlayoffTeamNamesByQBBracketID(long lQBBracketID, long lPlayoffRoundID) {
+    CString extra;
+    if (lQBBracketID > 0) extra.AppendFormat(" AND g.|s|qb_bracket_id|e| = %ld", lQBBracketID);
+    if (lPlayoffRoundID > 0) extra.AppendFormat(" AND g.|s|playoff_round_id|e| = %ld", lPlayoffRoundID);
+    return LoadTeams(FormatPlayoffTeamNamesSQL(extra), "id, team_name");
+}
+
+// ---------------------------------------------------------- names, deletes
+
+bool CQBTeams::IsUniqueTeamName(const CString& strName, long lQBLeagueID, long lQBDivisionID, long lExcludeID) {
+    if (lQBDivisionID >= 0) {
+        CQBDivisions divisions(m_pDatabase);
+        if (divisions.GetQBDivisionByID(lQBDivisionID, "qb_league_id", "") > 0)
+            lQBLeagueID = divisions.GetAt(0)->GetQBLeagueID();
+    }
+    long lSportID = -1;
+    if (lQBLeagueID >= 0) {
+        CQBLeagues leagues(m_pDatabase);
+        if (leagues.GetQBLeagueByID(lQBLeagueID, "qb_sport_id", "") > 0) lSportID = leagues.GetAt(0)->GetQBSportID();
+    }
+    const CString name = Quote(strName);
+    CString exclude;
+    if (lExcludeID > 0) exclude.Format(" AND t.|s|id|e| <> %ld", lExcludeID);
+    const CString inDivisions = CString::Sprintf(
+        "SELECT t.|s|id|e| FROM |s|qb_teams|e| t, |s|qb_divisions|e| d, |s|qb_leagues|e| l WHERE t.|s|team_name|e| = "
+        "%s AND t.|s|qb_division_id|e| = d.|s|id|e| AND d.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = "
+        "%ld%s",
+        name, lSportID, exclude);
+    const CString onLeagues = CString::Sprintf(
+        "SELECT t.|s|id|e| FROM |s|qb_teams|e| t, |s|qb_leagues|e| l WHERE t.|s|team_name|e| = %s AND "
+        "t.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld%s",
+        name, lSportID, exclude);
+    bool found = false;
+    // A query that fails counts as a name in use: never unique on an error.
+    for (const CString& sql : {inDivisions, onLeagues})
+        if (!found && !ForEachRecord(sql, [&](CDynamicRecordset&) { found = true; })) found = true;
+    return !found;
+}
+
+CString CQBTeams::UniquenessErrors(const CQBTeam& row, bool bUpdate) {
+    const CString saved = m_strLastError;
+    const bool unique = IsUniqueTeamName(row.team_name, row.qb_league_id, row.qb_division_id, bUpdate ? row.id : 0);
+    m_strLastError = saved;
+    return unique ? "" : "Team name must be unique within the sport.\r\n";
+}
+
+bool CQBTeams::DeleteQBTeamsByQBDivisionID(long lQBDivisionID) {
+    if (lQBDivisionID <= 0) {
+        m_strLastError = "Invalid qb_division_id.";
+        return false;
+    }
+    return Execute(CString::Sprintf("DELETE FROM |s|qb_teams|e| WHERE |s|qb_division_id|e| = %ld", lQBDivisionID));
+}
+
+bool CQBTeams::DeleteQBTeamsByQBSportID(long lQBSportID) {
+    if (lQBSportID <= 0) {
+        m_strLastError = "Invalid qb_sport_id.";
+        return false;
+    }
+    return Execute(CString::Sprintf(
+        "DELETE FROM |s|qb_teams|e| WHERE |s|qb_division_id|e| IN (SELECT d.|s|id|e| FROM |s|qb_divisions|e| d INNER "
+        "JOIN |s|qb_leagues|e| AS l ON d.|s|qb_league_id|e| = l.|s|id|e| WHERE l.|s|qb_sport_id|e| = %ld) OR "
+        "|s|qb_league_id|e| IN (SELECT |s|id|e| FROM |s|qb_leagues|e| WHERE |s|qb_sport_id|e| = %ld)",
+        lQBSportID, lQBSportID));
+}
+
+bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQBSportID) {
+    const CString teams = "SELECT |s|id|e| FROM |s|qb_teams|e| WHERE " + strTeamFilter;
+    // The sport's statistics table, when it has one.
+    std::unique_ptr<CSportStatistics> statistics;
+    if (lQBSportID > 0) {
+        statistics = std::make_unique<CSportStatistics>(StatisticsTableName(lQBSportID), m_pDatabase);
+        if (!statistics->TableExists()) {
+            if (!statistics->GetLastError().IsEmpty()) {
+                m_strLastError = statistics->GetLastError();
+                return false;
+            }
+            statistics.reset();
+        }
+    }
+    return RunAtomically([&] {
+        if (statistics && !statistics->DeleteByQBTeamIDs(teams)) {
+            m_strLastError = statistics->GetLastError();
+            return false;
+        }
+        CQBRosters rosters(m_pDatabase);
+        if (!rosters.DeleteQBRostersByQBTeamIDs(teams)) {
+            m_strLastError = rosters.GetLastError();
+            return false;
+        }
+        const CString games = "|s|home_team_id|e| IN (" + teams + ") OR |s|away_team_id|e| IN (" + teams + ")";
+        // The referee schedules of the games belong to a sibling product
+        // whose tables may be missing: their failure does not stop the delete.
+        CQBGames(m_pDatabase).DeleteEmployeeSchedulesForQBGames("SELECT |s|id|e| FROM |s|qb_games|e| WHERE " + games);
+        return Execute("DELETE FROM |s|qb_games|e| WHERE " + games) &&
+               Execute("DELETE FROM |s|qb_teams|e| WHERE " + strTeamFilter);
+    });
+}
+
+// ---------------------------------------------------------------- standings
+
+bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove) {
+    const CQBGame& game = *pGame;
+    if (GetQBTeamByID(bAway ? game.GetAwayTeamID() : game.GetHomeTeamID(), "", "") <= 0) return false;
+    CQBTeam team = *GetAt(0);
+
+    const int s = bRemove ? -1 : 1;
+    const int own = bAway ? game.GetAwayScore() : game.GetHomeScore();
+    const int opponent = bAway ? game.GetHomeScore() : game.GetAwayScore();
+    const CString& result = game.result;
+    team.games += s;
+
+    bool bonuses = true;
+    if (Contains(result, kQBResultNoShow) && (bLost || Contains(result, kQBResultDouble))) {
+        team.no_shows += s;
+        team.losses += s;
+        bonuses = false;
+    } else if (!Contains(result, kQBResultNoShow) && Contains(result, kQBResultForfeit) &&
+               (bLost || Contains(result, kQBResultDouble))) {
+        team.forfiets += s;
+        team.losses += s;
+        team.misc_bonus += 5 * s;
+        bonuses = false;
+    } else if (Contains(result, kQBResultBothWin)) {
+        team.wins += s;
+        team.points += 3 * s;
+        team.win_bonus += 10 * s;
+    } else if (own == opponent) {
+        team.ties += s;
+        team.points += s;
+        team.win_bonus += 5 * s;
+    } else if (bLost) {
+        team.losses += s;
+    } else {
+        team.wins += s;
+        team.points += 3 * s;
+        team.win_bonus += WinBonus(game) * s;
+    }
+
+    team.offense += own * s;
+    const int sets = game.GetNumberOfSets();
+    if (bonuses && sets > 0) {
+        if (sets > 1) team.offense_bonus += 5 * own * s;
+        else if (!bLost) team.offense_bonus += 5 * s;
+    }
+    team.defense += opponent * s;
+
+    double ownValue = own, opponentValue = opponent;
+    if (sets == 0) {
+        team.points_scored += own * s;
+        team.points_allowed += opponent * s;
+    } else {
+        int ownSum = 0, opponentSum = 0;
+        for (int i = 1; i <= 5; ++i) {
+            ownSum += bAway ? game.GetAwaySet(i) : game.GetHomeSet(i);
+            opponentSum += bAway ? game.GetHomeSet(i) : game.GetAwaySet(i);
+        }
+        team.points_scored += ownSum * s;
+        team.points_allowed += opponentSum * s;
+        ownValue = static_cast<double>(ownSum) / sets;
+        opponentValue = static_cast<double>(opponentSum) / sets;
+    }
+
+    const double rating = bAway ? game.GetAwaySportsmanship() : game.GetHomeSportsmanship();
+    const bool rated = !IsNoSportsmanship(rating) && !IsNoSportsmanship(-rating);
+    if (rated) team.sportsmanship += rating * s;
+
+    team.CalculateSportsmanshipAverage(m_pDatabase);
+    team.CalculateWinningPercentage();
+
+    if (bonuses) {
+        CQBRankings rankings(m_pDatabase);
+        const long lSportID = game.GetQBSportID(m_pDatabase);
+        // "No rating" is no mark: it earns no sportsmanship bonus.
+        if (rated) team.sportsmanship_bonus += s * rankings.GetSportsmanshipBonus(rating, lSportID);
+        team.points_scored_bonus += s * rankings.GetOffenseBonus(ownValue, lSportID);
+        team.points_allowed_bonus += s * rankings.GetDefenseBonus(ownValue, opponentValue, lSportID);
+    }
+    return UpdateStandings(team);
+}
+
+void CQBTeam::CalculateSportsmanshipAverage(CDatabase* pDatabase) {
+    CQBGames games(pDatabase);
+    games.Select("",
+                 CString::Sprintf("(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND |s|played|e| = 1 AND "
+                                  "|s|result|e| NOT LIKE '%%Rain Out%%'",
+                                  id, id),
+                 "");
+    double sum = 0;
+    int count = 0;
+    for (int i = 0; i < games.GetSize(); ++i) {
+        const CQBGame& game = *games.GetAt(i);
+        const double r = game.GetHomeTeamID() == id ? game.GetHomeSportsmanship() : game.GetAwaySportsmanship();
+        // A no-show game never counts; a forfeit counts only with a rating.
+        if (Contains(game.result, kQBResultNoShow)) continue;
+        if (Contains(game.result, kQBResultForfeit) && IsNoSportsmanship(r)) continue;
+        ++count;
+        if (!IsNoSportsmanship(r)) sum += r;
+    }
+    sportsmanship_average = count > 0 ? sum / count : kQBNoSportsmanship;
+}
+
+void CQBTeam::CalculateWinningPercentage() {
+    winning_percentage = games > 0 ? (wins + 0.5 * ties) / games : 0.0;
+}
+
+bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError) {
+    bool ok = true;
+    auto fail = [&](const CString& text) {
+        if (ok && pstrError) *pstrError = text;
+        ok = false;
+    };
+    CQBGames games(pDatabase);
+    CQBTeams opponents(pDatabase);
+    if (games.Select("",
+                     CString::Sprintf("((|s|home_team_id|e| = %ld AND |s|home_score|e| >= |s|away_score|e|) OR "
+                                      "(|s|away_team_id|e| = %ld AND |s|away_score|e| >= |s|home_score|e|) OR "
+                                      "((|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND |s|result|e| LIKE "
+                                      "'%%Both Win%%')) AND |s|result|e| NOT LIKE '%%Rain Out%%' AND |s|played|e| = 1",
+                                      id, id, id, id),
+                     "") < 0)
+        fail(games.GetLastError());
+    // The opponents of these games, read at once.
+    auto opponentOf = [&](const CQBGame& game) {
+        return game.GetHomeTeamID() == id ? game.GetAwayTeamID() : game.GetHomeTeamID();
+    };
+    auto loadOpponents = [&](const CString& strColumns) {
+        std::vector<long> ids;
+        for (int i = 0; i < games.GetSize(); ++i) ids.push_back(opponentOf(*games.GetAt(i)));
+        if (opponents.GetQBTeamsByIDs(ids, strColumns) < 0) fail(opponents.GetLastError());
+    };
+    auto findOpponent = [&](long lOpponent) -> const CQBTeam* {
+        for (int k = 0; k < opponents.GetSize(); ++k)
+            if (opponents.GetAt(k)->GetID() == lOpponent) return opponents.GetAt(k);
+        return nullptr;
+    };
+    loadOpponents("id, winning_percentage");
+    double bonus = 0;
+    for (int i = 0; i < games.GetSize(); ++i) {
+        const CQBGame& game = *games.GetAt(i);
+        const CQBTeam* pOpponent = findOpponent(opponentOf(game));
+        if (!pOpponent) continue;
+        int factor = game.GetWinFactor();
+        const CString& result = game.result;
+        if (Contains(result, kQBResultForfeit) && Contains(result, kQBResultDouble)) factor = 0;
+        else if (Contains(result, kQBResultNoShow) && Contains(result, kQBResultDouble)) factor = 0;
+        else if (Contains(result, kQBResultBothWin)) factor = 20;
+        else if (game.GetHomeScore() == game.GetAwayScore()) factor = 10;
+        bonus += pOpponent->GetWinningPercentage() * factor;
+    }
+    percentage_bonus = bonus;
+
+    if (bRecalculateOpponents) {
+        if (games.Select("",
+                         CString::Sprintf("((|s|home_team_id|e| = %ld AND |s|home_score|e| <= |s|away_score|e|) OR "
+                                          "(|s|away_team_id|e| = %ld AND |s|away_score|e| <= |s|home_score|e|)) AND "
+                                          "|s|result|e| NOT LIKE '%%Both Win%%' AND |s|result|e| NOT LIKE '%%Rain "
+                                          "Out%%' AND |s|played|e| = 1",
+                                          id, id),
+                         "") < 0)
+            fail(games.GetLastError());
+        // Each opponent once, however often it was met.
+        loadOpponents("");
+        CQBTeams writer(pDatabase);
+        for (int k = 0; k < opponents.GetSize(); ++k) {
+            CQBTeam opponent = *opponents.GetAt(k);
+            CString error;
+            if (!opponent.CalculatePercentageBonus(pDatabase, false, &error)) fail(error);
+            opponent.CalculateRating();
+            if (!writer.UpdateStandings(opponent)) fail(writer.GetLastError());
+        }
+    }
+    return ok;
+}
+
+void CQBTeam::CalculateRating() {
+    rating = 0.0;
+    for (double part : {static_cast<double>(defense_bonus), static_cast<double>(misc_bonus),
+                        static_cast<double>(offense_bonus), percentage_bonus, static_cast<double>(points_allowed_bonus),
+                        static_cast<double>(points_scored_bonus), static_cast<double>(sportsmanship_bonus),
+                        static_cast<double>(win_bonus)})
+        rating += part;
+    rating_average = games > 0 ? rating / games : rating;
+}
+
+bool CQBTeams::RecalculateQBTeam(long lQBTeamID) {
+    if (GetQBTeamByID(lQBTeamID, "", "") <= 0) return true;
+    CQBTeam team = *GetAt(0);
+    CString error;
+    const bool opponentsOK = team.CalculatePercentageBonus(m_pDatabase, true, &error);
+    team.CalculateRating();
+    if (!UpdateStandings(team)) return false;
+    if (!opponentsOK) {
+        m_strLastError = error;
+        return false;
+    }
+    return true;
+}
+
+bool CQBTeams::ResetQBTeamStatsForQBDivisionID(long lQBDivisionID) {
+    if (lQBDivisionID <= 0) {
+        m_strLastError = "ResetQBTeamStatsForQBDivisionID: invalid qb_division_id.";
+        return false;
+    }
+    CStringArray sets;
+    for (const char* column :
+         {"games", "wins", "losses", "ties", "forfiets", "no_shows", "offense", "offense_bonus", "defense",
+          "defense_bonus", "sportsmanship", "sportsmanship_bonus", "points_allowed", "points_allowed_bonus",
+          "points_scored", "points_scored_bonus", "misc_bonus", "rating", "rating_average", "ranking", "points",
+          "winning_percentage", "percentage_bonus", "win_bonus"})
+        sets.Add(CString::Sprintf("|s|%s|e| = 0", column));
+    sets.Add("|s|sportsmanship_average|e| = -654.58");
+    CStringListUtil util;
+    return Execute(CString::Sprintf("UPDATE |s|qb_teams|e| SET %s WHERE |s|qb_division_id|e| = %ld",
+                                    util.JoinStringArray(", ", sets), lQBDivisionID));
+}
+
+bool CQBTeams::RankQBTeamsOfQBLeague(long lQBLeagueID) {
+    if (GetQBTeamsByRating(lQBLeagueID) < 0) return false;
+    return RunAtomically([&] {
+        int counter = 1;
+        bool ok = true;
+        for (int i = 0; i < GetSize(); ++i) {
+            CQBTeam& team = *GetAt(i);
+            team.ranking = team.games > 0 ? counter++ : 0;
+            ok = UpdateRow(team, [](const char* column) { return CString(column) == "ranking"; }) && ok;
+        }
+        return ok;
+    });
+}

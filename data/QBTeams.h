@@ -1,0 +1,141 @@
+// Teams with their standings figures (qb_teams). A team plays in a division
+// (the usual case) or hangs directly on a league or sub-league. The teams
+// table also keeps the standings arithmetic: what a played game does to the
+// two teams' counters, points, bonuses and rating, and taking it back.
+#pragma once
+
+#include <vector>
+
+#include "QBGames.h"
+#include "VkTable.h"
+
+class CQBTeam : public CObject {
+    VK_COLUMN(long, id, ID, -1)
+    VK_COLUMN(long, qb_division_id, QBDivisionID, -1)
+    VK_COLUMN(long, qb_league_id, QBLeagueID, -1)
+    VK_COLUMN(CString, team_name, TeamName, "")
+    VK_COLUMN(int, team_number, TeamNumber, 0)
+    VK_COLUMN(long, qb_color_id, QBColorID, -1)
+    VK_COLUMN(int, games, Games, 0)
+    VK_COLUMN(int, wins, Wins, 0)
+    // Every loss, forfeit and no-show losses included.
+    VK_COLUMN(int, losses, Losses, 0)
+    VK_COLUMN(int, ties, Ties, 0)
+    VK_COLUMN(int, forfiets, Forfiets, 0)
+    VK_COLUMN(int, no_shows, NoShows, 0)
+    VK_COLUMN(int, offense, Offense, 0)
+    VK_COLUMN(int, offense_bonus, OffenseBonus, 0)
+    VK_COLUMN(int, defense, Defense, 0)
+    VK_COLUMN(int, defense_bonus, DefenseBonus, 0)
+    VK_COLUMN(double, sportsmanship, Sportsmanship, 0.0)
+    VK_COLUMN(double, sportsmanship_average, SportsmanshipAverage, kQBNoSportsmanship)
+    VK_COLUMN(int, sportsmanship_bonus, SportsmanshipBonus, 0)
+    VK_COLUMN(int, points_allowed, PointsAllowed, 0)
+    VK_COLUMN(int, points_allowed_bonus, PointsAllowedBonus, 0)
+    VK_COLUMN(int, points_scored, PointsScored, 0)
+    VK_COLUMN(int, points_scored_bonus, PointsScoredBonus, 0)
+    VK_COLUMN(int, misc_bonus, MiscBonus, 0)
+    VK_COLUMN(double, rating, Rating, 0.0)
+    VK_COLUMN(double, rating_average, RatingAverage, 0.0)
+    // Rank within the league, 0 = not ranked.
+    VK_COLUMN(int, ranking, Ranking, 0)
+    VK_COLUMN(int, points, Points, 0)
+    // Place typed for a division sorted by hand; the arithmetic never changes it.
+    VK_COLUMN(int, place, Place, 0)
+    VK_COLUMN(double, winning_percentage, WinningPercentage, 0.0)
+    VK_COLUMN(double, percentage_bonus, PercentageBonus, 0.0)
+    VK_COLUMN(int, win_bonus, WinBonus, 0)
+    // Created automatically together with its division.
+    VK_COLUMN(bool, default_team, DefaultTeam, false)
+public:
+    CString Validate() const;
+    static const CVkColumns<CQBTeam>& Columns();
+
+    // The derived standings values (see QBTeams.cpp for the rules). The
+    // ones that read games and opponents do so on the given connection.
+    void CalculateSportsmanshipAverage(CDatabase* pDatabase);
+    void CalculateWinningPercentage();
+    // With bRecalculateOpponents the teams this team lost to or tied get
+    // their percentage bonus and rating recomputed and written (one level).
+    // False when a read or an opponent's write failed (the text in
+    // strError).
+    bool CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError = nullptr);
+    void CalculateRating();
+};
+
+class CQBTeams : public CVkTable<CQBTeam> {
+public:
+    explicit CQBTeams(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
+
+    static CString GetColumnList();
+    // Appends the rows of a complete statement (name markers), storing the
+    // listed columns (every column when empty); false on a database error.
+    bool SelectBySQL(CString strSQL, CString strColumns);
+
+    int GetQBTeamByID(long lID, CString strColumns, CString strOrder);
+    // The teams with the listed ids (none for an empty list).
+    int GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns);
+    CString GetTeamNameByID(long lID);
+    CString GetDivisionNameByQBTeamID(long lQBTeamID);
+    long GetQBDivisionIDByQBTeamID(long lQBTeamID);
+    // strExtraCondition, when given, is joined to the filter with " AND ".
+    int GetQBTeamsByQBDivisionID(long lQBDivisionID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // League-tree finders: the conditions and orders name team columns with
+    // the alias t ("t.|s|rating_average|e| DESC").
+    // Teams in the divisions of the league and of its sub-leagues.
+    int GetQBTeamsByQBLeagueID(long lQBLeagueID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // The same together with the teams hung directly on the league or one
+    // of its sub-leagues; the order sorts the combined rows.
+    int GetQBTeamsByQBLeagueIDWithLeagueTeams(long lQBLeagueID, CString strColumns, CString strOrder,
+                                              CString strExtraCondition);
+    // Ordered by rating per game, then by the previous ranking.
+    int GetQBTeamsByRating(long lQBLeagueID);
+    int GetQBTeamsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // -1 when not found; a team without a division is not found.
+    long GetQBSportIDByQBTeamID(long lQBTeamID);
+
+    // Names that stand in playoff games (id -1 for a name that is no team).
+    int GetPlayoffTeamNamesByQBSportID(long lQBSportID);
+    int GetPlayoffTeamNamesByQBBracketID(long lQBBracketID, long lPlayoffRoundID);
+    static CString FormatPlayoffTeamNamesSQL(const CString& strExtraCondition);
+
+    // A team name is unique within its sport (division teams and teams on a
+    // league alike). False too when a test query fails.
+    bool IsUniqueTeamName(const CString& strName, long lQBLeagueID, long lQBDivisionID, long lExcludeID);
+
+    bool DeleteQBTeamsByQBDivisionID(long lQBDivisionID);
+    bool DeleteQBTeamsByQBSportID(long lQBSportID);
+    // Deletes the teams that strTeamFilter selects (a condition on qb_teams
+    // without alias) with their rosters, their games and their rows in the
+    // sport's statistics table when it has one, as one transaction (the
+    // caller's on a borrowed connection).
+    bool DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQBSportID);
+
+    // ---- standings
+    // Adds one game to one side's team (bAway false: the home team), or
+    // takes it back (bRemove). False when the team is missing or its write
+    // fails.
+    bool ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove);
+    // Percentage bonus (with the opponents'), rating and rating average of
+    // one team; a missing team is no failure.
+    bool RecalculateQBTeam(long lQBTeamID);
+    bool ResetQBTeamStatsForQBDivisionID(long lQBDivisionID);
+    // Writes the standings columns of a team (everything but its name,
+    // number, division, league, colour, place and default flag, which the
+    // arithmetic never changes). The standings operations write with it.
+    bool UpdateStandings(const CQBTeam& team);
+
+    // Ranks the division teams of a league and of its sub-leagues by rating
+    // per game (ties keep the previous order); a team without games gets 0.
+    // Writes only the ranking column, as one transaction.
+    bool RankQBTeamsOfQBLeague(long lQBLeagueID);
+
+protected:
+    const char* TableName() const override { return "qb_teams"; }
+    const char* Noun() const override { return "teams"; }
+    CString UniquenessErrors(const CQBTeam& row, bool bUpdate) override;
+
+private:
+    // Loads the rows of a league-tree statement (name markers, alias t).
+    int LoadTeams(const CString& strSQL, CString strColumns);
+};

@@ -1,0 +1,284 @@
+#include "SportStatistics.h"
+
+#include <charconv>
+#include <cstring>
+
+const char* const kStatisticsKeyColumns[4] = {"qb_team_id", "participant_id", "qb_game_id", "qb_sport_id"};
+
+CString StatisticsTableName(long lQBSportID) { return CString::Sprintf("statistics_%ld", lQBSportID); }
+
+bool IsStatisticsTableName(const CString& strName) {
+    static const char kPrefix[] = "statistics_";
+    const int prefix = static_cast<int>(std::strlen(kPrefix));
+    if (strName.Left(prefix) != kPrefix) return false;
+    const CString digits = strName.Mid(prefix);
+    if (digits.IsEmpty() || digits.GetLength() > 10 || digits[0] == '0') return false;
+    for (int i = 0; i < digits.GetLength(); ++i)
+        if (digits[i] < '0' || digits[i] > '9') return false;
+    return true;
+}
+
+bool IsStatisticsColumnName(const CString& strName) {
+    if (strName.IsEmpty() || strName.GetLength() > 64) return false;
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!letter(strName[0])) return false;
+    for (int i = 1; i < strName.GetLength(); ++i) {
+        const char c = strName[i];
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+    }
+    for (const char* key : kStatisticsKeyColumns)
+        if (strName.CompareNoCase(key) == 0) return false;
+    return true;
+}
+
+namespace {
+
+// A number in the "C" form, whatever the locale.
+bool ParseNumber(const CString& strText, double& dValue) {
+    CString text = strText;
+    text.Trim();
+    const char* begin = text.GetString();
+    const char* end = begin + text.GetLength();
+    if (begin != end && *begin == '+') ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, end, dValue);
+    return ec == std::errc() && ptr == end && begin != end;
+}
+
+CString Lower(CString s) {
+    s.MakeLower();
+    return s;
+}
+
+CString CatalogQuery(int nDatabaseType, const CString& strLike) {
+    switch (nDatabaseType) {
+    case VK_DB_SQLITE:
+        return "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE '" + strLike + "'";
+    case VK_DB_MYSQL:
+        return "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() AND table_name LIKE '" +
+               strLike + "'";
+    case VK_DB_SQLSERVER: return "SELECT name FROM sys.tables WHERE name LIKE '" + strLike + "'";
+    default: return "SELECT Name FROM MSysObjects WHERE Type = 1 AND Name LIKE '" + strLike + "'";
+    }
+}
+
+}  // namespace
+
+bool ListStatisticsTables(CDatabase& db, int nDatabaseType, CStringArray& names, CString& strError) {
+    CVkStatementRunner reader(&db, nDatabaseType);
+    CStringArray found;
+    if (!reader.ForEachRecord(CatalogQuery(nDatabaseType, "statistics%"),
+                              [&](CDynamicRecordset& rs) { found.Add(rs.GetField(0)->AsString()); })) {
+        strError = reader.GetLastError();
+        return false;
+    }
+    for (const CString& name : found)
+        if (IsStatisticsTableName(name)) names.Add(name);
+    return true;
+}
+
+// ------------------------------------------------------------ CSportStatistic
+
+const CVkColumns<CSportStatistic>& CSportStatistic::Columns() {
+    static const CVkColumns<CSportStatistic> columns = {
+        {"qb_team_id", &CSportStatistic::qb_team_id},
+        {"qb_game_id", &CSportStatistic::qb_game_id},
+        {"qb_sport_id", &CSportStatistic::qb_sport_id},
+        {"participant_id", &CSportStatistic::participant_id},
+    };
+    return columns;
+}
+
+void CSportStatistic::SetValue(CString strColumn, double dValue) {
+    m_mapValues[Lower(strColumn)] = CString::Sprintf("%f", dValue);
+}
+
+void CSportStatistic::SetValueText(CString strColumn, CString strText) {
+    double value = 0.0;
+    if (ParseNumber(strText, value)) SetValue(strColumn, value);
+    else m_mapValues[Lower(strColumn)] = strText;
+}
+
+double CSportStatistic::GetValue(CString strColumn) const {
+    const auto it = m_mapValues.find(Lower(strColumn));
+    double value = 0.0;
+    if (it == m_mapValues.end() || !ParseNumber(it->second, value)) return 0.0;
+    return value;
+}
+
+bool CSportStatistic::HasValue(CString strColumn) const { return m_mapValues.count(Lower(strColumn)) > 0; }
+
+CString CSportStatistic::Validate() const {
+    CString errors;
+    for (const auto& [column, text] : m_mapValues) {
+        double value = 0.0;
+        if (!IsStatisticsColumnName(column)) errors.AppendFormat("Invalid statistic column name \"%s\".\r\n", column);
+        else if (!ParseNumber(text, value)) errors.AppendFormat("The value of %s must be a number.\r\n", column);
+    }
+    return errors;
+}
+
+// ----------------------------------------------------------- CSportStatistics
+
+CSportStatistics::CSportStatistics(CString strTableName, CDatabase* pDatabase)
+    : CVkTable(pDatabase), m_strTableName(std::move(strTableName)) {}
+
+bool CSportStatistics::CheckTableName() {
+    if (IsStatisticsTableName(m_strTableName)) return true;
+    m_strLastError = "Invalid statistics table name.";
+    return false;
+}
+
+bool CSportStatistics::CheckColumn(const CString& strColumn) {
+    if (IsStatisticsColumnName(strColumn)) return true;
+    m_strLastError.Format("Invalid statistic column name \"%s\".", strColumn);
+    return false;
+}
+
+bool CSportStatistics::TableExists() {
+    if (!CheckTableName()) return false;
+    CStringArray names;
+    CString error;
+    if (!ListStatisticsTables(*m_pDatabase, m_nDatabaseType, names, error)) {
+        m_strLastError = error;
+        return false;
+    }
+    for (const CString& name : names)
+        if (name.CompareNoCase(m_strTableName) == 0) return true;
+    return false;
+}
+
+bool CSportStatistics::ReadRows(const CString& strSQL) {
+    return ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
+        auto* pRow = new CSportStatistic;
+        for (int i = 0; i < rs.GetODBCFieldCount(); ++i) {
+            const CString name = Lower(rs.GetFieldName(i));
+            const CDynamicField& field = *rs.GetField(i);
+            if (name == "qb_team_id") pRow->SetQBTeamID(field.AsLong());
+            else if (name == "qb_game_id") pRow->SetQBGameID(field.AsLong());
+            else if (name == "qb_sport_id") pRow->SetQBSportID(field.AsLong());
+            else if (name == "participant_id") pRow->SetParticipantID(field.AsLong());
+            else pRow->SetValue(name, field.AsDouble());
+        }
+        m_arrRows.Add(pRow);
+    });
+}
+
+int CSportStatistics::Select(CString strFilter, CString strOrder) {
+    RemoveAll();
+    if (!CheckTableName()) return -1;
+    CString sql = CString::Sprintf("SELECT * FROM |s|%s|e|", m_strTableName);
+    if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;
+    if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
+    return ReadRows(sql) ? GetSize() : -1;
+}
+
+int CSportStatistics::GetSportStatistic(long lQBTeamID, long lParticipantID, long lQBGameID) {
+    return Select(CString::Sprintf("|s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld AND |s|qb_game_id|e| = %ld",
+                                   lQBTeamID, lParticipantID, lQBGameID),
+                  "");
+}
+
+long CSportStatistics::Count(CString strFilter) {
+    if (!CheckTableName()) return -1;
+    CString sql = CString::Sprintf("SELECT COUNT(|s|qb_team_id|e|) AS |s|totalCount|e| FROM |s|%s|e|", m_strTableName);
+    if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;
+    long count = 0;
+    return ReadFirstField(sql, "totalCount", [&](const CDynamicField& f) { count = f.AsLong(); }) ? count : -1;
+}
+
+long CSportStatistics::CountByQBTeamIDAndParticipantID(long lQBTeamID, long lParticipantID) {
+    return Count(CString::Sprintf("|s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld", lQBTeamID, lParticipantID));
+}
+
+int CSportStatistics::GetParticipantTotals(long lQBSportID, CString strColumns) {
+    if (!CheckTableName()) return -1;
+    CStringArray columns;
+    CStringListUtil util;
+    util.SplitString(strColumns, ", ", columns, FALSE);
+    CStringArray sums;
+    for (const CString& column : columns) {
+        if (!CheckColumn(column)) return -1;
+        sums.Add(CString::Sprintf("SUM(|s|%s|e|) AS |s|%s_sum|e|", column, column));
+    }
+    CString select = util.JoinStringArray(", ", sums);
+    if (!select.IsEmpty()) select += ", ";
+    const CString sql = CString::Sprintf(
+        "SELECT %sCOUNT(|s|participant_id|e|) AS |s|game_count|e|, |s|participant_id|e|, |s|qb_team_id|e| FROM "
+        "|s|%s|e| WHERE |s|qb_sport_id|e| = %ld GROUP BY |s|participant_id|e|, |s|qb_team_id|e|",
+        select, m_strTableName, lQBSportID);
+    return ReadRows(sql) ? GetSize() : -1;
+}
+
+double CSportStatistics::GetStatisticSum(CString strColumn, long lQBTeamID, long lParticipantID) {
+    if (!CheckTableName() || !CheckColumn(strColumn)) return 0.0;
+    const CString alias = CString::Sprintf("S_%s", strColumn);
+    const CString sql = CString::Sprintf(
+        "SELECT SUM(|s|%s|e|) AS %s FROM |s|%s|e| WHERE |s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld",
+        strColumn, alias, m_strTableName, lQBTeamID, lParticipantID);
+    double sum = 0.0;
+    ReadFirstField(sql, alias, [&](const CDynamicField& f) { sum = f.AsDouble(); });
+    return sum;
+}
+
+bool CSportStatistics::Add(CSportStatistic* pRow) {
+    m_strLastError = pRow->Validate();
+    if (!m_strLastError.IsEmpty() || !CheckTableName()) return false;
+    CStringArray names, values;
+    for (const char* key : {"qb_team_id", "qb_game_id", "qb_sport_id", "participant_id"}) names.Add(key);
+    values.Add(CString::Sprintf("%ld", pRow->GetQBTeamID()));
+    values.Add(CString::Sprintf("%ld", pRow->GetQBGameID()));
+    values.Add(CString::Sprintf("%ld", pRow->GetQBSportID()));
+    values.Add(CString::Sprintf("%ld", pRow->GetParticipantID()));
+    for (const auto& [column, text] : pRow->GetValues()) {
+        names.Add(column);
+        values.Add(CString::Sprintf("%f", pRow->GetValue(column)));
+    }
+    CStringListUtil util;
+    return Execute(CString::Sprintf("INSERT INTO |s|%s|e| (|s|%s|e|) VALUES (%s)", m_strTableName,
+                                    util.JoinStringArray("|e|, |s|", names), util.JoinStringArray(", ", values)));
+}
+
+bool CSportStatistics::Update(CSportStatistic* pRow) {
+    m_strLastError = pRow->Validate();
+    if (!m_strLastError.IsEmpty() || !CheckTableName()) return false;
+    CStringArray sets;
+    for (const auto& [column, text] : pRow->GetValues())
+        sets.Add(CString::Sprintf("|s|%s|e| = %f", column, pRow->GetValue(column)));
+    if (sets.GetSize() == 0) return true;  // nothing to write
+    CStringListUtil util;
+    return Execute(CString::Sprintf(
+        "UPDATE |s|%s|e| SET %s WHERE |s|qb_team_id|e| = %ld AND |s|qb_game_id|e| = %ld AND |s|participant_id|e| = %ld",
+        m_strTableName, util.JoinStringArray(", ", sets), pRow->GetQBTeamID(), pRow->GetQBGameID(),
+        pRow->GetParticipantID()));
+}
+
+bool CSportStatistics::Save(CSportStatistic* pRow) {
+    // Looked up with a reader of its own: the row passed may be one of ours.
+    CSportStatistics lookup(m_strTableName, m_pDatabase);
+    const int found = lookup.GetSportStatistic(pRow->GetQBTeamID(), pRow->GetParticipantID(), pRow->GetQBGameID());
+    if (found < 0) {
+        // Not knowing whether the row exists, adding could store it twice.
+        m_strLastError = lookup.GetLastError();
+        return false;
+    }
+    return found == 0 ? Add(pRow) : Update(pRow);
+}
+
+bool CSportStatistics::DeleteByQBTeamIDAndParticipantID(long lQBTeamID, long lParticipantID) {
+    if (!CheckTableName()) return false;
+    return Execute(CString::Sprintf("DELETE FROM |s|%s|e| WHERE |s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld",
+                                    m_strTableName, lQBTeamID, lParticipantID));
+}
+
+bool CSportStatistics::DeleteByQBGameID(long lQBGameID) {
+    if (!CheckTableName()) return false;
+    return Execute(
+        CString::Sprintf("DELETE FROM |s|%s|e| WHERE |s|qb_game_id|e| = %ld", m_strTableName, lQBGameID));
+}
+
+bool CSportStatistics::DeleteByQBTeamIDs(CString strQBTeamIDs) {
+    if (!CheckTableName()) return false;
+    if (strQBTeamIDs.IsEmpty()) return true;
+    return Execute(CString::Sprintf("DELETE FROM |s|%s|e| WHERE |s|qb_team_id|e| IN (%s)", m_strTableName,
+                                    strQBTeamIDs));
+}

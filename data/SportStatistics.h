@@ -1,0 +1,106 @@
+// Per-sport statistics tables: one table per sport that records player
+// statistics, named statistics_<sport id>, with the four key columns
+// qb_team_id, participant_id, qb_game_id, qb_sport_id and one numeric column
+// per statistic of the sport. A row holds one participant's values for one
+// game played for one team; (team, game, participant) is unique.
+//
+// The statistic columns differ from sport to sport and change at run time,
+// so a row keeps them in a map from the lower-case column name to the value
+// as "%f" text. Table and column names come from data: each is checked
+// against a strict pattern before it goes into a statement, and values are
+// written as numbers only.
+#pragma once
+
+#include <map>
+
+#include "VkTable.h"
+
+// "statistics_<id>": the only table names the statistics classes use.
+CString StatisticsTableName(long lQBSportID);
+// True for "statistics_" followed by a sport id (digits, no leading 0).
+bool IsStatisticsTableName(const CString& strName);
+// True for a letter followed by at most 63 letters, digits or "_", that is
+// not one of the four key columns.
+bool IsStatisticsColumnName(const CString& strName);
+// The key columns of every statistics table, in table order.
+extern const char* const kStatisticsKeyColumns[4];
+
+// The statistics tables that exist in the database of the connection (kinds
+// 1 and 3), by name; false on a database error (strError says why).
+bool ListStatisticsTables(CDatabase& db, int nDatabaseType, CStringArray& names, CString& strError);
+
+class CSportStatistic : public CObject {
+    VK_COLUMN(long, qb_team_id, QBTeamID, -1)
+    VK_COLUMN(long, qb_game_id, QBGameID, -1)
+    VK_COLUMN(long, qb_sport_id, QBSportID, -1)
+    VK_COLUMN(long, participant_id, ParticipantID, -1)
+public:
+    // Stores the value as "%f" text under the lower-cased name.
+    void SetValue(CString strColumn, double dValue);
+    // Stores a value given as text under the lower-cased name; text that is
+    // not a number is kept as it is and refused by Validate.
+    void SetValueText(CString strColumn, CString strText);
+    // The value under the lower-cased name, 0.0 when there is none.
+    double GetValue(CString strColumn) const;
+    bool HasValue(CString strColumn) const;
+    // The statistic values by lower-case column name.
+    const std::map<CString, CString>& GetValues() const { return m_mapValues; }
+
+    // A line for every column name that is not a valid statistic column and
+    // for every value that is not a number; empty when the row can be written.
+    CString Validate() const;
+
+    // The key columns (the table has no id column).
+    static const CVkColumns<CSportStatistic>& Columns();
+
+private:
+    std::map<CString, CString> m_mapValues;
+};
+
+class CSportStatistics : public CVkTable<CSportStatistic> {
+public:
+    // A name that IsStatisticsTableName refuses makes every operation fail
+    // with "Invalid statistics table name.".
+    explicit CSportStatistics(CString strTableName, CDatabase* pDatabase = nullptr);
+
+    CString GetTableName() const { return m_strTableName; }
+    // The table is in the database.
+    bool TableExists();
+
+    // Loads every column of the matching rows.
+    int Select(CString strFilter, CString strOrder);
+    int GetSportStatistic(long lQBTeamID, long lParticipantID, long lQBGameID);
+    long Count(CString strFilter);
+    long CountByQBTeamIDAndParticipantID(long lQBTeamID, long lParticipantID);
+    // Appends one row per participant and team of the sport, holding
+    // "<column>_sum" for every column listed (", " between them) and
+    // "game_count"; returns the number of rows held, -1 on an error.
+    int GetParticipantTotals(long lQBSportID, CString strColumns);
+    // The sum of a column over the participant's rows for the team; 0.0
+    // when there are none or on an error (then GetLastError says why).
+    double GetStatisticSum(CString strColumn, long lQBTeamID, long lParticipantID);
+
+    bool Add(CSportStatistic* pRow);
+    // Writes the values in the row's map; other columns keep theirs.
+    bool Update(CSportStatistic* pRow);
+    // Update when the team, participant and game have a row, else Add.
+    bool Save(CSportStatistic* pRow);
+    bool Delete(long) = delete;
+
+    bool DeleteByQBTeamIDAndParticipantID(long lQBTeamID, long lParticipantID);
+    bool DeleteByQBGameID(long lQBGameID);
+    // The rows of the teams listed: ids separated by commas, or a sub-select
+    // of team ids. Used by the cascades that delete teams.
+    bool DeleteByQBTeamIDs(CString strQBTeamIDs);
+
+protected:
+    const char* TableName() const override { return m_strTableName; }
+    const char* Noun() const override { return "statistics"; }
+
+private:
+    bool CheckTableName();
+    bool CheckColumn(const CString& strColumn);
+    bool ReadRows(const CString& strSQL);
+
+    CString m_strTableName;
+};

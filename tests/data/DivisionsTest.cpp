@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LeagueRows.h"
+#include "QBDivisions.h"
+#include "QBTeams.h"
+#include "TableTest.h"
+
+namespace {
+
+class DivisionsTest : public vktest::TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        if (!Ready()) return;
+        m_sport = Insert("qb_sports", {{"term_id", "1"}, {"sport_name", "'Soccer'"}});
+        m_league = Insert("qb_leagues", {{"qb_sport_id", N(m_sport)}, {"league_name", "'Open'"}});
+        m_sub = Insert("qb_leagues", {{"qb_sport_id", N(m_sport)}, {"parent_id", N(m_league)}, {"league_name", "'Sub'"}});
+        m_otherLeague = Insert("qb_leagues", {{"qb_sport_id", N(m_sport + 1)}, {"league_name", "'Else'"}});
+    }
+    long Insert(const std::string& table, const vktest::ColumnValues& values) {
+        return vktest::InsertRow(Db(), Engine().kind, table, values);
+    }
+    long Count(const std::string& table, const std::string& where = "") {
+        return vktest::CountRows(Db(), Engine().kind, table, where);
+    }
+    static std::string N(long v) { return std::to_string(v); }
+    long AddDivision(long league, const char* name, int teams) {
+        CQBDivisions divisions(&Db());
+        CQBDivision row;
+        row.SetQBLeagueID(league);
+        row.SetDivisionName(name);
+        row.SetNumberOfTeams(teams);
+        const long id = divisions.Add(&row);
+        EXPECT_GT(id, 0) << divisions.GetLastError();
+        return id;
+    }
+    CQBDivision Load(long id) {
+        CQBDivisions divisions(&Db());
+        EXPECT_EQ(divisions.GetQBDivisionByID(id, "", ""), 1);
+        return divisions.GetSize() ? *divisions.GetAt(0) : CQBDivision();
+    }
+    std::vector<std::string> TeamNames(long division) {
+        CQBTeams teams(&Db());
+        teams.GetQBTeamsByQBDivisionID(division, "team_name", "|s|team_number|e|", "");
+        std::vector<std::string> names;
+        for (int i = 0; i < teams.GetSize(); ++i) names.push_back(teams.GetAt(i)->GetTeamName().str());
+        return names;
+    }
+    long m_sport = -1, m_league = -1, m_sub = -1, m_otherLeague = -1;
+};
+
+TEST_P(DivisionsTest, AddCreatesTheTeamsAndNamesAreUniqueInTheSport) {
+    CQBDivisions divisions;
+    CQBDivision row;
+    EXPECT_EQ(divisions.Add(&row), -1);
+    EXPECT_EQ(divisions.GetLastError(),
+              "League can't be blank.\r\nDivision name can't be blank.\r\nMust have more than one team.\r\nDivision "
+              "name must be unique within the sport.\r\n");
+
+    const long gold = AddDivision(m_league, "Gold", 4);
+    EXPECT_EQ(TeamNames(gold), (std::vector<std::string>{"Gold Team 1", "Gold Team 2", "Gold Team 3", "Gold Team 4"}));
+    CQBTeams teams(&Db());
+    ASSERT_EQ(teams.GetQBTeamsByQBDivisionID(gold, "", "|s|team_number|e|", ""), 4);
+    EXPECT_EQ(teams.GetAt(3)->GetTeamNumber(), 4);
+    EXPECT_EQ(teams.GetAt(3)->GetQBColorID(), 0);
+    EXPECT_TRUE(teams.GetAt(3)->GetDefaultTeam());
+    EXPECT_EQ(teams.GetAt(3)->GetQBLeagueID(), -1);
+
+    Insert("qb_brackets", {{"qb_sport_id", N(m_sport)}, {"bracket_name", "'Finals'"}});
+    for (const char* taken : {"Gold", "Finals"}) {
+        row.SetQBLeagueID(m_sub);  // another league of the same sport
+        row.SetDivisionName(taken);
+        row.SetNumberOfTeams(2);
+        EXPECT_EQ(divisions.Add(&row), -1);
+        EXPECT_EQ(divisions.GetLastError(), "Division name must be unique within the sport.\r\n");
+    }
+    EXPECT_GT(AddDivision(m_otherLeague, "Gold", 2), 0);
+
+    // A team name already in use makes the whole add fail: nothing stays.
+    Insert("qb_teams", {{"qb_league_id", N(m_league)}, {"team_name", "'Silver Team 2'"}, {"team_number", "1"}});
+    row.SetQBLeagueID(m_league);
+    row.SetDivisionName("Silver");
+    row.SetNumberOfTeams(3);
+    EXPECT_EQ(divisions.Add(&row), -1);
+    EXPECT_EQ(divisions.GetLastError(), "Team name must be unique within the sport.\r\n");
+    EXPECT_EQ(Count("qb_divisions", Q("division_name") + " = 'Silver'"), 0);
+    EXPECT_EQ(Count("qb_teams", Q("team_name") + " = 'Silver Team 1'"), 0);
+
+    EXPECT_EQ(divisions.GetQBDivisionsByQBLeagueID(m_league, "id, division_name", "d.|s|division_name|e|", false, true),
+              1);
+    AddDivision(m_sub, "Blue", 2);
+    EXPECT_EQ(divisions.GetQBDivisionsByQBLeagueID(m_league, "id, division_name", "d.|s|division_name|e|", false, true),
+              2);
+    EXPECT_EQ(divisions.GetAt(0)->GetDivisionName(), "Blue");
+    EXPECT_EQ(divisions.GetQBDivisionsByQBLeagueID(m_league, "", "", false, false), 1);
+    EXPECT_EQ(divisions.GetQBDivisionsByQBLeagueID(m_league, "", "", true, true), 0);
+    EXPECT_EQ(divisions.GetQBDivisionsByQBSportID(m_sport, "division_name", "", false, "d.|s|division_name|e| = 'Blue'"),
+              1);
+    EXPECT_EQ(divisions.GetDivisionNameByID(gold), "Gold");
+    EXPECT_EQ(divisions.GetDivisionNameByID(0), "");
+}
+
+TEST_P(DivisionsTest, TeamCountAndRename) {
+    const long gold = AddDivision(m_league, "Gold", 4);
+    CQBTeams teams(&Db());
+    ASSERT_EQ(teams.GetQBTeamsByQBDivisionID(gold, "", "|s|team_number|e|", ""), 4);
+    std::vector<long> ids;
+    for (int i = 0; i < 4; ++i) ids.push_back(teams.GetAt(i)->GetID());
+    // Team 2 renamed by hand; team 3 named like team 2 by default.
+    Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Hawks' WHERE " + Q("id") + " = " + N(ids[1]));
+    Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Gold Team 2' WHERE " + Q("id") + " = " + N(ids[2]));
+    Insert("qb_games", {{"home_team_id", N(ids[0])}, {"away_team_id", N(ids[3])}, {"match_up", "'1-4'"}});
+    for (long id : ids) Insert("qb_rosters", {{"qb_team_id", N(id)}, {"participant_id", "7"}});
+    Recreate("statistics_" + N(m_sport), Q("qb_team_id") + " INT, " + Q("participant_id") + " INT, " +
+                                             Q("qb_game_id") + " INT, " + Q("qb_sport_id") + " INT");
+    for (long id : ids)
+        Exec("INSERT INTO " + Q("statistics_" + N(m_sport)) + " VALUES (" + N(id) + ", 7, 1, " + N(m_sport) + ")");
+
+    CQBDivisions divisions;
+    CQBDivision row = Load(gold);
+    row.SetScheduled(true);
+    row.SetNumberOfTeams(6);
+    ASSERT_TRUE(divisions.Update(&row)) << divisions.GetLastError();
+    EXPECT_FALSE(Load(gold).GetScheduled());
+    EXPECT_EQ(Count("qb_games"), 0);
+    EXPECT_EQ(TeamNames(gold).size(), 6u);
+    EXPECT_EQ(TeamNames(gold)[5], "Gold Team 6");
+
+    row = Load(gold);
+    row.SetNumberOfTeams(3);
+    row.SetDivisionName("Silver");
+    ASSERT_TRUE(divisions.Update(&row)) << divisions.GetLastError();
+    EXPECT_EQ(TeamNames(gold), (std::vector<std::string>{"Silver Team 1", "Hawks", "Gold Team 2"}));
+    // The rosters and statistics rows of the removed team 4 went with it.
+    EXPECT_EQ(Count("qb_rosters"), 3);
+    EXPECT_EQ(Count("statistics_" + N(m_sport)), 3);
+    EXPECT_EQ(Count("qb_rosters", Q("qb_team_id") + " = " + N(ids[3])), 0);
+
+    // Played: the team count is frozen, nothing is written.
+    ASSERT_TRUE(divisions.SetGamePlayed(gold, true)) << divisions.GetLastError();
+    row = Load(gold);
+    row.SetNumberOfTeams(5);
+    row.SetGameSets(9);
+    EXPECT_FALSE(divisions.Update(&row));
+    EXPECT_EQ(divisions.GetLastError(),
+              "Can't change the number of teams if games have been played for the division.\r\n");
+    EXPECT_EQ(Load(gold).GetGameSets(), 0);
+    row = Load(gold);
+    EXPECT_TRUE(divisions.Update(&row)) << divisions.GetLastError();  // its own name
+
+    // A division that is gone is an error, not a crash.
+    CQBDivision missing = row;
+    missing.SetID(row.GetID() + 1000);
+    EXPECT_FALSE(divisions.Update(&missing));
+    EXPECT_NE(divisions.GetLastError(), "");
+    EXPECT_FALSE(divisions.SetGamePlayed(row.GetID() + 1000, false));
+    Exec("DROP TABLE " + Q("statistics_" + N(m_sport)));
+}
+
+TEST_P(DivisionsTest, DeleteTakesTeamsGamesRostersAndAgents) {
+    const long gold = AddDivision(m_league, "Gold", 2);
+    const long blue = AddDivision(m_league, "Blue", 2);
+    CQBTeams teams(&Db());
+    ASSERT_EQ(teams.GetQBTeamsByQBDivisionID(gold, "id", "", ""), 2);
+    const long a = teams.GetAt(0)->GetID(), b = teams.GetAt(1)->GetID();
+    ASSERT_EQ(teams.GetQBTeamsByQBDivisionID(blue, "id", "", ""), 2);
+    const long c = teams.GetAt(0)->GetID();
+    Insert("qb_games", {{"home_team_id", N(a)}, {"away_team_id", N(b)}, {"match_up", "'1-2'"}});
+    Insert("qb_games", {{"home_team_id", N(c)}, {"away_team_id", N(c)}, {"match_up", "'1-1'"}});
+    for (long id : {a, b, c}) Insert("qb_rosters", {{"qb_team_id", N(id)}, {"participant_id", "7"}});
+    Insert("qb_free_agents", {{"qb_division_id", N(gold)}});
+    Insert("qb_wait_lists", {{"qb_division_id", N(gold)}});
+    Insert("qb_wait_lists", {{"qb_division_id", N(blue)}});
+
+    CQBDivisions divisions;
+    EXPECT_FALSE(divisions.Delete(0));
+    EXPECT_EQ(divisions.GetLastError(), "No divisions to delete.");
+    ASSERT_TRUE(divisions.Delete(gold)) << divisions.GetLastError();
+    EXPECT_EQ(Count("qb_divisions"), 1);
+    EXPECT_EQ(Count("qb_teams"), 2);
+    EXPECT_EQ(Count("qb_games"), 1);
+    EXPECT_EQ(Count("qb_rosters"), 1);
+    EXPECT_EQ(Count("qb_free_agents"), 0);
+    EXPECT_EQ(Count("qb_wait_lists"), 1);
+
+    EXPECT_FALSE(divisions.DeleteQBDivisionsByQBSportID(0));
+    EXPECT_EQ(divisions.GetLastError(), "Invalid qb_sport_id.");
+    AddDivision(m_otherLeague, "Else", 2);
+    ASSERT_TRUE(divisions.DeleteQBDivisionsByQBSportID(m_sport)) << divisions.GetLastError();
+    EXPECT_EQ(Count("qb_divisions"), 1);
+    EXPECT_EQ(Count("qb_wait_lists"), 0);
+}
+
+VK_INSTANTIATE_DB_TEST(DivisionsTest);
+
+}  // namespace
