@@ -69,7 +69,17 @@ int CQBGames::GetScheduleQBGames(long lQBSportID, CString strColumns, CString st
                                  int nKind, bool bByTime) {
     RemoveAll();
     if (strColumns.IsEmpty()) strColumns = DefaultColumns();
-    const CString columns = JoinedColumns(strColumns, DefaultColumns());
+    // The order names the date and start time: the combined rows carry them
+    // whatever the caller asked for.
+    CString selected = strColumns;
+    for (const char* column : {"game_time", "start_time"}) {
+        CStringArray names;
+        CStringListUtil().SplitString(strColumns, ", ", names, FALSE);
+        bool listed = false;
+        for (const CString& name : names) listed = listed || name == column;
+        if (!listed) selected += CString(", ") + column;
+    }
+    const CString columns = JoinedColumns(selected, DefaultColumns());
     CString played, kind;
     if (nPlayed == 0) played = "AND g.|s|played|e| = 0";
     else if (nPlayed == 1) played = "AND g.|s|played|e| = 1";
