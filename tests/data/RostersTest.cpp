@@ -63,8 +63,8 @@ TEST_P(RostersTest, AddValidatesAndRefusesADuplicate) {
     EXPECT_FALSE(rosters.Update(&row));
     EXPECT_EQ(rosters.GetLastError(), "The participant is already on the team's roster.\r\n");
     CQBRoster noID;
-    noID.SetQBTeamID(1);
-    noID.SetParticipantID(1);
+    noID.SetQBTeamID(999999);  // no row of its own yet, and no other row's pair
+    noID.SetParticipantID(999999);
     EXPECT_FALSE(rosters.Update(&noID));
     EXPECT_EQ(rosters.GetLastError(), "Invalid rosters id.\r\n");
 }
