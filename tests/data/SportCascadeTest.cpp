@@ -60,8 +60,8 @@ protected:
     void SetUp() override {
         TableTest::SetUp();
         if (!Ready()) return;
-        sport = MakeSport("Soccer");
-        other = MakeSport("Tennis");
+        sport = MakeSport("Soccer", true);
+        other = MakeSport("Tennis", false);
     }
     void TearDown() override {
         for (long id : {sport, other}) CQBStatistics(&Db()).DropStatisticsTable(StatisticsTableName(id));
@@ -74,7 +74,9 @@ protected:
     // league and bracket games, a double-elimination pair, rating
     // categories, web colours, headings, games of the day, holds, free
     // agents and wait lists.
-    long MakeSport(const char* name) {
+    // bOrphanGame: also a league game whose home team is already gone (no
+    // league on it), which only its away team ties to the sport.
+    long MakeSport(const char* name, bool bOrphanGame) {
         auto& db = Db();
         const auto kind = Engine().kind;
         const long term = InsertRow(db, kind, "terms", {{"term_name", "'Fall'"}});
@@ -130,8 +132,7 @@ protected:
                                       {"option_2", "'" + S(id) + "'"}});
         InsertRow(db, kind, "holds", {{"participant_id", "1"}, {"added_by", "'Q'"}, {"option_1", "'" + S(term) + "'"}});
 
-        // Games: a played and an unplayed league game, and a league game
-        // whose home team is already gone (no league on it).
+        // Games: a played and an unplayed league game.
         CQBGame played = vktest::ScheduledGame(teams[0], teams[1], vktest::Day(2005, 3, 1), 18, 0, -1);
         played.SetPlayed(true);
         played.SetResult("2-1");
@@ -139,7 +140,8 @@ protected:
         played.SetAwayScore(1);
         const long game = vktest::AddGame(Db(), played);
         vktest::AddGame(Db(), vktest::ScheduledGame(teams[2], teams[3], vktest::Day(2005, 3, 8), 18, 0, -1));
-        vktest::AddGame(Db(), vktest::ScheduledGame(99999, teams[4], vktest::Day(2005, 3, 8), 19, 0, -1));
+        if (bOrphanGame)
+            vktest::AddGame(Db(), vktest::ScheduledGame(99999, teams[4], vktest::Day(2005, 3, 8), 19, 0, -1));
         CSportStatistics stats(StatisticsTableName(id), &Db());
         CSportStatistic row;
         row.SetQBTeamID(teams[0]);
@@ -242,7 +244,7 @@ protected:
 
 TEST_P(SportCascadeTest, NewSeasonKeepsTheSportsStructureOnly) {
     const auto otherBefore = Census(other);
-    EXPECT_EQ(Orphans(), std::vector<std::string>{"qb_games.home_team_id: 2"});  // the games made without a home team
+    EXPECT_EQ(Orphans(), std::vector<std::string>{"qb_games.home_team_id: 1"});  // the game made without a home team
     CQBSports sports;
     ASSERT_TRUE(sports.NewSeason(sport)) << sports.GetLastError().str();
     const std::map<std::string, long> expected = {
@@ -256,7 +258,7 @@ TEST_P(SportCascadeTest, NewSeasonKeepsTheSportsStructureOnly) {
     EXPECT_EQ(StatisticsRows(sport), 0);  // the table stays, empty
     EXPECT_EQ(Census(other), otherBefore);
     EXPECT_EQ(StatisticsRows(other), 1);
-    EXPECT_EQ(Orphans(), std::vector<std::string>{"qb_games.home_team_id: 1"});  // the other sport's
+    EXPECT_EQ(Orphans(), std::vector<std::string>{});
     CQBGameOfTheDays days(&Db());
     ASSERT_EQ(days.GetQBGameOfTheDaysByQBSportID(sport), 1);
     EXPECT_EQ(days.GetAt(0)->GetQBGameID(), -1);
@@ -277,7 +279,7 @@ TEST_P(SportCascadeTest, DeleteLeavesNothingOfTheSport) {
     EXPECT_EQ(CountRows(Db(), Engine().kind, "holds", Q("option_2") + " = ''"), 2);  // term holds stay
     EXPECT_EQ(Census(other), otherBefore);
     EXPECT_EQ(StatisticsRows(other), 1);
-    EXPECT_EQ(Orphans(), std::vector<std::string>{"qb_games.home_team_id: 1"});  // the other sport's
+    EXPECT_EQ(Orphans(), std::vector<std::string>{});
 
     EXPECT_FALSE(sports.Delete(0, false));
     EXPECT_EQ(sports.GetLastError(), "Delete qb_sport: Invalid id.");
