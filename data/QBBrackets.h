@@ -30,7 +30,7 @@ public:
     static const CVkColumns<CQBBracket>& Columns();
 };
 
-class CQBBrackets : public CVkReadOnlyTable<CQBBracket> {
+class CQBBrackets : public CVkTable<CQBBracket> {
 public:
     // Endings of the two sides of a double-elimination pair.
     static constexpr const char* kWinnersNameEnding = " Winners";
@@ -38,7 +38,7 @@ public:
     static constexpr const char* kWinnersAbbreviationEnding = "W";
     static constexpr const char* kLosersAbbreviationEnding = "L";
 
-    explicit CQBBrackets(CDatabase* pDatabase = nullptr) : CVkReadOnlyTable(pDatabase) {}
+    explicit CQBBrackets(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
     int GetQBBracketByID(long lID, CString strColumns, CString strOrder);
     // The brackets of a sport; strExtraCondition, when given, is joined to
@@ -47,12 +47,46 @@ public:
     // Empty when no bracket has that id.
     CString GetBracketAbbreviationByID(long lID);
 
-    // Adding (a double-elimination bracket as a pair), changing and deleting
-    // brackets need the name rules of the sport and the bracket's games;
-    // the plain table forms would skip them, so the table stays read only
-    // until the bracket maintenance declares its own.
+    // ---- bracket maintenance (each public operation starts with an empty
+    // last-error text; the tests replace the loaded rows)
+    // A name is free in the sport when no bracket has it (a double-
+    // elimination pair counts with its " Winners" side) and no division has
+    // it. False too when a test query fails. lExcludeID above 0: that
+    // bracket itself is not counted.
+    bool IsUniqueBracketName(CString strName, long lQBSportID, long lExcludeID);
+    // An abbreviation is free in the sport when no bracket has it, nor it
+    // followed by "W" or "L" (the sides of a pair of that abbreviation).
+    // Compared exactly: characters typed by a user stand for themselves.
+    bool IsUniqueBracketAbbreviation(CString strAbbreviation, long lQBSportID, long lExcludeID);
+    // Inserts the bracket; a row with double_elimination set and
+    // losers_side clear asks for a pair: the row passed in becomes the
+    // winners side (name + " Winners", abbreviation + "W") and a losers
+    // side is inserted after it. Both or nothing, as one transaction (the
+    // caller's on a borrowed connection); on failure the row keeps its
+    // names. Result: the new id (of the winners side), or -1.
+    long Add(CQBBracket* pRow);
+    // Writes one row (the other side of a pair stays as it is).
+    using CVkTable::Update;
+    // Renames the sport's bracket that has the current name.
+    bool RenameQBBracket(long lQBSportID, CString strCurrentName, CString strNewName);
+    // Gives the sport's bracket that has the current abbreviation the new
+    // one and rewrites the place holders that name it in the games of the
+    // sport's brackets ("Winner ABW::G3" becomes "Winner XYW::G3"), as one
+    // transaction. Slots that hold a team are not touched.
+    bool ChangeQBBracketAbbreviation(long lQBSportID, CString strCurrentAbbreviation, CString strNewAbbreviation);
+    // Deletes the bracket with its games, as one transaction. The other
+    // side of a pair is a bracket of its own.
+    bool Delete(long lID) {
+        m_strLastError.Empty();
+        return CVkTable::Delete(lID);
+    }
+    // Every bracket row of the sport (its games are not touched: the
+    // sport's deletion removes them first).
+    bool DeleteQBBracketsByQBSportID(long lQBSportID);
 
 protected:
     const char* TableName() const override { return "qb_brackets"; }
     const char* Noun() const override { return "bracket"; }
+    CString UniquenessErrors(const CQBBracket& row, bool bUpdate) override;
+    bool DeleteDependents(long lID) override;
 };

@@ -120,6 +120,14 @@ public:
 
 private:
     static void ResolveSlot(CString strName, long lQBSportID, CDatabase* pDatabase, long& lTeamID, CString& strSlot);
+
+    // ---- sportsmanship column of the game lists (QBGamesResults.cpp)
+public:
+    // "-" unplayed, "W-F"/"L-F" or "4.50W-F" forfeits, "W-NS"/"L-NS"
+    // no-shows, "CNCL" rain-outs, else the rating "%0.2f".
+    CString GetSportsmanshipText(bool bHome) const;
+    CString GetHomeSportsmanshipText() const { return GetSportsmanshipText(true); }
+    CString GetAwaySportsmanshipText() const { return GetSportsmanshipText(false); }
 };
 
 class CQBGames : public CVkTable<CQBGame> {
@@ -159,4 +167,92 @@ protected:
 private:
     // Deletes the referee schedules and the games of a sub-select of game ids.
     bool DeleteGamesIn(const CString& strSubSelect);
+
+    // ---- lists of games, playoff links and advancement, undoing a result
+    // (QBGamesSelects.cpp, QBGamesPlayoffs.cpp, QBGamesResults.cpp)
+public:
+    // Lists. Column lists are separated by ", " (empty: every column);
+    // extra conditions and orders are SQL fragments with name markers. Each
+    // returns the number of rows held, -1 on a database error.
+    // strExtraCondition is joined with " AND ".
+    int GetQBGamesByQBBracketID(long lQBBracketID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // League games of a league / of a division (both teams in it), games
+    // without an existing playing area included. Conditions and orders may
+    // name game columns with the alias g.
+    int GetQBGamesByQBLeagueID(long lQBLeagueID, CString strColumns, CString strOrder, CString strExtraCondition);
+    int GetQBGamesByQBDivisionID(long lQBDivisionID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // Every game of a sport, bracket games under their bracket's name.
+    // strExtraCondition starts with "AND" when given; nPlayed 0 unplayed,
+    // 1 played, other all; nKind 3 bracket games, 4 league games (both
+    // without the removed second championship game), other all; bByTime
+    // orders by date and time first, else by area first.
+    int GetScheduleQBGames(long lQBSportID, CString strColumns, CString strExtraCondition, int nPlayed, int nKind,
+                           bool bByTime);
+    // The same from the first date to the whole of the last date.
+    int GetScheduleQBGamesBetween(long lQBSportID, COleDateTime dtFirst, COleDateTime dtLast, CString strColumns,
+                                  int nPlayed, int nKind, bool bByTime);
+    // Unplayed games by date and time, with bKind as the kind filter.
+    int GetScheduleQBGamesBetweenDates(long lQBSportID, COleDateTime dtFirst, COleDateTime dtLast, CString strColumns,
+                                       bool bKind);
+    // strExtraCondition is joined with " AND (" ... ")".
+    int GetUnplayedQBGamesBetweenDates(COleDateTime dtFirst, COleDateTime dtLast, CString strColumns,
+                                       CString strExtraCondition, CString strOrder);
+    // Unplayed games from the first to the last date starting between the
+    // two times: of a league (league id above 0, division 0), a division
+    // (division id above 0), a bracket (division id -bracket id) or all.
+    int GetUnplayedQBGamesInTimeWindow(COleDateTime dtFirst, COleDateTime dtLast, long lQBLeagueID,
+                                       long lQBDivisionID, CString strColumns, CString strExtraCondition,
+                                       CString strOrder);
+    // The bracket game with the label ("G5"), owned by this object; null
+    // when there is none or on an error.
+    CQBGame* GetPlayoffQBGameByQBBracketIDAndMatchUp(long lQBBracketID, CString strMatchUp, CString strColumns);
+    // The distinct rounds (rows holding only playoff_round_id) of a
+    // sport's bracket games; of one bracket, appended to the rows held.
+    int GetPlayoffRoundIDsByQBSportID(long lQBSportID);
+    int GetPlayoffRoundIDsByQBBracketID(long lQBBracketID);
+    // A team's games (team id above 0), or a place holder's (team id below
+    // 0, by name), optionally against an opponent given the same way;
+    // never the removed second championship game.
+    int GetQBTeamGames(long lQBBracketID, long lPlayoffRoundID, long lQBTeamID, CString strTeamName,
+                       long lOpponentID, CString strOpponentName, int nPlayed);
+    int CountQBGamesByQBBracketID(long lQBBracketID);
+    // "sport, division or bracket, league or round, sub-league, home, away,
+    // term"; "<not found>" for what cannot be read, empty for a game
+    // without an id.
+    CString GetQBGameDescription(const CQBGame* pGame);
+
+    // Playoff links. Each public operation starts with an empty last-error
+    // text.
+    // Puts the winner (or loser) of a decided game, or the place holder
+    // that stands for it (team id -1), into the slots its links feed, as
+    // one transaction (the caller's on a borrowed connection).
+    bool AdvancePlayoffTeam(long lQBGameID, bool bWinner, long lQBTeamID, CString strTeamName, CString strSeed,
+                            long lQBBracketID);
+    // Links the slots that hold "<abbreviation>::Champion" to the winner of
+    // the bracket's final, in the games of the final's sport only.
+    void UpdateChampionLinks(CString strBracketAbbreviation, long lFinalQBGameID);
+    // Marks the bracket's second championship game removed (and played),
+    // or resets it.
+    bool UpdateSecondChampionshipGame(long lQBBracketID, bool bRemove);
+    // True when a played game fed by the game's winner or loser exists (a
+    // bye game only when its own next game is played).
+    bool IsNextPlayoffGamePlayed(long lQBGameID);
+    // "Winner G5" / "Loser ABW::G5": the place holder of a slot fed by a
+    // game of the same bracket / of the bracket abbreviated so.
+    static bool IsPlayoffPlaceHolder(const CString& strName);
+
+    // Takes a game's result out of the standings (and with bFullUndo out of
+    // the recomputed values, the statistics table and the hold counts), as
+    // one transaction (the caller's on a borrowed connection).
+    bool ClearQBGameResult(long lQBGameID, bool bFullUndo);
+    // Loads the games that share the playing area with the slot (start
+    // plus the game length, a slot past midnight going on into the next
+    // date); with bOnlyFromToday only unplayed games from today on.
+    enum ConflictResult { NoConflict = 0, Conflict = 1, ConflictError = -1 };
+    ConflictResult GetConflictingQBGames(COleDateTime dtDate, COleDateTime dtStart, long lOwnQBGameID,
+                                         long lPlayingAreaID, int nHours, int nMinutes, bool bOnlyFromToday);
+
+private:
+    // The rows of a statement with the game columns joined after "g.".
+    int SelectGamesJoined(const CString& strSQLFormat, CString strColumns, const CString& strTail);
 };

@@ -2,6 +2,19 @@
 
 #include <cstring>
 
+#include "Holds.h"
+#include "QBBrackets.h"
+#include "QBDayOfPlays.h"
+#include "QBDivisions.h"
+#include "QBGameOfTheDays.h"
+#include "QBGames.h"
+#include "QBLeagues.h"
+#include "QBRankings.h"
+#include "QBRosters.h"
+#include "QBStatistics.h"
+#include "QBTeams.h"
+#include "SportStatistics.h"
+
 const CVkColumns<CQBSport>& CQBSport::Columns() {
     static const CVkColumns<CQBSport> columns = {
         {"id", &CQBSport::id},
@@ -121,4 +134,93 @@ bool CQBSports::UpdateLastAccessed(long lID) {
                                    CVkUFunctions::FormatSQLDateTime(COleDateTime::GetCurrentTime(), m_nDatabaseType));
     if (lID > 0) sql.AppendFormat(" WHERE |s|id|e| = %ld", lID);
     return Execute(sql);
+}
+
+// ---------------------------------------------------------------- cascade
+
+bool CQBSports::Delete(long lID, bool bNewSeason) {
+    if (lID <= 0) {
+        m_strLastError = "Delete qb_sport: Invalid id.";
+        return false;
+    }
+    m_strLastError.Empty();
+    // The sport's statistics table: only the name the administration
+    // program gives it, and only when it exists, whatever the sport's
+    // statistics flag says now.
+    const CString statisticsTable = StatisticsTableName(lID);
+    bool hasStatisticsTable = false;
+    {
+        CSportStatistics statistics(statisticsTable, m_pDatabase);
+        hasStatisticsTable = statistics.TableExists();
+        if (!statistics.GetLastError().IsEmpty()) {
+            m_strLastError = statistics.GetLastError();
+            return false;
+        }
+    }
+    // Each step borrows this connection; the first that leaves a text stops
+    // the cascade.
+    auto step = [&](auto&& table, auto&& operation) {
+        if (!m_strLastError.IsEmpty()) return;
+        operation(table);
+        m_strLastError += table.GetLastError();
+    };
+    auto statement = [&](const CString& sql) {
+        if (m_strLastError.IsEmpty()) Execute(sql);
+    };
+    const CString leagues = CString::Sprintf("SELECT |s|id|e| FROM |s|qb_leagues|e| WHERE |s|qb_sport_id|e| = %ld", lID);
+
+    const bool ok = RunAtomically([&] {
+        // Games first: they are found through teams, divisions, leagues and
+        // brackets, which go later.
+        step(CQBGames(m_pDatabase), [&](CQBGames& t) { t.DeleteQBGamesByQBSportID(lID); });
+        // League games that only their away team ties to the sport (the home
+        // team already gone with no league on the game).
+        const CString teamGames = CString::Sprintf(
+            "SELECT g.|s|id|e| FROM |s|qb_games|e| g WHERE g.|s|qb_bracket_id|e| = -1 AND g.|s|away_team_id|e| IN "
+            "(SELECT t.|s|id|e| FROM |s|qb_teams|e| t WHERE t.|s|qb_league_id|e| IN (%s) OR t.|s|qb_division_id|e| IN "
+            "(SELECT d.|s|id|e| FROM |s|qb_divisions|e| d WHERE d.|s|qb_league_id|e| IN (%s)))",
+            leagues, leagues);
+        if (m_strLastError.IsEmpty()) CQBGames(m_pDatabase).DeleteEmployeeSchedulesForQBGames(teamGames);
+        statement("DELETE FROM |s|qb_games|e| WHERE |s|id|e| IN (" + teamGames + ")");
+        step(CQBGameOfTheDays(m_pDatabase), [&](CQBGameOfTheDays& t) { t.ClearDeletedQBGames(); });
+        step(CQBRosters(m_pDatabase), [&](CQBRosters& t) { t.DeleteQBRostersByQBSportID(lID); });
+        if (hasStatisticsTable)
+            step(CQBStatistics(m_pDatabase), [&](CQBStatistics& t) { t.EmptyStatisticsTable(statisticsTable); });
+        step(CHolds(m_pDatabase), [&](CHolds& t) { t.DeleteHoldsByQBSportID(lID, bNewSeason); });
+        step(CQBTeams(m_pDatabase), [&](CQBTeams& t) { t.DeleteQBTeamsByQBSportID(lID); });
+        step(CQBBrackets(m_pDatabase), [&](CQBBrackets& t) { t.DeleteQBBracketsByQBSportID(lID); });
+        step(CQBDivisions(m_pDatabase), [&](CQBDivisions& t) { t.DeleteQBDivisionsByQBSportID(lID); });
+        if (!bNewSeason) {
+            // Free agents and wait lists kept by league.
+            statement("DELETE FROM |s|qb_free_agents|e| WHERE |s|qb_league_id|e| IN (" + leagues + ")");
+            statement("DELETE FROM |s|qb_wait_lists|e| WHERE |s|qb_league_id|e| IN (" + leagues + ")");
+            step(CQBLeagues(m_pDatabase), [&](CQBLeagues& t) { t.DeleteQBLeaguesByQBSportID(lID, false); });
+        }
+        step(CQBDayOfPlays(m_pDatabase), [&](CQBDayOfPlays& t) { t.DeleteQBDayOfPlaysByQBSportID(lID); });
+        step(CQBRankings(m_pDatabase), [&](CQBRankings& t) { t.DeleteQBRankingsByQBSportID(lID); });
+        if (!bNewSeason) {
+            step(CQBStatistics(m_pDatabase), [&](CQBStatistics& t) { t.DeleteQBStatisticsByQBSportID(lID); });
+            statement(CString::Sprintf("DELETE FROM |s|qb_web_setting_colors|e| WHERE |s|qb_sport_id|e| = %ld", lID));
+            statement(CString::Sprintf("DELETE FROM |s|qb_column_headers|e| WHERE |s|qb_sport_id|e| = %ld", lID));
+            statement(CString::Sprintf("DELETE FROM |s|qb_sports|e| WHERE |s|id|e| = %ld", lID));
+            statement(CString::Sprintf("DELETE FROM |s|qb_game_of_the_days|e| WHERE |s|qb_sport_id|e| = %ld", lID));
+        }
+        return m_strLastError.IsEmpty();
+    });
+    if (!ok) {
+        if (m_strLastError.IsEmpty() || m_strLastError.Find("Could not commit") == 0)
+            m_strLastError = "Commit failed. New Season did not complete correctly.";
+        return false;
+    }
+    // A table change commits an open transaction on some engines: the
+    // statistics table goes only once the data are committed.
+    if (!bNewSeason && hasStatisticsTable) {
+        CQBStatistics statistics(m_pDatabase);
+        if (!statistics.DropStatisticsTable(statisticsTable)) {
+            m_strLastError = "The sport was deleted, but its statistics table could not be dropped: " +
+                             statistics.GetLastError();
+            return false;
+        }
+    }
+    return true;
 }

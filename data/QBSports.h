@@ -56,8 +56,8 @@ public:
 
     // A sport is never deleted alone: its removal is a cascade over
     // everything below it, run in a transaction of its own. That operation
-    // is Delete(id, new-season flag); the plain row delete of the table
-    // mechanism is not offered.
+    // is Delete(id, new-season flag) below; the plain row delete of the
+    // table mechanism is not offered.
     bool Delete(long lID) = delete;
 
     int GetQBSportsByTermID(long lTermID, CString strColumns, CString strOrder);
@@ -77,6 +77,20 @@ public:
     // Sets last_accessed to now for one sport, or for every sport when the
     // id is less than 1: the web-site generator then rewrites their pages.
     bool UpdateLastAccessed(long lID);
+
+    // ---- deleting a sport, starting a new season
+    // Deletes the sport with everything below it, or (bNewSeason) only its
+    // season: games, rosters, teams, brackets, divisions with their free
+    // agents and wait lists, days of play with their dates, rating
+    // categories, the rows of its statistics table, holds limited to its
+    // teams, and game-of-the-day links to the deleted games. A new season
+    // keeps the sport row, its leagues, statistics definitions, web colours,
+    // standings headings and games of the day. One transaction on this
+    // object's connection, which every table of the cascade borrows; the
+    // statistics table (only statistics_<id>) is dropped after it commits.
+    // Replaces the loaded rows.
+    bool Delete(long lID, bool bNewSeason);
+    bool NewSeason(long lID) { return Delete(lID, true); }
 
 protected:
     const char* TableName() const override { return "qb_sports"; }

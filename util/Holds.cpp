@@ -107,3 +107,15 @@ bool CHolds::IncrementCountLeft(long lParticipantID, long lTermID, long lSportID
         "|s|total_count|e| AND %s",
         lParticipantID, GameScopeCondition(lTermID, lSportID, lTeamID)));
 }
+
+bool CHolds::DeleteHoldsByQBSportID(long lSportID, bool bTeamsOnly) {
+    if (lSportID <= 0) {
+        m_strLastError = "Invalid sport id.";
+        return false;
+    }
+    m_strLastError.Empty();
+    CString sql = CString::Sprintf("DELETE FROM |s|holds|e| WHERE |s|added_by|e| = 'Q' AND |s|option_2|e| = '%ld'",
+                                   lSportID);
+    if (bTeamsOnly) sql += " AND |s|option_3|e| <> ''";
+    return Execute(sql);
+}

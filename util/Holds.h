@@ -81,6 +81,10 @@ public:
     // total count).
     bool IncrementCountLeft(long lParticipantID, long lTermID, long lSportID, long lTeamID);
 
+    // Deletes this product's holds limited to the sport (bTeamsOnly: only
+    // those limited to a team of the sport).
+    bool DeleteHoldsByQBSportID(long lSportID, bool bTeamsOnly);
+
 protected:
     const char* TableName() const override { return "holds"; }
     const char* Noun() const override { return "hold"; }

@@ -1,0 +1,141 @@
+// Taking a result back, playing-area conflicts of a game slot, and the
+// sportsmanship column of the game lists.
+#include <algorithm>
+
+#include "Holds.h"
+#include "QBGames.h"
+#include "QBRosters.h"
+#include "QBSports.h"
+#include "QBTeams.h"
+#include "SportStatistics.h"
+
+bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
+    m_strLastError.Empty();
+    if (GetQBGameByID(lQBGameID, "", "") <= 0) {
+        if (m_strLastError.IsEmpty()) m_strLastError = "Game no longer exists. Can't delete.\r\n";
+        return false;
+    }
+    CQBGame game = *GetAt(0);
+    // A game without a result never entered the standings: taking it out
+    // would count it against both teams.
+    if (!game.GetPlayed()) return true;
+
+    return RunAtomically([&] {
+        game.SetPlayed(false);
+        if (!Update(&game)) return false;
+        // A rained-out game never entered the standings.
+        if (game.GetResult().Find(kQBResultRainOut) >= 0) return true;
+
+        const bool home = !(game.GetPlayoff() && game.GetHomeTeamID() < 0);
+        const bool away = !(game.GetPlayoff() && game.GetAwayTeamID() < 0);
+        CQBTeams teams(m_pDatabase);
+        auto fail = [&](const char* pszWhat, const CString& strDetail) {
+            m_strLastError = CString(pszWhat) + strDetail;
+            return false;
+        };
+        if (home && !teams.ApplyQBGameToQBTeam(&game, false, game.GetHomeScore() < game.GetAwayScore(), true))
+            return fail("Error Removing Home Team's Game Stats:\r\n", teams.GetLastError());
+        if (away && !teams.ApplyQBGameToQBTeam(&game, true, !(game.GetHomeScore() < game.GetAwayScore()), true))
+            return fail("Error Removing Away Team's Game Stats:\r\n", teams.GetLastError());
+        if (!bFullUndo || (!home && !away)) return true;
+
+        if (home && !teams.RecalculateQBTeam(game.GetHomeTeamID()))
+            return fail("Error Updating Home Team's Winning Percentage:\r\n", teams.GetLastError());
+        if (away && !teams.RecalculateQBTeam(game.GetAwayTeamID()))
+            return fail("Error Updating Away Team's Winning Percentage:\r\n", teams.GetLastError());
+
+        // The game's rows of the sport's statistics table, when it has one
+        // (whatever its statistics flag says now). A game whose sport is gone
+        // has neither statistics nor holds limited to its term or sport.
+        const long lSportID = game.GetQBSportID(m_pDatabase);
+        long lTermID = -1;
+        if (lSportID > 0) {
+            CQBSports sports(m_pDatabase);
+            if (sports.GetQBSportByID(lSportID, "term_id", "") > 0) lTermID = sports.GetAt(0)->GetTermID();
+            CSportStatistics statistics(StatisticsTableName(lSportID), m_pDatabase);
+            const bool exists = statistics.TableExists();
+            if (!statistics.GetLastError().IsEmpty() || (exists && !statistics.DeleteByQBGameID(game.GetID())))
+                return fail("Error deleting game stats:\r\n", statistics.GetLastError());
+        }
+
+        // Every participant on the rosters gets back the game their holds
+        // counted.
+        CQBRosters rosters(m_pDatabase);
+        CHolds holds(m_pDatabase);
+        for (const bool bAway : {false, true}) {
+            if (!(bAway ? away : home)) continue;
+            const long lTeamID = bAway ? game.GetAwayTeamID() : game.GetHomeTeamID();
+            const char* pszError = bAway ? "Error Updating Away Team Holds:" : "Error Updating Home Team Holds:";
+            if (rosters.GetQBRostersByQBTeamID(lTeamID, "participant_id", "") < 0)
+                return fail(pszError, rosters.GetLastError());
+            for (int i = 0; i < rosters.GetSize(); ++i)
+                if (!holds.IncrementCountLeft(rosters.GetAt(i)->GetParticipantID(), lTermID, lSportID, lTeamID))
+                    return fail(pszError, holds.GetLastError());
+        }
+        return true;
+    });
+}
+
+namespace {
+
+constexpr long kSecondsPerDay = 24L * 60 * 60;
+
+COleDateTime TimeOfDay(long lSeconds) {
+    COleDateTime t;
+    t.SetTime(static_cast<int>(lSeconds / 3600), static_cast<int>(lSeconds / 60 % 60), static_cast<int>(lSeconds % 60));
+    return t;
+}
+
+}  // namespace
+
+CQBGames::ConflictResult CQBGames::GetConflictingQBGames(COleDateTime dtDate, COleDateTime dtStart, long lOwnQBGameID,
+                                                         long lPlayingAreaID, int nHours, int nMinutes,
+                                                         bool bOnlyFromToday) {
+    m_strLastError.Empty();
+    // The slot runs from its start to one minute before its end: a game
+    // from 18:00 for 1:00 occupies 18:00 to 18:59.
+    const long lStart = dtStart.GetHour() * 3600L + dtStart.GetMinute() * 60L + dtStart.GetSecond();
+    const long lEnd = std::max(lStart, lStart + nHours * 3600L + nMinutes * 60L - 60);
+    const COleDateTimeSpan oneDay(1, 0, 0, 0);
+
+    // A stored game overlaps the part [from, to] of the slot on a date when
+    // it is on that date and starts by its end and ends at or after its
+    // start (a game without an end time: starts within it), or when it ran
+    // past midnight: it ended (on the next date) at or after the start, or
+    // it started on the day before and ends on this date after the start.
+    auto part = [&](const COleDateTime& date, long lFrom, long lTo) {
+        const CString from = CVkUFunctions::FormatSQLTime(TimeOfDay(lFrom), m_nDatabaseType);
+        const CString to = CVkUFunctions::FormatSQLTime(TimeOfDay(lTo), m_nDatabaseType);
+        return CString::Sprintf(
+            "(|s|game_time|e| = %s AND |s|start_time|e| <= %s AND (|s|end_time|e| >= %s OR |s|start_time|e| >= %s OR "
+            "|s|end_time|e| < |s|start_time|e|)) OR (|s|game_time|e| = %s AND |s|end_time|e| < |s|start_time|e| AND "
+            "|s|end_time|e| >= %s)",
+            CVkUFunctions::FormatSQLDate(date, m_nDatabaseType), to, from, from,
+            CVkUFunctions::FormatSQLDate(date - oneDay, m_nDatabaseType), from);
+    };
+    CString times = part(dtDate, lStart, std::min(lEnd, kSecondsPerDay - 1));
+    if (lEnd >= kSecondsPerDay)
+        times += " OR " + part(dtDate + oneDay, 0, std::min(lEnd - kSecondsPerDay, kSecondsPerDay - 1));
+
+    CString filter = CString::Sprintf("|s|playing_area_id|e| = %ld AND |s|id|e| <> %ld AND (%s)", lPlayingAreaID,
+                                      lOwnQBGameID, times);
+    if (bOnlyFromToday)
+        filter += " AND |s|played|e| = 0 AND |s|game_time|e| >= " + CVkUFunctions::SQLCurrentDate(m_nDatabaseType);
+    const int n = Select("", filter, "");
+    if (n < 0) return ConflictError;
+    return n > 0 ? Conflict : NoConflict;
+}
+
+CString CQBGame::GetSportsmanshipText(bool bHome) const {
+    if (!played) return "-";
+    const double rating = bHome ? home_sportsmanship : away_sportsmanship;
+    const bool won = bHome ? home_score > away_score : away_score > home_score;
+    const char* side = won ? "W" : "L";
+    if (result.Find(kQBResultForfeit) >= 0) {
+        if (IsNoSportsmanship(rating)) return CString(side) + "-F";
+        return CString::Sprintf("%0.2f%s-F", rating, side);
+    }
+    if (result.Find(kQBResultNoShow) >= 0) return CString(side) + "-NS";
+    if (result.Find(kQBResultRainOut) >= 0) return "CNCL";
+    return CString::Sprintf("%0.2f", rating);
+}

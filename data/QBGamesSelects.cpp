@@ -1,0 +1,271 @@
+// The lists of games that the dialogs, panels and reports show, and the
+// one-line description of a game.
+#include <cstdlib>
+
+#include "QBGames.h"
+#include "QBTeams.h"
+
+namespace {
+
+// The column list (or every column) as "a|e|, g.|s|b": the caller writes
+// "g.|s|%s|e|" around it.
+CString JoinedColumns(CString strColumns, const CString& strDefault) {
+    if (strColumns.IsEmpty()) strColumns = strDefault;
+    CStringArray columns;
+    CStringListUtil util;
+    util.SplitString(strColumns, ", ", columns, FALSE);
+    return util.JoinStringArray("|e|, g.|s|", columns);
+}
+
+CString Tail(const CString& strExtraCondition, const CString& strOrder) {
+    CString tail;
+    if (!strExtraCondition.IsEmpty()) tail += " AND " + strExtraCondition;
+    if (!strOrder.IsEmpty()) tail += " ORDER BY " + strOrder;
+    return tail;
+}
+
+}  // namespace
+
+int CQBGames::SelectGamesJoined(const CString& strSQLFormat, CString strColumns, const CString& strTail) {
+    RemoveAll();
+    if (strColumns.IsEmpty()) strColumns = DefaultColumns();
+    const CString sql = CString::Sprintf(strSQLFormat, JoinedColumns(strColumns, DefaultColumns())) + strTail;
+    return SelectBySQL(sql, strColumns) ? GetSize() : -1;
+}
+
+int CQBGames::GetQBGamesByQBBracketID(long lQBBracketID, CString strColumns, CString strOrder,
+                                      CString strExtraCondition) {
+    CString filter = CString::Sprintf("|s|qb_bracket_id|e| = %ld", lQBBracketID);
+    if (!strExtraCondition.IsEmpty()) filter += " AND " + strExtraCondition;
+    return Select(strColumns, filter, strOrder);
+}
+
+int CQBGames::GetQBGamesByQBLeagueID(long lQBLeagueID, CString strColumns, CString strOrder,
+                                     CString strExtraCondition) {
+    // The league is found through the home team's division. A game whose
+    // playing area is gone (or was never set) is still a game of the league.
+    return SelectGamesJoined(
+        CString::Sprintf("SELECT g.|s|%%s|e| FROM (((|s|qb_games|e| g INNER JOIN |s|qb_teams|e| t ON "
+                         "g.|s|home_team_id|e| = t.|s|id|e|) INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| "
+                         "= d.|s|id|e|) LEFT OUTER JOIN |s|playing_areas|e| pa ON g.|s|playing_area_id|e| = "
+                         "pa.|s|id|e|) WHERE d.|s|qb_league_id|e| = %ld AND g.|s|qb_bracket_id|e| = -1",
+                         lQBLeagueID),
+        strColumns, Tail(strExtraCondition, strOrder));
+}
+
+int CQBGames::GetQBGamesByQBDivisionID(long lQBDivisionID, CString strColumns, CString strOrder,
+                                       CString strExtraCondition) {
+    return SelectGamesJoined(
+        CString::Sprintf("SELECT g.|s|%%s|e| FROM (((|s|qb_games|e| g INNER JOIN |s|qb_teams|e| ht ON "
+                         "g.|s|home_team_id|e| = ht.|s|id|e|) INNER JOIN |s|qb_teams|e| at ON g.|s|away_team_id|e| = "
+                         "at.|s|id|e|) LEFT OUTER JOIN |s|playing_areas|e| pa ON g.|s|playing_area_id|e| = "
+                         "pa.|s|id|e|) WHERE ht.|s|qb_division_id|e| = %ld AND at.|s|qb_division_id|e| = %ld AND "
+                         "g.|s|qb_bracket_id|e| = -1",
+                         lQBDivisionID, lQBDivisionID),
+        strColumns, Tail(strExtraCondition, strOrder));
+}
+
+int CQBGames::GetScheduleQBGames(long lQBSportID, CString strColumns, CString strExtraCondition, int nPlayed,
+                                 int nKind, bool bByTime) {
+    RemoveAll();
+    if (strColumns.IsEmpty()) strColumns = DefaultColumns();
+    // The order names the date and start time: the combined rows carry them
+    // whatever the caller asked for.
+    CString selected = strColumns;
+    for (const char* column : {"game_time", "start_time"}) {
+        CStringArray names;
+        CStringListUtil().SplitString(strColumns, ", ", names, FALSE);
+        bool listed = false;
+        for (const CString& name : names) listed = listed || name == column;
+        if (!listed) selected += CString(", ") + column;
+    }
+    const CString columns = JoinedColumns(selected, DefaultColumns());
+    CString played, kind;
+    if (nPlayed == 0) played = "AND g.|s|played|e| = 0";
+    else if (nPlayed == 1) played = "AND g.|s|played|e| = 1";
+    if (nKind == 3) kind = "AND g.|s|playoff|e| = 1 AND g.|s|result|e| <> 'Removed'";
+    else if (nKind == 4) kind = "AND g.|s|playoff|e| = 0 AND g.|s|result|e| <> 'Removed'";
+    const CString order = bByTime ? "|s|game_time|e|, |s|start_time|e|, |s|division_name|e|, |s|area_name|e|"
+                                  : "|s|area_name|e|, |s|game_time|e|, |s|start_time|e|, |s|division_name|e|";
+    const CString sql = CString::Sprintf(
+        "SELECT * FROM (SELECT g.|s|%s|e|, a.|s|playing_area_name|e| AS area_name, d.|s|division_name|e| AS "
+        "division_name FROM ((((|s|qb_games|e| g INNER JOIN |s|qb_teams|e| t ON g.|s|home_team_id|e| = t.|s|id|e|) "
+        "INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN |s|qb_leagues|e| l ON "
+        "d.|s|qb_league_id|e| = l.|s|id|e|) LEFT OUTER JOIN |s|playing_areas|e| a ON g.|s|playing_area_id|e| = "
+        "a.|s|id|e|) WHERE g.|s|qb_bracket_id|e| = -1 AND l.|s|qb_sport_id|e| = %ld %s %s %s UNION SELECT "
+        "g.|s|%s|e|, a.|s|playing_area_name|e| AS area, b.|s|bracket_name|e| AS division_name FROM "
+        "((|s|qb_games|e| g INNER JOIN |s|qb_brackets|e| b ON g.|s|qb_bracket_id|e| = b.|s|id|e|) LEFT OUTER JOIN "
+        "|s|playing_areas|e| a ON g.|s|playing_area_id|e| = a.|s|id|e|) WHERE b.|s|qb_sport_id|e| = %ld %s %s %s) "
+        "AS temp ORDER BY %s",
+        columns, lQBSportID, strExtraCondition, played, kind, columns, lQBSportID, strExtraCondition, played, kind,
+        order);
+    return SelectBySQL(sql, strColumns) ? GetSize() : -1;
+}
+
+int CQBGames::GetScheduleQBGamesBetween(long lQBSportID, COleDateTime dtFirst, COleDateTime dtLast,
+                                        CString strColumns, int nPlayed, int nKind, bool bByTime) {
+    const CString range = CString::Sprintf("AND g.|s|game_time|e| >= %s AND g.|s|game_time|e| <= %s",
+                                           CVkUFunctions::FormatSQLDate(dtFirst, m_nDatabaseType, false),
+                                           CVkUFunctions::FormatSQLDate(dtLast, m_nDatabaseType, true));
+    return GetScheduleQBGames(lQBSportID, strColumns, range, nPlayed, nKind, bByTime);
+}
+
+int CQBGames::GetScheduleQBGamesBetweenDates(long lQBSportID, COleDateTime dtFirst, COleDateTime dtLast,
+                                             CString strColumns, bool bKind) {
+    return GetScheduleQBGamesBetween(lQBSportID, dtFirst, dtLast, strColumns, 0, bKind ? 1 : 0, true);
+}
+
+int CQBGames::GetUnplayedQBGamesBetweenDates(COleDateTime dtFirst, COleDateTime dtLast, CString strColumns,
+                                             CString strExtraCondition, CString strOrder) {
+    CString filter = CString::Sprintf("|s|played|e| = 0 AND |s|game_time|e| >= %s AND |s|game_time|e| <= %s",
+                                      CVkUFunctions::FormatSQLDate(dtFirst, m_nDatabaseType, false),
+                                      CVkUFunctions::FormatSQLDate(dtLast, m_nDatabaseType, true));
+    if (!strExtraCondition.IsEmpty()) filter += " AND (" + strExtraCondition + ")";
+    return Select(strColumns, filter, strOrder);
+}
+
+int CQBGames::GetUnplayedQBGamesInTimeWindow(COleDateTime dtFirst, COleDateTime dtLast, long lQBLeagueID,
+                                             long lQBDivisionID, CString strColumns, CString strExtraCondition,
+                                             CString strOrder) {
+    // The league and division lists join divisions, which have start times
+    // of their own: there the game columns are named through the alias g.
+    const bool joined = (lQBLeagueID > 0 && lQBDivisionID == 0) || lQBDivisionID > 0;
+    const CString g = joined ? "g." : "";
+    CString filter = CString::Sprintf(
+        "%s|s|played|e| = 0 AND %s|s|game_time|e| >= %s AND %s|s|game_time|e| <= %s AND %s|s|start_time|e| >= %s AND "
+        "%s|s|start_time|e| <= %s",
+        g, g, CVkUFunctions::FormatSQLDate(dtFirst, m_nDatabaseType, false), g,
+        CVkUFunctions::FormatSQLDate(dtLast, m_nDatabaseType, true), g,
+        CVkUFunctions::FormatSQLTime(dtFirst, m_nDatabaseType), g,
+        CVkUFunctions::FormatSQLTime(dtLast, m_nDatabaseType));
+    if (!strExtraCondition.IsEmpty()) filter += " AND (" + strExtraCondition + ")";
+    if (lQBLeagueID > 0 && lQBDivisionID == 0)
+        return GetQBGamesByQBLeagueID(lQBLeagueID, strColumns, strOrder, filter);
+    if (lQBDivisionID > 0) return GetQBGamesByQBDivisionID(lQBDivisionID, strColumns, strOrder, filter);
+    if (lQBDivisionID < 0) filter.AppendFormat(" AND |s|qb_bracket_id|e| = %ld", -lQBDivisionID);
+    return Select(strColumns, filter, strOrder);
+}
+
+CQBGame* CQBGames::GetPlayoffQBGameByQBBracketIDAndMatchUp(long lQBBracketID, CString strMatchUp,
+                                                            CString strColumns) {
+    const CString filter = CString::Sprintf(
+        "|s|qb_bracket_id|e| = %ld AND |s|playoff|e| = 1 AND |s|match_up|e| = %s", lQBBracketID, Quote(strMatchUp));
+    return Select(strColumns, filter, "") > 0 ? GetAt(0) : nullptr;
+}
+
+int CQBGames::GetPlayoffRoundIDsByQBSportID(long lQBSportID) {
+    RemoveAll();
+    return SelectBySQL(CString::Sprintf("SELECT DISTINCT g.|s|playoff_round_id|e| FROM (|s|qb_games|e| g INNER JOIN "
+                                        "|s|qb_brackets|e| b ON g.|s|qb_bracket_id|e| = b.|s|id|e|) WHERE "
+                                        "b.|s|qb_sport_id|e| = %ld",
+                                        lQBSportID),
+                       "playoff_round_id")
+               ? GetSize()
+               : -1;
+}
+
+int CQBGames::GetPlayoffRoundIDsByQBBracketID(long lQBBracketID) {
+    return SelectBySQL(CString::Sprintf("SELECT DISTINCT |s|playoff_round_id|e| FROM |s|qb_games|e| WHERE "
+                                        "|s|qb_bracket_id|e| = %ld",
+                                        lQBBracketID),
+                       "playoff_round_id")
+               ? GetSize()
+               : -1;
+}
+
+int CQBGames::GetQBTeamGames(long lQBBracketID, long lPlayoffRoundID, long lQBTeamID, CString strTeamName,
+                             long lOpponentID, CString strOpponentName, int nPlayed) {
+    CString filter = "|s|result|e| <> 'Removed'";
+    if (lQBBracketID > 0) filter.AppendFormat(" AND |s|qb_bracket_id|e| = %ld", lQBBracketID);
+    if (lPlayoffRoundID > 0) filter.AppendFormat(" AND |s|playoff_round_id|e| = %ld", lPlayoffRoundID);
+    auto side = [&](long lID, const CString& strName) {
+        if (lID > 0) filter.AppendFormat(" AND (|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld)", lID, lID);
+        else if (lID < 0)
+            filter.AppendFormat(" AND (|s|playoff_home_team_name|e| = %s OR |s|playoff_away_team_name|e| = %s)",
+                                Quote(strName), Quote(strName));
+    };
+    side(lQBTeamID, strTeamName);
+    side(lOpponentID, strOpponentName);
+    if (nPlayed == 0) filter += " AND |s|played|e| = 0";
+    else if (nPlayed == 1) filter += " AND |s|played|e| = 1";
+    return Select("", filter, "|s|game_time|e|, |s|start_time|e|, |s|playing_area_id|e|");
+}
+
+int CQBGames::CountQBGamesByQBBracketID(long lQBBracketID) {
+    return Count(CString::Sprintf("|s|qb_bracket_id|e| = %ld", lQBBracketID));
+}
+
+CString CQBGames::GetQBGameDescription(const CQBGame* pGame) {
+    if (!pGame || pGame->GetID() <= 0) return CString();
+    const CString notFound = "<not found>";
+    CString text;
+    // Reads the first record's columns; a statement that fails reads as one
+    // without records (the description never fails).
+    auto first = [&](const CString& sql, std::initializer_list<const char*> names, CStringArray& values) {
+        bool found = false;
+        const CString saved = m_strLastError;
+        ForEachRecord(sql, [&](CDynamicRecordset& rs) {
+            if (found) return;
+            found = true;
+            for (const char* name : names) values.Add(rs.GetValueAsString(name));
+        });
+        m_strLastError = saved;
+        return found;
+    };
+    auto teamName = [&](long lTeamID, const CString& strPlaceHolder) {
+        if (lTeamID <= 0) return strPlaceHolder;
+        CQBTeams teams(m_pDatabase);
+        return teams.GetTeamNameByID(lTeamID);
+    };
+
+    if (pGame->GetPlayoff()) {
+        CStringArray v;
+        if (first(CString::Sprintf("SELECT b.|s|bracket_name|e| AS BracketName, s.|s|sport_name|e| AS SportName, "
+                                   "t.|s|term_name|e| AS TermName FROM |s|qb_games|e| g, |s|qb_brackets|e| b, "
+                                   "|s|qb_sports|e| s, |s|terms|e| t WHERE g.|s|id|e| = %ld AND b.|s|id|e| = "
+                                   "g.|s|qb_bracket_id|e| AND b.|s|qb_sport_id|e| = s.|s|id|e| AND s.|s|term_id|e| = "
+                                   "t.|s|id|e|",
+                                   pGame->GetID()),
+                  {"SportName", "BracketName", "TermName"}, v))
+            text = v[0] + ", " + v[1] + ", " + pGame->GetPlayoffRoundName() + ", " + ", %%home_team%%" +
+                   ", %%away_team%%" + ", " + v[2];
+        else
+            text = "<not found>, <not found>, <not found>, <not found>, %%home_team%%, %%away_team%%, <not found>";
+        text.Replace("%%home_team%%", teamName(pGame->GetHomeTeamID(), pGame->GetPlayoffHomeTeamName()));
+        text.Replace("%%away_team%%", teamName(pGame->GetAwayTeamID(), pGame->GetPlayoffAwayTeamName()));
+        return text;
+    }
+
+    CStringArray v;
+    long lLeagueID = 0;
+    CString leagueName = notFound;
+    if (first(CString::Sprintf(
+                  "SELECT d.|s|division_name|e| AS DivisionName, s.|s|sport_name|e| AS SportName, "
+                  "l.|s|league_name|e| AS LeagueName, l.|s|id|e| AS LeagueID, ht.|s|team_name|e| AS HomeTeam, "
+                  "at.|s|team_name|e| AS AwayTeam, t.|s|term_name|e| AS TermName FROM |s|qb_games|e| g, "
+                  "|s|qb_leagues|e| l, |s|qb_divisions|e| d, |s|qb_teams|e| ht, |s|qb_teams|e| at, |s|qb_sports|e| s, "
+                  "|s|terms|e| t WHERE g.|s|id|e| = %ld AND ht.|s|id|e| = g.|s|home_team_id|e| AND d.|s|id|e| = "
+                  "ht.|s|qb_division_id|e| AND  l.|s|id|e| = d.|s|qb_league_id|e| AND s.|s|term_id|e| = t.|s|id|e| AND "
+                  "at.|s|id|e| = g.|s|away_team_id|e| AND s.|s|id|e| = l.|s|qb_sport_id|e|",
+                  pGame->GetID()),
+              {"SportName", "DivisionName", "HomeTeam", "AwayTeam", "TermName", "LeagueName", "LeagueID"}, v)) {
+        text = v[0] + ", " + v[1] + ", <%leaguename%>" + ", <%subleaguename%>" + ", " + v[2] + ", " + v[3] + ", " +
+               v[4];
+        leagueName = v[5];
+        lLeagueID = std::atol(v[6]);
+    } else {
+        text = "<not found>, <not found>, <%leaguename%>, <%subleaguename%>, <not found>, <not found>, <not found>";
+    }
+    CStringArray parent;
+    if (first(CString::Sprintf("SELECT sl.|s|league_name|e| AS LeagueName FROM |s|qb_leagues|e| l, |s|qb_leagues|e| "
+                               "sl WHERE l.|s|id|e| = %ld AND sl.|s|id|e| = l.|s|parent_id|e|",
+                               lLeagueID),
+              {"LeagueName"}, parent)) {
+        text.Replace("<%leaguename%>", parent[0]);
+        text.Replace("<%subleaguename%>", leagueName);
+    } else {
+        text.Replace("<%leaguename%>", leagueName);
+        text.Replace("<%subleaguename%>", "");
+    }
+    return text;
+}
