@@ -186,6 +186,15 @@ int CQBGames::GetQBGameByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
 }
 
+int CQBGames::GetQBGamesByPlayingAreaIDAndGameTime(long lPlayingAreaID, COleDateTime firstDay, COleDateTime lastDay,
+                                                   CString strColumns, CString strOrder) {
+    return Select(strColumns,
+                  CString::Sprintf("|s|playing_area_id|e| = %ld AND |s|game_time|e| >= %s AND |s|game_time|e| <= %s",
+                                   lPlayingAreaID, CVkUFunctions::FormatSQLDate(firstDay, m_nDatabaseType),
+                                   CVkUFunctions::FormatSQLDate(lastDay, m_nDatabaseType, true)),
+                  strOrder);
+}
+
 int CQBGames::Count(CString strFilter) {
     CString sql = "SELECT COUNT(|s|id|e|) AS |s|totalCount|e| FROM |s|qb_games|e|";
     if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;

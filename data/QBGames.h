@@ -142,6 +142,10 @@ public:
     int GetQBGameByID(long lID, CString strColumns, CString strOrder);
     // The number of games matching the filter, -1 on a database error.
     int Count(CString strFilter);
+    // Every game (league or bracket, played or not) on the playing area
+    // from the first day to the end of the last day.
+    int GetQBGamesByPlayingAreaIDAndGameTime(long lPlayingAreaID, COleDateTime firstDay, COleDateTime lastDay,
+                                             CString strColumns, CString strOrder);
 
     long Add(CQBGame* pRow);
     bool Update(CQBGame* pRow);

@@ -50,6 +50,18 @@ int CQBLeagues::GetQBLeaguesByParentID(long lParentID, CString strColumns, CStri
     return Select(strColumns, CString::Sprintf("l.|s|parent_id|e| = %ld", lParentID), strOrder);
 }
 
+int CQBLeagues::GetTopLevelQBLeaguesByTermID(long lTermID, CString strColumns, CString strOrder) {
+    return Select(strColumns,
+                  CString::Sprintf("l.|s|qb_sport_id|e| = s.|s|id|e| AND s.|s|term_id|e| = %ld AND l.|s|parent_id|e| = 0",
+                                   lTermID),
+                  strOrder, ", |s|qb_sports|e| s");
+}
+
+int CQBLeagues::GetSubQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("l.|s|qb_sport_id|e| = %ld AND l.|s|parent_id|e| > 0", lQBSportID),
+                  strOrder);
+}
+
 CString CQBLeagues::GetLeagueDisplayName(long lID) {
     if (GetQBLeagueByID(lID, "league_name, parent_id", "") <= 0) return CString();
     const CString name = GetAt(0)->GetLeagueName();

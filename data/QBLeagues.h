@@ -32,6 +32,10 @@ public:
     int GetQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
     int GetTopQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
     int GetQBLeaguesByParentID(long lParentID, CString strColumns, CString strOrder);
+    // The top leagues of every sport of the term.
+    int GetTopLevelQBLeaguesByTermID(long lTermID, CString strColumns, CString strOrder);
+    // Every sub-league of the sport's leagues.
+    int GetSubQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
 
     // Empty when there is no such league.
     CString GetLeagueDisplayName(long lID);

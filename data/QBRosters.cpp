@@ -99,6 +99,19 @@ bool CQBRosters::DeleteQBRostersByQBTeamIDs(CString strQBTeamIDs) {
     return Execute(CString::Sprintf("DELETE FROM |s|qb_rosters|e| WHERE |s|qb_team_id|e| IN (%s)", strQBTeamIDs));
 }
 
+long CQBRosters::CountQBRostersByQBSportID(long lQBSportID) {
+    const CString sql = CString::Sprintf(
+        "SELECT COUNT(r.|s|id|e|) AS |s|totalCount|e| FROM |s|qb_rosters|e| r WHERE r.|s|qb_team_id|e| IN "
+        "(SELECT t.|s|id|e| FROM |s|qb_teams|e| t WHERE t.|s|qb_league_id|e| IN (SELECT l.|s|id|e| FROM "
+        "|s|qb_leagues|e| l WHERE l.|s|qb_sport_id|e| = %ld) OR t.|s|qb_division_id|e| IN (SELECT d.|s|id|e| FROM "
+        "|s|qb_divisions|e| d INNER JOIN |s|qb_leagues|e| l2 ON d.|s|qb_league_id|e| = l2.|s|id|e| WHERE "
+        "l2.|s|qb_sport_id|e| = %ld))",
+        lQBSportID, lQBSportID);
+    long lCount = 0;
+    if (!ReadFirstField(sql, "totalCount", [&](const CDynamicField& f) { lCount = f.AsLong(); })) return -1;
+    return lCount;
+}
+
 bool CQBRosters::DeleteQBRostersByQBSportID(long lQBSportID) {
     m_strLastError.Empty();
     // Teams hanging directly on a league of the sport, then teams in a

@@ -51,6 +51,10 @@ public:
     // Takes the participant off the team (every row of the participant on
     // that team); false when the participant is not on it.
     bool DeleteQBRosterByParticipantIDAndQBTeamID(long lParticipantID, long lQBTeamID);
+    // The number of roster rows of the sport's teams (each row once, also
+    // of a team that hangs on a league and sits in a division of the
+    // sport), or -1 on a database error.
+    long CountQBRostersByQBSportID(long lQBSportID);
     // Every roster row of the sport's teams.
     bool DeleteQBRostersByQBSportID(long lQBSportID);
     // The roster rows of the teams listed: ids separated by commas, or a

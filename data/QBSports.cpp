@@ -1,8 +1,11 @@
 #include "QBSports.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "Holds.h"
+#include "Notice.h"
 #include "QBBrackets.h"
 #include "QBDayOfPlays.h"
 #include "QBDivisions.h"
@@ -169,6 +172,7 @@ bool CQBSports::Delete(long lID, bool bNewSeason) {
     };
     const CString leagues = CString::Sprintf("SELECT |s|id|e| FROM |s|qb_leagues|e| WHERE |s|qb_sport_id|e| = %ld", lID);
 
+    const bool bCallersTransaction = m_pDatabase->IsInTransaction();
     const bool ok = RunAtomically([&] {
         // Games first: they are found through teams, divisions, leagues and
         // brackets, which go later.
@@ -213,14 +217,156 @@ bool CQBSports::Delete(long lID, bool bNewSeason) {
         return false;
     }
     // A table change commits an open transaction on some engines: the
-    // statistics table goes only once the data are committed.
+    // statistics table goes only once the data are committed, and inside a
+    // caller's transaction only when the caller has committed.
     if (!bNewSeason && hasStatisticsTable) {
-        CQBStatistics statistics(m_pDatabase);
-        if (!statistics.DropStatisticsTable(statisticsTable)) {
-            m_strLastError = "The sport was deleted, but its statistics table could not be dropped: " +
-                             statistics.GetLastError();
+        m_pendingDrops.Add(statisticsTable);
+        if (!bCallersTransaction) return DropPendingStatisticsTables();
+    }
+    return true;
+}
+
+bool CQBSports::DropPendingStatisticsTables() {
+    return DropPendingTables("The sport was deleted, but its statistics table could not be dropped: ");
+}
+
+bool CQBSports::DropPendingTables(const char* pszFailure) {
+    CQBStatistics statistics(m_pDatabase);
+    CString failures;
+    for (int i = 0; i < m_pendingDrops.GetSize(); ++i)
+        if (!statistics.DropStatisticsTable(m_pendingDrops.GetAt(i))) failures += statistics.GetLastError();
+    m_pendingDrops.RemoveAll();
+    if (failures.IsEmpty()) return true;
+    m_strLastError = pszFailure + failures;
+    return false;
+}
+
+// ------------------------------------------------------- administration
+
+CString CQBSport::Validate() const {
+    CString errors;
+    if (term_id <= 0) errors += "Invalid term_id.\r\n";
+    if (sport_name.IsEmpty()) errors += "Enter a sport name.\r\n";
+    if (sport_model.IsEmpty()) errors += "Select a sport model.\r\n";
+    if (scoring_model < 0 || scoring_model > 2) errors += "Select a scoring model.\r\n";
+    if (sportsmanship && !(minimum_sportsmanship > 0.0)) errors += "Enter a minimum sportsmanship.\r\n";
+    if (no_show_limit && no_show_count <= 0) errors += "Enter a No Show Limit.\r\n";
+    if (default_hour <= 0 && default_minute <= 0) errors += "Enter a default hour or minutes.\r\n";
+    const std::pair<const CString*, int> sorts[] = {
+        {&sort_heading_1, sorting_1}, {&sort_heading_2, sorting_2}, {&sort_heading_3, sorting_3}};
+    for (const auto& [heading, sorting] : sorts)
+        if (!heading->IsEmpty() && sorting != 0 && sorting != 1)
+            errors += "Select a sorting option for " + *heading + ".\r\n";
+    return errors;
+}
+
+CString CQBSports::UniquenessErrors(const CQBSport& row, bool bUpdate) {
+    CString filter = CString::Sprintf("|s|term_id|e| = %ld AND |s|sport_name|e| = %s", row.term_id, Quote(row.sport_name));
+    if (!bUpdate) return Exists(filter) ? "Sport name must be unique.\r\n" : "";
+    filter.AppendFormat(" AND |s|id|e| <> %ld", row.id);
+    return Exists(filter) ? "Sport name must be unique within the term.\r\n" : "";
+}
+
+long CQBSports::Add(CQBSport* pRow) { return CVkTable::Add(pRow); }
+
+bool CQBSports::Update(CQBSport* pRow) {
+    CString errors = pRow->Validate();
+    if (pRow->id <= 0) errors += "Invalid qb_sport_id.\r\n";
+    errors += RunUniquenessTest(*pRow, true);
+    m_strLastError = errors;
+    if (!m_strLastError.IsEmpty()) return false;
+
+    const CQBSport original = *pRow;
+    // The questions come first: nothing is written until every answer is in.
+    bool removeRosters = false;
+    if (!pRow->participants) {
+        const long rosters = CQBRosters(m_pDatabase).CountQBRostersByQBSportID(pRow->id);
+        if (rosters > 0) {
+            if (AfxMessageBox("Rosters have been added to teams for this sport.\n\nRemove these rosters?",
+                              MB_YESNO | MB_ICONQUESTION) == IDYES)
+                removeRosters = true;
+            else
+                pRow->participants = true;
+        }
+    }
+    bool removeStatistics = false;
+    if (!pRow->statistics_table.IsEmpty() && !pRow->statistics) {
+        if (AfxMessageBox("Statistics have been added to teams for this sport.\n\nAre you sure you want to remove "
+                          "these statistics?",
+                          MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            removeStatistics = true;
+            pRow->statistics_table.Empty();
+        } else {
+            pRow->statistics = true;
+        }
+    }
+    // The sport's own statistics table, when it exists (a row may name
+    // another sport's table: that one is not this sport's to drop).
+    const CString statisticsTable = StatisticsTableName(pRow->id);
+    bool dropTable = false;
+    if (removeStatistics) {
+        CSportStatistics statistics(statisticsTable, m_pDatabase);
+        dropTable = statistics.TableExists();
+        if (!statistics.GetLastError().IsEmpty()) {
+            m_strLastError = statistics.GetLastError();
+            *pRow = original;
             return false;
         }
     }
+    const bool bCallersTransaction = m_pDatabase->IsInTransaction();
+    const bool ok = RunAtomically([&] {
+        if (removeRosters) {
+            CQBRosters rosters(m_pDatabase);
+            if (!rosters.DeleteQBRostersByQBSportID(pRow->id)) {
+                m_strLastError = rosters.GetLastError();
+                return false;
+            }
+        }
+        if (removeStatistics) {
+            CQBStatistics definitions(m_pDatabase);
+            definitions.DeleteQBStatisticsByQBSportID(pRow->id);
+            if (!definitions.GetLastError().IsEmpty()) {
+                m_strLastError = definitions.GetLastError();
+                return false;
+            }
+        }
+        // Every column but the id and the term.
+        return UpdateRow(*pRow, [](const char* name) { return std::strcmp(name, "term_id") != 0; });
+    });
+    if (!ok) {
+        *pRow = original;
+        return false;
+    }
+    if (dropTable) {
+        m_pendingDrops.Add(statisticsTable);
+        if (!bCallersTransaction)
+            return DropPendingTables("The sport was saved, but its statistics table could not be dropped: ");
+    }
     return true;
+}
+
+void CQBSports::DeleteQBSportsByTermID(long lTermID) {
+    if (lTermID <= 0) {
+        m_strLastError = "Delete qb_sport: Invalid term_id.";
+        return;
+    }
+    if (GetQBSportsByTermID(lTermID, "id", "") <= 0) return;
+    // The ids first: every Delete reloads this object's rows.
+    std::vector<long> ids;
+    for (int i = 0; i < GetSize(); ++i) ids.push_back(GetAt(i)->id);
+    const bool bCallersTransaction = m_pDatabase->IsInTransaction();
+    const size_t pendingBefore = static_cast<size_t>(m_pendingDrops.GetSize());
+    const bool ok = RunAtomically([&] {
+        for (long id : ids)
+            if (!Delete(id, false)) return false;
+        return true;
+    });
+    if (!ok) {
+        // Rolled back (or about to be, by the caller): no table to drop.
+        while (static_cast<size_t>(m_pendingDrops.GetSize()) > pendingBefore)
+            m_pendingDrops.RemoveAt(m_pendingDrops.GetSize() - 1);
+        if (m_strLastError.IsEmpty()) m_strLastError = "Could not delete the sports of the term.";
+        return;
+    }
+    if (!bCallersTransaction) DropPendingStatisticsTables();
 }

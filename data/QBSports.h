@@ -47,6 +47,8 @@ class CQBSport : public CObject {
     VK_COLUMN(bool, stat_top_link, StatTopLink, true)
     VK_COLUMN(bool, stat_all_link, StatAllLink, true)
 public:
+    // One line per problem, each ending "\r\n"; empty when the row is valid.
+    CString Validate() const;
     static const CVkColumns<CQBSport>& Columns();
 };
 
@@ -59,6 +61,26 @@ public:
     // is Delete(id, new-season flag) below; the plain row delete of the
     // table mechanism is not offered.
     bool Delete(long lID) = delete;
+
+    // ---- administration: adding and changing sports
+    // Adds the sport; its name must be unique within its term. The new id,
+    // or -1 with the reasons in GetLastError. The id is not written back
+    // into the row. Replaces the loaded rows.
+    long Add(CQBSport* pRow);
+    // Saves the sport by its id (the term never changes). When the row
+    // switches participants off while the sport's teams have roster rows,
+    // or statistics off while it still names a statistics table, the user
+    // is asked: Yes removes the rosters / the statistics definitions and
+    // table, No switches the feature back on in the row. The removals and
+    // the row are written in one transaction; the statistics table is
+    // dropped once it has committed. On failure nothing is written and the
+    // row is as it came. Replaces the loaded rows.
+    bool Update(CQBSport* pRow);
+    // Deletes every sport of the term, each with its cascade, in one
+    // transaction (the caller's, when one is open: the statistics tables
+    // then wait for DropPendingStatisticsTables). The outcome is in
+    // GetLastError: unchanged when the term has no sports.
+    void DeleteQBSportsByTermID(long lTermID);
 
     int GetQBSportsByTermID(long lTermID, CString strColumns, CString strOrder);
     int GetQBSportByID(long lID, CString strColumns, CString strOrder);
@@ -92,7 +114,22 @@ public:
     bool Delete(long lID, bool bNewSeason);
     bool NewSeason(long lID) { return Delete(lID, true); }
 
+    // A delete that ran inside the caller's transaction leaves its
+    // statistics tables to drop: after the caller commits, this drops them
+    // (false with the reason when one could not be dropped); after a
+    // rollback, DiscardPendingStatisticsTables forgets them.
+    bool DropPendingStatisticsTables();
+    void DiscardPendingStatisticsTables() { m_pendingDrops.RemoveAll(); }
+
 protected:
     const char* TableName() const override { return "qb_sports"; }
-    const char* Noun() const override { return "sport"; }
+    const char* Noun() const override { return "qb_sport_id"; }
+    CString UniquenessErrors(const CQBSport& row, bool bUpdate) override;
+
+private:
+    // Drops the pending tables; on a failure the last error is the text
+    // given followed by the reasons.
+    bool DropPendingTables(const char* pszFailure);
+    // Statistics tables of sports deleted inside a caller's transaction.
+    CStringArray m_pendingDrops;
 };
