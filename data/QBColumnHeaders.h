@@ -1,7 +1,8 @@
 // Standings column headings of a sport, in the order of their index. A
 // heading is a plain standings heading ("Wins"), a heading with the name a
 // generic column shows for the sport ("Offense:Goals For"), or "Blank" for a
-// spacer column. The desktop program only reads them.
+// spacer column. The administration program writes a sport's list whole;
+// the other programs only read them.
 #pragma once
 
 #include "VkTable.h"
@@ -14,6 +15,8 @@ class CQBColumnHeader : public CObject {
     // also in their orders ("|s|index|e|").
     VK_COLUMN(int, index, Index, 0)
 public:
+    // "Invalid QB Sport ID." for a heading without its sport; else empty.
+    CString Validate() const;
     static const CVkColumns<CQBColumnHeader>& Columns();
 };
 
@@ -23,7 +26,17 @@ public:
 
     int GetQBColumnHeadersByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
 
+    // ---- administration
+    // Adds one heading (the row keeps its id -1): the new id, or -1.
+    using CVkTable::Add;
+    // Every heading of the sport; false for a sport id below 1.
+    bool DeleteQBColumnHeadersByQBSportID(long lQBSportID);
+    // The sport's headings become the list given, positions 0, 1, 2, ... in
+    // its order, in one transaction (the caller's, when one is open): on a
+    // failure the sport keeps its earlier headings.
+    bool ReplaceQBColumnHeaders(long lQBSportID, const CStringArray& headings);
+
 protected:
     const char* TableName() const override { return "qb_column_headers"; }
-    const char* Noun() const override { return "column header"; }
+    const char* Noun() const override { return "column headers"; }
 };

@@ -11,3 +11,63 @@ const CVkColumns<CTerm>& CTerm::Columns() {
 int CTerms::GetTermByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
 }
+
+CString CTerms::UniquenessErrors(const CTerm& row, bool bUpdate) {
+    CString filter = "|s|term_name|e| = " + Quote(row.term_name);
+    if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.id);
+    return Exists(filter) ? "Term name must be unique.\r\n" : "";
+}
+
+long CTerms::Add(CString strTermName) {
+    CTerm row;
+    row.SetTermName(strTermName);
+    CString errors;
+    if (strTermName.IsEmpty()) errors += "Enter a term name.\r\n";
+    errors += RunUniquenessTest(row, false);
+    m_strLastError = errors;
+    if (!m_strLastError.IsEmpty()) return -1;
+    return InsertRow(row);
+}
+
+bool CTerms::Update(long lID, CString strTermName) {
+    CTerm row;
+    row.SetID(lID);
+    row.SetTermName(strTermName);
+    CString errors;
+    if (strTermName.IsEmpty()) errors += "Enter a Term name.\r\n";
+    if (lID <= 0) errors += "Invalid term_id.\r\n";
+    // A name another term has is the one reason given.
+    const CString duplicate = RunUniquenessTest(row, true);
+    m_strLastError = duplicate.IsEmpty() ? errors : duplicate;
+    if (!m_strLastError.IsEmpty()) return false;
+    return UpdateRow(row);
+}
+
+bool CTerms::Delete(long lID) {
+    if (lID <= 0) {
+        m_strLastError = "No term to delete.";
+        return false;
+    }
+    m_strLastError.Empty();
+    const bool bCallersTransaction = m_pDatabase->IsInTransaction();
+    m_pSports = std::make_unique<CQBSports>(m_pDatabase);
+    CQBSports& sports = *m_pSports;
+    const bool ok = RunAtomically([&] {
+        sports.DeleteQBSportsByTermID(lID);
+        m_strLastError = sports.GetLastError();
+        return m_strLastError.IsEmpty() &&
+               Execute(CString::Sprintf("DELETE FROM |s|terms|e| WHERE |s|id|e| = %ld", lID));
+    });
+    if (!ok) {
+        sports.DiscardPendingStatisticsTables();
+        if (m_strLastError.IsEmpty()) m_strLastError = "Could not delete the term.";
+        return false;
+    }
+    return bCallersTransaction || DropPendingStatisticsTables();
+}
+
+bool CTerms::DropPendingStatisticsTables() {
+    if (!m_pSports || m_pSports->DropPendingStatisticsTables()) return true;
+    m_strLastError = m_pSports->GetLastError();
+    return false;
+}
