@@ -69,6 +69,11 @@ void CVkUFunctions::ResetCachedConfiguration() {
     g_nMemberDatabaseType = -1;
 }
 
+void CVkUFunctions::UseDatabase(const CString& strDSN, int nDatabaseType) {
+    g_strDSN = strDSN;
+    g_nDatabaseType = nDatabaseType;
+}
+
 CString CVkUFunctions::GetDatabaseDSN() {
     if (!g_strDSN.IsEmpty()) return g_strDSN;
     g_strDSN = ReadConfiguration("database", "dsn");

@@ -48,4 +48,7 @@ public:
     // The data-source name and kind are read once per process; tests that
     // change vkdb.ini between cases forget the cached values with this.
     static void ResetCachedConfiguration();
+    // Points this process at a data source and kind of its own (a tool's
+    // --dsn and --kind) in place of those of vkdb.ini.
+    static void UseDatabase(const CString& strDSN, int nDatabaseType);
 };

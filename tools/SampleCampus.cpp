@@ -1,0 +1,1140 @@
+#include "SampleCampus.h"
+
+#include <openssl/rand.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <set>
+
+#include "Categories.h"
+#include "Consistency.h"
+#include "DesktopUsers.h"
+#include "Facilities.h"
+#include "Holds.h"
+#include "Odbc.h"
+#include "Participants.h"
+#include "PlayingAreas.h"
+#include "QBBrackets.h"
+#include "QBColors.h"
+#include "QBColumnHeaders.h"
+#include "QBDayOfPlays.h"
+#include "QBDesktopUserOptions.h"
+#include "QBDivisions.h"
+#include "QBGameOfTheDays.h"
+#include "QBGames.h"
+#include "QBLeagues.h"
+#include "QBRankingBreakdowns.h"
+#include "QBRankings.h"
+#include "QBRosters.h"
+#include "QBSports.h"
+#include "QBStatistics.h"
+#include "QBTeams.h"
+#include "QBWebSettings.h"
+#include "SportStatistics.h"
+#include "Terms.h"
+#include "VkTable.h"
+
+namespace {
+
+// The tables the sample fills, in the order the report lists them.
+const char* const kCampusTables[] = {
+    "terms",          "qb_sports",           "qb_statistics",        "qb_column_headers",
+    "qb_rankings",    "qb_ranking_breakdowns", "qb_leagues",         "qb_divisions",
+    "qb_day_of_plays", "qb_dop_dates",        "facilities",           "playing_areas",
+    "categories",     "qb_colors",           "qb_teams",             "participants",
+    "holds",          "qb_rosters",          "qb_games",             "qb_brackets",
+    "qb_game_of_the_days", "qb_web_setting_colors", "qb_web_setting_securities", "desktop_users",
+    "qb_desktop_user_options",
+};
+
+// Random numbers of the campus: std::mt19937, whose sequence the language
+// fixes for a seed, with the ranges drawn here (the library's distributions
+// may differ between library versions; this code does not).
+class CSampleRandom {
+public:
+    explicit CSampleRandom(unsigned long seed) {
+        m_mt[0] = static_cast<std::uint32_t>(seed);
+        for (int i = 1; i < 624; ++i)
+            m_mt[i] = 1812433253u * (m_mt[i - 1] ^ (m_mt[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
+    }
+    // 0 .. n-1 without bias (n > 0).
+    int Below(int n) {
+        const std::uint64_t range = static_cast<std::uint64_t>(n), span = 0x100000000ULL;
+        const std::uint64_t limit = span - span % range;
+        std::uint64_t v;
+        do v = Next();
+        while (v >= limit);
+        return static_cast<int>(v % range);
+    }
+    bool Chance(int percent) { return Below(100) < percent; }
+    template <class T, std::size_t N>
+    const T& Pick(const T (&items)[N]) {
+        return items[Below(static_cast<int>(N))];
+    }
+
+private:
+    // The 32-bit Mersenne Twister MT19937, as std::mt19937 defines it.
+    std::uint32_t Next() {
+        if (m_index >= 624) Twist();
+        std::uint32_t y = m_mt[m_index++];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        y ^= y >> 18;
+        return y;
+    }
+    void Twist() {
+        for (int i = 0; i < 624; ++i) {
+            const std::uint32_t y = (m_mt[i] & 0x80000000u) | (m_mt[(i + 1) % 624] & 0x7FFFFFFFu);
+            m_mt[i] = m_mt[(i + 397) % 624] ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
+        }
+        m_index = 0;
+    }
+    std::uint32_t m_mt[624];
+    int m_index = 624;
+};
+
+struct Shape {
+    int terms, sports, divisions, divisionSize, rounds, participants, rosterSize, columnStats, computedStats;
+};
+
+Shape ShapeOf(VkSampleSize size) {
+    switch (size) {
+    case VkSampleSize::Tiny: return {2, 2, 4, 6, 2, 120, 5, 3, 2};
+    case VkSampleSize::Small: return {2, 8, 50, 6, 4, 2000, 7, 4, 3};
+    case VkSampleSize::Large: break;
+    }
+    return {2, 40, 667, 6, 4, 20000, 7, 5, 10};
+}
+
+struct SportKind {
+    const char* name;
+    bool sets;        // played in sets (volleyball and the like)
+    bool statistics;  // keeps player statistics
+};
+const SportKind kSportKinds[] = {
+    {"Flag Football", false, true},  {"Volleyball", true, false},     {"Basketball", false, true},
+    {"Soccer", false, true},         {"Softball", false, false},      {"Ultimate", false, true},
+    {"Sand Volleyball", true, false}, {"Ice Hockey", false, true},    {"Inner Tube Water Polo", false, false},
+    {"Dodgeball", false, false},     {"Kickball", false, true},       {"Badminton", true, false},
+    {"Tennis Doubles", true, false}, {"Table Tennis", true, false},   {"Floor Hockey", false, true},
+    {"Wallyball", true, false},      {"Cornhole", false, false},      {"Bowling", false, true},
+    {"Golf Scramble", false, false}, {"Futsal", false, true},         {"Lacrosse", false, true},
+    {"Team Handball", false, true},  {"Water Basketball", false, false}, {"Spikeball", true, false},
+    {"Pickleball", true, false},     {"Broomball", false, true},      {"Rugby Sevens", false, true},
+    {"Cricket", false, true},        {"Field Hockey", false, true},   {"3-on-3 Basketball", false, true},
+    {"Euchre", false, false},        {"Chess", false, false},         {"Esports", false, true},
+    {"Disc Golf", false, false},     {"Bocce", false, false},         {"Horseshoes", false, false},
+    {"Squash", true, false},         {"Racquetball", true, false},    {"Kick Volleyball", true, false},
+    {"Wiffle Ball", false, true},
+};
+static_assert(sizeof(kSportKinds) / sizeof(kSportKinds[0]) == 40, "one kind for each sport of the large campus");
+
+const char* const kColumnStats[][2] = {
+    {"Points", "points"}, {"Assists", "assists"}, {"Steals", "steals"}, {"Fouls", "fouls"}, {"Saves", "saves"},
+};
+const char* const kComputedStats[][2] = {
+    {"Scoring", "[Points]+[Assists]"},         {"Double Points", "[Points]*2"},
+    {"Net", "[Points]-[Fouls]"},               {"Assist Ratio", "[Assists]/[Points]"},
+    {"Hustle", "[Steals]+[Assists]"},          {"Discipline", "10-[Fouls]"},
+    {"Impact", "[Points]+[Steals]*2"},         {"Share", "[Points]/([Points]+[Assists]+1)"},
+    {"Defense", "[Steals]+[Saves]"},           {"Rating", "([Points]+[Assists]+[Steals])/3"},
+};
+const char* const kFirstNames[2][12] = {
+    {"José", "François", "Björn", "Seán", "Mateo", "Liam", "Noah", "Ümit", "Jean-Luc", "Ravi", "Kwame", "Tomás"},
+    {"Zoë", "Renée", "Siobhán", "Chloé", "Ana", "Maya", "Léa", "Søren", "Ingrid", "Amélie", "Priya", "Nuñez"},
+};
+const char* const kLastNames[] = {"O'Brien",   "D'Angelo", "Núñez",    "Müller",    "Smith",       "García",
+                                  "O'Connor",  "Nguyen",   "Johnson",  "Kowalski",  "Lefèvre",     "Brontë",
+                                  "MacLeod",   "Okafor",   "Svensson", "Dell'Acqua", "Barnes & Co", "Çelik",
+                                  "Yamamoto",  "Schäfer",  "L'Écuyer", "Patel",     "Ó Súilleabháin", "Chen"};
+const char* const kTeamWords[] = {"Thunder",  "Salt & Pepper", "Dragon's Den", "Les Étoiles", "Mighty Ducks",
+                                  "Ballers",  "Sharks",        "Rock & Roll",  "Señors",      "Night Owls",
+                                  "Comets",   "O'Malley's",    "Über Team",    "Hot Shots",   "Wolfpack",
+                                  "Vikings",  "Gophers",       "Kings & Queens", "Café Crew", "Ramblers"};
+const char* const kLeagueNames[][2] = {{"Men's", ""}, {"Men's Gold", "Men's"}, {"Women's", ""}, {"Co-Rec", ""}};
+
+COleDateTime Day(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0); }
+COleDateTime Clock(int h, int mi) {
+    COleDateTime t;
+    t.SetTime(h, mi, 0);
+    return t;
+}
+
+// A generated password: 16 characters of an alphabet without look-alikes,
+// from OpenSSL's generator.
+bool NewPassword(CString& password) {
+    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    const int n = static_cast<int>(sizeof(alphabet) - 1);
+    unsigned char bytes[64];
+    password.Empty();
+    while (password.GetLength() < 16) {
+        if (RAND_bytes(bytes, sizeof(bytes)) != 1) return false;
+        for (unsigned char b : bytes)
+            if (b < 256 - 256 % n && password.GetLength() < 16) password += alphabet[b % n];
+    }
+    return true;
+}
+
+class CCampusBuilder {
+public:
+    CCampusBuilder(CDatabase& db, int kind, const VkSampleOptions& options, VkSampleReport& report)
+        : m_db(db), m_kind(kind), m_options(options), m_shape(ShapeOf(options.size)), m_random(options.seed),
+          m_report(report) {}
+
+    bool Build() {
+        return Terms() && Places() && CategoriesAndParticipants() && Settings() && Users() && Sports();
+    }
+    CString Error() const { return m_error; }
+
+private:
+    struct SportRows {
+        long id = -1, term = -1;
+        const SportKind* kind = nullptr;
+        CString statisticsTable;
+        std::vector<long> teams;
+        std::map<long, std::vector<long>> rosters;  // team: participants
+        std::vector<long> topLeagues;
+        std::vector<long> areas;
+        std::vector<COleDateTime> dates[2];  // of each day of play
+    };
+
+    bool Fail(const CString& what, const CString& error) {
+        m_error = what + ": " + error;
+        return false;
+    }
+    void Progress(const char* format, int a, int b) {
+        if (m_options.progress) std::fprintf(stderr, format, a, b);
+    }
+    // Runs work in one transaction on the connection.
+    bool Atomically(const std::function<bool()>& work) {
+        if (!m_db.BeginTrans()) return Fail("transaction", "could not begin");
+        if (!work()) {
+            m_db.Rollback();
+            return false;
+        }
+        if (!m_db.CommitTrans()) return Fail("transaction", "could not commit");
+        return true;
+    }
+
+    // ---- terms
+    bool Terms() {
+        // The terms table is kept by the administration program's class;
+        // until it writes, the term rows go in through the mechanism's
+        // statement runner.
+        static const char* const names[] = {"Fall 2026", "Spring 2027"};
+        CVkStatementRunner runner(&m_db, m_kind);
+        for (int i = 0; i < m_shape.terms; ++i) {
+            if (!runner.Execute(CString::Sprintf("INSERT INTO |s|terms|e| (|s|term_name|e|) VALUES ('%s')", names[i])))
+                return Fail("term", runner.GetLastError());
+            long id = -1;
+            runner.ReadFirstField(CString::Sprintf("SELECT |s|id|e| FROM |s|terms|e| WHERE |s|term_name|e| = '%s'", names[i]),
+                                  "id", [&](const CDynamicField& f) { id = f.AsLong(); });
+            if (id <= 0) return Fail("term", runner.GetLastError());
+            m_terms.push_back(id);
+        }
+        return true;
+    }
+
+    // ---- facilities and their playing areas
+    bool Places() {
+        static const char* const facilities[][2] = {
+            {"Recreation Center", "REC"}, {"North Fields", "NF"}, {"O'Connell Gym", "OCG"}, {"Aquatic Center", "AQ"}};
+        return Atomically([&] {
+            CFacilities table(&m_db);
+            CPlayingAreas areas(&m_db);
+            for (int f = 0; f < 4; ++f) {
+                CFacility row;
+                row.SetFacilityName(facilities[f][0]);
+                row.SetFacilityAbbreviation(facilities[f][1]);
+                row.SetPool(f == 3);
+                row.SetCity("Springfield");
+                row.SetAddedBy("Q");
+                const long id = table.Add(&row);
+                if (id <= 0) return Fail("facility", table.GetLastError());
+                std::vector<long> ids;
+                for (int a = 1; a <= 4; ++a) {
+                    CPlayingArea area;
+                    area.SetFacilityID(id);
+                    area.SetPlayingAreaName(CString::Sprintf("%s %d", f == 1 ? "Field" : "Court", a));
+                    area.SetAreaAbbreviation(CString::Sprintf("%s%d", facilities[f][1], a));
+                    area.SetAddedBy("Q");
+                    const long areaID = areas.Add(&area);
+                    if (areaID <= 0) return Fail("playing area", areas.GetLastError());
+                    ids.push_back(areaID);
+                }
+                m_areas.push_back(ids);
+            }
+            return true;
+        });
+    }
+
+    // ---- categories, participants and holds
+    bool CategoriesAndParticipants() {
+        // A top category gets a table of its own: added before any
+        // transaction (MariaDB commits at DDL).
+        static const char* const tops[][3] = {{"Students", "Undergraduate", "Graduate"},
+                                              {"Faculty & Staff", "Faculty", "Staff"}};
+        CCategories categories(&m_db);
+        for (const auto& top : tops) {
+            CCategory row;
+            row.SetCategoryName(top[0]);
+            row.SetAddedBy("Q");
+            const long id = categories.Add(&row);
+            if (id <= 0) return Fail("category", categories.GetLastError());
+            for (int s = 1; s <= 2; ++s) {
+                CCategory sub;
+                sub.SetCategoryName(top[s]);
+                sub.SetParentID(id);
+                sub.SetAddedBy("Q");
+                const long subID = categories.Add(&sub);
+                if (subID <= 0) return Fail("category", categories.GetLastError());
+                m_categories.push_back(subID);
+            }
+        }
+        CParticipants participants(&m_db);
+        participants.SetPreparedWrites(true);
+        const int batch = 1000;
+        for (int first = 0; first < m_shape.participants; first += batch) {
+            const bool ok = Atomically([&] {
+                for (int i = first; i < std::min(first + batch, m_shape.participants); ++i) {
+                    CParticipant p;
+                    const int gender = m_random.Below(2);
+                    p.SetGender(gender);
+                    p.SetFirstName(m_random.Pick(kFirstNames[gender]));
+                    p.SetLastName(m_random.Pick(kLastNames));
+                    p.SetMemberID(CString::Sprintf("9%07d", i + 1));
+                    p.SetCategoryID(m_categories[m_random.Below(static_cast<int>(m_categories.size()))]);
+                    p.SetDateOfBirth(Day(1985 + m_random.Below(20), 1 + m_random.Below(12), 1 + m_random.Below(28)));
+                    p.SetEmail(CString::Sprintf("member%d@campus.example", i + 1));
+                    p.SetCity("Springfield");
+                    p.SetQBActive(true);
+                    p.SetAddedBy("Q");
+                    p.SetModifiedDate(Day(2026, 8, 1));
+                    const long id = participants.Add(&p);
+                    if (id <= 0) return Fail("participant", participants.GetLastError());
+                    m_participants.push_back(id);
+                }
+                return true;
+            });
+            if (!ok) return false;
+        }
+        return true;
+    }
+
+    // ---- web colours and publishing settings
+    bool Settings() {
+        return Atomically([&] {
+            CQBWebSettingColors colors(&m_db);
+            CQBWebSettingColor master;
+            master.SetMaster(true);
+            master.SetActiveLink("#CC3300");
+            master.SetBracketBackground("#FFFFFF");
+            master.SetBracketFont("#000000");
+            master.SetBracketMainFont("#003366");
+            master.SetBracketShadow("#999999");
+            master.SetHyperlink("#003399");
+            master.SetStandingsBackground("#FFFFFF");
+            master.SetStandingsDark("#003366");
+            master.SetStandingsDarkFont("#FFFFFF");
+            master.SetStandingsFont("#000000");
+            master.SetStandingsLight("#E6EEF7");
+            master.SetStandingsLightFont("#000000");
+            master.SetVisitedLink("#660099");
+            if (colors.Add(&master) <= 0) return Fail("web setting colors", colors.GetLastError());
+            CQBWebSettingSecurities securities(&m_db);
+            CQBWebSettingSecurity security;
+            security.SetFtpOption(0);
+            security.SetPageDirectory("pages");
+            if (securities.Add(&security) <= 0) return Fail("web setting security", securities.GetLastError());
+            return true;
+        });
+    }
+
+    // ---- desktop users with their rights, each user and rights row together
+    bool Users() {
+        struct UserKind {
+            const char* name;
+            const char* first;
+            const char* last;
+            bool admin;
+        };
+        static const UserKind users[] = {{"admin", "Campus", "Administrator", true}, {"scorekeeper", "Renée", "D'Angelo", false}};
+        for (const UserKind& u : users) {
+            CString password;
+            if (!NewPassword(password)) return Fail("desktop user", "no random password could be generated");
+            const bool ok = Atomically([&] {
+                CDesktopUsers table(&m_db);
+                CDesktopUser user;
+                user.SetUserName(u.name);
+                user.SetFirstName(u.first);
+                user.SetLastName(u.last);
+                user.SetPassword(password);
+                user.SetQuorbell(true);
+                const long id = table.Add(&user);
+                if (id <= 0) return Fail("desktop user", table.GetLastError());
+                CQBDesktopUserOptions options(&m_db);
+                CQBDesktopUserOption rights;
+                rights.SetDesktopUserID(id);
+                SetRights(rights, u.admin);
+                if (options.Add(&rights) <= 0) return Fail("desktop user rights", options.GetLastError());
+                return true;
+            });
+            if (!ok) return false;
+            m_report.logins.push_back({u.name, password});
+        }
+        return true;
+    }
+    static void SetRights(CQBDesktopUserOption& r, bool admin) {
+        // Every user keeps scores and rosters; the administrator may do all.
+        r.SetAddLeagueScore(true);
+        r.SetEditLeagueScore(true);
+        r.SetDeleteLeagueScore(true);
+        r.SetAddBracketScore(true);
+        r.SetEditBracketScore(true);
+        r.SetDeleteBracketScore(true);
+        r.SetLeaguePlay(true);
+        r.SetBracketPlay(true);
+        r.SetAddParticipant(true);
+        r.SetAddRoster(true);
+        r.SetViewCalendar(true);
+        r.SetChangePassword(true);
+        if (!admin) return;
+        for (auto setter : {&CQBDesktopUserOption::SetChange, &CQBDesktopUserOption::SetAddArea,
+                            &CQBDesktopUserOption::SetAddFacility, &CQBDesktopUserOption::SetAddSport,
+                            &CQBDesktopUserOption::SetAddTerm, &CQBDesktopUserOption::SetAddUser,
+                            &CQBDesktopUserOption::SetAdmin, &CQBDesktopUserOption::SetColorScheme,
+                            &CQBDesktopUserOption::SetDatabase, &CQBDesktopUserOption::SetDeleteArea,
+                            &CQBDesktopUserOption::SetDeleteFacility, &CQBDesktopUserOption::SetDeleteSport,
+                            &CQBDesktopUserOption::SetDeleteTerm, &CQBDesktopUserOption::SetDeleteUser,
+                            &CQBDesktopUserOption::SetEditArea, &CQBDesktopUserOption::SetEditFacility,
+                            &CQBDesktopUserOption::SetEditSport, &CQBDesktopUserOption::SetEditTerm,
+                            &CQBDesktopUserOption::SetEditUser, &CQBDesktopUserOption::SetFramesSetup,
+                            &CQBDesktopUserOption::SetMaintenance, &CQBDesktopUserOption::SetOptions,
+                            &CQBDesktopUserOption::SetSecurity, &CQBDesktopUserOption::SetWebSettings,
+                            &CQBDesktopUserOption::SetAddDivision, &CQBDesktopUserOption::SetDeleteDivision,
+                            &CQBDesktopUserOption::SetEditDivision, &CQBDesktopUserOption::SetAddBracket,
+                            &CQBDesktopUserOption::SetDeleteBracket, &CQBDesktopUserOption::SetEditBracket})
+            (r.*setter)(true);
+    }
+
+    // ---- sports
+    bool Sports() {
+        const int perSport = m_shape.divisions / m_shape.sports, extra = m_shape.divisions % m_shape.sports;
+        for (int s = 0; s < m_shape.sports; ++s) {
+            Progress("qbsample: sport %d of %d\n", s + 1, m_shape.sports);
+            SportRows sport;
+            sport.kind = &kSportKinds[s];
+            sport.term = m_terms[s % m_terms.size()];
+            sport.areas = m_areas[s % m_areas.size()];
+            if (!AddSport(sport)) return false;
+            if (s == 0) m_firstSport = sport.id;
+            const int divisions = perSport + (s < extra ? 1 : 0);
+            if (!Atomically([&] { return Setup(sport, divisions); })) return false;
+            if (!Season(sport)) return false;
+            if (!Atomically([&] { return Brackets(sport) && GamesOfTheDay(sport) && Holds(sport); })) return false;
+        }
+        return true;
+    }
+
+    // The sport row, and its statistics table with the definitions (the
+    // table and its columns before any transaction: MariaDB commits at DDL).
+    bool AddSport(SportRows& sport) {
+        CQBSports sports(&m_db);
+        CQBSport row;
+        row.SetTermID(sport.term);
+        row.SetSportName(sport.kind->name);
+        row.SetSportModel(sport.kind->name);
+        row.SetScoringModel(sport.kind->sets ? 1 : 0);
+        row.SetSportsmanship(true);
+        row.SetMinimumSportsmanship(2.5);
+        row.SetJerseyColor(true);
+        row.SetNoShowLimit(true);
+        row.SetNoShowCount(2);
+        row.SetParticipants(true);
+        row.SetStatistics(sport.kind->statistics);
+        row.SetDefaultHour(18);
+        row.SetShowRankings(true);
+        row.SetPrintRankings(true);
+        row.SetSortHeading1("Points");
+        row.SetSorting1(1);
+        row.SetLastAccessed(Day(2026, 8, 1));
+        row.SetLastWebCreation(Day(2026, 8, 1));
+        sport.id = sports.Add(&row);
+        if (sport.id <= 0) return Fail("sport", sports.GetLastError());
+        if (!sport.kind->statistics) return true;
+        sport.statisticsTable = StatisticsTableName(sport.id);
+        row.SetID(sport.id);
+        row.SetStatisticsTable(sport.statisticsTable);
+        if (!sports.Update(&row)) return Fail("sport", sports.GetLastError());
+        CQBStatistics statistics(&m_db);
+        if (!statistics.CreateStatisticsTable(sport.statisticsTable)) return Fail("statistics", statistics.GetLastError());
+        for (int i = 0; i < m_shape.columnStats; ++i) {
+            CQBStatistic definition;
+            definition.SetQBSportID(sport.id);
+            definition.SetStatName(kColumnStats[i][0]);
+            definition.SetColumnName(kColumnStats[i][1]);
+            definition.SetPrint(true);
+            if (statistics.Add(&definition) <= 0) return Fail("statistic", statistics.GetLastError());
+            if (!statistics.AddStatisticsColumn(kColumnStats[i][1], sport.statisticsTable))
+                return Fail("statistics column", statistics.GetLastError());
+        }
+        for (int i = 0; i < m_shape.computedStats; ++i) {
+            CQBStatistic definition;
+            definition.SetQBSportID(sport.id);
+            definition.SetStatName(kComputedStats[i][0]);
+            definition.SetFormula(kComputedStats[i][1]);
+            if (statistics.Add(&definition) <= 0) return Fail("statistic", statistics.GetLastError());
+        }
+        return true;
+    }
+
+    // Headings, rating categories, days of play, leagues, divisions with
+    // their teams, colours and rosters.
+    bool Setup(SportRows& sport, int nDivisions) {
+        CQBColumnHeaders headers(&m_db);
+        int index = 0;
+        for (const char* name : {"GP", "W", "L", "T", "Pts", "Win %", "Rating"}) {
+            CQBColumnHeader h;
+            h.SetQBSportID(sport.id);
+            h.SetHeaderName(name);
+            h.SetIndex(index++);
+            if (headers.Add(&h) <= 0) return Fail("column header", headers.GetLastError());
+        }
+        if (!RatingCategory(sport.id, "Offense", true, {{"0", "1", 1}, {"2", "3", 2}, {"4", "", 3}}) ||
+            !RatingCategory(sport.id, "Point Diff", false, {{"", "-1", 0}, {"0", "0", 1}, {"1", "", 2}}) ||
+            !RatingCategory(sport.id, "Sportsmanship", false, {{"0", "3.4", 0}, {"3.5", "5", 2}}))
+            return false;
+
+        // Two days of play, one date for each round of the season.
+        const int roundsPerSeason = m_shape.rounds * (m_shape.divisionSize - 1);
+        long dops[2];
+        CQBDayOfPlays days(&m_db);
+        CQBDOPDates dates(&m_db);
+        for (int d = 0; d < 2; ++d) {
+            CQBDayOfPlay day;
+            day.SetQBSportID(sport.id);
+            day.SetDOPName(d == 0 ? "Monday & Wednesday" : "Tuesday & Thursday");
+            day.SetGameSets(3);
+            const COleDateTime start = Day(2026, 9, 7 + d);
+            day.SetStartDate(start);
+            d == 0 ? (day.SetMonday(true), day.SetWednesday(true)) : (day.SetTuesday(true), day.SetThursday(true));
+            dops[d] = days.Add(&day);
+            if (dops[d] <= 0) return Fail("day of play", days.GetLastError());
+            for (int r = 0; r < roundsPerSeason; ++r) {
+                CQBDOPDate date;
+                date.SetQBDayOfPlayID(dops[d]);
+                const COleDateTime when = start + COleDateTimeSpan(7 * (r / 2) + 2 * (r % 2), 0, 0, 0);
+                date.SetDate(when);
+                date.SetIndex(r);
+                if (dates.Add(&date) <= 0) return Fail("day of play date", dates.GetLastError());
+                sport.dates[d].push_back(when);
+            }
+        }
+
+        // Leagues: three at the top, one with a sub-league.
+        CQBLeagues leagues(&m_db);
+        std::map<std::string, long> leagueIDs;
+        std::vector<long> playing;
+        for (const auto& names : kLeagueNames) {
+            CQBLeague league;
+            league.SetQBSportID(sport.id);
+            league.SetLeagueName(names[0]);
+            league.SetParentID(*names[1] ? leagueIDs[names[1]] : 0);
+            const long id = leagues.Add(&league);
+            if (id <= 0) return Fail("league", leagues.GetLastError());
+            leagueIDs[names[0]] = id;
+            playing.push_back(id);
+            if (!*names[1]) sport.topLeagues.push_back(id);
+        }
+
+        // Divisions, each made with its teams; the teams named and coloured.
+        CQBDivisions divisions(&m_db);
+        CQBTeams teams(&m_db);
+        CQBColors colors(&m_db);
+        const CStringArray& colorNames = CQBColors::BuiltInColorNames();
+        std::set<std::string> names;
+        for (int v = 0; v < nDivisions; ++v) {
+            CQBDivision division;
+            division.SetQBLeagueID(playing[v % playing.size()]);
+            division.SetQBDayOfPlayID(dops[v % 2]);
+            division.SetDivisionName(CString::Sprintf("%s %d", v % 2 ? "Tuesday" : "Monday", v / 2 + 1));
+            division.SetNumberOfTeams(m_shape.divisionSize);
+            division.SetGameSets(3);
+            division.SetGameLengthHour(1);
+            division.SetStartTime(Clock(18, 0));
+            division.SetEndTime(Clock(22, 0));
+            division.SetScheduled(true);
+            const long id = divisions.Add(&division);
+            if (id <= 0) return Fail("division", divisions.GetLastError());
+            if (teams.GetQBTeamsByQBDivisionID(id, "", "|s|team_number|e|", "") != m_shape.divisionSize)
+                return Fail("teams", teams.GetLastError());
+            std::vector<CQBTeam> rows;
+            for (int t = 0; t < teams.GetSize(); ++t) rows.push_back(*teams.GetAt(t));
+            for (CQBTeam& team : rows) {
+                CString name = m_random.Pick(kTeamWords);
+                for (int n = 2; !names.insert(name.str()).second; ++n)
+                    name = CString::Sprintf("%s %d", m_random.Pick(kTeamWords), n);
+                team.SetTeamName(name);
+                const long color = colors.GetOrAddQBColorID(colorNames.GetAt(m_random.Below(colorNames.GetSize())));
+                if (color <= 0) return Fail("colour", colors.GetLastError());
+                team.SetQBColorID(color);
+                if (!teams.Update(&team)) return Fail("team", teams.GetLastError());
+                sport.teams.push_back(team.GetID());
+                m_divisionTeams[id].push_back(team.GetID());
+            }
+            m_divisionDay[id] = v % 2;
+            m_sportDivisions[sport.id].push_back(id);
+        }
+
+        // Rosters: distinct participants on each team, the first its captain.
+        CQBRosters rosters(&m_db);
+        rosters.SetPreparedWrites(true);
+        for (long team : sport.teams) {
+            std::set<long> on;
+            while (static_cast<int>(on.size()) < m_shape.rosterSize) {
+                const long p = m_participants[m_random.Below(static_cast<int>(m_participants.size()))];
+                if (!on.insert(p).second) continue;
+                CQBRoster roster;
+                roster.SetQBTeamID(team);
+                roster.SetParticipantID(p);
+                roster.SetCaptain(on.size() == 1);
+                if (rosters.Add(&roster) <= 0) return Fail("roster", rosters.GetLastError());
+                sport.rosters[team].push_back(p);
+            }
+        }
+        return true;
+    }
+
+    struct Range {
+        const char* minimum;
+        const char* maximum;
+        int bonus;
+    };
+    bool RatingCategory(long sport, const char* name, bool offense, std::initializer_list<Range> ranges) {
+        CQBRankings rankings(&m_db);
+        CQBRanking row;
+        row.SetQBSportID(sport);
+        row.SetBreakdown(name);
+        row.SetOffense(offense);
+        const long id = rankings.Add(&row);
+        if (id <= 0) return Fail("rating category", rankings.GetLastError());
+        CQBRankingBreakdowns breakdowns(&m_db);
+        for (const Range& r : ranges) {
+            CQBRankingBreakdown range;
+            range.SetQBRankingID(id);
+            range.SetMinimum(r.minimum);
+            range.SetMaximum(r.maximum);
+            range.SetBonus(r.bonus);
+            if (breakdowns.Add(&range) <= 0) return Fail("rating range", breakdowns.GetLastError());
+        }
+        return true;
+    }
+
+    // ---- the league season
+
+    // A result drawn for a game: every kind the score entry knows.
+    void DrawResult(CQBGame& game, bool sets) {
+        const int roll = m_random.Below(100);
+        const double homeRating = 3.0 + 0.5 * m_random.Below(5), awayRating = 3.0 + 0.5 * m_random.Below(5);
+        game.SetHomeSportsmanship(homeRating);
+        game.SetAwaySportsmanship(awayRating);
+        const bool homeWins = m_random.Chance(55);
+        auto score = [&](int winner, int loser, const char* suffix) {
+            const int h = homeWins ? winner : loser, a = homeWins ? loser : winner;
+            game.SetHomeScore(h);
+            game.SetAwayScore(a);
+            game.SetResult(CString::Sprintf("%d-%d%s", h, a, suffix));
+        };
+        if (roll < 4) {  // rained out
+            game.SetHomeScore(0);
+            game.SetAwayScore(0);
+            game.SetResult("0-0 Rain Out/Cancelled");
+        } else if (roll < 9) {  // forfeit: the loser has no rating
+            score(1, 0, " F");
+            homeWins ? game.SetAwaySportsmanship(kQBNoSportsmanship) : game.SetHomeSportsmanship(kQBNoSportsmanship);
+        } else if (roll < 13) {  // no-show
+            score(1, 0, " NS");
+            homeWins ? game.SetAwaySportsmanship(kQBNoSportsmanship) : game.SetHomeSportsmanship(kQBNoSportsmanship);
+        } else if (roll < 15) {  // both sides forfeited or did not show
+            game.SetHomeScore(0);
+            game.SetAwayScore(0);
+            game.SetResult(roll == 13 ? "0-0 DF" : "0-0 DNS");
+            game.SetHomeSportsmanship(kQBNoSportsmanship);
+            game.SetAwaySportsmanship(kQBNoSportsmanship);
+        } else if (roll < 16) {
+            const int s = m_random.Below(4);
+            game.SetHomeScore(s);
+            game.SetAwayScore(s);
+            game.SetResult(CString::Sprintf("%d-%d Both Win", s, s));
+        } else if (!sets && roll < 24) {  // tie
+            const int s = m_random.Below(5);
+            game.SetHomeScore(s);
+            game.SetAwayScore(s);
+            game.SetResult(CString::Sprintf("%d-%d Tie", s, s));
+        } else if (sets) {  // best of three sets
+            const bool third = m_random.Chance(40);
+            game.SetNumberOfSets(third ? 3 : 2);
+            int set = 1;
+            auto play = [&](bool homeTakes) {
+                const int loser = 10 + m_random.Below(12);
+                game.SetHomeSet(set, homeTakes ? 25 : loser);
+                game.SetAwaySet(set, homeTakes ? loser : 25);
+                ++set;
+            };
+            if (third) play(!homeWins);
+            play(homeWins);
+            play(homeWins);
+            score(2, third ? 1 : 0, "");
+        } else {
+            const int loser = m_random.Below(6);
+            score(loser + 1 + m_random.Below(5), loser, "");
+        }
+    }
+
+    // The score entry's steps for one game, in one transaction: take back
+    // the result the game had, save the game as played, apply both sides
+    // (a rain-out counts for nobody), recalculate both teams.
+    bool EnterResult(CQBGames& games, CQBTeams& teams, CQBGame game) {
+        return Atomically([&] {
+            if (games.GetQBGameByID(game.GetID(), "", "") != 1) return Fail("game", games.GetLastError());
+            const CQBGame before = *games.GetAt(0);
+            if (before.GetPlayed() && !Apply(teams, before, true)) return false;
+            game.SetPlayed(true);
+            if (!games.Update(&game)) return Fail("game", games.GetLastError());
+            return Apply(teams, game, false) && Recalculate(teams, game);
+        });
+    }
+    bool Apply(CQBTeams& teams, const CQBGame& game, bool remove) {
+        if (game.GetResult().Find(kQBResultRainOut) >= 0) return true;
+        const bool homeLost = game.GetHomeScore() < game.GetAwayScore();
+        for (bool away : {false, true}) {
+            const long team = away ? game.GetAwayTeamID() : game.GetHomeTeamID();
+            if (team > 0 && !teams.ApplyQBGameToQBTeam(&game, away, away ? !homeLost : homeLost, remove))
+                return Fail("standings", teams.GetLastError());
+        }
+        return true;
+    }
+    bool Recalculate(CQBTeams& teams, const CQBGame& game) {
+        for (long team : {game.GetHomeTeamID(), game.GetAwayTeamID()})
+            if (team > 0 && !teams.RecalculateQBTeam(team)) return Fail("standings", teams.GetLastError());
+        return true;
+    }
+    bool Rank(const SportRows& sport) {
+        CQBLeagues leagues(&m_db);
+        for (long league : sport.topLeagues) {
+            if (leagues.GetQBLeagueByID(league, "", "") != 1) return Fail("league", leagues.GetLastError());
+            leagues.GetAt(0)->RankQBTeams(&m_db);
+        }
+        return true;
+    }
+
+    // Schedules every division round by round (each team plays each other
+    // team of its division once a round), then plays the dates in order,
+    // ranking the leagues after each date.
+    bool Season(SportRows& sport) {
+        struct Slot {
+            long id;
+            CQBGame game;
+        };
+        std::vector<std::vector<Slot>> byDate(sport.dates[0].size());
+        CQBGames games(&m_db);
+        CQBTeams teams(&m_db);
+        games.SetPreparedWrites(true);
+        teams.SetPreparedWrites(true);
+        const bool ok = Atomically([&] {
+            for (long division : m_sportDivisions[sport.id]) {
+                const std::vector<long>& t = m_divisionTeams[division];
+                const int n = static_cast<int>(t.size());
+                const int day = m_divisionDay[division];
+                // The circle method: team 0 stays, the others turn.
+                std::vector<int> order(n);
+                for (int i = 0; i < n; ++i) order[i] = i;
+                int date = 0;
+                for (int round = 0; round < m_shape.rounds; ++round)
+                    for (int r = 0; r < n - 1; ++r, ++date) {
+                        for (int g = 0; g < n / 2; ++g) {
+                            long home = t[order[g]], away = t[order[n - 1 - g]];
+                            if ((round + r) % 2) std::swap(home, away);
+                            CQBGame game;
+                            game.SetQBLeagueID(-1);
+                            game.SetGameSet(1);
+                            game.SetGameNumber(g + 1);
+                            game.SetMatchUp(CString::Sprintf("%d-%d", order[g] + 1, order[n - 1 - g] + 1));
+                            game.SetHomeTeamID(home);
+                            game.SetAwayTeamID(away);
+                            game.SetGameTime(sport.dates[day][date]);
+                            game.SetStartTime(Clock(18 + g, 0));
+                            game.SetEndTime(Clock(19 + g, 0));
+                            game.SetPlayingAreaID(sport.areas[division % sport.areas.size()]);
+                            game.SetAddedBy("Q");
+                            game.SetHomeSportsmanship(kQBNoSportsmanship);
+                            game.SetAwaySportsmanship(kQBNoSportsmanship);
+                            const long id = games.Add(&game);
+                            if (id <= 0) return Fail("game", games.GetLastError());
+                            game.SetID(id);
+                            byDate[date].push_back({id, game});
+                        }
+                        std::rotate(order.begin() + 1, order.end() - 1, order.end());
+                    }
+            }
+            return true;
+        });
+        if (!ok) return false;
+        CSportStatistics statistics(sport.statisticsTable, &m_db);
+        for (auto& date : byDate) {
+            for (Slot& slot : date) {
+                // Now and then a result is entered wrongly first and then
+                // corrected: the correction takes the first one back.
+                if (m_random.Chance(5)) {
+                    CQBGame wrong = slot.game;
+                    DrawResult(wrong, sport.kind->sets);
+                    if (!EnterResult(games, teams, wrong)) return false;
+                }
+                DrawResult(slot.game, sport.kind->sets);
+                if (!EnterResult(games, teams, slot.game)) return false;
+                m_playedGames[sport.id].push_back(slot.game);
+            }
+            if (!Atomically([&] { return Rank(sport) && PlayerStatistics(sport, statistics, date); })) return false;
+        }
+        return true;
+    }
+
+    // Player statistics of the games of a date: three players of each side
+    // of every game played out.
+    template <class Slots>
+    bool PlayerStatistics(SportRows& sport, CSportStatistics& statistics, const Slots& date) {
+        if (!sport.kind->statistics) return true;
+        for (const auto& slot : date) {
+            const CQBGame& game = slot.game;
+            const CString result = game.GetResult();
+            if (result.Find(kQBResultRainOut) >= 0 || result.Find("F") >= 0 || result.Find("S") >= 0) continue;
+            for (long team : {game.GetHomeTeamID(), game.GetAwayTeamID()}) {
+                const std::vector<long>& players = sport.rosters[team];
+                for (int p = 0; p < 3 && p < static_cast<int>(players.size()); ++p) {
+                    CSportStatistic row;
+                    row.SetQBTeamID(team);
+                    row.SetParticipantID(players[p]);
+                    row.SetQBGameID(slot.id);
+                    row.SetQBSportID(sport.id);
+                    for (int c = 0; c < m_shape.columnStats; ++c) row.SetValue(kColumnStats[c][1], m_random.Below(6));
+                    if (!statistics.Add(&row)) return Fail("player statistics", statistics.GetLastError());
+                }
+            }
+        }
+        return true;
+    }
+
+    // ---- brackets: a single and a double elimination of eight, seeded by
+    // the sport's ratings, played through to a champion.
+    struct BracketGameSpec {
+        const char* label;
+        const char* round;
+        int topSeed, bottomSeed;  // seeded slots (0: fed)
+        const char* topHolder;
+        const char* bottomHolder;
+        const char* topFrom;  // "W1" winner / "L1" loser of that label ("WW1" of the winners side)
+        const char* bottomFrom;
+    };
+    bool Brackets(SportRows& sport) {
+        CQBTeams ranked(&m_db);
+        if (ranked.GetQBTeamsByQBSportID(sport.id, "", "t.|s|rating_average|e| DESC, t.|s|id|e|", "") < 8)
+            return Fail("bracket", "fewer than eight teams: " + ranked.GetLastError());
+        std::vector<long> seeds;
+        for (int i = 0; i < 8; ++i) seeds.push_back(ranked.GetAt(i)->GetID());
+        COleDateTime when = sport.dates[0].back() + COleDateTimeSpan(7, 0, 0, 0);
+        return Single(sport, seeds, when) && Double(sport, seeds, when + COleDateTimeSpan(14, 0, 0, 0));
+    }
+    long AddBracket(long sport, const char* name, const char* abbreviation, bool dbl) {
+        CQBBrackets brackets(&m_db);
+        CQBBracket b;
+        b.SetQBSportID(sport);
+        b.SetBracketName(name);
+        b.SetBracketAbbreviation(abbreviation);
+        b.SetNumberOfTeams(8);
+        b.SetDoubleElimination(dbl);
+        const long id = brackets.Add(&b);
+        if (id <= 0) Fail("bracket", brackets.GetLastError());
+        return id;
+    }
+    struct Slot {
+        long team = -1;
+        int seed = 0;
+        CString holder;
+        long from = 0;
+    };
+    long AddBracketGame(long bracket, const char* label, const char* round, const Slot& top, const Slot& bottom,
+                        const COleDateTime& when, long area) {
+        CQBGames games(&m_db);
+        CQBGame g;
+        g.SetPlayoff(true);
+        g.SetQBBracketID(bracket);
+        g.SetMatchUp(label);
+        g.SetPlayoffRoundName(round);
+        g.SetHomeHigh(true);
+        g.SetAddedBy("Q");
+        g.SetGameSet(1);
+        g.SetGameNumber(1);
+        g.SetGameTime(when);
+        g.SetStartTime(Clock(18, 0));
+        g.SetEndTime(Clock(19, 0));
+        g.SetPlayingAreaID(area);
+        g.SetHomeTeamID(top.team);
+        g.SetHomeSeed(top.seed ? CString::Sprintf("%d", top.seed) : CString());
+        g.SetPlayoffHomeTeamName(top.holder);
+        g.SetPlayoffTopTeamFrom(top.from);
+        g.SetAwayTeamID(bottom.team);
+        g.SetAwaySeed(bottom.seed ? CString::Sprintf("%d", bottom.seed) : CString());
+        g.SetPlayoffAwayTeamName(bottom.holder);
+        g.SetPlayoffBottomTeamFrom(bottom.from);
+        g.SetHomeSportsmanship(kQBNoSportsmanship);
+        g.SetAwaySportsmanship(kQBNoSportsmanship);
+        const long id = games.Add(&g);
+        if (id <= 0) Fail("bracket game", games.GetLastError());
+        return id;
+    }
+    Slot Seed(const std::vector<long>& seeds, int n) { return {seeds[n - 1], n, CString(), 0}; }
+    static Slot Fed(const char* holder, long from) { return {-1, 0, holder, from}; }
+
+    // Plays a bracket game as the score entry does: the result with the
+    // standings, then the loser and the winner advanced, then the second
+    // championship game decided. The better seed wins, unless an upset.
+    bool PlayBracketGame(long bracket, long id, long& winner) {
+        CQBGames games(&m_db);
+        CQBTeams teams(&m_db);
+        if (games.GetQBGameByID(id, "", "") != 1) return Fail("bracket game", games.GetLastError());
+        CQBGame game = *games.GetAt(0);
+        if (game.GetHomeTeamID() <= 0 || game.GetAwayTeamID() <= 0)
+            return Fail("bracket game", "game " + game.GetMatchUp() + " has no two teams");
+        const bool upset = m_random.Chance(25);
+        const bool homeWins = (std::atol(game.GetHomeSeed()) < std::atol(game.GetAwaySeed())) != upset;
+        const int loserScore = m_random.Below(4);
+        const int winnerScore = loserScore + 1 + m_random.Below(3);
+        game.SetHomeScore(homeWins ? winnerScore : loserScore);
+        game.SetAwayScore(homeWins ? loserScore : winnerScore);
+        game.SetResult(CString::Sprintf("%d-%d", game.GetHomeScore(), game.GetAwayScore()));
+        game.SetHomeSportsmanship(4.0);
+        game.SetAwaySportsmanship(4.0);
+        game.SetPlayed(true);
+        if (!games.Update(&game)) return Fail("bracket game", games.GetLastError());
+        if (!Apply(teams, game, false) || !Recalculate(teams, game)) return false;
+        winner = homeWins ? game.GetHomeTeamID() : game.GetAwayTeamID();
+        const long loser = homeWins ? game.GetAwayTeamID() : game.GetHomeTeamID();
+        const CString winnerSeed = homeWins ? game.GetHomeSeed() : game.GetAwaySeed();
+        const CString loserSeed = homeWins ? game.GetAwaySeed() : game.GetHomeSeed();
+        if (!games.AdvancePlayoffTeam(id, false, loser, teams.GetTeamNameByID(loser), loserSeed, bracket) ||
+            !games.AdvancePlayoffTeam(id, true, winner, teams.GetTeamNameByID(winner), winnerSeed, bracket))
+            return Fail("advance", games.GetLastError());
+        if (game.GetPlayoffRoundName() == "Championship" &&
+            !games.UpdateSecondChampionshipGame(bracket, winner == game.GetHomeTeamID()))
+            return Fail("second championship game", games.GetLastError());
+        return true;
+    }
+
+    bool Single(SportRows& sport, const std::vector<long>& s, const COleDateTime& when) {
+        const long b = AddBracket(sport.id, "Champions Cup", "CC", false);
+        if (b <= 0) return false;
+        const long area = sport.areas[0];
+        const long q1 = AddBracketGame(b, "G1", "Quarterfinals", Seed(s, 1), Seed(s, 8), when, area);
+        const long q2 = AddBracketGame(b, "G2", "Quarterfinals", Seed(s, 4), Seed(s, 5), when, area);
+        const long q3 = AddBracketGame(b, "G3", "Quarterfinals", Seed(s, 2), Seed(s, 7), when, area);
+        const long q4 = AddBracketGame(b, "G4", "Quarterfinals", Seed(s, 3), Seed(s, 6), when, area);
+        const COleDateTime later = when + COleDateTimeSpan(2, 0, 0, 0), last = when + COleDateTimeSpan(4, 0, 0, 0);
+        const long s1 = AddBracketGame(b, "G5", "Semifinals", Fed("Winner G1", q1), Fed("Winner G2", q2), later, area);
+        const long s2 = AddBracketGame(b, "G6", "Semifinals", Fed("Winner G3", q3), Fed("Winner G4", q4), later, area);
+        const long f = AddBracketGame(b, "G7", "Championship", Fed("Winner G5", s1), Fed("Winner G6", s2), last, area);
+        for (long id : {q1, q2, q3, q4, s1, s2, f})
+            if (id <= 0) return false;
+        long winner = -1;
+        for (long id : {q1, q2, q3, q4, s1, s2, f})
+            if (!PlayBracketGame(b, id, winner)) return false;
+        m_champions.push_back(winner);
+        return true;
+    }
+
+    bool Double(SportRows& sport, const std::vector<long>& s, const COleDateTime& when) {
+        const long w = AddBracket(sport.id, "Open Playoffs", "OP", true), l = w + 1;
+        if (w <= 0) return false;
+        CQBBrackets brackets(&m_db);
+        if (brackets.GetBracketAbbreviationByID(l) != "OPL") return Fail("bracket", "no losers side after the winners side");
+        const long a = sport.areas[1 % sport.areas.size()];
+        auto day = [&](int n) { return when + COleDateTimeSpan(n, 0, 0, 0); };
+        const long w1 = AddBracketGame(w, "G1", "Quarterfinals", Seed(s, 1), Seed(s, 8), day(0), a);
+        const long w2 = AddBracketGame(w, "G2", "Quarterfinals", Seed(s, 4), Seed(s, 5), day(0), a);
+        const long w3 = AddBracketGame(w, "G3", "Quarterfinals", Seed(s, 2), Seed(s, 7), day(0), a);
+        const long w4 = AddBracketGame(w, "G4", "Quarterfinals", Seed(s, 3), Seed(s, 6), day(0), a);
+        const long w5 = AddBracketGame(w, "G5", "Semifinals", Fed("Winner G1", w1), Fed("Winner G2", w2), day(2), a);
+        const long w6 = AddBracketGame(w, "G6", "Semifinals", Fed("Winner G3", w3), Fed("Winner G4", w4), day(2), a);
+        const long w7 = AddBracketGame(w, "G7", "Finals", Fed("Winner G5", w5), Fed("Winner G6", w6), day(4), a);
+        const long w8 = AddBracketGame(w, "G8", "Championship", Fed("Winner G7", w7), Fed("OPL::Champion", 0), day(6), a);
+        const long w9 = AddBracketGame(w, "G9", "Championship(2)", Fed("Winner G8", w8), Fed("Loser G8", -w8), day(7), a);
+        const long l1 = AddBracketGame(l, "G1", "Round 1", Fed("Loser OPW::G1", -w1), Fed("Loser OPW::G2", -w2), day(1), a);
+        const long l2 = AddBracketGame(l, "G2", "Round 1", Fed("Loser OPW::G3", -w3), Fed("Loser OPW::G4", -w4), day(1), a);
+        const long l3 = AddBracketGame(l, "G3", "Round 2", Fed("Winner G1", l1), Fed("Loser OPW::G6", -w6), day(3), a);
+        const long l4 = AddBracketGame(l, "G4", "Round 2", Fed("Winner G2", l2), Fed("Loser OPW::G5", -w5), day(3), a);
+        const long l5 = AddBracketGame(l, "G5", "Round 3", Fed("Winner G3", l3), Fed("Winner G4", l4), day(4), a);
+        const long l6 = AddBracketGame(l, "G6", "Round 4", Fed("Winner G5", l5), Fed("Loser OPW::G7", -w7), day(5), a);
+        for (long id : {w1, w2, w3, w4, w5, w6, w7, w8, w9, l1, l2, l3, l4, l5, l6})
+            if (id <= 0) return false;
+        CQBGames games(&m_db);
+        games.UpdateChampionLinks("OPL", l6);
+        if (!games.GetLastError().IsEmpty()) return Fail("champion links", games.GetLastError());
+        long winner = -1;
+        const std::pair<long, long> order[] = {{w, w1}, {w, w2}, {w, w3}, {w, w4}, {l, l1}, {l, l2}, {w, w5},
+                                               {w, w6}, {l, l3}, {l, l4}, {l, l5}, {w, w7}, {l, l6}, {w, w8}};
+        for (const auto& [bracket, id] : order)
+            if (!PlayBracketGame(bracket, id, winner)) return false;
+        // The second championship game is played when the losers side's
+        // champion won the first.
+        if (games.GetQBGameByID(w9, "", "") != 1) return Fail("bracket game", games.GetLastError());
+        if (games.GetAt(0)->GetResult() != kQBResultRemoved && !PlayBracketGame(w, w9, winner)) return false;
+        m_champions.push_back(winner);
+        return true;
+    }
+
+    // ---- games of the day: the first game of the first three dates, the
+    // first of them shown on every sport's page.
+    bool GamesOfTheDay(const SportRows& sport) {
+        CQBGameOfTheDays table(&m_db);
+        const std::vector<CQBGame>& played = m_playedGames[sport.id];
+        const size_t step = std::max<size_t>(1, played.size() / 3);
+        for (size_t i = 0, n = 0; i < played.size() && n < 3; i += step, ++n) {
+            CQBGameOfTheDay row;
+            row.SetQBSportID(sport.id);
+            row.SetGameDate(played[i].GetGameTime());
+            row.SetQBGameID(played[i].GetID());
+            row.SetGlobal(n == 0 && sport.id == m_firstSport);
+            row.SetHeader("Game of the Day");
+            row.SetComments(CString::Sprintf("%s: a game to watch", sport.kind->name));
+            if (table.Add(&row) <= 0) return Fail("game of the day", table.GetLastError());
+        }
+        return true;
+    }
+
+    // ---- holds: a few players of the sport held for two games.
+    bool Holds(const SportRows& sport) {
+        CHolds holds(&m_db);
+        for (size_t t = 0; t < sport.teams.size(); t += 5) {
+            const long team = sport.teams[t];
+            CHold hold;
+            hold.SetActive(true);
+            hold.SetParticipantID(sport.rosters.at(team).back());
+            hold.SetOption1(CString::Sprintf("%ld", sport.term));
+            hold.SetOption2(CString::Sprintf("%ld", sport.id));
+            hold.SetOption3(t % 2 ? CString::Sprintf("%ld", team) : CString());
+            hold.SetDuration(VK_HOLD_COUNT);
+            hold.SetTotalCount(2);
+            hold.SetCountLeft(1 + m_random.Below(2));
+            hold.SetStartDate(Day(2026, 10, 1));
+            hold.SetEndDate(Day(2026, 10, 1));
+            hold.SetDescription("Unsportsmanlike conduct & ejection");
+            hold.SetAddedBy("Q");
+            if (holds.Add(&hold) <= 0) return Fail("hold", holds.GetLastError());
+        }
+        return true;
+    }
+
+    CDatabase& m_db;
+    const int m_kind;
+    const VkSampleOptions m_options;
+    const Shape m_shape;
+    CSampleRandom m_random;
+    VkSampleReport& m_report;
+    CString m_error;
+    std::vector<long> m_terms, m_categories, m_participants, m_champions;
+    std::vector<std::vector<long>> m_areas;
+    std::map<long, std::vector<long>> m_divisionTeams, m_sportDivisions;
+    std::map<long, int> m_divisionDay;
+    std::map<long, std::vector<CQBGame>> m_playedGames;
+    long m_firstSport = -1;
+};
+
+bool CountRows(CVkStatementRunner& runner, const CString& table, long& count) {
+    count = -1;
+    return runner.ReadFirstField(CString::Sprintf("SELECT COUNT(*) AS n FROM |s|%s|e|", table.GetString()), "n",
+                                 [&](const CDynamicField& f) { count = f.AsLong(); }) &&
+           count >= 0;
+}
+
+}  // namespace
+
+bool VkParseSampleSize(const char* text, VkSampleSize& size) {
+    const CString t = text;
+    if (t == "tiny") size = VkSampleSize::Tiny;
+    else if (t == "small") size = VkSampleSize::Small;
+    else if (t == "large") size = VkSampleSize::Large;
+    else return false;
+    return true;
+}
+
+bool VkIsCampusEmpty(CDatabase& db, int nDatabaseType, bool& bEmpty, CString& strError) {
+    CVkStatementRunner runner(&db, nDatabaseType);
+    bEmpty = true;
+    for (const char* table : {"terms", "qb_sports", "participants", "desktop_users"}) {
+        long n = -1;
+        if (!CountRows(runner, table, n)) {
+            strError = CString::Sprintf("cannot read table %s (are the tables created?): ", table) + runner.GetLastError();
+            return false;
+        }
+        if (n > 0) bEmpty = false;
+    }
+    return true;
+}
+
+bool VkCountCampusRows(CDatabase& db, int nDatabaseType, std::map<std::string, long>& counts, CString& strError) {
+    CVkStatementRunner runner(&db, nDatabaseType);
+    counts.clear();
+    for (const char* table : kCampusTables) {
+        long n = -1;
+        if (!CountRows(runner, table, n)) {
+            strError = CString::Sprintf("cannot count table %s: ", table) + runner.GetLastError();
+            return false;
+        }
+        counts[table] = n;
+    }
+    CQBSports sports(&db);
+    if (sports.Select("id, statistics_table", "", "|s|id|e|") < 0) {
+        strError = sports.GetLastError();
+        return false;
+    }
+    long statistics = 0;
+    for (int i = 0; i < sports.GetSize(); ++i) {
+        const CString table = sports.GetAt(i)->GetStatisticsTable();
+        if (table.IsEmpty() || !IsStatisticsTableName(table)) continue;
+        long n = -1;
+        if (!CountRows(runner, table, n)) {
+            strError = "cannot count " + table + ": " + runner.GetLastError();
+            return false;
+        }
+        statistics += n;
+    }
+    counts["sport statistics rows"] = statistics;
+    return true;
+}
+
+bool VkBuildSampleCampus(CDatabase& db, int nDatabaseType, const VkSampleOptions& options, VkSampleReport& report,
+                         CString& strError) {
+    report = VkSampleReport();
+    if (nDatabaseType != VK_DB_SQLITE && nDatabaseType != VK_DB_MYSQL) {
+        strError = "the sample campus is built on a database of kind 3 (SQLite) or 1 (MySQL/MariaDB)";
+        return false;
+    }
+    bool empty = false;
+    if (!VkIsCampusEmpty(db, nDatabaseType, empty, strError)) return false;
+    if (!empty) {
+        strError = "the database already holds a campus (terms, sports, participants or users); the sample fills an "
+                   "empty database only";
+        return false;
+    }
+    CCampusBuilder builder(db, nDatabaseType, options, report);
+    if (!builder.Build()) {
+        strError = builder.Error();
+        return false;
+    }
+    if (!VkCountCampusRows(db, nDatabaseType, report.counts, strError)) return false;
+    std::vector<VkOrphan> orphans;
+    if (!VkFindOrphans(db, nDatabaseType, orphans, strError)) return false;
+    for (const VkOrphan& orphan : orphans) report.orphans.push_back(VkOrphanText(orphan));
+    return true;
+}

@@ -1,0 +1,53 @@
+// The sample campus: a realistic, fully played campus written into an empty
+// main database through the table classes and their operations. The same
+// seed and size give the same campus (the generated passwords aside).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CString.h"
+
+class CDatabase;
+
+enum class VkSampleSize { Tiny, Small, Large };
+
+struct VkSampleOptions {
+    VkSampleSize size = VkSampleSize::Small;
+    unsigned long seed = 1;
+    // Progress lines ("sport 3 of 8") on standard error.
+    bool progress = false;
+};
+
+struct VkSampleLogin {
+    CString user;
+    CString password;  // in clear once, for the program to print; stored only as a hash
+};
+
+struct VkSampleReport {
+    std::vector<VkSampleLogin> logins;
+    // Rows per table after the build (statistics tables summed as
+    // "sport statistics rows").
+    std::map<std::string, long> counts;
+    // Lines of the consistency check: a row that names a missing row.
+    std::vector<CString> orphans;
+};
+
+// "tiny", "small" or "large"; false for anything else.
+bool VkParseSampleSize(const char* text, VkSampleSize& size);
+
+// Builds the campus on an open connection to an empty database of kind 3
+// or 1, whose tables exist; the table classes must be configured for the
+// same data source and kind (vkdb.ini or CVkUFunctions::UseDatabase).
+// Refuses a database that already holds a campus. Ends with the
+// consistency check. False with strError when something could not be
+// written or the check could not run; orphans found are in the report.
+bool VkBuildSampleCampus(CDatabase& db, int nDatabaseType, const VkSampleOptions& options, VkSampleReport& report,
+                         CString& strError);
+
+// True when the database holds no term, sport, participant or desktop user.
+bool VkIsCampusEmpty(CDatabase& db, int nDatabaseType, bool& bEmpty, CString& strError);
+
+// Rows per table of the sample's tables (the report's counts).
+bool VkCountCampusRows(CDatabase& db, int nDatabaseType, std::map<std::string, long>& counts, CString& strError);
