@@ -91,8 +91,21 @@ CString CDataTemplates::UniquenessErrors(const CDataTemplate& row, bool bUpdate)
     return bUpdate ? "Data template names must be unique.\r\n" : "Data template name must be unique.\r\n";
 }
 
-bool CDataTemplates::DeleteDependents(long lID) {
-    return Execute(CString::Sprintf("DELETE FROM |s|data_participant_templates|e| WHERE |s|data_template_id|e| = %ld", lID));
+int CDataTemplates::GetDataTemplatesCreatedByQB(CString strColumns, CString strOrder) {
+    return Select(strColumns, "|s|created_by|e| = 'Q'", strOrder);
+}
+
+bool CDataTemplates::Delete(long lID) {
+    if (lID <= 0) {
+        m_strLastError = "No data template to delete.";
+        return false;
+    }
+    // The layout first: no layout row is ever left without its template.
+    return RunAtomically([&] {
+        return Execute(CString::Sprintf("DELETE FROM |s|data_participant_templates|e| WHERE |s|data_template_id|e| = %ld",
+                                        lID)) &&
+               Execute(CString::Sprintf("DELETE FROM |s|data_templates|e| WHERE |s|id|e| = %ld", lID));
+    });
 }
 
 // ------------------------------------------------ CDataParticipantTemplates

@@ -122,13 +122,16 @@ public:
     int SelectByID(long lID, CString strColumns, CString strOrder);
     // The template of exactly that name (the name is a quoted literal).
     int SelectByName(CString strName, CString strColumns);
+    // The templates this product created (created_by 'Q').
+    int GetDataTemplatesCreatedByQB(CString strColumns, CString strOrder);
+    // Deletes the template's layout rows, then the template, in one
+    // transaction (the caller's, when one is open on the connection).
+    bool Delete(long lID);
 
 protected:
     const char* TableName() const override { return "data_templates"; }
     const char* Noun() const override { return "data template"; }
     CString UniquenessErrors(const CDataTemplate& row, bool bUpdate) override;
-    // A template's layout goes with it.
-    bool DeleteDependents(long lID) override;
 };
 
 // Read only: the template editor writes the layout rows.

@@ -1,6 +1,7 @@
 #include "DesktopUsers.h"
 
 #include "PasswordHash.h"
+#include "QBDesktopUserOptions.h"
 
 const CVkColumns<CDesktopUser>& CDesktopUser::Columns() {
     static const CVkColumns<CDesktopUser> columns = {
@@ -76,4 +77,76 @@ CString CDesktopUsers::UniquenessErrors(const CDesktopUser& row, bool bUpdate) {
 
 bool CDesktopUsers::DeleteDependents(long lID) {
     return Execute(CString::Sprintf("DELETE FROM |s|qb_desktop_user_options|e| WHERE |s|desktop_user_id|e| = %ld", lID));
+}
+
+CString CDesktopUsers::RemainingAdminErrors(const CString& strOthers, bool bAdmin, bool bEditUser) {
+    CQBDesktopUserOptions rights(m_pDatabase);
+    CString errors;
+    const struct {
+        const char* column;
+        bool self;
+        const char* line;
+    } rules[] = {{"admin", bAdmin, "At least one admin must exist.\n"},
+                 {"edit_user", bEditUser, "At least one admin must exist that can edit users.\n"}};
+    for (const auto& rule : rules) {
+        if (rule.self) continue;
+        const long n = rights.Count(CString::Sprintf("|s|%s|e| = 1 AND %s", rule.column, strOthers));
+        // A count that could not be made must not let the change through.
+        if (n < 0) return rights.GetLastError();
+        if (n == 0) errors += rule.line;
+    }
+    return errors;
+}
+
+long CDesktopUsers::AddWithOptions(CDesktopUser* pUser, CQBDesktopUserOption* pOptions) {
+    m_strLastError = pUser->Validate();
+    if (m_strLastError.IsEmpty()) m_strLastError = pOptions->Validate();
+    if (!m_strLastError.IsEmpty()) return -1;
+    long lNewID = -1;
+    const bool ok = RunAtomically([&] {
+        lNewID = Add(pUser);
+        if (lNewID <= 0) return false;
+        pOptions->SetDesktopUserID(lNewID);
+        CQBDesktopUserOptions rights(m_pDatabase);
+        if (rights.Add(pOptions) > 0) return true;
+        m_strLastError = rights.GetLastError();
+        return false;
+    });
+    return ok ? lNewID : -1;
+}
+
+bool CDesktopUsers::UpdateWithOptions(CDesktopUser* pUser, CQBDesktopUserOption* pOptions) {
+    m_strLastError = pUser->Validate();
+    if (m_strLastError.IsEmpty()) m_strLastError = pOptions->Validate();
+    if (!m_strLastError.IsEmpty()) return false;
+    return RunAtomically([&] {
+        // Checks first, inside the transaction that then writes both rows.
+        m_strLastError = CheckRow(*pUser, true);
+        if (!m_strLastError.IsEmpty()) return false;
+        m_strLastError =
+            RemainingAdminErrors(CString::Sprintf("|s|id|e| <> %ld", pOptions->GetID()), pOptions->GetAdmin(),
+                                 pOptions->GetEditUser());
+        if (!m_strLastError.IsEmpty()) return false;
+        if (!UpdateRow(*pUser)) return false;
+        CQBDesktopUserOptions rights(m_pDatabase);
+        if (rights.Update(pOptions)) return true;
+        m_strLastError = rights.GetLastError();
+        return false;
+    });
+}
+
+bool CDesktopUsers::DeleteWithChecks(long lID) {
+    return RunAtomically([&] {
+        CQBDesktopUserOptions rights(m_pDatabase);
+        if (lID <= 0 || rights.GetQBDesktopUserOptionByDesktopUserID(lID, "id", "") <= 0) {
+            m_strLastError = "Quorbell options not found for user id.";
+            return false;
+        }
+        // Every rights row of the user goes with it, so none of them counts.
+        m_strLastError = RemainingAdminErrors(
+            CString::Sprintf("|s|id|e| <> %ld AND |s|desktop_user_id|e| <> %ld", rights.GetAt(0)->GetID(), lID), false,
+            false);
+        if (!m_strLastError.IsEmpty()) return false;
+        return Delete(lID);
+    });
 }

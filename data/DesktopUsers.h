@@ -9,6 +9,8 @@
 
 #include "VkTable.h"
 
+class CQBDesktopUserOption;
+
 class CDesktopUser : public CObject {
     VK_COLUMN(long, id, ID, -1)
     VK_COLUMN(CString, user_name, UserName, "")
@@ -47,9 +49,36 @@ public:
     // allows and none is open, and rolls it back when the write fails.
     bool Update(CDesktopUser* pRow);
 
+    // The administration program's saves of a user together with the user's
+    // rights row. Each checks everything first (both rows' validation, the
+    // user name's uniqueness, the rules below) and then writes both rows in
+    // one transaction, so that a user never exists without rights and a
+    // refused save writes nothing.
+    //
+    // At least one rights row must always grant admin, and at least one
+    // edit_user: a change or deletion that would leave none is refused with
+    // "At least one admin must exist.\n" and/or "At least one admin must
+    // exist that can edit users.\n". A count that fails refuses too.
+
+    // The new user's id (also written into the rights row's
+    // desktop_user_id), or -1.
+    long AddWithOptions(CDesktopUser* pUser, CQBDesktopUserOption* pOptions);
+    bool UpdateWithOptions(CDesktopUser* pUser, CQBDesktopUserOption* pOptions);
+    // Deletes the user and every rights row of the user. The user's own
+    // flags play no part in the rules: only the rights of the other users
+    // count.
+    bool DeleteWithChecks(long lID);
+
 protected:
     const char* TableName() const override { return "desktop_users"; }
     const char* Noun() const override { return "desktop user"; }
     CString UniquenessErrors(const CDesktopUser& row, bool bUpdate) override;
     bool DeleteDependents(long lID) override;
+
+private:
+    // The lines of the two rules when the rights rows matching the filter
+    // (those that remain after the change) grant neither admin nor
+    // edit_user; bAdmin/bEditUser are what the changed row itself still
+    // grants. A failed count gives its database text.
+    CString RemainingAdminErrors(const CString& strOthers, bool bAdmin, bool bEditUser);
 };

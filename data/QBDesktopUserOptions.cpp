@@ -112,3 +112,13 @@ bool CQBDesktopUserOptions::Delete(long lID) {
     if (lID <= 0) return CVkTable::Delete(lID);
     return OnConnection(false, [&] { return CVkTable::Delete(lID); });
 }
+
+long CQBDesktopUserOptions::Count(CString strFilter) {
+    CString sql = "SELECT COUNT(|s|id|e|) AS |s|totalCount|e| FROM |s|qb_desktop_user_options|e|";
+    if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;
+    return OnConnection(-1L, [&] {
+        long n = 0;
+        if (!ReadFirstField(sql, "totalCount", [&](const CDynamicField& f) { n = f.AsLong(); })) return -1L;
+        return n;
+    });
+}

@@ -98,6 +98,9 @@ public:
     // transaction of its own when the connection allows and none is open.
     bool Update(CQBDesktopUserOption* pRow);
     bool Delete(long lID);
+    // The number of rights rows that match the filter (empty: every row),
+    // or -1 on a database error.
+    long Count(CString strFilter);
 
 protected:
     const char* TableName() const override { return "qb_desktop_user_options"; }

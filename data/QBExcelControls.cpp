@@ -33,3 +33,51 @@ const CVkColumns<CQBExcelControl>& CQBExcelControl::Columns() {
 int CQBExcelControls::GetQBExcelControlByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
 }
+
+CString CQBExcelControl::Validate() const {
+    CString errors;
+    if (control_name.IsEmpty()) errors += "Enter a control name.\r\n";
+    if (control_type < 0 || control_type > 1) errors += "Control type not specified.\r\n";
+    if (file_name.IsEmpty()) errors += "Select a file name.\r\n";
+    // The workbook is opened in the folder of its kind: a folder in the
+    // name would lead anywhere.
+    else if (file_name.FindOneOf("/\\") >= 0 || file_name == "." || file_name == "..")
+        errors += "The file name must not name a folder.\r\n";
+    return errors;
+}
+
+int CQBExcelControls::GetGameSheets(CString strColumns, CString strOrder) {
+    return Select(strColumns, "|s|control_type|e| = 0", strOrder);
+}
+
+int CQBExcelControls::GetScoreCards(CString strColumns, CString strOrder) {
+    return Select(strColumns, "|s|control_type|e| = 1", strOrder);
+}
+
+CString CQBExcelControls::UniquenessErrors(const CQBExcelControl& row, bool bUpdate) {
+    CString filter = "|s|control_name|e| = " + Quote(row.GetControlName());
+    if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.GetID());
+    return Exists(filter) ? "Control name must be unique.\r\n" : "";
+}
+
+bool CQBExcelControls::Update(CQBExcelControl* pRow) {
+    m_strLastError = pRow->Validate();
+    if (pRow->GetID() <= 0) m_strLastError += "Invalid qb_excel_control_id.\r\n";
+    m_strLastError += RunUniquenessTest(*pRow, true);
+    if (!m_strLastError.IsEmpty()) return false;
+    return UpdateRow(*pRow);
+}
+
+bool CQBExcelControls::Delete(long lID) {
+    if (lID <= 0) {
+        m_strLastError = "No control to delete.";
+        return false;
+    }
+    return RunAtomically([&] {
+        for (const char* column : {"gamesheet_control_id", "scorecard_control_id"})
+            if (!Execute(CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|%s|e| = -1 WHERE |s|%s|e| = %ld", column, column,
+                                          lID)))
+                return false;
+        return Execute(CString::Sprintf("DELETE FROM |s|qb_excel_controls|e| WHERE |s|id|e| = %ld", lID));
+    });
+}

@@ -1,7 +1,8 @@
 // Cell layouts of the game-sheet and score-card workbooks: where each piece
 // of a game is written. A cell address of "0" means the item is not
-// printed, so every text member starts as "0". This program only reads the
-// layouts (the administration program keeps them).
+// printed, so every text member starts as "0". The desktop program only
+// reads the layouts; the administration program adds, changes and deletes
+// them. A control's name is unique over both kinds.
 #pragma once
 
 #include "VkTable.h"
@@ -37,16 +38,31 @@ class CQBExcelControl : public CObject {
     // The sheet holding the layout, from 1; nothing is printed below 1.
     VK_COLUMN(int, worksheet_number, WorksheetNumber, 0)
 public:
+    // One line per problem, each ending "\r\n": a name, a type of 0 or 1
+    // and a file name are needed. The file name is a name in the workbook
+    // folder of its kind, never a path.
+    CString Validate() const;
     static const CVkColumns<CQBExcelControl>& Columns();
 };
 
-class CQBExcelControls : public CVkReadOnlyTable<CQBExcelControl> {
+class CQBExcelControls : public CVkTable<CQBExcelControl> {
 public:
-    explicit CQBExcelControls(CDatabase* pDatabase = nullptr) : CVkReadOnlyTable(pDatabase) {}
+    explicit CQBExcelControls(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
     int GetQBExcelControlByID(long lID, CString strColumns, CString strOrder);
+    // The game-sheet (type 0) and score-card (type 1) controls.
+    int GetGameSheets(CString strColumns, CString strOrder);
+    int GetScoreCards(CString strColumns, CString strOrder);
+
+    // Add is inherited (validation, then the name's uniqueness).
+    bool Update(CQBExcelControl* pRow);
+    // Deletes the control; a sport that printed with it is set back to no
+    // control, in the same transaction, so that no sport names a control
+    // that is gone.
+    bool Delete(long lID);
 
 protected:
     const char* TableName() const override { return "qb_excel_controls"; }
-    const char* Noun() const override { return "excel control"; }
+    const char* Noun() const override { return "qb_excel_control_id"; }
+    CString UniquenessErrors(const CQBExcelControl& row, bool bUpdate) override;
 };

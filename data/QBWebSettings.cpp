@@ -2,6 +2,42 @@
 
 #include "QBSports.h"
 
+#include <cctype>
+#include <string>
+
+bool VkIsColourValue(const CString& strValue) {
+    const std::string v = strValue.str();
+    if (v.empty()) return true;
+    if (v.size() != 4 && v.size() != 7) return false;
+    if (v[0] != '#') return false;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(v[i]))) return false;
+    return true;
+}
+
+namespace {
+
+// One line for every colour column of a row whose value is not a colour.
+template <class Row>
+CString ColourErrors(const Row& row, std::initializer_list<const char*> colourColumns) {
+    CString errors;
+    for (const auto& c : Row::Columns())
+        for (const char* name : colourColumns)
+            if (CString(c.name) == name) {
+                const CString& value = row.*std::get<CString Row::*>(c.member);
+                if (!VkIsColourValue(value))
+                    errors.AppendFormat("%s is not a colour (#rrggbb, #rgb or empty).\r\n", name);
+            }
+    return errors;
+}
+
+// The filter of the one row of a single-row settings table: the lowest id.
+CString LowestID(const char* table) {
+    return CString::Sprintf("|s|id|e| = (SELECT MIN(|s|id|e|) FROM |s|%s|e|)", table);
+}
+
+}  // namespace
+
 const CVkColumns<CQBWebSettingColor>& CQBWebSettingColor::Columns() {
     static const CVkColumns<CQBWebSettingColor> columns = {
         {"id", &CQBWebSettingColor::id},
@@ -22,6 +58,16 @@ const CVkColumns<CQBWebSettingColor>& CQBWebSettingColor::Columns() {
         {"visited_link", &CQBWebSettingColor::visited_link},
     };
     return columns;
+}
+
+CString CQBWebSettingColor::Validate() const {
+    return ColourErrors(*this, {"active_link", "bracket_background", "bracket_font", "bracket_main_font", "bracket_shadow",
+                                "hyperlink", "standings_background", "standings_dark", "standings_dark_font",
+                                "standings_font", "standings_light", "standings_light_font", "visited_link"});
+}
+
+int CQBWebSettingColors::GetMasterQBWebSettingColor(CString strColumns, CString strOrder) {
+    return Select(strColumns, "|s|master|e| = 1", strOrder.IsEmpty() ? CString("|s|id|e|") : strOrder);
 }
 
 int CQBWebSettingColors::GetQBWebSettingColorByQBSportID(long lQBSportID) {
@@ -85,4 +131,84 @@ const CVkColumns<CQBWebSettingSecurity>& CQBWebSettingSecurity::Columns() {
 
 int CQBWebSettingSecurities::GetQBWebSettingSecurityByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
+}
+
+int CQBWebSettingSecurities::GetQBWebSettingSecurity(CString strColumns) {
+    return Select(strColumns, LowestID(TableName()), "");
+}
+
+CString CQBWebSettingSecurities::UniquenessErrors(const CQBWebSettingSecurity&, bool bUpdate) {
+    return !bUpdate && Exists("") ? "Web securities already exist.\r\n" : "";
+}
+
+long CQBWebSettingSecurities::Add(CQBWebSettingSecurity* pRow) {
+    const bool bPrepared = GetPreparedWrites();
+    SetPreparedWrites(true);
+    const long lNewID = CVkTable::Add(pRow);
+    SetPreparedWrites(bPrepared);
+    return lNewID;
+}
+
+bool CQBWebSettingSecurities::Update(CQBWebSettingSecurity* pRow) {
+    m_strLastError = CheckRow(*pRow, true);
+    if (!m_strLastError.IsEmpty()) return false;
+    const bool bPrepared = GetPreparedWrites();
+    SetPreparedWrites(true);
+    const bool ok = RunAtomically([&] {
+        if (!UpdateRow(*pRow)) return false;
+        CQBSports sports(m_pDatabase);
+        if (sports.UpdateLastAccessed(-1)) return true;
+        m_strLastError = sports.GetLastError();
+        return false;
+    });
+    SetPreparedWrites(bPrepared);
+    return ok;
+}
+
+// ------------------------------------------------------------ main settings
+
+const CVkColumns<CQBWebSettingMain>& CQBWebSettingMain::Columns() {
+    using T = CQBWebSettingMain;
+    static const CVkColumns<CQBWebSettingMain> columns = {
+        {"id", &T::id},
+        {"contact_name", &T::contact_name},
+        {"email_address", &T::email_address},
+        {"home_page", &T::home_page},
+        {"company_name", &T::company_name},
+        {"sort", &T::sort},
+        {"first_logo", &T::first_logo},
+        {"second_logo", &T::second_logo},
+        {"hyperlink_one", &T::hyperlink_one},
+        {"hyperlink_two", &T::hyperlink_two},
+        {"banner_background", &T::banner_background},
+        {"banner_font", &T::banner_font},
+        {"content_background", &T::content_background},
+        {"content_font", &T::content_font},
+        {"content_hyperlink", &T::content_hyperlink},
+        {"message", &T::message},
+    };
+    return columns;
+}
+
+CString CQBWebSettingMain::Validate() const {
+    return ColourErrors(*this, {"banner_background", "banner_font", "content_background", "content_font",
+                                "content_hyperlink"});
+}
+
+int CQBWebSettingMains::GetQBWebSettingMain(CString strColumns) { return Select(strColumns, LowestID(TableName()), ""); }
+
+CString CQBWebSettingMains::UniquenessErrors(const CQBWebSettingMain&, bool bUpdate) {
+    return !bUpdate && Exists("") ? "Web settings already exist.\r\n" : "";
+}
+
+long CQBWebSettingMains::Add(CQBWebSettingMain* pRow) {
+    CQBWebSettingMain row = *pRow;
+    row.SetMessage(pRow->GetMessage());
+    return CVkTable::Add(&row);
+}
+
+bool CQBWebSettingMains::Update(CQBWebSettingMain* pRow) {
+    CQBWebSettingMain row = *pRow;
+    row.SetMessage(pRow->GetMessage());
+    return CVkTable::Update(&row);
 }

@@ -1,16 +1,25 @@
 // Settings of the generated web site: the page colours (one master row with
 // the defaults, and a row of its own for a sport whose pages differ) and the
 // single row of publishing settings (how the written pages are transferred,
-// where to, and the local folder they are written to).
+// where to, and the local folder they are written to), and the single row of
+// main settings (footer, banner and content frames, introductory message).
+//
+// Each single-row table is read the same way by every program: its row with
+// the lowest id (GetQBWebSettingMain, GetQBWebSettingSecurity), and a second
+// row is never added.
 #pragma once
 
 #include "VkTable.h"
+
+// True for a colour as the pages write it into a colour attribute: "#" and
+// six or three hexadecimal digits, or empty (no colour).
+bool VkIsColourValue(const CString& strValue);
 
 class CQBWebSettingColor : public CObject {
     VK_COLUMN(long, id, ID, -1)
     VK_COLUMN(long, qb_sport_id, QBSportID, -1)
     VK_COLUMN(bool, master, Master, false)
-    // HTML colours ("#rrggbb"), stored and returned as given.
+    // HTML colours ("#rrggbb", "#rgb" or empty; Validate refuses others).
     VK_COLUMN(CString, active_link, ActiveLink, "")
     VK_COLUMN(CString, bracket_background, BracketBackground, "")
     VK_COLUMN(CString, bracket_font, BracketFont, "")
@@ -25,8 +34,8 @@ class CQBWebSettingColor : public CObject {
     VK_COLUMN(CString, standings_light_font, StandingsLightFont, "")
     VK_COLUMN(CString, visited_link, VisitedLink, "")
 public:
-    // Nothing to check: every text is accepted.
-    CString Validate() const { return CString(); }
+    // A line for every colour that is not a colour value.
+    CString Validate() const;
     static const CVkColumns<CQBWebSettingColor>& Columns();
 };
 
@@ -37,6 +46,9 @@ public:
     // Loads the sport's own row, or the master row when the sport has none.
     // The caller tells the two apart by the loaded row's master flag.
     int GetQBWebSettingColorByQBSportID(long lQBSportID);
+    // Loads the master row (the one with the lowest id should there be
+    // several); an empty order means by id.
+    int GetMasterQBWebSettingColor(CString strColumns, CString strOrder);
 
     // Add refuses a second row of a sport's own, or a second master row.
     using CVkTable::Add;
@@ -69,6 +81,7 @@ class CQBWebSettingSecurity : public CObject {
     VK_COLUMN(CString, external_program, ExternalProgram, "")
     VK_COLUMN(CString, command_line_argument, CommandLineArgument, "")
 public:
+    CString Validate() const { return CString(); }
     static const CVkColumns<CQBWebSettingSecurity>& Columns();
 };
 
@@ -77,8 +90,71 @@ public:
     explicit CQBWebSettingSecurities(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
     int GetQBWebSettingSecurityByID(long lID, CString strColumns, CString strOrder);
+    // Loads the settings row (the lowest id): 1 row, 0 when none is saved
+    // yet, or -1.
+    int GetQBWebSettingSecurity(CString strColumns);
+
+    // The first save adds the row (refused when one exists already). The
+    // values are bound to the statement, never written into its text, so
+    // that the upload password appears in no statement and no error text.
+    long Add(CQBWebSettingSecurity* pRow);
+    // Writes the row and stamps every sport, so that the generator's next
+    // run rewrites every sport's pages with the new settings: both in one
+    // transaction, or neither.
+    bool Update(CQBWebSettingSecurity* pRow);
 
 protected:
     const char* TableName() const override { return "qb_web_setting_securities"; }
-    const char* Noun() const override { return "web setting securities"; }
+    const char* Noun() const override { return "web securities"; }
+    CString UniquenessErrors(const CQBWebSettingSecurity& row, bool bUpdate) override;
+};
+
+// The main settings row. sort says how the leagues page groups its
+// divisions: 0 "Day", 1 "Day & League", 2 "Division", 3 "League", 4 "Sport".
+class CQBWebSettingMain : public CObject {
+    VK_COLUMN(long, id, ID, -1)
+    VK_COLUMN(CString, contact_name, ContactName, "")
+    VK_COLUMN(CString, email_address, EmailAddress, "")
+    VK_COLUMN(CString, home_page, HomePage, "")
+    VK_COLUMN(CString, company_name, CompanyName, "")
+    VK_COLUMN(int, sort, Sort, 0)
+    VK_COLUMN(CString, first_logo, FirstLogo, "")
+    VK_COLUMN(CString, second_logo, SecondLogo, "")
+    VK_COLUMN(CString, hyperlink_one, HyperlinkOne, "")
+    VK_COLUMN(CString, hyperlink_two, HyperlinkTwo, "")
+    // Colours of the banner and content frames (as the colour rows).
+    VK_COLUMN(CString, banner_background, BannerBackground, "")
+    VK_COLUMN(CString, banner_font, BannerFont, "")
+    VK_COLUMN(CString, content_background, ContentBackground, "")
+    VK_COLUMN(CString, content_font, ContentFont, "")
+    VK_COLUMN(CString, content_hyperlink, ContentHyperlink, "")
+public:
+    // The introductory message, or " " when it is empty: it is never
+    // stored empty.
+    CString GetMessage() const { return message.IsEmpty() ? CString(" ") : message; }
+    void SetMessage(CString value) { message = std::move(value); }
+    CString message;
+
+    virtual ~CQBWebSettingMain() = default;
+    // A line for every frame colour that is not a colour value.
+    CString Validate() const;
+    static const CVkColumns<CQBWebSettingMain>& Columns();
+};
+
+class CQBWebSettingMains : public CVkTable<CQBWebSettingMain> {
+public:
+    explicit CQBWebSettingMains(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
+
+    // Loads the settings row (the lowest id): 1 row, 0 when none is saved
+    // yet, or -1.
+    int GetQBWebSettingMain(CString strColumns);
+
+    // Both write the message through GetMessage. Add refuses a second row.
+    long Add(CQBWebSettingMain* pRow);
+    bool Update(CQBWebSettingMain* pRow);
+
+protected:
+    const char* TableName() const override { return "qb_web_setting_mains"; }
+    const char* Noun() const override { return "web settings"; }
+    CString UniquenessErrors(const CQBWebSettingMain& row, bool bUpdate) override;
 };

@@ -125,12 +125,15 @@ TEST_P(WebSettingsTest, UpdateOneSportRow) {
     const long id = AddOrFail(t, Colours(sport, false, "#cccc"));
     ASSERT_EQ(t.GetQBWebSettingColorByQBSportID(sport), 1);
     CQBWebSettingColor row = *t.GetAt(0);
-    row.SetHyperlink("#12'456");
+    row.SetHyperlink("#12'456");  // not a colour: refused, nothing written
+    EXPECT_FALSE(t.Update(&row, false));
+    EXPECT_EQ(t.GetLastError(), "hyperlink is not a colour (#rrggbb, #rgb or empty).\r\n");
+    row.SetHyperlink("#12A456");
     row.SetVisitedLink("#abcdef");
     ASSERT_TRUE(t.Update(&row, false)) << t.GetLastError();
     ASSERT_EQ(t.GetQBWebSettingColorByQBSportID(sport), 1);
     EXPECT_EQ(t.GetAt(0)->GetID(), id);
-    EXPECT_EQ(t.GetAt(0)->GetHyperlink(), "#12'456");
+    EXPECT_EQ(t.GetAt(0)->GetHyperlink(), "#12A456");
     EXPECT_EQ(t.GetAt(0)->GetVisitedLink(), "#abcdef");
     EXPECT_EQ(t.GetAt(0)->GetActiveLink(), "#cccc01");
     EXPECT_EQ(AccessedInYear(2001), 1);  // one sport's colours do not stamp it
@@ -141,7 +144,7 @@ TEST_P(WebSettingsTest, UpdateOneSportRow) {
         EXPECT_EQ(t.GetLastError(), "Invalid web setting colors id.\r\n");
     }
     ASSERT_EQ(t.Select("", "", ""), 1);
-    EXPECT_EQ(t.GetAt(0)->GetHyperlink(), "#12'456");
+    EXPECT_EQ(t.GetAt(0)->GetHyperlink(), "#12A456");
 }
 
 TEST_P(WebSettingsTest, UpdateAllSportsSetsEveryRowAndStampsEverySport) {
