@@ -220,18 +220,11 @@ private:
 
     // ---- terms
     bool Terms() {
-        // The terms table is kept by the administration program's class;
-        // until it writes, the term rows go in through the mechanism's
-        // statement runner.
         static const char* const names[] = {"Fall 2026", "Spring 2027"};
-        CVkStatementRunner runner(&m_db, m_kind);
+        CTerms terms(&m_db);
         for (int i = 0; i < m_shape.terms; ++i) {
-            if (!runner.Execute(CString::Sprintf("INSERT INTO |s|terms|e| (|s|term_name|e|) VALUES ('%s')", names[i])))
-                return Fail("term", runner.GetLastError());
-            long id = -1;
-            runner.ReadFirstField(CString::Sprintf("SELECT |s|id|e| FROM |s|terms|e| WHERE |s|term_name|e| = '%s'", names[i]),
-                                  "id", [&](const CDynamicField& f) { id = f.AsLong(); });
-            if (id <= 0) return Fail("term", runner.GetLastError());
+            const long id = terms.Add(names[i]);
+            if (id <= 0) return Fail("term", terms.GetLastError());
             m_terms.push_back(id);
         }
         return true;
@@ -494,14 +487,9 @@ private:
     // their teams, colours and rosters.
     bool Setup(SportRows& sport, int nDivisions) {
         CQBColumnHeaders headers(&m_db);
-        int index = 0;
-        for (const char* name : {"GP", "W", "L", "T", "Pts", "Win %", "Rating"}) {
-            CQBColumnHeader h;
-            h.SetQBSportID(sport.id);
-            h.SetHeaderName(name);
-            h.SetIndex(index++);
-            if (headers.Add(&h) <= 0) return Fail("column header", headers.GetLastError());
-        }
+        CStringArray headings;
+        for (const char* name : {"GP", "W", "L", "T", "Pts", "Win %", "Rating"}) headings.Add(name);
+        if (!headers.ReplaceQBColumnHeaders(sport.id, headings)) return Fail("column headers", headers.GetLastError());
         if (!RatingCategory(sport.id, "Offense", true, {{"0", "1", 1}, {"2", "3", 2}, {"4", "", 3}}) ||
             !RatingCategory(sport.id, "Point Diff", false, {{"", "-1", 0}, {"0", "0", 1}, {"1", "", 2}}) ||
             !RatingCategory(sport.id, "Sportsmanship", false, {{"0", "3.4", 0}, {"3.5", "5", 2}}))
