@@ -33,4 +33,33 @@ if [ ! -f "$BIN/vkdb.ini" ]; then
 fi
 
 "$BIN/qbschema"
+
+# An empty database gets the small sample campus. The login it prints is
+# kept beside the database in a file only this user can read, so that later
+# runs can show it; a filled database is left as it is.
+LOGIN_FILE="$DATA_DIR/sample-login.txt"
+rc=0
+sample=$("$BIN/qbsample" --size small) || rc=$?
+case $rc in
+0)
+  (
+    umask 077
+    printf '%s\n' "$sample" | grep '^sample login:' >"$LOGIN_FILE.tmp"
+    chmod 600 "$LOGIN_FILE.tmp"
+    mv -f "$LOGIN_FILE.tmp" "$LOGIN_FILE"
+  )
+  printf '%s\n' "$sample" | grep -v '^sample login:'
+  echo "run: filled the database with the sample campus; its login is kept in $LOGIN_FILE"
+  ;;
+4)
+  echo "run: the database already holds a campus"
+  ;;
+*)
+  echo "run: the sample campus could not be built (qbsample exit code $rc)" >&2
+  exit "$rc"
+  ;;
+esac
+if [ -f "$LOGIN_FILE" ]; then
+  cat "$LOGIN_FILE"
+fi
 echo "run: the database of data source $DSN is ready; programs are in $BIN"
