@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Notice.h"
 #include "TestConfig.h"
@@ -21,9 +23,24 @@ protected:
         m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
     }
     void TearDown() override {
+        for (const std::string& name : m_refusals) Exec("DROP TRIGGER IF EXISTS " + Q(name));
+        m_refusals.clear();
         m_sink.reset();
         m_folder.reset();
         DbTest::TearDown();
+    }
+    // Makes every statement of the event ("INSERT", "UPDATE" or "DELETE")
+    // on the table fail inside the database with the text "refused by
+    // test", until TearDown drops the trigger.
+    void RefuseInDatabase(const std::string& table, const std::string& event) {
+        const std::string name = "vk_refuse_" + std::to_string(m_refusals.size());
+        if (Engine().kind == DbKind::SQLite)
+            Exec("CREATE TRIGGER " + Q(name) + " BEFORE " + event + " ON " + Q(table) +
+                 " BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+        else
+            Exec("CREATE TRIGGER " + Q(name) + " BEFORE " + event + " ON " + Q(table) +
+                 " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'");
+        m_refusals.push_back(name);
     }
     // The database kind the classes work with (3 or 1).
     int Kind() const { return Engine().databaseType; }
@@ -31,6 +48,7 @@ protected:
     CRecordingNoticeSink m_notices;
     std::unique_ptr<ProgramFolderWithIni> m_folder;
     std::unique_ptr<CScopedNoticeSink> m_sink;
+    std::vector<std::string> m_refusals;
 };
 
 }  // namespace vktest

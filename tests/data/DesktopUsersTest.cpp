@@ -337,4 +337,180 @@ TEST_P(DesktopUsersTest, DeleteTakesTheRightsRowsAlong) {
 
 VK_INSTANTIATE_DB_TEST(DesktopUsersTest);
 
+// ------------------------------------------- users saved with their rights
+
+// A user saved with a rights row granting admin and/or edit_user.
+struct Holder {
+    long user = -1;
+    CQBDesktopUserOption rights;
+};
+
+class UsersWithRightsTest : public DesktopUsersTest {
+protected:
+    Holder AddHolder(const char* name, bool admin, bool editUser) {
+        CDesktopUsers t;
+        CDesktopUser u = Make(name, "pw");
+        Holder h;
+        h.rights.SetAdmin(admin);
+        h.rights.SetEditUser(editUser);
+        h.user = t.AddWithOptions(&u, &h.rights);
+        EXPECT_GT(h.user, 0) << t.GetLastError();
+        EXPECT_EQ(h.rights.GetDesktopUserID(), h.user);
+        CQBDesktopUserOptions r;
+        EXPECT_EQ(r.GetQBDesktopUserOptionByDesktopUserID(h.user, "", ""), 1);
+        if (r.GetSize()) h.rights = *r.GetAt(0);
+        return h;
+    }
+    CDesktopUser UserRow(long id) {
+        CDesktopUsers t;
+        EXPECT_EQ(t.Select("", CString::Sprintf("|s|id|e| = %ld", id), ""), 1);
+        return t.GetSize() ? *t.GetAt(0) : CDesktopUser();
+    }
+    std::string Rights(long user) {
+        return Scalar("SELECT " + Q("admin") + " AS v FROM " + Q("qb_desktop_user_options") + " WHERE " +
+                      Q("desktop_user_id") + " = " + std::to_string(user)) +
+               Scalar("SELECT " + Q("edit_user") + " AS v FROM " + Q("qb_desktop_user_options") + " WHERE " +
+                      Q("desktop_user_id") + " = " + std::to_string(user));
+    }
+    std::string Count(const char* table) { return Scalar("SELECT COUNT(*) AS v FROM " + Q(table)); }
+};
+
+TEST_P(UsersWithRightsTest, AddWithOptionsChecksBothRowsAndWritesBothOrNeither) {
+    AddHolder("ANN", true, true);
+    CDesktopUsers t;
+
+    CDesktopUser bad;
+    bad.SetLastName("Smith");
+    CQBDesktopUserOption rights;
+    EXPECT_EQ(t.AddWithOptions(&bad, &rights), -1);
+    EXPECT_EQ(t.GetLastError(), "Enter a user name.\r\nEnter a password.\r\n");
+
+    CDesktopUser again = Make("ann", "pw");  // names ignore case
+    EXPECT_EQ(t.AddWithOptions(&again, &rights), -1);
+    EXPECT_EQ(t.GetLastError(), "User names must be unique.\r\n");
+    EXPECT_EQ(Count("desktop_users"), "1");
+    EXPECT_EQ(Count("qb_desktop_user_options"), "1");
+
+    // The rights row cannot be written: the user row goes back out too.
+    RefuseInDatabase("qb_desktop_user_options", "INSERT");
+    CDesktopUser bob = Make("BOB", "pw");
+    EXPECT_EQ(t.AddWithOptions(&bob, &rights), -1);
+    EXPECT_NE(t.GetLastError().Find("refused by test"), -1) << t.GetLastError();
+    EXPECT_FALSE(t.GetDatabase()->IsInTransaction());
+    EXPECT_EQ(Count("desktop_users"), "1");
+    EXPECT_EQ(Count("qb_desktop_user_options"), "1");
+}
+
+TEST_P(UsersWithRightsTest, TheLastAdministratorAndUserEditorRemain) {
+    const Holder ann = AddHolder("ANN", true, true);
+    const Holder bob = AddHolder("BOB", false, false);
+    struct Case {
+        const char* what;
+        const Holder* who;
+        bool admin, editUser;
+        const char* error;  // empty: the save goes through
+    } cases[] = {
+        {"ann gives up admin", &ann, false, true, "At least one admin must exist.\n"},
+        {"ann gives up editing users", &ann, true, false, "At least one admin must exist that can edit users.\n"},
+        {"ann gives up both", &ann, false, false,
+         "At least one admin must exist.\nAt least one admin must exist that can edit users.\n"},
+        {"bob stays without rights", &bob, false, false, ""},
+        {"bob becomes admin", &bob, true, false, ""},
+        {"now ann may give up admin", &ann, false, true, ""},
+        {"bob may not give it up now", &bob, false, false, "At least one admin must exist.\n"},
+    };
+    for (const Case& c : cases) {
+        CDesktopUsers t;
+        CDesktopUser user = UserRow(c.who->user);
+        user.SetLastName("Renamed");
+        CQBDesktopUserOption rights = c.who->rights;
+        rights.SetAdmin(c.admin);
+        rights.SetEditUser(c.editUser);
+        const std::string before = Rights(c.who->user);
+        const bool ok = t.UpdateWithOptions(&user, &rights);
+        EXPECT_EQ(ok, *c.error == 0) << c.what;
+        EXPECT_EQ(t.GetLastError(), c.error) << c.what;
+        // A refused save writes neither row.
+        EXPECT_EQ(Rights(c.who->user), ok ? std::string(c.admin ? "1" : "0") + (c.editUser ? "1" : "0") : before)
+            << c.what;
+        EXPECT_EQ(Column(c.who->user, "last_name"), ok ? "Renamed" : "Smith") << c.what;
+        if (ok) Exec("UPDATE " + Q("desktop_users") + " SET " + Q("last_name") + " = 'Smith'");
+    }
+}
+
+TEST_P(UsersWithRightsTest, AFailedRightsWriteUndoesTheUserRow) {
+    const Holder ann = AddHolder("ANN", true, true);
+    CDesktopUsers t;
+    CDesktopUser user = UserRow(ann.user);
+    user.SetLastName("Renamed");
+    CQBDesktopUserOption rights = ann.rights;
+    rights.SetPrinting(true);
+    RefuseInDatabase("qb_desktop_user_options", "UPDATE");
+    EXPECT_FALSE(t.UpdateWithOptions(&user, &rights));
+    EXPECT_NE(t.GetLastError().Find("refused by test"), -1) << t.GetLastError();
+    EXPECT_EQ(Column(ann.user, "last_name"), "Smith");
+
+    // A rights row never saved has no id to update.
+    CQBDesktopUserOption unsaved;
+    unsaved.SetAdmin(true);
+    unsaved.SetEditUser(true);
+    EXPECT_FALSE(t.UpdateWithOptions(&user, &unsaved));
+    EXPECT_EQ(Column(ann.user, "last_name"), "Smith");
+}
+
+TEST_P(UsersWithRightsTest, DeleteWithChecksCountsOnlyTheOtherUsers) {
+    const Holder ann = AddHolder("ANN", true, true);
+    const Holder bob = AddHolder("BOB", true, false);
+    const Holder cid = AddHolder("CID", false, false);
+    CDesktopUsers t;
+    // Ann's own flags play no part: she is the only user editor.
+    EXPECT_FALSE(t.DeleteWithChecks(ann.user));
+    EXPECT_EQ(t.GetLastError(), "At least one admin must exist that can edit users.\n");
+    ASSERT_TRUE(t.DeleteWithChecks(cid.user)) << t.GetLastError();
+    ASSERT_TRUE(t.DeleteWithChecks(bob.user)) << t.GetLastError();
+    EXPECT_FALSE(t.DeleteWithChecks(ann.user));
+    EXPECT_EQ(t.GetLastError(), "At least one admin must exist.\nAt least one admin must exist that can edit users.\n");
+    EXPECT_EQ(Count("desktop_users"), "1");
+    EXPECT_EQ(Count("qb_desktop_user_options"), "1");
+
+    // A second rights row of Ann's own does not let her go: it goes with her.
+    CQBDesktopUserOptions rights;
+    CQBDesktopUserOption twin = ann.rights;
+    twin.SetID(-1);
+    ASSERT_GT(rights.Add(&twin), 0) << rights.GetLastError();
+    EXPECT_FALSE(t.DeleteWithChecks(ann.user));
+
+    const long dan = AddOrFail(t, Make("DAN", "pw"));
+    EXPECT_FALSE(t.DeleteWithChecks(dan));
+    EXPECT_EQ(t.GetLastError(), "Quorbell options not found for user id.");
+    EXPECT_FALSE(t.DeleteWithChecks(0));
+    EXPECT_EQ(t.GetLastError(), "Quorbell options not found for user id.");
+    EXPECT_EQ(Count("desktop_users"), "2");
+}
+
+TEST_P(UsersWithRightsTest, AFailedDeleteLeavesUserAndRights) {
+    AddHolder("ANN", true, true);
+    const Holder bob = AddHolder("BOB", false, false);
+    RefuseInDatabase("desktop_users", "DELETE");
+    CDesktopUsers t;
+    EXPECT_FALSE(t.DeleteWithChecks(bob.user));
+    EXPECT_NE(t.GetLastError().Find("refused by test"), -1) << t.GetLastError();
+    EXPECT_EQ(Rights(bob.user), "00");
+    EXPECT_EQ(Count("desktop_users"), "2");
+}
+
+TEST_P(UsersWithRightsTest, CountRightsRows) {
+    AddHolder("ANN", true, true);
+    AddHolder("BOB", true, false);
+    AddHolder("CID", false, false);
+    CQBDesktopUserOptions r;
+    EXPECT_EQ(r.Count(""), 3);
+    EXPECT_EQ(r.Count("|s|admin|e| = 1"), 2);
+    EXPECT_EQ(r.Count("|s|edit_user|e| = 1 AND |s|admin|e| = 0"), 0);
+    EXPECT_EQ(r.Count("|s|no_such_column|e| = 1"), -1);
+    EXPECT_FALSE(r.GetLastError().IsEmpty());
+}
+
+VK_INSTANTIATE_DB_TEST(UsersWithRightsTest);
+
 }  // namespace
