@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <set>
 
 #include "Categories.h"
@@ -53,17 +54,14 @@ const char* const kCampusTables[] = {
 // may differ between library versions; this code does not).
 class CSampleRandom {
 public:
-    explicit CSampleRandom(unsigned long seed) {
-        m_mt[0] = static_cast<std::uint32_t>(seed);
-        for (int i = 1; i < 624; ++i)
-            m_mt[i] = 1812433253u * (m_mt[i - 1] ^ (m_mt[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
-    }
-    // 0 .. n-1 without bias (n > 0).
+    explicit CSampleRandom(unsigned long seed) : m_engine(static_cast<std::uint32_t>(seed)) {}
+    // 0 .. n-1 without bias (n > 0): draws beyond the last whole multiple
+    // of n are drawn again.
     int Below(int n) {
         const std::uint64_t range = static_cast<std::uint64_t>(n), span = 0x100000000ULL;
         const std::uint64_t limit = span - span % range;
         std::uint64_t v;
-        do v = Next();
+        do v = m_engine();
         while (v >= limit);
         return static_cast<int>(v % range);
     }
@@ -74,25 +72,7 @@ public:
     }
 
 private:
-    // The 32-bit Mersenne Twister MT19937, as std::mt19937 defines it.
-    std::uint32_t Next() {
-        if (m_index >= 624) Twist();
-        std::uint32_t y = m_mt[m_index++];
-        y ^= y >> 11;
-        y ^= (y << 7) & 0x9D2C5680u;
-        y ^= (y << 15) & 0xEFC60000u;
-        y ^= y >> 18;
-        return y;
-    }
-    void Twist() {
-        for (int i = 0; i < 624; ++i) {
-            const std::uint32_t y = (m_mt[i] & 0x80000000u) | (m_mt[(i + 1) % 624] & 0x7FFFFFFFu);
-            m_mt[i] = m_mt[(i + 397) % 624] ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
-        }
-        m_index = 0;
-    }
-    std::uint32_t m_mt[624];
-    int m_index = 624;
+    std::mt19937 m_engine;
 };
 
 struct Shape {
