@@ -23,8 +23,7 @@ protected:
         m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
     }
     void TearDown() override {
-        for (const std::string& name : m_refusals) Exec("DROP TRIGGER IF EXISTS " + Q(name));
-        m_refusals.clear();
+        DropRefusals();
         m_sink.reset();
         m_folder.reset();
         DbTest::TearDown();
@@ -42,12 +41,19 @@ protected:
                  " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'");
         m_refusals.push_back(name);
     }
+    // Lets the database take every statement again.
+    void DropRefusals() {
+        for (const std::string& name : m_refusals) Exec("DROP TRIGGER IF EXISTS " + Q(name));
+        m_refusals.clear();
+    }
     // The database kind the classes work with (3 or 1).
     int Kind() const { return Engine().databaseType; }
 
     CRecordingNoticeSink m_notices;
     std::unique_ptr<ProgramFolderWithIni> m_folder;
     std::unique_ptr<CScopedNoticeSink> m_sink;
+
+private:
     std::vector<std::string> m_refusals;
 };
 

@@ -137,6 +137,54 @@ TEST_P(DataTemplatesTest, LayoutReadsAsParts) {
     EXPECT_EQ(t.SelectByDataTemplateID(id, "", ""), 0);
 }
 
+
+TEST_P(DataTemplatesTest, ThisProductsTemplatesOnly) {
+    AddTemplate("Staff");
+    AddTemplate("Alumni");
+    CDataTemplates t;
+    CDataTemplate other;
+    other.SetDataTemplateName("Library cards");
+    other.SetDataTemplateType("Member");
+    other.SetCreatedBy("L");
+    ASSERT_GT(t.Add(&other), 0) << t.GetLastError();
+
+    ASSERT_EQ(t.GetDataTemplatesCreatedByQB("id, data_template_name, data_template_type, last_run, export",
+                                            "|s|data_template_name|e|"),
+              2);
+    EXPECT_EQ(t.GetAt(0)->GetDataTemplateName(), "Alumni");
+    EXPECT_EQ(t.GetAt(1)->GetDataTemplateName(), "Staff");
+    EXPECT_EQ(t.GetAt(1)->GetCreatedBy(), "");  // not among the columns asked for
+    ASSERT_EQ(t.GetDataTemplatesCreatedByQB("", ""), 2);
+    EXPECT_EQ(t.GetAt(0)->GetCreatedBy(), "Q");
+}
+
+TEST_P(DataTemplatesTest, DeleteTakesTheLayoutInOneTransaction) {
+    const long keep = AddTemplate("Keep");
+    const long gone = AddTemplate("Gone");
+    for (long id : {keep, gone, gone})
+        Exec("INSERT INTO " + Q("data_participant_templates") + " (" + Q("data_template_id") + ") VALUES (" +
+             std::to_string(id) + ")");
+    CDataTemplates t;
+    CDataParticipantTemplates layouts;
+    for (long id : {0L, -4L}) {
+        EXPECT_FALSE(t.Delete(id));
+        EXPECT_EQ(t.GetLastError(), "No data template to delete.");
+    }
+    EXPECT_TRUE(t.Delete(gone + 100)) << t.GetLastError();  // no such template: nothing to do
+
+    // The template row cannot go: its layout rows stay as well.
+    RefuseInDatabase("data_templates", "DELETE");
+    EXPECT_FALSE(t.Delete(gone));
+    EXPECT_NE(t.GetLastError().Find("refused by test"), -1) << t.GetLastError();
+    EXPECT_EQ(layouts.SelectByDataTemplateID(gone, "id", ""), 2);
+    DropRefusals();
+
+    ASSERT_TRUE(t.Delete(gone)) << t.GetLastError();
+    EXPECT_EQ(layouts.SelectByDataTemplateID(gone, "id", ""), 0);
+    EXPECT_EQ(layouts.SelectByDataTemplateID(keep, "id", ""), 1);
+    EXPECT_EQ(t.Select("id", "", ""), 1);
+}
+
 VK_INSTANTIATE_DB_TEST(DataTemplatesTest);
 
 }  // namespace
