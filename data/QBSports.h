@@ -108,9 +108,10 @@ public:
     // teams, and game-of-the-day links to the deleted games. A new season
     // keeps the sport row, its leagues, statistics definitions, web colours,
     // standings headings and games of the day. One transaction on this
-    // object's connection, which every table of the cascade borrows; the
-    // statistics table (only statistics_<id>) is dropped after it commits.
-    // Replaces the loaded rows.
+    // object's connection (the caller's, when one is open), which every
+    // table of the cascade borrows; the statistics table (only
+    // statistics_<id>) is dropped after it commits, or, inside the caller's
+    // transaction, by DropPendingStatisticsTables. Replaces the loaded rows.
     bool Delete(long lID, bool bNewSeason);
     bool NewSeason(long lID) { return Delete(lID, true); }
 

@@ -365,6 +365,21 @@ TEST_P(SportAdministrationTest, ATermWhoseSportFailsStaysWhole) {
     EXPECT_EQ(CountRows(Db(), Engine().kind, StatisticsTableName(first).str()), 1);
 }
 
+// Inside the caller's transaction the statistics tables wait for its commit.
+TEST_P(SportAdministrationTest, TablesOfATermDeletedInTheCallersTransactionGoAfterItsCommit) {
+    const long term = AddTerm("Fall");
+    const long soccer = MakeSport(term, "Soccer", true);
+    ASSERT_TRUE(Db().BeginTrans());
+    CTerms terms(&Db());
+    EXPECT_TRUE(terms.Delete(term)) << terms.GetLastError().str();
+    ASSERT_TRUE(Db().CommitTrans());
+    EXPECT_TRUE(TableExists(soccer));
+    EXPECT_EQ(Count("qb_sports"), 0);
+    EXPECT_TRUE(terms.DropPendingStatisticsTables()) << terms.GetLastError().str();
+    EXPECT_FALSE(TableExists(soccer));
+    ExpectNoOrphans();
+}
+
 TEST_P(SportAdministrationTest, HeadingsAreReplacedWhole) {
     CQBColumnHeaders headers;
     EXPECT_FALSE(headers.DeleteQBColumnHeadersByQBSportID(0));
