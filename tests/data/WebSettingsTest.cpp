@@ -8,6 +8,20 @@
 
 namespace {
 
+// A column of a row as text, to compare whole rows column by column.
+template <class Row>
+std::string ValueOf(const Row& row, const CVkColumn<Row>& column) {
+    return std::visit(
+        [&](auto member) -> std::string {
+            const auto& v = row.*member;
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, CString>) return v.str();
+            else if constexpr (std::is_same_v<T, COleDateTime>) return std::to_string(v.m_dt);
+            else return std::to_string(v);
+        },
+        column.member);
+}
+
 class WebSettingsTest : public vktest::TableTest {
 protected:
     // A row whose thirteen colours all start with the given text.
@@ -217,6 +231,157 @@ TEST_P(WebSettingsTest, PublishingSettings) {
     EXPECT_FALSE(s->GetSSL());
     EXPECT_EQ(s->GetLoginPassword(), "");
     EXPECT_EQ(t.GetQBWebSettingSecurityByID(id + 1, "page_directory", ""), 0);
+}
+
+
+TEST(WebColour, OnlyColourValues) {
+    for (const char* good : {"", "#abc", "#A1b2C3", "#000000"}) EXPECT_TRUE(VkIsColourValue(good)) << good;
+    for (const char* bad : {"red", "#abcd", "#ab", "abcdef", "#abcdeg", "#abc\" onload=\"x", " #abc", "#"})
+        EXPECT_FALSE(VkIsColourValue(bad)) << bad;
+    CQBWebSettingMain main;
+    main.SetBannerFont("navy");
+    main.SetContentHyperlink("#12345");
+    main.SetCompanyName("navy");  // not a colour column
+    EXPECT_EQ(main.Validate(), "banner_font is not a colour (#rrggbb, #rgb or empty).\r\n"
+                               "content_hyperlink is not a colour (#rrggbb, #rgb or empty).\r\n");
+}
+
+// The administration program saves the single rows; the generator's reads
+// (the lowest id of each table) give back what was saved.
+TEST_P(WebSettingsTest, MainSettingsSavedReadBackTheSame) {
+    AddSport("Polo");
+    CQBWebSettingMains t;
+    EXPECT_EQ(t.GetQBWebSettingMain(""), 0);
+    CQBWebSettingMain row;
+    row.SetContactName("Zoë O'Neil");
+    row.SetEmailAddress("rec@campus.example");
+    row.SetHomePage("https://campus.example/rec");
+    row.SetCompanyName("Rec & Sports \\ Intramurals");
+    row.SetSort(3);
+    row.SetFirstLogo("logo1.png");
+    row.SetHyperlinkTwo("https://two.example");
+    row.SetBannerBackground("#003366");
+    row.SetContentFont("#fff");
+    const long id = t.Add(&row);
+    ASSERT_GT(id, 0) << t.GetLastError();
+    EXPECT_EQ(row.GetID(), -1);
+
+    CQBWebSettingMains generator;
+    ASSERT_EQ(generator.GetQBWebSettingMain(""), 1) << generator.GetLastError();
+    CQBWebSettingMain saved = *generator.GetAt(0);
+    EXPECT_EQ(saved.GetID(), id);
+    // An empty message is stored as one blank (which reads back trimmed).
+    EXPECT_EQ(saved.GetMessage(), " ");
+    {
+        CDynamicRecordset rs(&Db());
+        ASSERT_EQ(rs.Open(("SELECT LENGTH(" + Q("message") + ") AS v FROM " + Q("qb_web_setting_mains")).c_str()), 0);
+        ASSERT_FALSE(rs.IsEOF());
+        EXPECT_EQ(rs.GetField(rs.GetFieldIndex("v"))->AsLong(), 1);
+    }
+    row.SetID(id);
+    for (const auto& c : CQBWebSettingMain::Columns())
+        EXPECT_EQ(ValueOf(saved, c), ValueOf(row, c)) << c.name;
+
+    CQBWebSettingMain second;
+    EXPECT_EQ(t.Add(&second), -1);
+    EXPECT_EQ(t.GetLastError(), "Web settings already exist.\r\n");
+
+    saved.SetMessage("Welcome!\r\nSeason's games start Monday.");
+    saved.SetContentFont("teal");
+    EXPECT_FALSE(t.Update(&saved));
+    EXPECT_EQ(t.GetLastError(), "content_font is not a colour (#rrggbb, #rgb or empty).\r\n");
+    saved.SetContentFont("");
+    ASSERT_TRUE(t.Update(&saved)) << t.GetLastError();
+    ASSERT_EQ(generator.GetQBWebSettingMain("message, content_font"), 1);
+    EXPECT_EQ(generator.GetAt(0)->GetMessage(), "Welcome!\r\nSeason's games start Monday.");
+    EXPECT_EQ(generator.GetAt(0)->GetContentFont(), "");
+    for (long bad : {0L, -1L}) {
+        saved.SetID(bad);
+        EXPECT_FALSE(t.Update(&saved));
+        EXPECT_EQ(t.GetLastError(), "Invalid web settings id.\r\n");
+    }
+    EXPECT_EQ(AccessedInYear(2001), 1);  // main settings leave the sports' stamps alone
+}
+
+TEST_P(WebSettingsTest, TransferSettingsSavedReadBackTheSameAndStampTheSports) {
+    AddSport("Polo");
+    AddSport("Curling");
+    CQBWebSettingSecurities t;
+    EXPECT_EQ(t.GetQBWebSettingSecurity(""), 0);
+    CQBWebSettingSecurity row;
+    row.SetHostName("ftp.campus.example");
+    row.SetSSL(true);
+    row.SetLoginName("rec");
+    row.SetLoginPassword("p'a\\ss \"word");
+    row.SetUploadDirectory("/www/rec");
+    row.SetPageDirectory("/srv/pages");
+    const long id = t.Add(&row);
+    ASSERT_GT(id, 0) << t.GetLastError();
+    EXPECT_EQ(AccessedInYear(2001), 2);  // the first save stamps nothing
+
+    CQBWebSettingSecurities generator;
+    ASSERT_EQ(generator.GetQBWebSettingSecurity(""), 1) << generator.GetLastError();
+    CQBWebSettingSecurity saved = *generator.GetAt(0);
+    row.SetID(id);
+    for (const auto& c : CQBWebSettingSecurity::Columns())
+        EXPECT_EQ(ValueOf(saved, c), ValueOf(row, c)) << c.name;
+    CQBWebSettingSecurity second;
+    EXPECT_EQ(t.Add(&second), -1);
+    EXPECT_EQ(t.GetLastError(), "Web securities already exist.\r\n");
+
+    // A later save stamps every sport, in the same transaction: when the
+    // stamp fails the settings stay as they were.
+    saved.SetFtpOption(1);
+    saved.SetExternalProgram("/opt/push");
+    saved.SetLoginPassword("n3w'secret");
+    RefuseInDatabase("qb_sports", "UPDATE");
+    EXPECT_FALSE(t.Update(&saved));
+    EXPECT_NE(t.GetLastError().Find("refused by test"), -1) << t.GetLastError();
+    ASSERT_EQ(generator.GetQBWebSettingSecurity("ftp_option, login_password"), 1);
+    EXPECT_EQ(generator.GetAt(0)->GetFtpOption(), 0);
+    EXPECT_EQ(generator.GetAt(0)->GetLoginPassword(), "p'a\\ss \"word");
+    DropRefusals();
+
+    // A refused write names no password in its text.
+    RefuseInDatabase("qb_web_setting_securities", "UPDATE");
+    EXPECT_FALSE(t.Update(&saved));
+    EXPECT_EQ(t.GetLastError().Find("secret"), -1) << t.GetLastError();
+    DropRefusals();
+
+    ASSERT_TRUE(t.Update(&saved)) << t.GetLastError();
+    EXPECT_EQ(AccessedInYear(2001), 0);
+    ASSERT_EQ(generator.GetQBWebSettingSecurity(""), 1);
+    EXPECT_EQ(generator.GetAt(0)->GetFtpOption(), 1);
+    EXPECT_EQ(generator.GetAt(0)->GetExternalProgram(), "/opt/push");
+    EXPECT_EQ(generator.GetAt(0)->GetLoginPassword(), "n3w'secret");
+    saved.SetID(0);
+    EXPECT_FALSE(t.Update(&saved));
+    EXPECT_EQ(t.GetLastError(), "Invalid web securities id.\r\n");
+}
+
+// Rows that another program left behind: every reader takes the lowest id.
+TEST_P(WebSettingsTest, EveryReaderTakesTheLowestID) {
+    for (int id : {7, 4, 9}) {
+        Exec("INSERT INTO " + Q("qb_web_setting_mains") + " (" + Q("id") + ", " + Q("company_name") + ") VALUES (" +
+             std::to_string(id) + ", 'c" + std::to_string(id) + "')");
+        Exec("INSERT INTO " + Q("qb_web_setting_securities") + " (" + Q("id") + ", " + Q("host_name") + ") VALUES (" +
+             std::to_string(id) + ", 'h" + std::to_string(id) + "')");
+        Exec("INSERT INTO " + Q("qb_web_setting_colors") + " (" + Q("id") + ", " + Q("master") + ", " + Q("hyperlink") +
+             ") VALUES (" + std::to_string(id) + ", 1, '#00000" + std::to_string(id) + "')");
+    }
+    CQBWebSettingMains mains;
+    ASSERT_EQ(mains.GetQBWebSettingMain("id, company_name"), 1);
+    EXPECT_EQ(mains.GetAt(0)->GetCompanyName(), "c4");
+    CQBWebSettingSecurities securities;
+    ASSERT_EQ(securities.GetQBWebSettingSecurity(""), 1);
+    EXPECT_EQ(securities.GetAt(0)->GetHostName(), "h4");
+    CQBWebSettingColors colours;
+    ASSERT_EQ(colours.GetMasterQBWebSettingColor("", ""), 3);
+    EXPECT_EQ(colours.GetAt(0)->GetHyperlink(), "#000004");
+    ASSERT_GE(colours.GetQBWebSettingColorByQBSportID(12), 1);
+    EXPECT_EQ(colours.GetAt(0)->GetID(), 4);
+    Exec("DELETE FROM " + Q("qb_web_setting_colors"));
+    EXPECT_EQ(colours.GetMasterQBWebSettingColor("", ""), 0);
 }
 
 VK_INSTANTIATE_DB_TEST(WebSettingsTest);
