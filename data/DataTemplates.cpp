@@ -118,10 +118,10 @@ CVkFieldSpec CDataParticipantTemplates::SplitFieldSpec(const CString& strValue) 
     CStringArray pieces;
     CStringListUtil util;
     util.SplitString(strValue, "|", pieces, TRUE);
-    CVkFieldSpec spec;
-    for (int i = 0; i < VK_PART_USE_DEFAULT && i < pieces.GetSize(); ++i) spec[static_cast<size_t>(i)] = pieces[i];
-    spec[VK_PART_USE_DEFAULT] = spec[VK_PART_START] == "0" && !spec[VK_PART_DEFAULT].IsEmpty() ? "1" : "0";
-    return spec;
+    CVkFieldSpec layout;
+    for (int i = 0; i < VK_PART_USE_DEFAULT && i < pieces.GetSize(); ++i) layout[static_cast<size_t>(i)] = pieces[i];
+    layout[VK_PART_USE_DEFAULT] = layout[VK_PART_START] == "0" && !layout[VK_PART_DEFAULT].IsEmpty() ? "1" : "0";
+    return layout;
 }
 
 CString CDataParticipantTemplates::DefaultColumns() const {
@@ -137,6 +137,6 @@ void CDataParticipantTemplates::StoreOtherColumn(CDataParticipantTemplate& row, 
                                                  const CDynamicField& field) {
     const int nField = CDataParticipantTemplate::FieldOfColumn(name);
     if (nField < 0) return;
-    const CVkFieldSpec spec = SplitFieldSpec(field.AsString());
-    for (int part = 0; part < VK_PART_COUNT; ++part) row.SetFieldPart(nField, part, spec[static_cast<size_t>(part)]);
+    const CVkFieldSpec layout = SplitFieldSpec(field.AsString());
+    for (int part = 0; part < VK_PART_COUNT; ++part) row.SetFieldPart(nField, part, layout[static_cast<size_t>(part)]);
 }

@@ -33,13 +33,13 @@ CString ConvertFieldValue(const CString& value, const CString& format, int conve
 }
 
 // The field's raw value (before any conversion); false when it gives none.
-bool RawFieldValue(CString& out, const CString& record, const CVkFieldSpec& spec) {
-    if (spec[VK_PART_USE_DEFAULT] == "1") {
-        out = TrimBlanks(spec[VK_PART_DEFAULT]);
+bool RawFieldValue(CString& out, const CString& record, const CVkFieldSpec& layout) {
+    if (layout[VK_PART_USE_DEFAULT] == "1") {
+        out = TrimBlanks(layout[VK_PART_DEFAULT]);
         return true;
     }
-    const int s = std::atoi(spec[VK_PART_START]);
-    const int n = std::atoi(spec[VK_PART_LENGTH]);
+    const int s = std::atoi(layout[VK_PART_START]);
+    const int n = std::atoi(layout[VK_PART_LENGTH]);
     if (s <= 0 || n <= 0) return false;
     out = TrimBlanks(Utf8Mid(record.str(), s - 1, n));
     return true;
@@ -120,14 +120,14 @@ private:
 };
 
 bool CParticipantImport::FieldValue(int field, CString& out) {
-    const CVkFieldSpec& spec = m_layout.GetField(field);
-    if (!m_bDelimited || spec[VK_PART_USE_DEFAULT] == "1") {
+    const CVkFieldSpec& layout = m_layout.GetField(field);
+    if (!m_bDelimited || layout[VK_PART_USE_DEFAULT] == "1") {
         CString raw;
-        if (!RawFieldValue(raw, m_pRecord->strText, spec)) return false;
+        if (!RawFieldValue(raw, m_pRecord->strText, layout)) return false;
         out = raw;
         return true;
     }
-    const int number = std::atoi(spec[VK_PART_START]);
+    const int number = std::atoi(layout[VK_PART_START]);
     if (number <= 0 || number > static_cast<int>(m_pRecord->fields.size())) return false;
     // A delimited field is its whole text, blanks trimmed (the caller
     // decides what an empty one does).
@@ -469,14 +469,14 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
 
 bool ExtractTemplateField(CString& out, CString record, CString start, CString length, CString format,
                           CString useDefault, CString defaultValue, int conversion) {
-    CVkFieldSpec spec;
-    spec[VK_PART_START] = start;
-    spec[VK_PART_LENGTH] = length;
-    spec[VK_PART_FORMAT] = format;
-    spec[VK_PART_DEFAULT] = defaultValue;
-    spec[VK_PART_USE_DEFAULT] = useDefault;
+    CVkFieldSpec layout;
+    layout[VK_PART_START] = start;
+    layout[VK_PART_LENGTH] = length;
+    layout[VK_PART_FORMAT] = format;
+    layout[VK_PART_DEFAULT] = defaultValue;
+    layout[VK_PART_USE_DEFAULT] = useDefault;
     CString raw;
-    if (!RawFieldValue(raw, record, spec)) return false;
+    if (!RawFieldValue(raw, record, layout)) return false;
     out = useDefault == "1" ? raw : ConvertFieldValue(raw, format, conversion);
     return true;
 }

@@ -38,23 +38,23 @@ protected:
         return Number("SELECT MAX(" + Q("id") + ") FROM " + Q("categories"));
     }
 
-    long AddTemplate(const TemplateSpec& spec) {
+    long AddTemplate(const TemplateSpec& layout) {
         CDataTemplates templates;
         CDataTemplate row;
-        row.SetDataTemplateName(spec.name.c_str());
-        row.SetDataTemplateType(spec.type.c_str());
-        row.SetExport(spec.exportTemplate);
-        row.SetCategoryCheck(spec.categoryCheck);
-        row.SetCategoryID(spec.categoryID);
-        row.SetCreatedBy(spec.createdBy.c_str());
-        row.SetDelimited(spec.delimited);
-        row.SetDelimiter(spec.delimiter.c_str());
+        row.SetDataTemplateName(layout.name.c_str());
+        row.SetDataTemplateType(layout.type.c_str());
+        row.SetExport(layout.exportTemplate);
+        row.SetCategoryCheck(layout.categoryCheck);
+        row.SetCategoryID(layout.categoryID);
+        row.SetCreatedBy(layout.createdBy.c_str());
+        row.SetDelimited(layout.delimited);
+        row.SetDelimiter(layout.delimiter.c_str());
         const long id = templates.Add(&row);
         EXPECT_GT(id, 0) << templates.GetLastError().str();
-        if (spec.withLayout) {
+        if (layout.withLayout) {
             std::string columns = Q("data_template_id") + ", " + Q("record_length");
-            std::string values = std::to_string(id) + ", " + std::to_string(spec.recordLength);
-            for (const auto& [column, value] : spec.fields) {
+            std::string values = std::to_string(id) + ", " + std::to_string(layout.recordLength);
+            for (const auto& [column, value] : layout.fields) {
                 columns += ", " + Q(column);
                 values += ", '" + value + "'";
             }

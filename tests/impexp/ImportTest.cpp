@@ -226,7 +226,7 @@ TEST_P(ImportFiles, ABadRecordLeavesTheRegistryAsItWas) {
 TEST_P(ImportFiles, TemplateProblemsChangeNothing) {
     if (!Ready()) return;
     const std::string file = WriteFile(StudentsFile());
-    struct Case { const char* name; vktest::TemplateSpec spec; std::string message; };
+    struct Case { const char* name; vktest::TemplateSpec layout; std::string message; };
     std::vector<Case> cases;
     auto add = [&](const char* name, auto change, std::string message) {
         vktest::TemplateSpec t = Delimited();
@@ -242,14 +242,14 @@ TEST_P(ImportFiles, TemplateProblemsChangeNothing) {
     add("NoID", [](auto& t) { t.fields["member_id"] = "0|0||"; }, "Template Error. Must have ID_Number column defined.\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.spec.delimiter.empty()) {
+        if (c.layout.delimiter.empty()) {
             // The template class refuses a delimited template without a
             // delimiter; one stored by other means is refused here too.
-            AddTemplate([&] { auto t = c.spec; t.delimiter = ";"; return t; }());
+            AddTemplate([&] { auto t = c.layout; t.delimiter = ";"; return t; }());
             Exec("UPDATE " + Q("data_templates") + " SET " + Q("delimiter") + " = '' WHERE " + Q("data_template_name") +
                  " = 'NoDelimiter'");
         } else {
-            AddTemplate(c.spec);
+            AddTemplate(c.layout);
         }
         std::string out;
         EXPECT_FALSE(Import(file, out, c.name));
