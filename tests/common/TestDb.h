@@ -245,11 +245,17 @@ inline const std::vector<DbEngine>& AvailableEngines() { return detail::Environm
 // The temporary folder of this process (holds the SQLite file and odbc.ini).
 inline std::filesystem::path TestFolder() { return detail::Environment::Get().Folder(); }
 
-// The schema folder: $VK_SCHEMA_DIR, else schema/ of the source tree.
+// The schema folder: $VK_SCHEMA_DIR, else schema/ of the source tree (its
+// absolute path from the build, since a compiler cache may make __FILE__
+// relative).
 inline std::filesystem::path SchemaFolder() {
     const std::string env = detail::Getenv("VK_SCHEMA_DIR");
     if (!env.empty()) return env;
+#ifdef VK_TEST_SCHEMA_DIR
+    return VK_TEST_SCHEMA_DIR;
+#else
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "schema";
+#endif
 }
 
 // The statements of an SQL file.
