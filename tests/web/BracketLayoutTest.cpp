@@ -590,8 +590,9 @@ TEST(BracketLayout, LargeSingleEliminationBracketsAreConnected) {
         // The final's label row holds the champion, in the last column.
         EXPECT_EQ(layout.GetText(S, layout.GetColumns() - 1).str(),
                   F("#111", "Winner G" + std::to_string(S - 1)));
-        // Seven cells of text per game (no seeds here), and the champion.
-        EXPECT_EQ(Positions(layout).size(), static_cast<size_t>(7 * (S - 1) + 1));
+        // Six cells of text per game (two teams, two scores, the label and the
+        // date line; no seeds here), and the champion.
+        EXPECT_EQ(Positions(layout).size(), static_cast<size_t>(6 * (S - 1) + 1));
     }
 }
 
