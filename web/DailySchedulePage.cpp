@@ -224,6 +224,9 @@ bool WriteDailySchedulePage(const CString& strIni) {
         page.WriteLineBreak();
     }
 
+    // The centred block ends before the footer (the page would otherwise
+    // leave it open).
+    page.EndCenter();
     WritePageFooter(page);
     page.WriteEnd(false);
     if (!FinishPage(page)) return false;
