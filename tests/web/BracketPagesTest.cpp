@@ -4,22 +4,16 @@
 // around them (no brackets, a half without its partner, a failed query).
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../data/GameRows.h"
-#include "CoreHtmlCheck.h"
+#include "BracketPageFixture.h"
 #include "QBBrackets.h"
 #include "QBGames.h"
-#include "TableTest.h"
 #include "WebPages.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // ---- the expected pages, line by line (each line ends with CR LF)
 
@@ -160,17 +154,12 @@ std::string LosersPage() {
     return Page(lines) + kFooterAndEnd;
 }
 
-class BracketPagesTest : public vktest::TableTest {
+class BracketPagesTest : public vktest::PageFolderTest {
 protected:
     void SetUp() override {
-        vktest::TableTest::SetUp();
+        vktest::PageFolderTest::SetUp();
         if (!Ready()) return;
-        CString error;
-        ASSERT_TRUE(OpenWebDatabase(&error)) << error;
-        char folder[] = "/tmp/vk-bracket-pages.XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_pages = folder;
-        CWebPageSettings s;
+        CWebPageSettings& s = g_pageSettings;
         s.company_name = "Campus & Rec";
         s.bracket_background = "#FFFFEE";
         s.bracket_font = "#000080";
@@ -182,9 +171,6 @@ protected:
         s.standings_font = "#333333";
         s.contact_name = "Pat <Lee>";
         s.email_address = "rec@example.edu";
-        s.page_directory = m_pages.c_str();
-        g_pageSettings = s;
-        ResetWebFailures();
 
         const auto k = Engine().kind;
         m_term.SetID(vktest::InsertRow(Db(), k, "terms", {{"term_name", "'Fall'"}}));
@@ -194,15 +180,6 @@ protected:
         m_sport.SetTermID(m_term.GetID());
         m_sport.SetSportName("Soft & ball");
     }
-    void TearDown() override {
-        CloseWebDatabase();
-        g_pageSettings = CWebPageSettings();
-        ResetWebFailures();
-        std::error_code ec;
-        if (!m_pages.empty()) fs::remove_all(m_pages, ec);
-        vktest::TableTest::TearDown();
-    }
-
     long AddBracket(const char* name, const char* abbreviation, int teams, bool doubleElimination, bool losers) {
         return vktest::InsertRow(Db(), Engine().kind, "qb_brackets",
                                  {{"qb_sport_id", std::to_string(m_sport.GetID())},
@@ -240,13 +217,6 @@ protected:
         g.SetPlayingAreaID(area);
         vktest::AddGame(Db(), g);
     }
-    std::string Read(const std::string& file) { return vktest::ReadWholeFile(fs::path(m_pages) / file); }
-    bool Exists(const std::string& file) { return fs::exists(fs::path(m_pages) / file); }
-    void ExpectWellFormed() {
-        for (const std::string& problem : vktest::CheckHtmlFolder(m_pages)) ADD_FAILURE() << problem;
-    }
-
-    std::string m_pages;
     CTerm m_term;
     CQBSport m_sport;
 };

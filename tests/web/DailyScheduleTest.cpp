@@ -1,15 +1,12 @@
 // The daily schedule page and its handshake in vkqbclnt.ini, on each engine.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
 #include "../data/GameRows.h"
-#include "CoreHtmlCheck.h"
+#include "BracketPageFixture.h"
 #include "Profile.h"
-#include "TableTest.h"
 #include "WebPages.h"
 
 namespace {
@@ -22,18 +19,13 @@ size_t Occurrences(const std::string& text, const std::string& what) {
     return n;
 }
 
-class DailyScheduleTest : public vktest::TableTest {
+class DailyScheduleTest : public vktest::PageFolderTest {
 protected:
     void SetUp() override {
-        vktest::TableTest::SetUp();
+        vktest::PageFolderTest::SetUp();
         if (!Ready()) return;
-        CString error;
-        ASSERT_TRUE(OpenWebDatabase(&error)) << error;
-        char folder[] = "/tmp/vk-daily-pages.XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_pages = folder;
         // No settings rows: the settings loaded keep these values.
-        CWebPageSettings s;
+        CWebPageSettings& s = g_pageSettings;
         s.company_name = "Campus Rec";
         s.standings_background = "#FFFFFF";
         s.standings_font = "#222222";
@@ -41,9 +33,6 @@ protected:
         s.standings_dark_font = "#FFFFEE";
         s.standings_light = "#EEEEEE";
         s.standings_light_font = "#111111";
-        s.page_directory = m_pages.c_str();
-        g_pageSettings = s;
-        ResetWebFailures();
         m_ini = (m_folder->Path() / "vkqbclnt.ini").string();
         m_previews = m_folder->Path() / "previews";
 
@@ -84,15 +73,6 @@ protected:
                                       {{"qb_sport_id", s_(m_sport)}, {"bracket_name", "'Spring Cup'"},
                                        {"bracket_abbreviation", "'SC'"}, {"number_of_teams", "4"}});
     }
-    void TearDown() override {
-        CloseWebDatabase();
-        g_pageSettings = CWebPageSettings();
-        ResetWebFailures();
-        std::error_code ec;
-        if (!m_pages.empty()) fs::remove_all(m_pages, ec);
-        vktest::TableTest::TearDown();
-    }
-
     void Handshake(const std::string& sport, const char* start, const char* end) {
         ASSERT_TRUE(WritePrivateProfileString("Daily", "Sport_ID", sport.c_str(), m_ini.c_str()));
         ASSERT_TRUE(WritePrivateProfileString("Daily", "Start", start, m_ini.c_str()));
@@ -112,7 +92,7 @@ protected:
         }
         return vktest::AddGame(Db(), g);
     }
-    std::string Page() { return vktest::ReadWholeFile(fs::path(m_pages) / "Fall_Hoops___MoreDaily.html"); }
+    std::string Page() { return Read("Fall_Hoops___MoreDaily.html"); }
     bool Run() {
         ::testing::internal::CaptureStdout();
         const bool ok = CreateDailySchedulePage();
@@ -120,7 +100,7 @@ protected:
         return ok;
     }
 
-    std::string m_pages, m_ini;
+    std::string m_ini;
     fs::path m_previews;
     long m_sport = -1, m_area = -1, m_co = -1, m_bravo = -1, m_cobras = -1, m_dingos = -1, m_bracket = -1;
 };
@@ -209,7 +189,7 @@ TEST_P(DailyScheduleTest, RangeOfDaysWithIndexGamesAndStandings) {
 
     // The preview copy.
     EXPECT_EQ(vktest::ReadWholeFile(m_previews / "Fall_Hoops___MoreDaily.html"), page);
-    for (const std::string& problem : vktest::CheckHtmlFolder(m_pages)) ADD_FAILURE() << problem;
+    ExpectWellFormed();
 }
 
 TEST_P(DailyScheduleTest, DefaultDaysAreTodayUnderOneHeading) {
@@ -236,7 +216,7 @@ TEST_P(DailyScheduleTest, HandshakeEndsWithFinishedInEveryCase) {
     Handshake("DEFAULT", "3/2/26", "3/2/26");
     EXPECT_TRUE(Run());
     EXPECT_EQ(Finished(), "Yes");
-    EXPECT_FALSE(fs::exists(fs::path(m_pages) / "Fall_Hoops___MoreDaily.html"));
+    EXPECT_FALSE(Exists("Fall_Hoops___MoreDaily.html"));
 
     // A sport that does not exist: reported, no page, still finished.
     Handshake(std::to_string(m_sport + 1000), "3/2/26", "3/2/26");
