@@ -3,6 +3,7 @@
 // markup on every page, and every written page well-formed with its links
 // pointing at written files.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -335,6 +336,82 @@ TEST_P(CoreProgramTest, TheExternalProgramGetsItsStoredArgumentsWithoutAShell) {
     run = m_program->Run({"Quorbell", "Default"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(m_program->RecordedArgs(m_folder->Path() / "external-args.txt", 300).empty());
+}
+
+// Runs a program with a time limit; its exit code, or -1 when it had to be
+// killed. Output goes to logFile.
+int RunWithTimeout(const std::vector<std::string>& args, const fs::path& logFile, int seconds) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(log, 1);
+        dup2(log, 2);
+        std::vector<std::string> all = args;
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    for (int waited = 0; waited < seconds * 50; ++waited) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+// A screenshot of the page by headless Chromium; the distinct colours of
+// the picture (0 when there is none). The pictures stay in the build folder
+// ("web-screenshots") to be looked at.
+int ScreenshotColours(const fs::path& page, const std::string& name) {
+    const fs::path shots = fs::current_path() / "web-screenshots";
+    fs::create_directories(shots);
+    const fs::path png = shots / (name + ".png");
+    fs::remove(png);
+    char profile[] = "/tmp/vk-chromium.XXXXXX";
+    const std::string profileDir = mkdtemp(profile);
+    std::vector<std::string> args = {"chromium", "--headless", "--disable-gpu", "--hide-scrollbars",
+                                     "--user-data-dir=" + profileDir, "--window-size=1024,768",
+                                     "--screenshot=" + png.string(), "file://" + page.string()};
+    if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
+    const int code = RunWithTimeout(args, shots / (name + ".log"), 90);
+    std::error_code ec;
+    fs::remove_all(profileDir, ec);
+    EXPECT_EQ(code, 0) << "chromium failed, see " << (shots / (name + ".log")).string();
+    if (!fs::exists(png)) return 0;
+    const fs::path colours = shots / (name + ".colours");
+    EXPECT_EQ(RunWithTimeout({"python3", VK_WEB_TEST_DIR "/png_colours.py", png.string()}, colours, 60), 0);
+    return std::atoi(vktest::ReadWholeFile(colours).c_str());
+}
+
+// The site renders: the frame page (banner, contents and home page) and a
+// division page, each a picture of more than one colour.
+TEST_P(CoreProgramTest, TheSiteRendersInAHeadlessBrowser) {
+    if (!IsSQLite()) GTEST_SKIP() << "the pages are the same on every engine";
+    ASSERT_EQ(system("command -v chromium >/dev/null 2>&1"), 0)
+        << "chromium is not installed (tools/setup-debian.sh installs it)";
+    const vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_GT(ScreenshotColours(m_pages / "leagues.html", "home"), 1);
+    EXPECT_GT(ScreenshotColours(m_pages / "qbhome.html", "qbhome"), 1);
+    // A division page: the first page the first leagues page links.
+    std::string division;
+    for (const auto& file : HtmlFiles()) {
+        if (file.size() < 12 || file.compare(file.size() - 12, 12, "Leagues.html") != 0) continue;
+        const vktest::HtmlPage leagues = vktest::ParseHtmlPage(vktest::ReadWholeFile(m_pages / file));
+        for (const auto& [attribute, target] : leagues.links)
+            if (attribute == "href" && target.find(".html") != std::string::npos && target.find(':') == std::string::npos) {
+                division = target.substr(0, target.find('#'));
+                break;
+            }
+        if (!division.empty()) break;
+    }
+    if (division.empty() && run.PagesPending()) GTEST_SKIP() << "the division pages are not built in this branch";
+    ASSERT_FALSE(division.empty()) << "no leagues page links a division page";
+    EXPECT_GT(ScreenshotColours(m_pages / vktest::HtmlPercentDecode(division), "division"), 1);
 }
 
 VK_INSTANTIATE_DB_TEST(CoreProgramTest);
