@@ -80,7 +80,7 @@ esac
 # The page folder: the transfer settings' page_directory, else "pages"
 # beside the programs.
 PAGES=""
-if [ "$(driver=$(sed -n 's/^driver=//p' "$BIN/vkdb.ini"); echo "$driver")" = "SQLite" ] && [ -f "$DB_FILE" ]; then
+if [ "$(sed -n 's/^driver=//p' "$BIN/vkdb.ini")" = "SQLite" ] && [ -f "$DB_FILE" ]; then
   PAGES=$(sqlite3 "$DB_FILE" "SELECT page_directory FROM qb_web_setting_securities ORDER BY id LIMIT 1" 2>/dev/null || true)
 fi
 [ -n "$PAGES" ] || PAGES="$BIN/pages"
