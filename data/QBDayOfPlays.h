@@ -34,6 +34,12 @@ class CQBDayOfPlay : public CObject {
     VK_COLUMN(bool, saturday, Saturday, false)
     VK_COLUMN(COleDateTime, start_date, StartDate, COleDateTime::GetCurrentTime())
 public:
+    CQBDayOfPlay() = default;
+    // Every column of the row (the leagues page keeps copies of the rows).
+    CQBDayOfPlay(const CQBDayOfPlay&) = default;
+    CQBDayOfPlay& operator=(const CQBDayOfPlay&) = default;
+    ~CQBDayOfPlay() override = default;
+
     // One line per problem, each beginning "- " and ending "\r\n"; empty
     // when the row is valid.
     CString Validate() const;

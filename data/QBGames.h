@@ -14,6 +14,8 @@
 // Sportsmanship -654.58 is the value of a side that has no rating.
 #pragma once
 
+#include <functional>
+
 #include "VkTable.h"
 
 // The sportsmanship value of a side without a rating.
@@ -128,6 +130,30 @@ public:
     CString GetSportsmanshipText(bool bHome) const;
     CString GetHomeSportsmanshipText() const { return GetSportsmanshipText(true); }
     CString GetAwaySportsmanshipText() const { return GetSportsmanshipText(false); }
+
+    // ---- the two slots of a bracket game as the bracket pages show them
+    // (QBGamesWeb.cpp). The top slot is the home side when home_high is
+    // set, the away side otherwise; the bottom slot is the other side.
+public:
+    long GetTopTeamID() const { return home_high ? home_team_id : away_team_id; }
+    long GetBottomTeamID() const { return home_high ? away_team_id : home_team_id; }
+    // The slot's seed text when the game is a playoff game and the seed's
+    // leading number is above 0; empty otherwise.
+    CString GetTopSeedText() const;
+    CString GetBottomSeedText() const;
+    // "%d" of the slot's score when the game is a played playoff game;
+    // empty otherwise.
+    CString GetTopScoreText() const;
+    CString GetBottomScoreText() const;
+    // The slot's team name when it holds a team (read through a teams table
+    // on the connection given, or on one of its own for null; empty when the
+    // team does not exist), else the place holder stored for the slot.
+    CString GetTopTeamName(CDatabase* pDatabase) const;
+    CString GetBottomTeamName(CDatabase* pDatabase) const;
+    // The same with the team names read by teamName (team id to name), for
+    // callers that read each team once.
+    CString GetTopTeamName(const std::function<CString(long)>& teamName) const;
+    CString GetBottomTeamName(const std::function<CString(long)>& teamName) const;
 };
 
 class CQBGames : public CVkTable<CQBGame> {
@@ -210,6 +236,11 @@ public:
     // The bracket game with the label ("G5"), owned by this object; null
     // when there is none or on an error.
     CQBGame* GetPlayoffQBGameByQBBracketIDAndMatchUp(long lQBBracketID, CString strMatchUp, CString strColumns);
+    // The web-site generator's form (QBGamesWeb.cpp): loads the bracket's
+    // playoff games with the label, every column; the game is GetAt(0).
+    // Returns the number loaded, -1 on a database error or for a bracket
+    // id below 1 (no query is sent then).
+    int GetPlayoffQBGameByQBBracketIDAndMatchUp(long lQBBracketID, CString strMatchUp);
     // The distinct rounds (rows holding only playoff_round_id) of a
     // sport's bracket games; of one bracket, appended to the rows held.
     int GetPlayoffRoundIDsByQBSportID(long lQBSportID);

@@ -1,0 +1,53 @@
+// Fixture of the page tests of the brackets and daily schedule pages: the
+// tables of the schema on each engine (TableTest), the run's connection
+// open, an empty page folder of the test's own, and the page settings and
+// failure count of the run reset before and after.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "CoreHtmlCheck.h"
+#include "TableTest.h"
+#include "WebGlobals.h"
+
+namespace vktest {
+
+class PageFolderTest : public TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        if (!Ready()) return;
+        CString error;
+        ASSERT_TRUE(OpenWebDatabase(&error)) << error;
+        char folder[] = "/tmp/vk-web-pages.XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_pages = folder;
+        g_pageSettings = CWebPageSettings();
+        g_pageSettings.page_directory = m_pages.c_str();
+        ResetWebFailures();
+    }
+    void TearDown() override {
+        CloseWebDatabase();
+        g_pageSettings = CWebPageSettings();
+        ResetWebFailures();
+        std::error_code ec;
+        if (!m_pages.empty()) std::filesystem::remove_all(m_pages, ec);
+        TableTest::TearDown();
+    }
+
+    std::string Read(const std::string& file) { return ReadWholeFile(std::filesystem::path(m_pages) / file); }
+    bool Exists(const std::string& file) { return std::filesystem::exists(std::filesystem::path(m_pages) / file); }
+    // Every page of the folder well-formed, with links to written pages only.
+    void ExpectWellFormed() {
+        for (const std::string& problem : CheckHtmlFolder(m_pages)) ADD_FAILURE() << problem;
+    }
+
+    std::string m_pages;
+};
+
+}  // namespace vktest

@@ -1,0 +1,257 @@
+// The bracket pages of a sport: the index page that lists the sport's
+// playoff brackets, and one page per bracket that shows it as a table (the
+// cell grids of BracketLayout.h). The two halves of a double-elimination
+// bracket are two bracket rows, each with its page; the pages link to each
+// other when the other half's page is written too.
+#include <cstdio>
+
+#include "BracketLayout.h"
+#include "WebPages.h"
+
+namespace {
+
+CString IndexPageName(const CString& strTermName, const CString& strSportName) {
+    return SportPageName(strTermName, strSportName, "Brackets.html");
+}
+
+CString BracketPageName(const CString& strTermName, const CString& strSportName, const CString& strBracketName) {
+    return SportPageName(strTermName, strSportName, WebSafeName(strBracketName) + "Bracket.html");
+}
+
+// Why a bracket gets no page: no teams, or more than a bracket can have.
+// Empty when it gets one.
+CString SkipReason(const CQBBracket& bracket) {
+    if (bracket.GetNumberOfTeams() < 1) return "no teams";
+    if (bracket.GetNumberOfTeams() > kMaxBracketTeams)
+        return CString::Sprintf("more than %d teams", kMaxBracketTeams);
+    return CString();
+}
+
+void WriteBracketPageHeader(CHtmlFile& page) {
+    const CWebPageSettings& s = g_pageSettings;
+    page.WriteHeader(s.company_name, s.bracket_background, s.hyperlink, s.visited_link, s.active_link, false, "",
+                     "");
+}
+
+// The other half of a double-elimination bracket, found by its name: the
+// stored row when it exists in the sport and gets a page of its own.
+enum class OtherHalf { Found, None, Failed };
+OtherHalf FindOtherHalf(const CQBBracket& bracket, const CString& strName, CQBBracket& other) {
+    CQBBrackets brackets(WebDatabase());
+    const int n = brackets.GetQBBracketsByQBSportID(
+        bracket.GetQBSportID(), "", "|s|id|e|",
+        CString::Sprintf("|s|bracket_name|e| = '%s'", CVkUFunctions::MakeSQLSafe(strName, WebDatabaseType())));
+    if (n < 0) {
+        NoteWebFailure("Could not read the brackets: " + brackets.GetLastError());
+        return OtherHalf::Failed;
+    }
+    for (int i = 0; i < n; ++i)
+        if (brackets.GetAt(i)->GetID() != bracket.GetID() && SkipReason(*brackets.GetAt(i)).IsEmpty()) {
+            other = *brackets.GetAt(i);
+            return OtherHalf::Found;
+        }
+    return OtherHalf::None;
+}
+
+// The abbreviation with its last character replaced.
+CString OtherHalfAbbreviation(const CString& strAbbreviation, const char* pszEnding) {
+    const int n = strAbbreviation.GetLength();
+    return (n > 0 ? strAbbreviation.Left(n - 1) : CString()) + pszEnding;
+}
+
+// "<a href="T_SNBracket.html">N (A)</a>": the link to the other half.
+CString OtherHalfLink(const CString& strTermName, const CString& strSportName, const CString& strName,
+                      const CString& strAbbreviation) {
+    return CString::Sprintf("<a href=\"%s\">%s (%s)</a>",
+                            HtmlEscape(BracketPageName(strTermName, strSportName, strName)), HtmlEscape(strName),
+                            HtmlEscape(strAbbreviation));
+}
+
+// The bracket's table: a header row of round names, then one row per grid
+// row. nSpan gives each header cell's column span.
+void WriteBracketTable(CHtmlFile& page, const CBracketLayout& layout, int (*nSpan)(const CBracketLayout&, int)) {
+    const CWebPageSettings& s = g_pageSettings;
+    page.BeginTable(-1, 0, 0, 100, -1, true, "");
+    page.BeginRow(s.bracket_background);
+    for (int i = 0; i < layout.roundNames.GetSize(); ++i) {
+        const int last = layout.roundNames.GetSize() - 1;
+        // The second championship game shown as removed: its name blanked.
+        const bool blank = layout.removed && i == last - 1 && layout.roundNames[i] == "Championship (2)";
+        const CString text = blank ? CString("&nbsp;")
+                                   : CString::Sprintf("<font color=\"%s\"><b>%s</b></font>", s.bracket_main_font,
+                                                      HtmlEscape(layout.roundNames[i]));
+        page.WriteCell(text, "", -1, "center", -1, nSpan(layout, i), false);
+    }
+    page.EndRow();
+    for (int r = 0; r < layout.GetRows(); ++r) {
+        page.BeginRow(s.bracket_background);
+        for (int c = 0; c < layout.GetColumns(); ++c) {
+            const CString text = layout.GetText(r, c);
+            page.WriteCell(text.IsEmpty() ? CString("&nbsp;") : text, layout.GetShade(r, c), -1, "center", -1, -1,
+                           false);
+        }
+        page.EndRow();
+    }
+    page.EndTable();
+}
+
+// Header spans: 3 for every round; on a winners half 4 for the two
+// championship games (the third and second name from the end).
+int MainSpan(const CBracketLayout& layout, int i) {
+    const int n = layout.roundNames.GetSize();
+    const bool championship = layout.roundNames.GetSize() >= 3 && (i == n - 3 || i == n - 2) &&
+                              layout.roundNames[n - 2] == "Championship (2)";
+    return championship ? 4 : 3;
+}
+
+int LosersSideSpan(const CBracketLayout&, int) { return 3; }
+
+CBracketColors BracketColors() {
+    const CWebPageSettings& s = g_pageSettings;
+    return CBracketColors{s.bracket_font, s.bracket_main_font, s.bracket_shadow};
+}
+
+// The steps both bracket pages share: the skip and progress lines, the page
+// head and heading; then the caller's body. Empty when the bracket was
+// skipped, Failed when the page or a query failed.
+template <class Body>
+WebResult WriteBracketPageWith(const CString& strTermName, const CString& strSportName, const CQBBracket& bracket,
+                               Body body) {
+    const CString reason = SkipReason(bracket);
+    if (!reason.IsEmpty()) {
+        std::printf("Skipping %s %s %s bracket : %s\n", strTermName.GetString(), strSportName.GetString(),
+                    bracket.GetBracketName().GetString(), reason.GetString());
+        return WebResult::Empty;
+    }
+    std::printf("Creating %s %s %s bracket\n", strTermName.GetString(), strSportName.GetString(),
+                bracket.GetBracketName().GetString());
+    if (!EnsurePageFolder()) return WebResult::Failed;
+    const CWebPageSettings& s = g_pageSettings;
+    CHtmlFile page(PagePath(BracketPageName(strTermName, strSportName, bracket.GetBracketName())));
+    WriteBracketPageHeader(page);
+    page.BeginCenter();
+    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Bracket</font></h1>", s.bracket_main_font,
+                                    HtmlEscape(bracket.GetBracketName())));
+    page.EndCenter();
+
+    CBracketDatabaseGames games(WebDatabase(), bracket.GetID());
+    const bool bodyOk = body(page, games);
+    WritePageFooter(page);
+    page.WriteEnd(false);
+    bool ok = FinishPage(page) && bodyOk;
+    if (games.Failed()) {
+        NoteWebFailure(CString::Sprintf("Could not read the games of the bracket %s: %s", bracket.GetBracketName(),
+                                        games.GetError()));
+        ok = false;
+    }
+    return ok ? WebResult::Written : WebResult::Failed;
+}
+
+}  // namespace
+
+WebResult CreateBracketsPage(CTerm term, CQBSport sport) {
+    const CString termName = term.GetTermName();
+    const CString sportName = sport.GetSportName();
+    const CWebPageSettings& s = g_pageSettings;
+    bool ok = true;
+
+    CQBBrackets brackets(WebDatabase());
+    const int n = brackets.GetQBBracketsByQBSportID(sport.GetID(), "", "|s|bracket_name|e|", "");
+    if (n < 0) {
+        NoteWebFailure(CString::Sprintf("Could not read the brackets of %s %s: %s", termName, sportName,
+                                        brackets.GetLastError()));
+        ok = false;
+    }
+    // Each bracket's page first, so that the index links only the pages
+    // that were written.
+    std::vector<CQBBracket> rows;
+    std::vector<WebResult> results;
+    for (int i = 0; i < (n > 0 ? n : 0); ++i) rows.push_back(*brackets.GetAt(i));
+    for (const CQBBracket& bracket : rows) {
+        results.push_back(CreateBracketPage(termName, sportName, bracket));
+        ok = WebOk(results.back()) && ok;
+    }
+
+    if (!EnsurePageFolder()) return WebResult::Failed;
+    CHtmlFile page(PagePath(IndexPageName(termName, sportName)));
+    WriteBracketPageHeader(page);
+    page.BeginCenter();
+    page.WriteLine(
+        CString::Sprintf("<h1><font color=\"%s\">%s Brackets</font></h1>", s.bracket_main_font, HtmlEscape(sportName)));
+    page.EndCenter();
+    page.WriteHorizontalRule(s.bracket_main_font);
+    bool linked = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CString name = rows[i].GetBracketName();
+        if (WebLinked(results[i])) {
+            page.WriteLine(CString::Sprintf("<font color=\"%s\"><a href=\"%s\">%s</a></font>", s.bracket_main_font,
+                                            HtmlEscape(BracketPageName(termName, sportName, name)), HtmlEscape(name)));
+            linked = true;
+        } else {
+            // No page to link (no teams, or the page failed): the name alone.
+            page.WriteLine(CString::Sprintf("<font color=\"%s\">%s</font>", s.bracket_main_font, HtmlEscape(name)));
+        }
+        page.WriteLineBreak();
+        page.WriteLineBreak();
+    }
+    page.WriteHorizontalRule(s.bracket_main_font);
+    WritePageFooter(page);
+    page.WriteEnd(false);
+    ok = FinishPage(page) && ok;
+    if (!ok) return WebResult::Failed;
+    return linked ? WebResult::Written : WebResult::Empty;
+}
+
+WebResult CreateBracketPage(CString strTermName, CString strSportName, CQBBracket bracket) {
+    return bracket.GetLosersSide() ? WriteLosersSideBracketPage(strTermName, strSportName, bracket)
+                                   : WriteBracketPage(strTermName, strSportName, bracket);
+}
+
+WebResult WriteBracketPage(CString strTermName, CString strSportName, CQBBracket bracket) {
+    return WriteBracketPageWith(strTermName, strSportName, bracket, [&](CHtmlFile& page, CBracketGameSource& games) {
+        const CWebPageSettings& s = g_pageSettings;
+        // The losers half: the name with " Losers" for " Winners", the
+        // abbreviation with "L" for its last character.
+        CString link;
+        OtherHalf found = OtherHalf::None;
+        if (bracket.GetDoubleElimination()) {
+            CString losersName = bracket.GetBracketName();
+            losersName.Replace(CQBBrackets::kWinnersNameEnding, CQBBrackets::kLosersNameEnding);
+            const CString losersAbbreviation =
+                OtherHalfAbbreviation(bracket.GetBracketAbbreviation(), CQBBrackets::kLosersAbbreviationEnding);
+            CQBBracket losers;
+            found = FindOtherHalf(bracket, losersName, losers);
+            if (found == OtherHalf::Found)
+                link = OtherHalfLink(strTermName, strSportName, losers.GetBracketName(), losersAbbreviation);
+        }
+        if (!link.IsEmpty()) page.WriteLine(link);
+        page.WriteHorizontalRule(s.bracket_main_font);
+        WriteBracketTable(page, LayOutMainBracket(bracket, games, BracketColors()), MainSpan);
+        page.WriteHorizontalRule(s.bracket_main_font);
+        if (!link.IsEmpty()) page.WriteLine(link);
+        return found != OtherHalf::Failed;
+    });
+}
+
+WebResult WriteLosersSideBracketPage(CString strTermName, CString strSportName, CQBBracket bracket) {
+    return WriteBracketPageWith(strTermName, strSportName, bracket, [&](CHtmlFile& page, CBracketGameSource& games) {
+        const CWebPageSettings& s = g_pageSettings;
+        // The winners half: " Winners" for " Losers", "W" for the last
+        // character of the abbreviation.
+        CString winnersName = bracket.GetBracketName();
+        winnersName.Replace(CQBBrackets::kLosersNameEnding, CQBBrackets::kWinnersNameEnding);
+        const CString winnersAbbreviation =
+            OtherHalfAbbreviation(bracket.GetBracketAbbreviation(), CQBBrackets::kWinnersAbbreviationEnding);
+        CString link;
+        CQBBracket winners;
+        const OtherHalf found = FindOtherHalf(bracket, winnersName, winners);
+        if (found == OtherHalf::Found)
+            link = OtherHalfLink(strTermName, strSportName, winners.GetBracketName(), winnersAbbreviation);
+        if (!link.IsEmpty()) page.WriteLine(link);
+        page.WriteHorizontalRule(s.bracket_main_font);
+        WriteBracketTable(page, LayOutLosersSideBracket(bracket, games, BracketColors()), LosersSideSpan);
+        page.WriteHorizontalRule(s.bracket_main_font);
+        if (!link.IsEmpty()) page.WriteLine(link);
+        return found != OtherHalf::Failed;
+    });
+}

@@ -1,0 +1,247 @@
+// Daily mode: the daily schedule page of one sport. The desktop program
+// writes the sport id and a range of days into the section "Daily" of
+// vkqbclnt.ini, starts the generator and waits for "Finished" = "Yes",
+// which is written last in every case. The page lists the sport's unplayed
+// games of those days by day, each with a line of time and place and the
+// standings of its two teams, and is copied into the previews folder, where
+// the desktop program shows it.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "PlayingAreas.h"
+#include "ProgramFolder.h"
+#include "Profile.h"
+#include "Standings.h"
+#include "StringListUtil.h"
+#include "WebPages.h"
+
+namespace {
+
+const char* const kSection = "Daily";
+// The forms the desktop program writes and the page shows: a day as
+// "3/7/26", its anchor "3726", a time "6:30 PM".
+const char* const kDayForm = "%#m/%#d/%y";
+const char* const kAnchorForm = "%#m%#d%y";
+const char* const kTimeForm = "%#I:%M %p";
+
+CString ReadDailyKey(const CString& strIni, const char* pszKey) {
+    char buffer[1024];
+    GetPrivateProfileString(kSection, pszKey, "DEFAULT", buffer, sizeof buffer, strIni);
+    return buffer;
+}
+
+CString Font(const CString& strColour, const CString& strHtml) {
+    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strHtml);
+}
+
+// "DEFAULT" is today, in the form the desktop program writes.
+CString DayText(const CString& strValue) {
+    return strValue == "DEFAULT" ? COleDateTime::GetCurrentTime().Format(kDayForm) : strValue;
+}
+
+// The day of a day text; an invalid date (reported) when it is no date.
+COleDateTime ParseDay(const CString& strKey, const CString& strText) {
+    COleDateTime day;
+    if (!day.ParseDateTime(strText, VAR_DATEVALUEONLY))
+        NoteWebFailure(CString::Sprintf("The daily schedule's \"%s\" value \"%s\" is not a date.", strKey, strText));
+    return day;
+}
+
+// The header row of a game's standings table: "Team #" is "Seed #" in a
+// playoff game.
+void WriteGameStandingsHeader(CHtmlFile& page, bool bPlayoff) {
+    const CWebPageSettings& s = g_pageSettings;
+    const CStringArray& labels = StandingsColumnLabels();
+    const CStringArray& alignments = StandingsColumnAlignments();
+    page.BeginRow(s.standings_dark);
+    for (int i = 0; i < labels.GetSize(); ++i) {
+        const CString label = bPlayoff && labels[i] == "Team #" ? CString("Seed #") : labels[i];
+        page.WriteCell(Font(s.standings_dark_font, StandingsHeadingHtml(label)), "", -1, alignments[i], -1, -1,
+                       false);
+    }
+    page.EndRow();
+}
+
+// The standings rows of the game's teams that exist, the away team first.
+bool WriteGameStandingsRows(CHtmlFile& page, const CQBGame& game) {
+    CQBTeams teams(WebDatabase());
+    const long home = game.GetHomeTeamID(), away = game.GetAwayTeamID();
+    const int n = teams.Select("id", CString::Sprintf("|s|id|e| = %ld OR |s|id|e| = %ld", home, away),
+                               home < away ? "|s|id|e| DESC" : "|s|id|e|");
+    if (n < 0) {
+        NoteWebFailure("Could not read the teams of a game: " + teams.GetLastError());
+        return false;
+    }
+    bool ok = true;
+    for (int k = 0; k < n; ++k) ok = WriteStandingsRow(page, game, teams.GetAt(k)->GetID(), k % 2 == 0) && ok;
+    return ok;
+}
+
+// Copies the page into the previews folder under the program folder.
+bool CopyToPreviews(const CString& strPagePath, const CString& strFileName) {
+    const CString folder = ToPlatformPath(WebProgramFolder() + "/Previews");
+    if (::mkdir(folder, 0755) != 0 && errno != EEXIST) {
+        NoteWebFailure(CString::Sprintf("The previews folder %s cannot be made: %s", folder, std::strerror(errno)));
+        return false;
+    }
+    const CString target = folder + "/" + strFileName;
+    if (!CopyFile(strPagePath, target, FALSE)) {
+        NoteWebFailure(CString::Sprintf("The page %s could not be copied to %s: %s", strPagePath, target,
+                                        std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+bool WriteDailySchedulePage(const CString& strIni) {
+    const CString sportID = ReadDailyKey(strIni, "Sport_ID");
+    if (sportID == "DEFAULT") return true;  // no sport named: nothing to write
+    const long lQBSportID = std::atol(sportID);
+    if (!WebDatabase()) {
+        NoteWebFailure("No daily schedule page: the database is not open.");
+        return false;
+    }
+
+    bool ok = LoadWebSettings();
+    ok = LoadSportWebSettings(lQBSportID) && ok;
+
+    CQBSports sports(WebDatabase());
+    CTerms terms(WebDatabase());
+    CString sportName, termName;
+    const int nSports = sports.GetQBSportByID(lQBSportID, "term_id, sport_name", "");
+    if (nSports < 0) {
+        NoteWebFailure("Could not read the sport: " + sports.GetLastError());
+        return false;
+    }
+    if (nSports > 0) {
+        sportName = sports.GetAt(0)->GetSportName();
+        const int nTerms = terms.GetTermByID(sports.GetAt(0)->GetTermID(), "term_name", "");
+        if (nTerms < 0) {
+            NoteWebFailure("Could not read the term: " + terms.GetLastError());
+            return false;
+        }
+        if (nTerms > 0) termName = terms.GetAt(0)->GetTermName();
+    }
+    if (sportName.IsEmpty() || termName.IsEmpty()) {
+        NoteWebFailure(CString::Sprintf("Sport %s (or its term) not found: no daily schedule page written.", sportID));
+        return false;
+    }
+
+    const CString startText = DayText(ReadDailyKey(strIni, "Start"));
+    const CString endText = DayText(ReadDailyKey(strIni, "End"));
+    const COleDateTime firstDay = ParseDay("Start", startText);
+    const COleDateTime lastDay = ParseDay("End", endText);
+    const bool datesValid =
+        firstDay.GetStatus() == COleDateTime::valid && lastDay.GetStatus() == COleDateTime::valid;
+    ok = ok && datesValid;
+
+    if (!EnsurePageFolder()) return false;
+    const CWebPageSettings& s = g_pageSettings;
+    const CString fileName = SportPageName(termName, sportName, "Daily.html");
+    CHtmlFile page(PagePath(fileName));
+    page.WriteHeader(CString::Sprintf("%s - %s Daily Schedule", termName, sportName), s.standings_background,
+                     s.hyperlink, s.visited_link, s.active_link, false, "", "");
+    page.BeginCenter();
+
+    CQBGames games(WebDatabase());
+    if (datesValid && games.GetScheduleQBGamesBetweenDates(lQBSportID, firstDay, lastDay, "", true) < 0) {
+        NoteWebFailure("Could not read the games of the daily schedule: " + games.GetLastError());
+        ok = false;
+    }
+    auto gameDay = [&](int i) { return games.GetAt(i)->GetGameTime().Format(kDayForm); };
+    auto gameAnchor = [&](int i) { return games.GetAt(i)->GetGameTime().Format(kAnchorForm); };
+
+    const CString sportHtml = HtmlEscape(sportName);
+    if (startText != endText) {
+        page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Schedule for %s - %s</font></h1>", s.standings_font,
+                                        sportHtml, HtmlEscape(startText), HtmlEscape(endText)));
+        // The day index: a link to each day's heading, four to a row.
+        page.BeginTable(1, 0, 10, -1, -1, false, "");
+        page.BeginRow(s.standings_background);
+        int cells = 0;
+        for (int i = 0; i < games.GetSize(); ++i) {
+            if (i > 0 && gameDay(i) == gameDay(i - 1)) continue;
+            if (cells > 0 && cells % 4 == 0) {
+                page.EndRow();
+                page.BeginRow(s.standings_background);
+            }
+            page.WriteCell(CString::Sprintf("<a href=\"#%s\">%s</a>", HtmlEscape(gameAnchor(i)),
+                                            Font(s.standings_font, HtmlEscape(gameDay(i)))),
+                           s.standings_background, -1, "center", -1, -1, false);
+            ++cells;
+        }
+        page.EndRow();
+        page.EndTable();
+    } else {
+        page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Schedule for %s</font></h1>", s.standings_font,
+                                        sportHtml, HtmlEscape(startText)));
+    }
+    page.WriteHorizontalRule(s.standings_font);
+
+    if (!LoadStandingsColumnHeadersBySportID(lQBSportID)) ok = false;
+
+    CPlayingAreas areas(WebDatabase());
+    std::map<long, CString> areaNames;
+    CStringListUtil lists;
+    for (int i = 0; i < games.GetSize(); ++i) {
+        const CQBGame& game = *games.GetAt(i);
+        CStringArray pieces;
+        lists.SplitString(games.GetQBGameDescription(&game), ", ", pieces, TRUE);
+        auto piece = [&](int n) { return n < pieces.GetSize() ? pieces[n] : CString(); };
+        auto area = areaNames.find(game.GetPlayingAreaID());
+        if (area == areaNames.end())
+            area = areaNames
+                       .emplace(game.GetPlayingAreaID(), areas.GetPlayingAreaDisplayName(game.GetPlayingAreaID()))
+                       .first;
+        const CString place = HtmlEscape(area->second);
+        const CString start = HtmlEscape(game.GetStartTime().Format(kTimeForm));
+
+        if (i == 0 || gameDay(i) != gameDay(i - 1)) {
+            page.WriteLine(CString::Sprintf("<a name=\"%s\"></a>", HtmlEscape(gameAnchor(i))));
+            page.WriteLine(
+                CString::Sprintf("<h2><font color=\"%s\">%s</font></h2>", s.standings_font, HtmlEscape(gameDay(i))));
+        }
+        if (game.GetPlayoff()) {
+            page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">%s %s</font></h3>", s.standings_font,
+                                            HtmlEscape(piece(1)), HtmlEscape(piece(2))));
+            page.WriteLine(CString::Sprintf("<b><font color=\"%s\">%s: %s - %s</font></b>", s.standings_font,
+                                            HtmlEscape(game.GetMatchUp()), start, place));
+        } else {
+            CString line =
+                CString::Sprintf("<b><font color=\"%s\">%s - %s - %s", s.standings_font, start, place,
+                                 HtmlEscape(piece(2)));
+            if (!piece(3).IsEmpty()) line += " - " + HtmlEscape(piece(3));
+            page.WriteLine(line + "</font></b>");
+        }
+        page.BeginTable(1, -1, -1, 100, -1, true, "");
+        WriteGameStandingsHeader(page, game.GetPlayoff());
+        ok = WriteGameStandingsRows(page, game) && ok;
+        page.EndTable();
+        page.WriteLineBreak();
+    }
+
+    // The centred block ends before the footer (the page would otherwise
+    // leave it open).
+    page.EndCenter();
+    WritePageFooter(page);
+    page.WriteEnd(false);
+    if (!FinishPage(page)) return false;
+    return CopyToPreviews(PagePath(fileName), fileName) && ok;
+}
+
+}  // namespace
+
+bool CreateDailySchedulePage() {
+    const CString ini = WebProgramFolder() + "/vkqbclnt.ini";
+    bool ok = WriteDailySchedulePage(ini);
+    // Last, whatever happened: the desktop program waits for it.
+    if (!WritePrivateProfileString(kSection, "Finished", "Yes", ini)) {
+        NoteWebFailure(CString::Sprintf("Could not write \"Finished\" to %s: %s", ini, std::strerror(errno)));
+        ok = false;
+    }
+    return ok;
+}
