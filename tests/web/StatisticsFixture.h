@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "../data/LeagueRows.h"
+#include "StatisticsHtmlCheck.h"
+#include "WebGlobals.h"
 #include "QBSports.h"
 #include "QBStatistics.h"
 #include "SportStatistics.h"
@@ -108,6 +112,60 @@ protected:
     LeagueRows lg;
     CString table;
     long bracket = -1;
+};
+
+// The same, with the run's connection open on the test's database, the
+// settings loaded, distinct colours and a page folder of the test's own.
+class StatisticsPagesFixture : public StatisticsFixture {
+protected:
+    void SetUp() override {
+        StatisticsFixture::SetUp();
+        if (!Ready()) return;
+        CString error;
+        ASSERT_TRUE(OpenWebDatabase(&error)) << error;
+        ResetWebFailures();
+        ASSERT_TRUE(LoadWebSettings());
+        folder = std::filesystem::path(m_folder->Path()) / "pages";
+        std::filesystem::create_directories(folder);
+        CWebPageSettings& s = g_pageSettings;
+        s.page_directory = folder.string().c_str();
+        s.standings_background = "#000001";
+        s.standings_dark = "#000002";
+        s.standings_dark_font = "#000003";
+        s.standings_font = "#000004";
+        s.standings_light = "#000005";
+        s.standings_light_font = "#000006";
+        s.company_name = "Campus Rec";
+    }
+    void TearDown() override {
+        ResetStatisticsSums();
+        CloseWebDatabase();
+        ResetWebFailures();
+        StatisticsFixture::TearDown();
+    }
+    CTerm Term(const char* name = "Fall 2026") {
+        CTerm t;
+        t.SetID(1);
+        t.SetTermName(name);
+        return t;
+    }
+    std::string Page(const std::string& name) { return ReadPage(folder / name); }
+    bool Exists(const std::string& name) { return std::filesystem::exists(folder / name); }
+    // The page is well-formed, declares UTF-8 and links only to written pages.
+    void ExpectSoundPage(const std::string& name) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Exists(name));
+        const std::string html = Page(name);
+        EXPECT_EQ(HtmlProblems(html), "");
+        EXPECT_NE(LowerText(html).find("charset=utf-8"), std::string::npos);
+        EXPECT_EQ(MissingLinks(folder, html), "");
+    }
+    void RenameTeam(long team, const std::string& name) {
+        Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = '" + name + "' WHERE " + Q("id") + " = " +
+             std::to_string(team));
+    }
+
+    std::filesystem::path folder;
 };
 
 }  // namespace vktest
