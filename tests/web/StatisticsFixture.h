@@ -24,7 +24,13 @@ class StatisticsFixture : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
+        if (!Ready()) return;
         ResetStatisticsSums();
+        // Statistics tables of earlier tests go with their sports.
+        CStringArray names;
+        CString error;
+        ASSERT_TRUE(ListStatisticsTables(Db(), Kind(), names, error)) << error;
+        for (const CString& name : names) Exec("DROP TABLE " + Q(name.str()));
     }
     void TearDown() override {
         ResetStatisticsSums();
