@@ -45,6 +45,7 @@ TEST(StatisticsCellRule, TableOfCases) {
         Definition("Via Ghost", "[Ghost]+1", ""),
         Definition("Literal", "2*3", ""),  // no brackets: read as a column name
         Definition("Blowup", "exp([Goals])", ""),
+        Definition("Empty Name", "[]+1", ""),
     };
     const std::vector<CString> columns = {"goals", "shots"};
     CStatisticFormulas formulas(statistics, columns);
@@ -74,6 +75,7 @@ TEST(StatisticsCellRule, TableOfCases) {
         {"Via Ghost", Totals(2, 3, 2), "0.000"},
         {"Literal", Totals(2, 3, 2), "0"},
         {"Blowup", Totals(2, 1e6, 2), "0.000"},  // not finite: 0
+        {"Empty Name", Totals(2, 3, 2), "0.000"},
     };
     for (const Case& c : cases) {
         const int index = formulas.Find(c.statistic);
@@ -100,8 +102,11 @@ protected:
         }
         return rows;
     }
+    // True when rows were stored (Written), false when none were (Empty).
     bool Fill(const std::string& statistic, bool perGame) {
-        return FillStatisticCalculationsOn(Db(), Kind(), Sport(), Statistic(statistic), perGame);
+        const WebResult r = FillStatisticCalculationsOn(Db(), Kind(), Sport(), Statistic(statistic), perGame);
+        EXPECT_NE(r, WebResult::Failed) << statistic;
+        return r == WebResult::Written;
     }
 };
 
@@ -156,7 +161,7 @@ TEST_P(StatisticsSumsTest, StatisticsThatCannotBeComputedStoreNothing) {
     const long ann = Person("Ann", "Adams");
     AddStats(lg.divisionTeams[0], ann, LeagueGame(), 2, 4);
 
-    for (const char* statistic : {"Missing", "Ghost"}) {
+    for (const char* statistic : {"Missing", "Constant", "Ghost"}) {
         ASSERT_TRUE(Fill("Goals", false));
         EXPECT_FALSE(Fill(statistic, false)) << statistic;
         EXPECT_TRUE(WorkRows().empty()) << statistic;
@@ -166,7 +171,7 @@ TEST_P(StatisticsSumsTest, StatisticsThatCannotBeComputedStoreNothing) {
     ASSERT_TRUE(Fill("Goals", false));
     CQBSport noTable = Sport();
     noTable.SetStatisticsTable("");
-    EXPECT_FALSE(FillStatisticCalculationsOn(Db(), Kind(), noTable, Statistic("Goals"), false));
+    EXPECT_EQ(FillStatisticCalculationsOn(Db(), Kind(), noTable, Statistic("Goals"), false), WebResult::Empty);
     EXPECT_EQ(WorkRows().size(), 1u);
 }
 
