@@ -230,7 +230,8 @@ const CSportStatisticsSums* GetStatisticsSums(CDatabase& db, int nDatabaseType, 
     SumsCache& cache = Cache();
     if (cache.sums && cache.db == &db && cache.sportID == sport.GetID() && cache.table == sport.GetStatisticsTable())
         return cache.sums.get();
-    ResetStatisticsSums();
+    // Another sport: the sums held go (the names stay).
+    cache.sums.reset();
     auto sums = std::make_unique<CSportStatisticsSums>();
     CString error;
     if (!sums->Load(db, nDatabaseType, sport, error)) {

@@ -22,6 +22,7 @@ protected:
         StatisticsPagesFixture::SetUp();
         if (!Ready()) return;
         MakeSport("Soccer");
+        InsertRow(Db(), Engine().kind, "terms", {{"id", "1"}, {"term_name", "'Fall 2026'"}});  // the sport's term
         RenameTeam(lg.divisionTeams[0], kOddName);
         // The settings the page loads for itself.
         InsertRow(Db(), Engine().kind, "qb_web_setting_colors",
@@ -82,7 +83,8 @@ TEST_P(GameOfTheDayPageTest, PlayoffGameWithAPlaceholderAndThePreviousResult) {
     ASSERT_NE(away, std::string::npos);
     ASSERT_NE(home, std::string::npos);
     EXPECT_LT(away, home);
-    EXPECT_NE(html.find(">2</font>", away), std::string::npos);
+    const size_t row = html.rfind("<tr", away);
+    EXPECT_NE(html.substr(row, away - row).find(">2</font>"), std::string::npos);
     // A tie lists the home team first.
     EXPECT_NE(html.find("Previous Result: " + std::string(kOddNameHtml) + " 3 - Soccer Team 2 3"), std::string::npos);
     EXPECT_EQ(vktest::ReadPage(Preview(name)), html);

@@ -23,6 +23,9 @@ TEST_P(StatisticsCampusTest, EveryPageOfTheTinyCampus) {
     VkSampleReport report;
     CString error;
     ASSERT_TRUE(VkBuildSampleCampus(Db(), Kind(), options, report, error)) << error;
+    // The pages go to the test's folder, also after a page loads the settings.
+    Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("page_directory") + " = '" + folder.string() + "'");
+    ASSERT_TRUE(LoadWebSettings());
 
     CQBSports sports(&Db());
     ASSERT_GT(sports.Select("", "", "|s|id|e|"), 0);

@@ -96,7 +96,7 @@ TEST_P(StatisticsPagesTest, LeadersPageListsTheTenBestOfEachPrintedStatistic) {
     EXPECT_NE(rows[10].find(">1.00<"), std::string::npos);
     // A formula in totals has three decimals.
     rows = TableRows(html, 3);
-    EXPECT_NE(rows[1].find(">50.000<"), std::string::npos);
+    EXPECT_NE(rows[1].find(">25.000<"), std::string::npos);  // 100 goals, 4 shots
     EXPECT_NE(rows[2].find(">12.000<"), std::string::npos);
     EXPECT_EQ(WebFailureCount(), 0);
 }

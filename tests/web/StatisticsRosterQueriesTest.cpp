@@ -40,7 +40,7 @@ TEST_P(StatisticsRosterQueriesTest, RowsOfASportByLastNamePrefix) {
     const long adams = Person("Ann", "Adams");
     const long allen = Person("Al", "allen");  // lower case still starts with A
     const long brown = Person("Bob", "Brown");
-    const long obrien = Person("Pat", "O'Brien");
+    const long obrien = Person("Pat", "O''Brien");
     const long under = Person("Una", "A_x");
     const long gone = 987654;  // a participant that no longer exists
 
