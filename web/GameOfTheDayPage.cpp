@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "HtmlFile.h"
+#include "StatisticsPageParts.h"
 #include "PlayingAreas.h"
 #include "QBGameOfTheDays.h"
 #include "QBGames.h"
@@ -18,10 +19,6 @@
 #include "WebPages.h"
 
 namespace {
-
-CString Font(const CString& strColour, const CString& strHtml) {
-    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strHtml);
-}
 
 // A page without a game: the head, a rule, the footer and the end, so that
 // the page a link leads to is a complete page.
@@ -76,7 +73,7 @@ bool WriteGame(CHtmlFile& page, CDatabase& db, const CQBGameOfTheDay& row, const
     const CStringArray& alignments = StandingsColumnAlignments();
     for (int c = 0; c < labels.GetSize(); ++c) {
         const CString heading = game.GetPlayoff() && labels[c] == "Team #" ? CString("Seed #") : StandingsHeadingHtml(labels[c]);
-        page.WriteCell(Font(s.standings_dark_font, heading), "", -1, alignments[c], -1, -1, false);
+        page.WriteCell(FontText(s.standings_dark_font, heading), "", -1, alignments[c], -1, -1, false);
     }
     page.EndRow();
     struct Side {

@@ -4,19 +4,12 @@
 #include <vector>
 
 #include "HtmlFile.h"
+#include "StatisticsPageParts.h"
 #include "OleDateTime.h"
 #include "QBRosters.h"
 #include "StatisticSums.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
-
-namespace {
-
-CString Font(const CString& strColour, const CString& strHtml) {
-    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strHtml);
-}
-
-}  // namespace
 
 WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team) {
     CDatabase* db = WebDatabase();
@@ -53,12 +46,12 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
     page.BeginTable(1, -1, -1, 100, -1, true, "");
     page.BeginRow(s.standings_dark);
     for (const char* heading : {"Player Name", "Team Name", "League"})
-        page.WriteHeaderCell(Font(s.standings_dark_font, heading), "", -1, "", -1, false);
+        page.WriteHeaderCell(FontText(s.standings_dark_font, heading), "", -1, "", -1, false);
     const bool hasTable = !sport.GetStatisticsTable().IsEmpty();
     std::vector<CQBStatistic> list;
     const CSportStatisticsSums* sums = nullptr;
     if (hasTable) {
-        page.WriteHeaderCell(Font(s.standings_dark_font, "Games"), "", -1, "", -1, false);
+        page.WriteHeaderCell(FontText(s.standings_dark_font, "Games"), "", -1, "", -1, false);
         CQBStatistics statistics(db);
         if (statistics.GetQBStatisticsByQBSportID(sport.GetID(), "", "|s|stat_name|e|", "") < 0) {
             NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " + statistics.GetLastError());
@@ -90,28 +83,24 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
         const CString& colour = light ? s.standings_light_font : s.standings_font;
         page.BeginRow(light ? s.standings_light : s.standings_background);
         const CWebNameLookups::Person* person = names->FindParticipant(roster.GetParticipantID());
-        const CString name = person ? Font(s.standings_font, CString::Sprintf("%s, %s %s", HtmlEscape(person->last),
+        const CString name = person ? FontText(s.standings_font, CString::Sprintf("%s, %s %s", HtmlEscape(person->last),
                                                                                HtmlEscape(person->first),
                                                                                HtmlEscape(person->mi)))
                                     : CString("Member not found in database.");
-        page.WriteCell(roster.GetCaptain() ? Font(colour, "<b>" + name + " (C)</b>") : Font(colour, name), "", -1, "", -1,
+        page.WriteCell(roster.GetCaptain() ? FontText(colour, "<b>" + name + " (C)</b>") : FontText(colour, name), "", -1, "", -1,
                        -1, false);
-        page.WriteCell(Font(colour, HtmlEscape(team.GetTeamName())), "", -1, "", -1, -1, false);
-        page.WriteCell(Font(colour, league), "", -1, "", -1, -1, false);
+        page.WriteCell(FontText(colour, HtmlEscape(team.GetTeamName())), "", -1, "", -1, -1, false);
+        page.WriteCell(FontText(colour, league), "", -1, "", -1, -1, false);
         if (hasTable) {
             const CStatisticTotals& totals =
                 sums ? sums->Totals(roster.GetQBTeamID(), roster.GetParticipantID()) : noSums.Totals(0, 0);
-            page.WriteCell(Font(colour, CString::Sprintf("%ld", totals.games)), "", -1, "", -1, -1, false);
+            page.WriteCell(FontText(colour, CString::Sprintf("%ld", totals.games)), "", -1, "", -1, -1, false);
             for (int k = 0; k < formulas.GetCount(); ++k)
                 page.WriteCell(StatisticCellText(formulas, k, totals, colour), "", -1, "center", -1, -1, false);
         }
         page.EndRow();
     }
     page.EndTable();
-    page.WriteHorizontalRule(s.standings_font);
-    page.EndCenter();
-    WritePageFooter(page);
-    page.WriteEnd(false);
-    ok = FinishPage(page) && ok;
+    ok = EndCentredPage(page) && ok;
     return ok ? WebResult::Written : WebResult::Failed;
 }

@@ -6,16 +6,13 @@
 
 #include "Calculations.h"
 #include "HtmlFile.h"
+#include "StatisticsPageParts.h"
 #include "QBRosters.h"
 #include "StatisticSums.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
 
 namespace {
-
-CString Font(const CString& strColour, const CString& strHtml) {
-    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strHtml);
-}
 
 // "Last, First M" of a participant, escaped.
 CString PersonName(const CWebNameLookups::Person& p) {
@@ -44,37 +41,28 @@ bool WriteLeadersTable(CHtmlFile& page, CDatabase& db, const CWebNameLookups& na
 
     page.BeginTable(1, -1, -1, 100, -1, true, "");
     page.BeginRow(s.standings_dark);
-    page.WriteHeaderCell(Font(s.standings_dark_font, "Player Name"), "", -1, "", -1, false);
-    page.WriteHeaderCell(Font(s.standings_dark_font, "Team"), "", -1, "", -1, false);
-    page.WriteCell(Font(s.standings_dark_font, "# Games"), "", -1, "center", -1, -1, false);
-    page.WriteCell(Font(s.standings_dark_font, HtmlEscape(statistic.GetStatName())), "", -1, "center", -1, -1, false);
+    page.WriteHeaderCell(FontText(s.standings_dark_font, "Player Name"), "", -1, "", -1, false);
+    page.WriteHeaderCell(FontText(s.standings_dark_font, "Team"), "", -1, "", -1, false);
+    page.WriteCell(FontText(s.standings_dark_font, "# Games"), "", -1, "center", -1, -1, false);
+    page.WriteCell(FontText(s.standings_dark_font, HtmlEscape(statistic.GetStatName())), "", -1, "center", -1, -1, false);
     page.EndRow();
     for (int i = 0; i < count && i < 10; ++i) {
         const CCalculation& row = *calculations.GetAt(i);
         page.BeginRow(s.standings_background);
         const CWebNameLookups::Person* person = names.FindParticipant(row.GetInteger1());
-        page.WriteCell(Font(s.standings_font, person ? PersonName(*person) : CString("Member not found in database.")), "",
+        page.WriteCell(FontText(s.standings_font, person ? PersonName(*person) : CString("Member not found in database.")), "",
                        -1, "", -1, -1, false);
-        page.WriteCell(Font(s.standings_font, HtmlEscape(names.TeamName(row.GetInteger2()))), "", -1, "", -1, -1, false);
-        page.WriteCell(Font(s.standings_font, CString::Sprintf("%ld", row.GetInteger3())), "", -1, "center", -1, -1,
+        page.WriteCell(FontText(s.standings_font, HtmlEscape(names.TeamName(row.GetInteger2()))), "", -1, "", -1, -1, false);
+        page.WriteCell(FontText(s.standings_font, CString::Sprintf("%ld", row.GetInteger3())), "", -1, "center", -1, -1,
                        false);
         const char* format = !bPerGame && !row.GetString1().IsEmpty() ? "%0.3f" : "%0.2f";
-        page.WriteCell(Font(s.standings_font, CString::Sprintf(format, row.GetDouble1())), "", -1, "center", -1, -1,
+        page.WriteCell(FontText(s.standings_font, CString::Sprintf(format, row.GetDouble1())), "", -1, "center", -1, -1,
                        false);
         page.EndRow();
     }
     page.EndTable();
     if (count < 0) NoteWebFailure("Could not read the statistic sums: " + calculations.GetLastError());
     return count >= 0;
-}
-
-// The common end of both kinds of page.
-bool EndStatisticsPage(CHtmlFile& page) {
-    page.WriteHorizontalRule(g_pageSettings.standings_font);
-    page.EndCenter();
-    WritePageFooter(page);
-    page.WriteEnd(false);
-    return FinishPage(page);
 }
 
 bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, const CWebNameLookups& names) {
@@ -115,7 +103,7 @@ bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, c
             ok = false;
         }
     }
-    return EndStatisticsPage(page) && ok;
+    return EndCentredPage(page) && ok;
 }
 
 bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, const CWebNameLookups& names) {
@@ -165,9 +153,9 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
         page.BeginTable(1, -1, -1, 100, -1, true, "StatTable");
         page.BeginRow(s.standings_dark);
         for (const char* heading : {"Player Name", "Team Name", "League", "Games"})
-            page.WriteHeaderCell(Font(s.standings_dark_font, heading), "", -1, "", -1, false);
+            page.WriteHeaderCell(FontText(s.standings_dark_font, heading), "", -1, "", -1, false);
         for (const CQBStatistic& statistic : list)
-            page.WriteHeaderCell(Font(s.standings_dark_font, HtmlEscape(statistic.GetStatName())), "", -1, "", -1, false);
+            page.WriteHeaderCell(FontText(s.standings_dark_font, HtmlEscape(statistic.GetStatName())), "", -1, "", -1, false);
         page.EndRow();
 
         CQBRosters rosters(&db);
@@ -180,16 +168,16 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
             const CQBRoster& roster = *rosters.GetAt(i);
             page.BeginRow(s.standings_background);
             const CWebNameLookups::Person* person = names.FindParticipant(roster.GetParticipantID());
-            page.WriteCell(Font(s.standings_font, person ? PersonName(*person) : HtmlEscape("<not found>")), "", -1, "",
+            page.WriteCell(FontText(s.standings_font, person ? PersonName(*person) : HtmlEscape("<not found>")), "", -1, "",
                            -1, -1, false);
-            page.WriteCell(Font(s.standings_font, HtmlEscape(names.TeamName(roster.GetQBTeamID()))), "", -1, "", -1, -1,
+            page.WriteCell(FontText(s.standings_font, HtmlEscape(names.TeamName(roster.GetQBTeamID()))), "", -1, "", -1, -1,
                            false);
-            page.WriteCell(Font(s.standings_font, HtmlEscape(names.LeagueDisplayNameByQBTeamID(roster.GetQBTeamID()))), "",
+            page.WriteCell(FontText(s.standings_font, HtmlEscape(names.LeagueDisplayNameByQBTeamID(roster.GetQBTeamID()))), "",
                            -1, "", -1, -1, false);
             if (hasTable) {
                 const CStatisticTotals& totals =
                     sums ? sums->Totals(roster.GetQBTeamID(), roster.GetParticipantID()) : noSums.Totals(0, 0);
-                page.WriteCell(Font(s.standings_font, CString::Sprintf("%ld", totals.games)), "", -1, "", -1, -1, false);
+                page.WriteCell(FontText(s.standings_font, CString::Sprintf("%ld", totals.games)), "", -1, "", -1, -1, false);
                 for (int k = 0; k < formulas.GetCount(); ++k)
                     page.WriteCell(StatisticCellText(formulas, k, totals, s.standings_font), "", -1, "center", -1, -1,
                                    false);
@@ -197,7 +185,7 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
             page.EndRow();
         }
         page.EndTable();
-        ok = EndStatisticsPage(page) && ok;
+        ok = EndCentredPage(page) && ok;
     }
     return ok;
 }

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "HtmlFile.h"
+#include "StatisticsPageParts.h"
 #include "QBColors.h"
 #include "Standings.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
 
 namespace {
-
-CString Font(const CString& strColour, const CString& strHtml) {
-    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strHtml);
-}
 
 // The ranked teams of one league (ranking above 0), by ranking.
 struct RankedLeague {
@@ -79,16 +76,16 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
         }
         for (int i = 0; i < n; ++i) r.teams.push_back(*teams.GetAt(i));
         ranked.push_back(r);
-        page.WriteHeaderCell(Font(s.standings_font, "<u>" + HtmlEscape(league.GetLeagueName()) + "</u>"), "", -1, "", -1,
+        page.WriteHeaderCell(FontText(s.standings_font, "<u>" + HtmlEscape(league.GetLeagueName()) + "</u>"), "", -1, "", -1,
                              false);
     }
     page.EndRow();
     for (long rank = 1; rank <= 10; ++rank) {
         page.BeginRow("");
-        page.WriteCell(Font(s.standings_font, CString::Sprintf("%ld.", rank)), "", -1, "", -1, -1, false);
+        page.WriteCell(FontText(s.standings_font, CString::Sprintf("%ld.", rank)), "", -1, "", -1, -1, false);
         for (const RankedLeague& r : ranked) {
             const CQBTeam* team = r.AtRank(rank);
-            page.WriteCell(team ? Font(s.standings_font, HtmlEscape(team->GetTeamName())) : CString("&nbsp;"), "", -1, "",
+            page.WriteCell(team ? FontText(s.standings_font, HtmlEscape(team->GetTeamName())) : CString("&nbsp;"), "", -1, "",
                            -1, -1, false);
         }
         page.EndRow();
@@ -109,9 +106,9 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
                                         HtmlEscape(r.league.GetLeagueName())));
         page.BeginTable(1, -1, -1, 100, -1, true, "");
         page.BeginRow(s.standings_dark);
-        page.WriteCell(Font(s.standings_dark_font, "Rank"), "", -1, "center", -1, -1, false);
+        page.WriteCell(FontText(s.standings_dark_font, "Rank"), "", -1, "center", -1, -1, false);
         for (int c : columns)
-            page.WriteCell(Font(s.standings_dark_font, StandingsHeadingHtml(labels[c])), "", -1, alignments[c], -1, -1,
+            page.WriteCell(FontText(s.standings_dark_font, StandingsHeadingHtml(labels[c])), "", -1, alignments[c], -1, -1,
                            false);
         page.EndRow();
         for (size_t p = 1; p <= r.teams.size() && p <= 10; ++p) {
@@ -119,7 +116,7 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
             const bool odd = p % 2 == 1;
             const CString& colour = odd ? s.standings_font : s.standings_light_font;
             page.BeginRow(odd ? s.standings_background : s.standings_light);
-            page.WriteCell(Font(colour, CString::Sprintf("%d", static_cast<int>(p))), "", -1, "center", -1, -1, false);
+            page.WriteCell(FontText(colour, CString::Sprintf("%d", static_cast<int>(p))), "", -1, "center", -1, -1, false);
             for (int c : columns) {
                 const CString colorName = labels[c] == "Color" ? colors.GetColorName(team.GetQBColorID()) : CString();
                 page.WriteCell(StandingsCellText(labels[c], team, colour, colorName), "", -1, alignments[c], -1, -1,
@@ -128,11 +125,9 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
             page.EndRow();
         }
         page.EndTable();
-        page.WriteHorizontalRule(s.standings_font);
+        if (&r != &ranked.back()) page.WriteHorizontalRule(s.standings_font);
     }
-    page.EndCenter();
-    WritePageFooter(page);
-    page.WriteEnd(false);
-    ok = FinishPage(page) && ok;
+    // The last details table's rule closes the page.
+    ok = EndCentredPage(page) && ok;
     return ok ? WebResult::Written : WebResult::Failed;
 }
