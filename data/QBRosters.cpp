@@ -64,6 +64,43 @@ int CQBRosters::GetQBRostersByQBSportIDAndParticipantID(long lQBSportID, long lP
     return SelectBySQL(sql, columns) ? GetSize() : -1;
 }
 
+int CQBRosters::GetQBRostersByQBSportIDAndLastNameInitial(long lQBSportID, CString strPrefix) {
+    RemoveAll();
+    const CString columns = DefaultColumns();
+    const CString outer = JoinColumns(columns, columns, "temp");
+    const CString inner = JoinColumns(columns, columns, "r");
+    // The prefix is matched as text: LIKE's own wildcards in it stand for
+    // themselves.
+    CString pattern = CVkUFunctions::MakeSQLSafe(strPrefix, m_nDatabaseType);
+    CString escaped;
+    for (int i = 0; i < pattern.GetLength(); ++i) {
+        const char c = pattern[i];
+        if (c == '%' || c == '_' || c == '!') escaped += '!';
+        escaped += c;
+    }
+    const CString sql = CString::Sprintf(
+        "SELECT temp.|s|%s|e| FROM (SELECT r.|s|%s|e| FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, |s|qb_leagues|e| l "
+        "WHERE r.|s|qb_team_id|e| = t.|s|id|e| AND t.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld "
+        "UNION SELECT r.|s|%s|e| FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, |s|qb_divisions|e| d, |s|qb_leagues|e| l "
+        "WHERE r.|s|qb_team_id|e| = t.|s|id|e| AND t.|s|qb_division_id|e| = d.|s|id|e| AND d.|s|qb_league_id|e| = "
+        "l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld) AS temp INNER JOIN |s|participants|e| p ON temp.|s|participant_id|e| "
+        "= p.|s|id|e| WHERE p.|s|last_name|e| LIKE '%s%%' ESCAPE '!'",
+        outer, inner, lQBSportID, inner, lQBSportID, escaped);
+    return SelectBySQL(sql, columns) ? GetSize() : -1;
+}
+
+long CQBRosters::Count(CString strCondition) {
+    CString sql = "SELECT COUNT(|s|id|e|) AS |s|totalCount|e| FROM |s|qb_rosters|e|";
+    if (!strCondition.IsEmpty()) sql += " WHERE " + strCondition;
+    long lCount = 0;
+    if (!ReadFirstField(sql, "totalCount", [&](const CDynamicField& f) { lCount = f.AsLong(); })) return -1;
+    return lCount;
+}
+
+long CQBRosters::CountByQBTeamID(long lQBTeamID) {
+    return Count(CString::Sprintf("|s|qb_team_id|e| = %ld", lQBTeamID));
+}
+
 CString CQBRosters::UniquenessErrors(const CQBRoster& row, bool bUpdate) {
     CString filter = CString::Sprintf("|s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld", row.GetQBTeamID(),
                                       row.GetParticipantID());

@@ -37,6 +37,14 @@ public:
     int GetTeamRoster(long lQBTeamID, CString strColumns, bool bCaptainsFirst);
     // The participant's roster rows on any team of the sport.
     int GetQBRostersByQBSportIDAndParticipantID(long lQBSportID, long lParticipantID);
+    // The roster rows of the sport's teams (each row once) whose
+    // participant's last name starts with strPrefix, in no set order; a row
+    // whose participant is gone is left out. The number of rows, or -1.
+    int GetQBRostersByQBSportIDAndLastNameInitial(long lQBSportID, CString strPrefix);
+    // The number of roster rows that meet the condition (every row when it
+    // is empty), or -1 on a database error.
+    long Count(CString strCondition);
+    long CountByQBTeamID(long lQBTeamID);
 
     // Add refuses a participant already on the team's roster, Update a
     // change that would put one there twice.

@@ -1,0 +1,71 @@
+// The statistics, roster, Top Ten and Game of the Day pages of every sport
+// of the tiny sample campus: written completely, well-formed, linking only
+// to written pages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "QBGameOfTheDays.h"
+#include "SampleCampus.h"
+#include "Standings.h"
+#include "StatisticsFixture.h"
+#include "Terms.h"
+#include "WebPages.h"
+
+namespace {
+
+class StatisticsCampusTest : public vktest::StatisticsPagesFixture {};
+
+TEST_P(StatisticsCampusTest, EveryPageOfTheTinyCampus) {
+    VkSampleOptions options;
+    options.size = VkSampleSize::Tiny;
+    VkSampleReport report;
+    CString error;
+    ASSERT_TRUE(VkBuildSampleCampus(Db(), Kind(), options, report, error)) << error;
+    // The pages go to the test's folder, also after a page loads the settings.
+    Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("page_directory") + " = '" + folder.string() + "'");
+    ASSERT_TRUE(LoadWebSettings());
+
+    CQBSports sports(&Db());
+    ASSERT_GT(sports.Select("", "", "|s|id|e|"), 0);
+    int statisticsSports = 0, rosterPages = 0;
+    for (int i = 0; i < sports.GetSize(); ++i) {
+        const CQBSport sport = *sports.GetAt(i);
+        CTerms terms(&Db());
+        ASSERT_EQ(terms.GetTermByID(sport.GetTermID(), "", ""), 1);
+        const CTerm term = *terms.GetAt(0);
+        ASSERT_TRUE(LoadSportWebSettings(sport.GetID()));
+        ASSERT_TRUE(LoadStandingsColumnHeaders(sport));
+        if (sport.GetStatistics()) {
+            ++statisticsSports;
+            ASSERT_TRUE(CreateStatisticsPages(term, sport));
+            ExpectSoundPage(std::string(SportPageName(term, sport, "Stats.html")));
+            for (char letter = 'A'; letter <= 'Z'; ++letter)
+                ExpectSoundPage(std::string(SportPageName(term, sport, CString("ParticipantStat") + letter + ".html")));
+        }
+        CQBTeams teams(&Db());
+        ASSERT_GE(teams.GetQBTeamsByQBSportID(sport.GetID(), "", "", ""), 0);
+        for (int t = 0; t < teams.GetSize(); ++t) {
+            const WebResult r = CreateTeamRosterPage(term.GetTermName(), sport, *teams.GetAt(t));
+            ASSERT_NE(r, WebResult::Failed);
+            if (r == WebResult::Written) {
+                ++rosterPages;
+                ExpectSoundPage(std::string(SportPageName(term, sport, WebSafeName(teams.GetAt(t)->GetTeamName()) + ".html")));
+            }
+        }
+        EXPECT_EQ(CreateTopTenPage(term, sport), WebResult::Written);
+        ExpectSoundPage(std::string(SportPageName(term, sport, "TopTen.html")));
+        ASSERT_TRUE(CreateGameOfTheDayPage(term.GetTermName(), sport.GetID(), false));
+        ExpectSoundPage(std::string(SportPageName(term, sport, "GameOfDay.html")));
+    }
+    EXPECT_GT(statisticsSports, 0);
+    EXPECT_GT(rosterPages, 0);
+    ASSERT_TRUE(CreateGameOfTheDayPage("", -1, true));
+    ExpectSoundPage("GameOfDay.html");
+    EXPECT_EQ(WebFailureCount(), 0);
+}
+
+}  // namespace
+
+VK_INSTANTIATE_DB_TEST(StatisticsCampusTest);

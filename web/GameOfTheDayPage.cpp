@@ -1,0 +1,211 @@
+// The Game of the Day page: the featured game that league staff chose for
+// one sport or for the whole site, with both teams' standings, the staff's
+// header and comments and, on request, the previous result of the two
+// teams. Written into the page folder and copied into the program folder's
+// "previews" folder, where the desktop program shows it.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "HtmlFile.h"
+#include "StatisticsPageParts.h"
+#include "PlayingAreas.h"
+#include "QBGameOfTheDays.h"
+#include "QBGames.h"
+#include "QBTeams.h"
+#include "Standings.h"
+#include "StringListUtil.h"
+#include "WebGlobals.h"
+#include "WebPages.h"
+
+namespace {
+
+// A page without a game: the head, a rule, the footer and the end, so that
+// the page a link leads to is a complete page.
+bool WriteEmptyPage(CHtmlFile& page) {
+    WriteStandardHeader(page);
+    page.WriteHorizontalRule(g_pageSettings.standings_font);
+    WritePageFooter(page);
+    page.WriteEnd(false);
+    return FinishPage(page);
+}
+
+// Copies the page to the previews folder of the program folder.
+bool CopyToPreviews(const CString& strPath, const CString& strFileName) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(WebProgramFolder().GetString()) / "previews";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec) fs::copy_file(strPath.GetString(), folder / strFileName.GetString(), fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        NoteWebFailure(CString::Sprintf("Could not copy %s to %s: %s", strFileName, folder.string().c_str(),
+                                        ec.message().c_str()));
+        return false;
+    }
+    return true;
+}
+
+// The featured game: its heading lines and the standings of both teams.
+bool WriteGame(CHtmlFile& page, CDatabase& db, const CQBGameOfTheDay& row, const CQBSport& sport, const CQBGame& game) {
+    const CWebPageSettings& s = g_pageSettings;
+    bool ok = true;
+    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(row.GetHeader())));
+    page.WriteHorizontalRule(s.standings_font);
+
+    // Sport, division or bracket, league or round, sub-league, home team,
+    // away team, term.
+    CQBGames games(&db);
+    CStringArray pieces;
+    CStringListUtil util;
+    util.SplitString(games.GetQBGameDescription(&game), ", ", pieces, TRUE);
+    while (pieces.GetSize() < 7) pieces.Add(CString());
+    page.WriteLine(CString::Sprintf("<h2><font color=\"%s\">%s %s - %s vs. %s</font></h2>", s.standings_font,
+                                    HtmlEscape(pieces[2]), HtmlEscape(sport.GetSportName()), HtmlEscape(pieces[5]),
+                                    HtmlEscape(pieces[4])));
+    CPlayingAreas areas(&db);
+    page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">%s %s</font></h3>", s.standings_font,
+                                    game.GetStartTime().Format("%#I:%M %p"),
+                                    HtmlEscape(areas.GetPlayingAreaDisplayName(game.GetPlayingAreaID()))));
+
+    page.BeginTable(1, -1, -1, 100, -1, true, "");
+    page.BeginRow(s.standings_dark);
+    const CStringArray& labels = StandingsColumnLabels();
+    const CStringArray& alignments = StandingsColumnAlignments();
+    for (int c = 0; c < labels.GetSize(); ++c) {
+        const CString heading = game.GetPlayoff() && labels[c] == "Team #" ? CString("Seed #") : StandingsHeadingHtml(labels[c]);
+        page.WriteCell(FontText(s.standings_dark_font, heading), "", -1, alignments[c], -1, -1, false);
+    }
+    page.EndRow();
+    struct Side {
+        long team;
+        CString playoffName;
+        CString seed;
+    };
+    const Side sides[] = {{game.GetAwayTeamID(), game.GetPlayoffAwayTeamName(), game.GetAwaySeed()},
+                          {game.GetHomeTeamID(), game.GetPlayoffHomeTeamName(), game.GetHomeSeed()}};
+    for (const Side& side : sides) {
+        if (side.team > 0) {
+            ok = WriteStandingsRow(page, game, side.team, true) && ok;
+        } else if (game.GetPlayoff() && !side.playoffName.IsEmpty()) {
+            WriteMissingTeamStandingsRow(page, side.playoffName, side.seed, true);
+        } else {
+            WriteMissingTeamStandingsRow(page, "Team Not Found", "", true);
+        }
+    }
+    page.EndTable();
+    page.WriteLineBreak();
+    return ok;
+}
+
+}  // namespace
+
+bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) {
+    if (!LoadWebSettings()) return false;
+    CDatabase* db = WebDatabase();
+    if (!db) {
+        NoteWebFailure("No database connection for the Game of the Day page.");
+        return false;
+    }
+    const CWebPageSettings& s = g_pageSettings;
+    CQBGameOfTheDays rows(db);
+    CQBSports sports(db);
+    CQBSport sport;  // id -1 until loaded
+
+    // The newest choice first: by date, then the latest stored.
+    const CString order = "|s|game_date|e| DESC, |s|id|e| DESC";
+    CString fileName;
+    int count = 0;
+    if (bGlobal) {
+        fileName = "GameOfDay.html";
+        count = rows.Select("", "|s|global|e| = 1", order);
+    } else {
+        const int found = sports.GetQBSportByID(lQBSportID, "", "");
+        if (found < 0) {
+            NoteWebFailure("Could not read the sport: " + sports.GetLastError());
+            return false;
+        }
+        if (found == 0) {
+            printf("QBSport with ID %ld not found. Aborting...", lQBSportID);
+            fflush(stdout);
+            return false;
+        }
+        sport = *sports.GetAt(0);
+        fileName = SportPageName(strTermName, sport.GetSportName(), "GameOfDay.html");
+        count = rows.Select("", CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID), order);
+    }
+    if (count < 0) {
+        NoteWebFailure("Could not read the Game of the Day: " + rows.GetLastError());
+        return false;
+    }
+    if (!EnsurePageFolder()) return false;
+    const CString path = PagePath(fileName);
+    CHtmlFile page(path);
+    if (count == 0) return WriteEmptyPage(page);  // nothing chosen: no preview either
+
+    const CQBGameOfTheDay row = *rows.GetAt(0);
+    if (bGlobal) {
+        if (sports.GetQBSportByID(row.GetQBSportID(), "", "") < 0) {
+            NoteWebFailure("Could not read the sport: " + sports.GetLastError());
+            WriteEmptyPage(page);
+            return false;
+        }
+        if (sports.GetSize() > 0) sport = *sports.GetAt(0);
+    }
+    if (sport.GetID() < 1) {
+        printf("QBSport with ID %ld not found. Aborting...", lQBSportID);
+        fflush(stdout);
+        WriteEmptyPage(page);
+        return false;
+    }
+
+    bool ok = true;
+    CQBGames games(db);
+    const int gameFound = games.GetQBGameByID(row.GetQBGameID(), "", "");
+    if (gameFound < 0) {
+        NoteWebFailure("Could not read the game: " + games.GetLastError());
+        ok = false;
+    }
+    if (gameFound > 0) {
+        const CQBGame game = *games.GetAt(0);
+        ok = LoadSportWebSettings(sport.GetID()) && ok;
+        ok = LoadStandingsColumnHeaders(sport) && ok;
+        WriteStandardHeader(page);
+        page.BeginCenter();
+        ok = WriteGame(page, *db, row, sport, game) && ok;
+    } else {
+        WriteStandardHeader(page);
+        page.BeginCenter();
+        page.WriteHorizontalRule(s.standings_font);
+        page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">Game not found!!!</font></h1>", s.standings_font));
+    }
+    page.WriteLine(CString::Sprintf("<h2><font color=\"%s\">%s</font></h2>", s.standings_font, HtmlEscape(row.GetComments())));
+    page.EndCenter();
+
+    if (row.GetShowPrevious() && row.GetPreviousQBGameID() > 0) {
+        CQBGames previous(db);
+        const int found = previous.GetQBGameByID(row.GetPreviousQBGameID(), "", "");
+        if (found < 0) {
+            NoteWebFailure("Could not read the previous game: " + previous.GetLastError());
+            ok = false;
+        }
+        if (found > 0) {
+            const CQBGame& p = *previous.GetAt(0);
+            CQBTeams teams(db);
+            const CString home = HtmlEscape(teams.GetTeamNameByID(p.GetHomeTeamID()));
+            const CString away = HtmlEscape(teams.GetTeamNameByID(p.GetAwayTeamID()));
+            page.WriteHorizontalRule(s.standings_font);
+            // The winner first; a tie lists the home team first.
+            const bool homeFirst = p.GetHomeScore() >= p.GetAwayScore();
+            page.WriteLine(CString::Sprintf("<h4><font color=\"%s\">Previous Result: %s %d - %s %d</font></h4>",
+                                            s.standings_font, homeFirst ? home : away,
+                                            homeFirst ? p.GetHomeScore() : p.GetAwayScore(), homeFirst ? away : home,
+                                            homeFirst ? p.GetAwayScore() : p.GetHomeScore()));
+        }
+    }
+    page.WriteHorizontalRule(s.standings_font);
+    WritePageFooter(page);
+    page.WriteEnd(false);
+    ok = FinishPage(page) && ok;
+    if (!ok) return false;
+    return CopyToPreviews(path, fileName);
+}

@@ -1,0 +1,106 @@
+// The roster page of a team: one row per player with the team, the league,
+// the games played and every statistic of the sport; the captain marked.
+#include <cstdio>
+#include <vector>
+
+#include "HtmlFile.h"
+#include "StatisticsPageParts.h"
+#include "OleDateTime.h"
+#include "QBRosters.h"
+#include "StatisticSums.h"
+#include "WebGlobals.h"
+#include "WebPages.h"
+
+WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team) {
+    CDatabase* db = WebDatabase();
+    if (!db) {
+        NoteWebFailure("No database connection for the roster pages.");
+        return WebResult::Failed;
+    }
+    const CWebPageSettings& s = g_pageSettings;
+    CQBRosters rosters(db);
+    const long entries = rosters.CountByQBTeamID(team.GetID());
+    if (entries < 0) {
+        NoteWebFailure("Could not count the roster of " + team.GetTeamName() + ": " + rosters.GetLastError());
+        return WebResult::Failed;
+    }
+    if (entries == 0) return WebResult::Empty;
+    const CWebNameLookups* names = GetWebNameLookups(*db, WebDatabaseType());
+    if (!names) {
+        NoteWebFailure("Could not read the names of the players and teams.");
+        return WebResult::Failed;
+    }
+
+    printf("Creating Roster for %s %s %s\n", strTermName.GetString(), sport.GetSportName().GetString(),
+           team.GetTeamName().GetString());
+    fflush(stdout);
+    bool ok = true;
+    CHtmlFile page(PagePath(SportPageName(strTermName, sport.GetSportName(), WebSafeName(team.GetTeamName()) + ".html")));
+    WriteStandardHeader(page);
+    page.BeginCenter();
+    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">Team Stats for %s as of %s</font></h1>", s.standings_font,
+                                    HtmlEscape(team.GetTeamName()),
+                                    COleDateTime::GetCurrentTime().Format("%#m/%#d/%Y")));
+    page.WriteHorizontalRule(s.standings_font);
+
+    page.BeginTable(1, -1, -1, 100, -1, true, "");
+    page.BeginRow(s.standings_dark);
+    for (const char* heading : {"Player Name", "Team Name", "League"})
+        page.WriteHeaderCell(FontText(s.standings_dark_font, heading), "", -1, "", -1, false);
+    const bool hasTable = !sport.GetStatisticsTable().IsEmpty();
+    std::vector<CQBStatistic> list;
+    const CSportStatisticsSums* sums = nullptr;
+    if (hasTable) {
+        page.WriteHeaderCell(FontText(s.standings_dark_font, "Games"), "", -1, "", -1, false);
+        CQBStatistics statistics(db);
+        if (statistics.GetQBStatisticsByQBSportID(sport.GetID(), "", "|s|stat_name|e|", "") < 0) {
+            NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " + statistics.GetLastError());
+            ok = false;
+        }
+        for (int i = 0; i < statistics.GetSize(); ++i) {
+            list.push_back(*statistics.GetAt(i));
+            page.WriteHeaderCell(HtmlEscape(statistics.GetAt(i)->GetStatName()), "", -1, "", -1, false);
+        }
+        sums = GetStatisticsSums(*db, WebDatabaseType(), sport);
+        if (!sums) {
+            NoteWebFailure("Could not read the statistics table of " + sport.GetSportName() + ".");
+            ok = false;
+        }
+    }
+    page.EndRow();
+    CSportStatisticsSums noSums;
+    CStatisticFormulas formulas(list, sums ? sums->Columns() : noSums.Columns());
+
+    const CString league = HtmlEscape(names->LeagueDisplayNameByQBTeamID(team.GetID()));
+    const int count = rosters.GetTeamRoster(team.GetID(), "", false);
+    if (count < 0) {
+        NoteWebFailure("Could not read the roster of " + team.GetTeamName() + ": " + rosters.GetLastError());
+        ok = false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const CQBRoster& roster = *rosters.GetAt(i);
+        const bool light = i % 2 == 0;
+        const CString& colour = light ? s.standings_light_font : s.standings_font;
+        page.BeginRow(light ? s.standings_light : s.standings_background);
+        const CWebNameLookups::Person* person = names->FindParticipant(roster.GetParticipantID());
+        const CString name = person ? FontText(s.standings_font, CString::Sprintf("%s, %s %s", HtmlEscape(person->last),
+                                                                               HtmlEscape(person->first),
+                                                                               HtmlEscape(person->mi)))
+                                    : CString("Member not found in database.");
+        page.WriteCell(roster.GetCaptain() ? FontText(colour, "<b>" + name + " (C)</b>") : FontText(colour, name), "", -1, "", -1,
+                       -1, false);
+        page.WriteCell(FontText(colour, HtmlEscape(team.GetTeamName())), "", -1, "", -1, -1, false);
+        page.WriteCell(FontText(colour, league), "", -1, "", -1, -1, false);
+        if (hasTable) {
+            const CStatisticTotals& totals =
+                sums ? sums->Totals(roster.GetQBTeamID(), roster.GetParticipantID()) : noSums.Totals(0, 0);
+            page.WriteCell(FontText(colour, CString::Sprintf("%ld", totals.games)), "", -1, "", -1, -1, false);
+            for (int k = 0; k < formulas.GetCount(); ++k)
+                page.WriteCell(StatisticCellText(formulas, k, totals, colour), "", -1, "center", -1, -1, false);
+        }
+        page.EndRow();
+    }
+    page.EndTable();
+    ok = EndCentredPage(page) && ok;
+    return ok ? WebResult::Written : WebResult::Failed;
+}

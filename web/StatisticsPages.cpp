@@ -1,0 +1,213 @@
+// The statistics pages of a sport: the statistical leaders page (the ten
+// best of each printed statistic, in totals and per game) and the 26 letter
+// pages of all players, each a sortable table of every statistic.
+#include <cstdio>
+#include <vector>
+
+#include "Calculations.h"
+#include "HtmlFile.h"
+#include "StatisticsPageParts.h"
+#include "QBRosters.h"
+#include "StatisticSums.h"
+#include "WebGlobals.h"
+#include "WebPages.h"
+
+namespace {
+
+// "Last, First M" of a participant, escaped.
+CString PersonName(const CWebNameLookups::Person& p) {
+    return CString::Sprintf("%s, %s %s", HtmlEscape(p.last), HtmlEscape(p.first), HtmlEscape(p.mi));
+}
+
+// The direction of a leaders list: the statistic's sort text when it is
+// ASC or DESC in any case; ascending otherwise.
+CString SortDirection(CString strSort) {
+    strSort.Trim();
+    strSort.MakeUpper();
+    return strSort == "ASC" || strSort == "DESC" ? strSort : CString();
+}
+
+// One leaders table from the run's rows of the work table: at most ten.
+bool WriteLeadersTable(CHtmlFile& page, CDatabase& db, const CWebNameLookups& names, const CQBStatistic& statistic,
+                       bool bPerGame) {
+    const CWebPageSettings& s = g_pageSettings;
+    CCalculations calculations(&db);
+    calculations.SetRunKey(StatisticsRunKey(db));
+    const CString direction = SortDirection(statistic.GetSort());
+    CString order = "|s|double_1|e|";
+    if (!direction.IsEmpty()) order += " " + direction;
+    order += ", |s|id|e|";  // equal values in the order they were stored
+    const int count = calculations.Select("", "", order);
+
+    page.BeginTable(1, -1, -1, 100, -1, true, "");
+    page.BeginRow(s.standings_dark);
+    page.WriteHeaderCell(FontText(s.standings_dark_font, "Player Name"), "", -1, "", -1, false);
+    page.WriteHeaderCell(FontText(s.standings_dark_font, "Team"), "", -1, "", -1, false);
+    page.WriteCell(FontText(s.standings_dark_font, "# Games"), "", -1, "center", -1, -1, false);
+    page.WriteCell(FontText(s.standings_dark_font, HtmlEscape(statistic.GetStatName())), "", -1, "center", -1, -1, false);
+    page.EndRow();
+    for (int i = 0; i < count && i < 10; ++i) {
+        const CCalculation& row = *calculations.GetAt(i);
+        page.BeginRow(s.standings_background);
+        const CWebNameLookups::Person* person = names.FindParticipant(row.GetInteger1());
+        page.WriteCell(FontText(s.standings_font, person ? PersonName(*person) : CString("Member not found in database.")), "",
+                       -1, "", -1, -1, false);
+        page.WriteCell(FontText(s.standings_font, HtmlEscape(names.TeamName(row.GetInteger2()))), "", -1, "", -1, -1, false);
+        page.WriteCell(FontText(s.standings_font, CString::Sprintf("%ld", row.GetInteger3())), "", -1, "center", -1, -1,
+                       false);
+        const char* format = !bPerGame && !row.GetString1().IsEmpty() ? "%0.3f" : "%0.2f";
+        page.WriteCell(FontText(s.standings_font, CString::Sprintf(format, row.GetDouble1())), "", -1, "center", -1, -1,
+                       false);
+        page.EndRow();
+    }
+    page.EndTable();
+    if (count < 0) NoteWebFailure("Could not read the statistic sums: " + calculations.GetLastError());
+    return count >= 0;
+}
+
+bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, const CWebNameLookups& names) {
+    const CWebPageSettings& s = g_pageSettings;
+    CHtmlFile page(PagePath(SportPageName(term, sport, "Stats.html")));
+    WriteStandardHeader(page);
+    page.BeginCenter();
+    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Statistical Leaders as of %s</font></h1>", s.standings_font,
+                                    HtmlEscape(sport.GetSportName()), WebToday()));
+    page.WriteHorizontalRule(s.standings_font);
+
+    bool ok = true;
+    CQBStatistics statistics(&db);
+    if (statistics.GetQBStatisticsByQBSportID(sport.GetID(), "", "|s|id|e|", "") < 0) {
+        NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " + statistics.GetLastError());
+        ok = false;
+    }
+    std::vector<CQBStatistic> list;
+    for (int i = 0; i < statistics.GetSize(); ++i) list.push_back(*statistics.GetAt(i));
+    CCalculations work(&db);
+    work.SetRunKey(StatisticsRunKey(db));
+    for (const CQBStatistic& statistic : list) {
+        if (!statistic.GetPrint()) continue;
+        const CString other = statistic.GetOther();
+        for (bool perGame : {false, true}) {
+            if (other != "Both" && other != (perGame ? "Per Game" : "Total")) continue;
+            page.WriteLine(CString::Sprintf("<font color=\"%s\"><h3>%s%s Leaders</h3></font>", s.standings_font,
+                                            HtmlEscape(statistic.GetStatName()), perGame ? "/game" : ""));
+            // Without a statistics table the work table is not refilled.
+            if (FillStatisticCalculations(sport, statistic, perGame) == WebResult::Failed) ok = false;
+            ok = WriteLeadersTable(page, db, names, statistic, perGame) && ok;
+            page.WriteLineBreak();
+            page.WriteHorizontalRule(s.standings_font);
+            page.WriteLineBreak();
+        }
+        if (!work.DeleteAll()) {
+            NoteWebFailure("Could not empty the statistic sums: " + work.GetLastError());
+            ok = false;
+        }
+    }
+    return EndCentredPage(page) && ok;
+}
+
+bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, const CWebNameLookups& names) {
+    const CWebPageSettings& s = g_pageSettings;
+    const int kind = WebDatabaseType();
+    bool ok = true;
+
+    // The statistics by name, when the sport keeps them.
+    const bool hasTable = !sport.GetStatisticsTable().IsEmpty();
+    std::vector<CQBStatistic> list;
+    if (hasTable) {
+        CQBStatistics statistics(&db);
+        if (statistics.GetQBStatisticsByQBSportID(sport.GetID(), "", "|s|stat_name|e|", "") < 0) {
+            NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " + statistics.GetLastError());
+            ok = false;
+        }
+        for (int i = 0; i < statistics.GetSize(); ++i) list.push_back(*statistics.GetAt(i));
+    }
+    const CSportStatisticsSums* sums = hasTable ? GetStatisticsSums(db, kind, sport) : nullptr;
+    if (hasTable && !sums) {
+        NoteWebFailure("Could not read the statistics table of " + sport.GetSportName());
+        ok = false;
+    }
+    CSportStatisticsSums noSums;
+    CStatisticFormulas formulas(list, sums ? sums->Columns() : noSums.Columns());
+
+    CString navigation;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const CString l(CString::Sprintf("%c", letter));
+        navigation += CString::Sprintf("<a href=\"%s\">[%s]</a>",
+                                       HtmlEscape(SportPageName(term, sport, "ParticipantStat" + l + ".html")), l);
+    }
+
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const CString l(CString::Sprintf("%c", letter));
+        CHtmlFile page(PagePath(SportPageName(term, sport, "ParticipantStat" + l + ".html")));
+        WriteStandardHeader(page, "StatTable");
+        page.BeginCenter();
+        page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">All %s Statistics as of %s</font></h1>", s.standings_font,
+                                        HtmlEscape(sport.GetSportName()), WebToday()));
+        page.WriteLine(CString::Sprintf(
+            "<h4><font color=\"%s\">Click on a column header to sort using that column.</font></h4>", s.standings_font));
+        page.WriteLine(CString::Sprintf(
+            "<h5><font color=\"%s\">Please be patient when loading or sorting pages.</font></h5>", s.standings_font));
+        page.WriteLine(navigation);
+        page.WriteHorizontalRule(s.standings_font);
+        page.BeginTable(1, -1, -1, 100, -1, true, "StatTable");
+        page.BeginRow(s.standings_dark);
+        for (const char* heading : {"Player Name", "Team Name", "League", "Games"})
+            page.WriteHeaderCell(FontText(s.standings_dark_font, heading), "", -1, "", -1, false);
+        for (const CQBStatistic& statistic : list)
+            page.WriteHeaderCell(FontText(s.standings_dark_font, HtmlEscape(statistic.GetStatName())), "", -1, "", -1, false);
+        page.EndRow();
+
+        CQBRosters rosters(&db);
+        const int count = rosters.GetQBRostersByQBSportIDAndLastNameInitial(sport.GetID(), l);
+        if (count < 0) {
+            NoteWebFailure("Could not read the rosters of " + sport.GetSportName() + ": " + rosters.GetLastError());
+            ok = false;
+        }
+        for (int i = 0; i < count; ++i) {
+            const CQBRoster& roster = *rosters.GetAt(i);
+            page.BeginRow(s.standings_background);
+            const CWebNameLookups::Person* person = names.FindParticipant(roster.GetParticipantID());
+            page.WriteCell(FontText(s.standings_font, person ? PersonName(*person) : HtmlEscape("<not found>")), "", -1, "",
+                           -1, -1, false);
+            page.WriteCell(FontText(s.standings_font, HtmlEscape(names.TeamName(roster.GetQBTeamID()))), "", -1, "", -1, -1,
+                           false);
+            page.WriteCell(FontText(s.standings_font, HtmlEscape(names.LeagueDisplayNameByQBTeamID(roster.GetQBTeamID()))), "",
+                           -1, "", -1, -1, false);
+            if (hasTable) {
+                const CStatisticTotals& totals =
+                    sums ? sums->Totals(roster.GetQBTeamID(), roster.GetParticipantID()) : noSums.Totals(0, 0);
+                page.WriteCell(FontText(s.standings_font, CString::Sprintf("%ld", totals.games)), "", -1, "", -1, -1, false);
+                for (int k = 0; k < formulas.GetCount(); ++k)
+                    page.WriteCell(StatisticCellText(formulas, k, totals, s.standings_font), "", -1, "center", -1, -1,
+                                   false);
+            }
+            page.EndRow();
+        }
+        page.EndTable();
+        ok = EndCentredPage(page) && ok;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool CreateStatisticsPages(CTerm term, CQBSport sport) {
+    CDatabase* db = WebDatabase();
+    if (!db) {
+        NoteWebFailure("No database connection for the statistics pages.");
+        return false;
+    }
+    const CWebNameLookups* names = GetWebNameLookups(*db, WebDatabaseType());
+    if (!names) {
+        NoteWebFailure("Could not read the names of the players and teams.");
+        return false;
+    }
+    printf("Creating League Leaders for %s %s\n", term.GetTermName().GetString(), sport.GetSportName().GetString());
+    fflush(stdout);
+    bool ok = WriteLeadersPage(term, sport, *db, *names);
+    printf("Creating Stat page for %s %s\n", term.GetTermName().GetString(), sport.GetSportName().GetString());
+    fflush(stdout);
+    ok = WriteLetterPages(term, sport, *db, *names) && ok;
+    return ok;
+}
