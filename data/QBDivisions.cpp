@@ -99,6 +99,34 @@ int CQBDivisions::GetQBDivisionsByQBSportID(long lQBSportID, CString strColumns,
     return SelectBySQL(sql, strColumns) ? GetSize() : -1;
 }
 
+int CQBDivisions::GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(long lQBLeagueID, long lQBDayOfPlayID,
+                                                             CString strColumns, CString strOrder, bool bScheduledOnly,
+                                                             bool bWithSubLeagues) {
+    if (!bWithSubLeagues) {
+        CString filter = CString::Sprintf("|s|qb_league_id|e| = %ld AND |s|qb_day_of_play_id|e| = %ld", lQBLeagueID,
+                                          lQBDayOfPlayID);
+        if (bScheduledOnly) filter += " AND |s|scheduled|e| = 1";
+        return Select(strColumns, filter, strOrder);
+    }
+    RemoveAll();
+    CStringArray columns;
+    CString sql = CString::Sprintf(
+        "SELECT d.|s|%s|e| FROM ((|s|qb_divisions|e| d INNER JOIN |s|qb_leagues|e| AS l1 ON d.|s|qb_league_id|e| = "
+        "l1.|s|id|e|)  LEFT OUTER JOIN |s|qb_leagues|e| AS l2 ON l1.|s|parent_id|e| = l2.|s|id|e|)  WHERE (l1.|s|id|e| "
+        "= %ld OR l2.|s|id|e| = %ld) AND d.|s|qb_day_of_play_id|e| = %ld",
+        AliasedColumns(strColumns, DefaultColumns(), columns), lQBLeagueID, lQBLeagueID, lQBDayOfPlayID);
+    if (bScheduledOnly) sql += " AND d.|s|scheduled|e| = 1";
+    if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
+    return SelectBySQL(sql, strColumns) ? GetSize() : -1;
+}
+
+int CQBDivisions::Count(CString strCondition) {
+    CString sql = "SELECT COUNT(|s|id|e|) AS |s|totalCount|e| FROM |s|qb_divisions|e|";
+    if (!strCondition.IsEmpty()) sql += " WHERE " + strCondition;
+    int count = 0;
+    return ReadFirstField(sql, "totalCount", [&](const CDynamicField& f) { count = f.AsInt(); }) ? count : -1;
+}
+
 long CQBDivisions::SportOfLeague(long lQBLeagueID) {
     CQBLeagues leagues(m_pDatabase);
     return leagues.GetQBLeagueByID(lQBLeagueID, "qb_sport_id", "") > 0 ? leagues.GetAt(0)->GetQBSportID() : -1;

@@ -57,6 +57,16 @@ public:
     // strExtraCondition names division columns with the alias d.
     int GetQBDivisionsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, bool bScheduledOnly,
                                   CString strExtraCondition);
+    // The divisions of a league on one day of play; with bWithSubLeagues
+    // also those of the league's sub-leagues (the order then names columns
+    // with the alias d). The count loaded, or -1 on a database error.
+    int GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(long lQBLeagueID, long lQBDayOfPlayID, CString strColumns,
+                                                   CString strOrder, bool bScheduledOnly, bool bWithSubLeagues);
+    // The number of divisions that meet the condition (every division when
+    // it is empty), or -1 when the query fails (the recordset has shown the
+    // database's text, which is also the last error). Leaves the loaded
+    // rows alone.
+    int Count(CString strCondition);
 
     // False too when the league is missing or a test query fails.
     bool IsUniqueDivisionName(const CString& strName, long lQBLeagueID, long lExcludeID);
