@@ -139,6 +139,19 @@ bool CQBSports::UpdateLastAccessed(long lID) {
     return Execute(sql);
 }
 
+int CQBSports::GetWebSportsByTermID(long lTermID, CString strColumns, CString strOrder) {
+    return Select(strColumns, CString::Sprintf("|s|term_id|e| = %ld AND |s|sport_link|e| = 1", lTermID), strOrder);
+}
+
+bool CQBSports::UpdateLastWebCreation(long lID) { return UpdateLastWebCreation(lID, COleDateTime::GetCurrentTime()); }
+
+bool CQBSports::UpdateLastWebCreation(long lID, const COleDateTime& when) {
+    CString sql = CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|last_web_creation|e| = %s",
+                                   CVkUFunctions::FormatSQLDateTime(when, m_nDatabaseType));
+    if (lID > 0) sql.AppendFormat(" WHERE |s|id|e| = %ld", lID);
+    return Execute(sql);
+}
+
 // ---------------------------------------------------------------- cascade
 
 bool CQBSports::Delete(long lID, bool bNewSeason) {

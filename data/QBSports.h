@@ -100,6 +100,16 @@ public:
     // id is less than 1: the web-site generator then rewrites their pages.
     bool UpdateLastAccessed(long lID);
 
+    // ---- the web-site generator
+    // The term's sports that are linked on the site (sport_link set).
+    int GetWebSportsByTermID(long lTermID, CString strColumns, CString strOrder);
+    // Sets last_web_creation of one sport, or of every sport when the id is
+    // less than 1, to now; or to the time given (the generator passes the
+    // moment it read the sport, so that a change made while its pages were
+    // being written still makes it due next time).
+    bool UpdateLastWebCreation(long lID);
+    bool UpdateLastWebCreation(long lID, const COleDateTime& when);
+
     // ---- deleting a sport, starting a new season
     // Deletes the sport with everything below it, or (bNewSeason) only its
     // season: games, rosters, teams, brackets, divisions with their free

@@ -148,6 +148,9 @@ public:
     // Loads the settings row (the lowest id): 1 row, 0 when none is saved
     // yet, or -1.
     int GetQBWebSettingMain(CString strColumns);
+    // The row with that id (the generator reads the lowest-id row through
+    // GetQBWebSettingMain, like every program).
+    int GetQBWebSettingMainByID(long lID, CString strColumns, CString strOrder);
 
     // Both write the message through GetMessage. Add refuses a second row.
     long Add(CQBWebSettingMain* pRow);

@@ -1,0 +1,192 @@
+// The full run: the frame set of the site (frame page, banner, contents
+// frame, home page and the frameless index) and the pages of every sport
+// that has changed since its pages were last written.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "OleDateTime.h"
+#include "WebPages.h"
+
+namespace {
+
+bool FileExists(const CString& strPath) {
+    struct stat st {};
+    return ::stat(strPath, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Before2000(const COleDateTime& when) {
+    return when.GetStatus() != COleDateTime::valid || when < COleDateTime(2000, 1, 1, 0, 0, 0);
+}
+
+// A sport's pages are due when it asks for pages and it changed since they
+// were last written, either stamp is older than 2000, or its menu page is
+// not there (a sport saved since the last run).
+bool SportIsDue(const CQBSport& sport, const CString& strMenuPagePath) {
+    if (!sport.GetCreateSportPages()) return false;
+    return Before2000(sport.GetLastAccessed()) || Before2000(sport.GetLastWebCreation()) ||
+           sport.GetLastAccessed() > sport.GetLastWebCreation() || !FileExists(strMenuPagePath);
+}
+
+// A banner cell: the logo, linked when it has a link; "&nbsp;" without a logo.
+CString LogoCell(const CString& strLogo, const CString& strLink, int nWidth, int nHeight) {
+    const CString image = HtmlLinkTarget(strLogo, true);
+    if (image.IsEmpty()) return "&nbsp;";
+    const CString img =
+        CString::Sprintf("<img src=\"%s\" border=\"0\" width=\"%d\" height=\"%d\">", image, nWidth, nHeight);
+    const CString link = HtmlLinkTarget(strLink.Find("www.") == 0 ? "http://" + strLink : strLink, true);
+    if (link.IsEmpty()) return img;
+    return CString::Sprintf("<a href=\"%s\">%s</a>", link, img);
+}
+
+bool WriteBanner() {
+    const CWebPageSettings& s = g_pageSettings;
+    CHtmlFile banner(PagePath("banner.html"));
+    banner.WriteHeader(s.company_name, s.banner_background, s.hyperlink, s.visited_link, s.active_link, false, "",
+                       "main");
+    banner.BeginCenter();
+    banner.BeginTable(0, -1, -1, 100, -1, true, "");
+    banner.BeginRow("");
+    banner.WriteCell(LogoCell(s.first_logo, s.hyperlink_one, 75, 60), "", 20, "center", -1, -1, true);
+    banner.WriteCell(CString::Sprintf("<h1><a href=\"qbhome.html\"><font color=\"%s\">%s</font></a></h1>",
+                                      s.banner_font, HtmlEscape(s.company_name)),
+                     "", 60, "center", -1, -1, true);
+    banner.WriteCell(LogoCell(s.second_logo, s.hyperlink_two, 60, 60), "", 20, "center", -1, -1, true);
+    banner.EndRow();
+    banner.EndTable();
+    banner.EndCenter();
+    banner.WriteEnd(false);
+    return FinishPage(banner);
+}
+
+bool WriteHomePage() {
+    const CWebPageSettings& s = g_pageSettings;
+    CHtmlFile home(PagePath("qbhome.html"));
+    WriteStandardHeader(home);
+    home.WriteLine(CString::Sprintf("<font color=\"%s\">%s</font>", s.standings_font, HtmlEscape(s.message)));
+    home.WriteLineBreak();
+    WritePageFooter(home);
+    home.WriteEnd(false);
+    return FinishPage(home);
+}
+
+bool WriteFramePage() {
+    const CWebPageSettings& s = g_pageSettings;
+    CHtmlFile frames(PagePath("leagues.html"));
+    frames.WriteHeader(s.company_name, s.standings_background, "", "", "", true, "", "");
+    frames.WriteLine(
+        "<frameset rows=\"88,*\" framespacing=\"0\" border=\"0\" frameborder=\"1\">\r\n"
+        "  <frame name=\"banner\" scrolling=\"no\" noresize target=\"contents\" src=\"banner.html\">\r\n"
+        "  <frameset cols=\"186,*\">\r\n"
+        "    <frame name=\"contents\" target=\"main\" src=\"content.html\" scrolling=\"auto\" noresize>\r\n"
+        "    <frame name=\"main\" src=\"qbhome.html\">\r\n"
+        "  </frameset>\r\n"
+        "</frameset>");
+    frames.WriteEnd(true);
+    return FinishPage(frames);
+}
+
+// Rewrites one due sport's pages and stamps it when they were all written.
+bool WriteSportPages(CQBSports& sports, const CTerm& term, const CQBSport& sport) {
+    // The stamp is the moment before the pages are written: a change made
+    // meanwhile makes the sport due again.
+    const COleDateTime started = COleDateTime::GetCurrentTime();
+    const int failuresBefore = WebFailureCount();
+    bool ok = LoadSportWebSettings(sport.GetID());
+    ok = CreateSportPages(term, sport) && ok;
+    ok = ok && WebFailureCount() == failuresBefore;
+    RestoreMasterColours();
+    if (!ok) {
+        NoteWebFailure(CString::Sprintf("The pages of %s %s were not all written; they are written again next time.",
+                                        term.GetTermName(), sport.GetSportName()));
+        return false;
+    }
+    if (!sports.UpdateLastWebCreation(sport.GetID(), started)) {
+        NoteWebFailure(CString::Sprintf("Could not stamp %s %s: %s", term.GetTermName(), sport.GetSportName(),
+                                        sports.GetLastError()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CreateAllPages() {
+    std::printf("Starting web page creation for Quorbell...\n");
+    bool ok = LoadWebSettings();
+    if (!EnsurePageFolder()) return false;
+    ok = WriteSortTableScript() && ok;
+    const CWebPageSettings& s = g_pageSettings;
+
+    CTerms terms(WebDatabase());
+    CQBSports sports(WebDatabase());
+
+    std::printf("Creating home pages for Quorbell...\n");
+    std::fflush(stdout);
+    CHtmlFile index(PagePath("LeaguesNF.html"));
+    WriteStandardHeader(index);
+    index.BeginCenter();
+
+    ok = WriteBanner() && ok;
+    index.WriteLine(CString::Sprintf("<h1><a href=\"qbhome.html\"><font color=\"%s\">%s</font></a></h1>",
+                                     s.banner_font, HtmlEscape(s.company_name)));
+    index.WriteHorizontalRule("");
+    index.EndCenter();
+
+    CHtmlFile content(PagePath("content.html"));
+    content.WriteHeader(s.company_name, s.content_background, s.content_hyperlink, s.content_hyperlink,
+                        s.content_hyperlink, false, "", "main");
+
+    const int nTerms = terms.Select("", "", "|s|term_name|e|");
+    if (nTerms < 0) {
+        NoteWebFailure("Could not read the terms: " + terms.GetLastError());
+        ok = false;
+    }
+    std::vector<CTerm> termRows;
+    for (int i = 0; i < nTerms; ++i) termRows.push_back(*terms.GetAt(i));
+
+    for (const CTerm& term : termRows) {
+        const int nSports = sports.GetWebSportsByTermID(term.GetID(), "", "|s|sport_name|e|");
+        if (nSports < 0) {
+            NoteWebFailure("Could not read the sports of " + term.GetTermName() + ": " + sports.GetLastError());
+            ok = false;
+            continue;
+        }
+        if (nSports == 0) continue;
+        std::vector<CQBSport> sportRows;
+        for (int i = 0; i < nSports; ++i) sportRows.push_back(*sports.GetAt(i));
+
+        const CString heading =
+            CString::Sprintf("<font color=\"%s\"><h2>%s</h2></font>", s.content_font, HtmlEscape(term.GetTermName()));
+        for (CHtmlFile* page : {&content, &index}) {
+            page->WriteLine(heading);
+            page->WriteLineBreak();
+        }
+        for (const CQBSport& sport : sportRows) {
+            if (!sport.GetSportLink()) continue;
+            const CString menuPage = SportPageName(term, sport, ".html");
+            if (SportIsDue(sport, PagePath(menuPage))) ok = WriteSportPages(sports, term, sport) && ok;
+            // Linked only when its menu page is there (written now or by an
+            // earlier run); otherwise the name alone.
+            const CString name = HtmlEscape(sport.GetSportName());
+            const CString line =
+                FileExists(PagePath(menuPage))
+                    ? CString::Sprintf("<font color=\"%s\">&nbsp;&nbsp;&nbsp;<a href=\"%s\">%s</a></font>",
+                                       s.content_hyperlink, HtmlEscape(menuPage), name)
+                    : CString::Sprintf("<font color=\"%s\">&nbsp;&nbsp;&nbsp;%s</font>", s.content_hyperlink, name);
+            for (CHtmlFile* page : {&content, &index}) {
+                page->WriteLine(line);
+                page->WriteLineBreak();
+            }
+        }
+    }
+
+    content.WriteEnd(false);
+    ok = FinishPage(content) && ok;
+    index.WriteEnd(false);
+    ok = FinishPage(index) && ok;
+    ok = WriteHomePage() && ok;
+    ok = WriteFramePage() && ok;
+    return ok;
+}

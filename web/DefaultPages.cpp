@@ -1,0 +1,69 @@
+// Default mode: placeholder pages of a new sport, so that the links of its
+// menu page lead to pages before any schedule or standings exist.
+#include <cstdlib>
+
+#include "Profile.h"
+#include "WebPages.h"
+
+bool CreateDefaultPages() {
+    const CString ini = WebProgramFolder() + "/vkqbclnt.ini";
+    char buffer[1024];
+    GetPrivateProfileString("Daily", "Sport_ID", "DEFAULT", buffer, sizeof buffer, ini);
+    const CString sportID = buffer;
+    if (sportID == "DEFAULT") return true;  // no sport named: nothing to do
+    const long lQBSportID = std::atol(sportID);
+
+    bool ok = LoadWebSettings();
+    ok = LoadSportWebSettings(lQBSportID) && ok;
+
+    CQBSports sports(WebDatabase());
+    CTerms terms(WebDatabase());
+    CString sportName, termName;
+    const int nSports = sports.GetQBSportByID(lQBSportID, "term_id, sport_name", "");
+    if (nSports < 0) {
+        NoteWebFailure("Could not read the sport: " + sports.GetLastError());
+        return false;
+    }
+    if (nSports > 0) {
+        sportName = sports.GetAt(0)->GetSportName();
+        const int nTerms = terms.GetTermByID(sports.GetAt(0)->GetTermID(), "term_name", "");
+        if (nTerms < 0) {
+            NoteWebFailure("Could not read the term: " + terms.GetLastError());
+            return false;
+        }
+        if (nTerms > 0) termName = terms.GetAt(0)->GetTermName();
+    }
+    if (sportName.IsEmpty() || termName.IsEmpty()) {
+        NoteWebFailure(CString::Sprintf("Sport %s (or its term) not found: no default pages written.", sportID));
+        return false;
+    }
+    if (!EnsurePageFolder()) return false;
+
+    const CWebPageSettings& s = g_pageSettings;
+    const CString name = HtmlEscape(sportName);
+    const CString today = WebToday();
+    struct Placeholder {
+        const char* suffix;
+        CString heading;
+    };
+    const Placeholder pages[] = {
+        {"Leagues.html", CString::Sprintf("%s Leagues", name)},
+        {"Daily.html", CString::Sprintf("%s Daily Schedule as of %s", name, today)},
+        {"TopTen.html", CString::Sprintf("%s Top 10 as of %s", name, today)},
+        {"GameOfDay.html", CString::Sprintf("%s Game of Day for %s", name, today)},
+        {"Stats.html", CString::Sprintf("%s Statistics Top 10 as of %s", name, today)},
+        {"ParticipantStatA.html", CString::Sprintf("All %s Statistics as of %s", name, today)},
+    };
+    for (const Placeholder& p : pages) {
+        CHtmlFile page(PagePath(SportPageName(termName, sportName, p.suffix)));
+        WriteStandardHeader(page);
+        page.BeginCenter();
+        page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, p.heading));
+        page.WriteHorizontalRule(s.standings_font);
+        page.EndCenter();
+        WritePageFooter(page);
+        page.WriteEnd(false);
+        ok = FinishPage(page) && ok;
+    }
+    return ok;
+}

@@ -1,0 +1,91 @@
+// CHtmlFile writes one HTML page to a file, fragment by fragment: each call
+// writes one fixed piece of markup (the head and body tag, a table, a row,
+// a cell, a rule, a line break, a centred block, a right-aligned paragraph)
+// straight to the file. Copies share the open file of the writer they were
+// copied from (the page footer receives the page by value); the file is
+// closed by Close, or when the last copy goes.
+//
+// Text arguments of WriteLine, WriteCell and WriteHeaderCell are ready HTML
+// and are written unchanged: callers escape every text that comes from the
+// database or a setting with HtmlEscape (HtmlText.h has the helpers). The
+// writer itself makes its attributes safe: a colour attribute is written
+// only for a colour value ("#" and three or six hexadecimal digits), the
+// title, table id and base target are escaped. Pages declare UTF-8.
+//
+// A writer remembers every failure (the file could not be created, a write
+// or the close failed): Failed() tells the page function that its page is
+// not complete, so that the run can report it.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+
+#include "CString.h"
+
+class CHtmlFile {
+public:
+    // Deletes an existing file of that name and creates the page anew. When
+    // the file cannot be created, the notice "Could not open HTML file." is
+    // shown (with the path and the reason on the console) and every later
+    // write is lost; Failed() is then true.
+    explicit CHtmlFile(const CString& strPath);
+    virtual ~CHtmlFile();
+    CHtmlFile(const CHtmlFile&) = default;
+    CHtmlFile& operator=(const CHtmlFile&) = default;
+
+    // Closes the file for every copy. False when the page is incomplete: it
+    // could not be created, or a write or the close failed.
+    bool Close();
+    // True once the file could not be created or a write failed.
+    bool Failed() const;
+    bool IsOpen() const;
+    const CString& GetPath() const;
+
+    // The head (title as plain text, escaped here) and, unless bNoBody, the
+    // body tag with the colours that are colour values. A sortable table id
+    // adds the initTable call and loads "sortTable.js" from the page folder.
+    void WriteHeader(CString strTitle, CString strBackground, CString strLink, CString strVisitedLink,
+                     CString strActiveLink, bool bNoBody, CString strSortTableID, CString strBaseTarget);
+    // "</body>" unless bNoBody, then "</html>".
+    void WriteEnd(bool bNoBody);
+    // The text (ready HTML) and a line end.
+    void WriteLine(CString strText);
+    void WriteLineBreak();
+    void WriteHorizontalRule(CString strColour);
+    void BeginCenter();
+    void EndCenter();
+    void BeginRightParagraph();
+    void EndParagraph();
+    // Numbers below 0 leave their attribute out; bPercent makes width and
+    // height percentages.
+    void BeginTable(int nBorder, int nCellPadding, int nCellSpacing, int nWidth, int nHeight, bool bPercent,
+                    CString strTableID);
+    void EndTable();
+    void BeginRow(CString strBackground);
+    void EndRow();
+    // A data cell; the text is ready HTML.
+    void WriteCell(CString strText, CString strBackground, int nWidth, CString strAlign, int nHeight, int nColSpan,
+                   bool bPercent);
+    // A header cell (th); the text is ready HTML.
+    void WriteHeaderCell(CString strText, CString strBackground, int nWidth, CString strAlign, int nHeight,
+                         bool bPercent);
+
+private:
+    struct File;
+    void Write(const CString& strText);
+    std::shared_ptr<File> m_file;
+};
+
+// ---- text helpers for the pages
+
+// Text from the database or a setting, made safe to stand in HTML content
+// or inside a double- or single-quoted attribute: & < > " ' become entities.
+CString HtmlEscape(const CString& strText);
+// The colour when it is a colour value ("#" and 3 or 6 hexadecimal digits),
+// otherwise empty (the attribute is then left out).
+CString HtmlColour(const CString& strColour);
+// A link target from a setting (home page, logo link, logo image), escaped
+// for an attribute; empty when it names a scheme other than http, https,
+// mailto or ftp (a "javascript:" link is never written). Blanks become
+// "%20" when bBlanksAsPercent20.
+CString HtmlLinkTarget(const CString& strTarget, bool bBlanksAsPercent20 = false);

@@ -1,0 +1,94 @@
+#include "RunControl.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Notice.h"
+#include "Profile.h"
+#include "WebPages.h"
+
+namespace {
+
+// Notices of the layers below (a query that could not be opened, a page
+// file that could not be created) go to standard error, and each counts as
+// a failure of the run.
+class CWebNoticeSink : public CConsoleNoticeSink {
+public:
+    int MessageBox(const CString& text, const CString& caption, UINT type) override {
+        NoteWebFailure(CString());
+        return CConsoleNoticeSink::MessageBox(text, caption, type);
+    }
+};
+
+void PrintUsage() {
+    std::fprintf(stderr,
+                 "Usage: VkQbWeb Quorbell [Daily | Default | GOD [\"term name\" sport-id] | other upload mode]\n");
+}
+
+// The daily mode's handshake ends with "Finished" = "Yes", whatever happened.
+void FinishDailyHandshake() {
+    const CString ini = WebProgramFolder() + "/vkqbclnt.ini";
+    if (!WritePrivateProfileString("Daily", "Finished", "Yes", ini))
+        NoteWebFailure("Could not write \"Finished\" to " + ini + ".");
+}
+
+}  // namespace
+
+int RunWebGenerator(const std::vector<std::string>& args) {
+    if (args.size() < 2) {
+        PrintUsage();
+        return kWebExitNoArguments;
+    }
+    CWebNoticeSink sink;
+    CScopedNoticeSink scoped(sink);
+    SetNoticeAppTitle("VkQbWeb");
+    ResetWebFailures();
+
+    const CString product = args[1];
+    if (product != kWebProductWord) {
+        std::fprintf(stderr, "Unknown product \"%s\": the first argument must be \"%s\".\n", product.GetString(),
+                     kWebProductWord);
+        PrintUsage();
+        std::printf("Finished...Closing\n");
+        return kWebExitWrongProduct;
+    }
+
+    CString mode = "All";
+    if (args.size() > 2) mode = args[2];
+
+    CString error;
+    if (!OpenWebDatabase(&error)) {
+        NoteWebFailure("Could not open the database: " + error);
+        if (mode == "Daily") FinishDailyHandshake();
+        // Without the transfer settings it is not known whether or how to
+        // publish: nothing is started.
+        std::fprintf(stderr, "Nothing was published: the transfer settings could not be read.\n");
+        std::printf("Finished...Closing\n");
+        return kWebExitModeFailed;
+    }
+
+    bool ok = true;
+    if (args.size() <= 2) {
+        ok = CreateAllPages();
+    } else if (mode == "Daily") {
+        ok = CreateDailySchedulePage();
+        FinishDailyHandshake();
+    } else if (mode == "Default") {
+        ok = CreateDefaultPages();
+    } else if (mode == "GOD") {
+        if (args.size() >= 5)
+            ok = CreateGameOfTheDayPage(args[3], std::atol(args[4].c_str()), false);
+        else
+            ok = CreateGameOfTheDayPage("", -1, true);
+    }
+    // Any other mode writes no page; it is handed to publishing as it is.
+    std::fflush(stdout);
+    ok = ok && WebFailureCount() == 0;
+
+    const bool published = PublishWebPages(mode);
+    CloseWebDatabase();
+    std::printf("Finished...Closing\n");
+    std::fflush(stdout);
+    if (!ok) return kWebExitModeFailed;
+    return published ? kWebExitOk : kWebExitPublishFailed;
+}

@@ -1,0 +1,178 @@
+#include "Standings.h"
+
+#include <map>
+#include <string>
+
+#include "QBColors.h"
+#include "QBColumnHeaders.h"
+#include "WebGlobals.h"
+
+namespace {
+
+CStringArray s_labels;
+CStringArray s_alignments;
+
+// The team value a label shows, for the labels of the value table.
+enum class Value { TeamNumber, TeamName, Color, Games, Offense, PointsScored, Defense, PointsAllowed, Percentage,
+                   Rating, Wins, Losses, Ties, Points, Sportsmanship, Ranking };
+
+const std::map<std::string, Value>& ValueOfLabel() {
+    static const std::map<std::string, Value> values = {
+        {"Team #", Value::TeamNumber},        {"Team Name", Value::TeamName},
+        {"Color", Value::Color},              {"Matches", Value::Games},
+        {"Games", Value::Games},              {"Off.", Value::Offense},
+        {"Sets Won", Value::Offense},         {"Games Won", Value::Offense},
+        {"Points", Value::Offense},           {"Runs For", Value::PointsScored},
+        {"Goals For", Value::PointsScored},   {"Points For", Value::PointsScored},
+        {"Pins", Value::PointsScored},        {"Games  Won", Value::PointsScored},
+        {"Def.", Value::Defense},             {"Sets Lost", Value::Defense},
+        {"Games Lost", Value::Defense},       {"Runs Allowed", Value::PointsAllowed},
+        {"Goals Allowed", Value::PointsAllowed}, {"Points Against", Value::PointsAllowed},
+        {"Games  Lost", Value::PointsAllowed}, {"%", Value::Percentage},
+        {"Rating Score", Value::Rating},      {"W", Value::Wins},
+        {"L", Value::Losses},                 {"T", Value::Ties},
+        {"Pts", Value::Points},               {"S.R.", Value::Sportsmanship},
+        {"Ranking", Value::Ranking},
+    };
+    return values;
+}
+
+CString Font(const CString& strColour, const CString& strText) {
+    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strText);
+}
+
+}  // namespace
+
+const CStringArray& StandingsColumnLabels() { return s_labels; }
+const CStringArray& StandingsColumnAlignments() { return s_alignments; }
+
+CString StandingsColumnLabel(const CString& strHeaderName) {
+    static const std::map<std::string, const char*> fixed = {
+        {"Team Number", "Team #"}, {"Winning Percentage", "%"}, {"Jersey Color", "Color"}, {"Wins", "W"},
+        {"Losses", "L"},           {"Ties", "T"},               {"Points", "Pts"},         {"Sportsmanship", "S.R."},
+        {"Ranking", "Ranking"},    {"Blank", "&nbsp;"},
+    };
+    const auto it = fixed.find(strHeaderName.str());
+    if (it != fixed.end()) return it->second;
+    const int colon = strHeaderName.Find(':');
+    if (colon >= 0) return strHeaderName.Mid(colon + 1);
+    return strHeaderName;
+}
+
+CString StandingsHeadingHtml(const CString& strLabel) {
+    return strLabel == "&nbsp;" ? strLabel : HtmlEscape(strLabel);
+}
+
+CString StandingsColumnAlignment(const CString& strHeaderName) {
+    return strHeaderName == "Team Name" ? "left" : "center";
+}
+
+bool LoadStandingsColumnHeaders(const CQBSport& sport) {
+    s_labels.RemoveAll();
+    s_alignments.RemoveAll();
+    CQBColumnHeaders headers(WebDatabase());
+    const int n = headers.GetQBColumnHeadersByQBSportID(sport.GetID(), "", "|s|index|e|");
+    if (n < 0) {
+        NoteWebFailure("Could not read the standings columns: " + headers.GetLastError());
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        const CString name = headers.GetAt(i)->GetHeaderName();
+        s_labels.Add(StandingsColumnLabel(name));
+        s_alignments.Add(StandingsColumnAlignment(name));
+    }
+    return true;
+}
+
+bool LoadStandingsColumnHeadersBySportID(long lQBSportID) {
+    CQBSports sports(WebDatabase());
+    const int n = sports.GetQBSportByID(lQBSportID, "", "");
+    if (n < 0) {
+        NoteWebFailure("Could not read the sport: " + sports.GetLastError());
+        return false;
+    }
+    if (n == 0) return true;
+    return LoadStandingsColumnHeaders(*sports.GetAt(0));
+}
+
+CString StandingsCellText(const CString& strLabel, const CQBTeam& team, const CString& strFontColour,
+                          const CString& strColorName, const CString* pstrTeamNumber) {
+    const auto it = ValueOfLabel().find(strLabel.str());
+    const bool known = it != ValueOfLabel().end();
+    const Value value = known ? it->second : Value::Games;
+    const bool nameColumn = known && (value == Value::TeamNumber || value == Value::TeamName || value == Value::Color);
+    if (!known || (team.GetGames() == 0 && !nameColumn)) return Font(strFontColour, "-");
+    switch (value) {
+    case Value::TeamNumber:
+        return Font(strFontColour, pstrTeamNumber ? HtmlEscape(*pstrTeamNumber)
+                                                  : CString::Sprintf("%d", team.GetTeamNumber()));
+    case Value::TeamName: return Font(strFontColour, HtmlEscape(team.GetTeamName()));
+    case Value::Color: return Font(strFontColour, HtmlEscape(strColorName));
+    case Value::Games: return Font(strFontColour, CString::Sprintf("%d", team.GetGames()));
+    case Value::Offense: return Font(strFontColour, CString::Sprintf("%d", team.GetOffense()));
+    case Value::PointsScored: return Font(strFontColour, CString::Sprintf("%d", team.GetPointsScored()));
+    case Value::Defense: return Font(strFontColour, CString::Sprintf("%d", team.GetDefense()));
+    case Value::PointsAllowed: return Font(strFontColour, CString::Sprintf("%d", team.GetPointsAllowed()));
+    case Value::Percentage: return Font(strFontColour, CString::Sprintf("%0.3f", team.GetWinningPercentage()));
+    case Value::Rating: return Font(strFontColour, CString::Sprintf("%0.2f", team.GetRatingAverage()));
+    case Value::Wins: return Font(strFontColour, CString::Sprintf("%d", team.GetWins()));
+    case Value::Losses: return Font(strFontColour, CString::Sprintf("%d", team.GetLosses()));
+    case Value::Ties: return Font(strFontColour, CString::Sprintf("%d", team.GetTies()));
+    case Value::Points: return Font(strFontColour, CString::Sprintf("%d", team.GetPoints()));
+    case Value::Sportsmanship:
+        return Font(strFontColour, IsNoSportsmanship(team.GetSportsmanshipAverage())
+                                       ? CString("-")
+                                       : CString::Sprintf("%0.2f", team.GetSportsmanshipAverage()));
+    case Value::Ranking: return Font(strFontColour, CString::Sprintf("%d", team.GetRanking()));
+    }
+    return Font(strFontColour, "-");
+}
+
+void WriteStandingsHeaderRow(CHtmlFile& page) {
+    const CWebPageSettings& s = g_pageSettings;
+    page.BeginRow(s.standings_dark);
+    for (int i = 0; i < s_labels.GetSize(); ++i)
+        page.WriteCell(Font(s.standings_dark_font, StandingsHeadingHtml(s_labels[i])), "", -1, s_alignments[i], -1, -1, false);
+    page.EndRow();
+}
+
+bool WriteStandingsRow(CHtmlFile& page, CQBGame game, long lQBTeamID, bool bLightRow) {
+    CQBTeams teams(WebDatabase());
+    const int n = teams.GetQBTeamByID(lQBTeamID, "", "");
+    if (n < 0) NoteWebFailure("Could not read the team: " + teams.GetLastError());
+    if (n <= 0) {
+        WriteMissingTeamStandingsRow(page, "Team Not Found", "", bLightRow);
+        return n == 0;
+    }
+    const CQBTeam& team = *teams.GetAt(0);
+    const CWebPageSettings& s = g_pageSettings;
+    const CString background = bLightRow ? s.standings_light : s.standings_background;
+    const CString font = bLightRow ? s.standings_light_font : s.standings_font;
+    CString colorName;
+    bool hasColorColumn = false;
+    for (int i = 0; i < s_labels.GetSize(); ++i) hasColorColumn = hasColorColumn || s_labels[i] == "Color";
+    if (hasColorColumn) {
+        CQBColors colors(WebDatabase());
+        colorName = colors.GetColorName(team.GetQBColorID());
+    }
+    const CString seed = team.GetID() == game.GetAwayTeamID() ? game.GetAwaySeed() : game.GetHomeSeed();
+    page.BeginRow(background);
+    for (int i = 0; i < s_labels.GetSize(); ++i)
+        page.WriteCell(StandingsCellText(s_labels[i], team, font, colorName, game.GetPlayoff() ? &seed : nullptr), "",
+                       -1, s_alignments[i], -1, -1, false);
+    page.EndRow();
+    return true;
+}
+
+void WriteMissingTeamStandingsRow(CHtmlFile& page, CString strTeamName, CString strTeamNumber, bool bLightRow) {
+    const CWebPageSettings& s = g_pageSettings;
+    const CString font = bLightRow ? s.standings_light_font : s.standings_font;
+    page.BeginRow(bLightRow ? s.standings_light : s.standings_background);
+    for (int i = 0; i < s_labels.GetSize(); ++i) {
+        CString text = Font(font, "-");
+        if (s_labels[i] == "Team Name") text = Font(font, HtmlEscape(strTeamName));
+        else if (s_labels[i] == "Team #" && !strTeamNumber.IsEmpty()) text = Font(font, HtmlEscape(strTeamNumber));
+        page.WriteCell(text, "", -1, s_alignments[i], -1, -1, false);
+    }
+    page.EndRow();
+}

@@ -1,0 +1,253 @@
+#include "WebGlobals.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "Notice.h"
+#include "OleDateTime.h"
+#include "ProgramFolder.h"
+#include "VkUFunctions.h"
+
+CWebPageSettings g_pageSettings;
+
+namespace {
+
+// The settings table objects of the run; the colour table object owns the
+// connection, so it is made first and released last.
+std::unique_ptr<CQBWebSettingColors> s_pColors;
+std::unique_ptr<CQBWebSettingMains> s_pMains;
+std::unique_ptr<CQBWebSettingSecurities> s_pSecurities;
+
+// The master colours as LoadWebSettings read them.
+CQBWebSettingColor s_masterColours;
+bool s_bMasterColoursLoaded = false;
+
+int s_nFailures = 0;
+
+void CopyColours(const CQBWebSettingColor& row) {
+    CWebPageSettings& s = g_pageSettings;
+    s.active_link = HtmlColour(row.GetActiveLink());
+    s.bracket_background = HtmlColour(row.GetBracketBackground());
+    s.bracket_font = HtmlColour(row.GetBracketFont());
+    s.bracket_main_font = HtmlColour(row.GetBracketMainFont());
+    s.bracket_shadow = HtmlColour(row.GetBracketShadow());
+    s.hyperlink = HtmlColour(row.GetHyperlink());
+    s.standings_background = HtmlColour(row.GetStandingsBackground());
+    s.standings_dark = HtmlColour(row.GetStandingsDark());
+    s.standings_dark_font = HtmlColour(row.GetStandingsDarkFont());
+    s.standings_font = HtmlColour(row.GetStandingsFont());
+    s.standings_light = HtmlColour(row.GetStandingsLight());
+    s.standings_light_font = HtmlColour(row.GetStandingsLightFont());
+    s.visited_link = HtmlColour(row.GetVisitedLink());
+}
+
+}  // namespace
+
+const CStringArray& WebDayNames() {
+    static const CStringArray names = [] {
+        CStringArray a;
+        for (const char* n : {"", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}) a.Add(n);
+        return a;
+    }();
+    return names;
+}
+
+CString WebProgramFolder() { return GetProgramFolder(); }
+
+bool OpenWebDatabase(CString* pstrError) {
+    CloseWebDatabase();
+    try {
+        s_pColors = std::make_unique<CQBWebSettingColors>();
+    } catch (CDBException* e) {
+        CString text;
+        e->GetErrorMessage(text);
+        e->Delete();
+        if (pstrError) *pstrError = text;
+        return false;
+    }
+    s_pMains = std::make_unique<CQBWebSettingMains>(s_pColors->GetDatabase());
+    s_pSecurities = std::make_unique<CQBWebSettingSecurities>(s_pColors->GetDatabase());
+    return true;
+}
+
+void CloseWebDatabase() {
+    s_pSecurities.reset();
+    s_pMains.reset();
+    s_pColors.reset();
+    s_bMasterColoursLoaded = false;
+}
+
+CDatabase* WebDatabase() { return s_pColors ? s_pColors->GetDatabase() : nullptr; }
+int WebDatabaseType() { return s_pColors ? s_pColors->GetDatabaseType() : CVkUFunctions::GetDatabaseType(); }
+CQBWebSettingColors* WebColorTable() { return s_pColors.get(); }
+CQBWebSettingMains* WebMainTable() { return s_pMains.get(); }
+CQBWebSettingSecurities* WebSecurityTable() { return s_pSecurities.get(); }
+
+bool LoadWebSettings() {
+    std::printf("Configuring web settings...\n");
+    std::fflush(stdout);
+    if (!s_pColors) {
+        NoteWebFailure("The web settings cannot be read: the database is not open.");
+        return false;
+    }
+    bool ok = true;
+    CWebPageSettings& s = g_pageSettings;
+
+    const int nColours = s_pColors->GetMasterQBWebSettingColor("", "");
+    if (nColours < 0) {
+        NoteWebFailure("Could not read the web colours: " + s_pColors->GetLastError());
+        ok = false;
+    } else if (nColours > 0) {
+        s_masterColours = *s_pColors->GetAt(0);
+        s_bMasterColoursLoaded = true;
+        CopyColours(s_masterColours);
+    }
+
+    const int nMains = s_pMains->GetQBWebSettingMain("");
+    if (nMains < 0) {
+        NoteWebFailure("Could not read the main web settings: " + s_pMains->GetLastError());
+        ok = false;
+    } else if (nMains > 0) {
+        const CQBWebSettingMain& m = *s_pMains->GetAt(0);
+        s.first_logo = m.GetFirstLogo();
+        s.second_logo = m.GetSecondLogo();
+        s.hyperlink_one = m.GetHyperlinkOne();
+        s.hyperlink_two = m.GetHyperlinkTwo();
+        s.banner_background = HtmlColour(m.GetBannerBackground());
+        s.banner_font = HtmlColour(m.GetBannerFont());
+        s.content_background = HtmlColour(m.GetContentBackground());
+        s.content_font = HtmlColour(m.GetContentFont());
+        s.content_hyperlink = HtmlColour(m.GetContentHyperlink());
+        s.message = m.GetMessage();
+        s.sort = m.GetSort();
+        s.company_name = m.GetCompanyName();
+        s.contact_name = m.GetContactName();
+        s.email_address = m.GetEmailAddress();
+        s.home_page = m.GetHomePage();
+    }
+
+    const int nSecurities = s_pSecurities->GetQBWebSettingSecurity("");
+    if (nSecurities < 0) {
+        NoteWebFailure("Could not read the transfer settings: " + s_pSecurities->GetLastError());
+        ok = false;
+    } else if (nSecurities > 0) {
+        const CQBWebSettingSecurity& t = *s_pSecurities->GetAt(0);
+        s.ftp_option = t.GetFtpOption();
+        s.page_directory = ToPlatformPath(t.GetPageDirectory());
+        s.external_program = t.GetExternalProgram();
+        s.command_line_argument = t.GetCommandLineArgument();
+    }
+    // The default folder also when no transfer row is saved yet: never the
+    // root of the file system.
+    if (s.page_directory.IsEmpty()) s.page_directory = WebProgramFolder() + "/pages";
+    while (s.page_directory.GetLength() > 1 && s.page_directory[s.page_directory.GetLength() - 1] == '/')
+        s.page_directory = s.page_directory.Left(s.page_directory.GetLength() - 1);
+    return ok;
+}
+
+bool LoadSportWebSettings(long lQBSportID) {
+    if (!s_pColors) {
+        NoteWebFailure("The sport's web settings cannot be read: the database is not open.");
+        return false;
+    }
+    bool ok = true;
+    const int nColours = s_pColors->GetQBWebSettingColorByQBSportID(lQBSportID);
+    if (nColours < 0) {
+        NoteWebFailure("Could not read the sport's web colours: " + s_pColors->GetLastError());
+        ok = false;
+    } else if (nColours > 0) {
+        CopyColours(*s_pColors->GetAt(0));
+    }
+    CQBSports sports(WebDatabase());
+    const int nSports = sports.GetQBSportByID(lQBSportID, "", "");
+    if (nSports < 0) {
+        NoteWebFailure("Could not read the sport: " + sports.GetLastError());
+        ok = false;
+    } else if (nSports > 0) {
+        const CQBSport& sport = *sports.GetAt(0);
+        CWebPageSettings& s = g_pageSettings;
+        s.bracket_link = sport.GetBracketLink();
+        s.daily_link = sport.GetDailyLink();
+        s.god_link = sport.GetGodLink();
+        s.league_link = sport.GetLeagueLink();
+        s.top_ten_link = sport.GetTopTenLink();
+        s.stat_top_link = sport.GetStatTopLink();
+        s.stat_all_link = sport.GetStatAllLink();
+    }
+    return ok;
+}
+
+void RestoreMasterColours() {
+    if (s_bMasterColoursLoaded) CopyColours(s_masterColours);
+}
+
+void NoteWebFailure(const CString& strReason) {
+    ++s_nFailures;
+    if (!strReason.IsEmpty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", strReason.GetString());
+        std::fflush(stderr);
+    }
+}
+
+int WebFailureCount() { return s_nFailures; }
+void ResetWebFailures() { s_nFailures = 0; }
+
+CString WebSafeName(const CString& strName) { return CVkUFunctions::MakeDBWebSafe(strName, false); }
+
+CString SportPagePrefix(const CString& strTermName, const CString& strSportName) {
+    return WebSafeName(strTermName) + "_" + WebSafeName(strSportName);
+}
+
+CString SportPageName(const CString& strTermName, const CString& strSportName, const CString& strSuffix) {
+    return SportPagePrefix(strTermName, strSportName) + strSuffix;
+}
+
+CString SportPageName(const CTerm& term, const CQBSport& sport, const CString& strSuffix) {
+    return SportPageName(term.GetTermName(), sport.GetSportName(), strSuffix);
+}
+
+CString PagePath(const CString& strFileName) { return g_pageSettings.page_directory + "/" + strFileName; }
+
+bool EnsurePageFolder() {
+    const CString folder = g_pageSettings.page_directory;
+    if (folder.IsEmpty()) return false;
+    // Every missing folder of the path, from the top down.
+    std::string path = folder.str();
+    for (size_t pos = 1; pos <= path.size(); ++pos) {
+        if (pos != path.size() && path[pos] != '/') continue;
+        const std::string part = path.substr(0, pos);
+        struct stat st {};
+        if (::stat(part.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) {
+                NoteWebFailure(CString::Sprintf("The page folder %s cannot be made: %s is not a folder.", folder,
+                                                CString(part)));
+                return false;
+            }
+            continue;
+        }
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+            NoteWebFailure(CString::Sprintf("The page folder %s cannot be made: %s", folder, std::strerror(errno)));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FinishPage(CHtmlFile& page) {
+    if (page.Close()) return true;
+    NoteWebFailure(CString::Sprintf("The page %s was not written completely.", page.GetPath()));
+    return false;
+}
+
+void WriteStandardHeader(CHtmlFile& page, const CString& strSortTableID) {
+    const CWebPageSettings& s = g_pageSettings;
+    page.WriteHeader(s.company_name, s.standings_background, s.hyperlink, s.visited_link, s.active_link, false,
+                     strSortTableID, "");
+}
+
+CString WebToday() { return COleDateTime::GetCurrentTime().Format("%m/%d/%Y"); }

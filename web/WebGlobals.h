@@ -1,0 +1,147 @@
+// The process-wide state of one generator run: the page settings that every
+// page reads (colours, titles, logos, links, contact lines, the transfer
+// choice and page folder, the page-link flags of the current sport), the
+// day names, the one database connection of the run that every table object
+// borrows, and the page file-name helpers every page uses.
+//
+// Every colour in the page settings has passed HtmlColour: it is a colour
+// value or empty. Texts are kept as stored; pages escape them (HtmlEscape).
+#pragma once
+
+#include "CString.h"
+#include "Containers.h"
+#include "HtmlFile.h"
+#include "Odbc.h"
+#include "QBSports.h"
+#include "QBWebSettings.h"
+#include "Terms.h"
+
+struct CWebPageSettings {
+    // Colours (qb_web_setting_colors): the master row, replaced per sport.
+    CString active_link;
+    CString bracket_background;
+    CString bracket_font;
+    CString bracket_main_font;
+    CString bracket_shadow;
+    CString hyperlink;
+    CString standings_background;
+    CString standings_dark;
+    CString standings_dark_font;
+    CString standings_font;
+    CString standings_light;
+    CString standings_light_font;
+    CString visited_link;
+
+    // Main settings (qb_web_setting_mains).
+    CString company_name;
+    CString contact_name;
+    CString email_address;
+    CString home_page;
+    int sort = 0;  // 0 Day, 1 Day & League, 2 Division, 3 League, 4 Sport
+    CString first_logo;
+    CString hyperlink_one;
+    CString second_logo;
+    CString hyperlink_two;
+    CString banner_background;
+    CString banner_font;
+    CString content_background;
+    CString content_font;
+    CString content_hyperlink;
+    CString message;  // " " when the stored message is empty
+
+    // Transfer settings (qb_web_setting_securities).
+    int ftp_option = 0;  // 0 upload program, 1 external program, other: none
+    CString page_directory;  // never empty once loaded: default <program folder>/pages
+    CString external_program;
+    CString command_line_argument;
+
+    // Page-link flags of the current sport (qb_sports).
+    bool bracket_link = false;
+    bool daily_link = false;
+    bool god_link = false;
+    bool league_link = false;
+    bool top_ten_link = false;
+    bool stat_top_link = false;
+    bool stat_all_link = false;
+};
+
+// The page settings of the run.
+extern CWebPageSettings g_pageSettings;
+
+// Day names: index 0 empty, then "Sun" ... "Sat", indexed by the day-of-week
+// number of a date (1 = Sunday).
+const CStringArray& WebDayNames();
+
+// The program folder (the folder of the running executable, or the one a
+// test set with SetProgramFolderForTesting), without a trailing '/'.
+CString WebProgramFolder();
+
+// ---- the run's database connection
+
+// Opens the run's one connection (the colour settings table object opens
+// it; the main and transfer settings table objects borrow it). False, with
+// the reason in *pstrError, when the database cannot be opened. Opening
+// again first closes the previous connection.
+bool OpenWebDatabase(CString* pstrError = nullptr);
+// Releases the settings table objects and closes the connection.
+void CloseWebDatabase();
+// The run's connection, which every table object of the run borrows; null
+// before OpenWebDatabase.
+CDatabase* WebDatabase();
+// The database kind of the connection (for name markers).
+int WebDatabaseType();
+// The three settings table objects of the run (null before the open).
+CQBWebSettingColors* WebColorTable();
+CQBWebSettingMains* WebMainTable();
+CQBWebSettingSecurities* WebSecurityTable();
+
+// ---- settings
+
+// Prints "Configuring web settings...", loads the master colours, the main
+// settings and the transfer settings (each the lowest-id row). False when a
+// query failed; a missing row leaves its settings as they were.
+bool LoadWebSettings();
+// The sport's colours (its own row, or the master row) and its seven
+// page-link flags. False when a query failed.
+bool LoadSportWebSettings(long lQBSportID);
+// Puts the colours of the master row back (after a sport's pages).
+void RestoreMasterColours();
+
+// ---- failures of the run
+
+// Every failure of the run (a query, a page, a start) is counted here as
+// well as returned: the exit code is non-zero when any was counted. Pages
+// call it through the helpers below or directly with a reason, which goes
+// to standard error.
+void NoteWebFailure(const CString& strReason);
+int WebFailureCount();
+void ResetWebFailures();
+
+// ---- page files
+
+// The file-name form of a name (CVkUFunctions::MakeDBWebSafe, url flag
+// false): what every page file name and every link to a page is built of.
+CString WebSafeName(const CString& strName);
+// "T_S" of a term and a sport name: the start of every page name of a sport.
+CString SportPagePrefix(const CString& strTermName, const CString& strSportName);
+// The page file name (no folder): SportPagePrefix followed by suffix, e.g.
+// SportPageName(term, sport, "Leagues.html"); "T_S.html" for the menu page.
+CString SportPageName(const CString& strTermName, const CString& strSportName, const CString& strSuffix);
+CString SportPageName(const CTerm& term, const CQBSport& sport, const CString& strSuffix);
+// The full path of a page file in the page folder.
+CString PagePath(const CString& strFileName);
+// The page folder, created when missing; false (and a failure noted) when
+// it cannot be created.
+bool EnsurePageFolder();
+
+// Closes a page and says whether it is complete; an incomplete page is
+// counted as a failure of the run.
+bool FinishPage(CHtmlFile& page);
+
+// Writes the page head every page of a sport uses: title company_name,
+// background standings_background, the three link colours, the body tag,
+// the sortable table id (empty for none), no base target.
+void WriteStandardHeader(CHtmlFile& page, const CString& strSortTableID = CString());
+
+// Today's date in the form the pages show ("%m/%d/%Y").
+CString WebToday();

@@ -1,0 +1,95 @@
+// The pages of the web site: one declaration of every page entry point of
+// the generator. Every page function says whether it succeeded, and its
+// caller carries a failure up to main, whose exit code is then non-zero:
+// functions that write a page always (or do work) return bool, true when
+// everything they wrote is complete; functions whose page may rightly be
+// left out return a WebResult, which tells "written, link it" from "nothing
+// to show, no page" and from "failed".
+//
+// Every text from the database or a setting is HTML-escaped where it lands
+// in a page (HtmlEscape), colours come from g_pageSettings (already checked)
+// or through HtmlColour, and a page links only to pages the run wrote.
+// Every table object is built on WebDatabase().
+#pragma once
+
+#include "HtmlFile.h"
+#include "QBBrackets.h"
+#include "QBDayOfPlays.h"
+#include "QBDivisions.h"
+#include "QBLeagues.h"
+#include "QBSports.h"
+#include "QBStatistics.h"
+#include "QBTeams.h"
+#include "Terms.h"
+#include "WebGlobals.h"
+
+enum class WebResult {
+    Written,  // the page was written completely: link it
+    Empty,    // nothing to show: no page was written, nothing failed
+    Failed,   // the page could not be written completely (or a query failed)
+};
+inline bool WebLinked(WebResult r) { return r == WebResult::Written; }
+inline bool WebOk(WebResult r) { return r != WebResult::Failed; }
+
+// ---- run control and the fixed pages (core)
+
+// The full run: home, banner, content, frame and frameless index pages, and
+// the pages of every sport that is due; stamps last_web_creation only for
+// sports whose pages were all written.
+bool CreateAllPages();
+// The placeholder pages of the sport named by "Sport_ID" in vkqbclnt.ini.
+bool CreateDefaultPages();
+// Hands the page folder to the upload program or the configured external
+// program (after copying "sortTable.js" into it). False when the program
+// could not be started.
+bool PublishWebPages(CString strMode);
+// The footer of a page: contact, e-mail and home-page lines.
+void WritePageFooter(CHtmlFile page);
+// Writes our "sortTable.js" into the page folder. False when it could not.
+bool WriteSortTableScript();
+
+// ---- daily schedule (brackets helper)
+
+// The daily schedule page of the sport named in vkqbclnt.ini; always ends
+// by writing "Finished" = "Yes" there.
+bool CreateDailySchedulePage();
+
+// ---- sport menu, leagues and division pages (leagues helper)
+
+// The sport's menu page and every page it links. Called after
+// LoadSportWebSettings for the sport.
+bool CreateSportPages(CTerm term, CQBSport sport);
+// The leagues page: Written when the menu is to link it.
+WebResult CreateLeaguesPage(CTerm term, CQBSport sport);
+// One division page (standings and schedule): Empty when the selection
+// found no division (no file is written or touched).
+WebResult CreateDivisionPage(CTerm term, CQBSport sport, CQBDivision division, CQBDayOfPlay dayOfPlay,
+                             CQBLeague league);
+
+// ---- statistics, rosters, top ten, game of the day (statistics helper)
+
+// The statistical leaders page and the letter pages of all statistics.
+bool CreateStatisticsPages(CTerm term, CQBSport sport);
+// Fills the work table calculations with the sums of one statistic:
+// Written when rows were inserted, Empty when there were none.
+WebResult FillStatisticCalculations(CQBSport sport, CQBStatistic statistic, bool bPerGame);
+// A team's roster page: Empty when the team has no roster entries.
+WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team);
+// The Top Ten page: Empty when the sport has no top-level league.
+WebResult CreateTopTenPage(CTerm term, CQBSport sport);
+// The game of the day page, global (bGlobal, sport id -1, no term name) or
+// of one sport; the term name is used only in the file name.
+bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal);
+
+// ---- brackets (brackets helper)
+
+// The brackets index page (written in every case) and each bracket's page:
+// Written when the sport has at least one bracket page to link.
+WebResult CreateBracketsPage(CTerm term, CQBSport sport);
+// One bracket's page (the losers-side page for a losers-side row): Empty
+// when it was skipped (no teams).
+WebResult CreateBracketPage(CString strTermName, CString strSportName, CQBBracket bracket);
+WebResult WriteBracketPage(CString strTermName, CString strSportName, CQBBracket bracket);
+WebResult WriteLosersSideBracketPage(CString strTermName, CString strSportName, CQBBracket bracket);
+// The bracket layouts (pure functions from a bracket's games to its grids)
+// are declared in BracketLayout.h.
