@@ -1,0 +1,278 @@
+// The HTML writer, the text helpers, the footer, the standings columns and
+// the page-file names: everything of the core pages that needs no database.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "CoreHtmlCheck.h"
+#include "HtmlFile.h"
+#include "Notice.h"
+#include "Standings.h"
+#include "WebGlobals.h"
+#include "WebPages.h"
+
+namespace {
+
+class CoreHtmlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vk-web-core.XXXXXX";
+        m_dir = mkdtemp(tmpl);
+        m_saved = g_pageSettings;
+        g_pageSettings = CWebPageSettings();
+        g_pageSettings.page_directory = m_dir.string();
+    }
+    void TearDown() override {
+        g_pageSettings = m_saved;
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    // What the writing function wrote into a fresh page.
+    std::string Written(const std::function<void(CHtmlFile&)>& write) {
+        const std::filesystem::path path = m_dir / "page.html";
+        CHtmlFile page(path.string());
+        write(page);
+        EXPECT_TRUE(page.Close());
+        return vktest::ReadWholeFile(path);
+    }
+
+    std::filesystem::path m_dir;
+    CWebPageSettings m_saved;
+    CRecordingNoticeSink m_notices;
+    CScopedNoticeSink m_scoped{m_notices};
+};
+
+TEST_F(CoreHtmlTest, FragmentsKeepTheirAttributeOrderAndLeaveOutNegativeNumbers) {
+    struct Case {
+        std::function<void(CHtmlFile&)> write;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[](CHtmlFile& f) { f.BeginTable(1, -1, -1, 100, -1, true, ""); }, "<table border=\"1\" width=\"100%\">\r\n"},
+        {[](CHtmlFile& f) { f.BeginTable(-1, -1, 0, 100, -1, true, ""); },
+         "<table cellspacing=\"0\" width=\"100%\">\r\n"},
+        {[](CHtmlFile& f) { f.BeginTable(0, 0, 0, 0, 0, false, "StatTable"); },
+         "<table ID=\"StatTable\" border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"0\" height=\"0\">\r\n"},
+        {[](CHtmlFile& f) { f.WriteCell("&nbsp;", "", -1, "center", -1, -1, false); },
+         "    <td align=\"center\">&nbsp;</td>\r\n"},
+        {[](CHtmlFile& f) { f.WriteCell("x", "#AABBCC", 50, "left", 20, 0, true); },
+         "    <td width=\"50%\" height=\"20%\" align=\"left\" colspan=\"0\" bgcolor=\"#AABBCC\">x</td>\r\n"},
+        {[](CHtmlFile& f) { f.WriteHeaderCell("T", "#123", 30, "center", -1, true); },
+         "    <th width=\"30%\" align=\"center\" bgcolor=\"#123\">T</th>\r\n"},
+        {[](CHtmlFile& f) { f.WriteHeaderCell("T", "", 0, "", -1, false); }, "    <th width=\"0\">T</th>\r\n"},
+        {[](CHtmlFile& f) { f.BeginRow(""); f.EndRow(); }, "  <tr>\r\n  </tr>\r\n"},
+        {[](CHtmlFile& f) { f.BeginRow("#010203"); }, "  <tr bgcolor=\"#010203\">\r\n"},
+        {[](CHtmlFile& f) { f.WriteHorizontalRule(""); f.WriteHorizontalRule("#fff"); },
+         "<hr>\r\n<hr color=\"#fff\">\r\n"},
+        {[](CHtmlFile& f) { f.BeginCenter(); f.EndCenter(); f.BeginRightParagraph(); f.EndParagraph(); },
+         "<center>\r\n</center>\r\n<p align=\"right\">\r\n</p>\r\n"},
+        {[](CHtmlFile& f) { f.WriteLine("a"); f.WriteLineBreak(); f.WriteEnd(false); },
+         "a\r\n<br>\r\n</body>\r\n\r\n</html>"},
+        {[](CHtmlFile& f) { f.WriteEnd(true); }, "</html>"},
+        // A colour attribute is written only for a colour value.
+        {[](CHtmlFile& f) { f.BeginRow("red\" onclick=\"x"); f.WriteHorizontalRule("#12345"); },
+         "  <tr>\r\n<hr>\r\n"},
+        {[](CHtmlFile& f) { f.WriteCell("x", "javascript:1", -1, "left\"><script>", -1, -1, false); },
+         "    <td align=\"left&quot;&gt;&lt;script&gt;\">x</td>\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Written(c.write), c.expected);
+}
+
+TEST_F(CoreHtmlTest, HeaderDeclaresUtf8AndEscapesTheTitle) {
+    const std::string sortable = Written([](CHtmlFile& f) {
+        f.WriteHeader("A&B <Rec>", "#FFFFFF", "#00f", "bad", "", false, "StatTable", "main");
+    });
+    EXPECT_EQ(sortable,
+              "<html>\r\n\r\n<head>\r\n<meta http-equiv=\"Content-Language\" content=\"en-us\">\r\n"
+              "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+              "<meta name=\"GENERATOR\" content=\"Vellkamp\">\r\n<title>A&amp;B &lt;Rec&gt;</title>\r\n"
+              "<base target=\"main\">\r\n</head>\r\n\r\n"
+              "<body onLoad='initTable(\"StatTable\");' bgcolor=\"#FFFFFF\" link=\"#00f\">\r\n\r\n"
+              "<SCRIPT SRC=\"sortTable.js\"></SCRIPT>\r\n\r\n");
+    const std::string noBody = Written([](CHtmlFile& f) { f.WriteHeader("", "#FFFFFF", "", "", "", true, "", ""); });
+    EXPECT_EQ(noBody.substr(noBody.size() - 11), "</head>\r\n\r\n");
+    EXPECT_EQ(noBody.find("<body"), std::string::npos);
+    EXPECT_NE(noBody.find("<title></title>"), std::string::npos);
+}
+
+TEST_F(CoreHtmlTest, APageThatCannotBeCreatedIsReportedAndFails) {
+    CHtmlFile page((m_dir / "no-such-folder" / "x.html").string());
+    EXPECT_TRUE(page.Failed());
+    page.WriteLine("lost");
+    EXPECT_FALSE(page.Close());
+    ASSERT_EQ(m_notices.Count(), 1u);
+    EXPECT_EQ(m_notices.LastText().Left(25), "Could not open HTML file.");
+    const int before = WebFailureCount();
+    CHtmlFile again((m_dir / "no-such-folder" / "y.html").string());
+    EXPECT_FALSE(FinishPage(again));
+    EXPECT_EQ(WebFailureCount(), before + 1);
+}
+
+TEST_F(CoreHtmlTest, AnExistingPageIsReplacedAndCopiesShareTheFile) {
+    const std::filesystem::path path = m_dir / "p.html";
+    std::ofstream(path) << "old content that is longer than the new one";
+    {
+        CHtmlFile page(path.string());
+        EXPECT_EQ(vktest::ReadWholeFile(path), "");
+        CHtmlFile copy = page;  // as the footer receives it
+        page.WriteLine("one");
+        copy.WriteLine("two");
+        page.WriteLine("three");
+        EXPECT_TRUE(copy.Close());
+        page.WriteLine("after the close: lost");
+        EXPECT_TRUE(page.Close());
+    }
+    EXPECT_EQ(vktest::ReadWholeFile(path), "one\r\ntwo\r\nthree\r\n");
+}
+
+TEST_F(CoreHtmlTest, TextHelpers) {
+    EXPECT_EQ(HtmlEscape("<b>A&B \"Co\"</b> it's"), "&lt;b&gt;A&amp;B &quot;Co&quot;&lt;/b&gt; it&#39;s");
+    EXPECT_EQ(HtmlEscape("plain"), "plain");
+    for (const char* good : {"#FFFFFF", "#abc", "#0a0B0c", ""}) EXPECT_EQ(HtmlColour(good), good);
+    for (const char* bad : {"red", "#GGGGGG", "#1234", "FFFFFF", "#FFFFFF\"", "#FFF;x"}) EXPECT_EQ(HtmlColour(bad), "");
+    struct Link {
+        const char* in;
+        bool blanks;
+        const char* out;
+    };
+    const Link links[] = {
+        {"http://example.org/a b", false, "http://example.org/a b"},
+        {"http://example.org/a b", true, "http://example.org/a%20b"},
+        {"logos/our logo.png", true, "logos/our%20logo.png"},
+        {"HTTPS://x.org/?a=1&b=2", false, "HTTPS://x.org/?a=1&amp;b=2"},
+        {"mailto:rec@example.org", false, "mailto:rec@example.org"},
+        {"javascript:alert(1)", false, ""},
+        {" JavaScript:alert(1)", false, ""},
+        {"data:text/html,x", false, ""},
+        {"a\"onmouseover=\"x", false, "a&quot;onmouseover=&quot;x"},
+        {"page.html#top:x", false, "page.html#top:x"},
+    };
+    for (const Link& l : links) EXPECT_EQ(HtmlLinkTarget(l.in, l.blanks), l.out) << l.in;
+}
+
+TEST_F(CoreHtmlTest, FooterLinesAndTheHomePageLink) {
+    CWebPageSettings& s = g_pageSettings;
+    s.standings_font = "#000000";
+    s.contact_name = "Pat <Lee>";
+    s.email_address = "rec@example.org";
+    struct Case {
+        const char* homePage;
+        const char* homeLine;  // "" for none
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"www.example.org",
+         "<font color=\"#000000\"><a href=\"http://www.example.org\" target=\"_parent\">www.example.org</a></font>"},
+        {"https://rec.example.org/a&b",
+         "<font color=\"#000000\"><a href=\"https://rec.example.org/a&amp;b\" "
+         "target=\"_parent\">https://rec.example.org/a&amp;b</a></font>"},
+        {"javascript:alert(1)", "<font color=\"#000000\">javascript:alert(1)</font>"},
+    };
+    for (const Case& c : cases) {
+        s.home_page = c.homePage;
+        std::string expected =
+            "<p align=\"right\">\r\n<font color=\"#000000\">Contact: Pat &lt;Lee&gt;</font>\r\n<br>\r\n"
+            "<font color=\"#000000\">Email: <a href=\"mailto:rec@example.org\">rec@example.org</a></font>\r\n<br>\r\n";
+        if (*c.homeLine) expected += std::string(c.homeLine) + "\r\n<br>\r\n";
+        expected += "</p>\r\n";
+        EXPECT_EQ(Written([](CHtmlFile& f) { WritePageFooter(f); }), expected) << c.homePage;
+    }
+}
+
+TEST_F(CoreHtmlTest, StandingsColumnLabelsAndAlignments) {
+    const std::pair<const char*, const char*> labels[] = {
+        {"Team Number", "Team #"}, {"Winning Percentage", "%"}, {"Jersey Color", "Color"}, {"Wins", "W"},
+        {"Losses", "L"}, {"Ties", "T"}, {"Points", "Pts"}, {"Sportsmanship", "S.R."}, {"Ranking", "Ranking"},
+        {"Blank", "&nbsp;"}, {"Offense:Runs For", "Runs For"}, {"Second Offense:Points For", "Points For"},
+        {"Runs For", "Runs For"}, {"Team Name", "Team Name"}, {"wins", "wins"},
+    };
+    for (const auto& [name, label] : labels) EXPECT_EQ(StandingsColumnLabel(name), label) << name;
+    EXPECT_EQ(StandingsColumnAlignment("Team Name"), "left");
+    EXPECT_EQ(StandingsColumnAlignment("Team Number"), "center");
+    EXPECT_EQ(StandingsHeadingHtml("&nbsp;"), "&nbsp;");
+    EXPECT_EQ(StandingsHeadingHtml("<i>Pins</i>"), "&lt;i&gt;Pins&lt;/i&gt;");
+}
+
+TEST_F(CoreHtmlTest, StandingsCellValues) {
+    CQBTeam team;
+    team.SetTeamName("<b>A&B</b>");
+    team.SetTeamNumber(7);
+    team.SetGames(3);
+    team.SetOffense(11);
+    team.SetPointsScored(42);
+    team.SetDefense(5);
+    team.SetPointsAllowed(17);
+    team.SetWinningPercentage(0.6666);
+    team.SetRatingAverage(3.14159);
+    team.SetSportsmanshipAverage(4.5);
+    const std::pair<const char*, const char*> cells[] = {
+        {"Team #", "7"}, {"Team Name", "&lt;b&gt;A&amp;B&lt;/b&gt;"}, {"Color", "Red &amp; Blue"},
+        {"Games Won", "11"}, {"Games  Won", "42"}, {"Games Lost", "5"}, {"Games  Lost", "17"},
+        {"Points", "11"}, {"Runs For", "42"}, {"%", "0.667"}, {"Rating Score", "3.14"}, {"S.R.", "4.50"},
+        {"&nbsp;", "-"}, {"Something else", "-"},
+    };
+    for (const auto& [label, value] : cells)
+        EXPECT_EQ(StandingsCellText(label, team, "#000", "Red & Blue"),
+                  std::string("<font color=\"#000\">") + value + "</font>")
+            << label;
+    team.SetSportsmanshipAverage(-654.58);
+    EXPECT_EQ(StandingsCellText("S.R.", team, "#000", ""), "<font color=\"#000\">-</font>");
+    const CString seed = "W1";
+    EXPECT_EQ(StandingsCellText("Team #", team, "#000", "", &seed), "<font color=\"#000\">W1</font>");
+    // No games: "-" everywhere but the number, name and colour.
+    team.SetGames(0);
+    EXPECT_EQ(StandingsCellText("W", team, "#000", ""), "<font color=\"#000\">-</font>");
+    EXPECT_EQ(StandingsCellText("Team #", team, "#000", ""), "<font color=\"#000\">7</font>");
+    EXPECT_EQ(StandingsCellText("Color", team, "#000", "Red"), "<font color=\"#000\">Red</font>");
+}
+
+TEST_F(CoreHtmlTest, PageFileNamesUseTheWebSafeForms) {
+    EXPECT_EQ(SportPageName("Fall 2026", "Flag Football", ".html"), "Fall_2026_Flag_Football.html");
+    EXPECT_EQ(SportPageName("../etc", "a/b\\c:d", "Leagues.html"), "___etc_a_b_c_dLeagues.html");
+    EXPECT_EQ(PagePath("x.html"), m_dir.string() + "/x.html");
+    EXPECT_EQ(WebDayNames().GetSize(), 8);
+    EXPECT_EQ(WebDayNames()[1], "Sun");
+    EXPECT_EQ(WebDayNames()[7], "Sat");
+}
+
+TEST_F(CoreHtmlTest, TheSortScriptIsWrittenIntoThePageFolder) {
+    ASSERT_TRUE(WriteSortTableScript());
+    const std::string script = vktest::ReadWholeFile(m_dir / "sortTable.js");
+    EXPECT_NE(script.find("function initTable(id)"), std::string::npos);
+    g_pageSettings.page_directory = (m_dir / "missing").string();
+    EXPECT_FALSE(WriteSortTableScript());
+}
+
+// The checker the program tests rely on finds what it is meant to find.
+TEST(CoreHtmlCheckTest, FindsMalformedPages) {
+    struct Case {
+        const char* html;
+        const char* problem;  // part of the first problem; "" for none
+    };
+    const Case cases[] = {
+        {"<html><body><p>a<br>b</p></body></html>", ""},
+        {"<html><b><i>x</b></i></html>", "</b> closes <i>"},
+        {"<html><table><tr><td>x</td></table></html>", "</table> closes <tr>"},
+        {"<html><p>x</html>", "</html> closes <p>"},
+        {"<html><font color=\"a\" COLOR=\"b\">x</font></html>", "duplicate attribute color"},
+        {"<html>A&B</html>", "bare &"},
+        {"<html>A &amp; B &#39; &nbsp;</html>", ""},
+        {"<html><a href=\"x\">y</a>", "<html> never closed"},
+        {"<html><script>if (a < b && c) {}</script></html>", ""},
+        {"<html><br></br></html>", "closing tag of void element br"},
+    };
+    for (const Case& c : cases) {
+        const vktest::HtmlPage page = vktest::ParseHtmlPage(c.html);
+        if (!*c.problem) {
+            EXPECT_TRUE(page.problems.empty()) << c.html << ": " << page.problems.front();
+        } else {
+            ASSERT_FALSE(page.problems.empty()) << c.html;
+            EXPECT_NE(page.problems.front().find(c.problem), std::string::npos) << page.problems.front();
+        }
+    }
+}
+
+}  // namespace
