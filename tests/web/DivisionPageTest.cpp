@@ -9,6 +9,7 @@
 #include "DivisionPages.h"
 #include "LeaguesTestSupport.h"
 #include "Options.h"
+#include "Standings.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ protected:
         term = AddTerm("Fall 2026");
         sport = AddSport(term, "Soccer", true);
         SetColumns(sport, {"Team Name", "Wins", "Losses", "Sportsmanship"});
+        // The sport menu loads them before its division pages.
+        ASSERT_TRUE(LoadStandingsColumnHeaders(sport));
         league = AddLeague(sport, "Open");
         monday = AddDay(sport, "Monday");
         gold = AddDivision(league, monday, "Gold", true);
