@@ -1,10 +1,28 @@
 #include "Odbc.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace {
+
+// A benchmark hook: with VK_SQL_TRACE naming a file, every statement run
+// directly (a query that opens a result, or a statement without one) is
+// appended to it, one line each: "SELECT\t" or "EXEC\t" and the text with
+// its line ends as blanks. Off (no cost but one test) when unset.
+void TraceStatement(const char* kind, const std::string& text) {
+    static FILE* trace = [] {
+        const char* path = std::getenv("VK_SQL_TRACE");
+        return path && *path ? std::fopen(path, "a") : nullptr;
+    }();
+    if (!trace) return;
+    std::string line = text;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::fprintf(trace, "%s\t%s\n", kind, line.c_str());
+    std::fflush(trace);
+}
 
 bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
@@ -300,6 +318,7 @@ void CDatabase::ExecuteSQL(LPCTSTR sql) {
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &hstmt);
     if (!Succeeded(rc)) throw new CDBException(rc, SQL_HANDLE_DBC, m_hdbc);
     std::string text(sql ? sql : "");
+    TraceStatement("EXEC", text);
     rc = SQLExecDirect(hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     // Walk every result of the statement (a batch gives several); the
     // errors of a later statement of a batch show up here.
@@ -370,6 +389,7 @@ BOOL CRecordset::Open(UINT /*openType*/, LPCTSTR sql, DWORD /*options*/) {
         ThrowDBException(rc);
     }
     std::string text = m_strSQL.str();
+    TraceStatement("SELECT", text);
     rc = SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     if (!Succeeded(rc) && rc != SQL_NO_DATA) {
         // Read the diagnostics before the statement handle goes.

@@ -63,3 +63,25 @@ if [ -f "$LOGIN_FILE" ]; then
   cat "$LOGIN_FILE"
 fi
 echo "run: the database of data source $DSN is ready; programs are in $BIN"
+
+# A full generation of the web site. Exit code 4 means the pages were
+# written but the upload program (VkFTP, not part of this system) could not
+# be started: the site is still there to look at.
+rc=0
+"$BIN/VkQbWeb" Quorbell || rc=$?
+case $rc in
+0) ;;
+4) echo "run: the pages are written; no upload program was started" ;;
+*)
+  echo "run: the web site could not be written completely (VkQbWeb exit code $rc)" >&2
+  exit "$rc"
+  ;;
+esac
+# The page folder: the transfer settings' page_directory, else "pages"
+# beside the programs.
+PAGES=""
+if [ "$(sed -n 's/^driver=//p' "$BIN/vkdb.ini")" = "SQLite" ] && [ -f "$DB_FILE" ]; then
+  PAGES=$(sqlite3 "$DB_FILE" "SELECT page_directory FROM qb_web_setting_securities ORDER BY id LIMIT 1" 2>/dev/null || true)
+fi
+[ -n "$PAGES" ] || PAGES="$BIN/pages"
+echo "run: the web site's home page is $PAGES/leagues.html"

@@ -85,6 +85,9 @@ int RunWebGenerator(const std::vector<std::string>& args) {
     std::fflush(stdout);
     ok = ok && WebFailureCount() == 0;
 
+    // A mode that wrote nothing may have read no settings: publishing needs
+    // the transfer settings all the same.
+    if (!WebSettingsLoaded() && !LoadWebSettings()) ok = false;
     const bool published = PublishWebPages(mode);
     CloseWebDatabase();
     std::printf("Finished...Closing\n");

@@ -27,6 +27,7 @@ CQBWebSettingColor s_masterColours;
 bool s_bMasterColoursLoaded = false;
 
 int s_nFailures = 0;
+bool s_bSettingsLoaded = false;
 
 void CopyColours(const CQBWebSettingColor& row) {
     CWebPageSettings& s = g_pageSettings;
@@ -79,6 +80,7 @@ void CloseWebDatabase() {
     s_pMains.reset();
     s_pColors.reset();
     s_bMasterColoursLoaded = false;
+    s_bSettingsLoaded = false;
 }
 
 CDatabase* WebDatabase() { return s_pColors ? s_pColors->GetDatabase() : nullptr; }
@@ -95,6 +97,7 @@ bool LoadWebSettings() {
         return false;
     }
     bool ok = true;
+    s_bSettingsLoaded = true;
     CWebPageSettings& s = g_pageSettings;
 
     const int nColours = s_pColors->GetMasterQBWebSettingColor("", "");
@@ -181,6 +184,8 @@ bool LoadSportWebSettings(long lQBSportID) {
     return ok;
 }
 
+bool WebSettingsLoaded() { return s_bSettingsLoaded; }
+
 void RestoreMasterColours() {
     if (s_bMasterColoursLoaded) CopyColours(s_masterColours);
 }
@@ -215,7 +220,10 @@ CString PagePath(const CString& strFileName) { return g_pageSettings.page_direct
 
 bool EnsurePageFolder() {
     const CString folder = g_pageSettings.page_directory;
-    if (folder.IsEmpty()) return false;
+    if (folder.IsEmpty()) {
+        NoteWebFailure("No page folder: the web settings were not loaded.");
+        return false;
+    }
     // Every missing folder of the path, from the top down.
     std::string path = folder.str();
     for (size_t pos = 1; pos <= path.size(); ++pos) {

@@ -104,6 +104,9 @@ bool LoadWebSettings();
 // The sport's colours (its own row, or the master row) and its seven
 // page-link flags. False when a query failed.
 bool LoadSportWebSettings(long lQBSportID);
+// True once LoadWebSettings ran in this run (publishing needs the transfer
+// settings even after a mode that loaded none).
+bool WebSettingsLoaded();
 // Puts the colours of the master row back (after a sport's pages).
 void RestoreMasterColours();
 

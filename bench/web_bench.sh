@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Web-site generator benchmark: a full run of VkQbWeb on the large sample
+# campus in a fresh SQLite database, against (a) copying the written site
+# with cp -r and (b) replaying the SELECT statements the run executed
+# (recorded through VK_SQL_TRACE) on the same driver with web_replay.
+# Prints the wall times, the ratios and the peak memory of each.
+#
+#   bench/web_bench.sh <build>/bin          (a build with -DVK_BUILD_BENCH=ON)
+#
+# VK_BENCH_DB=<file> reuses a large campus database made by an earlier run
+# (it is copied; building one takes minutes). VK_BENCH_KEEP=1 keeps the work
+# folder.
+set -euo pipefail
+BIN=$(readlink -f "$1")
+WORK=$(mktemp -d /tmp/vk-web-bench.XXXXXX)
+[ -n "${VK_BENCH_KEEP:-}" ] || trap 'rm -rf "$WORK"' EXIT
+for tool in VkQbWeb qbschema qbsample web_replay; do
+  [ -x "$BIN/$tool" ] || { echo "web_bench: $BIN/$tool is missing (build with -DVK_BUILD_BENCH=ON)" >&2; exit 2; }
+done
+
+# The programs read vkdb.ini beside themselves.
+for tool in VkQbWeb qbschema qbsample; do cp "$BIN/$tool" "$WORK/"; done
+cp -r "$BIN/schema" "$WORK/"
+for lib in "$BIN"/*.so*; do ln -s "$lib" "$WORK/"; done
+cat >"$WORK/odbc.ini" <<INI
+[vkwebbench]
+Driver = SQLite3
+Database = $WORK/large.db
+Timeout = 15000
+INI
+export ODBCINI="$WORK/odbc.ini"
+printf '[database]\ndsn=vkwebbench\ndriver=SQLite\n' >"$WORK/vkdb.ini"
+# The upload program is outside the system: one that does nothing.
+printf '#!/bin/sh\nexit 0\n' >"$WORK/VkFTP"
+chmod +x "$WORK/VkFTP"
+
+if [ -n "${VK_BENCH_DB:-}" ]; then
+  cp "$VK_BENCH_DB" "$WORK/large.db"
+else
+  echo "web_bench: building the large sample campus (minutes)..."
+  "$WORK/qbschema" >/dev/null
+  "$WORK/qbsample" --size large >/dev/null
+fi
+# The site goes to "pages" beside the program, whatever the sample says.
+sqlite3 "$WORK/large.db" "UPDATE qb_web_setting_securities SET page_directory = '', ftp_option = 0"
+
+measure() {  # label, command...: wall nanoseconds into <label>.ns, time -v into <label>.time
+  local label=$1 start end
+  shift
+  start=$(date +%s%N)
+  /usr/bin/time -v -o "$WORK/$label.time" "$@" >"$WORK/$label.out" 2>"$WORK/$label.err" || {
+    echo "web_bench: $label failed:" >&2
+    tail -5 "$WORK/$label.err" >&2
+    return 1
+  }
+  end=$(date +%s%N)
+  echo $((end - start)) >"$WORK/$label.ns"
+}
+wall() { awk '{ printf "%.3f", $1 / 1e9 }' "$WORK/$1.ns"; }
+peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$WORK/$1.time"; }
+
+(cd "$WORK" && VK_SQL_TRACE="$WORK/trace.sql" measure run ./VkQbWeb Quorbell)
+measure copy cp -r "$WORK/pages" "$WORK/pages-copy"
+measure replay "$BIN/web_replay" vkwebbench "$WORK/trace.sql"
+
+pages=$(find "$WORK/pages" -name '*.html' | wc -l)
+size=$(du -sk "$WORK/pages" | cut -f1)
+run=$(wall run) copy=$(wall copy) replay=$(wall replay)
+echo "web_bench: full run on the large campus: $pages pages, ${size} kB"
+printf '  %-28s %8ss  peak %7s kB\n' "VkQbWeb Quorbell" "$run" "$(peak run)"
+printf '  %-28s %8ss  peak %7s kB\n' "cp -r of the site" "$copy" "$(peak copy)"
+printf '  %-28s %8ss  peak %7s kB  (%s)\n' "replay of its SELECTs" "$replay" "$(peak replay)" "$(cat "$WORK/replay.out")"
+awk -v r="$run" -v c="$copy" -v q="$replay" 'BEGIN {
+  printf "  run / copy   = %.1f (goal: within 5)\n", (c > 0 ? r / c : 0)
+  printf "  run / SELECTs = %.1f (goal: within 3)\n", (q > 0 ? r / q : 0) }'

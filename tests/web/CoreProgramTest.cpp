@@ -1,0 +1,419 @@
+// VkQbWeb run end to end on the tiny sample campus, on each engine: every
+// mode, the exit codes, publishing by argument vector, a team name full of
+// markup on every page, and every written page well-formed with its links
+// pointing at written files.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CoreProgram.h"
+#include "Notice.h"
+#include "Options.h"
+#include "Profile.h"
+#include "QBSports.h"
+#include "QBWebSettings.h"
+#include "SampleCampus.h"
+#include "TestConfig.h"
+#include "TestDb.h"
+#include "Terms.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+const char kMarkupTeam[] = "<b>A&B \"Co\"</b>";
+const char kMarkupTeamEscaped[] = "&lt;b&gt;A&amp;B &quot;Co&quot;&lt;/b&gt;";
+
+class CoreProgramTest : public vktest::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (!Ready()) return;
+        LoadSchema();
+        m_folder = std::make_unique<vktest::ProgramFolderWithIni>(Engine().dsn, Engine().driverSetting);
+        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
+        VkSampleOptions options;
+        options.size = VkSampleSize::Tiny;
+        VkSampleReport report;
+        CString error;
+        ASSERT_TRUE(VkBuildSampleCampus(Db(), Engine().databaseType, options, report, error)) << error;
+        m_program = std::make_unique<vktest::WebProgram>(m_folder->Path());
+        // A page folder whose path has a blank in it.
+        m_pages = m_folder->Path() / "site pages";
+        SetTransfer(0, m_pages.string(), "", "");
+        SetOption("Remove Web Files", "1");
+
+        CQBWebSettingMains mains(&Db());
+        CQBWebSettingMain main;
+        if (mains.GetQBWebSettingMain("") == 1) main = *mains.GetAt(0);
+        main.SetCompanyName("Campus Rec <Intramurals> & Co");
+        main.SetContactName("Pat \"PJ\" Lee");
+        main.SetEmailAddress("rec@example.org");
+        main.SetHomePage("www.example.org");
+        main.SetMessage("Welcome to <the> league & its pages.");
+        main.SetHyperlinkOne("javascript:alert(1)");
+        main.SetFirstLogo("logo one.png");
+        ASSERT_TRUE(main.GetID() > 0 ? mains.Update(&main) : mains.Add(&main) > 0) << mains.GetLastError();
+    }
+    void TearDown() override {
+        m_program.reset();
+        m_sink.reset();
+        m_folder.reset();
+        DbTest::TearDown();
+    }
+
+    void SetTransfer(int option, const std::string& pages, const std::string& program, const std::string& arguments) {
+        CQBWebSettingSecurities securities(&Db());
+        CQBWebSettingSecurity row;
+        if (securities.GetQBWebSettingSecurity("") == 1) row = *securities.GetAt(0);
+        row.SetFtpOption(option);
+        row.SetPageDirectory(pages.c_str());
+        row.SetExternalProgram(program.c_str());
+        row.SetCommandLineArgument(arguments.c_str());
+        // Saved directly: the table's Update also stamps every sport.
+        const bool ok = row.GetID() > 0 ? ExecOk("UPDATE " + Q("qb_web_setting_securities") + " SET " +
+                                                 Q("ftp_option") + " = " + std::to_string(option) + ", " +
+                                                 Q("page_directory") + " = '" + pages + "', " +
+                                                 Q("external_program") + " = '" + program + "', " +
+                                                 Q("command_line_argument") + " = '" + Doubled(arguments) + "'")
+                                        : securities.Add(&row) > 0;
+        ASSERT_TRUE(ok) << securities.GetLastError();
+    }
+    static std::string Doubled(std::string s) {
+        for (size_t i = s.find('\''); i != std::string::npos; i = s.find('\'', i + 2)) s.insert(i, "'");
+        return s;
+    }
+    bool ExecOk(const std::string& sql) {
+        const std::string error = vktest::detail::ExecAll(Db(), {sql});
+        EXPECT_EQ(error, "");
+        return error.empty();
+    }
+    void SetOption(const char* name, const char* flag) {
+        CQBOptions options(&Db());
+        ASSERT_TRUE(options.SetOption(name, flag)) << options.GetLastError();
+    }
+    void WriteHandshake(const std::string& sportID) {
+        const std::string ini = (m_folder->Path() / "vkqbclnt.ini").string();
+        for (const auto& [key, value] :
+             {std::pair<const char*, std::string>{"Sport_ID", sportID}, {"Start", "DEFAULT"}, {"End", "DEFAULT"},
+              {"Finished", "DEFAULT"}})
+            ASSERT_TRUE(WritePrivateProfileString("Daily", key, value.c_str(), ini.c_str()));
+    }
+    std::string Handshake(const char* key) {
+        return std::string(GetProfileText("Daily", key, "", (m_folder->Path() / "vkqbclnt.ini").string().c_str()));
+    }
+    // The sports of the campus that get pages: (id, term name).
+    std::vector<std::pair<long, std::string>> PagedSports() {
+        std::vector<std::pair<long, std::string>> sports;
+        CTerms terms(&Db());
+        CQBSports table(&Db());
+        const int n = terms.Select("", "", "");
+        for (int i = 0; i < n; ++i) {
+            const CTerm term = *terms.GetAt(i);
+            const int m = table.GetWebSportsByTermID(term.GetID(), "", "");
+            for (int j = 0; j < m; ++j)
+                if (table.GetAt(j)->GetCreateSportPages())
+                    sports.emplace_back(table.GetAt(j)->GetID(), term.GetTermName().str());
+        }
+        return sports;
+    }
+    std::vector<std::string> HtmlFiles() const {
+        std::vector<std::string> files;
+        if (fs::exists(m_pages))
+            for (const auto& e : fs::directory_iterator(m_pages))
+                if (e.path().extension() == ".html") files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    // Every written page is well-formed and links only to written files.
+    void ExpectWellFormedSite() {
+        int pages = 0;
+        const auto problems = vktest::CheckHtmlFolder(m_pages, &pages);
+        EXPECT_GT(pages, 0);
+        for (const auto& p : problems) ADD_FAILURE() << p;
+    }
+    // The exit code a run should end with: the pages of other files that
+    // are not built in this branch make a mode fail.
+    static int Expected(const vktest::WebRun& run, int code) { return run.PagesPending() ? 3 : code; }
+
+    CRecordingNoticeSink m_notices;
+    std::unique_ptr<CScopedNoticeSink> m_sink;
+    std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
+    std::unique_ptr<vktest::WebProgram> m_program;
+    fs::path m_pages;
+};
+
+TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishes) {
+    Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = '" + kMarkupTeam + "' WHERE " + Q("id") +
+         " = (SELECT MIN(" + Q("id") + ") FROM (SELECT " + Q("id") + " FROM " + Q("qb_teams") + ") t)");
+    const auto sports = PagedSports();
+    ASSERT_FALSE(sports.empty());
+    const COleDateTime before = COleDateTime::GetCurrentTime() - COleDateTimeSpan(0, 0, 0, 2);
+    // The administrator keeps the logo beside the pages.
+    fs::create_directories(m_pages);
+    std::ofstream(m_pages / "logo one.png") << "png";
+
+    const vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_EQ(run.out.rfind("Starting web page creation for Quorbell...\nConfiguring web settings...\n"
+                            "Creating home pages for Quorbell...\n", 0),
+              0u)
+        << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - 19), "Finished...Closing\n");
+    EXPECT_EQ(m_program->UploadArgs(), (Lines{"Q", "All", "1"}));
+
+    for (const char* page : {"leagues.html", "banner.html", "content.html", "qbhome.html", "LeaguesNF.html",
+                             "sortTable.js"})
+        EXPECT_TRUE(fs::exists(m_pages / page)) << page;
+    ExpectWellFormedSite();
+
+    // The markup of names and settings is text on every page: no page holds
+    // it raw, and the checker above found no element it would add.
+    int pagesWithTeam = 0;
+    for (const auto& file : HtmlFiles()) {
+        const std::string html = vktest::ReadWholeFile(m_pages / file);
+        EXPECT_EQ(html.find("<b>A&B"), std::string::npos) << file;
+        EXPECT_EQ(html.find("<Intramurals>"), std::string::npos) << file;
+        EXPECT_EQ(html.find("javascript:"), std::string::npos) << file;
+        if (html.find(kMarkupTeamEscaped) != std::string::npos) ++pagesWithTeam;
+    }
+    const std::string home = vktest::ReadWholeFile(m_pages / "qbhome.html");
+    EXPECT_NE(home.find("<title>Campus Rec &lt;Intramurals&gt; &amp; Co</title>"), std::string::npos);
+    EXPECT_NE(home.find("Welcome to &lt;the&gt; league &amp; its pages."), std::string::npos);
+    EXPECT_NE(home.find("Contact: Pat &quot;PJ&quot; Lee"), std::string::npos);
+    EXPECT_NE(home.find("<a href=\"http://www.example.org\" target=\"_parent\">www.example.org</a>"),
+              std::string::npos);
+    const std::string banner = vktest::ReadWholeFile(m_pages / "banner.html");
+    EXPECT_NE(banner.find("<img src=\"logo%20one.png\" border=\"0\" width=\"75\" height=\"60\">"), std::string::npos);
+
+    // Stamped only when every page of the sport was written.
+    CQBSports table(&Db());
+    for (const auto& [id, term] : sports) {
+        ASSERT_EQ(table.GetQBSportByID(id, "last_web_creation", ""), 1);
+        if (run.PagesPending())
+            EXPECT_LT(table.GetAt(0)->GetLastWebCreation(), before) << "sport " << id;
+        else
+            EXPECT_GE(table.GetAt(0)->GetLastWebCreation(), before) << "sport " << id;
+    }
+    if (run.PagesPending()) GTEST_SKIP() << "pages of other files are not built in this branch";
+    EXPECT_GT(pagesWithTeam, 0);
+    // Nothing changed since: a second run rewrites no sport.
+    const vktest::WebRun again = m_program->Run({"Quorbell"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out.find(" Pages...\n"), std::string::npos) << again.out;
+}
+
+TEST_P(CoreProgramTest, ModesAndTheirExitCodes) {
+    const auto sports = PagedSports();
+    ASSERT_FALSE(sports.empty());
+    const std::string sportID = std::to_string(sports.front().first);
+
+    // No argument: exit code 1, nothing on standard output, no upload.
+    vktest::WebRun run = m_program->Run({});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    // A wrong product word: no page, no upload, a clear message.
+    run = m_program->Run({"quorbell"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "Finished...Closing\n");
+    EXPECT_NE(run.err.find("Unknown product"), std::string::npos);
+    EXPECT_TRUE(m_program->UploadArgs(300).empty());
+    EXPECT_FALSE(fs::exists(m_pages));
+
+    // An unknown mode writes no page and reaches the upload program as one
+    // argument, blanks and all.
+    run = m_program->Run({"Quorbell", "Weekly report; rm -rf *"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(m_program->UploadArgs(), (Lines{"Q", "Weekly report; rm -rf *", "1"}));
+    EXPECT_TRUE(HtmlFiles().empty());
+
+    // Default without a sport: nothing to do.
+    WriteHandshake("DEFAULT");
+    run = m_program->Run({"Quorbell", "Default"});
+    EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_TRUE(HtmlFiles().empty());
+    EXPECT_EQ(m_program->UploadArgs(), (Lines{"Q", "Default", "1"}));
+    // Default for a sport: its six placeholder pages.
+    WriteHandshake(sportID);
+    run = m_program->Run({"Quorbell", "Default"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto files = HtmlFiles();
+    EXPECT_EQ(files.size(), 6u);
+    for (const char* suffix : {"Leagues.html", "Daily.html", "TopTen.html", "GameOfDay.html", "Stats.html",
+                               "ParticipantStatA.html"})
+        EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                                [&](const std::string& f) { return f.size() > strlen(suffix) &&
+                                                                   f.compare(f.size() - strlen(suffix), strlen(suffix), suffix) == 0; }),
+                  1)
+            << suffix;
+    ExpectWellFormedSite();
+    // A sport that does not exist: the mode failed.
+    WriteHandshake("987654");
+    run = m_program->Run({"Quorbell", "Default"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out.substr(run.out.size() - 19), "Finished...Closing\n");
+
+    // Daily always ends its handshake with Finished = Yes.
+    WriteHandshake("DEFAULT");
+    run = m_program->Run({"Quorbell", "Daily"});
+    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_EQ(Handshake("Finished"), "Yes");
+    EXPECT_EQ(m_program->UploadArgs(), (Lines{"Q", "Daily", "1"}));
+    WriteHandshake(sportID);
+    run = m_program->Run({"Quorbell", "Daily"});
+    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_EQ(Handshake("Finished"), "Yes");
+
+    // Game of the day, global and for one sport.
+    run = m_program->Run({"Quorbell", "GOD"});
+    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_EQ(m_program->UploadArgs(), (Lines{"Q", "GOD", "1"}));
+    run = m_program->Run({"Quorbell", "GOD", sports.front().second, sportID});
+    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_EQ(run.out.substr(run.out.size() - 19), "Finished...Closing\n");
+    ExpectWellFormedSite();
+}
+
+TEST_P(CoreProgramTest, AFailedModeEndsNonZeroAfterPublishing) {
+    // The page folder cannot be made: a file stands where a folder should.
+    std::ofstream(m_folder->Path() / "a file") << "x";
+    SetTransfer(0, (m_folder->Path() / "a file" / "pages").string(), "", "");
+    vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("cannot be made"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.substr(run.out.size() - 19), "Finished...Closing\n");
+    EXPECT_EQ(m_program->UploadArgs(), (Lines{"Q", "All", "1"}));  // published all the same
+    SetTransfer(0, m_pages.string(), "", "");
+
+    // A missing upload program is reported; the run then ends non-zero.
+    fs::remove(m_folder->Path() / "VkFTP");
+    run = m_program->Run({"Quorbell", "Default"});
+    EXPECT_EQ(run.exitCode, 4) << run.err;
+    EXPECT_NE(run.err.find("Error: ShellExecute Falied\nThe specified file was not found."), std::string::npos)
+        << run.err;
+
+    // The database cannot be opened: nothing is written or published, and
+    // the daily handshake still ends with Finished = Yes.
+    std::ofstream(m_folder->Path() / "vkdb.ini") << "[database]\ndsn=vk_no_such_source\ndriver=SQLite\n";
+    vktest::WebProgram::InstallRecorder(m_folder->Path() / "VkFTP", m_folder->Path() / "vkftp-args.txt");
+    WriteHandshake("DEFAULT");
+    run = m_program->Run({"Quorbell", "Daily"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("Could not open the database"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "Finished...Closing\n");
+    EXPECT_EQ(Handshake("Finished"), "Yes");
+    EXPECT_TRUE(m_program->UploadArgs(300).empty());
+}
+
+TEST_P(CoreProgramTest, TheExternalProgramGetsItsStoredArgumentsWithoutAShell) {
+    const fs::path upload = m_folder->Path() / "upload tool";
+    vktest::WebProgram::InstallRecorder(upload, m_folder->Path() / "external-args.txt");
+    SetTransfer(1, m_pages.string(), upload.string(),
+                "-h \"two words\" it's ; touch PWNED $(touch PWNED2) \"say \"\"hi\"\"\"");
+    vktest::WebRun run = m_program->Run({"Quorbell", "Default"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(m_program->RecordedArgs(m_folder->Path() / "external-args.txt"),
+              (Lines{"-h", "two words", "it's", ";", "touch", "PWNED", "$(touch", "PWNED2)", "say \"hi\""}));
+    EXPECT_FALSE(fs::exists(m_folder->Path() / "PWNED"));
+    EXPECT_FALSE(fs::exists(m_folder->Path() / "PWNED2"));
+    EXPECT_TRUE(fs::exists(m_pages / "sortTable.js"));
+
+    // A configured program that is not there: reported, exit code non-zero.
+    SetTransfer(1, m_pages.string(), (m_folder->Path() / "no such tool").string(), "");
+    run = m_program->Run({"Quorbell", "Default"});
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_NE(run.err.find("Error: ShellExecute Falied"), std::string::npos) << run.err;
+
+    // No transfer: nothing is started.
+    SetTransfer(2, m_pages.string(), upload.string(), "");
+    run = m_program->Run({"Quorbell", "Default"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(m_program->RecordedArgs(m_folder->Path() / "external-args.txt", 300).empty());
+}
+
+// Runs a program with a time limit; its exit code, or -1 when it had to be
+// killed. Output goes to logFile.
+int RunWithTimeout(const std::vector<std::string>& args, const fs::path& logFile, int seconds) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(log, 1);
+        dup2(log, 2);
+        std::vector<std::string> all = args;
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    for (int waited = 0; waited < seconds * 50; ++waited) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+// A screenshot of the page by headless Chromium; the distinct colours of
+// the picture (0 when there is none). The pictures stay in the build folder
+// ("web-screenshots") to be looked at.
+int ScreenshotColours(const fs::path& page, const std::string& name) {
+    const fs::path shots = fs::current_path() / "web-screenshots";
+    fs::create_directories(shots);
+    const fs::path png = shots / (name + ".png");
+    fs::remove(png);
+    char profile[] = "/tmp/vk-chromium.XXXXXX";
+    const std::string profileDir = mkdtemp(profile);
+    std::vector<std::string> args = {"chromium", "--headless", "--disable-gpu", "--hide-scrollbars",
+                                     "--user-data-dir=" + profileDir, "--window-size=1024,768",
+                                     "--screenshot=" + png.string(), "file://" + page.string()};
+    if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
+    const int code = RunWithTimeout(args, shots / (name + ".log"), 90);
+    std::error_code ec;
+    fs::remove_all(profileDir, ec);
+    EXPECT_EQ(code, 0) << "chromium failed, see " << (shots / (name + ".log")).string();
+    if (!fs::exists(png)) return 0;
+    const fs::path colours = shots / (name + ".colours");
+    EXPECT_EQ(RunWithTimeout({"python3", VK_WEB_TEST_DIR "/png_colours.py", png.string()}, colours, 60), 0);
+    return std::atoi(vktest::ReadWholeFile(colours).c_str());
+}
+
+// The site renders: the frame page (banner, contents and home page) and a
+// division page, each a picture of more than one colour.
+TEST_P(CoreProgramTest, TheSiteRendersInAHeadlessBrowser) {
+    if (!IsSQLite()) GTEST_SKIP() << "the pages are the same on every engine";
+    ASSERT_EQ(system("command -v chromium >/dev/null 2>&1"), 0)
+        << "chromium is not installed (tools/setup-debian.sh installs it)";
+    const vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_GT(ScreenshotColours(m_pages / "leagues.html", "home"), 1);
+    EXPECT_GT(ScreenshotColours(m_pages / "qbhome.html", "qbhome"), 1);
+    // A division page: the first page the first leagues page links.
+    std::string division;
+    for (const auto& file : HtmlFiles()) {
+        if (file.size() < 12 || file.compare(file.size() - 12, 12, "Leagues.html") != 0) continue;
+        const vktest::HtmlPage leagues = vktest::ParseHtmlPage(vktest::ReadWholeFile(m_pages / file));
+        for (const auto& [attribute, target] : leagues.links)
+            if (attribute == "href" && target.find(".html") != std::string::npos && target.find(':') == std::string::npos) {
+                division = target.substr(0, target.find('#'));
+                break;
+            }
+        if (!division.empty()) break;
+    }
+    if (division.empty() && run.PagesPending()) GTEST_SKIP() << "the division pages are not built in this branch";
+    ASSERT_FALSE(division.empty()) << "no leagues page links a division page";
+    EXPECT_GT(ScreenshotColours(m_pages / vktest::HtmlPercentDecode(division), "division"), 1);
+}
+
+VK_INSTANTIATE_DB_TEST(CoreProgramTest);
+
+}  // namespace
