@@ -371,6 +371,46 @@ TEST_P(DivisionPageTest, UnscheduledDivisionAndNoDivision) {
     EXPECT_EQ(WebFailureCount(), 0);
 }
 
+TEST_P(DivisionPageTest, GridColumnsByTimeAndIndexRowsOfFour) {
+    // Setting other than 0: the columns are start times, each row starts
+    // with the set's first playing area.
+    CQBDivisions divisions(WebDatabase());
+    gold.SetSetting(1);
+    ASSERT_TRUE(divisions.Update(&gold)) << divisions.GetLastError().str();
+    ASSERT_EQ(WriteGoldPage(), WebResult::Written);
+    std::string page = GoldPage();
+    EXPECT_NE(page.find(R"(    <td align="center"><font color="#FFFFFF">Date</font></td>
+    <td align="center"><font color="#FFFFFF">Area</font></td>
+    <td align="center"><font color="#FFFFFF">6:00 PM</font></td>
+  </tr>
+  <tr bgcolor="#C0C0C0">
+    <td align="center"><font color="#000000">09/07/2026</font></td>
+    <td align="center"><font color="#000000">North Park :: Field 1</font></td>
+)"),
+              std::string::npos)
+        << page;
+
+    // Five divisions on one page: an index row of four, then one of one.
+    for (const char* name : {"Amber", "Cyan", "Jade", "Ruby"}) AddDivision(league, monday, name, true);
+    g_pageSettings.sort = VK_SORT_SPORT;
+    ASSERT_EQ(CreateDivisionPage(term, sport, CQBDivision(), CQBDayOfPlay(), CQBLeague()), WebResult::Written);
+    page = WithoutCarriageReturns(Page("Fall_2026_SoccerLeagues.html"));
+    const size_t start = page.find("<table border=\"1\" cellpadding=\"0\" cellspacing=\"10\">");
+    ASSERT_NE(start, std::string::npos);
+    const std::string index = page.substr(start, page.find("</table>", start) - start);
+    std::vector<int> cellsPerRow;
+    for (size_t at = index.find("<tr"); at != std::string::npos; at = index.find("<tr", at + 1)) {
+        const std::string row = index.substr(at, index.find("</tr>", at) - at);
+        int cells = 0;
+        for (size_t c = row.find("<td"); c != std::string::npos; c = row.find("<td", c + 1)) ++cells;
+        cellsPerRow.push_back(cells);
+    }
+    EXPECT_EQ(cellsPerRow, (std::vector<int>{4, 1}));
+    for (const char* name : {"Amber", "Cyan", "Gold", "Jade", "Ruby"})
+        EXPECT_NE(page.find(std::string("<a name=\"") + name + "\"></a>"), std::string::npos) << name;
+    EXPECT_EQ(vktest::CheckHtmlFolder(m_pages), std::vector<std::string>());
+}
+
 TEST_P(DivisionPageTest, PageThatCannotBeWrittenFails) {
     g_pageSettings.page_directory = (m_pages / "missing" / "folder").string();
     EXPECT_EQ(WriteGoldPage(), WebResult::Failed);
