@@ -20,15 +20,6 @@ bool Before2000(const COleDateTime& when) {
     return when.GetStatus() != COleDateTime::valid || when < COleDateTime(2000, 1, 1, 0, 0, 0);
 }
 
-// A sport's pages are due when it asks for pages and it changed since they
-// were last written, either stamp is older than 2000, or its menu page is
-// not there (a sport saved since the last run).
-bool SportIsDue(const CQBSport& sport, const CString& strMenuPagePath) {
-    if (!sport.GetCreateSportPages()) return false;
-    return Before2000(sport.GetLastAccessed()) || Before2000(sport.GetLastWebCreation()) ||
-           sport.GetLastAccessed() > sport.GetLastWebCreation() || !FileExists(strMenuPagePath);
-}
-
 // A banner cell: the logo, linked when it has a link; "&nbsp;" without a logo.
 CString LogoCell(const CString& strLogo, const CString& strLink, int nWidth, int nHeight) {
     const CString image = HtmlLinkTarget(strLogo, true);
@@ -112,6 +103,14 @@ bool WriteSportPages(CQBSports& sports, const CTerm& term, const CQBSport& sport
 
 }  // namespace
 
+// A sport saved since the last run has equal stamps; its missing menu page
+// makes it due all the same, so that the contents frame can link it.
+bool SportPagesDue(const CQBSport& sport, const CString& strMenuPagePath) {
+    if (!sport.GetCreateSportPages()) return false;
+    return Before2000(sport.GetLastAccessed()) || Before2000(sport.GetLastWebCreation()) ||
+           sport.GetLastAccessed() > sport.GetLastWebCreation() || !FileExists(strMenuPagePath);
+}
+
 bool CreateAllPages() {
     std::printf("Starting web page creation for Quorbell...\n");
     bool ok = LoadWebSettings();
@@ -166,7 +165,7 @@ bool CreateAllPages() {
         for (const CQBSport& sport : sportRows) {
             if (!sport.GetSportLink()) continue;
             const CString menuPage = SportPageName(term, sport, ".html");
-            if (SportIsDue(sport, PagePath(menuPage))) ok = WriteSportPages(sports, term, sport) && ok;
+            if (SportPagesDue(sport, PagePath(menuPage))) ok = WriteSportPages(sports, term, sport) && ok;
             // Linked only when its menu page is there (written now or by an
             // earlier run); otherwise the name alone.
             const CString name = HtmlEscape(sport.GetSportName());

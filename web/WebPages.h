@@ -37,6 +37,11 @@ inline bool WebOk(WebResult r) { return r != WebResult::Failed; }
 // the pages of every sport that is due; stamps last_web_creation only for
 // sports whose pages were all written.
 bool CreateAllPages();
+// Whether the full run rewrites a sport's pages: it asks for pages
+// (create_sport_pages) and it changed since they were last written
+// (last_accessed later than last_web_creation), either stamp is older than
+// 2000 or not a date, or its menu page is missing from the page folder.
+bool SportPagesDue(const CQBSport& sport, const CString& strMenuPagePath);
 // The placeholder pages of the sport named by "Sport_ID" in vkqbclnt.ini.
 bool CreateDefaultPages();
 // Hands the page folder to the upload program or the configured external

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -244,6 +245,37 @@ TEST_F(CoreHtmlTest, TheSortScriptIsWrittenIntoThePageFolder) {
     EXPECT_NE(script.find("function initTable(id)"), std::string::npos);
     g_pageSettings.page_directory = (m_dir / "missing").string();
     EXPECT_FALSE(WriteSortTableScript());
+}
+
+TEST_F(CoreHtmlTest, WhenASportsPagesAreDue) {
+    const CString menu = (m_dir / "T_S.html").string();
+    std::ofstream(menu.str()) << "x";
+    const COleDateTime early(2026, 1, 1, 10, 0, 0), late(2026, 1, 2, 10, 0, 0), old(1999, 12, 31, 23, 59, 59);
+    COleDateTime null;
+    null.SetStatus(COleDateTime::null);
+    struct Case {
+        bool create;
+        COleDateTime accessed, created;
+        bool menuThere, due;
+    };
+    const Case cases[] = {
+        {true, late, early, true, true},    // changed since the last pages
+        {true, early, late, true, false},   // unchanged
+        {true, early, early, true, false},  // equal stamps
+        {true, early, early, false, true},  // equal stamps, but no menu page yet
+        {true, old, late, true, true},      // a stamp before 2000
+        {true, early, COleDateTime(), true, true},  // the zero date of 1899
+        {true, early, null, true, true},    // no stamp at all
+        {false, late, early, false, false}, // pages not wanted
+    };
+    for (const Case& c : cases) {
+        CQBSport sport;
+        sport.SetCreateSportPages(c.create);
+        sport.SetLastAccessed(c.accessed);
+        sport.SetLastWebCreation(c.created);
+        EXPECT_EQ(SportPagesDue(sport, c.menuThere ? menu : CString((m_dir / "none.html").string())), c.due)
+            << c.accessed.Format("%Y-%m-%d") << " " << c.created.Format("%Y-%m-%d") << " " << c.menuThere;
+    }
 }
 
 // The checker the program tests rely on finds what it is meant to find.

@@ -155,6 +155,20 @@ TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishe
          " = (SELECT MIN(" + Q("id") + ") FROM (SELECT " + Q("id") + " FROM " + Q("qb_teams") + ") t)");
     const auto sports = PagedSports();
     ASSERT_FALSE(sports.empty());
+    // A linked sport that wants no pages: listed, never written, never stamped.
+    CQBSport chess;
+    {
+        CQBSports table(&Db());
+        ASSERT_EQ(table.GetQBSportByID(sports.front().first, "", ""), 1);
+        chess.SetTermID(table.GetAt(0)->GetTermID());
+        chess.SetSportName("Chess & <Go>");
+        chess.SetSportModel("Standard");
+        chess.SetDefaultHour(1);
+        chess.SetCreateSportPages(false);
+        chess.SetLastWebCreation(COleDateTime(2001, 1, 1, 0, 0, 0));
+        chess.SetID(table.Add(&chess));
+        ASSERT_GT(chess.GetID(), 0) << table.GetLastError();
+    }
     const COleDateTime before = COleDateTime::GetCurrentTime() - COleDateTimeSpan(0, 0, 0, 2);
     // The administrator keeps the logo beside the pages.
     fs::create_directories(m_pages);
@@ -193,8 +207,13 @@ TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishe
     const std::string banner = vktest::ReadWholeFile(m_pages / "banner.html");
     EXPECT_NE(banner.find("<img src=\"logo%20one.png\" border=\"0\" width=\"75\" height=\"60\">"), std::string::npos);
 
+    const std::string content = vktest::ReadWholeFile(m_pages / "content.html");
+    EXPECT_NE(content.find("&nbsp;&nbsp;&nbsp;Chess &amp; &lt;Go&gt;</font>"), std::string::npos) << content;
+
     // Stamped only when every page of the sport was written.
     CQBSports table(&Db());
+    ASSERT_EQ(table.GetQBSportByID(chess.GetID(), "last_web_creation", ""), 1);
+    EXPECT_EQ(table.GetAt(0)->GetLastWebCreation().Format("%Y"), "2001");
     for (const auto& [id, term] : sports) {
         ASSERT_EQ(table.GetQBSportByID(id, "last_web_creation", ""), 1);
         if (run.PagesPending())
