@@ -6,6 +6,8 @@
 // and brackets alike.
 #pragma once
 
+#include <optional>
+
 #include "VkTable.h"
 
 class CQBDivision : public CObject {
@@ -96,4 +98,8 @@ private:
     // Adds the teams numbered from nFirst to nLast; false on the first failure.
     bool AddTeams(const CQBDivision& row, long lDivisionID, int nFirst, int nLast);
     long SportOfLeague(long lQBLeagueID);
+    // The divisions of a league (and of its sub-leagues), on one day of
+    // play when one is given.
+    int SelectByLeague(long lQBLeagueID, std::optional<long> dayOfPlay, CString strColumns, CString strOrder,
+                       bool bScheduledOnly, bool bWithSubLeagues);
 };
