@@ -7,6 +7,7 @@
 #
 #   bench/web_bench.sh <build>/bin          (a build with -DVK_BUILD_BENCH=ON)
 #
+# VK_BENCH_SIZE=small|tiny measures a smaller campus (large by default).
 # VK_BENCH_DB=<file> reuses a large campus database made by an earlier run
 # (it is copied; building one takes minutes). VK_BENCH_KEEP=1 keeps the work
 # folder.
@@ -37,9 +38,9 @@ chmod +x "$WORK/VkFTP"
 if [ -n "${VK_BENCH_DB:-}" ]; then
   cp "$VK_BENCH_DB" "$WORK/large.db"
 else
-  echo "web_bench: building the large sample campus (minutes)..."
+  echo "web_bench: building the ${VK_BENCH_SIZE:-large} sample campus..."
   "$WORK/qbschema" >/dev/null
-  "$WORK/qbsample" --size large >/dev/null
+  "$WORK/qbsample" --size "${VK_BENCH_SIZE:-large}" >/dev/null
 fi
 # The site goes to "pages" beside the program, whatever the sample says.
 sqlite3 "$WORK/large.db" "UPDATE qb_web_setting_securities SET page_directory = '', ftp_option = 0"
@@ -66,7 +67,7 @@ measure replay "$BIN/web_replay" vkwebbench "$WORK/trace.sql"
 pages=$(find "$WORK/pages" -name '*.html' | wc -l)
 size=$(du -sk "$WORK/pages" | cut -f1)
 run=$(wall run) copy=$(wall copy) replay=$(wall replay)
-echo "web_bench: full run on the large campus: $pages pages, ${size} kB"
+echo "web_bench: full run on the ${VK_BENCH_SIZE:-large} campus (or $VK_BENCH_DB): $pages pages, ${size} kB"
 printf '  %-28s %8ss  peak %7s kB\n' "VkQbWeb Quorbell" "$run" "$(peak run)"
 printf '  %-28s %8ss  peak %7s kB\n' "cp -r of the site" "$copy" "$(peak copy)"
 printf '  %-28s %8ss  peak %7s kB  (%s)\n' "replay of its SELECTs" "$replay" "$(peak replay)" "$(cat "$WORK/replay.out")"

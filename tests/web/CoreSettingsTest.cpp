@@ -19,6 +19,7 @@ protected:
         vktest::TableTest::SetUp();
         if (!Ready()) return;
         g_pageSettings = CWebPageSettings();
+        ResetWebFailures();
         CString error;
         ASSERT_TRUE(OpenWebDatabase(&error)) << error;
     }
