@@ -66,10 +66,11 @@ int CQBDivisions::GetQBDivisionsByQBDayOfPlayID(long lQBDayOfPlayID, CString str
     return Select(strColumns, CString::Sprintf("|s|qb_day_of_play_id|e| = %ld", lQBDayOfPlayID), strOrder);
 }
 
-int CQBDivisions::GetQBDivisionsByQBLeagueID(long lQBLeagueID, CString strColumns, CString strOrder,
-                                             bool bScheduledOnly, bool bWithSubLeagues) {
+int CQBDivisions::SelectByLeague(long lQBLeagueID, std::optional<long> dayOfPlay, CString strColumns,
+                                 CString strOrder, bool bScheduledOnly, bool bWithSubLeagues) {
     if (!bWithSubLeagues) {
         CString filter = CString::Sprintf("|s|qb_league_id|e| = %ld", lQBLeagueID);
+        if (dayOfPlay) filter.AppendFormat(" AND |s|qb_day_of_play_id|e| = %ld", *dayOfPlay);
         if (bScheduledOnly) filter += " AND |s|scheduled|e| = 1";
         return Select(strColumns, filter, strOrder);
     }
@@ -77,12 +78,18 @@ int CQBDivisions::GetQBDivisionsByQBLeagueID(long lQBLeagueID, CString strColumn
     CStringArray columns;
     CString sql = CString::Sprintf(
         "SELECT d.|s|%s|e| FROM ((|s|qb_divisions|e| d INNER JOIN |s|qb_leagues|e| AS l1 ON d.|s|qb_league_id|e| = "
-        "l1.|s|id|e|) LEFT OUTER JOIN |s|qb_leagues|e| AS l2 ON l1.|s|parent_id|e| = l2.|s|id|e|) WHERE (l1.|s|id|e| "
+        "l1.|s|id|e|)  LEFT OUTER JOIN |s|qb_leagues|e| AS l2 ON l1.|s|parent_id|e| = l2.|s|id|e|)  WHERE (l1.|s|id|e| "
         "= %ld OR l2.|s|id|e| = %ld)",
         AliasedColumns(strColumns, DefaultColumns(), columns), lQBLeagueID, lQBLeagueID);
+    if (dayOfPlay) sql.AppendFormat(" AND d.|s|qb_day_of_play_id|e| = %ld", *dayOfPlay);
     if (bScheduledOnly) sql += " AND d.|s|scheduled|e| = 1";
     if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
     return SelectBySQL(sql, strColumns) ? GetSize() : -1;
+}
+
+int CQBDivisions::GetQBDivisionsByQBLeagueID(long lQBLeagueID, CString strColumns, CString strOrder,
+                                             bool bScheduledOnly, bool bWithSubLeagues) {
+    return SelectByLeague(lQBLeagueID, std::nullopt, strColumns, strOrder, bScheduledOnly, bWithSubLeagues);
 }
 
 int CQBDivisions::GetQBDivisionsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, bool bScheduledOnly,
@@ -97,6 +104,19 @@ int CQBDivisions::GetQBDivisionsByQBSportID(long lQBSportID, CString strColumns,
     if (!strExtraCondition.IsEmpty()) sql += " AND " + strExtraCondition;
     if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
     return SelectBySQL(sql, strColumns) ? GetSize() : -1;
+}
+
+int CQBDivisions::GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(long lQBLeagueID, long lQBDayOfPlayID,
+                                                             CString strColumns, CString strOrder, bool bScheduledOnly,
+                                                             bool bWithSubLeagues) {
+    return SelectByLeague(lQBLeagueID, lQBDayOfPlayID, strColumns, strOrder, bScheduledOnly, bWithSubLeagues);
+}
+
+int CQBDivisions::Count(CString strCondition) {
+    CString sql = "SELECT COUNT(|s|id|e|) AS |s|totalCount|e| FROM |s|qb_divisions|e|";
+    if (!strCondition.IsEmpty()) sql += " WHERE " + strCondition;
+    int count = 0;
+    return ReadFirstField(sql, "totalCount", [&](const CDynamicField& f) { count = f.AsInt(); }) ? count : -1;
 }
 
 long CQBDivisions::SportOfLeague(long lQBLeagueID) {

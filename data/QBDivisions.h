@@ -6,6 +6,8 @@
 // and brackets alike.
 #pragma once
 
+#include <optional>
+
 #include "VkTable.h"
 
 class CQBDivision : public CObject {
@@ -57,6 +59,16 @@ public:
     // strExtraCondition names division columns with the alias d.
     int GetQBDivisionsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, bool bScheduledOnly,
                                   CString strExtraCondition);
+    // The divisions of a league on one day of play; with bWithSubLeagues
+    // also those of the league's sub-leagues (the order then names columns
+    // with the alias d). The count loaded, or -1 on a database error.
+    int GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(long lQBLeagueID, long lQBDayOfPlayID, CString strColumns,
+                                                   CString strOrder, bool bScheduledOnly, bool bWithSubLeagues);
+    // The number of divisions that meet the condition (every division when
+    // it is empty), or -1 when the query fails (the recordset has shown the
+    // database's text, which is also the last error). Leaves the loaded
+    // rows alone.
+    int Count(CString strCondition);
 
     // False too when the league is missing or a test query fails.
     bool IsUniqueDivisionName(const CString& strName, long lQBLeagueID, long lExcludeID);
@@ -86,4 +98,8 @@ private:
     // Adds the teams numbered from nFirst to nLast; false on the first failure.
     bool AddTeams(const CQBDivision& row, long lDivisionID, int nFirst, int nLast);
     long SportOfLeague(long lQBLeagueID);
+    // The divisions of a league (and of its sub-leagues), on one day of
+    // play when one is given.
+    int SelectByLeague(long lQBLeagueID, std::optional<long> dayOfPlay, CString strColumns, CString strOrder,
+                       bool bScheduledOnly, bool bWithSubLeagues);
 };

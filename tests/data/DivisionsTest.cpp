@@ -194,6 +194,56 @@ TEST_P(DivisionsTest, DeleteTakesTeamsGamesRostersAndAgents) {
     EXPECT_EQ(Count("qb_wait_lists"), 0);
 }
 
+TEST_P(DivisionsTest, DivisionsOfALeagueOnADayOfPlayAndCounts) {
+    const long monday = Insert("qb_day_of_plays", {{"qb_sport_id", N(m_sport)}, {"dop_name", "'Monday'"}});
+    const long friday = Insert("qb_day_of_plays", {{"qb_sport_id", N(m_sport)}, {"dop_name", "'Friday'"}});
+    auto division = [&](long league, long day, const char* name, bool scheduled) {
+        return Insert("qb_divisions", {{"qb_league_id", N(league)},
+                                       {"qb_day_of_play_id", N(day)},
+                                       {"division_name", std::string("'") + name + "'"},
+                                       {"scheduled", scheduled ? "1" : "0"}});
+    };
+    division(m_sub, monday, "Sub Monday", true);     // only through the sub-league
+    division(m_league, friday, "Open Friday", false);
+    division(m_league, friday, "Another Friday", false);
+    division(m_otherLeague, monday, "Else Monday", true);
+
+    CQBDivisions divisions(&Db());
+    EXPECT_EQ(divisions.GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(m_league, monday, "", "d.|s|division_name|e|",
+                                                                   true, true),
+              1);
+    EXPECT_EQ(divisions.GetAt(0)->GetDivisionName(), "Sub Monday");
+    EXPECT_EQ(divisions.GetAt(0)->GetQBLeagueID(), m_sub);
+    EXPECT_EQ(divisions.GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(m_league, monday, "", "", false, false), 0);
+    EXPECT_EQ(divisions.GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(m_sub, monday, "id, division_name", "", true, false),
+              1);
+
+    // Scheduled only, and every division of the day unscheduled.
+    EXPECT_EQ(divisions.GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(m_league, friday, "", "", true, true), 0);
+    EXPECT_EQ(divisions.GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(m_league, friday, "", "", true, false), 0);
+    ASSERT_EQ(divisions.GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(m_league, friday, "division_name",
+                                                                   "d.|s|division_name|e|", false, true),
+              2);
+    EXPECT_EQ(divisions.GetAt(0)->GetDivisionName(), "Another Friday");
+    EXPECT_EQ(divisions.GetAt(0)->GetID(), -1);  // only the columns asked for
+
+    // Count leaves the loaded rows alone.
+    EXPECT_EQ(divisions.Count(""), 4);
+    EXPECT_EQ(divisions.Count(CString::Sprintf("|s|qb_day_of_play_id|e| = %ld", monday)), 2);
+    EXPECT_EQ(divisions.Count(CString::Sprintf("|s|qb_day_of_play_id|e| = %ld", monday + friday + 1)), 0);
+    EXPECT_EQ(divisions.GetSize(), 2);
+
+    // A failed query is no count of 0: -1, with the database's text shown
+    // and kept.
+    const size_t before = m_notices.Count();
+    EXPECT_EQ(divisions.Count("|s|no_such_column|e| = 1"), -1);
+    EXPECT_EQ(m_notices.Count(), before + 1);
+    EXPECT_NE(divisions.GetLastError(), "");
+    EXPECT_EQ(divisions.GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(m_league, monday, "no_such_column", "", false,
+                                                                   true),
+              -1);
+}
+
 VK_INSTANTIATE_DB_TEST(DivisionsTest);
 
 }  // namespace

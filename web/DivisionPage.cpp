@@ -1,0 +1,486 @@
+// The division page: an index of the page's divisions, then for each its
+// standings and its schedule (a grid of game sets with a sportsmanship
+// table under it, or a dated list). Which divisions share a page follows
+// the main web setting "sort" (DivisionPages.h).
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "DivisionPages.h"
+#include "HtmlFile.h"
+#include "Options.h"
+#include "PlayingAreas.h"
+#include "QBColors.h"
+#include "QBDayOfPlays.h"
+#include "QBDivisions.h"
+#include "QBGames.h"
+#include "QBLeagues.h"
+#include "QBRosters.h"
+#include "QBSports.h"
+#include "QBTeams.h"
+#include "Standings.h"
+#include "Terms.h"
+#include "VkUFunctions.h"
+#include "WebGlobals.h"
+#include "WebPages.h"
+
+namespace {
+
+CString Web(const CString& text) { return CVkUFunctions::MakeDBWebSafe(text, false); }
+
+}  // namespace
+
+CString DivisionPageFileName(int nSort, const CTerm& term, const CQBSport& sport, const CQBDivision& division,
+                             const CQBDayOfPlay& dayOfPlay, const CQBLeague& league) {
+    const CString prefix = Web(term.GetTermName()) + "_" + Web(sport.GetSportName());
+    switch (nSort) {
+    case VK_SORT_DAY: return prefix + Web(dayOfPlay.GetDOPName()) + ".html";
+    case VK_SORT_DAY_AND_LEAGUE: return prefix + Web(dayOfPlay.GetDOPName()) + Web(league.GetLeagueName()) + ".html";
+    case VK_SORT_DIVISION: return prefix + Web(division.GetDivisionName()) + ".html";
+    case VK_SORT_LEAGUE: return prefix + Web(league.GetLeagueName()) + ".html";
+    case VK_SORT_SPORT: return prefix + "Leagues.html";
+    default: return CString();
+    }
+}
+
+int SelectDivisionPageDivisions(CQBDivisions& divisions, int nSort, const CQBSport& sport,
+                                const CQBDivision& division, const CQBDayOfPlay& dayOfPlay, const CQBLeague& league) {
+    switch (nSort) {
+    case VK_SORT_DAY:
+        return divisions.GetQBDivisionsByQBDayOfPlayID(dayOfPlay.GetID(), "", "|s|division_name|e|");
+    case VK_SORT_DAY_AND_LEAGUE:
+        return divisions.GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(league.GetID(), dayOfPlay.GetID(), "",
+                                                                    "d.|s|division_name|e|", true, true);
+    case VK_SORT_DIVISION: return divisions.GetQBDivisionByID(division.GetID(), "", "");
+    case VK_SORT_LEAGUE:
+        return divisions.GetQBDivisionsByQBLeagueID(league.GetID(), "", "d.|s|division_name|e|", true, true);
+    case VK_SORT_SPORT:
+        return divisions.GetQBDivisionsByQBSportID(sport.GetID(), "", "d.|s|division_name|e|", true, "");
+    default: divisions.RemoveAll(); return 0;
+    }
+}
+
+
+namespace {
+
+const char* const kDateFormat = "%m/%d/%Y";
+const char* const kTimeFormat = "%#I:%M %p";
+
+// "<font color="c">html</font>"; the page settings' colours are colour
+// values already, html is ready markup (database text escaped before).
+CString Font(const CString& strColour, const CString& strHtml) {
+    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strHtml);
+}
+
+// The colours of an alternating row.
+struct RowColours {
+    CString background;
+    CString font;
+};
+RowColours RowColoursOf(bool bLight) {
+    const CWebPageSettings& s = g_pageSettings;
+    return bLight ? RowColours{s.standings_light, s.standings_light_font}
+                  : RowColours{s.standings_background, s.standings_font};
+}
+
+// True when a standings label is one of the value table's labels (a label
+// outside it shows itself on this page): those never give a bare "-" for a
+// team with games and a rating.
+bool IsValueLabel(const CString& strLabel) {
+    CQBTeam probe;
+    probe.SetGames(1);
+    probe.SetTeamName("x");
+    probe.SetSportsmanshipAverage(1.0);
+    return StandingsCellText(strLabel, probe, "", "x") != Font("", "-");
+}
+
+// Writes the page of a selection of divisions; a query that fails is noted
+// as a failure of the run and reads as no rows.
+class CDivisionPageWriter {
+public:
+    CDivisionPageWriter(CHtmlFile& page, const CTerm& term, const CQBSport& sport)
+        : m_page(page), m_term(term), m_sport(sport) {}
+
+    void WriteIndex(const CQBDivisions& divisions);
+    void WriteDivision(const CQBDivision& division, const CQBDayOfPlay& dayOfPlay);
+
+private:
+    void WriteStandings(const CQBDivision& division);
+    CString TeamNameCell(const CQBTeam& team, const CString& strFont, bool bMarked);
+    void WriteGridSchedule(const CQBDivision& division);
+    void WriteSportsmanshipTable(const CQBDivision& division);
+    void WriteListSchedule(const CQBDivision& division);
+    CString GridGameCell(const CQBGame& game, const CString& strFont);
+    CString TeamName(long lQBTeamID);
+    CString AreaName(long lPlayingAreaID);
+    int SortDivisionChoice();
+    void WriteDarkCell(const CString& strText);
+    void Failed(const CString& strWhat, const CString& strError);
+
+    CHtmlFile& m_page;
+    const CTerm& m_term;
+    const CQBSport& m_sport;
+    // Names read once per page.
+    std::map<long, CString> m_teamNames;
+    std::map<long, CString> m_areaNames;
+};
+
+void CDivisionPageWriter::Failed(const CString& strWhat, const CString& strError) {
+    NoteWebFailure(CString::Sprintf("Could not read %s for %s %s: %s", strWhat, m_term.GetTermName(),
+                                    m_sport.GetSportName(), strError));
+}
+
+void CDivisionPageWriter::WriteDarkCell(const CString& strText) {
+    m_page.WriteCell(Font(g_pageSettings.standings_dark_font, strText), "", -1, "center", -1, -1, false);
+}
+
+void CDivisionPageWriter::WriteIndex(const CQBDivisions& divisions) {
+    const CWebPageSettings& s = g_pageSettings;
+    m_page.BeginTable(1, 0, 10, -1, -1, false, "");
+    m_page.BeginRow(s.standings_background);
+    for (int i = 0; i < divisions.GetSize(); ++i) {
+        if (i > 0 && i % 4 == 0) {
+            m_page.EndRow();
+            m_page.BeginRow(s.standings_background);
+        }
+        const CString name = divisions.GetAt(i)->GetDivisionName();
+        m_page.WriteCell(CString::Sprintf("<a href=\"#%s\">%s</a>", HtmlEscape(WebSafeName(name)),
+                                          Font(s.standings_font, HtmlEscape(name))),
+                         s.standings_background, -1, "center", -1, -1, false);
+    }
+    m_page.EndRow();
+    m_page.EndTable();
+}
+
+void CDivisionPageWriter::WriteDivision(const CQBDivision& division, const CQBDayOfPlay& dayOfPlay) {
+    const CWebPageSettings& s = g_pageSettings;
+    CString dayName = dayOfPlay.GetDOPName();
+    if (dayName.IsEmpty()) {
+        CQBDayOfPlays days(WebDatabase());
+        const int n = days.GetQBDayOfPlayByID(division.GetQBDayOfPlayID(), "dop_name", "");
+        if (n < 0) Failed("the day of play", days.GetLastError());
+        if (n > 0) dayName = days.GetAt(0)->GetDOPName();
+    }
+    std::printf("Creating %s %s %s web page...\n", m_term.GetTermName().GetString(),
+                m_sport.GetSportName().GetString(), division.GetDivisionName().GetString());
+
+    m_page.WriteHorizontalRule(s.standings_font);
+    m_page.BeginCenter();
+    m_page.WriteLine(CString::Sprintf("<a name=\"%s\"></a>", HtmlEscape(WebSafeName(division.GetDivisionName()))));
+    CQBLeagues leagues(WebDatabase());
+    const CString leagueName = leagues.GetLeagueDisplayName(division.GetQBLeagueID());
+    if (!leagues.GetLastError().IsEmpty()) Failed("the league", leagues.GetLastError());
+    m_page.WriteLine(CString::Sprintf(
+        "<h2><font color=\"%s\">Division - %s<br>Day of Play - %s<br>League - %s</font></h2>", s.standings_font,
+        HtmlEscape(division.GetDivisionName()), HtmlEscape(dayName), HtmlEscape(leagueName)));
+    m_page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">Standings</font></h3>", s.standings_font));
+    WriteStandings(division);
+    if (!division.GetScheduled()) {
+        m_page.WriteLine(
+            CString::Sprintf("<font color=\"%s\">Schedule has not been created for this division.</font>", s.standings_font));
+    } else if (division.GetScheduleType() == 0) {
+        WriteGridSchedule(division);
+        if (m_sport.GetSportsmanship()) WriteSportsmanshipTable(division);
+    } else {
+        WriteListSchedule(division);
+    }
+    m_page.EndCenter();
+}
+
+CString CDivisionPageWriter::TeamNameCell(const CQBTeam& team, const CString& strFont, bool bMarked) {
+    CString text = Font(strFont, HtmlEscape(team.GetTeamName()));
+    CQBRosters rosters(WebDatabase());
+    const int n = rosters.GetQBRostersByQBTeamID(team.GetID(), "id", "");
+    if (n < 0) Failed("the roster", rosters.GetLastError());
+    if (n > 0) {
+        if (WebLinked(CreateTeamRosterPage(m_term.GetTermName(), m_sport, team)))
+            text = Font(strFont, CString::Sprintf("<a href=\"%s\">%s</a>",
+                                                  HtmlEscape(SportPageName(m_term, m_sport,
+                                                                           WebSafeName(team.GetTeamName()) + ".html")),
+                                                  HtmlEscape(team.GetTeamName())));
+    }
+    return bMarked ? "<strong>" + text + "</strong>" : text;
+}
+
+void CDivisionPageWriter::WriteStandings(const CQBDivision& division) {
+    const CStringArray& labels = StandingsColumnLabels();
+    const CStringArray& alignments = StandingsColumnAlignments();
+    m_page.BeginTable(1, -1, -1, 100, -1, true, "");
+    WriteStandingsHeaderRow(m_page);
+
+    CString order;
+    if (division.GetManualSort()) {
+        order = CQBDivisions::kManualSortOrder;
+    } else {
+        CQBSports sports(WebDatabase());
+        order = sports.GetStandingsOrderBy(m_sport.GetID());
+    }
+    CQBTeams teams(WebDatabase());
+    if (teams.GetQBTeamsByQBDivisionID(division.GetID(), "", order, "") < 0) Failed("the teams", teams.GetLastError());
+
+    bool hasColorColumn = false;
+    for (int c = 0; c < labels.GetSize(); ++c) hasColorColumn = hasColorColumn || labels[c] == "Color";
+    CQBColors colors(WebDatabase());
+    for (int i = 0; i < teams.GetSize(); ++i) {
+        const CQBTeam& team = *teams.GetAt(i);
+        const RowColours row = RowColoursOf(i % 2 == 0);  // the 1st, 3rd, ... team
+        const double rating = team.GetSportsmanshipAverage();
+        const bool noRating = IsNoSportsmanship(rating);
+        // Low sportsmanship, or as many no-shows as the sport allows.
+        const bool lowRating =
+            m_sport.GetSportsmanship() && !noRating && rating < m_sport.GetMinimumSportsmanship();
+        const bool noShowLimit = m_sport.GetNoShowLimit() && m_sport.GetNoShowCount() > 0 &&
+                                 team.GetNoShows() >= m_sport.GetNoShowCount();
+        const CString colorName = hasColorColumn ? colors.GetColorName(team.GetQBColorID()) : CString();
+        m_page.BeginRow(row.background);
+        for (int c = 0; c < labels.GetSize(); ++c) {
+            const CString& label = labels[c];
+            CString text;
+            if (label == "Team Name") {
+                text = TeamNameCell(team, row.font, lowRating || noShowLimit);
+            } else if (label == "S.R.") {
+                if (lowRating) text = "<b>" + Font(row.font, CString::Sprintf("%0.2f", rating)) + "</b>";
+                else if (noRating) text = "<b>" + Font(row.font, "-") + "</b>";
+                else text = Font(row.font, CString::Sprintf("%0.2f", rating));
+            } else if (label == "Team #") {
+                text = Font(row.font, CString::Sprintf("%d", team.GetTeamNumber()));
+            } else if (IsValueLabel(label)) {
+                text = StandingsCellText(label, team, row.font, colorName);
+            } else {
+                text = Font(row.font, StandingsHeadingHtml(label));
+            }
+            m_page.WriteCell(text, "", -1, alignments[c], -1, -1, false);
+        }
+        m_page.EndRow();
+    }
+    m_page.EndTable();
+}
+
+CString CDivisionPageWriter::TeamName(long lQBTeamID) {
+    const auto it = m_teamNames.find(lQBTeamID);
+    if (it != m_teamNames.end()) return it->second;
+    CQBTeams teams(WebDatabase());
+    const int n = teams.GetQBTeamByID(lQBTeamID, "team_name", "");
+    if (n < 0) Failed("a team", teams.GetLastError());
+    const CString name = n > 0 ? teams.GetAt(0)->GetTeamName() : CString();
+    m_teamNames[lQBTeamID] = name;
+    return name;
+}
+
+CString CDivisionPageWriter::AreaName(long lPlayingAreaID) {
+    const auto it = m_areaNames.find(lPlayingAreaID);
+    if (it != m_areaNames.end()) return it->second;
+    CPlayingAreas areas(WebDatabase());
+    const CString name = areas.GetPlayingAreaDisplayName(lPlayingAreaID);
+    m_areaNames[lPlayingAreaID] = name;
+    return name;
+}
+
+CString CDivisionPageWriter::GridGameCell(const CQBGame& game, const CString& strFont) {
+    const CString home = HtmlEscape(TeamName(game.GetHomeTeamID()));
+    const CString away = HtmlEscape(TeamName(game.GetAwayTeamID()));
+    if (!game.GetPlayed()) return Font(strFont, home + " vs. " + away);
+    if (game.GetResult().Find(kQBResultRainOut) >= 0) return "Game Canceled";
+    const CString homeText = CString::Sprintf("%s (%d)", home, game.GetHomeScore());
+    const CString awayText = CString::Sprintf("%s (%d)", away, game.GetAwayScore());
+    auto bold = [](const CString& t) { return "<i><b>" + t + "</b></i>"; };
+    if (game.GetResult().Find(kQBResultBothWin) >= 0) return Font(strFont, bold(homeText) + " vs. " + bold(awayText));
+    if (game.GetHomeScore() > game.GetAwayScore()) return Font(strFont, bold(homeText) + " vs. " + awayText);
+    if (game.GetHomeScore() < game.GetAwayScore()) return Font(strFont, homeText + " vs. " + bold(awayText));
+    return Font(strFont, homeText + " vs. " + awayText);
+}
+
+void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
+    const CWebPageSettings& s = g_pageSettings;
+    const bool byTime = division.GetSetting() == 0;  // columns are playing areas, rows start at a time
+    m_page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">Schedule</font></h3>", s.standings_font));
+    m_page.BeginTable(1, -1, -1, 100, -1, true, "");
+    m_page.BeginRow(s.standings_dark);
+    WriteDarkCell("Date");
+    bool headerOpen = true;
+    for (int set = 0; set < division.GetGameSets(); ++set) {
+        CQBGames games(WebDatabase());
+        if (games.GetQBGamesByQBDivisionID(division.GetID(), "", "g.|s|game_number|e|",
+                                           CString::Sprintf("g.|s|game_set|e| = %d", set)) < 0)
+            Failed("the games", games.GetLastError());
+        if (set == 0) {
+            for (int g = 0; g < games.GetSize(); ++g) {
+                const CQBGame& game = *games.GetAt(g);
+                if (g == 0) WriteDarkCell(byTime ? "Time" : "Area");
+                WriteDarkCell(byTime ? HtmlEscape(AreaName(game.GetPlayingAreaID()))
+                                     : game.GetStartTime().Format(kTimeFormat));
+            }
+            m_page.EndRow();
+            headerOpen = false;
+        }
+        const RowColours row = RowColoursOf(set % 2 == 0);
+        m_page.BeginRow(row.background);
+        for (int g = 0; g < games.GetSize(); ++g) {
+            const CQBGame& game = *games.GetAt(g);
+            if (g == 0) {
+                m_page.WriteCell(Font(row.font, game.GetGameTime().Format(kDateFormat)), "", -1, "center", -1, -1,
+                                 false);
+                m_page.WriteCell(Font(row.font, byTime ? game.GetStartTime().Format(kTimeFormat)
+                                                       : HtmlEscape(AreaName(game.GetPlayingAreaID()))),
+                                 "", -1, "center", -1, -1, false);
+            }
+            m_page.WriteCell(GridGameCell(game, row.font), "", -1, "center", -1, -1, false);
+        }
+        m_page.EndRow();
+    }
+    if (headerOpen) m_page.EndRow();  // a division without game sets
+    m_page.EndTable();
+}
+
+void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
+    const CWebPageSettings& s = g_pageSettings;
+    m_page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">Sportsmanship</font></h3>", s.standings_font));
+    m_page.BeginTable(1, -1, -1, 100, -1, true, "");
+    m_page.BeginRow(s.standings_dark);
+    WriteDarkCell("Team");
+    for (int k = 1; k <= division.GetGameSets(); ++k) WriteDarkCell(CString::Sprintf("Wk %d", k));
+    m_page.EndRow();
+
+    CQBTeams teams(WebDatabase());
+    if (teams.GetQBTeamsByQBDivisionID(division.GetID(), "id, team_name", "|s|team_name|e|", "") < 0)
+        Failed("the teams", teams.GetLastError());
+    for (int i = 0; i < teams.GetSize(); ++i) {
+        const CQBTeam& team = *teams.GetAt(i);
+        const RowColours row = RowColoursOf(i % 2 == 0);
+        m_page.BeginRow(row.background);
+        m_page.WriteCell(Font(row.font, HtmlEscape(team.GetTeamName())), "", -1, "center", -1, -1, false);
+        CQBGames games(WebDatabase());
+        if (games.Select("",
+                         CString::Sprintf("(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND "
+                                          "|s|qb_bracket_id|e| = -1 AND |s|played|e| = 1",
+                                          team.GetID(), team.GetID()),
+                         "|s|game_set|e|, |s|game_number|e|") < 0)
+            Failed("the games", games.GetLastError());
+        // Each week shows the team's text of every game it played in that
+        // game set (one, as a rule), "-" when it played none.
+        int next = 0;
+        for (int week = 0; week < division.GetGameSets(); ++week) {
+            while (next < games.GetSize() && games.GetAt(next)->GetGameSet() < week) ++next;
+            CString text;
+            for (; next < games.GetSize() && games.GetAt(next)->GetGameSet() == week; ++next) {
+                const CQBGame& game = *games.GetAt(next);
+                if (!text.IsEmpty()) text += " / ";
+                text += game.GetHomeTeamID() == team.GetID() ? game.GetHomeSportsmanshipText()
+                                                             : game.GetAwaySportsmanshipText();
+            }
+            m_page.WriteCell(Font(row.font, text.IsEmpty() ? CString("-") : HtmlEscape(text)), "", -1, "center", -1,
+                             -1, false);
+        }
+        m_page.EndRow();
+    }
+    m_page.EndTable();
+}
+
+int CDivisionPageWriter::SortDivisionChoice() {
+    CQBOptions options(WebDatabase());
+    const int n = options.GetQBOptionByOption("Sort Division", "flag");
+    if (n < 0) Failed("the option \"Sort Division\"", options.GetLastError());
+    return n > 0 ? static_cast<int>(std::atol(options.GetAt(0)->GetFlag())) : 0;
+}
+
+void CDivisionPageWriter::WriteListSchedule(const CQBDivision& division) {
+    const CWebPageSettings& s = g_pageSettings;
+    const bool ratings = m_sport.GetSportsmanship();
+    const int columns = ratings ? 10 : 8;
+    m_page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">Schedule</font></h3>", s.standings_font));
+    m_page.BeginTable(1, -1, -1, 100, -1, true, "");
+    m_page.BeginRow(s.standings_dark);
+    for (const char* heading : {"Date", "Day", "Time", "Location", "Home", "Scr."}) WriteDarkCell(heading);
+    if (ratings) WriteDarkCell("S.R.");
+    WriteDarkCell("Away");
+    WriteDarkCell("Scr.");
+    if (ratings) WriteDarkCell("S.R.");
+    m_page.EndRow();
+
+    const int choice = SortDivisionChoice();
+    CQBGames games(WebDatabase());
+    if (games.GetQBGamesByQBDivisionID(
+            division.GetID(), "",
+            choice == 0 ? "g.|s|game_set|e|, g.|s|game_time|e|, g.|s|start_time|e|, pa.|s|playing_area_name|e|, "
+                          "g.|s|game_number|e|"
+                        : "g.|s|game_time|e|, g.|s|start_time|e|, pa.|s|playing_area_name|e|, g.|s|game_set|e|, "
+                          "g.|s|game_number|e|",
+            "g.|s|match_up|e| NOT LIKE '0-0'") < 0)
+        Failed("the games", games.GetLastError());
+
+    CString previousKey;
+    int counter = 0;
+    for (int g = 0; g < games.GetSize(); ++g) {
+        const CQBGame& game = *games.GetAt(g);
+        CString key;
+        if (choice == 0) key = CString::Sprintf("%d", game.GetGameSet());
+        else if (choice == 1) key = game.GetGameTime().Format("%#m/%#d/%Y");
+        if ((choice == 0 || choice == 1) && key != previousKey) {
+            m_page.BeginRow(s.standings_background);
+            m_page.WriteCell("&nbsp;", "", -1, "", -1, columns, false);
+            m_page.EndRow();
+            previousKey = key;
+            counter = 0;
+        }
+        const RowColours row = RowColoursOf(counter % 2 == 0);
+        auto cell = [&](const CString& html) { m_page.WriteCell(html, "", -1, "center", -1, -1, false); };
+        m_page.BeginRow(row.background);
+        const COleDateTime day = game.GetGameTime();
+        const int weekday = day.GetStatus() == COleDateTime::valid ? day.GetDayOfWeek() : 0;
+        cell(Font(row.font, day.Format(kDateFormat)));
+        cell(Font(row.font, weekday >= 1 && weekday <= 7 ? WebDayNames()[weekday] : CString()));
+        cell(Font(row.font, game.GetStartTime().Format(kTimeFormat)));
+        cell(Font(row.font, HtmlEscape(AreaName(game.GetPlayingAreaID()))));
+        const bool rainOut = game.GetResult().Find(kQBResultRainOut) >= 0;
+        const bool bothWin = game.GetResult().Find(kQBResultBothWin) >= 0;
+        auto score = [&](int nScore) {
+            if (!game.GetPlayed()) return Font(row.font, "-");
+            if (rainOut) return Font(row.font, "CNCL");
+            return Font(row.font, CString::Sprintf("%d", nScore) + (bothWin ? " W" : ""));
+        };
+        auto rating = [&](const CString& strText) {
+            return Font(row.font, game.GetPlayed() ? HtmlEscape(strText) : CString("-"));
+        };
+        cell(Font(row.font, HtmlEscape(TeamName(game.GetHomeTeamID()))));
+        cell(score(game.GetHomeScore()));
+        if (ratings) cell(rating(game.GetHomeSportsmanshipText()));
+        cell(Font(row.font, HtmlEscape(TeamName(game.GetAwayTeamID()))));
+        cell(score(game.GetAwayScore()));
+        if (ratings) cell(rating(game.GetAwaySportsmanshipText()));
+        m_page.EndRow();
+        ++counter;
+    }
+    m_page.EndTable();
+}
+
+}  // namespace
+
+WebResult CreateDivisionPage(CTerm term, CQBSport sport, CQBDivision division, CQBDayOfPlay dayOfPlay,
+                             CQBLeague league) {
+    const CWebPageSettings& s = g_pageSettings;
+    CQBDivisions divisions(WebDatabase());
+    const int found = SelectDivisionPageDivisions(divisions, s.sort, sport, division, dayOfPlay, league);
+    if (found < 0) {
+        NoteWebFailure(CString::Sprintf("Could not read the divisions of %s %s: %s", term.GetTermName(),
+                                        sport.GetSportName(), divisions.GetLastError()));
+        return WebResult::Failed;
+    }
+    if (found == 0) return WebResult::Empty;
+
+    CHtmlFile page(PagePath(DivisionPageFileName(s.sort, term, sport, division, dayOfPlay, league)));
+    WriteStandardHeader(page);
+    page.BeginCenter();
+    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Standings and Schedules<br>%s</font></h1>",
+                                    s.standings_font, HtmlEscape(sport.GetSportName()),
+                                    HtmlEscape(league.GetLeagueName())));
+    CDivisionPageWriter writer(page, term, sport);
+    writer.WriteIndex(divisions);
+    for (int i = 0; i < divisions.GetSize(); ++i) writer.WriteDivision(*divisions.GetAt(i), dayOfPlay);
+    page.EndCenter();
+    page.WriteHorizontalRule(s.standings_font);
+    WritePageFooter(page);
+    page.WriteEnd(false);
+    // A query that failed on the way has been noted (the run fails and the
+    // sport is written again next time); the page itself exists: link it.
+    return FinishPage(page) ? WebResult::Written : WebResult::Failed;
+}

@@ -1,0 +1,234 @@
+// The sport's menu page, which links every page of the sport, and the
+// leagues page ("Standings and Schedules"), which links the sport's
+// division pages grouped as the main web setting "sort" asks
+// (DivisionPages.h).
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "DivisionPages.h"
+#include "HtmlFile.h"
+#include "QBDayOfPlays.h"
+#include "QBDivisions.h"
+#include "QBLeagues.h"
+#include "QBTeams.h"
+#include "Standings.h"
+#include "WebGlobals.h"
+#include "WebPages.h"
+
+namespace {
+
+// "<font color="c"><a href="file">text</a></font>": file a page name of
+// the run, text ready markup.
+CString LinkLine(const CString& strFile, const CString& strHtml) {
+    return CString::Sprintf("<font color=\"%s\"><a href=\"%s\">%s</a></font>", g_pageSettings.standings_font,
+                            HtmlEscape(strFile), strHtml);
+}
+
+void WriteLinkWithBreaks(CHtmlFile& page, const CString& strFile, const CString& strHtml) {
+    page.WriteLine(LinkLine(strFile, strHtml));
+    page.WriteLineBreak();
+    page.WriteLineBreak();
+}
+
+// A page of the sport that another mode writes (the daily schedule, the
+// game of the day): linked only when it is in the page folder.
+bool PageExists(const CString& strFile) {
+    struct stat st {};
+    return ::stat(PagePath(strFile).GetString(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Ranks the teams of every top league of the sport (written to the
+// database). False when a query or a write failed (noted).
+bool RankTopLeagues(const CQBSport& sport) {
+    CQBLeagues leagues(WebDatabase());
+    if (leagues.GetTopQBLeaguesByQBSportID(sport.GetID(), "", "") < 0) {
+        NoteWebFailure("Could not read the leagues of " + sport.GetSportName() + ": " + leagues.GetLastError());
+        return false;
+    }
+    bool ok = true;
+    for (int i = 0; i < leagues.GetSize(); ++i) {
+        CQBTeams teams(WebDatabase());
+        if (!teams.RankQBTeamsOfQBLeague(leagues.GetAt(i)->GetID())) {
+            NoteWebFailure("Could not rank the teams of " + leagues.GetAt(i)->GetLeagueName() + ": " +
+                           teams.GetLastError());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// Writes the links of the leagues page by the sort setting: the number of
+// links written; failures are noted.
+class CLeagueLinks {
+public:
+    CLeagueLinks(CHtmlFile& page, const CTerm& term, const CQBSport& sport)
+        : m_page(page), m_term(term), m_sport(sport) {}
+
+    int Write(int nSort) {
+        switch (nSort) {
+        case VK_SORT_DAY: ByDay(); break;
+        case VK_SORT_DAY_AND_LEAGUE: ByDayAndLeague(); break;
+        case VK_SORT_DIVISION: ByDivision(); break;
+        case VK_SORT_LEAGUE: ByLeague(); break;
+        default: break;
+        }
+        return m_nLinks;
+    }
+
+private:
+    // The division page of the rows given, and its link when it was
+    // written.
+    void Link(const CQBDivision& division, const CQBDayOfPlay& dayOfPlay, const CQBLeague& league,
+              const CString& strText, const CString& strIndent) {
+        const WebResult r = CreateDivisionPage(m_term, m_sport, division, dayOfPlay, league);
+        if (!WebLinked(r)) return;
+        const int nSort = g_pageSettings.sort;
+        m_page.WriteLine(strIndent + LinkLine(DivisionPageFileName(nSort, m_term, m_sport, division, dayOfPlay, league),
+                                              HtmlEscape(strText)));
+        m_page.WriteLineBreak();
+        m_page.WriteLineBreak();
+        ++m_nLinks;
+    }
+
+    bool Read(int nFound, const CString& strWhat, const CString& strError) {
+        if (nFound >= 0) return true;
+        NoteWebFailure(CString::Sprintf("Could not read the %s of %s %s: %s", strWhat, m_term.GetTermName(),
+                                        m_sport.GetSportName(), strError));
+        return false;
+    }
+
+    void ByDay() {
+        CQBDayOfPlays days(WebDatabase());
+        Read(days.GetQBDayOfPlaysByQBSportID(m_sport.GetID(), "", "dop_name"), "days of play", days.GetLastError());
+        for (int i = 0; i < days.GetSize(); ++i)
+            Link(CQBDivision(), *days.GetAt(i), CQBLeague(), days.GetAt(i)->GetDOPName(), "");
+    }
+
+    void ByDayAndLeague() {
+        CQBDayOfPlays days(WebDatabase());
+        Read(days.GetQBDayOfPlaysByQBSportID(m_sport.GetID(), "", "|s|dop_name|e|"), "days of play",
+             days.GetLastError());
+        CQBLeagues leagues(WebDatabase());
+        Read(leagues.GetTopQBLeaguesByQBSportID(m_sport.GetID(), "", "l.|s|league_name|e|"), "leagues",
+             leagues.GetLastError());
+        for (int i = 0; i < days.GetSize(); ++i) {
+            const CQBDayOfPlay& day = *days.GetAt(i);
+            CQBDivisions divisions(WebDatabase());
+            const int n = divisions.Count(CString::Sprintf("|s|qb_day_of_play_id|e| = %ld", day.GetID()));
+            if (!Read(n, "divisions", divisions.GetLastError()) || n == 0) continue;
+            m_page.WriteLine(CString::Sprintf("<h4><font color=\"%s\">%s</font></h4>", g_pageSettings.standings_font,
+                                              HtmlEscape(day.GetDOPName())));
+            for (int l = 0; l < leagues.GetSize(); ++l)
+                Link(CQBDivision(), day, *leagues.GetAt(l), leagues.GetAt(l)->GetLeagueName(),
+                     "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
+        }
+    }
+
+    void ByDivision() {
+        CQBDivisions divisions(WebDatabase());
+        Read(divisions.GetQBDivisionsByQBSportID(m_sport.GetID(), "", "d.|s|division_name|e|", false, ""),
+             "divisions", divisions.GetLastError());
+        for (int i = 0; i < divisions.GetSize(); ++i)
+            Link(*divisions.GetAt(i), CQBDayOfPlay(), CQBLeague(), divisions.GetAt(i)->GetDivisionName(), "");
+    }
+
+    void ByLeague() {
+        CQBLeagues leagues(WebDatabase());
+        Read(leagues.GetTopQBLeaguesByQBSportID(m_sport.GetID(), "", "l.|s|league_name|e|"), "leagues",
+             leagues.GetLastError());
+        for (int i = 0; i < leagues.GetSize(); ++i)
+            Link(CQBDivision(), CQBDayOfPlay(), *leagues.GetAt(i), leagues.GetAt(i)->GetLeagueName(), "");
+    }
+
+    CHtmlFile& m_page;
+    const CTerm& m_term;
+    const CQBSport& m_sport;
+    int m_nLinks = 0;
+};
+
+}  // namespace
+
+WebResult CreateLeaguesPage(CTerm term, CQBSport sport) {
+    const CWebPageSettings& s = g_pageSettings;
+    // One division page of the whole sport takes the leagues page's name.
+    if (s.sort == VK_SORT_SPORT) return CreateDivisionPage(term, sport, CQBDivision(), CQBDayOfPlay(), CQBLeague());
+
+    CHtmlFile page(PagePath(SportPageName(term, sport, "Leagues.html")));
+    WriteStandardHeader(page);
+    page.BeginCenter();
+    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Standings and Schedules</font></h1>", s.standings_font,
+                                    HtmlEscape(sport.GetSportName())));
+    page.EndCenter();
+    page.WriteHorizontalRule(s.standings_font);
+
+    RankTopLeagues(sport);
+    CLeagueLinks links(page, term, sport);
+    if (links.Write(s.sort) == 0)
+        page.WriteLine(CString::Sprintf("<font color=\"%s\">No Divisions have been created for any leagues.</font>",
+                                        s.standings_font));
+
+    page.WriteHorizontalRule(s.standings_font);
+    WritePageFooter(page);
+    page.WriteEnd(false);
+    // Failures of the division pages and queries are noted for the run; the
+    // page itself is there to link when it was written.
+    return FinishPage(page) ? WebResult::Written : WebResult::Failed;
+}
+
+bool CreateSportPages(CTerm term, CQBSport sport) {
+    const CWebPageSettings& s = g_pageSettings;
+    const int nFailuresBefore = WebFailureCount();
+    std::printf("Creating %s %s Pages...\n", term.GetTermName().GetString(), sport.GetSportName().GetString());
+    bool ok = LoadStandingsColumnHeaders(sport);
+
+    CHtmlFile page(PagePath(SportPageName(term, sport, ".html")));
+    WriteStandardHeader(page);
+    page.BeginCenter();
+    page.WriteLine(
+        CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(sport.GetSportName())));
+    page.EndCenter();
+    page.WriteHorizontalRule(s.standings_font);
+
+    if (s.league_link) {
+        const WebResult r = CreateLeaguesPage(term, sport);
+        ok = WebOk(r) && ok;
+        if (WebLinked(r))
+            WriteLinkWithBreaks(page, SportPageName(term, sport, "Leagues.html"),
+                                s.sort == VK_SORT_SPORT ? "Divisions" : "Leagues");
+    }
+    // The daily schedule and the game of the day are written by other modes.
+    const CString daily = SportPageName(term, sport, "Daily.html");
+    if (s.daily_link && PageExists(daily)) WriteLinkWithBreaks(page, daily, "Daily Schedule");
+    if (s.top_ten_link) {
+        const WebResult r = CreateTopTenPage(term, sport);
+        ok = WebOk(r) && ok;
+        if (WebLinked(r)) WriteLinkWithBreaks(page, SportPageName(term, sport, "TopTen.html"), "Top Ten");
+    }
+    const CString gameOfDay = SportPageName(term, sport, "GameOfDay.html");
+    if (s.god_link && PageExists(gameOfDay)) WriteLinkWithBreaks(page, gameOfDay, "Game of the Day");
+    // Both statistics pages are written together, for either link.
+    const bool topStats = sport.GetStatistics() && s.stat_top_link;
+    const bool allStats = sport.GetStatistics() && s.stat_all_link;
+    if (topStats || allStats) {
+        const bool written = CreateStatisticsPages(term, sport);
+        ok = written && ok;
+        if (written && topStats)
+            WriteLinkWithBreaks(page, SportPageName(term, sport, "Stats.html"), "Participant Statistics (Top Ten)");
+        if (written && allStats)
+            WriteLinkWithBreaks(page, SportPageName(term, sport, "ParticipantStatA.html"),
+                                "Participant Statistics (All Players)");
+    }
+    if (s.bracket_link) {
+        const WebResult r = CreateBracketsPage(term, sport);
+        ok = WebOk(r) && ok;
+        if (WebLinked(r)) WriteLinkWithBreaks(page, SportPageName(term, sport, "Brackets.html"), "Brackets");
+    }
+
+    page.WriteHorizontalRule(s.standings_font);
+    WritePageFooter(page);
+    page.WriteEnd(false);
+    ok = FinishPage(page) && ok;
+    // Every failure on the way (a query, a page of any kind) was noted.
+    return ok && WebFailureCount() == nFailuresBefore;
+}
