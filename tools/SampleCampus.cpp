@@ -388,7 +388,19 @@ private:
                             &CQBDesktopUserOption::SetSecurity, &CQBDesktopUserOption::SetWebSettings,
                             &CQBDesktopUserOption::SetAddDivision, &CQBDesktopUserOption::SetDeleteDivision,
                             &CQBDesktopUserOption::SetEditDivision, &CQBDesktopUserOption::SetAddBracket,
-                            &CQBDesktopUserOption::SetDeleteBracket, &CQBDesktopUserOption::SetEditBracket})
+                            &CQBDesktopUserOption::SetDeleteBracket, &CQBDesktopUserOption::SetEditBracket,
+                            // the desktop program's own rights
+                            &CQBDesktopUserOption::SetPrinting, &CQBDesktopUserOption::SetParticipant,
+                            &CQBDesktopUserOption::SetParticipantSearch, &CQBDesktopUserOption::SetChangeEligibility,
+                            &CQBDesktopUserOption::SetClientMaintenance, &CQBDesktopUserOption::SetAddLeague,
+                            &CQBDesktopUserOption::SetEditLeague, &CQBDesktopUserOption::SetDeleteLeague,
+                            &CQBDesktopUserOption::SetAddDop, &CQBDesktopUserOption::SetEditDop,
+                            &CQBDesktopUserOption::SetDeleteDop, &CQBDesktopUserOption::SetAddClientFacility,
+                            &CQBDesktopUserOption::SetEditClientFacility, &CQBDesktopUserOption::SetDeleteClientFacility,
+                            &CQBDesktopUserOption::SetAddClientArea, &CQBDesktopUserOption::SetEditClientArea,
+                            &CQBDesktopUserOption::SetDeleteClientArea, &CQBDesktopUserOption::SetNewSeason,
+                            &CQBDesktopUserOption::SetClientWebPages, &CQBDesktopUserOption::SetClientColorScheme,
+                            &CQBDesktopUserOption::SetViewPages})
             (r.*setter)(true);
     }
 
