@@ -557,6 +557,8 @@ private:
                 for (int n = 2; !names.insert(name.str()).second; ++n)
                     name = CString::Sprintf("%s %d", m_random.Pick(kTeamWords), n);
                 team.SetTeamName(name);
+                // Named by hand: no longer the division's placeholder.
+                team.SetDefaultTeam(false);
                 const long color = colors.GetOrAddQBColorID(colorNames.GetAt(m_random.Below(colorNames.GetSize())));
                 if (color <= 0) return Fail("colour", colors.GetLastError());
                 team.SetQBColorID(color);

@@ -9,6 +9,7 @@
 #include "PlayingAreas.h"
 #include "QBBrackets.h"
 #include "QBDayOfPlays.h"
+#include "QBGameOfTheDays.h"
 #include "QBDivisions.h"
 #include "VkUFunctions.h"
 
@@ -40,6 +41,15 @@ bool InTransaction(CString& strError, const std::function<bool(CDatabase&)>& wor
     bool ok = false;
     try {
         ok = work(db);
+        // A game of the day whose game went with the deleted rows no longer
+        // names it.
+        if (ok) {
+            CQBGameOfTheDays featured(&db);
+            if (!featured.ClearDeletedQBGames()) {
+                strError = featured.GetLastError();
+                ok = false;
+            }
+        }
     } catch (CDBException* e) {
         strError = VkDatabaseErrorText(e);
         e->Delete();

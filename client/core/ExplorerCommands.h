@@ -20,7 +20,7 @@ struct CExplorerSelection {
     // A folder row (a child node) is selected; entry.text is then the child
     // node's text.
     bool folderRow = false;
-    CExplorerEntry entry;
+    CListEntry entry;
     // The facility of a folder row of "Facilities", or of the current node
     // when it is a facility node (its key and who added it).
     long facilityID = -1;

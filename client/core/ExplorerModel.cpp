@@ -13,9 +13,9 @@
 
 namespace {
 
-using Entries = std::vector<CExplorerEntry>;
+using Entries = std::vector<CListEntry>;
 
-CExplorerEntry Command(const char* text) { return {text, {}, ""}; }
+CListEntry Command(const char* text) { return {text, {}, ""}; }
 
 // Runs a filler's reads; a connection that cannot be opened reads as a
 // failed query (the list keeps what it has).
@@ -43,7 +43,7 @@ std::vector<CListLayout> CExplorerModel::ListLayouts() {
 }
 
 std::vector<CExplorerNodeSpec> CExplorerModel::Nodes(const CQBDesktopUserOption& r) {
-    using namespace ExplorerNode;
+    namespace N = ExplorerNode;
     std::vector<CExplorerNodeSpec> nodes;
     auto list = [&](const char* text, const char* parent, const char* layout, Entries fixed = {}) {
         nodes.push_back({text, parent, layout, ExplorerContent::List, std::move(fixed)});
@@ -51,102 +51,102 @@ std::vector<CExplorerNodeSpec> CExplorerModel::Nodes(const CQBDesktopUserOption&
     auto pane = [&](const char* text, const char* parent) {
         nodes.push_back({text, parent, "", ExplorerContent::Pane, {}});
     };
-    list(Root, "", "Main");
+    list(N::Root, "", "Main");
     if (r.GetLeaguePlay()) {
-        list(LeaguePlay, Root, "Main");
-        list(Divisions, LeaguePlay, "Divisions");
+        list(N::LeaguePlay, N::Root, "Main");
+        list(N::Divisions, N::LeaguePlay, "Divisions");
         if (r.GetAddLeagueScore() || r.GetEditLeagueScore() || r.GetDeleteLeagueScore()) {
             Entries fixed;
             if (r.GetAddLeagueScore()) fixed.push_back(Command(ExplorerCommand::NewScore));
             if (r.GetEditLeagueScore() || r.GetDeleteLeagueScore()) fixed.push_back(Command(ExplorerCommand::EditScore));
-            list(LeagueScores, LeaguePlay, "Main", fixed);
+            list(N::LeagueScores, N::LeaguePlay, "Main", fixed);
         }
     }
     if (r.GetBracketPlay()) {
-        list(BracketPlay, Root, "Main");
-        list(Brackets, BracketPlay, "Brackets");
+        list(N::BracketPlay, N::Root, "Main");
+        list(N::Brackets, N::BracketPlay, "Brackets");
         if (r.GetAddBracketScore() || r.GetEditBracketScore() || r.GetDeleteBracketScore()) {
             Entries fixed;
             if (r.GetAddBracketScore()) fixed.push_back(Command(ExplorerCommand::NewPlayoffScore));
             if (r.GetEditBracketScore() || r.GetDeleteBracketScore())
                 fixed.push_back(Command(ExplorerCommand::EditPlayoffScore));
-            list(BracketScores, BracketPlay, "Main", fixed);
+            list(N::BracketScores, N::BracketPlay, "Main", fixed);
         }
     }
     if (r.GetPrinting()) {
-        list(PrintUtilities, Root, "Main");
-        for (const char* p : {PrintDivisions, PrintBrackets, PrintSchedules, PrintGamesheets, PrintScorecards,
-                              GameOfTheDay, PrintRosters, PrintRankings, PrintStatistics})
-            pane(p, PrintUtilities);
+        list(N::PrintUtilities, N::Root, "Main");
+        for (const char* p : {N::PrintDivisions, N::PrintBrackets, N::PrintSchedules, N::PrintGamesheets, N::PrintScorecards,
+                              N::GameOfTheDay, N::PrintRosters, N::PrintRankings, N::PrintStatistics})
+            pane(p, N::PrintUtilities);
     }
     if (r.GetParticipant()) {
-        list(Participants, Root, "Main");
-        if (r.GetParticipantSearch()) list(Search, Participants, "Participant Search");
-        list(Teams, Participants, "Teams");
+        list(N::Participants, N::Root, "Main");
+        if (r.GetParticipantSearch()) list(N::Search, N::Participants, "Participant Search");
+        list(N::Teams, N::Participants, "Teams");
     }
     if (r.GetClientMaintenance()) {
-        list(Maintenance, Root, "Main");
-        list(Leagues, Maintenance, "Main");
-        list(DaysOfPlay, Maintenance, "Main");
-        list(Facilities, Maintenance, "Main");
+        list(N::Maintenance, N::Root, "Main");
+        list(N::Leagues, N::Maintenance, "Main");
+        list(N::DaysOfPlay, N::Maintenance, "Main");
+        list(N::Facilities, N::Maintenance, "Main");
     }
     if (r.GetClientWebPages()) {
-        list(Web, Root, "Main");
-        if (r.GetClientColorScheme()) pane(ColorScheme, Web);
-        nodes.push_back({CurrentPages, Web, "", ExplorerContent::Page, {}});
+        list(N::Web, N::Root, "Main");
+        if (r.GetClientColorScheme()) pane(N::ColorScheme, N::Web);
+        nodes.push_back({N::CurrentPages, N::Web, "", ExplorerContent::Page, {}});
     }
     return nodes;
 }
 
 std::vector<COutlookGroup> CExplorerModel::OutlookGroups(const CQBDesktopUserOption& r) {
-    using namespace ExplorerNode;
+    namespace N = ExplorerNode;
     std::vector<COutlookGroup> groups;
     if (r.GetLeaguePlay()) {
-        COutlookGroup g{"League Play", 0, {{"Divisions", Divisions}}};
+        COutlookGroup g{"League Play", 0, {{"Divisions", N::Divisions}}};
         if (r.GetAddLeagueScore() || r.GetEditLeagueScore() || r.GetDeleteLeagueScore())
-            g.items.push_back({"League Scores", LeagueScores});
+            g.items.push_back({"League Scores", N::LeagueScores});
         groups.push_back(g);
     }
     if (r.GetBracketPlay()) {
-        COutlookGroup g{"Bracket Play", 0, {{"Brackets", Brackets}}};
+        COutlookGroup g{"Bracket Play", 0, {{"Brackets", N::Brackets}}};
         if (r.GetAddBracketScore() || r.GetEditBracketScore() || r.GetDeleteBracketScore())
-            g.items.push_back({"Bracket Scores", BracketScores});
+            g.items.push_back({"Bracket Scores", N::BracketScores});
         groups.push_back(g);
     }
     if (r.GetPrinting()) {
         COutlookGroup g{"Print Utilities", 1, {}};
-        for (const char* p : {PrintDivisions, PrintBrackets, PrintSchedules, PrintGamesheets, PrintScorecards,
-                              GameOfTheDay, PrintRosters, PrintRankings, PrintStatistics})
+        for (const char* p : {N::PrintDivisions, N::PrintBrackets, N::PrintSchedules, N::PrintGamesheets, N::PrintScorecards,
+                              N::GameOfTheDay, N::PrintRosters, N::PrintRankings, N::PrintStatistics})
             g.items.push_back({p, p});
         groups.push_back(g);
     }
     if (r.GetParticipant()) {
         COutlookGroup g{"Participants", 0, {}};
-        if (r.GetParticipantSearch()) g.items.push_back({"Search", Search});
+        if (r.GetParticipantSearch()) g.items.push_back({"Search", N::Search});
         if (r.GetAddParticipant()) g.items.push_back({"Add Participant", ""});
-        g.items.push_back({"Teams", Teams});
+        g.items.push_back({"Teams", N::Teams});
         groups.push_back(g);
     }
     if (r.GetClientMaintenance()) {
         // "New Season" shows the divisions (when the user has them).
         groups.push_back({"Maintenance",
                           0,
-                          {{"New Season", r.GetLeaguePlay() ? Divisions : ""},
-                           {"Leagues", Leagues},
+                          {{"New Season", r.GetLeaguePlay() ? N::Divisions : ""},
+                           {"Leagues", N::Leagues},
                            {"Rankings", ""},
-                           {"Days of Play", DaysOfPlay},
-                           {"Facilities", Facilities}}});
+                           {"Days of Play", N::DaysOfPlay},
+                           {"Facilities", N::Facilities}}});
     }
     if (r.GetClientWebPages()) {
         COutlookGroup g{"Web", 0, {}};
-        if (r.GetClientColorScheme()) g.items.push_back({"Color Scheme", ColorScheme});
-        if (r.GetViewPages()) g.items.push_back({"Current Pages", CurrentPages});
+        if (r.GetClientColorScheme()) g.items.push_back({"Color Scheme", N::ColorScheme});
+        if (r.GetViewPages()) g.items.push_back({"Current Pages", N::CurrentPages});
         groups.push_back(g);
     }
     return groups;
 }
 
-std::vector<CExplorerEntry> CExplorerModel::DaysOfPlay(long lSportID, const CQBDesktopUserOption& rights) {
+std::vector<CListEntry> CExplorerModel::DaysOfPlay(long lSportID, const CQBDesktopUserOption& rights) {
     Entries entries;
     if (rights.GetAddDop()) entries.push_back(Command(ExplorerCommand::AddDayOfPlay));
     Guarded([&] {
@@ -157,7 +157,7 @@ std::vector<CExplorerEntry> CExplorerModel::DaysOfPlay(long lSportID, const CQBD
     return entries;
 }
 
-std::vector<CExplorerEntry> CExplorerModel::Leagues(long lSportID, const CQBDesktopUserOption& rights) {
+std::vector<CListEntry> CExplorerModel::Leagues(long lSportID, const CQBDesktopUserOption& rights) {
     Entries entries;
     if (rights.GetEditLeague()) entries.push_back(Command(ExplorerCommand::EditLeagues));
     Guarded([&] {
@@ -174,7 +174,7 @@ std::vector<CExplorerEntry> CExplorerModel::Leagues(long lSportID, const CQBDesk
     return entries;
 }
 
-std::vector<CExplorerEntry> CExplorerModel::Divisions(long lSportID, const CQBDesktopUserOption& rights) {
+std::vector<CListEntry> CExplorerModel::Divisions(long lSportID, const CQBDesktopUserOption& rights) {
     Entries entries;
     if (rights.GetAddDivision()) entries.push_back(Command(ExplorerCommand::AddDivision));
     Guarded([&] {
@@ -197,7 +197,7 @@ std::vector<CExplorerEntry> CExplorerModel::Divisions(long lSportID, const CQBDe
     return entries;
 }
 
-std::vector<CExplorerEntry> CExplorerModel::Teams(long lSportID) {
+std::vector<CListEntry> CExplorerModel::Teams(long lSportID) {
     Entries entries;
     Guarded([&] {
         CQBTeams teams;
@@ -215,7 +215,7 @@ std::vector<CExplorerEntry> CExplorerModel::Teams(long lSportID) {
     return entries;
 }
 
-std::vector<CExplorerEntry> CExplorerModel::Brackets(long lSportID, const CQBDesktopUserOption& rights) {
+std::vector<CListEntry> CExplorerModel::Brackets(long lSportID, const CQBDesktopUserOption& rights) {
     Entries entries;
     Guarded([&] {
         CQBBrackets table;
@@ -230,7 +230,7 @@ std::vector<CExplorerEntry> CExplorerModel::Brackets(long lSportID, const CQBDes
     return entries;
 }
 
-std::vector<CExplorerEntry> CExplorerModel::FacilitiesList(const CQBDesktopUserOption& rights) {
+std::vector<CListEntry> CExplorerModel::FacilitiesList(const CQBDesktopUserOption& rights) {
     Entries entries;
     if (rights.GetAddClientFacility()) entries.push_back(Command(ExplorerCommand::AddFacility));
     return entries;
@@ -250,7 +250,7 @@ std::vector<CFacilityNode> CExplorerModel::Facilities(const CQBDesktopUserOption
     return nodes;
 }
 
-std::vector<CExplorerEntry> CExplorerModel::PlayingAreas(long lFacilityID, const CString& strFacilityAddedBy,
+std::vector<CListEntry> CExplorerModel::PlayingAreas(long lFacilityID, const CString& strFacilityAddedBy,
                                                          const CQBDesktopUserOption& rights) {
     Entries entries;
     if (strFacilityAddedBy == kQuorbellProductCode && rights.GetAddClientArea())
@@ -267,7 +267,7 @@ std::vector<CExplorerEntry> CExplorerModel::PlayingAreas(long lFacilityID, const
     return entries;
 }
 
-std::vector<CExplorerEntry> CExplorerModel::Participants(const CString& strCondition) {
+std::vector<CListEntry> CExplorerModel::Participants(const CString& strCondition) {
     Entries entries;
     Guarded([&] {
         CParticipants table;

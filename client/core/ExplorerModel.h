@@ -71,7 +71,7 @@ struct CListLayout {
 // One entry of a list: its text and the texts of the further columns.
 // addedBy is the product that added the row ("" for command entries and
 // rows that have no such column).
-struct CExplorerEntry {
+struct CListEntry {
     CString text;
     std::vector<CString> subItems;
     CString addedBy;
@@ -79,7 +79,7 @@ struct CExplorerEntry {
     CString SubItem(int n) const {
         return n >= 1 && n <= static_cast<int>(subItems.size()) ? subItems[static_cast<size_t>(n - 1)] : CString();
     }
-    bool operator==(const CExplorerEntry& o) const { return text == o.text && subItems == o.subItems; }
+    bool operator==(const CListEntry& o) const { return text == o.text && subItems == o.subItems; }
 };
 
 // What a node shows beside the tree.
@@ -91,7 +91,7 @@ struct CExplorerNodeSpec {
     CString layout;  // "" for a node without a list
     ExplorerContent content = ExplorerContent::List;
     // Command entries the node always holds (score nodes).
-    std::vector<CExplorerEntry> fixedEntries;
+    std::vector<CListEntry> fixedEntries;
 };
 
 struct COutlookItem {
@@ -110,7 +110,7 @@ struct CFacilityNode {
     long id = -1;
     CString name;
     CString addedBy;
-    std::vector<CExplorerEntry> areas;
+    std::vector<CListEntry> areas;
 };
 
 class CExplorerModel {
@@ -126,20 +126,20 @@ public:
 
     // ---- fillers: the entries of a list in the order shown; a query that
     // fails leaves the command entry alone. Each reads the sport given.
-    static std::vector<CExplorerEntry> DaysOfPlay(long lSportID, const CQBDesktopUserOption& rights);
-    static std::vector<CExplorerEntry> Leagues(long lSportID, const CQBDesktopUserOption& rights);
-    static std::vector<CExplorerEntry> Divisions(long lSportID, const CQBDesktopUserOption& rights);
-    static std::vector<CExplorerEntry> Teams(long lSportID);
-    static std::vector<CExplorerEntry> Brackets(long lSportID, const CQBDesktopUserOption& rights);
+    static std::vector<CListEntry> DaysOfPlay(long lSportID, const CQBDesktopUserOption& rights);
+    static std::vector<CListEntry> Leagues(long lSportID, const CQBDesktopUserOption& rights);
+    static std::vector<CListEntry> Divisions(long lSportID, const CQBDesktopUserOption& rights);
+    static std::vector<CListEntry> Teams(long lSportID);
+    static std::vector<CListEntry> Brackets(long lSportID, const CQBDesktopUserOption& rights);
     // The entries of the "Facilities" list itself (the command entry).
-    static std::vector<CExplorerEntry> FacilitiesList(const CQBDesktopUserOption& rights);
+    static std::vector<CListEntry> FacilitiesList(const CQBDesktopUserOption& rights);
     // Every facility (of every product) with its playing areas.
     static std::vector<CFacilityNode> Facilities(const CQBDesktopUserOption& rights);
     // The playing areas of one facility; the add entry only for a facility
     // this product added.
-    static std::vector<CExplorerEntry> PlayingAreas(long lFacilityID, const CString& strFacilityAddedBy,
+    static std::vector<CListEntry> PlayingAreas(long lFacilityID, const CString& strFacilityAddedBy,
                                                     const CQBDesktopUserOption& rights);
     // The participants a search condition selects (name, gender, eligible,
     // phone, email, last four of the member id, id).
-    static std::vector<CExplorerEntry> Participants(const CString& strCondition);
+    static std::vector<CListEntry> Participants(const CString& strCondition);
 };

@@ -13,6 +13,7 @@
 #include "FileVersionInfo.h"
 #include "NewSeasonPassword.h"
 #include "Options.h"
+#include "Profile.h"
 #include "ProgramFolder.h"
 #include "QBWebSettings.h"
 #include "Shell.h"

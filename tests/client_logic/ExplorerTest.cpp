@@ -18,7 +18,7 @@ namespace {
 namespace N = ExplorerNode;
 namespace C = ExplorerCommand;
 
-std::vector<CString> Texts(const std::vector<CExplorerEntry>& entries) {
+std::vector<CString> Texts(const std::vector<CListEntry>& entries) {
     std::vector<CString> texts;
     for (const auto& e : entries) texts.push_back(e.text);
     return texts;
@@ -164,13 +164,14 @@ TEST(ExplorerEventsTest, OpenedEntriesLeadToTheirDialogs) {
 class ExplorerCampusTest : public vktest::CampusTest {
 protected:
     CQBDesktopUserOption Admin() { return Rights("admin"); }
-    CExplorerSelection Select(const char* node, const CExplorerEntry& entry) {
+    CString Sport() const { return CString::Sprintf(" AND |s|qb_sport_id|e| = %ld", m_lSportID); }
+    CExplorerSelection Select(const char* node, const CListEntry& entry) {
         CExplorerSelection sel;
         sel.node = node;
         sel.entry = entry;
         return sel;
     }
-    const CExplorerEntry* Find(const std::vector<CExplorerEntry>& entries, const std::function<bool(const CExplorerEntry&)>& f) {
+    const CListEntry* Find(const std::vector<CListEntry>& entries, const std::function<bool(const CListEntry&)>& f) {
         for (const auto& e : entries)
             if (f(e)) return &e;
         return nullptr;
@@ -234,7 +235,7 @@ TEST_P(ExplorerCampusTest, DeletesRemoveTheRowWithWhatDependsOnItAndNothingElse)
 
     // A division with its teams.
     auto divisions = CExplorerModel::Divisions(m_lSportID, r);
-    const CExplorerEntry division = divisions[1];
+    const CListEntry division = divisions[1];
     CDeletePlan plan = CExplorerCommands::PlanDelete(Select(N::Divisions, division), r);
     ASSERT_EQ(plan.kind, CDeletePlan::Division);
     EXPECT_EQ(plan.caption, "Confirm Delete");
@@ -334,28 +335,30 @@ TEST_P(ExplorerCampusTest, ADoubleEliminationPairIsRenamedTogetherOrNotAtAll) {
     blocker.SetBracketName("Spring Losers");
     blocker.SetBracketAbbreviation("ZZ");
     blocker.SetNumberOfTeams(4);
-    ASSERT_GT(table.Add(&blocker), 0) << table.GetLastError();
+    const long blockerID = table.Add(&blocker);
+    ASSERT_GT(blockerID, 0) << table.GetLastError();
     CString error;
     EXPECT_FALSE(rename.Rename("Spring", error));
     EXPECT_FALSE(error.IsEmpty());
-    EXPECT_EQ(Count("qb_brackets", "|s|bracket_name|e| = '" + base + " Winners'"), 1);
-    ASSERT_TRUE(table.Delete(blocker.GetID()));
+    EXPECT_EQ(Count("qb_brackets", "|s|bracket_name|e| = '" + base + " Winners'" + Sport()), 1);
+    EXPECT_EQ(Count("qb_brackets", "|s|bracket_name|e| = '" + base + " Losers'" + Sport()), 1);
+    ASSERT_TRUE(table.Delete(blockerID)) << table.GetLastError();
 
     ASSERT_TRUE(rename.Rename("Spring", error)) << error;
-    EXPECT_EQ(Count("qb_brackets", "|s|bracket_name|e| = 'Spring Winners'"), 1);
-    EXPECT_EQ(Count("qb_brackets", "|s|bracket_name|e| = 'Spring Losers'"), 1);
+    EXPECT_EQ(Count("qb_brackets", "|s|bracket_name|e| = 'Spring Winners'" + Sport()), 1);
+    EXPECT_EQ(Count("qb_brackets", "|s|bracket_name|e| = 'Spring Losers'" + Sport()), 1);
 
     // The losers side offers the same base; the abbreviation changes on both.
     CQBBrackets losers(&Db());
-    ASSERT_EQ(losers.GetQBBracketsByQBSportID(m_lSportID, "", "", "|s|bracket_name|e| = 'Spring Losers'"), 1);
+    ASSERT_EQ(losers.GetQBBracketsByQBSportID(m_lSportID, "", "", "|s|bracket_name|e| = 'Spring Losers'" + Sport()), 1);
     CBracketRename fromLosers;
     ASSERT_TRUE(fromLosers.Load(losers.GetAt(0)->GetID()));
     EXPECT_EQ(fromLosers.GetSide(), CBracketRename::Losers);
     EXPECT_EQ(fromLosers.NameToEdit(), "Spring");
     EXPECT_EQ(fromLosers.AbbreviationToEdit(), abbreviation);
     ASSERT_TRUE(fromLosers.ChangeAbbreviation("SQ", error)) << error;
-    EXPECT_EQ(Count("qb_brackets", "|s|bracket_abbreviation|e| = 'SQW'"), 1);
-    EXPECT_EQ(Count("qb_brackets", "|s|bracket_abbreviation|e| = 'SQL'"), 1);
+    EXPECT_EQ(Count("qb_brackets", "|s|bracket_abbreviation|e| = 'SQW'" + Sport()), 1);
+    EXPECT_EQ(Count("qb_brackets", "|s|bracket_abbreviation|e| = 'SQL'" + Sport()), 1);
 
     EXPECT_FALSE(CBracketRename().Load(999999));
 }
