@@ -63,7 +63,13 @@ CQbClientFormView::CQbClientFormView(QWidget* parent)
     s_view = this;
 }
 
-CQbClientFormView::~CQbClientFormView() = default;
+CQbClientFormView::~CQbClientFormView() {
+    // The controls report events while they are taken down (a list tool's
+    // drop-down closes as it goes): none reaches a view being destroyed.
+    disconnect(m_ui->toolBar, nullptr, this, nullptr);
+    disconnect(m_ui->outlookBar, nullptr, this, nullptr);
+    disconnect(m_ui->explorer, nullptr, this, nullptr);
+}
 
 CExplorerCtrl* CQbClientFormView::Explorer() const { return m_ui->explorer; }
 COutlookBarCtrl* CQbClientFormView::OutlookBar() const { return m_ui->outlookBar; }
