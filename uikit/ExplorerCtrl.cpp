@@ -502,7 +502,7 @@ void CExplorerCtrl::FillList() const {
         QStringList texts{entry.text};
         texts << entry.subItems;
         auto* item = new QTreeWidgetItem(texts);
-        item->setIcon(0, uikit::KitImage(entry.image));
+        item->setIcon(0, uikit::KitListImage(entry.image));
         items << item;
     }
     m_list->addTopLevelItems(items);
