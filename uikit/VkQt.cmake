@@ -5,7 +5,9 @@
 #   vk_qt_target(<target>)
 #     switches on moc, uic and rcc for the target and gives it the
 #     precompiled Qt headers below: the Qt Widgets headers are most of the
-#     compile time of a window's source file.
+#     compile time of a window's source file. Call it after the target's
+#     sources are all given: moc then also runs again when a source file is
+#     added to a folder that is globbed.
 
 set(VK_QT_PCH_HEADERS
   <QtCore/QObject>
@@ -48,6 +50,17 @@ endif()
 function(vk_qt_target target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
   target_precompile_headers(${target} PRIVATE ${VK_QT_PCH_HEADERS})
+  # The moc step otherwise misses a file that a glob picked up on a later
+  # configure run (its "X.moc" include is then not found).
+  get_target_property(sources ${target} SOURCES)
+  set(depends)
+  foreach(src IN LISTS sources)
+    if(src MATCHES "\\.(cpp|h)$")
+      get_filename_component(src "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+      list(APPEND depends "${src}")
+    endif()
+  endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${depends})
   if(VK_QT_COMPILER_LAUNCHER)
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${VK_QT_COMPILER_LAUNCHER}")
   endif()
