@@ -298,7 +298,12 @@ CDataGridCtrl::CDataGridCtrl(QWidget* parent) : QWidget(parent) {
     });
 }
 
-CDataGridCtrl::~CDataGridCtrl() = default;
+CDataGridCtrl::~CDataGridCtrl() {
+    // The table (and its header, which reads the columns) goes while the
+    // columns still exist.
+    m_table->blockSignals(true);
+    delete m_table;
+}
 
 QTableWidget* CDataGridCtrl::Table() const { return m_table; }
 

@@ -235,6 +235,9 @@ CExplorerCtrl::CExplorerCtrl(QWidget* parent) : QWidget(parent) {
 }
 
 CExplorerCtrl::~CExplorerCtrl() {
+    // The inner widgets go after the nodes: they must not report to them.
+    m_tree->blockSignals(true);
+    m_list->blockSignals(true);
     // The panes belong to the windows that made them: give them back.
     for (auto& root : m_roots) DetachPanes(root.get());
 }
