@@ -79,11 +79,16 @@ void CMaskEditCtrl::SetUnformattedValue(const QString& value) {
 QString CMaskEditCtrl::FormattedText() const {
     if (m_mask.isEmpty()) return text();
     if (UnformattedValue().isEmpty()) return QString();
+    // The literals up to the last typed character; empty places left out.
     QString shown = displayText();
     QString result;
-    for (int i = 0; i < m_mask.size() && i < shown.size(); ++i)
-        if (!IsPlaceholder(m_mask[i]) || shown[i] != Blank()) result += shown[i];
-    return result;
+    int end = 0;
+    for (int i = 0; i < m_mask.size() && i < shown.size(); ++i) {
+        if (IsPlaceholder(m_mask[i]) && shown[i] == Blank()) continue;
+        result += shown[i];
+        if (IsPlaceholder(m_mask[i])) end = int(result.size());
+    }
+    return result.left(end);
 }
 
 void CMaskEditCtrl::SetFormattedText(const QString& text) {

@@ -29,7 +29,8 @@ public:
     // The typed characters without the literals ("123456789").
     QString UnformattedValue() const;
     void SetUnformattedValue(const QString& value);
-    // The text with the literals ("123-45-6789"); "" when nothing is typed.
+    // The text with the literals ("123-45-6789"), up to the last typed
+    // character ("123-45" when five digits are typed); "" when nothing is.
     QString FormattedText() const;
     // Sets the box from a text with the literals in place, or from the
     // characters alone.
