@@ -235,6 +235,9 @@ CExplorerCtrl::CExplorerCtrl(QWidget* parent) : QWidget(parent) {
 }
 
 CExplorerCtrl::~CExplorerCtrl() {
+    // The inner widgets go after the nodes: they must not report to them.
+    m_tree->blockSignals(true);
+    m_list->blockSignals(true);
     // The panes belong to the windows that made them: give them back.
     for (auto& root : m_roots) DetachPanes(root.get());
 }
@@ -502,7 +505,7 @@ void CExplorerCtrl::FillList() const {
         QStringList texts{entry.text};
         texts << entry.subItems;
         auto* item = new QTreeWidgetItem(texts);
-        item->setIcon(0, uikit::KitImage(entry.image));
+        item->setIcon(0, uikit::KitListImage(entry.image));
         items << item;
     }
     m_list->addTopLevelItems(items);

@@ -17,4 +17,6 @@ QIcon KitImage(int image) {
     }
 }
 
+QIcon KitListImage(int) { return QApplication::style()->standardIcon(QStyle::SP_FileIcon); }
+
 }  // namespace uikit

@@ -10,5 +10,8 @@ namespace uikit {
 // 0 closed folder, 1 open folder, 4 shortcut, 10 delete, 22 edit, others a
 // document.
 QIcon KitImage(int image);
+// The pictures of list entries (the tree's images are folders; an entry is
+// a document whatever its number).
+QIcon KitListImage(int image);
 
 }  // namespace uikit

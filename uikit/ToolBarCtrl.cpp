@@ -121,6 +121,7 @@ CToolBarTool* CToolBarCtrl::AddListTool(const QString& key, const QString& name,
     std::unique_ptr<CToolBarTool> tool(new CToolBarTool(CToolBarTool::Kind::List, key, name, tip));
     CToolBarTool* t = tool.get();
     auto* label = new QLabel(name + QLatin1String(": "), m_bar);
+    label->setContentsMargins(8, 0, 2, 0);
     m_bar->addWidget(label);
     t->m_combo = new CToolComboBox(m_bar);
     t->m_combo->setObjectName(key);
