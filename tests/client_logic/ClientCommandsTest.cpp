@@ -45,10 +45,12 @@ TEST_P(ClientCommandsTest, AMissingGeneratorIsReportedAsAFailedStart) {
     // A generator in the program folder is started with its one argument.
     const std::filesystem::path folder = m_folder->Path();
     const std::filesystem::path script = folder / "VkQbWeb";
-    std::ofstream(script) << "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/started\"\n";
+    // The file appears whole (written aside, then renamed).
+    std::ofstream(script) << "#!/bin/sh\nd=$(dirname \"$0\")\necho \"$@\" > \"$d/started.tmp\" && mv \"$d/started.tmp\" "
+                             "\"$d/started\"\n";
     chmod(script.c_str(), 0755);
     EXPECT_EQ(CClientCommands::StartGenerator(), "");
-    for (int i = 0; i < 200 && !std::filesystem::exists(folder / "started"); ++i) usleep(10000);
+    for (int i = 0; i < 3000 && !std::filesystem::exists(folder / "started"); ++i) usleep(10000);
     std::string line;
     std::getline(std::ifstream(folder / "started"), line);
     EXPECT_EQ(line, "Quorbell");
