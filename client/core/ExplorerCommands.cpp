@@ -1,5 +1,7 @@
 #include "ExplorerCommands.h"
 
+#include "ClientTransaction.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -24,44 +26,16 @@ bool IsFacilityRow(const CExplorerSelection& sel) { return sel.node == N::Facili
 bool IsAreaNode(const CExplorerSelection& sel) { return sel.parentNode == N::Facilities; }
 bool IsOurs(const CString& addedBy) { return addedBy == kQuorbellProductCode; }
 
-// Runs work on a connection of its own inside one transaction.
+// Runs work in one transaction; a game of the day whose game went with
+// the deleted rows no longer names it.
 bool InTransaction(CString& strError, const std::function<bool(CDatabase&)>& work) {
-    CDatabase db;
-    try {
-        db.Open(CVkUFunctions::GetDatabaseDSN(), FALSE, FALSE, "ODBC;", TRUE);
-    } catch (CDBException* e) {
-        strError = VkDatabaseErrorText(e);
-        e->Delete();
+    return VkRunInTransaction(strError, [&](CDatabase& db) {
+        if (!work(db)) return false;
+        CQBGameOfTheDays featured(&db);
+        if (featured.ClearDeletedQBGames()) return true;
+        strError = featured.GetLastError();
         return false;
-    }
-    if (!db.BeginTrans()) {
-        strError = "No transaction could be started.";
-        return false;
-    }
-    bool ok = false;
-    try {
-        ok = work(db);
-        // A game of the day whose game went with the deleted rows no longer
-        // names it.
-        if (ok) {
-            CQBGameOfTheDays featured(&db);
-            if (!featured.ClearDeletedQBGames()) {
-                strError = featured.GetLastError();
-                ok = false;
-            }
-        }
-    } catch (CDBException* e) {
-        strError = VkDatabaseErrorText(e);
-        e->Delete();
-        ok = false;
-    }
-    if (ok && !db.CommitTrans()) {
-        strError = "Commit failed. Nothing was changed.";
-        ok = false;
-    }
-    if (!ok) db.Rollback();
-    db.Close();
-    return ok;
+    });
 }
 
 }  // namespace
@@ -279,45 +253,28 @@ CString CBracketRename::AbbreviationToEdit() const {
 }
 
 bool CBracketRename::Rename(const CString& strEdited, CString& strError) {
-    if (m_side == Single) {
-        return InTransaction(strError, [&](CDatabase& db) {
-            CQBBrackets table(&db);
-            if (table.RenameQBBracket(m_lSportID, m_strName, strEdited)) return true;
-            strError = table.GetLastError();
-            return false;
-        });
-    }
-    const CString base = NameToEdit();
-    const char* own = m_side == Winners ? CQBBrackets::kWinnersNameEnding : CQBBrackets::kLosersNameEnding;
-    const char* other = m_side == Winners ? CQBBrackets::kLosersNameEnding : CQBBrackets::kWinnersNameEnding;
-    return InTransaction(strError, [&](CDatabase& db) {
-        CQBBrackets table(&db);
-        if (table.RenameQBBracket(m_lSportID, base + own, strEdited + own) &&
-            table.RenameQBBracket(m_lSportID, base + other, strEdited + other))
-            return true;
-        strError = table.GetLastError();
-        return false;
-    });
+    return Apply(&CQBBrackets::RenameQBBracket, m_strName, NameToEdit(),
+                 m_side == Winners ? CQBBrackets::kWinnersNameEnding : CQBBrackets::kLosersNameEnding,
+                 m_side == Winners ? CQBBrackets::kLosersNameEnding : CQBBrackets::kWinnersNameEnding, strEdited,
+                 strError);
 }
 
 bool CBracketRename::ChangeAbbreviation(const CString& strEdited, CString& strError) {
-    if (m_side == Single) {
-        return InTransaction(strError, [&](CDatabase& db) {
-            CQBBrackets table(&db);
-            if (table.ChangeQBBracketAbbreviation(m_lSportID, m_strAbbreviation, strEdited)) return true;
-            strError = table.GetLastError();
-            return false;
-        });
-    }
-    const CString base = AbbreviationToEdit();
-    const char* own = m_side == Winners ? CQBBrackets::kWinnersAbbreviationEnding : CQBBrackets::kLosersAbbreviationEnding;
-    const char* other = m_side == Winners ? CQBBrackets::kLosersAbbreviationEnding : CQBBrackets::kWinnersAbbreviationEnding;
+    return Apply(&CQBBrackets::ChangeQBBracketAbbreviation, m_strAbbreviation, AbbreviationToEdit(),
+                 m_side == Winners ? CQBBrackets::kWinnersAbbreviationEnding : CQBBrackets::kLosersAbbreviationEnding,
+                 m_side == Winners ? CQBBrackets::kLosersAbbreviationEnding : CQBBrackets::kWinnersAbbreviationEnding,
+                 strEdited, strError);
+}
+
+bool CBracketRename::Apply(bool (CQBBrackets::*change)(long, CString, CString), const CString& strCurrent,
+                           const CString& strBase, const char* own, const char* other, const CString& strEdited,
+                           CString& strError) {
     return InTransaction(strError, [&](CDatabase& db) {
         CQBBrackets table(&db);
-        if (table.ChangeQBBracketAbbreviation(m_lSportID, base + own, strEdited + own) &&
-            table.ChangeQBBracketAbbreviation(m_lSportID, base + other, strEdited + other))
-            return true;
-        strError = table.GetLastError();
-        return false;
+        const bool ok = m_side == Single ? (table.*change)(m_lSportID, strCurrent, strEdited)
+                                         : (table.*change)(m_lSportID, strBase + own, strEdited + own) &&
+                                               (table.*change)(m_lSportID, strBase + other, strEdited + other);
+        if (!ok) strError = table.GetLastError();
+        return ok;
     });
 }

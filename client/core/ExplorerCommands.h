@@ -9,6 +9,7 @@
 
 #include "CString.h"
 #include "ExplorerModel.h"
+#include "QBBrackets.h"
 #include "QBDesktopUserOptions.h"
 
 // The explorer's state at an event.
@@ -99,6 +100,11 @@ public:
     bool ChangeAbbreviation(const CString& strEdited, CString& strError);
 
 private:
+    // Changes the name or abbreviation (strCurrent; for a pair the common
+    // part strBase with each side's ending) to the edited text.
+    bool Apply(bool (CQBBrackets::*change)(long, CString, CString), const CString& strCurrent, const CString& strBase,
+               const char* own, const char* other, const CString& strEdited, CString& strError);
+
     long m_lSportID = -1;
     CString m_strName;
     CString m_strAbbreviation;

@@ -1,6 +1,6 @@
 #include "LoginLogic.h"
 
-#include "VkUFunctions.h"
+#include "ClientTransaction.h"
 
 bool CLoginLogic::Authenticate(const CString& strUserID, const CString& strPassword, CDesktopUser& user,
                                CQBDesktopUserOption& rights) {
@@ -29,34 +29,21 @@ bool CLoginLogic::StoreChangedPassword(CDesktopUser& user, CQBDesktopUserOption&
         return false;
     }
     newRights.SetChange(false);
-    CDatabase db;
-    try {
-        db.Open(CVkUFunctions::GetDatabaseDSN(), FALSE, FALSE, "ODBC;", TRUE);
-    } catch (CDBException* e) {
-        strError = VkDatabaseErrorText(e);
-        e->Delete();
-        return false;
-    }
-    if (!db.BeginTrans()) {
-        strError = "The password could not be stored: no transaction could be started.";
-        return false;
-    }
-    bool ok = false;
-    {
-        // The password first, the flag second: a user is never freed of the
-        // change while the old password stays.
+    // The password first, the flag second: a user is never freed of the
+    // change while the old password stays.
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         CDesktopUsers users(&db);
         CQBDesktopUserOptions options(&db);
-        if (!users.Update(&newUser)) strError = users.GetLastError();
-        else if (!options.Update(&newRights)) strError = options.GetLastError();
-        else ok = true;
-    }
-    if (ok && !db.CommitTrans()) {
-        strError = "Commit failed. The password was not changed.";
-        ok = false;
-    }
-    if (!ok) db.Rollback();
-    db.Close();
+        if (!users.Update(&newUser)) {
+            strError = users.GetLastError();
+            return false;
+        }
+        if (!options.Update(&newRights)) {
+            strError = options.GetLastError();
+            return false;
+        }
+        return true;
+    });
     if (ok) {
         user = newUser;
         rights = newRights;

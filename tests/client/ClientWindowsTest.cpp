@@ -16,6 +16,7 @@
 
 #include "BalloonTip.h"
 #include "ChangePasswordDlg.h"
+#include "../client_logic/ClientQueries.h"
 #include "ClientState.h"
 #include "ExplorerCtrl.h"
 #include "ExplorerModel.h"
@@ -57,25 +58,6 @@ void WhenShown(std::function<void(T*)> act) {
     QTimer::singleShot(0, *poll);
 }
 
-long QueryLong(CDatabase& db, const std::string& sql) {
-    struct Rs : CRecordset {
-        using CRecordset::CRecordset;
-        long value = -1;
-        void DoFieldExchange(CFieldExchange*) override {
-            CString s;
-            GetColumnText(0, s);
-            value = std::atol(s);
-        }
-    } rs(&db);
-    rs.Open(AFX_DB_USE_DEFAULT_TYPE, sql.c_str());
-    long v = -1;
-    while (!rs.IsEOF()) {
-        v = rs.value;
-        rs.MoveNext();
-    }
-    return v;
-}
-
 // Distinct colours of an image: a blank window has one or two.
 int Colours(const QImage& image) {
     std::set<QRgb> colours;
@@ -102,7 +84,7 @@ class CClientWindowsTest : public QObject {
         return CString();
     }
     long Count(const std::string& table, const std::string& where = "") {
-        return QueryLong(m_db, "SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
+        return vktest::QueryLong(m_db, "SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
     }
     void Exec(const std::string& sql) { m_db.ExecuteSQL(sql.c_str()); }
 
@@ -113,8 +95,8 @@ class CClientWindowsTest : public QObject {
     }
     // The campus's first sport made current.
     void CurrentSportOfTheCampus() {
-        g_lSportID = QueryLong(m_db, "SELECT MIN(id) FROM qb_sports");
-        g_lTermID = QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE id = " + std::to_string(g_lSportID));
+        g_lSportID = vktest::QueryLong(m_db, "SELECT MIN(id) FROM qb_sports");
+        g_lTermID = vktest::QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE id = " + std::to_string(g_lSportID));
         struct Names : CRecordset {
             using CRecordset::CRecordset;
             CString term, sport;
@@ -143,6 +125,16 @@ class CClientWindowsTest : public QObject {
         QVERIFY(dlg.SportCombo()->isEnabled());
         dlg.SportCombo()->setCurrentIndex(sport);
         ResetClientState();
+    }
+
+    // The main window of a logged-in user, filled.
+    std::unique_ptr<CMainFrame> OpenMainWindow(const char* user) {
+        LogIn(user);
+        auto frame = std::make_unique<CMainFrame>();
+        frame->resize(1280, 800);
+        frame->show();
+        frame->View()->OnInitialUpdate();
+        return frame;
     }
 
     CExplorerItem Row(CExplorerCtrl* ex, CExplorerNode* node, const QString& text) {
@@ -265,12 +257,8 @@ private slots:
     }
 
     void theExplorerShowsTheSportAndAScreenshotIsTaken() {
-        LogIn("admin");
-        CMainFrame frame;
-        frame.resize(1280, 800);
-        frame.show();
-        CQbClientFormView* view = frame.View();
-        view->OnInitialUpdate();
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
         CExplorerCtrl* ex = view->Explorer();
         for (const char* node : {N::LeaguePlay, N::Divisions, N::LeagueScores, N::BracketPlay, N::Brackets, N::Teams,
                                  N::Maintenance, N::Leagues, N::DaysOfPlay, N::Facilities, N::ColorScheme})
@@ -298,7 +286,7 @@ private slots:
 
         ex->SetCurrentNode(view->FindNode(N::Divisions));
         QTest::qWait(50);
-        const QImage shot = frame.grab().toImage();
+        const QImage shot = frame->grab().toImage();
         const QString file = vktest::ScreenshotFolder() + "/QbClient-main-window.png";
         QVERIFY(shot.save(file));
         QVERIFY(shot.width() > 600 && shot.height() > 400);
@@ -306,11 +294,8 @@ private slots:
     }
 
     void deletingADivisionAsksAndChangesTheDatabase() {
-        LogIn("admin");
-        CMainFrame frame;
-        frame.show();
-        CQbClientFormView* view = frame.View();
-        view->OnInitialUpdate();
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
         CExplorerCtrl* ex = view->Explorer();
         CExplorerNode* divisions = view->FindNode(N::Divisions);
         const QString name = divisions->EntryText(1);
@@ -341,11 +326,8 @@ private slots:
     }
 
     void renamingABracketFromItsMenu() {
-        LogIn("admin");
-        CMainFrame frame;
-        frame.show();
-        CQbClientFormView* view = frame.View();
-        view->OnInitialUpdate();
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
         CExplorerCtrl* ex = view->Explorer();
         CExplorerNode* brackets = view->FindNode(N::Brackets);
         int row = -1;
@@ -379,11 +361,8 @@ private slots:
     }
 
     void aTermAndSportSwitchRefillsTheLists() {
-        LogIn("admin");
-        CMainFrame frame;
-        frame.show();
-        CQbClientFormView* view = frame.View();
-        view->OnInitialUpdate();
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
         CToolBarTool* terms = view->ToolBar()->Tool("ID_Terms");
         CToolBarTool* sports = view->ToolBar()->Tool("ID_Sports");
         const long oldSport = g_lSportID;
@@ -418,13 +397,10 @@ private slots:
     }
 
     void newSeasonNeedsTheInstallationsPassword() {
-        LogIn("admin");
         CString error;
         QVERIFY(CNewSeasonPassword::Store("Reset-Now", error));
-        CMainFrame frame;
-        frame.show();
-        CQbClientFormView* view = frame.View();
-        view->OnInitialUpdate();
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
         COutlookBarCtrl* bar = view->OutlookBar();
         int group = -1, item = -1;
         for (int g = 0; g < bar->GroupCount(); ++g)

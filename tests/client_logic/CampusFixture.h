@@ -3,6 +3,7 @@
 // (the hashes' strength is not under test).
 #pragma once
 
+#include "ClientQueries.h"
 #include "ClientState.h"
 #include "DesktopUsers.h"
 #include "PasswordHash.h"
@@ -50,24 +51,9 @@ protected:
     }
     // A count of rows (a complete SELECT COUNT(*) statement with markers).
     long Count(const CString& table, const CString& where = "") {
-        long n = -1;
         CString sql = CString::Sprintf("SELECT COUNT(*) AS n FROM %s", Q(table.str()));
         if (!where.IsEmpty()) sql += " WHERE " + CVkUFunctions::SQLColumnEscape(where, Kind());
-        struct Rs : CRecordset {
-            using CRecordset::CRecordset;
-            long value = -1;
-            void DoFieldExchange(CFieldExchange*) override {
-                CString s;
-                GetColumnText(0, s);
-                value = std::atol(s);
-            }
-        } rs(&Db());
-        rs.Open(AFX_DB_USE_DEFAULT_TYPE, sql);
-        while (!rs.IsEOF()) {
-            n = rs.value;
-            rs.MoveNext();
-        }
-        return n;
+        return QueryLong(Db(), sql.str());
     }
 
     VkSampleReport m_report;
