@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 
+#include "AboutDlg.h"
 #include "BalloonTip.h"
 #include "ChangePasswordDlg.h"
 #include "../client_logic/ClientQueries.h"
@@ -56,6 +57,16 @@ void WhenShown(std::function<void(T*)> act) {
         if (++*tries < 200) QTimer::singleShot(10, *poll);
     };
     QTimer::singleShot(0, *poll);
+}
+
+// Writes a window's screenshot into the build folder and checks it is not blank.
+void Screenshot(QWidget* window, const char* name) {
+    const QImage shot = window->grab().toImage();
+    QVERIFY(shot.save(vktest::ScreenshotFolder() + "/" + name + ".png"));
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
+    QVERIFY2(colours.size() > 5, name);
 }
 
 // Distinct colours of an image: a blank window has one or two.
@@ -187,6 +198,7 @@ private slots:
         QTest::keyClicks(dlg.UserIDEdit(), "scorekeeper");
         QCOMPARE(dlg.UserIDEdit()->text(), QString("SCOREKEEPER"));
         QTest::keyClicks(dlg.PasswordEdit(), ToQ(Password("scorekeeper") + "x"));
+        Screenshot(&dlg, "QbClient-login");
         QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
         QVERIFY(dlg.result() != QDialog::Accepted);
         QVERIFY(CBalloonTip::Current());
@@ -226,6 +238,7 @@ private slots:
             QTest::keyClicks(change->OldEdit(), old);
             QTest::keyClicks(change->NewEdit(), "Fresh-Pass-1");
             QTest::keyClicks(change->ReenterEdit(), "Fresh-Pass-2");
+            Screenshot(change, "QbClient-change-password");
             change->OnOK();
             QVERIFY(CBalloonTip::Current());
             QCOMPARE(CBalloonTip::Current()->Title(), QString("New passwords do not match."));
@@ -446,10 +459,20 @@ private slots:
         input.m_strValue = "Open";
         WhenShown<CInputDlg>([](CInputDlg* dlg) {
             dlg->ValueEdit()->setText("Changed");
+            Screenshot(dlg, "QbClient-input");
             dlg->reject();
         });
         QCOMPARE(input.exec(), int(QDialog::Rejected));
         QCOMPARE(ToQ(input.m_strValue), QString("Open"));
+    }
+
+    void theAboutBoxShowsTheProgramFolder() {
+        CAboutDlg about;
+        about.show();
+        QCOMPARE(about.findChild<QLineEdit*>("editFolder")->text(), ToQ(g_strProgramFolder));
+        // No program of the system lies in the test's folder: no versions.
+        QVERIFY(about.findChild<QLineEdit*>("editClient")->text().isEmpty());
+        Screenshot(&about, "QbClient-about");
     }
 };
 VK_QTEST_REGISTER(CClientWindowsTest);
