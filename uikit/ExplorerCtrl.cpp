@@ -334,7 +334,7 @@ CExplorerNode* CExplorerCtrl::AddNode(CExplorerNode* parent, const QString& text
     CExplorerNode* result = node.get();
     (parent ? parent->m_children : m_roots).push_back(std::move(node));
     if (parent) {
-        parent->m_item->setExpanded(parent->m_parent == nullptr);
+        if (!parent->m_parent) parent->m_item->setExpanded(true);  // the root shows its children
         if (parent == m_current) ScheduleListFill();
     }
     return result;
