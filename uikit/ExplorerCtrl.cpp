@@ -58,7 +58,7 @@ void CExplorerNode::SetText(const QString& text) {
 
 void CExplorerNode::SetLayoutName(const QString& layout) {
     m_layout = layout;
-    Changed();
+    Changed(true);
 }
 
 CExplorerNode* CExplorerNode::FirstChild() const {
@@ -133,12 +133,12 @@ void CExplorerNode::SetPane(QWidget* pane) {
         pane->hide();
         pane->setParent(m_explorer->m_content);
     }
-    Changed();
+    Changed(true);
 }
 
 void CExplorerNode::SetPreviewAddress(const QString& address) {
     m_previewAddress = address;
-    Changed();
+    Changed(true);
 }
 
 void CExplorerNode::ReloadPreview() {
@@ -148,10 +148,10 @@ void CExplorerNode::ReloadPreview() {
 void CExplorerNode::SetPageAddress(const QString& address, int pageView) {
     m_pageAddress = address;
     m_pageView = pageView;
-    Changed();
+    Changed(true);
 }
 
-void CExplorerNode::Changed() { m_explorer->NodeChanged(this); }
+void CExplorerNode::Changed(bool content) { m_explorer->NodeChanged(this, content); }
 
 QString CExplorerItem::Text() const {
     if (!node || IsFolder()) return QString();
@@ -334,7 +334,7 @@ CExplorerNode* CExplorerCtrl::AddNode(CExplorerNode* parent, const QString& text
     CExplorerNode* result = node.get();
     (parent ? parent->m_children : m_roots).push_back(std::move(node));
     if (parent) {
-        parent->m_item->setExpanded(parent->m_parent == nullptr);
+        if (!parent->m_parent) parent->m_item->setExpanded(true);  // the root shows its children
         if (parent == m_current) ScheduleListFill();
     }
     return result;
@@ -377,17 +377,24 @@ void CExplorerCtrl::ClearNodes() {
 
 CExplorerNode* CExplorerCtrl::Root() const { return m_roots.empty() ? nullptr : m_roots.front().get(); }
 
-CExplorerNode* CExplorerCtrl::FindIn(CExplorerNode* node, const QString& key) const {
-    if (node->m_key == key) return node;
+CExplorerNode* CExplorerCtrl::FindIn(CExplorerNode* node, const QString& value, bool byText) const {
+    if ((byText ? node->m_text : node->m_key) == value) return node;
     for (auto& child : node->m_children)
-        if (CExplorerNode* found = FindIn(child.get(), key)) return found;
+        if (CExplorerNode* found = FindIn(child.get(), value, byText)) return found;
     return nullptr;
 }
 
 CExplorerNode* CExplorerCtrl::FindNode(const QString& key, CExplorerNode* below) const {
-    if (below) return FindIn(below, key);
+    if (below) return FindIn(below, key, false);
     for (auto& root : m_roots)
-        if (CExplorerNode* found = FindIn(root.get(), key)) return found;
+        if (CExplorerNode* found = FindIn(root.get(), key, false)) return found;
+    return nullptr;
+}
+
+CExplorerNode* CExplorerCtrl::FindNodeByText(const QString& text, CExplorerNode* below) const {
+    if (below) return FindIn(below, text, true);
+    for (auto& root : m_roots)
+        if (CExplorerNode* found = FindIn(root.get(), text, true)) return found;
     return nullptr;
 }
 
@@ -419,8 +426,10 @@ void CExplorerCtrl::OnTreeCurrentChanged(QTreeWidgetItem* current) {
     emit nodeSelected(node);
 }
 
-void CExplorerCtrl::NodeChanged(CExplorerNode* node) {
-    if (node == m_current) ScheduleListFill();
+void CExplorerCtrl::NodeChanged(CExplorerNode* node, bool content) {
+    if (node != m_current) return;
+    if (content) m_contentDirty = true;
+    ScheduleListFill();
 }
 
 void CExplorerCtrl::NodeTextChanged(CExplorerNode* node) {
@@ -434,11 +443,15 @@ void CExplorerCtrl::ScheduleListFill() {
     m_fillScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_fillScheduled = false;
-        if (m_listDirty) ShowContent();
+        if (m_contentDirty)
+            ShowContent();  // reloads the page too
+        else
+            FillList();
     });
 }
 
 void CExplorerCtrl::ShowContent() {
+    m_contentDirty = false;
     CExplorerNode* node = m_current;
     QWidget* pane = node ? node->m_pane.data() : nullptr;
     if (m_shownPane && m_shownPane != pane) {

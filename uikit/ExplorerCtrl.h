@@ -114,7 +114,8 @@ public:
 private:
     friend class CExplorerCtrl;
     CExplorerNode(CExplorerCtrl* explorer, CExplorerNode* parent);
-    void Changed();
+    // The list changed, or (content) what the node shows.
+    void Changed(bool content = false);
 
     CExplorerCtrl* m_explorer;
     CExplorerNode* m_parent;
@@ -181,6 +182,8 @@ public:
     // The node with this key at or below `below` (the first root when null),
     // depth first; nullptr when none.
     CExplorerNode* FindNode(const QString& key, CExplorerNode* below = nullptr) const;
+    // The same by the node's text.
+    CExplorerNode* FindNodeByText(const QString& text, CExplorerNode* below = nullptr) const;
 
     CExplorerNode* CurrentNode() const { return m_current; }
     // Makes a node current (reports nodeSelected when it changes).
@@ -216,14 +219,14 @@ signals:
 
 private:
     friend class CExplorerNode;
-    void NodeChanged(CExplorerNode* node);
+    void NodeChanged(CExplorerNode* node, bool content);
     void NodeTextChanged(CExplorerNode* node);
     void ShowContent();
     void FillList() const;
     void ScheduleListFill();
     void OnTreeCurrentChanged(QTreeWidgetItem* current);
     CExplorerNode* NodeOfItem(QTreeWidgetItem* item) const;
-    CExplorerNode* FindIn(CExplorerNode* node, const QString& key) const;
+    CExplorerNode* FindIn(CExplorerNode* node, const QString& value, bool byText) const;
     void DetachPanes(CExplorerNode* node);
 
     std::vector<std::unique_ptr<CExplorerNode>> m_roots;
@@ -241,6 +244,7 @@ private:
     QTextBrowser* m_page;
     QWidget* m_shownPane = nullptr;
     mutable bool m_listDirty = false;
+    bool m_contentDirty = false;
     bool m_fillScheduled = false;
     bool m_settingCurrent = false;
 };

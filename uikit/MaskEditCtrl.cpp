@@ -23,28 +23,21 @@ static QString QtInputMask(const QString& mask, QChar blank) {
     return result + ';' + blank;
 }
 
-void CMaskEditCtrl::Apply() {
-    QString typed = UnformattedValue();
-    if (m_mask.isEmpty())
-        setInputMask(QString());
-    else
-        setInputMask(QtInputMask(m_mask, Blank()));
+void CMaskEditCtrl::Apply(const QString& typed) {
+    setInputMask(m_mask.isEmpty() ? QString() : QtInputMask(m_mask, Blank()));
     SetUnformattedValue(typed);
 }
 
 void CMaskEditCtrl::SetMask(const QString& mask) {
     QString typed = UnformattedValue();
     m_mask = mask;
-    if (m_mask.isEmpty())
-        setInputMask(QString());
-    else
-        setInputMask(QtInputMask(m_mask, Blank()));
-    SetUnformattedValue(typed);
+    Apply(typed);
 }
 
 void CMaskEditCtrl::SetDisplayStyle(int style) {
+    QString typed = UnformattedValue();  // read with the old blank
     m_displayStyle = style;
-    Apply();
+    Apply(typed);
 }
 
 QString CMaskEditCtrl::UnformattedValue() const {

@@ -46,7 +46,8 @@ signals:
     void valueChanged();
 
 private:
-    void Apply();
+    // Sets the mask and display style on the box and puts the characters back.
+    void Apply(const QString& typed);
     QChar Blank() const { return m_displayStyle == 0 ? QChar(' ') : QChar('_'); }
 
     QString m_mask;

@@ -64,6 +64,10 @@ private slots:
         QCOMPARE(t.explorer.FindNode("Teams", t.play), t.teams);
         QCOMPARE(t.explorer.FindNode("Quorbell", t.play), nullptr);  // only at or below the node given
         QCOMPARE(t.explorer.FindNode("nothing"), nullptr);
+        CExplorerNode* facility = t.explorer.AddNode(t.teams, "North Gym", "12");
+        QCOMPARE(t.explorer.FindNode("12"), facility);
+        QCOMPARE(t.explorer.FindNodeByText("North Gym", t.play), facility);
+        QCOMPARE(t.explorer.FindNode("North Gym"), nullptr);
         QCOMPARE(t.play->FirstChild(), t.divisions);
         QCOMPARE(t.divisions->NextSibling(), t.teams);
         QCOMPARE(t.teams->NextSibling(), nullptr);
@@ -256,6 +260,20 @@ private slots:
             t.explorer.SetCurrentNode(pages);
             QVERIFY(t.explorer.PageWidget()->toPlainText().contains("has not been written yet"));
             t.explorer.SetCurrentNode(colours);
+
+            // A new address on the current node shows the new page; entries
+            // added meanwhile do not load the page again.
+            QString other = dir.filePath("other.html");
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<p>Other sport</p>");
+            f.close();
+            colours->SetPreviewAddress(QUrl::fromLocalFile(other).toString());
+            QTRY_VERIFY(t.explorer.PageWidget()->toPlainText().contains("Other sport"));
+            loads = colours->LoadCount();
+            colours->AddEntry("ignored");
+            QTest::qWait(10);
+            QCOMPARE(colours->LoadCount(), loads);
         }
         // The explorer gave the pane back to the window that made it.
         QCOMPARE(pane->parentWidget(), &owner);
