@@ -442,6 +442,27 @@ private slots:
         QCOMPARE(view->FindNode(N::Brackets)->EntryCount(), 1);
     }
 
+    void panesAskForRefreshesThatDoNotBlock() {
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        view->SetPreviewDelays(200, 100);
+        CExplorerNode* daily = view->FindNode(N::PrintSchedules);
+        view->Explorer()->SetCurrentNode(daily);
+        const int loads = daily->LoadCount();
+        CExplorerNode* brackets = view->FindNode(N::Brackets);
+        const int before = brackets->EntryCount();
+        Exec("DELETE FROM qb_brackets WHERE id = " + brackets->EntryText(0, 2).toStdString());
+        view->OnBracketsChanged();
+        view->OnDailyPreview();
+        // Handed to a timer, not waited for: nothing has changed yet.
+        QCOMPARE(brackets->EntryCount(), before);
+        QCOMPARE(daily->LoadCount(), loads);
+        QTRY_COMPARE(brackets->EntryCount(), before - 1);
+        QTRY_VERIFY(daily->LoadCount() > loads);
+        QVERIFY(daily->PreviewAddress().endsWith("Daily.html"));
+        QVERIFY(daily->PreviewAddress().startsWith("file://"));
+    }
+
     void comboEntriesAreFoundByTheirItemData() {
         QComboBox combo;
         combo.addItem("Fall", 7);
