@@ -42,9 +42,9 @@ std::vector<CListLayout> CExplorerModel::ListLayouts() {
     };
 }
 
-std::vector<CExplorerNodeSpec> CExplorerModel::Nodes(const CQBDesktopUserOption& r) {
+std::vector<CExplorerNodeDef> CExplorerModel::Nodes(const CQBDesktopUserOption& r) {
     namespace N = ExplorerNode;
-    std::vector<CExplorerNodeSpec> nodes;
+    std::vector<CExplorerNodeDef> nodes;
     auto list = [&](const char* text, const char* parent, const char* layout, Entries fixed = {}) {
         nodes.push_back({text, parent, layout, ExplorerContent::List, std::move(fixed)});
     };

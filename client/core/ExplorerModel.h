@@ -85,7 +85,7 @@ struct CListEntry {
 // What a node shows beside the tree.
 enum class ExplorerContent { List, Pane, Page };
 
-struct CExplorerNodeSpec {
+struct CExplorerNodeDef {
     CString text;
     CString parent;  // "" for the root
     CString layout;  // "" for a node without a list
@@ -119,7 +119,7 @@ public:
     static std::vector<CListLayout> ListLayouts();
     // The fixed nodes the rights build, parents before children, in the
     // order they are built.
-    static std::vector<CExplorerNodeSpec> Nodes(const CQBDesktopUserOption& rights);
+    static std::vector<CExplorerNodeDef> Nodes(const CQBDesktopUserOption& rights);
     // The outlook bar's groups for these rights. An item names a node the
     // rights may not have built: such an item is bound to no node.
     static std::vector<COutlookGroup> OutlookGroups(const CQBDesktopUserOption& rights);

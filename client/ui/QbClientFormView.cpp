@@ -118,12 +118,12 @@ void CQbClientFormView::OnInitialUpdate() {
 
     ex->ClearNodes();
     m_root = nullptr;
-    for (const CExplorerNodeSpec& spec : CExplorerModel::Nodes(g_CurrentRights)) {
-        CExplorerNode* parent = spec.parent.IsEmpty() ? nullptr : FindNode(ToQ(spec.parent));
-        CExplorerNode* node = ex->AddNode(parent, ToQ(spec.text), ToQ(spec.text), 0, 1, ToQ(spec.layout));
+    for (const CExplorerNodeDef& def : CExplorerModel::Nodes(g_CurrentRights)) {
+        CExplorerNode* parent = def.parent.IsEmpty() ? nullptr : FindNode(ToQ(def.parent));
+        CExplorerNode* node = ex->AddNode(parent, ToQ(def.text), ToQ(def.text), 0, 1, ToQ(def.layout));
         if (!m_root) m_root = node;
-        FillList(node, spec.fixedEntries);
-        if (spec.content == ExplorerContent::Page) node->SetPageAddress(FileAddress(CClientCommands::CurrentPagesPath()), 7);
+        FillList(node, def.fixedEntries);
+        if (def.content == ExplorerContent::Page) node->SetPageAddress(FileAddress(CClientCommands::CurrentPagesPath()), 7);
     }
     FillSportNodes();
     ex->SetCurrentNode(m_root);
