@@ -388,7 +388,19 @@ private:
                             &CQBDesktopUserOption::SetSecurity, &CQBDesktopUserOption::SetWebSettings,
                             &CQBDesktopUserOption::SetAddDivision, &CQBDesktopUserOption::SetDeleteDivision,
                             &CQBDesktopUserOption::SetEditDivision, &CQBDesktopUserOption::SetAddBracket,
-                            &CQBDesktopUserOption::SetDeleteBracket, &CQBDesktopUserOption::SetEditBracket})
+                            &CQBDesktopUserOption::SetDeleteBracket, &CQBDesktopUserOption::SetEditBracket,
+                            // the desktop program's own rights
+                            &CQBDesktopUserOption::SetPrinting, &CQBDesktopUserOption::SetParticipant,
+                            &CQBDesktopUserOption::SetParticipantSearch, &CQBDesktopUserOption::SetChangeEligibility,
+                            &CQBDesktopUserOption::SetClientMaintenance, &CQBDesktopUserOption::SetAddLeague,
+                            &CQBDesktopUserOption::SetEditLeague, &CQBDesktopUserOption::SetDeleteLeague,
+                            &CQBDesktopUserOption::SetAddDop, &CQBDesktopUserOption::SetEditDop,
+                            &CQBDesktopUserOption::SetDeleteDop, &CQBDesktopUserOption::SetAddClientFacility,
+                            &CQBDesktopUserOption::SetEditClientFacility, &CQBDesktopUserOption::SetDeleteClientFacility,
+                            &CQBDesktopUserOption::SetAddClientArea, &CQBDesktopUserOption::SetEditClientArea,
+                            &CQBDesktopUserOption::SetDeleteClientArea, &CQBDesktopUserOption::SetNewSeason,
+                            &CQBDesktopUserOption::SetClientWebPages, &CQBDesktopUserOption::SetClientColorScheme,
+                            &CQBDesktopUserOption::SetViewPages})
             (r.*setter)(true);
     }
 
@@ -545,6 +557,8 @@ private:
                 for (int n = 2; !names.insert(name.str()).second; ++n)
                     name = CString::Sprintf("%s %d", m_random.Pick(kTeamWords), n);
                 team.SetTeamName(name);
+                // Named by hand: no longer the division's placeholder.
+                team.SetDefaultTeam(false);
                 const long color = colors.GetOrAddQBColorID(colorNames.GetAt(m_random.Below(colorNames.GetSize())));
                 if (color <= 0) return Fail("colour", colors.GetLastError());
                 team.SetQBColorID(color);

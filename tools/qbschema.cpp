@@ -11,18 +11,41 @@
 //   --check                        creates nothing: lists every row whose id
 //                                  column names a missing row (exit code 3
 //                                  when there is one)
+//   --new-season-password          creates nothing: reads a password from
+//                                  standard input (one line) and keeps its
+//                                  salted hash in vkqbclnt.ini beside the
+//                                  programs, as the desktop program's New
+//                                  Season password
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <vector>
 
+#include <iostream>
+#include <string>
+
 #include "Consistency.h"
+#include "NewSeasonPassword.h"
 #include "Odbc.h"
 #include "Schema.h"
 #include "VkUFunctions.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && !std::strcmp(argv[1], "--new-season-password")) {
+        // Read from standard input: a password on the command line would be
+        // seen by every user of the machine.
+        std::string line;
+        std::getline(std::cin, line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        CString error;
+        if (!CNewSeasonPassword::Store(CString(line), error)) {
+            std::fprintf(stderr, "qbschema: %s\n", error.GetString());
+            return 1;
+        }
+        std::printf("qbschema: the New Season password is set\n");
+        return 0;
+    }
     CString dsn, connect, folder = VkSchemaFolder();
     int kind = -1;
     bool member = false;

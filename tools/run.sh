@@ -59,10 +59,33 @@ case $rc in
   exit "$rc"
   ;;
 esac
+# The desktop program's New Season password: a setting of this
+# installation (a hash in vkqbclnt.ini), generated once and kept with the
+# sample login.
+if ! grep -qs '^password_hash=' "$BIN/vkqbclnt.ini"; then
+  season=$(head -c 12 /dev/urandom | base64 | tr -d '/+=\n')
+  printf '%s\n' "$season" | "$BIN/qbschema" --new-season-password >/dev/null
+  (
+    umask 077
+    touch "$LOGIN_FILE"
+    grep -v '^sample New Season password:' "$LOGIN_FILE" >"$LOGIN_FILE.tmp" || true
+    printf 'sample New Season password: %s\n' "$season" >>"$LOGIN_FILE.tmp"
+    chmod 600 "$LOGIN_FILE.tmp"
+    mv -f "$LOGIN_FILE.tmp" "$LOGIN_FILE"
+  )
+fi
 if [ -f "$LOGIN_FILE" ]; then
   cat "$LOGIN_FILE"
 fi
 echo "run: the database of data source $DSN is ready; programs are in $BIN"
+
+# The desktop program, where there is a display to show it on; without one
+# the web site is written instead.
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run: starting QbClient"
+  exec "$BIN/QbClient"
+fi
+echo "run: no display (DISPLAY and WAYLAND_DISPLAY are not set): QbClient is not started; writing the web site instead"
 
 # A full generation of the web site. Exit code 4 means the pages were
 # written but the upload program (VkFTP, not part of this system) could not

@@ -9,7 +9,7 @@ PACKAGES=(
   mariadb-server mariadb-client odbc-mariadb
   libssl-dev libfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   libreoffice-calc-nogui libreoffice-dev libreoffice-dev-common libreoffice-script-provider-python
   python3 locales
   chromium

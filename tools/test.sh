@@ -14,7 +14,7 @@ ASAN_BUILD=${VK_ASAN_BUILD_DIR:-$ROOT/build-asan}
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
-cmake -S . -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON -DVK_BUILD_OFFICE=OFF >/dev/null
+cmake -S . -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON -DVK_BUILD_OFFICE=OFF -DVK_BUILD_UI=OFF >/dev/null
 cmake --build "$ASAN_BUILD" -j "$JOBS"
 
 # A private MariaDB server for the tests: socket only, in a temporary folder.

@@ -6,6 +6,8 @@
 #include "CString.h"
 #include "OleDateTime.h"
 
+class QComboBox;
+
 // Database kinds, as read from the key "driver" of vkdb.ini.
 enum VkDatabaseKind {
     VK_DB_ACCESS = 0,
@@ -43,6 +45,10 @@ public:
     static CString MakeSQLSafe(CString strText);
     static CString MakeSQLSafe(CString strText, int nDatabaseType);
     static CString MakeDBWebSafe(CString strText, bool bURL);
+    // The index of the first entry of the combo box whose item data (the
+    // entry's Qt::UserRole value) equals the value, -1 when none does. In
+    // VkUtilUi: only the programs with windows link it.
+    static long FindItemDataInComboBox(long lItemData, QComboBox* pComboBox);
     static bool BackupOfflineDBs(CString strSuffix, bool bMain, bool bQuorbell, bool bTessamar, bool bDravelle);
 
     // The data-source name and kind are read once per process; tests that

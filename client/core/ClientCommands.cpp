@@ -1,0 +1,99 @@
+#include "ClientCommands.h"
+
+#include <cstdlib>
+
+#include "Containers.h"
+#include "Options.h"
+#include "ProgramFolder.h"
+#include "QBSports.h"
+#include "QBWebSettings.h"
+#include "Shell.h"
+#include "VkUFunctions.h"
+
+namespace {
+// The flag of an option read as an integer, or false when the option has no
+// row or cannot be read.
+bool OptionFlag(const char* option, int& value) {
+    try {
+        CQBOptions options;
+        if (options.GetQBOptionByOption(option, "flag") <= 0) return false;
+        value = std::atoi(options.GetAt(0)->GetFlag());
+        return true;
+    } catch (CDBException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+CString Safe(const CString& text) { return CVkUFunctions::MakeDBWebSafe(text, false); }
+}  // namespace
+
+bool CClientCommands::IsPublishingOn() {
+    int flag = -1;
+    return OptionFlag("Web Publishing", flag) && flag == 0;
+}
+
+CString CClientCommands::StartGenerator() {
+    CStringArray args;
+    args.Add(kGeneratorArgument);
+    CString reason;
+    const int code = ShellExecuteOpen(kGeneratorProgram, args, &reason);
+    if (code > 32) return CString();
+    return CString(kShellExecuteFailed) + reason;
+}
+
+bool CClientCommands::NewSeason(long lSportID, CString& strError) {
+    try {
+        CQBSports sports;
+        if (sports.NewSeason(lSportID)) return true;
+        strError = CString("New Season failed!\r\n") + sports.GetLastError();
+    } catch (CDBException* e) {
+        strError = CString("New Season failed!\r\n") + VkDatabaseErrorText(e);
+        e->Delete();
+    }
+    return false;
+}
+
+bool CClientCommands::StampSportUsed(long lSportID) {
+    try {
+        CQBSports sports;
+        return sports.UpdateLastAccessed(lSportID);
+    } catch (CDBException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+CString CClientCommands::ColorPreviewPath(const CString& strTerm, const CString& strSport) {
+    return ProgramFilePath(CString::Sprintf("previews/%s_%s_preview.html", Safe(strTerm), Safe(strSport)));
+}
+
+CString CClientCommands::DailyPreviewPath(const CString& strTerm, const CString& strSport) {
+    return ProgramFilePath(CString::Sprintf("previews/%s_%sDaily.html", Safe(strTerm), Safe(strSport)));
+}
+
+CString CClientCommands::GameOfDayPath(bool bPerSport, const CString& strTerm, const CString& strSport) {
+    if (!bPerSport) return ProgramFilePath("previews/GameOfDay.html");
+    return ProgramFilePath(CString::Sprintf("previews/%s_%sGameOfDay.html", Safe(strTerm), Safe(strSport)));
+}
+
+bool CClientCommands::IsGameOfDayPerSport() {
+    int flag = 1;
+    if (!OptionFlag("Game Of Day", flag)) return true;
+    return flag == 1;
+}
+
+CString CClientCommands::CurrentPagesPath() {
+    CString folder;
+    try {
+        CQBWebSettingSecurities table;
+        if (table.GetQBWebSettingSecurityByID(1, "id, page_directory", "") > 0)
+            folder = ToPlatformPath(table.GetAt(0)->GetPageDirectory());
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+    while (folder.GetLength() > 1 && folder.Right(1) == "/") folder = folder.Left(folder.GetLength() - 1);
+    if (folder.IsEmpty()) return ProgramFilePath("pages/leagues.html");
+    if (folder.GetAt(0) == '/') return folder + "/leagues.html";
+    return ProgramFilePath(folder + "/leagues.html");
+}

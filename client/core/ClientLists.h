@@ -1,0 +1,25 @@
+// The term and sport choices of the login and the toolbar. Every entry
+// carries its own row id, so a window never works an id out from a
+// position in its list.
+#pragma once
+
+#include <vector>
+
+#include "CString.h"
+
+struct CIdEntry {
+    CString text;
+    long id = -1;
+    bool operator==(const CIdEntry& o) const { return text == o.text && id == o.id; }
+};
+
+class CClientLists {
+public:
+    // Every term in ascending name order. False (and an empty list) when the
+    // database could not be read; the reason is in strError.
+    static bool LoadTerms(std::vector<CIdEntry>& terms, CString& strError);
+    // The term's sports in ascending name order.
+    static bool LoadSports(long lTermID, std::vector<CIdEntry>& sports, CString& strError);
+    // The index of the entry with that id, -1 when there is none.
+    static int IndexOfID(const std::vector<CIdEntry>& entries, long lID);
+};

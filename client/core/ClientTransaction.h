@@ -1,0 +1,14 @@
+// Work of the desktop program that must be all or nothing, on a connection
+// of its own inside one transaction.
+#pragma once
+
+#include <functional>
+
+#include "CString.h"
+#include "Odbc.h"
+
+// Opens a connection to the configured data source, runs work in one
+// transaction and commits when it returns true; rolls back otherwise. A
+// database exception counts as a failure. strError keeps what work set,
+// or the connection's or commit's failure.
+bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>& work);

@@ -1,0 +1,280 @@
+#include "ExplorerCommands.h"
+
+#include "ClientTransaction.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "Facilities.h"
+#include "PlayingAreas.h"
+#include "QBBrackets.h"
+#include "QBDayOfPlays.h"
+#include "QBGameOfTheDays.h"
+#include "QBDivisions.h"
+#include "VkUFunctions.h"
+
+namespace {
+
+namespace N = ExplorerNode;
+namespace C = ExplorerCommand;
+
+long Column(const CExplorerSelection& sel, int n) { return std::atol(sel.entry.SubItem(n)); }
+
+bool IsFacilityRow(const CExplorerSelection& sel) { return sel.node == N::Facilities && sel.folderRow; }
+bool IsAreaNode(const CExplorerSelection& sel) { return sel.parentNode == N::Facilities; }
+bool IsOurs(const CString& addedBy) { return addedBy == kQuorbellProductCode; }
+
+// Runs work in one transaction; a game of the day whose game went with
+// the deleted rows no longer names it.
+bool InTransaction(CString& strError, const std::function<bool(CDatabase&)>& work) {
+    return VkRunInTransaction(strError, [&](CDatabase& db) {
+        if (!work(db)) return false;
+        CQBGameOfTheDays featured(&db);
+        if (featured.ClearDeletedQBGames()) return true;
+        strError = featured.GetLastError();
+        return false;
+    });
+}
+
+}  // namespace
+
+bool CExplorerCommands::IsCommandEntry(const CString& strText) {
+    return strText.Find("<Add ") >= 0 || strText.Find("<Edit ") >= 0;
+}
+
+CButtonState CExplorerCommands::EnabledButtons(const CExplorerSelection& sel, const CQBDesktopUserOption& r) {
+    if (sel.none) return {};
+    if (sel.folderRow && sel.node != N::Facilities) return {};
+    if (IsCommandEntry(sel.entry.text)) return {};
+    if (sel.node == N::Facilities) {
+        if (!sel.folderRow || !IsOurs(sel.facilityAddedBy)) return {};
+        return {r.GetEditClientFacility(), r.GetDeleteClientFacility()};
+    }
+    if (IsAreaNode(sel)) {
+        if (!IsOurs(sel.entry.addedBy)) return {};
+        return {r.GetEditClientArea(), r.GetDeleteClientArea()};
+    }
+    if (sel.node == N::DaysOfPlay) return {r.GetEditDop(), r.GetDeleteDop()};
+    if (sel.node == N::Leagues) return {r.GetEditLeague(), r.GetDeleteLeague()};
+    if (sel.node == N::Teams) return {true, false};
+    if (sel.node == N::Divisions) return {r.GetEditDivision(), r.GetDeleteDivision()};
+    if (sel.node == N::Brackets) return {r.GetEditBracket(), r.GetDeleteBracket()};
+    return {};
+}
+
+CExplorerAction CExplorerCommands::OnOpened(const CExplorerSelection& sel, const CQBDesktopUserOption& r) {
+    using A = CExplorerAction;
+    if (sel.none || sel.folderRow) return {};
+    const CString& t = sel.entry.text;
+    if (t == C::EditLeagues) return {A::LeaguesDialog, 1};
+    if (t == C::AddDivision) return {A::DivisionDialog, 0, -1};
+    if (t == C::AddDayOfPlay) return {A::DaysOfPlayDialog, 0, -1};
+    if (t == C::AddFacility) return {A::FacilityDialog, 0, -1};
+    if (t == C::AddPlayingArea) return {A::PlayingAreaDialog, 0, -1};
+    if (t == C::AddBracket) return {A::SeedingDialog};
+    if (t == C::EditScore) return {A::ScoresDialog, 0, -1, true, true};
+    if (t == C::NewScore) return {A::ScoresDialog, 0, -1, true, false};
+    if (t == C::EditPlayoffScore) return {A::ScoresDialog, 0, -1, false, true};
+    if (t == C::NewPlayoffScore) return {A::ScoresDialog, 0, -1, false, false};
+    if (sel.node == N::Divisions && r.GetEditDivision()) return {A::DivisionDialog, 1, Column(sel, 3)};
+    if (sel.node == N::DaysOfPlay && r.GetEditDop()) return {A::DaysOfPlayDialog, 1, Column(sel, 1)};
+    if (IsAreaNode(sel) && r.GetEditClientArea()) {
+        if (!IsOurs(sel.entry.addedBy)) return {};
+        return {A::PlayingAreaDialog, 1, Column(sel, 1)};
+    }
+    if (sel.node == N::Brackets && r.GetEditBracket()) return {A::BracketDialog, 1, Column(sel, 2)};
+    if (sel.node == N::Teams) return {A::RosterDialog, 1, Column(sel, 3)};
+    if (sel.node == N::Search) return {A::ParticipantDialog, 1, Column(sel, 6)};
+    return {};
+}
+
+CExplorerAction CExplorerCommands::OnEdit(const CExplorerSelection& sel, const CQBDesktopUserOption& r) {
+    using A = CExplorerAction;
+    if (sel.none) return {};
+    const CString& t = sel.entry.text;
+    if (sel.node == N::Facilities) {
+        if (r.GetEditClientFacility() && IsFacilityRow(sel) && IsOurs(sel.facilityAddedBy))
+            return {A::FacilityDialog, 1, sel.facilityID};
+        return {};
+    }
+    if (sel.folderRow) return {};
+    if (IsAreaNode(sel)) {
+        if (t == C::AddPlayingArea || !r.GetEditClientArea() || !IsOurs(sel.entry.addedBy)) return {};
+        return {A::PlayingAreaDialog, 1, Column(sel, 1)};
+    }
+    if (sel.node == N::Leagues) return {A::LeaguesDialog, 1};
+    if (sel.node == N::Divisions && t != C::AddDivision && r.GetEditDivision()) return {A::DivisionDialog, 1, Column(sel, 3)};
+    if (sel.node == N::DaysOfPlay && t != C::AddDayOfPlay && r.GetEditDop()) return {A::DaysOfPlayDialog, 1, Column(sel, 1)};
+    if (sel.node == N::Brackets && r.GetEditBracket() && t != C::AddBracket) return {A::BracketDialog, 1, Column(sel, 2)};
+    if (sel.node == N::Teams) return {A::RosterDialog, 1, Column(sel, 3)};
+    return {};
+}
+
+CDeletePlan CExplorerCommands::PlanDelete(const CExplorerSelection& sel, const CQBDesktopUserOption& r) {
+    using P = CDeletePlan;
+    if (sel.none) return {};
+    const CString& t = sel.entry.text;
+    if (sel.node == N::Facilities) {
+        if (!IsFacilityRow(sel) || !r.GetDeleteClientFacility()) return {};
+        P plan{P::Facility, CString::Sprintf("Are you sure you want to delete '%s'", t), "", sel.facilityID, ""};
+        if (!IsOurs(sel.facilityAddedBy)) plan.refusal = "Can not delete a facility not added by Quorbell.";
+        return plan;
+    }
+    if (sel.folderRow) return {};
+    if (IsAreaNode(sel)) {
+        if (t == C::AddPlayingArea || !r.GetDeleteClientArea()) return {};
+        P plan{P::PlayingArea, CString::Sprintf("Are you sure you want to delete '%s'", t), "", Column(sel, 1), ""};
+        if (!IsOurs(sel.entry.addedBy)) plan.refusal = "Can not delete a playing area not added by Quorbell.";
+        return plan;
+    }
+    if (sel.node == N::Leagues) return {P::OpenLeagues, "", "", -1, ""};
+    if (sel.node == N::Divisions && t != C::AddDivision && r.GetDeleteDivision())
+        return {P::Division,
+                CString::Sprintf("Are you sure you want to delete '%s'.\n\nWARNING:  This will remove all teams and "
+                                 "scheduled games.",
+                                 t),
+                "Confirm Delete", Column(sel, 3), ""};
+    if (sel.node == N::DaysOfPlay && t != C::AddDayOfPlay && r.GetDeleteDop())
+        return {P::DayOfPlay,
+                CString::Sprintf("Are you sure you want to delete '%s'.\n\nWARNING:  This will remove all divisions, "
+                                 "teams, and scheduled games.",
+                                 t),
+                "Confirm Delete", Column(sel, 1), ""};
+    if (sel.node == N::Brackets && t != C::AddBracket && r.GetDeleteBracket())
+        return {P::Bracket,
+                CString::Sprintf("Are you sure you want to delete '%s'.\n\nWARNING:  This will remove all scheduled games.", t),
+                "Confirm Delete", Column(sel, 2), ""};
+    return {};
+}
+
+bool CExplorerCommands::RunDelete(const CDeletePlan& plan, CString& strError) {
+    if (!plan.refusal.IsEmpty()) {
+        strError = plan.refusal;
+        return false;
+    }
+    switch (plan.kind) {
+    case CDeletePlan::None:
+    case CDeletePlan::OpenLeagues:
+        return true;
+    case CDeletePlan::Facility:
+        return InTransaction(strError, [&](CDatabase& db) {
+            // Looked up again: only a facility this product added goes.
+            CFacilities table(&db);
+            if (table.GetFacilityByID(plan.id, "id, added_by", "") <= 0 || table.GetAt(0)->GetAddedBy() != kQuorbellProductCode) {
+                strError = "Can not delete a facility not added by Quorbell.";
+                return false;
+            }
+            if (table.Delete(plan.id)) return true;
+            strError = table.GetLastError();
+            return false;
+        });
+    case CDeletePlan::PlayingArea:
+        return InTransaction(strError, [&](CDatabase& db) {
+            CPlayingAreas table(&db);
+            if (table.DeletePlayingAreaAddedByQB(plan.id)) return true;
+            strError = table.GetLastError();
+            return false;
+        });
+    case CDeletePlan::Division:
+        return InTransaction(strError, [&](CDatabase& db) {
+            CQBDivisions table(&db);
+            if (table.Delete(plan.id)) return true;
+            strError = table.GetLastError();
+            return false;
+        });
+    case CDeletePlan::DayOfPlay:
+        // The divisions played on the day go with it, with their teams and
+        // games, as the question says.
+        return InTransaction(strError, [&](CDatabase& db) {
+            CQBDivisions divisions(&db), remover(&db);
+            const int n = divisions.GetQBDivisionsByQBDayOfPlayID(plan.id, "id", "");
+            if (n < 0) {
+                strError = divisions.GetLastError();
+                return false;
+            }
+            for (int i = 0; i < n; ++i)
+                if (!remover.Delete(divisions.GetAt(i)->GetID())) {
+                    strError = remover.GetLastError();
+                    return false;
+                }
+            CQBDayOfPlays table(&db);
+            if (table.Delete(plan.id)) return true;
+            strError = table.GetLastError();
+            return false;
+        });
+    case CDeletePlan::Bracket:
+        return InTransaction(strError, [&](CDatabase& db) {
+            CQBBrackets table(&db);
+            if (table.Delete(plan.id)) return true;
+            strError = table.GetLastError();
+            return false;
+        });
+    }
+    return false;
+}
+
+// ---- CBracketRename
+
+namespace {
+CString WithoutEnding(const CString& text, const char* ending) {
+    const int n = static_cast<int>(std::strlen(ending));
+    if (text.GetLength() >= n && text.Right(n) == ending) return text.Left(text.GetLength() - n);
+    return text;
+}
+}  // namespace
+
+bool CBracketRename::Load(long lBracketID) {
+    try {
+        CQBBrackets table;
+        if (table.GetQBBracketByID(lBracketID, "", "") <= 0) return false;
+        const CQBBracket* b = table.GetAt(0);
+        m_lSportID = b->GetQBSportID();
+        m_strName = b->GetBracketName();
+        m_strAbbreviation = b->GetBracketAbbreviation();
+        m_side = b->GetLosersSide() ? Losers : b->GetDoubleElimination() ? Winners : Single;
+        return true;
+    } catch (CDBException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+CString CBracketRename::NameToEdit() const {
+    if (m_side == Winners) return WithoutEnding(m_strName, CQBBrackets::kWinnersNameEnding);
+    if (m_side == Losers) return WithoutEnding(m_strName, CQBBrackets::kLosersNameEnding);
+    return m_strName;
+}
+
+CString CBracketRename::AbbreviationToEdit() const {
+    if (m_side == Single || m_strAbbreviation.IsEmpty()) return m_strAbbreviation;
+    return m_strAbbreviation.Left(m_strAbbreviation.GetLength() - 1);
+}
+
+bool CBracketRename::Rename(const CString& strEdited, CString& strError) {
+    return Apply(&CQBBrackets::RenameQBBracket, m_strName, NameToEdit(),
+                 m_side == Winners ? CQBBrackets::kWinnersNameEnding : CQBBrackets::kLosersNameEnding,
+                 m_side == Winners ? CQBBrackets::kLosersNameEnding : CQBBrackets::kWinnersNameEnding, strEdited,
+                 strError);
+}
+
+bool CBracketRename::ChangeAbbreviation(const CString& strEdited, CString& strError) {
+    return Apply(&CQBBrackets::ChangeQBBracketAbbreviation, m_strAbbreviation, AbbreviationToEdit(),
+                 m_side == Winners ? CQBBrackets::kWinnersAbbreviationEnding : CQBBrackets::kLosersAbbreviationEnding,
+                 m_side == Winners ? CQBBrackets::kLosersAbbreviationEnding : CQBBrackets::kWinnersAbbreviationEnding,
+                 strEdited, strError);
+}
+
+bool CBracketRename::Apply(bool (CQBBrackets::*change)(long, CString, CString), const CString& strCurrent,
+                           const CString& strBase, const char* own, const char* other, const CString& strEdited,
+                           CString& strError) {
+    return InTransaction(strError, [&](CDatabase& db) {
+        CQBBrackets table(&db);
+        const bool ok = m_side == Single ? (table.*change)(m_lSportID, strCurrent, strEdited)
+                                         : (table.*change)(m_lSportID, strBase + own, strEdited + own) &&
+                                               (table.*change)(m_lSportID, strBase + other, strEdited + other);
+        if (!ok) strError = table.GetLastError();
+        return ok;
+    });
+}

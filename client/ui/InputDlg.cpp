@@ -1,0 +1,33 @@
+#include "InputDlg.h"
+
+#include "QtText.h"
+#include "ui_InputDlg.h"
+
+CInputDlg::CInputDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CInputDlg>()) {
+    m_ui->setupUi(this);
+    connect(m_ui->buttonOK, &QPushButton::clicked, this, &CInputDlg::accept);
+    connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CInputDlg::reject);
+}
+
+CInputDlg::~CInputDlg() {
+    // A typed password does not outlive the dialog in its widgets.
+    m_ui->editValue->clear();
+}
+
+QLineEdit* CInputDlg::ValueEdit() const { return m_ui->editValue; }
+
+int CInputDlg::exec() {
+    m_ui->labelPrompt->setText(ToQ(m_strPrompt));
+    m_ui->editValue->setEchoMode(m_bPassword ? QLineEdit::Password : QLineEdit::Normal);
+    m_ui->editValue->setText(ToQ(m_strValue));
+    m_ui->editValue->selectAll();
+    m_ui->editValue->setFocus();
+    const int result = QDialog::exec();
+    m_ui->editValue->clear();
+    return result;
+}
+
+void CInputDlg::accept() {
+    m_strValue = ToC(m_ui->editValue->text());
+    QDialog::accept();
+}

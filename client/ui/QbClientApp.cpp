@@ -1,0 +1,52 @@
+#include "QbClientApp.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtPrintSupport/QPrinterInfo>
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "AboutDlg.h"
+#include "ClientCommands.h"
+#include "ClientLaunchers.h"
+#include "ClientState.h"
+#include "LoginDlg.h"
+#include "MainFrame.h"
+#include "Notice.h"
+#include "ProgramFolder.h"
+#include "QbClientFormView.h"
+
+CQbClientApp::CQbClientApp() : m_launchers(std::make_unique<CClientLaunchers>()) {}
+CQbClientApp::~CQbClientApp() = default;
+
+bool CQbClientApp::InitInstance() {
+    g_bPrinterAvailable = !QPrinterInfo::defaultPrinter().isNull();
+    g_strProgramFolder = GetProgramFolder();
+
+    CLoginDlg login;
+    if (login.exec() != QDialog::Accepted) return false;
+    m_bLoginCancelled = false;
+
+    m_pMainWnd = std::make_unique<CMainFrame>();
+    QObject::connect(m_pMainWnd.get(), &CMainFrame::aboutRequested, [this] { OnAppAbout(); });
+    CQbClientFormView* view = m_pMainWnd->View();
+    view->SetLaunchers(m_launchers.get());
+    m_pMainWnd->showMaximized();
+    view->OnInitialUpdate();
+    return true;
+}
+
+int CQbClientApp::ExitInstance(int code) {
+    if (m_bLoginCancelled) return code;
+    if (CClientCommands::IsPublishingOn()) {
+        const CString failure = CClientCommands::StartGenerator();
+        if (!failure.IsEmpty()) AfxMessageBox(failure, MB_OK);
+    }
+    return code;
+}
+
+void CQbClientApp::OnAppAbout() {
+    CAboutDlg about(m_pMainWnd.get());
+    about.exec();
+}

@@ -1,0 +1,577 @@
+#include "QbClientFormView.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
+#include "ClientCommands.h"
+#include "ClientLaunchers.h"
+#include "ClientLists.h"
+#include "ClientState.h"
+#include "ExplorerCtrl.h"
+#include "ExplorerModel.h"
+#include "InputDlg.h"
+#include "NewSeasonPassword.h"
+#include "Notice.h"
+#include "OutlookBarCtrl.h"
+#include "QtText.h"
+#include "ToolBarCtrl.h"
+#include "ui_QbClientFormView.h"
+
+namespace N = ExplorerNode;
+namespace C = ExplorerCommand;
+
+namespace {
+QPointer<CQbClientFormView> s_view;
+
+QString FileAddress(const CString& path) { return QUrl::fromLocalFile(ToQ(path)).toString(); }
+
+// A wait cursor for the life of the object.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+}  // namespace
+
+CQbClientFormView* GetClientFormView() { return s_view.data(); }
+
+CQbClientFormView::CQbClientFormView(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::CQbClientFormView>()) {
+    m_ui->setupUi(this);
+    m_ui->splitter->setStretchFactor(0, 0);
+    m_ui->splitter->setStretchFactor(1, 1);
+    m_ui->splitter->setSizes({200, 900});
+    m_ui->outlookBar->setMinimumWidth(170);
+    m_ui->outlookBar->SetExplorer(m_ui->explorer);
+
+    CToolBarCtrl* bar = m_ui->toolBar;
+    bar->AddListTool("ID_Terms", "Terms", "Select a Term", 200);
+    bar->AddListTool("ID_Sports", "Sports", "Select a Sport", 200);
+    bar->AddSeparator();
+    bar->AddButtonTool("ID_Publish", "Publish", "Publish Web Pages");
+
+    connect(bar, &CToolBarCtrl::toolClick, this, &CQbClientFormView::OnToolClick);
+    connect(bar, &CToolBarCtrl::comboCloseUp, this, &CQbClientFormView::OnToolComboChange);
+    connect(m_ui->outlookBar, &COutlookBarCtrl::itemClicked, this, &CQbClientFormView::OnOutlookItemClick);
+    connect(m_ui->explorer, &CExplorerCtrl::nodeSelected, this, &CQbClientFormView::OnNodeSelected);
+    connect(m_ui->explorer, &CExplorerCtrl::entrySelected, this, &CQbClientFormView::OnEntrySelected);
+    connect(m_ui->explorer, &CExplorerCtrl::entryOpened, this, &CQbClientFormView::OnEntryOpened);
+    connect(m_ui->explorer, &CExplorerCtrl::entryRightClicked, this, &CQbClientFormView::OnEntryRightClick);
+    connect(m_ui->explorer, &CExplorerCtrl::buttonPressed, this, &CQbClientFormView::OnExplorerButton);
+    s_view = this;
+}
+
+CQbClientFormView::~CQbClientFormView() {
+    // The controls report events while they are taken down (a list tool's
+    // drop-down closes as it goes): none reaches a view being destroyed.
+    disconnect(m_ui->toolBar, nullptr, this, nullptr);
+    disconnect(m_ui->outlookBar, nullptr, this, nullptr);
+    disconnect(m_ui->explorer, nullptr, this, nullptr);
+}
+
+CExplorerCtrl* CQbClientFormView::Explorer() const { return m_ui->explorer; }
+COutlookBarCtrl* CQbClientFormView::OutlookBar() const { return m_ui->outlookBar; }
+CToolBarCtrl* CQbClientFormView::ToolBar() const { return m_ui->toolBar; }
+
+CExplorerNode* CQbClientFormView::FindNode(const QString& text) const {
+    return m_root ? m_ui->explorer->FindNode(text, m_root) : nullptr;
+}
+
+// ---- initial update
+
+void CQbClientFormView::FillToolList(CToolBarTool* tool, bool bTerms) {
+    tool->Clear();
+    std::vector<CIdEntry> entries;
+    CString error;
+    if (bTerms) CClientLists::LoadTerms(entries, error);
+    else CClientLists::LoadSports(g_lTermID, entries, error);
+    // Every entry carries its own id.
+    for (const CIdEntry& e : entries) tool->AddItem(ToQ(e.text), e.id, -1);
+    const long current = bTerms ? g_lTermID : g_lSportID;
+    const int index = CClientLists::IndexOfID(entries, current);
+    tool->SetListIndex(index);
+    if (index < 0) tool->SetText(ToQ(bTerms ? g_strTermName : g_strSportName));
+}
+
+void CQbClientFormView::OnInitialUpdate() {
+    WaitCursor wait;
+    emit statusMessage("Loading " + ToQ(g_strSportName) + "...");
+    FillToolList(m_ui->toolBar->Tool("ID_Terms"), true);
+    FillToolList(m_ui->toolBar->Tool("ID_Sports"), false);
+    CClientCommands::StampSportUsed(g_lSportID);
+
+    CExplorerCtrl* ex = m_ui->explorer;
+    ex->SetCaption("Quorbell Client");
+    ex->SetLayoutValues(175, 250);
+    ex->ResetToolbar();
+    ex->AddButton(kExplorerEditButton, "Edit", 22);
+    ex->AddButton(kExplorerDeleteButton, "Delete", 10);
+    DisableButtons();
+    for (const CListLayout& layout : CExplorerModel::ListLayouts()) {
+        std::vector<CExplorerColumn> columns;
+        for (const CListColumn& c : layout.columns) columns.push_back({ToQ(c.caption), c.width, false});
+        columns.back().hidden = true;
+        ex->AddListLayout(ToQ(layout.name), columns);
+    }
+
+    ex->ClearNodes();
+    m_root = nullptr;
+    for (const CExplorerNodeDef& def : CExplorerModel::Nodes(g_CurrentRights)) {
+        CExplorerNode* parent = def.parent.IsEmpty() ? nullptr : FindNode(ToQ(def.parent));
+        CExplorerNode* node = ex->AddNode(parent, ToQ(def.text), ToQ(def.text), 0, 1, ToQ(def.layout));
+        if (!m_root) m_root = node;
+        FillList(node, def.fixedEntries);
+        if (def.content == ExplorerContent::Page) node->SetPageAddress(FileAddress(CClientCommands::CurrentPagesPath()), 7);
+    }
+    FillSportNodes();
+    ex->SetCurrentNode(m_root);
+    ex->Refresh();
+
+    COutlookBarCtrl* bar = m_ui->outlookBar;
+    bar->Clear();
+    for (const COutlookGroup& g : CExplorerModel::OutlookGroups(g_CurrentRights)) {
+        const int group = bar->AddGroup(ToQ(g.caption), g.style);
+        for (const COutlookItem& item : g.items) {
+            // An item whose node the rights did not build is bound to none.
+            const QString key = !item.node.IsEmpty() && FindNode(ToQ(item.node)) ? ToQ(item.node) : QString();
+            bar->AddItem(group, ToQ(item.caption), 4, key);
+        }
+    }
+    emit statusMessage(QString());
+    emit filled();
+}
+
+// Every list that depends on the current sport, and the preview pages.
+void CQbClientFormView::FillSportNodes() {
+    auto step = [this](const char* node, auto fill) {
+        if (CExplorerNode* n = FindNode(node)) (this->*fill)(n);
+        // Long work: let the window repaint between the lists.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    step(N::Divisions, &CQbClientFormView::FillDivisionsNode);
+    step(N::Brackets, &CQbClientFormView::FillBracketsNode);
+    step(N::Leagues, &CQbClientFormView::FillLeaguesNode);
+    step(N::Teams, &CQbClientFormView::FillTeamsNode);
+    step(N::DaysOfPlay, &CQbClientFormView::FillDaysOfPlayNode);
+    step(N::Facilities, &CQbClientFormView::FillFacilitiesNode);
+    if (CExplorerNode* n = FindNode(N::ColorScheme)) {
+        n->SetContentArrangement(7);
+        n->SetPreviewAddress(FileAddress(CClientCommands::ColorPreviewPath(g_strTermName, g_strSportName)));
+    }
+    if (CExplorerNode* n = FindNode(N::PrintSchedules)) {
+        n->SetContentArrangement(7);
+        n->SetPreviewAddress(FileAddress(CClientCommands::DailyPreviewPath(g_strTermName, g_strSportName)));
+    }
+    if (CExplorerNode* n = FindNode(N::GameOfTheDay)) {
+        n->SetContentArrangement(7);
+        n->SetPreviewAddress(FileAddress(
+            CClientCommands::GameOfDayPath(CClientCommands::IsGameOfDayPerSport(), g_strTermName, g_strSportName)));
+    }
+}
+
+// ---- fillers
+
+void CQbClientFormView::FillList(CExplorerNode* node, const std::vector<CListEntry>& entries) {
+    if (!node) return;
+    node->ClearEntries();
+    for (const CListEntry& e : entries) {
+        const int index = node->AddEntry(ToQ(e.text), -1, 1, 1);
+        for (size_t c = 0; c < e.subItems.size(); ++c) node->SetSubItem(index, int(c) + 1, ToQ(e.subItems[c]));
+    }
+}
+
+void CQbClientFormView::FillDaysOfPlayNode(CExplorerNode* node) {
+    FillList(node, CExplorerModel::DaysOfPlay(g_lSportID, g_CurrentRights));
+}
+void CQbClientFormView::FillLeaguesNode(CExplorerNode* node) {
+    FillList(node, CExplorerModel::Leagues(g_lSportID, g_CurrentRights));
+}
+void CQbClientFormView::FillDivisionsNode(CExplorerNode* node) {
+    FillList(node, CExplorerModel::Divisions(g_lSportID, g_CurrentRights));
+    if (node) node->SetOption(true);
+}
+void CQbClientFormView::FillTeamsNode(CExplorerNode* node) { FillList(node, CExplorerModel::Teams(g_lSportID)); }
+void CQbClientFormView::FillBracketsNode(CExplorerNode* node) {
+    FillList(node, CExplorerModel::Brackets(g_lSportID, g_CurrentRights));
+}
+
+void CQbClientFormView::FillPlayingAreasList(CExplorerNode* node, long lFacilityID, const CString& strAddedBy) {
+    const auto areas = CExplorerModel::PlayingAreas(lFacilityID, strAddedBy, g_CurrentRights);
+    for (const CListEntry& a : areas)
+        if (!a.subItems.empty()) m_areaAddedBy[std::atol(a.subItems[0])] = a.addedBy;
+    FillList(node, areas);
+}
+
+void CQbClientFormView::FillFacilitiesNode(CExplorerNode* node) {
+    if (!node) return;
+    CExplorerCtrl* ex = m_ui->explorer;
+    node->ClearEntries();
+    while (CExplorerNode* child = node->FirstChild()) ex->RemoveNode(child);
+    m_facilityAddedBy.clear();
+    for (const CFacilityNode& f : CExplorerModel::Facilities(g_CurrentRights)) {
+        CExplorerNode* child = ex->AddNode(node, ToQ(f.name), QString::number(f.id), 0, 1, node->LayoutName());
+        m_facilityAddedBy[f.id] = f.addedBy;
+        for (const CListEntry& a : f.areas)
+            if (!a.subItems.empty()) m_areaAddedBy[std::atol(a.subItems[0])] = a.addedBy;
+        FillList(child, f.areas);
+    }
+    FillList(node, CExplorerModel::FacilitiesList(g_CurrentRights));
+    ex->Refresh();
+}
+
+void CQbClientFormView::RefreshFacilitiesNode() {
+    CExplorerNode* node = FindNode(N::Facilities);
+    if (!node) return;
+    FillFacilitiesNode(node);
+    m_ui->explorer->SetCurrentNode(node);
+}
+
+// ---- launchers
+
+void CQbClientFormView::OpenBracketDialog(long lBracketID) {
+    CBracketRename bracket;
+    if (!bracket.Load(lBracketID)) {
+        AfxMessageBox("Bracket no longer exist. Abort edit.");
+        return;
+    }
+    if (m_launchers) m_launchers->BracketDialog(lBracketID, true);
+}
+
+void CQbClientFormView::OpenFacilityDialog(long lMode, long lFacilityID) {
+    if (m_launchers && m_launchers->FacilityDialog(lMode, lFacilityID)) RefreshFacilitiesNode();
+}
+
+void CQbClientFormView::OpenPlayingAreaDialog(long lMode, CExplorerNode* facility, long lAreaID) {
+    if (!facility) return;
+    const long facilityID = facility->Key().toLong();
+    if (!m_launchers || !m_launchers->PlayingAreaDialog(lMode, facilityID, lAreaID)) return;
+    // Rebuilt with the facility's own product code.
+    const auto it = m_facilityAddedBy.find(facilityID);
+    FillPlayingAreasList(facility, facilityID, it == m_facilityAddedBy.end() ? CString() : it->second);
+    m_ui->explorer->SetCurrentNode(facility);
+}
+
+void CQbClientFormView::OpenLeaguesDialog(long lMode) {
+    if (m_launchers) m_launchers->LeaguesDialog(lMode);
+    // Whatever the dialog returned.
+    FillLeaguesNode(FindNode(N::Leagues));
+    if (lMode != 2) {
+        FillDivisionsNode(FindNode(N::Divisions));
+        FillTeamsNode(FindNode(N::Teams));
+    }
+}
+
+void CQbClientFormView::OpenDaysOfPlayDialog(long lMode, long lID) {
+    if (m_launchers && m_launchers->DaysOfPlayDialog(lMode, lID)) FillDaysOfPlayNode(FindNode(N::DaysOfPlay));
+}
+
+void CQbClientFormView::OpenRankingsDialog(long lMode) {
+    if (m_launchers) m_launchers->RankingsDialog(lMode);
+}
+
+void CQbClientFormView::OpenDivisionDialog(long lMode, long lID) {
+    if (!m_launchers || !m_launchers->DivisionDialog(lMode, lID)) return;
+    FillTeamsNode(FindNode(N::Teams));
+    FillDivisionsNode(FindNode(N::Divisions));
+}
+
+void CQbClientFormView::OpenParticipantDialog(long lMode, long lID) {
+    // An edited participant is listed anew by the last search.
+    if (m_launchers && m_launchers->ParticipantDialog(lMode, lID) && lMode == 1 && !m_searchCondition.isEmpty())
+        QMetaObject::invokeMethod(this, [this] { OnParticipantSearch(m_searchCondition); }, Qt::QueuedConnection);
+}
+
+// ---- toolbar and outlook bar
+
+void CQbClientFormView::OnToolClick(CToolBarTool* tool) {
+    if (!tool || tool->Name() != "Publish") return;
+    const CString failure = CClientCommands::StartGenerator();
+    if (!failure.IsEmpty()) AfxMessageBox(failure, MB_OK);
+}
+
+void CQbClientFormView::OnToolComboChange(CToolBarTool* tool) {
+    if (!tool) return;
+    if (tool->Name() == "Terms") {
+        const int index = tool->ListIndex();
+        if (index >= 0) {
+            g_strTermName = ToC(tool->ItemText(index));
+            g_lTermID = tool->ItemData(index);
+        }
+        // No sport of the old term stays current.
+        g_lSportID = -1;
+        g_strSportName.Empty();
+        FillToolList(m_ui->toolBar->Tool("ID_Sports"), false);
+        m_ui->outlookBar->SetState(2);
+        m_ui->explorer->setEnabled(false);
+        return;
+    }
+    if (tool->Name() != "Sports") return;
+    m_ui->outlookBar->SetState(2);
+    m_ui->explorer->setEnabled(false);
+    const int index = tool->ListIndex();
+    if (index < 0) {
+        // Closed without a choice: a current sport is refilled, none waits.
+        if (g_lSportID < 0) return;
+    } else {
+        g_strSportName = ToC(tool->ItemText(index));
+        g_lSportID = tool->ItemData(index);
+    }
+    WaitCursor wait;
+    emit statusMessage("Loading " + ToQ(g_strSportName) + "...");
+    m_ui->outlookBar->SetState(0);
+    m_ui->explorer->setEnabled(true);
+    CClientCommands::StampSportUsed(g_lSportID);
+    FillSportNodes();
+    if (CExplorerNode* divisions = FindNode(N::Divisions)) m_ui->explorer->SetCurrentNode(divisions);
+    m_ui->explorer->Refresh();
+    emit statusMessage(QString());
+    emit filled();
+}
+
+void CQbClientFormView::OnOutlookItemClick(int, int, const QString& caption) {
+    DisableButtons();
+    m_ui->explorer->setFocus();
+    if (caption == "New Season") NewSeason();
+    else if (caption == "Add Participant") OpenParticipantDialog(0, -1);
+    else if (caption == "Rankings") OpenRankingsDialog(1);
+}
+
+void CQbClientFormView::NewSeason() {
+    CInputDlg input(this);
+    input.m_bPassword = 1;
+    input.m_strPrompt = "Enter New Season Password -";
+    if (input.exec() != QDialog::Accepted) return;
+    const bool valid = CNewSeasonPassword::Verify(input.m_strValue);
+    input.m_strValue.Empty();
+    if (!valid) {
+        AfxMessageBox("Invalid Password.");
+        return;
+    }
+    CString error;
+    {
+        WaitCursor wait;
+        if (!CClientCommands::NewSeason(g_lSportID, error)) {
+            AfxMessageBox(error);
+            return;
+        }
+    }
+    OpenDaysOfPlayDialog(2, -1);
+    OpenLeaguesDialog(2);
+    OpenRankingsDialog(2);
+    OpenDivisionDialog(2, -1);
+    FillTeamsNode(FindNode(N::Teams));
+    FillBracketsNode(FindNode(N::Brackets));
+    // The days of play and divisions are gone as well.
+    FillDaysOfPlayNode(FindNode(N::DaysOfPlay));
+    FillDivisionsNode(FindNode(N::Divisions));
+}
+
+// ---- explorer events
+
+void CQbClientFormView::DisableButtons() {
+    m_ui->explorer->EnableButton(kExplorerEditButton, false);
+    m_ui->explorer->EnableButton(kExplorerDeleteButton, false);
+}
+
+CExplorerSelection CQbClientFormView::SelectionOf(const CExplorerItem& item) const {
+    CExplorerSelection sel;
+    CExplorerNode* node = item.node ? item.node : m_ui->explorer->CurrentNode();
+    if (node) {
+        sel.node = ToC(node->Text());
+        if (node->Parent()) sel.parentNode = ToC(node->Parent()->Text());
+    }
+    if (!item.IsValid()) {
+        sel.none = true;
+        return sel;
+    }
+    sel.folderRow = item.IsFolder();
+    if (sel.folderRow) {
+        sel.entry.text = ToC(item.folder->Text());
+        if (node && node->Text() == N::Facilities) {
+            sel.facilityID = item.folder->Key().toLong();
+            const auto it = m_facilityAddedBy.find(sel.facilityID);
+            if (it != m_facilityAddedBy.end()) sel.facilityAddedBy = it->second;
+        }
+        return sel;
+    }
+    sel.entry.text = ToC(item.Text());
+    const int columns = m_ui->explorer->ListLayout(node->LayoutName()).size();
+    for (int c = 1; c < std::max(columns, 7); ++c) sel.entry.subItems.push_back(ToC(item.SubItem(c)));
+    while (!sel.entry.subItems.empty() && sel.entry.subItems.back().IsEmpty()) sel.entry.subItems.pop_back();
+    if (sel.parentNode == N::Facilities) {
+        sel.facilityID = node->Key().toLong();
+        const auto f = m_facilityAddedBy.find(sel.facilityID);
+        if (f != m_facilityAddedBy.end()) sel.facilityAddedBy = f->second;
+        const auto a = m_areaAddedBy.find(std::atol(sel.entry.SubItem(1)));
+        if (a != m_areaAddedBy.end()) sel.entry.addedBy = a->second;
+    }
+    return sel;
+}
+
+void CQbClientFormView::OnNodeSelected(CExplorerNode*) { DisableButtons(); }
+
+void CQbClientFormView::OnEntrySelected(const CExplorerItem& item) {
+    DisableButtons();
+    const CButtonState state = CExplorerCommands::EnabledButtons(SelectionOf(item), g_CurrentRights);
+    m_ui->explorer->EnableButton(kExplorerEditButton, state.edit);
+    m_ui->explorer->EnableButton(kExplorerDeleteButton, state.del);
+}
+
+void CQbClientFormView::OnEntryOpened(const CExplorerItem& item) {
+    Dispatch(CExplorerCommands::OnOpened(SelectionOf(item), g_CurrentRights), item);
+}
+
+void CQbClientFormView::Dispatch(const CExplorerAction& action, const CExplorerItem& item) {
+    using A = CExplorerAction;
+    switch (action.kind) {
+    case A::None: break;
+    case A::LeaguesDialog: OpenLeaguesDialog(action.mode); break;
+    case A::DivisionDialog: OpenDivisionDialog(action.mode, action.id); break;
+    case A::DaysOfPlayDialog: OpenDaysOfPlayDialog(action.mode, action.id); break;
+    case A::FacilityDialog: OpenFacilityDialog(action.mode, action.id); break;
+    case A::PlayingAreaDialog: OpenPlayingAreaDialog(action.mode, m_ui->explorer->CurrentNode(), action.id); break;
+    case A::SeedingDialog:
+        if (m_launchers) m_launchers->SeedingDialog();
+        break;
+    case A::ScoresDialog:
+        if (m_launchers) m_launchers->ScoresDialog(action.leagueScores, action.editScores);
+        break;
+    case A::BracketDialog: OpenBracketDialog(action.id); break;
+    case A::RosterDialog:
+        if (m_launchers)
+            m_launchers->RosterDialog(ToC(item.Text()), ToC(item.SubItem(1)), ToC(item.SubItem(2)), action.id);
+        break;
+    case A::ParticipantDialog: OpenParticipantDialog(action.mode, action.id); break;
+    }
+}
+
+void CQbClientFormView::OnEntryRightClick(const CExplorerItem& item, const QPoint& globalPos) {
+    CExplorerNode* node = m_ui->explorer->CurrentNode();
+    if (!node || node->Text() != N::Brackets || !item.IsValid() || item.IsFolder() || item.Text() == C::AddBracket ||
+        !g_CurrentRights.GetEditBracket())
+        return;
+    QMenu menu(this);
+    QAction* rename = menu.addAction("Rename Bracket");
+    QAction* abbreviation = menu.addAction("Change Abbreviation");
+    QAction* chosen = menu.exec(globalPos);
+    if (chosen == rename) RenameBracket(item, false);
+    else if (chosen == abbreviation) RenameBracket(item, true);
+}
+
+void CQbClientFormView::RenameBracket(const CExplorerItem& item, bool bAbbreviation) {
+    CBracketRename bracket;
+    if (!bracket.Load(item.SubItemAsLong(2))) return;
+    const CString current = bAbbreviation ? bracket.AbbreviationToEdit() : bracket.NameToEdit();
+    CInputDlg input(this);
+    input.m_strPrompt = bAbbreviation ? "Change Bracket Abbreviation -" : "Edit Bracket Name -";
+    input.m_strValue = current;
+    if (input.exec() != QDialog::Accepted || input.m_strValue == current) return;
+    CString error;
+    const bool ok = bAbbreviation ? bracket.ChangeAbbreviation(input.m_strValue, error) : bracket.Rename(input.m_strValue, error);
+    if (!ok) {
+        AfxMessageBox(error);
+        return;
+    }
+    FillBracketsNode(m_ui->explorer->CurrentNode());
+    m_ui->explorer->Refresh();
+}
+
+void CQbClientFormView::OnExplorerButton(int id) {
+    const CExplorerItem item = m_ui->explorer->SelectedItem();
+    if (id == kExplorerDeleteButton) {
+        RunDelete(item);
+        return;
+    }
+    if (id != kExplorerEditButton) return;
+    const CExplorerSelection sel = SelectionOf(item);
+    const CExplorerAction action = CExplorerCommands::OnEdit(sel, g_CurrentRights);
+    if (action.kind == CExplorerAction::PlayingAreaDialog) {
+        OpenPlayingAreaDialog(1, m_ui->explorer->CurrentNode(), action.id);
+        return;
+    }
+    Dispatch(action, item);
+}
+
+void CQbClientFormView::RunDelete(const CExplorerItem& item) {
+    const CDeletePlan plan = CExplorerCommands::PlanDelete(SelectionOf(item), g_CurrentRights);
+    if (plan.kind == CDeletePlan::None) return;
+    if (plan.kind == CDeletePlan::OpenLeagues) {
+        OpenLeaguesDialog(1);
+        return;
+    }
+    if (!plan.refusal.IsEmpty()) {
+        AfxMessageBox(plan.refusal, MB_OK);
+        return;
+    }
+    const CString caption = plan.caption.IsEmpty() ? GetNoticeAppTitle() : plan.caption;
+    if (MessageBox(nullptr, plan.question, caption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    CString error;
+    {
+        WaitCursor wait;
+        if (!CExplorerCommands::RunDelete(plan, error)) {
+            AfxMessageBox(error, MB_OK);
+            return;
+        }
+    }
+    switch (plan.kind) {
+    case CDeletePlan::Facility: RefreshFacilitiesNode(); break;
+    case CDeletePlan::PlayingArea:
+        if (item.node && item.entry >= 0) item.node->RemoveEntry(item.entry);
+        break;
+    case CDeletePlan::Division:
+        FillDivisionsNode(FindNode(N::Divisions));
+        FillTeamsNode(FindNode(N::Teams));
+        break;
+    case CDeletePlan::DayOfPlay:
+        FillDaysOfPlayNode(FindNode(N::DaysOfPlay));
+        FillDivisionsNode(FindNode(N::Divisions));
+        FillTeamsNode(FindNode(N::Teams));
+        break;
+    case CDeletePlan::Bracket: FillBracketsNode(m_ui->explorer->CurrentNode()); break;
+    default: break;
+    }
+    m_ui->explorer->Refresh();
+}
+
+// ---- what panes and dialogs ask of the view (never blocking: another
+// program may still be writing the page, so it is read again after a while)
+
+void CQbClientFormView::OnColorSchemePreview() {
+    CExplorerNode* node = FindNode(N::ColorScheme);
+    if (!node) return;
+    node->SetPreviewAddress(FileAddress(CClientCommands::ColorPreviewPath(g_strTermName, g_strSportName)));
+    node->ReloadPreview();
+}
+
+void CQbClientFormView::OnDailyPreview() {
+    QTimer::singleShot(m_pageDelayMs, this, [this] {
+        CExplorerNode* node = FindNode(N::PrintSchedules);
+        if (!node) return;
+        node->SetPreviewAddress(FileAddress(CClientCommands::DailyPreviewPath(g_strTermName, g_strSportName)));
+        node->ReloadPreview();
+    });
+}
+
+void CQbClientFormView::OnParticipantSearch(const QString& condition) {
+    m_searchCondition = condition;
+    CExplorerNode* node = FindNode(N::Search);
+    if (!node) return;
+    WaitCursor wait;
+    FillList(node, CExplorerModel::Participants(ToC(condition)));
+}
+
+void CQbClientFormView::OnBracketsChanged() {
+    QTimer::singleShot(m_bracketsDelayMs, this, [this] { FillBracketsNode(FindNode(N::Brackets)); });
+}
+
+void CQbClientFormView::OnGameOfTheDayPreview() {
+    QTimer::singleShot(m_pageDelayMs, this, [this] {
+        CExplorerNode* node = FindNode(N::GameOfTheDay);
+        if (!node) return;
+        node->SetPreviewAddress(FileAddress(
+            CClientCommands::GameOfDayPath(CClientCommands::IsGameOfDayPerSport(), g_strTermName, g_strSportName)));
+        node->ReloadPreview();
+    });
+}

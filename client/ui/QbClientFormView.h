@@ -1,0 +1,123 @@
+// The main window's content: the toolbar with the term and sport lists and
+// Publish, the outlook bar and the explorer, built from the current user's
+// rights and the current term and sport. It answers the controls' events;
+// what a command does to the data is QbClientCore's (ExplorerCommands,
+// ClientCommands), the dialogs it opens are the launchers'.
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+#include <map>
+#include <memory>
+
+#include "CString.h"
+#include "ExplorerCommands.h"
+
+namespace Ui {
+class CQbClientFormView;
+}
+class CClientLaunchers;
+class CExplorerCtrl;
+class CExplorerNode;
+class COutlookBarCtrl;
+class CToolBarCtrl;
+class CToolBarTool;
+struct CExplorerItem;
+
+// Explorer toolbar buttons.
+inline constexpr int kExplorerEditButton = 523;
+inline constexpr int kExplorerDeleteButton = 510;
+
+class CQbClientFormView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CQbClientFormView(QWidget* parent = nullptr);
+    ~CQbClientFormView() override;
+
+    // Builds the lists, the tree and the outlook bar for the logged-in user.
+    void OnInitialUpdate();
+
+    // The dialogs (not owned; nullptr opens none).
+    void SetLaunchers(CClientLaunchers* launchers) { m_launchers = launchers; }
+    // The waits before a page written by another program is read again
+    // (tests shorten them).
+    void SetPreviewDelays(int pageMs, int bracketsMs) {
+        m_pageDelayMs = pageMs;
+        m_bracketsDelayMs = bracketsMs;
+    }
+
+    CExplorerCtrl* Explorer() const;
+    COutlookBarCtrl* OutlookBar() const;
+    CToolBarCtrl* ToolBar() const;
+    // The fixed node with this text, nullptr when the rights did not build it.
+    CExplorerNode* FindNode(const QString& text) const;
+
+    // ---- fillers
+    void FillDaysOfPlayNode(CExplorerNode* node);
+    void FillLeaguesNode(CExplorerNode* node);
+    void FillDivisionsNode(CExplorerNode* node);
+    void FillTeamsNode(CExplorerNode* node);
+    void FillBracketsNode(CExplorerNode* node);
+    void FillFacilitiesNode(CExplorerNode* node);
+    void FillPlayingAreasList(CExplorerNode* node, long lFacilityID, const CString& strAddedBy);
+    void RefreshFacilitiesNode();
+
+    // ---- launchers with their refreshes
+    void OpenBracketDialog(long lBracketID);
+    void OpenFacilityDialog(long lMode, long lFacilityID);
+    void OpenPlayingAreaDialog(long lMode, CExplorerNode* facility, long lAreaID);
+    void OpenLeaguesDialog(long lMode);
+    void OpenDaysOfPlayDialog(long lMode, long lID);
+    void OpenRankingsDialog(long lMode);
+    void OpenDivisionDialog(long lMode, long lID);
+    void OpenParticipantDialog(long lMode, long lID);
+
+public slots:
+    // ---- toolbar and outlook bar
+    void OnToolClick(CToolBarTool* tool);
+    void OnToolComboChange(CToolBarTool* tool);
+    void OnOutlookItemClick(int group, int item, const QString& caption);
+    // ---- explorer
+    void OnNodeSelected(CExplorerNode* node);
+    void OnEntrySelected(const CExplorerItem& item);
+    void OnEntryOpened(const CExplorerItem& item);
+    void OnEntryRightClick(const CExplorerItem& item, const QPoint& globalPos);
+    void OnExplorerButton(int id);
+    // ---- what panes and dialogs ask of the view
+    void OnColorSchemePreview();
+    void OnDailyPreview();
+    void OnParticipantSearch(const QString& condition);
+    void OnBracketsChanged();
+    void OnGameOfTheDayPreview();
+
+signals:
+    // A line for the status bar (long work in progress), "" when done.
+    void statusMessage(const QString& text);
+    // The lists of a sport are filled (after the initial update and each
+    // sport switch).
+    void filled();
+
+private:
+    CExplorerSelection SelectionOf(const CExplorerItem& item) const;
+    void Dispatch(const CExplorerAction& action, const CExplorerItem& item);
+    void RunDelete(const CExplorerItem& item);
+    void RenameBracket(const CExplorerItem& item, bool bAbbreviation);
+    void NewSeason();
+    void FillToolList(CToolBarTool* tool, bool bTerms);
+    void FillSportNodes();
+    void DisableButtons();
+    void FillList(CExplorerNode* node, const std::vector<CListEntry>& entries);
+
+    std::unique_ptr<Ui::CQbClientFormView> m_ui;
+    CClientLaunchers* m_launchers = nullptr;
+    CExplorerNode* m_root = nullptr;
+    // Who added each facility and playing area shown (by id).
+    std::map<long, CString> m_facilityAddedBy;
+    std::map<long, CString> m_areaAddedBy;
+    QString m_searchCondition;
+    int m_pageDelayMs = 2000;
+    int m_bracketsDelayMs = 500;
+};
+
+// The main window's form view, or nullptr when there is none.
+CQbClientFormView* GetClientFormView();

@@ -1,0 +1,501 @@
+// The desktop program's real windows on the tiny sample campus (SQLite),
+// driven as a user drives them: the login with right and wrong passwords,
+// a forced password change, a user without access to this product; the
+// main window's explorer of a sport, deleting and renaming entries with
+// their confirmations, a term and sport switch, New Season; and a
+// screenshot of the main window.
+#include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "AboutDlg.h"
+#include "BalloonTip.h"
+#include "ChangePasswordDlg.h"
+#include "../client_logic/ClientQueries.h"
+#include "ClientState.h"
+#include "ExplorerCtrl.h"
+#include "ExplorerModel.h"
+#include "InputDlg.h"
+#include "LoginDlg.h"
+#include "LoginLogic.h"
+#include "MainFrame.h"
+#include "NewSeasonPassword.h"
+#include "Notice.h"
+#include "OutlookBarCtrl.h"
+#include "PasswordHash.h"
+#include "QbClientFormView.h"
+#include "QtTestRegistry.h"
+#include "QtText.h"
+#include "SampleCampus.h"
+#include "TestConfig.h"
+#include "TestDb.h"
+#include "ToolBarCtrl.h"
+#include "VkUFunctions.h"
+
+namespace N = ExplorerNode;
+
+namespace {
+
+// Runs `act` on the first visible top-level widget of type T once the event
+// loop runs (a modal dialog opened by the code under test).
+template <class T>
+void WhenShown(std::function<void(T*)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, tries, poll]() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+                act(t);
+                return;
+            }
+        if (++*tries < 200) QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// Writes a window's screenshot into the build folder and checks it is not blank.
+void Screenshot(QWidget* window, const char* name) {
+    const QImage shot = window->grab().toImage();
+    QVERIFY(shot.save(vktest::ScreenshotFolder() + "/" + name + ".png"));
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
+    QVERIFY2(colours.size() > 5, name);
+}
+
+// Distinct colours of an image: a blank window has one or two.
+int Colours(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+}  // namespace
+
+class CClientWindowsTest : public QObject {
+    Q_OBJECT
+
+    vktest::DbEngine m_engine;
+    CDatabase m_db;
+    std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
+    CRecordingNoticeSink m_notices;
+    std::unique_ptr<CScopedNoticeSink> m_sink;
+    VkSampleReport m_report;
+
+    CString Password(const char* user) const {
+        for (const VkSampleLogin& l : m_report.logins)
+            if (l.user == user) return l.password;
+        return CString();
+    }
+    long Count(const std::string& table, const std::string& where = "") {
+        return vktest::QueryLong(m_db, "SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
+    }
+    void Exec(const std::string& sql) { m_db.ExecuteSQL(sql.c_str()); }
+
+    // Logs in without the window (the main-window tests).
+    void LogIn(const char* user) {
+        QVERIFY(CLoginLogic::Authenticate(user, Password(user), g_CurrentUser, g_CurrentRights));
+        CurrentSportOfTheCampus();
+    }
+    // The campus's first sport made current.
+    void CurrentSportOfTheCampus() {
+        g_lSportID = vktest::QueryLong(m_db, "SELECT MIN(id) FROM qb_sports");
+        g_lTermID = vktest::QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE id = " + std::to_string(g_lSportID));
+        struct Names : CRecordset {
+            using CRecordset::CRecordset;
+            CString term, sport;
+            void DoFieldExchange(CFieldExchange*) override {
+                GetColumnText(0, term);
+                GetColumnText(1, sport);
+            }
+        } rs(&m_db);
+        rs.Open(AFX_DB_USE_DEFAULT_TYPE,
+                ("SELECT t.term_name, s.sport_name FROM qb_sports s JOIN terms t ON t.id = s.term_id WHERE s.id = " +
+                 std::to_string(g_lSportID))
+                    .c_str());
+        while (!rs.IsEOF()) rs.MoveNext();
+        g_strTermName = rs.term;
+        g_strSportName = rs.sport;
+    }
+
+    // Chooses term and sport of the login dialog by text of the first sport.
+    void ChooseTermAndSport(CLoginDlg& dlg) {
+        CurrentSportOfTheCampus();  // only to learn the names
+        const int term = dlg.TermCombo()->findText(ToQ(g_strTermName));
+        QVERIFY(term >= 0);
+        dlg.TermCombo()->setCurrentIndex(term);
+        const int sport = dlg.SportCombo()->findText(ToQ(g_strSportName));
+        QVERIFY(sport >= 0);
+        QVERIFY(dlg.SportCombo()->isEnabled());
+        dlg.SportCombo()->setCurrentIndex(sport);
+        ResetClientState();
+    }
+
+    // The main window of a logged-in user, filled.
+    std::unique_ptr<CMainFrame> OpenMainWindow(const char* user) {
+        LogIn(user);
+        auto frame = std::make_unique<CMainFrame>();
+        frame->resize(1280, 800);
+        frame->show();
+        frame->View()->OnInitialUpdate();
+        return frame;
+    }
+
+    CExplorerItem Row(CExplorerCtrl* ex, CExplorerNode* node, const QString& text) {
+        ex->SetCurrentNode(node);
+        for (int r = 0; r < node->RowCount(); ++r) {
+            const CExplorerItem item = ex->ItemAt(r);
+            if ((item.IsFolder() ? item.folder->Text() : item.Text()) == text) {
+                ex->SelectRow(r);
+                return item;
+            }
+        }
+        return {};
+    }
+
+private slots:
+    void initTestCase() {
+        m_engine = vktest::AvailableEngines().front();
+        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
+        m_db.Open(m_engine.dsn.c_str());
+        m_folder = std::make_unique<vktest::ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
+        g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
+        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
+        SetNoticeAppTitle("QbClient");
+        CPasswordHash::SetIterations(1000);
+    }
+    void init() {
+        QCOMPARE(QString::fromStdString(vktest::LoadSchema(m_db, m_engine)), QString());
+        VkSampleOptions options;
+        options.size = VkSampleSize::Tiny;
+        m_report = VkSampleReport();
+        CString error;
+        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, m_report, error), error.GetString());
+        ResetClientState();
+        m_notices.Clear();
+    }
+    void cleanupTestCase() {
+        m_sink.reset();
+        m_folder.reset();
+        m_db.Close();
+    }
+
+    void loginWithTheRightAndAWrongPassword() {
+        CLoginDlg dlg;
+        dlg.show();
+        // OK without a term.
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Please select a Term."));
+        ChooseTermAndSport(dlg);
+        QTest::keyClicks(dlg.UserIDEdit(), "scorekeeper");
+        QCOMPARE(dlg.UserIDEdit()->text(), QString("SCOREKEEPER"));
+        QTest::keyClicks(dlg.PasswordEdit(), ToQ(Password("scorekeeper") + "x"));
+        Screenshot(&dlg, "QbClient-login");
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(dlg.result() != QDialog::Accepted);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Unathorized"));
+        QCOMPARE(CBalloonTip::Current()->Text(), QString("Invalid login credentials."));
+        QCOMPARE(g_CurrentUser.GetID(), -1L);
+
+        dlg.PasswordEdit()->clear();
+        QTest::keyClicks(dlg.PasswordEdit(), ToQ(Password("scorekeeper")));
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(ToQ(g_CurrentUser.GetUserName()), QString("scorekeeper"));
+        QVERIFY(g_CurrentRights.GetLeaguePlay());
+        QVERIFY(g_lSportID > 0);
+        QVERIFY(!g_strSportName.IsEmpty());
+        // The password field does not keep the password.
+        QVERIFY(dlg.PasswordEdit()->text().isEmpty());
+    }
+
+    void aForcedChangeCannotBeSkipped() {
+        CLoginDlg dlg;
+        dlg.show();
+        ChooseTermAndSport(dlg);
+        QTest::keyClicks(dlg.UserIDEdit(), "admin");
+        // Cancel: no login, nothing stored.
+        WhenShown<CChangePasswordDlg>([](CChangePasswordDlg* change) { change->reject(); });
+        QTest::keyClicks(dlg.PasswordEdit(), ToQ(Password("admin")));
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(dlg.result() != QDialog::Accepted);
+        QCOMPARE(g_CurrentUser.GetID(), -1L);
+        QCOMPARE(Count("qb_desktop_user_options", "[change] = 1"), 1L);
+
+        // A new password that does not match is refused in the dialog; then
+        // a good one is stored and the login goes on.
+        const QString old = ToQ(Password("admin"));
+        WhenShown<CChangePasswordDlg>([old](CChangePasswordDlg* change) {
+            QTest::keyClicks(change->OldEdit(), old);
+            QTest::keyClicks(change->NewEdit(), "Fresh-Pass-1");
+            QTest::keyClicks(change->ReenterEdit(), "Fresh-Pass-2");
+            Screenshot(change, "QbClient-change-password");
+            change->OnOK();
+            QVERIFY(CBalloonTip::Current());
+            QCOMPARE(CBalloonTip::Current()->Title(), QString("New passwords do not match."));
+            QVERIFY(change->isVisible());
+            change->ReenterEdit()->clear();
+            QTest::keyClicks(change->ReenterEdit(), "Fresh-Pass-1");
+            change->OnOK();
+        });
+        QTest::keyClicks(dlg.PasswordEdit(), old);
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(Count("qb_desktop_user_options", "[change] = 1"), 0L);
+        CDesktopUser user;
+        CQBDesktopUserOption rights;
+        QVERIFY(CLoginLogic::Authenticate("ADMIN", "Fresh-Pass-1", user, rights));
+        QVERIFY(!CLoginLogic::Authenticate("ADMIN", Password("admin"), user, rights));
+    }
+
+    void aUserWithoutTheProductFlagIsRefused() {
+        Exec("UPDATE desktop_users SET quorbell = 0 WHERE user_name = 'scorekeeper'");
+        CLoginDlg dlg;
+        dlg.show();
+        ChooseTermAndSport(dlg);
+        QTest::keyClicks(dlg.UserIDEdit(), "scorekeeper");
+        QTest::keyClicks(dlg.PasswordEdit(), ToQ(Password("scorekeeper")));
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(dlg.result() != QDialog::Accepted);
+        QCOMPARE(CBalloonTip::Current()->Text(), QString("Invalid login credentials."));
+    }
+
+    void theExplorerShowsTheSportAndAScreenshotIsTaken() {
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        CExplorerCtrl* ex = view->Explorer();
+        for (const char* node : {N::LeaguePlay, N::Divisions, N::LeagueScores, N::BracketPlay, N::Brackets, N::Teams,
+                                 N::Maintenance, N::Leagues, N::DaysOfPlay, N::Facilities, N::ColorScheme})
+            QVERIFY2(view->FindNode(node), node);
+        const std::string sport = " = " + std::to_string(g_lSportID);
+        QCOMPARE(long(view->FindNode(N::Divisions)->EntryCount()),
+                 1 + Count("qb_divisions", "qb_league_id IN (SELECT id FROM qb_leagues WHERE qb_sport_id" + sport + ")"));
+        QCOMPARE(long(view->FindNode(N::DaysOfPlay)->EntryCount()), 1 + Count("qb_day_of_plays", "qb_sport_id" + sport));
+        QCOMPARE(long(view->FindNode(N::Brackets)->EntryCount()), 1 + Count("qb_brackets", "qb_sport_id" + sport));
+        QVERIFY(view->FindNode(N::Teams)->EntryCount() > 0);
+        QVERIFY(view->FindNode(N::Leagues)->EntryCount() > 1);
+        CExplorerNode* facilities = view->FindNode(N::Facilities);
+        QCOMPARE(facilities->ChildCount(), 4);
+        QCOMPARE(facilities->Child(0)->EntryCount(), 5);  // four areas and the add entry
+        // The toolbar lists carry their own ids.
+        CToolBarTool* sports = view->ToolBar()->Tool("ID_Sports");
+        QCOMPARE(sports->ItemData(sports->ListIndex()), g_lSportID);
+        // The outlook bar: one group per right granted.
+        QVERIFY(view->OutlookBar()->GroupCount() >= 5);
+
+        // A team enables Edit but never Delete.
+        QVERIFY(Row(ex, view->FindNode(N::Teams), view->FindNode(N::Teams)->EntryText(0)).IsValid());
+        QVERIFY(ex->IsButtonEnabled(kExplorerEditButton));
+        QVERIFY(!ex->IsButtonEnabled(kExplorerDeleteButton));
+
+        ex->SetCurrentNode(view->FindNode(N::Divisions));
+        QTest::qWait(50);
+        const QImage shot = frame->grab().toImage();
+        const QString file = vktest::ScreenshotFolder() + "/QbClient-main-window.png";
+        QVERIFY(shot.save(file));
+        QVERIFY(shot.width() > 600 && shot.height() > 400);
+        QVERIFY2(Colours(shot) > 20, "the main window looks blank");
+    }
+
+    void deletingADivisionAsksAndChangesTheDatabase() {
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        CExplorerCtrl* ex = view->Explorer();
+        CExplorerNode* divisions = view->FindNode(N::Divisions);
+        const QString name = divisions->EntryText(1);
+        const long id = divisions->EntryText(1, 3).toLong();
+        QVERIFY(Row(ex, divisions, name).IsValid());
+        QVERIFY(ex->IsButtonEnabled(kExplorerDeleteButton));
+
+        m_notices.QueueAnswer(IDNO);
+        ex->PressButton(kExplorerDeleteButton);
+        QCOMPARE(int(m_notices.Count()), 1);
+        const auto asked = m_notices.Notices().back();
+        QCOMPARE(ToQ(asked.caption), QString("Confirm Delete"));
+        QCOMPARE(ToQ(asked.text), "Are you sure you want to delete '" + name +
+                                      "'.\n\nWARNING:  This will remove all teams and scheduled games.");
+        QCOMPARE(Count("qb_divisions", "id = " + std::to_string(id)), 1L);
+
+        m_notices.QueueAnswer(IDYES);
+        QVERIFY(Row(ex, divisions, name).IsValid());
+        ex->PressButton(kExplorerDeleteButton);
+        QCOMPARE(Count("qb_divisions", "id = " + std::to_string(id)), 0L);
+        QCOMPARE(Count("qb_teams", "qb_division_id = " + std::to_string(id)), 0L);
+        QCOMPARE(divisions->FindEntry(name), -1);
+
+        // The add entry and command entries enable nothing.
+        QVERIFY(Row(ex, divisions, ExplorerCommand::AddDivision).IsValid());
+        QVERIFY(!ex->IsButtonEnabled(kExplorerDeleteButton));
+        QVERIFY(!ex->IsButtonEnabled(kExplorerEditButton));
+    }
+
+    void renamingABracketFromItsMenu() {
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        CExplorerCtrl* ex = view->Explorer();
+        CExplorerNode* brackets = view->FindNode(N::Brackets);
+        int row = -1;
+        for (int i = 0; i < brackets->EntryCount(); ++i)
+            if (brackets->EntryText(i).endsWith(" Winners")) row = i;
+        QVERIFY(row >= 0);
+        const QString winners = brackets->EntryText(row);
+        const QString base = winners.left(winners.size() - 8);
+        ex->SetCurrentNode(brackets);
+        const int listRow = brackets->ChildCount() + row;
+
+        // The menu's first command, then the new name typed.
+        QTimer::singleShot(50, [] {
+            QWidget* popup = QApplication::activePopupWidget();
+            QVERIFY(qobject_cast<QMenu*>(popup));
+            WhenShown<CInputDlg>([](CInputDlg* input) {
+                QCOMPARE(input->ValueEdit()->echoMode(), QLineEdit::Normal);
+                input->ValueEdit()->setText("Spring");
+                input->accept();
+            });
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        });
+        ex->RightClickRow(listRow);
+        const std::string sport = " AND qb_sport_id = " + std::to_string(g_lSportID);
+        QCOMPARE(Count("qb_brackets", "bracket_name = 'Spring Winners'" + sport), 1L);
+        QCOMPARE(Count("qb_brackets", "bracket_name = 'Spring Losers'" + sport), 1L);
+        QCOMPARE(Count("qb_brackets", "bracket_name = '" + base.toStdString() + " Winners'" + sport), 0L);
+        QVERIFY(brackets->FindEntry("Spring Winners") >= 0);
+        QVERIFY(brackets->FindEntry("Spring Losers") >= 0);
+    }
+
+    void aTermAndSportSwitchRefillsTheLists() {
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        CToolBarTool* terms = view->ToolBar()->Tool("ID_Terms");
+        CToolBarTool* sports = view->ToolBar()->Tool("ID_Sports");
+        const long oldSport = g_lSportID;
+        // Another term with sports.
+        int other = -1;
+        for (int i = 0; i < terms->ListCount(); ++i)
+            if (terms->ItemData(i) != g_lTermID &&
+                Count("qb_sports", "term_id = " + std::to_string(terms->ItemData(i))) > 0)
+                other = i;
+        QVERIFY(other >= 0);
+        const long termID = terms->ItemData(other);
+        terms->Choose(other);
+        QCOMPARE(g_lTermID, termID);
+        QCOMPARE(g_lSportID, -1L);  // no sport of the old term stays current
+        QVERIFY(!view->Explorer()->isEnabled());
+        QCOMPARE(view->OutlookBar()->State(), 2);
+        QCOMPARE(long(sports->ListCount()), Count("qb_sports", "term_id = " + std::to_string(termID)));
+        for (int i = 0; i < sports->ListCount(); ++i)
+            QCOMPARE(Count("qb_sports", "id = " + std::to_string(sports->ItemData(i)) + " AND term_id = " +
+                                            std::to_string(termID) + " AND sport_name = '" +
+                                            sports->ItemText(i).toStdString() + "'"),
+                     1L);
+
+        sports->Choose(0);
+        QVERIFY(g_lSportID != oldSport);
+        QCOMPARE(g_lSportID, sports->ItemData(0));
+        QVERIFY(view->Explorer()->isEnabled());
+        QCOMPARE(view->OutlookBar()->State(), 0);
+        QCOMPARE(long(view->FindNode(N::Brackets)->EntryCount()),
+                 1 + Count("qb_brackets", "qb_sport_id = " + std::to_string(g_lSportID)));
+        QCOMPARE(view->Explorer()->CurrentNode(), view->FindNode(N::Divisions));
+    }
+
+    void newSeasonNeedsTheInstallationsPassword() {
+        CString error;
+        QVERIFY(CNewSeasonPassword::Store("Reset-Now", error));
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        COutlookBarCtrl* bar = view->OutlookBar();
+        int group = -1, item = -1;
+        for (int g = 0; g < bar->GroupCount(); ++g)
+            for (int i = 0; i < bar->ItemCount(g); ++i)
+                if (bar->ItemCaption(g, i) == "New Season") group = g, item = i;
+        QVERIFY(group >= 0);
+        const std::string brackets = "qb_sport_id = " + std::to_string(g_lSportID);
+        const long before = Count("qb_brackets", brackets);
+        QVERIFY(before > 0);
+
+        WhenShown<CInputDlg>([](CInputDlg* input) {
+            QCOMPARE(input->ValueEdit()->echoMode(), QLineEdit::Password);
+            input->ValueEdit()->setText("reset-now");
+            input->accept();
+        });
+        bar->ClickItem(group, item);
+        QCOMPARE(ToQ(m_notices.LastText()), QString("Invalid Password."));
+        QCOMPARE(Count("qb_brackets", brackets), before);
+
+        WhenShown<CInputDlg>([](CInputDlg* input) {
+            input->ValueEdit()->setText("Reset-Now");
+            input->accept();
+        });
+        bar->ClickItem(group, item);
+        QCOMPARE(Count("qb_brackets", brackets), 0L);
+        QCOMPARE(view->FindNode(N::Brackets)->EntryCount(), 1);
+    }
+
+    void panesAskForRefreshesThatDoNotBlock() {
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        view->SetPreviewDelays(200, 100);
+        CExplorerNode* daily = view->FindNode(N::PrintSchedules);
+        view->Explorer()->SetCurrentNode(daily);
+        const int loads = daily->LoadCount();
+        CExplorerNode* brackets = view->FindNode(N::Brackets);
+        const int before = brackets->EntryCount();
+        Exec("DELETE FROM qb_brackets WHERE id = " + brackets->EntryText(0, 2).toStdString());
+        view->OnBracketsChanged();
+        view->OnDailyPreview();
+        // Handed to a timer, not waited for: nothing has changed yet.
+        QCOMPARE(brackets->EntryCount(), before);
+        QCOMPARE(daily->LoadCount(), loads);
+        QTRY_COMPARE(brackets->EntryCount(), before - 1);
+        QTRY_VERIFY(daily->LoadCount() > loads);
+        QVERIFY(daily->PreviewAddress().endsWith("Daily.html"));
+        QVERIFY(daily->PreviewAddress().startsWith("file://"));
+    }
+
+    void comboEntriesAreFoundByTheirItemData() {
+        QComboBox combo;
+        combo.addItem("Fall", 7);
+        combo.addItem("Spring", 3);
+        combo.addItem("Summer", 3);
+        QCOMPARE(CVkUFunctions::FindItemDataInComboBox(3, &combo), 1L);
+        QCOMPARE(CVkUFunctions::FindItemDataInComboBox(7, &combo), 0L);
+        QCOMPARE(CVkUFunctions::FindItemDataInComboBox(9, &combo), -1L);
+        QCOMPARE(CVkUFunctions::FindItemDataInComboBox(9, nullptr), -1L);
+    }
+
+    void theInputDialogKeepsTheCallersTextOnCancel() {
+        CInputDlg input;
+        input.m_strPrompt = "Edit Bracket Name -";
+        input.m_strValue = "Open";
+        WhenShown<CInputDlg>([](CInputDlg* dlg) {
+            dlg->ValueEdit()->setText("Changed");
+            Screenshot(dlg, "QbClient-input");
+            dlg->reject();
+        });
+        QCOMPARE(input.exec(), int(QDialog::Rejected));
+        QCOMPARE(ToQ(input.m_strValue), QString("Open"));
+    }
+
+    void theAboutBoxShowsTheProgramFolder() {
+        CAboutDlg about;
+        about.show();
+        QCOMPARE(about.findChild<QLineEdit*>("editFolder")->text(), ToQ(g_strProgramFolder));
+        // No program of the system lies in the test's folder: no versions.
+        QVERIFY(about.findChild<QLineEdit*>("editClient")->text().isEmpty());
+        Screenshot(&about, "QbClient-about");
+    }
+};
+VK_QTEST_REGISTER(CClientWindowsTest);
+
+#include "ClientWindowsTest.moc"

@@ -1,0 +1,190 @@
+// Publishing at exit, the generator's start, New Season with its password,
+// the preview addresses, the date texts and the version reader.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CampusFixture.h"
+#include "ClientCommands.h"
+#include "DateText.h"
+#include "FileVersionInfo.h"
+#include "NewSeasonPassword.h"
+#include "Options.h"
+#include "Profile.h"
+#include "ProgramFolder.h"
+#include "QBWebSettings.h"
+#include "Shell.h"
+
+namespace {
+
+class ClientCommandsTest : public vktest::CampusTest {};
+
+TEST_P(ClientCommandsTest, PublishingIsOnOnlyForAWebPublishingFlagThatReadsAsZero) {
+    CQBOptions options(&Db());
+    Exec("DELETE FROM " + Q("qb_options") + " WHERE " + Q("option") + " = 'Web Publishing'");
+    EXPECT_FALSE(CClientCommands::IsPublishingOn());
+    const struct {
+        const char* flag;
+        bool on;
+    } cases[] = {{"0", true}, {"", true}, {"abc", true}, {"00", true}, {"1", false}, {"2", false}, {"-1", false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(options.SetOption("Web Publishing", c.flag)) << options.GetLastError();
+        EXPECT_EQ(CClientCommands::IsPublishingOn(), c.on) << "'" << c.flag << "'";
+    }
+}
+
+TEST_P(ClientCommandsTest, AMissingGeneratorIsReportedAsAFailedStart) {
+    // The program folder of the test holds no generator.
+    const CString message = CClientCommands::StartGenerator();
+    EXPECT_EQ(message.Find("Error: ShellExecute Falied\nThe specified file was not found.\n"), 0) << message;
+    EXPECT_NE(message.Find("VkQbWeb"), -1) << message;
+
+    // A generator in the program folder is started with its one argument.
+    const std::filesystem::path folder = m_folder->Path();
+    const std::filesystem::path script = folder / "VkQbWeb";
+    // The file appears whole (written aside, then renamed).
+    std::ofstream(script) << "#!/bin/sh\nd=$(dirname \"$0\")\necho \"$@\" > \"$d/started.tmp\" && mv \"$d/started.tmp\" "
+                             "\"$d/started\"\n";
+    chmod(script.c_str(), 0755);
+    EXPECT_EQ(CClientCommands::StartGenerator(), "");
+    for (int i = 0; i < 3000 && !std::filesystem::exists(folder / "started"); ++i) usleep(10000);
+    std::string line;
+    std::getline(std::ifstream(folder / "started"), line);
+    EXPECT_EQ(line, "Quorbell");
+}
+
+TEST_P(ClientCommandsTest, NewSeasonEmptiesTheSportButKeepsItsLeagues) {
+    const long leagues = Count("qb_leagues", CString::Sprintf("|s|qb_sport_id|e| = %ld", m_lSportID));
+    ASSERT_GT(Count("qb_brackets", CString::Sprintf("|s|qb_sport_id|e| = %ld", m_lSportID)), 0);
+    CString error;
+    ASSERT_TRUE(CClientCommands::NewSeason(m_lSportID, error)) << error;
+    EXPECT_EQ(Count("qb_brackets", CString::Sprintf("|s|qb_sport_id|e| = %ld", m_lSportID)), 0);
+    EXPECT_EQ(Count("qb_day_of_plays", CString::Sprintf("|s|qb_sport_id|e| = %ld", m_lSportID)), 0);
+    EXPECT_EQ(Count("qb_leagues", CString::Sprintf("|s|qb_sport_id|e| = %ld", m_lSportID)), leagues);
+    EXPECT_FALSE(CClientCommands::NewSeason(0, error));
+    EXPECT_EQ(error.Find("New Season failed!\r\n"), 0);
+}
+
+TEST_P(ClientCommandsTest, PreviewAndPageAddressesLieInTheProgramFolder) {
+    const CString folder = GetProgramFolder();
+    EXPECT_EQ(CClientCommands::ColorPreviewPath("Fall 2026", "Flag Football"),
+              folder + "/previews/Fall_2026_Flag_Football_preview.html");
+    EXPECT_EQ(CClientCommands::DailyPreviewPath("Fall", "Co-Rec: 3v3"), folder + "/previews/Fall_Co-Rec__3v3Daily.html");
+    EXPECT_EQ(CClientCommands::GameOfDayPath(false, "Fall", "X"), folder + "/previews/GameOfDay.html");
+    EXPECT_EQ(CClientCommands::GameOfDayPath(true, "Fall", "X"), folder + "/previews/Fall_XGameOfDay.html");
+    Exec("DELETE FROM " + Q("qb_options") + " WHERE " + Q("option") + " = 'Game Of Day'");
+    EXPECT_TRUE(CClientCommands::IsGameOfDayPerSport());
+    CQBOptions options(&Db());
+    ASSERT_TRUE(options.SetOption("Game Of Day", "0"));
+    EXPECT_FALSE(CClientCommands::IsGameOfDayPerSport());
+
+    // The sample's page folder is relative: it lies in the program folder.
+    Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("id") + " = 1");
+    Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("page_directory") + " = 'pages'");
+    EXPECT_EQ(CClientCommands::CurrentPagesPath(), folder + "/pages/leagues.html");
+    Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("page_directory") + " = '/srv/site/'");
+    EXPECT_EQ(CClientCommands::CurrentPagesPath(), "/srv/site/leagues.html");
+    // An empty folder or no row: where the generator writes.
+    Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("page_directory") + " = ''");
+    EXPECT_EQ(CClientCommands::CurrentPagesPath(), folder + "/pages/leagues.html");
+    Exec("DELETE FROM " + Q("qb_web_setting_securities"));
+    EXPECT_EQ(CClientCommands::CurrentPagesPath(), folder + "/pages/leagues.html");
+}
+
+VK_INSTANTIATE_DB_TEST(ClientCommandsTest);
+
+TEST(NewSeasonPasswordTest, OnlyTheStoredPasswordInItsOwnCaseIsAccepted) {
+    CPasswordHash::SetIterations(1000);
+    vktest::ProgramFolderWithIni folder(nullptr);
+    // Nothing stored: nothing is accepted, the empty text included.
+    EXPECT_FALSE(CNewSeasonPassword::IsSet());
+    EXPECT_FALSE(CNewSeasonPassword::Verify(""));
+    EXPECT_FALSE(CNewSeasonPassword::Verify("anything"));
+
+    CString error;
+    EXPECT_FALSE(CNewSeasonPassword::Store("", error));
+    EXPECT_FALSE(error.IsEmpty());
+    ASSERT_TRUE(CNewSeasonPassword::Store("Spring-Reset", error)) << error;
+    EXPECT_TRUE(CNewSeasonPassword::IsSet());
+    EXPECT_TRUE(CNewSeasonPassword::Verify("Spring-Reset"));
+    EXPECT_FALSE(CNewSeasonPassword::Verify("spring-reset"));
+    EXPECT_FALSE(CNewSeasonPassword::Verify("Spring-Reset "));
+    // The file holds a hash, never the password.
+    std::ifstream in(folder.Path() / "vkqbclnt.ini");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("Spring-Reset"), std::string::npos);
+    EXPECT_NE(text.find("[New Season]"), std::string::npos);
+    // Other sections of the file stay.
+    WritePrivateProfileString("Offense", "Points", "1", CNewSeasonPassword::DefaultPath());
+    ASSERT_TRUE(CNewSeasonPassword::Store("Other", error));
+    EXPECT_EQ(GetProfileText("Offense", "Points", "", CNewSeasonPassword::DefaultPath()), "1");
+    EXPECT_TRUE(CNewSeasonPassword::Verify("Other"));
+    CPasswordHash::SetIterations(CPasswordHash::kDefaultIterations);
+}
+
+TEST(DateTextTest, FixedPositionDatesAndParsedTexts) {
+    struct Case {
+        const char* text;
+        BOOL slashed;
+        int y, m, d;  // y 0: invalid
+    } cases[] = {
+        {"02/29/2004", TRUE, 2004, 2, 29}, {"02/29/2003", TRUE, 0, 0, 0}, {"12312004", FALSE, 2004, 12, 31},
+        {"12312004", TRUE, 0, 0, 0},       {"1/5/2004", TRUE, 0, 0, 0},   {"13/01/2004", TRUE, 0, 0, 0},
+        {"01/01/0099", TRUE, 0, 0, 0},     {"", FALSE, 0, 0, 0},          {"07-04-2026", TRUE, 2026, 7, 4},
+    };
+    for (const Case& c : cases) {
+        const COleDateTime dt = MakeDateFromText(c.text, c.slashed);
+        if (!c.y) {
+            EXPECT_EQ(dt.GetStatus(), COleDateTime::invalid) << c.text;
+            continue;
+        }
+        ASSERT_EQ(dt.GetStatus(), COleDateTime::valid) << c.text;
+        EXPECT_EQ(dt.GetYear(), c.y);
+        EXPECT_EQ(dt.GetMonth(), c.m);
+        EXPECT_EQ(dt.GetDay(), c.d);
+        EXPECT_EQ(dt.GetHour(), 0);
+    }
+    EXPECT_EQ(ParseDateTimeText("").GetStatus(), COleDateTime::invalid);
+    EXPECT_EQ(ParseDateTimeText("no date").GetStatus(), COleDateTime::invalid);
+    const COleDateTime dt = ParseDateTimeText("3/7/2026 6:30 PM");
+    ASSERT_EQ(dt.GetStatus(), COleDateTime::valid);
+    EXPECT_EQ(dt.GetHour(), 18);
+    EXPECT_EQ(dt.GetMinute(), 30);
+}
+
+TEST(FileVersionInfoTest, TheMarkerGivesTheProductVersionAndNothingElseDoes) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vk-version-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return CString((dir / name).string());
+    };
+    const std::string key = std::string("VK_VERSION") + "_INFO ";
+    const CString good = write("good", std::string("\x7f" "ELF", 4) + std::string(1, '\0') + key +
+                                           "product=2.1.0.15 file=2.1.0.15 translation=040904E4;" + std::string(1, '\0'));
+    const CString big = write("big", key + "product=65535.0.1.65535 translation=040904E4;");
+    const CString tooBig = write("toobig", key + "product=65536.0.0.0 translation=040904E4;");
+    const CString noTranslation = write("notrans", key + "product=1.2.3.4 file=1.2.3.4;");
+    const CString none = write("none", "nothing here");
+
+    CFileVersionInfo info;
+    EXPECT_EQ(info.GetProductVersion(), "");
+    ASSERT_TRUE(info.Create(good));
+    EXPECT_EQ(info.GetProductVersion(), "2.1.0.15");
+    EXPECT_EQ(info.GetTranslation(), 0x04E40409u);
+    // A failed load forgets the earlier file.
+    EXPECT_FALSE(info.Create(none));
+    EXPECT_EQ(info.GetProductVersion(), "");
+    ASSERT_TRUE(info.Create(big));
+    EXPECT_EQ(info.GetProductVersion(), "65535.0.1.65535");
+    EXPECT_FALSE(info.Create(tooBig));
+    EXPECT_FALSE(info.Create(noTranslation));
+    EXPECT_EQ(info.GetProductVersion(), "");
+    EXPECT_FALSE(info.Create((dir / "missing").string()));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

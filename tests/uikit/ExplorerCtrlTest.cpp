@@ -1,0 +1,292 @@
+// The explorer: nodes, lists with folder rows, events from real clicks,
+// panes and pages.
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtTest/QtTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
+
+#include "ExplorerCtrl.h"
+#include "Screenshot.h"
+
+namespace {
+
+// A small tree like the main window's: root, a folder with two list nodes.
+struct Tree {
+    CExplorerCtrl explorer;
+    CExplorerNode* root = nullptr;
+    CExplorerNode* play = nullptr;
+    CExplorerNode* divisions = nullptr;
+    CExplorerNode* teams = nullptr;
+
+    Tree() {
+        explorer.resize(640, 360);
+        explorer.SetCaption("Quorbell Client");
+        explorer.SetLayoutValues(175, 450);
+        explorer.ResetToolbar();
+        explorer.AddButton(523, "Edit", 22);
+        explorer.AddButton(510, "Delete", 10);
+        explorer.AddListLayout("Main", {{"Select One", 150}, {"id", 50, true}});
+        explorer.AddListLayout("Divisions",
+                               {{"Division", 150}, {"League", 150}, {"Scheduled", 100}, {"ID", 100, true}});
+        root = explorer.AddNode(nullptr, "Quorbell", "Quorbell", 0, 1, "Main");
+        play = explorer.AddNode(root, "League Play", "League Play", 0, 1, "Main");
+        divisions = explorer.AddNode(play, "Divisions", "Divisions", 0, 1, "Divisions");
+        teams = explorer.AddNode(play, "Teams", "Teams", 0, 1, "Main");
+        int e = divisions->AddEntry("Men's A", -1, 1, 1);
+        divisions->SetSubItem(e, 1, "Basketball :: Men");
+        divisions->SetSubItem(e, 2, "Yes");
+        divisions->SetSubItem(e, 3, "17");
+        e = divisions->AddEntry("Women's B", -1, 1, 1);
+        divisions->SetSubItem(e, 1, "Basketball :: Women");
+        divisions->SetSubItem(e, 2, "No");
+        divisions->SetSubItem(e, 3, "23");
+        divisions->AddEntry(" <Add Division>");
+    }
+};
+
+QPoint RowCentre(QTreeWidget* list, int row) {
+    return list->visualItemRect(list->topLevelItem(row)).center();
+}
+
+}  // namespace
+
+class CExplorerCtrlTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nodesAreFoundByKeyAndNavigated() {
+        Tree t;
+        QCOMPARE(t.explorer.Root(), t.root);
+        QCOMPARE(t.explorer.FindNode("Divisions"), t.divisions);
+        QCOMPARE(t.explorer.FindNode("Teams", t.play), t.teams);
+        QCOMPARE(t.explorer.FindNode("Quorbell", t.play), nullptr);  // only at or below the node given
+        QCOMPARE(t.explorer.FindNode("nothing"), nullptr);
+        CExplorerNode* facility = t.explorer.AddNode(t.teams, "North Gym", "12");
+        QCOMPARE(t.explorer.FindNode("12"), facility);
+        QCOMPARE(t.explorer.FindNodeByText("North Gym", t.play), facility);
+        QCOMPARE(t.explorer.FindNode("North Gym"), nullptr);
+        QCOMPARE(t.play->FirstChild(), t.divisions);
+        QCOMPARE(t.divisions->NextSibling(), t.teams);
+        QCOMPARE(t.teams->NextSibling(), nullptr);
+        QCOMPARE(t.teams->Parent(), t.play);
+    }
+
+    void entryPositionsAndSubItems() {
+        CExplorerCtrl explorer;
+        CExplorerNode* node = explorer.AddNode(nullptr, "Days of Play", "Days of Play", 0, 1, "Main");
+        node->AddEntry("B");
+        node->AddEntry("A", 0);  // first
+        node->AddEntry("C", -1); // last
+        node->AddEntry("far", 99); // past the end appends
+        QCOMPARE(node->EntryCount(), 4);
+        QCOMPARE(node->EntryText(0), QString("A"));
+        QCOMPARE(node->EntryText(1), QString("B"));
+        QCOMPARE(node->EntryText(2), QString("C"));
+        QCOMPARE(node->EntryText(3), QString("far"));
+        node->SetSubItem(1, 3, "42");
+        QCOMPARE(node->EntryText(1, 3), QString("42"));
+        QCOMPARE(node->EntryText(1, 2), QString());   // columns before grow empty
+        QCOMPARE(node->EntryText(1, 9), QString());   // past the columns
+        QCOMPARE(node->EntryText(17, 0), QString());  // no such entry
+        QCOMPARE(node->FindEntry("C"), 2);
+        node->RemoveEntry(0);
+        QCOMPARE(node->EntryText(0), QString("B"));
+        node->ClearEntries();
+        QCOMPARE(node->EntryCount(), 0);
+    }
+
+    void listShowsFolderRowsBeforeEntries() {
+        Tree t;
+        t.explorer.show();
+        t.explorer.SetCurrentNode(t.play);
+        QTreeWidget* list = t.explorer.ListWidget();
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("Divisions"));
+        t.play->AddEntry("<New Score>");
+        list = t.explorer.ListWidget();
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(list->topLevelItem(2)->text(0), QString("<New Score>"));
+
+        CExplorerItem folder = t.explorer.ItemAt(1);
+        QVERIFY(folder.IsFolder());
+        QCOMPARE(folder.folder, t.teams);
+        QCOMPARE(folder.Text(), QString());  // a folder row has no entry text
+        CExplorerItem entry = t.explorer.ItemAt(2);
+        QVERIFY(!entry.IsFolder());
+        QCOMPARE(entry.entry, 0);
+        QCOMPARE(entry.Text(), QString("<New Score>"));
+        QVERIFY(!t.explorer.ItemAt(3).IsValid());
+    }
+
+    void layoutColumnsAndHiddenIdColumn() {
+        Tree t;
+        t.explorer.show();
+        t.explorer.SetCurrentNode(t.divisions);
+        QTreeWidget* list = t.explorer.ListWidget();
+        QCOMPARE(list->columnCount(), 4);
+        QCOMPARE(list->headerItem()->text(1), QString("League"));
+        QVERIFY(list->isColumnHidden(3));
+        QCOMPARE(list->topLevelItem(1)->text(3), QString("23"));  // kept, not shown
+        QCOMPARE(list->topLevelItem(0)->text(1), QString("Basketball :: Men"));
+    }
+
+    void clicksReportEvents() {
+        Tree t;
+        t.explorer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.explorer));
+        QSignalSpy nodes(&t.explorer, &CExplorerCtrl::nodeSelected);
+        QTreeWidget* tree = t.explorer.TreeWidget();
+        QRect rect = tree->visualItemRect(tree->topLevelItem(0)->child(0));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(t.explorer.CurrentNode(), t.play);
+        QCOMPARE(nodes.last().at(0).value<CExplorerNode*>(), t.play);
+        nodes.clear();
+
+        t.explorer.SetCurrentNode(t.divisions);
+        QCOMPARE(nodes.count(), 1);
+        QCOMPARE(nodes.last().at(0).value<CExplorerNode*>(), t.divisions);
+        t.explorer.SetCurrentNode(t.divisions);  // no change, no event
+        QCOMPARE(nodes.count(), 1);
+
+        QTreeWidget* list = t.explorer.ListWidget();
+        QSignalSpy selected(&t.explorer, &CExplorerCtrl::entrySelected);
+        QSignalSpy opened(&t.explorer, &CExplorerCtrl::entryOpened);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, 1));
+        QCOMPARE(selected.count(), 1);
+        CExplorerItem item = selected.last().at(0).value<CExplorerItem>();
+        QCOMPARE(item.Text(), QString("Women's B"));
+        QCOMPARE(item.SubItemAsLong(3), 23L);
+        QCOMPARE(t.explorer.SelectedRow(), 1);
+
+        // A double-click is a press and a double-click on the same row.
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCentre(list, 0));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowCentre(list, 0));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, 0));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.last().at(0).value<CExplorerItem>().SubItem(1), QString("Basketball :: Men"));
+
+        // Enter opens the selected row too.
+        t.explorer.SelectRow(2);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(opened.count(), 2);
+        QCOMPARE(opened.last().at(0).value<CExplorerItem>().Text(), QString(" <Add Division>"));
+
+        QSignalSpy rightClicks(&t.explorer, &CExplorerCtrl::entryRightClicked);
+        t.explorer.RightClickRow(0);
+        QCOMPARE(rightClicks.count(), 1);
+        QCOMPARE(rightClicks.last().at(0).value<CExplorerItem>().Text(), QString("Men's A"));
+        QCOMPARE(t.explorer.SelectedRow(), 0);
+    }
+
+    void toolbarButtonsReportOnlyWhenEnabled() {
+        Tree t;
+        t.explorer.show();
+        QSignalSpy pressed(&t.explorer, &CExplorerCtrl::buttonPressed);
+        QVERIFY(t.explorer.HasButton(510));
+        t.explorer.EnableButton(510, false);
+        QVERIFY(!t.explorer.IsButtonEnabled(510));
+        t.explorer.PressButton(510);
+        QCOMPARE(pressed.count(), 0);
+        t.explorer.EnableButton(510, true);
+        QWidget* deleteButton = nullptr;
+        for (QAction* action : t.explorer.ToolBar()->actions())
+            if (action->text() == "Delete") deleteButton = t.explorer.ToolBar()->widgetForAction(action);
+        QVERIFY(deleteButton);
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(pressed.last().at(0).toInt(), 510);
+        t.explorer.ResetToolbar();
+        QVERIFY(!t.explorer.HasButton(510));
+    }
+
+    void removingTheCurrentNodeMovesToItsParent() {
+        Tree t;
+        CExplorerNode* facility = t.explorer.AddNode(t.divisions, "North Gym", "12", 0, 1, "Main");
+        t.explorer.SetCurrentNode(facility);
+        QSignalSpy nodes(&t.explorer, &CExplorerCtrl::nodeSelected);
+        t.explorer.RemoveNode(facility);
+        QCOMPARE(t.explorer.CurrentNode(), t.divisions);
+        QCOMPARE(nodes.count(), 1);
+        QCOMPARE(t.divisions->ChildCount(), 0);
+        QCOMPARE(t.explorer.FindNode("12"), nullptr);
+        t.explorer.ClearNodes();
+        QCOMPARE(t.explorer.Root(), nullptr);
+        QCOMPARE(t.explorer.CurrentNode(), nullptr);
+    }
+
+    void paneAndPageContent() {
+        QTemporaryDir dir;
+        QString page = dir.filePath("preview.html");
+        auto write = [&](const char* body) {
+            QFile f(page);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(body);
+        };
+        write("<html><body><p>First colours</p></body></html>");
+
+        QWidget owner;
+        auto* pane = new QLabel("Colour pane", &owner);
+        {
+            Tree t;
+            t.explorer.show();
+            CExplorerNode* colours = t.explorer.AddNode(t.root, "Color Scheme", "Color Scheme", 0, 1);
+            colours->SetPane(pane);
+            colours->SetContentArrangement(7);
+            colours->SetPreviewAddress(QUrl::fromLocalFile(page).toString());
+            t.explorer.SetCurrentNode(colours);
+            QVERIFY(pane->isVisible());
+            QVERIFY(t.explorer.PageWidget()->isVisible());
+            QVERIFY(!t.explorer.ListWidget()->isVisible());
+            QVERIFY(t.explorer.PageWidget()->toPlainText().contains("First colours"));
+
+            write("<html><body><p>Second colours</p></body></html>");
+            int loads = colours->LoadCount();
+            colours->ReloadPreview();
+            QCOMPARE(colours->LoadCount(), loads + 1);
+            QVERIFY(t.explorer.PageWidget()->toPlainText().contains("Second colours"));
+
+            // Another node hides the pane and shows its list.
+            t.explorer.SetCurrentNode(t.divisions);
+            QVERIFY(!pane->isVisible());
+            QVERIFY(t.explorer.ListWidget()->isVisible());
+            QVERIFY(!t.explorer.PageWidget()->isVisible());
+
+            // A page that is not written yet says so.
+            CExplorerNode* pages = t.explorer.AddNode(t.root, "Current Pages", "Current Pages", 0, 1);
+            pages->SetPageAddress(QUrl::fromLocalFile(dir.filePath("pages/leagues.html")).toString(), 7);
+            t.explorer.SetCurrentNode(pages);
+            QVERIFY(t.explorer.PageWidget()->toPlainText().contains("has not been written yet"));
+            t.explorer.SetCurrentNode(colours);
+
+            // A new address on the current node shows the new page; entries
+            // added meanwhile do not load the page again.
+            QString other = dir.filePath("other.html");
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<p>Other sport</p>");
+            f.close();
+            colours->SetPreviewAddress(QUrl::fromLocalFile(other).toString());
+            QTRY_VERIFY(t.explorer.PageWidget()->toPlainText().contains("Other sport"));
+            loads = colours->LoadCount();
+            colours->AddEntry("ignored");
+            QTest::qWait(10);
+            QCOMPARE(colours->LoadCount(), loads);
+        }
+        // The explorer gave the pane back to the window that made it.
+        QCOMPARE(pane->parentWidget(), &owner);
+    }
+
+    void screenshot() {
+        Tree t;
+        t.explorer.SetCurrentNode(t.divisions);
+        t.explorer.SelectRow(0);
+        t.explorer.TreeWidget()->expandAll();
+        UIKIT_SCREENSHOT(&t.explorer, "explorer");
+    }
+};
+VK_QTEST_REGISTER(CExplorerCtrlTest);
+
+#include "ExplorerCtrlTest.moc"

@@ -1,0 +1,45 @@
+// Writes a widget's picture to the screenshot folder of the build and
+// checks that it shows something (more than one colour).
+#pragma once
+
+#include <QtGui/QImage>
+#include <QtTest/QtTest>
+#include <QtWidgets/QWidget>
+
+#include <set>
+
+#include "QtTestRegistry.h"
+
+namespace uikittest {
+
+inline int DistinctColours(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            colours.insert(image.pixel(x, y));
+            if (colours.size() > 16) return int(colours.size());
+        }
+    return int(colours.size());
+}
+
+// Shows the widget (when it is not shown yet), lets it paint, and saves it
+// as <name>.png. Returns the path.
+inline QString Screenshot(QWidget* widget, const QString& name) {
+    if (!widget->isVisible()) widget->show();
+    QCoreApplication::processEvents();
+    QImage image = widget->grab().toImage();
+    QString path = vktest::ScreenshotFolder() + "/" + name + ".png";
+    image.save(path);
+    return path;
+}
+
+}  // namespace uikittest
+
+// Saves the screenshot and fails the test when it is blank.
+#define UIKIT_SCREENSHOT(widget, name)                                                        \
+    do {                                                                                      \
+        QString shotPath = uikittest::Screenshot((widget), (name));                           \
+        QImage shot(shotPath);                                                                \
+        QVERIFY2(!shot.isNull(), qPrintable("no screenshot at " + shotPath));                 \
+        QVERIFY2(uikittest::DistinctColours(shot) > 3, qPrintable("blank screenshot " + shotPath)); \
+    } while (0)
