@@ -67,7 +67,7 @@ measure replay "$BIN/web_replay" vkwebbench "$WORK/trace.sql"
 pages=$(find "$WORK/pages" -name '*.html' | wc -l)
 size=$(du -sk "$WORK/pages" | cut -f1)
 run=$(wall run) copy=$(wall copy) replay=$(wall replay)
-echo "web_bench: full run on the ${VK_BENCH_SIZE:-large} campus (or $VK_BENCH_DB): $pages pages, ${size} kB"
+echo "web_bench: full run on the ${VK_BENCH_SIZE:-large} campus (or ${VK_BENCH_DB:-a fresh database}): $pages pages, ${size} kB"
 printf '  %-28s %8ss  peak %7s kB\n' "VkQbWeb Quorbell" "$run" "$(peak run)"
 printf '  %-28s %8ss  peak %7s kB\n' "cp -r of the site" "$copy" "$(peak copy)"
 printf '  %-28s %8ss  peak %7s kB  (%s)\n' "replay of its SELECTs" "$replay" "$(peak replay)" "$(cat "$WORK/replay.out")"

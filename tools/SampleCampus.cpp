@@ -480,7 +480,10 @@ private:
     bool Setup(SportRows& sport, int nDivisions) {
         CQBColumnHeaders headers(&m_db);
         CStringArray headings;
-        for (const char* name : {"GP", "W", "L", "T", "Pts", "Win %", "Rating"}) headings.Add(name);
+        // Headings of the administration program's list, so that the
+        // standings pages and the desktop program find their values.
+        for (const char* name : {"Team Name", "Games", "W", "L", "T", "Pts", "Winning Percentage", "Rating Score"})
+            headings.Add(name);
         if (!headers.ReplaceQBColumnHeaders(sport.id, headings)) return Fail("column headers", headers.GetLastError());
         if (!RatingCategory(sport.id, "Offense", true, {{"0", "1", 1}, {"2", "3", 2}, {"4", "", 3}}) ||
             !RatingCategory(sport.id, "Point Diff", false, {{"", "-1", 0}, {"0", "0", 1}, {"1", "", 2}}) ||

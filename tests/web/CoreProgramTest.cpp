@@ -384,9 +384,9 @@ int RunWithTimeout(const std::vector<std::string>& args, const fs::path& logFile
 
 // A screenshot of the page by headless Chromium; the distinct colours of
 // the picture (0 when there is none). The pictures stay in the build folder
-// ("web-screenshots") to be looked at.
+// ("web-screenshots" beside the test program) to be looked at.
 int ScreenshotColours(const fs::path& page, const std::string& name) {
-    const fs::path shots = fs::current_path() / "web-screenshots";
+    const fs::path shots = fs::read_symlink("/proc/self/exe").parent_path() / "web-screenshots";
     fs::create_directories(shots);
     const fs::path png = shots / (name + ".png");
     fs::remove(png);
