@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "DivisionPages.h"
 #include "HtmlFile.h"
@@ -298,14 +299,18 @@ void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
     m_page.BeginRow(s.standings_dark);
     WriteDarkCell("Date");
     bool headerOpen = true;
+    // The division's games are read once, in game-set order, and shown a
+    // game set to a row.
+    CQBGames allGames(WebDatabase());
+    if (allGames.GetQBGamesByQBDivisionID(division.GetID(), "", "g.|s|game_set|e|, g.|s|game_number|e|", "") < 0)
+        Failed("the games", allGames.GetLastError());
     for (int set = 0; set < division.GetGameSets(); ++set) {
-        CQBGames games(WebDatabase());
-        if (games.GetQBGamesByQBDivisionID(division.GetID(), "", "g.|s|game_number|e|",
-                                           CString::Sprintf("g.|s|game_set|e| = %d", set)) < 0)
-            Failed("the games", games.GetLastError());
+        std::vector<const CQBGame*> games;
+        for (int g = 0; g < allGames.GetSize(); ++g)
+            if (allGames.GetAt(g)->GetGameSet() == set) games.push_back(allGames.GetAt(g));
         if (set == 0) {
-            for (int g = 0; g < games.GetSize(); ++g) {
-                const CQBGame& game = *games.GetAt(g);
+            for (size_t g = 0; g < games.size(); ++g) {
+                const CQBGame& game = *games[g];
                 if (g == 0) WriteDarkCell(byTime ? "Time" : "Area");
                 WriteDarkCell(byTime ? HtmlEscape(AreaName(game.GetPlayingAreaID()))
                                      : game.GetStartTime().Format(kTimeFormat));
@@ -315,8 +320,8 @@ void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
         }
         const RowColours row = RowColoursOf(set % 2 == 0);
         m_page.BeginRow(row.background);
-        for (int g = 0; g < games.GetSize(); ++g) {
-            const CQBGame& game = *games.GetAt(g);
+        for (size_t g = 0; g < games.size(); ++g) {
+            const CQBGame& game = *games[g];
             if (g == 0) {
                 m_page.WriteCell(Font(row.font, game.GetGameTime().Format(kDateFormat)), "", -1, "center", -1, -1,
                                  false);
@@ -344,26 +349,33 @@ void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
     CQBTeams teams(WebDatabase());
     if (teams.GetQBTeamsByQBDivisionID(division.GetID(), "id, team_name", "|s|team_name|e|", "") < 0)
         Failed("the teams", teams.GetLastError());
+    // The played league games of every team of the division, read at once.
+    CQBGames played(WebDatabase());
+    const CString divisionTeams =
+        CString::Sprintf("(SELECT |s|id|e| FROM |s|qb_teams|e| WHERE |s|qb_division_id|e| = %ld)", division.GetID());
+    if (played.Select("",
+                      "(|s|home_team_id|e| IN " + divisionTeams + " OR |s|away_team_id|e| IN " + divisionTeams +
+                          ") AND |s|qb_bracket_id|e| = -1 AND |s|played|e| = 1",
+                      "|s|game_set|e|, |s|game_number|e|, |s|id|e|") < 0)
+        Failed("the games", played.GetLastError());
     for (int i = 0; i < teams.GetSize(); ++i) {
         const CQBTeam& team = *teams.GetAt(i);
         const RowColours row = RowColoursOf(i % 2 == 0);
         m_page.BeginRow(row.background);
         m_page.WriteCell(Font(row.font, HtmlEscape(team.GetTeamName())), "", -1, "center", -1, -1, false);
-        CQBGames games(WebDatabase());
-        if (games.Select("",
-                         CString::Sprintf("(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND "
-                                          "|s|qb_bracket_id|e| = -1 AND |s|played|e| = 1",
-                                          team.GetID(), team.GetID()),
-                         "|s|game_set|e|, |s|game_number|e|") < 0)
-            Failed("the games", games.GetLastError());
+        std::vector<const CQBGame*> games;
+        for (int g = 0; g < played.GetSize(); ++g) {
+            const CQBGame* game = played.GetAt(g);
+            if (game->GetHomeTeamID() == team.GetID() || game->GetAwayTeamID() == team.GetID()) games.push_back(game);
+        }
         // Each week shows the team's text of every game it played in that
         // game set (one, as a rule), "-" when it played none.
-        int next = 0;
+        size_t next = 0;
         for (int week = 0; week < division.GetGameSets(); ++week) {
-            while (next < games.GetSize() && games.GetAt(next)->GetGameSet() < week) ++next;
+            while (next < games.size() && games[next]->GetGameSet() < week) ++next;
             CString text;
-            for (; next < games.GetSize() && games.GetAt(next)->GetGameSet() == week; ++next) {
-                const CQBGame& game = *games.GetAt(next);
+            for (; next < games.size() && games[next]->GetGameSet() == week; ++next) {
+                const CQBGame& game = *games[next];
                 if (!text.IsEmpty()) text += " / ";
                 text += game.GetHomeTeamID() == team.GetID() ? game.GetHomeSportsmanshipText()
                                                              : game.GetAwaySportsmanshipText();

@@ -24,8 +24,6 @@ struct WebRun {
     int exitCode = -1;
     std::string out;
     std::string err;
-    // The program ran into a page that is not built in this branch yet.
-    bool PagesPending() const { return err.find("is not built yet") != std::string::npos; }
 };
 
 class WebProgram {

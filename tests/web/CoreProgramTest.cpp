@@ -139,9 +139,6 @@ protected:
         EXPECT_GT(pages, 0);
         for (const auto& p : problems) ADD_FAILURE() << p;
     }
-    // The exit code a run should end with: the pages of other files that
-    // are not built in this branch make a mode fail.
-    static int Expected(const vktest::WebRun& run, int code) { return run.PagesPending() ? 3 : code; }
 
     CRecordingNoticeSink m_notices;
     std::unique_ptr<CScopedNoticeSink> m_sink;
@@ -175,7 +172,7 @@ TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishe
     std::ofstream(m_pages / "logo one.png") << "png";
 
     const vktest::WebRun run = m_program->Run({"Quorbell"});
-    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.rfind("Starting web page creation for Quorbell...\nConfiguring web settings...\n"
                             "Creating home pages for Quorbell...\n", 0),
               0u)
@@ -216,12 +213,8 @@ TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishe
     EXPECT_EQ(table.GetAt(0)->GetLastWebCreation().Format("%Y"), "2001");
     for (const auto& [id, term] : sports) {
         ASSERT_EQ(table.GetQBSportByID(id, "last_web_creation", ""), 1);
-        if (run.PagesPending())
-            EXPECT_LT(table.GetAt(0)->GetLastWebCreation(), before) << "sport " << id;
-        else
-            EXPECT_GE(table.GetAt(0)->GetLastWebCreation(), before) << "sport " << id;
+        EXPECT_GE(table.GetAt(0)->GetLastWebCreation(), before) << "sport " << id;
     }
-    if (run.PagesPending()) GTEST_SKIP() << "pages of other files are not built in this branch";
     EXPECT_GT(pagesWithTeam, 0);
     // Nothing changed since: a second run rewrites no sport.
     const vktest::WebRun again = m_program->Run({"Quorbell"});
@@ -282,20 +275,20 @@ TEST_P(CoreProgramTest, ModesAndTheirExitCodes) {
     // Daily always ends its handshake with Finished = Yes.
     WriteHandshake("DEFAULT");
     run = m_program->Run({"Quorbell", "Daily"});
-    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Handshake("Finished"), "Yes");
     EXPECT_EQ(m_program->UploadArgs(), (Lines{"Q", "Daily", "1"}));
     WriteHandshake(sportID);
     run = m_program->Run({"Quorbell", "Daily"});
-    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Handshake("Finished"), "Yes");
 
     // Game of the day, global and for one sport.
     run = m_program->Run({"Quorbell", "GOD"});
-    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(m_program->UploadArgs(), (Lines{"Q", "GOD", "1"}));
     run = m_program->Run({"Quorbell", "GOD", sports.front().second, sportID});
-    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.substr(run.out.size() - 19), "Finished...Closing\n");
     ExpectWellFormedSite();
 }
@@ -413,7 +406,7 @@ TEST_P(CoreProgramTest, TheSiteRendersInAHeadlessBrowser) {
     ASSERT_EQ(system("command -v chromium >/dev/null 2>&1"), 0)
         << "chromium is not installed (tools/setup-debian.sh installs it)";
     const vktest::WebRun run = m_program->Run({"Quorbell"});
-    EXPECT_EQ(run.exitCode, Expected(run, 0)) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_GT(ScreenshotColours(m_pages / "leagues.html", "home"), 1);
     EXPECT_GT(ScreenshotColours(m_pages / "qbhome.html", "qbhome"), 1);
     // A division page: the first page the first leagues page links.
@@ -428,7 +421,6 @@ TEST_P(CoreProgramTest, TheSiteRendersInAHeadlessBrowser) {
             }
         if (!division.empty()) break;
     }
-    if (division.empty() && run.PagesPending()) GTEST_SKIP() << "the division pages are not built in this branch";
     ASSERT_FALSE(division.empty()) << "no leagues page links a division page";
     EXPECT_GT(ScreenshotColours(m_pages / vktest::HtmlPercentDecode(division), "division"), 1);
 }

@@ -24,8 +24,6 @@ protected:
         VkSampleReport report;
         CString error;
         ASSERT_TRUE(VkBuildSampleCampus(Db(), Kind(), options, report, error)) << error.str();
-        // The roster pages are another page's business.
-        Exec("DELETE FROM " + Q("qb_rosters"));
     }
     void TearDown() override {
         CPasswordHash::SetIterations(CPasswordHash::kDefaultIterations);
