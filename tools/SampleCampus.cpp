@@ -1121,5 +1121,17 @@ bool VkBuildSampleCampus(CDatabase& db, int nDatabaseType, const VkSampleOptions
     std::vector<VkOrphan> orphans;
     if (!VkFindOrphans(db, nDatabaseType, orphans, strError)) return false;
     for (const VkOrphan& orphan : orphans) report.orphans.push_back(VkOrphanText(orphan));
+    // A bulk-filled SQLite database has no statistics yet: without them the
+    // planner takes the first index it sees (the games' bracket id, -1 for
+    // every league game) over the selective ones.
+    if (nDatabaseType == 3) {
+        try {
+            db.ExecuteSQL("ANALYZE");
+        } catch (CDBException* e) {
+            e->GetErrorMessage(strError);
+            e->Delete();
+            return false;
+        }
+    }
     return true;
 }

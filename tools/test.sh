@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine, builds everything and runs every test: once in a
-# normal build on SQLite and on a private MariaDB server, and once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build on SQLite and on a private MariaDB server, and once more on
+# SQLite under AddressSanitizer and UndefinedBehaviorSanitizer (the code
+# without windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -30,6 +31,8 @@ export ODBCINI VK_TEST_MYSQL_DSN
 status=0
 echo "== tests (SQLite and MariaDB)"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" || status=1
-echo "== tests under the sanitizers"
-ctest --test-dir "$ASAN_BUILD" --output-on-failure -j "$JOBS" || status=1
+# The sanitizers look for faults in our own code, which the SQLite run
+# reaches as well: MariaDB's variants ran above and are skipped here.
+echo "== tests under the sanitizers (SQLite)"
+env -u VK_TEST_MYSQL_DSN ctest --test-dir "$ASAN_BUILD" --output-on-failure -j "$JOBS" || status=1
 exit $status

@@ -349,25 +349,20 @@ void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
     CQBTeams teams(WebDatabase());
     if (teams.GetQBTeamsByQBDivisionID(division.GetID(), "id, team_name", "|s|team_name|e|", "") < 0)
         Failed("the teams", teams.GetLastError());
-    // The played league games of every team of the division, read at once.
-    CQBGames played(WebDatabase());
-    const CString divisionTeams =
-        CString::Sprintf("(SELECT |s|id|e| FROM |s|qb_teams|e| WHERE |s|qb_division_id|e| = %ld)", division.GetID());
-    if (played.Select("",
-                      "(|s|home_team_id|e| IN " + divisionTeams + " OR |s|away_team_id|e| IN " + divisionTeams +
-                          ") AND |s|qb_bracket_id|e| = -1 AND |s|played|e| = 1",
-                      "|s|game_set|e|, |s|game_number|e|, |s|id|e|") < 0)
-        Failed("the games", played.GetLastError());
     for (int i = 0; i < teams.GetSize(); ++i) {
         const CQBTeam& team = *teams.GetAt(i);
         const RowColours row = RowColoursOf(i % 2 == 0);
         m_page.BeginRow(row.background);
         m_page.WriteCell(Font(row.font, HtmlEscape(team.GetTeamName())), "", -1, "center", -1, -1, false);
+        CQBGames played(WebDatabase());
+        if (played.Select("",
+                          CString::Sprintf("(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND "
+                                           "|s|qb_bracket_id|e| = -1 AND |s|played|e| = 1",
+                                           team.GetID(), team.GetID()),
+                          "|s|game_set|e|, |s|game_number|e|") < 0)
+            Failed("the games", played.GetLastError());
         std::vector<const CQBGame*> games;
-        for (int g = 0; g < played.GetSize(); ++g) {
-            const CQBGame* game = played.GetAt(g);
-            if (game->GetHomeTeamID() == team.GetID() || game->GetAwayTeamID() == team.GetID()) games.push_back(game);
-        }
+        for (int g = 0; g < played.GetSize(); ++g) games.push_back(played.GetAt(g));
         // Each week shows the team's text of every game it played in that
         // game set (one, as a rule), "-" when it played none.
         size_t next = 0;

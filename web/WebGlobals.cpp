@@ -76,6 +76,16 @@ bool OpenWebDatabase(CString* pstrError) {
 }
 
 void CloseWebDatabase() {
+    // SQLite plans its queries from the statistics of ANALYZE; "optimize"
+    // refreshes them for the tables this run read, where they are missing or
+    // stale, so that the next run's look-ups use the selective indexes.
+    if (s_pColors && s_pColors->GetDatabaseType() == 3 && s_pColors->GetDatabase()) {
+        try {
+            s_pColors->GetDatabase()->ExecuteSQL("PRAGMA optimize");
+        } catch (CDBException* e) {
+            e->Delete();  // statistics are a help, not a need
+        }
+    }
     s_pSecurities.reset();
     s_pMains.reset();
     s_pColors.reset();
