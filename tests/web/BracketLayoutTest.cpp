@@ -127,21 +127,21 @@ Cell ParseCell(std::string token) {
 
 std::vector<std::vector<Cell>> ParseGrid(int nRows, int nColumns, const std::vector<std::string>& rows) {
     std::vector<std::vector<Cell>> grid(nRows, std::vector<Cell>(nColumns));
-    for (const std::string& spec : rows) {
-        const auto colon = spec.find(':');
-        const std::string range = spec.substr(0, colon);
+    for (const std::string& rowText : rows) {
+        const auto colon = rowText.find(':');
+        const std::string range = rowText.substr(0, colon);
         const auto dash = range.find('-');
         const int first = std::stoi(range.substr(0, dash));
         const int last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
         std::vector<Cell> cells;
-        std::stringstream in(spec.substr(colon + 1));
+        std::stringstream in(rowText.substr(colon + 1));
         std::string token;
         while (std::getline(in, token, '|')) {
             const auto b = token.find_first_not_of(' ');
             const auto e = token.find_last_not_of(' ');
             cells.push_back(ParseCell(b == std::string::npos ? "" : token.substr(b, e - b + 1)));
         }
-        EXPECT_LE(static_cast<int>(cells.size()), nColumns) << spec;
+        EXPECT_LE(static_cast<int>(cells.size()), nColumns) << rowText;
         for (int r = first; r <= last && r < nRows; ++r)
             for (size_t c = 0; c < cells.size() && c < static_cast<size_t>(nColumns); ++c) grid[r][c] = cells[c];
     }
