@@ -544,7 +544,8 @@ private:
             division.SetQBDayOfPlayID(dops[v % 2]);
             division.SetDivisionName(CString::Sprintf("%s %d", v % 2 ? "Tuesday" : "Monday", v / 2 + 1));
             division.SetNumberOfTeams(m_shape.divisionSize);
-            division.SetGameSets(3);
+            // A game set is a round of the schedule: one date of play.
+            division.SetGameSets(m_shape.rounds * (m_shape.divisionSize - 1));
             division.SetGameLengthHour(1);
             division.SetStartTime(Clock(18, 0));
             division.SetEndTime(Clock(22, 0));
@@ -744,7 +745,7 @@ private:
                             if ((round + r) % 2) std::swap(home, away);
                             CQBGame game;
                             game.SetQBLeagueID(-1);
-                            game.SetGameSet(1);
+                            game.SetGameSet(date);
                             game.SetGameNumber(g + 1);
                             game.SetMatchUp(CString::Sprintf("%d-%d", order[g] + 1, order[n - 1 - g] + 1));
                             game.SetHomeTeamID(home);
