@@ -106,5 +106,10 @@ PAGES=""
 if [ "$(sed -n 's/^driver=//p' "$BIN/vkdb.ini")" = "SQLite" ] && [ -f "$DB_FILE" ]; then
   PAGES=$(sqlite3 "$DB_FILE" "SELECT page_directory FROM qb_web_setting_securities ORDER BY id LIMIT 1" 2>/dev/null || true)
 fi
+PAGES=${PAGES%/}
 [ -n "$PAGES" ] || PAGES="$BIN/pages"
+case $PAGES in
+/*) ;;
+*) PAGES="$BIN/$PAGES" ;;  # a relative page folder lies beside the programs
+esac
 echo "run: the web site's home page is $PAGES/leagues.html"

@@ -157,6 +157,9 @@ bool LoadWebSettings() {
     // The default folder also when no transfer row is saved yet: never the
     // root of the file system.
     if (s.page_directory.IsEmpty()) s.page_directory = WebProgramFolder() + "/pages";
+    // A relative folder lies in the program folder, as the desktop program
+    // finds it, whatever folder the generator was started from.
+    else if (s.page_directory[0] != '/') s.page_directory = WebProgramFolder() + "/" + s.page_directory;
     while (s.page_directory.GetLength() > 1 && s.page_directory[s.page_directory.GetLength() - 1] == '/')
         s.page_directory = s.page_directory.Left(s.page_directory.GetLength() - 1);
     return ok;

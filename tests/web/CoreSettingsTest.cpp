@@ -92,7 +92,8 @@ TEST_P(CoreSettingsTest, MasterAndSportColoursMainAndTransferSettings) {
     transfer.SetFtpOption(2);
     transfer.SetPageDirectory("/srv/site/pages/");
     CQBWebSettingSecurities securities(&Db());
-    ASSERT_GT(securities.Add(&transfer), 0) << securities.GetLastError();
+    const long transferID = securities.Add(&transfer);
+    ASSERT_GT(transferID, 0) << securities.GetLastError();
 
     ASSERT_TRUE(LoadWebSettings());
     const CWebPageSettings& s = g_pageSettings;
@@ -103,6 +104,14 @@ TEST_P(CoreSettingsTest, MasterAndSportColoursMainAndTransferSettings) {
     EXPECT_EQ(s.sort, 3);
     EXPECT_EQ(s.ftp_option, 2);
     EXPECT_EQ(s.page_directory, "/srv/site/pages");
+
+    // A relative page folder lies in the program folder.
+    ASSERT_EQ(securities.GetQBWebSettingSecurityByID(transferID, "", ""), 1);
+    CQBWebSettingSecurity saved = *securities.GetAt(0);
+    saved.SetPageDirectory("site/pages");
+    ASSERT_TRUE(securities.Update(&saved)) << securities.GetLastError();
+    ASSERT_TRUE(LoadWebSettings());
+    EXPECT_EQ(s.page_directory, WebProgramFolder() + "/site/pages");
 
     ASSERT_TRUE(LoadSportWebSettings(own));
     EXPECT_EQ(s.standings_font, "#111111");
