@@ -10,6 +10,10 @@ JOBS=$(nproc)
 
 bash tools/setup-debian.sh
 
+# The compiler cache keys objects on paths inside the checkout, so that a
+# fresh clone elsewhere reuses what an earlier run compiled.
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+
 BUILD=${VK_BUILD_DIR:-$ROOT/build}
 ASAN_BUILD=${VK_ASAN_BUILD_DIR:-$ROOT/build-asan}
 
