@@ -16,23 +16,8 @@ bool CreateDefaultPages() {
     bool ok = LoadWebSettings();
     ok = LoadSportWebSettings(lQBSportID) && ok;
 
-    CQBSports sports(WebDatabase());
-    CTerms terms(WebDatabase());
     CString sportName, termName;
-    const int nSports = sports.GetQBSportByID(lQBSportID, "term_id, sport_name", "");
-    if (nSports < 0) {
-        NoteWebFailure("Could not read the sport: " + sports.GetLastError());
-        return false;
-    }
-    if (nSports > 0) {
-        sportName = sports.GetAt(0)->GetSportName();
-        const int nTerms = terms.GetTermByID(sports.GetAt(0)->GetTermID(), "term_name", "");
-        if (nTerms < 0) {
-            NoteWebFailure("Could not read the term: " + terms.GetLastError());
-            return false;
-        }
-        if (nTerms > 0) termName = terms.GetAt(0)->GetTermName();
-    }
+    if (!ReadSportAndTermNames(lQBSportID, sportName, termName)) return false;
     if (sportName.IsEmpty() || termName.IsEmpty()) {
         NoteWebFailure(CString::Sprintf("Sport %s (or its term) not found: no default pages written.", sportID));
         return false;

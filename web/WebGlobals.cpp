@@ -272,3 +272,25 @@ void WriteStandardHeader(CHtmlFile& page, const CString& strSortTableID) {
 }
 
 CString WebToday() { return COleDateTime::GetCurrentTime().Format("%m/%d/%Y"); }
+
+bool ReadSportAndTermNames(long lQBSportID, CString& strSportName, CString& strTermName) {
+    strSportName.Empty();
+    strTermName.Empty();
+    CQBSports sports(WebDatabase());
+    const int nSports = sports.GetQBSportByID(lQBSportID, "term_id, sport_name", "");
+    if (nSports < 0) {
+        NoteWebFailure("Could not read the sport: " + sports.GetLastError());
+        return false;
+    }
+    if (nSports == 0) return true;
+    CTerms terms(WebDatabase());
+    const int nTerms = terms.GetTermByID(sports.GetAt(0)->GetTermID(), "term_name", "");
+    if (nTerms < 0) {
+        NoteWebFailure("Could not read the term: " + terms.GetLastError());
+        return false;
+    }
+    if (nTerms == 0) return true;
+    strSportName = sports.GetAt(0)->GetSportName();
+    strTermName = terms.GetAt(0)->GetTermName();
+    return true;
+}

@@ -104,6 +104,9 @@ bool LoadWebSettings();
 // The sport's colours (its own row, or the master row) and its seven
 // page-link flags. False when a query failed.
 bool LoadSportWebSettings(long lQBSportID);
+// The names of a sport and of its term; empty when either row is missing.
+// False (the failure noted) when a query failed.
+bool ReadSportAndTermNames(long lQBSportID, CString& strSportName, CString& strTermName);
 // True once LoadWebSettings ran in this run (publishing needs the transfer
 // settings even after a mode that loaded none).
 bool WebSettingsLoaded();
