@@ -9,7 +9,7 @@
 
 #include "AboutDlg.h"
 #include "ClientCommands.h"
-#include "ClientLaunchers.h"
+#include "DialogLaunchers.h"
 #include "ClientState.h"
 #include "LoginDlg.h"
 #include "MainFrame.h"
@@ -17,7 +17,7 @@
 #include "ProgramFolder.h"
 #include "QbClientFormView.h"
 
-CQbClientApp::CQbClientApp() : m_launchers(std::make_unique<CClientLaunchers>()) {}
+CQbClientApp::CQbClientApp() : m_launchers(std::make_unique<CDialogLaunchers>()) {}
 CQbClientApp::~CQbClientApp() = default;
 
 bool CQbClientApp::InitInstance() {
@@ -31,6 +31,7 @@ bool CQbClientApp::InitInstance() {
     m_pMainWnd = std::make_unique<CMainFrame>();
     QObject::connect(m_pMainWnd.get(), &CMainFrame::aboutRequested, [this] { OnAppAbout(); });
     CQbClientFormView* view = m_pMainWnd->View();
+    m_launchers->SetParent(view);
     view->SetLaunchers(m_launchers.get());
     m_pMainWnd->showMaximized();
     view->OnInitialUpdate();

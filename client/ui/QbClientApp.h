@@ -7,7 +7,7 @@
 #include "CString.h"
 
 class CMainFrame;
-class CClientLaunchers;
+class CDialogLaunchers;
 
 class CQbClientApp {
 public:
@@ -27,6 +27,6 @@ public:
     bool m_bLoginCancelled = true;
 
 private:
-    std::unique_ptr<CClientLaunchers> m_launchers;
+    std::unique_ptr<CDialogLaunchers> m_launchers;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

@@ -1,0 +1,37 @@
+#include "DialogLaunchers.h"
+
+// ---- leagues
+
+bool CDialogLaunchers::LeaguesDialog(long /*mode*/) {
+    return false;
+}
+
+// ---- days of play
+
+bool CDialogLaunchers::DaysOfPlayDialog(long /*mode*/, long /*id*/) {
+    return false;
+}
+
+// ---- rankings
+
+bool CDialogLaunchers::RankingsDialog(long /*mode*/) {
+    return false;
+}
+
+// ---- facilities
+
+bool CDialogLaunchers::FacilityDialog(long /*mode*/, long /*id*/) {
+    return false;
+}
+
+// ---- playing areas
+
+bool CDialogLaunchers::PlayingAreaDialog(long /*mode*/, long /*facilityID*/, long /*id*/) {
+    return false;
+}
+
+// ---- participants
+
+bool CDialogLaunchers::ParticipantDialog(long /*mode*/, long /*id*/) {
+    return false;
+}

@@ -1,0 +1,24 @@
+// The launchers the program uses: each opens its dialog over the main
+// window, modally, and tells the view whether it ended with OK.
+#pragma once
+
+#include "ClientLaunchers.h"
+
+class QWidget;
+
+class CDialogLaunchers : public CClientLaunchers {
+public:
+    // The window the dialogs open over (the form view, once it exists).
+    void SetParent(QWidget* parent) { m_parent = parent; }
+    QWidget* Parent() const { return m_parent; }
+
+    bool LeaguesDialog(long mode) override;
+    bool DaysOfPlayDialog(long mode, long id) override;
+    bool RankingsDialog(long mode) override;
+    bool FacilityDialog(long mode, long id) override;
+    bool PlayingAreaDialog(long mode, long facilityID, long id) override;
+    bool ParticipantDialog(long mode, long id) override;
+
+private:
+    QWidget* m_parent = nullptr;
+};
