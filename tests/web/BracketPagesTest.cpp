@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../data/GameRows.h"
-#include "BracketPageFixture.h"
+#include "PageFolderTest.h"
 #include "QBBrackets.h"
 #include "QBGames.h"
 #include "WebPages.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "BracketPageFixture.h"
+#include "PageFolderTest.h"
 #include "Profile.h"
 #include "QBBrackets.h"
 #include "QBGames.h"

@@ -5,10 +5,6 @@
 // test's database with the web settings the tests need.
 #pragma once
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,27 +12,18 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProgram.h"
 #include "CoreHtmlCheck.h"
 
 namespace vktest {
 
-struct WebRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using WebRun = ProgramRun;
 
 class WebProgram {
 public:
     // folder: the program folder (it holds vkdb.ini already).
     explicit WebProgram(const std::filesystem::path& folder) : m_dir(folder) {
-        const std::filesystem::path built = VK_WEB_PROGRAM;
-        std::filesystem::copy_file(built, m_dir / "VkQbWeb", std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::permissions(m_dir / "VkQbWeb", std::filesystem::perms::owner_all);
-        for (const auto& entry : std::filesystem::directory_iterator(built.parent_path()))
-            if (entry.path().filename().string().find(".so") != std::string::npos &&
-                !std::filesystem::exists(m_dir / entry.path().filename()))
-                std::filesystem::create_symlink(entry.path(), m_dir / entry.path().filename());
+        InstallProgramCopy(VK_WEB_PROGRAM, m_dir, "VkQbWeb");
         InstallRecorder(m_dir / "VkFTP", m_dir / "vkftp-args.txt");
     }
 
@@ -57,30 +44,7 @@ public:
 
     WebRun Run(const std::vector<std::string>& args) {
         ++m_run;
-        const auto outFile = m_dir / "stdout.txt";
-        const auto errFile = m_dir / "stderr.txt";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(out, 1);
-            dup2(err, 2);
-            setenv("VK_WEB_TEST_RUN", std::to_string(m_run).c_str(), 1);
-            std::vector<std::string> all = {(m_dir / "VkQbWeb").string()};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        WebRun run;
-        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-        run.out = ReadWholeFile(outFile);
-        run.err = ReadWholeFile(errFile);
-        return run;
+        return RunProgramIn(m_dir, "VkQbWeb", args, {{"VK_WEB_TEST_RUN", std::to_string(m_run)}});
     }
 
     // The lines a recorder started by the last run wrote, waiting for it up

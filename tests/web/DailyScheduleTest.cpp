@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../data/GameRows.h"
-#include "BracketPageFixture.h"
+#include "PageFolderTest.h"
 #include "Profile.h"
 #include "WebPages.h"
 

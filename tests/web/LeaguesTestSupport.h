@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CoreHtmlCheck.h"
+#include "PageFolderTest.h"
 #include "Facilities.h"
 #include "PlayingAreas.h"
 #include "QBColumnHeaders.h"
@@ -44,16 +45,11 @@ inline std::string ReadFile(const std::filesystem::path& path) { return ReadWhol
 
 // A test database with the run's connection open, page settings of the
 // test's choosing and an empty page folder.
-class LeaguesWebTest : public TableTest {
+class LeaguesWebTest : public PageFolderTest {
 protected:
     void SetUp() override {
-        TableTest::SetUp();
+        PageFolderTest::SetUp();
         if (!Ready()) return;
-        CString error;
-        ASSERT_TRUE(OpenWebDatabase(&error)) << error.str();
-        char tmpl[] = "/tmp/vk-pages.XXXXXX";
-        m_pages = mkdtemp(tmpl);
-        g_pageSettings = CWebPageSettings();
         CWebPageSettings& s = g_pageSettings;
         s.company_name = "Campus <Rec>";
         s.standings_background = "#FFFFFF";
@@ -67,16 +63,6 @@ protected:
         s.active_link = "#FF0000";
         s.contact_name = "Pat Lee";
         s.email_address = "rec@example.edu";
-        s.page_directory = m_pages.string();
-        ResetWebFailures();
-    }
-    void TearDown() override {
-        CloseWebDatabase();
-        g_pageSettings = CWebPageSettings();
-        ResetWebFailures();
-        std::error_code ec;
-        if (!m_pages.empty()) std::filesystem::remove_all(m_pages, ec);
-        TableTest::TearDown();
     }
 
     std::string Page(const std::string& name) const { return ReadFile(m_pages / name); }
@@ -192,8 +178,6 @@ protected:
         EXPECT_GT(id, 0) << games.GetLastError().str();
         return id;
     }
-
-    std::filesystem::path m_pages;
 };
 
 }  // namespace vktest

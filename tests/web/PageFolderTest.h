@@ -1,7 +1,7 @@
-// Fixture of the page tests of the brackets and daily schedule pages: the
-// tables of the schema on each engine (TableTest), the run's connection
-// open, an empty page folder of the test's own, and the page settings and
-// failure count of the run reset before and after.
+// Fixture of the page tests: the tables of the schema on each engine
+// (TableTest), the run's connection open, an empty page folder of the
+// test's own, and the page settings and failure count of the run reset
+// before and after.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ protected:
         ASSERT_NE(mkdtemp(folder), nullptr);
         m_pages = folder;
         g_pageSettings = CWebPageSettings();
-        g_pageSettings.page_directory = m_pages.c_str();
+        g_pageSettings.page_directory = m_pages.string();
         ResetWebFailures();
     }
     void TearDown() override {
@@ -40,14 +40,14 @@ protected:
         TableTest::TearDown();
     }
 
-    std::string Read(const std::string& file) { return ReadWholeFile(std::filesystem::path(m_pages) / file); }
-    bool Exists(const std::string& file) { return std::filesystem::exists(std::filesystem::path(m_pages) / file); }
+    std::string Read(const std::string& file) { return ReadWholeFile(m_pages / file); }
+    bool Exists(const std::string& file) { return std::filesystem::exists(m_pages / file); }
     // Every page of the folder well-formed, with links to written pages only.
     void ExpectWellFormed() {
         for (const std::string& problem : CheckHtmlFolder(m_pages)) ADD_FAILURE() << problem;
     }
 
-    std::string m_pages;
+    std::filesystem::path m_pages;
 };
 
 }  // namespace vktest
