@@ -193,7 +193,7 @@ TEST_P(FacilityEditorsTest, AnotherProductsFacilityIsReadOnly) {
 }
 
 TEST_P(FacilityEditorsTest, AFacilityTheDatabaseRefusesIsReportedAndLeftAsItWas) {
-    const long id = FacilityID("O'Connell Gym");
+    const long id = FacilityID("North Fields");
     const auto before = Snapshot("facilities");
     RefuseInDatabase("facilities", "UPDATE");
     RefuseInDatabase("facilities", "INSERT");
