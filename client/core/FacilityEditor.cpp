@@ -1,8 +1,8 @@
 #include "FacilityEditor.h"
 
-#include "ClientTransaction.h"
 #include "ExplorerModel.h"
 #include "Facilities.h"
+#include "ProductRowSave.h"
 #include "VkTable.h"
 
 namespace {
@@ -10,8 +10,7 @@ const char* const kLoadColumns = "facility_name, facility_abbreviation, pool, nu
 }
 
 CString CFacilityEditor::ReadOnlyMessage(const CString& strAddedBy) {
-    return CString::Sprintf("This facility was added by %s and is read-only.",
-                            strAddedBy == "L" ? "Lindqor" : "Tessamar");
+    return CString::Sprintf("This facility was added by %s and is read-only.", VkOtherProductName(strAddedBy));
 }
 
 CFacilityEditor::LoadResult CFacilityEditor::Load(Values& values, CString& strMessage) const {
@@ -43,47 +42,14 @@ CFacilityEditor::LoadResult CFacilityEditor::Load(Values& values, CString& strMe
 }
 
 bool CFacilityEditor::Save(const Values& values, long& lSavedID, CString& strError) const {
-    strError.Empty();
-    long saved = -1;
-    // The read and the write in one transaction: the row checked is the
-    // row written.
-    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
-        CFacilities table(&db);
-        CFacility row;
-        if (IsEdit()) {
-            const int n = table.GetFacilityByID(m_lID, "", "");
-            if (n < 0) {
-                strError = table.GetLastError();
-                return false;
-            }
-            if (n > 0) {
-                row = *table.GetAt(0);
-                if (row.GetAddedBy() != kQuorbellProductCode) {
-                    strError = ReadOnlyMessage(row.GetAddedBy());
-                    return false;
-                }
-            }
-        }
-        row.SetAddedBy(kQuorbellProductCode);
-        row.SetFacilityName(values.name);
-        row.SetFacilityAbbreviation(values.abbreviation);
-        row.SetPool(values.pool);
-        row.SetNumberOfLanes(values.lanes);
-        if (IsEdit()) {
-            if (!table.Update(&row)) {
-                strError = table.GetLastError();
-                return false;
-            }
-            saved = row.GetID();
-        } else {
-            saved = table.Add(&row);
-            if (saved <= 0) {
-                strError = table.GetLastError();
-                return false;
-            }
-        }
-        return true;
-    });
-    if (ok) lSavedID = saved;
-    return ok;
+    return VkSaveProductRow<CFacilities, CFacility>(
+        IsEdit(), [&](CFacilities& table) { return table.GetFacilityByID(m_lID, "", ""); }, &ReadOnlyMessage,
+        [&](CDatabase&, CFacility& row, CString&) {
+            row.SetFacilityName(values.name);
+            row.SetFacilityAbbreviation(values.abbreviation);
+            row.SetPool(values.pool);
+            row.SetNumberOfLanes(values.lanes);
+            return true;
+        },
+        lSavedID, strError);
 }

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "ClientTransaction.h"
 #include "ExplorerModel.h"
 #include "PlayingAreas.h"
+#include "ProductRowSave.h"
 #include "VkTable.h"
 
 namespace {
@@ -18,8 +18,7 @@ std::vector<const CPlayingArea*> Rows(const CPlayingAreas& table) {
 }  // namespace
 
 CString CPlayingAreaEditor::ReadOnlyMessage(const CString& strAddedBy) {
-    return CString::Sprintf("This playing area was added by %s and is read-only.",
-                            strAddedBy == "L" ? "Lindqor" : "Tessamar");
+    return CString::Sprintf("This playing area was added by %s and is read-only.", VkOtherProductName(strAddedBy));
 }
 
 std::set<long> CPlayingAreaEditor::AreaAndDescendants(long lAreaID, const std::vector<const CPlayingArea*>& areas) {
@@ -79,73 +78,37 @@ CPlayingAreaEditor::LoadResult CPlayingAreaEditor::Load(Values& values, std::vec
 }
 
 bool CPlayingAreaEditor::Save(const Values& values, long& lSavedID, CString& strError) const {
-    strError.Empty();
-    long saved = -1;
-    // The areas checked and the row written in one transaction.
-    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
-        CPlayingAreas table(&db);
-        CPlayingArea row;
-        if (IsEdit()) {
-            const int n = table.GetPlayingAreaByID(m_lAreaID, "", "");
-            if (n < 0) {
-                strError = table.GetLastError();
-                return false;
-            }
-            if (n > 0) {
-                row = *table.GetAt(0);
-                if (row.GetAddedBy() != kQuorbellProductCode) {
-                    strError = ReadOnlyMessage(row.GetAddedBy());
-                    return false;
-                }
-            }
-        }
-        row.SetFacilityID(m_lFacilityID);
-        row.SetAddedBy(kQuorbellProductCode);
-        row.SetAllowConsecutive(true);
-        row.SetAllowMultiple(true);
-        row.SetPlayingAreaName(values.name);
-        row.SetAreaAbbreviation(values.abbreviation);
-        row.SetSubArea(values.subArea);
-        row.SetParentID(values.subArea && values.parentID > 0 ? values.parentID : -1);
-
-        if (row.GetSubArea() && row.GetParentID() > 0) {
+    return VkSaveProductRow<CPlayingAreas, CPlayingArea>(
+        IsEdit(), [&](CPlayingAreas& table) { return table.GetPlayingAreaByID(m_lAreaID, "", ""); },
+        &ReadOnlyMessage,
+        [&](CDatabase& db, CPlayingArea& row, CString& error) {
+            row.SetFacilityID(m_lFacilityID);
+            row.SetAllowConsecutive(true);
+            row.SetAllowMultiple(true);
+            row.SetPlayingAreaName(values.name);
+            row.SetAreaAbbreviation(values.abbreviation);
+            row.SetSubArea(values.subArea);
+            // A clear "Sub-Area of:" stores no parent, whatever was chosen.
+            row.SetParentID(values.subArea && values.parentID > 0 ? values.parentID : -1);
+            if (!row.GetSubArea() || row.GetParentID() <= 0) return true;  // the table's checks follow
             // The parent must be an area of this facility, and neither the
-            // area itself nor one below it.
+            // area itself nor one below it (read in this transaction).
             CPlayingAreas areas(&db);
-            const int n = areas.GetPlayingAreasByFacilityID(m_lFacilityID, "id, sub_area, parent_id", "");
-            if (n < 0) {
-                strError = areas.GetLastError();
+            if (areas.GetPlayingAreasByFacilityID(m_lFacilityID, "id, sub_area, parent_id", "") < 0) {
+                error = areas.GetLastError();
                 return false;
             }
             const std::vector<const CPlayingArea*> rows = Rows(areas);
             bool known = false;
             for (const CPlayingArea* a : rows) known = known || a->GetID() == row.GetParentID();
             CString lines;
-            if (!known) {
+            if (!known)
                 lines = "Select a parent playing area.\r\n";
-            } else if (row.GetID() > 0 && AreaAndDescendants(row.GetID(), rows).count(row.GetParentID())) {
+            else if (row.GetID() > 0 && AreaAndDescendants(row.GetID(), rows).count(row.GetParentID()))
                 lines = CString(kOwnParentError) + "\r\n";
-            }
-            if (!lines.IsEmpty()) {
-                strError = row.Validate() + lines;
-                return false;
-            }
-        }
-        if (IsEdit()) {
-            if (!table.Update(&row)) {
-                strError = table.GetLastError();
-                return false;
-            }
-            saved = row.GetID();
-        } else {
-            saved = table.Add(&row);
-            if (saved <= 0) {
-                strError = table.GetLastError();
-                return false;
-            }
-        }
-        return true;
-    });
-    if (ok) lSavedID = saved;
-    return ok;
+            if (lines.IsEmpty()) return true;
+            error = row.Validate() + lines;
+            return false;
+        },
+        lSavedID, strError);
 }

@@ -2,8 +2,7 @@
 
 #include <QtGui/QRegularExpressionValidator>
 
-#include "BalloonTip.h"
-#include "ColumnLimit.h"
+#include "EditDialogSupport.h"
 #include "FacilityEditor.h"
 #include "Notice.h"
 #include "QtText.h"
@@ -93,7 +92,5 @@ void CFacilityDlg::OnOK() {
         accept();
         return;
     }
-    error.TrimRight();
-    CBalloonTip::Launch("Validation Errors.", ToQ(error), m_ui->editName, CBalloonTip::Error, 3000);
-    m_ui->editName->setFocus();
+    VkShowValidationErrors(error, m_ui->editName);
 }

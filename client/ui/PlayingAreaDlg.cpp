@@ -1,7 +1,6 @@
 #include "PlayingAreaDlg.h"
 
-#include "BalloonTip.h"
-#include "ColumnLimit.h"
+#include "EditDialogSupport.h"
 #include "Notice.h"
 #include "PlayingAreaEditor.h"
 #include "QtText.h"
@@ -96,7 +95,5 @@ void CPlayingAreaDlg::OnOK() {
         accept();
         return;
     }
-    error.TrimRight();
-    CBalloonTip::Launch("Validation Errors.", ToQ(error), m_ui->editName, CBalloonTip::Error, 3000);
-    m_ui->editName->setFocus();
+    VkShowValidationErrors(error, m_ui->editName);
 }
