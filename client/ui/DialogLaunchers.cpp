@@ -20,14 +20,25 @@ bool CDialogLaunchers::RankingsDialog(long /*mode*/) {
 
 // ---- facilities
 
-bool CDialogLaunchers::FacilityDialog(long /*mode*/, long /*id*/) {
-    return false;
+#include "FacilityDlg.h"
+
+bool CDialogLaunchers::FacilityDialog(long mode, long id) {
+    CFacilityDlg dlg(m_parent);
+    dlg.m_nMode = mode;
+    dlg.m_lFacilityID = id;
+    return dlg.exec() == QDialog::Accepted;
 }
 
 // ---- playing areas
 
-bool CDialogLaunchers::PlayingAreaDialog(long /*mode*/, long /*facilityID*/, long /*id*/) {
-    return false;
+#include "PlayingAreaDlg.h"
+
+bool CDialogLaunchers::PlayingAreaDialog(long mode, long facilityID, long id) {
+    CPlayingAreaDlg dlg(m_parent);
+    dlg.m_nMode = mode;
+    dlg.m_lFacilityID = facilityID;
+    dlg.m_lPlayingAreaID = id;
+    return dlg.exec() == QDialog::Accepted;
 }
 
 // ---- participants

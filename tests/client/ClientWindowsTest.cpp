@@ -16,6 +16,7 @@
 
 #include "AboutDlg.h"
 #include "BalloonTip.h"
+#include "CampusWindowFixture.h"
 #include "ChangePasswordDlg.h"
 #include "../client_logic/ClientQueries.h"
 #include "ClientState.h"
@@ -40,64 +41,12 @@
 
 namespace N = ExplorerNode;
 
-namespace {
+using vktest::Colours;
+using vktest::Screenshot;
+using vktest::WhenShown;
 
-// Runs `act` on the first visible top-level widget of type T once the event
-// loop runs (a modal dialog opened by the code under test).
-template <class T>
-void WhenShown(std::function<void(T*)> act) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, tries, poll]() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                act(t);
-                return;
-            }
-        if (++*tries < 200) QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
-
-// Writes a window's screenshot into the build folder and checks it is not blank.
-void Screenshot(QWidget* window, const char* name) {
-    const QImage shot = window->grab().toImage();
-    QVERIFY(shot.save(vktest::ScreenshotFolder() + "/" + name + ".png"));
-    std::set<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 2)
-        for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
-    QVERIFY2(colours.size() > 5, name);
-}
-
-// Distinct colours of an image: a blank window has one or two.
-int Colours(const QImage& image) {
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
-
-}  // namespace
-
-class CClientWindowsTest : public QObject {
+class CClientWindowsTest : public QObject, public vktest::CampusWindowFixture {
     Q_OBJECT
-
-    vktest::DbEngine m_engine;
-    CDatabase m_db;
-    std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
-    CRecordingNoticeSink m_notices;
-    std::unique_ptr<CScopedNoticeSink> m_sink;
-    VkSampleReport m_report;
-
-    CString Password(const char* user) const {
-        for (const VkSampleLogin& l : m_report.logins)
-            if (l.user == user) return l.password;
-        return CString();
-    }
-    long Count(const std::string& table, const std::string& where = "") {
-        return vktest::QueryLong(m_db, "SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
-    }
-    void Exec(const std::string& sql) { m_db.ExecuteSQL(sql.c_str()); }
 
     // Logs in without the window (the main-window tests).
     void LogIn(const char* user) {
@@ -161,31 +110,9 @@ class CClientWindowsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_engine = vktest::AvailableEngines().front();
-        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
-        m_db.Open(m_engine.dsn.c_str());
-        m_folder = std::make_unique<vktest::ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
-        g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
-        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
-        SetNoticeAppTitle("QbClient");
-        CPasswordHash::SetIterations(1000);
-    }
-    void init() {
-        QCOMPARE(QString::fromStdString(vktest::LoadSchema(m_db, m_engine)), QString());
-        VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
-        m_report = VkSampleReport();
-        CString error;
-        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, m_report, error), error.GetString());
-        ResetClientState();
-        m_notices.Clear();
-    }
-    void cleanupTestCase() {
-        m_sink.reset();
-        m_folder.reset();
-        m_db.Close();
-    }
+    void initTestCase() { StartCampus(); }
+    void init() { FillCampus(); }
+    void cleanupTestCase() { StopCampus(); }
 
     void loginWithTheRightAndAWrongPassword() {
         CLoginDlg dlg;

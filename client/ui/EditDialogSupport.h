@@ -1,0 +1,23 @@
+// Small pieces the set-up dialogs share: an edit box that takes no more
+// characters than its database column holds, and the balloon of a refused
+// save.
+#pragma once
+
+#include <QtWidgets/QLineEdit>
+
+#include "BalloonTip.h"
+#include "CString.h"
+#include "QtText.h"
+#include "VkTable.h"
+
+inline void VkLimitToColumn(QLineEdit* edit, const char* table, const char* column) {
+    if (const int size = VkTextColumnSize(table, column); size > 0) edit->setMaxLength(size);
+}
+
+// "Validation Errors." with the lines of a refused save, at the centre of
+// the field to correct, which then takes the focus.
+inline void VkShowValidationErrors(CString lines, QWidget* field) {
+    lines.TrimRight();
+    CBalloonTip::Launch("Validation Errors.", ToQ(lines), field, CBalloonTip::Error, 3000);
+    field->setFocus();
+}

@@ -1,0 +1,112 @@
+// What the Qt tests of the desktop program's windows share: the tiny sample
+// campus on the first engine (SQLite), the program pointed at it with every
+// notice recorded, and helpers to drive a modal dialog and to keep a
+// screenshot of a window. A test class derives from QObject and from
+// CampusWindowFixture, and its initTestCase, init and cleanupTestCase call
+// StartCampus, FillCampus and StopCampus.
+#pragma once
+
+#include <QtCore/QTimer>
+#include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "../client_logic/ClientQueries.h"
+#include "ClientState.h"
+#include "Notice.h"
+#include "PasswordHash.h"
+#include "QtTestRegistry.h"
+#include "QtText.h"
+#include "SampleCampus.h"
+#include "TestConfig.h"
+#include "TestDb.h"
+
+namespace vktest {
+
+// Runs `act` on the first visible top-level widget of type T once the event
+// loop runs (a modal dialog opened by the code under test).
+template <class T>
+void WhenShown(std::function<void(T*)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, tries, poll]() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+                act(t);
+                return;
+            }
+        if (++*tries < 200) QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// Distinct colours of an image: a blank window has one or two.
+inline int Colours(const QImage& image, int step = 3) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += step)
+        for (int x = 0; x < image.width(); x += step) colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+// Writes a window's screenshot into the build folder and checks it is not blank.
+inline void Screenshot(QWidget* window, const char* name) {
+    const QImage shot = window->grab().toImage();
+    QVERIFY(shot.save(ScreenshotFolder() + "/" + name + ".png"));
+    QVERIFY2(Colours(shot, 2) > 5, name);
+}
+
+class CampusWindowFixture {
+protected:
+    DbEngine m_engine;
+    CDatabase m_db;
+    std::unique_ptr<ProgramFolderWithIni> m_folder;
+    CRecordingNoticeSink m_notices;
+    std::unique_ptr<CScopedNoticeSink> m_sink;
+    VkSampleReport m_report;
+
+    // Once for the test class: the engine, the program folder with its
+    // vkdb.ini, the notice recorder.
+    void StartCampus() {
+        m_engine = AvailableEngines().front();
+        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
+        m_db.Open(m_engine.dsn.c_str());
+        m_folder = std::make_unique<ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
+        g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
+        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
+        SetNoticeAppTitle("QbClient");
+        CPasswordHash::SetIterations(1000);
+    }
+    // Before each test: a fresh tiny campus, no program state, no notices.
+    void FillCampus() {
+        QCOMPARE(QString::fromStdString(LoadSchema(m_db, m_engine)), QString());
+        VkSampleOptions options;
+        options.size = VkSampleSize::Tiny;
+        m_report = VkSampleReport();
+        CString error;
+        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, m_report, error), error.GetString());
+        ResetClientState();
+        m_notices.Clear();
+    }
+    void StopCampus() {
+        m_sink.reset();
+        m_folder.reset();
+        m_db.Close();
+    }
+
+    // The generated password of a sample user.
+    CString Password(const char* user) const {
+        for (const VkSampleLogin& l : m_report.logins)
+            if (l.user == user) return l.password;
+        return CString();
+    }
+    long Count(const std::string& table, const std::string& where = "") {
+        return QueryLong(m_db, "SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
+    }
+    void Exec(const std::string& sql) { m_db.ExecuteSQL(sql.c_str()); }
+};
+
+}  // namespace vktest
