@@ -19,6 +19,7 @@
 #include "ChangePasswordDlg.h"
 #include "../client_logic/ClientQueries.h"
 #include "ClientState.h"
+#include "DialogTestKit.h"
 #include "ExplorerCtrl.h"
 #include "ExplorerModel.h"
 #include "InputDlg.h"
@@ -42,32 +43,8 @@ namespace N = ExplorerNode;
 
 namespace {
 
-// Runs `act` on the first visible top-level widget of type T once the event
-// loop runs (a modal dialog opened by the code under test).
-template <class T>
-void WhenShown(std::function<void(T*)> act) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, tries, poll]() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                act(t);
-                return;
-            }
-        if (++*tries < 200) QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
-
-// Writes a window's screenshot into the build folder and checks it is not blank.
-void Screenshot(QWidget* window, const char* name) {
-    const QImage shot = window->grab().toImage();
-    QVERIFY(shot.save(vktest::ScreenshotFolder() + "/" + name + ".png"));
-    std::set<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 2)
-        for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
-    QVERIFY2(colours.size() > 5, name);
-}
+using vktest::Screenshot;
+using vktest::WhenShown;
 
 // Distinct colours of an image: a blank window has one or two.
 int Colours(const QImage& image) {
