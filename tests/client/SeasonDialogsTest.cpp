@@ -18,6 +18,7 @@
 #include "ClientState.h"
 #include "DataGridCtrl.h"
 #include "DaysOfPlayDlg.h"
+#include "DialogLaunchers.h"
 #include "DialogTestKit.h"
 #include "InputDlg.h"
 #include "LeaguesDlg.h"
@@ -429,6 +430,28 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QVERIFY(!dlg.isVisible());
         QCOMPARE(StoredDates(DayOfPlay("Bi-Weekly Thursdays")), QStringList({"2006-01-05", "2006-01-19", "2006-02-02"}));
+    }
+
+    void theLaunchersReportWhatWasSaved() {
+        CDialogLaunchers launchers;
+        // "Add Another", then "Close": the explorer still lists the new one.
+        vktest::WhenShown<CDaysOfPlayDlg>([](CDaysOfPlayDlg* dlg) {
+            QCOMPARE(dlg->m_nMode, 0);
+            Type(*dlg, "From The Explorer", "2", "radioWeekly", QDate(2006, 3, 1), {"checkSunday"});
+            QTest::mouseClick(dlg->Button("buttonOK"), Qt::LeftButton);
+            QTest::mouseClick(dlg->Button("buttonCancel"), Qt::LeftButton);
+        });
+        QVERIFY(launchers.DaysOfPlayDialog(0, -1));
+        QCOMPARE(StoredDates(DayOfPlay("From The Explorer")), QStringList({"2006-03-05", "2006-03-12"}));
+        // Nothing saved: Cancel.
+        vktest::WhenShown<CDaysOfPlayDlg>([](CDaysOfPlayDlg* dlg) { dlg->reject(); });
+        QVERIFY(!launchers.DaysOfPlayDialog(0, -1));
+        // The leagues dialog always ends with Cancel; the view refreshes anyway.
+        vktest::WhenShown<CLeaguesDlg>([](CLeaguesDlg* dlg) {
+            QCOMPARE(dlg->Grid()->RowCount(), 3);
+            dlg->reject();
+        });
+        QVERIFY(!launchers.LeaguesDialog(1));
     }
 };
 VK_QTEST_REGISTER(CDaysOfPlayDlgTest);
