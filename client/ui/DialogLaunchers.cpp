@@ -2,14 +2,25 @@
 
 // ---- leagues
 
-bool CDialogLaunchers::LeaguesDialog(long /*mode*/) {
-    return false;
+#include "LeaguesDlg.h"
+
+bool CDialogLaunchers::LeaguesDialog(long mode) {
+    CLeaguesDlg dlg(m_parent);
+    dlg.m_nMode = mode;
+    return dlg.exec() == QDialog::Accepted;
 }
 
 // ---- days of play
 
-bool CDialogLaunchers::DaysOfPlayDialog(long /*mode*/, long /*id*/) {
-    return false;
+#include "DaysOfPlayDlg.h"
+
+bool CDialogLaunchers::DaysOfPlayDialog(long mode, long id) {
+    CDaysOfPlayDlg dlg(m_parent);
+    dlg.m_nMode = int(mode);
+    dlg.m_nDayOfPlayID = id;
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    // "Add Another" saves before the dialog is closed with "Close".
+    return ok || dlg.SavedAny();
 }
 
 // ---- rankings
