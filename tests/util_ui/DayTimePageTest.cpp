@@ -76,7 +76,9 @@ private slots:
             QCOMPARE(grid->CellTextColor(row, 4), grid->CellBackColor(row, 4));
         }
         QCOMPARE(grid->CellBackColor(95, 6), QColor(0, 255, 0));
+        QApplication::processEvents();
         grid->Table()->scrollTo(grid->Table()->model()->index(48, 1), QAbstractItemView::PositionAtTop);
+        QApplication::processEvents();
         QVERIFY(vktest::Screenshot(&page, "day_time_access_page"));
 
         page.OnOK();

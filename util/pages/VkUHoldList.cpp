@@ -81,15 +81,15 @@ std::vector<VkUHoldListRow> CVkUHoldList::Load(const CString& strProductCode, lo
     return rows;
 }
 
-bool CVkUHoldList::Toggle(long lHoldID) {
+bool CVkUHoldList::Run(const std::function<bool(CHolds&)>& command, const char* notFound) {
     try {
         CHolds holds(m_pDatabase);
-        if (holds.ToggleActive(lHoldID)) {
+        if (command(holds)) {
             m_strLastError.Empty();
             return true;
         }
         m_strLastError = holds.GetLastError();
-        if (m_strLastError.IsEmpty()) m_strLastError = "The hold no longer exists.";
+        if (m_strLastError.IsEmpty()) m_strLastError = notFound;
     } catch (CDBException* e) {
         m_strLastError = VkDatabaseErrorText(e);
         e->Delete();
@@ -97,17 +97,10 @@ bool CVkUHoldList::Toggle(long lHoldID) {
     return false;
 }
 
+bool CVkUHoldList::Toggle(long lHoldID) {
+    return Run([lHoldID](CHolds& holds) { return holds.ToggleActive(lHoldID); }, "The hold no longer exists.");
+}
+
 bool CVkUHoldList::Remove(long lHoldID) {
-    try {
-        CHolds holds(m_pDatabase);
-        if (holds.Delete(lHoldID)) {
-            m_strLastError.Empty();
-            return true;
-        }
-        m_strLastError = holds.GetLastError();
-    } catch (CDBException* e) {
-        m_strLastError = VkDatabaseErrorText(e);
-        e->Delete();
-    }
-    return false;
+    return Run([lHoldID](CHolds& holds) { return holds.Delete(lHoldID); }, "No hold to delete.");
 }

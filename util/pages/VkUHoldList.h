@@ -2,12 +2,14 @@
 // product has put on one participant, as the page's grid shows them.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "CString.h"
 
 class CDatabase;
 class CHold;
+class CHolds;
 
 // One row of the page's grid.
 struct VkUHoldListRow {
@@ -46,6 +48,10 @@ public:
     CString GetLastError() const { return m_strLastError; }
 
 private:
+    // Runs a command on a table of its own; the table's reason (or
+    // notFound) when it fails.
+    bool Run(const std::function<bool(CHolds&)>& command, const char* notFound);
+
     CDatabase* m_pDatabase;
     CString m_strLastError;
 };

@@ -88,7 +88,7 @@ void CVkUDayTimeAccessPage::BuildGrid() {
     grid->Reset();
     grid->AddColumn("Time");
     grid->SetColumnWidth(kLabelColumn, 70);
-    for (const char* day : kDayNames) grid->SetColumnWidth(grid->AddColumn(day), 72);
+    for (const char* day : kDayNames) grid->SetColumnWidth(grid->AddColumn(day), 80);
     for (int c = 0; c < grid->ColumnCount(); ++c) grid->SetColumnLocked(c, true);
     for (int row = 0; row < m_cells.Rows(); ++row) grid->AddRow();
     SetLabels();

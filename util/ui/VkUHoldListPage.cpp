@@ -92,8 +92,8 @@ void CVkUHoldListPage::InitPage() {
     grid->SetColumnWidth(kColActive, 50);
     for (int c = 0; c < grid->ColumnCount(); ++c) grid->SetColumnLocked(c, true);
     if (m_bNameColumns)
-        for (int c = kColTerm; c <= kColTeam; ++c) grid->SetColumnWidth(c, 110);
-    grid->SetColumnWidth(length, 190);
+        for (int c = kColTerm; c <= kColTeam; ++c) grid->SetColumnWidth(c, 100);
+    grid->SetColumnWidth(length, 180);
     grid->SetColumnWidth(product, 60);
     if (!m_strIDNumber.IsEmpty())
         LoadHoldTable();
