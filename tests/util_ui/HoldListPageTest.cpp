@@ -109,9 +109,15 @@ private slots:
         QVERIFY(!page.EditButton()->isEnabled());
         QVERIFY(!page.RemoveButton()->isEnabled());
         QVERIFY(page.AddButton()->isEnabled());
-        // Add does nothing: no dialog opens (exec would block the test).
+        // Add does nothing: no dialog opens.
+        bool opened = false;
+        WhenShown<CVkUHoldDlg>([&](CVkUHoldDlg* dlg) {
+            opened = true;
+            dlg->reject();
+        }, 10);
         QTest::mouseClick(page.AddButton(), Qt::LeftButton);
-        QCOMPARE(Count("1 = 1"), Count("1 = 1"));
+        QTest::qWait(300);
+        QVERIFY(!opened);
     }
 
     void theListAndToggle() {
@@ -215,6 +221,11 @@ private slots:
         bool refused = false;
         WhenShown<CVkUHoldDlg>([&](CVkUHoldDlg* dlg) {
             dlg->ScopeItem(0, 0)->setCheckState(0, Qt::Checked);
+            // A count that is not a whole number is refused first.
+            QTest::mouseClick(dlg->CountRadio(), Qt::LeftButton);
+            dlg->CountEdit()->setText("2.5");
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            if (m_notices.LastText() != "Please enter an integer." || !dlg->isVisible()) return dlg->reject();
             QTest::mouseClick(dlg->IndefiniteRadio(), Qt::LeftButton);
             QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
             refused = dlg->isVisible() && CBalloonTip::Current() &&

@@ -13,18 +13,19 @@
 namespace vktest {
 
 // Runs `act` on the first visible top-level widget of type T once the event
-// loop runs (a modal dialog opened by the code under test).
+// loop runs (a modal dialog opened by the code under test); it looks every
+// 10 ms, at most `tries` times.
 template <class T>
-void WhenShown(std::function<void(T*)> act) {
-    auto tries = std::make_shared<int>(0);
+void WhenShown(std::function<void(T*)> act, int tries = 200) {
+    auto tried = std::make_shared<int>(0);
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, tries, poll]() {
+    *poll = [act, tried, tries, poll]() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
                 act(t);
                 return;
             }
-        if (++*tries < 200) QTimer::singleShot(10, *poll);
+        if (++*tried < tries) QTimer::singleShot(10, *poll);
     };
     QTimer::singleShot(0, *poll);
 }

@@ -74,10 +74,10 @@ void CVkUHoldDlg::ShowValues() {
     // The member number as the installation shows it, never editable here.
     m_ui->editID->SetMask(ToQ(m_editor.GetMask()));
     m_ui->editID->SetDisplayStyle(m_editor.GetDisplayStyle());
-    if (m_editor.IsSaveMask())
-        m_ui->editID->SetFormattedText(ToQ(m_editor.GetIDNumber()));
-    else
-        m_ui->editID->SetUnformattedValue(ToQ(m_editor.GetIDNumber()));
+    // A number stored with the mask's literals (IsSaveMask) has them in
+    // place; one stored bare is laid out by the mask. The box takes either,
+    // and also the masked form a host shows ("***-**-6789").
+    m_ui->editID->SetFormattedText(ToQ(m_editor.GetIDNumber()));
     m_ui->editID->setEnabled(false);
     m_ui->editName->setText(ToQ(m_editor.GetName()));
 

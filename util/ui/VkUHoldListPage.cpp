@@ -33,7 +33,6 @@ CVkUHoldListPage::CVkUHoldListPage(QWidget* parent) : QWidget(parent), m_ui(std:
     connect(m_ui->buttonAdd, &QPushButton::clicked, this, &CVkUHoldListPage::OnVkuAddButton);
     connect(m_ui->buttonEdit, &QPushButton::clicked, this, &CVkUHoldListPage::OnVkuEditButton);
     connect(m_ui->buttonRemove, &QPushButton::clicked, this, &CVkUHoldListPage::OnVkuRemoveButton);
-    connect(m_ui->gridHolds, &CDataGridCtrl::cellDoubleClicked, this, [this](int, int) { OnVkuEditButton(); });
     m_ui->gridHolds->Table()->installEventFilter(this);
     EnableRowButtons(false);
 }
