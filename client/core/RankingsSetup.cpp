@@ -1,6 +1,8 @@
 #include "RankingsSetup.h"
 
 #include <charconv>
+#include <cmath>
+#include <type_traits>
 #include <cstdlib>
 
 #include "ClientTransaction.h"
@@ -18,26 +20,23 @@ CString Trimmed(CString text) {
     return text;
 }
 
-// The whole text is one number ("C" locale); a leading '+' is allowed.
-bool ParseNumber(const CString& strText, double& value) {
-    const CString text = Trimmed(strText);
-    const char* p = text;
-    const char* end = p + text.GetLength();
-    if (p < end && *p == '+') ++p;
-    if (p == end) return false;
-    const auto result = std::from_chars(p, end, value, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
-bool ParseWhole(const CString& strText, long& value) {
+// The whole text is one number ("C" locale; a leading '+' allowed): a
+// double, or a whole number for a long.
+template <class T>
+bool ParseAll(const CString& strText, T& value) {
     const CString text = Trimmed(strText);
     const char* p = text;
     const char* end = p + text.GetLength();
     if (p < end && *p == '+') ++p;
     if (p == end) return false;
     const auto result = std::from_chars(p, end, value);
-    return result.ec == std::errc() && result.ptr == end;
+    if (result.ec != std::errc() || result.ptr != end) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);  // no "inf" or "nan"
+    return true;
 }
+
+bool ParseNumber(const CString& strText, double& value) { return ParseAll(strText, value); }
+bool ParseWhole(const CString& strText, long& value) { return ParseAll(strText, value); }
 
 // The ranges of one category of the ini file: the count after the first
 // comma of the model's key in `section`, then keys 1..count of the

@@ -142,6 +142,8 @@ TEST(RankingsValidation, EveryCellThatCannotBeStoredHasItsLine) {
         {Range(false, "", "", ""), ""},           // a blank row is skipped
         {Range(false, "abc", "3", "1"), "Offense row 1: Minimum is not a number.\r\n"},
         {Range(false, "1", "2,5", "1"), "Offense row 1: Maximum is not a number.\r\n"},
+        {Range(false, "nan", "", "1"), "Offense row 1: Minimum is not a number.\r\n"},
+        {Range(false, "1", "inf", "1"), "Offense row 1: Maximum is not a number.\r\n"},
         {Range(false, "1", "2", "1.5"), "Offense row 1: Bonus is not a whole number.\r\n"},
         {Range(false, "1", "2", ""), "Offense row 1: Bonus is not a whole number.\r\n"},
         {Range(true, "", "", "1"), "Offense row 1: Equals needs a Minimum.\r\n"},
