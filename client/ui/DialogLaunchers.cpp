@@ -25,8 +25,12 @@ bool CDialogLaunchers::DaysOfPlayDialog(long mode, long id) {
 
 // ---- rankings
 
-bool CDialogLaunchers::RankingsDialog(long /*mode*/) {
-    return false;
+#include "RankingsDlg.h"
+
+bool CDialogLaunchers::RankingsDialog(long mode) {
+    CRankingsDlg dlg(m_parent);
+    dlg.m_nMode = int(mode);
+    return dlg.exec() == QDialog::Accepted;
 }
 
 // ---- facilities

@@ -18,6 +18,7 @@
 #include "OutlookBarCtrl.h"
 #include "QtText.h"
 #include "ToolBarCtrl.h"
+#include "WebColorSettingsDlg.h"
 #include "ui_QbClientFormView.h"
 
 namespace N = ExplorerNode;
@@ -159,6 +160,9 @@ void CQbClientFormView::FillSportNodes() {
     if (CExplorerNode* n = FindNode(N::ColorScheme)) {
         n->SetContentArrangement(7);
         n->SetPreviewAddress(FileAddress(CClientCommands::ColorPreviewPath(g_strTermName, g_strSportName)));
+        if (!m_pWebColorPane) m_pWebColorPane = new CWebColorSettingsDlg(this, this);
+        n->SetPane(m_pWebColorPane);
+        m_pWebColorPane->LoadColors();
     }
     if (CExplorerNode* n = FindNode(N::PrintSchedules)) {
         n->SetContentArrangement(7);

@@ -22,6 +22,7 @@ class CExplorerNode;
 class COutlookBarCtrl;
 class CToolBarCtrl;
 class CToolBarTool;
+class CWebColorSettingsDlg;
 struct CExplorerItem;
 
 // Explorer toolbar buttons.
@@ -51,6 +52,8 @@ public:
     CToolBarCtrl* ToolBar() const;
     // The fixed node with this text, nullptr when the rights did not build it.
     CExplorerNode* FindNode(const QString& text) const;
+    // The pane of the node "Color Scheme" (nullptr until the node is built).
+    CWebColorSettingsDlg* WebColorPane() const { return m_pWebColorPane; }
 
     // ---- fillers
     void FillDaysOfPlayNode(CExplorerNode* node);
@@ -115,6 +118,8 @@ private:
     std::map<long, CString> m_facilityAddedBy;
     std::map<long, CString> m_areaAddedBy;
     QString m_searchCondition;
+    // Owned through Qt's parent (this view).
+    CWebColorSettingsDlg* m_pWebColorPane = nullptr;
     int m_pageDelayMs = 2000;
     int m_bracketsDelayMs = 500;
 };

@@ -1,0 +1,69 @@
+// The pane of the explorer node "Color Scheme": the thirteen web page
+// colours of the current sport, saved for this sport or for all sports
+// (OK), put back as last loaded or saved (Cancel, Escape), and shown in a
+// preview page (Preview, and after each save) that the form view displays.
+// What is read and written is CWebColorSettings's.
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+#include <memory>
+
+#include "CString.h"
+#include "WebColorSettings.h"
+
+namespace Ui {
+class CWebColorSettingsDlg;
+}
+class CQbClientFormView;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// The system colour dialog seeded from a colour text; the choice as
+// "#rrggbb", or the text unchanged when the user cancels. bBlackDefault:
+// the dialog starts at black, else white, when the text is no colour.
+CString ChooseWebColor(const CString& strColor, int bBlackDefault, QWidget* parent = nullptr);
+
+class CWebColorSettingsDlg : public QWidget {
+    Q_OBJECT
+public:
+    // The pane of the view (which shows the preview); it is created here
+    // and handed to the explorer by the view.
+    explicit CWebColorSettingsDlg(CQbClientFormView* view, QWidget* parent = nullptr);
+    ~CWebColorSettingsDlg() override;
+
+    // The colours of the current sport into the fields.
+    void LoadColors();
+
+    // The colours and the Apply-to-all flag as the fields hold them.
+    CQBWebSettingColor FieldColors() const;
+    // The colours saved or loaded last.
+    const CQBWebSettingColor& RowColors() const { return m_settings.m_rowColors; }
+
+    QLineEdit* ColorEdit(int field) const;
+    QPushButton* ChooseButton(int field) const;
+    QCheckBox* ApplyAllBox() const;
+    QPushButton* PreviewButton() const;
+    QPushButton* OKButton() const;
+    QPushButton* CancelButton() const;
+
+public slots:
+    void OnOK();
+    void OnCancel();
+    void OnPreview();
+    // The "..." button of a field.
+    void OnChoose(int field);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ShowColors(const CQBWebSettingColor& colors);
+
+    std::unique_ptr<Ui::CWebColorSettingsDlg> m_ui;
+    CQbClientFormView* m_pView;
+    CWebColorSettings m_settings;
+    QLineEdit* m_edits[CWebColorSettings::kFieldCount] = {};
+    QPushButton* m_buttons[CWebColorSettings::kFieldCount] = {};
+};
