@@ -19,6 +19,7 @@
 
 #include "../client_logic/ClientQueries.h"
 #include "BalloonTip.h"
+#include "CampusWindowFixture.h"
 #include "ClientCommands.h"
 #include "ClientState.h"
 #include "DataGridCtrl.h"
@@ -43,23 +44,6 @@
 
 namespace {
 
-// Runs `act` on the first visible top-level widget of type T once the event
-// loop runs (a modal dialog opened by the code under test).
-template <class T>
-void WhenVisible(std::function<void(T*)> act) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, tries, poll]() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                act(t);
-                return;
-            }
-        if (++*tries < 200) QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
-
 // Types a text into a grid cell as a user does: start the edit, replace
 // what the editor holds, finish the edit.
 void TypeIntoCell(CDataGridCtrl* grid, int row, int column, const QString& text) {
@@ -79,20 +63,9 @@ void TypeInto(QLineEdit* edit, const QString& text) {
 
 }  // namespace
 
-class CRankingsColorWindowsTest : public QObject {
+class CRankingsColorWindowsTest : public QObject, public vktest::CampusWindowFixture {
     Q_OBJECT
 
-    vktest::DbEngine m_engine;
-    CDatabase m_db;
-    std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
-    CRecordingNoticeSink m_notices;
-    std::unique_ptr<CScopedNoticeSink> m_sink;
-    VkSampleReport m_report;
-
-    long Count(const std::string& table, const std::string& where = "") {
-        return vktest::QueryLong(m_db, "SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
-    }
-    void Exec(const std::string& sql) { m_db.ExecuteSQL(sql.c_str()); }
     std::string Sport() const { return std::to_string(g_lSportID); }
 
     // The campus's first sport made current.
@@ -159,33 +132,13 @@ class CRankingsColorWindowsTest : public QObject {
 
     void Screenshot(QWidget* window, const char* name) {
         QTest::qWait(30);
-        const QImage shot = window->grab().toImage();
-        QVERIFY(shot.save(vktest::ScreenshotFolder() + "/" + name + ".png"));
-        std::set<QRgb> colours;
-        for (int y = 0; y < shot.height(); y += 2)
-            for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
-        QVERIFY2(colours.size() > 5, name);
+        vktest::Screenshot(window, name);
     }
 
 private slots:
-    void initTestCase() {
-        m_engine = vktest::AvailableEngines().front();
-        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
-        m_db.Open(m_engine.dsn.c_str());
-        m_folder = std::make_unique<vktest::ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
-        g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
-        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
-        SetNoticeAppTitle("QbClient");
-        CPasswordHash::SetIterations(1000);
-    }
+    void initTestCase() { StartCampus(); }
     void init() {
-        QCOMPARE(QString::fromStdString(vktest::LoadSchema(m_db, m_engine)), QString());
-        VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
-        m_report = VkSampleReport();
-        CString error;
-        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, m_report, error), error.GetString());
-        ResetClientState();
+        FillCampus();
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
         CurrentSport();
         m_notices.Clear();
@@ -196,9 +149,7 @@ private slots:
     }
     void cleanupTestCase() {
         CPasswordHash::SetIterations(CPasswordHash::kDefaultIterations);
-        m_sink.reset();
-        m_folder.reset();
-        m_db.Close();
+        StopCampus();
     }
 
     void rankingsAreEditedAndSavedInMaintenance() {
@@ -323,7 +274,7 @@ private slots:
     void theLauncherOpensTheDialogInItsMode() {
         CDialogLaunchers launchers;
         bool seen = false;
-        WhenVisible<CRankingsDlg>([&](CRankingsDlg* dlg) {
+        vktest::WhenShown<CRankingsDlg>([&](CRankingsDlg* dlg) {
             seen = dlg->CancelButton()->text() == "Cancel";
             QTest::mouseClick(dlg->CancelButton(), Qt::LeftButton);
         });
@@ -395,7 +346,7 @@ private slots:
         pane.show();
         TypeInto(pane.ColorEdit(3), "#FFF");
         QColor start;
-        WhenVisible<QColorDialog>([&](QColorDialog* dialog) {
+        vktest::WhenShown<QColorDialog>([&](QColorDialog* dialog) {
             start = dialog->currentColor();
             dialog->reject();
         });
@@ -404,7 +355,7 @@ private slots:
         QCOMPARE(pane.ColorEdit(3)->text(), QString("#FFF"));
 
         TypeInto(pane.ColorEdit(0), "#0A0B0C");
-        WhenVisible<QColorDialog>([&](QColorDialog* dialog) {
+        vktest::WhenShown<QColorDialog>([&](QColorDialog* dialog) {
             start = dialog->currentColor();
             dialog->setCurrentColor(QColor(255, 12, 5));
             dialog->accept();
