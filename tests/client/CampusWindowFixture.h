@@ -20,6 +20,7 @@
 #include "Notice.h"
 #include "PasswordHash.h"
 #include "QtTestRegistry.h"
+#include "QtWindowTest.h"
 #include "QtText.h"
 #include "SampleCampus.h"
 #include "TestConfig.h"
@@ -27,37 +28,8 @@
 
 namespace vktest {
 
-// Runs `act` on the first visible top-level widget of type T once the event
-// loop runs (a modal dialog opened by the code under test).
-template <class T>
-void WhenShown(std::function<void(T*)> act) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, tries, poll]() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                act(t);
-                return;
-            }
-        if (++*tries < 200) QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
-
-// Distinct colours of an image: a blank window has one or two.
-inline int Colours(const QImage& image, int step = 3) {
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); y += step)
-        for (int x = 0; x < image.width(); x += step) colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
-
 // Writes a window's screenshot into the build folder and checks it is not blank.
-inline void Screenshot(QWidget* window, const char* name) {
-    const QImage shot = window->grab().toImage();
-    QVERIFY(shot.save(ScreenshotFolder() + "/" + name + ".png"));
-    QVERIFY2(Colours(shot, 2) > 5, name);
-}
+inline void Screenshot(QWidget* window, const char* name) { QVERIFY2(SaveScreenshot(window, name), name); }
 
 class CampusWindowFixture {
 protected:
@@ -107,6 +79,27 @@ protected:
         return QueryLong(m_db, "SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
     }
     void Exec(const std::string& sql) { m_db.ExecuteSQL(sql.c_str()); }
+
+    // The campus's first sport made current, with its term.
+    void CurrentSportOfTheCampus() {
+        g_lSportID = QueryLong(m_db, "SELECT MIN(id) FROM qb_sports");
+        g_lTermID = QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE id = " + std::to_string(g_lSportID));
+        struct Names : CRecordset {
+            using CRecordset::CRecordset;
+            CString term, sport;
+            void DoFieldExchange(CFieldExchange*) override {
+                GetColumnText(0, term);
+                GetColumnText(1, sport);
+            }
+        } rs(&m_db);
+        rs.Open(AFX_DB_USE_DEFAULT_TYPE,
+                ("SELECT t.term_name, s.sport_name FROM qb_sports s JOIN terms t ON t.id = s.term_id WHERE s.id = " +
+                 std::to_string(g_lSportID))
+                    .c_str());
+        while (!rs.IsEOF()) rs.MoveNext();
+        g_strTermName = rs.term;
+        g_strSportName = rs.sport;
+    }
 };
 
 }  // namespace vktest

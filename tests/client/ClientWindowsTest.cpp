@@ -53,26 +53,6 @@ class CClientWindowsTest : public QObject, public vktest::CampusWindowFixture {
         QVERIFY(CLoginLogic::Authenticate(user, Password(user), g_CurrentUser, g_CurrentRights));
         CurrentSportOfTheCampus();
     }
-    // The campus's first sport made current.
-    void CurrentSportOfTheCampus() {
-        g_lSportID = vktest::QueryLong(m_db, "SELECT MIN(id) FROM qb_sports");
-        g_lTermID = vktest::QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE id = " + std::to_string(g_lSportID));
-        struct Names : CRecordset {
-            using CRecordset::CRecordset;
-            CString term, sport;
-            void DoFieldExchange(CFieldExchange*) override {
-                GetColumnText(0, term);
-                GetColumnText(1, sport);
-            }
-        } rs(&m_db);
-        rs.Open(AFX_DB_USE_DEFAULT_TYPE,
-                ("SELECT t.term_name, s.sport_name FROM qb_sports s JOIN terms t ON t.id = s.term_id WHERE s.id = " +
-                 std::to_string(g_lSportID))
-                    .c_str());
-        while (!rs.IsEOF()) rs.MoveNext();
-        g_strTermName = rs.term;
-        g_strSportName = rs.sport;
-    }
 
     // Chooses term and sport of the login dialog by text of the first sport.
     void ChooseTermAndSport(CLoginDlg& dlg) {

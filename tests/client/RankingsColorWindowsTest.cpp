@@ -68,27 +68,6 @@ class CRankingsColorWindowsTest : public QObject, public vktest::CampusWindowFix
 
     std::string Sport() const { return std::to_string(g_lSportID); }
 
-    // The campus's first sport made current.
-    void CurrentSport() {
-        g_lSportID = vktest::QueryLong(m_db, "SELECT MIN(id) FROM qb_sports");
-        g_lTermID = vktest::QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE id = " + Sport());
-        struct Names : CRecordset {
-            using CRecordset::CRecordset;
-            CString term, sport;
-            void DoFieldExchange(CFieldExchange*) override {
-                GetColumnText(0, term);
-                GetColumnText(1, sport);
-            }
-        } rs(&m_db);
-        rs.Open(AFX_DB_USE_DEFAULT_TYPE,
-                ("SELECT t.term_name, s.sport_name FROM qb_sports s JOIN terms t ON t.id = s.term_id WHERE s.id = " +
-                 Sport())
-                    .c_str());
-        while (!rs.IsEOF()) rs.MoveNext();
-        g_strTermName = rs.term;
-        g_strSportName = rs.sport;
-    }
-
     // The ranges of the sport's category of this kind as "min..max:bonus".
     QStringList StoredRanges(const char* kind) {
         CQBRankings rankings(&m_db);
@@ -140,7 +119,7 @@ private slots:
     void init() {
         FillCampus();
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
-        CurrentSport();
+        CurrentSportOfTheCampus();
         m_notices.Clear();
         std::filesystem::create_directories(m_folder->Path() / "previews");
     }
@@ -372,7 +351,7 @@ private slots:
             return CString();
         }();
         QVERIFY(CLoginLogic::Authenticate("admin", password, g_CurrentUser, g_CurrentRights));
-        CurrentSport();
+        CurrentSportOfTheCampus();
         auto frame = std::make_unique<CMainFrame>();
         frame->resize(1280, 800);
         frame->show();
