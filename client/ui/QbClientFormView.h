@@ -20,6 +20,7 @@ class CClientLaunchers;
 class CExplorerCtrl;
 class CExplorerNode;
 class COutlookBarCtrl;
+class CParticipantSearchDlg;
 class CToolBarCtrl;
 class CToolBarTool;
 struct CExplorerItem;
@@ -47,6 +48,8 @@ public:
     }
 
     CExplorerCtrl* Explorer() const;
+    // The participant search pane, nullptr until the rights build its node.
+    CParticipantSearchDlg* SearchPane() const { return m_searchPane; }
     COutlookBarCtrl* OutlookBar() const;
     CToolBarCtrl* ToolBar() const;
     // The fixed node with this text, nullptr when the rights did not build it.
@@ -86,7 +89,8 @@ public slots:
     // ---- what panes and dialogs ask of the view
     void OnColorSchemePreview();
     void OnDailyPreview();
-    void OnParticipantSearch(const QString& condition);
+    // Lists the participants the search pane's fields select.
+    void OnParticipantSearch(const CParticipantSearchFields& fields);
     void OnBracketsChanged();
     void OnGameOfTheDayPreview();
 
@@ -114,7 +118,11 @@ private:
     // Who added each facility and playing area shown (by id).
     std::map<long, CString> m_facilityAddedBy;
     std::map<long, CString> m_areaAddedBy;
-    QString m_searchCondition;
+    // The participant search pane (on the "Search" node) and its last search.
+    CParticipantSearchDlg* m_searchPane = nullptr;
+    CParticipantSearchFields m_searchFields;
+    bool m_bSearched = false;
+    void CreateSearchPane(CExplorerNode* node);
     int m_pageDelayMs = 2000;
     int m_bracketsDelayMs = 500;
 };
