@@ -425,6 +425,7 @@ private slots:
         search();
         QCOMPARE(node->EntryCount(), 1);
         QCOMPARE(node->EntryText(0), QString("Obrist, Kim "));
+        QCoreApplication::processEvents();
         Screenshot(frame.get(), "QbClient-participant-search-pane");
 
         // A whole member id finds its person, a part of it nobody.
