@@ -13,6 +13,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -21,6 +22,7 @@
 #include "Categories.h"
 #include "ClientState.h"
 #include "DataGridCtrl.h"
+#include "DialogLaunchers.h"
 #include "ExplorerCtrl.h"
 #include "ExplorerModel.h"
 #include "LoginLogic.h"
@@ -88,6 +90,34 @@ class CParticipantWindowsTest : public QObject {
     }
     long IdOf(const char* last) {
         return vktest::QueryLong(m_db, std::string("SELECT id FROM participants WHERE last_name = '") + last + "'");
+    }
+    // Runs act on the participant dialog once the launcher has opened it.
+    static void WhenDialogShown(std::function<void(CParticipantDlg*)> act) {
+        auto tries = std::make_shared<int>(0);
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [act, tries, poll]() {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<CParticipantDlg*>(w); d && d->isVisible()) {
+                    act(d);
+                    return;
+                }
+            if (++*tries < 200) QTimer::singleShot(10, *poll);
+        };
+        QTimer::singleShot(0, *poll);
+    }
+    // The main window of the sample's administrator, filled.
+    std::unique_ptr<CMainFrame> OpenMainWindow() {
+        CString password;
+        for (const VkSampleLogin& l : m_report.logins)
+            if (l.user == "admin") password = l.password;
+        if (!CLoginLogic::Authenticate("admin", password, g_CurrentUser, g_CurrentRights)) return nullptr;
+        g_lSportID = vktest::QueryLong(m_db, "SELECT MIN(id) FROM qb_sports");
+        g_lTermID = vktest::QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE id = " + std::to_string(g_lSportID));
+        auto frame = std::make_unique<CMainFrame>();
+        frame->resize(1280, 800);
+        frame->show();
+        frame->View()->OnInitialUpdate();
+        return frame;
     }
     // Types into a masked box from its first place, as a click into it does.
     static void Type(CMaskEditCtrl* edit, const QString& text) {
@@ -375,18 +405,9 @@ private slots:
         Add("D'Artagnan", "Pat", "666778888", m_students);
         Add("Obrist", "Kim", "666779999", m_undergraduate);
         Add("50%Off", "Sale", "666770000", m_students);
-        QVERIFY(CLoginLogic::Authenticate("admin", [&] {
-            for (const VkSampleLogin& l : m_report.logins)
-                if (l.user == "admin") return l.password;
-            return CString();
-        }(), g_CurrentUser, g_CurrentRights));
-        g_lSportID = vktest::QueryLong(m_db, "SELECT MIN(id) FROM qb_sports");
-        g_lTermID = vktest::QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE id = " + std::to_string(g_lSportID));
-        auto frame = std::make_unique<CMainFrame>();
-        frame->resize(1280, 800);
-        frame->show();
+        auto frame = OpenMainWindow();
+        QVERIFY(frame);
         CQbClientFormView* view = frame->View();
-        view->OnInitialUpdate();
         CExplorerNode* node = view->FindNode(N::Search);
         QVERIFY(node);
         CParticipantSearchDlg* pane = view->SearchPane();
@@ -443,6 +464,44 @@ private slots:
         QTest::mouseClick(pane->ClearButton(), Qt::LeftButton);
         search();
         QCOMPARE(long(node->EntryCount()), Count());
+    }
+
+    void theLauncherOpensTheDialogAndTheListIsSearchedAgain() {
+        const long id = Add("Gamora", "Zen", "222334444", m_undergraduate);
+        auto frame = OpenMainWindow();
+        QVERIFY(frame);
+        CQbClientFormView* view = frame->View();
+        CDialogLaunchers launchers;
+        launchers.SetParent(view);
+        view->SetLaunchers(&launchers);
+        CExplorerNode* node = view->FindNode(N::Search);
+        view->SearchPane()->LastNameEdit()->setText("Gamora");
+        view->SearchPane()->OnOK();
+        QCoreApplication::processEvents();
+        QCOMPARE(node->EntryCount(), 1);
+
+        // Cancel changes nothing; OK saves and the last search lists the person anew.
+        WhenDialogShown([](CParticipantDlg* dlg) {
+            dlg->FirstNameEdit()->setText("Nope");
+            dlg->reject();
+        });
+        QVERIFY(!launchers.ParticipantDialog(1, id));
+        WhenDialogShown([](CParticipantDlg* dlg) {
+            dlg->FirstNameEdit()->setText("Zora");
+            dlg->OnOK();
+        });
+        view->OpenParticipantDialog(1, id);
+        QCoreApplication::processEvents();
+        QCOMPARE(node->EntryText(0), QString("Gamora, Zora "));
+        QCOMPARE(ToQ(Load(id).GetFirstName()), QString("Zora"));
+
+        // The outlook bar's "Add Participant" opens an empty dialog in add mode.
+        WhenDialogShown([](CParticipantDlg* dlg) {
+            QCOMPARE(dlg->m_nMode, 0);
+            QVERIFY(dlg->LastNameEdit()->text().isEmpty());
+            dlg->reject();
+        });
+        view->OnOutlookItemClick(0, 0, "Add Participant");
     }
 };
 
