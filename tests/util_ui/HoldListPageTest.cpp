@@ -1,0 +1,321 @@
+// The holds page and the hold dialog as a user drives them, on the tiny
+// sample campus (SQLite): the list of a participant's holds, Toggle, Add and
+// Edit through the dialog, Remove with its question (and the grid's own
+// delete), refused writes, a page without parameters; screenshots of both.
+#include <QtTest/QtTest>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
+
+#include "../client_logic/ClientQueries.h"
+#include "BalloonTip.h"
+#include "DataGridCtrl.h"
+#include "Holds.h"
+#include "MaskEditCtrl.h"
+#include "Notice.h"
+#include "SampleCampus.h"
+#include "TestConfig.h"
+#include "TestDb.h"
+#include "UtilUiSupport.h"
+#include "VkUHoldDlg.h"
+#include "VkUHoldListPage.h"
+
+using vktest::WhenShown;
+
+class CVkUHoldListPageTest : public QObject {
+    Q_OBJECT
+
+    vktest::DbEngine m_engine;
+    CDatabase m_db;
+    std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
+    CRecordingNoticeSink m_notices;
+    std::unique_ptr<CScopedNoticeSink> m_sink;
+    CHold m_sample;  // a hold of the sample, limited to a team
+    long m_lParticipant = -1;
+
+    long Count(const std::string& where) {
+        return vktest::QueryLong(m_db, "SELECT COUNT(*) FROM holds WHERE " + where);
+    }
+    CHold Stored(long id) {
+        CHolds holds(&m_db);
+        return holds.GetHoldByID(id, "", "") == 1 ? *holds.GetAt(0) : CHold();
+    }
+    std::string Mine() { return "participant_id = " + std::to_string(m_lParticipant) + " AND added_by = 'Q'"; }
+    void Refuse(const char* event) {
+        m_db.ExecuteSQL(CString::Sprintf("CREATE TRIGGER refuse_%s BEFORE %s ON holds BEGIN SELECT "
+                                         "RAISE(ABORT, 'refused by test'); END",
+                                         event, event));
+    }
+    void Allow(const char* event) { m_db.ExecuteSQL(CString::Sprintf("DROP TRIGGER IF EXISTS refuse_%s", event)); }
+
+    std::unique_ptr<CVkUHoldListPage> OpenPage(const char* code = "Q") {
+        auto page = std::make_unique<CVkUHoldListPage>();
+        page->SetParameters(code, m_lParticipant, "123456789", "Pat Doe");
+        page->resize(640, 300);
+        page->show();
+        return page;
+    }
+    // The grid row of a hold, or -1.
+    static int RowOf(CVkUHoldListPage& page, long id) {
+        CDataGridCtrl* grid = page.HoldTable();
+        for (int r = 0; r < grid->RowCount(); ++r)
+            if (grid->CellValue(r, 0).toLongLong() == id) return r;
+        return -1;
+    }
+
+private slots:
+    void initTestCase() {
+        m_engine = vktest::AvailableEngines().front();
+        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
+        m_db.Open(m_engine.dsn.c_str());
+        m_folder = std::make_unique<vktest::ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
+        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
+    }
+    void init() {
+        QCOMPARE(QString::fromStdString(vktest::LoadSchema(m_db, m_engine)), QString());
+        VkSampleOptions options;
+        options.size = VkSampleSize::Tiny;
+        VkSampleReport report;
+        CString error;
+        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, report, error), error.GetString());
+        CHolds holds(&m_db);
+        QVERIFY(holds.Select("", "|s|option_3|e| <> ''", "|s|id|e|") > 0);
+        m_sample = *holds.GetAt(0);
+        m_lParticipant = m_sample.GetParticipantID();
+        m_notices.Clear();
+    }
+    void cleanup() {
+        Allow("INSERT");
+        Allow("UPDATE");
+        Allow("DELETE");
+        if (CBalloonTip::Current()) CBalloonTip::Current()->close();
+    }
+    void cleanupTestCase() {
+        m_sink.reset();
+        m_folder.reset();
+        m_db.Close();
+    }
+
+    void aPageWithoutParametersListsNothing() {
+        CVkUHoldListPage page;
+        page.show();
+        page.UpdateFields();
+        QCOMPARE(page.HoldTable()->RowCount(), 0);
+        QVERIFY(!page.ToggleButton()->isEnabled());
+        QVERIFY(!page.EditButton()->isEnabled());
+        QVERIFY(!page.RemoveButton()->isEnabled());
+        QVERIFY(page.AddButton()->isEnabled());
+        // Add does nothing: no dialog opens.
+        bool opened = false;
+        WhenShown<CVkUHoldDlg>([&](CVkUHoldDlg* dlg) {
+            opened = true;
+            dlg->reject();
+        }, 10);
+        QTest::mouseClick(page.AddButton(), Qt::LeftButton);
+        QTest::qWait(300);
+        QVERIFY(!opened);
+    }
+
+    void theListAndToggle() {
+        auto page = OpenPage();
+        CDataGridCtrl* grid = page->HoldTable();
+        QCOMPARE(long(grid->RowCount()), Count(Mine()));
+        QCOMPARE(grid->ColumnCount(), 7);
+        QCOMPARE(grid->SelectedRow(), 0);
+        QVERIFY(page->ToggleButton()->isEnabled() && page->EditButton()->isEnabled() &&
+                page->RemoveButton()->isEnabled());
+        const int row = RowOf(*page, m_sample.GetID());
+        QVERIFY(row >= 0);
+        QCOMPARE(grid->CellText(row, 1), QString("X"));
+        for (int c = 2; c <= 4; ++c) QVERIFY(grid->CellText(row, c) != "All");
+        QCOMPARE(grid->CellText(row, 5), QString("%1 Game(s) of 2 Remaining").arg(m_sample.GetCountLeft()));
+        QVERIFY(vktest::Screenshot(page.get(), "hold_list_page"));
+
+        grid->SelectRow(row);
+        QTest::mouseClick(page->ToggleButton(), Qt::LeftButton);
+        QCOMPARE(grid->CellText(row, 1), QString(""));
+        QVERIFY(!Stored(m_sample.GetID()).GetActive());
+        QTest::mouseClick(page->ToggleButton(), Qt::LeftButton);
+        QCOMPARE(grid->CellText(row, 1), QString("X"));
+        QVERIFY(Stored(m_sample.GetID()).GetActive());
+
+        // Refused: the balloon tells why, the list and the hold stay.
+        Refuse("UPDATE");
+        QTest::mouseClick(page->ToggleButton(), Qt::LeftButton);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Toggle Errors"));
+        QVERIFY(CBalloonTip::Current()->Text().contains("refused by test"));
+        QCOMPARE(grid->CellText(row, 1), QString("X"));
+        QVERIFY(Stored(m_sample.GetID()).GetActive());
+    }
+
+    void anotherProductsPage() {
+        CHolds holds(&m_db);
+        CHold t = m_sample;
+        t.SetAddedBy("T");
+        const long id = holds.Add(&t);
+        QVERIFY(id > 0);
+        auto page = OpenPage("T");
+        QCOMPARE(page->HoldTable()->RowCount(), 1);
+        QCOMPARE(page->HoldTable()->CellValue(0, 0).toLongLong(), qlonglong(id));
+        QCOMPARE(page->HoldTable()->ColumnCount(), 7);
+        QCOMPARE(page->HoldTable()->CellText(0, 6), QString("T"));
+    }
+
+    void addingAHoldThroughTheDialog() {
+        auto page = OpenPage();
+        const int rows = page->HoldTable()->RowCount();
+        const long before = Count("1 = 1");
+        const long sport = std::atol(m_sample.GetOption2());
+        bool checked = false;
+        WhenShown<CVkUHoldDlg>([&](CVkUHoldDlg* dlg) {
+            QCOMPARE(dlg->IDEdit()->FormattedText(), QString("123-45-6789"));
+            QVERIFY(!dlg->IDEdit()->isEnabled());
+            QCOMPARE(dlg->NameEdit()->text(), QString("Pat Doe"));
+            QCOMPARE(dlg->CountRadio()->text(), QString("Number of Games:"));
+            QVERIFY(dlg->DateRangeRadio()->isChecked());
+            QVERIFY(dlg->StartDateEdit()->isEnabled());
+            QVERIFY(!dlg->CountEdit()->isEnabled());
+            // Nothing checked: refused with the reason, nothing written.
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            QVERIFY(dlg->isVisible());
+            QVERIFY(CBalloonTip::Current());
+            QCOMPARE(CBalloonTip::Current()->Title(), QString("Validation Errors"));
+            QCOMPARE(CBalloonTip::Current()->Text(), QString("Select a scope."));
+            QCOMPARE(Count("1 = 1"), before);
+
+            QTreeWidgetItem* item = dlg->ScopeItem(2, sport);
+            QVERIFY(item);
+            item->setCheckState(0, Qt::Checked);
+            QTest::mouseClick(dlg->CountRadio(), Qt::LeftButton);
+            QVERIFY(dlg->CountEdit()->isEnabled());
+            QVERIFY(!dlg->StartDateEdit()->isEnabled());
+            dlg->CountEdit()->setText("4");
+            QTest::keyClicks(dlg->DescriptionEdit(), "Late forfeit");
+            QVERIFY(vktest::Screenshot(dlg, "hold_dialog"));
+            checked = true;
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(page->AddButton(), Qt::LeftButton);
+        QVERIFY(checked);
+        QCOMPARE(Count("1 = 1"), before + 1);
+        QCOMPARE(page->HoldTable()->RowCount(), rows + 1);
+        const long id = vktest::QueryLong(m_db, "SELECT MAX(id) FROM holds");
+        const CHold added = Stored(id);
+        QCOMPARE(added.GetOption2(), m_sample.GetOption2());
+        QCOMPARE(added.GetOption3(), CString());
+        QCOMPARE(added.GetTotalCount(), 4);
+        QCOMPARE(added.GetCountLeft(), 4);
+        QCOMPARE(added.GetDescription(), CString("Late forfeit"));
+        QVERIFY(added.GetActive());
+    }
+
+    void aRefusedSaveKeepsTheDialogOpen() {
+        auto page = OpenPage();
+        const long before = Count("1 = 1");
+        Refuse("INSERT");
+        bool refused = false;
+        WhenShown<CVkUHoldDlg>([&](CVkUHoldDlg* dlg) {
+            dlg->ScopeItem(0, 0)->setCheckState(0, Qt::Checked);
+            // A count that is not a whole number is refused first.
+            QTest::mouseClick(dlg->CountRadio(), Qt::LeftButton);
+            dlg->CountEdit()->setText("2.5");
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            if (m_notices.LastText() != "Please enter an integer." || !dlg->isVisible()) return dlg->reject();
+            QTest::mouseClick(dlg->IndefiniteRadio(), Qt::LeftButton);
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            refused = dlg->isVisible() && CBalloonTip::Current() &&
+                      CBalloonTip::Current()->Title() == "Validation Errors" &&
+                      CBalloonTip::Current()->Text().contains("refused by test");
+            dlg->reject();
+        });
+        QTest::mouseClick(page->AddButton(), Qt::LeftButton);
+        QVERIFY(refused);
+        QCOMPARE(Count("1 = 1"), before);
+    }
+
+    void editingKeepsTheStoredActiveFlag() {
+        auto page = OpenPage();
+        const int row = RowOf(*page, m_sample.GetID());
+        page->HoldTable()->SelectRow(row);
+        QTest::mouseClick(page->ToggleButton(), Qt::LeftButton);  // inactive now
+        bool edited = false;
+        WhenShown<CVkUHoldDlg>([&](CVkUHoldDlg* dlg) {
+            QVERIFY(dlg->CountRadio()->isChecked());
+            QCOMPARE(dlg->CountEdit()->text(), QString("2"));
+            QTreeWidgetItem* team = dlg->ScopeItem(3, std::atol(m_sample.GetOption3()));
+            QVERIFY(team);
+            QCOMPARE(team->checkState(0), Qt::Checked);
+            dlg->CountEdit()->setText("5");
+            edited = true;
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(page->EditButton(), Qt::LeftButton);
+        QVERIFY(edited);
+        const CHold h = Stored(m_sample.GetID());
+        QVERIFY(!h.GetActive());
+        QCOMPARE(h.GetTotalCount(), 5);
+        QCOMPARE(h.GetCountLeft(), m_sample.GetCountLeft() + 3);
+        QCOMPARE(h.GetOption3(), m_sample.GetOption3());
+        const int after = RowOf(*page, m_sample.GetID());
+        QCOMPARE(page->HoldTable()->CellText(after, 5),
+                 QString("%1 Game(s) of 5 Remaining").arg(m_sample.GetCountLeft() + 3));
+        QCOMPARE(page->HoldTable()->CellText(after, 1), QString(""));
+    }
+
+    void removeAsksFirst() {
+        auto page = OpenPage();
+        CDataGridCtrl* grid = page->HoldTable();
+        const int rows = grid->RowCount();
+        QVERIFY(rows > 0);
+        const long id = grid->CellValue(0, 0).toLongLong();
+        grid->SelectRow(0);
+
+        // No, by the button and by the grid's own delete: the row stays.
+        m_notices.QueueAnswer(IDNO);
+        QTest::mouseClick(page->RemoveButton(), Qt::LeftButton);
+        m_notices.QueueAnswer(IDNO);
+        QTest::keyClick(grid->Table(), Qt::Key_Delete);
+        QCOMPARE(m_notices.Count(), size_t(2));
+        for (const auto& n : m_notices.Notices()) {
+            QCOMPARE(n.caption, CString("Question"));
+            QCOMPARE(n.text, CString("Are you sure you want to remove the selected hold from the member."));
+            QCOMPARE(n.type, MB_YESNO | MB_ICONQUESTION);
+        }
+        QCOMPARE(grid->RowCount(), rows);
+        QCOMPARE(Count("id = " + std::to_string(id)), 1L);
+
+        // Refused by the database.
+        Refuse("DELETE");
+        m_notices.QueueAnswer(IDYES);
+        QTest::mouseClick(page->RemoveButton(), Qt::LeftButton);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Delete Errors"));
+        QCOMPARE(grid->RowCount(), rows);
+        Allow("DELETE");
+
+        // Yes removes every hold, one by one (the grid's delete for the
+        // first); then only Add stays enabled.
+        m_notices.QueueAnswer(IDYES);
+        QTest::keyClick(grid->Table(), Qt::Key_Delete);
+        QCOMPARE(grid->RowCount(), rows - 1);
+        QCOMPARE(Count("id = " + std::to_string(id)), 0L);
+        while (grid->RowCount() > 0) {
+            m_notices.QueueAnswer(IDYES);
+            QTest::mouseClick(page->RemoveButton(), Qt::LeftButton);
+        }
+        QCOMPARE(Count(Mine()), 0L);
+        QVERIFY(!page->ToggleButton()->isEnabled());
+        QVERIFY(!page->EditButton()->isEnabled());
+        QVERIFY(!page->RemoveButton()->isEnabled());
+        QVERIFY(page->AddButton()->isEnabled());
+    }
+};
+
+VK_QTEST_REGISTER(CVkUHoldListPageTest);
+
+#include "HoldListPageTest.moc"

@@ -1,0 +1,214 @@
+#include "VkUHoldEditor.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Options.h"
+#include "QBRosters.h"
+#include "QBSports.h"
+#include "QBTeams.h"
+#include "Terms.h"
+
+CVkUHoldEditor::CVkUHoldEditor(const CString& strProductCode, long lParticipantID, const CString& strIDNumber,
+                               const CString& strName, int nMode, long lHoldID, CDatabase* pDatabase)
+    : m_pDatabase(pDatabase),
+      m_strProductCode(strProductCode),
+      m_lParticipantID(lParticipantID),
+      m_strIDNumber(strIDNumber),
+      m_strName(strName),
+      m_nMode(nMode),
+      m_lHoldID(lHoldID) {
+    m_tree.label = "All";
+}
+
+void CVkUHoldEditor::Load() {
+    LoadMask();
+    LoadHold();
+    LoadTree();
+}
+
+void CVkUHoldEditor::LoadMask() {
+    try {
+        COptions options(m_pDatabase);
+        if (options.GetOptionByOption("Display_Style", "") > 0) {
+            CString flag = options.GetAt(0)->GetFlag();
+            flag.Trim();
+            m_nDisplayStyle = std::atoi(flag.GetString());
+        }
+        if (options.GetOptionByOption("Mask", "") > 0) m_strMask = options.GetAt(0)->GetFlag();
+        m_bSaveMask = options.IsSaveMask();
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+}
+
+void CVkUHoldEditor::LoadHold() {
+    m_hold = CHold();
+    m_bFound = false;
+    if (m_nMode == VKU_HOLD_EDIT) {
+        try {
+            CHolds holds(m_pDatabase);
+            if (holds.GetHoldByID(m_lHoldID, "", "") > 0) {
+                m_hold = *holds.GetAt(0);
+                m_bFound = true;
+            }
+        } catch (CDBException* e) {
+            e->Delete();
+        }
+    }
+    m_initial = VkUHoldValues();
+    m_initial.startDate = m_hold.GetStartDate();
+    m_initial.endDate = m_hold.GetEndDate();
+    m_nLoadedTotal = m_nLoadedLeft = 0;
+    if (m_nMode == VKU_HOLD_EDIT) {
+        m_initial.description = m_hold.GetDescription();
+        m_initial.duration = m_hold.GetDuration();
+        if (m_hold.GetDuration() == VK_HOLD_COUNT) {
+            m_nLoadedTotal = m_hold.GetTotalCount();
+            m_nLoadedLeft = m_hold.GetCountLeft();
+            m_initial.count = m_nLoadedTotal;
+        }
+    } else {
+        m_initial.duration = VK_HOLD_DATE_RANGE;
+    }
+}
+
+void CVkUHoldEditor::LoadTree() {
+    m_tree = VkUScopeNode();
+    m_tree.label = "All";
+    if (!HasScopeTree()) return;
+    const CString ownID1 = m_hold.GetOption1(), ownID2 = m_hold.GetOption2(), ownID3 = m_hold.GetOption3();
+    const bool teamScope = m_hold.IsScopeTeam(), sportScope = m_hold.IsScopeSport(),
+               termScope = m_hold.IsScopeTerm();
+    m_tree.checked = m_hold.IsScopeAll();
+    try {
+        CTerms terms(m_pDatabase);
+        CQBSports sports(m_pDatabase);
+        CQBRosters rosters(m_pDatabase);
+        CQBTeams teams(m_pDatabase);
+        if (terms.Select("id, term_name", "", "|s|term_name|e|") <= 0) return;
+        for (int t = 0; t < terms.GetSize(); ++t) {
+            VkUScopeNode term;
+            term.label = terms.GetAt(t)->GetTermName();
+            term.id = terms.GetAt(t)->GetID();
+            term.checked = termScope && CString::Sprintf("%ld", term.id) == ownID1;
+            if (sports.GetQBSportsByTermID(term.id, "id, term_id, sport_name", "|s|sport_name|e|") > 0) {
+                for (int s = 0; s < sports.GetSize(); ++s) {
+                    VkUScopeNode sport;
+                    sport.label = sports.GetAt(s)->GetSportName();
+                    sport.id = sports.GetAt(s)->GetID();
+                    sport.checked = sportScope && CString::Sprintf("%ld", sport.id) == ownID2;
+                    if (rosters.GetQBRostersByQBSportIDAndParticipantID(sport.id, m_lParticipantID) > 0) {
+                        for (int r = 0; r < rosters.GetSize(); ++r) {
+                            VkUScopeNode team;
+                            team.id = rosters.GetAt(r)->GetQBTeamID();
+                            team.label = teams.GetTeamNameByID(team.id);
+                            team.checked = teamScope && CString::Sprintf("%ld", team.id) == ownID3;
+                            sport.children.push_back(team);
+                        }
+                    }
+                    term.children.push_back(sport);
+                }
+            }
+            m_tree.children.push_back(term);
+        }
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+}
+
+CString CVkUHoldEditor::GetCountCaption() const {
+    if (m_strProductCode == "Q") return "Number of Games:";
+    if (m_strProductCode == "L") return "Number of Classes:";
+    return "Number of ?";
+}
+
+bool CVkUHoldEditor::HasCount() const { return m_strProductCode != "T"; }
+
+VkUHoldScope CVkUHoldEditor::FindScope(const VkUScopeNode& root) {
+    VkUHoldScope scope;
+    if (root.checked) {
+        scope.chosen = true;
+        return scope;
+    }
+    for (const VkUScopeNode& term : root.children) {
+        if (term.checked) {
+            scope = VkUHoldScope{true, term.id, 0, 0};
+            continue;
+        }
+        for (const VkUScopeNode& sport : term.children) {
+            if (sport.checked) {
+                scope = VkUHoldScope{true, term.id, sport.id, 0};
+                continue;
+            }
+            for (const VkUScopeNode& team : sport.children)
+                if (team.checked) scope = VkUHoldScope{true, term.id, sport.id, team.id};
+        }
+    }
+    return scope;
+}
+
+int CVkUHoldEditor::CountLeft(int nMode, long nCount, int nLoadedLeft, int nLoadedTotal) {
+    if (nMode != VKU_HOLD_EDIT) return static_cast<int>(nCount);
+    return static_cast<int>(std::max(0L, nLoadedLeft + nCount - nLoadedTotal));
+}
+
+CHold CVkUHoldEditor::BuildRow(const VkUHoldValues& values, const VkUHoldScope& scope) const {
+    CHold row;
+    if (m_lHoldID > 0) row.SetID(m_lHoldID);
+    row.SetParticipantID(m_lParticipantID);
+    // An edited hold keeps its active flag; a new one is in force.
+    row.SetActive(m_nMode == VKU_HOLD_EDIT && m_bFound ? m_hold.GetActive() : true);
+    if (m_strProductCode == "Q" || m_strProductCode == "T") {
+        auto id = [](long value) { return value > 0 ? CString::Sprintf("%ld", value) : CString(); };
+        row.SetOption1(id(scope.termID));
+        row.SetOption2(id(scope.sportID));
+        row.SetOption3(id(scope.teamID));
+    }
+    row.SetDescription(values.description);
+    row.SetDuration(values.duration);
+    if (values.duration == VK_HOLD_DATE_RANGE) {
+        row.SetStartDate(values.startDate);
+        row.SetEndDate(values.endDate);
+    }
+    if (values.duration == VK_HOLD_COUNT) {
+        row.SetTotalCount(static_cast<int>(values.count));
+        row.SetCountLeft(CountLeft(m_nMode, values.count, m_nLoadedLeft, m_nLoadedTotal));
+    }
+    row.SetAddedBy(m_strProductCode);
+    return row;
+}
+
+bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope) {
+    CHold row = BuildRow(values, scope);
+    if (!scope.chosen) {
+        m_strLastError = "Select a scope.\r\n" + row.Validate();
+        return false;
+    }
+    if (m_nMode == VKU_HOLD_EDIT && !m_bFound) {
+        m_strLastError = "The hold no longer exists.\r\n";
+        return false;
+    }
+    try {
+        CHolds holds(m_pDatabase);
+        if (m_nMode == VKU_HOLD_EDIT) {
+            if (!holds.Update(&row)) {
+                m_strLastError = holds.GetLastError();
+                return false;
+            }
+        } else {
+            const long id = holds.Add(&row);
+            if (id < 0) {
+                m_strLastError = holds.GetLastError();
+                return false;
+            }
+            m_lHoldID = id;
+        }
+    } catch (CDBException* e) {
+        m_strLastError = VkDatabaseErrorText(e);
+        e->Delete();
+        return false;
+    }
+    m_strLastError.Empty();
+    return true;
+}
