@@ -242,8 +242,6 @@ private slots:
         QCOMPARE(ToQ(dlg.HoldsPage()->GetName()), QString("Gamora, Zen "));
         QCOMPARE(ToQ(dlg.HoldsPage()->GetIDNumber()), QString("000004444"));
         Screenshot(&dlg, "QbClient-participant-edit");
-        dlg.Sheet()->setCurrentIndex(1);
-        Screenshot(&dlg, "QbClient-participant-holds");
 
         dlg.FirstNameEdit()->setText("Zena");
         dlg.CommentsEdit()->setPlainText("moved");
@@ -260,6 +258,23 @@ private slots:
         QCOMPARE(vktest::QueryLong(m_db, "SELECT COUNT(*) FROM participants WHERE member_id = '" +
                                              std::string(HashMemberID("222334444").GetString()) + "'"),
                  1L);
+    }
+
+    void aHeldPersonShowsTheHoldsOfThisProduct() {
+        const long id = vktest::QueryLong(m_db, "SELECT MIN(participant_id) FROM holds WHERE added_by = 'Q'");
+        QVERIFY(id > 0);
+        const long held = vktest::QueryLong(
+            m_db, "SELECT COUNT(*) FROM holds WHERE added_by = 'Q' AND participant_id = " + std::to_string(id));
+        CParticipantDlg dlg;
+        dlg.m_nMode = 1;
+        dlg.m_lParticipantID = id;
+        dlg.InitDialog();
+        dlg.show();
+        QVERIFY(dlg.HoldsPage());
+        dlg.Sheet()->setCurrentWidget(dlg.HoldsPage());
+        QCoreApplication::processEvents();
+        QCOMPARE(long(dlg.HoldsPage()->HoldTable()->RowCount()), held);
+        Screenshot(&dlg, "QbClient-participant-holds");
     }
 
     void aPersonInATopCategoryOpensWithoutSubCategories() {
