@@ -565,6 +565,8 @@ void CQbClientFormView::OnParticipantSearch(const CParticipantSearchFields& fiel
     FillList(node, CExplorerModel::Participants(fields));
 }
 
+CParticipantSearchDlg* CQbClientFormView::SearchPane() const { return m_searchPane; }
+
 // The pane lives as long as the view; a second initial update hangs the
 // same pane on the new node.
 void CQbClientFormView::CreateSearchPane(CExplorerNode* node) {

@@ -5,6 +5,7 @@
 // ClientCommands), the dialogs it opens are the launchers'.
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <map>
@@ -49,7 +50,7 @@ public:
 
     CExplorerCtrl* Explorer() const;
     // The participant search pane, nullptr until the rights build its node.
-    CParticipantSearchDlg* SearchPane() const { return m_searchPane; }
+    CParticipantSearchDlg* SearchPane() const;
     COutlookBarCtrl* OutlookBar() const;
     CToolBarCtrl* ToolBar() const;
     // The fixed node with this text, nullptr when the rights did not build it.
@@ -119,7 +120,7 @@ private:
     std::map<long, CString> m_facilityAddedBy;
     std::map<long, CString> m_areaAddedBy;
     // The participant search pane (on the "Search" node) and its last search.
-    CParticipantSearchDlg* m_searchPane = nullptr;
+    QPointer<CParticipantSearchDlg> m_searchPane;
     CParticipantSearchFields m_searchFields;
     bool m_bSearched = false;
     void CreateSearchPane(CExplorerNode* node);
