@@ -475,8 +475,12 @@ private slots:
         search();
         QCOMPARE(node->EntryCount(), 0);
 
-        // Clear, then Search: everyone.
-        QTest::mouseClick(pane->ClearButton(), Qt::LeftButton);
+        // Escape clears as Clear does; then Search lists everyone.
+        pane->LastNameEdit()->setText("x");
+        QTest::keyClick(pane->LastNameEdit(), Qt::Key_Escape);
+        QVERIFY(pane->LastNameEdit()->text().isEmpty());
+        QCOMPARE(pane->MemberIDEdit()->UnformattedValue(), QString());
+        QVERIFY(pane->isVisible());
         search();
         QCOMPARE(long(node->EntryCount()), Count());
     }
