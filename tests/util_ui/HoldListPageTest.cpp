@@ -226,7 +226,7 @@ private slots:
             dlg->CountEdit()->setText("2.5");
             QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
             if (m_notices.LastText() != "Please enter an integer." || !dlg->isVisible()) return dlg->reject();
-            QTest::mouseClick(dlg->IndefiniteRadio(), Qt::LeftButton);
+            dlg->IndefiniteRadio()->click();
             QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
             refused = dlg->isVisible() && CBalloonTip::Current() &&
                       CBalloonTip::Current()->Title() == "Validation Errors" &&
@@ -265,6 +265,31 @@ private slots:
         QCOMPARE(page->HoldTable()->CellText(after, 5),
                  QString("%1 Game(s) of 5 Remaining").arg(m_sample.GetCountLeft() + 3));
         QCOMPARE(page->HoldTable()->CellText(after, 1), QString(""));
+    }
+
+    void aDateRangeEditedWithoutTouchingThePickersKeepsItsDates() {
+        CHold range = m_sample;
+        range.SetDuration(VK_HOLD_DATE_RANGE);
+        range.SetStartDate(COleDateTime(2028, 2, 29, 9, 30, 0));
+        range.SetEndDate(COleDateTime(2028, 3, 31, 18, 0, 0));
+        CHolds holds(&m_db);
+        const long id = holds.Add(&range);
+        QVERIFY(id > 0);
+        auto page = OpenPage();
+        const int row = RowOf(*page, id);
+        QCOMPARE(page->HoldTable()->CellText(row, 5), QString("2/29/2028 till 3/31/2028"));
+        page->HoldTable()->SelectRow(row);
+        bool shown = false;
+        WhenShown<CVkUHoldDlg>([&](CVkUHoldDlg* dlg) {
+            shown = dlg->DateRangeRadio()->isChecked() && dlg->StartDateEdit()->isEnabled() &&
+                    dlg->StartDateEdit()->date() == QDate(2028, 2, 29) && dlg->EndDateEdit()->date() == QDate(2028, 3, 31);
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(page->EditButton(), Qt::LeftButton);
+        QVERIFY(shown);
+        const CHold h = Stored(id);
+        QCOMPARE(h.GetStartDate().Format("%Y-%m-%d %H:%M:%S"), CString("2028-02-29 09:30:00"));
+        QCOMPARE(h.GetEndDate().Format("%Y-%m-%d %H:%M:%S"), CString("2028-03-31 18:00:00"));
     }
 
     void removeAsksFirst() {
