@@ -267,12 +267,13 @@ std::vector<CListEntry> CExplorerModel::PlayingAreas(long lFacilityID, const CSt
     return entries;
 }
 
-std::vector<CListEntry> CExplorerModel::Participants(const CString& strCondition) {
+std::vector<CListEntry> CExplorerModel::Participants(const CParticipantSearchFields& fields) {
     Entries entries;
     Guarded([&] {
         CParticipants table;
         const int n = table.Select("id, member_id_last_four, first_name, last_name, mi, phone, email, gender, qb_active",
-                                   strCondition, "|s|last_name|e|, |s|first_name|e|, |s|mi|e|");
+                                   CParticipantSearch::Condition(fields, table.GetDatabaseType()),
+                                   CParticipantSearch::kOrder);
         for (int i = 0; i < n; ++i) {
             const CParticipant* p = table.GetAt(i);
             entries.push_back({CString::Sprintf("%s, %s %s", p->GetLastName(), p->GetFirstName(), p->GetMI()),

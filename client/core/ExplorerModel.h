@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "ParticipantSearch.h"
 #include "QBDesktopUserOptions.h"
 
 // Node texts (each fixed node's key is its text).
@@ -139,7 +140,7 @@ public:
     // this product added.
     static std::vector<CListEntry> PlayingAreas(long lFacilityID, const CString& strFacilityAddedBy,
                                                     const CQBDesktopUserOption& rights);
-    // The participants a search condition selects (name, gender, eligible,
-    // phone, email, last four of the member id, id).
-    static std::vector<CListEntry> Participants(const CString& strCondition);
+    // The participants a search selects (name, gender, eligible, phone,
+    // email, last four of the member id, id); no field given: everyone.
+    static std::vector<CListEntry> Participants(const CParticipantSearchFields& fields);
 };

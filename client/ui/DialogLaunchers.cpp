@@ -58,6 +58,11 @@ bool CDialogLaunchers::PlayingAreaDialog(long mode, long facilityID, long id) {
 
 // ---- participants
 
-bool CDialogLaunchers::ParticipantDialog(long /*mode*/, long /*id*/) {
-    return false;
+#include "ParticipantDlg.h"
+
+bool CDialogLaunchers::ParticipantDialog(long mode, long id) {
+    CParticipantDlg dlg(m_parent);
+    dlg.m_nMode = mode == 1 ? 1 : 0;
+    dlg.m_lParticipantID = mode == 1 ? id : 0;
+    return dlg.exec() == QDialog::Accepted;
 }

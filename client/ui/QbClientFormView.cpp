@@ -16,6 +16,7 @@
 #include "NewSeasonPassword.h"
 #include "Notice.h"
 #include "OutlookBarCtrl.h"
+#include "ParticipantSearchDlg.h"
 #include "QtText.h"
 #include "ToolBarCtrl.h"
 #include "WebColorSettingsDlg.h"
@@ -124,6 +125,7 @@ void CQbClientFormView::OnInitialUpdate() {
         CExplorerNode* node = ex->AddNode(parent, ToQ(def.text), ToQ(def.text), 0, 1, ToQ(def.layout));
         if (!m_root) m_root = node;
         FillList(node, def.fixedEntries);
+        if (def.text == N::Search) CreateSearchPane(node);
         if (def.content == ExplorerContent::Page) node->SetPageAddress(FileAddress(CClientCommands::CurrentPagesPath()), 7);
     }
     FillSportNodes();
@@ -283,8 +285,8 @@ void CQbClientFormView::OpenDivisionDialog(long lMode, long lID) {
 
 void CQbClientFormView::OpenParticipantDialog(long lMode, long lID) {
     // An edited participant is listed anew by the last search.
-    if (m_launchers && m_launchers->ParticipantDialog(lMode, lID) && lMode == 1 && !m_searchCondition.isEmpty())
-        QMetaObject::invokeMethod(this, [this] { OnParticipantSearch(m_searchCondition); }, Qt::QueuedConnection);
+    if (m_launchers && m_launchers->ParticipantDialog(lMode, lID) && lMode == 1 && m_bSearched)
+        QMetaObject::invokeMethod(this, [this] { OnParticipantSearch(m_searchFields); }, Qt::QueuedConnection);
 }
 
 // ---- toolbar and outlook bar
@@ -558,12 +560,27 @@ void CQbClientFormView::OnDailyPreview() {
     });
 }
 
-void CQbClientFormView::OnParticipantSearch(const QString& condition) {
-    m_searchCondition = condition;
+void CQbClientFormView::OnParticipantSearch(const CParticipantSearchFields& fields) {
+    m_searchFields = fields;
+    m_bSearched = true;
     CExplorerNode* node = FindNode(N::Search);
     if (!node) return;
     WaitCursor wait;
-    FillList(node, CExplorerModel::Participants(ToC(condition)));
+    FillList(node, CExplorerModel::Participants(fields));
+}
+
+CParticipantSearchDlg* CQbClientFormView::SearchPane() const { return m_searchPane; }
+
+// The pane lives as long as the view; a second initial update hangs the
+// same pane on the new node.
+void CQbClientFormView::CreateSearchPane(CExplorerNode* node) {
+    if (!m_searchPane) {
+        m_searchPane = new CParticipantSearchDlg(this);
+        // The pane asks; the view lists once the pane's click is over.
+        connect(m_searchPane, &CParticipantSearchDlg::searchPosted, this,
+                [this] { OnParticipantSearch(m_searchPane->Fields()); }, Qt::QueuedConnection);
+    }
+    node->SetPane(m_searchPane);
 }
 
 void CQbClientFormView::OnBracketsChanged() {

@@ -5,6 +5,7 @@
 // ClientCommands), the dialogs it opens are the launchers'.
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <map>
@@ -20,6 +21,7 @@ class CClientLaunchers;
 class CExplorerCtrl;
 class CExplorerNode;
 class COutlookBarCtrl;
+class CParticipantSearchDlg;
 class CToolBarCtrl;
 class CToolBarTool;
 class CWebColorSettingsDlg;
@@ -48,6 +50,8 @@ public:
     }
 
     CExplorerCtrl* Explorer() const;
+    // The participant search pane, nullptr until the rights build its node.
+    CParticipantSearchDlg* SearchPane() const;
     COutlookBarCtrl* OutlookBar() const;
     CToolBarCtrl* ToolBar() const;
     // The fixed node with this text, nullptr when the rights did not build it.
@@ -89,7 +93,8 @@ public slots:
     // ---- what panes and dialogs ask of the view
     void OnColorSchemePreview();
     void OnDailyPreview();
-    void OnParticipantSearch(const QString& condition);
+    // Lists the participants the search pane's fields select.
+    void OnParticipantSearch(const CParticipantSearchFields& fields);
     void OnBracketsChanged();
     void OnGameOfTheDayPreview();
 
@@ -117,9 +122,13 @@ private:
     // Who added each facility and playing area shown (by id).
     std::map<long, CString> m_facilityAddedBy;
     std::map<long, CString> m_areaAddedBy;
-    QString m_searchCondition;
     // Owned through Qt's parent (this view).
     CWebColorSettingsDlg* m_pWebColorPane = nullptr;
+    // The participant search pane (on the "Search" node) and its last search.
+    QPointer<CParticipantSearchDlg> m_searchPane;
+    CParticipantSearchFields m_searchFields;
+    bool m_bSearched = false;
+    void CreateSearchPane(CExplorerNode* node);
     int m_pageDelayMs = 2000;
     int m_bracketsDelayMs = 500;
 };

@@ -1,0 +1,143 @@
+#include "ParticipantEditor.h"
+
+#include <cstdlib>
+#include <functional>
+
+#include "Categories.h"
+#include "Options.h"
+
+namespace {
+
+// Runs reads or writes on connections of their own; a connection that
+// cannot be opened is a failure with the database's text.
+bool Guarded(CString& strError, const std::function<bool()>& work) {
+    try {
+        return work();
+    } catch (CDBException* e) {
+        strError = VkDatabaseErrorText(e);
+        e->Delete();
+        return false;
+    }
+}
+
+}  // namespace
+
+CMemberIDOptions CMemberIDOptions::Load() {
+    CMemberIDOptions result;
+    CString error;
+    Guarded(error, [&] {
+        COptions options;
+        if (options.GetOptionByOption("Display_Style", "flag") > 0)
+            result.nDisplayStyle = std::atoi(options.GetAt(0)->GetFlag());
+        if (options.GetOptionByOption("Mask", "flag") > 0) result.strMask = options.GetAt(0)->GetFlag();
+        result.bSaveMask = options.IsSaveMask();
+        return true;
+    });
+    return result;
+}
+
+bool CParticipantEditor::Load(long lID) {
+    m_bLoaded = false;
+    m_stored = CParticipant();
+    if (lID < 1) return false;
+    CString error;
+    return Guarded(error, [&] {
+        CParticipants participants;
+        if (participants.GetParticipantByID(lID, "", "") < 1) return false;
+        m_stored = *participants.GetAt(0);
+        m_bLoaded = true;
+        return true;
+    });
+}
+
+bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long& lID, CString& strError) {
+    strError.Empty();
+    const bool bAdd = nMode == 0;
+    if (!bAdd && !m_bLoaded) {
+        strError = "Invalid participants id.\r\n";
+        return false;
+    }
+    CParticipant row = bAdd ? CParticipant() : m_stored;
+    row.SetMemberID(values.memberID);
+    row.SetLastName(values.lastName);
+    row.SetMI(values.mi);
+    row.SetFirstName(values.firstName);
+    row.SetQBActive(values.eligible);
+    row.SetCategoryID(values.categoryID);
+    row.SetGender(values.gender);
+    row.SetEmail(values.email);
+    // A loaded row holds the whole phone as its number.
+    row.SetHomeAreaCode(CString());
+    row.SetPhone(KeepUnlessChanged(bAdd ? CString() : m_stored.GetPhone(), values.phoneShown, values.phone));
+    row.SetAddressLine1(values.address1);
+    row.SetAddressLine2(values.address2);
+    row.SetCity(values.city);
+    row.SetState(KeepUnlessChanged(bAdd ? CString() : m_stored.GetState(), values.stateShown, values.state));
+    row.SetZip(KeepUnlessChanged(bAdd ? CString() : m_stored.GetZip(), values.zipShown, values.zip));
+    row.SetComments(values.comments);
+    if (bAdd) {
+        row.SetAddedBy(kProductCode);
+        row.SetHeadOfHousehold(true);
+    }
+    bool ok = false;
+    Guarded(strError, [&] {
+        CParticipants participants;
+        if (bAdd) {
+            const long id = participants.Add(&row);
+            ok = id > 0;
+            if (ok) lID = id;
+        } else {
+            ok = participants.Update(&row);
+        }
+        if (!ok) strError = participants.GetLastError();
+        return ok;
+    });
+    if (ok && !bAdd) {
+        // The stored row as it now is (a member id is never kept in clear).
+        m_stored = row;
+        m_stored.SetMemberID(CString());
+    }
+    return ok;
+}
+
+CString CParticipantEditor::NotFoundMessage(const CString& strPresetID) {
+    return CString::Sprintf("Member ID not found.  Switching to add mode with the new ID Number '%s'", strPresetID);
+}
+
+CString CParticipantEditor::HoldsName(const CString& strLast, const CString& strFirst, const CString& strMI) {
+    return CString::Sprintf("%s, %s %s", strLast, strFirst, strMI);
+}
+
+CString CParticipantEditor::DisplayPhone(const CString& strPhone) {
+    CString shown = strPhone;
+    while (shown.GetLength() < 10) shown = "0" + shown;
+    return shown;
+}
+
+CString CParticipantEditor::KeepUnlessChanged(const CString& strStored, const CString& strShown,
+                                              const CString& strNow) {
+    return strNow == strShown ? strStored : strNow;
+}
+
+bool CParticipantEditor::LoadCategories(long lParentID, std::vector<CIdEntry>& categories) {
+    categories.clear();
+    CString error;
+    return Guarded(error, [&] {
+        CCategories table;
+        const int n = table.Select("id, category_name", CString::Sprintf("|s|parent_id|e| = %ld", lParentID),
+                                   "|s|category_name|e|");
+        for (int i = 0; i < n; ++i) categories.push_back({table.GetAt(i)->GetCategoryName(), table.GetAt(i)->GetID()});
+        return n >= 0;
+    });
+}
+
+long CParticipantEditor::ParentOf(long lCategoryID) {
+    long parent = -1;
+    CString error;
+    Guarded(error, [&] {
+        CCategories table;
+        parent = table.GetParentID(lCategoryID);
+        return true;
+    });
+    return parent;
+}
