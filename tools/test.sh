@@ -17,9 +17,13 @@ export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 BUILD=${VK_BUILD_DIR:-$ROOT/build}
 ASAN_BUILD=${VK_ASAN_BUILD_DIR:-$ROOT/build-asan}
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Both builds keep line tables only (enough for every stack trace), and the
+# test build optimises lightly: this halves a cold build on a small machine.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
-cmake -S . -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON -DVK_BUILD_OFFICE=OFF -DVK_BUILD_UI=OFF >/dev/null
+cmake -S . -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" \
+  -DVK_SANITIZE=ON -DVK_BUILD_OFFICE=OFF -DVK_BUILD_UI=OFF >/dev/null
 cmake --build "$ASAN_BUILD" -j "$JOBS"
 
 # A private MariaDB server for the tests: socket only, in a temporary folder.
@@ -37,6 +41,19 @@ echo "== tests (SQLite and MariaDB)"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" || status=1
 # The sanitizers look for faults in our own code, which the SQLite run
 # reaches as well: MariaDB's variants ran above and are skipped here.
+# A sanitized program takes about half a second to start, so each test
+# program runs whole rather than once per test, split into as many shards
+# as there are cores; a failing shard's output is shown.
 echo "== tests under the sanitizers (SQLite)"
-env -u VK_TEST_MYSQL_DSN ctest --test-dir "$ASAN_BUILD" --output-on-failure -j "$JOBS" || status=1
+ASAN_LOGS=$(mktemp -d /tmp/vk-asan-logs.XXXXXX)
+for program in "$ASAN_BUILD"/bin/test_*; do
+  for ((shard = 0; shard < JOBS; shard++)); do printf '%s %s\n' "$program" "$shard"; done
+done | env -u VK_TEST_MYSQL_DSN GTEST_TOTAL_SHARDS="$JOBS" LOGS="$ASAN_LOGS" xargs -P "$JOBS" -n 2 sh -c '
+  log="$LOGS/$(basename "$1").$2.log"
+  if GTEST_SHARD_INDEX="$2" timeout 1800 "$1" >"$log" 2>&1; then
+    echo "passed: $(basename "$1") shard $2 ($(grep -c "^\[       OK \]" "$log") tests)"
+  else
+    echo "FAILED: $(basename "$1") shard $2"; cat "$log"; exit 1
+  fi' sh || status=1
+rm -rf "$ASAN_LOGS"
 exit $status
