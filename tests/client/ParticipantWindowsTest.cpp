@@ -18,6 +18,7 @@
 #include <set>
 
 #include "BalloonTip.h"
+#include "CampusWindowFixture.h"
 #include "../client_logic/ClientQueries.h"
 #include "Categories.h"
 #include "ClientState.h"
@@ -45,28 +46,14 @@
 #include "VkUHoldListPage.h"
 
 namespace N = ExplorerNode;
+using vktest::Screenshot;
 
-class CParticipantWindowsTest : public QObject {
+class CParticipantWindowsTest : public QObject, public vktest::CampusWindowFixture {
     Q_OBJECT
 
-    vktest::DbEngine m_engine;
-    CDatabase m_db;
-    std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
-    CRecordingNoticeSink m_notices;
-    std::unique_ptr<CScopedNoticeSink> m_sink;
-    VkSampleReport m_report;
     long m_students = -1, m_undergraduate = -1;
 
-    // Writes a window's screenshot into the build folder and checks it is not blank.
-    static void Screenshot(QWidget* window, const char* name) {
-        const QImage shot = window->grab().toImage();
-        QVERIFY(shot.save(vktest::ScreenshotFolder() + "/" + name + ".png"));
-        std::set<QRgb> colours;
-        for (int y = 0; y < shot.height(); y += 2)
-            for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
-        QVERIFY2(colours.size() > 5, name);
-    }
-    long Count(const std::string& where = "") {
+    long CountParticipants(const std::string& where = "") {
         return vktest::QueryLong(m_db, "SELECT COUNT(*) FROM participants" + (where.empty() ? "" : " WHERE " + where));
     }
     long Add(const CString& last, const CString& first, const CString& memberID, long category, bool eligible = true) {
@@ -93,24 +80,11 @@ class CParticipantWindowsTest : public QObject {
     }
     // Runs act on the participant dialog once the launcher has opened it.
     static void WhenDialogShown(std::function<void(CParticipantDlg*)> act) {
-        auto tries = std::make_shared<int>(0);
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [act, tries, poll]() {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<CParticipantDlg*>(w); d && d->isVisible()) {
-                    act(d);
-                    return;
-                }
-            if (++*tries < 200) QTimer::singleShot(10, *poll);
-        };
-        QTimer::singleShot(0, *poll);
+        vktest::WhenShown<CParticipantDlg>(std::move(act));
     }
     // The main window of the sample's administrator, filled.
     std::unique_ptr<CMainFrame> OpenMainWindow() {
-        CString password;
-        for (const VkSampleLogin& l : m_report.logins)
-            if (l.user == "admin") password = l.password;
-        if (!CLoginLogic::Authenticate("admin", password, g_CurrentUser, g_CurrentRights)) return nullptr;
+        if (!CLoginLogic::Authenticate("admin", Password("admin"), g_CurrentUser, g_CurrentRights)) return nullptr;
         g_lSportID = vktest::QueryLong(m_db, "SELECT MIN(id) FROM qb_sports");
         g_lTermID = vktest::QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE id = " + std::to_string(g_lSportID));
         auto frame = std::make_unique<CMainFrame>();
@@ -133,26 +107,10 @@ class CParticipantWindowsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_engine = vktest::AvailableEngines().front();
-        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
-        m_db.Open(m_engine.dsn.c_str());
-        m_folder = std::make_unique<vktest::ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
-        g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
-        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
-        SetNoticeAppTitle("QbClient");
-        CPasswordHash::SetIterations(1000);
-    }
+    void initTestCase() { StartCampus(); }
     void init() {
-        QCOMPARE(QString::fromStdString(vktest::LoadSchema(m_db, m_engine)), QString());
-        VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
-        m_report = VkSampleReport();
-        CString error;
-        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, m_report, error), error.GetString());
-        ResetClientState();
+        FillCampus();
         g_CurrentRights.SetChangeEligibility(true);
-        m_notices.Clear();
         CCategories categories(&m_db);
         m_students = categories.GetCategoryID("Students", "");
         m_undergraduate = categories.GetCategoryID("Students", "Undergraduate");
@@ -161,11 +119,7 @@ private slots:
     void cleanup() {
         if (CBalloonTip* balloon = CBalloonTip::Current()) balloon->close();
     }
-    void cleanupTestCase() {
-        m_sink.reset();
-        m_folder.reset();
-        m_db.Close();
-    }
+    void cleanupTestCase() { StopCampus(); }
 
     void addAParticipant() {
         // Without the right the box is greyed, and a new person is still eligible.
@@ -322,11 +276,11 @@ private slots:
         Type(add.MemberIDEdit(), "777665555");
         add.LastNameEdit()->setText("Nobody");
         add.PersonalInfoPage()->MaleRadio()->setChecked(true);
-        const long before = Count();
+        const long before = CountParticipants();
         add.OnOK();
         QVERIFY(add.result() != QDialog::Accepted);
         QCOMPARE(CBalloonTip::Current()->Text(), QString("Select a Category."));
-        QCOMPARE(Count(), before);
+        QCOMPARE(CountParticipants(), before);
     }
 
     void aPersonWhoIsGoneTurnsTheDialogToAddMode() {
@@ -482,7 +436,7 @@ private slots:
         QCOMPARE(pane->MemberIDEdit()->UnformattedValue(), QString());
         QVERIFY(pane->isVisible());
         search();
-        QCOMPARE(long(node->EntryCount()), Count());
+        QCOMPARE(long(node->EntryCount()), CountParticipants());
     }
 
     void theLauncherOpensTheDialogAndTheListIsSearchedAgain() {
