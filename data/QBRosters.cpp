@@ -71,13 +71,7 @@ int CQBRosters::GetQBRostersByQBSportIDAndLastNameInitial(long lQBSportID, CStri
     const CString inner = JoinColumns(columns, columns, "r");
     // The prefix is matched as text: LIKE's own wildcards in it stand for
     // themselves.
-    CString pattern = CVkUFunctions::MakeSQLSafe(strPrefix, m_nDatabaseType);
-    CString escaped;
-    for (int i = 0; i < pattern.GetLength(); ++i) {
-        const char c = pattern[i];
-        if (c == '%' || c == '_' || c == '!') escaped += '!';
-        escaped += c;
-    }
+    const CString escaped = CVkUFunctions::MakeLikeSafe(strPrefix, m_nDatabaseType);
     const CString sql = CString::Sprintf(
         "SELECT temp.|s|%s|e| FROM (SELECT r.|s|%s|e| FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, |s|qb_leagues|e| l "
         "WHERE r.|s|qb_team_id|e| = t.|s|id|e| AND t.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld "

@@ -184,6 +184,17 @@ CString CVkUFunctions::MakeSQLSafe(CString strText, int nDatabaseType) {
     return strText;
 }
 
+CString CVkUFunctions::MakeLikeSafe(const CString& strText, int nDatabaseType) {
+    const CString safe = MakeSQLSafe(strText, nDatabaseType);
+    CString escaped;
+    for (int i = 0; i < safe.GetLength(); ++i) {
+        const char c = safe[i];
+        if (c == '%' || c == '_' || c == '!' || c == '[' || c == '|') escaped += '!';
+        escaped += c;
+    }
+    return escaped;
+}
+
 COleDateTime CVkUFunctions::ParseDateString(CString strDate, CString strFormat, unsigned long dwFlags) {
     // The one-digit month and day forms may be shorter than ten characters.
     const bool bShortForm = strFormat == "m/d/yyyy" || strFormat == "m/d/yy" || strFormat == "m-d-yyyy" ||

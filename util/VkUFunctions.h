@@ -44,6 +44,10 @@ public:
     static CString FindDatabaseColumn(CString strHeading);
     static CString MakeSQLSafe(CString strText);
     static CString MakeSQLSafe(CString strText, int nDatabaseType);
+    // Typed text for a LIKE literal with ESCAPE '!': made SQL-safe, then
+    // LIKE's wildcards, the escape itself, "[" and "|" (so that no name
+    // marker such as "|s|" stays in the literal) stand for themselves.
+    static CString MakeLikeSafe(const CString& strText, int nDatabaseType);
     static CString MakeDBWebSafe(CString strText, bool bURL);
     // The index of the first entry of the combo box whose item data (the
     // entry's Qt::UserRole value) equals the value, -1 when none does. In

@@ -4,16 +4,7 @@
 #include "VkUFunctions.h"
 
 CString CParticipantSearch::StartsWithPattern(const CString& strText, int nDatabaseType) {
-    const CString safe = CVkUFunctions::MakeSQLSafe(strText, nDatabaseType);
-    CString pattern;
-    for (int i = 0; i < safe.GetLength(); ++i) {
-        const char c = safe[i];
-        // LIKE's wildcards, the escape itself, SQL Server's "[", and "|",
-        // so that no name marker ("|s|", "|e|") stays in the literal.
-        if (c == '%' || c == '_' || c == '!' || c == '[' || c == '|') pattern += '!';
-        pattern += c;
-    }
-    return pattern + "%";
+    return CVkUFunctions::MakeLikeSafe(strText, nDatabaseType) + "%";
 }
 
 CString CParticipantSearch::Condition(const CParticipantSearchFields& fields, int nDatabaseType) {
