@@ -1,5 +1,7 @@
 #include "WebColorSettings.h"
 
+#include <filesystem>
+
 #include "ClientTransaction.h"
 #include "HtmlFile.h"
 
@@ -123,6 +125,10 @@ bool CWebColorSettings::Save(const CQBWebSettingColor& colors, bool bApplyAll, l
 }
 
 bool CWebColorSettings::WritePreview(const CString& strPath, const CQBWebSettingColor& c, const CString& strSportName) {
+    // A fresh installation has no previews folder yet. When it cannot be
+    // made, opening the page fails and says why.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(strPath.str()).parent_path(), ec);
     CHtmlFile page(strPath);
     page.WriteHeader("Web Page Preview", c.standings_background, c.hyperlink, c.visited_link, c.active_link, false,
                      "", "");

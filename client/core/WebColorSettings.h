@@ -48,7 +48,8 @@ public:
 
     // The preview page of the colours for the sport: the sport name and
     // every text escaped, a colour attribute written only for a colour
-    // value. False when the page could not be written completely.
+    // value. The page's folder is made when missing. False when the page
+    // could not be written completely.
     static bool WritePreview(const CString& strPath, const CQBWebSettingColor& colors, const CString& strSportName);
 
     // ---- the picker's colour texts

@@ -121,7 +121,8 @@ private slots:
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
         CurrentSportOfTheCampus();
         m_notices.Clear();
-        std::filesystem::create_directories(m_folder->Path() / "previews");
+        // A fresh installation: no previews folder yet.
+        std::filesystem::remove_all(m_folder->Path() / "previews");
     }
     void cleanup() {
         if (CBalloonTip* balloon = CBalloonTip::Current()) balloon->close();
@@ -370,6 +371,7 @@ private slots:
         QTest::mouseClick(pane->OKButton(), Qt::LeftButton);
         QTRY_VERIFY(node->LoadCount() > loads);
         QVERIFY(std::filesystem::exists(CClientCommands::ColorPreviewPath(g_strTermName, g_strSportName).str()));
+        QCOMPARE(m_notices.Count(), size_t(0));
         QCOMPARE(Count("qb_web_setting_colors", "qb_sport_id = " + Sport() + " AND standings_background = '#ffeedd'"), 1L);
         Screenshot(frame.get(), "QbClient-color-scheme");
     }

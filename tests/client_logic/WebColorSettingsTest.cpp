@@ -231,11 +231,19 @@ TEST_P(WebColorSettingsTest, ThePreviewEscapesTheSportNameAndWritesOnlyColourVal
                         pane.m_rowColors.GetBracketFont().str() + "\">Team1</font></td>\r\n"),
               std::string::npos);
 
-    // No previews folder: the page cannot be written, and the user is told.
+    // A fresh installation has no previews folder: it is made, and the page written.
     std::filesystem::remove_all(m_folder->Path() / "previews");
     m_notices.Clear();
+    EXPECT_TRUE(CWebColorSettings::WritePreview(path, colors, "Fresh"));
+    EXPECT_NE(ReadFile(path.str()).find("Fresh Web Page Preview"), std::string::npos);
+    EXPECT_EQ(m_notices.Count(), 0u) << m_notices.LastText();
+
+    // A file where the folder should be: the page cannot be written, and the user is told.
+    std::filesystem::remove_all(m_folder->Path() / "previews");
+    std::ofstream((m_folder->Path() / "previews").string()) << "not a folder";
     EXPECT_FALSE(CWebColorSettings::WritePreview(path, colors, "X"));
     EXPECT_EQ(m_notices.LastText().Find("Could not open HTML file."), 0) << m_notices.LastText();
+    std::filesystem::remove(m_folder->Path() / "previews");
 }
 
 VK_INSTANTIATE_DB_TEST(WebColorSettingsTest);
