@@ -22,10 +22,23 @@ const CVkColumns<CHold>& CHold::Columns() {
     return columns;
 }
 
+namespace {
+// The end lies on an earlier day than the start. The hold dialog chooses
+// days and keeps the times of day of the stored row, so the times do not
+// count here.
+bool EndsBeforeItStarts(const COleDateTime& start, const COleDateTime& end) {
+    if (start.GetStatus() != COleDateTime::valid || end.GetStatus() != COleDateTime::valid) return false;
+    const auto day = [](const COleDateTime& d) { return (d.GetYear() * 100 + d.GetMonth()) * 100 + d.GetDay(); };
+    return day(end) < day(start);
+}
+}  // namespace
+
 CString CHold::Validate() const {
     CString errors;
     if (participant_id <= 0) errors += "Participant can't be blank.\r\n";
     if (duration == VK_HOLD_COUNT && total_count <= 0) errors += "Count must be greater than zero (0).\r\n";
+    if (duration == VK_HOLD_DATE_RANGE && EndsBeforeItStarts(start_date, end_date))
+        errors += "End date can't be before the start date.\r\n";
     return errors;
 }
 

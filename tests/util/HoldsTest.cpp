@@ -131,6 +131,51 @@ TEST_P(HoldsTest, ValidationRefusesAndWritesNothing) {
     EXPECT_EQ(CountRows(), 2);
 }
 
+TEST_P(HoldsTest, ADateRangeThatEndsBeforeItStartsIsRefused) {
+    CHolds t;
+    const struct {
+        const char* what;
+        int duration;
+        COleDateTime start, end;
+        bool refused;
+    } cases[] = {
+        {"end the day before", VK_HOLD_DATE_RANGE, {2024, 3, 2, 8, 0, 0}, {2024, 3, 1, 23, 0, 0}, true},
+        {"end a year before", VK_HOLD_DATE_RANGE, {2025, 1, 1, 0, 0, 0}, {2024, 12, 31, 0, 0, 0}, true},
+        // The days count, not the times of day the row keeps.
+        {"one day, end time earlier", VK_HOLD_DATE_RANGE, {2024, 3, 1, 18, 0, 0}, {2024, 3, 1, 9, 0, 0}, false},
+        {"end after start", VK_HOLD_DATE_RANGE, {2024, 3, 1, 8, 0, 0}, {2024, 4, 1, 8, 0, 0}, false},
+        // Other durations do not use the dates.
+        {"indefinite", VK_HOLD_INDEFINITE, {2024, 3, 2, 8, 0, 0}, {2024, 3, 1, 8, 0, 0}, false},
+    };
+    int added = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHold h = MakeHold(4, c.duration, 0, 0);
+        h.SetStartDate(c.start);
+        h.SetEndDate(c.end);
+        const long id = t.Add(&h);
+        if (c.refused) {
+            EXPECT_EQ(id, -1);
+            EXPECT_EQ(t.GetLastError(), "End date can't be before the start date.\r\n");
+        } else {
+            EXPECT_GT(id, 0) << t.GetLastError();
+            ++added;
+        }
+    }
+    EXPECT_EQ(CountRows(), added);
+
+    // An update is held to the same rule and leaves the stored row as it was.
+    CHold h = MakeHold(4, VK_HOLD_DATE_RANGE, 0, 0);
+    h.SetStartDate(COleDateTime(2024, 5, 1, 0, 0, 0));
+    h.SetEndDate(COleDateTime(2024, 5, 31, 0, 0, 0));
+    h.SetID(AddOrFail(t, h));
+    h.SetEndDate(COleDateTime(2024, 4, 30, 0, 0, 0));
+    EXPECT_FALSE(t.Update(&h));
+    EXPECT_EQ(t.GetLastError(), "End date can't be before the start date.\r\n");
+    ASSERT_EQ(t.GetHoldByID(h.GetID(), "", ""), 1);
+    EXPECT_EQ(Stamp(t.GetAt(0)->GetEndDate()), "2024-05-31 00:00:00");
+}
+
 TEST_P(HoldsTest, StoresEveryColumnAsGiven) {
     CHolds t;
     CHold h = MakeHold(42, 1, 0, 0);

@@ -290,6 +290,20 @@ private slots:
         const CHold h = Stored(id);
         QCOMPARE(h.GetStartDate().Format("%Y-%m-%d %H:%M:%S"), CString("2028-02-29 09:30:00"));
         QCOMPARE(h.GetEndDate().Format("%Y-%m-%d %H:%M:%S"), CString("2028-03-31 18:00:00"));
+
+        // An end date before the start date: refused with the reason, the dialog stays open.
+        page->HoldTable()->SelectRow(RowOf(*page, id));
+        bool refused = false;
+        WhenShown<CVkUHoldDlg>([&](CVkUHoldDlg* dlg) {
+            dlg->EndDateEdit()->setDate(QDate(2028, 2, 28));
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            refused = dlg->isVisible() && CBalloonTip::Current() &&
+                      CBalloonTip::Current()->Text() == "End date can't be before the start date.";
+            dlg->reject();
+        });
+        QTest::mouseClick(page->EditButton(), Qt::LeftButton);
+        QVERIFY(refused);
+        QCOMPARE(Stored(id).GetEndDate().Format("%Y-%m-%d %H:%M:%S"), CString("2028-03-31 18:00:00"));
     }
 
     void removeAsksFirst() {
