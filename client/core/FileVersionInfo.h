@@ -1,5 +1,5 @@
 // Reads the version information that a program or library of this system
-// carries. A built file holds one marker text (VersionMarker.h):
+// carries. A built file holds one marker text (platform/VersionMarker.cmake):
 //
 //   VK_VERSION_INFO product=<a.b.c.d> file=<a.b.c.d> translation=<8 hex digits>;
 //

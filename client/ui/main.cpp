@@ -5,9 +5,6 @@
 
 #include "QbClientApp.h"
 #include "QtNoticeSink.h"
-#include "VersionMarker.h"
-
-VK_DEFINE_VERSION_MARKER();
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

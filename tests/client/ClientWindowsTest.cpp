@@ -400,7 +400,18 @@ private slots:
         QCOMPARE(about.findChild<QLineEdit*>("editFolder")->text(), ToQ(g_strProgramFolder));
         // No program of the system lies in the test's folder: no versions.
         QVERIFY(about.findChild<QLineEdit*>("editClient")->text().isEmpty());
-        Screenshot(&about, "QbClient-about");
+
+        // Beside the built programs: each program and library shows its version.
+        const CString folder = g_strProgramFolder;
+        g_strProgramFolder = VK_TEST_BIN_DIR;
+        CAboutDlg built;
+        g_strProgramFolder = folder;
+        for (const char* field : {"editClient", "editWeb", "editUtil"})
+            QCOMPARE(built.findChild<QLineEdit*>(field)->text(), QString(VK_TEST_PRODUCT_VERSION));
+        // Not part of this build.
+        QVERIFY(built.findChild<QLineEdit*>("editCalView")->text().isEmpty());
+        built.show();
+        Screenshot(&built, "QbClient-about");
     }
 };
 VK_QTEST_REGISTER(CClientWindowsTest);

@@ -187,4 +187,20 @@ TEST(FileVersionInfoTest, TheMarkerGivesTheProductVersionAndNothingElseDoes) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(FileVersionInfoTest, EveryBuiltProgramAndSharedLibraryCarriesTheVersion) {
+    const struct {
+        const char* file;
+        bool withWindowsOnly;  // built only when the windows are
+    } files[] = {{"VkQbWeb", false}, {"VkImpExp", false}, {"libVkUtil.so", false},
+                 {"QbClient", true}, {"libVkUtilUi.so", true}};
+    for (const auto& f : files) {
+        const std::filesystem::path path = std::filesystem::path(VK_TEST_BIN_DIR) / f.file;
+        if (f.withWindowsOnly && !std::filesystem::exists(path)) continue;
+        CFileVersionInfo info;
+        EXPECT_TRUE(info.Create(path.string())) << f.file;
+        EXPECT_EQ(info.GetProductVersion(), VK_TEST_PRODUCT_VERSION) << f.file;
+        EXPECT_EQ(info.GetFileVersion(), VK_TEST_PRODUCT_VERSION) << f.file;
+    }
+}
+
 }  // namespace
