@@ -1,6 +1,7 @@
 #include "ExplorerCtrl.h"
 
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QScrollBar>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -11,6 +12,9 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 #include "KitImages.h"
 
@@ -215,7 +219,12 @@ CExplorerCtrl::CExplorerCtrl(QWidget* parent) : QWidget(parent) {
     m_contentLayout->addWidget(m_page, 1);
     m_page->hide();
     m_splitter->addWidget(m_content);
+    m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
+    m_splitter->setChildrenCollapsible(false);
+    // The user widens or narrows the tree with the splitter's handle; from
+    // then on the tree keeps the width chosen.
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_treeWidthChosen = true; });
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnTreeCurrentChanged(current); });
@@ -259,8 +268,48 @@ void CExplorerCtrl::SetCaption(const QString& caption) {
 QString CExplorerCtrl::Caption() const { return m_caption->text(); }
 
 void CExplorerCtrl::SetLayoutValues(int treeWidth, int contentWidth) {
+    m_treeWidth = treeWidth;
+    m_treeWidthChosen = false;
     m_splitter->setSizes({treeWidth, contentWidth});
+    FitTree();
 }
+
+int CExplorerCtrl::TreeContentWidth() const {
+    // Every node counts, also those of closed branches, so that opening a
+    // branch never cuts a name.
+    const QAbstractItemModel* model = m_tree->model();
+    const int indent = m_tree->indentation();
+    int widest = 0;
+    std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            const int decoration = m_tree->rootIsDecorated() ? 1 : 0;
+            widest = std::max(widest, indent * (depth + decoration) + m_tree->sizeHintForIndex(index).width());
+            walk(index, depth + 1);
+        }
+    };
+    walk(QModelIndex(), 0);
+    return widest + 2 * m_tree->frameWidth() + m_tree->verticalScrollBar()->sizeHint().width();
+}
+
+void CExplorerCtrl::FitTree() {
+    m_fitScheduled = false;
+    if (m_treeWidthChosen) return;
+    const int width = std::max(m_treeWidth, TreeContentWidth());
+    const QList<int> sizes = m_splitter->sizes();
+    if (sizes.value(0) == width) return;
+    // The content takes the rest (and, having the stretch, any room the
+    // first layout adds).
+    m_splitter->setSizes({width, std::max(1, sizes.value(0) + sizes.value(1) - width)});
+}
+
+void CExplorerCtrl::ScheduleTreeFit() {
+    if (m_fitScheduled || m_treeWidthChosen) return;
+    m_fitScheduled = true;
+    QTimer::singleShot(0, this, [this] { FitTree(); });
+}
+
+int CExplorerCtrl::TreeWidth() const { return m_splitter->sizes().value(0); }
 
 void CExplorerCtrl::ResetToolbar() {
     m_toolBar->clear();
@@ -333,6 +382,7 @@ CExplorerNode* CExplorerCtrl::AddNode(CExplorerNode* parent, const QString& text
     node->m_item = item;
     CExplorerNode* result = node.get();
     (parent ? parent->m_children : m_roots).push_back(std::move(node));
+    ScheduleTreeFit();
     if (parent) {
         if (!parent->m_parent) parent->m_item->setExpanded(true);  // the root shows its children
         if (parent == m_current) ScheduleListFill();
@@ -434,6 +484,7 @@ void CExplorerCtrl::NodeChanged(CExplorerNode* node, bool content) {
 
 void CExplorerCtrl::NodeTextChanged(CExplorerNode* node) {
     if (node->m_item) node->m_item->setText(0, node->m_text);
+    ScheduleTreeFit();
     if (node->m_parent && node->m_parent == m_current) ScheduleListFill();
 }
 
@@ -570,7 +621,14 @@ void CExplorerCtrl::SelectRow(int row) {
 void CExplorerCtrl::OpenRow(int row) {
     FillList();
     if (row < 0 || row >= m_list->topLevelItemCount()) return;
-    emit entryOpened(ItemAt(row));
+    const CExplorerItem item = ItemAt(row);
+    if (item.IsFolder()) {
+        // A folder row opens its node, as a file manager opens a folder.
+        for (QTreeWidgetItem* up = item.folder->m_item->parent(); up; up = up->parent()) up->setExpanded(true);
+        SetCurrentNode(item.folder);
+        return;
+    }
+    emit entryOpened(item);
 }
 
 void CExplorerCtrl::RightClickRow(int row) {

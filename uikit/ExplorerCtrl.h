@@ -8,7 +8,8 @@
 //
 // The explorer has a caption and a toolbar of command buttons. It does
 // nothing by itself when a button is pressed or an entry opened: it reports
-// the event and the window that holds it decides.
+// the event and the window that holds it decides. A folder row that is
+// opened (double-click or Enter) makes its node current.
 #pragma once
 
 #include <QtCore/QPointer>
@@ -156,8 +157,13 @@ public:
 
     void SetCaption(const QString& caption);
     QString Caption() const;
-    // Widths of the tree and of the content, in pixels.
+    // Widths of the tree and of the content, in pixels. The tree is made
+    // wider when its longest node needs more room, until the user moves the
+    // splitter between tree and content.
     void SetLayoutValues(int treeWidth, int contentWidth);
+    // The width of the tree pane now.
+    int TreeWidth() const;
+    QSplitter* Splitter() const { return m_splitter; }
 
     // Toolbar of command buttons.
     void ResetToolbar();
@@ -198,7 +204,8 @@ public:
     CExplorerItem ItemAt(int row) const;
 
     // What a user does, for tests and keyboard use: the same events as the
-    // mouse gives.
+    // mouse gives. Opening a folder row makes its node current (nodeSelected)
+    // and reports no entryOpened.
     void SelectRow(int row);
     void OpenRow(int row);
     void RightClickRow(int row);
@@ -228,6 +235,10 @@ private:
     CExplorerNode* NodeOfItem(QTreeWidgetItem* item) const;
     CExplorerNode* FindIn(CExplorerNode* node, const QString& value, bool byText) const;
     void DetachPanes(CExplorerNode* node);
+    // The width the tree needs to show every node's text whole.
+    int TreeContentWidth() const;
+    void FitTree();
+    void ScheduleTreeFit();
 
     std::vector<std::unique_ptr<CExplorerNode>> m_roots;
     CExplorerNode* m_current = nullptr;
@@ -247,6 +258,9 @@ private:
     bool m_contentDirty = false;
     bool m_fillScheduled = false;
     bool m_settingCurrent = false;
+    int m_treeWidth = 0;             // the tree's width from SetLayoutValues
+    bool m_treeWidthChosen = false;  // the user moved the splitter
+    bool m_fitScheduled = false;
 };
 
 Q_DECLARE_METATYPE(CExplorerItem)

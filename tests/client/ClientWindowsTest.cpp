@@ -205,6 +205,10 @@ private slots:
         QVERIFY(!ex->IsButtonEnabled(kExplorerDeleteButton));
 
         ex->SetCurrentNode(view->FindNode(N::Divisions));
+        // The tree pane shows every node's name whole.
+        QTreeWidget* tree = ex->TreeWidget();
+        tree->expandAll();
+        QTRY_VERIFY(tree->sizeHintForColumn(0) <= tree->viewport()->width());
         QTest::qWait(50);
         const QImage shot = frame->grab().toImage();
         const QString file = vktest::ScreenshotFolder() + "/QbClient-main-window.png";

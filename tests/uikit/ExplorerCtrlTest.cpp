@@ -5,6 +5,7 @@
 #include <QtGui/QAction>
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
@@ -119,6 +120,73 @@ private slots:
         QCOMPARE(entry.entry, 0);
         QCOMPARE(entry.Text(), QString("<New Score>"));
         QVERIFY(!t.explorer.ItemAt(3).IsValid());
+    }
+
+    void openingAFolderRowOpensItsNode() {
+        Tree t;
+        t.explorer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.explorer));
+        t.play->AddEntry("<New Score>");
+        t.explorer.SetCurrentNode(t.root);
+        QSignalSpy nodes(&t.explorer, &CExplorerCtrl::nodeSelected);
+        QSignalSpy opened(&t.explorer, &CExplorerCtrl::entryOpened);
+
+        // Enter on the folder row "League Play" of the root's list.
+        QTreeWidget* list = t.explorer.ListWidget();
+        t.explorer.SelectRow(0);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(t.explorer.CurrentNode(), t.play);
+        QCOMPARE(nodes.count(), 1);
+        QCOMPARE(t.explorer.TreeWidget()->currentItem()->text(0), QString("League Play"));
+        list = t.explorer.ListWidget();
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("Divisions"));
+
+        // A double-click on the folder row "Teams", in a branch that was closed.
+        t.explorer.TreeWidget()->collapseAll();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCentre(list, 1));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowCentre(list, 1));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, 1));
+        QCOMPARE(t.explorer.CurrentNode(), t.teams);
+        QVERIFY(t.explorer.TreeWidget()->currentItem()->parent()->isExpanded());
+        // Folder rows are the explorer's own business; entries are reported.
+        QCOMPARE(opened.count(), 0);
+        t.explorer.SetCurrentNode(t.play);
+        t.explorer.OpenRow(2);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.last().at(0).value<CExplorerItem>().Text(), QString("<New Score>"));
+    }
+
+    void theTreeFitsItsLongestNodeUntilTheUserMovesTheSplitter() {
+        Tree t;
+        t.explorer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.explorer));
+        QTreeWidget* tree = t.explorer.TreeWidget();
+        tree->expandAll();
+        auto whole = [tree] { return tree->sizeHintForColumn(0) <= tree->viewport()->width(); };
+        // Short names: the layout value holds.
+        QTRY_COMPARE(t.explorer.TreeWidth(), 175);
+        QVERIFY(whole());
+        // A long name, also in a closed branch: the tree widens.
+        CExplorerNode* area = t.explorer.AddNode(t.teams, "Recreation Center Multipurpose Court North", "41");
+        tree->collapseAll();
+        QTRY_VERIFY(t.explorer.TreeWidth() > 175);
+        tree->expandAll();
+        QVERIFY(whole());
+        area->SetText("Recreation Center Multipurpose Court North and its Annex");
+        QTRY_VERIFY(whole());
+        UIKIT_SCREENSHOT(&t.explorer, "explorer-wide-tree");
+
+        // The user drags the splitter's handle: the tree takes that width and keeps it.
+        QSplitterHandle* handle = t.explorer.Splitter()->handle(1);
+        const int before = t.explorer.TreeWidth();
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(-60, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(-60, 0));
+        QCOMPARE(t.explorer.TreeWidth(), before - 60);
+        t.explorer.AddNode(t.play, "An even longer name than any node before it had", "42");
+        QTest::qWait(20);
+        QCOMPARE(t.explorer.TreeWidth(), before - 60);
     }
 
     void layoutColumnsAndHiddenIdColumn() {
