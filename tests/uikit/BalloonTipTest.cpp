@@ -1,7 +1,11 @@
 // The balloon tip: anchored at a control, closed by its time, a key or the
 // mouse as asked.
+#include <QtGui/QScreen>
 #include <QtTest/QtTest>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "BalloonTip.h"
@@ -24,12 +28,50 @@ struct Dialog {
     }
 };
 
+// A dialog like the system's: room, a field, and right below it OK and
+// Cancel; in the middle of the screen.
+struct ClosingDialog {
+    QDialog dialog;
+    QLineEdit* name;
+    QPushButton* ok;
+    QPushButton* cancel;
+    ClosingDialog() {
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addStretch(1);
+        name = new QLineEdit(&dialog);
+        layout->addWidget(name);
+        auto* row = new QHBoxLayout;
+        ok = new QPushButton("OK", &dialog);
+        ok->setObjectName("buttonOK");
+        cancel = new QPushButton("Cancel", &dialog);
+        cancel->setObjectName("buttonCancel");
+        row->addWidget(ok);
+        row->addWidget(cancel);
+        layout->addLayout(row);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+        dialog.resize(320, 200);
+        dialog.move(QGuiApplication::primaryScreen()->availableGeometry().center() - QPoint(160, 100));
+        dialog.show();
+    }
+    static QRect Global(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+};
+
+// The pointer's tip touches the anchor: the top edge (pointer up) or the
+// bottom edge (pointer down) is at the anchor, and the tip lies within.
+bool TipOnAnchor(const CBalloonTip* tip) {
+    const QRect r = tip->geometry();
+    const QPoint a = tip->Anchor();
+    return (r.top() == a.y() || r.bottom() + 1 == a.y()) && r.left() < a.x() && a.x() < r.right();
+}
+
 }  // namespace
 
 class CBalloonTipTest : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() {
+        CBalloonTip::SetCompositorForTesting(std::nullopt);
         if (CBalloonTip* tip = CBalloonTip::Current()) tip->close();
         QTRY_VERIFY(CBalloonTip::Current() == nullptr);
     }
@@ -82,6 +124,76 @@ private slots:
         QVERIFY(!tip.isNull());
     }
 
+    void withoutACompositorTheBalloonIsCutToItsShape() {
+        Dialog d;
+        QVERIFY(QTest::qWaitForWindowExposed(&d.window));
+        // No compositor (plain X11, a remote desktop, Xvfb): an opaque
+        // window cut to the balloon's outline, nothing left to show black.
+        CBalloonTip::SetCompositorForTesting(false);
+        QPointer<CBalloonTip> tip = CBalloonTip::Launch("Validation Errors.", "Enter a facility name.", d.user);
+        QCOMPARE(tip->GetDrawing(), CBalloonTip::Shaped);
+        QVERIFY(!tip->testAttribute(Qt::WA_TranslucentBackground));
+        const QRegion shape = tip->mask();
+        QVERIFY(shape.contains(tip->rect().center()));
+        QVERIFY(TipOnAnchor(tip));
+        const bool pointerUp = tip->geometry().top() == tip->Anchor().y();
+        QVERIFY(shape.contains(tip->mapFromGlobal(tip->Anchor()) + QPoint(2, pointerUp ? 8 : -8)));  // the pointer
+        for (const QPoint corner : {tip->rect().topLeft(), tip->rect().topRight(), tip->rect().bottomLeft(),
+                                    tip->rect().bottomRight()})
+            QVERIFY(!shape.contains(corner));
+        UIKIT_SCREENSHOT(tip, "balloontip-shaped");
+
+        // A compositor: a translucent window, not cut.
+        CBalloonTip::SetCompositorForTesting(true);
+        tip = CBalloonTip::Launch("Validation Errors.", "Enter a facility name.", d.user);
+        QCOMPARE(tip->GetDrawing(), CBalloonTip::Translucent);
+        QVERIFY(tip->testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(tip->mask().isEmpty());
+
+        // Asked anew each time: the offscreen platform's windows are images,
+        // composited as they are drawn.
+        CBalloonTip::SetCompositorForTesting(std::nullopt);
+        if (QGuiApplication::platformName() == "offscreen") QVERIFY(CBalloonTip::CompositorRunning());
+    }
+
+    void neverCoversTheButtonsThatCloseTheDialog() {
+        ClosingDialog d;
+        QVERIFY(QTest::qWaitForWindowExposed(&d.dialog));
+        const QRect ok = ClosingDialog::Global(d.ok), cancel = ClosingDialog::Global(d.cancel);
+        // At the field above the buttons, and at the dialog's centre (as the
+        // set-up windows show their reasons).
+        for (QWidget* anchor : {static_cast<QWidget*>(d.name), static_cast<QWidget*>(&d.dialog)}) {
+            QPointer<CBalloonTip> tip = CBalloonTip::Launch(
+                "Validation Errors.", "Enter a facility name.\nEnter a facility abbreviation.", anchor);
+            QVERIFY2(!tip->geometry().intersects(ok) && !tip->geometry().intersects(cancel),
+                     qPrintable(anchor->objectName()));
+            QVERIFY(TipOnAnchor(tip));
+            QCOMPARE(CBalloonTip::ClosingButtonRects(anchor), (QList<QRect>{ok, cancel}));
+        }
+        // Cancel takes the click while the balloon shows.
+        QVERIFY(CBalloonTip::Current());
+        QTest::mouseClick(d.cancel, Qt::LeftButton);
+        QCOMPARE(d.dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!d.dialog.isVisible());
+    }
+
+    void escapeClosesTheBalloonAndNotTheDialog() {
+        ClosingDialog d;
+        QVERIFY(QTest::qWaitForWindowExposed(&d.dialog));
+        d.name->setFocus();
+        // Whatever the options.
+        for (CBalloonTip::Options options : {CBalloonTip::Options(CBalloonTip::CloseOnKeyPress), CBalloonTip::Options()}) {
+            QPointer<CBalloonTip> tip = CBalloonTip::Launch("Please select a Term.", QString(), d.name,
+                                                            CBalloonTip::Error, 3000, options);
+            QTest::keyClick(d.name, Qt::Key_Escape);
+            QTRY_VERIFY(tip.isNull());
+            QVERIFY(d.dialog.isVisible());
+        }
+        // With no balloon, Escape is the dialog's again.
+        QTest::keyClick(d.name, Qt::Key_Escape);
+        QVERIFY(!d.dialog.isVisible());
+    }
+
     void oneBalloonAtATime() {
         Dialog d;
         QPointer<CBalloonTip> first = CBalloonTip::Launch("First", QString(), d.user);
@@ -104,6 +216,15 @@ private slots:
         CBalloonTip* tip = CBalloonTip::Launch("Validation Errors.",
                                                "Enter a facility name.\nEnter a facility abbreviation.", d.user);
         UIKIT_SCREENSHOT(tip, "balloontip");
+        // On a real display (xcb), the screen as the user sees it: the
+        // balloon over its window, drawn as the display's compositor allows.
+        if (QGuiApplication::platformName() == "xcb") {
+            QTest::qWait(200);
+            const QRect area = QRect(d.window.frameGeometry()).united(tip->frameGeometry()).adjusted(-20, -20, 20, 20);
+            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                                area.height());
+            QVERIFY(screen.save(vktest::ScreenshotFolder() + "/balloontip-xcb.png"));
+        }
     }
 };
 VK_QTEST_REGISTER(CBalloonTipTest);
