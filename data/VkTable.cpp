@@ -1,5 +1,6 @@
 #include "VkTable.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -37,6 +38,44 @@ int VkTextColumnSize(const char* table, const char* column) {
     }();
     const auto it = sizes.find(std::string(table) + '.' + column);
     return it == sizes.end() ? 0 : it->second;
+}
+
+namespace {
+
+// The fields of the desktop windows, by the labels the windows give them.
+// {table, column, label}
+const struct CFieldLabel {
+    const char* table;
+    const char* column;
+    const char* label;
+} kFieldLabels[] = {
+    {"holds", "description", "Description"},
+    {"facilities", "facility_name", "Facility Name"},
+    {"facilities", "facility_abbreviation", "Abbreviation"},
+    {"playing_areas", "playing_area_name", "Playing Area"},
+    {"playing_areas", "area_abbreviation", "Abbreviation"},
+    {"qb_leagues", "league_name", "League Name"},
+    {"qb_day_of_plays", "dop_name", "Day of Play"},
+    {"qb_brackets", "bracket_name", "Bracket Name"},
+    {"qb_brackets", "bracket_abbreviation", "Bracket Abbreviation"},
+    {"participants", "last_name", "Last Name"},
+    {"participants", "first_name", "First Name"},
+    {"participants", "mi", "MI"},
+    {"participants", "email", "E-Mail"},
+    {"participants", "phone", "Phone"},
+    {"participants", "address_line_1", "Address 1"},
+    {"participants", "address_line_2", "Address 2"},
+    {"participants", "city", "City"},
+    {"participants", "state", "State"},
+    {"participants", "zip", "Zip"},
+};
+
+}  // namespace
+
+CString VkFieldLabel(const char* table, const char* column) {
+    for (const CFieldLabel& f : kFieldLabels)
+        if (std::strcmp(f.table, table) == 0 && std::strcmp(f.column, column) == 0) return f.label;
+    return column;
 }
 
 int VkCharacterCount(const CString& text) {

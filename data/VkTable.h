@@ -55,6 +55,11 @@ bool VkIsUniqueViolation(const CDBException* e);
 // a size (memo columns, tables made at run time, unknown names).
 int VkTextColumnSize(const char* table, const char* column);
 
+// The name of a column in messages: the label of its field in the desktop
+// windows ("league_name" of qb_leagues is "League Name"), or the column's
+// own name where no window shows it.
+CString VkFieldLabel(const char* table, const char* column);
+
 // The number of characters (UTF-8 code points) of a text, counted as the
 // engines count VARCHAR(n).
 int VkCharacterCount(const CString& text);
@@ -256,9 +261,9 @@ protected:
         return errors;
     }
 
-    // One line for every text longer than its column ("description is too
-    // long (at most 255 characters)."), over every column but the id or
-    // those include accepts. SQLite would store such text and MariaDB
+    // One line for every text longer than its column, named by its field
+    // ("Description is too long (at most 255 characters)."), over every
+    // column but the id or those include accepts. SQLite would store such text and MariaDB
     // refuse it: refused here, the result is the same on every kind.
     CString TooLongErrors(const Row& row, const std::function<bool(const char*)>& include = {}) const {
         CString errors;
@@ -268,7 +273,8 @@ protected:
             if (!member || (include && !include(cols[i].name))) continue;
             const int size = VkTextColumnSize(TableName(), cols[i].name);
             if (size > 0 && VkCharacterCount(row.**member) > size)
-                errors.AppendFormat("%s is too long (at most %d characters).\r\n", cols[i].name, size);
+                errors.AppendFormat("%s is too long (at most %d characters).\r\n",
+                                    VkFieldLabel(TableName(), cols[i].name), size);
         }
         return errors;
     }

@@ -107,7 +107,7 @@ TEST_P(FacilityEditorsTest, AFacilityIsRefusedWithTheTablesLinesAndNothingIsWrit
         {0, -1, {"New Hall", "nf"}, "Facility name and abbreviation must be unique.\r\n"},
         {1, rec, {"North Fields", "REC"}, "Facility name and abbreviation must be unique.\r\n"},
         {1, 999999, {"New Hall", "NEW"}, "Invalid facility id.\r\n"},
-        {0, -1, {longName, "NEW"}, "facility_name is too long (at most 100 characters).\r\n"},
+        {0, -1, {longName, "NEW"}, "Facility Name is too long (at most 100 characters).\r\n"},
     };
     const auto before = Snapshot("facilities");
     for (const Case& c : cases) {

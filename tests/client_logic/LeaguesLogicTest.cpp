@@ -111,7 +111,7 @@ TEST_P(LeaguesLogicTest, NamesAreCheckedAgainstTheListThenByTheTable) {
         // Another league's sub-league is not listed here; the sport's rule refuses it.
         {"other league's sub", &womens, "Men's Gold", "League name must be unique.\r\n"},
         {"sub named as a top league", &womens, "Co-Rec", "League name must be unique.\r\n"},
-        {"too long", nullptr, tooLong.c_str(), ""},
+        {"too long", nullptr, tooLong.c_str(), "League Name is too long (at most 100 characters).\r\n"},
         {"new league", nullptr, "Masters", nullptr},
         {"new sub", &womens, "Women's Silver", nullptr},
     };

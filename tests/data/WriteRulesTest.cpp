@@ -58,18 +58,20 @@ protected:
 
 // ---------------------------------------------------------- text sizes
 
+// The lines name a field as the desktop windows label it, a column no
+// window shows by its own name.
 TEST_P(WriteRulesTest, TextLongerThanItsColumnIsRefusedOnEveryEngine) {
     CHolds holds;
     CHold hold;
     hold.SetParticipantID(7);
     hold.SetDescription(Repeat("d", 300));
     EXPECT_EQ(holds.Add(&hold), -1);
-    EXPECT_EQ(holds.GetLastError(), "description is too long (at most 255 characters).\r\n");
+    EXPECT_EQ(holds.GetLastError(), "Description is too long (at most 255 characters).\r\n");
     hold.SetOption1(Repeat("1", 21));
     EXPECT_EQ(holds.Add(&hold), -1);
     EXPECT_EQ(holds.GetLastError(),
               "option_1 is too long (at most 20 characters).\r\n"
-              "description is too long (at most 255 characters).\r\n");
+              "Description is too long (at most 255 characters).\r\n");
     EXPECT_EQ(holds.Select("id", "", ""), 0);
 
     // Characters are counted, not bytes: 255 two-byte letters fit.
@@ -86,7 +88,7 @@ TEST_P(WriteRulesTest, TextLongerThanItsColumnIsRefusedOnEveryEngine) {
     stored.SetID(id);
     stored.SetDescription(accented + "x");
     EXPECT_FALSE(holds.Update(&stored));
-    EXPECT_EQ(holds.GetLastError(), "description is too long (at most 255 characters).\r\n");
+    EXPECT_EQ(holds.GetLastError(), "Description is too long (at most 255 characters).\r\n");
     ASSERT_EQ(holds.GetHoldByID(id, "description", ""), 1);
     EXPECT_EQ(holds.GetAt(0)->GetDescription(), accented);
 
@@ -96,7 +98,7 @@ TEST_P(WriteRulesTest, TextLongerThanItsColumnIsRefusedOnEveryEngine) {
     f.SetFacilityName(Repeat("f", 101));
     f.SetFacilityAbbreviation("F");
     EXPECT_EQ(facilities.Add(&f), -1);
-    EXPECT_EQ(facilities.GetLastError(), "facility_name is too long (at most 100 characters).\r\n");
+    EXPECT_EQ(facilities.GetLastError(), "Facility Name is too long (at most 100 characters).\r\n");
 
     CParticipants members;
     CParticipant p = Member("S-1", "Long");
@@ -106,7 +108,7 @@ TEST_P(WriteRulesTest, TextLongerThanItsColumnIsRefusedOnEveryEngine) {
     p = Member("S-2", "Longer");
     p.SetCity(Repeat("c", 51));
     EXPECT_EQ(members.Add(&p), -1);
-    EXPECT_EQ(members.GetLastError(), "city is too long (at most 50 characters).\r\n");
+    EXPECT_EQ(members.GetLastError(), "City is too long (at most 50 characters).\r\n");
 }
 
 // ------------------------------------------------------------- races
