@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Facilities.h"
+#include "ParticipantEditor.h"
 #include "Participants.h"
 #include "PlayingAreas.h"
 #include "QBBrackets.h"
@@ -277,7 +278,8 @@ std::vector<CListEntry> CExplorerModel::Participants(const CParticipantSearchFie
         for (int i = 0; i < n; ++i) {
             const CParticipant* p = table.GetAt(i);
             entries.push_back({CString::Sprintf("%s, %s %s", p->GetLastName(), p->GetFirstName(), p->GetMI()),
-                               {p->GetGender() == 0 ? "M" : "F", p->GetQBActive() ? "Y" : "N", p->GetPhone(), p->GetEmail(),
+                               {p->GetGender() == 0 ? "M" : "F", p->GetQBActive() ? "Y" : "N",
+                                CParticipantEditor::PhoneText(p->GetPhone()), p->GetEmail(),
                                 CString("............") + p->GetMemberIDLastFour(), IdText(p->GetID())},
                                ""});
         }

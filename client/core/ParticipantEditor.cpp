@@ -1,7 +1,9 @@
 #include "ParticipantEditor.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "Categories.h"
 #include "Options.h"
@@ -112,6 +114,22 @@ CString CParticipantEditor::DisplayPhone(const CString& strPhone) {
     CString shown = strPhone;
     while (shown.GetLength() < 10) shown = "0" + shown;
     return shown;
+}
+
+CString CParticipantEditor::PhoneText(const CString& strPhone) {
+    if (strPhone.IsEmpty()) return CString();
+    const std::string digits = DisplayPhone(strPhone).str();
+    std::string text;
+    size_t next = 0;
+    for (const char* m = kPhoneMask; *m; ++m) {
+        if (*m != '#') {
+            text += *m;
+            continue;
+        }
+        while (next < digits.size() && !std::isdigit(static_cast<unsigned char>(digits[next]))) ++next;
+        text += next < digits.size() ? digits[next++] : ' ';
+    }
+    return CString(text);
 }
 
 CString CParticipantEditor::KeepUnlessChanged(const CString& strStored, const CString& strShown,

@@ -74,9 +74,16 @@ public:
     static CString NotFoundMessage(const CString& strPresetID);
     // The name the holds page shows: "Last, First M".
     static CString HoldsName(const CString& strLast, const CString& strFirst, const CString& strMI);
-    // The phone as the phone box shows it: left-padded with "0" to ten
+    // The phone box's mask.
+    static constexpr const char* kPhoneMask = "(###) ###-####";
+    // The phone as the phone box takes it: left-padded with "0" to ten
     // characters (for display only).
     static CString DisplayPhone(const CString& strPhone);
+    // The phone as the program shows it, in the phone box and in the
+    // search list alike: DisplayPhone laid into kPhoneMask, each "#" taking
+    // the next digit ("5551234" shows "(000) 555-1234"; a place no digit is
+    // left for shows a blank). An empty phone shows empty.
+    static CString PhoneText(const CString& strPhone);
     // The value to store for a box that shows a stored value: the stored
     // value when the box still holds what it showed, else what it holds.
     static CString KeepUnlessChanged(const CString& strStored, const CString& strShown, const CString& strNow);

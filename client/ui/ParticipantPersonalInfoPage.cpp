@@ -10,7 +10,7 @@
 CParticipantPersonalInfoPage::CParticipantPersonalInfoPage(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::CParticipantPersonalInfoPage>()) {
     m_ui->setupUi(this);
-    m_ui->editPhone->SetMask("(###) ###-####");
+    m_ui->editPhone->SetMask(CParticipantEditor::kPhoneMask);
     m_ui->editZip->SetMask("*********");
     connect(m_ui->comboCategory, qOverload<int>(&QComboBox::activated), this,
             &CParticipantPersonalInfoPage::OnSelchangeCategory);
@@ -70,8 +70,8 @@ void CParticipantPersonalInfoPage::InitPage() {
         m_ui->editAddress2->setText(ToQ(m_strAddress2));
         m_ui->editCity->setText(ToQ(m_strCity));
         m_ui->editState->setText(ToQ(m_strState));
-        // Padded for display; the stored phone stays as it is unless edited.
-        m_ui->editPhone->SetUnformattedValue(ToQ(CParticipantEditor::DisplayPhone(m_strPhone)));
+        // Shown as everywhere else; the stored phone stays as it is unless edited.
+        m_ui->editPhone->SetFormattedText(ToQ(CParticipantEditor::PhoneText(m_strPhone)));
         m_ui->editZip->SetUnformattedValue(ToQ(m_strZip));
     }
     m_strPhoneShown = ToC(m_ui->editPhone->UnformattedValue());

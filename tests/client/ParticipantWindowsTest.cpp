@@ -186,6 +186,7 @@ private slots:
         QVERIFY(page->FemaleRadio()->isChecked());
         // A 7-digit phone shows padded; the member id in its display form, locked.
         QCOMPARE(page->PhoneEdit()->UnformattedValue(), QString("0005551234"));
+        QCOMPARE(page->PhoneEdit()->text(), ToQ(CParticipantEditor::PhoneText("5551234")));  // as the search list shows it
         QCOMPARE(dlg.MemberIDEdit()->FormattedText(), QString("000-00-4444"));
         QVERIFY(!dlg.MemberIDEdit()->isEnabled());
         // The holds this product put on the person.

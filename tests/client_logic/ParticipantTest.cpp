@@ -32,6 +32,15 @@ TEST(ParticipantDisplayTest, ThePhoneIsPaddedForDisplayAndAnUnchangedBoxKeepsThe
         {"", "", "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(CParticipantEditor::KeepUnlessChanged(c.stored, c.shown, c.now), c.kept) << c.now;
+    // One display rule for the phone box and the search list.
+    const struct {
+        const char *stored, *shown;
+    } phones[] = {
+        {"5551234", "(000) 555-1234"},  {"6175551234", "(617) 555-1234"}, {"", ""},
+        {"+441234567890", "(441) 234-5678"},  // the box has ten places
+        {"555-1234", "(005) 551-234 "},       // padded as text, then the digits laid in
+    };
+    for (const auto& p : phones) EXPECT_EQ(CParticipantEditor::PhoneText(p.stored), p.shown) << p.stored;
     EXPECT_EQ(CParticipantEditor::HoldsName("Smith", "Ann", "B"), "Smith, Ann B");
     EXPECT_EQ(CParticipantEditor::NotFoundMessage(""),
               "Member ID not found.  Switching to add mode with the new ID Number ''");
@@ -96,9 +105,11 @@ protected:
         v.comments = "new";
         return v;
     }
-    long Add(const CString& last, const CString& first, const CString& memberID, long category, bool eligible = true) {
+    long Add(const CString& last, const CString& first, const CString& memberID, long category, bool eligible = true,
+             const CString& phone = "") {
         CParticipants table(&Db());
         CParticipant p;
+        p.SetPhone(phone);
         p.SetLastName(last);
         p.SetFirstName(first);
         p.SetMemberID(memberID);
@@ -323,10 +334,13 @@ TEST_P(ParticipantTest, NamesMatchFromTheirStartWithTypedCharactersStandingForTh
         {"_", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(Found(Last(c.typed)), c.names) << c.typed;
-    // The explorer's list selects the same people.
+    // The explorer's list selects the same people, the phone shown as the dialog shows it.
+    Add("Smith", "Al", "711111111", m_students, true, "5551234");
     const auto entries = CExplorerModel::Participants(Last("Sm"));
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].text, "Smith, Tq ");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].text, "Smith, Al ");
+    EXPECT_EQ(entries[0].subItems[2], "(000) 555-1234");
+    EXPECT_EQ(entries[1].subItems[2], "");  // no phone
 }
 
 TEST_P(ParticipantTest, MemberIDsAreFoundOnlyWholeAndInTheFormTheyWereStored) {
