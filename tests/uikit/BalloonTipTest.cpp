@@ -168,7 +168,7 @@ private slots:
             QVERIFY2(!tip->geometry().intersects(ok) && !tip->geometry().intersects(cancel),
                      qPrintable(anchor->objectName()));
             QVERIFY(TipOnAnchor(tip));
-            QCOMPARE(CBalloonTip::ClosingButtonRects(anchor), (QList<QRect>{ok, cancel}));
+            QVERIFY(CBalloonTip::ClosingButtonRects(anchor) == (QList<QRect>{ok, cancel}));
         }
         // Cancel takes the click while the balloon shows.
         QVERIFY(CBalloonTip::Current());
@@ -218,12 +218,16 @@ private slots:
         UIKIT_SCREENSHOT(tip, "balloontip");
         // On a real display (xcb), the screen as the user sees it: the
         // balloon over its window, drawn as the display's compositor allows.
+        // Its rounded corner shows the window below, not black.
         if (QGuiApplication::platformName() == "xcb") {
-            QTest::qWait(200);
-            const QRect area = QRect(d.window.frameGeometry()).united(tip->frameGeometry()).adjusted(-20, -20, 20, 20);
-            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
-                                                                                area.height());
+            QTest::qWait(300);
+            const QRect area = d.window.frameGeometry().united(tip->frameGeometry()).adjusted(-20, -20, 20, 20);
+            const QImage screen = QGuiApplication::primaryScreen()
+                                      ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                      .toImage();
             QVERIFY(screen.save(vktest::ScreenshotFolder() + "/balloontip-xcb.png"));
+            const QPoint corner = tip->geometry().topLeft() - area.topLeft();
+            QVERIFY2(qGray(screen.pixel(corner)) > 64, "the balloon's corner is black");
         }
     }
 };
