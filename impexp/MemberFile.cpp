@@ -1,6 +1,28 @@
 #include "MemberFile.h"
 
+#include <string_view>
+
 #include "MemberText.h"
+
+namespace {
+
+// The end of the line that starts at pos, and where the next one begins
+// (past its LF, CRLF or CR).
+size_t LineEnd(const std::string& text, size_t pos, size_t& next) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string::npos) {
+        next = text.size();
+        return text.size();
+    }
+    next = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    return end;
+}
+
+bool HoldsNul(const CString& text) { return text.str().find('\0') != std::string::npos; }
+
+const char* const kNulError = "The record holds a NUL character.";
+
+}  // namespace
 
 CDelimitedRecordReader::CDelimitedRecordReader(CString text, CString delimiter)
     : m_text(std::move(text.str())), m_delimiter(std::move(delimiter.str())) {}
@@ -30,7 +52,8 @@ bool CDelimitedRecordReader::Next(CMemberRecord& record) {
                     }
                     continue;
                 }
-                if (c == '\n') ++m_line;
+                // A line break inside the value: CRLF counts once.
+                if (c == '\n' || (c == '\r' && (m_pos + 1 == size || m_text[m_pos + 1] != '\n'))) ++m_line;
                 field += c;
                 ++m_pos;
                 continue;
@@ -48,12 +71,8 @@ bool CDelimitedRecordReader::Next(CMemberRecord& record) {
                 m_pos += dlen;
                 continue;
             }
-            if (c == '\r' && (m_pos + 1 == size || m_text[m_pos + 1] == '\n')) {
-                ++m_pos;
-                continue;
-            }
-            if (c == '\n') {
-                ++m_pos;
+            if (c == '\r' || c == '\n') {
+                LineEnd(m_text, m_pos, m_pos);
                 ++m_line;
                 break;
             }
@@ -65,57 +84,59 @@ bool CDelimitedRecordReader::Next(CMemberRecord& record) {
         // An empty line is no record.
         if (record.fields.empty() && field.empty() && !bQuotedAny) continue;
         record.fields.emplace_back(std::move(field));
+        if (record.strError.IsEmpty())
+            for (const CString& f : record.fields)
+                if (HoldsNul(f)) record.strError = kNulError;
         return true;
     }
     return false;
 }
 
 CFixedWidthRecordReader::CFixedWidthRecordReader(CString text, int nRecordLength)
-    : m_text(std::move(text.str())), m_nRecordLength(nRecordLength) {
-    m_bLines = m_text.find('\n') != std::string::npos;
-}
+    : m_text(std::move(text.str())), m_nRecordLength(nRecordLength) {}
 
 bool CFixedWidthRecordReader::Next(CMemberRecord& record) {
     record.fields.clear();
     record.strError.Empty();
-    const size_t size = m_text.size();
-    if (m_bLines) {
-        while (m_pos < size) {
-            size_t end = m_text.find('\n', m_pos);
-            if (end == std::string::npos) end = size;
-            size_t stop = end;
-            if (stop > m_pos && m_text[stop - 1] == '\r') --stop;
-            const size_t begin = m_pos;
-            m_pos = end + 1;
+    if (m_nRecordLength < 1) return false;
+    for (;;) {
+        if (m_lineEnd == std::string::npos) {
+            if (m_pos >= m_text.size()) return false;
+            m_lineEnd = LineEnd(m_text, m_pos, m_nextLine);
+            m_nInLine = 0;
             ++m_line;
-            if (stop == begin) continue;
-            record.nLine = m_line;
-            record.strText = CString(std::string_view(m_text).substr(begin, stop - begin));
-            return true;
         }
-        return false;
+        if (m_pos < m_lineEnd) break;
+        // The line is read (or empty): on to the next.
+        m_pos = m_nextLine;
+        m_lineEnd = std::string::npos;
     }
-    if (m_pos >= size || m_nRecordLength < 1) return false;
-    record.strText = Utf8Mid(std::string_view(m_text).substr(m_pos), 0, m_nRecordLength);
+    const std::string_view rest = std::string_view(m_text).substr(m_pos, m_lineEnd - m_pos);
+    record.strText = Utf8Mid(rest, 0, m_nRecordLength);
     m_pos += static_cast<size_t>(record.strText.GetLength());
-    record.nLine = ++m_line;
+    ++m_nInLine;
+    record.nLine = m_line;
+    const int length = Utf8Length(record.strText.str());
+    if (HoldsNul(record.strText)) {
+        record.strError = kNulError;
+    } else if (length != m_nRecordLength) {
+        record.strError =
+            m_nInLine == 1
+                ? CString::Sprintf("The record has %d characters; the template's record length is %d.", length,
+                                   m_nRecordLength)
+                : CString::Sprintf("The line ends in %d characters after %d records; the template's record length is %d.",
+                                   length, m_nInLine - 1, m_nRecordLength);
+    }
     return true;
 }
 
 int CFixedWidthRecordReader::CountRecords() const {
-    if (!m_bLines) {
-        if (m_nRecordLength < 1) return 0;
-        const int chars = Utf8Length(m_text);
-        return (chars + m_nRecordLength - 1) / m_nRecordLength;
-    }
-    // Non-empty lines, a CR before the line feed not counting.
+    if (m_nRecordLength < 1) return 0;
     int n = 0;
-    for (size_t pos = 0; pos < m_text.size();) {
-        size_t end = m_text.find('\n', pos);
-        if (end == std::string::npos) end = m_text.size();
-        const size_t length = end - pos - (end > pos && m_text[end - 1] == '\r' ? 1 : 0);
-        if (length > 0) ++n;
-        pos = end + 1;
+    for (size_t pos = 0, next = 0; pos < m_text.size(); pos = next) {
+        const size_t end = LineEnd(m_text, pos, next);
+        const int chars = Utf8Length(std::string_view(m_text).substr(pos, end - pos));
+        n += static_cast<int>((static_cast<long long>(chars) + m_nRecordLength - 1) / m_nRecordLength);
     }
     return n;
 }

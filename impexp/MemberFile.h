@@ -1,15 +1,21 @@
 // Records of a member file, from its decoded text (MemberText.h).
 //
-// Delimited files: one record a line (LF or CRLF); fields separated by the
-// template's delimiter (one or more characters). A field that begins with a
-// double quote is quoted: delimiters, line breaks and doubled quotes ("")
-// inside it are part of its value. Quotes inside an unquoted field are kept
-// as they are. Lines that are empty are no records.
+// A line ends at LF, CRLF or a lone CR.
 //
-// Fixed-width files: when the file has line ends, every non-empty line is a
-// record (its line end not counted); otherwise the records follow each other
-// without separators, record-length characters each (the last one may be
-// shorter).
+// Delimited files: one record a line; fields separated by the template's
+// delimiter (one or more characters). A field that begins with a double
+// quote is quoted: delimiters, line breaks and doubled quotes ("") inside it
+// are part of its value. Quotes inside an unquoted field are kept as they
+// are. Lines that are empty are no records.
+//
+// Fixed-width files: records of the template's record length (in
+// characters), with or without line ends between them. Every non-empty line
+// holds one record or several back to back (a file without line ends is one
+// line); a line whose length is not a whole number of records ends in a
+// record of the wrong length, which is read with its error.
+//
+// A record that holds a NUL character (a file in UTF-16, say) is read with
+// its error.
 #pragma once
 
 #include <string>
@@ -18,8 +24,7 @@
 #include "CString.h"
 
 struct CMemberRecord {
-    // The line of the file where the record begins (counted from 1); for a
-    // fixed-width file without line ends, the record's number.
+    // The line of the file where the record begins (counted from 1).
     int nLine = 0;
     // Fixed-width: the record's text.
     CString strText;
@@ -47,14 +52,18 @@ public:
     CFixedWidthRecordReader(CString text, int nRecordLength);
     // The next record; false at the end of the text.
     bool Next(CMemberRecord& record);
-    // The number of records the text holds.
+    // The number of records the text holds (a record of the wrong length
+    // counted as one).
     int CountRecords() const;
-    bool IsByLines() const { return m_bLines; }
 
 private:
     std::string m_text;
     int m_nRecordLength;
-    bool m_bLines;
+    // The line being read: its end, where the next line begins, and the
+    // records read from it so far; m_lineEnd is npos between lines.
     size_t m_pos = 0;
+    size_t m_lineEnd = std::string::npos;
+    size_t m_nextLine = 0;
+    int m_nInLine = 0;
     int m_line = 0;
 };

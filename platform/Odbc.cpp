@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "SqliteGuard.h"
+
 namespace {
 
 // A benchmark hook: with VK_SQL_TRACE naming a file, every statement run
@@ -216,6 +218,7 @@ BOOL CDatabase::OpenEx(LPCTSTR connectString, DWORD /*options*/) {
 
 void CDatabase::Connect(const CString& connectString, BOOL readOnly) {
     Close();
+    InstallSqliteGuard();
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_henv);
     if (!Succeeded(rc)) {
         m_henv = SQL_NULL_HENV;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3
+  unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3 libsqlite3-dev
   mariadb-server mariadb-client odbc-mariadb
   libssl-dev libfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

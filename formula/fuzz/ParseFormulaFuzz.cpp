@@ -1,6 +1,6 @@
 // libFuzzer target: any text given to the parser yields a tree whose value,
 // texts, derivative and copies can be taken without a crash, a leak or a
-// hang. Build and run with run.sh in this folder.
+// hang. Build and run with tools/fuzz.sh formula.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,5 +1,7 @@
 // The export: members of a member database of each engine through an
 // export template, appended to a file as fixed-width windows-1252 records.
+#include <dlfcn.h>
+#include <stdlib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include "ExportEngine.h"
 #include "ImpExpProgram.h"
 #include "MemberText.h"
+#include "SqliteGuard.h"
 #include "TableTest.h"
 
 namespace {
@@ -202,6 +205,47 @@ TEST_P(ExportMembersTest, ProgramExitCodes) {
     run = program.Run({"-e", "Nobody", "-f", File()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "Template not found.\r\n");
+}
+
+// A query of the -q option runs on SQLite, whose driver turns extension
+// loading on: the functions that load code or hand out pointers are refused
+// on every connection, so a library named in the query is never loaded.
+TEST_P(ExportMembersTest, AQueryCannotLoadALibrary) {
+    if (!Ready() || !IsSQLite()) return;
+    const std::filesystem::path marker = m_folder->Path() / "loaded.txt";
+    setenv("VK_TEST_LOAD_MARKER", marker.c_str(), 1);
+    const std::string library = VK_LOAD_MARKER_LIBRARY;
+    std::ofstream(File(), std::ios::binary) << "EARLIER\r\n";
+    for (const std::string& query : {"SELECT load_extension('" + library + "')",
+                                      "SELECT * FROM " + Q("Members") + " WHERE LOAD_EXTENSION('" + library + "') IS NULL"}) {
+        SCOPED_TRACE(query);
+        std::string out;
+        EXPECT_FALSE(Export(File(), out, "Roster", "", "", query));
+        EXPECT_NE(out.find("not authorized"), std::string::npos) << out;
+        vktest::ImpExpProgram program(m_ini);
+        const vktest::ProgramRun run = program.Run({"-e", "Roster", "-f", File(), "-q", query});
+        EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+        EXPECT_NE(run.out.find("not authorized"), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(marker));
+        EXPECT_EQ(vktest::ImpExpProgram::ReadFile(File()), "EARLIER\r\n");
+    }
+    // Pointers: the tokenizer function is refused as well.
+    std::string refusal;
+    try {
+        m_member.ExecuteSQL("SELECT fts3_tokenizer('simple')");
+    } catch (CException* e) {
+        refusal = vktest::TakeMessage(e);
+    }
+    EXPECT_NE(refusal.find("not authorized"), std::string::npos) << refusal;
+    EXPECT_TRUE(IsRefusedSqliteFunction("Load_Extension"));
+    EXPECT_FALSE(IsRefusedSqliteFunction("length"));
+
+    // The library does leave its mark when it is loaded.
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    dlclose(handle);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    unsetenv("VK_TEST_LOAD_MARKER");
 }
 
 VK_INSTANTIATE_DB_TEST(ExportMembersTest);

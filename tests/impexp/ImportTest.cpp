@@ -188,6 +188,59 @@ TEST_P(ImportFiles, FixedWidthLinesInWindows1252) {
     EXPECT_EQ(Participants("member_id_last_four, first_name"), "1001|Zo\xC3\xAB\n42|");
 }
 
+TEST_P(ImportFiles, FixedWidthRecordsNeedNoLineEndsAndTheirFullLength) {
+    if (!Ready()) return;
+    vktest::TemplateSpec t;
+    t.delimited = false;
+    t.recordLength = 24;
+    t.fields = {{"member_id", "1|4||"},         {"last_name", "5|8||"},
+                {"gender", "13|1|M/F|"},        {"email_address", "14|11||"},
+                {"category", "0|0|Category|Students"}};
+    AddTemplate(t);
+    const std::string records[] = {"0001Able    Ma@x.org    ", "0002Baker   Fb@x.org    ", "0003Cole    Mc@x.org    "};
+    // Back to back with a last line end; then by lone CRs.
+    std::string out;
+    ASSERT_TRUE(Import(WriteFile(records[0] + records[1] + records[2] + "\n"), out)) << out;
+    EXPECT_NE(out.find("    Est. Records: 3\r\n    Records Read: 3\r\n     New Records: 3\r\n"), std::string::npos) << out;
+    ASSERT_TRUE(Import(WriteFile(records[0] + "\r" + records[1] + "\r" + records[2] + "\r"), out)) << out;
+    EXPECT_NE(out.find("    Records Read: 3\r\n     New Records: 0\r\n Updated Records: 3\r\n"), std::string::npos) << out;
+    const std::string before = Registry();
+    EXPECT_EQ(Participants("last_name, email"), "Able|a@x.org\nBaker|b@x.org\nCole|c@x.org");
+
+    // A record cut short would empty the fields it no longer covers: it is
+    // a bad record, and the file changes nothing.
+    const std::string cut = records[1].substr(0, 13);
+    ASSERT_FALSE(Import(WriteFile(records[0] + "\n" + cut + "\n" + records[2] + "\n", "cut.txt"), out));
+    EXPECT_NE(out.find("RecordNumber 2 can't be read: The record has 13 characters; the template's record length is 24.\r\n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("     Bad Records: 1\r\nThe file has bad records: nothing was imported.\r\n"), std::string::npos) << out;
+    EXPECT_EQ(Registry(), before);
+    ASSERT_FALSE(Import(WriteFile(records[0] + records[1] + cut, "packed.txt"), out));
+    EXPECT_NE(out.find("RecordNumber 1 can't be read: The line ends in 13 characters after 2 records"), std::string::npos) << out;
+    EXPECT_EQ(Registry(), before);
+}
+
+TEST_P(ImportFiles, ANulOrALoneCrIsNeverStored) {
+    if (!Ready()) return;
+    vktest::TemplateSpec t;
+    t.fields = {{"member_id", "1|0||"}, {"last_name", "2|0||"}, {"comments", "3|0||"},
+                {"gender", "0|0||0"},   {"category", "0|0|Category|Students"}};
+    AddTemplate(t);
+    std::string out;
+    // Lone CR line ends: three members, the comments of the second kept
+    // apart from the third.
+    ASSERT_TRUE(Import(WriteFile("1,Able,x\r2,Baker,y\r3,Cole,z\r"), out)) << out;
+    EXPECT_EQ(Participants("last_name, comments"), "Able|x\nBaker|y\nCole|z");
+    const std::string before = Registry();
+    static const char kInName[] = "4,Dee,w\n5,E\0d,v\n";
+    static const char kInID[] = "4,Dee,w\n5\0,Ed,v\n";
+    for (const std::string& file : {std::string(kInName, sizeof kInName - 1), std::string(kInID, sizeof kInID - 1)}) {
+        ASSERT_FALSE(Import(WriteFile(file, "nul.txt"), out));
+        EXPECT_NE(out.find("RecordNumber 2 can't be read: The record holds a NUL character.\r\n"), std::string::npos) << out;
+        EXPECT_EQ(Registry(), before);
+    }
+}
+
 TEST_P(ImportFiles, ABadRecordLeavesTheRegistryAsItWas) {
     if (!Ready()) return;
     AddTemplate(Delimited());

@@ -78,28 +78,84 @@ TEST(DelimitedRecords, LongDelimiterAndUnclosedQuote) {
     EXPECT_FALSE(reader.Next(r));
 }
 
-TEST(FixedWidthRecords, SlicesWithoutLineEnds) {
-    CFixedWidthRecordReader reader("AAAB\xC3\xA9" "CCCDD", 3);
-    EXPECT_FALSE(reader.IsByLines());
-    EXPECT_EQ(reader.CountRecords(), 4);
-    CMemberRecord r;
+// Every record of a reader as "line:text", with "!" and the error for a bad
+// one.
+template <class Reader>
+std::vector<std::string> Records(Reader& reader) {
     std::vector<std::string> got;
-    while (reader.Next(r)) got.push_back(std::to_string(r.nLine) + ":" + r.strText.str());
-    EXPECT_EQ(got, (std::vector<std::string>{"1:AAA", "2:B\xC3\xA9" "C", "3:CCD", "4:D"}));
+    CMemberRecord r;
+    while (reader.Next(r)) {
+        std::string text = r.strText.str();
+        for (const CString& f : r.fields) text += "[" + f.str() + "]";
+        got.push_back(std::to_string(r.nLine) + ":" + text + (r.strError.IsEmpty() ? "" : "!" + r.strError.str()));
+    }
+    return got;
 }
 
-TEST(FixedWidthRecords, LinesWithCrLf) {
-    CFixedWidthRecordReader reader("0001Smith \r\n\r\n0002Jones\n", 12);
-    EXPECT_TRUE(reader.IsByLines());
-    EXPECT_EQ(reader.CountRecords(), 2);
+TEST(DelimitedRecords, LoneCrEndsALine) {
+    CDelimitedRecordReader reader("1,a\r2,\"x\ry\"\r\r3,b\r\n4,c\n", ",");
+    EXPECT_EQ(Records(reader), (std::vector<std::string>{"1:[1][a]", "2:[2][x\ry]", "5:[3][b]", "6:[4][c]"}));
+}
+
+TEST(FixedWidthRecords, WithAndWithoutLineEnds) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int count;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"no line ends", "AAAB\xC3\xA9" "CCCD", 3, {"1:AAA", "1:B\xC3\xA9" "C", "1:CCD"}},
+        {"no separators, a last line end", "AAABBBCCC\n", 3, {"1:AAA", "1:BBB", "1:CCC"}},
+        {"LF", "AAA\nBBB\n", 3, {"1:AAA", "2:BBB"}},
+        {"CRLF and an empty line", "AAA\r\n\r\nBBB", 3, {"1:AAA", "3:BBB"}},
+        {"lone CR", "AAA\rBBB\r", 3, {"1:AAA", "2:BBB"}},
+        {"two records on a line", "AAA\nBBBCCC\r\nDDD", 3, {"1:AAA", "2:BBB", "2:CCC", "3:DDD"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixedWidthRecordReader reader(c.text, c.count);
+        EXPECT_EQ(reader.CountRecords(), static_cast<int>(c.records.size()));
+        EXPECT_EQ(Records(reader), c.records);
+    }
+}
+
+TEST(FixedWidthRecords, ARecordOfTheWrongLengthIsBad) {
+    const std::string shortLine = "2:0002!The record has 4 characters; the template's record length is 6.";
+    struct Case {
+        std::string text;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"000001\n0002\n000003\n", {"1:000001", shortLine, "3:000003"}},
+        {"000001\r0002\r000003", {"1:000001", shortLine, "3:000003"}},
+        {"000001\n00000200\n", {"1:000001", "2:000002",
+                                  "2:00!The line ends in 2 characters after 1 records; the template's record length is 6."}},
+        {"000001000002000", {"1:000001", "1:000002",
+                             "1:000!The line ends in 3 characters after 2 records; the template's record length is 6."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CFixedWidthRecordReader reader(c.text, 6);
+        EXPECT_EQ(Records(reader), c.records);
+    }
+}
+
+TEST(MemberRecords, ANulCharacterMakesTheRecordBad) {
+    const std::string nul = "!The record holds a NUL character.";
+    CFixedWidthRecordReader fixed(std::string("AAA\nB\0B\nCCC\n", 12), 3);
+    EXPECT_EQ(Records(fixed), (std::vector<std::string>{"1:AAA", "2:B" + std::string(1, '\0') + "B" + nul, "3:CCC"}));
+    CDelimitedRecordReader delimited(std::string("1,a\n2,\"b\0\"\n", 11), ",");
+    EXPECT_EQ(Records(delimited), (std::vector<std::string>{"1:[1][a]", "2:[2][b" + std::string(1, '\0') + "]" + nul}));
+    // A file in UTF-16: every record holds NULs.
+    const std::string utf16("\xFF\xFE" "1\0,\0a\0\n\0" "2\0,\0b\0\n\0", 18);
+    CDelimitedRecordReader wide(DecodeMemberFileText(utf16), ",");
     CMemberRecord r;
-    ASSERT_TRUE(reader.Next(r));
-    EXPECT_EQ(r.nLine, 1);
-    EXPECT_EQ(r.strText, "0001Smith ");
-    ASSERT_TRUE(reader.Next(r));
-    EXPECT_EQ(r.nLine, 3);
-    EXPECT_EQ(r.strText, "0002Jones");
-    EXPECT_FALSE(reader.Next(r));
+    int n = 0;
+    while (wide.Next(r)) {
+        ++n;
+        EXPECT_EQ(r.strError, "The record holds a NUL character.") << r.nLine;
+    }
+    // Its last line end is "\n\0": the NUL after it is a last record.
+    EXPECT_EQ(n, 3);
 }
 
 TEST(ExportLayout, FieldsAndRecordBytes) {
