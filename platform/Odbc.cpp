@@ -362,6 +362,29 @@ BOOL CDatabase::Rollback() {
     return Succeeded(rc) ? TRUE : FALSE;
 }
 
+// ------------------------------------------------------------- transactions
+
+CDBTransaction::CDBTransaction(CDatabase& db) : m_db(db) {
+    if (m_db.IsInTransaction()) m_bJoined = true;
+    else m_bOwn = m_db.CanTransact() && m_db.BeginTrans();
+}
+
+CDBTransaction::~CDBTransaction() { Rollback(); }
+
+bool CDBTransaction::Commit() {
+    if (!m_bOwn) return true;
+    m_bOwn = false;
+    if (m_db.CommitTrans()) return true;
+    m_db.Rollback();
+    return false;
+}
+
+void CDBTransaction::Rollback() {
+    if (!m_bOwn) return;
+    m_bOwn = false;
+    m_db.Rollback();
+}
+
 int CDatabase::GetBusyTimeout() const {
     if (!IsOpen() || !m_bSQLite) return 0;
     return atoi(ConnectAttribute(m_strConnect, "Timeout").GetString());

@@ -210,6 +210,45 @@ protected:
     BOOL m_bMySQL = FALSE;
 };
 
+// ------------------------------------------------------------- transactions
+
+// One unit of work on a connection, all or nothing:
+//
+//     CDBTransaction transaction(db);
+//     if (!transaction.IsActive()) return fail("no transaction");
+//     ... writes ...
+//     if (!ok || !transaction.Commit()) return false;   // rolled back
+//
+// It begins a transaction, or joins the one already open on the connection
+// (a caller's larger unit of work): then Commit and Rollback leave the
+// transaction to its owner, which commits or rolls back the whole when told
+// of the outcome. A transaction begun here and not committed is rolled back
+// when the object goes out of scope (also when an exception passes).
+class CDBTransaction {
+public:
+    explicit CDBTransaction(CDatabase& db);
+    ~CDBTransaction();
+    CDBTransaction(const CDBTransaction&) = delete;
+    CDBTransaction& operator=(const CDBTransaction&) = delete;
+
+    // A transaction is in force: the one begun here or the one joined.
+    // False when none could be begun (the work then runs without one, or
+    // the caller gives up).
+    bool IsActive() const { return m_bOwn || m_bJoined; }
+    // True when this object began the transaction (and so ends it).
+    bool IsOwn() const { return m_bOwn; }
+    // Begun here: commits; when that fails the transaction is rolled back
+    // and the result is false. Joined, or none in force: true.
+    bool Commit();
+    // Begun here: rolls back now. Joined: nothing; the owner rolls back.
+    void Rollback();
+
+private:
+    CDatabase& m_db;
+    bool m_bOwn = false;
+    bool m_bJoined = false;
+};
+
 // ------------------------------------------------------------------ results
 
 // The description of one result column.
