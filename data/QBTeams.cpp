@@ -460,13 +460,14 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
     };
     CQBGames games(pDatabase);
     CQBTeams opponents(pDatabase);
+    // The games won or tied: each side's condition starts with its team
+    // column, so that both halves are read through their index.
     if (games.Select("",
-                     CString::Sprintf("((|s|home_team_id|e| = %ld AND |s|home_score|e| >= |s|away_score|e|) OR "
-                                      "(|s|away_team_id|e| = %ld AND |s|away_score|e| >= |s|home_score|e|) OR "
-                                      "((|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND |s|result|e| LIKE "
-                                      "'%%Both Win%%')) AND |s|result|e| NOT LIKE '%%Rain Out%%' AND |s|played|e| = 1 "
-                                      "AND %s",
-                                      id, id, id, id, kCountedGame),
+                     CString::Sprintf("((|s|home_team_id|e| = %ld AND (|s|home_score|e| >= |s|away_score|e| OR "
+                                      "|s|result|e| LIKE '%%Both Win%%')) OR (|s|away_team_id|e| = %ld AND "
+                                      "(|s|away_score|e| >= |s|home_score|e| OR |s|result|e| LIKE '%%Both Win%%'))) "
+                                      "AND |s|result|e| NOT LIKE '%%Rain Out%%' AND |s|played|e| = 1 AND %s",
+                                      id, id, kCountedGame),
                      "") < 0)
         fail(games.GetLastError());
     // The opponents of these games, read at once.

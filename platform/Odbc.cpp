@@ -319,6 +319,7 @@ void CDatabase::ExecuteSQL(LPCTSTR sql) {
     if (!Succeeded(rc)) throw new CDBException(rc, SQL_HANDLE_DBC, m_hdbc);
     std::string text(sql ? sql : "");
     TraceStatement("EXEC", text);
+    Observe(text);
     rc = SQLExecDirect(hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     // Walk every result of the statement (a batch gives several); the
     // errors of a later statement of a batch show up here.
@@ -413,6 +414,7 @@ BOOL CRecordset::Open(UINT /*openType*/, LPCTSTR sql, DWORD /*options*/) {
     }
     std::string text = m_strSQL.str();
     TraceStatement("SELECT", text);
+    m_pDatabase->Observe(text);
     rc = SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     if (!Succeeded(rc) && rc != SQL_NO_DATA) {
         // Read the diagnostics before the statement handle goes.
@@ -645,6 +647,7 @@ void CPreparedStatement::Prepare(LPCTSTR sql) {
         Throw(rc);
     }
     std::string text = m_strSQL.str();
+    m_pDatabase->Observe(text);
     rc = SQLPrepare(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     if (!Succeeded(rc)) {
         CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);

@@ -13,8 +13,10 @@
 // calls Delete) is there for code that prefers to hold it in a scope.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -182,6 +184,16 @@ public:
     // A MySQL or MariaDB server (SQL_DBMS_NAME).
     BOOL IsMySQL() const { return m_bMySQL; }
 
+    // Called with the text of every statement run on the connection (direct,
+    // read or prepared) before it runs: a check of the queries a piece of
+    // work sends (their plans) watches them so. An empty function: none.
+    void SetStatementObserver(std::function<void(const std::string&)> observer) {
+        m_statementObserver = std::move(observer);
+    }
+    void Observe(const std::string& sql) const {
+        if (m_statementObserver) m_statementObserver(sql);
+    }
+
     // The connection handle, for the recordsets on this connection.
     SQLHDBC m_hdbc = SQL_NULL_HDBC;
 
@@ -208,6 +220,7 @@ protected:
     BOOL m_bInTransaction = FALSE;
     BOOL m_bSQLite = FALSE;
     BOOL m_bMySQL = FALSE;
+    std::function<void(const std::string&)> m_statementObserver;
 };
 
 // ------------------------------------------------------------- transactions

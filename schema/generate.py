@@ -372,7 +372,8 @@ TABLES = [
       ('playoff_round_id', ('int', -1)),
       ('counted_holds', ('memo',))],
      ['qb_bracket_id', 'qb_league_id', 'home_team_id', 'away_team_id',
-      'playing_area_id', 'reservation_id', 'playoff_round_id']),
+      'playing_area_id', 'reservation_id', 'playoff_round_id',
+      'playoff_top_team_from', 'playoff_bottom_team_from']),
 
     ('qb_divisions',
      'Divisions of a league with their day of play and schedule settings; '

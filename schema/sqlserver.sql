@@ -479,6 +479,8 @@ CREATE INDEX [ix_qb_games_away_team_id] ON [qb_games] ([away_team_id]);
 CREATE INDEX [ix_qb_games_playing_area_id] ON [qb_games] ([playing_area_id]);
 CREATE INDEX [ix_qb_games_reservation_id] ON [qb_games] ([reservation_id]);
 CREATE INDEX [ix_qb_games_playoff_round_id] ON [qb_games] ([playoff_round_id]);
+CREATE INDEX [ix_qb_games_playoff_top_team_from] ON [qb_games] ([playoff_top_team_from]);
+CREATE INDEX [ix_qb_games_playoff_bottom_team_from] ON [qb_games] ([playoff_bottom_team_from]);
 
 -- Divisions of a league with their day of play and schedule settings;
 -- start_time and end_time are times of day.

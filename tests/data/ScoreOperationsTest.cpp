@@ -1,11 +1,12 @@
 // The score workflow's operations: a new, an edited and a re-applied result,
 // and the delete, with what each does to the game, the division, the bracket,
 // both teams' standings and the holds; refusals and failures that leave the
-// database as it was.
+// database as it was; and the plans of the queries they send.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,46 @@ TEST_P(ScoreBracketTest, AGameOfPlaceHoldersAdvancesTheNamesOnly) {
     ASSERT_TRUE(scores.DeleteResult(semi)) << scores.GetLastError();
     EXPECT_EQ(vktest::TopName(k.Game(w, "G2")), "Winner G1");
     EXPECT_TRUE(Changes(teams0, LoadTeam(Db(), r.teams[0])).empty());
+}
+
+// Every statement the operations send reads its rows through an index (or
+// the key): none scans a table. MariaDB's plans depend on its statistics.
+TEST_P(ScoreBracketTest, EveryQueryOfTheScorePathUsesAnIndex) {
+    if (Engine().kind != vktest::DbKind::SQLite) GTEST_SKIP() << "plans are checked on SQLite";
+    using vktest::Fed;
+    using vktest::Seeded;
+    for (long team : r.teams) AddHold(AddPlayer(team), "", "", "", 3);
+    vktest::AddRatingCategory(Db(), r.sport, "Offense", true, {{"0", "2", 1}});
+    const long w = AddDoubleElimination();
+    vktest::PlayoffKeeper k(Db());
+    const long first = k.Add(w, "G1", "Championship", Seeded(r.teams[0], 1), Seeded(r.teams[1], 2));
+    k.Add(w, "G2", "Championship(2)", Fed("Winner G1", first), Fed("Loser G1", -first));
+    const long game = LeagueGame(r.teams[2], r.teams[3]);
+
+    std::set<std::string> statements;
+    Db().SetStatementObserver([&](const std::string& sql) { statements.insert(sql); });
+    CQBScoreOperations scores(&Db());
+    EXPECT_TRUE(scores.SaveNewResult(game, Score("3-1", 3, 1)));
+    EXPECT_TRUE(scores.SaveEditedResult(game, Score("2-2 Tie", 2, 2)));
+    EXPECT_TRUE(scores.DeleteResult(game));
+    EXPECT_TRUE(scores.SaveNewResult(first, Score("1-3", 1, 3)));
+    EXPECT_TRUE(scores.SaveEditedResult(first, Score("3-1", 3, 1)));
+    EXPECT_TRUE(scores.DeleteResult(first));
+    EXPECT_TRUE(scores.RecalculateQBDivision(r.division));
+    Db().SetStatementObserver(nullptr);
+    ASSERT_GT(statements.size(), 20u);
+
+    for (const std::string& sql : statements) {
+        CDynamicRecordset plan(&Db());
+        ASSERT_EQ(plan.Open(("EXPLAIN QUERY PLAN " + sql).c_str()), 0) << sql;
+        for (; !plan.IsEOF(); plan.MoveNext()) {
+            const std::string detail = plan.GetValueAsString("detail").str();
+            // The catalog (the statistics tables' look-up) is no data table.
+            const bool scan = detail.rfind("SCAN ", 0) == 0 && detail.rfind("SCAN CONSTANT ROW", 0) != 0 &&
+                              detail.rfind("SCAN sqlite_master", 0) != 0;
+            EXPECT_FALSE(scan) << detail << "\n  in: " << sql;
+        }
+    }
 }
 
 VK_INSTANTIATE_DB_TEST(ScoreOperationsTest);
