@@ -18,8 +18,8 @@
 #include "QBDivisions.h"
 #include "QBGames.h"
 #include "QBLeagues.h"
-#include "QBRankingBreakdowns.h"
 #include "QBRankings.h"
+#include "QBScoreOperations.h"
 #include "QBTeams.h"
 #include "SqlScript.h"
 #include "VkUFunctions.h"
@@ -69,56 +69,28 @@ struct Season {
 
 void AddCategory(CDatabase& db, long sport, const char* name, bool offense,
                  std::initializer_list<std::pair<const char*, const char*>> ranges) {
+    std::vector<CQBRankings::Range> rows;
+    for (const auto& [minimum, maximum] : ranges) rows.push_back({minimum, maximum, static_cast<int>(rows.size()) + 1});
     CQBRankings rankings(&db);
-    CQBRanking category;
-    category.SetQBSportID(sport);
-    category.SetBreakdown(name);
-    category.SetOffense(offense);
-    const long id = rankings.Add(&category);
-    Check(id > 0, rankings.GetLastError());
-    CQBRankingBreakdowns breakdowns(&db);
-    int bonus = 1;
-    for (const auto& [minimum, maximum] : ranges) {
-        CQBRankingBreakdown range;
-        range.SetQBRankingID(id);
-        range.SetMinimum(minimum);
-        range.SetMaximum(maximum);
-        range.SetBonus(bonus++);
-        Check(breakdowns.Add(&range) > 0, breakdowns.GetLastError());
-    }
+    Check(rankings.AddCategory(sport, name, offense, rows) > 0, rankings.GetLastError());
 }
 
-// Saves the game as played and applies it the way the score entry does.
+// Enters the game's result through the score entry's operation and ranks
+// the league, in one transaction.
 void EnterResult(CDatabase& db, const Season& season, CQBGame& game) {
-    Check(db.BeginTrans(), "begin");
-    CQBGames games(&db);
-    game.SetPlayed(true);
-    Check(games.Update(&game), games.GetLastError());
-    CQBTeams teams(&db);
-    const bool homeLost = game.GetHomeScore() < game.GetAwayScore();
-    Check(teams.ApplyQBGameToQBTeam(&game, false, homeLost, false), teams.GetLastError());
-    Check(teams.ApplyQBGameToQBTeam(&game, true, !homeLost, false), teams.GetLastError());
-    Check(teams.RecalculateQBTeam(game.GetHomeTeamID()), teams.GetLastError());
-    Check(teams.RecalculateQBTeam(game.GetAwayTeamID()), teams.GetLastError());
+    CDBTransaction transaction(db);
+    CQBScoreOperations scores(&db);
+    Check(scores.SaveNewResult(game.GetID(), CQBGameScore::Of(game)), scores.GetLastError());
     CQBLeague league;
     league.SetID(season.league);
     league.RankQBTeams(&db);
-    Check(db.CommitTrans(), "commit");
+    Check(transaction.Commit(), "commit");
 }
 
-// Takes the result back (not timed).
+// Deletes the result (not timed).
 void RemoveResult(CDatabase& db, CQBGame& game) {
-    Check(db.BeginTrans(), "begin");
-    CQBGames games(&db);
-    game.SetPlayed(false);
-    Check(games.Update(&game), games.GetLastError());
-    CQBTeams teams(&db);
-    const bool homeLost = game.GetHomeScore() < game.GetAwayScore();
-    Check(teams.ApplyQBGameToQBTeam(&game, false, homeLost, true), teams.GetLastError());
-    Check(teams.ApplyQBGameToQBTeam(&game, true, !homeLost, true), teams.GetLastError());
-    Check(teams.RecalculateQBTeam(game.GetHomeTeamID()), teams.GetLastError());
-    Check(teams.RecalculateQBTeam(game.GetAwayTeamID()), teams.GetLastError());
-    Check(db.CommitTrans(), "commit");
+    CQBScoreOperations scores(&db);
+    Check(scores.DeleteResult(game.GetID()), scores.GetLastError());
 }
 
 CQBGame NewGame(CDatabase& db, long home, long away, int set, int homeScore, int awayScore) {

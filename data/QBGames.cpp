@@ -51,6 +51,7 @@ const CVkColumns<CQBGame>& CQBGame::Columns() {
         {"playoff_home_team_name", &CQBGame::playoff_home_team_name},
         {"playoff_away_team_name", &CQBGame::playoff_away_team_name},
         {"playoff_round_id", &CQBGame::playoff_round_id},
+        {"counted_holds", &CQBGame::counted_holds},
     };
     return columns;
 }
@@ -73,6 +74,27 @@ void CQBGame::SetHomeSet(int nSet, int nScore) {
 void CQBGame::SetAwaySet(int nSet, int nScore) {
     int* sets[] = {&away_set_1, &away_set_2, &away_set_3, &away_set_4, &away_set_5};
     if (nSet >= 1 && nSet <= 5) *sets[nSet - 1] = nScore;
+}
+
+std::vector<long> CQBGame::GetCountedHoldIDs() const {
+    std::vector<long> ids;
+    const char* p = counted_holds.GetString();
+    while (*p) {
+        char* end = nullptr;
+        const long id = std::strtol(p, &end, 10);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        if (id > 0) ids.push_back(id);
+        p = end;
+    }
+    return ids;
+}
+
+void CQBGame::SetCountedHoldIDs(const std::vector<long>& ids) {
+    counted_holds.Empty();
+    for (long id : ids) counted_holds.AppendFormat(counted_holds.IsEmpty() ? "%ld" : ",%ld", id);
 }
 
 CString CQBGame::Validate() const {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "VkTable.h"
 
@@ -77,6 +78,10 @@ public:
     CString playoff_home_team_name;
     CString playoff_away_team_name;
     VK_COLUMN(int, playoff_round_id, PlayoffRoundID, -1)
+    // The holds the result counted down, their ids separated by commas (an
+    // id twice when it was counted twice), so that deleting the result gives
+    // back exactly those, whoever is on the rosters by then.
+    VK_COLUMN(CString, counted_holds, CountedHolds, "")
 
 public:
     CQBGame() = default;
@@ -99,6 +104,10 @@ public:
     // an empty or unknown name gives -1, no round.
     void SetPlayoffRoundName(CString strName);
     static CString PlayoffRoundName(int nRoundID);
+
+    // counted_holds as ids, and back.
+    std::vector<long> GetCountedHoldIDs() const;
+    void SetCountedHoldIDs(const std::vector<long>& ids);
 
     // Weight of a win by this game in the percentage bonus of the
     // standings: 20 for a league game, by round for a bracket game.

@@ -4,8 +4,6 @@
 
 #include "Holds.h"
 #include "QBGames.h"
-#include "QBRosters.h"
-#include "QBSports.h"
 #include "QBTeams.h"
 #include "SportStatistics.h"
 
@@ -16,12 +14,23 @@ bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
         return false;
     }
     CQBGame game = *GetAt(0);
+    // The unneeded second championship game is marked played without being
+    // played: it has no result, and counts for nothing.
+    if (game.GetResult() == kQBResultRemoved) {
+        m_strLastError = "The second championship game is not needed: it has no result to take back.\r\n";
+        return false;
+    }
     // A game without a result never entered the standings: taking it out
     // would count it against both teams.
     if (!game.GetPlayed()) return true;
 
+    // The full undo gives back the holds the result counted down; a partial
+    // one keeps them counted (with their record) for the result that
+    // replaces it.
+    const std::vector<long> countedHolds = bFullUndo ? game.GetCountedHoldIDs() : std::vector<long>();
     return RunAtomically([&] {
         game.SetPlayed(false);
+        if (bFullUndo) game.SetCountedHolds("");
         if (!Update(&game)) return false;
         // A rained-out game never entered the standings.
         if (game.GetResult().Find(kQBResultRainOut) >= 0) return true;
@@ -37,7 +46,7 @@ bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
             return fail("Error Removing Home Team's Game Stats:\r\n", teams.GetLastError());
         if (away && !teams.ApplyQBGameToQBTeam(&game, true, !(game.GetHomeScore() < game.GetAwayScore()), true))
             return fail("Error Removing Away Team's Game Stats:\r\n", teams.GetLastError());
-        if (!bFullUndo || (!home && !away)) return true;
+        if (!bFullUndo) return true;
 
         if (home && !teams.RecalculateQBTeam(game.GetHomeTeamID()))
             return fail("Error Updating Home Team's Winning Percentage:\r\n", teams.GetLastError());
@@ -45,33 +54,19 @@ bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
             return fail("Error Updating Away Team's Winning Percentage:\r\n", teams.GetLastError());
 
         // The game's rows of the sport's statistics table, when it has one
-        // (whatever its statistics flag says now). A game whose sport is gone
-        // has neither statistics nor holds limited to its term or sport.
+        // (whatever its statistics flag says now).
         const long lSportID = game.GetQBSportID(m_pDatabase);
-        long lTermID = -1;
         if (lSportID > 0) {
-            CQBSports sports(m_pDatabase);
-            if (sports.GetQBSportByID(lSportID, "term_id", "") > 0) lTermID = sports.GetAt(0)->GetTermID();
             CSportStatistics statistics(StatisticsTableName(lSportID), m_pDatabase);
             const bool exists = statistics.TableExists();
             if (!statistics.GetLastError().IsEmpty() || (exists && !statistics.DeleteByQBGameID(game.GetID())))
                 return fail("Error deleting game stats:\r\n", statistics.GetLastError());
         }
 
-        // Every participant on the rosters gets back the game their holds
-        // counted.
-        CQBRosters rosters(m_pDatabase);
+        // The holds the result counted down get their games back, whoever
+        // is on the rosters now.
         CHolds holds(m_pDatabase);
-        for (const bool bAway : {false, true}) {
-            if (!(bAway ? away : home)) continue;
-            const long lTeamID = bAway ? game.GetAwayTeamID() : game.GetHomeTeamID();
-            const char* pszError = bAway ? "Error Updating Away Team Holds:" : "Error Updating Home Team Holds:";
-            if (rosters.GetQBRostersByQBTeamID(lTeamID, "participant_id", "") < 0)
-                return fail(pszError, rosters.GetLastError());
-            for (int i = 0; i < rosters.GetSize(); ++i)
-                if (!holds.IncrementCountLeft(rosters.GetAt(i)->GetParticipantID(), lTermID, lSportID, lTeamID))
-                    return fail(pszError, holds.GetLastError());
-        }
+        if (!holds.IncrementCountLeftByIDs(countedHolds)) return fail("Error Updating Holds:", holds.GetLastError());
         return true;
     });
 }

@@ -36,6 +36,32 @@ int CQBRankings::GetSportsmanshipQBRankings(long lQBSportID) {
         "");
 }
 
+long CQBRankings::AddCategory(long lQBSportID, const CString& strName, bool bOffense, const std::vector<Range>& ranges) {
+    CQBRanking category;
+    category.SetQBSportID(lQBSportID);
+    category.SetBreakdown(strName);
+    category.SetOffense(bOffense);
+    long lID = -1;
+    const bool ok = RunAtomically([&] {
+        lID = Add(&category);
+        if (lID <= 0) return false;
+        CQBRankingBreakdowns breakdowns(m_pDatabase);
+        for (const Range& range : ranges) {
+            CQBRankingBreakdown row;
+            row.SetQBRankingID(lID);
+            row.SetMinimum(range.minimum);
+            row.SetMaximum(range.maximum);
+            row.SetBonus(range.bonus);
+            if (breakdowns.Add(&row) <= 0) {
+                m_strLastError = breakdowns.GetLastError();
+                return false;
+            }
+        }
+        return true;
+    });
+    return ok ? lID : -1;
+}
+
 int CQBRankings::LookUpBonus(double dValue) {
     if (GetSize() < 1) return 0;
     CQBRankingBreakdowns ranges(m_pDatabase);

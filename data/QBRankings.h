@@ -8,6 +8,8 @@
 // ranges on the categories' connection, so no connection is opened per row.
 #pragma once
 
+#include <vector>
+
 #include "VkTable.h"
 
 class CQBRanking : public CObject {
@@ -36,6 +38,15 @@ public:
     int GetDefenseBonus(double dScored, double dAllowed, long lQBSportID);
     int GetSportsmanshipBonus(double dValue, long lQBSportID);
 
+    // Adds a category of the sport with its value ranges, as one
+    // transaction (the caller's on a borrowed connection). The new
+    // category's id, -1 on failure.
+    struct Range {
+        CString minimum;  // blank: open
+        CString maximum;  // blank: open
+        int bonus = 0;
+    };
+    long AddCategory(long lQBSportID, const CString& strName, bool bOffense, const std::vector<Range>& ranges);
     // Deletes the category with its ranges, as one transaction (the
     // caller's on a borrowed connection).
     bool Delete(long lID);

@@ -101,16 +101,19 @@ bool CQBStatistics::CreateStatisticsTable(CString strTableName) {
     const CString sums = CString::Sprintf(
         "CREATE INDEX |s|ix_%s_sums|e| ON |s|%s|e| (|s|qb_sport_id|e|, |s|participant_id|e|, |s|qb_team_id|e|)",
         strTableName, strTableName);
+    // A game's rows go when its result is deleted.
+    const CString games = CString::Sprintf("CREATE INDEX |s|ix_%s_game|e| ON |s|%s|e| (|s|qb_game_id|e|)",
+                                           strTableName, strTableName);
     if (m_nDatabaseType == VK_DB_MYSQL) {
         // Each statement commits by itself: undo the table when an index fails.
         if (!Execute(create)) return false;
-        if (Execute(key) && Execute(sums)) return true;
+        if (Execute(key) && Execute(sums) && Execute(games)) return true;
         const CString error = m_strLastError;
         Execute(CString::Sprintf("DROP TABLE |s|%s|e|", strTableName));
         m_strLastError = error;
         return false;
     }
-    return RunAtomically([&] { return Execute(create) && Execute(key) && Execute(sums); });
+    return RunAtomically([&] { return Execute(create) && Execute(key) && Execute(sums) && Execute(games); });
 }
 
 bool CQBStatistics::CheckColumnChange(const CString& strColumnName, const CString& strTableName, const char* pszAction) {

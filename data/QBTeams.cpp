@@ -33,6 +33,10 @@ CString SelectList(const CString& strPrefix, CString strColumns) {
 
 bool Contains(const CString& strText, const char* mark) { return strText.Find(mark) >= 0; }
 
+// The unneeded second championship game is marked played 0-0 without being
+// played: it counts for nothing in a team's figures.
+const char* const kCountedGame = "|s|result|e| <> 'Removed'";
+
 // Bonus for a win by round: a league game 10, a playoff game by its round.
 int WinBonus(const CQBGame& game) {
     if (!game.GetPlayoff()) return 10;
@@ -427,8 +431,8 @@ void CQBTeam::CalculateSportsmanshipAverage(CDatabase* pDatabase) {
     CQBGames games(pDatabase);
     games.Select("",
                  CString::Sprintf("(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND |s|played|e| = 1 AND "
-                                  "|s|result|e| NOT LIKE '%%Rain Out%%'",
-                                  id, id),
+                                  "|s|result|e| NOT LIKE '%%Rain Out%%' AND %s",
+                                  id, id, kCountedGame),
                  "");
     double sum = 0;
     int count = 0;
@@ -456,12 +460,14 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
     };
     CQBGames games(pDatabase);
     CQBTeams opponents(pDatabase);
+    // The games won or tied: each side's condition starts with its team
+    // column, so that both halves are read through their index.
     if (games.Select("",
-                     CString::Sprintf("((|s|home_team_id|e| = %ld AND |s|home_score|e| >= |s|away_score|e|) OR "
-                                      "(|s|away_team_id|e| = %ld AND |s|away_score|e| >= |s|home_score|e|) OR "
-                                      "((|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND |s|result|e| LIKE "
-                                      "'%%Both Win%%')) AND |s|result|e| NOT LIKE '%%Rain Out%%' AND |s|played|e| = 1",
-                                      id, id, id, id),
+                     CString::Sprintf("((|s|home_team_id|e| = %ld AND (|s|home_score|e| >= |s|away_score|e| OR "
+                                      "|s|result|e| LIKE '%%Both Win%%')) OR (|s|away_team_id|e| = %ld AND "
+                                      "(|s|away_score|e| >= |s|home_score|e| OR |s|result|e| LIKE '%%Both Win%%'))) "
+                                      "AND |s|result|e| NOT LIKE '%%Rain Out%%' AND |s|played|e| = 1 AND %s",
+                                      id, id, kCountedGame),
                      "") < 0)
         fail(games.GetLastError());
     // The opponents of these games, read at once.
@@ -499,8 +505,8 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
                          CString::Sprintf("((|s|home_team_id|e| = %ld AND |s|home_score|e| <= |s|away_score|e|) OR "
                                           "(|s|away_team_id|e| = %ld AND |s|away_score|e| <= |s|home_score|e|)) AND "
                                           "|s|result|e| NOT LIKE '%%Both Win%%' AND |s|result|e| NOT LIKE '%%Rain "
-                                          "Out%%' AND |s|played|e| = 1",
-                                          id, id),
+                                          "Out%%' AND |s|played|e| = 1 AND %s",
+                                          id, id, kCountedGame),
                          "") < 0)
             fail(games.GetLastError());
         // Each opponent once, however often it was met.

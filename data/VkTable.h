@@ -289,16 +289,13 @@ protected:
     // the connection (owned or borrowed); commits when work returns true,
     // rolls back otherwise. Inside a caller's transaction it only runs work.
     bool RunAtomically(const std::function<bool()>& work) {
-        const bool own = !m_pDatabase->IsInTransaction() && m_pDatabase->CanTransact() && m_pDatabase->BeginTrans();
-        bool ok = work();
-        if (own) {
-            if (ok && !m_pDatabase->CommitTrans()) {
-                m_strLastError.Format("Could not commit the changes to %s.", TableName());
-                ok = false;
-            }
-            if (!ok) m_pDatabase->Rollback();
+        CDBTransaction transaction(*m_pDatabase);
+        if (!work()) return false;
+        if (!transaction.Commit()) {
+            m_strLastError.Format("Could not commit the changes to %s.", TableName());
+            return false;
         }
-        return ok;
+        return true;
     }
 
     // Text literal of a value for this database kind.

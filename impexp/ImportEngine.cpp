@@ -388,7 +388,8 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
 
     // Everything from here on is one transaction: committed when the whole
     // file was read without a bad record, rolled back otherwise.
-    if (!m_pDatabase->BeginTrans()) return Fail("Could not begin a transaction on the database.\r\n");
+    CDBTransaction transaction(*m_pDatabase);
+    if (!transaction.IsActive()) return Fail("Could not begin a transaction on the database.\r\n");
     bool ok = false;
     try {
         ok = [&] {
@@ -453,11 +454,11 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
             ok = false;
         }
     }
-    if (ok && !m_pDatabase->CommitTrans()) {
+    if (ok && !transaction.Commit()) {
         Write("Could not commit the import: nothing was imported.\r\n");
         ok = false;
     }
-    if (!ok) m_pDatabase->Rollback();
+    transaction.Rollback();
     m_out.flush();
     m_participants.reset();
     m_titles.reset();

@@ -322,6 +322,7 @@ void CDatabase::ExecuteSQL(LPCTSTR sql) {
     if (!Succeeded(rc)) throw new CDBException(rc, SQL_HANDLE_DBC, m_hdbc);
     std::string text(sql ? sql : "");
     TraceStatement("EXEC", text);
+    Observe(text);
     rc = SQLExecDirect(hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     // Walk every result of the statement (a batch gives several); the
     // errors of a later statement of a batch show up here.
@@ -365,6 +366,29 @@ BOOL CDatabase::Rollback() {
     return Succeeded(rc) ? TRUE : FALSE;
 }
 
+// ------------------------------------------------------------- transactions
+
+CDBTransaction::CDBTransaction(CDatabase& db) : m_db(db) {
+    if (m_db.IsInTransaction()) m_bJoined = true;
+    else m_bOwn = m_db.CanTransact() && m_db.BeginTrans();
+}
+
+CDBTransaction::~CDBTransaction() { Rollback(); }
+
+bool CDBTransaction::Commit() {
+    if (!m_bOwn) return true;
+    m_bOwn = false;
+    if (m_db.CommitTrans()) return true;
+    m_db.Rollback();
+    return false;
+}
+
+void CDBTransaction::Rollback() {
+    if (!m_bOwn) return;
+    m_bOwn = false;
+    m_db.Rollback();
+}
+
 int CDatabase::GetBusyTimeout() const {
     if (!IsOpen() || !m_bSQLite) return 0;
     return atoi(ConnectAttribute(m_strConnect, "Timeout").GetString());
@@ -393,6 +417,7 @@ BOOL CRecordset::Open(UINT /*openType*/, LPCTSTR sql, DWORD /*options*/) {
     }
     std::string text = m_strSQL.str();
     TraceStatement("SELECT", text);
+    m_pDatabase->Observe(text);
     rc = SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     if (!Succeeded(rc) && rc != SQL_NO_DATA) {
         // Read the diagnostics before the statement handle goes.
@@ -625,6 +650,7 @@ void CPreparedStatement::Prepare(LPCTSTR sql) {
         Throw(rc);
     }
     std::string text = m_strSQL.str();
+    m_pDatabase->Observe(text);
     rc = SQLPrepare(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     if (!Succeeded(rc)) {
         CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);

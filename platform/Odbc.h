@@ -13,8 +13,10 @@
 // calls Delete) is there for code that prefers to hold it in a scope.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -182,6 +184,16 @@ public:
     // A MySQL or MariaDB server (SQL_DBMS_NAME).
     BOOL IsMySQL() const { return m_bMySQL; }
 
+    // Called with the text of every statement run on the connection (direct,
+    // read or prepared) before it runs: a check of the queries a piece of
+    // work sends (their plans) watches them so. An empty function: none.
+    void SetStatementObserver(std::function<void(const std::string&)> observer) {
+        m_statementObserver = std::move(observer);
+    }
+    void Observe(const std::string& sql) const {
+        if (m_statementObserver) m_statementObserver(sql);
+    }
+
     // The connection handle, for the recordsets on this connection.
     SQLHDBC m_hdbc = SQL_NULL_HDBC;
 
@@ -208,6 +220,46 @@ protected:
     BOOL m_bInTransaction = FALSE;
     BOOL m_bSQLite = FALSE;
     BOOL m_bMySQL = FALSE;
+    std::function<void(const std::string&)> m_statementObserver;
+};
+
+// ------------------------------------------------------------- transactions
+
+// One unit of work on a connection, all or nothing:
+//
+//     CDBTransaction transaction(db);
+//     if (!transaction.IsActive()) return fail("no transaction");
+//     ... writes ...
+//     if (!ok || !transaction.Commit()) return false;   // rolled back
+//
+// It begins a transaction, or joins the one already open on the connection
+// (a caller's larger unit of work): then Commit and Rollback leave the
+// transaction to its owner, which commits or rolls back the whole when told
+// of the outcome. A transaction begun here and not committed is rolled back
+// when the object goes out of scope (also when an exception passes).
+class CDBTransaction {
+public:
+    explicit CDBTransaction(CDatabase& db);
+    ~CDBTransaction();
+    CDBTransaction(const CDBTransaction&) = delete;
+    CDBTransaction& operator=(const CDBTransaction&) = delete;
+
+    // A transaction is in force: the one begun here or the one joined.
+    // False when none could be begun (the work then runs without one, or
+    // the caller gives up).
+    bool IsActive() const { return m_bOwn || m_bJoined; }
+    // True when this object began the transaction (and so ends it).
+    bool IsOwn() const { return m_bOwn; }
+    // Begun here: commits; when that fails the transaction is rolled back
+    // and the result is false. Joined, or none in force: true.
+    bool Commit();
+    // Begun here: rolls back now. Joined: nothing; the owner rolls back.
+    void Rollback();
+
+private:
+    CDatabase& m_db;
+    bool m_bOwn = false;
+    bool m_bJoined = false;
 };
 
 // ------------------------------------------------------------------ results

@@ -338,7 +338,9 @@ TABLES = [
     ('qb_games',
      'Games of league schedules and of brackets (qb_bracket_id -1 for a league '
      'game), with their results. game_time holds the date, start_time and '
-     'end_time the times of day.',
+     'end_time the times of day. counted_holds lists the holds that the '
+     'result counted down (their ids, separated by commas), to be given back '
+     'when the result is deleted.',
      [('qb_bracket_id', ('int', -1)),
       ('qb_league_id', ('int', None)),
       ('game_set', ('int', -1)),
@@ -367,9 +369,11 @@ TABLES = [
       ('number_of_sets', ('int', 0)),
       ('playoff_home_team_name', ('text', 100, '')),
       ('playoff_away_team_name', ('text', 100, '')),
-      ('playoff_round_id', ('int', -1))],
+      ('playoff_round_id', ('int', -1)),
+      ('counted_holds', ('memo',))],
      ['qb_bracket_id', 'qb_league_id', 'home_team_id', 'away_team_id',
-      'playing_area_id', 'reservation_id', 'playoff_round_id']),
+      'playing_area_id', 'reservation_id', 'playoff_round_id',
+      'playoff_top_team_from', 'playoff_bottom_team_from']),
 
     ('qb_divisions',
      'Divisions of a league with their day of play and schedule settings; '

@@ -426,7 +426,9 @@ CREATE TABLE [qb_web_setting_securities] (
 
 -- Games of league schedules and of brackets (qb_bracket_id -1 for a league
 -- game), with their results. game_time holds the date, start_time and
--- end_time the times of day.
+-- end_time the times of day. counted_holds lists the holds that the result
+-- counted down (their ids, separated by commas), to be given back when the
+-- result is deleted.
 CREATE TABLE [qb_games] (
   [id] INT IDENTITY(1,1) PRIMARY KEY,
   [qb_bracket_id] INT DEFAULT -1,
@@ -467,7 +469,8 @@ CREATE TABLE [qb_games] (
   [number_of_sets] INT DEFAULT 0,
   [playoff_home_team_name] VARCHAR(100) DEFAULT '',
   [playoff_away_team_name] VARCHAR(100) DEFAULT '',
-  [playoff_round_id] INT DEFAULT -1
+  [playoff_round_id] INT DEFAULT -1,
+  [counted_holds] VARCHAR(MAX)
 );
 CREATE INDEX [ix_qb_games_qb_bracket_id] ON [qb_games] ([qb_bracket_id]);
 CREATE INDEX [ix_qb_games_qb_league_id] ON [qb_games] ([qb_league_id]);
@@ -476,6 +479,8 @@ CREATE INDEX [ix_qb_games_away_team_id] ON [qb_games] ([away_team_id]);
 CREATE INDEX [ix_qb_games_playing_area_id] ON [qb_games] ([playing_area_id]);
 CREATE INDEX [ix_qb_games_reservation_id] ON [qb_games] ([reservation_id]);
 CREATE INDEX [ix_qb_games_playoff_round_id] ON [qb_games] ([playoff_round_id]);
+CREATE INDEX [ix_qb_games_playoff_top_team_from] ON [qb_games] ([playoff_top_team_from]);
+CREATE INDEX [ix_qb_games_playoff_bottom_team_from] ON [qb_games] ([playoff_bottom_team_from]);
 
 -- Divisions of a league with their day of play and schedule settings;
 -- start_time and end_time are times of day.

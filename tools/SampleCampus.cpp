@@ -28,6 +28,7 @@
 #include "QBRankingBreakdowns.h"
 #include "QBRankings.h"
 #include "QBRosters.h"
+#include "QBScoreOperations.h"
 #include "QBSports.h"
 #include "QBStatistics.h"
 #include "QBTeams.h"
@@ -189,12 +190,10 @@ private:
     }
     // Runs work in one transaction on the connection.
     bool Atomically(const std::function<bool()>& work) {
-        if (!m_db.BeginTrans()) return Fail("transaction", "could not begin");
-        if (!work()) {
-            m_db.Rollback();
-            return false;
-        }
-        if (!m_db.CommitTrans()) return Fail("transaction", "could not commit");
+        CDBTransaction transaction(m_db);
+        if (!transaction.IsActive()) return Fail("transaction", "could not begin");
+        if (!work()) return false;
+        if (!transaction.Commit()) return Fail("transaction", "could not commit");
         return true;
     }
 
@@ -485,10 +484,17 @@ private:
         for (const char* name : {"Team Name", "Games", "W", "L", "T", "Pts", "Winning Percentage", "Rating Score"})
             headings.Add(name);
         if (!headers.ReplaceQBColumnHeaders(sport.id, headings)) return Fail("column headers", headers.GetLastError());
-        if (!RatingCategory(sport.id, "Offense", true, {{"0", "1", 1}, {"2", "3", 2}, {"4", "", 3}}) ||
-            !RatingCategory(sport.id, "Point Diff", false, {{"", "-1", 0}, {"0", "0", 1}, {"1", "", 2}}) ||
-            !RatingCategory(sport.id, "Sportsmanship", false, {{"0", "3.4", 0}, {"3.5", "5", 2}}))
-            return false;
+        static const struct {
+            const char* name;
+            bool offense;
+            std::vector<CQBRankings::Range> ranges;
+        } categories[] = {{"Offense", true, {{"0", "1", 1}, {"2", "3", 2}, {"4", "", 3}}},
+                          {"Point Diff", false, {{"", "-1", 0}, {"0", "0", 1}, {"1", "", 2}}},
+                          {"Sportsmanship", false, {{"0", "3.4", 0}, {"3.5", "5", 2}}}};
+        CQBRankings rankings(&m_db);
+        for (const auto& c : categories)
+            if (rankings.AddCategory(sport.id, c.name, c.offense, c.ranges) <= 0)
+                return Fail("rating category", rankings.GetLastError());
 
         // Two days of play, one date for each round of the season.
         const int roundsPerSeason = m_shape.rounds * (m_shape.divisionSize - 1);
@@ -593,31 +599,6 @@ private:
         return true;
     }
 
-    struct Range {
-        const char* minimum;
-        const char* maximum;
-        int bonus;
-    };
-    bool RatingCategory(long sport, const char* name, bool offense, std::initializer_list<Range> ranges) {
-        CQBRankings rankings(&m_db);
-        CQBRanking row;
-        row.SetQBSportID(sport);
-        row.SetBreakdown(name);
-        row.SetOffense(offense);
-        const long id = rankings.Add(&row);
-        if (id <= 0) return Fail("rating category", rankings.GetLastError());
-        CQBRankingBreakdowns breakdowns(&m_db);
-        for (const Range& r : ranges) {
-            CQBRankingBreakdown range;
-            range.SetQBRankingID(id);
-            range.SetMinimum(r.minimum);
-            range.SetMaximum(r.maximum);
-            range.SetBonus(r.bonus);
-            if (breakdowns.Add(&range) <= 0) return Fail("rating range", breakdowns.GetLastError());
-        }
-        return true;
-    }
-
     // ---- the league season
 
     // A result drawn for a game: every kind the score entry knows.
@@ -679,33 +660,14 @@ private:
         }
     }
 
-    // The score entry's steps for one game, in one transaction: take back
-    // the result the game had, save the game as played, apply both sides
-    // (a rain-out counts for nobody), recalculate both teams.
-    bool EnterResult(CQBGames& games, CQBTeams& teams, CQBGame game) {
-        return Atomically([&] {
-            if (games.GetQBGameByID(game.GetID(), "", "") != 1) return Fail("game", games.GetLastError());
-            const CQBGame before = *games.GetAt(0);
-            if (before.GetPlayed() && !Apply(teams, before, true)) return false;
-            game.SetPlayed(true);
-            if (!games.Update(&game)) return Fail("game", games.GetLastError());
-            return Apply(teams, game, false) && Recalculate(teams, game);
-        });
-    }
-    bool Apply(CQBTeams& teams, const CQBGame& game, bool remove) {
-        if (game.GetResult().Find(kQBResultRainOut) >= 0) return true;
-        const bool homeLost = game.GetHomeScore() < game.GetAwayScore();
-        for (bool away : {false, true}) {
-            const long team = away ? game.GetAwayTeamID() : game.GetHomeTeamID();
-            if (team > 0 && !teams.ApplyQBGameToQBTeam(&game, away, away ? !homeLost : homeLost, remove))
-                return Fail("standings", teams.GetLastError());
-        }
-        return true;
-    }
-    bool Recalculate(CQBTeams& teams, const CQBGame& game) {
-        for (long team : {game.GetHomeTeamID(), game.GetAwayTeamID()})
-            if (team > 0 && !teams.RecalculateQBTeam(team)) return Fail("standings", teams.GetLastError());
-        return true;
+    // Enters a game's result through the score entry's operation: a new
+    // result, or a correction of the one it has.
+    bool EnterResult(const CQBGame& game, bool bCorrection) {
+        CQBScoreOperations scores(&m_db);
+        const CQBGameScore score = CQBGameScore::Of(game);
+        if (bCorrection ? scores.SaveEditedResult(game.GetID(), score) : scores.SaveNewResult(game.GetID(), score))
+            return true;
+        return Fail("score of game " + game.GetMatchUp(), scores.GetErrorTitle() + " " + scores.GetLastError());
     }
     bool Rank(const SportRows& sport) {
         CQBLeagues leagues(&m_db);
@@ -726,9 +688,7 @@ private:
         };
         std::vector<std::vector<Slot>> byDate(sport.dates[0].size());
         CQBGames games(&m_db);
-        CQBTeams teams(&m_db);
         games.SetPreparedWrites(true);
-        teams.SetPreparedWrites(true);
         const bool ok = Atomically([&] {
             for (long division : m_sportDivisions[sport.id]) {
                 const std::vector<long>& t = m_divisionTeams[division];
@@ -773,13 +733,14 @@ private:
             for (Slot& slot : date) {
                 // Now and then a result is entered wrongly first and then
                 // corrected: the correction takes the first one back.
-                if (m_random.Chance(5)) {
+                const bool corrected = m_random.Chance(5);
+                if (corrected) {
                     CQBGame wrong = slot.game;
                     DrawResult(wrong, sport.kind->sets);
-                    if (!EnterResult(games, teams, wrong)) return false;
+                    if (!EnterResult(wrong, false)) return false;
                 }
                 DrawResult(slot.game, sport.kind->sets);
-                if (!EnterResult(games, teams, slot.game)) return false;
+                if (!EnterResult(slot.game, corrected)) return false;
                 m_playedGames[sport.id].push_back(slot.game);
             }
             if (!Atomically([&] { return Rank(sport) && PlayerStatistics(sport, statistics, date); })) return false;
@@ -883,12 +844,11 @@ private:
     Slot Seed(const std::vector<long>& seeds, int n) { return {seeds[n - 1], n, CString(), 0}; }
     static Slot Fed(const char* holder, long from) { return {-1, 0, holder, from}; }
 
-    // Plays a bracket game as the score entry does: the result with the
-    // standings, then the loser and the winner advanced, then the second
-    // championship game decided. The better seed wins, unless an upset.
-    bool PlayBracketGame(long bracket, long id, long& winner) {
+    // Plays a bracket game through the score entry's operation (the
+    // standings, the loser and the winner advanced, the second championship
+    // game decided). The better seed wins, unless an upset.
+    bool PlayBracketGame(long id, long& winner) {
         CQBGames games(&m_db);
-        CQBTeams teams(&m_db);
         if (games.GetQBGameByID(id, "", "") != 1) return Fail("bracket game", games.GetLastError());
         CQBGame game = *games.GetAt(0);
         if (game.GetHomeTeamID() <= 0 || game.GetAwayTeamID() <= 0)
@@ -902,20 +862,8 @@ private:
         game.SetResult(CString::Sprintf("%d-%d", game.GetHomeScore(), game.GetAwayScore()));
         game.SetHomeSportsmanship(4.0);
         game.SetAwaySportsmanship(4.0);
-        game.SetPlayed(true);
-        if (!games.Update(&game)) return Fail("bracket game", games.GetLastError());
-        if (!Apply(teams, game, false) || !Recalculate(teams, game)) return false;
         winner = homeWins ? game.GetHomeTeamID() : game.GetAwayTeamID();
-        const long loser = homeWins ? game.GetAwayTeamID() : game.GetHomeTeamID();
-        const CString winnerSeed = homeWins ? game.GetHomeSeed() : game.GetAwaySeed();
-        const CString loserSeed = homeWins ? game.GetAwaySeed() : game.GetHomeSeed();
-        if (!games.AdvancePlayoffTeam(id, false, loser, teams.GetTeamNameByID(loser), loserSeed, bracket) ||
-            !games.AdvancePlayoffTeam(id, true, winner, teams.GetTeamNameByID(winner), winnerSeed, bracket))
-            return Fail("advance", games.GetLastError());
-        if (game.GetPlayoffRoundName() == "Championship" &&
-            !games.UpdateSecondChampionshipGame(bracket, winner == game.GetHomeTeamID()))
-            return Fail("second championship game", games.GetLastError());
-        return true;
+        return EnterResult(game, false);
     }
 
     bool Single(SportRows& sport, const std::vector<long>& s, const COleDateTime& when) {
@@ -934,7 +882,7 @@ private:
             if (id <= 0) return false;
         long winner = -1;
         for (long id : {q1, q2, q3, q4, s1, s2, f})
-            if (!PlayBracketGame(b, id, winner)) return false;
+            if (!PlayBracketGame(id, winner)) return false;
         m_champions.push_back(winner);
         return true;
     }
@@ -967,14 +915,12 @@ private:
         games.UpdateChampionLinks("OPL", l6);
         if (!games.GetLastError().IsEmpty()) return Fail("champion links", games.GetLastError());
         long winner = -1;
-        const std::pair<long, long> order[] = {{w, w1}, {w, w2}, {w, w3}, {w, w4}, {l, l1}, {l, l2}, {w, w5},
-                                               {w, w6}, {l, l3}, {l, l4}, {l, l5}, {w, w7}, {l, l6}, {w, w8}};
-        for (const auto& [bracket, id] : order)
-            if (!PlayBracketGame(bracket, id, winner)) return false;
+        for (long id : {w1, w2, w3, w4, l1, l2, w5, w6, l3, l4, l5, w7, l6, w8})
+            if (!PlayBracketGame(id, winner)) return false;
         // The second championship game is played when the losers side's
         // champion won the first.
         if (games.GetQBGameByID(w9, "", "") != 1) return Fail("bracket game", games.GetLastError());
-        if (games.GetAt(0)->GetResult() != kQBResultRemoved && !PlayBracketGame(w, w9, winner)) return false;
+        if (games.GetAt(0)->GetResult() != kQBResultRemoved && !PlayBracketGame(w9, winner)) return false;
         m_champions.push_back(winner);
         return true;
     }

@@ -1,5 +1,7 @@
 #include "Holds.h"
 
+#include <map>
+
 const CVkColumns<CHold>& CHold::Columns() {
     static const CVkColumns<CHold> columns = {
         {"id", &CHold::id},
@@ -119,6 +121,49 @@ bool CHolds::IncrementCountLeft(long lParticipantID, long lTermID, long lSportID
         "'Q' AND |s|active|e| = 1 AND |s|duration|e| = 2 AND |s|count_left|e| >= 0 AND |s|count_left|e| < "
         "|s|total_count|e| AND %s",
         lParticipantID, GameScopeCondition(lTermID, lSportID, lTeamID)));
+}
+
+int CHolds::GetCountHoldsInForceForQBTeam(long lQBTeamID, long lTermID, long lSportID, CString strColumns) {
+    return Select(strColumns,
+                  CString::Sprintf("|s|participant_id|e| IN (SELECT |s|participant_id|e| FROM |s|qb_rosters|e| WHERE "
+                                   "|s|qb_team_id|e| = %ld) AND |s|added_by|e| = 'Q' AND |s|active|e| = 1 AND "
+                                   "|s|duration|e| = 2 AND |s|count_left|e| > 0 AND %s",
+                                   lQBTeamID, GameScopeCondition(lTermID, lSportID, lQBTeamID)),
+                  "");
+}
+
+namespace {
+
+CString IDList(const std::vector<long>& ids) {
+    CString list;
+    for (long id : ids) list.AppendFormat(list.IsEmpty() ? "%ld" : ", %ld", id);
+    return list;
+}
+
+}  // namespace
+
+bool CHolds::DecrementCountLeftByIDs(const std::vector<long>& ids) {
+    m_strLastError.Empty();
+    if (ids.empty()) return true;
+    return Execute("UPDATE |s|holds|e| SET |s|count_left|e| = |s|count_left|e| - 1 WHERE |s|count_left|e| > 0 AND "
+                   "|s|id|e| IN (" + IDList(ids) + ")");
+}
+
+bool CHolds::IncrementCountLeftByIDs(const std::vector<long>& ids) {
+    m_strLastError.Empty();
+    // A hold listed n times gets n games back: one statement for the holds
+    // listed at least once, one for those listed at least twice, and so on.
+    std::map<long, int> times;
+    for (long id : ids) ++times[id];
+    for (int round = 1;; ++round) {
+        std::vector<long> due;
+        for (const auto& [id, n] : times)
+            if (n >= round) due.push_back(id);
+        if (due.empty()) return true;
+        if (!Execute("UPDATE |s|holds|e| SET |s|count_left|e| = |s|count_left|e| + 1 WHERE |s|count_left|e| < "
+                     "|s|total_count|e| AND |s|id|e| IN (" + IDList(due) + ")"))
+            return false;
+    }
 }
 
 bool CHolds::DeleteHoldsByQBSportID(long lSportID, bool bTeamsOnly) {

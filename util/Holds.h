@@ -7,6 +7,8 @@
 // options form a chain, so a later option is never set without the earlier.
 #pragma once
 
+#include <vector>
+
 #include "VkTable.h"
 
 // Hold durations.
@@ -80,6 +82,16 @@ public:
     // A result taken back: the game is given back (never above the hold's
     // total count).
     bool IncrementCountLeft(long lParticipantID, long lTermID, long lSportID, long lTeamID);
+    // Loads the holds a game of the team counts down: every active count
+    // hold with games still to serve, of a participant on the team's roster,
+    // that covers the game (column list as in Select).
+    int GetCountHoldsInForceForQBTeam(long lQBTeamID, long lTermID, long lSportID, CString strColumns);
+    // One game less for each hold listed (never below 0).
+    bool DecrementCountLeftByIDs(const std::vector<long>& ids);
+    // One game back for each time a hold is listed (never above its total
+    // count), whatever the hold's state now: the games a result counted
+    // down, given back when the result is deleted.
+    bool IncrementCountLeftByIDs(const std::vector<long>& ids);
 
     // Deletes this product's holds limited to the sport (bTeamsOnly: only
     // those limited to a team of the sport).

@@ -342,7 +342,7 @@ WebResult FillStatisticCalculationsOn(CDatabase& db, int nDatabaseType, const CQ
 
     // One transaction and one prepared insert for all the rows; a row that
     // cannot be stored is skipped, and the run reports it.
-    const bool own = !db.IsInTransaction() && db.CanTransact() && db.BeginTrans();
+    CDBTransaction transaction(db);
     calculations.SetPreparedWrites(true);
     long inserted = 0, failed = 0;
     CString error;
@@ -361,8 +361,7 @@ WebResult FillStatisticCalculationsOn(CDatabase& db, int nDatabaseType, const CQ
         }
     }
     calculations.SetPreparedWrites(false);
-    if (own && !db.CommitTrans()) {
-        db.Rollback();
+    if (!transaction.Commit()) {
         NoteWebFailure("Could not store the statistic sums of " + statistic.GetStatName() + ".");
         return WebResult::Failed;
     }

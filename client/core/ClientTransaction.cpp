@@ -12,7 +12,8 @@ bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>
         e->Delete();
         return false;
     }
-    if (!db.BeginTrans()) {
+    CDBTransaction transaction(db);
+    if (!transaction.IsActive()) {
         strError = "No transaction could be started. Nothing was changed.";
         return false;
     }
@@ -24,11 +25,9 @@ bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>
         e->Delete();
         ok = false;
     }
-    if (ok && !db.CommitTrans()) {
+    if (ok && !transaction.Commit()) {
         strError = "Commit failed. Nothing was changed.";
         ok = false;
     }
-    if (!ok) db.Rollback();
-    db.Close();
     return ok;
 }

@@ -53,7 +53,8 @@ protected:
         }
     }
 
-    // Enters a result as the score entry does, and counts the holds down.
+    // Enters a result through the score entry's operation (which counts
+    // the holds of both rosters down), with a statistics row.
     long Play(CQBGame game, const char* result, int home, int away) {
         game.SetResult(result);
         game.SetHomeScore(home);
@@ -93,7 +94,10 @@ TEST_P(GameResultsTest, PartialAndFullUndoRestoreTheStandings) {
         EXPECT_EQ(homePlayed.GetGames(), 1);
         EXPECT_EQ(homePlayed.GetWins() + homePlayed.GetTies(), 1);
 
-        // Partial: the played flag and the counters, nothing else.
+        EXPECT_EQ(CountLeftTotal(), 0);
+
+        // Partial: the played flag and the counters, nothing else: the
+        // holds stay counted, for the result that replaces this one.
         CQBGames games;
         ASSERT_TRUE(games.ClearQBGameResult(id, false)) << games.GetLastError().str();
         EXPECT_FALSE(vktest::LoadGame(Db(), id).GetPlayed());
@@ -101,21 +105,21 @@ TEST_P(GameResultsTest, PartialAndFullUndoRestoreTheStandings) {
         EXPECT_EQ(homeCleared.GetGames(), 0);
         EXPECT_EQ(homeCleared.GetWins() + homeCleared.GetTies() + homeCleared.GetLosses(), 0);
         EXPECT_EQ(StatisticsRows(), 1);
-        EXPECT_EQ(CountLeftTotal(), 4);
+        EXPECT_EQ(CountLeftTotal(), 0);
 
         // An unplayed game has no result to take back: nothing changes.
         EXPECT_TRUE(games.ClearQBGameResult(id, true));
         EXPECT_EQ(StatisticsRows(), 1);
 
         // Played again, then the full undo: every column as before, the
-        // statistics rows gone, each hold given its game back.
+        // statistics rows gone, each hold given back the game it counted.
         CQBGame again = vktest::LoadGame(Db(), id);
         Play(again, result, tie ? 2 : 3, tie ? 2 : 1);
         ASSERT_TRUE(games.ClearQBGameResult(id, true)) << games.GetLastError().str();
         EXPECT_TRUE(vktest::Changes(home0, vktest::LoadTeam(Db(), r.teams[0])).empty());
         EXPECT_TRUE(vktest::Changes(away0, vktest::LoadTeam(Db(), r.teams[1])).empty());
         EXPECT_EQ(StatisticsRows(), 0);
-        EXPECT_EQ(CountLeftTotal(), 8);
+        EXPECT_EQ(CountLeftTotal(), 4);
     }
     CQBGames games;
     EXPECT_FALSE(games.ClearQBGameResult(99999, true));
@@ -138,9 +142,10 @@ TEST_P(GameResultsTest, RainOutAndPlaceHolderSides) {
     bracket.SetPlayoffAwayTeamName("Winner G3");
     const long id = Play(bracket, "4-2", 4, 2);
     EXPECT_EQ(vktest::LoadTeam(Db(), r.teams[0]).GetWins(), 1);
+    EXPECT_EQ(CountLeftTotal(), 1);  // the place holder has no roster
     ASSERT_TRUE(games.ClearQBGameResult(id, true)) << games.GetLastError().str();
     EXPECT_TRUE(vktest::Changes(home0, vktest::LoadTeam(Db(), r.teams[0])).empty());
-    EXPECT_EQ(CountLeftTotal(), 7);  // the home roster's three holds only
+    EXPECT_EQ(CountLeftTotal(), 4);  // the home roster's three, counted and given back
 }
 
 TEST_P(GameResultsTest, AFailedStepUndoesTheWholeUndo) {

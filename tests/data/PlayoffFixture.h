@@ -1,7 +1,6 @@
 // Playoff brackets for the tests: building a bracket's games with their
-// links and place holders, and the score entry's steps for a bracket game
-// (save the result with the standings, advance the loser and the winner,
-// decide the second championship game; and taking it all back).
+// links and place holders, and playing them (and taking a result back)
+// through the score entry's operations.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,8 +57,8 @@ public:
     long ID(long bracket, const std::string& label) const { return m_ids.at(Key(bracket, label)); }
     CQBGame Game(long bracket, const std::string& label) const { return LoadGame(m_db, ID(bracket, label)); }
 
-    // Plays a game: the better (lower) seed wins, unless bUpset. Returns the
-    // winner's team id.
+    // Plays a game through the score entry's operation: the better (lower)
+    // seed wins, unless bUpset. Returns the winner's team id.
     long Play(long bracket, const std::string& label, bool bUpset = false) {
         CQBGame game = Game(bracket, label);
         EXPECT_GT(game.GetHomeTeamID(), 0) << label;
@@ -71,53 +70,14 @@ public:
         game.SetHomeSportsmanship(4.0);
         game.SetAwaySportsmanship(4.0);
         ScoreKeeper(m_db).Enter(game);
-
-        const long winner = homeWins ? game.GetHomeTeamID() : game.GetAwayTeamID();
-        const long loser = homeWins ? game.GetAwayTeamID() : game.GetHomeTeamID();
-        const CString winnerSeed = homeWins ? game.GetHomeSeed() : game.GetAwaySeed();
-        const CString loserSeed = homeWins ? game.GetAwaySeed() : game.GetHomeSeed();
-        Atomically([&](CQBGames& games) {
-            CQBTeams teams(&m_db);
-            const CString loserName = teams.GetTeamNameByID(loser), winnerName = teams.GetTeamNameByID(winner);
-            if (!games.AdvancePlayoffTeam(game.GetID(), false, loser, loserName, loserSeed, bracket) ||
-                !games.AdvancePlayoffTeam(game.GetID(), true, winner, winnerName, winnerSeed, bracket))
-                return false;
-            // The first championship game decides whether the second is
-            // needed: not when the team of the top slot (the winners side)
-            // won it.
-            if (game.GetPlayoffRoundName() == "Championship")
-                return games.UpdateSecondChampionshipGame(bracket, winner == TopTeam(game));
-            return true;
-        });
-        return winner;
+        return homeWins ? game.GetHomeTeamID() : game.GetAwayTeamID();
     }
 
-    // Deletes a game's result as the score entry does.
-    void Undo(long bracket, const std::string& label) {
-        const CQBGame game = Game(bracket, label);
-        Atomically([&](CQBGames& games) {
-            return games.ClearQBGameResult(game.GetID(), true) &&
-                   games.AdvancePlayoffTeam(game.GetID(), false, -1, "Loser " + game.GetMatchUp(), "", bracket) &&
-                   games.AdvancePlayoffTeam(game.GetID(), true, -1, "Winner " + game.GetMatchUp(), "", bracket) &&
-                   (game.GetPlayoffRoundName() != "Championship" ||
-                    games.UpdateSecondChampionshipGame(bracket, false));
-        });
-    }
+    // Deletes a game's result through the score entry's operation.
+    void Undo(long bracket, const std::string& label) { ScoreKeeper(m_db).Remove(ID(bracket, label)); }
 
 private:
     static std::string Key(long bracket, const std::string& label) { return std::to_string(bracket) + ":" + label; }
-    template <class Work>
-    void Atomically(Work work) {
-        ASSERT_TRUE(m_db.BeginTrans());
-        CQBGames games(&m_db);
-        if (work(games)) {
-            ASSERT_TRUE(m_db.CommitTrans());
-        } else {
-            ADD_FAILURE() << games.GetLastError().str();
-            m_db.Rollback();
-        }
-    }
-
     CDatabase& m_db;
     std::map<std::string, long> m_ids;
 };

@@ -14,11 +14,11 @@ namespace {
 class RankingsTest : public vktest::TableTest {
 protected:
     // Adds a category of the sport with its ranges; returns its id.
-    long AddCategory(long sport, const char* name, bool offense, std::initializer_list<vktest::RangeRow> ranges) {
-        vktest::AddRatingCategory(Db(), sport, name, offense, ranges);
+    long AddCategory(long sport, const char* name, bool offense, const std::vector<CQBRankings::Range>& ranges) {
         CQBRankings rankings(&Db());
-        rankings.GetQBRankingsByQBSportID(sport, "id", "|s|id|e| DESC");
-        return rankings.GetSize() ? rankings.GetAt(0)->GetID() : -1;
+        const long id = rankings.AddCategory(sport, name, offense, ranges);
+        EXPECT_GT(id, 0) << rankings.GetLastError();
+        return id;
     }
 };
 

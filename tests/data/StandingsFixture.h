@@ -1,7 +1,7 @@
 // A league to play games in, for the standings tests and the scenario: a
 // sport with rating categories, a league, a division of teams made by the
-// divisions table, and the steps of the score entry (enter a result, take
-// it back) over the games and teams tables.
+// divisions table, and the score entry's operations (enter a result, take
+// it back).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 #include "QBDivisions.h"
 #include "QBGames.h"
 #include "QBLeagues.h"
-#include "QBRankingBreakdowns.h"
 #include "QBRankings.h"
+#include "QBScoreOperations.h"
 #include "QBTeams.h"
 
 namespace vktest {
@@ -51,69 +51,39 @@ inline std::map<std::string, double> Changes(const CQBTeam& before, const CQBTea
     return changes;
 }
 
-// The steps of the score entry: save the game, apply both sides (unless
-// rained out), recalculate both; taking a result back undoes them. Each
-// runs in one transaction on the given connection.
+// The score entry's operations on a game row: enter its result (the game
+// added first when it has no id yet; a game with a result gets it replaced),
+// or delete the result. A failure fails the test.
 class ScoreKeeper {
 public:
     explicit ScoreKeeper(CDatabase& db) : m_db(db) {}
 
-    // Saves the game as played and applies it; returns the game's id.
-    long Enter(CQBGame game) {
-        game.SetPlayed(true);
-        long id = -1;
-        Atomically([&] {
-            CQBGames games(&m_db);
-            if (game.GetID() > 0) {
-                id = game.GetID();
-                if (!games.Update(&game)) return Fail(games.GetLastError());
-            } else {
-                id = games.Add(&game);
-                if (id <= 0) return Fail(games.GetLastError());
-                game.SetID(id);
-            }
-            return Apply(game, false);
-        });
+    // Returns the game's id.
+    long Enter(const CQBGame& game) {
+        long id = game.GetID();
+        bool played = false;
+        CQBGames games(&m_db);
+        if (id <= 0) {
+            CQBGame unplayed = game;
+            unplayed.SetPlayed(false);
+            id = games.Add(&unplayed);
+            EXPECT_GT(id, 0) << games.GetLastError();
+        } else {
+            played = games.GetQBGameByID(id, "played", "") == 1 && games.GetAt(0)->GetPlayed();
+        }
+        CQBScoreOperations scores(&m_db);
+        const CQBGameScore score = CQBGameScore::Of(game);
+        EXPECT_TRUE(played ? scores.SaveEditedResult(id, score) : scores.SaveNewResult(id, score))
+            << scores.GetErrorTitle() << " " << scores.GetLastError();
         return id;
     }
 
-    // Saves the game as not played and takes its result back.
     void Remove(long gameID) {
-        Atomically([&] {
-            CQBGames games(&m_db);
-            if (games.GetQBGameByID(gameID, "", "") != 1) return Fail("game not found");
-            CQBGame game = *games.GetAt(0);
-            game.SetPlayed(false);
-            if (!games.Update(&game)) return Fail(games.GetLastError());
-            return Apply(game, true);
-        });
+        CQBScoreOperations scores(&m_db);
+        EXPECT_TRUE(scores.DeleteResult(gameID)) << scores.GetErrorTitle() << " " << scores.GetLastError();
     }
 
 private:
-    bool Fail(const CString& text) {
-        ADD_FAILURE() << text.str();
-        return false;
-    }
-    template <class Work>
-    void Atomically(Work work) {
-        ASSERT_TRUE(m_db.BeginTrans());
-        if (work()) ASSERT_TRUE(m_db.CommitTrans());
-        else m_db.Rollback();
-    }
-    bool Apply(const CQBGame& game, bool bRemove) {
-        if (game.GetResult().Find(kQBResultRainOut) >= 0) return true;
-        CQBTeams teams(&m_db);
-        const bool homeLost = game.GetHomeScore() < game.GetAwayScore();
-        for (bool away : {false, true}) {
-            const long team = away ? game.GetAwayTeamID() : game.GetHomeTeamID();
-            if (team > 0 && !teams.ApplyQBGameToQBTeam(&game, away, away ? !homeLost : homeLost, bRemove))
-                return Fail("apply: " + teams.GetLastError());
-        }
-        for (long team : {game.GetHomeTeamID(), game.GetAwayTeamID()})
-            if (team > 0 && !teams.RecalculateQBTeam(team)) return Fail("recalculate: " + teams.GetLastError());
-        return true;
-    }
-
     CDatabase& m_db;
 };
 
@@ -133,29 +103,10 @@ inline CQBGame MakeGame(long home, long away, const char* result, int homeScore,
 }
 
 // Adds a rating category with its ranges: {minimum, maximum, bonus}.
-struct RangeRow {
-    const char* minimum;
-    const char* maximum;
-    int bonus;
-};
 inline void AddRatingCategory(CDatabase& db, long sport, const char* name, bool offense,
-                              std::initializer_list<RangeRow> ranges) {
+                              const std::vector<CQBRankings::Range>& ranges) {
     CQBRankings rankings(&db);
-    CQBRanking row;
-    row.SetQBSportID(sport);
-    row.SetBreakdown(name);
-    row.SetOffense(offense);
-    const long id = rankings.Add(&row);
-    ASSERT_GT(id, 0) << rankings.GetLastError();
-    CQBRankingBreakdowns breakdowns(&db);
-    for (const RangeRow& r : ranges) {
-        CQBRankingBreakdown range;
-        range.SetQBRankingID(id);
-        range.SetMinimum(r.minimum);
-        range.SetMaximum(r.maximum);
-        range.SetBonus(r.bonus);
-        ASSERT_GT(breakdowns.Add(&range), 0) << breakdowns.GetLastError();
-    }
+    ASSERT_GT(rankings.AddCategory(sport, name, offense, ranges), 0) << rankings.GetLastError();
 }
 
 }  // namespace vktest

@@ -171,7 +171,9 @@ TEST_P(StandingsTest, PercentageBonusWeighsTheOpponentsWinningPercentage) {
         double bonus;
     } cases[] = {{"2-0", 2, 0, nullptr, 10.0},   {"2-0", 2, 0, "Finals", 25.0}, {"1-1 Tie", 1, 1, nullptr, 5.0},
                  {"0-0 DF", 0, 0, nullptr, 0.0}, {"1-1 Both Win", 1, 1, nullptr, 10.0},
-                 {"0-2", 0, 2, nullptr, 0.0}};
+                 {"0-2", 0, 2, nullptr, 0.0},
+                 // the unneeded second championship game, marked played 0-0
+                 {"Removed", 0, 0, "Championship(2)", 0.0}};
     CQBGames games(&Db());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result + std::string(c.round ? c.round : ""));
@@ -232,6 +234,18 @@ TEST_P(StandingsTest, DerivedValues) {
     EXPECT_DOUBLE_EQ(LoadTeam(Db(), a).GetSportsmanshipAverage(), 3.5);
     EXPECT_DOUBLE_EQ(LoadTeam(Db(), c).GetSportsmanshipAverage(), 5.0);  // its unrated forfeit does not count
     EXPECT_NEAR(LoadTeam(Db(), a).GetWinningPercentage(), 2.0 / 3.0, 1e-6);  // stored with six decimals
+
+    // The unneeded second championship game, marked played 0-0, is no game.
+    CQBGame removed = vktest::MakeGame(a, c, "Removed", 0, 0);
+    removed.SetPlayed(true);
+    removed.SetPlayoff(true);
+    removed.SetQBBracketID(m_bracket);
+    removed.SetPlayoffRoundName("Championship(2)");
+    CQBGames games(&Db());
+    ASSERT_GT(games.Add(&removed), 0) << games.GetLastError();
+    CQBTeam recalculated = LoadTeam(Db(), a);
+    recalculated.CalculateSportsmanshipAverage(&Db());
+    EXPECT_DOUBLE_EQ(recalculated.GetSportsmanshipAverage(), 3.5);
 }
 
 TEST_P(StandingsTest, RankingAndReset) {

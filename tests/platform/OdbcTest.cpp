@@ -161,6 +161,55 @@ TEST_P(OdbcTest, ClosingWithAnOpenTransactionRollsBack) {
     EXPECT_TRUE(Query(Db(), "SELECT id FROM t").empty());
 }
 
+TEST_P(OdbcTest, TransactionHelperCommitsOrRollsBackAndJoinsAnOpenTransaction) {
+    Recreate("t", "id INTEGER");
+    CDatabase other;
+    other.Open(Engine().dsn.c_str());
+    auto ids = [&] { return Query(other, "SELECT id FROM t ORDER BY id").size(); };
+
+    {  // committed
+        CDBTransaction transaction(Db());
+        ASSERT_TRUE(transaction.IsOwn());
+        Exec("INSERT INTO t (id) VALUES (1)");
+        EXPECT_TRUE(transaction.Commit());
+    }
+    EXPECT_FALSE(Db().IsInTransaction());
+    EXPECT_EQ(ids(), 1u);
+
+    {  // left without a commit, also by an exception
+        try {
+            CDBTransaction transaction(Db());
+            Exec("INSERT INTO t (id) VALUES (2)");
+            Db().ExecuteSQL("INSERT INTO no_such_table (id) VALUES (3)");
+        } catch (CDBException* e) {
+            e->Delete();
+        }
+    }
+    EXPECT_FALSE(Db().IsInTransaction());
+    EXPECT_EQ(ids(), 1u);
+
+    {  // a joined transaction is ended by its owner only
+        CDBTransaction outer(Db());
+        {
+            CDBTransaction inner(Db());
+            EXPECT_TRUE(inner.IsActive());
+            EXPECT_FALSE(inner.IsOwn());
+            Exec("INSERT INTO t (id) VALUES (4)");
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_TRUE(Db().IsInTransaction());
+        {
+            CDBTransaction inner(Db());
+            inner.Rollback();
+        }
+        EXPECT_TRUE(Db().IsInTransaction());
+        EXPECT_EQ(ids(), 1u);
+        outer.Rollback();
+    }
+    EXPECT_FALSE(Db().IsInTransaction());
+    EXPECT_EQ(ids(), 1u);
+}
+
 TEST_P(OdbcTest, RecordsetReadsValuesWholeAndDescribesColumns) {
     Recreate("t", "id INTEGER, name VARCHAR(10000), note VARCHAR(10)");
     const std::string longText = std::string(9000, 'x') + "end";

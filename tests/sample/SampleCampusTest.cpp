@@ -8,12 +8,18 @@
 #include <string>
 
 #include "Consistency.h"
+#include "GameRows.h"
+#include "Holds.h"
+#include "QBBrackets.h"
+#include "QBRosters.h"
+#include "QBScoreOperations.h"
 #include "DesktopUsers.h"
 #include "PasswordHash.h"
 #include "QBSports.h"
 #include "QBTeams.h"
 #include "SampleCampus.h"
 #include "SportStatistics.h"
+#include "StandingsFixture.h"
 #include "TableTest.h"
 #include "Terms.h"
 
@@ -147,6 +153,126 @@ TEST_P(SampleCampusTest, DeletingATermRemovesItsSportsWithEverythingUnderThem) {
     CSportStatistics gone(statisticsTable, &Db());
     EXPECT_FALSE(gone.TableExists());
     ExpectNoOrphans();
+}
+
+// The campus's results went through the score entry's operations: each
+// double elimination's second championship game was needed exactly when the
+// losers side's champion won the first, and every team's sportsmanship
+// average is that of its games. Then every result deleted leaves every team's
+// standings at zero; entered again with holds in force and deleted again, it
+// leaves every hold's count as it was before the games were scored.
+TEST_P(SampleCampusTest, EveryResultDeletedLeavesZeroStandingsAndTheHoldsAsTheyWere) {
+    Build();
+    // The winner of a played game (the home side of a tie).
+    auto winner = [](const CQBGame& g) { return g.GetHomeScore() >= g.GetAwayScore() ? g.GetHomeTeamID() : g.GetAwayTeamID(); };
+    CQBBrackets brackets(&Db());
+    ASSERT_GT(brackets.Select("", "|s|double_elimination|e| = 1", "|s|id|e|"), 0);
+    std::vector<long> winnersSides;
+    for (int i = 0; i < brackets.GetSize(); ++i) winnersSides.push_back(brackets.GetAt(i)->GetID());
+    for (long w : winnersSides) {
+        CQBGames games(&Db());
+        // The losers side is the pair's second row; its last round is its final.
+        ASSERT_GT(games.GetQBGamesByQBBracketID(w + 1, "", "|s|playoff_round_id|e| DESC", ""), 0);
+        const long losersChampion = winner(*games.GetAt(0));
+        ASSERT_EQ(games.GetQBGamesByQBBracketID(w, "", "|s|playoff_round_id|e|", "|s|playoff_round_id|e| IN (1, 2)"), 2);
+        const CQBGame second = *games.GetAt(0), first = *games.GetAt(1);
+        EXPECT_EQ(second.GetResult() == kQBResultRemoved, winner(first) != losersChampion) << "bracket " << w;
+    }
+    CQBTeams teams(&Db());
+    ASSERT_GT(teams.Select("", "", "|s|id|e|"), 0);
+    std::vector<CQBTeam> all;
+    for (int i = 0; i < teams.GetSize(); ++i) all.push_back(*teams.GetAt(i));
+    for (CQBTeam team : all) {
+        const double stored = team.GetSportsmanshipAverage();
+        team.CalculateSportsmanshipAverage(&Db());
+        EXPECT_NEAR(team.GetSportsmanshipAverage(), stored, 1e-6) << team.GetTeamName().str();
+    }
+
+    // Every result, to be entered again.
+    struct Result {
+        long id, home, away;
+        CQBGameScore score;
+    };
+    std::vector<Result> results;
+    {
+        CQBGames games(&Db());
+        ASSERT_GT(games.Select("", "|s|played|e| = 1 AND |s|result|e| <> 'Removed'", "|s|id|e|"), 0);
+        for (int i = 0; i < games.GetSize(); ++i) {
+            const CQBGame& g = *games.GetAt(i);
+            results.push_back({g.GetID(), g.GetHomeTeamID(), g.GetAwayTeamID(), CQBGameScore::Of(g)});
+        }
+    }
+    // Deletes every result, a game before the games it fed.
+    auto deleteAll = [&] {
+        CQBScoreOperations scores(&Db());
+        for (bool progress = true; progress;) {
+            progress = false;
+            for (const Result& r : results) {
+                if (!vktest::LoadGame(Db(), r.id).GetPlayed()) continue;
+                if (scores.DeleteResult(r.id)) progress = true;
+                else EXPECT_EQ(scores.GetErrorTitle(), "Can't delete this Playoff Game") << scores.GetLastError();
+            }
+        }
+        CQBGames games(&Db());
+        EXPECT_EQ(games.Count("|s|played|e| = 1 AND |s|result|e| <> 'Removed'"), 0);
+        for (const CQBTeam& before : all) {
+            const CQBTeam after = vktest::LoadTeam(Db(), before.GetID());
+            for (const auto& [column, value] : vktest::TeamNumbers(after)) {
+                if (column == "id" || column.find("_id") != std::string::npos || column == "team_number" ||
+                    column == "ranking" || column == "place" || column == "default_team")
+                    continue;
+                const double zero = column == "sportsmanship_average" ? kQBNoSportsmanship : 0.0;
+                EXPECT_NEAR(value, zero, 1e-6) << after.GetTeamName().str() << " " << column;
+            }
+        }
+    };
+    deleteAll();
+
+    // Holds in force on every roster, then every result entered again,
+    // a game once its teams are known.
+    CHolds holds(&Db());
+    CQBRosters rosters(&Db());
+    for (const CQBTeam& team : all) {
+        ASSERT_GT(rosters.GetQBRostersByQBTeamID(team.GetID(), "participant_id", "|s|id|e|"), 0);
+        CHold hold;
+        hold.SetActive(true);
+        hold.SetParticipantID(rosters.GetAt(0)->GetParticipantID());
+        hold.SetDuration(VK_HOLD_COUNT);
+        hold.SetTotalCount(4);
+        hold.SetCountLeft(3);
+        hold.SetAddedBy("Q");
+        ASSERT_GT(holds.Add(&hold), 0) << holds.GetLastError();
+    }
+    auto counts = [&] {
+        std::vector<int> left;
+        EXPECT_GT(holds.Select("", "", "|s|id|e|"), 0);
+        for (int i = 0; i < holds.GetSize(); ++i) left.push_back(holds.GetAt(i)->GetCountLeft());
+        return left;
+    };
+    const std::vector<int> before = counts();
+    CQBScoreOperations scores(&Db());
+    size_t entered = 0;
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (const Result& r : results) {
+            const CQBGame g = vktest::LoadGame(Db(), r.id);
+            if (g.GetPlayed() || g.GetHomeTeamID() <= 0 || g.GetAwayTeamID() <= 0) continue;
+            CQBGameScore score = r.score;
+            if (g.GetHomeTeamID() == r.away) {  // the seeds turned the sides
+                std::swap(score.homeScore, score.awayScore);
+                std::swap(score.homeSportsmanship, score.awaySportsmanship);
+                std::swap(score.homeSets, score.awaySets);
+                score.homeWon = !score.homeWon;
+            }
+            EXPECT_TRUE(scores.SaveNewResult(r.id, score)) << scores.GetErrorTitle() << scores.GetLastError();
+            ++entered;
+            progress = true;
+        }
+    }
+    EXPECT_EQ(entered, results.size());
+    EXPECT_NE(counts(), before);
+    deleteAll();
+    EXPECT_EQ(counts(), before);
 }
 
 VK_INSTANTIATE_DB_TEST(SampleCampusTest);

@@ -1,0 +1,91 @@
+// The score workflow: what storing, changing and deleting a game's result
+// does to the game, the bracket, the division, both teams' standings and the
+// participants' holds. The score entry window and the sample campus call
+// these operations; neither writes the steps itself.
+//
+// Each operation is one transaction on the borrowed connection (it joins a
+// transaction the caller has open): it is done whole or not at all, and a
+// refused or failed operation leaves the database as it was. On failure
+// GetErrorTitle and GetLastError give the title and the text the score
+// entry shows.
+//
+// The four forms of a save and the delete:
+//   SaveNewResult     a game without a result gets one: the game row, the
+//                     bracket (second championship game, loser and winner
+//                     advanced) or the division's game-played flag, both
+//                     teams' standings, and the holds of both rosters
+//                     counted down (the holds counted are recorded with the
+//                     game)
+//   SaveEditedResult  a stored result is replaced: the old one is taken out
+//                     of the standings, then the new one is saved as above,
+//                     without counting the holds down again
+//   ReapplyResult     the stored result is applied again to both teams after
+//                     their division's standings were reset (Re-Calculate):
+//                     nothing is taken back, no hold is counted down
+//   DeleteResult      the exact reverse of a save: the standings, the game's
+//                     statistics rows, the recorded holds given back, the
+//                     bracket's placeholders put back, the division's flag
+#pragma once
+
+#include <vector>
+
+#include "Odbc.h"
+#include "QBGames.h"
+
+// A result as the score entry hands it over: the values stored in the game
+// row, and which side stands in the winner's column of the entry.
+struct CQBGameScore {
+    CString result;
+    int homeScore = 0;
+    int awayScore = 0;
+    int numberOfSets = 0;
+    int homeSets[5] = {};
+    int awaySets[5] = {};
+    double homeSportsmanship = 0.0;
+    double awaySportsmanship = 0.0;
+    // The home side is the winner (for equal scores: the side entered in the
+    // winner's column). The winner is advanced as the winner.
+    bool homeWon = true;
+
+    // The result a game row holds (the home side winning equal scores).
+    static CQBGameScore Of(const CQBGame& game);
+    // Writes the result into a game row (played is not touched).
+    void ApplyTo(CQBGame& game) const;
+};
+
+class CQBScoreOperations {
+public:
+    explicit CQBScoreOperations(CDatabase* pDatabase) : m_pDatabase(pDatabase) {}
+
+    bool SaveNewResult(long lQBGameID, const CQBGameScore& score);
+    bool SaveEditedResult(long lQBGameID, const CQBGameScore& score);
+    bool ReapplyResult(long lQBGameID);
+    bool DeleteResult(long lQBGameID);
+    // Re-Calculate: resets the standings of the division's teams and applies
+    // every played game of the division again, in the order of play.
+    bool RecalculateQBDivision(long lQBDivisionID);
+
+    // The title and the text of the last failure (both empty after success).
+    const CString& GetErrorTitle() const { return m_strErrorTitle; }
+    const CString& GetLastError() const { return m_strLastError; }
+
+private:
+    enum class SaveForm { New, Edited, Reapplied };
+    bool Save(long lQBGameID, const CQBGameScore* pScore, SaveForm form);
+    bool SaveSteps(long lQBGameID, const CQBGameScore* pScore, SaveForm form);
+    bool DeleteSteps(long lQBGameID);
+    // The second championship game is needed when the team that came from
+    // the losers side of the bracket won the first.
+    bool IsSecondChampionshipNeeded(const CQBGame& game, bool bHomeWon, bool& bNeeded);
+    // Counts down the holds in force of the team's roster for a game of the
+    // term and sport, and appends the holds counted to the list.
+    bool CountDownHolds(long lQBTeamID, long lTermID, long lSportID, std::vector<long>& counted);
+    // Runs steps as one transaction; false when they or the commit failed.
+    template <class Steps>
+    bool InTransaction(Steps steps);
+    bool Fail(const char* pszTitle, const CString& strText);
+
+    CDatabase* m_pDatabase;
+    CString m_strErrorTitle;
+    CString m_strLastError;
+};
