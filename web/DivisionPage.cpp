@@ -21,7 +21,6 @@
 #include "QBTeams.h"
 #include "Standings.h"
 #include "Terms.h"
-#include "VkUFunctions.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
 
