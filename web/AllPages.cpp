@@ -1,8 +1,6 @@
 // The full run: the frame set of the site (frame page, banner, contents
 // frame, home page and the frameless index) and the pages of every sport
 // that has changed since its pages were last written.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -10,11 +8,6 @@
 #include "WebPages.h"
 
 namespace {
-
-bool FileExists(const CString& strPath) {
-    struct stat st {};
-    return ::stat(strPath, &st) == 0 && S_ISREG(st.st_mode);
-}
 
 bool Before2000(const COleDateTime& when) {
     return when.GetStatus() != COleDateTime::valid || when < COleDateTime(2000, 1, 1, 0, 0, 0);
@@ -34,7 +27,7 @@ CString LogoCell(const CString& strLogo, const CString& strLink, int nWidth, int
 bool WriteBanner() {
     const CWebPageSettings& s = g_pageSettings;
     CHtmlFile banner(PagePath("banner.html"));
-    banner.WriteHeader(s.company_name, s.banner_background, s.hyperlink, s.visited_link, s.active_link, false, "",
+    banner.WriteHeader(PageTitle(), s.banner_background, s.hyperlink, s.visited_link, s.active_link, false, "",
                        "main");
     banner.BeginCenter();
     banner.BeginTable(0, -1, -1, 100, -1, true, "");
@@ -54,7 +47,7 @@ bool WriteBanner() {
 bool WriteHomePage() {
     const CWebPageSettings& s = g_pageSettings;
     CHtmlFile home(PagePath("qbhome.html"));
-    WriteStandardHeader(home);
+    WriteStandardHeader(home, CString());
     home.WriteLine(CString::Sprintf("<font color=\"%s\">%s</font>", s.standings_font, HtmlEscape(s.message)));
     home.WriteLineBreak();
     WritePageFooter(home);
@@ -65,7 +58,7 @@ bool WriteHomePage() {
 bool WriteFramePage() {
     const CWebPageSettings& s = g_pageSettings;
     CHtmlFile frames(PagePath("leagues.html"));
-    frames.WriteHeader(s.company_name, s.standings_background, "", "", "", true, "", "");
+    frames.WriteHeader(PageTitle(), s.standings_background, "", "", "", true, "", "");
     frames.WriteLine(
         "<frameset rows=\"88,*\" framespacing=\"0\" border=\"0\" frameborder=\"1\">\r\n"
         "  <frame name=\"banner\" scrolling=\"no\" noresize target=\"contents\" src=\"banner.html\">\r\n"
@@ -108,7 +101,7 @@ bool WriteSportPages(CQBSports& sports, const CTerm& term, const CQBSport& sport
 bool SportPagesDue(const CQBSport& sport, const CString& strMenuPagePath) {
     if (!sport.GetCreateSportPages()) return false;
     return Before2000(sport.GetLastAccessed()) || Before2000(sport.GetLastWebCreation()) ||
-           sport.GetLastAccessed() > sport.GetLastWebCreation() || !FileExists(strMenuPagePath);
+           sport.GetLastAccessed() > sport.GetLastWebCreation() || !IsRegularFile(strMenuPagePath);
 }
 
 bool CreateAllPages() {
@@ -124,7 +117,7 @@ bool CreateAllPages() {
     std::printf("Creating home pages for Quorbell...\n");
     std::fflush(stdout);
     CHtmlFile index(PagePath("LeaguesNF.html"));
-    WriteStandardHeader(index);
+    WriteStandardHeader(index, CString());
     index.BeginCenter();
 
     ok = WriteBanner() && ok;
@@ -134,7 +127,7 @@ bool CreateAllPages() {
     index.EndCenter();
 
     CHtmlFile content(PagePath("content.html"));
-    content.WriteHeader(s.company_name, s.content_background, s.content_hyperlink, s.content_hyperlink,
+    content.WriteHeader(PageTitle(), s.content_background, s.content_hyperlink, s.content_hyperlink,
                         s.content_hyperlink, false, "", "main");
 
     const int nTerms = terms.Select("", "", "|s|term_name|e|");
@@ -142,27 +135,38 @@ bool CreateAllPages() {
         NoteWebFailure("Could not read the terms: " + terms.GetLastError());
         ok = false;
     }
-    std::vector<CTerm> termRows;
-    for (int i = 0; i < nTerms; ++i) termRows.push_back(*terms.GetAt(i));
-
-    for (const CTerm& term : termRows) {
-        const int nSports = sports.GetWebSportsByTermID(term.GetID(), "", "|s|sport_name|e|");
+    // Every term's linked sports first: the fixed pages of each are
+    // reserved before any page of a row is named, whether its sport is
+    // rewritten now or keeps the pages of an earlier run.
+    struct TermSports {
+        CTerm term;
+        std::vector<CQBSport> sports;
+    };
+    std::vector<TermSports> site;
+    for (int i = 0; i < nTerms; ++i) site.push_back({*terms.GetAt(i), {}});
+    for (TermSports& entry : site) {
+        const int nSports = sports.GetWebSportsByTermID(entry.term.GetID(), "", "|s|sport_name|e|");
         if (nSports < 0) {
-            NoteWebFailure("Could not read the sports of " + term.GetTermName() + ": " + sports.GetLastError());
+            NoteWebFailure("Could not read the sports of " + entry.term.GetTermName() + ": " + sports.GetLastError());
             ok = false;
             continue;
         }
-        if (nSports == 0) continue;
-        std::vector<CQBSport> sportRows;
-        for (int i = 0; i < nSports; ++i) sportRows.push_back(*sports.GetAt(i));
+        for (int i = 0; i < nSports; ++i) {
+            entry.sports.push_back(*sports.GetAt(i));
+            ReserveSportPageNames(entry.term.GetTermName(), sports.GetAt(i)->GetSportName());
+        }
+    }
 
+    for (const TermSports& entry : site) {
+        const CTerm& term = entry.term;
+        if (entry.sports.empty()) continue;
         const CString heading =
             CString::Sprintf("<font color=\"%s\"><h2>%s</h2></font>", s.content_font, HtmlEscape(term.GetTermName()));
         for (CHtmlFile* page : {&content, &index}) {
             page->WriteLine(heading);
             page->WriteLineBreak();
         }
-        for (const CQBSport& sport : sportRows) {
+        for (const CQBSport& sport : entry.sports) {
             if (!sport.GetSportLink()) continue;
             const CString menuPage = SportPageName(term, sport, ".html");
             if (SportPagesDue(sport, PagePath(menuPage))) ok = WriteSportPages(sports, term, sport) && ok;
@@ -170,7 +174,7 @@ bool CreateAllPages() {
             // earlier run); otherwise the name alone.
             const CString name = HtmlEscape(sport.GetSportName());
             const CString line =
-                FileExists(PagePath(menuPage))
+                PageExists(menuPage)
                     ? CString::Sprintf("<font color=\"%s\">&nbsp;&nbsp;&nbsp;<a href=\"%s\">%s</a></font>",
                                        s.content_hyperlink, HtmlEscape(menuPage), name)
                     : CString::Sprintf("<font color=\"%s\">&nbsp;&nbsp;&nbsp;%s</font>", s.content_hyperlink, name);

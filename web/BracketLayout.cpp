@@ -99,6 +99,11 @@ int BracketRounds(int nTeams) {
 
 namespace {
 
+void AddRound(CBracketLayout& layout, const CString& strName, int nSpan) {
+    layout.roundNames.Add(strName);
+    layout.roundSpans.push_back(nSpan);
+}
+
 class CGameCells {
 public:
     CGameCells(CBracketLayout& layout, CBracketGameSource& games, const CBracketColors& colors)
@@ -204,23 +209,25 @@ CBracketLayout LayOutMainBracket(const CQBBracket& bracket, CBracketGameSource& 
     CBracketLayout layout(2 * S, 3 * k + 1 + (doubleElimination ? 8 : 0));
     CGameCells cells(layout, games, colors);
 
+    // A round over the three columns of its games, a championship game over
+    // its four, the champion over the last column.
     for (int r = 0; r < k; ++r) {
         if (r == k - 1)
-            layout.roundNames.Add("Finals");
+            AddRound(layout, "Finals", 3);
         else if (r == k - 2)
-            layout.roundNames.Add("Semifinals");
+            AddRound(layout, "Semifinals", 3);
         else if (r == k - 3)
-            layout.roundNames.Add("Quarterfinals");
+            AddRound(layout, "Quarterfinals", 3);
         else if (r == 0)
-            layout.roundNames.Add("Play In");
+            AddRound(layout, "Play In", 3);
         else
-            layout.roundNames.Add(CString::Sprintf("Round %d", r));
+            AddRound(layout, CString::Sprintf("Round %d", r), 3);
     }
     if (doubleElimination) {
-        layout.roundNames.Add("Championship");
-        layout.roundNames.Add("Championship (2)");
+        AddRound(layout, "Championship", 4);
+        AddRound(layout, "Championship (2)", 4);
     }
-    layout.roundNames.Add("Champion");
+    AddRound(layout, "Champion", 1);
 
     int g = 1;
     for (int r = 0; r < k; ++r) {
@@ -309,8 +316,8 @@ CBracketLayout LayOutLosersSideBracket(const CQBBracket& bracket, CBracketGameSo
     CBracketLayout layout(LosersSideRows(S), 6 * k - 5);
     CGameCells cells(layout, games, colors);
 
-    for (int p = 1; p <= 2 * (k - 1); ++p) layout.roundNames.Add(CString::Sprintf("Round %d", p));
-    layout.roundNames.Add("Champion");
+    for (int p = 1; p <= 2 * (k - 1); ++p) AddRound(layout, CString::Sprintf("Round %d", p), 3);
+    AddRound(layout, "Champion", 1);
 
     int g = 1;
     int M = S / 2;

@@ -111,8 +111,10 @@ public:
     void SetText(int nRow, int nColumn, const CString& strText);
     void SetShade(int nRow, int nColumn, const CString& strColor);
 
-    // The header row's names, left to right.
+    // The header row's names, left to right, and the columns each spans:
+    // together as many as the grid has.
     CStringArray roundNames;
+    std::vector<int> roundSpans;
     // Main layout: the second championship game is shown as removed.
     bool removed = false;
 

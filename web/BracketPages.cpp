@@ -14,8 +14,9 @@ CString IndexPageName(const CString& strTermName, const CString& strSportName) {
     return SportPageName(strTermName, strSportName, "Brackets.html");
 }
 
-CString BracketPageName(const CString& strTermName, const CString& strSportName, const CString& strBracketName) {
-    return SportPageName(strTermName, strSportName, WebSafeName(strBracketName) + "Bracket.html");
+CString BracketPageName(const CString& strTermName, const CString& strSportName, const CQBBracket& bracket) {
+    return RowPageName(CString::Sprintf("bracket %ld", bracket.GetID()), strTermName, strSportName,
+                       bracket.GetBracketName(), "Bracket.html");
 }
 
 // Why a bracket gets no page: no teams, or more than a bracket can have.
@@ -27,9 +28,9 @@ CString SkipReason(const CQBBracket& bracket) {
     return CString();
 }
 
-void WriteBracketPageHeader(CHtmlFile& page) {
+void WriteBracketPageHeader(CHtmlFile& page, const CString& strHeading) {
     const CWebPageSettings& s = g_pageSettings;
-    page.WriteHeader(s.company_name, s.bracket_background, s.hyperlink, s.visited_link, s.active_link, false, "",
+    page.WriteHeader(PageTitle(strHeading), s.bracket_background, s.hyperlink, s.visited_link, s.active_link, false, "",
                      "");
 }
 
@@ -60,16 +61,15 @@ CString OtherHalfAbbreviation(const CString& strAbbreviation, const char* pszEnd
 }
 
 // "<a href="T_SNBracket.html">N (A)</a>": the link to the other half.
-CString OtherHalfLink(const CString& strTermName, const CString& strSportName, const CString& strName,
+CString OtherHalfLink(const CString& strTermName, const CString& strSportName, const CQBBracket& other,
                       const CString& strAbbreviation) {
-    return CString::Sprintf("<a href=\"%s\">%s (%s)</a>",
-                            HtmlEscape(BracketPageName(strTermName, strSportName, strName)), HtmlEscape(strName),
-                            HtmlEscape(strAbbreviation));
+    return CString::Sprintf("<a href=\"%s\">%s (%s)</a>", HtmlEscape(BracketPageName(strTermName, strSportName, other)),
+                            HtmlEscape(other.GetBracketName()), HtmlEscape(strAbbreviation));
 }
 
 // The bracket's table: a header row of round names, then one row per grid
-// row. nSpan gives each header cell's column span.
-void WriteBracketTable(CHtmlFile& page, const CBracketLayout& layout, int (*nSpan)(const CBracketLayout&, int)) {
+// row.
+void WriteBracketTable(CHtmlFile& page, const CBracketLayout& layout) {
     const CWebPageSettings& s = g_pageSettings;
     page.BeginTable(-1, 0, 0, 100, -1, true, "");
     page.BeginRow(s.bracket_background);
@@ -80,7 +80,7 @@ void WriteBracketTable(CHtmlFile& page, const CBracketLayout& layout, int (*nSpa
         const CString text = blank ? CString("&nbsp;")
                                    : CString::Sprintf("<font color=\"%s\"><b>%s</b></font>", s.bracket_main_font,
                                                       HtmlEscape(layout.roundNames[i]));
-        page.WriteCell(text, "", -1, "center", -1, nSpan(layout, i), false);
+        page.WriteCell(text, "", -1, "center", -1, layout.roundSpans[static_cast<size_t>(i)], false);
     }
     page.EndRow();
     for (int r = 0; r < layout.GetRows(); ++r) {
@@ -94,17 +94,6 @@ void WriteBracketTable(CHtmlFile& page, const CBracketLayout& layout, int (*nSpa
     }
     page.EndTable();
 }
-
-// Header spans: 3 for every round; on a winners half 4 for the two
-// championship games (the third and second name from the end).
-int MainSpan(const CBracketLayout& layout, int i) {
-    const int n = layout.roundNames.GetSize();
-    const bool championship = layout.roundNames.GetSize() >= 3 && (i == n - 3 || i == n - 2) &&
-                              layout.roundNames[n - 2] == "Championship (2)";
-    return championship ? 4 : 3;
-}
-
-int LosersSideSpan(const CBracketLayout&, int) { return 3; }
 
 CBracketColors BracketColors() {
     const CWebPageSettings& s = g_pageSettings;
@@ -127,8 +116,8 @@ WebResult WriteBracketPageWith(const CString& strTermName, const CString& strSpo
                 bracket.GetBracketName().GetString());
     if (!EnsurePageFolder()) return WebResult::Failed;
     const CWebPageSettings& s = g_pageSettings;
-    CHtmlFile page(PagePath(BracketPageName(strTermName, strSportName, bracket.GetBracketName())));
-    WriteBracketPageHeader(page);
+    CHtmlFile page(PagePath(BracketPageName(strTermName, strSportName, bracket)));
+    WriteBracketPageHeader(page, bracket.GetBracketName() + " Bracket");
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Bracket</font></h1>", s.bracket_main_font,
                                     HtmlEscape(bracket.GetBracketName())));
@@ -174,7 +163,7 @@ WebResult CreateBracketsPage(CTerm term, CQBSport sport) {
 
     if (!EnsurePageFolder()) return WebResult::Failed;
     CHtmlFile page(PagePath(IndexPageName(termName, sportName)));
-    WriteBracketPageHeader(page);
+    WriteBracketPageHeader(page, sportName + " Brackets");
     page.BeginCenter();
     page.WriteLine(
         CString::Sprintf("<h1><font color=\"%s\">%s Brackets</font></h1>", s.bracket_main_font, HtmlEscape(sportName)));
@@ -185,7 +174,7 @@ WebResult CreateBracketsPage(CTerm term, CQBSport sport) {
         const CString name = rows[i].GetBracketName();
         if (WebLinked(results[i])) {
             page.WriteLine(CString::Sprintf("<font color=\"%s\"><a href=\"%s\">%s</a></font>", s.bracket_main_font,
-                                            HtmlEscape(BracketPageName(termName, sportName, name)), HtmlEscape(name)));
+                                            HtmlEscape(BracketPageName(termName, sportName, rows[i])), HtmlEscape(name)));
             linked = true;
         } else {
             // No page to link (no teams, or the page failed): the name alone.
@@ -222,11 +211,11 @@ WebResult WriteBracketPage(CString strTermName, CString strSportName, CQBBracket
             CQBBracket losers;
             found = FindOtherHalf(bracket, losersName, losers);
             if (found == OtherHalf::Found)
-                link = OtherHalfLink(strTermName, strSportName, losers.GetBracketName(), losersAbbreviation);
+                link = OtherHalfLink(strTermName, strSportName, losers, losersAbbreviation);
         }
         if (!link.IsEmpty()) page.WriteLine(link);
         page.WriteHorizontalRule(s.bracket_main_font);
-        WriteBracketTable(page, LayOutMainBracket(bracket, games, BracketColors()), MainSpan);
+        WriteBracketTable(page, LayOutMainBracket(bracket, games, BracketColors()));
         page.WriteHorizontalRule(s.bracket_main_font);
         if (!link.IsEmpty()) page.WriteLine(link);
         return found != OtherHalf::Failed;
@@ -246,10 +235,10 @@ WebResult WriteLosersSideBracketPage(CString strTermName, CString strSportName, 
         CQBBracket winners;
         const OtherHalf found = FindOtherHalf(bracket, winnersName, winners);
         if (found == OtherHalf::Found)
-            link = OtherHalfLink(strTermName, strSportName, winners.GetBracketName(), winnersAbbreviation);
+            link = OtherHalfLink(strTermName, strSportName, winners, winnersAbbreviation);
         if (!link.IsEmpty()) page.WriteLine(link);
         page.WriteHorizontalRule(s.bracket_main_font);
-        WriteBracketTable(page, LayOutLosersSideBracket(bracket, games, BracketColors()), LosersSideSpan);
+        WriteBracketTable(page, LayOutLosersSideBracket(bracket, games, BracketColors()));
         page.WriteHorizontalRule(s.bracket_main_font);
         if (!link.IsEmpty()) page.WriteLine(link);
         return found != OtherHalf::Failed;

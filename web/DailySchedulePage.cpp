@@ -127,6 +127,8 @@ bool WriteDailySchedulePage(const CString& strIni) {
     if (!EnsurePageFolder()) return false;
     const CWebPageSettings& s = g_pageSettings;
     const CString fileName = SportPageName(termName, sportName, "Daily.html");
+    // The sport's menu links the page once the full run rewrites it.
+    if (s.daily_link && !PageExists(fileName)) ok = MarkSportPagesDue(lQBSportID) && ok;
     CHtmlFile page(PagePath(fileName));
     page.WriteHeader(CString::Sprintf("%s - %s Daily Schedule", termName, sportName), s.standings_background,
                      s.hyperlink, s.visited_link, s.active_link, false, "", "");

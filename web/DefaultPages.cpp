@@ -1,5 +1,8 @@
 // Default mode: placeholder pages of a new sport, so that the links of its
-// menu page lead to pages before any schedule or standings exist.
+// menu page lead to pages before any schedule or standings exist. A page
+// the sport has already (the mode run again, or on a sport that is
+// published) is left as it is: the full run does not rewrite an unchanged
+// sport, so a placeholder would stay in its place.
 #include <cstdlib>
 
 #include "Profile.h"
@@ -25,7 +28,7 @@ bool CreateDefaultPages() {
     if (!EnsurePageFolder()) return false;
 
     const CWebPageSettings& s = g_pageSettings;
-    const CString name = HtmlEscape(sportName);
+    const CString& name = sportName;
     const CString today = WebToday();
     struct Placeholder {
         const char* suffix;
@@ -40,10 +43,13 @@ bool CreateDefaultPages() {
         {"ParticipantStatA.html", CString::Sprintf("All %s Statistics as of %s", name, today)},
     };
     for (const Placeholder& p : pages) {
-        CHtmlFile page(PagePath(SportPageName(termName, sportName, p.suffix)));
-        WriteStandardHeader(page);
+        const CString fileName = SportPageName(termName, sportName, p.suffix);
+        if (PageExists(fileName)) continue;
+        CHtmlFile page(PagePath(fileName));
+        WriteStandardHeader(page, p.heading);
         page.BeginCenter();
-        page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, p.heading));
+        page.WriteLine(
+            CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(p.heading)));
         page.WriteHorizontalRule(s.standings_font);
         page.EndCenter();
         WritePageFooter(page);

@@ -21,25 +21,23 @@
 #include "QBTeams.h"
 #include "Standings.h"
 #include "Terms.h"
-#include "VkUFunctions.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
 
-namespace {
-
-CString Web(const CString& text) { return CVkUFunctions::MakeDBWebSafe(text, false); }
-
-}  // namespace
-
 CString DivisionPageFileName(int nSort, const CTerm& term, const CQBSport& sport, const CQBDivision& division,
                              const CQBDayOfPlay& dayOfPlay, const CQBLeague& league) {
-    const CString prefix = Web(term.GetTermName()) + "_" + Web(sport.GetSportName());
+    const CString t = term.GetTermName(), s = sport.GetSportName();
     switch (nSort) {
-    case VK_SORT_DAY: return prefix + Web(dayOfPlay.GetDOPName()) + ".html";
-    case VK_SORT_DAY_AND_LEAGUE: return prefix + Web(dayOfPlay.GetDOPName()) + Web(league.GetLeagueName()) + ".html";
-    case VK_SORT_DIVISION: return prefix + Web(division.GetDivisionName()) + ".html";
-    case VK_SORT_LEAGUE: return prefix + Web(league.GetLeagueName()) + ".html";
-    case VK_SORT_SPORT: return prefix + "Leagues.html";
+    case VK_SORT_DAY:
+        return RowPageName(CString::Sprintf("day %ld", dayOfPlay.GetID()), t, s, dayOfPlay.GetDOPName());
+    case VK_SORT_DAY_AND_LEAGUE:
+        return RowPageName(CString::Sprintf("day %ld league %ld", dayOfPlay.GetID(), league.GetID()), t, s,
+                           dayOfPlay.GetDOPName() + league.GetLeagueName());
+    case VK_SORT_DIVISION:
+        return RowPageName(CString::Sprintf("division %ld", division.GetID()), t, s, division.GetDivisionName());
+    case VK_SORT_LEAGUE:
+        return RowPageName(CString::Sprintf("league %ld", league.GetID()), t, s, league.GetLeagueName());
+    case VK_SORT_SPORT: return SportPageName(term, sport, "Leagues.html");
     default: return CString();
     }
 }
@@ -196,8 +194,7 @@ CString CDivisionPageWriter::TeamNameCell(const CQBTeam& team, const CString& st
     if (n > 0) {
         if (WebLinked(CreateTeamRosterPage(m_term.GetTermName(), m_sport, team)))
             text = Font(strFont, CString::Sprintf("<a href=\"%s\">%s</a>",
-                                                  HtmlEscape(SportPageName(m_term, m_sport,
-                                                                           WebSafeName(team.GetTeamName()) + ".html")),
+                                                  HtmlEscape(TeamRosterPageName(m_term.GetTermName(), m_sport, team)),
                                                   HtmlEscape(team.GetTeamName())));
     }
     return bMarked ? "<strong>" + text + "</strong>" : text;
@@ -293,7 +290,15 @@ CString CDivisionPageWriter::GridGameCell(const CQBGame& game, const CString& st
 
 void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
     const CWebPageSettings& s = g_pageSettings;
-    const bool byTime = division.GetSetting() == 0;  // columns are playing areas, rows start at a time
+    // Setting 0: the columns are playing areas and each row starts at a
+    // time; otherwise the columns are start times and each row is on an
+    // area. Both headings come from the first game set.
+    const bool byTime = division.GetSetting() == 0;
+    auto timeOf = [](const CQBGame& game) { return game.GetStartTime().Format(kTimeFormat); };
+    auto areaOf = [this](const CQBGame& game) { return HtmlEscape(AreaName(game.GetPlayingAreaID())); };
+    auto rowLabel = [&](const CQBGame& game) { return byTime ? timeOf(game) : areaOf(game); };
+    auto columnLabel = [&](const CQBGame& game) { return byTime ? areaOf(game) : timeOf(game); };
+
     m_page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">Schedule</font></h3>", s.standings_font));
     m_page.BeginTable(1, -1, -1, 100, -1, true, "");
     m_page.BeginRow(s.standings_dark);
@@ -304,20 +309,25 @@ void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
     CQBGames allGames(WebDatabase());
     if (allGames.GetQBGamesByQBDivisionID(division.GetID(), "", "g.|s|game_set|e|, g.|s|game_number|e|", "") < 0)
         Failed("the games", allGames.GetLastError());
+    std::vector<CString> columnLabels;
     for (int set = 0; set < division.GetGameSets(); ++set) {
         std::vector<const CQBGame*> games;
         for (int g = 0; g < allGames.GetSize(); ++g)
             if (allGames.GetAt(g)->GetGameSet() == set) games.push_back(allGames.GetAt(g));
         if (set == 0) {
             for (size_t g = 0; g < games.size(); ++g) {
-                const CQBGame& game = *games[g];
                 if (g == 0) WriteDarkCell(byTime ? "Time" : "Area");
-                WriteDarkCell(byTime ? HtmlEscape(AreaName(game.GetPlayingAreaID()))
-                                     : game.GetStartTime().Format(kTimeFormat));
+                columnLabels.push_back(columnLabel(*games[g]));
+                WriteDarkCell(columnLabels.back());
             }
             m_page.EndRow();
             headerOpen = false;
         }
+        // A game cell names its own time or area where the headings do not
+        // tell it: games of one row that differ in the row's label, or a
+        // game that differs from its column's label.
+        bool rowAgrees = true;
+        for (const CQBGame* game : games) rowAgrees = rowAgrees && rowLabel(*game) == rowLabel(*games.front());
         const RowColours row = RowColoursOf(set % 2 == 0);
         m_page.BeginRow(row.background);
         for (size_t g = 0; g < games.size(); ++g) {
@@ -325,11 +335,16 @@ void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
             if (g == 0) {
                 m_page.WriteCell(Font(row.font, game.GetGameTime().Format(kDateFormat)), "", -1, "center", -1, -1,
                                  false);
-                m_page.WriteCell(Font(row.font, byTime ? game.GetStartTime().Format(kTimeFormat)
-                                                       : HtmlEscape(AreaName(game.GetPlayingAreaID()))),
-                                 "", -1, "center", -1, -1, false);
+                m_page.WriteCell(Font(row.font, rowLabel(game)), "", -1, "center", -1, -1, false);
             }
-            m_page.WriteCell(GridGameCell(game, row.font), "", -1, "center", -1, -1, false);
+            const bool ownRowLabel = !rowAgrees;
+            const bool ownColumnLabel = g >= columnLabels.size() || columnLabels[g] != columnLabel(game);
+            CString own;
+            if (byTime ? ownRowLabel : ownColumnLabel) own = timeOf(game);
+            if (byTime ? ownColumnLabel : ownRowLabel) own += (own.IsEmpty() ? "" : " - ") + areaOf(game);
+            const CString cell = GridGameCell(game, row.font);
+            m_page.WriteCell(own.IsEmpty() ? cell : Font(row.font, own) + "<br>" + cell, "", -1, "center", -1, -1,
+                             false);
         }
         m_page.EndRow();
     }
@@ -475,7 +490,8 @@ WebResult CreateDivisionPage(CTerm term, CQBSport sport, CQBDivision division, C
     if (found == 0) return WebResult::Empty;
 
     CHtmlFile page(PagePath(DivisionPageFileName(s.sort, term, sport, division, dayOfPlay, league)));
-    WriteStandardHeader(page);
+    const CString heading = sport.GetSportName() + " Standings and Schedules";
+    WriteStandardHeader(page, league.GetLeagueName().IsEmpty() ? heading : heading + " - " + league.GetLeagueName());
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Standings and Schedules<br>%s</font></h1>",
                                     s.standings_font, HtmlEscape(sport.GetSportName()),

@@ -23,7 +23,7 @@ namespace {
 // A page without a game: the head, a rule, the footer and the end, so that
 // the page a link leads to is a complete page.
 bool WriteEmptyPage(CHtmlFile& page) {
-    WriteStandardHeader(page);
+    WriteStandardHeader(page, "Game of the Day");
     page.WriteHorizontalRule(g_pageSettings.standings_font);
     WritePageFooter(page);
     page.WriteEnd(false);
@@ -139,8 +139,11 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
     }
     if (!EnsurePageFolder()) return false;
     const CString path = PagePath(fileName);
+    // A sport's new page: its menu links it once the full run rewrites it.
+    bool ok = true;
+    if (!bGlobal && sport.GetGodLink() && !PageExists(fileName)) ok = MarkSportPagesDue(sport.GetID());
     CHtmlFile page(path);
-    if (count == 0) return WriteEmptyPage(page);  // nothing chosen: no preview either
+    if (count == 0) return WriteEmptyPage(page) && ok;  // nothing chosen: no preview either
 
     const CQBGameOfTheDay row = *rows.GetAt(0);
     if (bGlobal) {
@@ -158,7 +161,6 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
         return false;
     }
 
-    bool ok = true;
     CQBGames games(db);
     const int gameFound = games.GetQBGameByID(row.GetQBGameID(), "", "");
     if (gameFound < 0) {
@@ -169,11 +171,11 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
         const CQBGame game = *games.GetAt(0);
         ok = LoadSportWebSettings(sport.GetID()) && ok;
         ok = LoadStandingsColumnHeaders(sport) && ok;
-        WriteStandardHeader(page);
+        WriteStandardHeader(page, row.GetHeader().IsEmpty() ? CString("Game of the Day") : row.GetHeader());
         page.BeginCenter();
         ok = WriteGame(page, *db, row, sport, game) && ok;
     } else {
-        WriteStandardHeader(page);
+        WriteStandardHeader(page, "Game not found!!!");
         page.BeginCenter();
         page.WriteHorizontalRule(s.standings_font);
         page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">Game not found!!!</font></h1>", s.standings_font));

@@ -2,8 +2,6 @@
 // leagues page ("Standings and Schedules"), which links the sport's
 // division pages grouped as the main web setting "sort" asks
 // (DivisionPages.h).
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "DivisionPages.h"
@@ -29,13 +27,6 @@ void WriteLinkWithBreaks(CHtmlFile& page, const CString& strFile, const CString&
     page.WriteLine(LinkLine(strFile, strHtml));
     page.WriteLineBreak();
     page.WriteLineBreak();
-}
-
-// A page of the sport that another mode writes (the daily schedule, the
-// game of the day): linked only when it is in the page folder.
-bool PageExists(const CString& strFile) {
-    struct stat st {};
-    return ::stat(PagePath(strFile).GetString(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Ranks the teams of every top league of the sport (written to the
@@ -155,7 +146,7 @@ WebResult CreateLeaguesPage(CTerm term, CQBSport sport) {
     if (s.sort == VK_SORT_SPORT) return CreateDivisionPage(term, sport, CQBDivision(), CQBDayOfPlay(), CQBLeague());
 
     CHtmlFile page(PagePath(SportPageName(term, sport, "Leagues.html")));
-    WriteStandardHeader(page);
+    WriteStandardHeader(page, sport.GetSportName() + " Standings and Schedules");
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Standings and Schedules</font></h1>", s.standings_font,
                                     HtmlEscape(sport.GetSportName())));
@@ -180,10 +171,11 @@ bool CreateSportPages(CTerm term, CQBSport sport) {
     const CWebPageSettings& s = g_pageSettings;
     const int nFailuresBefore = WebFailureCount();
     std::printf("Creating %s %s Pages...\n", term.GetTermName().GetString(), sport.GetSportName().GetString());
+    ReserveSportPageNames(term.GetTermName(), sport.GetSportName());
     bool ok = LoadStandingsColumnHeaders(sport);
 
     CHtmlFile page(PagePath(SportPageName(term, sport, ".html")));
-    WriteStandardHeader(page);
+    WriteStandardHeader(page, sport.GetSportName());
     page.BeginCenter();
     page.WriteLine(
         CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(sport.GetSportName())));
@@ -197,7 +189,9 @@ bool CreateSportPages(CTerm term, CQBSport sport) {
             WriteLinkWithBreaks(page, SportPageName(term, sport, "Leagues.html"),
                                 s.sort == VK_SORT_SPORT ? "Divisions" : "Leagues");
     }
-    // The daily schedule and the game of the day are written by other modes.
+    // The daily schedule and the game of the day are written by other modes
+    // (which mark the sport for this page to link them): linked when they
+    // are in the page folder.
     const CString daily = SportPageName(term, sport, "Daily.html");
     if (s.daily_link && PageExists(daily)) WriteLinkWithBreaks(page, daily, "Daily Schedule");
     if (s.top_ten_link) {

@@ -11,6 +11,11 @@
 #include "WebGlobals.h"
 #include "WebPages.h"
 
+CString TeamRosterPageName(const CString& strTermName, const CQBSport& sport, const CQBTeam& team) {
+    return RowPageName(CString::Sprintf("team %ld", team.GetID()), strTermName, sport.GetSportName(),
+                       team.GetTeamName());
+}
+
 WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team) {
     CDatabase* db = WebDatabase();
     if (!db) {
@@ -35,12 +40,12 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
            team.GetTeamName().GetString());
     fflush(stdout);
     bool ok = true;
-    CHtmlFile page(PagePath(SportPageName(strTermName, sport.GetSportName(), WebSafeName(team.GetTeamName()) + ".html")));
-    WriteStandardHeader(page);
+    CHtmlFile page(PagePath(TeamRosterPageName(strTermName, sport, team)));
+    const CString heading = CString::Sprintf("Team Stats for %s as of %s", team.GetTeamName(),
+                                             COleDateTime::GetCurrentTime().Format("%#m/%#d/%Y"));
+    WriteStandardHeader(page, heading);
     page.BeginCenter();
-    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">Team Stats for %s as of %s</font></h1>", s.standings_font,
-                                    HtmlEscape(team.GetTeamName()),
-                                    COleDateTime::GetCurrentTime().Format("%#m/%#d/%Y")));
+    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
     page.WriteHorizontalRule(s.standings_font);
 
     page.BeginTable(1, -1, -1, 100, -1, true, "");

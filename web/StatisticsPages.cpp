@@ -68,10 +68,10 @@ bool WriteLeadersTable(CHtmlFile& page, CDatabase& db, const CWebNameLookups& na
 bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, const CWebNameLookups& names) {
     const CWebPageSettings& s = g_pageSettings;
     CHtmlFile page(PagePath(SportPageName(term, sport, "Stats.html")));
-    WriteStandardHeader(page);
+    const CString heading = CString::Sprintf("%s Statistical Leaders as of %s", sport.GetSportName(), WebToday());
+    WriteStandardHeader(page, heading);
     page.BeginCenter();
-    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Statistical Leaders as of %s</font></h1>", s.standings_font,
-                                    HtmlEscape(sport.GetSportName()), WebToday()));
+    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
     page.WriteHorizontalRule(s.standings_font);
 
     bool ok = true;
@@ -140,10 +140,10 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const CString l(CString::Sprintf("%c", letter));
         CHtmlFile page(PagePath(SportPageName(term, sport, "ParticipantStat" + l + ".html")));
-        WriteStandardHeader(page, "StatTable");
+        const CString heading = CString::Sprintf("All %s Statistics as of %s", sport.GetSportName(), WebToday());
+        WriteStandardHeader(page, heading, "StatTable");
         page.BeginCenter();
-        page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">All %s Statistics as of %s</font></h1>", s.standings_font,
-                                        HtmlEscape(sport.GetSportName()), WebToday()));
+        page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
         page.WriteLine(CString::Sprintf(
             "<h4><font color=\"%s\">Click on a column header to sort using that column.</font></h4>", s.standings_font));
         page.WriteLine(CString::Sprintf(

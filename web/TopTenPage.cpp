@@ -49,10 +49,10 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
     fflush(stdout);
     bool ok = true;
     CHtmlFile page(PagePath(SportPageName(term, sport, "TopTen.html")));
-    WriteStandardHeader(page);
+    const CString heading = CString::Sprintf("%s Top 10 Teams as of %s", sport.GetSportName(), WebToday());
+    WriteStandardHeader(page, heading);
     page.BeginCenter();
-    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Top 10 Teams as of %s</font></h1>", s.standings_font,
-                                    HtmlEscape(sport.GetSportName()), WebToday()));
+    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
     page.WriteHorizontalRule(s.standings_font);
 
     // Each league ranked anew, then its ranked teams read once for the grid

@@ -29,6 +29,16 @@ bool s_bMasterColoursLoaded = false;
 int s_nFailures = 0;
 bool s_bSettingsLoaded = false;
 
+// The page names of the run.
+CWebPageNames s_pageNames;
+
+// The pages of the site itself.
+void ReserveSitePageNames() {
+    for (const char* name : {"leagues.html", "banner.html", "content.html", "qbhome.html", "LeaguesNF.html",
+                             "GameOfDay.html"})
+        s_pageNames.Reserve(name);
+}
+
 void CopyColours(const CQBWebSettingColor& row) {
     CWebPageSettings& s = g_pageSettings;
     s.active_link = HtmlColour(row.GetActiveLink());
@@ -61,6 +71,8 @@ CString WebProgramFolder() { return GetProgramFolder(); }
 
 bool OpenWebDatabase(CString* pstrError) {
     CloseWebDatabase();
+    s_pageNames.Clear();
+    ReserveSitePageNames();
     try {
         s_pColors = std::make_unique<CQBWebSettingColors>();
     } catch (CDBException* e) {
@@ -197,6 +209,14 @@ bool LoadSportWebSettings(long lQBSportID) {
     return ok;
 }
 
+bool MarkSportPagesDue(long lQBSportID) {
+    CQBSports sports(WebDatabase());
+    if (sports.UpdateLastAccessed(lQBSportID)) return true;
+    NoteWebFailure(CString::Sprintf("Could not mark sport %ld for its pages to be rewritten: %s", lQBSportID,
+                                    sports.GetLastError()));
+    return false;
+}
+
 bool WebSettingsLoaded() { return s_bSettingsLoaded; }
 
 void RestoreMasterColours() {
@@ -215,21 +235,39 @@ void NoteWebFailure(const CString& strReason) {
 int WebFailureCount() { return s_nFailures; }
 void ResetWebFailures() { s_nFailures = 0; }
 
-CString WebSafeName(const CString& strName) { return CVkUFunctions::MakeDBWebSafe(strName, false); }
-
-CString SportPagePrefix(const CString& strTermName, const CString& strSportName) {
-    return WebSafeName(strTermName) + "_" + WebSafeName(strSportName);
-}
+CString WebSafeName(const CString& strName) { return CWebPageNames::SafeName(strName); }
 
 CString SportPageName(const CString& strTermName, const CString& strSportName, const CString& strSuffix) {
-    return SportPagePrefix(strTermName, strSportName) + strSuffix;
+    return CWebPageNames::SportPage(strTermName, strSportName, strSuffix);
 }
 
 CString SportPageName(const CTerm& term, const CQBSport& sport, const CString& strSuffix) {
     return SportPageName(term.GetTermName(), sport.GetSportName(), strSuffix);
 }
 
+void ReserveSportPageNames(const CString& strTermName, const CString& strSportName) {
+    static const char* const kEndings[] = {".html",       "Leagues.html", "Daily.html",
+                                           "TopTen.html", "GameOfDay.html", "Stats.html",
+                                           "Brackets.html"};
+    for (const char* ending : kEndings) s_pageNames.Reserve(SportPageName(strTermName, strSportName, ending));
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        s_pageNames.Reserve(SportPageName(strTermName, strSportName, CString::Sprintf("ParticipantStat%c.html", letter)));
+}
+
+CString RowPageName(const CString& strKey, const CString& strTermName, const CString& strSportName,
+                    const CString& strName, const CString& strEnding) {
+    return s_pageNames.Claim(strKey, CWebPageNames::SportPrefix(strTermName, strSportName) + WebSafeName(strName),
+                             strEnding);
+}
+
 CString PagePath(const CString& strFileName) { return g_pageSettings.page_directory + "/" + strFileName; }
+
+bool IsRegularFile(const CString& strPath) {
+    struct stat st {};
+    return ::stat(strPath, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PageExists(const CString& strFileName) { return IsRegularFile(PagePath(strFileName)); }
 
 bool EnsurePageFolder() {
     const CString folder = g_pageSettings.page_directory;
@@ -265,9 +303,17 @@ bool FinishPage(CHtmlFile& page) {
     return false;
 }
 
-void WriteStandardHeader(CHtmlFile& page, const CString& strSortTableID) {
+CString PageTitle(const CString& strHeading) {
+    for (const CString& title : {g_pageSettings.company_name, strHeading}) {
+        CString text = title;
+        if (!text.Trim().IsEmpty()) return title;
+    }
+    return "Intramural Sports";
+}
+
+void WriteStandardHeader(CHtmlFile& page, const CString& strHeading, const CString& strSortTableID) {
     const CWebPageSettings& s = g_pageSettings;
-    page.WriteHeader(s.company_name, s.standings_background, s.hyperlink, s.visited_link, s.active_link, false,
+    page.WriteHeader(PageTitle(strHeading), s.standings_background, s.hyperlink, s.visited_link, s.active_link, false,
                      strSortTableID, "");
 }
 

@@ -15,6 +15,7 @@
 #include "QBSports.h"
 #include "QBWebSettings.h"
 #include "Terms.h"
+#include "WebPageNames.h"
 
 struct CWebPageSettings {
     // Colours (qb_web_setting_colors): the master row, replaced per sport.
@@ -107,6 +108,9 @@ bool LoadSportWebSettings(long lQBSportID);
 // The names of a sport and of its term; empty when either row is missing.
 // False (the failure noted) when a query failed.
 bool ReadSportAndTermNames(long lQBSportID, CString& strSportName, CString& strTermName);
+// Marks the sport as changed, so that the next full run rewrites its pages
+// (its menu among them). False (the failure noted) when it could not.
+bool MarkSportPagesDue(long lQBSportID);
 // True once LoadWebSettings ran in this run (publishing needs the transfer
 // settings even after a mode that loaded none).
 bool WebSettingsLoaded();
@@ -125,17 +129,32 @@ void ResetWebFailures();
 
 // ---- page files
 
-// The file-name form of a name (CVkUFunctions::MakeDBWebSafe, url flag
-// false): what every page file name and every link to a page is built of.
+// The file-name form of a name (CWebPageNames::SafeName).
 CString WebSafeName(const CString& strName);
-// "T_S" of a term and a sport name: the start of every page name of a sport.
-CString SportPagePrefix(const CString& strTermName, const CString& strSportName);
-// The page file name (no folder): SportPagePrefix followed by suffix, e.g.
-// SportPageName(term, sport, "Leagues.html"); "T_S.html" for the menu page.
+// The page file name (no folder) of a fixed page of a sport
+// (CWebPageNames::SportPage), e.g. SportPageName(term, sport,
+// "Leagues.html"); "T_S.html" for the menu page.
 CString SportPageName(const CString& strTermName, const CString& strSportName, const CString& strSuffix);
 CString SportPageName(const CTerm& term, const CQBSport& sport, const CString& strSuffix);
+// The names given to the run's pages (a CWebPageNames) start afresh when
+// the run's connection opens.
+//
+// Reserves the names of the fixed pages of a sport (every page a sport's
+// menu may link, the daily schedule and game of the day included), so that
+// no page of a row takes one of them.
+void ReserveSportPageNames(const CString& strTermName, const CString& strSportName);
+// The page file name of a row of a sport (a team's roster, a bracket, a
+// division page): "T_S", the file-name form of strName and strEnding, or,
+// when another page of the run has that name, one of its own. strKey names
+// the page by its rows' kinds and ids ("team 12", "day 3 league 5"): the
+// same key gets the same name throughout the run.
+CString RowPageName(const CString& strKey, const CString& strTermName, const CString& strSportName,
+                    const CString& strName, const CString& strEnding = ".html");
 // The full path of a page file in the page folder.
 CString PagePath(const CString& strFileName);
+// Whether the path names a file; PageExists: a page file of the page folder.
+bool IsRegularFile(const CString& strPath);
+bool PageExists(const CString& strFileName);
 // The page folder, created when missing; false (and a failure noted) when
 // it cannot be created.
 bool EnsurePageFolder();
@@ -144,10 +163,14 @@ bool EnsurePageFolder();
 // counted as a failure of the run.
 bool FinishPage(CHtmlFile& page);
 
-// Writes the page head every page of a sport uses: title company_name,
-// background standings_background, the three link colours, the body tag,
-// the sortable table id (empty for none), no base target.
-void WriteStandardHeader(CHtmlFile& page, const CString& strSortTableID = CString());
+// The title of a page: the site's title (company_name), or, on a site
+// without one, the page's own heading (plain text), or without that the
+// site's generic title. Never empty.
+CString PageTitle(const CString& strHeading = CString());
+// Writes the page head every page of a sport uses: PageTitle of the
+// heading, background standings_background, the three link colours, the
+// body tag, the sortable table id (empty for none), no base target.
+void WriteStandardHeader(CHtmlFile& page, const CString& strHeading, const CString& strSortTableID = CString());
 
 // Today's date in the form the pages show ("%m/%d/%Y").
 CString WebToday();

@@ -80,6 +80,8 @@ bool CreateStatisticsPages(CTerm term, CQBSport sport);
 WebResult FillStatisticCalculations(CQBSport sport, CQBStatistic statistic, bool bPerGame);
 // A team's roster page: Empty when the team has no roster entries.
 WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team);
+// The file name of a team's roster page in this run.
+CString TeamRosterPageName(const CString& strTermName, const CQBSport& sport, const CQBTeam& team);
 // The Top Ten page: Empty when the sport has no top-level league.
 WebResult CreateTopTenPage(CTerm term, CQBSport sport);
 // The game of the day page, global (bGlobal, sport id -1, no term name) or

@@ -8,7 +8,7 @@
 #include "QBSports.h"
 #include "QBWebSettings.h"
 #include "Shell.h"
-#include "VkUFunctions.h"
+#include "WebPageNames.h"
 
 namespace {
 // The flag of an option read as an integer, or false when the option has no
@@ -25,7 +25,9 @@ bool OptionFlag(const char* option, int& value) {
     }
 }
 
-CString Safe(const CString& text) { return CVkUFunctions::MakeDBWebSafe(text, false); }
+// A preview page: the generator copies its pages there under the names it
+// gave them.
+CString PreviewPath(const CString& strFileName) { return ProgramFilePath("previews/" + strFileName); }
 }  // namespace
 
 bool CClientCommands::IsPublishingOn() {
@@ -65,16 +67,16 @@ bool CClientCommands::StampSportUsed(long lSportID) {
 }
 
 CString CClientCommands::ColorPreviewPath(const CString& strTerm, const CString& strSport) {
-    return ProgramFilePath(CString::Sprintf("previews/%s_%s_preview.html", Safe(strTerm), Safe(strSport)));
+    return PreviewPath(CWebPageNames::SportPage(strTerm, strSport, "_preview.html"));
 }
 
 CString CClientCommands::DailyPreviewPath(const CString& strTerm, const CString& strSport) {
-    return ProgramFilePath(CString::Sprintf("previews/%s_%sDaily.html", Safe(strTerm), Safe(strSport)));
+    return PreviewPath(CWebPageNames::SportPage(strTerm, strSport, "Daily.html"));
 }
 
 CString CClientCommands::GameOfDayPath(bool bPerSport, const CString& strTerm, const CString& strSport) {
-    if (!bPerSport) return ProgramFilePath("previews/GameOfDay.html");
-    return ProgramFilePath(CString::Sprintf("previews/%s_%sGameOfDay.html", Safe(strTerm), Safe(strSport)));
+    if (!bPerSport) return PreviewPath("GameOfDay.html");
+    return PreviewPath(CWebPageNames::SportPage(strTerm, strSport, "GameOfDay.html"));
 }
 
 bool CClientCommands::IsGameOfDayPerSport() {

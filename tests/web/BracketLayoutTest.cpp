@@ -402,7 +402,7 @@ TEST(BracketLayout, EightTeamLosersSide) {
     EXPECT_EQ(Names(layout), (Strings{"Round 1", "Round 2", "Round 3", "Round 4", "Champion"}));
 }
 
-// Sizes and round names by the number of teams.
+// Sizes, round names and the header's spans by the number of teams.
 TEST(BracketLayout, SizesAndRoundNames) {
     struct Case {
         int teams;
@@ -436,6 +436,11 @@ TEST(BracketLayout, SizesAndRoundNames) {
         EXPECT_EQ(layout.GetRows(), c.rows) << c.teams << " teams, losers " << c.losers;
         EXPECT_EQ(layout.GetColumns(), c.columns) << c.teams << " teams, losers " << c.losers;
         EXPECT_EQ(Names(layout), c.names) << c.teams << " teams, losers " << c.losers;
+        // The header row spans the grid's columns, no more and no fewer.
+        int spanned = 0;
+        for (int span : layout.roundSpans) spanned += span;
+        EXPECT_EQ(layout.roundSpans.size(), c.names.size()) << c.teams << " teams, losers " << c.losers;
+        EXPECT_EQ(spanned, c.columns) << c.teams << " teams, losers " << c.losers;
         // Without games every cell stays empty.
         for (int r = 0; r < layout.GetRows(); ++r)
             for (int col = 0; col < layout.GetColumns(); ++col)

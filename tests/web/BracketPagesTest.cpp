@@ -113,7 +113,7 @@ const std::string kWinnersPage =
              "    <td align=\"center\" colspan=\"3\"><font color=\"#003366\"><b>Finals</b></font></td>",
              "    <td align=\"center\" colspan=\"4\"><font color=\"#003366\"><b>Championship</b></font></td>",
              "    <td align=\"center\" colspan=\"4\">&nbsp;</td>",
-             "    <td align=\"center\" colspan=\"3\"><font color=\"#003366\"><b>Champion</b></font></td>",
+             "    <td align=\"center\" colspan=\"1\"><font color=\"#003366\"><b>Champion</b></font></td>",
              kRowEnd,
          } +
          EmptyRow(12) +
@@ -142,7 +142,7 @@ std::string LosersPage() {
                     "<hr color=\"#003366\">",
                     "<table cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">",
                     kRowStart,
-                    "    <td align=\"center\" colspan=\"3\"><font color=\"#003366\"><b>Champion</b></font></td>",
+                    "    <td align=\"center\" colspan=\"1\"><font color=\"#003366\"><b>Champion</b></font></td>",
                     kRowEnd,
                 };
     for (int r = 0; r < 68; ++r) lines = lines + EmptyRow(1);

@@ -1,13 +1,15 @@
 // A small checker of the pages the generator writes: every non-void element
-// closed in order, no duplicate attribute, no bare "&" or "<" in text, the
-// UTF-8 declaration in the head, and every local href or src (frames and
-// images too) naming a file of the page folder, with its "#name" fragment
-// defined there (an <a name> or an id). Script bodies and comments are
-// skipped. Problems come back as lines "file: what".
+// closed in order, no duplicate attribute, no bare "&" or "<" in text, no
+// empty title, no table column in which no cell begins (a header wider than
+// the rows under it), the UTF-8 declaration in the head, and every local
+// href or src (frames and images too) naming a file of the page folder,
+// with its "#name" fragment defined there (an <a name> or an id). Script
+// bodies and comments are skipped. Problems come back as lines "file: what".
 #pragma once
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -98,10 +100,27 @@ struct HtmlPage {
     std::string text;  // the text content, entities decoded
 };
 
+// The cells of one table, as the checker meets them: where each cell of a
+// row begins and how far the widest row reaches.
+struct HtmlTableColumns {
+    std::set<int> starts;
+    int column = 0;
+    int width = 0;
+    // The columns up to the widest row's end in which no cell begins.
+    std::vector<int> Empty() const {
+        std::vector<int> empty;
+        for (int c = 0; c < width; ++c)
+            if (!starts.count(c)) empty.push_back(c);
+        return empty;
+    }
+};
+
 // Parses one page.
 inline HtmlPage ParseHtmlPage(const std::string& html) {
     HtmlPage page;
     std::vector<std::string> open;
+    std::vector<HtmlTableColumns> tables;
+    size_t titleStart = std::string::npos;
     size_t i = 0;
     auto problem = [&](const std::string& what) {
         std::ostringstream line;
@@ -215,7 +234,32 @@ inline HtmlPage ParseHtmlPage(const std::string& html) {
             } else {
                 open.pop_back();
             }
+            if (tag.name == "title" && titleStart != std::string::npos) {
+                std::string title = page.text.substr(titleStart);
+                title.erase(std::remove_if(title.begin(), title.end(), [](unsigned char ch) { return std::isspace(ch); }),
+                            title.end());
+                if (title.empty()) problem("empty title");
+                titleStart = std::string::npos;
+            }
+            if (tag.name == "table" && !tables.empty()) {
+                const std::vector<int> empty = tables.back().Empty();
+                if (!empty.empty())
+                    problem("table column " + std::to_string(empty.front() + 1) + " has no cells beginning in it");
+                tables.pop_back();
+            }
             continue;
+        }
+        if (tag.name == "title") titleStart = page.text.size();
+        if (tag.name == "table") tables.emplace_back();
+        if (tag.name == "tr" && !tables.empty()) tables.back().column = 0;
+        if ((tag.name == "td" || tag.name == "th") && !tables.empty()) {
+            HtmlTableColumns& table = tables.back();
+            int span = 1;
+            for (const auto& [name, value] : tag.attributes)
+                if (name == "colspan") span = std::max(1, std::atoi(value.c_str()));
+            table.starts.insert(table.column);
+            table.column += span;
+            table.width = std::max(table.width, table.column);
         }
         for (const auto& [name, value] : tag.attributes) {
             if (name == "href" || name == "src") page.links.emplace_back(name, value);

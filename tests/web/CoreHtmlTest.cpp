@@ -295,6 +295,11 @@ TEST(CoreHtmlCheckTest, FindsMalformedPages) {
         {"<html><a href=\"x\">y</a>", "<html> never closed"},
         {"<html><script>if (a < b && c) {}</script></html>", ""},
         {"<html><br></br></html>", "closing tag of void element br"},
+        {"<html><head><title> </title></head></html>", "empty title"},
+        {"<html><head><title>A</title></head></html>", ""},
+        {"<table><tr><td colspan=\"2\">a</td></tr><tr><td>b</td><td>c</td></tr></table>", ""},
+        {"<table><tr><td colspan=\"3\">a</td></tr><tr><td>b</td><td>c</td></tr></table>",
+         "table column 3 has no cells beginning in it"},
     };
     for (const Case& c : cases) {
         const vktest::HtmlPage page = vktest::ParseHtmlPage(c.html);

@@ -22,6 +22,10 @@
 #include "TestConfig.h"
 #include "TestDb.h"
 #include "Terms.h"
+#include "QBDivisions.h"
+#include "QBTeams.h"
+#include "VkUFunctions.h"
+#include "WebPageNames.h"
 
 namespace {
 
@@ -124,6 +128,78 @@ protected:
         }
         return sports;
     }
+    // The administrator keeps the banner's logo beside the pages.
+    void PlaceLogo() {
+        fs::create_directories(m_pages);
+        std::ofstream(m_pages / "logo one.png") << "png";
+    }
+    // A paged sport of the campus with its names, its page-link flags set.
+    struct Sport {
+        long id = -1;
+        std::string term, name;
+        std::string Page(const char* ending) const {
+            return CWebPageNames::SportPage(term.c_str(), name.c_str(), ending).str();
+        }
+    };
+    Sport LinkedSport() {
+        const auto sports = PagedSports();
+        EXPECT_FALSE(sports.empty());
+        Sport sport;
+        if (sports.empty()) return sport;
+        sport.id = sports.front().first;
+        sport.term = sports.front().second;
+        CQBSports table(&Db());
+        EXPECT_EQ(table.GetQBSportByID(sport.id, "sport_name", ""), 1);
+        if (table.GetSize()) sport.name = table.GetAt(0)->GetSportName().str();
+        Exec("UPDATE " + Q("qb_sports") + " SET " + Q("league_link") + " = 1, " + Q("top_ten_link") + " = 1, " +
+             Q("daily_link") + " = 1, " + Q("god_link") + " = 1 WHERE " + Q("id") + " = " + std::to_string(sport.id));
+        PlaceLogo();
+        return sport;
+    }
+    // The ids of the sport's teams.
+    std::vector<long> TeamIDs(long sportID) {
+        std::vector<long> ids;
+        CQBDivisions divisions(&Db());
+        const int n = divisions.GetQBDivisionsByQBSportID(sportID, "", "d.|s|id|e|", false, "");
+        for (int i = 0; i < n; ++i) {
+            CQBTeams teams(&Db());
+            const int m = teams.GetQBTeamsByQBDivisionID(divisions.GetAt(i)->GetID(), "", "|s|id|e|", "");
+            for (int j = 0; j < m; ++j) ids.push_back(teams.GetAt(j)->GetID());
+        }
+        return ids;
+    }
+    // The sport was last changed two hours ago and its pages written an
+    // hour ago (a stamp of this second would hide a later change).
+    void PublishedAWhileAgo(long sportID) {
+        const COleDateTime now = COleDateTime::GetCurrentTime();
+        auto at = [&](int hours) {
+            return std::string(CVkUFunctions::FormatSQLDateTime(now - COleDateTimeSpan(0, hours, 0, 0),
+                                                                Engine().databaseType));
+        };
+        Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = " + at(2) + ", " +
+             Q("last_web_creation") + " = " + at(1) + " WHERE " + Q("id") + " = " + std::to_string(sportID));
+    }
+    void RenameTeam(long id, const std::string& name) {
+        Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = '" + name + "' WHERE " + Q("id") + " = " +
+             std::to_string(id));
+    }
+    std::string ReadPage(const std::string& file) const { return vktest::ReadWholeFile(m_pages / file); }
+    // The texts of the links (anywhere in the site) to pages that hold the
+    // text.
+    std::vector<std::string> LinksToPagesHolding(const std::string& text) const {
+        std::vector<std::string> linkTexts;
+        for (const auto& file : HtmlFiles()) {
+            const std::string html = ReadPage(file);
+            for (size_t at = html.find("<a href=\""); at != std::string::npos; at = html.find("<a href=\"", at + 1)) {
+                const size_t start = at + 9, end = html.find('"', start);
+                const std::string target = vktest::HtmlDecode(html.substr(start, end - start));
+                if (target.empty() || target[0] == '#' || !fs::exists(m_pages / target)) continue;
+                if (ReadPage(target).find(text) != std::string::npos)
+                    linkTexts.push_back(html.substr(end + 2, html.find("</a>", end) - end - 2));
+            }
+        }
+        return linkTexts;
+    }
     std::vector<std::string> HtmlFiles() const {
         std::vector<std::string> files;
         if (fs::exists(m_pages))
@@ -167,9 +243,7 @@ TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishe
         ASSERT_GT(chess.GetID(), 0) << table.GetLastError();
     }
     const COleDateTime before = COleDateTime::GetCurrentTime() - COleDateTimeSpan(0, 0, 0, 2);
-    // The administrator keeps the logo beside the pages.
-    fs::create_directories(m_pages);
-    std::ofstream(m_pages / "logo one.png") << "png";
+    PlaceLogo();
 
     const vktest::WebRun run = m_program->Run({"Quorbell"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -322,6 +396,109 @@ TEST_P(CoreProgramTest, AFailedModeEndsNonZeroAfterPublishing) {
     EXPECT_EQ(run.out, "Finished...Closing\n");
     EXPECT_EQ(Handshake("Finished"), "Yes");
     EXPECT_TRUE(m_program->UploadArgs(300).empty());
+}
+
+// Teams called "Leagues" and "TopTen" get roster pages of their own: the
+// sport's leagues and Top Ten pages stay, and each name links to its page.
+TEST_P(CoreProgramTest, TeamsNamedLikeFixedPagesGetPagesOfTheirOwn) {
+    const Sport sport = LinkedSport();
+    const std::vector<long> teams = TeamIDs(sport.id);
+    ASSERT_GE(teams.size(), 2u);
+    RenameTeam(teams[0], "Leagues");
+    RenameTeam(teams[1], "TopTen");
+    const vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ExpectWellFormedSite();
+    EXPECT_NE(ReadPage(sport.Page("Leagues.html")).find("Standings and Schedules"), std::string::npos);
+    EXPECT_NE(ReadPage(sport.Page("TopTen.html")).find("Top 10 Teams as of"), std::string::npos);
+    EXPECT_EQ(LinksToPagesHolding("Team Stats for Leagues as of"), Lines{"Leagues"});
+    EXPECT_EQ(LinksToPagesHolding("Team Stats for TopTen as of"), Lines{"TopTen"});
+}
+
+// Names that make a file name longer than a file system takes: every page
+// is written under a short name, the sport is stamped, and the desktop
+// program finds the daily schedule where the generator copied it.
+TEST_P(CoreProgramTest, LongNamesGetShortPageNamesAndTheSportIsStamped) {
+    Sport sport = LinkedSport();
+    sport.name = "";
+    for (int i = 0; i < 100; ++i) sport.name += "\xC3\xA9";  // 100 letters, 200 bytes
+    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("sport_name") + " = '" + sport.name + "' WHERE " + Q("id") +
+         " = " + std::to_string(sport.id));
+    const std::vector<long> teams = TeamIDs(sport.id);
+    ASSERT_GE(teams.size(), 2u);
+    std::string euros;
+    for (int i = 0; i < 99; ++i) euros += "\xE2\x82\xAC";
+    RenameTeam(teams[0], euros + "\xE2\x82\xAC");
+    RenameTeam(teams[1], euros + "x");
+
+    vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ExpectWellFormedSite();
+    for (const auto& entry : fs::directory_iterator(m_pages))
+        EXPECT_LE(entry.path().filename().string().size(), static_cast<size_t>(CWebPageNames::kMaxFileNameBytes))
+            << entry.path().filename();
+    EXPECT_EQ(LinksToPagesHolding("Team Stats for " + euros + "\xE2\x82\xAC as of"), Lines{euros + "\xE2\x82\xAC"});
+    EXPECT_EQ(LinksToPagesHolding("Team Stats for " + euros + "x as of"), Lines{euros + "x"});
+    // Stamped: the next run rewrites nothing.
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find(" Pages...\n"), std::string::npos) << run.out;
+
+    WriteHandshake(std::to_string(sport.id));
+    run = m_program->Run({"Quorbell", "Daily"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(m_folder->Path() / "previews" / sport.Page("Daily.html")));
+}
+
+// The daily schedule and the game of the day are written by modes of their
+// own after the sport's menu: the next full run rewrites the menu to link
+// them (once: a page rewritten later changes nothing on the menu).
+TEST_P(CoreProgramTest, TheNextFullRunLinksANewDailyScheduleAndGameOfTheDay) {
+    const Sport sport = LinkedSport();
+    vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string daily = "<a href=\"" + sport.Page("Daily.html") + "\">Daily Schedule</a>";
+    const std::string gameOfDay = "<a href=\"" + sport.Page("GameOfDay.html") + "\">Game of the Day</a>";
+    EXPECT_EQ(ReadPage(sport.Page(".html")).find(daily), std::string::npos);
+    PublishedAWhileAgo(sport.id);
+
+    WriteHandshake(std::to_string(sport.id));
+    run = m_program->Run({"Quorbell", "Daily"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    run = m_program->Run({"Quorbell", "GOD", sport.term, std::to_string(sport.id)});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string menu = ReadPage(sport.Page(".html"));
+    EXPECT_NE(menu.find(daily), std::string::npos) << menu;
+    EXPECT_NE(menu.find(gameOfDay), std::string::npos) << menu;
+    ExpectWellFormedSite();
+
+    PublishedAWhileAgo(sport.id);
+    run = m_program->Run({"Quorbell", "Daily"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.out.find(" Pages...\n"), std::string::npos) << run.out;
+}
+
+// "Default" on a sport that is already published leaves its pages as they
+// are and writes placeholders only where the sport has no page.
+TEST_P(CoreProgramTest, DefaultModeKeepsThePagesOfAPublishedSport) {
+    const Sport sport = LinkedSport();
+    vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string leagues = ReadPage(sport.Page("Leagues.html"));
+    const std::string topTen = ReadPage(sport.Page("TopTen.html"));
+    ASSERT_NE(leagues.find("Standings and Schedules"), std::string::npos);
+    ASSERT_FALSE(fs::exists(m_pages / sport.Page("Daily.html")));
+
+    WriteHandshake(std::to_string(sport.id));
+    run = m_program->Run({"Quorbell", "Default"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadPage(sport.Page("Leagues.html")), leagues);
+    EXPECT_EQ(ReadPage(sport.Page("TopTen.html")), topTen);
+    EXPECT_NE(ReadPage(sport.Page("Daily.html")).find(" Daily Schedule as of "), std::string::npos);
+    ExpectWellFormedSite();
 }
 
 TEST_P(CoreProgramTest, TheExternalProgramGetsItsStoredArgumentsWithoutAShell) {

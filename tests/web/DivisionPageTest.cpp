@@ -411,6 +411,57 @@ TEST_P(DivisionPageTest, GridColumnsByTimeAndIndexRowsOfFour) {
     EXPECT_EQ(vktest::CheckHtmlFolder(m_pages), std::vector<std::string>());
 }
 
+TEST_P(DivisionPageTest, GridCellsNameTheTimeOrAreaTheirHeadingsDoNotTell) {
+    // Gold's week 1 at 6, 7 and 8 PM on one field; week 2 all at 6 PM;
+    // week 3 at 6 PM, the last game on another field.
+    Exec("DELETE FROM " + Q("qb_games"));
+    const long south = AddArea("South Park", "Field 2", "S");
+    const int hours[3][3] = {{18, 19, 20}, {18, 18, 18}, {18, 18, 18}};
+    for (int set = 0; set < 3; ++set)
+        for (int g = 0; g < 3; ++g) {
+            CQBGame game = Game(set, g + 1, first, second, Day(7 + 7 * set), Time(hours[set][g], 0), false, "", 0, 0,
+                                0.0, 0.0);
+            if (set == 2 && g == 2) game.SetPlayingAreaID(south);
+            AddGame(game);
+        }
+    const std::string teams = "&lt;b&gt;A&amp;B &quot;Co&quot;&lt;/b&gt; vs. Hawks</font></td>";
+    auto cells = [&](const std::string& page, const std::string& day) {
+        const size_t row = page.find(day);
+        std::string found;
+        for (size_t at = page.find("<td", page.find("</td>", page.find("</td>", row) + 1));
+             at != std::string::npos && at < page.find("</tr>", row); at = page.find("<td", at + 1))
+            found += page.substr(at, page.find("</td>", at) + 5 - at) + "\n";
+        return found;
+    };
+    auto own = [&](const char* colour, const std::string& label) {
+        return std::string("<td align=\"center\"><font color=\"") + colour + "\">" + label + "</font><br><font color=\"" +
+               colour + "\">" + teams + "\n";
+    };
+    auto none = [&](const char* colour) { return std::string("<td align=\"center\"><font color=\"") + colour + "\">" + teams + "\n"; };
+
+    // Setting 0: the columns are areas; the rows start at a time.
+    ASSERT_EQ(WriteGoldPage(), WebResult::Written);
+    std::string page = GoldPage();
+    EXPECT_EQ(cells(page, "09/07/2026"), own("#000000", "6:00 PM") + own("#000000", "7:00 PM") + own("#000000", "8:00 PM"))
+        << page;
+    EXPECT_EQ(cells(page, "09/14/2026"), none("#000080") + none("#000080") + none("#000080"));
+    EXPECT_EQ(cells(page, "09/21/2026"), none("#000000") + none("#000000") + own("#000000", "South Park :: Field 2"));
+
+    // Setting 1: the columns are the first week's times; the rows are on an
+    // area.
+    CQBDivisions divisions(WebDatabase());
+    gold.SetSetting(1);
+    ASSERT_TRUE(divisions.Update(&gold)) << divisions.GetLastError().str();
+    ASSERT_EQ(WriteGoldPage(), WebResult::Written);
+    page = GoldPage();
+    EXPECT_EQ(cells(page, "09/07/2026"), none("#000000") + none("#000000") + none("#000000")) << page;
+    EXPECT_EQ(cells(page, "09/14/2026"), none("#000080") + own("#000080", "6:00 PM") + own("#000080", "6:00 PM"));
+    EXPECT_EQ(cells(page, "09/21/2026"),
+              own("#000000", "North Park :: Field 1") + own("#000000", "6:00 PM - North Park :: Field 1") +
+                  own("#000000", "6:00 PM - South Park :: Field 2"));
+    EXPECT_EQ(vktest::CheckHtmlFolder(m_pages), std::vector<std::string>());
+}
+
 TEST_P(DivisionPageTest, PageThatCannotBeWrittenFails) {
     g_pageSettings.page_directory = (m_pages / "missing" / "folder").string();
     EXPECT_EQ(WriteGoldPage(), WebResult::Failed);

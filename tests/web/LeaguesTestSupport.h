@@ -156,11 +156,11 @@ protected:
         CQBTeams teams(WebDatabase());
         EXPECT_TRUE(teams.Update(&team)) << teams.GetLastError().str();
     }
-    long AddArea(const char* facility, const char* area) {
+    long AddArea(const char* facility, const char* area, const char* facilityAbbreviation = "F") {
         CFacilities facilities(WebDatabase());
         CFacility f;
         f.SetFacilityName(facility);
-        f.SetFacilityAbbreviation("F");
+        f.SetFacilityAbbreviation(facilityAbbreviation);
         const long facilityID = facilities.Add(&f);
         EXPECT_GT(facilityID, 0) << facilities.GetLastError().str();
         CPlayingAreas areas(WebDatabase());

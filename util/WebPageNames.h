@@ -1,0 +1,66 @@
+// The file names of the web site's pages. The generator writes every page
+// under these names and the desktop programs find the pages they preview
+// (the colour scheme, the daily schedule, the game of the day) by them.
+//
+// A page of a sport is named from the file-name forms of its term and sport
+// names (SafeName): "T_S" and a fixed ending for the pages every sport has
+// ("T_S.html" the menu, "T_SLeagues.html", "T_SDaily.html", ...), "T_S",
+// the file-name form of a row's name and an ending for the pages of rows
+// ("T_SRed_Hawks.html" a team's roster, "T_SCupBracket.html" a bracket).
+//
+// No name is longer than kMaxFileNameBytes bytes, whatever the names in the
+// database: a longer one keeps its ending whole, its start is cut at a
+// character boundary and followed by "-" and eight hexadecimal digits of a
+// digest of the whole name, so that long names that share their start stay
+// apart.
+//
+// Names of rows can meet each other or a fixed page (a team called
+// "Leagues" would take the sport's leagues page). A CWebPageNames object
+// holds the names of one generator run: the fixed pages are reserved, and
+// each page of a row gets a name no other page of the run has (compared
+// without regard to the case of ASCII letters, as a site copied to a
+// case-blind server compares them), the same name however often it is
+// asked for.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "CString.h"
+
+class CWebPageNames {
+public:
+    // Well under the 255 bytes of the common file systems, and under the
+    // 143 of encrypted home folders.
+    static constexpr int kMaxFileNameBytes = 120;
+
+    // The file-name form of a name: blanks and punctuation become "_"
+    // (CVkUFunctions::MakeDBWebSafe, url flag false).
+    static CString SafeName(const CString& strName);
+    // strStem followed by strEnding, cut to kMaxFileNameBytes as above.
+    static CString FileName(const CString& strStem, const CString& strEnding);
+    // "T_S": the start of every page name of a sport.
+    static CString SportPrefix(const CString& strTermName, const CString& strSportName);
+    // A fixed page of a sport (and its preview): SportPrefix and the ending,
+    // e.g. SportPage(term, sport, "Daily.html").
+    static CString SportPage(const CString& strTermName, const CString& strSportName, const CString& strEnding);
+
+    // ---- the names of one run
+
+    // Forgets every name.
+    void Clear();
+    // Holds a fixed page's name: no row's page gets it.
+    void Reserve(const CString& strFileName);
+    // The page of the row that strKey names (for example "team 12"): the
+    // name it got before in this run, or FileName(strStem, strEnding) when
+    // that is free, else the first free of the stem followed by "-2",
+    // "-3", ...
+    CString Claim(const CString& strKey, const CString& strStem, const CString& strEnding);
+
+private:
+    bool Taken(const CString& strFileName) const;
+
+    std::map<std::string, CString> m_byKey;
+    std::set<std::string> m_taken;  // ASCII letters in lower case
+};
