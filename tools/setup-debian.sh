@@ -10,9 +10,11 @@ PACKAGES=(
   libssl-dev libfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+  xvfb xauth  # a real X server for the window tests that need one (xvfb-run uses xauth)
   libreoffice-calc-nogui libreoffice-dev libreoffice-dev-common libreoffice-script-provider-python
   python3 locales
-  chromium
+  chromium  # renders the generated site
+  poppler-utils  # turns printed PDF pages into pictures
 )
 
 missing=()
