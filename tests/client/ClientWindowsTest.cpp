@@ -208,7 +208,7 @@ private slots:
         // The tree pane shows every node's name whole.
         QTreeWidget* tree = ex->TreeWidget();
         tree->expandAll();
-        QTRY_VERIFY(tree->sizeHintForColumn(0) <= tree->viewport()->width());
+        QTRY_VERIFY(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0) <= tree->viewport()->width());
         QTest::qWait(50);
         const QImage shot = frame->grab().toImage();
         const QString file = vktest::ScreenshotFolder() + "/QbClient-main-window.png";

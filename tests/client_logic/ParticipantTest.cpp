@@ -335,12 +335,13 @@ TEST_P(ParticipantTest, NamesMatchFromTheirStartWithTypedCharactersStandingForTh
     };
     for (const auto& c : cases) EXPECT_EQ(Found(Last(c.typed)), c.names) << c.typed;
     // The explorer's list selects the same people, the phone shown as the dialog shows it.
-    Add("Smith", "Al", "711111111", m_students, true, "5551234");
+    Add("Smithers", "Tq", "711111111", m_students, true, "5551234");
     const auto entries = CExplorerModel::Participants(Last("Sm"));
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0].text, "Smith, Al ");
-    EXPECT_EQ(entries[0].subItems[2], "(000) 555-1234");
-    EXPECT_EQ(entries[1].subItems[2], "");  // no phone
+    EXPECT_EQ(entries[0].text, "Smith, Tq ");
+    EXPECT_EQ(entries[0].subItems[2], "");  // no phone
+    EXPECT_EQ(entries[1].text, "Smithers, Tq ");
+    EXPECT_EQ(entries[1].subItems[2], "(000) 555-1234");
 }
 
 TEST_P(ParticipantTest, MemberIDsAreFoundOnlyWholeAndInTheFormTheyWereStored) {

@@ -162,7 +162,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&t.explorer));
         QTreeWidget* tree = t.explorer.TreeWidget();
         tree->expandAll();
-        auto whole = [tree] { return tree->sizeHintForColumn(0) <= tree->viewport()->width(); };
+        // The width the view asks for its names (QTreeView's own measure).
+        auto whole = [tree] {
+            return static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0) <= tree->viewport()->width();
+        };
         // Short names: the layout value holds.
         QTRY_COMPARE(t.explorer.TreeWidth(), 175);
         QVERIFY(whole());
