@@ -263,8 +263,9 @@ protected:
 
     // One line for every text longer than its column, named by its field
     // ("Description is too long (at most 255 characters)."), over every
-    // column but the id or those include accepts. SQLite would store such text and MariaDB
-    // refuse it: refused here, the result is the same on every kind.
+    // column but the id or those include accepts. SQLite would store such
+    // text and MariaDB refuse it: refused here, the result is the same on
+    // every kind.
     CString TooLongErrors(const Row& row, const std::function<bool(const char*)>& include = {}) const {
         CString errors;
         const auto& cols = Row::Columns();

@@ -1,12 +1,12 @@
 #include "ExplorerCtrl.h"
 
 #include <QtCore/QFileInfo>
-#include <QtWidgets/QScrollBar>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolBar>
