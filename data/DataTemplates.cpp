@@ -25,7 +25,8 @@ const CVkColumns<CDataTemplate>& CDataTemplate::Columns() {
         {"category_id", &T::category_id},
         {"created_by", &T::created_by},
         {"delimited", &T::delimited},
-        {"delimiter", &T::delimiter},
+        // A blank or a tab is a delimiter, and ", " is not ",".
+        {.name = "delimiter", .member = &T::delimiter, .untrimmed = true},
     };
     return columns;
 }

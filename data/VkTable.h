@@ -37,6 +37,8 @@ struct CVkColumn {
     VkDateForm dateForm = VkDateForm::DateTime;
     // Ids of other tables where "none" (0 or less) is stored as NULL.
     bool nullWhenNotPositive = false;
+    // Text read as stored: trailing blanks are part of its value.
+    bool untrimmed = false;
 };
 
 template <class Row>
@@ -128,12 +130,14 @@ public:
     // longer than its column (TooLongErrors); a unique index that refuses
     // the write gives the table's uniqueness message (DuplicateErrors).
     long Add(Row* pRow) {
+        m_bLastErrorFromDatabase = false;
         m_strLastError = CheckRow(*pRow, false);
         if (!m_strLastError.IsEmpty()) return -1;
         return InsertRow(*pRow);
     }
 
     bool Update(Row* pRow) {
+        m_bLastErrorFromDatabase = false;
         m_strLastError = CheckRow(*pRow, true);
         if (!m_strLastError.IsEmpty()) return false;
         return UpdateRow(*pRow);
@@ -159,6 +163,10 @@ public:
         m_arrRows.RemoveAll();
     }
     CString GetLastError() const { return m_strLastError; }
+    // True when the last error is the database's own (a lock it could not
+    // get, a lost connection, a refusal other than a unique index): the
+    // work cannot go on, whatever the row held.
+    bool IsLastErrorFromDatabase() const { return m_bLastErrorFromDatabase; }
     CDatabase* GetDatabase() const { return m_pDatabase; }
 
     // Bulk work (an import): while on, every row this table inserts or
@@ -240,12 +248,14 @@ protected:
     // Runs a statement with name markers on this table's connection.
     bool Execute(const CString& strSQL) {
         m_bLastErrorDuplicate = false;
+        m_bLastErrorFromDatabase = false;
         try {
             m_pDatabase->ExecuteSQL(CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType));
             return true;
         } catch (CDBException* e) {
             m_strLastError = VkDatabaseErrorText(e);
             m_bLastErrorDuplicate = VkIsUniqueViolation(e);
+            m_bLastErrorFromDatabase = !m_bLastErrorDuplicate;
             e->Delete();
             return false;
         }
@@ -496,6 +506,7 @@ protected:
     void OnPreparedWriteFailed(CDBException* e, const Row& row, bool bUpdate) {
         m_strLastError = VkDatabaseErrorText(e);
         m_bLastErrorDuplicate = VkIsUniqueViolation(e);
+        m_bLastErrorFromDatabase = !m_bLastErrorDuplicate;
         e->Delete();
         OnWriteFailed(row, bUpdate);
     }
@@ -505,9 +516,11 @@ protected:
     // is then the last error; records read before it have been handled.
     bool ForEachRecord(const CString& strSQL, const std::function<void(CDynamicRecordset&)>& onRecord) {
         CDynamicRecordset rs(m_pDatabase);
+        m_bLastErrorFromDatabase = false;
         try {
             if (rs.Open(CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType)) < 0) {
                 m_strLastError = rs.GetLastOpenError();
+                m_bLastErrorFromDatabase = true;
                 return false;
             }
             while (!rs.IsEOF()) {
@@ -518,6 +531,7 @@ protected:
             return true;
         } catch (CDBException* e) {
             m_strLastError = VkDatabaseErrorText(e);
+            m_bLastErrorFromDatabase = true;
             e->Delete();
             if (rs.IsOpen()) rs.Close();
             return false;
@@ -590,7 +604,7 @@ protected:
             [&](auto member) {
                 auto& v = row.*member;
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, CString>) v = field.AsString();
+                if constexpr (std::is_same_v<T, CString>) v = col.untrimmed ? field.AsText() : field.AsString();
                 else if constexpr (std::is_same_v<T, bool>) v = field.AsLong() != 0;
                 else if constexpr (std::is_same_v<T, double>) v = field.AsDouble();
                 else if constexpr (std::is_same_v<T, COleDateTime>) v = field.AsDate();
@@ -606,6 +620,8 @@ protected:
     CString m_strUniquenessTestError;
     // The last Execute failed on a unique index.
     bool m_bLastErrorDuplicate = false;
+    // The last error is the database's (IsLastErrorFromDatabase).
+    bool m_bLastErrorFromDatabase = false;
     CDatabase* m_pDatabase = nullptr;
     CDatabase m_database;
     int m_nDatabaseType = 0;

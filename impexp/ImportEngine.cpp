@@ -94,6 +94,13 @@ private:
     bool MarkIneligible();
     // Reads one record; false on a fatal error (message written).
     bool ImportRecord(const CMemberRecord& record);
+    // The first error of the database itself (a lock it could not get
+    // within its timeout, a lost connection) stops the run: every later
+    // record would wait for the same lock.
+    bool Fatal(int number, const CString& error) {
+        Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", number, error));
+        return false;
+    }
     // The value of a field of the current record; false when the field is
     // not in the file (or beyond the fields of a delimited record, which
     // ImportRecord has refused before).
@@ -206,11 +213,7 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
     const long storedID = m_participants->GetIDByMemberID(memberID);
     if (storedID > 0) {
         const int found = m_participants->GetParticipantByID(storedID, "", "");
-        if (found < 0) {
-            Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", number,
-                                   m_participants->GetLastError()));
-            return false;
-        }
+        if (found < 0) return Fatal(number, m_participants->GetLastError());
         if (found > 0) row = *m_participants->GetAt(0);
     }
     if (row.GetID() < 1) row.SetHeadOfHousehold(true);
@@ -219,7 +222,8 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
     CString value;
     CString category, subCategory;
     bool bCategoryGiven = false;
-    for (int field = VK_FIELD_MemberID + 1; field < VK_FIELD_COUNT; ++field) {
+    bool bFatal = false;
+    for (int field = VK_FIELD_MemberID + 1; field < VK_FIELD_COUNT && !bFatal; ++field) {
         if (!FieldValue(field, value)) continue;
         // An empty field of a delimited record leaves the stored value; a
         // blank gender is never taken for one of the two.
@@ -253,7 +257,9 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
         case VK_FIELD_FirstName: row.SetFirstName(value); break;
         case VK_FIELD_Title: {
             const long id = m_titles->GetTitleID(value);
-            if (id < 0) {
+            if (id < 0 && m_titles->IsLastErrorFromDatabase()) {
+                bFatal = true;
+            } else if (id < 0) {
                 BadRecord(CString::Sprintf("Title '%s' could not be added for RecordNumber %d\r\n\tError: %s\r\n", value,
                                            number, m_titles->GetLastError()));
             } else {
@@ -318,6 +324,7 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
         else
             row.SetCategoryID(m_categories->GetCategoryID(category, subCategory));
     }
+    if (bFatal) return Fatal(number, m_titles->GetLastError());
     if (m_bRecordBad) return true;
 
     const CString validation = row.Validate();
@@ -328,6 +335,7 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
     }
     if (row.GetID() > 0) {
         if (!m_participants->Update(&row)) {
+            if (m_participants->IsLastErrorFromDatabase()) return Fatal(number, m_participants->GetLastError());
             Write(CString::Sprintf("Error saving RecordNumber %d\r\n%s\r\n", number, m_participants->GetLastError()));
             ++m_nBad;
             return true;
@@ -336,6 +344,7 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
     } else {
         const long id = m_participants->Add(&row);
         if (id == -1) {
+            if (m_participants->IsLastErrorFromDatabase()) return Fatal(number, m_participants->GetLastError());
             Write(CString::Sprintf("Error saving RecordNumber %d\r\n%s\r\n", number, m_participants->GetLastError()));
             ++m_nBad;
             return true;

@@ -276,6 +276,57 @@ TEST_P(ImportFiles, ABadRecordLeavesTheRegistryAsItWas) {
     EXPECT_EQ(Registry(), before);
 }
 
+// The database's own error stops the run at once: the rest of the file
+// would meet it again (a lock held elsewhere made every record wait the
+// busy timeout).
+TEST_P(ImportFiles, TheFirstDatabaseErrorStopsTheImport) {
+    if (!Ready()) return;
+    AddTemplate(Delimited());
+    const std::string file = WriteFile(StudentsFile());
+    std::string out;
+    RefuseInDatabase("participants", "INSERT");
+    ASSERT_FALSE(Import(file, out));
+    EXPECT_EQ(out.substr(0, 39), "Fatal error on RecordNumber 1\r\n\tError: ") << out;
+    EXPECT_NE(out.find("refused by test"), std::string::npos) << out;
+    EXPECT_EQ(out.find("RecordNumber 2"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Records Read"), std::string::npos) << out;
+    EXPECT_EQ(Registry(), "");
+    DropRefusals();
+    ASSERT_TRUE(Import(file, out)) << out;
+    const std::string before = Registry();
+    RefuseInDatabase("participants", "UPDATE");
+    ASSERT_FALSE(Import(file, out));
+    EXPECT_EQ(out.find("RecordNumber 2"), std::string::npos) << out;
+    EXPECT_NE(out.find("Fatal error on RecordNumber 1\r\n\tError: "), std::string::npos) << out;
+    EXPECT_EQ(Registry(), before);
+}
+
+// Another program holds the SQLite database's write lock: the import waits
+// the data source's timeout once and stops with the database's text.
+TEST_P(ImportFiles, ALockedDatabaseStopsTheImportAfterOneTimeout) {
+    if (!Ready() || !IsSQLite()) return;
+    AddTemplate(Delimited());
+    const std::string file = WriteFile(StudentsFile());
+    const std::string before = Registry();
+    CDatabase holder;
+    holder.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(holder.BeginTrans());
+    holder.ExecuteSQL(("UPDATE " + Q("categories") + " SET " + Q("block_code") + " = 'X'").c_str());
+    {
+        vktest::ProgramFolderWithIni shortWait("ODBC;Driver=SQLite3;Database=" + (vktest::TestFolder() / "test.db").string() +
+                                                   ";Timeout=200",
+                                               "SQLite");
+        std::string out;
+        EXPECT_FALSE(Import(file, out));
+        EXPECT_EQ(out.substr(0, 39), "Fatal error on RecordNumber 1\r\n\tError: ") << out;
+        EXPECT_NE(out.find("database is locked"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Records Read"), std::string::npos) << out;
+    }
+    holder.Rollback();
+    holder.Close();
+    EXPECT_EQ(Registry(), before);
+}
+
 TEST_P(ImportFiles, TemplateProblemsChangeNothing) {
     if (!Ready()) return;
     const std::string file = WriteFile(StudentsFile());
@@ -312,6 +363,29 @@ TEST_P(ImportFiles, TemplateProblemsChangeNothing) {
     EXPECT_FALSE(Import(file, out, "Nobody's"));
     EXPECT_EQ(out, "Template 'Nobody's' not found.\r\n");
     EXPECT_EQ(Registry(), "");
+}
+
+// The template's delimiter is taken as stored: a tab and a blank are
+// delimiters, and ", " is not ",".
+TEST_P(ImportFiles, BlanksOfTheDelimiterCount) {
+    if (!Ready()) return;
+    struct Case { const char* name; std::string delimiter; } cases[] = {
+        {"Tab", "\t"}, {"Blank", " "}, {"CommaBlank", ", "}, {"Bars", "|| "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vktest::TemplateSpec t;
+        t.name = c.name;
+        t.delimiter = c.delimiter;
+        t.fields = {{"member_id", "1|0||"}, {"last_name", "2|0||"}, {"first_name", "3|0||"},
+                    {"gender", "0|0||0"},   {"category", "0|0|Category|Students"}};
+        AddTemplate(t);
+        const std::string& d = c.delimiter;
+        std::string out;
+        ASSERT_TRUE(Import(WriteFile("1001" + d + "Smith,Jr" + d + std::string(c.name) + "\n2002" + d + "Lee" + d + "Ann\n"),
+                           out, c.name))
+            << out;
+        EXPECT_EQ(Participants("last_name, first_name"), "Smith,Jr|" + std::string(c.name) + "\nLee|Ann");
+    }
 }
 
 TEST_P(ImportFiles, ATemplateWithoutCategoryKeepsTheStoredOne) {
