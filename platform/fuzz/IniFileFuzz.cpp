@@ -3,6 +3,7 @@
 // past a buffer; a value written to the file reads back, and the file's
 // other sections keep their lines. Build and run with tools/fuzz.sh ini.
 #include <stdlib.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -41,6 +42,17 @@ std::vector<std::string> Names(const char* buffer, DWORD length) {
         i += static_cast<DWORD>(name.size()) + 1;
     }
     return names;
+}
+
+// Two names of one section: equal once their surrounding blanks are gone,
+// without regard to ASCII case (a name listed from a line that holds NULs
+// can be any piece of it).
+bool SameSection(const std::string& a, const std::string& b) {
+    auto trim = [](const std::string& s) {
+        const size_t first = s.find_first_not_of(" \t\r");
+        return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+    };
+    return strcasecmp(trim(a).c_str(), trim(b).c_str()) == 0;
 }
 
 }  // namespace
@@ -86,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (section.empty()) return 0;
     std::vector<std::string> before;
     for (size_t i = 1; i < sections.size(); ++i) {
-        if (strcasecmp(sections[i].c_str(), section.c_str()) == 0) continue;
+        if (SameSection(sections[i], section)) continue;
         before.push_back(GetProfileText(sections[i].c_str(), "fuzz_key", "none", path.c_str()).str());
     }
     const bool hadKey = GetProfileText(section.c_str(), "fuzz_key", "\x01", path.c_str()) != "\x01";
@@ -94,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(GetProfileText(section.c_str(), "fuzz_key", "", path.c_str()) == "a value");
     size_t j = 0;
     for (size_t i = 1; i < sections.size(); ++i) {
-        if (strcasecmp(sections[i].c_str(), section.c_str()) == 0) continue;
+        if (SameSection(sections[i], section)) continue;
         Check(GetProfileText(sections[i].c_str(), "fuzz_key", "none", path.c_str()) == before[j++].c_str());
     }
     Check(WritePrivateProfileString(section.c_str(), "fuzz_key", nullptr, path.c_str()));
