@@ -388,6 +388,21 @@ TEST_P(ImportFiles, BlanksOfTheDelimiterCount) {
     }
 }
 
+// Member ids compare exactly as typed: their stored digests are of the id
+// as it stands, and folding its case would change every one of them.
+TEST_P(ImportFiles, MemberIDsKeepTheirCase) {
+    if (!Ready()) return;
+    vktest::TemplateSpec t;
+    t.fields = {{"member_id", "1|0||"}, {"last_name", "2|0||"}, {"gender", "0|0||0"},
+                {"category", "0|0|Category|Students"}};
+    AddTemplate(t);
+    std::string out;
+    ASSERT_TRUE(Import(WriteFile("b1,Lower\nB1,Upper\nb1,Again\n"), out)) << out;
+    EXPECT_NE(out.find("     New Records: 2\r\n Updated Records: 1\r\n"), std::string::npos) << out;
+    EXPECT_EQ(Participants("member_id, last_name"),
+              (HashMemberID("b1") + "|Again\n" + HashMemberID("B1") + "|Upper").str());
+}
+
 TEST_P(ImportFiles, ATemplateWithoutCategoryKeepsTheStoredOne) {
     if (!Ready()) return;
     AddTemplate(Delimited());
