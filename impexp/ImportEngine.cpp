@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <new>
 
 #include "Categories.h"
@@ -356,12 +354,8 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
 
 bool CParticipantImport::Run(const CString& strTemplateName, const CString& strFileName) {
     std::string bytes;
-    {
-        std::ifstream file(strFileName.GetString(), std::ios::binary);
-        if (!file) return Fail(CString::Sprintf("Could not open import file '%s'", strFileName));
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (file.bad()) return Fail(CString::Sprintf("Could not read import file '%s'\r\n", strFileName));
-    }
+    CString readError;
+    if (!ReadMemberFile(strFileName, bytes, readError)) return Fail(readError);
 
     std::unique_ptr<CDataTemplates> templates;
     try {

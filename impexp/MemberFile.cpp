@@ -1,5 +1,11 @@
 #include "MemberFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "MemberText.h"
@@ -23,6 +29,51 @@ bool HoldsNul(const CString& text) { return text.str().find('\0') != std::string
 const char* const kNulError = "The record holds a NUL character.";
 
 }  // namespace
+
+bool ReadMemberFile(const CString& path, std::string& bytes, CString& error) {
+    bytes.clear();
+    // Non-blocking: opening a pipe must not wait for a writer.
+    const int fd = open(path.GetString(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = CString::Sprintf("Could not open import file '%s'", path);
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        error = CString::Sprintf("Could not read import file '%s'\r\n\tError: %s\r\n", path, std::strerror(errno));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = CString::Sprintf("Import file '%s' is not a regular file.\r\n", path);
+        return false;
+    }
+    auto tooLarge = [&] {
+        error = CString::Sprintf("Import file '%s' is too large: at most %lld bytes are read.\r\n", path,
+                                 kMaxMemberFileBytes);
+        bytes.clear();
+        return false;
+    };
+    if (st.st_size > kMaxMemberFileBytes) return tooLarge();
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = CString::Sprintf("Could not read import file '%s'\r\n\tError: %s\r\n", path, std::strerror(errno));
+            bytes.clear();
+            return false;
+        }
+        if (n == 0) return true;
+        // A file that grows while it is read is held to the same limit.
+        if (static_cast<long long>(bytes.size()) + n > kMaxMemberFileBytes) return tooLarge();
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+}
 
 CDelimitedRecordReader::CDelimitedRecordReader(CString text, CString delimiter)
     : m_text(std::move(text.str())), m_delimiter(std::move(delimiter.str())) {}

@@ -23,6 +23,14 @@
 
 #include "CString.h"
 
+// The largest member file the import reads (it holds the file whole).
+constexpr long long kMaxMemberFileBytes = 256LL << 20;
+
+// Reads the bytes of a member file: a regular file (not a folder, a device
+// or a pipe) of at most kMaxMemberFileBytes. False with the reason in error
+// (a whole message) when it cannot be read.
+bool ReadMemberFile(const CString& path, std::string& bytes, CString& error);
+
 struct CMemberRecord {
     // The line of the file where the record begins (counted from 1).
     int nLine = 0;

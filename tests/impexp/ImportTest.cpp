@@ -448,6 +448,12 @@ TEST_P(ImportFiles, ProgramExitCodesAndKillInTheMiddle) {
     run = program.Run({"-i", "Nobody", "-f", good});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "Template 'Nobody' not found.\r\n");
+    // A folder or a device is refused with a message.
+    for (const std::string& file : {program.Folder().string(), std::string("/dev/zero"), std::string("/dev/urandom")}) {
+        run = program.Run({"-i", "Students", "-f", file});
+        EXPECT_EQ(run.exitCode, 1) << file;
+        EXPECT_EQ(run.out, "Import file '" + file + "' is not a regular file.\r\n");
+    }
 
     std::string big;
     for (int i = 0; i < 8000; ++i)

@@ -1,6 +1,11 @@
 // Member files: the two encodings, and records of delimited and
 // fixed-width files.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "ExportLayout.h"
 #include "MemberFile.h"
@@ -156,6 +161,42 @@ TEST(MemberRecords, ANulCharacterMakesTheRecordBad) {
     }
     // Its last line end is "\n\0": the NUL after it is a last record.
     EXPECT_EQ(n, 3);
+}
+
+// Only a regular file of a size the import can hold is read; anything else
+// is a message, never a wait, an abort or a heap filled with /dev/zero.
+TEST(MemberFiles, OnlyRegularFilesOfAHoldableSizeAreRead) {
+    char tmpl[] = "/tmp/vk-memberfile.XXXXXX";
+    const std::filesystem::path folder = mkdtemp(tmpl);
+    const std::string good = (folder / "good.txt").string();
+    std::ofstream(good, std::ios::binary) << "1,a\r\n";
+    const std::string fifo = (folder / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Larger than the limit, and sparse: it takes no room on the disk.
+    const std::string large = (folder / "large.txt").string();
+    std::ofstream(large, std::ios::binary).close();
+    ASSERT_EQ(truncate(large.c_str(), kMaxMemberFileBytes + 1), 0);
+    const std::string missing = (folder / "missing.txt").string();
+
+    std::string bytes;
+    CString error;
+    ASSERT_TRUE(ReadMemberFile(good.c_str(), bytes, error)) << error.str();
+    EXPECT_EQ(bytes, "1,a\r\n");
+    struct Case { std::string path, error; } cases[] = {
+        {folder.string(), "Import file '" + folder.string() + "' is not a regular file.\r\n"},
+        {"/dev/zero", "Import file '/dev/zero' is not a regular file.\r\n"},
+        {"/dev/urandom", "Import file '/dev/urandom' is not a regular file.\r\n"},
+        {fifo, "Import file '" + fifo + "' is not a regular file.\r\n"},
+        {large, "Import file '" + large + "' is too large: at most 268435456 bytes are read.\r\n"},
+        {missing, "Could not open import file '" + missing + "'"},
+    };
+    for (const Case& c : cases) {
+        bytes = "left over";
+        EXPECT_FALSE(ReadMemberFile(c.path.c_str(), bytes, error)) << c.path;
+        EXPECT_EQ(error, c.error.c_str());
+        EXPECT_EQ(bytes, "");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ExportLayout, FieldsAndRecordBytes) {
