@@ -27,9 +27,32 @@ if ! odbcinst -q -s -h -n "$DSN" >/dev/null 2>&1; then
   echo "run: registered the user data source $DSN ($DB_FILE)"
 fi
 
-# vkdb.ini beside the programs names the data source and its kind.
+# vkdb.ini beside the programs names the data source and its kind. A new
+# installation (no database yet) gets a member-id salt of its own (15
+# random lower-case letters): with the delivered salt anyone can try every
+# candidate id against the stored digests. An existing vkdb.ini is kept as
+# it is, and a database that exists already keeps the delivered salt, since
+# its stored digests rely on them.
+new_salt() {
+  local salt="" byte
+  while [ ${#salt} -lt 15 ]; do
+    for byte in $(od -An -N32 -tu1 /dev/urandom); do
+      # 234 = 9 * 26: the bytes below it give every letter equally often.
+      if [ "$byte" -lt 234 ] && [ ${#salt} -lt 15 ]; then
+        salt+=$(printf "\\$(printf '%03o' $((97 + byte % 26)))")
+      fi
+    done
+  done
+  printf '%s' "$salt"
+}
 if [ ! -f "$BIN/vkdb.ini" ]; then
-  printf '[database]\ndsn=%s\ndriver=SQLite\n' "$DSN" >"$BIN/vkdb.ini"
+  {
+    printf '[database]\ndsn=%s\ndriver=SQLite\n' "$DSN"
+    if [ ! -f "$DB_FILE" ]; then
+      printf 'member_id_salt=%s\n' "$(new_salt)"
+    fi
+  } >"$BIN/vkdb.ini.tmp"
+  mv -f "$BIN/vkdb.ini.tmp" "$BIN/vkdb.ini"
 fi
 
 "$BIN/qbschema"
