@@ -92,9 +92,10 @@ private:
     bool MarkIneligible();
     // Reads one record; false on a fatal error (message written).
     bool ImportRecord(const CMemberRecord& record);
-    // The first error of the database itself (a lock it could not get
-    // within its timeout, a lost connection) stops the run: every later
-    // record would wait for the same lock.
+    // Writes a fatal error; the run stops there and changes nothing. The
+    // first error of the database itself (a lock it could not get within
+    // its timeout, a lost connection) is one: every later record would
+    // wait for the same lock.
     bool Fatal(int number, const CString& error) {
         Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", number, error));
         return false;
@@ -437,11 +438,9 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
         CString text;
         e->GetErrorMessage(text);
         e->Delete();
-        Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", m_nRead, text.Left(254)));
-        ok = false;
+        ok = Fatal(m_nRead, text.Left(254));
     } catch (const std::bad_alloc&) {
-        Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", m_nRead, "Memory Error"));
-        ok = false;
+        ok = Fatal(m_nRead, "Memory Error");
     }
 
     if (ok) {

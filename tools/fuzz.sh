@@ -78,5 +78,7 @@ esac
 # malloc_limit_mb is still reported.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64:malloc_context_size=10:detect_leaks=1}
 cd "$WORK"
-"./${TARGET}_fuzz" -max_total_time="$SECONDS_TO_RUN" -max_len="$MAX_LEN" -timeout=10 -rss_limit_mb=4096 \
+# The timeout leaves room for a loaded machine: a busy one once stopped a
+# 0.4-second input at 10 seconds.
+"./${TARGET}_fuzz" -max_total_time="$SECONDS_TO_RUN" -max_len="$MAX_LEN" -timeout=30 -rss_limit_mb=4096 \
   -malloc_limit_mb=1024 -print_final_stats=1 corpus

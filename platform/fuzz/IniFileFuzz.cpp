@@ -76,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GetPrivateProfileSectionNames(small, cut, path.c_str());
         Check(small[cut] == 'G');
     }
-    for (const std::string& section : sections) {
+    // The first sections: a file of many (a line of NULs lists a name for
+    // each) reads alike past them, only slower.
+    for (size_t s = 0; s < sections.size() && s < 8; ++s) {
+        const std::string& section = sections[s];
         std::vector<char> lines(size + 64);
         const DWORD n = GetPrivateProfileSection(section.c_str(), lines.data(), static_cast<DWORD>(lines.size()), path.c_str());
         Check(n < lines.size());
