@@ -22,6 +22,8 @@ namespace {
 // lose each other's change.
 std::mutex g_writeMutex;
 
+const char* const kByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
@@ -44,6 +46,9 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 // One ini file as lines (without their '\n'; a '\r' stays on the line).
 struct IniFile {
     std::vector<std::string> lines;
+    // The file begins with a UTF-8 byte-order mark (not part of its first
+    // line, and written back with the file).
+    bool byteOrderMark = false;
     bool endsWithNewline = true;
     std::string newline = "\n";
 
@@ -99,7 +104,7 @@ struct IniFile {
     }
 
     std::string Text() const {
-        std::string out;
+        std::string out = byteOrderMark ? kByteOrderMark : "";
         for (size_t i = 0; i < lines.size(); ++i) {
             out += lines[i];
             if (i + 1 < lines.size() || endsWithNewline) out += '\n';
@@ -132,7 +137,10 @@ bool Load(const char* path, IniFile& ini) {
         text.append(chunk, static_cast<size_t>(n));
     }
     close(fd);
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    if (text.compare(0, 3, kByteOrderMark) == 0) {
+        text.erase(0, 3);
+        ini.byteOrderMark = true;
+    }
     if (text.empty()) return true;
     size_t start = 0;
     while (start < text.size()) {

@@ -220,6 +220,19 @@ TEST_F(ProfileTest, WritesCreateTheFileAndKeepWindowsLineEnds) {
     EXPECT_EQ(GetProfileText("Daily", "Finished", "", Path()), "Yes");
 }
 
+// A byte-order mark stays at the head of the file: dropped by a write, the
+// bytes after it would become the head and read differently (here a second
+// mark hides the section "[a" until the first one is gone).
+TEST_F(ProfileTest, WritesKeepTheByteOrderMark) {
+    WriteFile("\xEF\xBB\xBF\xEF\xBB\xBF[a\nx=0\n[a]\ny=1\n");
+    EXPECT_TRUE(WritePrivateProfileString("a", "z", "2", Path()));
+    EXPECT_EQ(ReadFile(), "\xEF\xBB\xBF\xEF\xBB\xBF[a\nx=0\n[a]\ny=1\nz=2\n");
+    EXPECT_EQ(GetProfileText("a", "z", "", Path()), "2");
+    EXPECT_TRUE(WritePrivateProfileString("a", "z", nullptr, Path()));
+    EXPECT_EQ(GetProfileText("a", "z", "gone", Path()), "gone");
+    EXPECT_EQ(ReadFile(), "\xEF\xBB\xBF\xEF\xBB\xBF[a\nx=0\n[a]\ny=1\n");
+}
+
 TEST_F(ProfileTest, BadWritesFailAndChangeNothing) {
     WriteFile(kSample);
     EXPECT_FALSE(WritePrivateProfileString("Daily", "Finished", "Yes\n[Evil]\nx=1", Path()));
