@@ -15,7 +15,6 @@
 #include <set>
 #include <string>
 
-#include "../client_logic/ClientQueries.h"
 #include "ClientState.h"
 #include "Notice.h"
 #include "PasswordHash.h"

@@ -18,7 +18,6 @@
 #include "BalloonTip.h"
 #include "CampusWindowFixture.h"
 #include "ChangePasswordDlg.h"
-#include "../client_logic/ClientQueries.h"
 #include "ClientState.h"
 #include "ExplorerCtrl.h"
 #include "ExplorerModel.h"

@@ -19,7 +19,6 @@
 
 #include "BalloonTip.h"
 #include "CampusWindowFixture.h"
-#include "../client_logic/ClientQueries.h"
 #include "Categories.h"
 #include "ClientState.h"
 #include "DataGridCtrl.h"

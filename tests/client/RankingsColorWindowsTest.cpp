@@ -17,7 +17,6 @@
 #include <memory>
 #include <set>
 
-#include "../client_logic/ClientQueries.h"
 #include "BalloonTip.h"
 #include "CampusWindowFixture.h"
 #include "ClientCommands.h"

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-#include "../client_logic/ClientQueries.h"
 #include "BalloonTip.h"
 #include "ClientState.h"
 #include "DataGridCtrl.h"

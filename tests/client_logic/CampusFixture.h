@@ -3,7 +3,6 @@
 // (the hashes' strength is not under test).
 #pragma once
 
-#include "ClientQueries.h"
 #include "ClientState.h"
 #include "DesktopUsers.h"
 #include "PasswordHash.h"

@@ -46,6 +46,29 @@ inline void InstallProgramCopy(const std::filesystem::path& built, const std::fi
             std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
 }
 
+// Starts args[0] (looked up on PATH when it names no folder) with the
+// other arguments and the extra environment variables, its standard output
+// and error written to the files (one file may serve for both).
+inline pid_t StartProcess(const std::vector<std::string>& args, const std::filesystem::path& outFile,
+                          const std::filesystem::path& errFile,
+                          const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = errFile == outFile ? out : open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        dup2(err, 2);
+        for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+        std::vector<std::string> all = args;
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 // Runs folder/name with the arguments and the extra environment variables.
 // With killWhen, the program is killed (SIGKILL) as soon as its standard
 // output holds that text.
@@ -56,21 +79,9 @@ inline ProgramRun RunProgramIn(const std::filesystem::path& folder, const std::s
     const auto outFile = folder / "stdout.txt";
     const auto errFile = folder / "stderr.txt";
     ProgramRun run;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, 1);
-        dup2(err, 2);
-        for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
-        std::vector<std::string> all = {(folder / name).string()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    std::vector<std::string> all = {(folder / name).string()};
+    all.insert(all.end(), args.begin(), args.end());
+    const pid_t pid = StartProcess(all, outFile, errFile, env);
     int status = 0;
     for (;;) {
         const pid_t done = waitpid(pid, &status, killWhen.empty() ? 0 : WNOHANG);
@@ -87,6 +98,21 @@ inline ProgramRun RunProgramIn(const std::filesystem::path& folder, const std::s
     run.out = ReadProgramOutput(outFile);
     run.err = ReadProgramOutput(errFile);
     return run;
+}
+
+// Runs a tool of the machine (a browser, a converter) with a time limit,
+// its output and errors going to logFile: its exit code, or -1 when it
+// had to be killed.
+inline int RunWithTimeout(const std::vector<std::string>& args, const std::filesystem::path& logFile, int seconds) {
+    const pid_t pid = StartProcess(args, logFile, logFile);
+    int status = 0;
+    for (int waited = 0; waited < seconds * 50; ++waited) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
 }
 
 }  // namespace vktest

@@ -6,21 +6,9 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QWidget>
 
-#include <set>
-
-#include "QtTestRegistry.h"
+#include "QtWindowTest.h"
 
 namespace uikittest {
-
-inline int DistinctColours(const QImage& image) {
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            colours.insert(image.pixel(x, y));
-            if (colours.size() > 16) return int(colours.size());
-        }
-    return int(colours.size());
-}
 
 // Shows the widget (when it is not shown yet), lets it paint, and saves it
 // as <name>.png. Returns the path.
@@ -41,5 +29,5 @@ inline QString Screenshot(QWidget* widget, const QString& name) {
         QString shotPath = uikittest::Screenshot((widget), (name));                           \
         QImage shot(shotPath);                                                                \
         QVERIFY2(!shot.isNull(), qPrintable("no screenshot at " + shotPath));                 \
-        QVERIFY2(uikittest::DistinctColours(shot) > 3, qPrintable("blank screenshot " + shotPath)); \
+        QVERIFY2(vktest::Colours(shot, 2) > 3, qPrintable("blank screenshot " + shotPath)); \
     } while (0)

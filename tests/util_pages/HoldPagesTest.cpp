@@ -2,7 +2,6 @@
 // without a window, on the tiny sample campus on each engine.
 #include <gtest/gtest.h>
 
-#include "../client_logic/ClientQueries.h"
 #include "Holds.h"
 #include "QBRosters.h"
 #include "SampleCampus.h"

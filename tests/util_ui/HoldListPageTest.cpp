@@ -11,7 +11,6 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
 
-#include "../client_logic/ClientQueries.h"
 #include "BalloonTip.h"
 #include "DataGridCtrl.h"
 #include "Holds.h"

@@ -3,7 +3,7 @@
 // a day-of-play row.
 #include <gtest/gtest.h>
 
-#include "../data/GameRows.h"
+#include "GameRows.h"
 #include "CaptureDb.h"
 #include "QBDayOfPlays.h"
 #include "QBGames.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/GameRows.h"
+#include "GameRows.h"
 #include "PageFolderTest.h"
 #include "QBBrackets.h"
 #include "QBGames.h"

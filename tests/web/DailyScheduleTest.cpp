@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../data/GameRows.h"
+#include "GameRows.h"
 #include "PageFolderTest.h"
 #include "Profile.h"
 #include "WebPages.h"

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "../data/LeagueRows.h"
+#include "LeagueRows.h"
 #include "StatisticsHtmlCheck.h"
 #include "WebGlobals.h"
 #include "QBSports.h"

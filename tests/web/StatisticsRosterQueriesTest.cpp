@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/LeagueRows.h"
+#include "LeagueRows.h"
 #include "QBRosters.h"
 #include "TableTest.h"
 
