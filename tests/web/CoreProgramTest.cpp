@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -527,35 +529,11 @@ TEST_P(CoreProgramTest, TheExternalProgramGetsItsStoredArgumentsWithoutAShell) {
     EXPECT_TRUE(m_program->RecordedArgs(m_folder->Path() / "external-args.txt", 300).empty());
 }
 
-// Runs a program with a time limit; its exit code, or -1 when it had to be
-// killed. Output goes to logFile.
-int RunWithTimeout(const std::vector<std::string>& args, const fs::path& logFile, int seconds) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(log, 1);
-        dup2(log, 2);
-        std::vector<std::string> all = args;
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    for (int waited = 0; waited < seconds * 50; ++waited) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
-
-// A screenshot of the page by headless Chromium; the distinct colours of
-// the picture (0 when there is none). The pictures stay in the build folder
-// ("web-screenshots" beside the test program) to be looked at.
-int ScreenshotColours(const fs::path& page, const std::string& name) {
+// A screenshot of the page by headless Chromium: the share of the
+// picture's pixels in each of its colours ("#RRGGBB"; none when there is no
+// picture). The pictures stay in the build folder ("web-screenshots" beside
+// the test program) to be looked at.
+std::map<std::string, double> ScreenshotColours(const fs::path& page, const std::string& name) {
     const fs::path shots = fs::read_symlink("/proc/self/exe").parent_path() / "web-screenshots";
     fs::create_directories(shots);
     const fs::path png = shots / (name + ".png");
@@ -566,26 +544,62 @@ int ScreenshotColours(const fs::path& page, const std::string& name) {
                                      "--user-data-dir=" + profileDir, "--window-size=1024,768",
                                      "--screenshot=" + png.string(), "file://" + page.string()};
     if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
-    const int code = RunWithTimeout(args, shots / (name + ".log"), 90);
+    const int code = vktest::RunWithTimeout(args, shots / (name + ".log"), 90);
     std::error_code ec;
     fs::remove_all(profileDir, ec);
     EXPECT_EQ(code, 0) << "chromium failed, see " << (shots / (name + ".log")).string();
-    if (!fs::exists(png)) return 0;
+    std::map<std::string, double> shares;
+    if (!fs::exists(png)) return shares;
     const fs::path colours = shots / (name + ".colours");
-    EXPECT_EQ(RunWithTimeout({"python3", VK_WEB_TEST_DIR "/png_colours.py", png.string()}, colours, 60), 0);
-    return std::atoi(vktest::ReadWholeFile(colours).c_str());
+    EXPECT_EQ(vktest::RunWithTimeout({"python3", VK_WEB_TEST_DIR "/png_colours.py", png.string()}, colours, 60), 0);
+    std::istringstream lines(vktest::ReadWholeFile(colours));
+    std::string colour;
+    double share = 0;
+    while (lines >> colour >> share) shares[colour] = share;
+    return shares;
 }
 
-// The site renders: the frame page (banner, contents and home page) and a
-// division page, each a picture of more than one colour.
-TEST_P(CoreProgramTest, TheSiteRendersInAHeadlessBrowser) {
+// The share of a colour in a screenshot, with the picture's main colours
+// for a failure's message.
+::testing::AssertionResult Covers(const std::map<std::string, double>& shares, const std::string& colour, double atLeast) {
+    const auto it = shares.find(colour);
+    if (it != shares.end() && it->second >= atLeast) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << colour << " covers " << (it == shares.end() ? 0.0 : it->second)
+                                                 << " of the picture, less than " << atLeast << "; its main colours:";
+    for (const auto& [c, share] : shares)
+        if (share >= 0.01) failure << " " << c << " " << share;
+    return failure;
+}
+
+// The site renders in the configured colours: the frame page shows the
+// banner, the contents and the home page each on its background, and a
+// division page stands on the standings background. The colours are none
+// that a browser shows by itself.
+TEST_P(CoreProgramTest, TheSiteRendersInItsColoursInAHeadlessBrowser) {
     if (!IsSQLite()) GTEST_SKIP() << "the pages are the same on every engine";
     ASSERT_EQ(system("command -v chromium >/dev/null 2>&1"), 0)
         << "chromium is not installed (tools/setup-debian.sh installs it)";
+    const std::string banner = "#FFCC66", contents = "#CCE0FF", standings = "#F4ECD8";
+    CQBWebSettingMains mains(&Db());
+    ASSERT_EQ(mains.GetQBWebSettingMain(""), 1) << mains.GetLastError();
+    CQBWebSettingMain main = *mains.GetAt(0);
+    main.SetBannerBackground(banner.c_str());
+    main.SetContentBackground(contents.c_str());
+    ASSERT_TRUE(mains.Update(&main)) << mains.GetLastError();
+    CQBWebSettingColors colours(&Db());
+    ASSERT_EQ(colours.GetMasterQBWebSettingColor("", ""), 1) << colours.GetLastError();
+    CQBWebSettingColor master = *colours.GetAt(0);
+    master.SetStandingsBackground(standings.c_str());
+    ASSERT_TRUE(colours.Update(&master, false)) << colours.GetLastError();
+
     const vktest::WebRun run = m_program->Run({"Quorbell"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_GT(ScreenshotColours(m_pages / "leagues.html", "home"), 1);
-    EXPECT_GT(ScreenshotColours(m_pages / "qbhome.html", "qbhome"), 1);
+    // 1024 by 768: a banner 88 high, contents 186 wide, the home page beside.
+    const auto frames = ScreenshotColours(m_pages / "leagues.html", "home");
+    EXPECT_TRUE(Covers(frames, banner, 0.08));
+    EXPECT_TRUE(Covers(frames, contents, 0.10));
+    EXPECT_TRUE(Covers(frames, standings, 0.50));
+    EXPECT_TRUE(Covers(ScreenshotColours(m_pages / "qbhome.html", "qbhome"), standings, 0.80));
     // A division page: the first page the first leagues page links.
     std::string division;
     for (const auto& file : HtmlFiles()) {
@@ -599,7 +613,7 @@ TEST_P(CoreProgramTest, TheSiteRendersInAHeadlessBrowser) {
         if (!division.empty()) break;
     }
     ASSERT_FALSE(division.empty()) << "no leagues page links a division page";
-    EXPECT_GT(ScreenshotColours(m_pages / vktest::HtmlPercentDecode(division), "division"), 1);
+    EXPECT_TRUE(Covers(ScreenshotColours(m_pages / vktest::HtmlPercentDecode(division), "division"), standings, 0.30));
 }
 
 VK_INSTANTIATE_DB_TEST(CoreProgramTest);

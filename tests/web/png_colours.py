@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Prints the number of distinct colours of a PNG file (8-bit grey, RGB or
-RGBA, not interlaced: what a headless browser's screenshot is), followed by
-the width and height. A test helper that needs nothing but the standard
-library."""
+"""Prints the colours of a PNG file (8-bit grey, RGB or RGBA, not
+interlaced: what a headless browser's screenshot is), one line each, the
+most frequent first: "#rrggbb share", the share of the picture's pixels in
+that colour (alpha is ignored). A test helper that needs nothing but the
+standard library."""
+import collections
 import struct
 import sys
 import zlib
@@ -57,11 +59,13 @@ def read_png(path):
 
 def main():
     width, height, channels, rows = read_png(sys.argv[1])
-    colours = set()
+    counts = collections.Counter()
     for row in rows:
         for x in range(0, len(row), channels):
-            colours.add(row[x:x + channels])
-    print(len(colours), width, height)
+            pixel = row[x:x + channels]
+            counts[bytes(pixel[:3]) if channels >= 3 else bytes(pixel[:1]) * 3] += 1
+    for rgb, n in counts.most_common():
+        print("#%02X%02X%02X %.4f" % (rgb[0], rgb[1], rgb[2], n / (width * height)))
 
 
 if __name__ == "__main__":
