@@ -7,7 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 JOBS=$(nproc)
+START=$SECONDS
+# Each phase's time goes to the log, so that a slow run shows where it went.
+phase() { echo "== $1 (at $(( (SECONDS - START) / 60 )) min $(( (SECONDS - START) % 60 )) s)"; }
 
+phase "set-up"
 bash tools/setup-debian.sh
 
 # The compiler cache keys objects on paths inside the checkout, so that a
@@ -19,9 +23,11 @@ ASAN_BUILD=${VK_ASAN_BUILD_DIR:-$ROOT/build-asan}
 
 # Both builds keep line tables only (enough for every stack trace), and the
 # test build optimises lightly: this halves a cold build on a small machine.
+phase "build"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
+phase "sanitizer build"
 cmake -S . -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" \
   -DVK_SANITIZE=ON -DVK_BUILD_OFFICE=OFF -DVK_BUILD_UI=OFF >/dev/null
 cmake --build "$ASAN_BUILD" -j "$JOBS"
@@ -37,23 +43,25 @@ eval "$MDB_ENV"
 export ODBCINI VK_TEST_MYSQL_DSN
 
 status=0
-echo "== tests (SQLite and MariaDB)"
+phase "tests (SQLite and MariaDB)"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" || status=1
 # The sanitizers look for faults in our own code, which the SQLite run
 # reaches as well: MariaDB's variants ran above and are skipped here.
 # A sanitized program takes about half a second to start, so each test
 # program runs whole rather than once per test, split into as many shards
-# as there are cores; a failing shard's output is shown.
-echo "== tests under the sanitizers (SQLite)"
+# as there are cores; a failing shard's output is shown. A shard that
+# hangs is stopped after 20 minutes.
+phase "tests under the sanitizers (SQLite)"
 ASAN_LOGS=$(mktemp -d /tmp/vk-asan-logs.XXXXXX)
 for program in "$ASAN_BUILD"/bin/test_*; do
   for ((shard = 0; shard < JOBS; shard++)); do printf '%s %s\n' "$program" "$shard"; done
 done | env -u VK_TEST_MYSQL_DSN GTEST_TOTAL_SHARDS="$JOBS" LOGS="$ASAN_LOGS" xargs -P "$JOBS" -n 2 sh -c '
   log="$LOGS/$(basename "$1").$2.log"
-  if GTEST_SHARD_INDEX="$2" timeout 1800 "$1" >"$log" 2>&1; then
+  if GTEST_SHARD_INDEX="$2" timeout 1200 "$1" >"$log" 2>&1; then
     echo "passed: $(basename "$1") shard $2 ($(grep -c "^\[       OK \]" "$log") tests)"
   else
     echo "FAILED: $(basename "$1") shard $2"; cat "$log"; exit 1
   fi' sh || status=1
 rm -rf "$ASAN_LOGS"
+phase "done"
 exit $status
