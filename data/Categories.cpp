@@ -8,7 +8,7 @@ const CVkColumns<CCategory>& CCategory::Columns() {
     static const CVkColumns<CCategory> columns = {
         {"id", &CCategory::id},
         {"parent_id", &CCategory::parent_id},
-        {"category_name", &CCategory::category_name},
+        VkUniqueName("category_name", &CCategory::category_name),
         {"block_code", &CCategory::block_code},
         {"participant_limit", &CCategory::participant_limit},
         {"number_of_participants", &CCategory::number_of_participants},

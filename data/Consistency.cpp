@@ -24,13 +24,41 @@ const StatisticsReference kStatisticsReferences[] = {
 #include "StatisticsReferences.inc"
 };
 
-// The rows of the table whose column names no row of the target, with the
-// identification of each row the select list gives (as "row").
-CString OrphanQuery(const CString& strRowSelect, const char* table, const char* column, const char* target) {
+// Ids kept in a form of their own, which the schema's reference list does
+// not describe: the id a row t names (SQL over t) and when it names one.
+struct FormedReference {
+    const char* table;
+    const char* column;
+    const char* target;
+    const char* named;
+    const char* names;
+};
+
+const FormedReference kFormedReferences[] = {
+    // A playoff link names the winner (n) or the loser (-n) of game n.
+    {"qb_games", "playoff_top_team_from", "qb_games", "ABS(t.|s|playoff_top_team_from|e|)",
+     "t.|s|playoff_top_team_from|e| <> 0"},
+    {"qb_games", "playoff_bottom_team_from", "qb_games", "ABS(t.|s|playoff_bottom_team_from|e|)",
+     "t.|s|playoff_bottom_team_from|e| <> 0"},
+    // This product's holds are limited to a term, a sport of it and a team
+    // of that sport by their ids, written as text.
+    {"holds", "option_1", "terms", "t.|s|option_1|e|", "t.|s|added_by|e| = 'Q' AND t.|s|option_1|e| <> ''"},
+    {"holds", "option_2", "qb_sports", "t.|s|option_2|e|", "t.|s|added_by|e| = 'Q' AND t.|s|option_2|e| <> ''"},
+    {"holds", "option_3", "qb_teams", "t.|s|option_3|e|", "t.|s|added_by|e| = 'Q' AND t.|s|option_3|e| <> ''"},
+};
+
+// The rows of the table that name no row of the target, with the
+// identification of each row the select list gives (as "row"). By default
+// the column holds the id, and a value of 0 or less names no row.
+CString OrphanQuery(const CString& strRowSelect, const char* table, const char* column, const char* target,
+                    CString strNamed = CString(), CString strNames = CString()) {
+    const CString value = CString::Sprintf("t.|s|%s|e|", column);
+    if (strNamed.IsEmpty()) strNamed = value;
+    if (strNames.IsEmpty()) strNames = value + " > 0";
     return CString::Sprintf(
-        "SELECT %s, t.|s|%s|e| AS |s|value|e| FROM |s|%s|e| t WHERE t.|s|%s|e| > 0 AND NOT EXISTS (SELECT 1 FROM "
-        "|s|%s|e| r WHERE r.|s|id|e| = t.|s|%s|e|)",
-        strRowSelect, column, table, column, target, column);
+        "SELECT %s, %s AS |s|value|e| FROM |s|%s|e| t WHERE %s AND NOT EXISTS (SELECT 1 FROM |s|%s|e| r WHERE "
+        "r.|s|id|e| = %s)",
+        strRowSelect, value, table, strNames, target, strNamed);
 }
 
 }  // namespace
@@ -51,15 +79,19 @@ bool VkFindOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>& orph
         if (!ok) strError.Format("%s.%s: %s", table, column, runner.GetLastError());
         return ok;
     };
+    const auto rowID = [](CDynamicRecordset& rs) {
+        return CString::Sprintf("id %ld", rs.GetField(rs.GetFieldIndex("row_id"))->AsLong());
+    };
+    const char* const rowSelect = "t.|s|id|e| AS |s|row_id|e|";
     bool ok = true;
-    for (const Reference& ref : kReferences) {
-        ok = check(OrphanQuery("t.|s|id|e| AS |s|row_id|e|", ref.table, ref.column, ref.target), ref.table,
-                   ref.column, ref.target,
-                   [](CDynamicRecordset& rs) {
-                       return CString::Sprintf("id %ld", rs.GetField(rs.GetFieldIndex("row_id"))->AsLong());
-                   }) &&
+    for (const Reference& ref : kReferences)
+        ok = check(OrphanQuery(rowSelect, ref.table, ref.column, ref.target), ref.table, ref.column, ref.target,
+                   rowID) &&
              ok;
-    }
+    for (const FormedReference& ref : kFormedReferences)
+        ok = check(OrphanQuery(rowSelect, ref.table, ref.column, ref.target, ref.named, ref.names), ref.table,
+                   ref.column, ref.target, rowID) &&
+             ok;
 
     CStringArray tables;
     CString error;

@@ -17,7 +17,7 @@ const CVkColumns<CDataTemplate>& CDataTemplate::Columns() {
     using T = CDataTemplate;
     static const CVkColumns<CDataTemplate> columns = {
         {"id", &T::id},
-        {"data_template_name", &T::data_template_name},
+        VkUniqueName("data_template_name", &T::data_template_name),
         {"data_template_type", &T::data_template_type},
         {"last_run", &T::last_run, VkDateForm::DateTime},
         {"export", &T::export_},

@@ -6,7 +6,7 @@
 const CVkColumns<CDesktopUser>& CDesktopUser::Columns() {
     static const CVkColumns<CDesktopUser> columns = {
         {"id", &CDesktopUser::id},
-        {"user_name", &CDesktopUser::user_name},
+        VkUniqueName("user_name", &CDesktopUser::user_name),
         {"password", &CDesktopUser::password},
         {"last_name", &CDesktopUser::last_name},
         {"first_name", &CDesktopUser::first_name},

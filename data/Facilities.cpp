@@ -3,8 +3,8 @@
 const CVkColumns<CFacility>& CFacility::Columns() {
     static const CVkColumns<CFacility> columns = {
         {"id", &CFacility::id},
-        {"facility_name", &CFacility::facility_name},
-        {"facility_abbreviation", &CFacility::facility_abbreviation},
+        VkUniqueName("facility_name", &CFacility::facility_name),
+        VkUniqueName("facility_abbreviation", &CFacility::facility_abbreviation),
         {"pool", &CFacility::pool},
         {"number_of_lanes", &CFacility::number_of_lanes},
         {"default_length", &CFacility::default_length},

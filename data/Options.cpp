@@ -3,7 +3,7 @@
 const CVkColumns<CQBOption>& CQBOption::Columns() {
     static const CVkColumns<CQBOption> columns = {
         {"id", &CQBOption::id},
-        {"option", &CQBOption::option},
+        VkUniqueName("option", &CQBOption::option),
         {"flag", &CQBOption::flag},
     };
     return columns;
@@ -14,7 +14,7 @@ CString CQBOption::Validate() const { return option.IsEmpty() ? "Internal Error.
 const CVkColumns<COption>& COption::Columns() {
     static const CVkColumns<COption> columns = {
         {"id", &COption::id},
-        {"option", &COption::option},
+        VkUniqueName("option", &COption::option),
         {"flag", &COption::flag},
     };
     return columns;

@@ -4,8 +4,8 @@ const CVkColumns<CPlayingArea>& CPlayingArea::Columns() {
     static const CVkColumns<CPlayingArea> columns = {
         {"id", &CPlayingArea::id},
         {"facility_id", &CPlayingArea::facility_id},
-        {"playing_area_name", &CPlayingArea::playing_area_name},
-        {"area_abbreviation", &CPlayingArea::area_abbreviation},
+        VkUniqueName("playing_area_name", &CPlayingArea::playing_area_name),
+        VkUniqueName("area_abbreviation", &CPlayingArea::area_abbreviation),
         {"allow_consecutive", &CPlayingArea::allow_consecutive},
         {"allow_multiple", &CPlayingArea::allow_multiple},
         {"approval", &CPlayingArea::approval},

@@ -7,8 +7,8 @@ const CVkColumns<CQBBracket>& CQBBracket::Columns() {
     static const CVkColumns<CQBBracket> columns = {
         {"id", &CQBBracket::id},
         {"qb_sport_id", &CQBBracket::qb_sport_id},
-        {"bracket_name", &CQBBracket::bracket_name},
-        {"bracket_abbreviation", &CQBBracket::bracket_abbreviation},
+        VkUniqueName("bracket_name", &CQBBracket::bracket_name),
+        VkUniqueName("bracket_abbreviation", &CQBBracket::bracket_abbreviation),
         {"qb_league_id", &CQBBracket::qb_league_id},
         {"number_of_teams", &CQBBracket::number_of_teams},
         {"double_elimination", &CQBBracket::double_elimination},
@@ -45,6 +45,7 @@ CString CQBBrackets::GetBracketAbbreviationByID(long lID) {
 
 bool CQBBrackets::IsUniqueBracketName(CString strName, long lQBSportID, long lExcludeID) {
     m_strLastError.Empty();
+    strName = VkNameForm(strName);
     CString filter = CString::Sprintf("(|s|bracket_name|e| = %s OR |s|bracket_name|e| = %s) AND |s|qb_sport_id|e| = %ld",
                                       Quote(strName), Quote(strName + kWinnersNameEnding), lQBSportID);
     if (lExcludeID > 0) filter.AppendFormat(" AND |s|id|e| <> %ld", lExcludeID);
@@ -58,6 +59,7 @@ bool CQBBrackets::IsUniqueBracketName(CString strName, long lQBSportID, long lEx
 
 bool CQBBrackets::IsUniqueBracketAbbreviation(CString strAbbreviation, long lQBSportID, long lExcludeID) {
     m_strLastError.Empty();
+    strAbbreviation = VkNameForm(strAbbreviation);
     CString filter = CString::Sprintf(
         "|s|bracket_abbreviation|e| IN (%s, %s, %s) AND |s|qb_sport_id|e| = %ld", Quote(strAbbreviation),
         Quote(strAbbreviation + kWinnersAbbreviationEnding), Quote(strAbbreviation + kLosersAbbreviationEnding),
@@ -138,6 +140,13 @@ bool CQBBrackets::ChangeQBBracketAbbreviation(long lQBSportID, CString strCurren
                     "|s|qb_bracket_id|e| IN (SELECT |s|id|e| FROM |s|qb_brackets|e| WHERE |s|qb_sport_id|e| = %ld)",
                     column, column, Quote(" " + strCurrentAbbreviation + "::G"), Quote(" " + strNewAbbreviation + "::G"),
                     side, lQBSportID)))
+                return false;
+            // The slot that waits for the champion of the bracket.
+            if (!Execute(CString::Sprintf(
+                    "UPDATE |s|qb_games|e| SET |s|%s|e| = %s WHERE |s|%s|e| = %s AND |s|%s_team_id|e| <= 0 AND "
+                    "|s|qb_bracket_id|e| IN (SELECT |s|id|e| FROM |s|qb_brackets|e| WHERE |s|qb_sport_id|e| = %ld)",
+                    column, Quote(strNewAbbreviation + kChampionEnding), column,
+                    Quote(strCurrentAbbreviation + kChampionEnding), side, lQBSportID)))
                 return false;
         }
         return true;

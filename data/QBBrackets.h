@@ -37,6 +37,8 @@ public:
     static constexpr const char* kLosersNameEnding = " Losers";
     static constexpr const char* kWinnersAbbreviationEnding = "W";
     static constexpr const char* kLosersAbbreviationEnding = "L";
+    // "<abbreviation>::Champion": the slot that the bracket's champion fills.
+    static constexpr const char* kChampionEnding = "::Champion";
 
     explicit CQBBrackets(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
@@ -48,7 +50,8 @@ public:
     CString GetBracketAbbreviationByID(long lID);
 
     // ---- bracket maintenance (each public operation starts with an empty
-    // last-error text; the tests replace the loaded rows)
+    // last-error text; the tests replace the loaded rows; they compare names
+    // in their stored form, VkNameForm)
     // A name is free in the sport when no bracket has it (a double-
     // elimination pair counts with its " Winners" side) and no division has
     // it. False too when a test query fails. lExcludeID above 0: that
@@ -71,8 +74,9 @@ public:
     bool RenameQBBracket(long lQBSportID, CString strCurrentName, CString strNewName);
     // Gives the sport's bracket that has the current abbreviation the new
     // one and rewrites the place holders that name it in the games of the
-    // sport's brackets ("Winner ABW::G3" becomes "Winner XYW::G3"), as one
-    // transaction. Slots that hold a team are not touched.
+    // sport's brackets ("Winner ABW::G3" becomes "Winner XYW::G3",
+    // "ABW::Champion" becomes "XYW::Champion"), as one transaction. Slots
+    // that hold a team are not touched.
     bool ChangeQBBracketAbbreviation(long lQBSportID, CString strCurrentAbbreviation, CString strNewAbbreviation);
     // Deletes the bracket with its games, as one transaction. The other
     // side of a pair is a bracket of its own.

@@ -7,7 +7,7 @@ const char* const kNoColor = "<None>";
 const CVkColumns<CQBColor>& CQBColor::Columns() {
     static const CVkColumns<CQBColor> columns = {
         {"id", &CQBColor::id},
-        {"color_name", &CQBColor::color_name},
+        VkUniqueName("color_name", &CQBColor::color_name),
         {"hex", &CQBColor::hex},
     };
     return columns;

@@ -4,7 +4,7 @@ const CVkColumns<CQBDayOfPlay>& CQBDayOfPlay::Columns() {
     static const CVkColumns<CQBDayOfPlay> columns = {
         {"id", &CQBDayOfPlay::id},
         {"qb_sport_id", &CQBDayOfPlay::qb_sport_id},
-        {"dop_name", &CQBDayOfPlay::dop_name},
+        VkUniqueName("dop_name", &CQBDayOfPlay::dop_name),
         {"game_sets", &CQBDayOfPlay::game_sets},
         {"frequency", &CQBDayOfPlay::frequency},
         {"sunday", &CQBDayOfPlay::sunday},

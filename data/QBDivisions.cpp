@@ -27,7 +27,7 @@ const CVkColumns<CQBDivision>& CQBDivision::Columns() {
         {"id", &CQBDivision::id},
         {"qb_league_id", &CQBDivision::qb_league_id},
         {"qb_day_of_play_id", &CQBDivision::qb_day_of_play_id},
-        {"division_name", &CQBDivision::division_name},
+        VkUniqueName("division_name", &CQBDivision::division_name),
         {"number_of_teams", &CQBDivision::number_of_teams},
         {"game_sets", &CQBDivision::game_sets},
         {"game_length_hour", &CQBDivision::game_length_hour},
@@ -127,10 +127,11 @@ long CQBDivisions::SportOfLeague(long lQBLeagueID) {
 bool CQBDivisions::IsUniqueDivisionName(const CString& strName, long lQBLeagueID, long lExcludeID) {
     const long lSportID = SportOfLeague(lQBLeagueID);
     if (lSportID == -1) return false;
+    const CString name = Quote(VkNameForm(strName));
     CString sql = CString::Sprintf(
         "SELECT d.|s|id|e| FROM |s|qb_divisions|e| d, |s|qb_leagues|e| l WHERE d.|s|division_name|e| = %s AND "
         "d.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld",
-        Quote(strName), lSportID);
+        name, lSportID);
     if (lExcludeID > 0) sql.AppendFormat(" AND d.|s|id|e| <> %ld", lExcludeID);
     bool found = false;
     const CString saved = m_strLastError;
@@ -139,9 +140,20 @@ bool CQBDivisions::IsUniqueDivisionName(const CString& strName, long lQBLeagueID
     if (found) return false;
     CQBBrackets brackets(m_pDatabase);
     return brackets.Select("id",
-                           CString::Sprintf("|s|bracket_name|e| = %s AND |s|qb_sport_id|e| = %ld", Quote(strName),
-                                            lSportID),
+                           CString::Sprintf("|s|bracket_name|e| = %s AND |s|qb_sport_id|e| = %ld", name, lSportID),
                            "") == 0;
+}
+
+int CQBDivisions::CountPlayedQBGames(long lID) {
+    const CString teams = CString::Sprintf("SELECT |s|id|e| FROM |s|qb_teams|e| WHERE |s|qb_division_id|e| = %ld", lID);
+    const CString brackets = "SELECT |s|qb_bracket_id|e| FROM |s|qb_games|e| WHERE |s|qb_bracket_id|e| > 0 AND "
+                             "(|s|home_team_id|e| IN (" + teams + ") OR |s|away_team_id|e| IN (" + teams + "))";
+    int count = 0;
+    const bool ok = ReadFirstField(
+        "SELECT COUNT(|s|id|e|) AS |s|played|e| FROM |s|qb_games|e| WHERE |s|played|e| = 1 AND (|s|home_team_id|e| IN (" +
+            teams + ") OR |s|away_team_id|e| IN (" + teams + ") OR |s|qb_bracket_id|e| IN (" + brackets + "))",
+        "played", [&](const CDynamicField& f) { count = f.AsInt(); });
+    return ok ? count : -1;
 }
 
 bool CQBDivisions::AddTeams(const CQBDivision& row, long lDivisionID, int nFirst, int nLast) {
@@ -162,6 +174,7 @@ bool CQBDivisions::AddTeams(const CQBDivision& row, long lDivisionID, int nFirst
 }
 
 long CQBDivisions::Add(CQBDivision* pRow) {
+    TrimNames(*pRow);
     m_strLastError = pRow->Validate();
     if (!IsUniqueDivisionName(pRow->division_name, pRow->qb_league_id, -1))
         m_strLastError += "Division name must be unique within the sport.\r\n";
@@ -176,6 +189,7 @@ long CQBDivisions::Add(CQBDivision* pRow) {
 
 bool CQBDivisions::Update(CQBDivision* pRow) {
     CQBDivision& row = *pRow;
+    TrimNames(row);
     m_strLastError = row.Validate();
     if (row.id <= 0) m_strLastError += "Invalid division id.\r\n";
     if (!IsUniqueDivisionName(row.division_name, row.qb_league_id, row.id))
@@ -188,9 +202,15 @@ bool CQBDivisions::Update(CQBDivision* pRow) {
         return false;
     }
     const CQBDivision stored = *GetAt(0);
-    if (row.number_of_teams != stored.number_of_teams && row.game_played) {
-        m_strLastError = "Can't change the number of teams if games have been played for the division.\r\n";
-        return false;
+    if (row.number_of_teams != stored.number_of_teams) {
+        // Decided by the stored games, whatever the row's flag says: the
+        // change deletes the division's games and may delete teams.
+        const int nPlayed = CountPlayedQBGames(row.id);
+        if (nPlayed < 0) return false;
+        if (nPlayed > 0) {
+            m_strLastError = "Can't change the number of teams if games have been played for the division.\r\n";
+            return false;
+        }
     }
     const long lSportID = SportOfLeague(row.qb_league_id);
     return RunAtomically([&] {

@@ -25,7 +25,8 @@ class CQBDivision : public CObject {
     VK_COLUMN(int, schedule_type, ScheduleType, 0)
     // 0 "Fixed Time", 1 "Fixed Playing Area", 2 "Neither".
     VK_COLUMN(int, setting, Setting, 0)
-    // A result was entered: the team count is frozen.
+    // A result was entered. The team count is frozen by the played games
+    // themselves, whatever this flag says (Update).
     VK_COLUMN(bool, game_played, GamePlayed, false)
     // Standings follow the places typed by hand.
     VK_COLUMN(bool, manual_sort, ManualSort, false)
@@ -80,7 +81,8 @@ public:
     // Writes the division; a new team count deletes the division's games
     // and adds teams, or deletes the highest-numbered teams with their
     // rosters and statistics rows; a new name renames the teams that still
-    // carry their default names.
+    // carry their default names. A new team count is refused once a game
+    // of the division's teams (or of a bracket they play in) is played.
     bool Update(CQBDivision* pRow);
     bool SetGamePlayed(long lID, bool bGamePlayed);
     // The division with its games, its teams (with their rosters and
@@ -95,6 +97,9 @@ protected:
     const char* Noun() const override { return "divisions"; }
 
 private:
+    // The played games of the division's teams, league and bracket games,
+    // and of the brackets those teams play in; -1 on a database error.
+    int CountPlayedQBGames(long lID);
     // Adds the teams numbered from nFirst to nLast; false on the first failure.
     bool AddTeams(const CQBDivision& row, long lDivisionID, int nFirst, int nLast);
     long SportOfLeague(long lQBLeagueID);

@@ -3,7 +3,7 @@
 const CVkColumns<CQBExcelControl>& CQBExcelControl::Columns() {
     static const CVkColumns<CQBExcelControl> columns = {
         {"id", &CQBExcelControl::id},
-        {"control_name", &CQBExcelControl::control_name},
+        VkUniqueName("control_name", &CQBExcelControl::control_name),
         {"control_type", &CQBExcelControl::control_type},
         {"file_name", &CQBExcelControl::file_name},
         {"sport_cell", &CQBExcelControl::sport_cell},
@@ -61,6 +61,7 @@ CString CQBExcelControls::UniquenessErrors(const CQBExcelControl& row, bool bUpd
 }
 
 bool CQBExcelControls::Update(CQBExcelControl* pRow) {
+    TrimNames(*pRow);
     m_strLastError = pRow->Validate();
     if (pRow->GetID() <= 0) m_strLastError += "Invalid qb_excel_control_id.\r\n";
     m_strLastError += RunUniquenessTest(*pRow, true);

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "QBBrackets.h"
+#include "QBGameOfTheDays.h"
 #include "QBTeams.h"
+#include "SportStatistics.h"
 
 bool IsNoSportsmanship(double dValue) { return std::fabs(dValue - kQBNoSportsmanship) < 0.005; }
 
@@ -253,18 +255,41 @@ bool CQBGames::Delete(long lID) {
         m_strLastError = "No games to delete.";
         return false;
     }
+    return DeleteQBGamesIn(CString::Sprintf("%ld", lID));
+}
+
+bool CQBGames::DeleteQBGamesIn(CString strQBGameIDs) {
+    CStringArray statistics;
+    CString error;
+    if (!ListStatisticsTables(*m_pDatabase, m_nDatabaseType, statistics, error)) {
+        m_strLastError = error;
+        return false;
+    }
     return RunAtomically([&] {
         // The referee tables belong to another product and may be missing:
         // their failure stays in the last-error text only.
-        DeleteEmployeeSchedulesForQBGames(CString::Sprintf("%ld", lID));
-        return Execute(CString::Sprintf("DELETE FROM |s|qb_games|e| WHERE |s|id|e| = %ld", lID));
+        DeleteEmployeeSchedulesForQBGames(strQBGameIDs);
+        for (const CString& table : statistics) {
+            CSportStatistics rows(table, m_pDatabase);
+            if (!rows.DeleteByQBGameIDs(strQBGameIDs)) {
+                m_strLastError = rows.GetLastError();
+                return false;
+            }
+        }
+        if (!Execute(CString::Sprintf("DELETE FROM |s|qb_games|e| WHERE |s|id|e| IN (%s)", strQBGameIDs)))
+            return false;
+        // A link names the winner (n) or the loser (-n) of game n.
+        for (const char* link : {"playoff_top_team_from", "playoff_bottom_team_from"})
+            if (!Execute(CString::Sprintf(
+                    "UPDATE |s|qb_games|e| SET |s|%s|e| = 0 WHERE |s|%s|e| <> 0 AND NOT EXISTS (SELECT 1 FROM "
+                    "|s|qb_games|e| r WHERE r.|s|id|e| = ABS(|s|qb_games|e|.|s|%s|e|))",
+                    link, link, link)))
+                return false;
+        CQBGameOfTheDays featured(m_pDatabase);
+        if (featured.ClearDeletedQBGames()) return true;
+        m_strLastError = featured.GetLastError();
+        return false;
     });
-}
-
-bool CQBGames::DeleteGamesIn(const CString& strSubSelect) {
-    // As for one game: missing referee tables do not stop the deletion.
-    DeleteEmployeeSchedulesForQBGames(strSubSelect);
-    return Execute(CString::Sprintf("DELETE FROM |s|qb_games|e| WHERE |s|id|e| IN (%s)", strSubSelect));
 }
 
 bool CQBGames::DeleteQBGamesByQBSportID(long lQBSportID) {
@@ -286,7 +311,7 @@ bool CQBGames::DeleteQBGamesByQBSportID(long lQBSportID) {
             "SELECT g.|s|id|e| FROM (|s|qb_games|e| g  INNER JOIN |s|qb_brackets|e| b ON g.|s|qb_bracket_id|e| = "
             "b.|s|id|e|)  WHERE b.|s|qb_sport_id|e| = %ld",
             lQBSportID);
-        return DeleteGamesIn(leagueGames) && DeleteGamesIn(bracketGames);
+        return DeleteQBGamesIn(leagueGames) && DeleteQBGamesIn(bracketGames);
     });
 }
 
@@ -296,7 +321,7 @@ bool CQBGames::DeleteQBGamesByQBDivisionID(long lQBDivisionID) {
         return false;
     }
     return RunAtomically([&] {
-        return DeleteGamesIn(CString::Sprintf(
+        return DeleteQBGamesIn(CString::Sprintf(
             "SELECT g.|s|id|e| FROM ((|s|qb_games|e| g INNER JOIN |s|qb_teams|e| ht ON g.|s|home_team_id|e| = "
             "ht.|s|id|e|) INNER JOIN |s|qb_teams|e| at ON g.|s|away_team_id|e| = at.|s|id|e|) WHERE "
             "ht.|s|qb_division_id|e| = %ld AND       at.|s|qb_division_id|e| = %ld AND       g.|s|qb_bracket_id|e| = -1",
@@ -310,7 +335,7 @@ bool CQBGames::DeleteQBGamesByQBBracketID(long lQBBracketID) {
         return false;
     }
     return RunAtomically([&] {
-        return DeleteGamesIn(CString::Sprintf(
+        return DeleteQBGamesIn(CString::Sprintf(
             "SELECT g.|s|id|e| FROM |s|qb_games|e| g WHERE g.|s|qb_bracket_id|e| = %ld", lQBBracketID));
     });
 }

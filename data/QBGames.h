@@ -185,9 +185,8 @@ public:
     long Add(CQBGame* pRow);
     bool Update(CQBGame* pRow);
 
-    // Deletes one game with the referee schedules of the sibling product
-    // kept for it. A failure of the schedules step is left in the last-error
-    // text and does not stop the game's deletion.
+    // Each delete takes the games with what depends on them
+    // (DeleteQBGamesIn).
     bool Delete(long lID);
     // All games of a sport: league games (through the home team's division,
     // or the league they carry) and the games of the sport's brackets.
@@ -195,6 +194,14 @@ public:
     // The league games between teams of a division.
     bool DeleteQBGamesByQBDivisionID(long lQBDivisionID);
     bool DeleteQBGamesByQBBracketID(long lQBBracketID);
+    // Deletes the games listed (ids separated by commas, or a sub-select of
+    // game ids) as one transaction (the caller's on a borrowed connection),
+    // with the sibling product's referee schedules kept for them (their
+    // failure is left in the last-error text and does not stop the rest)
+    // and the games' rows in the statistics tables. Afterwards no other
+    // game is fed by a deleted one (its link becomes 0, its place holder
+    // text stays) and no game of the day names one.
+    bool DeleteQBGamesIn(CString strQBGameIDs);
     // The sibling product's referee schedules (and their calendar entries)
     // of the games listed: ids separated by commas, or a sub-select.
     bool DeleteEmployeeSchedulesForQBGames(CString strQBGameIDs);
@@ -202,10 +209,6 @@ public:
 protected:
     const char* TableName() const override { return "qb_games"; }
     const char* Noun() const override { return "games"; }
-
-private:
-    // Deletes the referee schedules and the games of a sub-select of game ids.
-    bool DeleteGamesIn(const CString& strSubSelect);
 
     // ---- lists of games, playoff links and advancement, undoing a result
     // (QBGamesSelects.cpp, QBGamesPlayoffs.cpp, QBGamesResults.cpp)

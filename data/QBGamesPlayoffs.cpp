@@ -114,7 +114,7 @@ void CQBGames::UpdateChampionLinks(CString strBracketAbbreviation, long lFinalQB
         m_strLastError = "UpdateChampionLinks: the final game's bracket was not found.";
         return;
     }
-    const CString holder = Quote(strBracketAbbreviation + "::Champion");
+    const CString holder = Quote(strBracketAbbreviation + CQBBrackets::kChampionEnding);
     const CString inSport = CString::Sprintf(
         " AND |s|qb_bracket_id|e| IN (SELECT |s|id|e| FROM |s|qb_brackets|e| WHERE |s|qb_sport_id|e| = %ld)", lSportID);
     RunAtomically([&] {

@@ -1,5 +1,7 @@
 #include "QBLeagues.h"
 
+#include "QBBrackets.h"
+#include "QBGames.h"
 #include "QBTeams.h"
 
 #include <vector>
@@ -9,7 +11,7 @@ const CVkColumns<CQBLeague>& CQBLeague::Columns() {
         {"id", &CQBLeague::id},
         {"qb_sport_id", &CQBLeague::qb_sport_id},
         {"parent_id", &CQBLeague::parent_id},
-        {"league_name", &CQBLeague::league_name},
+        VkUniqueName("league_name", &CQBLeague::league_name),
     };
     return columns;
 }
@@ -122,7 +124,20 @@ bool CQBLeagues::Delete(long lID) {
     const CString leagues = CString::Sprintf(
         "SELECT |s|id|e| FROM |s|qb_leagues|e| WHERE |s|id|e| = %ld OR |s|parent_id|e| = %ld", lID, lID);
     const CString divisions = "SELECT |s|id|e| FROM |s|qb_divisions|e| WHERE |s|qb_league_id|e| IN (" + leagues + ")";
+    // The brackets seeded from the leagues.
+    CQBBrackets brackets(m_pDatabase);
+    if (brackets.Select("id", "|s|qb_league_id|e| IN (" + leagues + ")", "") < 0) {
+        m_strLastError = brackets.GetLastError();
+        return false;
+    }
+    std::vector<long> bracketIDs;
+    for (int i = 0; i < brackets.GetSize(); ++i) bracketIDs.push_back(brackets.GetAt(i)->GetID());
     return RunAtomically([&] {
+        for (long lBracketID : bracketIDs)
+            if (!brackets.Delete(lBracketID)) {
+                m_strLastError = brackets.GetLastError();
+                return false;
+            }
         CQBTeams teams(m_pDatabase);
         if (!teams.DeleteQBTeamsWithDependents(
                 "|s|qb_division_id|e| IN (" + divisions + ") OR |s|qb_league_id|e| IN (" + leagues + ")", lSportID)) {
@@ -131,10 +146,12 @@ bool CQBLeagues::Delete(long lID) {
         }
         // Games of the leagues that no longer name a team of them.
         CQBGames games(m_pDatabase);
-        const CString leagueGames = "|s|qb_league_id|e| IN (" + leagues + ") AND |s|qb_bracket_id|e| <= 0";
-        games.DeleteEmployeeSchedulesForQBGames("SELECT |s|id|e| FROM |s|qb_games|e| WHERE " + leagueGames);
-        return Execute("DELETE FROM |s|qb_games|e| WHERE " + leagueGames) &&
-               Execute("DELETE FROM |s|qb_free_agents|e| WHERE |s|qb_league_id|e| IN (" + leagues +
+        if (!games.DeleteQBGamesIn("SELECT |s|id|e| FROM |s|qb_games|e| WHERE |s|qb_league_id|e| IN (" + leagues +
+                                   ") AND |s|qb_bracket_id|e| <= 0")) {
+            m_strLastError = games.GetLastError();
+            return false;
+        }
+        return Execute("DELETE FROM |s|qb_free_agents|e| WHERE |s|qb_league_id|e| IN (" + leagues +
                        ") OR |s|qb_division_id|e| IN (" + divisions + ")") &&
                Execute("DELETE FROM |s|qb_wait_lists|e| WHERE |s|qb_league_id|e| IN (" + leagues +
                        ") OR |s|qb_division_id|e| IN (" + divisions + ")") &&

@@ -45,9 +45,11 @@ public:
     bool RenameQBLeague(long lID, CString strNewName);
 
     // Deletes the league with its sub-leagues and everything below them:
-    // divisions, teams with their rosters, games and statistics rows, free
-    // agents and wait-list rows, as one transaction (the caller's on a
-    // borrowed connection). Any failed statement undoes it all.
+    // the brackets seeded from them, divisions, teams (CQBTeams::
+    // DeleteQBTeamsWithDependents: rosters, statistics rows, games, the
+    // brackets the teams play in, holds limited to them), free agents and
+    // wait-list rows, as one transaction (the caller's on a borrowed
+    // connection). Any failed statement undoes it all.
     bool Delete(long lID);
     // Every sub-league of a league with its cascade; a parent id below 1
     // deletes nothing. The outcome is in GetLastError.

@@ -22,7 +22,7 @@ const CVkColumns<CQBSport>& CQBSport::Columns() {
     static const CVkColumns<CQBSport> columns = {
         {"id", &CQBSport::id},
         {"term_id", &CQBSport::term_id},
-        {"sport_name", &CQBSport::sport_name},
+        VkUniqueName("sport_name", &CQBSport::sport_name),
         {"sport_model", &CQBSport::sport_model},
         {"scoring_model", &CQBSport::scoring_model},
         {"sportsmanship", &CQBSport::sportsmanship},
@@ -283,6 +283,7 @@ CString CQBSports::UniquenessErrors(const CQBSport& row, bool bUpdate) {
 long CQBSports::Add(CQBSport* pRow) { return CVkTable::Add(pRow); }
 
 bool CQBSports::Update(CQBSport* pRow) {
+    TrimNames(*pRow);
     CString errors = pRow->Validate();
     if (pRow->id <= 0) errors += "Invalid qb_sport_id.\r\n";
     errors += RunUniquenessTest(*pRow, true);

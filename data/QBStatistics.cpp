@@ -4,7 +4,7 @@ const CVkColumns<CQBStatistic>& CQBStatistic::Columns() {
     static const CVkColumns<CQBStatistic> columns = {
         {"id", &CQBStatistic::id},
         {"qb_sport_id", &CQBStatistic::qb_sport_id},
-        {"stat_name", &CQBStatistic::stat_name},
+        VkUniqueName("stat_name", &CQBStatistic::stat_name),
         {"formula", &CQBStatistic::formula},
         {"column_name", &CQBStatistic::column_name},
         {"print", &CQBStatistic::print},

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "Holds.h"
+#include "QBBrackets.h"
 #include "QBDivisions.h"
 #include "QBLeagues.h"
 #include "QBRankings.h"
@@ -55,7 +57,7 @@ const CVkColumns<CQBTeam>& CQBTeam::Columns() {
         {"id", &CQBTeam::id},
         {"qb_division_id", &CQBTeam::qb_division_id},
         {"qb_league_id", &CQBTeam::qb_league_id},
-        {"team_name", &CQBTeam::team_name},
+        VkUniqueName("team_name", &CQBTeam::team_name),
         {"team_number", &CQBTeam::team_number},
         {"qb_color_id", &CQBTeam::qb_color_id},
         {"games", &CQBTeam::games},
@@ -266,7 +268,7 @@ bool CQBTeams::IsUniqueTeamName(const CString& strName, long lQBLeagueID, long l
         CQBLeagues leagues(m_pDatabase);
         if (leagues.GetQBLeagueByID(lQBLeagueID, "qb_sport_id", "") > 0) lSportID = leagues.GetAt(0)->GetQBSportID();
     }
-    const CString name = Quote(strName);
+    const CString name = Quote(VkNameForm(strName));
     CString exclude;
     if (lExcludeID > 0) exclude.Format(" AND t.|s|id|e| <> %ld", lExcludeID);
     const CString inDivisions = CString::Sprintf(
@@ -326,6 +328,13 @@ bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQ
             statistics.reset();
         }
     }
+    const CString games = "|s|home_team_id|e| IN (" + teams + ") OR |s|away_team_id|e| IN (" + teams + ")";
+    std::vector<long> teamIDs, bracketIDs;
+    if (!ForEachRecord(teams, [&](CDynamicRecordset& rs) { teamIDs.push_back(rs.GetField(0)->AsLong()); }) ||
+        !ForEachRecord("SELECT DISTINCT |s|qb_bracket_id|e| FROM |s|qb_games|e| WHERE |s|qb_bracket_id|e| > 0 AND (" +
+                           games + ")",
+                       [&](CDynamicRecordset& rs) { bracketIDs.push_back(rs.GetField(0)->AsLong()); }))
+        return false;
     return RunAtomically([&] {
         if (statistics && !statistics->DeleteByQBTeamIDs(teams)) {
             m_strLastError = statistics->GetLastError();
@@ -336,12 +345,24 @@ bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQ
             m_strLastError = rosters.GetLastError();
             return false;
         }
-        const CString games = "|s|home_team_id|e| IN (" + teams + ") OR |s|away_team_id|e| IN (" + teams + ")";
-        // The referee schedules of the games belong to a sibling product
-        // whose tables may be missing: their failure does not stop the delete.
-        CQBGames(m_pDatabase).DeleteEmployeeSchedulesForQBGames("SELECT |s|id|e| FROM |s|qb_games|e| WHERE " + games);
-        return Execute("DELETE FROM |s|qb_games|e| WHERE " + games) &&
-               Execute("DELETE FROM |s|qb_teams|e| WHERE " + strTeamFilter);
+        // A bracket cannot go on without a team it seeded or advanced: it
+        // goes whole, rather than keep games fed by games that are gone.
+        CQBBrackets brackets(m_pDatabase);
+        for (long lBracketID : bracketIDs)
+            if (!brackets.Delete(lBracketID)) {
+                m_strLastError = brackets.GetLastError();
+                return false;
+            }
+        CQBGames gameRows(m_pDatabase);
+        if (!gameRows.DeleteQBGamesIn("SELECT |s|id|e| FROM |s|qb_games|e| WHERE " + games)) {
+            m_strLastError = gameRows.GetLastError();
+            return false;
+        }
+        if (!Execute("DELETE FROM |s|qb_teams|e| WHERE " + strTeamFilter)) return false;
+        CHolds holds(m_pDatabase);
+        if (holds.DeleteHoldsByQBTeamIDs(teamIDs)) return true;
+        m_strLastError = holds.GetLastError();
+        return false;
     });
 }
 

@@ -100,14 +100,17 @@ public:
     static CString FormatPlayoffTeamNamesSQL(const CString& strExtraCondition);
 
     // A team name is unique within its sport (division teams and teams on a
-    // league alike). False too when a test query fails.
+    // league alike). False too when a test query fails. Every uniqueness
+    // test of a name compares it in its stored form (VkNameForm).
     bool IsUniqueTeamName(const CString& strName, long lQBLeagueID, long lQBDivisionID, long lExcludeID);
 
     bool DeleteQBTeamsByQBDivisionID(long lQBDivisionID);
     bool DeleteQBTeamsByQBSportID(long lQBSportID);
     // Deletes the teams that strTeamFilter selects (a condition on qb_teams
-    // without alias) with their rosters, their games and their rows in the
-    // sport's statistics table when it has one, as one transaction (the
+    // without alias) with their rosters, their rows in the sport's
+    // statistics table when it has one, their games (CQBGames::
+    // DeleteQBGamesIn), the brackets they play in (whole, with their games)
+    // and this product's holds limited to them, as one transaction (the
     // caller's on a borrowed connection).
     bool DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQBSportID);
 

@@ -276,9 +276,8 @@ bool CSportStatistics::DeleteByQBGameID(long lQBGameID) {
         CString::Sprintf("DELETE FROM |s|%s|e| WHERE |s|qb_game_id|e| = %ld", m_strTableName, lQBGameID));
 }
 
-bool CSportStatistics::DeleteByQBTeamIDs(CString strQBTeamIDs) {
+bool CSportStatistics::DeleteByKeyIn(const char* pszKeyColumn, const CString& strIDs) {
     if (!CheckTableName()) return false;
-    if (strQBTeamIDs.IsEmpty()) return true;
-    return Execute(CString::Sprintf("DELETE FROM |s|%s|e| WHERE |s|qb_team_id|e| IN (%s)", m_strTableName,
-                                    strQBTeamIDs));
+    if (strIDs.IsEmpty()) return true;
+    return Execute(CString::Sprintf("DELETE FROM |s|%s|e| WHERE |s|%s|e| IN (%s)", m_strTableName, pszKeyColumn, strIDs));
 }

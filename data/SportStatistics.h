@@ -89,9 +89,10 @@ public:
 
     bool DeleteByQBTeamIDAndParticipantID(long lQBTeamID, long lParticipantID);
     bool DeleteByQBGameID(long lQBGameID);
-    // The rows of the teams listed: ids separated by commas, or a sub-select
-    // of team ids. Used by the cascades that delete teams.
-    bool DeleteByQBTeamIDs(CString strQBTeamIDs);
+    // The rows of the teams (games) listed: ids separated by commas, or a
+    // sub-select of ids. Used by the cascades that delete teams and games.
+    bool DeleteByQBTeamIDs(CString strQBTeamIDs) { return DeleteByKeyIn("qb_team_id", strQBTeamIDs); }
+    bool DeleteByQBGameIDs(CString strQBGameIDs) { return DeleteByKeyIn("qb_game_id", strQBGameIDs); }
 
 protected:
     const char* TableName() const override { return m_strTableName; }
@@ -101,6 +102,7 @@ private:
     bool CheckTableName();
     bool CheckColumn(const CString& strColumn);
     bool ReadRows(const CString& strSQL);
+    bool DeleteByKeyIn(const char* pszKeyColumn, const CString& strIDs);
 
     CString m_strTableName;
 };

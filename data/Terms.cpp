@@ -3,7 +3,7 @@
 const CVkColumns<CTerm>& CTerm::Columns() {
     static const CVkColumns<CTerm> columns = {
         {"id", &CTerm::id},
-        {"term_name", &CTerm::term_name},
+        VkUniqueName("term_name", &CTerm::term_name),
     };
     return columns;
 }
@@ -21,8 +21,9 @@ CString CTerms::UniquenessErrors(const CTerm& row, bool bUpdate) {
 long CTerms::Add(CString strTermName) {
     CTerm row;
     row.SetTermName(strTermName);
+    TrimNames(row);
     CString errors;
-    if (strTermName.IsEmpty()) errors += "Enter a term name.\r\n";
+    if (row.GetTermName().IsEmpty()) errors += "Enter a term name.\r\n";
     errors += RunUniquenessTest(row, false);
     m_strLastError = errors;
     if (!m_strLastError.IsEmpty()) return -1;
@@ -33,8 +34,9 @@ bool CTerms::Update(long lID, CString strTermName) {
     CTerm row;
     row.SetID(lID);
     row.SetTermName(strTermName);
+    TrimNames(row);
     CString errors;
-    if (strTermName.IsEmpty()) errors += "Enter a Term name.\r\n";
+    if (row.GetTermName().IsEmpty()) errors += "Enter a Term name.\r\n";
     if (lID <= 0) errors += "Invalid term_id.\r\n";
     // A name another term has is the one reason given.
     const CString duplicate = RunUniquenessTest(row, true);

@@ -39,10 +39,30 @@ struct CVkColumn {
     bool nullWhenNotPositive = false;
     // Text read as stored: trailing blanks are part of its value.
     bool untrimmed = false;
+    // A name that must be unique (VkUniqueName).
+    bool uniqueName = false;
 };
 
 template <class Row>
 using CVkColumns = std::vector<CVkColumn<Row>>;
+
+// The form in which a name is stored and compared: without blanks at
+// either end. Text reads back without trailing blanks, so "Tigers " stored
+// beside "Tigers" would be a second Tigers.
+inline CString VkNameForm(CString strName) {
+    strName.Trim();
+    return strName;
+}
+
+// The binding of a text column that names the row and must be unique
+// (within whatever the table's uniqueness test compares): Add and Update
+// put it in its name form before they validate and test the row.
+template <class Row>
+CVkColumn<Row> VkUniqueName(const char* name, CString Row::*member) {
+    CVkColumn<Row> column{name, member};
+    column.uniqueName = true;
+    return column;
+}
 
 // Database-error text of a caught exception: "%d : %s - \"%s\"".
 CString VkDatabaseErrorText(const CDBException* e);
@@ -261,10 +281,22 @@ protected:
         }
     }
 
+    // Puts the row's unique names (VkUniqueName) in their name form: the
+    // first step of every write that tests them.
+    static void TrimNames(Row& row) {
+        for (const auto& c : Row::Columns())
+            if (c.uniqueName) {
+                CString& name = row.*std::get<CString Row::*>(c.member);
+                name = VkNameForm(name);
+            }
+    }
+
     // The lines that refuse a row before it is written: its validation,
     // an invalid id for an update, and the uniqueness test (which runs even
     // when validation failed, so both kinds of lines can stand together).
-    CString CheckRow(const Row& row, bool bUpdate) {
+    // The row's names are put in their name form first (TrimNames).
+    CString CheckRow(Row& row, bool bUpdate) {
+        TrimNames(row);
         CString errors = row.Validate();
         if (bUpdate && row.GetID() <= 0) errors.AppendFormat("Invalid %s id.\r\n", Noun());
         errors += RunUniquenessTest(row, bUpdate);

@@ -177,3 +177,20 @@ bool CHolds::DeleteHoldsByQBSportID(long lSportID, bool bTeamsOnly) {
     if (bTeamsOnly) sql += " AND |s|option_3|e| <> ''";
     return Execute(sql);
 }
+
+bool CHolds::DeleteHoldsByQBTeamIDs(const std::vector<long>& teamIDs) {
+    m_strLastError.Empty();
+    // The scope is text: the ids are compared as the text the hold stores,
+    // a few hundred to a statement.
+    constexpr size_t kPerStatement = 500;
+    return RunAtomically([&] {
+        for (size_t first = 0; first < teamIDs.size(); first += kPerStatement) {
+            CString list;
+            for (size_t i = first; i < teamIDs.size() && i < first + kPerStatement; ++i)
+                list.AppendFormat("%s'%ld'", i > first ? ", " : "", teamIDs[i]);
+            if (!Execute("DELETE FROM |s|holds|e| WHERE |s|added_by|e| = 'Q' AND |s|option_3|e| IN (" + list + ")"))
+                return false;
+        }
+        return true;
+    });
+}

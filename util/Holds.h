@@ -96,6 +96,8 @@ public:
     // Deletes this product's holds limited to the sport (bTeamsOnly: only
     // those limited to a team of the sport).
     bool DeleteHoldsByQBSportID(long lSportID, bool bTeamsOnly);
+    // Deletes this product's holds limited to one of the teams.
+    bool DeleteHoldsByQBTeamIDs(const std::vector<long>& teamIDs);
 
 protected:
     const char* TableName() const override { return "holds"; }

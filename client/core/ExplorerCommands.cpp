@@ -4,14 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "Facilities.h"
 #include "PlayingAreas.h"
 #include "QBBrackets.h"
 #include "QBDayOfPlays.h"
-#include "QBGameOfTheDays.h"
 #include "QBDivisions.h"
 #include "VkUFunctions.h"
 
@@ -25,18 +23,6 @@ long Column(const CExplorerSelection& sel, int n) { return std::atol(sel.entry.S
 bool IsFacilityRow(const CExplorerSelection& sel) { return sel.node == N::Facilities && sel.folderRow; }
 bool IsAreaNode(const CExplorerSelection& sel) { return sel.parentNode == N::Facilities; }
 bool IsOurs(const CString& addedBy) { return addedBy == kQuorbellProductCode; }
-
-// Runs work in one transaction; a game of the day whose game went with
-// the deleted rows no longer names it.
-bool InTransaction(CString& strError, const std::function<bool(CDatabase&)>& work) {
-    return VkRunInTransaction(strError, [&](CDatabase& db) {
-        if (!work(db)) return false;
-        CQBGameOfTheDays featured(&db);
-        if (featured.ClearDeletedQBGames()) return true;
-        strError = featured.GetLastError();
-        return false;
-    });
-}
 
 }  // namespace
 
@@ -159,7 +145,7 @@ bool CExplorerCommands::RunDelete(const CDeletePlan& plan, CString& strError) {
     case CDeletePlan::OpenLeagues:
         return true;
     case CDeletePlan::Facility:
-        return InTransaction(strError, [&](CDatabase& db) {
+        return VkRunInTransaction(strError, [&](CDatabase& db) {
             // Looked up again: only a facility this product added goes.
             CFacilities table(&db);
             if (table.GetFacilityByID(plan.id, "id, added_by", "") <= 0 || table.GetAt(0)->GetAddedBy() != kQuorbellProductCode) {
@@ -171,14 +157,14 @@ bool CExplorerCommands::RunDelete(const CDeletePlan& plan, CString& strError) {
             return false;
         });
     case CDeletePlan::PlayingArea:
-        return InTransaction(strError, [&](CDatabase& db) {
+        return VkRunInTransaction(strError, [&](CDatabase& db) {
             CPlayingAreas table(&db);
             if (table.DeletePlayingAreaAddedByQB(plan.id)) return true;
             strError = table.GetLastError();
             return false;
         });
     case CDeletePlan::Division:
-        return InTransaction(strError, [&](CDatabase& db) {
+        return VkRunInTransaction(strError, [&](CDatabase& db) {
             CQBDivisions table(&db);
             if (table.Delete(plan.id)) return true;
             strError = table.GetLastError();
@@ -187,7 +173,7 @@ bool CExplorerCommands::RunDelete(const CDeletePlan& plan, CString& strError) {
     case CDeletePlan::DayOfPlay:
         // The divisions played on the day go with it, with their teams and
         // games, as the question says.
-        return InTransaction(strError, [&](CDatabase& db) {
+        return VkRunInTransaction(strError, [&](CDatabase& db) {
             CQBDivisions divisions(&db), remover(&db);
             const int n = divisions.GetQBDivisionsByQBDayOfPlayID(plan.id, "id", "");
             if (n < 0) {
@@ -205,7 +191,7 @@ bool CExplorerCommands::RunDelete(const CDeletePlan& plan, CString& strError) {
             return false;
         });
     case CDeletePlan::Bracket:
-        return InTransaction(strError, [&](CDatabase& db) {
+        return VkRunInTransaction(strError, [&](CDatabase& db) {
             CQBBrackets table(&db);
             if (table.Delete(plan.id)) return true;
             strError = table.GetLastError();
@@ -269,7 +255,7 @@ bool CBracketRename::ChangeAbbreviation(const CString& strEdited, CString& strEr
 bool CBracketRename::Apply(bool (CQBBrackets::*change)(long, CString, CString), const CString& strCurrent,
                            const CString& strBase, const char* own, const char* other, const CString& strEdited,
                            CString& strError) {
-    return InTransaction(strError, [&](CDatabase& db) {
+    return VkRunInTransaction(strError, [&](CDatabase& db) {
         CQBBrackets table(&db);
         const bool ok = m_side == Single ? (table.*change)(m_lSportID, strCurrent, strEdited)
                                          : (table.*change)(m_lSportID, strBase + own, strEdited + own) &&

@@ -165,6 +165,38 @@ TEST_P(BracketMaintenanceTest, RenameAndNewAbbreviationStayInTheSport) {
     EXPECT_EQ(vktest::LoadGame(Db(), g1).GetPlayoffHomeTeamName(), "Loser NWW::G5");
 }
 
+TEST_P(BracketMaintenanceTest, ANewAbbreviationMovesTheChampionSlotsWithIt) {
+    const long open = Add("Open", "OP", false, r.sport);
+    const long opFinal = vktest::AddGame(Db(), vktest::BracketGame(open, "G7", "Finals"));
+    // The champion of OP plays in the Cup (top slot) and in a game whose
+    // slot already holds a team; sport 2 has a bracket of that abbreviation.
+    CQBGame waits = vktest::BracketGame(r.bracket, "G3", "Finals");
+    waits.SetPlayoffHomeTeamName("OP::Champion");
+    waits.SetPlayoffAwayTeamName("Winner G2");
+    const long cup = vktest::AddGame(Db(), waits);
+    CQBGame placed = vktest::BracketGame(r.bracket, "G4", "Finals");
+    placed.SetHomeTeamID(r.teams[0]);
+    placed.SetPlayoffHomeTeamName("OP::Champion");
+    const long held = vktest::AddGame(Db(), placed);
+    const long op2 = Add("Open", "OP", false, sport2);
+    CQBGame foreign = vktest::BracketGame(coed2, "G1", "Finals");
+    foreign.SetPlayoffAwayTeamName("OP::Champion");
+    const long g2 = vktest::AddGame(Db(), foreign);
+    ASSERT_GT(op2, 0);
+
+    CQBBrackets brackets;
+    ASSERT_TRUE(brackets.ChangeQBBracketAbbreviation(r.sport, "OP", "XY")) << brackets.GetLastError().str();
+    EXPECT_EQ(vktest::LoadGame(Db(), cup).GetPlayoffHomeTeamName(), "XY::Champion");
+    EXPECT_EQ(vktest::LoadGame(Db(), held).GetPlayoffHomeTeamName(), "OP::Champion");
+    EXPECT_EQ(vktest::LoadGame(Db(), g2).GetPlayoffAwayTeamName(), "OP::Champion");
+
+    // The champion link under the new abbreviation finds the slot.
+    CQBGames games;
+    games.UpdateChampionLinks("XY", opFinal);
+    EXPECT_EQ(games.GetLastError(), "");
+    EXPECT_EQ(vktest::LoadGame(Db(), cup).GetPlayoffTopTeamFrom(), opFinal);
+}
+
 TEST_P(BracketMaintenanceTest, DeletesTakeTheGamesWithThem) {
     const long opw = Add("Open", "OP", true, r.sport), opl = opw + 1;
     for (long b : {opw, opl})

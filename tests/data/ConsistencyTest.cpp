@@ -55,6 +55,24 @@ TEST_P(ConsistencyTest, ListsEveryRowThatNamesAMissingRow) {
              ", " + std::to_string(participant) + ", " + std::to_string(g) + ", " + std::to_string(lg.sport) + ", 1)");
     };
     statRow(lg.divisionTeams[0], ann, game);
+    // A bracket game fed by the winner and the loser of the game.
+    InsertRow(Db(), Engine().kind, "qb_games",
+              {{"playoff", "1"}, {"playoff_top_team_from", std::to_string(game)},
+               {"playoff_bottom_team_from", std::to_string(-game)}});
+    // Holds of this product limited to the term, the sport and a team; the
+    // options of another product's hold are its own business.
+    auto hold = [&](const std::string& option1, const std::string& option2, const std::string& option3,
+                    const char* addedBy) {
+        return InsertRow(Db(), Engine().kind, "holds",
+                         {{"participant_id", std::to_string(ann)}, {"option_1", "'" + option1 + "'"},
+                          {"option_2", "'" + option2 + "'"}, {"option_3", "'" + option3 + "'"},
+                          {"added_by", std::string("'") + addedBy + "'"}});
+    };
+    const std::string t = std::to_string(term), s = std::to_string(lg.sport);
+    hold(t, s, std::to_string(lg.divisionTeams[0]), "Q");
+    hold(t, "", "", "Q");
+    hold("", "", "", "Q");
+    hold("x", "4444", "99999", "T");
     // A whole league structure, the ids of none (-1, 0, NULL) included.
     EXPECT_EQ(Orphans(), std::set<std::string>{});
 
@@ -69,6 +87,11 @@ TEST_P(ConsistencyTest, ListsEveryRowThatNamesAMissingRow) {
     statRow(lg.divisionTeams[0], ann, 777);
     const long sub = InsertRow(Db(), Engine().kind, "qb_leagues",
                                {{"qb_sport_id", std::to_string(lg.sport)}, {"parent_id", "9999"}});
+    // A bracket game fed by the loser of a missing game, holds limited to
+    // the deleted team and to a missing term.
+    const long fed = InsertRow(Db(), Engine().kind, "qb_games", {{"playoff", "1"}, {"playoff_bottom_team_from", "-4545"}});
+    const long teamHold = hold(t, s, std::to_string(gone), "Q");
+    const long termHold = hold("4343", "", "", "Q");
     const std::string g = std::to_string(gone);
     const std::string team0 = std::to_string(lg.divisionTeams[0]);
     const std::string a = std::to_string(ann);
@@ -78,6 +101,10 @@ TEST_P(ConsistencyTest, ListsEveryRowThatNamesAMissingRow) {
                              "qb_divisions id " + std::to_string(lg.division) +
                                  ": qb_day_of_play_id 4242 names no row of qb_day_of_plays",
                              "qb_leagues id " + std::to_string(sub) + ": parent_id 9999 names no row of qb_leagues",
+                             "qb_games id " + std::to_string(fed) +
+                                 ": playoff_bottom_team_from -4545 names no row of qb_games",
+                             "holds id " + std::to_string(teamHold) + ": option_3 " + g + " names no row of qb_teams",
+                             "holds id " + std::to_string(termHold) + ": option_1 4343 names no row of terms",
                              table.str() + " team " + team0 + " participant " + a +
                                  " game 777: qb_game_id 777 names no row of qb_games",
                          }));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GameRows.h"
 #include "LeagueRows.h"
 #include "QBDivisions.h"
 #include "QBTeams.h"
@@ -140,7 +141,7 @@ TEST_P(DivisionsTest, TeamCountAndRename) {
     EXPECT_EQ(Count("qb_rosters", Q("qb_team_id") + " = " + N(ids[3])), 0);
 
     // Played: the team count is frozen, nothing is written.
-    ASSERT_TRUE(divisions.SetGamePlayed(gold, true)) << divisions.GetLastError();
+    Insert("qb_games", {{"home_team_id", N(ids[0])}, {"away_team_id", N(ids[1])}, {"played", "1"}});
     row = Load(gold);
     row.SetNumberOfTeams(5);
     row.SetGameSets(9);
@@ -148,8 +149,11 @@ TEST_P(DivisionsTest, TeamCountAndRename) {
     EXPECT_EQ(divisions.GetLastError(),
               "Can't change the number of teams if games have been played for the division.\r\n");
     EXPECT_EQ(Load(gold).GetGameSets(), 0);
+    EXPECT_EQ(Count("qb_games"), 1);
     row = Load(gold);
     EXPECT_TRUE(divisions.Update(&row)) << divisions.GetLastError();  // its own name
+    ASSERT_TRUE(divisions.SetGamePlayed(gold, true)) << divisions.GetLastError();
+    EXPECT_TRUE(Load(gold).GetGamePlayed());
 
     // A division that is gone is an error, not a crash.
     CQBDivision missing = row;
@@ -158,6 +162,67 @@ TEST_P(DivisionsTest, TeamCountAndRename) {
     EXPECT_NE(divisions.GetLastError(), "");
     EXPECT_FALSE(divisions.SetGamePlayed(row.GetID() + 1000, false));
     Exec("DROP TABLE " + Q("statistics_" + N(m_sport)));
+}
+
+TEST_P(DivisionsTest, PlayedGamesFreezeTheTeamCountWhateverTheRowsFlagSays) {
+    const long gold = AddDivision(m_league, "Gold", 4);
+    const long blue = AddDivision(m_sub, "Blue", 2);
+    CQBTeams teams(&Db());
+    ASSERT_EQ(teams.GetQBTeamsByQBDivisionID(gold, "id", "|s|team_number|e|", ""), 4);
+    const std::vector<long> g = vktest::LoadedIDs(teams);
+    ASSERT_EQ(teams.GetQBTeamsByQBDivisionID(blue, "id", "|s|team_number|e|", ""), 2);
+    const std::vector<long> b = vktest::LoadedIDs(teams);
+    const long bracket = Insert("qb_brackets", {{"qb_sport_id", N(m_sport)}, {"bracket_name", "'Cup'"}});
+    auto game = [&](long home, long away, long inBracket, bool played) {
+        return Insert("qb_games", {{"home_team_id", N(home)},
+                                   {"away_team_id", N(away)},
+                                   {"qb_bracket_id", N(inBracket)},
+                                   {"played", played ? "1" : "0"}});
+    };
+    const long first = game(g[0], g[1], -1, false), second = game(g[2], g[3], -1, false);
+    game(g[0], b[0], bracket, false);
+
+    // A played game of the division, of one of its teams in a bracket, or
+    // of a bracket one of its teams plays in: the flag was never set.
+    const struct {
+        const char* what;
+        long home, away, inBracket;
+    } played[] = {
+        {"league game", g[1], g[2], -1},
+        {"bracket game", b[1], g[3], bracket},
+        {"game of the team's bracket", b[0], b[1], bracket},
+    };
+    CQBDivisions divisions(&Db());
+    for (const auto& p : played) {
+        SCOPED_TRACE(p.what);
+        const long id = game(p.home, p.away, p.inBracket, true);
+        CQBDivision row = Load(gold);
+        ASSERT_FALSE(row.GetGamePlayed());
+        row.SetNumberOfTeams(3);
+        EXPECT_FALSE(divisions.Update(&row));
+        EXPECT_EQ(divisions.GetLastError(),
+                  "Can't change the number of teams if games have been played for the division.\r\n");
+        EXPECT_EQ(Count("qb_games"), 4);
+        EXPECT_EQ(TeamNames(gold).size(), 4u);
+        Exec("DELETE FROM " + Q("qb_games") + " WHERE " + Q("id") + " = " + N(id));
+    }
+
+    // Nothing played: the division's games go, with their statistics rows,
+    // and the game of the day no longer names them.
+    const std::string stats = "statistics_" + N(m_sport);
+    Recreate(stats, Q("qb_team_id") + " INT, " + Q("participant_id") + " INT, " + Q("qb_game_id") + " INT, " +
+                        Q("qb_sport_id") + " INT");
+    Exec("INSERT INTO " + Q(stats) + " VALUES (" + N(g[0]) + ", 7, " + N(first) + ", " + N(m_sport) + ")");
+    Exec("INSERT INTO " + Q(stats) + " VALUES (" + N(g[2]) + ", 7, " + N(second) + ", " + N(m_sport) + ")");
+    Insert("qb_game_of_the_days", {{"qb_sport_id", N(m_sport)}, {"qb_game_id", N(first)}, {"previous_qb_game_id", N(second)}});
+    CQBDivision row = Load(gold);
+    row.SetNumberOfTeams(5);
+    ASSERT_TRUE(divisions.Update(&row)) << divisions.GetLastError();
+    EXPECT_EQ(Count("qb_games", Q("qb_bracket_id") + " <= 0"), 0);
+    EXPECT_EQ(Count(stats), 0);
+    EXPECT_EQ(Count("qb_game_of_the_days", Q("qb_game_id") + " = -1 AND " + Q("previous_qb_game_id") + " = -1"), 1);
+    EXPECT_EQ(TeamNames(gold).size(), 5u);
+    Exec("DROP TABLE " + Q(stats));
 }
 
 TEST_P(DivisionsTest, DeleteTakesTeamsGamesRostersAndAgents) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Consistency.h"
 #include "LeagueRows.h"
 #include "QBLeagues.h"
 #include "QBTeams.h"
@@ -180,6 +182,75 @@ TEST_P(LeaguesTest, DeleteTakesEverythingBelowTheLeague) {
     EXPECT_EQ(Count("statistics_2"), 0);
     Exec("DROP TABLE " + Q("statistics_1"));
     Exec("DROP TABLE " + Q("statistics_2"));
+}
+
+TEST_P(LeaguesTest, DeleteLeavesNothingNamingWhatWentWithIt) {
+    const long term = Insert("terms", {{"term_name", "'Fall'"}});
+    const long sport = Insert("qb_sports", {{"term_id", N(term)}, {"sport_name", "'Soccer'"}});
+    const long men = AddLeague(sport, "Men"), menSub = AddLeague(sport, "Men A", men);
+    const long women = AddLeague(sport, "Women");
+    auto team = [&](long league, const char* name) {
+        const long division = Insert("qb_divisions", {{"qb_league_id", N(league)}, {"division_name", std::string("'") + name + " D'"}});
+        return Insert("qb_teams", {{"qb_division_id", N(division)}, {"team_name", std::string("'") + name + "'"}, {"team_number", "1"}});
+    };
+    const long m1 = team(men, "M1"), m2 = team(menSub, "M2"), w1 = team(women, "W1"), w2 = team(women, "W2");
+    auto game = [&](long bracket, long home, long away, long top, const char* homeName) {
+        return Insert("qb_games", {{"qb_bracket_id", N(bracket)}, {"playoff", bracket > 0 ? "1" : "0"},
+                                   {"home_team_id", N(home)}, {"away_team_id", N(away)},
+                                   {"playoff_top_team_from", N(top)}, {"playoff_home_team_name", std::string("'") + homeName + "'"}});
+    };
+    auto bracket = [&](long league, const char* abbreviation) {
+        return Insert("qb_brackets", {{"qb_sport_id", N(sport)}, {"qb_league_id", N(league)},
+                                      {"bracket_name", std::string("'") + abbreviation + "'"},
+                                      {"bracket_abbreviation", std::string("'") + abbreviation + "'"}});
+    };
+    const long menGame = game(-1, m1, m2, 0, ""), womenGame = game(-1, w1, w2, 0, "");
+    // The men's bracket, a bracket of the sport where a man plays, and the
+    // women's bracket whose final waits for the men's champion.
+    const long mb = bracket(men, "MB"), open = bracket(-1, "OP"), wb = bracket(-1, "WB");
+    const long menFinal = game(mb, -1, -1, game(mb, m1, m2, 0, "M1"), "Winner G1");
+    const long openFirst = game(open, m1, w1, 0, "M1");
+    game(open, -1, w2, -openFirst, "Loser G1");
+    const long womenFirst = game(wb, w1, w2, 0, "W1");
+    const long womenFinal = game(wb, -1, -1, menFinal, "MB::Champion");
+    Exec("UPDATE " + Q("qb_games") + " SET " + Q("playoff_bottom_team_from") + " = " + N(womenFirst) + " WHERE " +
+         Q("id") + " = " + N(womenFinal));
+    // Statistics of a woman's game against a man; the game of the day.
+    Recreate("statistics_" + N(sport), Q("qb_team_id") + " INT, " + Q("participant_id") + " INT, " +
+                                           Q("qb_game_id") + " INT, " + Q("qb_sport_id") + " INT");
+    Exec("INSERT INTO " + Q("statistics_" + N(sport)) + " VALUES (" + N(w1) + ", 5, " + N(openFirst) + ", " + N(sport) + ")");
+    Insert("qb_game_of_the_days", {{"qb_sport_id", N(sport)}, {"qb_game_id", N(menGame)}, {"previous_qb_game_id", N(womenGame)}});
+    Insert("qb_game_of_the_days", {{"qb_sport_id", "-1"}, {"global", "1"}, {"qb_game_id", N(womenFirst)}, {"previous_qb_game_id", N(menFinal)}});
+    // Holds limited to a man's team and to a woman's; another product's
+    // hold keeps whatever its options mean.
+    auto hold = [&](long teamID, const char* addedBy) {
+        return Insert("holds", {{"participant_id", "5"}, {"option_1", "'" + N(term) + "'"}, {"option_2", "'" + N(sport) + "'"},
+                                {"option_3", "'" + N(teamID) + "'"}, {"added_by", std::string("'") + addedBy + "'"}});
+    };
+    hold(m2, "Q");
+    const long womanHold = hold(w1, "Q"), otherHold = hold(m1, "T");
+    Insert("participants", {{"id", "5"}, {"first_name", "'Ann'"}});
+
+    CQBLeagues leagues;
+    ASSERT_TRUE(leagues.Delete(men)) << leagues.GetLastError();
+    std::vector<VkOrphan> orphans;
+    CString error;
+    ASSERT_TRUE(VkFindOrphans(Db(), Kind(), orphans, error)) << error;
+    for (const VkOrphan& o : orphans) ADD_FAILURE() << VkOrphanText(o);
+
+    EXPECT_EQ(Count("qb_brackets"), 1);
+    EXPECT_EQ(Count("qb_games", Q("qb_bracket_id") + " = " + N(wb)), 2);
+    EXPECT_EQ(Count("qb_games", Q("id") + " = " + N(womenFinal) + " AND " + Q("playoff_top_team_from") + " = 0 AND " +
+                                    Q("playoff_bottom_team_from") + " = " + N(womenFirst) + " AND " +
+                                    Q("playoff_home_team_name") + " = 'MB::Champion'"),
+              1);
+    EXPECT_EQ(Count("qb_games", Q("id") + " = " + N(womenGame)), 1);
+    EXPECT_EQ(Count("statistics_" + N(sport)), 0);
+    EXPECT_EQ(Count("qb_game_of_the_days", Q("qb_game_id") + " = -1 AND " + Q("previous_qb_game_id") + " = " + N(womenGame)), 1);
+    EXPECT_EQ(Count("qb_game_of_the_days", Q("qb_game_id") + " = " + N(womenFirst) + " AND " + Q("previous_qb_game_id") + " = -1"), 1);
+    EXPECT_EQ(Count("holds"), 2);
+    EXPECT_EQ(Count("holds", Q("id") + " IN (" + N(womanHold) + ", " + N(otherHold) + ")"), 2);
+    Exec("DROP TABLE " + Q("statistics_" + N(sport)));
 }
 
 TEST_P(LeaguesTest, AFailedStatementUndoesTheWholeDelete) {

@@ -1,19 +1,36 @@
 // Rules every table class gets from the table mechanism and the schema, the
 // same on every engine: text longer than its column is refused, a name that
-// must be unique stays unique when two writers race, and names compare
-// without regard to ASCII case but never match a different name.
+// must be unique stays unique when two writers race, is stored and tested
+// without blanks at either end, and names compare without regard to ASCII
+// case but never match a different name.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "Categories.h"
+#include "DataTemplates.h"
 #include "DesktopUsers.h"
 #include "Facilities.h"
 #include "Holds.h"
+#include "LeagueRows.h"
 #include "Options.h"
 #include "Participants.h"
 #include "PasswordHash.h"
+#include "PlayingAreas.h"
+#include "QBBrackets.h"
+#include "QBColors.h"
+#include "QBDayOfPlays.h"
+#include "QBDivisions.h"
+#include "QBExcelControls.h"
+#include "QBLeagues.h"
+#include "QBSports.h"
+#include "QBStatistics.h"
+#include "QBTeams.h"
 #include "TableTest.h"
+#include "Terms.h"
 
 namespace {
 
@@ -190,7 +207,6 @@ TEST_P(WriteRulesTest, NamesIgnoreAsciiCaseButNeverMatchADifferentName) {
         {"k\xf0\x9f\x98\x80", "k\xf0\x9f\x8e\x89", false},   // k😀 / k🎉
         {"caf\xc3\xa9", "cafe", false},                      // café / cafe
         {"caf\xc3\xa9", "caf\xc3\xa8", false},               // café / cafè
-        {"name", "name ", false},                            // a trailing blank
         {"\xc3\x9f", "ss", false},                           // ß / ss
     };
     for (const Case& c : cases) {
@@ -219,6 +235,181 @@ TEST_P(WriteRulesTest, NamesIgnoreAsciiCaseButNeverMatchADifferentName) {
     EXPECT_FALSE(users.GetDesktopUserByUserNameAndPassword("k\xf0\x9f\x8e\x89", "secret"));
     CDesktopUser other = User("k\xf0\x9f\x8e\x89", "other");
     EXPECT_GT(users.Add(&other), 0) << users.GetLastError();
+}
+
+// ------------------------------------------------------- name form
+
+// A write of a name: the new id (Add) or 1 (Update) on success, else -1,
+// with the table's last-error text.
+using NameWrite = std::function<std::pair<long, CString>(const CString& name)>;
+// The same to the row of that id.
+using NameRewrite = std::function<std::pair<long, CString>(long id, const CString& name)>;
+
+template <class Table, class Row>
+std::pair<long, CString> AddRow(Row row) {
+    Table t;
+    const long id = t.Add(&row);
+    return {id, t.GetLastError()};
+}
+
+template <class Table, class Row>
+std::pair<long, CString> UpdateRow(Row row, long id) {
+    Table t;
+    row.SetID(id);
+    const long result = t.Update(&row) ? 1 : -1;
+    return {result, t.GetLastError()};
+}
+
+TEST_P(WriteRulesTest, ANameIsStoredAndTestedWithoutBlanksAtEitherEnd) {
+    const auto kind = Engine().kind;
+    const long term = vktest::InsertRow(Db(), kind, "terms", {{"term_name", "'Fall'"}});
+    const std::string t = std::to_string(term);
+    const long sport = vktest::InsertRow(Db(), kind, "qb_sports", {{"term_id", t}, {"sport_name", "'Soccer'"}});
+    const std::string s = std::to_string(sport);
+    // Brackets in a sport of their own: a bracket may not take a division's name.
+    const long bracketSport = vktest::InsertRow(Db(), kind, "qb_sports", {{"term_id", t}, {"sport_name", "'Tennis'"}});
+    const long league = vktest::InsertRow(Db(), kind, "qb_leagues", {{"qb_sport_id", s}, {"league_name", "'Open'"}});
+    const long division =
+        vktest::InsertRow(Db(), kind, "qb_divisions", {{"qb_league_id", std::to_string(league)}, {"division_name", "'Gold'"}});
+    const long facility = vktest::InsertRow(Db(), kind, "facilities", {{"facility_name", "'Park'"}, {"facility_abbreviation", "'PK'"}});
+    const long category = vktest::InsertRow(Db(), kind, "categories", {{"category_name", "'Students'"}, {"parent_id", "-1"}});
+
+    // Rows named so, in the fixture's term, sport, league, division,
+    // facility and category.
+    auto sportRow = [&](const CString& name) {
+        CQBSport r; r.SetTermID(term); r.SetSportName(name); r.SetSportModel("Soccer"); r.SetDefaultHour(1); return r;
+    };
+    auto leagueRow = [&](const CString& name) {
+        CQBLeague r; r.SetQBSportID(sport); r.SetLeagueName(name); return r;
+    };
+    auto divisionRow = [&](const CString& name) {
+        CQBDivision r; r.SetQBLeagueID(league); r.SetDivisionName(name); r.SetNumberOfTeams(2); return r;
+    };
+    auto teamRow = [&](const CString& name) {
+        CQBTeam r; r.SetQBDivisionID(division); r.SetTeamName(name); r.SetTeamNumber(1); return r;
+    };
+    auto bracketRow = [&](const CString& name) {
+        CQBBracket r; r.SetQBSportID(bracketSport); r.SetBracketName(name); r.SetBracketAbbreviation(name); r.SetNumberOfTeams(4); return r;
+    };
+    auto facilityRow = [&](const CString& name) {
+        CFacility r; r.SetFacilityName(name); r.SetFacilityAbbreviation(name); return r;
+    };
+    auto areaRow = [&](const CString& name) {
+        CPlayingArea r; r.SetFacilityID(facility); r.SetPlayingAreaName(name); r.SetAreaAbbreviation(name); return r;
+    };
+    auto colorRow = [&](const CString& name) {
+        CQBColor r; r.SetColorName(name); return r;
+    };
+    auto dayRow = [&](const CString& name) {
+        CQBDayOfPlay r; r.SetQBSportID(sport); r.SetDOPName(name); r.SetGameSets(1); r.SetMonday(true); return r;
+    };
+    auto statisticRow = [&](const CString& name) {
+        CQBStatistic r; r.SetQBSportID(sport); r.SetStatName(name); return r;
+    };
+    auto categoryRow = [&](const CString& name) {
+        CCategory r; r.SetCategoryName(name); r.SetParentID(category); return r;
+    };
+    auto controlRow = [&](const CString& name) {
+        CQBExcelControl r; r.SetControlName(name); r.SetFileName("Sheet.xls"); return r;
+    };
+    auto templateRow = [&](const CString& name) {
+        CDataTemplate r; r.SetDataTemplateName(name); r.SetDataTemplateType("Import"); return r;
+    };
+    auto optionRow = [&](const CString& name) {
+        COption r; r.SetOption(name); r.SetFlag("1"); return r;
+    };
+
+    struct Case {
+        const char* table;
+        const char* column;
+        NameWrite add;
+        const char* duplicate;
+        // The tables whose Update runs a test of its own.
+        NameRewrite update = nullptr;
+        const char* updateDuplicate = "";
+    };
+    const std::vector<Case> cases = {
+        {"terms", "term_name",
+         [](const CString& n) {
+             CTerms terms;
+             const long id = terms.Add(n);
+             return std::make_pair(id, terms.GetLastError());
+         },
+         "Term name must be unique.\r\n",
+         [](long id, const CString& n) {
+             CTerms terms;
+             const long result = terms.Update(id, n) ? 1 : -1;
+             return std::make_pair(result, terms.GetLastError());
+         },
+         "Term name must be unique.\r\n"},
+        {"qb_sports", "sport_name", [&](const CString& n) { return AddRow<CQBSports>(sportRow(n)); },
+         "Sport name must be unique.\r\n",
+         [&](long id, const CString& n) { return UpdateRow<CQBSports>(sportRow(n), id); },
+         "Sport name must be unique within the term.\r\n"},
+        {"qb_leagues", "league_name", [&](const CString& n) { return AddRow<CQBLeagues>(leagueRow(n)); },
+         "League name must be unique.\r\n",
+         [&](long id, const CString& n) { return UpdateRow<CQBLeagues>(leagueRow(n), id); },
+         "League name must be unique.\r\n"},
+        {"qb_divisions", "division_name", [&](const CString& n) { return AddRow<CQBDivisions>(divisionRow(n)); },
+         "Division name must be unique within the sport.\r\n",
+         [&](long id, const CString& n) { return UpdateRow<CQBDivisions>(divisionRow(n), id); },
+         "Division name must be unique within the sport.\r\n"},
+        {"qb_teams", "team_name", [&](const CString& n) { return AddRow<CQBTeams>(teamRow(n)); },
+         "Team name must be unique within the sport.\r\n"},
+        {"qb_brackets", "bracket_name", [&](const CString& n) { return AddRow<CQBBrackets>(bracketRow(n)); },
+         "Bracket name must be unique.\r\nBracket abbreviation must be unique.\r\n",
+         [&](long id, const CString& n) { return UpdateRow<CQBBrackets>(bracketRow(n), id); },
+         "Bracket name must be unique.\r\nAbbreviation must be unique.\r\n"},
+        {"facilities", "facility_abbreviation", [&](const CString& n) { return AddRow<CFacilities>(facilityRow(n)); },
+         "Facility name and abbreviation must be unique.\r\n"},
+        {"playing_areas", "area_abbreviation", [&](const CString& n) { return AddRow<CPlayingAreas>(areaRow(n)); },
+         "Playing area name and abbreviation must be unique.\r\n"},
+        {"qb_colors", "color_name", [&](const CString& n) { return AddRow<CQBColors>(colorRow(n)); },
+         "Color name must be unique.\r\n"},
+        {"qb_day_of_plays", "dop_name", [&](const CString& n) { return AddRow<CQBDayOfPlays>(dayRow(n)); },
+         "Day of Play names must be unique for each sport.\r\n"},
+        {"qb_statistics", "stat_name", [&](const CString& n) { return AddRow<CQBStatistics>(statisticRow(n)); },
+         "Statistic name must be unique.\r\n"},
+        {"categories", "category_name", [&](const CString& n) { return AddRow<CCategories>(categoryRow(n)); },
+         "Category name must be unique.\r\n"},
+        {"qb_excel_controls", "control_name", [&](const CString& n) { return AddRow<CQBExcelControls>(controlRow(n)); },
+         "Control name must be unique.\r\n",
+         [&](long id, const CString& n) { return UpdateRow<CQBExcelControls>(controlRow(n), id); },
+         "Control name must be unique.\r\n"},
+        {"data_templates", "data_template_name", [&](const CString& n) { return AddRow<CDataTemplates>(templateRow(n)); },
+         "Data template name must be unique.\r\n"},
+        {"desktop_users", "user_name",
+         [&](const CString& n) { return AddRow<CDesktopUsers>(User(n.str().c_str(), "secret")); },
+         "User names must be unique.\r\n"},
+        {"qb_options", "option", [&](const CString& n) { return AddRow<CQBOptions>(Option(n.str().c_str())); },
+         "Option names must be unique.\r\n"},
+        {"options", "option", [&](const CString& n) { return AddRow<COptions>(optionRow(n)); },
+         "Option names must be unique.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const auto tigers = c.add("Tigers");
+        ASSERT_GT(tigers.first, 0) << tigers.second;
+        // A blank at either end makes no other name.
+        for (const char* same : {"Tigers ", " Tigers", "\tTigers  "}) {
+            const auto refused = c.add(same);
+            EXPECT_EQ(refused.first, -1) << "'" << same << "'";
+            EXPECT_EQ(refused.second, c.duplicate) << "'" << same << "'";
+        }
+        // Stored as it was tested, and so found by its name.
+        const auto hawks = c.add("  Hawks ");
+        ASSERT_GT(hawks.first, 0) << hawks.second;
+        EXPECT_EQ(vktest::CountRows(Db(), kind, c.table, Q(c.column) + " = 'Hawks'"), 1);
+        EXPECT_EQ(c.add("   ").first, -1);
+        if (c.update) {
+            const auto renamed = c.update(hawks.first, "Tigers ");
+            EXPECT_EQ(renamed.first, -1);
+            EXPECT_EQ(renamed.second, c.updateDuplicate);
+            const auto kept = c.update(hawks.first, " Hawks");
+            EXPECT_EQ(kept.first, 1) << kept.second;
+            EXPECT_EQ(vktest::CountRows(Db(), kind, c.table, Q(c.column) + " = 'Hawks'"), 1);
+        }
+    }
 }
 
 VK_INSTANTIATE_DB_TEST(WriteRulesTest);
