@@ -146,12 +146,10 @@ bool CQBDivisions::IsUniqueDivisionName(const CString& strName, long lQBLeagueID
 
 int CQBDivisions::CountPlayedQBGames(long lID) {
     const CString teams = CString::Sprintf("SELECT |s|id|e| FROM |s|qb_teams|e| WHERE |s|qb_division_id|e| = %ld", lID);
-    const CString brackets = "SELECT |s|qb_bracket_id|e| FROM |s|qb_games|e| WHERE |s|qb_bracket_id|e| > 0 AND "
-                             "(|s|home_team_id|e| IN (" + teams + ") OR |s|away_team_id|e| IN (" + teams + "))";
     int count = 0;
     const bool ok = ReadFirstField(
         "SELECT COUNT(|s|id|e|) AS |s|played|e| FROM |s|qb_games|e| WHERE |s|played|e| = 1 AND (|s|home_team_id|e| IN (" +
-            teams + ") OR |s|away_team_id|e| IN (" + teams + ") OR |s|qb_bracket_id|e| IN (" + brackets + "))",
+            teams + ") OR |s|away_team_id|e| IN (" + teams + "))",
         "played", [&](const CDynamicField& f) { count = f.AsInt(); });
     return ok ? count : -1;
 }

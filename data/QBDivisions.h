@@ -82,7 +82,7 @@ public:
     // and adds teams, or deletes the highest-numbered teams with their
     // rosters and statistics rows; a new name renames the teams that still
     // carry their default names. A new team count is refused once a game
-    // of the division's teams (or of a bracket they play in) is played.
+    // of the division's teams is played.
     bool Update(CQBDivision* pRow);
     bool SetGamePlayed(long lID, bool bGamePlayed);
     // The division with its games, its teams (with their rosters and
@@ -97,8 +97,8 @@ protected:
     const char* Noun() const override { return "divisions"; }
 
 private:
-    // The played games of the division's teams, league and bracket games,
-    // and of the brackets those teams play in; -1 on a database error.
+    // The played games (league or bracket) of the division's teams; -1 on a
+    // database error.
     int CountPlayedQBGames(long lID);
     // Adds the teams numbered from nFirst to nLast; false on the first failure.
     bool AddTeams(const CQBDivision& row, long lDivisionID, int nFirst, int nLast);

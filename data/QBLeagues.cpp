@@ -124,9 +124,17 @@ bool CQBLeagues::Delete(long lID) {
     const CString leagues = CString::Sprintf(
         "SELECT |s|id|e| FROM |s|qb_leagues|e| WHERE |s|id|e| = %ld OR |s|parent_id|e| = %ld", lID, lID);
     const CString divisions = "SELECT |s|id|e| FROM |s|qb_divisions|e| WHERE |s|qb_league_id|e| IN (" + leagues + ")";
-    // The brackets seeded from the leagues.
+    const CString teams = "SELECT |s|id|e| FROM |s|qb_teams|e| WHERE |s|qb_division_id|e| IN (" + divisions +
+                          ") OR |s|qb_league_id|e| IN (" + leagues + ")";
+    // The brackets seeded from the leagues, and those a team of them plays
+    // in: they cannot go on without it, and go whole rather than keep games
+    // fed by games that are gone.
     CQBBrackets brackets(m_pDatabase);
-    if (brackets.Select("id", "|s|qb_league_id|e| IN (" + leagues + ")", "") < 0) {
+    if (brackets.Select("id",
+                        "|s|qb_league_id|e| IN (" + leagues + ") OR |s|id|e| IN (SELECT |s|qb_bracket_id|e| FROM "
+                        "|s|qb_games|e| WHERE |s|home_team_id|e| IN (" + teams + ") OR |s|away_team_id|e| IN (" +
+                            teams + "))",
+                        "") < 0) {
         m_strLastError = brackets.GetLastError();
         return false;
     }
@@ -138,10 +146,10 @@ bool CQBLeagues::Delete(long lID) {
                 m_strLastError = brackets.GetLastError();
                 return false;
             }
-        CQBTeams teams(m_pDatabase);
-        if (!teams.DeleteQBTeamsWithDependents(
+        CQBTeams teamRows(m_pDatabase);
+        if (!teamRows.DeleteQBTeamsWithDependents(
                 "|s|qb_division_id|e| IN (" + divisions + ") OR |s|qb_league_id|e| IN (" + leagues + ")", lSportID)) {
-            m_strLastError = teams.GetLastError();
+            m_strLastError = teamRows.GetLastError();
             return false;
         }
         // Games of the leagues that no longer name a team of them.

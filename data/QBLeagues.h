@@ -45,7 +45,8 @@ public:
     bool RenameQBLeague(long lID, CString strNewName);
 
     // Deletes the league with its sub-leagues and everything below them:
-    // the brackets seeded from them, divisions, teams (CQBTeams::
+    // the brackets seeded from them or played by their teams (whole),
+    // divisions, teams (CQBTeams::
     // DeleteQBTeamsWithDependents: rosters, statistics rows, games, the
     // brackets the teams play in, holds limited to them), free agents and
     // wait-list rows, as one transaction (the caller's on a borrowed

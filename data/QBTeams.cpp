@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Holds.h"
-#include "QBBrackets.h"
 #include "QBDivisions.h"
 #include "QBLeagues.h"
 #include "QBRankings.h"
@@ -329,11 +328,8 @@ bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQ
         }
     }
     const CString games = "|s|home_team_id|e| IN (" + teams + ") OR |s|away_team_id|e| IN (" + teams + ")";
-    std::vector<long> teamIDs, bracketIDs;
-    if (!ForEachRecord(teams, [&](CDynamicRecordset& rs) { teamIDs.push_back(rs.GetField(0)->AsLong()); }) ||
-        !ForEachRecord("SELECT DISTINCT |s|qb_bracket_id|e| FROM |s|qb_games|e| WHERE |s|qb_bracket_id|e| > 0 AND (" +
-                           games + ")",
-                       [&](CDynamicRecordset& rs) { bracketIDs.push_back(rs.GetField(0)->AsLong()); }))
+    std::vector<long> teamIDs;
+    if (!ForEachRecord(teams, [&](CDynamicRecordset& rs) { teamIDs.push_back(rs.GetField(0)->AsLong()); }))
         return false;
     return RunAtomically([&] {
         if (statistics && !statistics->DeleteByQBTeamIDs(teams)) {
@@ -345,14 +341,6 @@ bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQ
             m_strLastError = rosters.GetLastError();
             return false;
         }
-        // A bracket cannot go on without a team it seeded or advanced: it
-        // goes whole, rather than keep games fed by games that are gone.
-        CQBBrackets brackets(m_pDatabase);
-        for (long lBracketID : bracketIDs)
-            if (!brackets.Delete(lBracketID)) {
-                m_strLastError = brackets.GetLastError();
-                return false;
-            }
         CQBGames gameRows(m_pDatabase);
         if (!gameRows.DeleteQBGamesIn("SELECT |s|id|e| FROM |s|qb_games|e| WHERE " + games)) {
             m_strLastError = gameRows.GetLastError();

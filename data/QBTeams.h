@@ -109,9 +109,8 @@ public:
     // Deletes the teams that strTeamFilter selects (a condition on qb_teams
     // without alias) with their rosters, their rows in the sport's
     // statistics table when it has one, their games (CQBGames::
-    // DeleteQBGamesIn), the brackets they play in (whole, with their games)
-    // and this product's holds limited to them, as one transaction (the
-    // caller's on a borrowed connection).
+    // DeleteQBGamesIn) and this product's holds limited to them, as one
+    // transaction (the caller's on a borrowed connection).
     bool DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQBSportID);
 
     // ---- standings

@@ -182,15 +182,14 @@ TEST_P(DivisionsTest, PlayedGamesFreezeTheTeamCountWhateverTheRowsFlagSays) {
     const long first = game(g[0], g[1], -1, false), second = game(g[2], g[3], -1, false);
     game(g[0], b[0], bracket, false);
 
-    // A played game of the division, of one of its teams in a bracket, or
-    // of a bracket one of its teams plays in: the flag was never set.
+    // A played game of the division, or of one of its teams in a bracket:
+    // the flag was never set.
     const struct {
         const char* what;
         long home, away, inBracket;
     } played[] = {
         {"league game", g[1], g[2], -1},
         {"bracket game", b[1], g[3], bracket},
-        {"game of the team's bracket", b[0], b[1], bracket},
     };
     CQBDivisions divisions(&Db());
     for (const auto& p : played) {
