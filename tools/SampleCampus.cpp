@@ -2,11 +2,13 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <random>
 #include <set>
+#include <utility>
 
 #include "Categories.h"
 #include "Consistency.h"
@@ -78,37 +80,47 @@ private:
 
 struct Shape {
     int terms, sports, divisions, divisionSize, rounds, participants, rosterSize, columnStats, computedStats;
+    // Playing areas: facilities of four areas each, every fourth a pool.
+    int facilities;
 };
 
 Shape ShapeOf(VkSampleSize size) {
     switch (size) {
-    case VkSampleSize::Tiny: return {2, 2, 4, 6, 2, 120, 5, 3, 2};
-    case VkSampleSize::Small: return {2, 8, 50, 6, 4, 2000, 7, 4, 3};
+    case VkSampleSize::Tiny: return {2, 2, 4, 6, 2, 120, 5, 3, 2, 4};
+    case VkSampleSize::Small: return {2, 8, 50, 6, 4, 2000, 7, 4, 3, 4};
     case VkSampleSize::Large: break;
     }
-    return {2, 40, 667, 6, 4, 20000, 7, 5, 10};
+    return {2, 40, 667, 6, 4, 20000, 7, 5, 10, 32};
 }
 
 struct SportKind {
     const char* name;
     bool sets;        // played in sets (volleyball and the like)
     bool statistics;  // keeps player statistics
+    int minutes;      // the length of a game
+    bool water;       // played in a pool
 };
 const SportKind kSportKinds[] = {
-    {"Flag Football", false, true},  {"Volleyball", true, false},     {"Basketball", false, true},
-    {"Soccer", false, true},         {"Softball", false, false},      {"Ultimate", false, true},
-    {"Sand Volleyball", true, false}, {"Ice Hockey", false, true},    {"Inner Tube Water Polo", false, false},
-    {"Dodgeball", false, false},     {"Kickball", false, true},       {"Badminton", true, false},
-    {"Tennis Doubles", true, false}, {"Table Tennis", true, false},   {"Floor Hockey", false, true},
-    {"Wallyball", true, false},      {"Cornhole", false, false},      {"Bowling", false, true},
-    {"Golf Scramble", false, false}, {"Futsal", false, true},         {"Lacrosse", false, true},
-    {"Team Handball", false, true},  {"Water Basketball", false, false}, {"Spikeball", true, false},
-    {"Pickleball", true, false},     {"Broomball", false, true},      {"Rugby Sevens", false, true},
-    {"Cricket", false, true},        {"Field Hockey", false, true},   {"3-on-3 Basketball", false, true},
-    {"Euchre", false, false},        {"Chess", false, false},         {"Esports", false, true},
-    {"Disc Golf", false, false},     {"Bocce", false, false},         {"Horseshoes", false, false},
-    {"Squash", true, false},         {"Racquetball", true, false},    {"Kick Volleyball", true, false},
-    {"Wiffle Ball", false, true},
+    {"Flag Football", false, true, 60, false},      {"Volleyball", true, false, 50, false},
+    {"Basketball", false, true, 50, false},         {"Soccer", false, true, 60, false},
+    {"Softball", false, false, 75, false},          {"Ultimate", false, true, 60, false},
+    {"Sand Volleyball", true, false, 45, false},    {"Ice Hockey", false, true, 60, false},
+    {"Inner Tube Water Polo", false, false, 40, true}, {"Dodgeball", false, false, 30, false},
+    {"Kickball", false, true, 50, false},           {"Badminton", true, false, 40, false},
+    {"Tennis Doubles", true, false, 60, false},     {"Table Tennis", true, false, 30, false},
+    {"Floor Hockey", false, true, 45, false},       {"Wallyball", true, false, 40, false},
+    {"Cornhole", false, false, 30, false},          {"Bowling", false, true, 90, false},
+    {"Golf Scramble", false, false, 90, false},     {"Futsal", false, true, 50, false},
+    {"Lacrosse", false, true, 60, false},           {"Team Handball", false, true, 50, false},
+    {"Water Basketball", false, false, 40, true},   {"Spikeball", true, false, 30, false},
+    {"Pickleball", true, false, 40, false},         {"Broomball", false, true, 50, false},
+    {"Rugby Sevens", false, true, 40, false},       {"Cricket", false, true, 90, false},
+    {"Field Hockey", false, true, 60, false},       {"3-on-3 Basketball", false, true, 30, false},
+    {"Euchre", false, false, 60, false},            {"Chess", false, false, 90, false},
+    {"Esports", false, true, 60, false},            {"Disc Golf", false, false, 90, false},
+    {"Bocce", false, false, 45, false},             {"Horseshoes", false, false, 45, false},
+    {"Squash", true, false, 40, false},             {"Racquetball", true, false, 40, false},
+    {"Kick Volleyball", true, false, 45, false},    {"Wiffle Ball", false, true, 60, false},
 };
 static_assert(sizeof(kSportKinds) / sizeof(kSportKinds[0]) == 40, "one kind for each sport of the large campus");
 
@@ -142,6 +154,45 @@ COleDateTime Clock(int h, int mi) {
     t.SetTime(h, mi, 0);
     return t;
 }
+// A time of day given in minutes after midnight.
+COleDateTime ClockAt(int minutes) { return Clock(minutes / 60, minutes % 60); }
+long DayNumber(const COleDateTime& day) { return static_cast<long>(day.GetLinearDays()); }
+
+// Games are played from 17:00; the last one ends by 23:59.
+constexpr int kFirstStart = 17 * 60, kLastEnd = 24 * 60 - 1;
+
+// The bookings of the playing areas: on each date, the minutes each area
+// is taken. A game of L minutes from S takes S to S + L - 1, as its stored
+// end time says, so a game may start the minute the one before it ends.
+class CAreaBook {
+public:
+    // The earliest start from kFirstStart at which the area is free for the
+    // minutes on every one of the days, the block ending by kLastEnd; -1
+    // when there is none.
+    int EarliestStart(long area, const std::vector<long>& days, int minutes) const {
+        std::vector<std::pair<int, int>> taken;
+        for (long day : days) {
+            const auto it = m_taken.find({area, day});
+            if (it != m_taken.end()) taken.insert(taken.end(), it->second.begin(), it->second.end());
+        }
+        int start = kFirstStart;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [from, to] : taken)
+                if (from <= start + minutes - 1 && to >= start) {
+                    start = to + 1;
+                    moved = true;
+                }
+        }
+        return start + minutes - 1 <= kLastEnd ? start : -1;
+    }
+    void Take(long area, const std::vector<long>& days, int start, int minutes) {
+        for (long day : days) m_taken[{area, day}].emplace_back(start, start + minutes - 1);
+    }
+
+private:
+    std::map<std::pair<long, long>, std::vector<std::pair<int, int>>> m_taken;
+};
 
 // A generated password: 16 characters of an alphabet without look-alikes,
 // from OpenSSL's generator.
@@ -172,12 +223,13 @@ public:
 private:
     struct SportRows {
         long id = -1, term = -1;
+        int index = 0;  // of the sport in the campus
         const SportKind* kind = nullptr;
         CString statisticsTable;
         std::vector<long> teams;
         std::map<long, std::vector<long>> rosters;  // team: participants
         std::vector<long> topLeagues;
-        std::vector<long> areas;
+        std::vector<long> areas;  // where it plays, the first its own
         std::vector<COleDateTime> dates[2];  // of each day of play
     };
 
@@ -188,7 +240,8 @@ private:
     void Progress(const char* format, int a, int b) {
         if (m_options.progress) std::fprintf(stderr, format, a, b);
     }
-    // Runs work in one transaction on the connection.
+    // Runs work in one transaction on the connection; inside one already
+    // open, work joins it.
     bool Atomically(const std::function<bool()>& work) {
         CDBTransaction transaction(m_db);
         if (!transaction.IsActive()) return Fail("transaction", "could not begin");
@@ -197,46 +250,70 @@ private:
         return true;
     }
 
-    // ---- terms
+    // ---- terms: half a year apart, the last the current one, in the
+    // middle of its season on the day the campus is built for.
     bool Terms() {
-        static const char* const names[] = {"Fall 2026", "Spring 2027"};
+        COleDateTime today = m_options.today;
+        if (today.GetStatus() != COleDateTime::valid) today = COleDateTime::GetCurrentTime();
+        m_today = Day(today.GetYear(), today.GetMonth(), today.GetDay());
+        // A round of the season takes a week: two dates of each day of play.
+        const int weeks = (SeasonSets() + 1) / 2;
+        const COleDateTime monday = m_today - COleDateTimeSpan((m_today.GetDayOfWeek() + 5) % 7, 0, 0, 0);
+        const COleDateTime currentStart = monday - COleDateTimeSpan(7 * (weeks / 2), 0, 0, 0);
+        // Named by the half year the current term starts in, the earlier
+        // ones a half year each before it.
+        bool fall = currentStart.GetMonth() >= 7;
+        int year = currentStart.GetYear();
+        std::vector<CString> names(m_shape.terms);
+        for (int i = m_shape.terms - 1; i >= 0; --i) {
+            names[i] = CString::Sprintf("%s %d", fall ? "Fall" : "Spring", year);
+            if (!fall) --year;
+            fall = !fall;
+        }
         CTerms terms(&m_db);
         for (int i = 0; i < m_shape.terms; ++i) {
             const long id = terms.Add(names[i]);
             if (id <= 0) return Fail("term", terms.GetLastError());
             m_terms.push_back(id);
+            m_termStart[id] = currentStart - COleDateTimeSpan(26 * 7 * (m_shape.terms - 1 - i), 0, 0, 0);
         }
+        // The campus was set up a month before its first term.
+        m_setupDay = m_termStart[m_terms.front()] - COleDateTimeSpan(30, 0, 0, 0);
         return true;
     }
+    int SeasonSets() const { return m_shape.rounds * (m_shape.divisionSize - 1); }
+    bool IsCurrentTerm(long term) const { return term == m_terms.back(); }
 
     // ---- facilities and their playing areas
     bool Places() {
-        static const char* const facilities[][2] = {
-            {"Recreation Center", "REC"}, {"North Fields", "NF"}, {"O'Connell Gym", "OCG"}, {"Aquatic Center", "AQ"}};
+        static const char* const kinds[][3] = {{"Recreation Center", "REC", "Court"},
+                                               {"North Fields", "NF", "Field"},
+                                               {"O'Connell Gym", "OCG", "Court"},
+                                               {"Aquatic Center", "AQ", "Pool"}};
         return Atomically([&] {
             CFacilities table(&m_db);
             CPlayingAreas areas(&m_db);
-            for (int f = 0; f < 4; ++f) {
+            for (int f = 0; f < m_shape.facilities; ++f) {
+                const auto& kind = kinds[f % 4];
+                const int number = f / 4 + 1;  // the second of a kind is "... 2"
                 CFacility row;
-                row.SetFacilityName(facilities[f][0]);
-                row.SetFacilityAbbreviation(facilities[f][1]);
-                row.SetPool(f == 3);
+                row.SetFacilityName(number == 1 ? CString(kind[0]) : CString::Sprintf("%s %d", kind[0], number));
+                row.SetFacilityAbbreviation(number == 1 ? CString(kind[1]) : CString::Sprintf("%s%d", kind[1], number));
+                row.SetPool(f % 4 == 3);
                 row.SetCity("Springfield");
                 row.SetAddedBy("Q");
                 const long id = table.Add(&row);
                 if (id <= 0) return Fail("facility", table.GetLastError());
-                std::vector<long> ids;
                 for (int a = 1; a <= 4; ++a) {
                     CPlayingArea area;
                     area.SetFacilityID(id);
-                    area.SetPlayingAreaName(CString::Sprintf("%s %d", f == 1 ? "Field" : "Court", a));
-                    area.SetAreaAbbreviation(CString::Sprintf("%s%d", facilities[f][1], a));
+                    area.SetPlayingAreaName(CString::Sprintf("%s %d", kind[2], a));
+                    area.SetAreaAbbreviation(row.GetFacilityAbbreviation() + CString::Sprintf("%d", a));
                     area.SetAddedBy("Q");
                     const long areaID = areas.Add(&area);
                     if (areaID <= 0) return Fail("playing area", areas.GetLastError());
-                    ids.push_back(areaID);
+                    (row.GetPool() ? m_poolAreas : m_courtAreas).push_back(areaID);
                 }
-                m_areas.push_back(ids);
             }
             return true;
         });
@@ -283,7 +360,7 @@ private:
                     p.SetCity("Springfield");
                     p.SetQBActive(true);
                     p.SetAddedBy("Q");
-                    p.SetModifiedDate(Day(2026, 8, 1));
+                    p.SetModifiedDate(m_setupDay);
                     const long id = participants.Add(&p);
                     if (id <= 0) return Fail("participant", participants.GetLastError());
                     m_participants.push_back(id);
@@ -320,6 +397,23 @@ private:
             security.SetFtpOption(0);
             security.SetPageDirectory("pages");
             if (securities.Add(&security) <= 0) return Fail("web setting security", securities.GetLastError());
+            // The site's title and banner, its home page text and the
+            // contact lines of every page's footer.
+            CQBWebSettingMains mains(&m_db);
+            CQBWebSettingMain main;
+            main.SetCompanyName("Springfield University Intramural Sports");
+            main.SetContactName("Campus Recreation, O'Connell Gym");
+            main.SetEmailAddress("intramurals@campus.example");
+            main.SetHomePage("www.campus.example/intramurals");
+            main.SetMessage("Welcome to intramural sports! Standings, schedules, brackets and statistics are "
+                            "updated after every game night.");
+            main.SetSort(1);  // by day and league
+            main.SetBannerBackground("#003366");
+            main.SetBannerFont("#FFFFFF");
+            main.SetContentBackground("#E6EEF7");
+            main.SetContentFont("#000000");
+            main.SetContentHyperlink("#003399");
+            if (mains.Add(&main) <= 0) return Fail("web settings", mains.GetLastError());
             return true;
         });
     }
@@ -409,15 +503,23 @@ private:
         for (int s = 0; s < m_shape.sports; ++s) {
             Progress("qbsample: sport %d of %d\n", s + 1, m_shape.sports);
             SportRows sport;
+            sport.index = s;
             sport.kind = &kSportKinds[s];
             sport.term = m_terms[s % m_terms.size()];
-            sport.areas = m_areas[s % m_areas.size()];
+            // Its areas, beginning with a facility of its own (the sports
+            // take turns), the others after it for what does not fit there.
+            const std::vector<long>& areas = sport.kind->water ? m_poolAreas : m_courtAreas;
+            const size_t first = (4 * static_cast<size_t>(s / static_cast<int>(m_terms.size()))) % areas.size();
+            sport.areas.assign(areas.begin() + first, areas.end());
+            sport.areas.insert(sport.areas.end(), areas.begin(), areas.begin() + first);
             if (!AddSport(sport)) return false;
             if (s == 0) m_firstSport = sport.id;
             const int divisions = perSport + (s < extra ? 1 : 0);
-            if (!Atomically([&] { return Setup(sport, divisions); })) return false;
-            if (!Season(sport)) return false;
-            if (!Atomically([&] { return Brackets(sport) && GamesOfTheDay(sport) && Holds(sport); })) return false;
+            // The rest of the sport is one transaction.
+            if (!Atomically([&] {
+                    return Setup(sport, divisions) && Season(sport) && Brackets(sport) && GamesOfTheDay(sport);
+                }))
+                return false;
         }
         return true;
     }
@@ -438,13 +540,14 @@ private:
         row.SetNoShowCount(2);
         row.SetParticipants(true);
         row.SetStatistics(sport.kind->statistics);
-        row.SetDefaultHour(18);
+        row.SetDefaultHour(sport.kind->minutes / 60);
+        row.SetDefaultMinute(sport.kind->minutes % 60);
         row.SetShowRankings(true);
         row.SetPrintRankings(true);
         row.SetSortHeading1("Points");
         row.SetSorting1(1);
-        row.SetLastAccessed(Day(2026, 8, 1));
-        row.SetLastWebCreation(Day(2026, 8, 1));
+        row.SetLastAccessed(m_setupDay);
+        row.SetLastWebCreation(m_setupDay);
         sport.id = sports.Add(&row);
         if (sport.id <= 0) return Fail("sport", sports.GetLastError());
         if (!sport.kind->statistics) return true;
@@ -459,7 +562,11 @@ private:
             definition.SetQBSportID(sport.id);
             definition.SetStatName(kColumnStats[i][0]);
             definition.SetColumnName(kColumnStats[i][1]);
+            // Listed on the leaders page, the most first: points in totals
+            // and per game, the others in one list each.
             definition.SetPrint(true);
+            definition.SetSort("DESC");
+            definition.SetOther(i == 0 ? "Both" : i % 2 ? "Total" : "Per Game");
             if (statistics.Add(&definition) <= 0) return Fail("statistic", statistics.GetLastError());
             if (!statistics.AddStatisticsColumn(kColumnStats[i][1], sport.statisticsTable))
                 return Fail("statistics column", statistics.GetLastError());
@@ -469,6 +576,10 @@ private:
             definition.SetQBSportID(sport.id);
             definition.SetStatName(kComputedStats[i][0]);
             definition.SetFormula(kComputedStats[i][1]);
+            // A formula's leaders are listed in totals; the first two are.
+            definition.SetPrint(i < 2);
+            definition.SetSort("DESC");
+            definition.SetOther("Total");
             if (statistics.Add(&definition) <= 0) return Fail("statistic", statistics.GetLastError());
         }
         return true;
@@ -496,8 +607,9 @@ private:
             if (rankings.AddCategory(sport.id, c.name, c.offense, c.ranges) <= 0)
                 return Fail("rating category", rankings.GetLastError());
 
-        // Two days of play, one date for each round of the season.
-        const int roundsPerSeason = m_shape.rounds * (m_shape.divisionSize - 1);
+        // Two days of play, a date of each for every game set of the
+        // season: two a week from the first week of the term.
+        const int roundsPerSeason = SeasonSets();
         long dops[2];
         CQBDayOfPlays days(&m_db);
         CQBDOPDates dates(&m_db);
@@ -506,7 +618,7 @@ private:
             day.SetQBSportID(sport.id);
             day.SetDOPName(d == 0 ? "Monday & Wednesday" : "Tuesday & Thursday");
             day.SetGameSets(3);
-            const COleDateTime start = Day(2026, 9, 7 + d);
+            const COleDateTime start = m_termStart.at(sport.term) + COleDateTimeSpan(d, 0, 0, 0);
             day.SetStartDate(start);
             d == 0 ? (day.SetMonday(true), day.SetWednesday(true)) : (day.SetTuesday(true), day.SetThursday(true));
             dops[d] = days.Add(&day);
@@ -544,18 +656,39 @@ private:
         CQBColors colors(&m_db);
         const CStringArray& colorNames = CQBColors::BuiltInColorNames();
         std::set<std::string> names;
+        const int length = sport.kind->minutes, gamesPerSet = m_shape.divisionSize / 2;
         for (int v = 0; v < nDivisions; ++v) {
+            // The division plays every game set on one playing area, its
+            // games one after the other, on dates and times that no other
+            // game takes there.
+            const int day = v % 2;
+            std::vector<long> days;
+            for (const COleDateTime& date : sport.dates[day]) days.push_back(DayNumber(date));
+            long area = -1;
+            int start = -1;
+            for (size_t a = 0; a < sport.areas.size() && start < 0; ++a)
+                if ((start = m_book.EarliestStart(sport.areas[a], days, gamesPerSet * length)) >= 0) area = sport.areas[a];
+            if (start < 0)
+                return Fail("schedule", CString::Sprintf("no playing area of %s is free for division %d", sport.kind->name, v + 1));
+            m_book.Take(area, days, start, gamesPerSet * length);
+
+            // As the schedule save leaves it: the day of play, the game
+            // sets (one a date), the game length, scheduled by the instant
+            // schedule on a fixed playing area, from the first game's time
+            // to the end of the last one.
             CQBDivision division;
             division.SetQBLeagueID(playing[v % playing.size()]);
-            division.SetQBDayOfPlayID(dops[v % 2]);
-            division.SetDivisionName(CString::Sprintf("%s %d", v % 2 ? "Tuesday" : "Monday", v / 2 + 1));
+            division.SetQBDayOfPlayID(dops[day]);
+            division.SetDivisionName(CString::Sprintf("%s %d", day ? "Tuesday" : "Monday", v / 2 + 1));
             division.SetNumberOfTeams(m_shape.divisionSize);
-            // A game set is a round of the schedule: one date of play.
-            division.SetGameSets(m_shape.rounds * (m_shape.divisionSize - 1));
-            division.SetGameLengthHour(1);
-            division.SetStartTime(Clock(18, 0));
-            division.SetEndTime(Clock(22, 0));
+            division.SetGameSets(roundsPerSeason);
+            division.SetGameLengthHour(length / 60);
+            division.SetGameLengthMinute(length % 60);
             division.SetScheduled(true);
+            division.SetScheduleType(0);
+            division.SetSetting(1);
+            division.SetStartTime(ClockAt(start));
+            division.SetEndTime(ClockAt(start + gamesPerSet * length - 1));
             const long id = divisions.Add(&division);
             if (id <= 0) return Fail("division", divisions.GetLastError());
             if (teams.GetQBTeamsByQBDivisionID(id, "", "|s|team_number|e|", "") != m_shape.divisionSize)
@@ -576,7 +709,7 @@ private:
                 sport.teams.push_back(team.GetID());
                 m_divisionTeams[id].push_back(team.GetID());
             }
-            m_divisionDay[id] = v % 2;
+            m_divisionPlace[id] = {day, area, start};
             m_sportDivisions[sport.id].push_back(id);
         }
 
@@ -679,8 +812,10 @@ private:
     }
 
     // Schedules every division round by round (each team plays each other
-    // team of its division once a round), then plays the dates in order,
-    // ranking the leagues after each date.
+    // team of its division once a round), then plays the dates in order up
+    // to the day the campus is built for, ranking the leagues after each
+    // date. The holds are given halfway through the season, before the
+    // games they count (in the current term before its last game night).
     bool Season(SportRows& sport) {
         struct Slot {
             long id;
@@ -689,48 +824,60 @@ private:
         std::vector<std::vector<Slot>> byDate(sport.dates[0].size());
         CQBGames games(&m_db);
         games.SetPreparedWrites(true);
-        const bool ok = Atomically([&] {
-            for (long division : m_sportDivisions[sport.id]) {
-                const std::vector<long>& t = m_divisionTeams[division];
-                const int n = static_cast<int>(t.size());
-                const int day = m_divisionDay[division];
-                // The circle method: team 0 stays, the others turn.
-                std::vector<int> order(n);
-                for (int i = 0; i < n; ++i) order[i] = i;
-                int date = 0;
-                for (int round = 0; round < m_shape.rounds; ++round)
-                    for (int r = 0; r < n - 1; ++r, ++date) {
-                        for (int g = 0; g < n / 2; ++g) {
-                            long home = t[order[g]], away = t[order[n - 1 - g]];
-                            if ((round + r) % 2) std::swap(home, away);
-                            CQBGame game;
-                            game.SetQBLeagueID(-1);
-                            game.SetGameSet(date);
-                            game.SetGameNumber(g + 1);
-                            game.SetMatchUp(CString::Sprintf("%d-%d", order[g] + 1, order[n - 1 - g] + 1));
-                            game.SetHomeTeamID(home);
-                            game.SetAwayTeamID(away);
-                            game.SetGameTime(sport.dates[day][date]);
-                            game.SetStartTime(Clock(18 + g, 0));
-                            game.SetEndTime(Clock(19 + g, 0));
-                            game.SetPlayingAreaID(sport.areas[division % sport.areas.size()]);
-                            game.SetAddedBy("Q");
-                            game.SetHomeSportsmanship(kQBNoSportsmanship);
-                            game.SetAwaySportsmanship(kQBNoSportsmanship);
-                            const long id = games.Add(&game);
-                            if (id <= 0) return Fail("game", games.GetLastError());
-                            game.SetID(id);
-                            byDate[date].push_back({id, game});
-                        }
-                        std::rotate(order.begin() + 1, order.end() - 1, order.end());
+        const int length = sport.kind->minutes;
+        for (long division : m_sportDivisions[sport.id]) {
+            const std::vector<long>& t = m_divisionTeams[division];
+            const int n = static_cast<int>(t.size());
+            const DivisionPlace& place = m_divisionPlace[division];
+            // The circle method: team 0 stays, the others turn.
+            std::vector<int> order(n);
+            for (int i = 0; i < n; ++i) order[i] = i;
+            int date = 0;
+            for (int round = 0; round < m_shape.rounds; ++round)
+                for (int r = 0; r < n - 1; ++r, ++date) {
+                    for (int g = 0; g < n / 2; ++g) {
+                        int home = order[g], away = order[n - 1 - g];
+                        if ((round + r) % 2) std::swap(home, away);
+                        // As the schedule save writes a game: its set and
+                        // number from 0, the match-up of the visiting and
+                        // home team's places in the division, the date, the
+                        // time, the end a minute before the game length is
+                        // over, and the playing area.
+                        CQBGame game;
+                        game.SetGameSet(date);
+                        game.SetGameNumber(g);
+                        game.SetMatchUp(CString::Sprintf("%d-%d", away + 1, home + 1));
+                        game.SetHomeTeamID(t[home]);
+                        game.SetAwayTeamID(t[away]);
+                        game.SetGameTime(sport.dates[place.day][date]);
+                        game.SetStartTime(ClockAt(place.start + g * length));
+                        game.SetEndTime(ClockAt(place.start + (g + 1) * length - 1));
+                        game.SetPlayingAreaID(place.area);
+                        game.SetAddedBy("Q");
+                        const long id = games.Add(&game);
+                        if (id <= 0) return Fail("game", games.GetLastError());
+                        game.SetID(id);
+                        byDate[date].push_back({id, game});
                     }
-            }
-            return true;
-        });
-        if (!ok) return false;
+                    std::rotate(order.begin() + 1, order.end() - 1, order.end());
+                }
+        }
+
+        // The game set before which the holds are given.
+        int holdSet = static_cast<int>(byDate.size()) / 2;
+        if (IsCurrentTerm(sport.term)) {
+            holdSet = 0;
+            while (holdSet + 1 < static_cast<int>(byDate.size()) && sport.dates[0][holdSet + 1] < m_today) ++holdSet;
+        }
         CSportStatistics statistics(sport.statisticsTable, &m_db);
-        for (auto& date : byDate) {
-            for (Slot& slot : date) {
+        for (size_t set = 0; set < byDate.size(); ++set) {
+            if (static_cast<int>(set) == holdSet && !Holds(sport, sport.dates[0][set] - COleDateTimeSpan(1, 0, 0, 0)))
+                return false;
+            std::vector<Slot> date;
+            for (Slot& slot : byDate[set]) {
+                // Games from the day the campus is built for on are still to
+                // be played.
+                if (!(slot.game.GetGameTime() < m_today)) continue;
                 // Now and then a result is entered wrongly first and then
                 // corrected: the correction takes the first one back.
                 const bool corrected = m_random.Chance(5);
@@ -742,7 +889,9 @@ private:
                 DrawResult(slot.game, sport.kind->sets);
                 if (!EnterResult(slot.game, corrected)) return false;
                 m_playedGames[sport.id].push_back(slot.game);
+                date.push_back(slot);
             }
+            if (date.empty()) continue;
             if (!Atomically([&] { return Rank(sport) && PlayerStatistics(sport, statistics, date); })) return false;
         }
         return true;
@@ -775,16 +924,9 @@ private:
 
     // ---- brackets: a single and a double elimination of eight, seeded by
     // the sport's ratings, played through to a champion.
-    struct BracketGameSpec {
-        const char* label;
-        const char* round;
-        int topSeed, bottomSeed;  // seeded slots (0: fed)
-        const char* topHolder;
-        const char* bottomHolder;
-        const char* topFrom;  // "W1" winner / "L1" loser of that label ("WW1" of the winners side)
-        const char* bottomFrom;
-    };
     bool Brackets(SportRows& sport) {
+        // The current term's season is not over yet: its brackets are to come.
+        if (IsCurrentTerm(sport.term)) return true;
         CQBTeams ranked(&m_db);
         if (ranked.GetQBTeamsByQBSportID(sport.id, "", "t.|s|rating_average|e| DESC, t.|s|id|e|", "") < 8)
             return Fail("bracket", "fewer than eight teams: " + ranked.GetLastError());
@@ -811,32 +953,47 @@ private:
         CString holder;
         long from = 0;
     };
+    // A bracket game as the bracket save writes it: no game set or number,
+    // the better seed at home (the top slot without seeds), each seed with
+    // its team, on the first playing area of the sport free on that date,
+    // ending a minute before the sport's game length is over.
     long AddBracketGame(long bracket, const char* label, const char* round, const Slot& top, const Slot& bottom,
-                        const COleDateTime& when, long area) {
+                        const COleDateTime& when, const SportRows& sport) {
+        const int length = sport.kind->minutes;
+        const std::vector<long> days = {DayNumber(when)};
+        long area = -1;
+        int start = -1;
+        for (size_t a = 0; a < sport.areas.size() && start < 0; ++a)
+            if ((start = m_book.EarliestStart(sport.areas[a], days, length)) >= 0) area = sport.areas[a];
+        if (start < 0) {
+            Fail("bracket game", CString::Sprintf("no playing area of %s is free for game %s", sport.kind->name, label));
+            return -1;
+        }
+        m_book.Take(area, days, start, length);
+
+        const bool topHome = top.seed > 0 ? bottom.seed <= 0 || bottom.seed > top.seed : bottom.seed <= 0;
+        const Slot& home = topHome ? top : bottom;
+        const Slot& away = topHome ? bottom : top;
         CQBGames games(&m_db);
         CQBGame g;
         g.SetPlayoff(true);
         g.SetQBBracketID(bracket);
         g.SetMatchUp(label);
         g.SetPlayoffRoundName(round);
-        g.SetHomeHigh(true);
+        g.SetHomeHigh(topHome);
         g.SetAddedBy("Q");
-        g.SetGameSet(1);
-        g.SetGameNumber(1);
         g.SetGameTime(when);
-        g.SetStartTime(Clock(18, 0));
-        g.SetEndTime(Clock(19, 0));
+        g.SetStartTime(ClockAt(start));
+        g.SetEndTime(ClockAt(start + length - 1));
         g.SetPlayingAreaID(area);
-        g.SetHomeTeamID(top.team);
-        g.SetHomeSeed(top.seed ? CString::Sprintf("%d", top.seed) : CString());
-        g.SetPlayoffHomeTeamName(top.holder);
+        g.SetHomeTeamID(home.team);
+        g.SetHomeSeed(home.seed > 0 ? CString::Sprintf("%d", home.seed) : CString());
+        g.SetPlayoffHomeTeamName(home.holder);
+        g.SetAwayTeamID(away.team);
+        g.SetAwaySeed(away.seed > 0 ? CString::Sprintf("%d", away.seed) : CString());
+        g.SetPlayoffAwayTeamName(away.holder);
         g.SetPlayoffTopTeamFrom(top.from);
-        g.SetAwayTeamID(bottom.team);
-        g.SetAwaySeed(bottom.seed ? CString::Sprintf("%d", bottom.seed) : CString());
-        g.SetPlayoffAwayTeamName(bottom.holder);
         g.SetPlayoffBottomTeamFrom(bottom.from);
-        g.SetHomeSportsmanship(kQBNoSportsmanship);
-        g.SetAwaySportsmanship(kQBNoSportsmanship);
         const long id = games.Add(&g);
         if (id <= 0) Fail("bracket game", games.GetLastError());
         return id;
@@ -869,15 +1026,14 @@ private:
     bool Single(SportRows& sport, const std::vector<long>& s, const COleDateTime& when) {
         const long b = AddBracket(sport.id, "Champions Cup", "CC", false);
         if (b <= 0) return false;
-        const long area = sport.areas[0];
-        const long q1 = AddBracketGame(b, "G1", "Quarterfinals", Seed(s, 1), Seed(s, 8), when, area);
-        const long q2 = AddBracketGame(b, "G2", "Quarterfinals", Seed(s, 4), Seed(s, 5), when, area);
-        const long q3 = AddBracketGame(b, "G3", "Quarterfinals", Seed(s, 2), Seed(s, 7), when, area);
-        const long q4 = AddBracketGame(b, "G4", "Quarterfinals", Seed(s, 3), Seed(s, 6), when, area);
+        const long q1 = AddBracketGame(b, "G1", "Quarterfinals", Seed(s, 1), Seed(s, 8), when, sport);
+        const long q2 = AddBracketGame(b, "G2", "Quarterfinals", Seed(s, 4), Seed(s, 5), when, sport);
+        const long q3 = AddBracketGame(b, "G3", "Quarterfinals", Seed(s, 2), Seed(s, 7), when, sport);
+        const long q4 = AddBracketGame(b, "G4", "Quarterfinals", Seed(s, 3), Seed(s, 6), when, sport);
         const COleDateTime later = when + COleDateTimeSpan(2, 0, 0, 0), last = when + COleDateTimeSpan(4, 0, 0, 0);
-        const long s1 = AddBracketGame(b, "G5", "Semifinals", Fed("Winner G1", q1), Fed("Winner G2", q2), later, area);
-        const long s2 = AddBracketGame(b, "G6", "Semifinals", Fed("Winner G3", q3), Fed("Winner G4", q4), later, area);
-        const long f = AddBracketGame(b, "G7", "Championship", Fed("Winner G5", s1), Fed("Winner G6", s2), last, area);
+        const long s1 = AddBracketGame(b, "G5", "Semifinals", Fed("Winner G1", q1), Fed("Winner G2", q2), later, sport);
+        const long s2 = AddBracketGame(b, "G6", "Semifinals", Fed("Winner G3", q3), Fed("Winner G4", q4), later, sport);
+        const long f = AddBracketGame(b, "G7", "Championship", Fed("Winner G5", s1), Fed("Winner G6", s2), last, sport);
         for (long id : {q1, q2, q3, q4, s1, s2, f})
             if (id <= 0) return false;
         long winner = -1;
@@ -892,23 +1048,22 @@ private:
         if (w <= 0) return false;
         CQBBrackets brackets(&m_db);
         if (brackets.GetBracketAbbreviationByID(l) != "OPL") return Fail("bracket", "no losers side after the winners side");
-        const long a = sport.areas[1 % sport.areas.size()];
         auto day = [&](int n) { return when + COleDateTimeSpan(n, 0, 0, 0); };
-        const long w1 = AddBracketGame(w, "G1", "Quarterfinals", Seed(s, 1), Seed(s, 8), day(0), a);
-        const long w2 = AddBracketGame(w, "G2", "Quarterfinals", Seed(s, 4), Seed(s, 5), day(0), a);
-        const long w3 = AddBracketGame(w, "G3", "Quarterfinals", Seed(s, 2), Seed(s, 7), day(0), a);
-        const long w4 = AddBracketGame(w, "G4", "Quarterfinals", Seed(s, 3), Seed(s, 6), day(0), a);
-        const long w5 = AddBracketGame(w, "G5", "Semifinals", Fed("Winner G1", w1), Fed("Winner G2", w2), day(2), a);
-        const long w6 = AddBracketGame(w, "G6", "Semifinals", Fed("Winner G3", w3), Fed("Winner G4", w4), day(2), a);
-        const long w7 = AddBracketGame(w, "G7", "Finals", Fed("Winner G5", w5), Fed("Winner G6", w6), day(4), a);
-        const long w8 = AddBracketGame(w, "G8", "Championship", Fed("Winner G7", w7), Fed("OPL::Champion", 0), day(6), a);
-        const long w9 = AddBracketGame(w, "G9", "Championship(2)", Fed("Winner G8", w8), Fed("Loser G8", -w8), day(7), a);
-        const long l1 = AddBracketGame(l, "G1", "Round 1", Fed("Loser OPW::G1", -w1), Fed("Loser OPW::G2", -w2), day(1), a);
-        const long l2 = AddBracketGame(l, "G2", "Round 1", Fed("Loser OPW::G3", -w3), Fed("Loser OPW::G4", -w4), day(1), a);
-        const long l3 = AddBracketGame(l, "G3", "Round 2", Fed("Winner G1", l1), Fed("Loser OPW::G6", -w6), day(3), a);
-        const long l4 = AddBracketGame(l, "G4", "Round 2", Fed("Winner G2", l2), Fed("Loser OPW::G5", -w5), day(3), a);
-        const long l5 = AddBracketGame(l, "G5", "Round 3", Fed("Winner G3", l3), Fed("Winner G4", l4), day(4), a);
-        const long l6 = AddBracketGame(l, "G6", "Round 4", Fed("Winner G5", l5), Fed("Loser OPW::G7", -w7), day(5), a);
+        const long w1 = AddBracketGame(w, "G1", "Quarterfinals", Seed(s, 1), Seed(s, 8), day(0), sport);
+        const long w2 = AddBracketGame(w, "G2", "Quarterfinals", Seed(s, 4), Seed(s, 5), day(0), sport);
+        const long w3 = AddBracketGame(w, "G3", "Quarterfinals", Seed(s, 2), Seed(s, 7), day(0), sport);
+        const long w4 = AddBracketGame(w, "G4", "Quarterfinals", Seed(s, 3), Seed(s, 6), day(0), sport);
+        const long w5 = AddBracketGame(w, "G5", "Semifinals", Fed("Winner G1", w1), Fed("Winner G2", w2), day(2), sport);
+        const long w6 = AddBracketGame(w, "G6", "Semifinals", Fed("Winner G3", w3), Fed("Winner G4", w4), day(2), sport);
+        const long w7 = AddBracketGame(w, "G7", "Finals", Fed("Winner G5", w5), Fed("Winner G6", w6), day(4), sport);
+        const long w8 = AddBracketGame(w, "G8", "Championship", Fed("Winner G7", w7), Fed("OPL::Champion", 0), day(6), sport);
+        const long w9 = AddBracketGame(w, "G9", "Championship(2)", Fed("Winner G8", w8), Fed("Loser G8", -w8), day(7), sport);
+        const long l1 = AddBracketGame(l, "G1", "Round 1", Fed("Loser OPW::G1", -w1), Fed("Loser OPW::G2", -w2), day(1), sport);
+        const long l2 = AddBracketGame(l, "G2", "Round 1", Fed("Loser OPW::G3", -w3), Fed("Loser OPW::G4", -w4), day(1), sport);
+        const long l3 = AddBracketGame(l, "G3", "Round 2", Fed("Winner G1", l1), Fed("Loser OPW::G6", -w6), day(3), sport);
+        const long l4 = AddBracketGame(l, "G4", "Round 2", Fed("Winner G2", l2), Fed("Loser OPW::G5", -w5), day(3), sport);
+        const long l5 = AddBracketGame(l, "G5", "Round 3", Fed("Winner G3", l3), Fed("Winner G4", l4), day(4), sport);
+        const long l6 = AddBracketGame(l, "G6", "Round 4", Fed("Winner G5", l5), Fed("Loser OPW::G7", -w7), day(5), sport);
         for (long id : {w1, w2, w3, w4, w5, w6, w7, w8, w9, l1, l2, l3, l4, l5, l6})
             if (id <= 0) return false;
         CQBGames games(&m_db);
@@ -944,8 +1099,10 @@ private:
         return true;
     }
 
-    // ---- holds: a few players of the sport held for two games.
-    bool Holds(const SportRows& sport) {
+    // ---- holds: a few players of the sport held for two or three games,
+    // given on a day before the games they count, as the hold dialog gives
+    // them (every game still to serve).
+    bool Holds(const SportRows& sport, const COleDateTime& given) {
         CHolds holds(&m_db);
         for (size_t t = 0; t < sport.teams.size(); t += 5) {
             const long team = sport.teams[t];
@@ -956,10 +1113,10 @@ private:
             hold.SetOption2(CString::Sprintf("%ld", sport.id));
             hold.SetOption3(t % 2 ? CString::Sprintf("%ld", team) : CString());
             hold.SetDuration(VK_HOLD_COUNT);
-            hold.SetTotalCount(2);
-            hold.SetCountLeft(1 + m_random.Below(2));
-            hold.SetStartDate(Day(2026, 10, 1));
-            hold.SetEndDate(Day(2026, 10, 1));
+            hold.SetTotalCount(2 + m_random.Below(2));
+            hold.SetCountLeft(hold.GetTotalCount());
+            hold.SetStartDate(given);
+            hold.SetEndDate(given);
             hold.SetDescription("Unsportsmanlike conduct & ejection");
             hold.SetAddedBy("Q");
             if (holds.Add(&hold) <= 0) return Fail("hold", holds.GetLastError());
@@ -975,9 +1132,17 @@ private:
     VkSampleReport& m_report;
     CString m_error;
     std::vector<long> m_terms, m_categories, m_participants, m_champions;
-    std::vector<std::vector<long>> m_areas;
+    std::vector<long> m_courtAreas, m_poolAreas;
+    CAreaBook m_book;
+    COleDateTime m_today, m_setupDay;
+    std::map<long, COleDateTime> m_termStart;  // term: Monday of its first week
     std::map<long, std::vector<long>> m_divisionTeams, m_sportDivisions;
-    std::map<long, int> m_divisionDay;
+    struct DivisionPlace {
+        int day = 0;  // of the sport's two days of play
+        long area = -1;
+        int start = 0;  // minutes after midnight of its first game
+    };
+    std::map<long, DivisionPlace> m_divisionPlace;
     std::map<long, std::vector<CQBGame>> m_playedGames;
     long m_firstSport = -1;
 };

@@ -1,6 +1,8 @@
-// The sample campus: a realistic, fully played campus written into an empty
-// main database through the table classes and their operations. The same
-// seed and size give the same campus (the generated passwords aside).
+// The sample campus: a realistic campus written into an empty main database
+// through the table classes and their operations: earlier terms played
+// through to their bracket champions, the current term in the middle of its
+// season on the day it is built for. The same seed, size and day give the
+// same campus (the generated passwords aside).
 #pragma once
 
 #include <map>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "OleDateTime.h"
 
 class CDatabase;
 
@@ -16,6 +19,10 @@ enum class VkSampleSize { Tiny, Small, Large };
 struct VkSampleOptions {
     VkSampleSize size = VkSampleSize::Small;
     unsigned long seed = 1;
+    // The day the campus is built for: the current term's games before it
+    // are played, those from it on are still to play. Not valid (the
+    // default): today.
+    COleDateTime today = COleDateTime::WithStatus(COleDateTime::invalid);
     // Progress lines ("sport 3 of 8") on standard error.
     bool progress = false;
 };

@@ -1,22 +1,34 @@
 // The sample campus on each engine: built through the table classes, it
 // passes the consistency check, keeps its users' passwords only as hashes,
 // refuses a database that holds a campus, is the same for the same seed,
-// and loses a whole term cleanly.
+// loses a whole term cleanly, and is a season a coordinator could run:
+// no playing area booked twice at once, even league games in a division,
+// games stored as the schedule and bracket saves store them, the current
+// term in mid-season on the day it is built for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Consistency.h"
+#include "DesktopUsers.h"
 #include "GameRows.h"
 #include "Holds.h"
+#include "PasswordHash.h"
 #include "QBBrackets.h"
+#include "QBDayOfPlays.h"
+#include "QBDivisions.h"
+#include "QBGames.h"
 #include "QBRosters.h"
 #include "QBScoreOperations.h"
-#include "DesktopUsers.h"
-#include "PasswordHash.h"
 #include "QBSports.h"
+#include "QBStatistics.h"
 #include "QBTeams.h"
+#include "QBWebSettings.h"
 #include "SampleCampus.h"
 #include "SportStatistics.h"
 #include "StandingsFixture.h"
@@ -36,10 +48,14 @@ protected:
         TableTest::TearDown();
     }
 
-    VkSampleReport Build(unsigned long seed = 7) {
+    // A Wednesday: a game night of the Monday & Wednesday divisions.
+    static COleDateTime Today() { return COleDateTime(2027, 3, 10, 0, 0, 0); }
+
+    VkSampleReport Build(unsigned long seed = 7, VkSampleSize size = VkSampleSize::Tiny) {
         VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
+        options.size = size;
         options.seed = seed;
+        options.today = Today();
         VkSampleReport report;
         CString error;
         EXPECT_TRUE(VkBuildSampleCampus(Db(), Kind(), options, report, error)) << error;
@@ -77,16 +93,71 @@ TEST_P(SampleCampusTest, BuildsAPlayedCampusThatPassesTheCheckAndRefusesASecond)
                               "sport statistics rows", "playing_areas", "categories"})
         EXPECT_GT(report.counts.at(table), 0) << table;
     EXPECT_EQ(report.counts.at("qb_teams"), 24);
-    // Two brackets a sport, the double elimination's losers side a row of its own.
-    EXPECT_EQ(report.counts.at("qb_brackets"), 6);
-    // Every league game and every needed bracket game played; every kind of
-    // result among them.
+    // Two brackets for the sport of the earlier term, the double
+    // elimination's losers side a row of its own; the current term's
+    // brackets are yet to come.
+    EXPECT_EQ(report.counts.at("qb_brackets"), 3);
+    // Every kind of result among the games played.
     CQBGames games(&Db());
-    EXPECT_EQ(games.Count("|s|played|e| = 0"), 0);
-    for (const char* mark : {"Tie", " F", "Rain Out", "Removed"}) {
+    for (const char* mark : {"Tie", " F", "Rain Out"}) {
         EXPECT_GT(games.Count(CString("|s|result|e| LIKE '%") + mark + "%'"), 0) << mark;
     }
     EXPECT_GT(games.Count("|s|number_of_sets|e| > 1"), 0);
+
+    // The web site's title, banner and footer.
+    CQBWebSettingMains mains(&Db());
+    ASSERT_EQ(mains.GetQBWebSettingMain(""), 1);
+    const CQBWebSettingMain& site = *mains.GetAt(0);
+    for (const CString& text : {site.GetCompanyName(), site.GetBannerBackground(), site.GetBannerFont(),
+                                site.GetContactName(), site.GetEmailAddress(), site.GetHomePage()})
+        EXPECT_FALSE(text.IsEmpty());
+    EXPECT_TRUE(site.Validate().IsEmpty()) << site.Validate();
+
+    // Each sport that keeps statistics lists leaders: printed statistics
+    // with a list to show and a direction, and players' rows to rank.
+    CQBSports sports(&Db());
+    ASSERT_GT(sports.Select("", "", "|s|id|e|"), 0);
+    int statisticsSports = 0;
+    for (int i = 0; i < sports.GetSize(); ++i) {
+        const CQBSport& sport = *sports.GetAt(i);
+        if (!sport.GetStatistics()) continue;
+        ++statisticsSports;
+        CQBStatistics statistics(&Db());
+        ASSERT_GT(statistics.GetQBStatisticsByQBSportID(sport.GetID(), "", "|s|id|e|", ""), 0);
+        int listed = 0;
+        for (int s = 0; s < statistics.GetSize(); ++s) {
+            const CQBStatistic& statistic = *statistics.GetAt(s);
+            const CString other = statistic.GetOther();
+            if (statistic.GetPrint() && (other == "Total" || other == "Per Game" || other == "Both") &&
+                (statistic.GetSort() == "DESC" || statistic.GetSort() == "ASC"))
+                ++listed;
+        }
+        EXPECT_GT(listed, 0) << sport.GetSportName().str();
+        CSportStatistics rows(sport.GetStatisticsTable(), &Db());
+        EXPECT_GT(rows.Count(""), 0) << sport.GetSportName().str();
+    }
+    EXPECT_GT(statisticsSports, 0);
+
+    // Each hold was given before games it counts: a game of its sport
+    // (of its team, when it names one) was played after it.
+    CHolds holds(&Db());
+    ASSERT_GT(holds.Select("", "", "|s|id|e|"), 0);
+    for (int i = 0; i < holds.GetSize(); ++i) {
+        const CHold& hold = *holds.GetAt(i);
+        CQBTeams teams(&Db());
+        ASSERT_GT(teams.GetQBTeamsByQBSportID(std::atol(hold.GetOption2()), "", "", ""), 0);
+        CString ids;
+        for (int t = 0; t < teams.GetSize(); ++t)
+            if (hold.GetOption3().IsEmpty() || teams.GetAt(t)->GetID() == std::atol(hold.GetOption3()))
+                ids += CString::Sprintf("%s%ld", ids.IsEmpty() ? "" : ", ", teams.GetAt(t)->GetID());
+        ASSERT_FALSE(ids.IsEmpty());
+        EXPECT_GT(games.Count(CString::Sprintf("|s|played|e| = 1 AND |s|game_time|e| > %s AND (|s|home_team_id|e| IN (%s) OR "
+                                               "|s|away_team_id|e| IN (%s))",
+                                               CVkUFunctions::FormatSQLDate(hold.GetStartDate(), Kind()).GetString(),
+                                               ids.GetString(), ids.GetString())),
+                  0)
+            << hold.GetID();
+    }
 
     // The generated passwords log in; the table holds only their hashes.
     ASSERT_EQ(report.logins.size(), 2u);
@@ -144,11 +215,14 @@ TEST_P(SampleCampusTest, DeletingATermRemovesItsSportsWithEverythingUnderThem) {
     // The other term's sport keeps its half of the campus.
     CQBTeams teams(&Db());
     EXPECT_EQ(teams.GetQBTeamsByQBSportID(keptSport, "", "", ""), after.at("qb_teams"));
-    for (const char* table : {"qb_teams", "qb_games", "qb_rosters", "qb_leagues", "qb_divisions", "qb_brackets",
+    for (const char* table : {"qb_teams", "qb_games", "qb_rosters", "qb_leagues", "qb_divisions",
                               "qb_game_of_the_days", "qb_day_of_plays", "qb_column_headers", "holds"}) {
         EXPECT_LT(after.at(table), before.counts.at(table)) << table;
         EXPECT_GT(after.at(table), 0) << table;
     }
+    // The brackets were the earlier term's: the current term's are to come.
+    EXPECT_GT(before.counts.at("qb_brackets"), 0);
+    EXPECT_EQ(after.at("qb_brackets"), 0);
     EXPECT_EQ(after.at("participants"), before.counts.at("participants"));
     CSportStatistics gone(statisticsTable, &Db());
     EXPECT_FALSE(gone.TableExists());
@@ -273,6 +347,141 @@ TEST_P(SampleCampusTest, EveryResultDeletedLeavesZeroStandingsAndTheHoldsAsTheyW
     EXPECT_NE(counts(), before);
     deleteAll();
     EXPECT_EQ(counts(), before);
+
+// Minutes after midnight of a time of day.
+int Minutes(const COleDateTime& t) { return t.GetHour() * 60 + t.GetMinute(); }
+bool IsMidnight(const COleDateTime& t) { return t.GetHour() == 0 && t.GetMinute() == 0 && t.GetSecond() == 0; }
+
+TEST_P(SampleCampusTest, TheSmallCampusIsASeasonACoordinatorCouldRun) {
+    Build(3, VkSampleSize::Small);
+    CTerms terms(&Db());
+    ASSERT_EQ(terms.Select("", "", "|s|id|e|"), 2);
+    const long current = terms.GetAt(1)->GetID();
+
+    struct SportFacts {
+        bool current;
+        int length;  // of a game, in minutes
+    };
+    std::map<long, SportFacts> sports;  // by id
+    std::map<long, long> bracketSport, teamDivision;
+    std::map<long, int> teamNumber;
+    std::map<long, CQBDivision> divisions;
+    std::map<long, std::vector<COleDateTime>> dopDates;  // of a day of play, in order
+    {
+        CQBSports table(&Db());
+        ASSERT_GT(table.Select("", "", "|s|id|e|"), 0);
+        for (int i = 0; i < table.GetSize(); ++i) {
+            const CQBSport& s = *table.GetAt(i);
+            const int length = s.GetDefaultHour() * 60 + s.GetDefaultMinute();
+            EXPECT_GE(length, 20) << s.GetSportName().str();
+            EXPECT_LE(length, 180) << s.GetSportName().str();
+            sports[s.GetID()] = {s.GetTermID() == current, length};
+        }
+        CQBBrackets brackets(&Db());
+        ASSERT_GT(brackets.Select("", "", "|s|id|e|"), 0);
+        for (int i = 0; i < brackets.GetSize(); ++i) bracketSport[brackets.GetAt(i)->GetID()] = brackets.GetAt(i)->GetQBSportID();
+        CQBTeams teams(&Db());
+        ASSERT_GT(teams.Select("", "", "|s|id|e|"), 0);
+        for (int i = 0; i < teams.GetSize(); ++i) {
+            teamDivision[teams.GetAt(i)->GetID()] = teams.GetAt(i)->GetQBDivisionID();
+            teamNumber[teams.GetAt(i)->GetID()] = teams.GetAt(i)->GetTeamNumber();
+        }
+        CQBDivisions table2(&Db());
+        ASSERT_GT(table2.Select("", "", "|s|id|e|"), 0);
+        for (int i = 0; i < table2.GetSize(); ++i) divisions[table2.GetAt(i)->GetID()] = *table2.GetAt(i);
+        CQBDOPDates dates(&Db());
+        ASSERT_GT(dates.Select("", "", "|s|qb_day_of_play_id|e|, |s|date|e|"), 0);
+        for (int i = 0; i < dates.GetSize(); ++i) dopDates[dates.GetAt(i)->GetQBDayOfPlayID()].push_back(dates.GetAt(i)->GetDate());
+    }
+    // The sport of each division (bracket games have theirs through the
+    // bracket).
+    std::map<long, long> divisionSport;
+    for (const auto& [sport, facts] : sports) {
+        CQBDivisions table(&Db());
+        ASSERT_GT(table.GetQBDivisionsByQBSportID(sport, "", "", false, ""), 0);
+        for (int i = 0; i < table.GetSize(); ++i) divisionSport[table.GetAt(i)->GetID()] = sport;
+    }
+
+    CQBGames games(&Db());
+    ASSERT_GT(games.Select("", "", "|s|id|e|"), 0);
+    std::map<std::pair<long, long>, std::vector<std::pair<int, int>>> booked;  // area and day: minutes taken
+    std::map<long, std::map<long, int>> scheduled, played;  // division: team: league games
+    std::map<long, std::pair<int, int>> divisionTimes;       // division: first start, last end
+    int toPlay = 0, playedInCurrent = 0;
+    for (int i = 0; i < games.GetSize(); ++i) {
+        const CQBGame& g = *games.GetAt(i);
+        const CString what = CString::Sprintf("game %ld %s", g.GetID(), g.GetMatchUp().GetString());
+        ASSERT_GT(g.GetPlayingAreaID(), 0) << what.str();
+        EXPECT_TRUE(IsMidnight(g.GetGameTime())) << what.str();
+        EXPECT_EQ(g.GetAddedBy(), "Q");
+        const int start = Minutes(g.GetStartTime()), end = Minutes(g.GetEndTime());
+        booked[{g.GetPlayingAreaID(), static_cast<long>(g.GetGameTime().GetLinearDays())}].emplace_back(start, end);
+        if (g.GetPlayoff()) {
+            // As the bracket save writes it.
+            const long sport = bracketSport.at(g.GetQBBracketID());
+            EXPECT_FALSE(sports.at(sport).current) << what.str();
+            EXPECT_EQ(g.GetGameSet(), -1) << what.str();
+            EXPECT_EQ(g.GetGameNumber(), -1) << what.str();
+            EXPECT_EQ(end - start, sports.at(sport).length - 1) << what.str();
+            EXPECT_TRUE(g.GetPlayed()) << what.str();
+            continue;
+        }
+        // As the schedule save writes it.
+        const long division = teamDivision.at(g.GetHomeTeamID());
+        ASSERT_EQ(teamDivision.at(g.GetAwayTeamID()), division) << what.str();
+        const CQBDivision& d = divisions.at(division);
+        const SportFacts& sport = sports.at(divisionSport.at(division));
+        const int length = d.GetGameLengthHour() * 60 + d.GetGameLengthMinute();
+        EXPECT_EQ(length, sport.length);
+        EXPECT_EQ(end - start, length - 1) << what.str();
+        EXPECT_GE(g.GetGameSet(), 0);
+        EXPECT_LT(g.GetGameSet(), d.GetGameSets());
+        EXPECT_GE(g.GetGameNumber(), 0);
+        EXPECT_LT(g.GetGameNumber(), d.GetNumberOfTeams() / 2);
+        EXPECT_EQ(g.GetMatchUp(), CString::Sprintf("%d-%d", teamNumber.at(g.GetAwayTeamID()), teamNumber.at(g.GetHomeTeamID())));
+        EXPECT_EQ(g.GetGameTime(), dopDates.at(d.GetQBDayOfPlayID()).at(g.GetGameSet())) << what.str();
+        auto times = divisionTimes.try_emplace(division, start, end).first;
+        times->second = {std::min(times->second.first, start), std::max(times->second.second, end)};
+        ++scheduled[division][g.GetHomeTeamID()];
+        ++scheduled[division][g.GetAwayTeamID()];
+        if (g.GetPlayed()) {
+            ++played[division][g.GetHomeTeamID()];
+            ++played[division][g.GetAwayTeamID()];
+        }
+        // Earlier terms are played through; the current term up to the day
+        // it was built for.
+        const bool before = g.GetGameTime() < Today();
+        EXPECT_EQ(g.GetPlayed(), !sport.current || before) << what.str();
+        if (sport.current) (g.GetPlayed() ? playedInCurrent : toPlay) += 1;
+    }
+    EXPECT_GT(toPlay, 0);
+    EXPECT_GT(playedInCurrent, 0);
+
+    // No playing area holds two games at one date and time.
+    for (auto& [slot, taken] : booked) {
+        std::sort(taken.begin(), taken.end());
+        for (size_t i = 1; i < taken.size(); ++i)
+            EXPECT_GT(taken[i].first, taken[i - 1].second) << "area " << slot.first << " at minute " << taken[i].first;
+    }
+    // Within a division every team plays as many league games as the
+    // others, give or take one: scheduled, and played so far.
+    for (const auto* counts : {&scheduled, &played})
+        for (const auto& [division, teams] : *counts) {
+            int fewest = 1 << 30, most = 0;
+            for (const auto& [team, n] : teams) fewest = std::min(fewest, n), most = std::max(most, n);
+            EXPECT_EQ(static_cast<int>(teams.size()), divisions.at(division).GetNumberOfTeams()) << division;
+            EXPECT_LE(most - fewest, 1) << "division " << division;
+        }
+    // Each division row as the schedule save leaves it.
+    EXPECT_EQ(divisionTimes.size(), divisions.size());
+    for (const auto& [division, times] : divisionTimes) {
+        const CQBDivision& d = divisions.at(division);
+        EXPECT_TRUE(d.GetScheduled());
+        EXPECT_EQ(Minutes(d.GetStartTime()), times.first) << division;
+        EXPECT_EQ(Minutes(d.GetEndTime()), times.second) << division;
+        EXPECT_EQ(d.GetGameSets(), static_cast<int>(dopDates.at(d.GetQBDayOfPlayID()).size()));
+    }
+    ExpectNoOrphans();
 }
 
 VK_INSTANTIATE_DB_TEST(SampleCampusTest);
