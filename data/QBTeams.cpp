@@ -461,6 +461,26 @@ void CQBTeam::CalculateWinningPercentage() {
     winning_percentage = games > 0 ? (wins + 0.5 * ties) / games : 0.0;
 }
 
+// Each side of the OR names the team first, so that the engines read the
+// team's games through the team indexes: with the games both sides won as
+// a third side, (home or away) and "Both Win", SQLite reads every game of
+// the campus for each team recalculated.
+CString CQBTeam::WonOrTiedGamesFilter(long lQBTeamID) {
+    return CString::Sprintf("((|s|home_team_id|e| = %ld AND (|s|home_score|e| >= |s|away_score|e| OR |s|result|e| LIKE "
+                            "'%%Both Win%%')) OR (|s|away_team_id|e| = %ld AND (|s|away_score|e| >= "
+                            "|s|home_score|e| OR |s|result|e| LIKE '%%Both Win%%'))) AND |s|result|e| NOT LIKE '%%Rain "
+                            "Out%%' AND |s|played|e| = 1 AND %s",
+                            lQBTeamID, lQBTeamID, kCountedGame);
+}
+
+CString CQBTeam::LostOrTiedGamesFilter(long lQBTeamID) {
+    return CString::Sprintf("((|s|home_team_id|e| = %ld AND |s|home_score|e| <= |s|away_score|e|) OR "
+                            "(|s|away_team_id|e| = %ld AND |s|away_score|e| <= |s|home_score|e|)) AND "
+                            "|s|result|e| NOT LIKE '%%Both Win%%' AND |s|result|e| NOT LIKE '%%Rain Out%%' AND "
+                            "|s|played|e| = 1 AND %s",
+                            lQBTeamID, lQBTeamID, kCountedGame);
+}
+
 bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError) {
     bool ok = true;
     auto fail = [&](const CString& text) {
@@ -469,15 +489,7 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
     };
     CQBGames games(pDatabase);
     CQBTeams opponents(pDatabase);
-    // The games won or tied: each side's condition starts with its team
-    // column, so that both halves are read through their index.
-    if (games.Select("",
-                     CString::Sprintf("((|s|home_team_id|e| = %ld AND (|s|home_score|e| >= |s|away_score|e| OR "
-                                      "|s|result|e| LIKE '%%Both Win%%')) OR (|s|away_team_id|e| = %ld AND "
-                                      "(|s|away_score|e| >= |s|home_score|e| OR |s|result|e| LIKE '%%Both Win%%'))) "
-                                      "AND |s|result|e| NOT LIKE '%%Rain Out%%' AND |s|played|e| = 1 AND %s",
-                                      id, id, kCountedGame),
-                     "") < 0)
+    if (games.Select("", WonOrTiedGamesFilter(id), "") < 0)
         fail(games.GetLastError());
     // The opponents of these games, read at once.
     auto opponentOf = [&](const CQBGame& game) {
@@ -510,13 +522,7 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
     percentage_bonus = bonus;
 
     if (bRecalculateOpponents) {
-        if (games.Select("",
-                         CString::Sprintf("((|s|home_team_id|e| = %ld AND |s|home_score|e| <= |s|away_score|e|) OR "
-                                          "(|s|away_team_id|e| = %ld AND |s|away_score|e| <= |s|home_score|e|)) AND "
-                                          "|s|result|e| NOT LIKE '%%Both Win%%' AND |s|result|e| NOT LIKE '%%Rain "
-                                          "Out%%' AND |s|played|e| = 1 AND %s",
-                                          id, id, kCountedGame),
-                         "") < 0)
+        if (games.Select("", LostOrTiedGamesFilter(id), "") < 0)
             fail(games.GetLastError());
         // Each opponent once, however often it was met.
         loadOpponents("");

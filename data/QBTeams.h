@@ -61,6 +61,12 @@ public:
     // strError).
     bool CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError = nullptr);
     void CalculateRating();
+    // The filters (with name markers) of the played games, not rained out,
+    // that CalculatePercentageBonus reads: those the team won or tied or
+    // that both sides won, and those it lost or tied but for the games both
+    // sides won. Each is served by the team indexes of the games.
+    static CString WonOrTiedGamesFilter(long lQBTeamID);
+    static CString LostOrTiedGamesFilter(long lQBTeamID);
 };
 
 class CQBTeams : public CVkTable<CQBTeam> {

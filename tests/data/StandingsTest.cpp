@@ -164,21 +164,28 @@ TEST_P(StandingsTest, PercentageBonusWeighsTheOpponentsWinningPercentage) {
     const long team = m_teams[0], opponent = m_teams[1];
     Exec("UPDATE " + Q("qb_teams") + " SET " + Q("winning_percentage") + " = 0.5 WHERE " + Q("id") + " = " +
          std::to_string(opponent));
+    // The team at home, and away (the result then written from the home
+    // side, the opponent's).
     const struct {
         const char* result;
         int own, other;
         const char* round;
         double bonus;
-    } cases[] = {{"2-0", 2, 0, nullptr, 10.0},   {"2-0", 2, 0, "Finals", 25.0}, {"1-1 Tie", 1, 1, nullptr, 5.0},
-                 {"0-0 DF", 0, 0, nullptr, 0.0}, {"1-1 Both Win", 1, 1, nullptr, 10.0},
-                 {"0-2", 0, 2, nullptr, 0.0},
+        bool away;
+    } cases[] = {{"2-0", 2, 0, nullptr, 10.0, false},   {"2-0", 2, 0, "Finals", 25.0, false},
+                 {"1-1 Tie", 1, 1, nullptr, 5.0, false}, {"0-0 DF", 0, 0, nullptr, 0.0, false},
+                 {"1-1 Both Win", 1, 1, nullptr, 10.0, false}, {"0-2", 0, 2, nullptr, 0.0, false},
+                 {"0-2", 2, 0, nullptr, 10.0, true},
+                 {"1-1 Tie", 1, 1, nullptr, 5.0, true}, {"2-0", 0, 2, nullptr, 0.0, true},
+                 {"2-1 Both Win", 1, 2, nullptr, 10.0, true}, {"0-0 Rain Out/Cancelled", 0, 0, nullptr, 0.0, true},
                  // the unneeded second championship game, marked played 0-0
-                 {"Removed", 0, 0, "Championship(2)", 0.0}};
+                 {"Removed", 0, 0, "Championship(2)", 0.0, false}};
     CQBGames games(&Db());
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.result + std::string(c.round ? c.round : ""));
+        SCOPED_TRACE(c.result + std::string(c.round ? c.round : "") + (c.away ? " away" : ""));
         Exec("DELETE FROM " + Q("qb_games"));
-        CQBGame game = vktest::MakeGame(team, opponent, c.result, c.own, c.other);
+        CQBGame game = c.away ? vktest::MakeGame(opponent, team, c.result, c.other, c.own)
+                              : vktest::MakeGame(team, opponent, c.result, c.own, c.other);
         game.SetPlayed(true);
         if (c.round) {
             game.SetPlayoff(true);
@@ -189,6 +196,25 @@ TEST_P(StandingsTest, PercentageBonusWeighsTheOpponentsWinningPercentage) {
         CQBTeam row = LoadTeam(Db(), team);
         EXPECT_TRUE(row.CalculatePercentageBonus(&Db(), false));
         EXPECT_DOUBLE_EQ(row.GetPercentageBonus(), c.bonus);
+    }
+}
+
+// The reads of the percentage bonus go through the team indexes: read
+// otherwise, every recalculated team reads every game of the campus.
+TEST_P(StandingsTest, PercentageBonusReadsOnlyTheTeamsGames) {
+    if (Engine().kind != vktest::DbKind::SQLite) GTEST_SKIP() << "the plans of SQLite's planner";
+    for (const CString& filter : {CQBTeam::WonOrTiedGamesFilter(m_teams[0]), CQBTeam::LostOrTiedGamesFilter(m_teams[0])}) {
+        CDynamicRecordset plan(&Db());
+        ASSERT_GE(plan.Open(CVkUFunctions::SQLColumnEscape("EXPLAIN QUERY PLAN SELECT |s|id|e| FROM |s|qb_games|e| WHERE " +
+                                                                filter,
+                                                            Kind())),
+                  0)
+            << plan.GetLastOpenError();
+        std::string steps;
+        for (; !plan.IsEOF(); plan.MoveNext()) steps += std::string(plan.GetField(plan.GetFieldIndex("detail"))->AsString()) + "\n";
+        EXPECT_NE(steps.find("ix_qb_games_home_team_id"), std::string::npos) << steps;
+        EXPECT_NE(steps.find("ix_qb_games_away_team_id"), std::string::npos) << steps;
+        EXPECT_EQ(steps.find("SCAN"), std::string::npos) << steps;
     }
 }
 
