@@ -489,7 +489,10 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
     };
     CQBGames games(pDatabase);
     CQBTeams opponents(pDatabase);
-    if (games.Select("", WonOrTiedGamesFilter(id), "") < 0)
+    // What the bonus reads of a game: its sides, scores, result and round.
+    const CString columns =
+        "id, qb_bracket_id, playoff, playoff_round_id, home_team_id, away_team_id, home_score, away_score, result";
+    if (games.Select(columns, WonOrTiedGamesFilter(id), "") < 0)
         fail(games.GetLastError());
     // The opponents of these games, read at once.
     auto opponentOf = [&](const CQBGame& game) {
@@ -522,7 +525,7 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
     percentage_bonus = bonus;
 
     if (bRecalculateOpponents) {
-        if (games.Select("", LostOrTiedGamesFilter(id), "") < 0)
+        if (games.Select(columns, LostOrTiedGamesFilter(id), "") < 0)
             fail(games.GetLastError());
         // Each opponent once, however often it was met.
         loadOpponents("");

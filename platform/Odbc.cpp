@@ -1,5 +1,8 @@
 #include "Odbc.h"
 
+#include <strings.h>
+
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,6 +185,149 @@ void CDBVariant::SetType(DWORD type) {
 
 // -------------------------------------------------------------- connection
 
+// ------------------------------------------------------------ shared queries
+
+namespace {
+
+bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsNamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool VkQueryShape(const std::string& sql, std::string& shape, std::vector<long long>& values) {
+    shape.clear();
+    values.clear();
+    size_t i = 0;
+    const size_t n = sql.size();
+    while (i < n && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    if (n - i < 6 || strncasecmp(sql.c_str() + i, "SELECT", 6) != 0 || (i + 6 < n && IsNamePart(sql[i + 6])))
+        return false;
+    // The last token outside quotes (an operator, "(", ",", a word), and for
+    // each open bracket whether it opened an IN list.
+    std::string last;
+    std::vector<bool> inList;
+    bool afterIn = false;
+    auto comparison = [&] {
+        return last == "=" || last == "<>" || last == "!=" || last == "<" || last == ">" || last == "<=" || last == ">=";
+    };
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            // Quoted text or a quoted name, copied whole ('' and "" stay inside).
+            const char close = c == '[' ? ']' : c;
+            size_t j = i + 1;
+            for (; j < n; ++j) {
+                if (sql[j] != close) continue;
+                if (close != ']' && j + 1 < n && sql[j + 1] == close) {
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            if (j >= n) return false;  // unclosed: leave the statement alone
+            shape.append(sql, i, j + 1 - i);
+            last = "name";
+            afterIn = false;
+            i = j + 1;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            shape += c;
+            ++i;
+            continue;
+        }
+        if (IsNameStart(c)) {
+            size_t j = i;
+            while (j < n && IsNamePart(sql[j])) ++j;
+            std::string word = sql.substr(i, j - i);
+            shape += word;
+            for (char& w : word) w = static_cast<char>(std::toupper(static_cast<unsigned char>(w)));
+            afterIn = word == "IN";
+            last = word;
+            i = j;
+            continue;
+        }
+        const bool listed = !inList.empty() && inList.back() && (last == "(" || last == ",");
+        const bool negative = c == '-' && i + 1 < n && IsDigit(sql[i + 1]);
+        if ((IsDigit(c) || negative) && (comparison() || listed)) {
+            size_t j = i + (negative ? 1 : 0);
+            while (j < n && IsDigit(sql[j])) ++j;
+            // A whole number alone: not a decimal, an exponent or a name.
+            if (j - i <= 18 && (j >= n || (sql[j] != '.' && !IsNamePart(sql[j])))) {
+                values.push_back(std::strtoll(sql.c_str() + i, nullptr, 10));
+                shape += '?';
+                last = "?";
+                afterIn = false;
+                i = j;
+                continue;
+            }
+        }
+        if (c == '*' && !(last == "(" && i + 1 < n && sql[i + 1] == ')')) return false;
+        if (c == '(') inList.push_back(afterIn);
+        if (c == ')' && !inList.empty()) inList.pop_back();
+        // Two-character operators.
+        if ((c == '<' || c == '>' || c == '!') && i + 1 < n && (sql[i + 1] == '=' || (c == '<' && sql[i + 1] == '>'))) {
+            last = sql.substr(i, 2);
+            shape.append(sql, i, 2);
+            i += 2;
+        } else {
+            last = std::string(1, c);
+            shape += c;
+            ++i;
+        }
+        afterIn = false;
+    }
+    return !values.empty();
+}
+
+// One prepared statement of a shape, its parameters bound to values.
+struct CDatabase::SharedQuery {
+    SQLHSTMT hstmt = SQL_NULL_HSTMT;
+    std::vector<SQLBIGINT> values;
+    std::vector<SQLLEN> indicators;
+    bool inUse = false;
+    // Forgotten by the connection while in use: freed when let go.
+    bool forgotten = false;
+    // The connection is closed: the driver has freed the statement.
+    bool gone = false;
+};
+
+std::shared_ptr<CDatabase::SharedQuery> CDatabase::TakeSharedQuery(const std::string& shape, size_t parameters) {
+    auto it = m_queries.find(shape);
+    if (it != m_queries.end()) {
+        if (it->second->inUse) return nullptr;
+        it->second->inUse = true;
+        return it->second;
+    }
+    if (m_queries.size() >= kMaxSharedQueries) return nullptr;
+    auto query = std::make_shared<SharedQuery>();
+    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &query->hstmt))) return nullptr;
+    std::string text = shape;
+    bool ok = Succeeded(SQLPrepare(query->hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())));
+    query->values.assign(parameters, 0);
+    query->indicators.assign(parameters, 0);
+    for (size_t p = 0; ok && p < parameters; ++p)
+        ok = Succeeded(SQLBindParameter(query->hstmt, static_cast<SQLUSMALLINT>(p + 1), SQL_PARAM_INPUT, SQL_C_SBIGINT,
+                                        SQL_BIGINT, 0, 0, &query->values[p], 0, &query->indicators[p]));
+    if (!ok) {
+        SQLFreeHandle(SQL_HANDLE_STMT, query->hstmt);
+        return nullptr;
+    }
+    query->inUse = true;
+    m_queries.emplace(shape, query);
+    return query;
+}
+
+void CDatabase::ForgetSharedQueries(bool bClosing) {
+    for (auto& [shape, query] : m_queries) {
+        if (!query->inUse) SQLFreeHandle(SQL_HANDLE_STMT, query->hstmt);
+        else if (bClosing) query->gone = true;
+        else query->forgotten = true;
+    }
+    m_queries.clear();
+}
+
 CDatabase::CDatabase() = default;
 
 CDatabase::~CDatabase() { Close(); }
@@ -298,6 +444,7 @@ void CDatabase::Connect(const CString& connectString, BOOL readOnly) {
 
 void CDatabase::Close() {
     if (m_hdbc != SQL_NULL_HDBC) {
+        ForgetSharedQueries(true);
         if (m_bInTransaction) SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
         SQLDisconnect(m_hdbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
@@ -323,6 +470,11 @@ void CDatabase::ExecuteSQL(LPCTSTR sql) {
     std::string text(sql ? sql : "");
     TraceStatement("EXEC", text);
     Observe(text);
+    // A table made, changed or dropped: the prepared queries start afresh.
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos)
+        for (const char* word : {"CREATE", "ALTER", "DROP"})
+            if (strncasecmp(text.c_str() + first, word, std::strlen(word)) == 0) ForgetSharedQueries(false);
     rc = SQLExecDirect(hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     // Walk every result of the statement (a batch gives several); the
     // errors of a later statement of a batch show up here.
@@ -410,15 +562,27 @@ BOOL CRecordset::Open(UINT /*openType*/, LPCTSTR sql, DWORD /*options*/) {
     if (sql) m_strSQL = sql;
     if (!m_pDatabase || !m_pDatabase->IsOpen())
         throw new CDBException(SQL_ERROR, "The database connection is not open.");
-    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_pDatabase->m_hdbc, &m_hstmt);
-    if (!Succeeded(rc)) {
-        m_hstmt = SQL_NULL_HSTMT;
-        ThrowDBException(rc);
-    }
     std::string text = m_strSQL.str();
     TraceStatement("SELECT", text);
     m_pDatabase->Observe(text);
-    rc = SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    // A query of a shape run before goes through the connection's prepared
+    // statement of that shape, with its numbers bound.
+    std::string shape;
+    std::vector<long long> values;
+    if (VkQueryShape(text, shape, values)) m_pSharedQuery = m_pDatabase->TakeSharedQuery(shape, values.size());
+    SQLRETURN rc;
+    if (m_pSharedQuery) {
+        m_hstmt = m_pSharedQuery->hstmt;
+        for (size_t p = 0; p < values.size(); ++p) m_pSharedQuery->values[p] = static_cast<SQLBIGINT>(values[p]);
+        rc = SQLExecute(m_hstmt);
+    } else {
+        rc = SQLAllocHandle(SQL_HANDLE_STMT, m_pDatabase->m_hdbc, &m_hstmt);
+        if (!Succeeded(rc)) {
+            m_hstmt = SQL_NULL_HSTMT;
+            ThrowDBException(rc);
+        }
+        rc = SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    }
     if (!Succeeded(rc) && rc != SQL_NO_DATA) {
         // Read the diagnostics before the statement handle goes.
         CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
@@ -453,7 +617,17 @@ BOOL CRecordset::Open(UINT /*openType*/, LPCTSTR sql, DWORD /*options*/) {
 }
 
 void CRecordset::Close() {
-    if (m_hstmt != SQL_NULL_HSTMT) {
+    if (m_pSharedQuery) {
+        // The connection's statement stays prepared for the next query of
+        // its shape; only its result is closed.
+        if (!m_pSharedQuery->gone) {
+            if (m_pSharedQuery->forgotten) SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+            else SQLFreeStmt(m_hstmt, SQL_CLOSE);
+        }
+        m_pSharedQuery->inUse = false;
+        m_pSharedQuery.reset();
+        m_hstmt = SQL_NULL_HSTMT;
+    } else if (m_hstmt != SQL_NULL_HSTMT) {
         SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
         m_hstmt = SQL_NULL_HSTMT;
     }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "CString.h"
@@ -135,6 +136,15 @@ public:
 
 // -------------------------------------------------------------- connection
 
+// The shape of a query that is run again and again with other numbers: the
+// text with "?" for each whole number compared in it (after =, <>, !=, <,
+// >, <= or >=, a minus sign taken along) or listed in an IN list, and those
+// numbers in order. False (nothing to share) for a statement that is not a
+// SELECT, that reads "*" (its columns would change with the table), or
+// that has no such number. Text between quotes, brackets or backticks is
+// left alone.
+bool VkQueryShape(const std::string& sql, std::string& shape, std::vector<long long>& values);
+
 class CDatabase {
 public:
     CDatabase();
@@ -210,6 +220,13 @@ public:
     // no ANSI quotes (names are quoted with backticks).
     static constexpr const char* kMySqlSessionMode = "STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION";
 
+    // Queries of one shape (VkQueryShape) are prepared once on the
+    // connection and run with their numbers bound; at most this many shapes
+    // are kept. A statement that creates, alters or drops forgets them.
+    static constexpr size_t kMaxSharedQueries = 256;
+    // The number of shapes prepared and kept now.
+    size_t GetSharedQueryCount() const { return m_queries.size(); }
+
 protected:
     void Connect(const CString& connectString, BOOL readOnly);
     void SetAutoCommit(bool on);
@@ -221,6 +238,18 @@ protected:
     BOOL m_bSQLite = FALSE;
     BOOL m_bMySQL = FALSE;
     std::function<void(const std::string&)> m_statementObserver;
+
+private:
+    friend class CRecordset;
+    struct SharedQuery;
+    // The prepared statement of the shape (prepared now when there is none
+    // and room for it), marked in use; null when it is in use already, the
+    // cache is full or the driver cannot prepare it (the query then runs
+    // directly).
+    std::shared_ptr<SharedQuery> TakeSharedQuery(const std::string& shape, size_t parameters);
+    // Frees the idle statements; those in use are freed when let go.
+    void ForgetSharedQueries(bool bClosing);
+    std::unordered_map<std::string, std::shared_ptr<SharedQuery>> m_queries;
 };
 
 // ------------------------------------------------------------- transactions
@@ -364,6 +393,9 @@ private:
     void Fetch();
     BOOL GetColumnVarLength(int column, SQLSMALLINT cType, std::vector<unsigned char>& bytes);
     std::vector<SQLSMALLINT> m_colTypes;
+    // The connection's prepared statement m_hstmt belongs to, when the query
+    // runs through one.
+    std::shared_ptr<CDatabase::SharedQuery> m_pSharedQuery;
 };
 
 // -------------------------------------------------------- prepared statements

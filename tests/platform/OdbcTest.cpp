@@ -266,6 +266,40 @@ TEST_P(OdbcTest, RejectedQueryThrowsAndLeavesRecordsetClosed) {
     EXPECT_TRUE(rs.IsEOF());
 }
 
+// Queries that differ only in the numbers compared run through one
+// prepared statement of the connection and read what the query's own text
+// reads.
+TEST_P(OdbcTest, QueriesOfOneShapeShareAPreparedStatementAndReadTheSame) {
+    Recreate("t", "id INTEGER, name VARCHAR(20), ratio DOUBLE, born DATE");
+    Exec("INSERT INTO t (id, name, ratio, born) VALUES (1, 'one', 0.1, '2026-03-01')");
+    Exec("INSERT INTO t (id, name, ratio, born) VALUES (2, 'two = 2', -654.58, NULL)");
+    Exec("INSERT INTO t (id, name, ratio, born) VALUES (-1, 'none', 1.0 / 3, '1999-12-31')");
+    const std::string columns = "SELECT id, name, ratio, born FROM t ";
+    // "1 = id" compares no number after its operator: read directly.
+    for (long id : {1L, 2L, -1L})
+        EXPECT_EQ(Query(Db(), columns + "WHERE id = " + std::to_string(id)),
+                  Query(Db(), columns + "WHERE " + std::to_string(id) + " = id"))
+            << id;
+    EXPECT_EQ(Db().GetSharedQueryCount(), 1u);
+    EXPECT_EQ(Query(Db(), "SELECT name FROM t WHERE id IN (1, -1) AND name <> 'two = 2' ORDER BY id"),
+              (std::vector<std::vector<std::string>>{{"none"}, {"one"}}));
+    EXPECT_EQ(Db().GetSharedQueryCount(), 2u);
+
+    // A second query of a shape while the first is still open runs on its own.
+    TextRows outer(&Db());
+    outer.Open(AFX_DB_USE_DEFAULT_TYPE, "SELECT name FROM t WHERE id = 1");
+    EXPECT_EQ(Query(Db(), "SELECT name FROM t WHERE id = 2"), (std::vector<std::vector<std::string>>{{"two = 2"}}));
+    while (!outer.IsEOF()) outer.MoveNext();
+    EXPECT_EQ(outer.rows, (std::vector<std::vector<std::string>>{{"one"}}));
+    outer.Close();
+
+    // A changed table: the prepared statements start afresh.
+    Exec("ALTER TABLE t ADD extra INTEGER");
+    EXPECT_EQ(Db().GetSharedQueryCount(), 0u);
+    EXPECT_EQ(Query(Db(), "SELECT name, extra FROM t WHERE id = 1"), (std::vector<std::vector<std::string>>{{"one", ""}}));
+    EXPECT_EQ(Db().GetSharedQueryCount(), 1u);
+}
+
 TEST_P(OdbcTest, SqliteConnectionsUseWriteAheadLog) {
     if (!IsSQLite()) GTEST_SKIP() << "SQLite only";
     EXPECT_TRUE(Db().IsSQLite());
@@ -330,6 +364,46 @@ TEST_P(OdbcTest, SchemaLoadsAndLaterLoadsEmptyTheTables) {
 }
 
 VK_INSTANTIATE_DB_TEST(OdbcTest);
+
+TEST(OdbcQueryShape, NumbersComparedOrListedBecomeParameters) {
+    const struct {
+        const char* sql;
+        const char* shape;  // nullptr: not shared
+        std::vector<long long> values;
+    } cases[] = {
+        {"SELECT [id] FROM [t] WHERE [id] = 12", "SELECT [id] FROM [t] WHERE [id] = ?", {12}},
+        {"select a from t where a<>-1 and b>=2 AND c<3 and d!=4 and e <= 5 and f>6",
+         "select a from t where a<>? and b>=? AND c<? and d!=? and e <= ? and f>?", {-1, 2, 3, 4, 5, 6}},
+        {"SELECT id FROM t WHERE id IN (1, 22,333) AND x = 0", "SELECT id FROM t WHERE id IN (?, ?,?) AND x = ?",
+         {1, 22, 333, 0}},
+        // Quoted text and names, decimals, sums, limits and column numbers stay.
+        {"SELECT [t2].[id] FROM [statistics_12] WHERE name = 'a = 5' AND `b = 6` = 7 AND r = 0.5 AND k = 2 + 3 "
+         "ORDER BY 1 LIMIT 10",
+         "SELECT [t2].[id] FROM [statistics_12] WHERE name = 'a = 5' AND `b = 6` = ? AND r = 0.5 AND k = ? + 3 "
+         "ORDER BY 1 LIMIT 10",
+         {7, 2}},
+        {"SELECT COUNT(*) AS n FROM t WHERE a = 'it''s = 3' AND b = 4", "SELECT COUNT(*) AS n FROM t WHERE a = 'it''s = 3' AND b = ?",
+         {4}},
+        {"SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE d = 9)", "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE d = ?)",
+         {9}},
+        {"SELECT a FROM t WHERE x = 1e5 OR y = 3x", nullptr, {}},
+        {"SELECT * FROM t WHERE id = 1", nullptr, {}},
+        {"SELECT t.* FROM t WHERE id = 1", nullptr, {}},
+        {"SELECT a * 2 FROM t WHERE id = 1", nullptr, {}},
+        {"SELECT a FROM t WHERE name = 'open", nullptr, {}},
+        {"SELECT a FROM t", nullptr, {}},
+        {"UPDATE t SET a = 1 WHERE id = 2", nullptr, {}},
+        {"SELECTED FROM t WHERE id = 2", nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        std::string shape;
+        std::vector<long long> values;
+        EXPECT_EQ(VkQueryShape(c.sql, shape, values), c.shape != nullptr) << c.sql;
+        if (!c.shape) continue;
+        EXPECT_EQ(shape, c.shape);
+        EXPECT_EQ(values, c.values) << c.sql;
+    }
+}
 
 TEST(OdbcVariant, CopiesOwnTheirValues) {
     CDBVariant a;
