@@ -194,7 +194,9 @@ public:
     // with the row's values bound to it rather than written into its text.
     // Validation, uniqueness tests and whatever else the table does around
     // the write stay exactly as they are. Off (the default) frees the
-    // prepared statements.
+    // prepared statements. A connection in bulk mode
+    // (CDatabase::SetBulkWrites) makes every table on it write so, with the
+    // statements of the connection.
     void SetPreparedWrites(bool bOn) {
         m_bPreparedWrites = bOn;
         if (!bOn) {
@@ -376,7 +378,7 @@ protected:
     long InsertRow(const Row& row) {
         m_strLastError = TooLongErrors(row);
         if (!m_strLastError.IsEmpty()) return -1;
-        if (m_bPreparedWrites) return InsertRowPrepared(row);
+        if (PreparedWrites()) return InsertRowPrepared(row);
         CStringArray names, values;
         const auto& cols = Row::Columns();
         for (size_t i = 1; i < cols.size(); ++i) {
@@ -422,7 +424,7 @@ protected:
     bool UpdateRow(const Row& row, const std::function<bool(const char*)>& include = {}) {
         m_strLastError = TooLongErrors(row, include);
         if (!m_strLastError.IsEmpty()) return false;
-        if (m_bPreparedWrites) return UpdateRowPrepared(row, include);
+        if (PreparedWrites()) return UpdateRowPrepared(row, include);
         if (Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = %ld", TableName(), SetList(row, include),
                                      row.GetID())))
             return true;
@@ -432,14 +434,23 @@ protected:
 
     // ---- prepared writes (SetPreparedWrites)
 
+    // Prepared writes are on for this table or for its connection.
+    bool PreparedWrites() const { return m_bPreparedWrites || m_pDatabase->GetBulkWrites(); }
+
     // The statement of that text (with name markers), prepared on the first
-    // call and kept while prepared writes are on. Throws CDBException*.
+    // call and kept while prepared writes are on (the connection's own, kept
+    // by it, in bulk mode). Throws CDBException*.
     CPreparedStatement& Prepared(const CString& strSQL) {
         auto& slot = m_prepared[strSQL.str()];
         if (!slot) {
-            auto statement = std::make_unique<CPreparedStatement>(m_pDatabase);
-            statement->Prepare(CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType));
-            slot = std::move(statement);
+            const CString text = CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType);
+            if (m_pDatabase->GetBulkWrites()) {
+                slot = m_pDatabase->GetSharedStatement(text);
+            } else {
+                auto statement = std::make_shared<CPreparedStatement>(m_pDatabase);
+                statement->Prepare(text);
+                slot = std::move(statement);
+            }
         }
         return *slot;
     }
@@ -660,7 +671,7 @@ protected:
     bool m_bOwnDatabase = false;
     bool m_bPreparedWrites = false;
     // Statements of the prepared writes, by their text with name markers.
-    std::map<std::string, std::unique_ptr<CPreparedStatement>> m_prepared;
+    std::map<std::string, std::shared_ptr<CPreparedStatement>> m_prepared;
     // The insert and new-id statements among them, once prepared.
     CPreparedStatement* m_pPreparedInsert = nullptr;
     CPreparedStatement* m_pPreparedNewID = nullptr;

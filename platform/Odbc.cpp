@@ -328,6 +328,21 @@ void CDatabase::ForgetSharedQueries(bool bClosing) {
     m_queries.clear();
 }
 
+std::shared_ptr<CPreparedStatement> CDatabase::GetSharedStatement(const CString& sql) {
+    auto& slot = m_statements[sql.str()];
+    if (!slot) {
+        auto statement = std::make_shared<CPreparedStatement>(this);
+        try {
+            statement->Prepare(sql);
+        } catch (...) {
+            m_statements.erase(sql.str());
+            throw;
+        }
+        slot = std::move(statement);
+    }
+    return slot;
+}
+
 CDatabase::CDatabase() = default;
 
 CDatabase::~CDatabase() { Close(); }
@@ -445,6 +460,8 @@ void CDatabase::Connect(const CString& connectString, BOOL readOnly) {
 void CDatabase::Close() {
     if (m_hdbc != SQL_NULL_HDBC) {
         ForgetSharedQueries(true);
+        for (auto& [text, statement] : m_statements) statement->Close();
+        m_statements.clear();
         if (m_bInTransaction) SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
         SQLDisconnect(m_hdbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
@@ -458,6 +475,7 @@ void CDatabase::Close() {
     m_bTransactions = FALSE;
     m_bSQLite = FALSE;
     m_bMySQL = FALSE;
+    m_bBulkWrites = false;
     m_strConnect.Empty();
     m_strDriverName.Empty();
 }

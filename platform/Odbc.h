@@ -136,6 +136,8 @@ public:
 
 // -------------------------------------------------------------- connection
 
+class CPreparedStatement;
+
 // The shape of a query that is run again and again with other numbers: the
 // text with "?" for each whole number compared in it (after =, <>, !=, <,
 // >, <= or >=, a minus sign taken along) or listed in an IN list, and those
@@ -220,6 +222,18 @@ public:
     // no ANSI quotes (names are quoted with backticks).
     static constexpr const char* kMySqlSessionMode = "STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION";
 
+    // Bulk work on the connection (an import, the sample campus): the table
+    // classes writing through it write with statements prepared once on the
+    // connection and values bound, as CVkTable::SetPreparedWrites makes one
+    // table write. Off by default.
+    void SetBulkWrites(bool on) { m_bBulkWrites = on; }
+    bool GetBulkWrites() const { return m_bBulkWrites; }
+    // The statement of the text (no name markers) prepared on this
+    // connection at the first call and kept for the next callers until the
+    // connection closes, when it is freed (a holder then has an unprepared
+    // statement). Throws CDBException* when the driver refuses it.
+    std::shared_ptr<CPreparedStatement> GetSharedStatement(const CString& sql);
+
     // Queries of one shape (VkQueryShape) are prepared once on the
     // connection and run with their numbers bound; at most this many shapes
     // are kept. A statement that creates, alters or drops forgets them.
@@ -250,6 +264,8 @@ private:
     // Frees the idle statements; those in use are freed when let go.
     void ForgetSharedQueries(bool bClosing);
     std::unordered_map<std::string, std::shared_ptr<SharedQuery>> m_queries;
+    std::unordered_map<std::string, std::shared_ptr<CPreparedStatement>> m_statements;
+    bool m_bBulkWrites = false;
 };
 
 // ------------------------------------------------------------- transactions

@@ -223,7 +223,6 @@ public:
 private:
     struct SportRows {
         long id = -1, term = -1;
-        int index = 0;  // of the sport in the campus
         const SportKind* kind = nullptr;
         CString statisticsTable;
         std::vector<long> teams;
@@ -343,7 +342,6 @@ private:
             }
         }
         CParticipants participants(&m_db);
-        participants.SetPreparedWrites(true);
         const int batch = 1000;
         for (int first = 0; first < m_shape.participants; first += batch) {
             const bool ok = Atomically([&] {
@@ -503,7 +501,6 @@ private:
         for (int s = 0; s < m_shape.sports; ++s) {
             Progress("qbsample: sport %d of %d\n", s + 1, m_shape.sports);
             SportRows sport;
-            sport.index = s;
             sport.kind = &kSportKinds[s];
             sport.term = m_terms[s % m_terms.size()];
             // Its areas, beginning with a facility of its own (the sports
@@ -715,7 +712,6 @@ private:
 
         // Rosters: distinct participants on each team, the first its captain.
         CQBRosters rosters(&m_db);
-        rosters.SetPreparedWrites(true);
         for (long team : sport.teams) {
             std::set<long> on;
             while (static_cast<int>(on.size()) < m_shape.rosterSize) {
@@ -823,7 +819,6 @@ private:
         };
         std::vector<std::vector<Slot>> byDate(sport.dates[0].size());
         CQBGames games(&m_db);
-        games.SetPreparedWrites(true);
         const int length = sport.kind->minutes;
         for (long division : m_sportDivisions[sport.id]) {
             const std::vector<long>& t = m_divisionTeams[division];
@@ -1224,8 +1219,14 @@ bool VkBuildSampleCampus(CDatabase& db, int nDatabaseType, const VkSampleOptions
                    "empty database only";
         return false;
     }
+    // Every table writes through statements prepared once on the
+    // connection, its values bound.
+    const bool bulk = db.GetBulkWrites();
+    db.SetBulkWrites(true);
     CCampusBuilder builder(db, nDatabaseType, options, report);
-    if (!builder.Build()) {
+    const bool built = builder.Build();
+    db.SetBulkWrites(bulk);
+    if (!built) {
         strError = builder.Error();
         return false;
     }

@@ -1,12 +1,13 @@
 // qbsample: fills an empty main database with a sample campus, built
 // through the system's own table classes: terms, sports with statistics,
-// leagues, divisions, teams, participants, a played season, brackets
-// played to their champions, web settings and desktop users.
+// leagues, divisions, teams, participants, an earlier term played through
+// with its brackets to their champions, the current term in the middle of
+// its season on the day of the run, web settings and desktop users.
 //
 //   qbsample                        the data source and kind of vkdb.ini
 //   qbsample --dsn NAME --kind N    another data source (kind 3 SQLite, 1 MySQL)
 //   --size tiny|small|large         how big (default small)
-//   --seed N                        the same seed gives the same campus (default 1)
+//   --seed N                        the same seed gives the same campus on the same day (default 1)
 //   --progress                      a line for each sport on standard error
 //
 // The generated passwords of the desktop users are printed once, on

@@ -280,6 +280,38 @@ TEST_P(ParticipantsTest, PreparedWritesStoreWhatLiteralsStore) {
     EXPECT_EQ(prepared.GetLastError(), "Member ID can't be blank.\r\n");
 }
 
+// A connection in bulk mode makes every table on it write as a table with
+// prepared writes does, through the connection's statements.
+TEST_P(ParticipantsTest, BulkWritesOfAConnectionStoreWhatLiteralsStore) {
+    CParticipant p = Make("Zoë-007", "O'Brien \\ Ångström");
+    p.SetComments("é 'q' ?");
+    p.SetDateOfBirth(COleDateTime(1990, 5, 17, 0, 0, 0));
+    p.SetEndDate(COleDateTime::WithStatus(COleDateTime::invalid));
+    CParticipants literal;
+    const long a = AddOrFail(literal, p);
+    Db().SetBulkWrites(true);
+    std::vector<long> bulk;
+    for (const char* member : {"Zoë-008", "Zoë-009"}) {
+        CParticipants table(&Db());  // each a table of its own
+        p.SetMemberID(member);
+        bulk.push_back(AddOrFail(table, p));
+    }
+    CParticipants table(&Db());
+    ASSERT_EQ(table.GetParticipantByID(bulk[1], "", ""), 1);
+    CParticipant row = *table.GetAt(0);
+    row.SetCity("Madison");
+    EXPECT_TRUE(table.Update(&row)) << table.GetLastError();
+    Db().SetBulkWrites(false);
+    for (const auto& col : CParticipant::Columns()) {
+        const std::string name = col.name;
+        if (name == "id" || name == "member_id" || name == "member_id_last_four" || name == "modified_date" ||
+            name == "city")
+            continue;
+        for (long b : bulk) EXPECT_EQ(Stored(a, col.name), Stored(b, col.name)) << name;
+    }
+    EXPECT_EQ(Stored(bulk[1], "city"), "Madison");
+}
+
 TEST_P(ParticipantsTest, MemberIDsLoadedOnceAnswerFromMemory) {
     CParticipants t;
     const long adams = AddOrFail(t, Make("100", "Adams"));

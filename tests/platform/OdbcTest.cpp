@@ -515,6 +515,33 @@ TEST_P(PreparedStatementTest, ErrorsThrowAndTheStatementStaysUsable) {
     EXPECT_EQ(Query(Db(), "SELECT id, name FROM " + Q("p")), (std::vector<std::vector<std::string>>{{"7", "x"}}));
 }
 
+// A connection's shared statement is prepared once for every caller and
+// freed with the connection, its holders left with an unprepared one.
+TEST_P(PreparedStatementTest, SharedStatementsLiveAsLongAsTheirConnection) {
+    Recreate("p", "id INTEGER, name VARCHAR(10)");
+    std::shared_ptr<CPreparedStatement> insert;
+    {
+        CDatabase db;
+        db.Open(Engine().dsn.c_str());
+        const CString sql = ("INSERT INTO " + Q("p") + " (id, name) VALUES (?, ?)").c_str();
+        insert = db.GetSharedStatement(sql);
+        EXPECT_EQ(db.GetSharedStatement(sql), insert);
+        for (long id : {1L, 2L}) {
+            db.GetSharedStatement(sql)->SetLong(1, id);
+            db.GetSharedStatement(sql)->SetText(2, "x");
+            EXPECT_EQ(db.GetSharedStatement(sql)->Execute(), 1);
+        }
+        try {
+            db.GetSharedStatement("INSERT INTO no_such_table (id) VALUES (?)")->Execute();
+            ADD_FAILURE() << "no error";
+        } catch (CDBException* e) {
+            e->Delete();
+        }
+    }
+    EXPECT_FALSE(insert->IsPrepared());
+    EXPECT_EQ(Query(Db(), "SELECT id FROM " + Q("p") + " ORDER BY id"), (std::vector<std::vector<std::string>>{{"1"}, {"2"}}));
+}
+
 VK_INSTANTIATE_DB_TEST(PreparedStatementTest);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The statistics, roster, Top Ten and Game of the Day pages of every sport
 // of the tiny sample campus: written completely, well-formed, linking only
-// to written pages.
+// to written pages, the statistical leaders listed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,6 +41,19 @@ TEST_P(StatisticsCampusTest, EveryPageOfTheTinyCampus) {
             ++statisticsSports;
             ASSERT_TRUE(CreateStatisticsPages(term, sport));
             ExpectSoundPage(std::string(SportPageName(term, sport, "Stats.html")));
+            // The campus's statistics list their leaders: every list on the
+            // page has players under its heading row.
+            const std::string leaders = Page(std::string(SportPageName(term, sport, "Stats.html")));
+            int lists = 0;
+            for (size_t at = leaders.find("Leaders</h3>"); at != std::string::npos; ++lists) {
+                const size_t next = leaders.find("Leaders</h3>", at + 1);
+                const std::string list = leaders.substr(at, next == std::string::npos ? std::string::npos : next - at);
+                int rows = 0;
+                for (size_t r = list.find("<tr"); r != std::string::npos; r = list.find("<tr", r + 1)) ++rows;
+                EXPECT_GE(rows, 2) << sport.GetSportName().str() << ": " << list.substr(0, 80);
+                at = next;
+            }
+            EXPECT_GT(lists, 0) << sport.GetSportName().str();
             for (char letter = 'A'; letter <= 'Z'; ++letter)
                 ExpectSoundPage(std::string(SportPageName(term, sport, CString("ParticipantStat") + letter + ".html")));
         }
