@@ -113,12 +113,17 @@ TEST_P(DivisionsTest, TeamCountAndRename) {
     // Team 2 renamed by hand; team 3 named like team 2 by default.
     Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Hawks' WHERE " + Q("id") + " = " + N(ids[1]));
     Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Gold Team 2' WHERE " + Q("id") + " = " + N(ids[2]));
-    Insert("qb_games", {{"home_team_id", N(ids[0])}, {"away_team_id", N(ids[3])}, {"match_up", "'1-4'"}});
+    const long game =
+        Insert("qb_games", {{"home_team_id", N(ids[0])}, {"away_team_id", N(ids[3])}, {"match_up", "'1-4'"}});
     for (long id : ids) Insert("qb_rosters", {{"qb_team_id", N(id)}, {"participant_id", "7"}});
     Recreate("statistics_" + N(m_sport), Q("qb_team_id") + " INT, " + Q("participant_id") + " INT, " +
                                              Q("qb_game_id") + " INT, " + Q("qb_sport_id") + " INT");
-    for (long id : ids)
-        Exec("INSERT INTO " + Q("statistics_" + N(m_sport)) + " VALUES (" + N(id) + ", 7, 1, " + N(m_sport) + ")");
+    auto addStatistics = [&](long gameId) {
+        for (long id : ids)
+            Exec("INSERT INTO " + Q("statistics_" + N(m_sport)) + " VALUES (" + N(id) + ", 7, " + N(gameId) + ", " +
+                 N(m_sport) + ")");
+    };
+    addStatistics(game);
 
     CQBDivisions divisions;
     CQBDivision row = Load(gold);
@@ -129,6 +134,9 @@ TEST_P(DivisionsTest, TeamCountAndRename) {
     EXPECT_EQ(Count("qb_games"), 0);
     EXPECT_EQ(TeamNames(gold).size(), 6u);
     EXPECT_EQ(TeamNames(gold)[5], "Gold Team 6");
+    // The statistics rows of the deleted game went with it.
+    EXPECT_EQ(Count("statistics_" + N(m_sport)), 0);
+    addStatistics(0);
 
     row = Load(gold);
     row.SetNumberOfTeams(3);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../data/LeagueRows.h"
 #include "DivisionPages.h"
+#include "LeagueRows.h"
 #include "LeaguesTestSupport.h"
 #include "StatisticSums.h"
 
