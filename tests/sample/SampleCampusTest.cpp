@@ -347,6 +347,7 @@ TEST_P(SampleCampusTest, EveryResultDeletedLeavesZeroStandingsAndTheHoldsAsTheyW
     EXPECT_NE(counts(), before);
     deleteAll();
     EXPECT_EQ(counts(), before);
+}
 
 // Minutes after midnight of a time of day.
 int Minutes(const COleDateTime& t) { return t.GetHour() * 60 + t.GetMinute(); }
