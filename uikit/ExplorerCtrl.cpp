@@ -1,9 +1,11 @@
 #include "ExplorerCtrl.h"
 
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
@@ -53,7 +55,30 @@ private:
 // ---------------------------------------------------------------- node
 
 CExplorerNode::CExplorerNode(CExplorerCtrl* explorer, CExplorerNode* parent)
-    : m_explorer(explorer), m_parent(parent) {}
+    : m_explorer(explorer), m_parent(parent), m_model(std::make_unique<QStandardItemModel>(0, 1)) {
+    WatchModel();
+}
+
+CExplorerNode::~CExplorerNode() = default;
+
+void CExplorerNode::WatchModel() {
+    QAbstractItemModel* m = m_model.get();
+    auto changed = [this] { Changed(); };
+    QObject::connect(m, &QAbstractItemModel::modelReset, m, changed);
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, m, changed);
+    QObject::connect(m, &QAbstractItemModel::rowsRemoved, m, changed);
+    QObject::connect(m, &QAbstractItemModel::rowsMoved, m, changed);
+    QObject::connect(m, &QAbstractItemModel::columnsInserted, m, changed);
+    QObject::connect(m, &QAbstractItemModel::dataChanged, m, changed);
+    QObject::connect(m, &QAbstractItemModel::layoutChanged, m, changed);
+}
+
+void CExplorerNode::SetListModel(QAbstractItemModel* model) {
+    if (!model || model == m_model.get()) return;
+    m_model.reset(model);
+    WatchModel();
+    Changed();
+}
 
 void CExplorerNode::SetText(const QString& text) {
     m_text = text;
@@ -80,48 +105,41 @@ CExplorerNode* CExplorerNode::Child(int i) const {
     return i >= 0 && i < ChildCount() ? m_children[size_t(i)].get() : nullptr;
 }
 
-int CExplorerNode::AddEntry(const QString& text, int position, int image, int selectedImage) {
-    CExplorerEntry entry{text, {}, image, selectedImage};
-    int index = (position < 0 || position > EntryCount()) ? EntryCount() : position;
-    m_entries.insert(m_entries.begin() + index, std::move(entry));
-    Changed();
+int CExplorerNode::AddEntry(const QString& text, int position, int image, int /*selectedImage*/) {
+    QAbstractItemModel* m = m_model.get();
+    const int index = (position < 0 || position > EntryCount()) ? EntryCount() : position;
+    if (!m->insertRow(index)) return -1;
+    m->setData(m->index(index, 0), text);
+    m->setData(m->index(index, 0), uikit::KitListImage(image), Qt::DecorationRole);
     return index;
 }
 
 void CExplorerNode::SetSubItem(int entry, int column, const QString& text) {
+    QAbstractItemModel* m = m_model.get();
     if (entry < 0 || entry >= EntryCount() || column < 1) return;
-    QStringList& sub = m_entries[size_t(entry)].subItems;
-    while (sub.size() < column) sub.append(QString());
-    sub[column - 1] = text;
-    Changed();
+    if (m->columnCount() <= column) m->insertColumns(m->columnCount(), column + 1 - m->columnCount());
+    m->setData(m->index(entry, column), text);
 }
 
 void CExplorerNode::RemoveEntry(int entry) {
     if (entry < 0 || entry >= EntryCount()) return;
-    m_entries.erase(m_entries.begin() + entry);
-    Changed();
+    m_model->removeRow(entry);
 }
 
 void CExplorerNode::ClearEntries() {
-    m_entries.clear();
-    Changed();
+    if (EntryCount() > 0) m_model->removeRows(0, EntryCount());
 }
 
-const CExplorerEntry& CExplorerNode::Entry(int entry) const {
-    static const CExplorerEntry none;
-    return entry >= 0 && entry < EntryCount() ? m_entries[size_t(entry)] : none;
-}
+int CExplorerNode::EntryCount() const { return m_model->rowCount(); }
 
 QString CExplorerNode::EntryText(int entry, int column) const {
-    if (entry < 0 || entry >= EntryCount() || column < 0) return QString();
-    const CExplorerEntry& e = m_entries[size_t(entry)];
-    if (column == 0) return e.text;
-    return column <= e.subItems.size() ? e.subItems[column - 1] : QString();
+    if (entry < 0 || entry >= EntryCount() || column < 0 || column >= m_model->columnCount()) return QString();
+    return m_model->index(entry, column).data().toString();
 }
 
 int CExplorerNode::FindEntry(const QString& text) const {
     for (int i = 0; i < EntryCount(); ++i)
-        if (m_entries[size_t(i)].text == text) return i;
+        if (EntryText(i) == text) return i;
     return -1;
 }
 
@@ -565,11 +583,12 @@ void CExplorerCtrl::FillList() const {
         item->setIcon(0, uikit::KitImage(child->m_image));
         items << item;
     }
-    for (const auto& entry : node->m_entries) {
-        QStringList texts{entry.text};
-        texts << entry.subItems;
+    const QAbstractItemModel* model = node->m_model.get();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList texts;
+        for (int c = 0; c < int(columns.size()); ++c) texts << node->EntryText(row, c);
         auto* item = new QTreeWidgetItem(texts);
-        item->setIcon(0, uikit::KitListImage(entry.image));
+        item->setIcon(0, model->index(row, 0).data(Qt::DecorationRole).value<QIcon>());
         items << item;
     }
     m_list->addTopLevelItems(items);

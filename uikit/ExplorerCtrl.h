@@ -1,10 +1,13 @@
 // The explorer: a tree of nodes beside the content of the current node.
 //
 // A node has a text, a key, two image numbers, a list layout (a named set of
-// columns) and a list of entries. Its content pane shows, from top to
-// bottom, the pane window handed to it (if any), then its page (when it has
-// a preview or page address) or else its list (when it has a layout). The
-// list shows the node's child nodes as folder rows first, then its entries.
+// columns) and a list of entries. The entries are the rows of a Qt model:
+// the node's own text model, or one the window hands to the node, whose
+// display texts (and column 0's decoration) the list shows. Its content pane
+// shows, from top to bottom, the pane window handed to it (if any), then its
+// page (when it has a preview or page address) or else its list (when it has a
+// layout). The list shows the node's child nodes as folder rows first, then its
+// entries.
 //
 // The explorer has a caption and a toolbar of command buttons. It does
 // nothing by itself when a button is pressed or an entry opened: it reports
@@ -29,6 +32,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
+class QAbstractItemModel;
 class QVBoxLayout;
 class CExplorerCtrl;
 
@@ -40,17 +44,9 @@ struct CExplorerColumn {
     bool hidden = false;
 };
 
-// One entry of a node's list: its text (column 0) and the texts of columns
-// 1 and up.
-struct CExplorerEntry {
-    QString text;
-    QStringList subItems;
-    int image = 0;
-    int selectedImage = 0;
-};
-
 class CExplorerNode {
 public:
+    ~CExplorerNode();
     const QString& Text() const { return m_text; }
     void SetText(const QString& text);
     const QString& Key() const { return m_key; }
@@ -69,20 +65,26 @@ public:
 
     // The list. Position -1 appends, any other position inserts the entry
     // before the entry of that index (0 puts it first); returns the index
-    // the entry got.
+    // the entry got. These edit the node's own text model; a model handed
+    // over with SetListModel takes them only as far as it accepts rows and
+    // data.
     int AddEntry(const QString& text, int position = -1, int image = 0, int selectedImage = 0);
     // Text of column `column` (1 and up) of an entry; the list grows columns
     // as needed.
     void SetSubItem(int entry, int column, const QString& text);
     void RemoveEntry(int entry);
     void ClearEntries();
-    int EntryCount() const { return int(m_entries.size()); }
-    const CExplorerEntry& Entry(int entry) const;
+    int EntryCount() const;
     // Text of column `column` of an entry (0 is the entry's text); "" when
     // the entry or column does not exist.
     QString EntryText(int entry, int column = 0) const;
     // The first entry with this text, or -1.
     int FindEntry(const QString& text) const;
+    // The model of the list's entries. The node takes ownership of a model
+    // handed over (and deletes the one it had); the list follows the
+    // model's changes.
+    void SetListModel(QAbstractItemModel* model);
+    QAbstractItemModel* ListModel() const { return m_model.get(); }
 
     // Rows of the list: the child nodes (folder rows), then the entries.
     int RowCount() const { return ChildCount() + EntryCount(); }
@@ -115,6 +117,7 @@ public:
 private:
     friend class CExplorerCtrl;
     CExplorerNode(CExplorerCtrl* explorer, CExplorerNode* parent);
+    void WatchModel();
     // The list changed, or (content) what the node shows.
     void Changed(bool content = false);
 
@@ -124,7 +127,7 @@ private:
     QTreeWidgetItem* m_item = nullptr;
     QString m_text, m_key, m_layout;
     int m_image = 0, m_selectedImage = 1;
-    std::vector<CExplorerEntry> m_entries;
+    std::unique_ptr<QAbstractItemModel> m_model;
     QPointer<QWidget> m_pane;
     int m_arrangement = 0;
     QString m_previewAddress, m_pageAddress;

@@ -2,7 +2,6 @@
 
 #include "ClientTransaction.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -16,9 +15,7 @@
 namespace {
 
 namespace N = ExplorerNode;
-namespace C = ExplorerCommand;
-
-long Column(const CExplorerSelection& sel, int n) { return std::atol(sel.entry.SubItem(n)); }
+using K = ExplorerEntryKind;
 
 bool IsFacilityRow(const CExplorerSelection& sel) { return sel.node == N::Facilities && sel.folderRow; }
 bool IsAreaNode(const CExplorerSelection& sel) { return sel.parentNode == N::Facilities; }
@@ -26,14 +23,10 @@ bool IsOurs(const CString& addedBy) { return addedBy == kQuorbellProductCode; }
 
 }  // namespace
 
-bool CExplorerCommands::IsCommandEntry(const CString& strText) {
-    return strText.Find("<Add ") >= 0 || strText.Find("<Edit ") >= 0;
-}
-
 CButtonState CExplorerCommands::EnabledButtons(const CExplorerSelection& sel, const CQBDesktopUserOption& r) {
     if (sel.none) return {};
     if (sel.folderRow && sel.node != N::Facilities) return {};
-    if (IsCommandEntry(sel.entry.text)) return {};
+    if (!sel.folderRow && !sel.entry.IsRow()) return {};
     if (sel.node == N::Facilities) {
         if (!sel.folderRow || !IsOurs(sel.facilityAddedBy)) return {};
         return {r.GetEditClientFacility(), r.GetDeleteClientFacility()};
@@ -53,48 +46,55 @@ CButtonState CExplorerCommands::EnabledButtons(const CExplorerSelection& sel, co
 CExplorerAction CExplorerCommands::OnOpened(const CExplorerSelection& sel, const CQBDesktopUserOption& r) {
     using A = CExplorerAction;
     if (sel.none || sel.folderRow) return {};
-    const CString& t = sel.entry.text;
-    if (t == C::EditLeagues) return {A::LeaguesDialog, 1};
-    if (t == C::AddDivision) return {A::DivisionDialog, 0, -1};
-    if (t == C::AddDayOfPlay) return {A::DaysOfPlayDialog, 0, -1};
-    if (t == C::AddFacility) return {A::FacilityDialog, 0, -1};
-    if (t == C::AddPlayingArea) return {A::PlayingAreaDialog, 0, -1};
-    if (t == C::AddBracket) return {A::SeedingDialog};
-    if (t == C::EditScore) return {A::ScoresDialog, 0, -1, true, true};
-    if (t == C::NewScore) return {A::ScoresDialog, 0, -1, true, false};
-    if (t == C::EditPlayoffScore) return {A::ScoresDialog, 0, -1, false, true};
-    if (t == C::NewPlayoffScore) return {A::ScoresDialog, 0, -1, false, false};
-    if (sel.node == N::Divisions && r.GetEditDivision()) return {A::DivisionDialog, 1, Column(sel, 3)};
-    if (sel.node == N::DaysOfPlay && r.GetEditDop()) return {A::DaysOfPlayDialog, 1, Column(sel, 1)};
+    const long id = sel.entry.id;
+    switch (sel.entry.kind) {
+    case K::Failure: return {};
+    case K::EditLeagues: return {A::LeaguesDialog, 1};
+    case K::AddDivision: return {A::DivisionDialog, 0, -1};
+    case K::AddDayOfPlay: return {A::DaysOfPlayDialog, 0, -1};
+    case K::AddFacility: return {A::FacilityDialog, 0, -1};
+    case K::AddPlayingArea: return {A::PlayingAreaDialog, 0, -1};
+    case K::AddBracket: return {A::SeedingDialog};
+    case K::EditScore: return {A::ScoresDialog, 0, -1, true, true};
+    case K::NewScore: return {A::ScoresDialog, 0, -1, true, false};
+    case K::EditPlayoffScore: return {A::ScoresDialog, 0, -1, false, true};
+    case K::NewPlayoffScore: return {A::ScoresDialog, 0, -1, false, false};
+    case K::Row: break;
+    }
+    if (sel.node == N::Divisions && r.GetEditDivision()) return {A::DivisionDialog, 1, id};
+    if (sel.node == N::DaysOfPlay && r.GetEditDop()) return {A::DaysOfPlayDialog, 1, id};
     if (IsAreaNode(sel) && r.GetEditClientArea()) {
         if (!IsOurs(sel.entry.addedBy)) return {};
-        return {A::PlayingAreaDialog, 1, Column(sel, 1)};
+        return {A::PlayingAreaDialog, 1, id};
     }
-    if (sel.node == N::Brackets && r.GetEditBracket()) return {A::BracketDialog, 1, Column(sel, 2)};
-    if (sel.node == N::Teams) return {A::RosterDialog, 1, Column(sel, 3)};
-    if (sel.node == N::Search) return {A::ParticipantDialog, 1, Column(sel, 6)};
+    if (sel.node == N::Brackets && r.GetEditBracket()) return {A::BracketDialog, 1, id};
+    if (sel.node == N::Teams) return {A::RosterDialog, 1, id};
+    if (sel.node == N::Search) return {A::ParticipantDialog, 1, id};
     return {};
 }
 
 CExplorerAction CExplorerCommands::OnEdit(const CExplorerSelection& sel, const CQBDesktopUserOption& r) {
     using A = CExplorerAction;
     if (sel.none) return {};
-    const CString& t = sel.entry.text;
     if (sel.node == N::Facilities) {
         if (r.GetEditClientFacility() && IsFacilityRow(sel) && IsOurs(sel.facilityAddedBy))
             return {A::FacilityDialog, 1, sel.facilityID};
         return {};
     }
-    if (sel.folderRow) return {};
-    if (IsAreaNode(sel)) {
-        if (t == C::AddPlayingArea || !r.GetEditClientArea() || !IsOurs(sel.entry.addedBy)) return {};
-        return {A::PlayingAreaDialog, 1, Column(sel, 1)};
-    }
+    if (sel.folderRow || sel.entry.kind == K::Failure) return {};
+    // A command row edits nothing, but on "Leagues" every row opens the
+    // leagues dialog.
     if (sel.node == N::Leagues) return {A::LeaguesDialog, 1};
-    if (sel.node == N::Divisions && t != C::AddDivision && r.GetEditDivision()) return {A::DivisionDialog, 1, Column(sel, 3)};
-    if (sel.node == N::DaysOfPlay && t != C::AddDayOfPlay && r.GetEditDop()) return {A::DaysOfPlayDialog, 1, Column(sel, 1)};
-    if (sel.node == N::Brackets && r.GetEditBracket() && t != C::AddBracket) return {A::BracketDialog, 1, Column(sel, 2)};
-    if (sel.node == N::Teams) return {A::RosterDialog, 1, Column(sel, 3)};
+    if (sel.entry.IsCommand()) return {};
+    const long id = sel.entry.id;
+    if (IsAreaNode(sel)) {
+        if (!r.GetEditClientArea() || !IsOurs(sel.entry.addedBy)) return {};
+        return {A::PlayingAreaDialog, 1, id};
+    }
+    if (sel.node == N::Divisions && r.GetEditDivision()) return {A::DivisionDialog, 1, id};
+    if (sel.node == N::DaysOfPlay && r.GetEditDop()) return {A::DaysOfPlayDialog, 1, id};
+    if (sel.node == N::Brackets && r.GetEditBracket()) return {A::BracketDialog, 1, id};
+    if (sel.node == N::Teams) return {A::RosterDialog, 1, id};
     return {};
 }
 
@@ -108,30 +108,33 @@ CDeletePlan CExplorerCommands::PlanDelete(const CExplorerSelection& sel, const C
         if (!IsOurs(sel.facilityAddedBy)) plan.refusal = "Can not delete a facility not added by Quorbell.";
         return plan;
     }
-    if (sel.folderRow) return {};
+    if (sel.folderRow || sel.entry.kind == K::Failure) return {};
+    // On "Leagues" Delete opens the leagues dialog, whatever row is selected.
+    if (sel.node == N::Leagues) return {P::OpenLeagues, "", "", -1, ""};
+    if (sel.entry.IsCommand()) return {};
+    const long id = sel.entry.id;
     if (IsAreaNode(sel)) {
-        if (t == C::AddPlayingArea || !r.GetDeleteClientArea()) return {};
-        P plan{P::PlayingArea, CString::Sprintf("Are you sure you want to delete '%s'", t), "", Column(sel, 1), ""};
+        if (!r.GetDeleteClientArea()) return {};
+        P plan{P::PlayingArea, CString::Sprintf("Are you sure you want to delete '%s'", t), "", id, ""};
         if (!IsOurs(sel.entry.addedBy)) plan.refusal = "Can not delete a playing area not added by Quorbell.";
         return plan;
     }
-    if (sel.node == N::Leagues) return {P::OpenLeagues, "", "", -1, ""};
-    if (sel.node == N::Divisions && t != C::AddDivision && r.GetDeleteDivision())
+    if (sel.node == N::Divisions && r.GetDeleteDivision())
         return {P::Division,
                 CString::Sprintf("Are you sure you want to delete '%s'.\n\nWARNING:  This will remove all teams and "
                                  "scheduled games.",
                                  t),
-                "Confirm Delete", Column(sel, 3), ""};
-    if (sel.node == N::DaysOfPlay && t != C::AddDayOfPlay && r.GetDeleteDop())
+                "Confirm Delete", id, ""};
+    if (sel.node == N::DaysOfPlay && r.GetDeleteDop())
         return {P::DayOfPlay,
                 CString::Sprintf("Are you sure you want to delete '%s'.\n\nWARNING:  This will remove all divisions, "
                                  "teams, and scheduled games.",
                                  t),
-                "Confirm Delete", Column(sel, 1), ""};
-    if (sel.node == N::Brackets && t != C::AddBracket && r.GetDeleteBracket())
+                "Confirm Delete", id, ""};
+    if (sel.node == N::Brackets && r.GetDeleteBracket())
         return {P::Bracket,
                 CString::Sprintf("Are you sure you want to delete '%s'.\n\nWARNING:  This will remove all scheduled games.", t),
-                "Confirm Delete", Column(sel, 2), ""};
+                "Confirm Delete", id, ""};
     return {};
 }
 

@@ -23,7 +23,7 @@ struct CExplorerSelection {
     bool folderRow = false;
     CListEntry entry;
     // The facility of a folder row of "Facilities", or of the current node
-    // when it is a facility node (its key and who added it).
+    // when it is a facility node (its id and who added it).
     long facilityID = -1;
     CString facilityAddedBy;
 };
@@ -71,7 +71,6 @@ struct CDeletePlan {
 
 class CExplorerCommands {
 public:
-    static bool IsCommandEntry(const CString& strText);
     static CButtonState EnabledButtons(const CExplorerSelection& sel, const CQBDesktopUserOption& rights);
     static CExplorerAction OnOpened(const CExplorerSelection& sel, const CQBDesktopUserOption& rights);
     static CExplorerAction OnEdit(const CExplorerSelection& sel, const CQBDesktopUserOption& rights);

@@ -14,21 +14,44 @@
 
 namespace {
 
+using K = ExplorerEntryKind;
 using Entries = std::vector<CListEntry>;
 
-CListEntry Command(const char* text) { return {text, {}, ""}; }
+CListEntry Command(K kind) { return CListEntry::Of(kind); }
 
-// Runs a filler's reads; a connection that cannot be opened reads as a
-// failed query (the list keeps what it has).
-void Guarded(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (CDBException* e) {
-        e->Delete();
-    }
+CListEntry Row(const CString& text, std::vector<CString> columns, long id, const CString& addedBy = CString()) {
+    return {K::Row, text, std::move(columns), id, addedBy};
 }
 
-CString IdText(long id) { return CString::Sprintf("%ld", id); }
+// Runs a filler's reads, which add their rows to `rows` and return false
+// with the table's text on a failed query. The rows go into the list at
+// its end; a failed read (or a connection that cannot be opened) puts the
+// Failure entry there instead and keeps the error.
+void Read(CExplorerList& list, const std::function<bool(Entries& rows, CString& error)>& read) {
+    Entries rows;
+    CString error;
+    bool ok = false;
+    try {
+        ok = read(rows, error);
+    } catch (CDBException* e) {
+        error = VkDatabaseErrorText(e);
+        e->Delete();
+    }
+    if (!ok) {
+        list.error = error.IsEmpty() ? CString("The database could not be read.") : error;
+        list.entries.push_back(Command(K::Failure));
+        return;
+    }
+    list.entries.insert(list.entries.end(), rows.begin(), rows.end());
+}
+
+// A query's row count, or false with the table's text.
+template <class Table>
+bool Loaded(int n, const Table& table, CString& error) {
+    if (n >= 0) return true;
+    error = table.GetLastError();
+    return false;
+}
 
 }  // namespace
 
@@ -58,8 +81,8 @@ std::vector<CExplorerNodeDef> CExplorerModel::Nodes(const CQBDesktopUserOption& 
         list(N::Divisions, N::LeaguePlay, "Divisions");
         if (r.GetAddLeagueScore() || r.GetEditLeagueScore() || r.GetDeleteLeagueScore()) {
             Entries fixed;
-            if (r.GetAddLeagueScore()) fixed.push_back(Command(ExplorerCommand::NewScore));
-            if (r.GetEditLeagueScore() || r.GetDeleteLeagueScore()) fixed.push_back(Command(ExplorerCommand::EditScore));
+            if (r.GetAddLeagueScore()) fixed.push_back(Command(K::NewScore));
+            if (r.GetEditLeagueScore() || r.GetDeleteLeagueScore()) fixed.push_back(Command(K::EditScore));
             list(N::LeagueScores, N::LeaguePlay, "Main", fixed);
         }
     }
@@ -68,9 +91,8 @@ std::vector<CExplorerNodeDef> CExplorerModel::Nodes(const CQBDesktopUserOption& 
         list(N::Brackets, N::BracketPlay, "Brackets");
         if (r.GetAddBracketScore() || r.GetEditBracketScore() || r.GetDeleteBracketScore()) {
             Entries fixed;
-            if (r.GetAddBracketScore()) fixed.push_back(Command(ExplorerCommand::NewPlayoffScore));
-            if (r.GetEditBracketScore() || r.GetDeleteBracketScore())
-                fixed.push_back(Command(ExplorerCommand::EditPlayoffScore));
+            if (r.GetAddBracketScore()) fixed.push_back(Command(K::NewPlayoffScore));
+            if (r.GetEditBracketScore() || r.GetDeleteBracketScore()) fixed.push_back(Command(K::EditPlayoffScore));
             list(N::BracketScores, N::BracketPlay, "Main", fixed);
         }
     }
@@ -147,142 +169,152 @@ std::vector<COutlookGroup> CExplorerModel::OutlookGroups(const CQBDesktopUserOpt
     return groups;
 }
 
-std::vector<CListEntry> CExplorerModel::DaysOfPlay(long lSportID, const CQBDesktopUserOption& rights) {
-    Entries entries;
-    if (rights.GetAddDop()) entries.push_back(Command(ExplorerCommand::AddDayOfPlay));
-    Guarded([&] {
+CExplorerList CExplorerModel::DaysOfPlay(long lSportID, const CQBDesktopUserOption& rights) {
+    CExplorerList list;
+    if (rights.GetAddDop()) list.entries.push_back(Command(K::AddDayOfPlay));
+    Read(list, [&](Entries& rows, CString& error) {
         CQBDayOfPlays table;
         const int n = table.GetQBDayOfPlaysByQBSportID(lSportID, "", "|s|dop_name|e|");
-        for (int i = 0; i < n; ++i) entries.push_back({table.GetAt(i)->GetDOPName(), {IdText(table.GetAt(i)->GetID())}, ""});
+        for (int i = 0; i < n; ++i) rows.push_back(Row(table.GetAt(i)->GetDOPName(), {}, table.GetAt(i)->GetID()));
+        return Loaded(n, table, error);
     });
-    return entries;
+    return list;
 }
 
-std::vector<CListEntry> CExplorerModel::Leagues(long lSportID, const CQBDesktopUserOption& rights) {
-    Entries entries;
-    if (rights.GetEditLeague()) entries.push_back(Command(ExplorerCommand::EditLeagues));
-    Guarded([&] {
+CExplorerList CExplorerModel::Leagues(long lSportID, const CQBDesktopUserOption& rights) {
+    CExplorerList list;
+    if (rights.GetEditLeague()) list.entries.push_back(Command(K::EditLeagues));
+    Read(list, [&](Entries& rows, CString& error) {
         CQBLeagues leagues, subs(leagues.GetDatabase());
         const int n = leagues.GetQBLeaguesByQBSportID(lSportID, "", "|s|league_name|e|");
+        if (!Loaded(n, leagues, error)) return false;
         for (int i = 0; i < n; ++i) {
             const CQBLeague* league = leagues.GetAt(i);
-            entries.push_back({league->GetLeagueName(), {}, ""});
+            // A league's entry carries no id: the leagues dialog edits them all.
+            rows.push_back(Row(league->GetLeagueName(), {}, -1));
             const int m = subs.GetQBLeaguesByParentID(league->GetID(), "", "|s|league_name|e|");
+            if (!Loaded(m, subs, error)) return false;
             for (int j = 0; j < m; ++j)
-                entries.push_back({CString::Sprintf("%s - %s", league->GetLeagueName(), subs.GetAt(j)->GetLeagueName()), {}, ""});
+                rows.push_back(
+                    Row(CString::Sprintf("%s - %s", league->GetLeagueName(), subs.GetAt(j)->GetLeagueName()), {}, -1));
         }
+        return true;
     });
-    return entries;
+    return list;
 }
 
-std::vector<CListEntry> CExplorerModel::Divisions(long lSportID, const CQBDesktopUserOption& rights) {
-    Entries entries;
-    if (rights.GetAddDivision()) entries.push_back(Command(ExplorerCommand::AddDivision));
-    Guarded([&] {
+CExplorerList CExplorerModel::Divisions(long lSportID, const CQBDesktopUserOption& rights) {
+    CExplorerList list;
+    if (rights.GetAddDivision()) list.entries.push_back(Command(K::AddDivision));
+    Read(list, [&](Entries& rows, CString& error) {
         CQBLeagues leagues, names(leagues.GetDatabase());
         CQBDivisions divisions(leagues.GetDatabase());
         const int n = leagues.GetQBLeaguesByQBSportID(lSportID, "", "|s|league_name|e|");
-        Entries rows;
+        if (!Loaded(n, leagues, error)) return false;
         for (int i = 0; i < n; ++i) {
             const long leagueID = leagues.GetAt(i)->GetID();
             const CString display = names.GetLeagueDisplayName(leagueID);
             const int m = divisions.GetQBDivisionsByQBLeagueID(leagueID, "id, division_name, scheduled",
-                                                             "|s|division_name|e|", false, false);
+                                                               "|s|division_name|e|", false, false);
+            if (!Loaded(m, divisions, error)) return false;
             for (int j = 0; j < m; ++j) {
                 const CQBDivision* d = divisions.GetAt(j);
-                rows.push_back({d->GetDivisionName(), {display, d->GetScheduled() ? "Yes" : "No", IdText(d->GetID())}, ""});
+                rows.push_back(Row(d->GetDivisionName(), {display, d->GetScheduled() ? "Yes" : "No"}, d->GetID()));
             }
         }
-        entries.insert(entries.end(), rows.begin(), rows.end());
+        return true;
     });
-    return entries;
+    return list;
 }
 
-std::vector<CListEntry> CExplorerModel::Teams(long lSportID) {
-    Entries entries;
-    Guarded([&] {
+CExplorerList CExplorerModel::Teams(long lSportID) {
+    CExplorerList list;
+    Read(list, [&](Entries& rows, CString& error) {
         CQBTeams teams;
         CQBLeagues leagues(teams.GetDatabase());
         CQBDivisions divisions(teams.GetDatabase());
         const int n = teams.GetQBTeamsByQBSportID(lSportID, "", "t.|s|team_name|e|", "t.|s|default_team|e| = 0");
         for (int i = 0; i < n; ++i) {
             const CQBTeam* t = teams.GetAt(i);
-            entries.push_back({t->GetTeamName(),
+            rows.push_back(Row(t->GetTeamName(),
                                {leagues.GetLeagueDisplayNameByQBTeamID(t->GetID()),
-                                divisions.GetDivisionNameByID(t->GetQBDivisionID()), IdText(t->GetID())},
-                               ""});
+                                divisions.GetDivisionNameByID(t->GetQBDivisionID())},
+                               t->GetID()));
         }
+        return Loaded(n, teams, error);
     });
-    return entries;
+    return list;
 }
 
-std::vector<CListEntry> CExplorerModel::Brackets(long lSportID, const CQBDesktopUserOption& rights) {
-    Entries entries;
-    Guarded([&] {
+CExplorerList CExplorerModel::Brackets(long lSportID, const CQBDesktopUserOption& rights) {
+    CExplorerList list;
+    Read(list, [&](Entries& rows, CString& error) {
         CQBBrackets table;
         const int n = table.GetQBBracketsByQBSportID(lSportID, "id, bracket_name, bracket_abbreviation",
                                                      "|s|bracket_name|e|", "");
         for (int i = 0; i < n; ++i) {
             const CQBBracket* b = table.GetAt(i);
-            entries.push_back({b->GetBracketName(), {b->GetBracketAbbreviation(), IdText(b->GetID())}, ""});
+            rows.push_back(Row(b->GetBracketName(), {b->GetBracketAbbreviation()}, b->GetID()));
         }
+        return Loaded(n, table, error);
     });
-    if (rights.GetAddBracket()) entries.push_back(Command(ExplorerCommand::AddBracket));
-    return entries;
+    if (rights.GetAddBracket()) list.entries.push_back(Command(K::AddBracket));
+    return list;
 }
 
-std::vector<CListEntry> CExplorerModel::FacilitiesList(const CQBDesktopUserOption& rights) {
-    Entries entries;
-    if (rights.GetAddClientFacility()) entries.push_back(Command(ExplorerCommand::AddFacility));
-    return entries;
-}
-
-std::vector<CFacilityNode> CExplorerModel::Facilities(const CQBDesktopUserOption& rights) {
-    std::vector<CFacilityNode> nodes;
-    Guarded([&] {
+CFacilityNodes CExplorerModel::Facilities(const CQBDesktopUserOption& rights) {
+    CFacilityNodes nodes;
+    if (rights.GetAddClientFacility()) nodes.list.entries.push_back(Command(K::AddFacility));
+    Read(nodes.list, [&](Entries&, CString& error) {
         CFacilities table;
         const int n = table.Select("id, facility_name, pool, added_by", "", "|s|facility_name|e|");
         for (int i = 0; i < n; ++i) {
             const CFacility* f = table.GetAt(i);
-            nodes.push_back({f->GetID(), f->GetFacilityName(), f->GetAddedBy(), {}});
+            nodes.facilities.push_back({Row(f->GetFacilityName(), {}, f->GetID(), f->GetAddedBy()), {}});
         }
+        if (Loaded(n, table, error)) return true;
+        nodes.facilities.clear();
+        return false;
     });
-    for (CFacilityNode& node : nodes) node.areas = PlayingAreas(node.id, node.addedBy, rights);
+    for (CFacilityNode& node : nodes.facilities)
+        node.areas = PlayingAreas(node.facility.id, node.facility.addedBy, rights);
     return nodes;
 }
 
-std::vector<CListEntry> CExplorerModel::PlayingAreas(long lFacilityID, const CString& strFacilityAddedBy,
-                                                         const CQBDesktopUserOption& rights) {
-    Entries entries;
+CExplorerList CExplorerModel::PlayingAreas(long lFacilityID, const CString& strFacilityAddedBy,
+                                           const CQBDesktopUserOption& rights) {
+    CExplorerList list;
     if (strFacilityAddedBy == kQuorbellProductCode && rights.GetAddClientArea())
-        entries.push_back(Command(ExplorerCommand::AddPlayingArea));
-    Guarded([&] {
+        list.entries.push_back(Command(K::AddPlayingArea));
+    Read(list, [&](Entries& rows, CString& error) {
         CPlayingAreas table;
         const int n = table.GetPlayingAreasByFacilityID(lFacilityID, "id, playing_area_name, added_by",
                                                         "|s|playing_area_name|e|");
         for (int i = 0; i < n; ++i) {
             const CPlayingArea* a = table.GetAt(i);
-            entries.push_back({a->GetPlayingAreaName(), {IdText(a->GetID())}, a->GetAddedBy()});
+            rows.push_back(Row(a->GetPlayingAreaName(), {}, a->GetID(), a->GetAddedBy()));
         }
+        return Loaded(n, table, error);
     });
-    return entries;
+    return list;
 }
 
-std::vector<CListEntry> CExplorerModel::Participants(const CParticipantSearchFields& fields) {
-    Entries entries;
-    Guarded([&] {
+CExplorerList CExplorerModel::Participants(const CParticipantSearchFields& fields) {
+    CExplorerList list;
+    Read(list, [&](Entries& rows, CString& error) {
         CParticipants table;
         const int n = table.Select("id, member_id_last_four, first_name, last_name, mi, phone, email, gender, qb_active",
                                    CParticipantSearch::Condition(fields, table.GetDatabaseType()),
                                    CParticipantSearch::kOrder);
         for (int i = 0; i < n; ++i) {
             const CParticipant* p = table.GetAt(i);
-            entries.push_back({CString::Sprintf("%s, %s %s", p->GetLastName(), p->GetFirstName(), p->GetMI()),
+            rows.push_back(Row(CString::Sprintf("%s, %s %s", p->GetLastName(), p->GetFirstName(), p->GetMI()),
                                {p->GetGender() == 0 ? "M" : "F", p->GetQBActive() ? "Y" : "N",
                                 CParticipantEditor::PhoneText(p->GetPhone()), p->GetEmail(),
-                                CString("............") + p->GetMemberIDLastFour(), IdText(p->GetID())},
-                               ""});
+                                CString("............") + p->GetMemberIDLastFour()},
+                               p->GetID()));
         }
+        return Loaded(n, table, error);
     });
-    return entries;
+    return list;
 }

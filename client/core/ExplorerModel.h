@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "ExplorerEntries.h"
 #include "ParticipantSearch.h"
 #include "QBDesktopUserOptions.h"
 
@@ -41,20 +42,6 @@ inline constexpr const char* ColorScheme = "Color Scheme";
 inline constexpr const char* CurrentPages = "Current Pages";
 }  // namespace ExplorerNode
 
-// Command entries, recognised by their exact texts.
-namespace ExplorerCommand {
-inline constexpr const char* AddDivision = " <Add Division>";
-inline constexpr const char* AddBracket = " <Add Bracket>";
-inline constexpr const char* AddDayOfPlay = "<Add Day of Play>";
-inline constexpr const char* AddFacility = "<Add Facility>";
-inline constexpr const char* AddPlayingArea = "<Add Playing Area>";
-inline constexpr const char* EditLeagues = "<Edit Leagues>";
-inline constexpr const char* NewScore = "<New Score>";
-inline constexpr const char* EditScore = "<Edit Score>";
-inline constexpr const char* NewPlayoffScore = "<New Playoff Score>";
-inline constexpr const char* EditPlayoffScore = "<Edit Playoff Score>";
-}  // namespace ExplorerCommand
-
 // This product's code in added_by columns.
 inline constexpr const char* kQuorbellProductCode = "Q";
 
@@ -65,22 +52,8 @@ struct CListColumn {
 
 struct CListLayout {
     CString name;
-    // The last column holds the entry's id and is hidden.
+    // The last column shows the entry's id (hidden).
     std::vector<CListColumn> columns;
-};
-
-// One entry of a list: its text and the texts of the further columns.
-// addedBy is the product that added the row ("" for command entries and
-// rows that have no such column).
-struct CListEntry {
-    CString text;
-    std::vector<CString> subItems;
-    CString addedBy;
-    // Column n (1 and up), "" when the entry has none.
-    CString SubItem(int n) const {
-        return n >= 1 && n <= static_cast<int>(subItems.size()) ? subItems[static_cast<size_t>(n - 1)] : CString();
-    }
-    bool operator==(const CListEntry& o) const { return text == o.text && subItems == o.subItems; }
 };
 
 // What a node shows beside the tree.
@@ -106,12 +79,17 @@ struct COutlookGroup {
     std::vector<COutlookItem> items;
 };
 
-// A facility and the entries of its list.
+// A facility (its entry: name, id, who added it) and its playing areas.
 struct CFacilityNode {
-    long id = -1;
-    CString name;
-    CString addedBy;
-    std::vector<CListEntry> areas;
+    CListEntry facility;
+    CExplorerList areas;
+};
+
+// What the "Facilities" node shows: its own list (the command entry) and
+// one child node per facility.
+struct CFacilityNodes {
+    CExplorerList list;
+    std::vector<CFacilityNode> facilities;
 };
 
 class CExplorerModel {
@@ -125,22 +103,21 @@ public:
     // rights may not have built: such an item is bound to no node.
     static std::vector<COutlookGroup> OutlookGroups(const CQBDesktopUserOption& rights);
 
-    // ---- fillers: the entries of a list in the order shown; a query that
-    // fails leaves the command entry alone. Each reads the sport given.
-    static std::vector<CListEntry> DaysOfPlay(long lSportID, const CQBDesktopUserOption& rights);
-    static std::vector<CListEntry> Leagues(long lSportID, const CQBDesktopUserOption& rights);
-    static std::vector<CListEntry> Divisions(long lSportID, const CQBDesktopUserOption& rights);
-    static std::vector<CListEntry> Teams(long lSportID);
-    static std::vector<CListEntry> Brackets(long lSportID, const CQBDesktopUserOption& rights);
-    // The entries of the "Facilities" list itself (the command entry).
-    static std::vector<CListEntry> FacilitiesList(const CQBDesktopUserOption& rights);
+    // ---- fillers: the entries of a list in the order shown. Each reads
+    // the sport given. A read that fails leaves the command entry and a
+    // Failure entry in the list, with the database's text as its error.
+    static CExplorerList DaysOfPlay(long lSportID, const CQBDesktopUserOption& rights);
+    static CExplorerList Leagues(long lSportID, const CQBDesktopUserOption& rights);
+    static CExplorerList Divisions(long lSportID, const CQBDesktopUserOption& rights);
+    static CExplorerList Teams(long lSportID);
+    static CExplorerList Brackets(long lSportID, const CQBDesktopUserOption& rights);
     // Every facility (of every product) with its playing areas.
-    static std::vector<CFacilityNode> Facilities(const CQBDesktopUserOption& rights);
+    static CFacilityNodes Facilities(const CQBDesktopUserOption& rights);
     // The playing areas of one facility; the add entry only for a facility
     // this product added.
-    static std::vector<CListEntry> PlayingAreas(long lFacilityID, const CString& strFacilityAddedBy,
-                                                    const CQBDesktopUserOption& rights);
+    static CExplorerList PlayingAreas(long lFacilityID, const CString& strFacilityAddedBy,
+                                      const CQBDesktopUserOption& rights);
     // The participants a search selects (name, gender, eligible, phone,
-    // email, last four of the member id, id); no field given: everyone.
-    static std::vector<CListEntry> Participants(const CParticipantSearchFields& fields);
+    // email, last four of the member id; the id); no field given: everyone.
+    static CExplorerList Participants(const CParticipantSearchFields& fields);
 };

@@ -11,6 +11,7 @@
 #include "ClientLists.h"
 #include "ClientState.h"
 #include "ExplorerCtrl.h"
+#include "ExplorerListModel.h"
 #include "ExplorerModel.h"
 #include "InputDlg.h"
 #include "NewSeasonPassword.h"
@@ -23,7 +24,6 @@
 #include "ui_QbClientFormView.h"
 
 namespace N = ExplorerNode;
-namespace C = ExplorerCommand;
 
 namespace {
 QPointer<CQbClientFormView> s_view;
@@ -124,7 +124,8 @@ void CQbClientFormView::OnInitialUpdate() {
         CExplorerNode* parent = def.parent.IsEmpty() ? nullptr : FindNode(ToQ(def.parent));
         CExplorerNode* node = ex->AddNode(parent, ToQ(def.text), ToQ(def.text), 0, 1, ToQ(def.layout));
         if (!m_root) m_root = node;
-        FillList(node, def.fixedEntries);
+        AttachListModel(node, def.layout);
+        FillList(node, CExplorerList{def.fixedEntries, ""});
         if (def.text == N::Search) CreateSearchPane(node);
         if (def.content == ExplorerContent::Page) node->SetPageAddress(FileAddress(CClientCommands::CurrentPagesPath()), 7);
     }
@@ -148,6 +149,8 @@ void CQbClientFormView::OnInitialUpdate() {
 
 // Every list that depends on the current sport, and the preview pages.
 void CQbClientFormView::FillSportNodes() {
+    // One message for every list that could not be read.
+    ++m_nFillBatch;
     auto step = [this](const char* node, auto fill) {
         if (CExplorerNode* n = FindNode(node)) (this->*fill)(n);
         // Long work: let the window repaint between the lists.
@@ -159,6 +162,8 @@ void CQbClientFormView::FillSportNodes() {
     step(N::Teams, &CQbClientFormView::FillTeamsNode);
     step(N::DaysOfPlay, &CQbClientFormView::FillDaysOfPlayNode);
     step(N::Facilities, &CQbClientFormView::FillFacilitiesNode);
+    --m_nFillBatch;
+    ShowFillFailures();
     if (CExplorerNode* n = FindNode(N::ColorScheme)) {
         n->SetContentArrangement(7);
         n->SetPreviewAddress(FileAddress(CClientCommands::ColorPreviewPath(g_strTermName, g_strSportName)));
@@ -179,13 +184,43 @@ void CQbClientFormView::FillSportNodes() {
 
 // ---- fillers
 
-void CQbClientFormView::FillList(CExplorerNode* node, const std::vector<CListEntry>& entries) {
-    if (!node) return;
-    node->ClearEntries();
-    for (const CListEntry& e : entries) {
-        const int index = node->AddEntry(ToQ(e.text), -1, 1, 1);
-        for (size_t c = 0; c < e.subItems.size(); ++c) node->SetSubItem(index, int(c) + 1, ToQ(e.subItems[c]));
-    }
+CExplorerListModel* CQbClientFormView::AttachListModel(CExplorerNode* node, const CString& strLayout) {
+    if (!node || strLayout.IsEmpty()) return nullptr;
+    for (const CListLayout& layout : CExplorerModel::ListLayouts())
+        if (layout.name == strLayout) {
+            auto* model = new CExplorerListModel(layout);
+            node->SetListModel(model);  // the node owns it
+            return model;
+        }
+    return nullptr;
+}
+
+CExplorerListModel* CQbClientFormView::ListModel(CExplorerNode* node) const {
+    return node ? qobject_cast<CExplorerListModel*>(node->ListModel()) : nullptr;
+}
+
+void CQbClientFormView::FillList(CExplorerNode* node, const CExplorerList& list) {
+    CExplorerListModel* model = ListModel(node);
+    if (!model) return;
+    model->SetList(list);
+    if (list.Failed()) ReportFillFailure(node->Text(), list.error);
+}
+
+void CQbClientFormView::ReportFillFailure(const QString& list, const CString& strError) {
+    m_failedLists << list;
+    if (!m_fillErrors.contains(ToQ(strError))) m_fillErrors << ToQ(strError);
+    if (m_nFillBatch == 0) ShowFillFailures();
+}
+
+void CQbClientFormView::ShowFillFailures() {
+    if (m_nFillBatch > 0 || m_failedLists.isEmpty()) return;
+    const QString text = (m_failedLists.size() == 1 ? QString("The list \"%1\" could not be read:")
+                                                    : QString("These lists could not be read: %1."))
+                             .arg(m_failedLists.join(", ")) +
+                         "\n\n" + m_fillErrors.join("\n");
+    m_failedLists.clear();
+    m_fillErrors.clear();
+    AfxMessageBox(ToC(text), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CQbClientFormView::FillDaysOfPlayNode(CExplorerNode* node) {
@@ -204,26 +239,25 @@ void CQbClientFormView::FillBracketsNode(CExplorerNode* node) {
 }
 
 void CQbClientFormView::FillPlayingAreasList(CExplorerNode* node, long lFacilityID, const CString& strAddedBy) {
-    const auto areas = CExplorerModel::PlayingAreas(lFacilityID, strAddedBy, g_CurrentRights);
-    for (const CListEntry& a : areas)
-        if (!a.subItems.empty()) m_areaAddedBy[std::atol(a.subItems[0])] = a.addedBy;
-    FillList(node, areas);
+    FillList(node, CExplorerModel::PlayingAreas(lFacilityID, strAddedBy, g_CurrentRights));
 }
 
 void CQbClientFormView::FillFacilitiesNode(CExplorerNode* node) {
     if (!node) return;
     CExplorerCtrl* ex = m_ui->explorer;
-    node->ClearEntries();
+    ListModel(node)->SetList({});
     while (CExplorerNode* child = node->FirstChild()) ex->RemoveNode(child);
-    m_facilityAddedBy.clear();
-    for (const CFacilityNode& f : CExplorerModel::Facilities(g_CurrentRights)) {
-        CExplorerNode* child = ex->AddNode(node, ToQ(f.name), QString::number(f.id), 0, 1, node->LayoutName());
-        m_facilityAddedBy[f.id] = f.addedBy;
-        for (const CListEntry& a : f.areas)
-            if (!a.subItems.empty()) m_areaAddedBy[std::atol(a.subItems[0])] = a.addedBy;
+    ++m_nFillBatch;
+    const CFacilityNodes facilities = CExplorerModel::Facilities(g_CurrentRights);
+    for (const CFacilityNode& f : facilities.facilities) {
+        CExplorerNode* child =
+            ex->AddNode(node, ToQ(f.facility.text), QString::number(f.facility.id), 0, 1, node->LayoutName());
+        AttachListModel(child, ToC(node->LayoutName()))->SetOwner(f.facility);
         FillList(child, f.areas);
     }
-    FillList(node, CExplorerModel::FacilitiesList(g_CurrentRights));
+    FillList(node, facilities.list);
+    --m_nFillBatch;
+    ShowFillFailures();
     ex->Refresh();
 }
 
@@ -250,12 +284,12 @@ void CQbClientFormView::OpenFacilityDialog(long lMode, long lFacilityID) {
 }
 
 void CQbClientFormView::OpenPlayingAreaDialog(long lMode, CExplorerNode* facility, long lAreaID) {
-    if (!facility) return;
-    const long facilityID = facility->Key().toLong();
-    if (!m_launchers || !m_launchers->PlayingAreaDialog(lMode, facilityID, lAreaID)) return;
+    CExplorerListModel* model = ListModel(facility);
+    if (!model) return;
+    const CListEntry owner = model->Owner();
+    if (!m_launchers || !m_launchers->PlayingAreaDialog(lMode, owner.id, lAreaID)) return;
     // Rebuilt with the facility's own product code.
-    const auto it = m_facilityAddedBy.find(facilityID);
-    FillPlayingAreasList(facility, facilityID, it == m_facilityAddedBy.end() ? CString() : it->second);
+    FillPlayingAreasList(facility, owner.id, owner.addedBy);
     m_ui->explorer->SetCurrentNode(facility);
 }
 
@@ -396,22 +430,19 @@ CExplorerSelection CQbClientFormView::SelectionOf(const CExplorerItem& item) con
     if (sel.folderRow) {
         sel.entry.text = ToC(item.folder->Text());
         if (node && node->Text() == N::Facilities) {
-            sel.facilityID = item.folder->Key().toLong();
-            const auto it = m_facilityAddedBy.find(sel.facilityID);
-            if (it != m_facilityAddedBy.end()) sel.facilityAddedBy = it->second;
+            if (const CExplorerListModel* areas = ListModel(item.folder)) {
+                sel.facilityID = areas->Owner().id;
+                sel.facilityAddedBy = areas->Owner().addedBy;
+            }
         }
         return sel;
     }
-    sel.entry.text = ToC(item.Text());
-    const int columns = m_ui->explorer->ListLayout(node->LayoutName()).size();
-    for (int c = 1; c < std::max(columns, 7); ++c) sel.entry.subItems.push_back(ToC(item.SubItem(c)));
-    while (!sel.entry.subItems.empty() && sel.entry.subItems.back().IsEmpty()) sel.entry.subItems.pop_back();
-    if (sel.parentNode == N::Facilities) {
-        sel.facilityID = node->Key().toLong();
-        const auto f = m_facilityAddedBy.find(sel.facilityID);
-        if (f != m_facilityAddedBy.end()) sel.facilityAddedBy = f->second;
-        const auto a = m_areaAddedBy.find(std::atol(sel.entry.SubItem(1)));
-        if (a != m_areaAddedBy.end()) sel.entry.addedBy = a->second;
+    if (const CExplorerListModel* model = ListModel(node)) {
+        sel.entry = model->Entry(item.entry);
+        if (sel.parentNode == N::Facilities) {
+            sel.facilityID = model->Owner().id;
+            sel.facilityAddedBy = model->Owner().addedBy;
+        }
     }
     return sel;
 }
@@ -426,10 +457,11 @@ void CQbClientFormView::OnEntrySelected(const CExplorerItem& item) {
 }
 
 void CQbClientFormView::OnEntryOpened(const CExplorerItem& item) {
-    Dispatch(CExplorerCommands::OnOpened(SelectionOf(item), g_CurrentRights), item);
+    const CExplorerSelection sel = SelectionOf(item);
+    Dispatch(CExplorerCommands::OnOpened(sel, g_CurrentRights), sel);
 }
 
-void CQbClientFormView::Dispatch(const CExplorerAction& action, const CExplorerItem& item) {
+void CQbClientFormView::Dispatch(const CExplorerAction& action, const CExplorerSelection& sel) {
     using A = CExplorerAction;
     switch (action.kind) {
     case A::None: break;
@@ -446,8 +478,7 @@ void CQbClientFormView::Dispatch(const CExplorerAction& action, const CExplorerI
         break;
     case A::BracketDialog: OpenBracketDialog(action.id); break;
     case A::RosterDialog:
-        if (m_launchers)
-            m_launchers->RosterDialog(ToC(item.Text()), ToC(item.SubItem(1)), ToC(item.SubItem(2)), action.id);
+        if (m_launchers) m_launchers->RosterDialog(sel.entry.text, sel.entry.Column(1), sel.entry.Column(2), action.id);
         break;
     case A::ParticipantDialog: OpenParticipantDialog(action.mode, action.id); break;
     }
@@ -455,20 +486,21 @@ void CQbClientFormView::Dispatch(const CExplorerAction& action, const CExplorerI
 
 void CQbClientFormView::OnEntryRightClick(const CExplorerItem& item, const QPoint& globalPos) {
     CExplorerNode* node = m_ui->explorer->CurrentNode();
-    if (!node || node->Text() != N::Brackets || !item.IsValid() || item.IsFolder() || item.Text() == C::AddBracket ||
-        !g_CurrentRights.GetEditBracket())
+    if (!node || node->Text() != N::Brackets || !item.IsValid() || item.IsFolder() || !g_CurrentRights.GetEditBracket())
         return;
+    const CListEntry entry = SelectionOf(item).entry;
+    if (!entry.IsRow()) return;
     QMenu menu(this);
     QAction* rename = menu.addAction("Rename Bracket");
     QAction* abbreviation = menu.addAction("Change Abbreviation");
     QAction* chosen = menu.exec(globalPos);
-    if (chosen == rename) RenameBracket(item, false);
-    else if (chosen == abbreviation) RenameBracket(item, true);
+    if (chosen == rename) RenameBracket(entry.id, false);
+    else if (chosen == abbreviation) RenameBracket(entry.id, true);
 }
 
-void CQbClientFormView::RenameBracket(const CExplorerItem& item, bool bAbbreviation) {
+void CQbClientFormView::RenameBracket(long lBracketID, bool bAbbreviation) {
     CBracketRename bracket;
-    if (!bracket.Load(item.SubItemAsLong(2))) return;
+    if (!bracket.Load(lBracketID)) return;
     const CString current = bAbbreviation ? bracket.AbbreviationToEdit() : bracket.NameToEdit();
     CInputDlg input(this);
     input.m_strPrompt = bAbbreviation ? "Change Bracket Abbreviation -" : "Edit Bracket Name -";
@@ -497,7 +529,7 @@ void CQbClientFormView::OnExplorerButton(int id) {
         OpenPlayingAreaDialog(1, m_ui->explorer->CurrentNode(), action.id);
         return;
     }
-    Dispatch(action, item);
+    Dispatch(action, sel);
 }
 
 void CQbClientFormView::RunDelete(const CExplorerItem& item) {

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
-#include <map>
 #include <memory>
 
 #include "CString.h"
@@ -19,6 +19,7 @@ class CQbClientFormView;
 }
 class CClientLaunchers;
 class CExplorerCtrl;
+class CExplorerListModel;
 class CExplorerNode;
 class COutlookBarCtrl;
 class CParticipantSearchDlg;
@@ -67,6 +68,8 @@ public:
     void FillBracketsNode(CExplorerNode* node);
     void FillFacilitiesNode(CExplorerNode* node);
     void FillPlayingAreasList(CExplorerNode* node, long lFacilityID, const CString& strAddedBy);
+    // The model of a node's list (nullptr for a node without a list).
+    CExplorerListModel* ListModel(CExplorerNode* node) const;
     void RefreshFacilitiesNode();
 
     // ---- launchers with their refreshes
@@ -107,21 +110,28 @@ signals:
 
 private:
     CExplorerSelection SelectionOf(const CExplorerItem& item) const;
-    void Dispatch(const CExplorerAction& action, const CExplorerItem& item);
+    void Dispatch(const CExplorerAction& action, const CExplorerSelection& sel);
     void RunDelete(const CExplorerItem& item);
-    void RenameBracket(const CExplorerItem& item, bool bAbbreviation);
+    void RenameBracket(long lBracketID, bool bAbbreviation);
     void NewSeason();
     void FillToolList(CToolBarTool* tool, bool bTerms);
     void FillSportNodes();
     void DisableButtons();
-    void FillList(CExplorerNode* node, const std::vector<CListEntry>& entries);
+    // Gives a node a list model of its layout.
+    CExplorerListModel* AttachListModel(CExplorerNode* node, const CString& strLayout);
+    void FillList(CExplorerNode* node, const CExplorerList& list);
+    // A list that could not be filled is reported: at once, or once for
+    // all lists of a refill (while m_nFillBatch is above 0).
+    void ReportFillFailure(const QString& list, const CString& strError);
+    void ShowFillFailures();
 
     std::unique_ptr<Ui::CQbClientFormView> m_ui;
     CClientLaunchers* m_launchers = nullptr;
     CExplorerNode* m_root = nullptr;
-    // Who added each facility and playing area shown (by id).
-    std::map<long, CString> m_facilityAddedBy;
-    std::map<long, CString> m_areaAddedBy;
+    // Lists that could not be filled, not yet reported: names and errors.
+    int m_nFillBatch = 0;
+    QStringList m_failedLists;
+    QStringList m_fillErrors;
     // Owned through Qt's parent (this view).
     CWebColorSettingsDlg* m_pWebColorPane = nullptr;
     // The participant search pane (on the "Search" node) and its last search.

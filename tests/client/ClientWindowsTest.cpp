@@ -20,6 +20,7 @@
 #include "ChangePasswordDlg.h"
 #include "ClientState.h"
 #include "ExplorerCtrl.h"
+#include "ExplorerListModel.h"
 #include "ExplorerModel.h"
 #include "InputDlg.h"
 #include "LoginDlg.h"
@@ -214,6 +215,91 @@ private slots:
         QVERIFY(shot.save(file));
         QVERIFY(shot.width() > 600 && shot.height() > 400);
         QVERIFY2(Colours(shot) > 20, "the main window looks blank");
+    }
+
+    void theListModelShowsItsEntriesUnderTheLayout() {
+        using K = ExplorerEntryKind;
+        const CListLayout layout{"Divisions", {{"Division", 150}, {"League", 150}, {"Scheduled", 100}, {"ID", 100}}};
+        CExplorerList list;
+        list.entries = {CListEntry::Of(K::AddDivision), {K::Row, "Men A", {"Open", "Yes"}, 17, ""}};
+        CExplorerListModel model(layout);
+        model.SetList(list);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.columnCount(), 4);
+        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QString("ID"));
+        const struct {
+            int row, column;
+            const char* text;
+        } cells[] = {{0, 0, " <Add Division>"},
+                     {0, 1, ""},
+                     {0, 3, ""},
+                     {1, 0, "Men A"},
+                     {1, 1, "Open"},
+                     {1, 2, "Yes"},
+                     {1, 3, "17"},
+                     {2, 0, ""}};
+        for (const auto& c : cells) QCOMPARE(model.index(c.row, c.column).data().toString(), QString(c.text));
+        QCOMPARE(model.Entry(0).kind, K::AddDivision);
+        QCOMPARE(model.Entry(1).id, 17L);
+        QCOMPARE(model.Entry(2).id, -1L);  // no such row
+        // A deleted row goes; the others keep their fields.
+        QVERIFY(model.removeRows(0, 1));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.Entry(0).id, 17L);
+        QVERIFY(!model.removeRows(1, 1));
+
+        // The explorer lists a node's model after its folder rows.
+        CExplorerCtrl ex;
+        ex.AddListLayout("Divisions", {{"Division", 150}, {"League", 150}, {"Scheduled", 100}, {"ID", 100, true}});
+        CExplorerNode* node = ex.AddNode(nullptr, "Divisions", "Divisions", 0, 1, "Divisions");
+        ex.AddNode(node, "Folder", "Folder");
+        auto* shown = new CExplorerListModel(layout);
+        node->SetListModel(shown);
+        shown->SetList(list);
+        ex.SetCurrentNode(node);
+        QCOMPARE(ex.ListWidget()->topLevelItemCount(), 3);
+        QCOMPARE(ex.ListWidget()->topLevelItem(2)->text(1), QString("Open"));
+        QCOMPARE(ex.ItemAt(2).entry, 1);
+        shown->removeRows(0, 1);
+        QCOMPARE(ex.ListWidget()->topLevelItemCount(), 2);
+    }
+
+    void aListThatCannotBeReadIsReported() {
+        // The next test creates the tables again, whatever this one finds.
+        struct Restore {
+            CClientWindowsTest* test;
+            ~Restore() { vktest::ResetDatabase(test->m_db, test->m_engine.kind); }
+        } restore{this};
+        Exec("DROP TABLE qb_day_of_plays");
+        Exec("DROP TABLE qb_brackets");
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        // Besides the database's own box for each failed query, one message
+        // for the whole refill, naming both lists, with the database's text.
+        QStringList reports;
+        for (const auto& n : m_notices.Notices())
+            if (ToQ(n.text).contains("could not be read")) reports << ToQ(n.text);
+        QCOMPARE(reports.size(), 1);
+        const QString text = reports.front();
+        QVERIFY2(text.contains("Days of Play") && text.contains("Brackets") && text.contains("qb_day_of_plays"),
+                 qPrintable(text));
+        // The list shows why it holds no rows; its command entry stays.
+        CExplorerNode* dops = view->FindNode(N::DaysOfPlay);
+        QCOMPARE(dops->EntryCount(), 2);
+        QCOMPARE(dops->EntryText(0), QString(ExplorerCommand::AddDayOfPlay));
+        QCOMPARE(dops->EntryText(1), QString(ExplorerCommand::Failure));
+        // That row enables nothing and opens nothing.
+        CExplorerCtrl* ex = view->Explorer();
+        const CExplorerItem failure = Row(ex, dops, ExplorerCommand::Failure);
+        QVERIFY(failure.IsValid());
+        QVERIFY(!ex->IsButtonEnabled(kExplorerEditButton));
+        QVERIFY(!ex->IsButtonEnabled(kExplorerDeleteButton));
+        const size_t notices = m_notices.Count();
+        ex->OpenRow(failure.row);
+        QCOMPARE(m_notices.Count(), notices);
+        // The lists that could be read are filled.
+        QVERIFY(view->FindNode(N::Teams)->EntryCount() > 0);
+        QCOMPARE(view->FindNode(N::Facilities)->ChildCount(), 4);
     }
 
     void deletingADivisionAsksAndChangesTheDatabase() {

@@ -17,11 +17,22 @@ namespace {
 
 namespace N = ExplorerNode;
 namespace C = ExplorerCommand;
+using K = ExplorerEntryKind;
 
 std::vector<CString> Texts(const std::vector<CListEntry>& entries) {
     std::vector<CString> texts;
     for (const auto& e : entries) texts.push_back(e.text);
     return texts;
+}
+
+std::vector<K> Kinds(const CExplorerList& list) {
+    std::vector<K> kinds;
+    for (const auto& e : list.entries) kinds.push_back(e.kind);
+    return kinds;
+}
+
+CListEntry Row(const char* text, long id, const char* addedBy = "", std::vector<CString> columns = {}) {
+    return {K::Row, text, std::move(columns), id, addedBy};
 }
 
 bool Has(const std::vector<CString>& texts, const char* text) {
@@ -78,8 +89,7 @@ struct ButtonCase {
     const char* node;
     const char* parent;
     bool folder;
-    const char* text;
-    const char* addedBy;
+    CListEntry entry;
     bool edit, del;
 };
 
@@ -93,70 +103,97 @@ TEST(ExplorerButtonsTest, AnEntryEnablesTheButtonsItsRightsAllow) {
                         &CQBDesktopUserOption::SetEditBracket, &CQBDesktopUserOption::SetDeleteBracket})
         (all.*setter)(true);
     const ButtonCase cases[] = {
-        {N::Facilities, N::Maintenance, true, "Gym", "Q", true, true},
-        {N::Facilities, N::Maintenance, true, "Other's Gym", "T", false, false},
-        {N::Facilities, N::Maintenance, false, C::AddFacility, "", false, false},
-        {"Gym", N::Facilities, false, "Court 1", "Q", true, true},
-        {"Gym", N::Facilities, false, "Lane 1", "T", false, false},
-        {"Gym", N::Facilities, false, C::AddPlayingArea, "", false, false},
-        {N::DaysOfPlay, N::Maintenance, false, "Monday", "", true, true},
-        {N::Leagues, N::Maintenance, false, C::EditLeagues, "", false, false},
-        {N::Leagues, N::Maintenance, false, "Open", "", true, true},
-        {N::Teams, N::Participants, false, "Hawks", "", true, false},
-        {N::Divisions, N::LeaguePlay, false, "Men A", "", true, true},
-        {N::Divisions, N::LeaguePlay, false, C::AddDivision, "", false, false},
-        {N::Divisions, N::LeaguePlay, true, "", "", false, false},
-        {N::Brackets, N::BracketPlay, false, "Open", "", true, true},
-        {N::Brackets, N::BracketPlay, false, C::AddBracket, "", false, false},
-        {N::LeagueScores, N::LeaguePlay, false, C::NewScore, "", false, false},
-        {N::Search, N::Participants, false, "Doe, Jane", "", false, false},
+        {N::Facilities, N::Maintenance, true, Row("Gym", 3, "Q"), true, true},
+        {N::Facilities, N::Maintenance, true, Row("Other's Gym", 4, "T"), false, false},
+        {N::Facilities, N::Maintenance, false, CListEntry::Of(K::AddFacility), false, false},
+        {"Gym", N::Facilities, false, Row("Court 1", 7, "Q"), true, true},
+        {"Gym", N::Facilities, false, Row("Lane 1", 8, "T"), false, false},
+        {"Gym", N::Facilities, false, CListEntry::Of(K::AddPlayingArea), false, false},
+        {N::DaysOfPlay, N::Maintenance, false, Row("Monday", 2), true, true},
+        {N::DaysOfPlay, N::Maintenance, false, CListEntry::Of(K::Failure), false, false},
+        {N::Leagues, N::Maintenance, false, CListEntry::Of(K::EditLeagues), false, false},
+        {N::Leagues, N::Maintenance, false, Row("Open", -1), true, true},
+        {N::Teams, N::Participants, false, Row("Hawks", 9), true, false},
+        {N::Teams, N::Participants, false, CListEntry::Of(K::Failure), false, false},
+        {N::Divisions, N::LeaguePlay, false, Row("Men A", 17), true, true},
+        {N::Divisions, N::LeaguePlay, false, CListEntry::Of(K::AddDivision), false, false},
+        {N::Divisions, N::LeaguePlay, true, Row("", -1), false, false},
+        {N::Brackets, N::BracketPlay, false, Row("Open", 5), true, true},
+        {N::Brackets, N::BracketPlay, false, CListEntry::Of(K::AddBracket), false, false},
+        // A row is a row whatever its name: a division called like a command.
+        {N::Divisions, N::LeaguePlay, false, Row(C::AddDivision, 18), true, true},
+        {N::LeagueScores, N::LeaguePlay, false, CListEntry::Of(K::NewScore), false, false},
+        {N::Search, N::Participants, false, Row("Doe, Jane", 11), false, false},
     };
     for (const ButtonCase& c : cases) {
         CExplorerSelection sel;
         sel.node = c.node;
         sel.parentNode = c.parent;
         sel.folderRow = c.folder;
-        sel.entry.text = c.text;
-        sel.entry.addedBy = c.addedBy;
-        sel.facilityAddedBy = c.addedBy;
-        EXPECT_EQ(CExplorerCommands::EnabledButtons(sel, all), (CButtonState{c.edit, c.del})) << c.node << " " << c.text;
+        sel.entry = c.entry;
+        sel.facilityID = c.entry.id;
+        sel.facilityAddedBy = c.entry.addedBy;
+        EXPECT_EQ(CExplorerCommands::EnabledButtons(sel, all), (CButtonState{c.edit, c.del}))
+            << c.node << " " << c.entry.text;
         // Without rights only a team's Edit stays.
         EXPECT_EQ(CExplorerCommands::EnabledButtons(sel, CQBDesktopUserOption()),
                   (CButtonState{c.edit && std::string(c.node) == N::Teams, false}))
-            << c.node << " " << c.text;
+            << c.node << " " << c.entry.text;
     }
 }
 
-TEST(ExplorerEventsTest, OpenedEntriesLeadToTheirDialogs) {
+TEST(ExplorerEventsTest, OpenedEntriesLeadToTheirDialogsByKindAndId) {
     CQBDesktopUserOption r;
     r.SetEditDivision(true);
     r.SetEditBracket(true);
     using A = CExplorerAction;
-    auto open = [&](const char* node, const char* text, std::vector<CString> sub = {}) {
+    auto open = [&](const char* node, const CListEntry& entry) {
         CExplorerSelection sel;
         sel.node = node;
-        sel.entry = {text, sub, ""};
+        sel.entry = entry;
         return CExplorerCommands::OnOpened(sel, r);
     };
-    EXPECT_EQ(open(N::Leagues, C::EditLeagues).kind, A::LeaguesDialog);
-    EXPECT_EQ(open(N::Divisions, C::AddDivision).kind, A::DivisionDialog);
-    EXPECT_EQ(open(N::Divisions, C::AddDivision).mode, 0);
-    const A division = open(N::Divisions, "Men A", {"Open", "Yes", "17"});
-    EXPECT_EQ(division.kind, A::DivisionDialog);
-    EXPECT_EQ(division.mode, 1);
-    EXPECT_EQ(division.id, 17);
-    EXPECT_EQ(open(N::Brackets, "Open Winners", {"OW", "5"}).id, 5);
-    const A score = open(N::BracketScores, C::EditPlayoffScore);
+    struct Case {
+        const char* node;
+        CListEntry entry;
+        A::Kind kind;
+        long mode, id;
+    } cases[] = {
+        {N::Leagues, CListEntry::Of(K::EditLeagues), A::LeaguesDialog, 1, -1},
+        {N::Divisions, CListEntry::Of(K::AddDivision), A::DivisionDialog, 0, -1},
+        {N::Divisions, Row("Men A", 17, "", {"Open", "Yes"}), A::DivisionDialog, 1, 17},
+        // Named like a command, it is still the division 18.
+        {N::Divisions, Row(C::AddDivision, 18), A::DivisionDialog, 1, 18},
+        {N::Brackets, Row("Open Winners", 5, "", {"OW"}), A::BracketDialog, 1, 5},
+        {N::Brackets, CListEntry::Of(K::AddBracket), A::SeedingDialog, 0, -1},
+        {N::Teams, Row("Hawks", 9, "", {"Open", "Men A"}), A::RosterDialog, 1, 9},
+        {N::Search, Row("Doe, Jane", 11), A::ParticipantDialog, 1, 11},
+        {N::DaysOfPlay, Row("Monday", 3), A::None, 0, -1},  // no edit_dop
+        {N::Divisions, CListEntry::Of(K::Failure), A::None, 0, -1},
+    };
+    for (const Case& c : cases) {
+        const A action = open(c.node, c.entry);
+        EXPECT_EQ(action.kind, c.kind) << c.node << " " << c.entry.text;
+        EXPECT_EQ(action.mode, c.mode) << c.node << " " << c.entry.text;
+        EXPECT_EQ(action.id, c.id) << c.node << " " << c.entry.text;
+    }
+    const A score = open(N::BracketScores, CListEntry::Of(K::EditPlayoffScore));
     EXPECT_EQ(score.kind, A::ScoresDialog);
     EXPECT_FALSE(score.leagueScores);
     EXPECT_TRUE(score.editScores);
-    EXPECT_EQ(open(N::Teams, "Hawks", {"Open", "Men A", "9"}).kind, A::RosterDialog);
-    EXPECT_EQ(open(N::DaysOfPlay, "Monday", {"3"}).kind, A::None);  // no edit_dop
+    // A bracket's caption in the text is not a command.
+    EXPECT_EQ(open(N::Brackets, Row(C::AddBracket, 6)).kind, A::BracketDialog);
     // Delete on "Leagues" opens the leagues dialog and deletes nothing.
     CExplorerSelection leagues;
     leagues.node = N::Leagues;
-    leagues.entry.text = "Open";
+    leagues.entry = Row("Open", -1);
     EXPECT_EQ(CExplorerCommands::PlanDelete(leagues, r).kind, CDeletePlan::OpenLeagues);
+    // A failure row has nothing to delete.
+    CExplorerSelection failure;
+    failure.node = N::Divisions;
+    failure.entry = CListEntry::Of(K::Failure);
+    r.SetDeleteDivision(true);
+    EXPECT_EQ(CExplorerCommands::PlanDelete(failure, r).kind, CDeletePlan::None);
 }
 
 // ---- on the campus
@@ -178,55 +215,108 @@ protected:
     }
 };
 
-TEST_P(ExplorerCampusTest, TheListsOfASportHoldItsRowsWithTheirIds) {
+TEST_P(ExplorerCampusTest, TheListsOfASportHoldItsRowsWithTheirIdsAndKinds) {
     const CQBDesktopUserOption r = Admin();
 
-    const auto dops = CExplorerModel::DaysOfPlay(m_lSportID, r);
-    ASSERT_GE(dops.size(), 2u);
-    EXPECT_EQ(dops.front().text, C::AddDayOfPlay);
-    const auto divisions = CExplorerModel::Divisions(m_lSportID, r);
-    ASSERT_GE(divisions.size(), 2u);
-    EXPECT_EQ(divisions.front().text, C::AddDivision);
+    // Each list: its command entry where it stands, and every row with the
+    // id of a row of its table that has the name shown.
+    struct Case {
+        const char* table;
+        const char* nameColumn;
+        CExplorerList list;
+        K command;
+        bool commandFirst;
+        CString scope;  // the sport, where the table holds it
+    } cases[] = {
+        {"qb_day_of_plays", "dop_name", CExplorerModel::DaysOfPlay(m_lSportID, r), K::AddDayOfPlay, true, Sport()},
+        {"qb_divisions", "division_name", CExplorerModel::Divisions(m_lSportID, r), K::AddDivision, true, ""},
+        {"qb_teams", "team_name", CExplorerModel::Teams(m_lSportID), K::Row, true, ""},
+        {"qb_brackets", "bracket_name", CExplorerModel::Brackets(m_lSportID, r), K::AddBracket, false, Sport()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.list.Failed()) << c.table << ": " << c.list.error;
+        std::vector<CListEntry> rows = c.list.entries;
+        if (c.command != K::Row) {
+            ASSERT_GE(rows.size(), 2u) << c.table;
+            const CListEntry& command = c.commandFirst ? rows.front() : rows.back();
+            EXPECT_EQ(command.kind, c.command) << c.table;
+            EXPECT_EQ(command.text, ExplorerEntryCaption(c.command)) << c.table;
+            EXPECT_EQ(command.id, -1) << c.table;
+            rows.erase(c.commandFirst ? rows.begin() : rows.end() - 1);
+        }
+        ASSERT_FALSE(rows.empty()) << c.table;
+        for (const CListEntry& e : rows) {
+            EXPECT_EQ(e.kind, K::Row) << c.table;
+            EXPECT_EQ(Count(c.table, CString::Sprintf("|s|id|e| = %ld AND |s|%s|e| = '", e.id, c.nameColumn) +
+                                         CVkUFunctions::MakeSQLSafe(e.text, Kind()) + "'" + c.scope),
+                      1)
+                << c.table << " " << e.text << " " << e.id;
+        }
+    }
+    const auto divisions = CExplorerModel::Divisions(m_lSportID, r).entries;
     for (size_t i = 1; i < divisions.size(); ++i) {
-        CQBDivisions table(&Db());
-        ASSERT_EQ(table.GetQBDivisionByID(std::atol(divisions[i].SubItem(3)), "", ""), 1);
-        EXPECT_EQ(table.GetAt(0)->GetDivisionName(), divisions[i].text);
-        EXPECT_TRUE(divisions[i].SubItem(2) == "Yes" || divisions[i].SubItem(2) == "No");
-        EXPECT_FALSE(divisions[i].SubItem(1).IsEmpty());
+        EXPECT_TRUE(divisions[i].Column(2) == "Yes" || divisions[i].Column(2) == "No");
+        EXPECT_FALSE(divisions[i].Column(1).IsEmpty());
     }
-    // A sub-league appears after its league as "league - sub" and under its own name.
-    const auto leagues = Texts(CExplorerModel::Leagues(m_lSportID, r));
-    EXPECT_EQ(leagues.front(), C::EditLeagues);
-    EXPECT_TRUE(std::any_of(leagues.begin(), leagues.end(), [](const CString& t) { return t.Find(" - ") > 0; }));
+    for (const auto& t : CExplorerModel::Teams(m_lSportID).entries) EXPECT_FALSE(t.Column(2).IsEmpty()) << t.text;
 
-    const auto teams = CExplorerModel::Teams(m_lSportID);
-    ASSERT_FALSE(teams.empty());
-    for (const auto& t : teams) {
-        CQBTeams table(&Db());
-        ASSERT_EQ(table.Select("id, team_name, default_team", CString::Sprintf("|s|id|e| = %s", t.SubItem(3)), ""), 1);
-        EXPECT_EQ(table.GetAt(0)->GetTeamName(), t.text);
-        EXPECT_FALSE(t.SubItem(2).IsEmpty());
-    }
+    // A sub-league appears after its league as "league - sub" and under its
+    // own name; league entries carry no id.
+    const auto leagues = CExplorerModel::Leagues(m_lSportID, r);
+    EXPECT_EQ(leagues.entries.front().kind, K::EditLeagues);
+    EXPECT_TRUE(std::any_of(leagues.entries.begin(), leagues.entries.end(),
+                            [](const CListEntry& e) { return e.text.Find(" - ") > 0 && e.id == -1; }));
 
-    const auto brackets = CExplorerModel::Brackets(m_lSportID, r);
-    EXPECT_EQ(brackets.back().text, C::AddBracket);
+    const auto brackets = CExplorerModel::Brackets(m_lSportID, r).entries;
     EXPECT_TRUE(Find(brackets, [](const auto& e) { return e.text.Find(" Winners") > 0; }));
     EXPECT_TRUE(Find(brackets, [](const auto& e) { return e.text.Find(" Losers") > 0; }));
 
-    // Another product's facility: its areas are listed without the add entry.
-    Exec("UPDATE " + Q("facilities") + " SET " + Q("added_by") + " = 'T' WHERE " + Q("facility_name") + " = 'North Fields'");
-    const auto facilities = CExplorerModel::Facilities(r);
-    ASSERT_EQ(facilities.size(), 4u);
-    for (const auto& f : facilities) {
-        const bool ours = f.addedBy == "Q";
-        EXPECT_EQ(f.areas.front().text == C::AddPlayingArea, ours) << f.name;
-        EXPECT_EQ(f.areas.size(), ours ? 5u : 4u) << f.name;
+    // Another product's facility: its areas are listed, with who added them,
+    // without the add entry.
+    Exec("UPDATE " + Q("facilities") + " SET " + Q("added_by") + " = 'T' WHERE " + Q("facility_name") +
+         " = 'North Fields'");
+    const CFacilityNodes facilities = CExplorerModel::Facilities(r);
+    EXPECT_EQ(Kinds(facilities.list), std::vector<K>{K::AddFacility});
+    ASSERT_EQ(facilities.facilities.size(), 4u);
+    for (const auto& f : facilities.facilities) {
+        const bool ours = f.facility.addedBy == "Q";
+        EXPECT_EQ(Count("facilities", CString::Sprintf("|s|id|e| = %ld", f.facility.id)), 1) << f.facility.text;
+        EXPECT_EQ(f.areas.entries.front().kind == K::AddPlayingArea, ours) << f.facility.text;
+        EXPECT_EQ(f.areas.entries.size(), ours ? 5u : 4u) << f.facility.text;
+        for (const auto& a : f.areas.entries) {
+            if (!a.IsRow()) continue;
+            EXPECT_EQ(Count("playing_areas", CString::Sprintf("|s|id|e| = %ld AND |s|facility_id|e| = %ld AND "
+                                                              "|s|added_by|e| = '%s'",
+                                                              a.id, f.facility.id, a.addedBy.GetString())),
+                      1)
+                << a.text;
+        }
     }
-    EXPECT_EQ(Texts(CExplorerModel::FacilitiesList(r)), std::vector<CString>{C::AddFacility});
 
     // Another sport's rows never show.
-    EXPECT_EQ(CExplorerModel::Teams(999999).size(), 0u);
-    EXPECT_EQ(Texts(CExplorerModel::DaysOfPlay(999999, r)), std::vector<CString>{C::AddDayOfPlay});
+    EXPECT_EQ(CExplorerModel::Teams(999999).entries.size(), 0u);
+    EXPECT_EQ(Kinds(CExplorerModel::DaysOfPlay(999999, r)), std::vector<K>{K::AddDayOfPlay});
+}
+
+TEST_P(ExplorerCampusTest, AListThatCannotBeReadSaysSoBesideItsCommandEntry) {
+    const CQBDesktopUserOption r = Admin();
+    Exec("DROP TABLE " + Q("qb_day_of_plays"));
+    Exec("DROP TABLE " + Q("playing_areas"));
+    const CExplorerList dops = CExplorerModel::DaysOfPlay(m_lSportID, r);
+    EXPECT_TRUE(dops.Failed());
+    EXPECT_NE(dops.error.Find("qb_day_of_plays"), -1) << dops.error;
+    EXPECT_EQ(Kinds(dops), (std::vector<K>{K::AddDayOfPlay, K::Failure}));
+    // The facilities are read; each facility's areas say they could not be.
+    const CFacilityNodes facilities = CExplorerModel::Facilities(r);
+    EXPECT_FALSE(facilities.list.Failed());
+    ASSERT_FALSE(facilities.facilities.empty());
+    for (const auto& f : facilities.facilities) {
+        EXPECT_TRUE(f.areas.Failed()) << f.facility.text;
+        EXPECT_EQ(f.areas.entries.back().kind, K::Failure) << f.facility.text;
+    }
+    // A list that reads fine says nothing.
+    EXPECT_FALSE(CExplorerModel::Teams(m_lSportID).Failed());
+    ResetDatabase();  // the next test creates the tables again
 }
 
 TEST_P(ExplorerCampusTest, DeletesRemoveTheRowWithWhatDependsOnItAndNothingElse) {
@@ -234,36 +324,37 @@ TEST_P(ExplorerCampusTest, DeletesRemoveTheRowWithWhatDependsOnItAndNothingElse)
     const long teamsBefore = Count("qb_teams");
 
     // A division with its teams.
-    auto divisions = CExplorerModel::Divisions(m_lSportID, r);
+    auto divisions = CExplorerModel::Divisions(m_lSportID, r).entries;
     const CListEntry division = divisions[1];
     CDeletePlan plan = CExplorerCommands::PlanDelete(Select(N::Divisions, division), r);
     ASSERT_EQ(plan.kind, CDeletePlan::Division);
     EXPECT_EQ(plan.caption, "Confirm Delete");
-    EXPECT_EQ(plan.question,
-              "Are you sure you want to delete '" + division.text +
-                  "'.\n\nWARNING:  This will remove all teams and scheduled games.");
-    const long divisionTeams = Count("qb_teams", "|s|qb_division_id|e| = " + division.SubItem(3));
+    EXPECT_EQ(plan.question, "Are you sure you want to delete '" + division.text +
+                                 "'.\n\nWARNING:  This will remove all teams and scheduled games.");
+    const CString divisionID = CString::Sprintf("%ld", division.id);
+    const long divisionTeams = Count("qb_teams", "|s|qb_division_id|e| = " + divisionID);
     ASSERT_GT(divisionTeams, 0);
     CString error;
     ASSERT_TRUE(CExplorerCommands::RunDelete(plan, error)) << error;
-    EXPECT_EQ(Count("qb_divisions", "|s|id|e| = " + division.SubItem(3)), 0);
+    EXPECT_EQ(Count("qb_divisions", "|s|id|e| = " + divisionID), 0);
     EXPECT_EQ(Count("qb_teams"), teamsBefore - divisionTeams);
 
     // A day of play with the divisions played on it: no division is left
     // naming a missing day of play.
-    const auto dops = CExplorerModel::DaysOfPlay(m_lSportID, r);
+    const auto dops = CExplorerModel::DaysOfPlay(m_lSportID, r).entries;
     plan = CExplorerCommands::PlanDelete(Select(N::DaysOfPlay, dops[1]), r);
     ASSERT_EQ(plan.kind, CDeletePlan::DayOfPlay);
     ASSERT_TRUE(CExplorerCommands::RunDelete(plan, error)) << error;
-    EXPECT_EQ(Count("qb_day_of_plays", "|s|id|e| = " + dops[1].SubItem(1)), 0);
-    EXPECT_EQ(Count("qb_divisions", "|s|qb_day_of_play_id|e| = " + dops[1].SubItem(1)), 0);
+    const CString dopID = CString::Sprintf("%ld", dops[1].id);
+    EXPECT_EQ(Count("qb_day_of_plays", "|s|id|e| = " + dopID), 0);
+    EXPECT_EQ(Count("qb_divisions", "|s|qb_day_of_play_id|e| = " + dopID), 0);
 
     // A bracket with its games.
-    const auto brackets = CExplorerModel::Brackets(m_lSportID, r);
+    const auto brackets = CExplorerModel::Brackets(m_lSportID, r).entries;
     plan = CExplorerCommands::PlanDelete(Select(N::Brackets, brackets[0]), r);
     ASSERT_EQ(plan.kind, CDeletePlan::Bracket);
     ASSERT_TRUE(CExplorerCommands::RunDelete(plan, error)) << error;
-    EXPECT_EQ(Count("qb_games", "|s|qb_bracket_id|e| = " + brackets[0].SubItem(2)), 0);
+    EXPECT_EQ(Count("qb_games", CString::Sprintf("|s|qb_bracket_id|e| = %ld", brackets[0].id)), 0);
 
     std::vector<VkOrphan> orphans;
     ASSERT_TRUE(VkFindOrphans(Db(), Kind(), orphans, error)) << error;
@@ -271,7 +362,7 @@ TEST_P(ExplorerCampusTest, DeletesRemoveTheRowWithWhatDependsOnItAndNothingElse)
 
     // A refused delete changes nothing and says why.
     RefuseInDatabase("qb_divisions", "DELETE");
-    divisions = CExplorerModel::Divisions(m_lSportID, r);
+    divisions = CExplorerModel::Divisions(m_lSportID, r).entries;
     plan = CExplorerCommands::PlanDelete(Select(N::Divisions, divisions[1]), r);
     const long divisionCount = Count("qb_divisions");
     EXPECT_FALSE(CExplorerCommands::RunDelete(plan, error));
@@ -284,16 +375,17 @@ TEST_P(ExplorerCampusTest, AnotherProductsFacilityAndAreasAreNeverDeleted) {
     Exec("UPDATE " + Q("facilities") + " SET " + Q("added_by") + " = 'T' WHERE " + Q("facility_name") + " = 'North Fields'");
     Exec("UPDATE " + Q("playing_areas") + " SET " + Q("added_by") + " = 'T'");
     const long areas = Count("playing_areas");
-    for (const auto& f : CExplorerModel::Facilities(r)) {
+    for (const auto& node : CExplorerModel::Facilities(r).facilities) {
+        const CListEntry& f = node.facility;
         CExplorerSelection sel;
         sel.node = N::Facilities;
         sel.folderRow = true;
-        sel.entry.text = f.name;
+        sel.entry.text = f.text;
         sel.facilityID = f.id;
         sel.facilityAddedBy = f.addedBy;
         const CDeletePlan plan = CExplorerCommands::PlanDelete(sel, r);
         ASSERT_EQ(plan.kind, CDeletePlan::Facility);
-        EXPECT_EQ(plan.question, "Are you sure you want to delete '" + f.name + "'");
+        EXPECT_EQ(plan.question, "Are you sure you want to delete '" + f.text + "'");
         CString error;
         if (f.addedBy == "Q") {
             // Its areas now belong to another product; the facility itself is ours.
@@ -304,9 +396,9 @@ TEST_P(ExplorerCampusTest, AnotherProductsFacilityAndAreasAreNeverDeleted) {
         EXPECT_EQ(error, "Can not delete a facility not added by Quorbell.");
         // Nor its areas.
         CExplorerSelection area;
-        area.node = f.name;
+        area.node = f.text;
         area.parentNode = N::Facilities;
-        area.entry = f.areas[0];
+        area.entry = node.areas.entries[0];
         const CDeletePlan areaPlan = CExplorerCommands::PlanDelete(area, r);
         ASSERT_EQ(areaPlan.kind, CDeletePlan::PlayingArea);
         EXPECT_FALSE(CExplorerCommands::RunDelete(areaPlan, error));

@@ -336,12 +336,12 @@ TEST_P(ParticipantTest, NamesMatchFromTheirStartWithTypedCharactersStandingForTh
     for (const auto& c : cases) EXPECT_EQ(Found(Last(c.typed)), c.names) << c.typed;
     // The explorer's list selects the same people, the phone shown as the dialog shows it.
     Add("Smithers", "Tq", "711111111", m_students, true, "5551234");
-    const auto entries = CExplorerModel::Participants(Last("Sm"));
+    const auto entries = CExplorerModel::Participants(Last("Sm")).entries;
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].text, "Smith, Tq ");
-    EXPECT_EQ(entries[0].subItems[2], "");  // no phone
+    EXPECT_EQ(entries[0].Column(3), "");  // no phone
     EXPECT_EQ(entries[1].text, "Smithers, Tq ");
-    EXPECT_EQ(entries[1].subItems[2], "(000) 555-1234");
+    EXPECT_EQ(entries[1].Column(3), "(000) 555-1234");
 }
 
 TEST_P(ParticipantTest, MemberIDsAreFoundOnlyWholeAndInTheFormTheyWereStored) {
@@ -383,9 +383,9 @@ TEST_P(ParticipantTest, ACategoryMatchesItsOwnPeopleAndNoFieldMatchesEveryone) {
     // The sample puts everyone in a sub-category: only Mantis is in the top one.
     EXPECT_EQ(Found(f), std::vector<CString>{"Mantis, M "});
     f.categoryID = m_undergraduate;
-    const auto under = CExplorerModel::Participants(f);
+    const auto under = CExplorerModel::Participants(f).entries;
     EXPECT_EQ(long(under.size()), Count("participants", "|s|category_id|e| = " + std::to_string(m_undergraduate)));
-    EXPECT_EQ(long(CExplorerModel::Participants(CParticipantSearchFields()).size()), Count("participants"));
+    EXPECT_EQ(long(CExplorerModel::Participants(CParticipantSearchFields()).entries.size()), Count("participants"));
 }
 
 VK_INSTANTIATE_DB_TEST(ParticipantTest);
