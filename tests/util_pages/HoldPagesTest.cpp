@@ -208,7 +208,7 @@ TEST_P(HoldPagesTest, ToggleAndRemove) {
 
 TEST_P(HoldPagesTest, TheDialogReadsTheMaskTheHoldAndTheParticipantsTeams) {
     CVkUHoldEditor editor("Q", m_lParticipant, "123456789", "Pat Doe", VKU_HOLD_EDIT, m_sample.GetID(), &Db());
-    editor.Load();
+    EXPECT_TRUE(editor.Load()) << editor.GetLoadError();
     EXPECT_EQ(editor.GetMask(), "###-##-####");
     EXPECT_EQ(editor.GetDisplayStyle(), 1);
     EXPECT_FALSE(editor.IsSaveMask());
@@ -268,6 +268,7 @@ TEST_P(HoldPagesTest, AddingAHold) {
     // Nothing checked: the reason says so, nothing is added.
     EXPECT_FALSE(editor.Save(values, VkUHoldScope{}));
     EXPECT_EQ(editor.GetLastError(), "Select a scope.\r\n");
+    EXPECT_FALSE(editor.IsLastErrorFromDatabase());  // the user's to mend
     EXPECT_EQ(Count("1 = 1"), before);
     // A count hold needs a count (both reasons at once).
     values.count = 0;
@@ -338,6 +339,7 @@ TEST_P(HoldPagesTest, EditingAHold) {
     RefuseInDatabase("holds", "UPDATE");
     EXPECT_FALSE(refused.Save(values, VkUHoldScope{true, 0, 0, 0}));
     EXPECT_NE(refused.GetLastError().Find("refused by test"), -1) << refused.GetLastError();
+    EXPECT_TRUE(refused.IsLastErrorFromDatabase());
     EXPECT_EQ(Stored(id).GetTotalCount(), 1);
     DropRefusals();
 
@@ -346,6 +348,31 @@ TEST_P(HoldPagesTest, EditingAHold) {
     gone.Load();
     EXPECT_FALSE(gone.Save(gone.GetInitialValues(), VkUHoldScope{true, 0, 0, 0}));
     EXPECT_EQ(gone.GetLastError(), "The hold no longer exists.\r\n");
+}
+
+TEST_P(HoldPagesTest, AReadThatFailsIsReportedAndAnUnreadHoldIsNeverSaved) {
+    // Each table the dialog reads, gone: the load says so with the
+    // database's text; only without the hold itself is the save refused.
+    const struct {
+        const char* table;
+        bool holdRead;
+    } cases[] = {{"options", true}, {"qb_rosters", true}, {"holds", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::string away = std::string(c.table) + "_away";
+        Exec("ALTER TABLE " + Q(c.table) + " RENAME TO " + Q(away));
+        CVkUHoldEditor editor("Q", m_lParticipant, "123456789", "Pat Doe", VKU_HOLD_EDIT, m_sample.GetID(), &Db());
+        EXPECT_FALSE(editor.Load());
+        EXPECT_NE(editor.GetLoadError().Find(c.table), -1) << editor.GetLoadError();
+        EXPECT_EQ(editor.GetInitialValues().description == m_sample.GetDescription(), c.holdRead);
+        const bool saved = editor.Save(editor.GetInitialValues(), VkUHoldScope{true, 0, 0, 0});
+        EXPECT_EQ(saved, c.holdRead) << editor.GetLastError();
+        if (!saved) {
+            EXPECT_TRUE(editor.IsLastErrorFromDatabase());
+            EXPECT_NE(editor.GetLastError().Find("could not be read"), -1) << editor.GetLastError();
+        }
+        Exec("ALTER TABLE " + Q(away) + " RENAME TO " + Q(c.table));
+    }
 }
 
 VK_INSTANTIATE_DB_TEST(HoldPagesTest);

@@ -226,15 +226,35 @@ private slots:
             QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
             if (m_notices.LastText() != "Please enter an integer." || !dlg->isVisible()) return dlg->reject();
             dlg->IndefiniteRadio()->click();
+            dlg->DescriptionEdit()->setPlainText("Kept when refused");
+            // The database's refusal: a message box with its text; the
+            // dialog stays open with what the user entered.
             QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
-            refused = dlg->isVisible() && CBalloonTip::Current() &&
-                      CBalloonTip::Current()->Title() == "Validation Errors" &&
-                      CBalloonTip::Current()->Text().contains("refused by test");
+            const CString told = m_notices.LastText();
+            refused = dlg->isVisible() && told.Find("could not be saved") >= 0 && told.Find("refused by test") >= 0 &&
+                      dlg->DescriptionEdit()->toPlainText() == "Kept when refused" &&
+                      dlg->IndefiniteRadio()->isChecked();
             dlg->reject();
         });
         QTest::mouseClick(page->AddButton(), Qt::LeftButton);
         QVERIFY(refused);
         QCOMPARE(Count("1 = 1"), before);
+    }
+
+    void aHoldThatCannotBeReadIsToldAndNeverSaved() {
+        m_db.ExecuteSQL("ALTER TABLE holds RENAME TO holds_away");
+        CVkUHoldDlg dlg("Q", m_lParticipant, "123456789", "Pat Doe", 1, m_sample.GetID());
+        m_db.ExecuteSQL("ALTER TABLE holds_away RENAME TO holds");
+        const CString told = m_notices.LastText();
+        QVERIFY2(told.Find("could not be read") >= 0 && told.Find("holds") >= 0, told.GetString());
+        // Saved now, the defaults shown would replace the stored hold.
+        dlg.show();
+        dlg.ScopeItem(0, 0)->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(dlg.isVisible());
+        QVERIFY2(m_notices.LastText().Find("could not be saved") >= 0, m_notices.LastText().GetString());
+        QCOMPARE(Stored(m_sample.GetID()).GetDescription(), m_sample.GetDescription());
+        QCOMPARE(Stored(m_sample.GetID()).GetOption3(), m_sample.GetOption3());
     }
 
     void editingKeepsTheStoredActiveFlag() {

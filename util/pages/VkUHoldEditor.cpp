@@ -21,23 +21,42 @@ CVkUHoldEditor::CVkUHoldEditor(const CString& strProductCode, long lParticipantI
     m_tree.label = "All";
 }
 
-void CVkUHoldEditor::Load() {
+bool CVkUHoldEditor::Load() {
+    m_strLoadError.Empty();
     LoadMask();
     LoadHold();
     LoadTree();
+    return m_strLoadError.IsEmpty();
+}
+
+void CVkUHoldEditor::LoadFailed(const CString& strError) {
+    if (m_strLoadError.IsEmpty())
+        m_strLoadError = strError.IsEmpty() ? CString("The database could not be read.") : strError;
+}
+
+template <class Table>
+bool CVkUHoldEditor::Loaded(int n, const Table& table) {
+    if (n >= 0) return true;
+    LoadFailed(table.GetLastError());
+    return false;
 }
 
 void CVkUHoldEditor::LoadMask() {
     try {
         COptions options(m_pDatabase);
-        if (options.GetOptionByOption("Display_Style", "") > 0) {
+        int n = options.GetOptionByOption("Display_Style", "");
+        if (!Loaded(n, options)) return;
+        if (n > 0) {
             CString flag = options.GetAt(0)->GetFlag();
             flag.Trim();
             m_nDisplayStyle = std::atoi(flag.GetString());
         }
-        if (options.GetOptionByOption("Mask", "") > 0) m_strMask = options.GetAt(0)->GetFlag();
+        n = options.GetOptionByOption("Mask", "");
+        if (!Loaded(n, options)) return;
+        if (n > 0) m_strMask = options.GetAt(0)->GetFlag();
         m_bSaveMask = options.IsSaveMask();
     } catch (CDBException* e) {
+        LoadFailed(VkDatabaseErrorText(e));
         e->Delete();
     }
 }
@@ -45,14 +64,19 @@ void CVkUHoldEditor::LoadMask() {
 void CVkUHoldEditor::LoadHold() {
     m_hold = CHold();
     m_bFound = false;
+    m_bHoldUnread = false;
     if (m_nMode == VKU_HOLD_EDIT) {
         try {
             CHolds holds(m_pDatabase);
-            if (holds.GetHoldByID(m_lHoldID, "", "") > 0) {
+            const int n = holds.GetHoldByID(m_lHoldID, "", "");
+            m_bHoldUnread = !Loaded(n, holds);
+            if (n > 0) {
                 m_hold = *holds.GetAt(0);
                 m_bFound = true;
             }
         } catch (CDBException* e) {
+            m_bHoldUnread = true;
+            LoadFailed(VkDatabaseErrorText(e));
             e->Delete();
         }
     }
@@ -86,19 +110,23 @@ void CVkUHoldEditor::LoadTree() {
         CQBSports sports(m_pDatabase);
         CQBRosters rosters(m_pDatabase);
         CQBTeams teams(m_pDatabase);
-        if (terms.Select("id, term_name", "", "|s|term_name|e|") <= 0) return;
+        if (!Loaded(terms.Select("id, term_name", "", "|s|term_name|e|"), terms)) return;
         for (int t = 0; t < terms.GetSize(); ++t) {
             VkUScopeNode term;
             term.label = terms.GetAt(t)->GetTermName();
             term.id = terms.GetAt(t)->GetID();
             term.checked = termScope && CString::Sprintf("%ld", term.id) == ownID1;
-            if (sports.GetQBSportsByTermID(term.id, "id, term_id, sport_name", "|s|sport_name|e|") > 0) {
+            const int nSports = sports.GetQBSportsByTermID(term.id, "id, term_id, sport_name", "|s|sport_name|e|");
+            if (!Loaded(nSports, sports)) return;
+            if (nSports > 0) {
                 for (int s = 0; s < sports.GetSize(); ++s) {
                     VkUScopeNode sport;
                     sport.label = sports.GetAt(s)->GetSportName();
                     sport.id = sports.GetAt(s)->GetID();
                     sport.checked = sportScope && CString::Sprintf("%ld", sport.id) == ownID2;
-                    if (rosters.GetQBRostersByQBSportIDAndParticipantID(sport.id, m_lParticipantID) > 0) {
+                    const int nTeams = rosters.GetQBRostersByQBSportIDAndParticipantID(sport.id, m_lParticipantID);
+                    if (!Loaded(nTeams, rosters)) return;
+                    if (nTeams > 0) {
                         for (int r = 0; r < rosters.GetSize(); ++r) {
                             VkUScopeNode team;
                             team.id = rosters.GetAt(r)->GetQBTeamID();
@@ -113,6 +141,7 @@ void CVkUHoldEditor::LoadTree() {
             m_tree.children.push_back(term);
         }
     } catch (CDBException* e) {
+        LoadFailed(VkDatabaseErrorText(e));
         e->Delete();
     }
 }
@@ -180,6 +209,13 @@ CHold CVkUHoldEditor::BuildRow(const VkUHoldValues& values, const VkUHoldScope& 
 }
 
 bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope) {
+    m_bErrorFromDatabase = false;
+    if (m_bHoldUnread) {
+        // Saved over a hold that was never read, its values would be lost.
+        m_strLastError = "The hold could not be read, so it is not changed.\r\n" + m_strLoadError;
+        m_bErrorFromDatabase = true;
+        return false;
+    }
     CHold row = BuildRow(values, scope);
     if (!scope.chosen) {
         m_strLastError = "Select a scope.\r\n" + row.Validate();
@@ -194,18 +230,21 @@ bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope
         if (m_nMode == VKU_HOLD_EDIT) {
             if (!holds.Update(&row)) {
                 m_strLastError = holds.GetLastError();
+                m_bErrorFromDatabase = holds.IsLastErrorFromDatabase();
                 return false;
             }
         } else {
             const long id = holds.Add(&row);
             if (id < 0) {
                 m_strLastError = holds.GetLastError();
+                m_bErrorFromDatabase = holds.IsLastErrorFromDatabase();
                 return false;
             }
             m_lHoldID = id;
         }
     } catch (CDBException* e) {
         m_strLastError = VkDatabaseErrorText(e);
+        m_bErrorFromDatabase = true;
         e->Delete();
         return false;
     }

@@ -46,9 +46,12 @@ public:
     CVkUHoldEditor(const CString& strProductCode, long lParticipantID, const CString& strIDNumber,
                    const CString& strName, int nMode, long lHoldID, CDatabase* pDatabase = nullptr);
 
-    // Reads everything the dialog shows. Look-ups that fail leave their
-    // defaults (the mask, an empty tree branch).
-    void Load();
+    // Reads everything the dialog shows. A read that fails leaves its
+    // defaults (the mask, an empty tree branch) and gives false, with the
+    // database's text in GetLoadError. An edited hold that could not be read
+    // is never saved (its stored values would be lost).
+    bool Load();
+    CString GetLoadError() const { return m_strLoadError; }
 
     // ---- after Load
     CString GetProductCode() const { return m_strProductCode; }
@@ -96,11 +99,19 @@ public:
     // the database's error); nothing is written then.
     bool Save(const VkUHoldValues& values, const VkUHoldScope& scope);
     CString GetLastError() const { return m_strLastError; }
+    // The last failed save was refused by the database (not by the row's
+    // validation): the dialog reports it as such.
+    bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
 
 private:
+    // Each keeps the first failure in m_strLoadError.
     void LoadMask();
     void LoadHold();
     void LoadTree();
+    // True for a row count; false (the table's text kept) for a failure.
+    template <class Table>
+    bool Loaded(int n, const Table& table);
+    void LoadFailed(const CString& strError);
 
     CDatabase* m_pDatabase;
     CString m_strProductCode;
@@ -121,4 +132,7 @@ private:
     VkUHoldValues m_initial;
     VkUScopeNode m_tree;
     CString m_strLastError;
+    bool m_bErrorFromDatabase = false;
+    CString m_strLoadError;
+    bool m_bHoldUnread = false;  // the edited hold's read failed
 };

@@ -49,7 +49,11 @@ CVkUHoldDlg::CVkUHoldDlg(const CString& strProductCode, long lParticipantID, con
     m_ui->setupUi(this);
     connect(m_ui->buttonOK, &QPushButton::clicked, this, &CVkUHoldDlg::accept);
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CVkUHoldDlg::reject);
-    m_editor.Load();
+    // What could be read is shown; a failed read is told, not hidden.
+    if (!m_editor.Load()) {
+        QString text = "The hold's data could not be read completely:\n\n" + ToQ(m_editor.GetLoadError());
+        AfxMessageBox(ToC(text), MB_OK | MB_ICONEXCLAMATION);
+    }
     ShowValues();
     connect(m_ui->radioIndefinite, &QRadioButton::toggled, this, [this](bool on) {
         if (on) OnDuration();
@@ -144,6 +148,12 @@ void CVkUHoldDlg::accept() {
     if (!m_editor.Save(values, CVkUHoldEditor::FindScope(CheckedTree()))) {
         QString text = ToQ(m_editor.GetLastError());
         text.replace("\r\n", "\n");
+        // The database's refusal in a message box; the dialog keeps what
+        // the user entered.
+        if (m_editor.IsLastErrorFromDatabase()) {
+            AfxMessageBox(ToC("The hold could not be saved:\n\n" + text.trimmed()), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         CBalloonTip::Launch("Validation Errors", text.trimmed(), m_ui->treeScope, CBalloonTip::Error, 3000);
         m_ui->treeScope->setFocus();
         return;
