@@ -12,6 +12,7 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -51,6 +52,52 @@ private:
 };
 
 }  // namespace
+
+// The rows the list shows for a node: its child nodes as folder rows, then
+// the rows of its model, under the columns of its layout. It reads the node
+// as the view asks; the explorer resets it whenever the node or its list
+// changes.
+class CExplorerRows : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void Show(const CExplorerNode* node, std::vector<CExplorerColumn> columns) {
+        beginResetModel();
+        m_node = node;
+        m_columns = std::move(columns);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() || !m_node ? 0 : m_node->RowCount();
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!m_node || !index.isValid()) return {};
+        const int folders = m_node->ChildCount();
+        if (index.row() < folders) {
+            const CExplorerNode* child = m_node->Child(index.row());
+            if (!child || index.column() != 0) return {};
+            if (role == Qt::DisplayRole) return child->Text();
+            if (role == Qt::DecorationRole) return uikit::KitImage(child->Image());
+            return {};
+        }
+        if (role != Qt::DisplayRole && (role != Qt::DecorationRole || index.column() != 0)) return {};
+        const QAbstractItemModel* entries = m_node->ListModel();
+        return entries->index(index.row() - folders, index.column()).data(role);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
+            return {};
+        return m_columns[size_t(section)].caption;
+    }
+
+private:
+    const CExplorerNode* m_node = nullptr;
+    std::vector<CExplorerColumn> m_columns;
+};
 
 // ---------------------------------------------------------------- node
 
@@ -225,10 +272,14 @@ CExplorerCtrl::CExplorerCtrl(QWidget* parent) : QWidget(parent) {
     m_content = new QWidget(m_splitter);
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
-    m_list = new QTreeWidget(m_content);
+    m_list = new QTreeView(m_content);
+    m_rows = new CExplorerRows(this);
+    m_list->setModel(m_rows);
     m_list->setRootIsDecorated(false);
     m_list->setAllColumnsShowFocus(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->installEventFilter(new EnterFilter(this));
     m_page = new QTextBrowser(m_content);
@@ -246,18 +297,16 @@ CExplorerCtrl::CExplorerCtrl(QWidget* parent) : QWidget(parent) {
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnTreeCurrentChanged(current); });
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         int row = SelectedRow();
         if (row >= 0) emit entrySelected(ItemAt(row));
     });
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item, int) { OpenRow(m_list->indexOfTopLevelItem(item)); });
+    connect(m_list, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { OpenRow(index.row()); });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QTreeWidgetItem* item = m_list->itemAt(pos);
-        if (!item) return;
-        int row = m_list->indexOfTopLevelItem(item);
-        if (m_list->currentItem() != item) m_list->setCurrentItem(item);
-        emit entryRightClicked(ItemAt(row), m_list->viewport()->mapToGlobal(pos));
+        const QModelIndex index = m_list->indexAt(pos);
+        if (!index.isValid()) return;
+        MakeCurrentRow(index.row());
+        emit entryRightClicked(ItemAt(index.row()), m_list->viewport()->mapToGlobal(pos));
     });
 }
 
@@ -265,6 +314,8 @@ CExplorerCtrl::~CExplorerCtrl() {
     // The inner widgets go after the nodes: they must not report to them.
     m_tree->blockSignals(true);
     m_list->blockSignals(true);
+    m_list->selectionModel()->blockSignals(true);
+    m_rows->Show(nullptr, {});
     // The panes belong to the windows that made them: give them back.
     for (auto& root : m_roots) DetachPanes(root.get());
 }
@@ -558,45 +609,35 @@ void CExplorerCtrl::ShowContent() {
 void CExplorerCtrl::FillList() const {
     if (!m_listDirty) return;
     m_listDirty = false;
-    QSignalBlocker block(m_list);
-    int selected = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
-    m_list->clear();
+    QSignalBlocker block(m_list->selectionModel());
+    const QModelIndex current = m_list->currentIndex();
+    const int selected = current.isValid() ? current.row() : -1;
     CExplorerNode* node = m_current;
     if (!node || node->m_layout.isEmpty()) {
-        m_list->setColumnCount(1);
-        m_list->setHeaderLabels({QString()});
+        m_rows->Show(nullptr, {{QString(), 100, false}});
         return;
     }
     std::vector<CExplorerColumn> columns = ListLayout(node->m_layout);
     if (columns.empty()) columns.push_back({QString(), 150, false});
-    QStringList captions;
-    for (const auto& c : columns) captions << c.caption;
-    m_list->setColumnCount(int(columns.size()));
-    m_list->setHeaderLabels(captions);
+    m_rows->Show(node, columns);
     for (int c = 0; c < int(columns.size()); ++c) {
         m_list->setColumnHidden(c, columns[size_t(c)].hidden);
         m_list->header()->resizeSection(c, columns[size_t(c)].width);
     }
-    QList<QTreeWidgetItem*> items;
-    for (const auto& child : node->m_children) {
-        auto* item = new QTreeWidgetItem(QStringList{child->m_text});
-        item->setIcon(0, uikit::KitImage(child->m_image));
-        items << item;
-    }
-    const QAbstractItemModel* model = node->m_model.get();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QStringList texts;
-        for (int c = 0; c < int(columns.size()); ++c) texts << node->EntryText(row, c);
-        auto* item = new QTreeWidgetItem(texts);
-        item->setIcon(0, model->index(row, 0).data(Qt::DecorationRole).value<QIcon>());
-        items << item;
-    }
-    m_list->addTopLevelItems(items);
     // A refill keeps the selected row where it was when the row still exists.
-    if (selected >= 0 && selected < items.size()) m_list->setCurrentItem(items[selected]);
+    if (selected >= 0 && selected < m_rows->rowCount())
+        m_list->selectionModel()->setCurrentIndex(m_rows->index(selected, 0),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-QTreeWidget* CExplorerCtrl::ListWidget() const {
+void CExplorerCtrl::MakeCurrentRow(int row) const {
+    const QModelIndex index = m_rows->index(row, 0);
+    if (m_list->currentIndex().row() != row || !m_list->selectionModel()->isRowSelected(row, QModelIndex()))
+        m_list->selectionModel()->setCurrentIndex(index,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QTreeView* CExplorerCtrl::ListView() const {
     FillList();
     return m_list;
 }
@@ -609,9 +650,8 @@ void CExplorerCtrl::Refresh() {
 
 int CExplorerCtrl::SelectedRow() const {
     FillList();
-    QList<QTreeWidgetItem*> sel = m_list->selectedItems();
-    if (sel.isEmpty()) return -1;
-    return m_list->indexOfTopLevelItem(sel.front());
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 CExplorerItem CExplorerCtrl::ItemAt(int row) const {
@@ -631,15 +671,13 @@ CExplorerItem CExplorerCtrl::SelectedItem() const { return ItemAt(SelectedRow())
 
 void CExplorerCtrl::SelectRow(int row) {
     FillList();
-    QTreeWidgetItem* item = m_list->topLevelItem(row);
-    if (!item) return;
-    m_list->setCurrentItem(item);
-    item->setSelected(true);
+    if (row < 0 || row >= m_rows->rowCount()) return;
+    MakeCurrentRow(row);
 }
 
 void CExplorerCtrl::OpenRow(int row) {
     FillList();
-    if (row < 0 || row >= m_list->topLevelItemCount()) return;
+    if (row < 0 || row >= m_rows->rowCount()) return;
     const CExplorerItem item = ItemAt(row);
     if (item.IsFolder()) {
         // A folder row opens its node, as a file manager opens a folder.
@@ -652,9 +690,8 @@ void CExplorerCtrl::OpenRow(int row) {
 
 void CExplorerCtrl::RightClickRow(int row) {
     FillList();
-    QTreeWidgetItem* item = m_list->topLevelItem(row);
-    if (!item) return;
-    if (m_list->currentItem() != item) m_list->setCurrentItem(item);
-    QRect rect = m_list->visualItemRect(item);
+    if (row < 0 || row >= m_rows->rowCount()) return;
+    MakeCurrentRow(row);
+    const QRect rect = m_list->visualRect(m_rows->index(row, 0));
     emit entryRightClicked(ItemAt(row), m_list->viewport()->mapToGlobal(rect.center()));
 }

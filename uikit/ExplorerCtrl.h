@@ -29,12 +29,14 @@ class QSplitter;
 class QStackedWidget;
 class QTextBrowser;
 class QToolBar;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
 class QAbstractItemModel;
 class QVBoxLayout;
 class CExplorerCtrl;
+class CExplorerRows;
 
 // One column of a list layout. A hidden column (the id column) is kept with
 // its text but not shown.
@@ -216,7 +218,9 @@ public:
 
     // The inner widgets (tests drive them with QTest).
     QTreeWidget* TreeWidget() const { return m_tree; }
-    QTreeWidget* ListWidget() const;
+    // The list of the current node, a view over its rows (folder rows, then
+    // the rows of the node's model).
+    QTreeView* ListView() const;
     QTextBrowser* PageWidget() const { return m_page; }
     QToolBar* ToolBar() const { return m_toolBar; }
 
@@ -233,6 +237,9 @@ private:
     void NodeTextChanged(CExplorerNode* node);
     void ShowContent();
     void FillList() const;
+    // Makes a row of the list current and selected (reports entrySelected
+    // when that changes the selection).
+    void MakeCurrentRow(int row) const;
     void ScheduleListFill();
     void OnTreeCurrentChanged(QTreeWidgetItem* current);
     CExplorerNode* NodeOfItem(QTreeWidgetItem* item) const;
@@ -254,7 +261,8 @@ private:
     QTreeWidget* m_tree;
     QWidget* m_content;
     QVBoxLayout* m_contentLayout;
-    QTreeWidget* m_list;
+    QTreeView* m_list;
+    CExplorerRows* m_rows;
     QTextBrowser* m_page;
     QWidget* m_shownPane = nullptr;
     mutable bool m_listDirty = false;

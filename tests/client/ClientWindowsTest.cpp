@@ -9,7 +9,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
-
+#include <QtWidgets/QTreeView>
 #include <functional>
 #include <memory>
 #include <set>
@@ -257,11 +257,11 @@ private slots:
         node->SetListModel(shown);
         shown->SetList(list);
         ex.SetCurrentNode(node);
-        QCOMPARE(ex.ListWidget()->topLevelItemCount(), 3);
-        QCOMPARE(ex.ListWidget()->topLevelItem(2)->text(1), QString("Open"));
+        QCOMPARE(ex.ListView()->model()->rowCount(), 3);
+        QCOMPARE(ex.ListView()->model()->index(2, 1).data().toString(), QString("Open"));
         QCOMPARE(ex.ItemAt(2).entry, 1);
         shown->removeRows(0, 1);
-        QCOMPARE(ex.ListWidget()->topLevelItemCount(), 2);
+        QCOMPARE(ex.ListView()->model()->rowCount(), 2);
     }
 
     void aListThatCannotBeReadIsReported() {

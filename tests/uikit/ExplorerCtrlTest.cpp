@@ -4,10 +4,12 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QtTest>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
 #include "ExplorerCtrl.h"
@@ -49,9 +51,10 @@ struct Tree {
     }
 };
 
-QPoint RowCentre(QTreeWidget* list, int row) {
-    return list->visualItemRect(list->topLevelItem(row)).center();
-}
+QPoint RowCentre(QTreeView* list, int row) { return list->visualRect(list->model()->index(row, 0)).center(); }
+
+// The text the list shows in a cell.
+QString Cell(QTreeView* list, int row, int column) { return list->model()->index(row, column).data().toString(); }
 
 }  // namespace
 
@@ -103,13 +106,13 @@ private slots:
         Tree t;
         t.explorer.show();
         t.explorer.SetCurrentNode(t.play);
-        QTreeWidget* list = t.explorer.ListWidget();
-        QCOMPARE(list->topLevelItemCount(), 2);
-        QCOMPARE(list->topLevelItem(0)->text(0), QString("Divisions"));
+        QTreeView* list = t.explorer.ListView();
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(Cell(list, 0, 0), QString("Divisions"));
         t.play->AddEntry("<New Score>");
-        list = t.explorer.ListWidget();
-        QCOMPARE(list->topLevelItemCount(), 3);
-        QCOMPARE(list->topLevelItem(2)->text(0), QString("<New Score>"));
+        list = t.explorer.ListView();
+        QCOMPARE(list->model()->rowCount(), 3);
+        QCOMPARE(Cell(list, 2, 0), QString("<New Score>"));
 
         CExplorerItem folder = t.explorer.ItemAt(1);
         QVERIFY(folder.IsFolder());
@@ -132,14 +135,14 @@ private slots:
         QSignalSpy opened(&t.explorer, &CExplorerCtrl::entryOpened);
 
         // Enter on the folder row "League Play" of the root's list.
-        QTreeWidget* list = t.explorer.ListWidget();
+        QTreeView* list = t.explorer.ListView();
         t.explorer.SelectRow(0);
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(t.explorer.CurrentNode(), t.play);
         QCOMPARE(nodes.count(), 1);
         QCOMPARE(t.explorer.TreeWidget()->currentItem()->text(0), QString("League Play"));
-        list = t.explorer.ListWidget();
-        QCOMPARE(list->topLevelItem(0)->text(0), QString("Divisions"));
+        list = t.explorer.ListView();
+        QCOMPARE(Cell(list, 0, 0), QString("Divisions"));
 
         // A double-click on the folder row "Teams", in a branch that was closed.
         t.explorer.TreeWidget()->collapseAll();
@@ -196,12 +199,12 @@ private slots:
         Tree t;
         t.explorer.show();
         t.explorer.SetCurrentNode(t.divisions);
-        QTreeWidget* list = t.explorer.ListWidget();
-        QCOMPARE(list->columnCount(), 4);
-        QCOMPARE(list->headerItem()->text(1), QString("League"));
+        QTreeView* list = t.explorer.ListView();
+        QCOMPARE(list->model()->columnCount(), 4);
+        QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), QString("League"));
         QVERIFY(list->isColumnHidden(3));
-        QCOMPARE(list->topLevelItem(1)->text(3), QString("23"));  // kept, not shown
-        QCOMPARE(list->topLevelItem(0)->text(1), QString("Basketball :: Men"));
+        QCOMPARE(Cell(list, 1, 3), QString("23"));  // kept, not shown
+        QCOMPARE(Cell(list, 0, 1), QString("Basketball :: Men"));
     }
 
     void clicksReportEvents() {
@@ -222,7 +225,7 @@ private slots:
         t.explorer.SetCurrentNode(t.divisions);  // no change, no event
         QCOMPARE(nodes.count(), 1);
 
-        QTreeWidget* list = t.explorer.ListWidget();
+        QTreeView* list = t.explorer.ListView();
         QSignalSpy selected(&t.explorer, &CExplorerCtrl::entrySelected);
         QSignalSpy opened(&t.explorer, &CExplorerCtrl::entryOpened);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, 1));
@@ -310,7 +313,7 @@ private slots:
             t.explorer.SetCurrentNode(colours);
             QVERIFY(pane->isVisible());
             QVERIFY(t.explorer.PageWidget()->isVisible());
-            QVERIFY(!t.explorer.ListWidget()->isVisible());
+            QVERIFY(!t.explorer.ListView()->isVisible());
             QVERIFY(t.explorer.PageWidget()->toPlainText().contains("First colours"));
 
             write("<html><body><p>Second colours</p></body></html>");
@@ -322,7 +325,7 @@ private slots:
             // Another node hides the pane and shows its list.
             t.explorer.SetCurrentNode(t.divisions);
             QVERIFY(!pane->isVisible());
-            QVERIFY(t.explorer.ListWidget()->isVisible());
+            QVERIFY(t.explorer.ListView()->isVisible());
             QVERIFY(!t.explorer.PageWidget()->isVisible());
 
             // A page that is not written yet says so.
