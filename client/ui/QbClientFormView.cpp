@@ -245,7 +245,7 @@ void CQbClientFormView::FillPlayingAreasList(CExplorerNode* node, long lFacility
 void CQbClientFormView::FillFacilitiesNode(CExplorerNode* node) {
     if (!node) return;
     CExplorerCtrl* ex = m_ui->explorer;
-    ListModel(node)->SetList({});
+    FillList(node, {});
     while (CExplorerNode* child = node->FirstChild()) ex->RemoveNode(child);
     ++m_nFillBatch;
     const CFacilityNodes facilities = CExplorerModel::Facilities(g_CurrentRights);

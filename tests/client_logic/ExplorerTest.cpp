@@ -12,6 +12,7 @@
 #include "QBBrackets.h"
 #include "QBDivisions.h"
 #include "QBTeams.h"
+#include "VkUFunctions.h"
 
 namespace {
 
