@@ -5,6 +5,7 @@
 #include "Categories.h"
 #include "Profile.h"
 #include "ProgramFolder.h"
+#include "VkUFunctions.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "QBGameOfTheDays.h"
 
+#include "VkUFunctions.h"
+
 const CVkColumns<CQBGameOfTheDay>& CQBGameOfTheDay::Columns() {
     static const CVkColumns<CQBGameOfTheDay> columns = {
         {"id", &CQBGameOfTheDay::id},

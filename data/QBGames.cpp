@@ -8,6 +8,7 @@
 #include "QBGameOfTheDays.h"
 #include "QBTeams.h"
 #include "SportStatistics.h"
+#include "VkUFunctions.h"
 
 bool IsNoSportsmanship(double dValue) { return std::fabs(dValue - kQBNoSportsmanship) < 0.005; }
 

@@ -6,6 +6,7 @@
 #include "QBGames.h"
 #include "QBTeams.h"
 #include "SportStatistics.h"
+#include "VkUFunctions.h"
 
 bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
     m_strLastError.Empty();

@@ -4,6 +4,7 @@
 
 #include "QBGames.h"
 #include "QBTeams.h"
+#include "VkUFunctions.h"
 
 namespace {
 

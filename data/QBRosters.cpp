@@ -1,5 +1,7 @@
 #include "QBRosters.h"
 
+#include "VkUFunctions.h"
+
 const CVkColumns<CQBRoster>& CQBRoster::Columns() {
     static const CVkColumns<CQBRoster> columns = {
         {"id", &CQBRoster::id},

@@ -17,6 +17,7 @@
 #include "QBStatistics.h"
 #include "QBTeams.h"
 #include "SportStatistics.h"
+#include "VkUFunctions.h"
 
 const CVkColumns<CQBSport>& CQBSport::Columns() {
     static const CVkColumns<CQBSport> columns = {

@@ -12,6 +12,7 @@
 #include "MemberText.h"
 #include "Participants.h"
 #include "ParticipantTitles.h"
+#include "VkUFunctions.h"
 
 namespace {
 

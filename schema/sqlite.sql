@@ -14,7 +14,7 @@
 --     compare without regard to ASCII case, as on the other kinds; NOCASE
 --     folds ASCII letters only). SQLite does not enforce n: the table
 --     mechanism refuses longer text on every kind (sizes from
---     data/VkColumnSizes.inc, generated beside this file).
+--     dbcore/VkColumnSizes.inc, generated beside this file).
 --   long free text (comments, the site message): TEXT, reported as
 --     SQL_LONGVARCHAR and read as text, whole, whatever its length.
 --   dates, date-times and times of day: DATETIME (SQL_TIMESTAMP), stored as

@@ -1,6 +1,7 @@
 #include "Holds.h"
 
 #include <map>
+#include "VkUFunctions.h"
 
 const CVkColumns<CHold>& CHold::Columns() {
     static const CVkColumns<CHold> columns = {

@@ -1,64 +1,30 @@
 // Static helpers every program calls for every SQL statement: which data
 // source and database kind to use, how names and values are written in that
-// kind's dialect, and the query that returns the id of a new row.
+// kind's dialect, and the query that returns the id of a new row (all from
+// CVkSqlDialect, which the table mechanism below this library uses too);
+// beside them the import's date reader, the standings column names,
+// web-safe names and the backup of file databases.
 #pragma once
 
 #include "CString.h"
 #include "OleDateTime.h"
+#include "VkSqlDialect.h"
 
 class QComboBox;
 
-// Database kinds, as read from the key "driver" of vkdb.ini.
-enum VkDatabaseKind {
-    VK_DB_ACCESS = 0,
-    VK_DB_MYSQL = 1,
-    VK_DB_SQLSERVER = 2,
-    VK_DB_SQLITE = 3,
-};
-
-class CVkUFunctions {
+class CVkUFunctions : public CVkSqlDialect {
 public:
     CVkUFunctions() = default;
     CVkUFunctions(const CVkUFunctions&) = default;
     CVkUFunctions& operator=(const CVkUFunctions&) = default;
     virtual ~CVkUFunctions() = default;
 
-    static CString GetDatabaseDSN();
-    static int GetDatabaseType();
-    // The member database that the export reads: its own data source and
-    // kind, keys "member_dsn" and "member_driver" of the same section
-    // "database" of vkdb.ini. The data source is "VkMain" and the kind
-    // SQLite (3) when the key is missing or empty; a driver text reads as
-    // "driver" does ("MySQL" 1, "SQLServer" 2, "SQLite" 3, any other 0).
-    // Read once per process, like the main database's.
-    static CString GetMemberDatabaseDSN();
-    static int GetMemberDatabaseType();
-    static CString GetNewIDSQLString(int nDatabaseType);
-    static CString SQLColumnEscape(CString strSQL, int nDatabaseType);
-    static CString SQLColumnEscapeCharacter(int nDatabaseType, bool bClosing);
-    static CString SQLCurrentDate(int nDatabaseType);
-    static CString FormatSQLDateTime(const COleDateTime& dt, int nDatabaseType);
-    static CString FormatSQLDate(const COleDateTime& dt, int nDatabaseType, bool bEndOfDay = false);
-    static CString FormatSQLTime(const COleDateTime& dt, int nDatabaseType);
     static COleDateTime ParseDateString(CString strDate, CString strFormat, unsigned long dwFlags = 0);
     static CString FindDatabaseColumn(CString strHeading);
-    static CString MakeSQLSafe(CString strText);
-    static CString MakeSQLSafe(CString strText, int nDatabaseType);
-    // Typed text for a LIKE literal with ESCAPE '!': made SQL-safe, then
-    // LIKE's wildcards, the escape itself, "[" and "|" (so that no name
-    // marker such as "|s|" stays in the literal) stand for themselves.
-    static CString MakeLikeSafe(const CString& strText, int nDatabaseType);
     static CString MakeDBWebSafe(CString strText, bool bURL);
     // The index of the first entry of the combo box whose item data (the
     // entry's Qt::UserRole value) equals the value, -1 when none does. In
     // VkUtilUi: only the programs with windows link it.
     static long FindItemDataInComboBox(long lItemData, QComboBox* pComboBox);
     static bool BackupOfflineDBs(CString strSuffix, bool bMain, bool bQuorbell, bool bTessamar, bool bDravelle);
-
-    // The data-source name and kind are read once per process; tests that
-    // change vkdb.ini between cases forget the cached values with this.
-    static void ResetCachedConfiguration();
-    // Points this process at a data source and kind of its own (a tool's
-    // --dsn and --kind) in place of those of vkdb.ini.
-    static void UseDatabase(const CString& strDSN, int nDatabaseType);
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "BracketLayout.h"
+#include "VkUFunctions.h"
 #include "WebPages.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "Notice.h"
 #include "SportStatistics.h"
 #include "VkTable.h"
+#include "VkUFunctions.h"
 #include "WebGlobals.h"
 
 // ---------------------------------------------------------- CStatisticFormulas

@@ -16,6 +16,7 @@
 #include "QBWebSettings.h"
 #include "Terms.h"
 #include "WebPageNames.h"
+#include "VkUFunctions.h"
 
 struct CWebPageSettings {
     // Colours (qb_web_setting_colors): the master row, replaced per sport.

@@ -10,6 +10,7 @@
 #include "QBSports.h"
 #include "SampleCampus.h"
 #include "TableTest.h"
+#include "VkUFunctions.h"
 
 namespace vktest {
 

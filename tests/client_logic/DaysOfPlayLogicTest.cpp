@@ -5,6 +5,7 @@
 
 #include "CampusFixture.h"
 #include "DaysOfPlayLogic.h"
+#include "VkUFunctions.h"
 
 namespace {
 

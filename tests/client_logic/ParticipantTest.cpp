@@ -15,6 +15,7 @@
 #include "ParticipantEditor.h"
 #include "ParticipantSearch.h"
 #include "Participants.h"
+#include "VkUFunctions.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "Facilities.h"
 #include "TableTest.h"
+#include "VkUFunctions.h"
 
 namespace {
 

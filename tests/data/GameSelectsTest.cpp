@@ -6,6 +6,7 @@
 #include "GameRows.h"
 #include "QBGames.h"
 #include "TableTest.h"
+#include "VkUFunctions.h"
 
 namespace {
 

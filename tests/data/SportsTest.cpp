@@ -6,6 +6,7 @@
 
 #include "QBSports.h"
 #include "TableTest.h"
+#include "VkUFunctions.h"
 
 namespace {
 

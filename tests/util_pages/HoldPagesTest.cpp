@@ -6,6 +6,7 @@
 #include "QBRosters.h"
 #include "SampleCampus.h"
 #include "TableTest.h"
+#include "VkUFunctions.h"
 #include "VkUHoldEditor.h"
 #include "VkUHoldList.h"
 

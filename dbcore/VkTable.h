@@ -23,7 +23,7 @@
 #include "Odbc.h"
 #include "OleDateTime.h"
 #include "StringListUtil.h"
-#include "VkUFunctions.h"
+#include "VkSqlDialect.h"
 
 // How a date member is written into SQL.
 enum class VkDateForm { Date, DateTime, Time };
@@ -73,7 +73,7 @@ CString VkDatabaseErrorText(const CDBException* e);
 bool VkIsUniqueViolation(const CDBException* e);
 
 // The size in characters of a short-text column of the main database (from
-// the schema's table list, data/VkColumnSizes.inc); 0 for a column without
+// the schema's table list, dbcore/VkColumnSizes.inc); 0 for a column without
 // a size (memo columns, tables made at run time, unknown names).
 int VkTextColumnSize(const char* table, const char* column);
 
@@ -102,8 +102,8 @@ public:
     // one it opens its own on the configured data source (a failed open
     // throws CDBException* to the caller).
     explicit CVkTable(CDatabase* pDatabase = nullptr) {
-        m_strDSN = CVkUFunctions::GetDatabaseDSN();
-        m_nDatabaseType = CVkUFunctions::GetDatabaseType();
+        m_strDSN = CVkSqlDialect::GetDatabaseDSN();
+        m_nDatabaseType = CVkSqlDialect::GetDatabaseType();
         if (pDatabase) {
             m_pDatabase = pDatabase;
             m_bOwnDatabase = false;
@@ -272,7 +272,7 @@ protected:
         m_bLastErrorDuplicate = false;
         m_bLastErrorFromDatabase = false;
         try {
-            m_pDatabase->ExecuteSQL(CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType));
+            m_pDatabase->ExecuteSQL(CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType));
             return true;
         } catch (CDBException* e) {
             m_strLastError = VkDatabaseErrorText(e);
@@ -345,7 +345,7 @@ protected:
 
     // Text literal of a value for this database kind.
     CString Quote(const CString& strValue) const {
-        return "'" + CVkUFunctions::MakeSQLSafe(strValue, m_nDatabaseType) + "'";
+        return "'" + CVkSqlDialect::MakeSQLSafe(strValue, m_nDatabaseType) + "'";
     }
 
     // The SQL literal of one column of a row.
@@ -362,9 +362,9 @@ protected:
                     return CString::Sprintf("%f", v);
                 } else if constexpr (std::is_same_v<T, COleDateTime>) {
                     switch (col.dateForm) {
-                    case VkDateForm::Date: return CVkUFunctions::FormatSQLDate(v, m_nDatabaseType);
-                    case VkDateForm::Time: return CVkUFunctions::FormatSQLTime(v, m_nDatabaseType);
-                    default: return CVkUFunctions::FormatSQLDateTime(v, m_nDatabaseType);
+                    case VkDateForm::Date: return CVkSqlDialect::FormatSQLDate(v, m_nDatabaseType);
+                    case VkDateForm::Time: return CVkSqlDialect::FormatSQLTime(v, m_nDatabaseType);
+                    default: return CVkSqlDialect::FormatSQLDateTime(v, m_nDatabaseType);
                     }
                 } else {
                     if (col.nullWhenNotPositive && v <= 0) return "NULL";
@@ -394,7 +394,7 @@ protected:
             return -1;
         }
         long lNewID = -1;
-        const bool ok = ForEachRecord(CVkUFunctions::GetNewIDSQLString(m_nDatabaseType), [&](CDynamicRecordset& rs) {
+        const bool ok = ForEachRecord(CVkSqlDialect::GetNewIDSQLString(m_nDatabaseType), [&](CDynamicRecordset& rs) {
             const int index = rs.GetFieldIndex("new_id");
             if (index >= 0 && lNewID == -1) lNewID = rs.GetField(index)->AsLong();
         });
@@ -443,7 +443,7 @@ protected:
     CPreparedStatement& Prepared(const CString& strSQL) {
         auto& slot = m_prepared[strSQL.str()];
         if (!slot) {
-            const CString text = CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType);
+            const CString text = CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType);
             if (m_pDatabase->GetBulkWrites()) {
                 slot = m_pDatabase->GetSharedStatement(text);
             } else {
@@ -475,7 +475,7 @@ protected:
                         if (v.GetStatus() != COleDateTime::valid) statement.SetNull(nParameter);
                         else if (m_nDatabaseType == VK_DB_SQLITE) statement.SetText(nParameter, "1899-12-30 " + v.Format("%H:%M:%S"));
                         else statement.SetText(nParameter, v.Format("%H:%M:%S"));
-                    } else if (CVkUFunctions::FormatSQLDate(v, m_nDatabaseType) == "NULL") {
+                    } else if (CVkSqlDialect::FormatSQLDate(v, m_nDatabaseType) == "NULL") {
                         statement.SetNull(nParameter);
                     } else if (col.dateForm == VkDateForm::Date) {
                         statement.SetDate(nParameter, v);
@@ -503,7 +503,7 @@ protected:
                 m_pPreparedInsert = &Prepared(CString::Sprintf("INSERT INTO |s|%s|e| (|s|%s|e|) VALUES (%s)", TableName(),
                                                                util.JoinStringArray("|e|, |s|", names),
                                                                util.JoinStringArray(", ", marks)));
-                m_pPreparedNewID = &Prepared(CVkUFunctions::GetNewIDSQLString(m_nDatabaseType));
+                m_pPreparedNewID = &Prepared(CVkSqlDialect::GetNewIDSQLString(m_nDatabaseType));
             }
             CPreparedStatement& insert = *m_pPreparedInsert;
             for (size_t i = 1; i < cols.size(); ++i) BindValue(insert, static_cast<int>(i), row, cols[i]);
@@ -561,7 +561,7 @@ protected:
         CDynamicRecordset rs(m_pDatabase);
         m_bLastErrorFromDatabase = false;
         try {
-            if (rs.Open(CVkUFunctions::SQLColumnEscape(strSQL, m_nDatabaseType)) < 0) {
+            if (rs.Open(CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType)) < 0) {
                 m_strLastError = rs.GetLastOpenError();
                 m_bLastErrorFromDatabase = true;
                 return false;
