@@ -46,19 +46,6 @@ CString Font(const CString& strColour, const CString& strText) {
 const CStringArray& StandingsColumnLabels() { return s_labels; }
 const CStringArray& StandingsColumnAlignments() { return s_alignments; }
 
-CString StandingsColumnLabel(const CString& strHeaderName) {
-    static const std::map<std::string, const char*> fixed = {
-        {"Team Number", "Team #"}, {"Winning Percentage", "%"}, {"Jersey Color", "Color"}, {"Wins", "W"},
-        {"Losses", "L"},           {"Ties", "T"},               {"Points", "Pts"},         {"Sportsmanship", "S.R."},
-        {"Ranking", "Ranking"},    {"Blank", "&nbsp;"},
-    };
-    const auto it = fixed.find(strHeaderName.str());
-    if (it != fixed.end()) return it->second;
-    const int colon = strHeaderName.Find(':');
-    if (colon >= 0) return strHeaderName.Mid(colon + 1);
-    return strHeaderName;
-}
-
 CString StandingsHeadingHtml(const CString& strLabel) {
     return strLabel == "&nbsp;" ? strLabel : HtmlEscape(strLabel);
 }

@@ -8,6 +8,7 @@
 #include "QBGames.h"
 #include "QBSports.h"
 #include "QBTeams.h"
+#include "StandingsLabels.h"
 
 // The column list, in display order: the labels (headings and the keys that
 // choose each cell's value) and the align attribute of each column ("left"
@@ -19,8 +20,8 @@ const CStringArray& StandingsColumnAlignments();
 // "Blank" column kept.
 CString StandingsHeadingHtml(const CString& strLabel);
 
-// The label and alignment of a column-header row's header_name.
-CString StandingsColumnLabel(const CString& strHeaderName);
+// The alignment of a column-header row's header_name (its label is
+// StandingsColumnLabel).
 CString StandingsColumnAlignment(const CString& strHeaderName);
 
 // Fills the column list from the sport's column-header rows (by index).

@@ -1,5 +1,5 @@
-// The HTML writer, the text helpers, the footer, the standings columns and
-// the page-file names: everything of the core pages that needs no database.
+// The footer, the standings columns and the page-file names: everything of
+// the core pages that needs no database.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -46,112 +46,11 @@ protected:
     CScopedNoticeSink m_scoped{m_notices};
 };
 
-TEST_F(CoreHtmlTest, FragmentsKeepTheirAttributeOrderAndLeaveOutNegativeNumbers) {
-    struct Case {
-        std::function<void(CHtmlFile&)> write;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {[](CHtmlFile& f) { f.BeginTable(1, -1, -1, 100, -1, true, ""); }, "<table border=\"1\" width=\"100%\">\r\n"},
-        {[](CHtmlFile& f) { f.BeginTable(-1, -1, 0, 100, -1, true, ""); },
-         "<table cellspacing=\"0\" width=\"100%\">\r\n"},
-        {[](CHtmlFile& f) { f.BeginTable(0, 0, 0, 0, 0, false, "StatTable"); },
-         "<table ID=\"StatTable\" border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"0\" height=\"0\">\r\n"},
-        {[](CHtmlFile& f) { f.WriteCell("&nbsp;", "", -1, "center", -1, -1, false); },
-         "    <td align=\"center\">&nbsp;</td>\r\n"},
-        {[](CHtmlFile& f) { f.WriteCell("x", "#AABBCC", 50, "left", 20, 0, true); },
-         "    <td width=\"50%\" height=\"20%\" align=\"left\" colspan=\"0\" bgcolor=\"#AABBCC\">x</td>\r\n"},
-        {[](CHtmlFile& f) { f.WriteHeaderCell("T", "#123", 30, "center", -1, true); },
-         "    <th width=\"30%\" align=\"center\" bgcolor=\"#123\">T</th>\r\n"},
-        {[](CHtmlFile& f) { f.WriteHeaderCell("T", "", 0, "", -1, false); }, "    <th width=\"0\">T</th>\r\n"},
-        {[](CHtmlFile& f) { f.BeginRow(""); f.EndRow(); }, "  <tr>\r\n  </tr>\r\n"},
-        {[](CHtmlFile& f) { f.BeginRow("#010203"); }, "  <tr bgcolor=\"#010203\">\r\n"},
-        {[](CHtmlFile& f) { f.WriteHorizontalRule(""); f.WriteHorizontalRule("#fff"); },
-         "<hr>\r\n<hr color=\"#fff\">\r\n"},
-        {[](CHtmlFile& f) { f.BeginCenter(); f.EndCenter(); f.BeginRightParagraph(); f.EndParagraph(); },
-         "<center>\r\n</center>\r\n<p align=\"right\">\r\n</p>\r\n"},
-        {[](CHtmlFile& f) { f.WriteLine("a"); f.WriteLineBreak(); f.WriteEnd(false); },
-         "a\r\n<br>\r\n</body>\r\n\r\n</html>"},
-        {[](CHtmlFile& f) { f.WriteEnd(true); }, "</html>"},
-        // A colour attribute is written only for a colour value.
-        {[](CHtmlFile& f) { f.BeginRow("red\" onclick=\"x"); f.WriteHorizontalRule("#12345"); },
-         "  <tr>\r\n<hr>\r\n"},
-        {[](CHtmlFile& f) { f.WriteCell("x", "javascript:1", -1, "left\"><script>", -1, -1, false); },
-         "    <td align=\"left&quot;&gt;&lt;script&gt;\">x</td>\r\n"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Written(c.write), c.expected);
-}
-
-TEST_F(CoreHtmlTest, HeaderDeclaresUtf8AndEscapesTheTitle) {
-    const std::string sortable = Written([](CHtmlFile& f) {
-        f.WriteHeader("A&B <Rec>", "#FFFFFF", "#00f", "bad", "", false, "StatTable", "main");
-    });
-    EXPECT_EQ(sortable,
-              "<html>\r\n\r\n<head>\r\n<meta http-equiv=\"Content-Language\" content=\"en-us\">\r\n"
-              "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
-              "<meta name=\"GENERATOR\" content=\"Vellkamp\">\r\n<title>A&amp;B &lt;Rec&gt;</title>\r\n"
-              "<base target=\"main\">\r\n</head>\r\n\r\n"
-              "<body onLoad='initTable(\"StatTable\");' bgcolor=\"#FFFFFF\" link=\"#00f\">\r\n\r\n"
-              "<SCRIPT SRC=\"sortTable.js\"></SCRIPT>\r\n\r\n");
-    const std::string noBody = Written([](CHtmlFile& f) { f.WriteHeader("", "#FFFFFF", "", "", "", true, "", ""); });
-    EXPECT_EQ(noBody.substr(noBody.size() - 11), "</head>\r\n\r\n");
-    EXPECT_EQ(noBody.find("<body"), std::string::npos);
-    EXPECT_NE(noBody.find("<title></title>"), std::string::npos);
-}
-
-TEST_F(CoreHtmlTest, APageThatCannotBeCreatedIsReportedAndFails) {
-    CHtmlFile page((m_dir / "no-such-folder" / "x.html").string());
-    EXPECT_TRUE(page.Failed());
-    page.WriteLine("lost");
-    EXPECT_FALSE(page.Close());
-    ASSERT_EQ(m_notices.Count(), 1u);
-    EXPECT_EQ(m_notices.LastText().Left(25), "Could not open HTML file.");
+TEST_F(CoreHtmlTest, APageThatCannotBeCreatedIsAFailureOfTheRun) {
     const int before = WebFailureCount();
-    CHtmlFile again((m_dir / "no-such-folder" / "y.html").string());
-    EXPECT_FALSE(FinishPage(again));
+    CHtmlFile page((m_dir / "no-such-folder" / "y.html").string());
+    EXPECT_FALSE(FinishPage(page));
     EXPECT_EQ(WebFailureCount(), before + 1);
-}
-
-TEST_F(CoreHtmlTest, AnExistingPageIsReplacedAndCopiesShareTheFile) {
-    const std::filesystem::path path = m_dir / "p.html";
-    std::ofstream(path) << "old content that is longer than the new one";
-    {
-        CHtmlFile page(path.string());
-        EXPECT_EQ(vktest::ReadWholeFile(path), "");
-        CHtmlFile copy = page;  // as the footer receives it
-        page.WriteLine("one");
-        copy.WriteLine("two");
-        page.WriteLine("three");
-        EXPECT_TRUE(copy.Close());
-        page.WriteLine("after the close: lost");
-        EXPECT_TRUE(page.Close());
-    }
-    EXPECT_EQ(vktest::ReadWholeFile(path), "one\r\ntwo\r\nthree\r\n");
-}
-
-TEST_F(CoreHtmlTest, TextHelpers) {
-    EXPECT_EQ(HtmlEscape("<b>A&B \"Co\"</b> it's"), "&lt;b&gt;A&amp;B &quot;Co&quot;&lt;/b&gt; it&#39;s");
-    EXPECT_EQ(HtmlEscape("plain"), "plain");
-    for (const char* good : {"#FFFFFF", "#abc", "#0a0B0c", ""}) EXPECT_EQ(HtmlColour(good), good);
-    for (const char* bad : {"red", "#GGGGGG", "#1234", "FFFFFF", "#FFFFFF\"", "#FFF;x"}) EXPECT_EQ(HtmlColour(bad), "");
-    struct Link {
-        const char* in;
-        bool blanks;
-        const char* out;
-    };
-    const Link links[] = {
-        {"http://example.org/a b", false, "http://example.org/a b"},
-        {"http://example.org/a b", true, "http://example.org/a%20b"},
-        {"logos/our logo.png", true, "logos/our%20logo.png"},
-        {"HTTPS://x.org/?a=1&b=2", false, "HTTPS://x.org/?a=1&amp;b=2"},
-        {"mailto:rec@example.org", false, "mailto:rec@example.org"},
-        {"javascript:alert(1)", false, ""},
-        {" JavaScript:alert(1)", false, ""},
-        {"data:text/html,x", false, ""},
-        {"a\"onmouseover=\"x", false, "a&quot;onmouseover=&quot;x"},
-        {"page.html#top:x", false, "page.html#top:x"},
-    };
-    for (const Link& l : links) EXPECT_EQ(HtmlLinkTarget(l.in, l.blanks), l.out) << l.in;
 }
 
 TEST_F(CoreHtmlTest, FooterLinesAndTheHomePageLink) {
@@ -183,14 +82,7 @@ TEST_F(CoreHtmlTest, FooterLinesAndTheHomePageLink) {
     }
 }
 
-TEST_F(CoreHtmlTest, StandingsColumnLabelsAndAlignments) {
-    const std::pair<const char*, const char*> labels[] = {
-        {"Team Number", "Team #"}, {"Winning Percentage", "%"}, {"Jersey Color", "Color"}, {"Wins", "W"},
-        {"Losses", "L"}, {"Ties", "T"}, {"Points", "Pts"}, {"Sportsmanship", "S.R."}, {"Ranking", "Ranking"},
-        {"Blank", "&nbsp;"}, {"Offense:Runs For", "Runs For"}, {"Second Offense:Points For", "Points For"},
-        {"Runs For", "Runs For"}, {"Team Name", "Team Name"}, {"wins", "wins"},
-    };
-    for (const auto& [name, label] : labels) EXPECT_EQ(StandingsColumnLabel(name), label) << name;
+TEST_F(CoreHtmlTest, StandingsColumnAlignmentsAndHeadings) {
     EXPECT_EQ(StandingsColumnAlignment("Team Name"), "left");
     EXPECT_EQ(StandingsColumnAlignment("Team Number"), "center");
     EXPECT_EQ(StandingsHeadingHtml("&nbsp;"), "&nbsp;");

@@ -7,10 +7,11 @@
 //
 // Text arguments of WriteLine, WriteCell and WriteHeaderCell are ready HTML
 // and are written unchanged: callers escape every text that comes from the
-// database or a setting with HtmlEscape (HtmlText.h has the helpers). The
-// writer itself makes its attributes safe: a colour attribute is written
-// only for a colour value ("#" and three or six hexadecimal digits), the
-// title, table id and base target are escaped. Pages declare UTF-8.
+// database or a setting with HtmlEscape (declared below with the other text
+// helpers). The writer itself makes its attributes safe: a colour attribute
+// is written only for a colour value ("#" and three or six hexadecimal
+// digits), the title, table id and base target are escaped. Pages declare
+// UTF-8.
 //
 // A writer remembers every failure (the file could not be created, a write
 // or the close failed): Failed() tells the page function that its page is
