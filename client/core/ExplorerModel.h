@@ -9,6 +9,7 @@
 #include "CString.h"
 #include "ExplorerEntries.h"
 #include "ParticipantSearch.h"
+#include "ProductCodes.h"
 #include "QBDesktopUserOptions.h"
 
 // Node texts (each fixed node's key is its text).
@@ -42,8 +43,6 @@ inline constexpr const char* ColorScheme = "Color Scheme";
 inline constexpr const char* CurrentPages = "Current Pages";
 }  // namespace ExplorerNode
 
-// This product's code in added_by columns.
-inline constexpr const char* kQuorbellProductCode = "Q";
 
 struct CListColumn {
     CString caption;

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "ExplorerModel.h"
 #include "PlayingAreas.h"
 #include "ProductRowSave.h"
 #include "VkTable.h"

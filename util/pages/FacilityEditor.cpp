@@ -1,6 +1,5 @@
 #include "FacilityEditor.h"
 
-#include "ExplorerModel.h"
 #include "Facilities.h"
 #include "ProductRowSave.h"
 #include "VkTable.h"

@@ -9,14 +9,8 @@
 
 #include "CString.h"
 #include "ClientTransaction.h"
-#include "ExplorerModel.h"
 #include "Odbc.h"
-
-// "Lindqor" for the code "L", the facility product's name for any other
-// code: the product named in the read-only messages.
-inline const char* VkOtherProductName(const CString& strAddedBy) {
-    return strAddedBy == "L" ? "Lindqor" : "Tessamar";
-}
+#include "ProductCodes.h"
 
 // load selects the stored row (edit mode only; the count, -1 on error);
 // readOnly gives the message for a row another product added; fill sets the
