@@ -43,7 +43,6 @@ inline constexpr const char* ColorScheme = "Color Scheme";
 inline constexpr const char* CurrentPages = "Current Pages";
 }  // namespace ExplorerNode
 
-
 struct CListColumn {
     CString caption;
     int width = 0;

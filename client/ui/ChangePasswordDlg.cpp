@@ -2,7 +2,7 @@
 
 #include "BalloonTip.h"
 #include "LoginLogic.h"
-#include "QtText.h"
+#include "VkUQtText.h"
 #include "ui_ChangePasswordDlg.h"
 
 CChangePasswordDlg::CChangePasswordDlg(QWidget* parent)

@@ -5,9 +5,10 @@
 #include "BalloonTip.h"
 #include "ClientState.h"
 #include "DataGridCtrl.h"
-#include "NumericEditCtrl.h"
 #include "Notice.h"
-#include "QtText.h"
+#include "NumericEditCtrl.h"
+#include "VkUQtText.h"
+#include "VkUWaitCursor.h"
 #include "ui_DaysOfPlayDlg.h"
 
 namespace {
@@ -155,7 +156,7 @@ void CDaysOfPlayDlg::EnableDates(bool enable) {
 void CDaysOfPlayDlg::OnApplyDates() {
     CDayOfPlayForm form;
     if (!TakeFields(form)) return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     m_strDOPName = form.name;
     m_ui->grid->RemoveAllRows();
     ShowDates(CDaysOfPlayLogic::GenerateDates(form));
@@ -164,7 +165,6 @@ void CDaysOfPlayDlg::OnApplyDates() {
     m_ui->grid->SetSortingEnabled(true);
     m_ui->grid->SortByColumn(kDateColumn, true);
     if (m_ui->grid->RowCount() > 0) m_ui->grid->SelectRow(0);
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void CDaysOfPlayDlg::OnAddDate() {

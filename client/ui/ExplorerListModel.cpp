@@ -1,7 +1,7 @@
 #include "ExplorerListModel.h"
 
 #include "KitImages.h"
-#include "QtText.h"
+#include "VkUQtText.h"
 
 CExplorerListModel::CExplorerListModel(const CListLayout& layout, QObject* parent)
     : QAbstractTableModel(parent), m_layout(layout) {}

@@ -4,7 +4,7 @@
 #include "DataGridCtrl.h"
 #include "InputDlg.h"
 #include "Notice.h"
-#include "QtText.h"
+#include "VkUQtText.h"
 #include "ui_LeaguesDlg.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include "ClientState.h"
 #include "LoginLogic.h"
 #include "Notice.h"
-#include "QtText.h"
 #include "VkUFunctions.h"
+#include "VkUQtText.h"
+#include "VkUWaitCursor.h"
 #include "ui_LoginDlg.h"
 
 namespace {
@@ -82,9 +83,11 @@ void CLoginDlg::OnOK() {
 
     CDesktopUser user;
     CQBDesktopUserOption rights;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool found = CLoginLogic::Authenticate(ToC(m_ui->editUserID->text()), ToC(m_ui->editPassword->text()), user, rights);
-    QApplication::restoreOverrideCursor();
+    bool found = false;
+    {
+        WaitCursor wait;
+        found = CLoginLogic::Authenticate(ToC(m_ui->editUserID->text()), ToC(m_ui->editPassword->text()), user, rights);
+    }
     if (!found) {
         CBalloonTip::Launch(CLoginLogic::kUnauthorizedTitle, CLoginLogic::kInvalidCredentials, m_ui->editUserID,
                             CBalloonTip::Error, 3000, kCredentialsBalloon);

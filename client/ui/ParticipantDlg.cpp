@@ -11,8 +11,8 @@
 #include "MaskEditCtrl.h"
 #include "Notice.h"
 #include "ParticipantPersonalInfoPage.h"
-#include "QtText.h"
 #include "VkUHoldListPage.h"
+#include "VkUQtText.h"
 #include "ui_ParticipantDlg.h"
 
 CParticipantDlg::CParticipantDlg(QWidget* parent)

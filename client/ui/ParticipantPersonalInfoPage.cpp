@@ -3,8 +3,8 @@
 #include <QtWidgets/QComboBox>
 
 #include "MaskEditCtrl.h"
-#include "QtText.h"
 #include "VkUFunctions.h"
+#include "VkUQtText.h"
 #include "ui_ParticipantPersonalInfoPage.h"
 
 CParticipantPersonalInfoPage::CParticipantPersonalInfoPage(QWidget* parent)

@@ -9,7 +9,7 @@
 #include "DataGridCtrl.h"
 #include "MaskEditCtrl.h"
 #include "Notice.h"
-#include "QtText.h"
+#include "VkUQtText.h"
 #include "ui_ParticipantQuickSearchDlg.h"
 
 CParticipantQuickSearchDlg::CParticipantQuickSearchDlg(QWidget* parent)

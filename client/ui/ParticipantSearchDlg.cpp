@@ -7,7 +7,7 @@
 
 #include "MaskEditCtrl.h"
 #include "ParticipantPersonalInfoPage.h"
-#include "QtText.h"
+#include "VkUQtText.h"
 #include "ui_ParticipantSearchDlg.h"
 
 CParticipantSearchDlg::CParticipantSearchDlg(QWidget* parent)

@@ -48,6 +48,6 @@ int CQbClientApp::ExitInstance(int code) {
 }
 
 void CQbClientApp::OnAppAbout() {
-    CAboutDlg about(m_pMainWnd.get());
+    CAboutDlg about(g_strProgramFolder, m_pMainWnd.get());
     about.exec();
 }

@@ -18,8 +18,9 @@
 #include "Notice.h"
 #include "OutlookBarCtrl.h"
 #include "ParticipantSearchDlg.h"
-#include "QtText.h"
 #include "ToolBarCtrl.h"
+#include "VkUQtText.h"
+#include "VkUWaitCursor.h"
 #include "WebColorSettingsDlg.h"
 #include "ui_QbClientFormView.h"
 
@@ -29,12 +30,6 @@ namespace {
 QPointer<CQbClientFormView> s_view;
 
 QString FileAddress(const CString& path) { return QUrl::fromLocalFile(ToQ(path)).toString(); }
-
-// A wait cursor for the life of the object.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 CQbClientFormView* GetClientFormView() { return s_view.data(); }

@@ -7,15 +7,9 @@
 #include "DataGridCtrl.h"
 #include "Notice.h"
 #include "ProgramFolder.h"
-#include "QtText.h"
+#include "VkUQtText.h"
+#include "VkUWaitCursor.h"
 #include "ui_RankingsDlg.h"
-
-namespace {
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-}  // namespace
 
 CRankingsDlg::CRankingsDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CRankingsDlg>()) {
     m_ui->setupUi(this);

@@ -8,7 +8,7 @@
 #include "ClientState.h"
 #include "Notice.h"
 #include "QbClientFormView.h"
-#include "QtText.h"
+#include "VkUQtText.h"
 #include "ui_WebColorSettingsDlg.h"
 
 CString ChooseWebColor(const CString& strColor, int bBlackDefault, QWidget* parent) {

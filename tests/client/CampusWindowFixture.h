@@ -20,10 +20,10 @@
 #include "PasswordHash.h"
 #include "QtTestRegistry.h"
 #include "QtWindowTest.h"
-#include "QtText.h"
 #include "SampleCampus.h"
 #include "TestConfig.h"
 #include "TestDb.h"
+#include "VkUQtText.h"
 
 namespace vktest {
 

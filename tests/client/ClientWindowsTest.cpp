@@ -33,12 +33,12 @@
 #include "PasswordHash.h"
 #include "QbClientFormView.h"
 #include "QtTestRegistry.h"
-#include "QtText.h"
 #include "SampleCampus.h"
 #include "TestConfig.h"
 #include "TestDb.h"
 #include "ToolBarCtrl.h"
 #include "VkUFunctions.h"
+#include "VkUQtText.h"
 
 namespace N = ExplorerNode;
 
@@ -485,17 +485,14 @@ private slots:
     }
 
     void theAboutBoxShowsTheProgramFolder() {
-        CAboutDlg about;
+        CAboutDlg about(g_strProgramFolder);
         about.show();
         QCOMPARE(about.findChild<QLineEdit*>("editFolder")->text(), ToQ(g_strProgramFolder));
         // No program of the system lies in the test's folder: no versions.
         QVERIFY(about.findChild<QLineEdit*>("editClient")->text().isEmpty());
 
         // Beside the built programs: each program and library shows its version.
-        const CString folder = g_strProgramFolder;
-        g_strProgramFolder = VK_TEST_BIN_DIR;
-        CAboutDlg built;
-        g_strProgramFolder = folder;
+        CAboutDlg built(VK_TEST_BIN_DIR);
         for (const char* field : {"editClient", "editWeb", "editUtil"})
             QCOMPARE(built.findChild<QLineEdit*>(field)->text(), QString(VK_TEST_PRODUCT_VERSION));
         // Not part of this build.

@@ -38,11 +38,11 @@
 #include "PasswordHash.h"
 #include "QbClientFormView.h"
 #include "QtTestRegistry.h"
-#include "QtText.h"
 #include "SampleCampus.h"
 #include "TestConfig.h"
 #include "TestDb.h"
 #include "VkUHoldListPage.h"
+#include "VkUQtText.h"
 
 namespace N = ExplorerNode;
 using vktest::Screenshot;

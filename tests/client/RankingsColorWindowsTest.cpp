@@ -34,11 +34,11 @@
 #include "QBWebSettings.h"
 #include "QbClientFormView.h"
 #include "QtTestRegistry.h"
-#include "QtText.h"
 #include "RankingsDlg.h"
 #include "SampleCampus.h"
 #include "TestConfig.h"
 #include "TestDb.h"
+#include "VkUQtText.h"
 #include "WebColorSettingsDlg.h"
 
 namespace {

@@ -14,19 +14,19 @@
 #include <memory>
 
 #include "BalloonTip.h"
+#include "CampusWindowFixture.h"
 #include "ClientState.h"
 #include "DataGridCtrl.h"
 #include "DaysOfPlayDlg.h"
 #include "DialogLaunchers.h"
-#include "CampusWindowFixture.h"
 #include "InputDlg.h"
 #include "LeaguesDlg.h"
 #include "Notice.h"
 #include "QtTestRegistry.h"
-#include "QtText.h"
 #include "SampleCampus.h"
 #include "TestConfig.h"
 #include "TestDb.h"
+#include "VkUQtText.h"
 
 namespace {
 

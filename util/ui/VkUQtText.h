@@ -1,4 +1,5 @@
-// Text and dates between the library's own types and Qt's.
+// Text (UTF-8 in CString) and dates between the library's own types and
+// Qt's.
 #pragma once
 
 #include <QtCore/QDate>
@@ -7,10 +8,13 @@
 #include "CString.h"
 #include "OleDateTime.h"
 
-namespace vku {
-
 inline QString ToQ(const CString& text) { return QString::fromUtf8(text.GetString(), text.GetLength()); }
 inline CString ToC(const QString& text) { return CString(text.toUtf8().toStdString()); }
+
+namespace vku {
+
+using ::ToC;
+using ::ToQ;
 
 inline QDate ToQDate(const COleDateTime& date) {
     if (date.GetStatus() != COleDateTime::valid) return QDate::currentDate();

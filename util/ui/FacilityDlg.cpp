@@ -5,7 +5,7 @@
 #include "EditDialogSupport.h"
 #include "FacilityEditor.h"
 #include "Notice.h"
-#include "QtText.h"
+#include "VkUQtText.h"
 #include "ui_FacilityDlg.h"
 
 CFacilityDlg::CFacilityDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CFacilityDlg>()) {

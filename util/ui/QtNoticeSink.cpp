@@ -4,7 +4,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include "BalloonTip.h"
-#include "QtText.h"
+#include "VkUQtText.h"
 
 int CQtNoticeSink::MessageBox(const CString& text, const CString& caption, UINT type) {
     QMessageBox box(QApplication::activeWindow());

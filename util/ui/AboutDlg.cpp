@@ -1,11 +1,11 @@
 #include "AboutDlg.h"
 
-#include "ClientState.h"
 #include "FileVersionInfo.h"
-#include "QtText.h"
+#include "VkUQtText.h"
 #include "ui_AboutDlg.h"
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CAboutDlg>()) {
+CAboutDlg::CAboutDlg(const CString& strFolder, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CAboutDlg>()) {
     m_ui->setupUi(this);
     connect(m_ui->buttonOK, &QPushButton::clicked, this, &CAboutDlg::accept);
     CFileVersionInfo info;
@@ -17,8 +17,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
                  {"libVkCalView.so", &m_strCalViewVersion}, {"libVkPart.so", &m_strPartVersion},
                  {"libVkUtil.so", &m_strUtilVersion}};
     for (const auto& f : files)
-        if (info.Create(g_strProgramFolder + "/" + f.file)) *f.member = info.GetProductVersion();
-    m_strWorkingFolder = g_strProgramFolder;
+        if (info.Create(strFolder + "/" + f.file)) *f.member = info.GetProductVersion();
+    m_strWorkingFolder = strFolder;
     m_ui->editClient->setText(ToQ(m_strClientVersion));
     m_ui->editCalView->setText(ToQ(m_strCalViewVersion));
     m_ui->editPart->setText(ToQ(m_strPartVersion));

@@ -7,8 +7,8 @@
 
 #include "BalloonTip.h"
 #include "CString.h"
-#include "QtText.h"
 #include "VkTable.h"
+#include "VkUQtText.h"
 
 inline void VkLimitToColumn(QLineEdit* edit, const char* table, const char* column) {
     if (const int size = VkTextColumnSize(table, column); size > 0) edit->setMaxLength(size);

@@ -1,6 +1,6 @@
 #include "InputDlg.h"
 
-#include "QtText.h"
+#include "VkUQtText.h"
 #include "ui_InputDlg.h"
 
 CInputDlg::CInputDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CInputDlg>()) {

@@ -1,5 +1,5 @@
-// The About box: the versions of the program and of its companion files in
-// the program folder, and the program folder itself.
+// The About box: the versions of the programs and shared libraries of the
+// suite found in a program folder, and that folder itself.
 #pragma once
 
 #include <QtWidgets/QDialog>
@@ -15,7 +15,8 @@ class CAboutDlg;
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // strFolder: the program folder of the running program.
+    explicit CAboutDlg(const CString& strFolder, QWidget* parent = nullptr);
     ~CAboutDlg() override;
 
     CString m_strClientVersion;

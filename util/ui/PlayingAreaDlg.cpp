@@ -3,7 +3,7 @@
 #include "EditDialogSupport.h"
 #include "Notice.h"
 #include "PlayingAreaEditor.h"
-#include "QtText.h"
+#include "VkUQtText.h"
 #include "ui_PlayingAreaDlg.h"
 
 CPlayingAreaDlg::CPlayingAreaDlg(QWidget* parent)
