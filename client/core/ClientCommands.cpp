@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ClientState.h"
 #include "Containers.h"
 #include "Options.h"
 #include "ProgramFolder.h"
@@ -68,6 +69,10 @@ bool CClientCommands::StampSportUsed(long lSportID) {
 
 CString CClientCommands::ColorPreviewPath(const CString& strTerm, const CString& strSport) {
     return PreviewPath(CWebPageNames::SportPage(strTerm, strSport, "_preview.html"));
+}
+
+CWebColorTarget CClientCommands::CurrentColorTarget() {
+    return {g_lSportID, g_strSportName, ColorPreviewPath(g_strTermName, g_strSportName)};
 }
 
 CString CClientCommands::DailyPreviewPath(const CString& strTerm, const CString& strSport) {

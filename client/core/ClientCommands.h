@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CString.h"
+#include "WebColorSettings.h"
 
 class CClientCommands {
 public:
@@ -30,6 +31,9 @@ public:
 
     // ---- preview pages (file paths; each name made safe for a file name)
     static CString ColorPreviewPath(const CString& strTerm, const CString& strSport);
+    // The colour pane's target: the sport chosen at the login and its
+    // preview page.
+    static CWebColorTarget CurrentColorTarget();
     static CString DailyPreviewPath(const CString& strTerm, const CString& strSport);
     static CString GameOfDayPath(bool bPerSport, const CString& strTerm, const CString& strSport);
     // Whether the game of the day is one per sport: the option "Game Of

@@ -162,7 +162,12 @@ void CQbClientFormView::FillSportNodes() {
     if (CExplorerNode* n = FindNode(N::ColorScheme)) {
         n->SetContentArrangement(7);
         n->SetPreviewAddress(FileAddress(CClientCommands::ColorPreviewPath(g_strTermName, g_strSportName)));
-        if (!m_pWebColorPane) m_pWebColorPane = new CWebColorSettingsDlg(this, this);
+        if (!m_pWebColorPane) {
+            m_pWebColorPane = new CWebColorSettingsDlg(&CClientCommands::CurrentColorTarget, this);
+            // The view shows the page (or what is left of an older one).
+            connect(m_pWebColorPane, &CWebColorSettingsDlg::previewWritten, this,
+                    &CQbClientFormView::OnColorSchemePreview, Qt::QueuedConnection);
+        }
         n->SetPane(m_pWebColorPane);
         m_pWebColorPane->LoadColors();
     }

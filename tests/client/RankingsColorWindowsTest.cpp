@@ -262,7 +262,7 @@ private slots:
     }
 
     void colourPaneSavesCancelsAndRefusesNonColours() {
-        CWebColorSettingsDlg pane(nullptr);
+        CWebColorSettingsDlg pane(&CClientCommands::CurrentColorTarget);
         pane.resize(900, 260);
         pane.LoadColors();
         pane.show();
@@ -320,7 +320,7 @@ private slots:
     }
 
     void theColourPickerReturnsTheChosenColourOrTheTextUnchanged() {
-        CWebColorSettingsDlg pane(nullptr);
+        CWebColorSettingsDlg pane(&CClientCommands::CurrentColorTarget);
         pane.LoadColors();
         pane.show();
         TypeInto(pane.ColorEdit(3), "#FFF");

@@ -17,6 +17,14 @@ struct CWebColorField {
     CString CQBWebSettingColor::*member;
 };
 
+// The sport whose colours the pane edits, and the file its preview page is
+// written to (the program that shows the pane knows both).
+struct CWebColorTarget {
+    long lSportID = -1;
+    CString strSportName;
+    CString strPreviewPath;
+};
+
 class CWebColorSettings {
 public:
     static constexpr int kFieldCount = 13;

@@ -4,10 +4,7 @@
 #include <QtWidgets/QColorDialog>
 
 #include "BalloonTip.h"
-#include "ClientCommands.h"
-#include "ClientState.h"
 #include "Notice.h"
-#include "QbClientFormView.h"
 #include "VkUQtText.h"
 #include "ui_WebColorSettingsDlg.h"
 
@@ -21,8 +18,8 @@ CString ChooseWebColor(const CString& strColor, int bBlackDefault, QWidget* pare
     return CWebColorSettings::ColorText(chosen.red(), chosen.green(), chosen.blue());
 }
 
-CWebColorSettingsDlg::CWebColorSettingsDlg(CQbClientFormView* view, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::CWebColorSettingsDlg>()), m_pView(view) {
+CWebColorSettingsDlg::CWebColorSettingsDlg(std::function<CWebColorTarget()> target, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::CWebColorSettingsDlg>()), m_target(std::move(target)) {
     m_ui->setupUi(this);
     // In the order of CWebColorSettings::Fields().
     QLineEdit* edits[] = {m_ui->editStandingsBackground, m_ui->editStandingsFont, m_ui->editStandingsDark,
@@ -70,13 +67,13 @@ CQBWebSettingColor CWebColorSettingsDlg::FieldColors() const {
 
 void CWebColorSettingsDlg::LoadColors() {
     CString error;
-    if (m_settings.LoadColors(g_lSportID, error)) ShowColors(m_settings.m_rowColors);
+    if (m_settings.LoadColors(m_target().lSportID, error)) ShowColors(m_settings.m_rowColors);
     else if (!error.IsEmpty()) AfxMessageBox(error, MB_OK | MB_ICONSTOP);
 }
 
 void CWebColorSettingsDlg::OnOK() {
     CString error;
-    if (!m_settings.Save(FieldColors(), m_ui->checkApplyAll->isChecked(), g_lSportID, error)) {
+    if (!m_settings.Save(FieldColors(), m_ui->checkApplyAll->isChecked(), m_target().lSportID, error)) {
         error.TrimRight("\r\n");
         CBalloonTip::Launch("Errors updating Color Settings.", ToQ(error), this, CBalloonTip::Error, 3000);
         return;
@@ -87,10 +84,9 @@ void CWebColorSettingsDlg::OnOK() {
 void CWebColorSettingsDlg::OnCancel() { ShowColors(m_settings.m_rowColors); }
 
 void CWebColorSettingsDlg::OnPreview() {
-    CWebColorSettings::WritePreview(CClientCommands::ColorPreviewPath(g_strTermName, g_strSportName), FieldColors(),
-                                    g_strSportName);
-    // The view shows the page (or what is left of an older one).
-    if (m_pView) QMetaObject::invokeMethod(m_pView, &CQbClientFormView::OnColorSchemePreview, Qt::QueuedConnection);
+    const CWebColorTarget target = m_target();
+    CWebColorSettings::WritePreview(target.strPreviewPath, FieldColors(), target.strSportName);
+    emit previewWritten();
 }
 
 void CWebColorSettingsDlg::OnChoose(int field) {

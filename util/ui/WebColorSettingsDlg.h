@@ -1,12 +1,14 @@
 // The pane of the explorer node "Color Scheme": the thirteen web page
 // colours of the current sport, saved for this sport or for all sports
 // (OK), put back as last loaded or saved (Cancel, Escape), and shown in a
-// preview page (Preview, and after each save) that the form view displays.
-// What is read and written is CWebColorSettings's.
+// preview page (Preview, and after each save) that the program displays
+// when told by previewWritten. What is read and written is
+// CWebColorSettings's.
 #pragma once
 
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "CString.h"
@@ -15,7 +17,6 @@
 namespace Ui {
 class CWebColorSettingsDlg;
 }
-class CQbClientFormView;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -28,9 +29,8 @@ CString ChooseWebColor(const CString& strColor, int bBlackDefault, QWidget* pare
 class CWebColorSettingsDlg : public QWidget {
     Q_OBJECT
 public:
-    // The pane of the view (which shows the preview); it is created here
-    // and handed to the explorer by the view.
-    explicit CWebColorSettingsDlg(CQbClientFormView* view, QWidget* parent = nullptr);
+    // target: asked at each load, save and preview for the sport shown now.
+    explicit CWebColorSettingsDlg(std::function<CWebColorTarget()> target, QWidget* parent = nullptr);
     ~CWebColorSettingsDlg() override;
 
     // The colours of the current sport into the fields.
@@ -55,6 +55,11 @@ public slots:
     // The "..." button of a field.
     void OnChoose(int field);
 
+signals:
+    // The preview page was written (or failed to be: what is left of an
+    // older one is shown).
+    void previewWritten();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -62,7 +67,7 @@ private:
     void ShowColors(const CQBWebSettingColor& colors);
 
     std::unique_ptr<Ui::CWebColorSettingsDlg> m_ui;
-    CQbClientFormView* m_pView;
+    std::function<CWebColorTarget()> m_target;
     CWebColorSettings m_settings;
     QLineEdit* m_edits[CWebColorSettings::kFieldCount] = {};
     QPushButton* m_buttons[CWebColorSettings::kFieldCount] = {};
