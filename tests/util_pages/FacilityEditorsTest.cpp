@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "CampusFixture.h"
 #include "FacilityEditor.h"
 #include "Facilities.h"
 #include "PlayingAreaEditor.h"
 #include "PlayingAreas.h"
+#include "TinyCampusFixture.h"
 
 namespace {
 
 using Area = CPlayingAreaEditor::Values;
 using Place = CFacilityEditor::Values;
 
-class FacilityEditorsTest : public vktest::CampusTest {
+class FacilityEditorsTest : public vktest::TinyCampusTest {
 protected:
     long FacilityID(const char* name) {
         CFacilities table(&Db());
