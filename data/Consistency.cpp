@@ -1,5 +1,6 @@
 #include "Consistency.h"
 
+#include "ProductCodes.h"
 #include "SportStatistics.h"
 #include "VkTable.h"
 
@@ -42,9 +43,12 @@ const FormedReference kFormedReferences[] = {
      "t.|s|playoff_bottom_team_from|e| <> 0"},
     // This product's holds are limited to a term, a sport of it and a team
     // of that sport by their ids, written as text.
-    {"holds", "option_1", "terms", "t.|s|option_1|e|", "t.|s|added_by|e| = 'Q' AND t.|s|option_1|e| <> ''"},
-    {"holds", "option_2", "qb_sports", "t.|s|option_2|e|", "t.|s|added_by|e| = 'Q' AND t.|s|option_2|e| <> ''"},
-    {"holds", "option_3", "qb_teams", "t.|s|option_3|e|", "t.|s|added_by|e| = 'Q' AND t.|s|option_3|e| <> ''"},
+    {"holds", "option_1", "terms", "t.|s|option_1|e|",
+     "t.|s|added_by|e| = '" VK_QB_CODE "' AND t.|s|option_1|e| <> ''"},
+    {"holds", "option_2", "qb_sports", "t.|s|option_2|e|",
+     "t.|s|added_by|e| = '" VK_QB_CODE "' AND t.|s|option_2|e| <> ''"},
+    {"holds", "option_3", "qb_teams", "t.|s|option_3|e|",
+     "t.|s|added_by|e| = '" VK_QB_CODE "' AND t.|s|option_3|e| <> ''"},
 };
 
 // The rows of the table that name no row of the target, with the

@@ -1,5 +1,7 @@
 #include "DataTemplates.h"
 
+#include "ProductCodes.h"
+
 namespace {
 
 const char* const kFieldColumns[] = {
@@ -93,7 +95,7 @@ CString CDataTemplates::UniquenessErrors(const CDataTemplate& row, bool bUpdate)
 }
 
 int CDataTemplates::GetDataTemplatesCreatedByQB(CString strColumns, CString strOrder) {
-    return Select(strColumns, "|s|created_by|e| = 'Q'", strOrder);
+    return Select(strColumns, "|s|created_by|e| = '" VK_QB_CODE "'", strOrder);
 }
 
 bool CDataTemplates::Delete(long lID) {

@@ -1,5 +1,7 @@
 #include "PlayingAreas.h"
 
+#include "ProductCodes.h"
+
 const CVkColumns<CPlayingArea>& CPlayingArea::Columns() {
     static const CVkColumns<CPlayingArea> columns = {
         {"id", &CPlayingArea::id},
@@ -53,7 +55,8 @@ CString CPlayingAreas::GetAreaAbbreviation(long lAreaID) {
 }
 
 bool CPlayingAreas::DeletePlayingAreaAddedByQB(long lAreaID) {
-    if (Select("id", CString::Sprintf("|s|added_by|e| = 'Q' AND |s|id|e| = %ld", lAreaID), "") > 0) return Delete(lAreaID);
+    if (Select("id", CString::Sprintf("|s|added_by|e| = '" VK_QB_CODE "' AND |s|id|e| = %ld", lAreaID), "") > 0)
+        return Delete(lAreaID);
     m_strLastError = "Can not delete a playing area not added by Quorbell.";
     return false;
 }

@@ -10,6 +10,7 @@
 #include "DataTemplates.h"
 #include "MemberFile.h"
 #include "MemberText.h"
+#include "ProductCodes.h"
 #include "Participants.h"
 #include "ParticipantTitles.h"
 #include "VkUFunctions.h"
@@ -51,12 +52,9 @@ int LastCharacterStart(const CString& text) {
     return i;
 }
 
-const char* ProductText(const CString& createdBy) {
-    if (createdBy == "Q") return "for Quorbell";
-    if (createdBy == "L") return "for Lindqor";
-    if (createdBy == "T") return "for Tessamar";
-    if (createdBy == "B") return "for Bexmora";
-    return "";
+CString ProductText(const CString& createdBy) {
+    const CString name = VkProductName(createdBy);
+    return name.IsEmpty() ? name : "for " + name;
 }
 
 // The conversion of ExtractTemplateField that a field takes.
@@ -167,7 +165,7 @@ bool CParticipantImport::MarkIneligible() {
     }
     const CString by = m_template.GetCreatedBy();
     bool ok = true;
-    if (by == "Q") ok = m_participants->MarkIneligibleForQB(category);
+    if (by == kQuorbellProductCode) ok = m_participants->MarkIneligibleForQB(category);
     else if (by == "L") ok = m_participants->MarkIneligibleForLQ(category);
     else if (by == "B") ok = m_participants->MarkIneligibleForBX(category);
     else if (by == "T") ok = m_participants->MarkIneligibleByDates(category);

@@ -18,6 +18,7 @@
 #include "Odbc.h"
 #include "Participants.h"
 #include "PlayingAreas.h"
+#include "ProductCodes.h"
 #include "QBBrackets.h"
 #include "QBColors.h"
 #include "QBColumnHeaders.h"
@@ -300,7 +301,7 @@ private:
                 row.SetFacilityAbbreviation(number == 1 ? CString(kind[1]) : CString::Sprintf("%s%d", kind[1], number));
                 row.SetPool(f % 4 == 3);
                 row.SetCity("Springfield");
-                row.SetAddedBy("Q");
+                row.SetAddedBy(kQuorbellProductCode);
                 const long id = table.Add(&row);
                 if (id <= 0) return Fail("facility", table.GetLastError());
                 for (int a = 1; a <= 4; ++a) {
@@ -308,7 +309,7 @@ private:
                     area.SetFacilityID(id);
                     area.SetPlayingAreaName(CString::Sprintf("%s %d", kind[2], a));
                     area.SetAreaAbbreviation(row.GetFacilityAbbreviation() + CString::Sprintf("%d", a));
-                    area.SetAddedBy("Q");
+                    area.SetAddedBy(kQuorbellProductCode);
                     const long areaID = areas.Add(&area);
                     if (areaID <= 0) return Fail("playing area", areas.GetLastError());
                     (row.GetPool() ? m_poolAreas : m_courtAreas).push_back(areaID);
@@ -328,14 +329,14 @@ private:
         for (const auto& top : tops) {
             CCategory row;
             row.SetCategoryName(top[0]);
-            row.SetAddedBy("Q");
+            row.SetAddedBy(kQuorbellProductCode);
             const long id = categories.Add(&row);
             if (id <= 0) return Fail("category", categories.GetLastError());
             for (int s = 1; s <= 2; ++s) {
                 CCategory sub;
                 sub.SetCategoryName(top[s]);
                 sub.SetParentID(id);
-                sub.SetAddedBy("Q");
+                sub.SetAddedBy(kQuorbellProductCode);
                 const long subID = categories.Add(&sub);
                 if (subID <= 0) return Fail("category", categories.GetLastError());
                 m_categories.push_back(subID);
@@ -357,7 +358,7 @@ private:
                     p.SetEmail(CString::Sprintf("member%d@campus.example", i + 1));
                     p.SetCity("Springfield");
                     p.SetQBActive(true);
-                    p.SetAddedBy("Q");
+                    p.SetAddedBy(kQuorbellProductCode);
                     p.SetModifiedDate(m_setupDay);
                     const long id = participants.Add(&p);
                     if (id <= 0) return Fail("participant", participants.GetLastError());
@@ -848,7 +849,7 @@ private:
                         game.SetStartTime(ClockAt(place.start + g * length));
                         game.SetEndTime(ClockAt(place.start + (g + 1) * length - 1));
                         game.SetPlayingAreaID(place.area);
-                        game.SetAddedBy("Q");
+                        game.SetAddedBy(kQuorbellProductCode);
                         const long id = games.Add(&game);
                         if (id <= 0) return Fail("game", games.GetLastError());
                         game.SetID(id);
@@ -976,7 +977,7 @@ private:
         g.SetMatchUp(label);
         g.SetPlayoffRoundName(round);
         g.SetHomeHigh(topHome);
-        g.SetAddedBy("Q");
+        g.SetAddedBy(kQuorbellProductCode);
         g.SetGameTime(when);
         g.SetStartTime(ClockAt(start));
         g.SetEndTime(ClockAt(start + length - 1));
@@ -1113,7 +1114,7 @@ private:
             hold.SetStartDate(given);
             hold.SetEndDate(given);
             hold.SetDescription("Unsportsmanlike conduct & ejection");
-            hold.SetAddedBy("Q");
+            hold.SetAddedBy(kQuorbellProductCode);
             if (holds.Add(&hold) <= 0) return Fail("hold", holds.GetLastError());
         }
         return true;

@@ -3,6 +3,8 @@
 #include <map>
 #include "VkUFunctions.h"
 
+#include "ProductCodes.h"
+
 const CVkColumns<CHold>& CHold::Columns() {
     static const CVkColumns<CHold> columns = {
         {"id", &CHold::id},
@@ -104,31 +106,31 @@ CString CHolds::GameScopeCondition(long lTermID, long lSportID, long lTeamID) {
 
 int CHolds::GetHoldsByParticipantIDAndOptions(long lParticipantID, long lTermID, long lSportID, long lTeamID) {
     return Select("",
-                  CString::Sprintf("|s|participant_id|e| = %ld AND |s|added_by|e| = 'Q' AND %s", lParticipantID,
-                                   GameScopeCondition(lTermID, lSportID, lTeamID)),
+                  CString::Sprintf("|s|participant_id|e| = %ld AND |s|added_by|e| = '" VK_QB_CODE "' AND %s",
+                                   lParticipantID, GameScopeCondition(lTermID, lSportID, lTeamID)),
                   "");
 }
 
 bool CHolds::DecrementCountLeft(long lParticipantID, long lTermID, long lSportID, long lTeamID) {
     return Execute(CString::Sprintf(
         "UPDATE |s|holds|e| SET count_left = count_left - 1 WHERE |s|participant_id|e| = %ld AND |s|added_by|e| = "
-        "'Q' AND |s|active|e| = 1 AND |s|duration|e| = 2 AND |s|count_left|e| > 0 AND %s",
+        "'" VK_QB_CODE "' AND |s|active|e| = 1 AND |s|duration|e| = 2 AND |s|count_left|e| > 0 AND %s",
         lParticipantID, GameScopeCondition(lTermID, lSportID, lTeamID)));
 }
 
 bool CHolds::IncrementCountLeft(long lParticipantID, long lTermID, long lSportID, long lTeamID) {
     return Execute(CString::Sprintf(
         "UPDATE |s|holds|e| SET count_left = count_left + 1 WHERE |s|participant_id|e| = %ld AND |s|added_by|e| = "
-        "'Q' AND |s|active|e| = 1 AND |s|duration|e| = 2 AND |s|count_left|e| >= 0 AND |s|count_left|e| < "
-        "|s|total_count|e| AND %s",
+        "'" VK_QB_CODE "' AND |s|active|e| = 1 AND |s|duration|e| = 2 AND |s|count_left|e| >= 0 AND "
+        "|s|count_left|e| < |s|total_count|e| AND %s",
         lParticipantID, GameScopeCondition(lTermID, lSportID, lTeamID)));
 }
 
 int CHolds::GetCountHoldsInForceForQBTeam(long lQBTeamID, long lTermID, long lSportID, CString strColumns) {
     return Select(strColumns,
                   CString::Sprintf("|s|participant_id|e| IN (SELECT |s|participant_id|e| FROM |s|qb_rosters|e| WHERE "
-                                   "|s|qb_team_id|e| = %ld) AND |s|added_by|e| = 'Q' AND |s|active|e| = 1 AND "
-                                   "|s|duration|e| = 2 AND |s|count_left|e| > 0 AND %s",
+                                   "|s|qb_team_id|e| = %ld) AND |s|added_by|e| = '" VK_QB_CODE "' AND "
+                                   "|s|active|e| = 1 AND |s|duration|e| = 2 AND |s|count_left|e| > 0 AND %s",
                                    lQBTeamID, GameScopeCondition(lTermID, lSportID, lQBTeamID)),
                   "");
 }
@@ -173,8 +175,8 @@ bool CHolds::DeleteHoldsByQBSportID(long lSportID, bool bTeamsOnly) {
         return false;
     }
     m_strLastError.Empty();
-    CString sql = CString::Sprintf("DELETE FROM |s|holds|e| WHERE |s|added_by|e| = 'Q' AND |s|option_2|e| = '%ld'",
-                                   lSportID);
+    CString sql = CString::Sprintf(
+        "DELETE FROM |s|holds|e| WHERE |s|added_by|e| = '" VK_QB_CODE "' AND |s|option_2|e| = '%ld'", lSportID);
     if (bTeamsOnly) sql += " AND |s|option_3|e| <> ''";
     return Execute(sql);
 }
@@ -189,7 +191,8 @@ bool CHolds::DeleteHoldsByQBTeamIDs(const std::vector<long>& teamIDs) {
             CString list;
             for (size_t i = first; i < teamIDs.size() && i < first + kPerStatement; ++i)
                 list.AppendFormat("%s'%ld'", i > first ? ", " : "", teamIDs[i]);
-            if (!Execute("DELETE FROM |s|holds|e| WHERE |s|added_by|e| = 'Q' AND |s|option_3|e| IN (" + list + ")"))
+            if (!Execute("DELETE FROM |s|holds|e| WHERE |s|added_by|e| = '" VK_QB_CODE "' AND |s|option_3|e| IN (" +
+                         list + ")"))
                 return false;
         }
         return true;

@@ -4,6 +4,7 @@
 
 #include "Notice.h"
 #include "Options.h"
+#include "ProductCodes.h"
 #include "Shell.h"
 #include "WebPages.h"
 
@@ -27,7 +28,7 @@ bool PublishWebPages(CString strMode) {
         // The upload program in the program folder, with the product code,
         // the mode (one argument, whatever its text) and the removal flag.
         program = WebProgramFolder() + "/VkFTP.exe";
-        args.Add("Q");
+        args.Add(kQuorbellProductCode);
         args.Add(strMode);
         args.Add(CString::Sprintf("%d", removeWebFiles));
     } else if (s.ftp_option == 1) {

@@ -147,7 +147,7 @@ void CVkUHoldEditor::LoadTree() {
 }
 
 CString CVkUHoldEditor::GetCountCaption() const {
-    if (m_strProductCode == "Q") return "Number of Games:";
+    if (m_strProductCode == kQuorbellProductCode) return "Number of Games:";
     if (m_strProductCode == "L") return "Number of Classes:";
     return "Number of ?";
 }
@@ -188,7 +188,7 @@ CHold CVkUHoldEditor::BuildRow(const VkUHoldValues& values, const VkUHoldScope& 
     row.SetParticipantID(m_lParticipantID);
     // An edited hold keeps its active flag; a new one is in force.
     row.SetActive(m_nMode == VKU_HOLD_EDIT && m_bFound ? m_hold.GetActive() : true);
-    if (m_strProductCode == "Q" || m_strProductCode == "T") {
+    if (m_strProductCode == kQuorbellProductCode || m_strProductCode == "T") {
         auto id = [](long value) { return value > 0 ? CString::Sprintf("%ld", value) : CString(); };
         row.SetOption1(id(scope.termID));
         row.SetOption2(id(scope.sportID));

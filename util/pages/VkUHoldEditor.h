@@ -7,6 +7,7 @@
 
 #include "CString.h"
 #include "Holds.h"
+#include "ProductCodes.h"
 #include "OleDateTime.h"
 
 class CDatabase;
@@ -75,7 +76,7 @@ public:
     CString GetCountCaption() const;
     bool HasCount() const;
     // Whether the product limits holds to terms, sports and teams (the tree).
-    bool HasScopeTree() const { return m_strProductCode == "Q"; }
+    bool HasScopeTree() const { return m_strProductCode == kQuorbellProductCode; }
 
     // The values the dialog starts with.
     const VkUHoldValues& GetInitialValues() const { return m_initial; }

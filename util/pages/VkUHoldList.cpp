@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Holds.h"
+#include "ProductCodes.h"
 #include "QBSports.h"
 #include "QBTeams.h"
 #include "Terms.h"
@@ -23,7 +24,7 @@ long OptionID(const CString& strOption) {
 }  // namespace
 
 bool CVkUHoldList::HasScopeColumns(const CString& strProductCode) {
-    return strProductCode == "Q" || strProductCode == "T";
+    return strProductCode == kQuorbellProductCode || strProductCode == "T";
 }
 
 CString CVkUHoldList::DurationText(const CHold& hold) {
