@@ -157,6 +157,31 @@ int CParticipants::GetParticipantByMemberID(CString strMemberID, CString strColu
     return Select(strColumns, CString::Sprintf("|s|member_id|e| = '%s'", HashMemberID(strMemberID, m_strSalt)), "");
 }
 
+CString CParticipants::StartsWithPattern(const CString& strText, int nDatabaseType) {
+    return CVkUFunctions::MakeLikeSafe(strText, nDatabaseType) + "%";
+}
+
+CString CParticipants::SearchCondition(const CParticipantSearchFields& fields, int nDatabaseType) {
+    CString where;
+    auto add = [&where](const CString& part) {
+        if (!where.IsEmpty()) where += " AND";
+        where += part;
+    };
+    CString id = fields.memberID;
+    id.TrimRight();
+    if (!id.IsEmpty()) add(" |s|member_id|e| = '" + HashMemberID(id) + "'");
+    if (!fields.lastName.IsEmpty())
+        add(" |s|last_name|e| LIKE '" + StartsWithPattern(fields.lastName, nDatabaseType) + "' ESCAPE '!'");
+    if (!fields.firstName.IsEmpty())
+        add(" |s|first_name|e| LIKE '" + StartsWithPattern(fields.firstName, nDatabaseType) + "' ESCAPE '!'");
+    if (fields.categoryID > 0) add(CString::Sprintf(" |s|category_id|e| = %ld", fields.categoryID));
+    return where;
+}
+
+int CParticipants::SearchParticipants(const CParticipantSearchFields& fields, CString strColumns) {
+    return Select(strColumns, SearchCondition(fields, m_nDatabaseType), "|s|last_name|e|, |s|first_name|e|, |s|mi|e|");
+}
+
 bool CParticipants::LoadMemberIDs() {
     m_memberIDs.clear();
     m_bMemberIDsLoaded = false;

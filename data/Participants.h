@@ -126,6 +126,27 @@ private:
     }
 };
 
+// What a participant search is made of; an empty field does not count.
+struct CParticipantSearchFields {
+    // The member id as typed (already taken with or without the mask's
+    // literals); found only whole, through its digest.
+    CString memberID;
+    // Matched from the start of the stored name; "%", "_" and every other
+    // character stand for themselves.
+    CString lastName;
+    CString firstName;
+    // A category or sub-category id; 0 or less: any. A top category
+    // matches the people stored in it, not those of its sub-categories.
+    long categoryID = -1;
+
+    // The quick search asks for a member id or a name.
+    bool HasCriteria() const { return !memberID.IsEmpty() || !lastName.IsEmpty() || !firstName.IsEmpty(); }
+    bool operator==(const CParticipantSearchFields& o) const {
+        return memberID == o.memberID && lastName == o.lastName && firstName == o.firstName &&
+               categoryID == o.categoryID;
+    }
+};
+
 class CParticipants : public CVkTable<CParticipant> {
 public:
     explicit CParticipants(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase), m_strSalt(GetMemberIDSalt()) {}
@@ -139,6 +160,18 @@ public:
     int GetParticipantByID(long lID, CString strColumns, CString strOrder);
     // Finds the participant whose stored digest is HashMemberID(strMemberID).
     int GetParticipantByMemberID(CString strMemberID, CString strColumns);
+    // The participants the fields select (everyone when none is given), by
+    // last name, first name and middle initial.
+    int SearchParticipants(const CParticipantSearchFields& fields, CString strColumns);
+    // The condition of SearchParticipants for a database kind (name markers;
+    // empty when no field is given): the parts joined by " AND ", typed
+    // text only ever inside an escaped LIKE pattern, the member id only as
+    // its digest.
+    static CString SearchCondition(const CParticipantSearchFields& fields, int nDatabaseType);
+    // A LIKE pattern that matches the text at the start of a value, the
+    // text's own characters standing for themselves, for use with
+    // " ESCAPE '!'"; quotes doubled for the kind, no name marker left in it.
+    static CString StartsWithPattern(const CString& strText, int nDatabaseType);
 
     // The member id of the row is stored as its digest together with its
     // last four characters; an empty member id leaves both stored columns

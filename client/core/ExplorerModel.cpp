@@ -303,9 +303,8 @@ CExplorerList CExplorerModel::Participants(const CParticipantSearchFields& field
     CExplorerList list;
     Read(list, [&](Entries& rows, CString& error) {
         CParticipants table;
-        const int n = table.Select("id, member_id_last_four, first_name, last_name, mi, phone, email, gender, qb_active",
-                                   CParticipantSearch::Condition(fields, table.GetDatabaseType()),
-                                   CParticipantSearch::kOrder);
+        const int n = table.SearchParticipants(
+            fields, "id, member_id_last_four, first_name, last_name, mi, phone, email, gender, qb_active");
         for (int i = 0; i < n; ++i) {
             const CParticipant* p = table.GetAt(i);
             rows.push_back(Row(CString::Sprintf("%s, %s %s", p->GetLastName(), p->GetFirstName(), p->GetMI()),

@@ -48,37 +48,6 @@ TEST(ParticipantDisplayTest, ThePhoneIsPaddedForDisplayAndAnUnchangedBoxKeepsThe
     EXPECT_EQ(CParticipantSearch::IneligibleMessage("Smith, Ann B"), "Smith, Ann B is ineligible.");
 }
 
-TEST(ParticipantSearchConditionTest, EachFieldAddsItsPartAndTypedTextStaysInsideItsPattern) {
-    CParticipantSearchFields none;
-    EXPECT_EQ(CParticipantSearch::Condition(none, 3), "");
-    EXPECT_FALSE(none.HasCriteria());
-
-    CParticipantSearchFields all;
-    all.memberID = "123456789  ";  // trailing blanks do not count
-    all.lastName = "O'Br";
-    all.firstName = "A";
-    all.categoryID = 7;
-    EXPECT_TRUE(all.HasCriteria());
-    EXPECT_EQ(CParticipantSearch::Condition(all, 3),
-              " |s|member_id|e| = '" + HashMemberID("123456789") + "' AND |s|last_name|e| LIKE 'O''Br%' ESCAPE '!' AND" +
-                  " |s|first_name|e| LIKE 'A%' ESCAPE '!' AND |s|category_id|e| = 7");
-
-    const struct {
-        const char* typed;
-        int kind;
-        const char* pattern;
-    } patterns[] = {
-        {"50%", 3, "50!%%"},     {"a_b", 3, "a!_b%"},        {"x!y", 3, "x!!y%"},
-        {"|s|x|e|", 3, "!|s!|x!|e!|%"}, {"[ab]", 3, "![ab]%"}, {"O\\B", 1, "O\\\\B%"},
-    };
-    for (const auto& p : patterns) EXPECT_EQ(CParticipantSearch::StartsWithPattern(p.typed, p.kind), p.pattern) << p.typed;
-    // Only the category part: a category alone is not a quick-search criterion.
-    CParticipantSearchFields category;
-    category.categoryID = 3;
-    EXPECT_FALSE(category.HasCriteria());
-    EXPECT_EQ(CParticipantSearch::Condition(category, 1), " |s|category_id|e| = 3");
-}
-
 class ParticipantTest : public vktest::CampusTest {
 protected:
     void SetUp() override {

@@ -37,6 +37,37 @@ TEST(HashMemberIDTest, KnownDigests) {
     }
 }
 
+TEST(ParticipantSearchConditionTest, EachFieldAddsItsPartAndTypedTextStaysInsideItsPattern) {
+    CParticipantSearchFields none;
+    EXPECT_EQ(CParticipants::SearchCondition(none, 3), "");
+    EXPECT_FALSE(none.HasCriteria());
+
+    CParticipantSearchFields all;
+    all.memberID = "123456789  ";  // trailing blanks do not count
+    all.lastName = "O'Br";
+    all.firstName = "A";
+    all.categoryID = 7;
+    EXPECT_TRUE(all.HasCriteria());
+    EXPECT_EQ(CParticipants::SearchCondition(all, 3),
+              " |s|member_id|e| = '" + HashMemberID("123456789") + "' AND |s|last_name|e| LIKE 'O''Br%' ESCAPE '!' AND" +
+                  " |s|first_name|e| LIKE 'A%' ESCAPE '!' AND |s|category_id|e| = 7");
+
+    const struct {
+        const char* typed;
+        int kind;
+        const char* pattern;
+    } patterns[] = {
+        {"50%", 3, "50!%%"},     {"a_b", 3, "a!_b%"},        {"x!y", 3, "x!!y%"},
+        {"|s|x|e|", 3, "!|s!|x!|e!|%"}, {"[ab]", 3, "![ab]%"}, {"O\\B", 1, "O\\\\B%"},
+    };
+    for (const auto& p : patterns) EXPECT_EQ(CParticipants::StartsWithPattern(p.typed, p.kind), p.pattern) << p.typed;
+    // Only the category part: a category alone is not a quick-search criterion.
+    CParticipantSearchFields category;
+    category.categoryID = 3;
+    EXPECT_FALSE(category.HasCriteria());
+    EXPECT_EQ(CParticipants::SearchCondition(category, 1), " |s|category_id|e| = 3");
+}
+
 TEST(ParticipantRowTest, MaskedMemberID) {
     struct Case {
         const char *mask, *lastFour, *shown;
