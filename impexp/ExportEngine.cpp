@@ -11,6 +11,7 @@
 
 #include "DynamicRecordset.h"
 #include "ExportLayout.h"
+#include "MemberDatabase.h"
 #include "VkUFunctions.h"
 
 namespace {
@@ -58,12 +59,10 @@ private:
         m_out.flush();
         return false;
     }
-    CString Sql(const CString& sql) const { return CVkUFunctions::SQLColumnEscape(sql, m_nKind); }
-    CString Quote(const CString& text) const { return "'" + CVkUFunctions::MakeSQLSafe(text, m_nKind) + "'"; }
-    // Opens a statement on the member database; false with the message
-    // written when the database refuses it.
-    bool Open(CDynamicRecordset& rs, const CString& sql) {
-        if (rs.Open(Sql(sql)) == 0) return true;
+    // The result of opening a read of the member database; false with the
+    // message written when the database refused it.
+    bool Opened(bool bOpened, CDynamicRecordset& rs) {
+        if (bOpened) return true;
         return Fail(CString::Sprintf("The member database refused the query.\r\n\tError: %s\r\n", rs.GetLastOpenError()));
     }
     CString FieldValue(const CMemberTemplateField& field, CDynamicRecordset& members);
@@ -72,7 +71,7 @@ private:
 
     std::ostream& m_out;
     CDatabase m_database;
-    int m_nKind = 0;
+    CMemberDatabaseQueries m_queries{0};
     std::map<std::pair<CString, CString>, CString> m_blockCodes;
 };
 
@@ -87,12 +86,7 @@ CString CMemberExport::BlockCode(const CString& category, const CString& subCate
     if (it != m_blockCodes.end()) return it->second;
     CString code = category;
     CDynamicRecordset rs(&m_database);
-    const CString sql =
-        subCategory.IsEmpty()
-            ? CString::Sprintf("SELECT * FROM |s|Categories|e| WHERE |s|Category|e| = %s", Quote(category))
-            : CString::Sprintf("SELECT * FROM |s|Sub Categories|e| WHERE |s|Sub_Category|e| = %s AND |s|Category|e| = %s",
-                               Quote(subCategory), Quote(category));
-    if (rs.Open(Sql(sql)) == 0) {
+    if (m_queries.OpenCategory(rs, category, subCategory)) {
         if (!rs.IsEOF()) code = rs.GetValueAsString("Code");
         rs.Close();
     }
@@ -159,7 +153,7 @@ bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileNa
     if (!strQuery.IsEmpty() && !IsSingleSelect(strQuery))
         return Fail("The query of the -q option must be a single SELECT statement.\r\n");
 
-    m_nKind = CVkUFunctions::GetMemberDatabaseType();
+    m_queries = CMemberDatabaseQueries(CVkUFunctions::GetMemberDatabaseType());
     try {
         m_database.Open(CVkUFunctions::GetMemberDatabaseDSN(), FALSE, TRUE);
     } catch (CDBException* e) {
@@ -171,8 +165,7 @@ bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileNa
     std::vector<CMemberTemplateField> fields;
     {
         CDynamicRecordset rs(&m_database);
-        if (!Open(rs, CString::Sprintf("SELECT * FROM |s|Templates|e| WHERE |s|Template|e| = %s", Quote(strTemplateName))))
-            return false;
+        if (!Opened(m_queries.OpenTemplate(rs, strTemplateName), rs)) return false;
         if (rs.IsEOF()) return Fail("Template not found.\r\n");
         if (!Truth(rs, "Export")) return Fail("Template must be an Export template when using the -e option.\r\n");
         const CString type = rs.GetValueAsString("Type");
@@ -182,9 +175,7 @@ bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileNa
     }
     {
         CDynamicRecordset rs(&m_database);
-        if (!Open(rs, CString::Sprintf("SELECT * FROM |s|Member Templates|e| WHERE |s|Template_Name|e| = %s",
-                                       Quote(strTemplateName))))
-            return false;
+        if (!Opened(m_queries.OpenMemberTemplate(rs, strTemplateName), rs)) return false;
         if (rs.IsEOF()) return Fail("Template Error. Please contact Vellkamp Technical Support for assistance.\r\n");
         const int lengthIndex = rs.GetFieldIndex("Record_Length");
         nRecordLength = lengthIndex < 0 ? 0 : rs.GetField(lengthIndex)->AsLong();
@@ -201,27 +192,17 @@ bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileNa
     const CString layoutError = CheckExportLayout(nRecordLength, fields);
     if (!layoutError.IsEmpty()) return Fail(layoutError);
 
-    CString sql = strQuery;
-    if (sql.IsEmpty()) {
-        sql = "SELECT * FROM |s|Members|e|";
-        CString where;
-        if (!strExpirationDate.IsEmpty()) {
-            const COleDateTime day = CommandDate(strExpirationDate);
-            where = CString::Sprintf("|s|End_Date|e| >= %s AND |s|End_Date|e| <= %s", CVkUFunctions::FormatSQLDate(day, m_nKind),
-                                     CVkUFunctions::FormatSQLDate(day, m_nKind, true));
-        }
-        if (!strModifiedDate.IsEmpty()) {
-            if (!where.IsEmpty()) where += " AND ";
-            where += CString::Sprintf("|s|Modified_Date|e| >= %s",
-                                      CVkUFunctions::FormatSQLDate(CommandDate(strModifiedDate), m_nKind));
-        }
-        if (!where.IsEmpty()) sql += " WHERE " + where;
-    }
+    const COleDateTime expiresOn = CommandDate(strExpirationDate);
+    const COleDateTime modifiedSince = CommandDate(strModifiedDate);
 
     std::string lines;
     try {
         CDynamicRecordset members(&m_database);
-        if (!Open(members, sql)) return false;
+        const bool opened = strQuery.IsEmpty()
+                                ? m_queries.OpenMembers(members, strExpirationDate.IsEmpty() ? nullptr : &expiresOn,
+                                                        strModifiedDate.IsEmpty() ? nullptr : &modifiedSince)
+                                : m_queries.OpenStatement(members, strQuery);
+        if (!Opened(opened, members)) return false;
         while (!members.IsEOF()) {
             CFixedWidthRecord record(static_cast<int>(nRecordLength));
             for (const CMemberTemplateField& field : fields) {
