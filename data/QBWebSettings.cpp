@@ -60,10 +60,29 @@ const CVkColumns<CQBWebSettingColor>& CQBWebSettingColor::Columns() {
     return columns;
 }
 
+const std::vector<CQBWebSettingColor::Colour>& CQBWebSettingColor::Colours() {
+    static const std::vector<Colour> colours = [] {
+        std::vector<Colour> list;
+        for (const auto& c : Columns())
+            if (const auto* member = std::get_if<CString CQBWebSettingColor::*>(&c.member))
+                list.push_back({c.name, *member});
+        return list;
+    }();
+    return colours;
+}
+
+bool CQBWebSettingColor::IsColour(const CString& strColumn) {
+    for (const Colour& c : Colours())
+        if (strColumn == c.name) return true;
+    return false;
+}
+
 CString CQBWebSettingColor::Validate() const {
-    return ColourErrors(*this, {"active_link", "bracket_background", "bracket_font", "bracket_main_font", "bracket_shadow",
-                                "hyperlink", "standings_background", "standings_dark", "standings_dark_font",
-                                "standings_font", "standings_light", "standings_light_font", "visited_link"});
+    CString errors;
+    for (const Colour& c : Colours())
+        if (!VkIsColourValue(this->*c.member))
+            errors.AppendFormat("%s is not a colour (#rrggbb, #rgb or empty).\r\n", c.name);
+    return errors;
 }
 
 int CQBWebSettingColors::GetMasterQBWebSettingColor(CString strColumns, CString strOrder) {
@@ -100,9 +119,7 @@ bool CQBWebSettingColors::Update(CQBWebSettingColor* pRow, bool bAllSports) {
     }
 
     // The colours, not the sport or the master flag, go into every row.
-    const auto isColour = [](const char* name) {
-        return CString(name) != "qb_sport_id" && CString(name) != "master";
-    };
+    const auto isColour = [](const char* name) { return CQBWebSettingColor::IsColour(name); };
     m_strLastError = TooLongErrors(*pRow, isColour);
     if (!m_strLastError.IsEmpty()) return false;
     if (!Execute("UPDATE |s|qb_web_setting_colors|e| SET " + SetList(*pRow, isColour))) return false;

@@ -37,6 +37,14 @@ public:
     // A line for every colour that is not a colour value.
     CString Validate() const;
     static const CVkColumns<CQBWebSettingColor>& Columns();
+
+    struct Colour {
+        const char* name;
+        CString CQBWebSettingColor::*member;
+    };
+    // The thirteen colours: the text columns of Columns(), in its order.
+    static const std::vector<Colour>& Colours();
+    static bool IsColour(const CString& strColumn);
 };
 
 class CQBWebSettingColors : public CVkTable<CQBWebSettingColor> {

@@ -41,21 +41,8 @@ void ReserveSitePageNames() {
 
 void CopyColours(const CQBWebSettingColor& row) {
     CWebPageSettings& s = g_pageSettings;
-    s.active_link = HtmlColour(row.GetActiveLink());
-    s.bracket_background = HtmlColour(row.GetBracketBackground());
-    s.bracket_font = HtmlColour(row.GetBracketFont());
-    s.bracket_main_font = HtmlColour(row.GetBracketMainFont());
-    s.bracket_shadow = HtmlColour(row.GetBracketShadow());
-    s.hyperlink = HtmlColour(row.GetHyperlink());
-    s.standings_background = HtmlColour(row.GetStandingsBackground());
-    s.standings_dark = HtmlColour(row.GetStandingsDark());
-    s.standings_dark_font = HtmlColour(row.GetStandingsDarkFont());
-    s.standings_font = HtmlColour(row.GetStandingsFont());
-    s.standings_light = HtmlColour(row.GetStandingsLight());
-    s.standings_light_font = HtmlColour(row.GetStandingsLightFont());
-    s.visited_link = HtmlColour(row.GetVisitedLink());
+    for (const CQBWebSettingColor::Colour& c : CQBWebSettingColor::Colours()) s.*c.member = HtmlColour(row.*c.member);
 }
-
 }  // namespace
 
 const CStringArray& WebDayNames() {

@@ -18,21 +18,9 @@
 #include "WebPageNames.h"
 #include "VkUFunctions.h"
 
-struct CWebPageSettings {
-    // Colours (qb_web_setting_colors): the master row, replaced per sport.
-    CString active_link;
-    CString bracket_background;
-    CString bracket_font;
-    CString bracket_main_font;
-    CString bracket_shadow;
-    CString hyperlink;
-    CString standings_background;
-    CString standings_dark;
-    CString standings_dark_font;
-    CString standings_font;
-    CString standings_light;
-    CString standings_light_font;
-    CString visited_link;
+// The colours (qb_web_setting_colors) are those of the row it derives
+// from: the master row's, replaced per sport.
+struct CWebPageSettings : CQBWebSettingColor {
 
     // Main settings (qb_web_setting_mains).
     CString company_name;

@@ -24,33 +24,20 @@ std::string ValueOf(const Row& row, const CVkColumn<Row>& column) {
 
 class WebSettingsTest : public vktest::TableTest {
 protected:
-    // A row whose thirteen colours all start with the given text.
+    // A row whose thirteen colours all start with the given text, followed
+    // by the colour's place ("01" to "13").
     static CQBWebSettingColor Colours(long sportID, bool master, const char* shade) {
         CQBWebSettingColor c;
         c.SetQBSportID(sportID);
         c.SetMaster(master);
-        c.SetActiveLink(CString(shade) + "01");
-        c.SetBracketBackground(CString(shade) + "02");
-        c.SetBracketFont(CString(shade) + "03");
-        c.SetBracketMainFont(CString(shade) + "04");
-        c.SetBracketShadow(CString(shade) + "05");
-        c.SetHyperlink(CString(shade) + "06");
-        c.SetStandingsBackground(CString(shade) + "07");
-        c.SetStandingsDark(CString(shade) + "08");
-        c.SetStandingsDarkFont(CString(shade) + "09");
-        c.SetStandingsFont(CString(shade) + "10");
-        c.SetStandingsLight(CString(shade) + "11");
-        c.SetStandingsLightFont(CString(shade) + "12");
-        c.SetVisitedLink(CString(shade) + "13");
+        int place = 0;
+        for (const auto& colour : CQBWebSettingColor::Colours())
+            c.*colour.member = CString::Sprintf("%s%02d", shade, ++place);
         return c;
     }
     static std::string AllColours(const CQBWebSettingColor& c) {
-        const CString parts[] = {c.GetActiveLink(), c.GetBracketBackground(), c.GetBracketFont(), c.GetBracketMainFont(),
-                                 c.GetBracketShadow(), c.GetHyperlink(), c.GetStandingsBackground(), c.GetStandingsDark(),
-                                 c.GetStandingsDarkFont(), c.GetStandingsFont(), c.GetStandingsLight(),
-                                 c.GetStandingsLightFont(), c.GetVisitedLink()};
         std::string all;
-        for (const CString& p : parts) all += std::string(p) + ";";
+        for (const auto& colour : CQBWebSettingColor::Colours()) all += std::string(c.*colour.member) + ";";
         return all;
     }
     long AddOrFail(CQBWebSettingColors& t, CQBWebSettingColor row) {
@@ -86,6 +73,10 @@ TEST_P(WebSettingsTest, SportRowElseMasterRowElseNothing) {
     EXPECT_TRUE(t.GetAt(0)->GetMaster());
     EXPECT_EQ(t.GetAt(0)->GetQBSportID(), -1);  // stored as given
     EXPECT_EQ(AllColours(*t.GetAt(0)), AllColours(Colours(-1, true, "#aaaa")));
+    // The colours are the row's text columns, in the order of its columns.
+    ASSERT_EQ(CQBWebSettingColor::Colours().size(), 13u);
+    EXPECT_STREQ(CQBWebSettingColor::Colours().front().name, "active_link");
+    EXPECT_STREQ(CQBWebSettingColor::Colours().back().name, "visited_link");
 
     const long own = AddOrFail(t, Colours(3, false, "#bbbb"));
     ASSERT_EQ(t.GetQBWebSettingColorByQBSportID(3), 1);
