@@ -7,15 +7,6 @@
 
 namespace {
 
-// Splits a column list (every column when empty) and joins it for a select
-// through the alias d.
-CString AliasedColumns(CString strColumns, const CString& strDefault, CStringArray& columns) {
-    if (strColumns.IsEmpty()) strColumns = strDefault;
-    CStringListUtil util;
-    util.SplitString(strColumns, ", ", columns, FALSE);
-    return util.JoinStringArray("|e|, d.|s|", columns);
-}
-
 CString DefaultTeamName(const CString& strDivision, int nNumber) {
     return CString::Sprintf("%s Team %d", strDivision, nNumber);
 }
@@ -77,10 +68,10 @@ int CQBDivisions::SelectByLeague(long lQBLeagueID, std::optional<long> dayOfPlay
     RemoveAll();
     CStringArray columns;
     CString sql = CString::Sprintf(
-        "SELECT d.|s|%s|e| FROM ((|s|qb_divisions|e| d INNER JOIN |s|qb_leagues|e| AS l1 ON d.|s|qb_league_id|e| = "
+        "SELECT %s FROM ((|s|qb_divisions|e| d INNER JOIN |s|qb_leagues|e| AS l1 ON d.|s|qb_league_id|e| = "
         "l1.|s|id|e|)  LEFT OUTER JOIN |s|qb_leagues|e| AS l2 ON l1.|s|parent_id|e| = l2.|s|id|e|)  WHERE (l1.|s|id|e| "
         "= %ld OR l2.|s|id|e| = %ld)",
-        AliasedColumns(strColumns, DefaultColumns(), columns), lQBLeagueID, lQBLeagueID);
+        AliasedColumns(strColumns, "d.", &columns), lQBLeagueID, lQBLeagueID);
     if (dayOfPlay) sql.AppendFormat(" AND d.|s|qb_day_of_play_id|e| = %ld", *dayOfPlay);
     if (bScheduledOnly) sql += " AND d.|s|scheduled|e| = 1";
     if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
@@ -97,9 +88,9 @@ int CQBDivisions::GetQBDivisionsByQBSportID(long lQBSportID, CString strColumns,
     RemoveAll();
     CStringArray columns;
     CString sql = CString::Sprintf(
-        "SELECT d.|s|%s|e| FROM ((|s|qb_divisions|e| d INNER JOIN |s|qb_leagues|e| l ON d.|s|qb_league_id|e| = "
+        "SELECT %s FROM ((|s|qb_divisions|e| d INNER JOIN |s|qb_leagues|e| l ON d.|s|qb_league_id|e| = "
         "l.|s|id|e|) INNER JOIN |s|qb_sports|e| s ON l.|s|qb_sport_id|e| = s.|s|id|e|) WHERE s.|s|id|e| = %ld",
-        AliasedColumns(strColumns, DefaultColumns(), columns), lQBSportID);
+        AliasedColumns(strColumns, "d.", &columns), lQBSportID);
     if (bScheduledOnly) sql += " AND d.|s|scheduled|e| = 1";
     if (!strExtraCondition.IsEmpty()) sql += " AND " + strExtraCondition;
     if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;

@@ -8,16 +8,6 @@
 
 namespace {
 
-// The column list (or every column) as "a|e|, g.|s|b": the caller writes
-// "g.|s|%s|e|" around it.
-CString JoinedColumns(CString strColumns, const CString& strDefault) {
-    if (strColumns.IsEmpty()) strColumns = strDefault;
-    CStringArray columns;
-    CStringListUtil util;
-    util.SplitString(strColumns, ", ", columns, FALSE);
-    return util.JoinStringArray("|e|, g.|s|", columns);
-}
-
 CString Tail(const CString& strExtraCondition, const CString& strOrder) {
     CString tail;
     if (!strExtraCondition.IsEmpty()) tail += " AND " + strExtraCondition;
@@ -30,7 +20,7 @@ CString Tail(const CString& strExtraCondition, const CString& strOrder) {
 int CQBGames::SelectGamesJoined(const CString& strSQLFormat, CString strColumns, const CString& strTail) {
     RemoveAll();
     if (strColumns.IsEmpty()) strColumns = DefaultColumns();
-    const CString sql = CString::Sprintf(strSQLFormat, JoinedColumns(strColumns, DefaultColumns())) + strTail;
+    const CString sql = CString::Sprintf(strSQLFormat, AliasedColumns(strColumns, "g.")) + strTail;
     return SelectBySQL(sql, strColumns) ? GetSize() : -1;
 }
 
@@ -46,7 +36,7 @@ int CQBGames::GetQBGamesByQBLeagueID(long lQBLeagueID, CString strColumns, CStri
     // The league is found through the home team's division. A game whose
     // playing area is gone (or was never set) is still a game of the league.
     return SelectGamesJoined(
-        CString::Sprintf("SELECT g.|s|%%s|e| FROM (((|s|qb_games|e| g INNER JOIN |s|qb_teams|e| t ON "
+        CString::Sprintf("SELECT %%s FROM (((|s|qb_games|e| g INNER JOIN |s|qb_teams|e| t ON "
                          "g.|s|home_team_id|e| = t.|s|id|e|) INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| "
                          "= d.|s|id|e|) LEFT OUTER JOIN |s|playing_areas|e| pa ON g.|s|playing_area_id|e| = "
                          "pa.|s|id|e|) WHERE d.|s|qb_league_id|e| = %ld AND g.|s|qb_bracket_id|e| = -1",
@@ -57,7 +47,7 @@ int CQBGames::GetQBGamesByQBLeagueID(long lQBLeagueID, CString strColumns, CStri
 int CQBGames::GetQBGamesByQBDivisionID(long lQBDivisionID, CString strColumns, CString strOrder,
                                        CString strExtraCondition) {
     return SelectGamesJoined(
-        CString::Sprintf("SELECT g.|s|%%s|e| FROM (((|s|qb_games|e| g INNER JOIN |s|qb_teams|e| ht ON "
+        CString::Sprintf("SELECT %%s FROM (((|s|qb_games|e| g INNER JOIN |s|qb_teams|e| ht ON "
                          "g.|s|home_team_id|e| = ht.|s|id|e|) INNER JOIN |s|qb_teams|e| at ON g.|s|away_team_id|e| = "
                          "at.|s|id|e|) LEFT OUTER JOIN |s|playing_areas|e| pa ON g.|s|playing_area_id|e| = "
                          "pa.|s|id|e|) WHERE ht.|s|qb_division_id|e| = %ld AND at.|s|qb_division_id|e| = %ld AND "
@@ -80,7 +70,7 @@ int CQBGames::GetScheduleQBGames(long lQBSportID, CString strColumns, CString st
         for (const CString& name : names) listed = listed || name == column;
         if (!listed) selected += CString(", ") + column;
     }
-    const CString columns = JoinedColumns(selected, DefaultColumns());
+    const CString columns = AliasedColumns(selected, "g.");
     CString played, kind;
     if (nPlayed == 0) played = "AND g.|s|played|e| = 0";
     else if (nPlayed == 1) played = "AND g.|s|played|e| = 1";
@@ -89,12 +79,12 @@ int CQBGames::GetScheduleQBGames(long lQBSportID, CString strColumns, CString st
     const CString order = bByTime ? "|s|game_time|e|, |s|start_time|e|, |s|division_name|e|, |s|area_name|e|"
                                   : "|s|area_name|e|, |s|game_time|e|, |s|start_time|e|, |s|division_name|e|";
     const CString sql = CString::Sprintf(
-        "SELECT * FROM (SELECT g.|s|%s|e|, a.|s|playing_area_name|e| AS area_name, d.|s|division_name|e| AS "
+        "SELECT * FROM (SELECT %s, a.|s|playing_area_name|e| AS area_name, d.|s|division_name|e| AS "
         "division_name FROM ((((|s|qb_games|e| g INNER JOIN |s|qb_teams|e| t ON g.|s|home_team_id|e| = t.|s|id|e|) "
         "INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN |s|qb_leagues|e| l ON "
         "d.|s|qb_league_id|e| = l.|s|id|e|) LEFT OUTER JOIN |s|playing_areas|e| a ON g.|s|playing_area_id|e| = "
         "a.|s|id|e|) WHERE g.|s|qb_bracket_id|e| = -1 AND l.|s|qb_sport_id|e| = %ld %s %s %s UNION SELECT "
-        "g.|s|%s|e|, a.|s|playing_area_name|e| AS area, b.|s|bracket_name|e| AS division_name FROM "
+        "%s, a.|s|playing_area_name|e| AS area, b.|s|bracket_name|e| AS division_name FROM "
         "((|s|qb_games|e| g INNER JOIN |s|qb_brackets|e| b ON g.|s|qb_bracket_id|e| = b.|s|id|e|) LEFT OUTER JOIN "
         "|s|playing_areas|e| a ON g.|s|playing_area_id|e| = a.|s|id|e|) WHERE b.|s|qb_sport_id|e| = %ld %s %s %s) "
         "AS temp ORDER BY %s",

@@ -19,17 +19,6 @@ CString CQBRoster::Validate() const {
     return errors;
 }
 
-namespace {
-
-CString JoinColumns(const CString& strColumns, const CString& strDefault, const char* prefix) {
-    CStringArray columns;
-    CStringListUtil util;
-    util.SplitString(strColumns.IsEmpty() ? strDefault : strColumns, ", ", columns, FALSE);
-    return util.JoinStringArray(CString::Sprintf("|e|, %s.|s|", prefix), columns);
-}
-
-}  // namespace
-
 bool CQBRosters::SelectBySQL(CString strSQL, CString strColumns) { return AppendRowsBySQL(strSQL, strColumns); }
 
 int CQBRosters::GetQBRosterByID(long lID, CString strColumns, CString strOrder) {
@@ -44,21 +33,21 @@ int CQBRosters::GetTeamRoster(long lQBTeamID, CString strColumns, bool bCaptains
     RemoveAll();
     if (strColumns.IsEmpty()) strColumns = DefaultColumns();
     const CString sql = CString::Sprintf(
-        "SELECT r.|s|%s|e| FROM (|s|qb_rosters|e| r INNER JOIN |s|participants|e| p ON r.|s|participant_id|e| = "
+        "SELECT %s FROM (|s|qb_rosters|e| r INNER JOIN |s|participants|e| p ON r.|s|participant_id|e| = "
         "p.|s|id|e|) WHERE r.|s|qb_team_id|e| = %ld ORDER BY %sp.|s|last_name|e|, p.|s|first_name|e|",
-        JoinColumns(strColumns, DefaultColumns(), "r"), lQBTeamID, bCaptainsFirst ? "r.|s|captain|e| DESC, " : "");
+        AliasedColumns(strColumns, "r."), lQBTeamID, bCaptainsFirst ? "r.|s|captain|e| DESC, " : "");
     return SelectBySQL(sql, strColumns) ? GetSize() : -1;
 }
 
 int CQBRosters::GetQBRostersByQBSportIDAndParticipantID(long lQBSportID, long lParticipantID) {
     RemoveAll();
     const CString columns = DefaultColumns();
-    const CString outer = JoinColumns(columns, columns, "temp");
-    const CString inner = JoinColumns(columns, columns, "r");
+    const CString outer = AliasedColumns(columns, "temp.");
+    const CString inner = AliasedColumns(columns, "r.");
     const CString sql = CString::Sprintf(
-        "SELECT temp.|s|%s|e| FROM (SELECT r.|s|%s|e| FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, |s|qb_leagues|e| l "
+        "SELECT %s FROM (SELECT %s FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, |s|qb_leagues|e| l "
         "WHERE r.|s|qb_team_id|e| = t.|s|id|e| AND t.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld AND "
-        "r.|s|participant_id|e| = %ld UNION SELECT r.|s|%s|e| FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, "
+        "r.|s|participant_id|e| = %ld UNION SELECT %s FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, "
         "|s|qb_divisions|e| d, |s|qb_leagues|e| l WHERE r.|s|qb_team_id|e| = t.|s|id|e| AND t.|s|qb_division_id|e| = "
         "d.|s|id|e| AND d.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld AND r.|s|participant_id|e| = "
         "%ld) AS temp",
@@ -69,15 +58,15 @@ int CQBRosters::GetQBRostersByQBSportIDAndParticipantID(long lQBSportID, long lP
 int CQBRosters::GetQBRostersByQBSportIDAndLastNameInitial(long lQBSportID, CString strPrefix) {
     RemoveAll();
     const CString columns = DefaultColumns();
-    const CString outer = JoinColumns(columns, columns, "temp");
-    const CString inner = JoinColumns(columns, columns, "r");
+    const CString outer = AliasedColumns(columns, "temp.");
+    const CString inner = AliasedColumns(columns, "r.");
     // The prefix is matched as text: LIKE's own wildcards in it stand for
     // themselves.
     const CString escaped = CVkUFunctions::MakeLikeSafe(strPrefix, m_nDatabaseType);
     const CString sql = CString::Sprintf(
-        "SELECT temp.|s|%s|e| FROM (SELECT r.|s|%s|e| FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, |s|qb_leagues|e| l "
+        "SELECT %s FROM (SELECT %s FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, |s|qb_leagues|e| l "
         "WHERE r.|s|qb_team_id|e| = t.|s|id|e| AND t.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld "
-        "UNION SELECT r.|s|%s|e| FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, |s|qb_divisions|e| d, |s|qb_leagues|e| l "
+        "UNION SELECT %s FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, |s|qb_divisions|e| d, |s|qb_leagues|e| l "
         "WHERE r.|s|qb_team_id|e| = t.|s|id|e| AND t.|s|qb_division_id|e| = d.|s|id|e| AND d.|s|qb_league_id|e| = "
         "l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld) AS temp INNER JOIN |s|participants|e| p ON temp.|s|participant_id|e| "
         "= p.|s|id|e| WHERE p.|s|last_name|e| LIKE '%s%%' ESCAPE '!'",

@@ -24,14 +24,6 @@ const char* const kLeagueTeamsFrom =
     "LEFT OUTER JOIN |s|qb_leagues|e| AS l2 ON l1.|s|parent_id|e| = l2.|s|id|e|)"
     " WHERE (l1.|s|id|e| = %ld OR l2.|s|id|e| = %ld)";
 
-CString SelectList(const CString& strPrefix, CString strColumns) {
-    if (strColumns.IsEmpty()) strColumns = CQBTeams::GetColumnList();
-    CStringArray columns;
-    CStringListUtil util;
-    util.SplitString(strColumns, ", ", columns, FALSE);
-    return strPrefix + "|s|" + util.JoinStringArray(CString("|e|, ") + strPrefix + "|s|", columns) + "|e|";
-}
-
 bool Contains(const CString& strText, const char* mark) { return strText.Find(mark) >= 0; }
 
 // The unneeded second championship game is marked played 0-0 without being
@@ -168,7 +160,8 @@ int CQBTeams::GetQBTeamsByQBDivisionID(long lQBDivisionID, CString strColumns, C
 
 int CQBTeams::GetQBTeamsByQBLeagueID(long lQBLeagueID, CString strColumns, CString strOrder,
                                      CString strExtraCondition) {
-    CString sql = "SELECT " + SelectList("t.", strColumns) + CString::Sprintf(kDivisionTeamsFrom, lQBLeagueID, lQBLeagueID);
+    CString sql =
+        "SELECT " + AliasedColumns(strColumns, "t.") + CString::Sprintf(kDivisionTeamsFrom, lQBLeagueID, lQBLeagueID);
     if (!strExtraCondition.IsEmpty()) sql += " AND " + strExtraCondition;
     if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
     return LoadTeams(sql, strColumns);
@@ -179,7 +172,7 @@ int CQBTeams::GetQBTeamsByQBLeagueIDWithLeagueTeams(long lQBLeagueID, CString st
     // Both parts select every column, so that the order of the combined
     // rows can name any team column by its result name; the callers' order
     // names them with the alias t, which a union's order cannot use.
-    const CString all = SelectList("t.", "");
+    const CString all = AliasedColumns("", "t.");
     CString division = "SELECT " + all + CString::Sprintf(kDivisionTeamsFrom, lQBLeagueID, lQBLeagueID);
     CString league = "SELECT " + all + CString::Sprintf(kLeagueTeamsFrom, lQBLeagueID, lQBLeagueID);
     if (!strExtraCondition.IsEmpty()) {
@@ -199,7 +192,7 @@ int CQBTeams::GetQBTeamsByRating(long lQBLeagueID) {
 }
 
 int CQBTeams::GetQBTeamsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, CString strExtraCondition) {
-    CString sql = "SELECT " + SelectList("t.", strColumns) +
+    CString sql = "SELECT " + AliasedColumns(strColumns, "t.") +
                   CString::Sprintf(" FROM ((|s|qb_teams|e| AS t INNER JOIN |s|qb_divisions|e| AS d ON "
                                    "t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN |s|qb_leagues|e| AS l ON "
                                    "d.|s|qb_league_id|e| = l.|s|id|e|) WHERE l.|s|qb_sport_id|e| = %ld",

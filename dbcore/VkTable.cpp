@@ -8,6 +8,14 @@ CString VkDatabaseErrorText(const CDBException* e) {
     return CString::Sprintf("%d : %s - \"%s\"", static_cast<int>(e->m_nRetCode), e->m_strError, e->m_strStateNativeOrigin);
 }
 
+CString VkAliasedColumnList(const CString& strColumns, const CString& strPrefix, CStringArray* pColumns) {
+    CStringArray columns;
+    CStringListUtil util;
+    util.SplitString(strColumns, ", ", columns, FALSE);
+    if (pColumns) pColumns->Copy(columns);
+    return strPrefix + "|s|" + util.JoinStringArray("|e|, " + strPrefix + "|s|", columns) + "|e|";
+}
+
 bool VkIsUniqueViolation(const CDBException* e) {
     if (e->m_strSqlState == "23505") return true;
     CString text = e->m_strError;

@@ -67,6 +67,11 @@ CVkColumn<Row> VkUniqueName(const char* name, CString Row::*member) {
 // Database-error text of a caught exception: "%d : %s - \"%s\"".
 CString VkDatabaseErrorText(const CDBException* e);
 
+// The select list of a column list "a, b" read through an alias prefix
+// ("t." gives "t.|s|a|e|, t.|s|b|e|"; an empty prefix names the columns
+// bare). pColumns, when given, receives the column names.
+CString VkAliasedColumnList(const CString& strColumns, const CString& strPrefix, CStringArray* pColumns = nullptr);
+
 // True when the database refused a write because a unique index already
 // holds the value (SQLSTATE 23000 "Duplicate entry" on MariaDB, 23505, or
 // SQLite's "UNIQUE constraint failed").
@@ -127,13 +132,8 @@ public:
     // read before the error stay loaded, the error is in GetLastError).
     int Select(CString strColumns, CString strFilter, CString strOrder) {
         RemoveAll();
-        if (strColumns.IsEmpty()) strColumns = DefaultColumns();
         CStringArray columns;
-        CStringListUtil util;
-        util.SplitString(strColumns, ", ", columns, FALSE);
-        CString sql;
-        const CString prefix = ColumnPrefix();
-        sql.Format("SELECT %s|s|%s|e| %s", prefix, util.JoinStringArray(CString("|e|, ") + prefix + "|s|", columns), FromClause());
+        CString sql = "SELECT " + AliasedColumns(strColumns, ColumnPrefix(), &columns) + " " + FromClause();
         if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;
         if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
         return LoadRows(sql, &columns);
@@ -225,6 +225,11 @@ protected:
     // ("l." for "FROM |s|qb_leagues|e| l").
     virtual CString FromClause() const { return CString::Sprintf("FROM |s|%s|e|", TableName()); }
     virtual CString ColumnPrefix() const { return CString(); }
+    // VkAliasedColumnList of the column list, every column when it is empty.
+    CString AliasedColumns(const CString& strColumns, const CString& strPrefix,
+                           CStringArray* pColumns = nullptr) const {
+        return VkAliasedColumnList(strColumns.IsEmpty() ? DefaultColumns() : strColumns, strPrefix, pColumns);
+    }
     // Lines to add to the last-error text when the row is not unique; the
     // row itself is excluded when bUpdate.
     virtual CString UniquenessErrors(const Row& /*row*/, bool /*bUpdate*/) { return CString(); }
