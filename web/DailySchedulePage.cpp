@@ -12,27 +12,20 @@
 #include <cstring>
 #include <map>
 
+#include "DailySection.h"
 #include "PlayingAreas.h"
 #include "ProgramFolder.h"
-#include "Profile.h"
 #include "Standings.h"
 #include "StringListUtil.h"
 #include "WebPages.h"
 
 namespace {
 
-const char* const kSection = "Daily";
-// The forms the desktop program writes and the page shows: a day as
-// "3/7/26", its anchor "3726", a time "6:30 PM".
-const char* const kDayForm = "%#m/%#d/%y";
+// The forms the page shows: a day as the desktop program writes it
+// ("3/7/26"), its anchor "3726", a time "6:30 PM".
+const char* const kDayForm = CDailySection::kDayForm;
 const char* const kAnchorForm = "%#m%#d%y";
 const char* const kTimeForm = "%#I:%M %p";
-
-CString ReadDailyKey(const CString& strIni, const char* pszKey) {
-    char buffer[1024];
-    GetPrivateProfileString(kSection, pszKey, "DEFAULT", buffer, sizeof buffer, strIni);
-    return buffer;
-}
 
 CString Font(const CString& strColour, const CString& strHtml) {
     return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strHtml);
@@ -40,7 +33,7 @@ CString Font(const CString& strColour, const CString& strHtml) {
 
 // "DEFAULT" is today, in the form the desktop program writes.
 CString DayText(const CString& strValue) {
-    return strValue == "DEFAULT" ? COleDateTime::GetCurrentTime().Format(kDayForm) : strValue;
+    return strValue == CDailySection::kDefault ? COleDateTime::GetCurrentTime().Format(kDayForm) : strValue;
 }
 
 // The day of a day text; an invalid date (reported) when it is no date.
@@ -97,9 +90,9 @@ bool CopyToPreviews(const CString& strPagePath, const CString& strFileName) {
     return true;
 }
 
-bool WriteDailySchedulePage(const CString& strIni) {
-    const CString sportID = ReadDailyKey(strIni, "Sport_ID");
-    if (sportID == "DEFAULT") return true;  // no sport named: nothing to write
+bool WriteDailySchedulePage(const CDailySection& daily) {
+    const CString sportID = daily.GetSportID();
+    if (sportID == CDailySection::kDefault) return true;  // no sport named: nothing to write
     const long lQBSportID = std::atol(sportID);
     if (!WebDatabase()) {
         NoteWebFailure("No daily schedule page: the database is not open.");
@@ -116,8 +109,8 @@ bool WriteDailySchedulePage(const CString& strIni) {
         return false;
     }
 
-    const CString startText = DayText(ReadDailyKey(strIni, "Start"));
-    const CString endText = DayText(ReadDailyKey(strIni, "End"));
+    const CString startText = DayText(daily.GetStart());
+    const CString endText = DayText(daily.GetEnd());
     const COleDateTime firstDay = ParseDay("Start", startText);
     const COleDateTime lastDay = ParseDay("End", endText);
     const bool datesValid =
@@ -223,11 +216,12 @@ bool WriteDailySchedulePage(const CString& strIni) {
 }  // namespace
 
 bool CreateDailySchedulePage() {
-    const CString ini = WebProgramFolder() + "/vkqbclnt.ini";
-    bool ok = WriteDailySchedulePage(ini);
+    const CDailySection daily;
+    bool ok = WriteDailySchedulePage(daily);
     // Last, whatever happened: the desktop program waits for it.
-    if (!WritePrivateProfileString(kSection, "Finished", "Yes", ini)) {
-        NoteWebFailure(CString::Sprintf("Could not write \"Finished\" to %s: %s", ini, std::strerror(errno)));
+    if (!daily.WriteFinished()) {
+        NoteWebFailure(
+            CString::Sprintf("Could not write \"Finished\" to %s: %s", daily.GetPath(), std::strerror(errno)));
         ok = false;
     }
     return ok;

@@ -5,15 +5,12 @@
 // sport, so a placeholder would stay in its place.
 #include <cstdlib>
 
-#include "Profile.h"
+#include "DailySection.h"
 #include "WebPages.h"
 
 bool CreateDefaultPages() {
-    const CString ini = WebProgramFolder() + "/vkqbclnt.ini";
-    char buffer[1024];
-    GetPrivateProfileString("Daily", "Sport_ID", "DEFAULT", buffer, sizeof buffer, ini);
-    const CString sportID = buffer;
-    if (sportID == "DEFAULT") return true;  // no sport named: nothing to do
+    const CString sportID = CDailySection().GetSportID();
+    if (sportID == CDailySection::kDefault) return true;  // no sport named: nothing to do
     const long lQBSportID = std::atol(sportID);
 
     bool ok = LoadWebSettings();

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "DailySection.h"
 #include "Notice.h"
-#include "Profile.h"
 #include "WebPages.h"
 
 namespace {
@@ -27,9 +27,8 @@ void PrintUsage() {
 
 // The daily mode's handshake ends with "Finished" = "Yes", whatever happened.
 void FinishDailyHandshake() {
-    const CString ini = WebProgramFolder() + "/vkqbclnt.ini";
-    if (!WritePrivateProfileString("Daily", "Finished", "Yes", ini))
-        NoteWebFailure("Could not write \"Finished\" to " + ini + ".");
+    const CDailySection daily;
+    if (!daily.WriteFinished()) NoteWebFailure("Could not write \"Finished\" to " + daily.GetPath() + ".");
 }
 
 }  // namespace
