@@ -316,6 +316,23 @@ bool CQBGames::DeleteQBGamesByQBSportID(long lQBSportID) {
     });
 }
 
+bool CQBGames::GetLeagueQBGameIDsByQBSportID(long lQBSportID, std::set<long>& ids) {
+    return ForEachRecord(CString::Sprintf("SELECT g.|s|id|e| FROM (((|s|qb_games|e| g INNER JOIN |s|qb_teams|e| t ON "
+                                          "g.|s|home_team_id|e| = t.|s|id|e|) INNER JOIN |s|qb_divisions|e| d ON "
+                                          "t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN |s|qb_leagues|e| l ON "
+                                          "d.|s|qb_league_id|e| = l.|s|id|e|) WHERE g.|s|qb_bracket_id|e| = -1 AND "
+                                          "l.|s|qb_sport_id|e| = %ld",
+                                          lQBSportID),
+                         [&](CDynamicRecordset& rs) { ids.insert(rs.GetField(0)->AsLong()); });
+}
+
+bool CQBGames::GetBracketQBGameIDsByQBSportID(long lQBSportID, std::set<long>& ids) {
+    return ForEachRecord(CString::Sprintf("SELECT g.|s|id|e| FROM (|s|qb_games|e| g INNER JOIN |s|qb_brackets|e| b ON "
+                                          "g.|s|qb_bracket_id|e| = b.|s|id|e|) WHERE b.|s|qb_sport_id|e| = %ld",
+                                          lQBSportID),
+                         [&](CDynamicRecordset& rs) { ids.insert(rs.GetField(0)->AsLong()); });
+}
+
 bool CQBGames::DeleteQBGamesByQBDivisionID(long lQBDivisionID) {
     if (lQBDivisionID <= 0) {
         m_strLastError = "Invalid qb_division_id.";

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "VkTable.h"
@@ -194,6 +195,11 @@ public:
     // The league games between teams of a division.
     bool DeleteQBGamesByQBDivisionID(long lQBDivisionID);
     bool DeleteQBGamesByQBBracketID(long lQBBracketID);
+    // The ids of the sport's league games (those of its divisions' teams,
+    // outside the brackets) and of its bracket games. False on a database
+    // error (GetLastError); the ids read before it stay in the set.
+    bool GetLeagueQBGameIDsByQBSportID(long lQBSportID, std::set<long>& ids);
+    bool GetBracketQBGameIDsByQBSportID(long lQBSportID, std::set<long>& ids);
     // Deletes the games listed (ids separated by commas, or a sub-select of
     // game ids) as one transaction (the caller's on a borrowed connection),
     // with the sibling product's referee schedules kept for them (their

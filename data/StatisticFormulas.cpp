@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "QBGames.h"
 #include "SportStatistics.h"
 #include "VkTable.h"
 #include "VkUFunctions.h"
@@ -109,11 +110,6 @@ bool CStatisticFormulas::Value(int nStatistic, const CStatisticTotals& totals, d
 
 namespace {
 
-// The ids of a statement's first column.
-bool ReadIDs(CVkStatementRunner& runner, const CString& strSQL, std::set<long>& ids) {
-    return runner.ForEachRecord(strSQL, [&](CDynamicRecordset& rs) { ids.insert(rs.GetField(0)->AsLong()); });
-}
-
 void AddRow(CStatisticTotals& totals, const std::vector<double>& values) {
     if (totals.sums.size() < values.size()) totals.sums.resize(values.size(), 0.0);
     ++totals.games;
@@ -133,23 +129,12 @@ bool CSportStatisticsSums::Load(CDatabase& db, int nDatabaseType, const CQBSport
         return false;
     }
     CVkStatementRunner runner(&db, nDatabaseType);
-    // The sport's league games (of its divisions, outside the brackets) and
-    // its bracket games.
+    // The sport's league games and its bracket games.
     std::set<long> leagueGames, bracketGames;
-    if (!ReadIDs(runner,
-                 CString::Sprintf("SELECT g.|s|id|e| FROM (((|s|qb_games|e| g INNER JOIN |s|qb_teams|e| t ON "
-                                  "g.|s|home_team_id|e| = t.|s|id|e|) INNER JOIN |s|qb_divisions|e| d ON "
-                                  "t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN |s|qb_leagues|e| l ON "
-                                  "d.|s|qb_league_id|e| = l.|s|id|e|) WHERE g.|s|qb_bracket_id|e| = -1 AND "
-                                  "l.|s|qb_sport_id|e| = %ld",
-                                  m_lSportID),
-                 leagueGames) ||
-        !ReadIDs(runner,
-                 CString::Sprintf("SELECT g.|s|id|e| FROM (|s|qb_games|e| g INNER JOIN |s|qb_brackets|e| b ON "
-                                  "g.|s|qb_bracket_id|e| = b.|s|id|e|) WHERE b.|s|qb_sport_id|e| = %ld",
-                                  m_lSportID),
-                 bracketGames)) {
-        strError = runner.GetLastError();
+    CQBGames games(&db);
+    if (!games.GetLeagueQBGameIDsByQBSportID(m_lSportID, leagueGames) ||
+        !games.GetBracketQBGameIDsByQBSportID(m_lSportID, bracketGames)) {
+        strError = games.GetLastError();
         return false;
     }
     // Every row of the table, summed as it is read.
