@@ -60,6 +60,10 @@ int CCalculations::Select(CString strColumns, CString strFilter, CString strOrde
     return CVkTable::Select(strColumns, RunFilter(strFilter), strOrder);
 }
 
+int CCalculations::SelectByValue(bool bDescending) {
+    return Select("", "", bDescending ? "|s|double_1|e| DESC, |s|id|e|" : "|s|double_1|e|, |s|id|e|");
+}
+
 long CCalculations::Add(CCalculation* pRow) {
     CCalculation row = *pRow;
     row.SetRunKey(m_strRunKey);

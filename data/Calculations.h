@@ -47,6 +47,9 @@ public:
     CString GetColumnList() const { return DefaultColumns(); }
     // The rows of this run that match the filter.
     int Select(CString strColumns, CString strFilter, CString strOrder);
+    // The rows of this run by double_1, ascending or descending, equal
+    // values in the order they were stored.
+    int SelectByValue(bool bDescending);
     // Adds a row to this run.
     long Add(CCalculation* pRow);
     bool Update(CCalculation*) = delete;

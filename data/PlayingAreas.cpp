@@ -33,7 +33,8 @@ int CPlayingAreas::GetPlayingAreaByID(long lID, CString strColumns, CString strO
 }
 
 int CPlayingAreas::GetPlayingAreasByFacilityID(long lFacilityID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|facility_id|e| = %ld", lFacilityID), strOrder);
+    return Select(strColumns, CString::Sprintf("|s|facility_id|e| = %ld", lFacilityID),
+                  strOrder.IsEmpty() ? CString("|s|playing_area_name|e|") : strOrder);
 }
 
 CString CPlayingAreas::GetPlayingAreaDisplayName(long lAreaID) {

@@ -28,6 +28,7 @@ public:
     explicit CPlayingAreas(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
     int GetPlayingAreaByID(long lID, CString strColumns, CString strOrder);
+    // An empty order means by name.
     int GetPlayingAreasByFacilityID(long lFacilityID, CString strColumns, CString strOrder);
 
     // "<facility> :: <area>"; empty when the area does not exist. Leaves the

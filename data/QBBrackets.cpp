@@ -33,7 +33,11 @@ int CQBBrackets::GetQBBracketsByQBSportID(long lQBSportID, CString strColumns, C
                                           CString strExtraCondition) {
     CString filter = CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID);
     if (!strExtraCondition.IsEmpty()) filter += " AND " + strExtraCondition;
-    return Select(strColumns, filter, strOrder);
+    return Select(strColumns, filter, strOrder.IsEmpty() ? CString("|s|bracket_name|e|") : strOrder);
+}
+
+int CQBBrackets::GetQBBracketsByName(long lQBSportID, const CString& strName) {
+    return GetQBBracketsByQBSportID(lQBSportID, "", "|s|id|e|", "|s|bracket_name|e| = " + Quote(strName));
 }
 
 CString CQBBrackets::GetBracketAbbreviationByID(long lID) {

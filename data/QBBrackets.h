@@ -44,8 +44,11 @@ public:
 
     int GetQBBracketByID(long lID, CString strColumns, CString strOrder);
     // The brackets of a sport; strExtraCondition, when given, is joined to
-    // the filter with " AND ".
+    // the filter with " AND ". An empty order means by name.
     int GetQBBracketsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // The sport's brackets of that name (compared as the database compares
+    // names), by id.
+    int GetQBBracketsByName(long lQBSportID, const CString& strName);
     // Empty when no bracket has that id.
     CString GetBracketAbbreviationByID(long lID);
 

@@ -11,7 +11,8 @@ const CVkColumns<CQBColumnHeader>& CQBColumnHeader::Columns() {
 }
 
 int CQBColumnHeaders::GetQBColumnHeadersByQBSportID(long lQBSportID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID), strOrder);
+    return Select(strColumns, CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID),
+                  strOrder.IsEmpty() ? CString("|s|index|e|") : strOrder);
 }
 
 CString CQBColumnHeader::Validate() const { return qb_sport_id <= 0 ? "Invalid QB Sport ID." : ""; }

@@ -24,6 +24,7 @@ class CQBColumnHeaders : public CVkTable<CQBColumnHeader> {
 public:
     explicit CQBColumnHeaders(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
+    // An empty order means by index (the order of the columns).
     int GetQBColumnHeadersByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
 
     // ---- administration

@@ -52,7 +52,8 @@ int CQBDayOfPlays::GetQBDayOfPlayByID(long lID, CString strColumns, CString strO
 }
 
 int CQBDayOfPlays::GetQBDayOfPlaysByQBSportID(long lQBSportID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID), strOrder);
+    return Select(strColumns, CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID),
+                  strOrder.IsEmpty() ? CString("|s|dop_name|e|") : strOrder);
 }
 
 CString CQBDayOfPlays::UniquenessErrors(const CQBDayOfPlay& row, bool bUpdate) {
@@ -86,7 +87,8 @@ bool CQBDayOfPlays::DeleteQBDayOfPlaysByQBSportID(long lQBSportID) {
 }
 
 int CQBDOPDates::GetQBDOPDatesByQBDayOfPlayID(long lQBDayOfPlayID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|qb_day_of_play_id|e| = %ld", lQBDayOfPlayID), strOrder);
+    return Select(strColumns, CString::Sprintf("|s|qb_day_of_play_id|e| = %ld", lQBDayOfPlayID),
+                  strOrder.IsEmpty() ? CString("|s|index|e|") : strOrder);
 }
 
 bool CQBDOPDates::DeleteQBDOPDatesByQBDayOfPlayID(long lQBDayOfPlayID) {

@@ -61,6 +61,7 @@ public:
     explicit CQBDayOfPlays(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
     int GetQBDayOfPlayByID(long lID, CString strColumns, CString strOrder);
+    // An empty order means by name.
     int GetQBDayOfPlaysByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
     // Add and Update refuse a name another day of play of the sport has;
     // Delete takes the dates along, in one transaction.
@@ -79,6 +80,7 @@ class CQBDOPDates : public CVkTable<CQBDOPDate> {
 public:
     explicit CQBDOPDates(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
+    // An empty order means by index (the order of the list).
     int GetQBDOPDatesByQBDayOfPlayID(long lQBDayOfPlayID, CString strColumns, CString strOrder);
     // Dates are replaced as a whole: no update, no delete of one date.
     bool Update(CQBDOPDate*) = delete;

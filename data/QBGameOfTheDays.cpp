@@ -31,6 +31,12 @@ int CQBGameOfTheDays::GetQBGameOfTheDaysByQBSportID(long lQBSportID) {
                   "");
 }
 
+int CQBGameOfTheDays::GetNewestQBGameOfTheDaysByQBSportID(long lQBSportID) {
+    m_strLastError.Empty();
+    return Select("", lQBSportID > 0 ? CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID) : "|s|global|e| = 1",
+                  "|s|game_date|e| DESC, |s|id|e| DESC");
+}
+
 bool CQBGameOfTheDays::CountByDate(COleDateTime dtDate, long lQBSportID) {
     const CString date = CVkUFunctions::FormatSQLDate(dtDate, m_nDatabaseType, false);
     const CString filter = lQBSportID > 0

@@ -43,6 +43,9 @@ public:
     long Count(CString strFilter);
     // The sport's row, or the global row for a sport id of 0 or less.
     int GetQBGameOfTheDaysByQBSportID(long lQBSportID);
+    // The same rows, the newest choice first: by date, then the latest
+    // stored.
+    int GetNewestQBGameOfTheDaysByQBSportID(long lQBSportID);
     // True when the sport's row (the global row for 0 or less) features a
     // game of that date; the time of day is not compared.
     bool CountByDate(COleDateTime dtDate, long lQBSportID);

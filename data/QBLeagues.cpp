@@ -45,7 +45,7 @@ int CQBLeagues::GetQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CSt
 
 int CQBLeagues::GetTopQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("l.|s|qb_sport_id|e| = %ld AND l.|s|parent_id|e| = 0", lQBSportID),
-                  strOrder);
+                  strOrder.IsEmpty() ? CString("l.|s|league_name|e|") : strOrder);
 }
 
 int CQBLeagues::GetQBLeaguesByParentID(long lParentID, CString strColumns, CString strOrder) {

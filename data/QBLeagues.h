@@ -30,6 +30,7 @@ public:
     int Select(CString strColumns, CString strWhere, CString strOrder, CString strJoins);
     int GetQBLeagueByID(long lID, CString strColumns, CString strOrder);
     int GetQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
+    // The sport's leagues that are no sub-league; an empty order means by name.
     int GetTopQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
     int GetQBLeaguesByParentID(long lParentID, CString strColumns, CString strOrder);
     // The top leagues of every sport of the term.

@@ -36,7 +36,8 @@ bool CQBRankingBreakdown::Holds(double dValue) const {
 
 int CQBRankingBreakdowns::GetQBRankingBreakdownsByQBRankingID(long lQBRankingID, CString strColumns,
                                                              CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|qb_ranking_id|e| = %ld", lQBRankingID), strOrder);
+    return Select(strColumns, CString::Sprintf("|s|qb_ranking_id|e| = %ld", lQBRankingID),
+                  strOrder.IsEmpty() ? CString("|s|id|e|") : strOrder);
 }
 
 bool CQBRankingBreakdowns::DeleteQBRankingBreakdownsByQBRankingID(long lQBRankingID) {

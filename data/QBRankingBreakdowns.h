@@ -30,6 +30,7 @@ class CQBRankingBreakdowns : public CVkTable<CQBRankingBreakdown> {
 public:
     explicit CQBRankingBreakdowns(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
+    // An empty order means by id (the order the ranges were stored in).
     int GetQBRankingBreakdownsByQBRankingID(long lQBRankingID, CString strColumns, CString strOrder);
     bool DeleteQBRankingBreakdownsByQBRankingID(long lQBRankingID);
 

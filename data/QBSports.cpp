@@ -83,7 +83,8 @@ bool IsTeamColumn(const CString& strColumn) {
 }  // namespace
 
 int CQBSports::GetQBSportsByTermID(long lTermID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|term_id|e| = %ld", lTermID), strOrder);
+    return Select(strColumns, CString::Sprintf("|s|term_id|e| = %ld", lTermID),
+                  strOrder.IsEmpty() ? CString("|s|sport_name|e|") : strOrder);
 }
 
 int CQBSports::GetQBSportByID(long lID, CString strColumns, CString strOrder) {
@@ -141,7 +142,8 @@ bool CQBSports::UpdateLastAccessed(long lID) {
 }
 
 int CQBSports::GetWebSportsByTermID(long lTermID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|term_id|e| = %ld AND |s|sport_link|e| = 1", lTermID), strOrder);
+    return Select(strColumns, CString::Sprintf("|s|term_id|e| = %ld AND |s|sport_link|e| = 1", lTermID),
+                  strOrder.IsEmpty() ? CString("|s|sport_name|e|") : strOrder);
 }
 
 bool CQBSports::UpdateLastWebCreation(long lID) { return UpdateLastWebCreation(lID, COleDateTime::GetCurrentTime()); }

@@ -82,6 +82,7 @@ public:
     // GetLastError: unchanged when the term has no sports.
     void DeleteQBSportsByTermID(long lTermID);
 
+    // An empty order means by name.
     int GetQBSportsByTermID(long lTermID, CString strColumns, CString strOrder);
     int GetQBSportByID(long lID, CString strColumns, CString strOrder);
 
@@ -101,7 +102,8 @@ public:
     bool UpdateLastAccessed(long lID);
 
     // ---- the web-site generator
-    // The term's sports that are linked on the site (sport_link set).
+    // The term's sports that are linked on the site (sport_link set); an
+    // empty order means by name.
     int GetWebSportsByTermID(long lTermID, CString strColumns, CString strOrder);
     // Sets last_web_creation of one sport, or of every sport when the id is
     // less than 1, to now; or to the time given (the generator passes the

@@ -32,7 +32,11 @@ int CQBStatistics::GetQBStatisticsByQBSportID(long lQBSportID, CString strColumn
                                               CString strExtraCondition) {
     CString filter = CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID);
     if (!strExtraCondition.IsEmpty()) filter += " AND " + strExtraCondition;
-    return Select(strColumns, filter, strOrder);
+    return Select(strColumns, filter, strOrder.IsEmpty() ? CString("|s|id|e|") : strOrder);
+}
+
+int CQBStatistics::GetQBStatisticsByName(long lQBSportID) {
+    return GetQBStatisticsByQBSportID(lQBSportID, "", "|s|stat_name|e|", "");
 }
 
 CString CQBStatistics::UniquenessErrors(const CQBStatistic& row, bool bUpdate) {

@@ -40,8 +40,11 @@ public:
 
     int GetQBStatisticByID(long lID, CString strColumns, CString strOrder);
     // The sport's definitions; strExtraCondition, when given, is joined to
-    // the filter with " AND ".
+    // the filter with " AND ". An empty order means by id (the order they
+    // were defined in).
     int GetQBStatisticsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // The sport's definitions by name.
+    int GetQBStatisticsByName(long lQBSportID);
 
     // Add and Update refuse a name another definition of the sport has.
     using CVkTable::Add;

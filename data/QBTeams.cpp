@@ -136,6 +136,11 @@ int CQBTeams::GetQBTeamByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
 }
 
+int CQBTeams::GetQBTeamsOfGame(long lHomeTeamID, long lAwayTeamID, CString strColumns) {
+    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld OR |s|id|e| = %ld", lHomeTeamID, lAwayTeamID),
+                  lHomeTeamID < lAwayTeamID ? "|s|id|e| DESC" : "|s|id|e|");
+}
+
 CString CQBTeams::GetTeamNameByID(long lID) {
     return GetQBTeamByID(lID, "team_name", "") > 0 ? GetAt(0)->GetTeamName() : CString();
 }

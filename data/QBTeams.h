@@ -81,6 +81,8 @@ public:
     int GetQBTeamByID(long lID, CString strColumns, CString strOrder);
     // The teams with the listed ids (none for an empty list).
     int GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns);
+    // The two teams of a game that exist, the away team first.
+    int GetQBTeamsOfGame(long lHomeTeamID, long lAwayTeamID, CString strColumns);
     CString GetTeamNameByID(long lID);
     CString GetDivisionNameByQBTeamID(long lQBTeamID);
     long GetQBDivisionIDByQBTeamID(long lQBTeamID);

@@ -12,6 +12,8 @@ int CTerms::GetTermByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
 }
 
+int CTerms::GetTermsByName(CString strColumns) { return Select(strColumns, "", "|s|term_name|e|"); }
+
 CString CTerms::UniquenessErrors(const CTerm& row, bool bUpdate) {
     CString filter = "|s|term_name|e| = " + Quote(row.term_name);
     if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.id);

@@ -21,6 +21,8 @@ public:
 
     // The term with that id (none for 0, the value of an empty option).
     int GetTermByID(long lID, CString strColumns, CString strOrder);
+    // Every term, by name.
+    int GetTermsByName(CString strColumns);
 
     // ---- administration; each replaces the loaded rows
     // A new term with a name no other term has: its id, or -1 with the

@@ -130,7 +130,7 @@ bool CreateAllPages() {
     content.WriteHeader(PageTitle(), s.content_background, s.content_hyperlink, s.content_hyperlink,
                         s.content_hyperlink, false, "", "main");
 
-    const int nTerms = terms.Select("", "", "|s|term_name|e|");
+    const int nTerms = terms.GetTermsByName("");
     if (nTerms < 0) {
         NoteWebFailure("Could not read the terms: " + terms.GetLastError());
         ok = false;
@@ -145,7 +145,7 @@ bool CreateAllPages() {
     std::vector<TermSports> site;
     for (int i = 0; i < nTerms; ++i) site.push_back({*terms.GetAt(i), {}});
     for (TermSports& entry : site) {
-        const int nSports = sports.GetWebSportsByTermID(entry.term.GetID(), "", "|s|sport_name|e|");
+        const int nSports = sports.GetWebSportsByTermID(entry.term.GetID(), "", "");
         if (nSports < 0) {
             NoteWebFailure("Could not read the sports of " + entry.term.GetTermName() + ": " + sports.GetLastError());
             ok = false;

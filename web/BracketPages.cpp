@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "BracketLayout.h"
-#include "VkUFunctions.h"
 #include "WebPages.h"
 
 namespace {
@@ -40,9 +39,7 @@ void WriteBracketPageHeader(CHtmlFile& page, const CString& strHeading) {
 enum class OtherHalf { Found, None, Failed };
 OtherHalf FindOtherHalf(const CQBBracket& bracket, const CString& strName, CQBBracket& other) {
     CQBBrackets brackets(WebDatabase());
-    const int n = brackets.GetQBBracketsByQBSportID(
-        bracket.GetQBSportID(), "", "|s|id|e|",
-        CString::Sprintf("|s|bracket_name|e| = '%s'", CVkUFunctions::MakeSQLSafe(strName, WebDatabaseType())));
+    const int n = brackets.GetQBBracketsByName(bracket.GetQBSportID(), strName);
     if (n < 0) {
         NoteWebFailure("Could not read the brackets: " + brackets.GetLastError());
         return OtherHalf::Failed;
@@ -146,7 +143,7 @@ WebResult CreateBracketsPage(CTerm term, CQBSport sport) {
     bool ok = true;
 
     CQBBrackets brackets(WebDatabase());
-    const int n = brackets.GetQBBracketsByQBSportID(sport.GetID(), "", "|s|bracket_name|e|", "");
+    const int n = brackets.GetQBBracketsByQBSportID(sport.GetID(), "", "", "");
     if (n < 0) {
         NoteWebFailure(CString::Sprintf("Could not read the brackets of %s %s: %s", termName, sportName,
                                         brackets.GetLastError()));

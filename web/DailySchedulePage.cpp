@@ -63,8 +63,7 @@ void WriteGameStandingsHeader(CHtmlFile& page, bool bPlayoff) {
 bool WriteGameStandingsRows(CHtmlFile& page, const CQBGame& game) {
     CQBTeams teams(WebDatabase());
     const long home = game.GetHomeTeamID(), away = game.GetAwayTeamID();
-    const int n = teams.Select("id", CString::Sprintf("|s|id|e| = %ld OR |s|id|e| = %ld", home, away),
-                               home < away ? "|s|id|e| DESC" : "|s|id|e|");
+    const int n = teams.GetQBTeamsOfGame(home, away, "id");
     if (n < 0) {
         NoteWebFailure("Could not read the teams of a game: " + teams.GetLastError());
         return false;

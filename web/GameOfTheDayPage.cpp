@@ -111,13 +111,11 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
     CQBSports sports(db);
     CQBSport sport;  // id -1 until loaded
 
-    // The newest choice first: by date, then the latest stored.
-    const CString order = "|s|game_date|e| DESC, |s|id|e| DESC";
     CString fileName;
     int count = 0;
     if (bGlobal) {
         fileName = "GameOfDay.html";
-        count = rows.Select("", "|s|global|e| = 1", order);
+        count = rows.GetNewestQBGameOfTheDaysByQBSportID(0);
     } else {
         const int found = sports.GetQBSportByID(lQBSportID, "", "");
         if (found < 0) {
@@ -131,7 +129,7 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
         }
         sport = *sports.GetAt(0);
         fileName = SportPageName(strTermName, sport.GetSportName(), "GameOfDay.html");
-        count = rows.Select("", CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID), order);
+        count = rows.GetNewestQBGameOfTheDaysByQBSportID(lQBSportID);
     }
     if (count < 0) {
         NoteWebFailure("Could not read the Game of the Day: " + rows.GetLastError());

@@ -91,17 +91,17 @@ private:
 
     void ByDay() {
         CQBDayOfPlays days(WebDatabase());
-        Read(days.GetQBDayOfPlaysByQBSportID(m_sport.GetID(), "", "dop_name"), "days of play", days.GetLastError());
+        Read(days.GetQBDayOfPlaysByQBSportID(m_sport.GetID(), "", ""), "days of play", days.GetLastError());
         for (int i = 0; i < days.GetSize(); ++i)
             Link(CQBDivision(), *days.GetAt(i), CQBLeague(), days.GetAt(i)->GetDOPName(), "");
     }
 
     void ByDayAndLeague() {
         CQBDayOfPlays days(WebDatabase());
-        Read(days.GetQBDayOfPlaysByQBSportID(m_sport.GetID(), "", "|s|dop_name|e|"), "days of play",
+        Read(days.GetQBDayOfPlaysByQBSportID(m_sport.GetID(), "", ""), "days of play",
              days.GetLastError());
         CQBLeagues leagues(WebDatabase());
-        Read(leagues.GetTopQBLeaguesByQBSportID(m_sport.GetID(), "", "l.|s|league_name|e|"), "leagues",
+        Read(leagues.GetTopQBLeaguesByQBSportID(m_sport.GetID(), "", ""), "leagues",
              leagues.GetLastError());
         for (int i = 0; i < days.GetSize(); ++i) {
             const CQBDayOfPlay& day = *days.GetAt(i);
@@ -126,7 +126,7 @@ private:
 
     void ByLeague() {
         CQBLeagues leagues(WebDatabase());
-        Read(leagues.GetTopQBLeaguesByQBSportID(m_sport.GetID(), "", "l.|s|league_name|e|"), "leagues",
+        Read(leagues.GetTopQBLeaguesByQBSportID(m_sport.GetID(), "", ""), "leagues",
              leagues.GetLastError());
         for (int i = 0; i < leagues.GetSize(); ++i)
             Link(CQBDivision(), CQBDayOfPlay(), *leagues.GetAt(i), leagues.GetAt(i)->GetLeagueName(), "");

@@ -58,7 +58,7 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
     if (hasTable) {
         page.WriteHeaderCell(FontText(s.standings_dark_font, "Games"), "", -1, "", -1, false);
         CQBStatistics statistics(db);
-        if (statistics.GetQBStatisticsByQBSportID(sport.GetID(), "", "|s|stat_name|e|", "") < 0) {
+        if (statistics.GetQBStatisticsByName(sport.GetID()) < 0) {
             NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " + statistics.GetLastError());
             ok = false;
         }

@@ -58,7 +58,7 @@ bool LoadStandingsColumnHeaders(const CQBSport& sport) {
     s_labels.RemoveAll();
     s_alignments.RemoveAll();
     CQBColumnHeaders headers(WebDatabase());
-    const int n = headers.GetQBColumnHeadersByQBSportID(sport.GetID(), "", "|s|index|e|");
+    const int n = headers.GetQBColumnHeadersByQBSportID(sport.GetID(), "", "");
     if (n < 0) {
         NoteWebFailure("Could not read the standings columns: " + headers.GetLastError());
         return false;

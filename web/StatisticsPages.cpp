@@ -33,11 +33,7 @@ bool WriteLeadersTable(CHtmlFile& page, CDatabase& db, const CWebNameLookups& na
     const CWebPageSettings& s = g_pageSettings;
     CCalculations calculations(&db);
     calculations.SetRunKey(StatisticsRunKey(db));
-    const CString direction = SortDirection(statistic.GetSort());
-    CString order = "|s|double_1|e|";
-    if (!direction.IsEmpty()) order += " " + direction;
-    order += ", |s|id|e|";  // equal values in the order they were stored
-    const int count = calculations.Select("", "", order);
+    const int count = calculations.SelectByValue(SortDirection(statistic.GetSort()) == "DESC");
 
     page.BeginTable(1, -1, -1, 100, -1, true, "");
     page.BeginRow(s.standings_dark);
@@ -76,7 +72,7 @@ bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, c
 
     bool ok = true;
     CQBStatistics statistics(&db);
-    if (statistics.GetQBStatisticsByQBSportID(sport.GetID(), "", "|s|id|e|", "") < 0) {
+    if (statistics.GetQBStatisticsByQBSportID(sport.GetID(), "", "", "") < 0) {
         NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " + statistics.GetLastError());
         ok = false;
     }
@@ -116,7 +112,7 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
     std::vector<CQBStatistic> list;
     if (hasTable) {
         CQBStatistics statistics(&db);
-        if (statistics.GetQBStatisticsByQBSportID(sport.GetID(), "", "|s|stat_name|e|", "") < 0) {
+        if (statistics.GetQBStatisticsByName(sport.GetID()) < 0) {
             NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " + statistics.GetLastError());
             ok = false;
         }

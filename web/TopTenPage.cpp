@@ -36,7 +36,7 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
     }
     const CWebPageSettings& s = g_pageSettings;
     CQBLeagues leagues(db);
-    const int count = leagues.GetTopQBLeaguesByQBSportID(sport.GetID(), "", "|s|league_name|e|");
+    const int count = leagues.GetTopQBLeaguesByQBSportID(sport.GetID(), "", "");
     if (count < 0) {
         NoteWebFailure("Could not read the leagues of " + sport.GetSportName() + ": " + leagues.GetLastError());
         return WebResult::Failed;

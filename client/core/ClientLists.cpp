@@ -7,7 +7,7 @@ bool CClientLists::LoadTerms(std::vector<CIdEntry>& terms, CString& strError) {
     terms.clear();
     try {
         CTerms table;
-        const int n = table.Select("", "", "|s|term_name|e|");
+        const int n = table.GetTermsByName("");
         if (n < 0) {
             strError = table.GetLastError();
             return false;
@@ -25,7 +25,7 @@ bool CClientLists::LoadSports(long lTermID, std::vector<CIdEntry>& sports, CStri
     sports.clear();
     try {
         CQBSports table;
-        const int n = table.GetQBSportsByTermID(lTermID, "id, sport_name", "|s|sport_name|e|");
+        const int n = table.GetQBSportsByTermID(lTermID, "id, sport_name", "");
         if (n < 0) {
             strError = table.GetLastError();
             return false;

@@ -113,7 +113,7 @@ bool CDaysOfPlayLogic::Load(long lID, CDayOfPlayForm& form, bool& found, std::ve
             form.startDate = row.GetStartDate();
         }
         CQBDOPDates stored(days.GetDatabase());
-        const int count = stored.GetQBDOPDatesByQBDayOfPlayID(lID, "", "|s|index|e|");
+        const int count = stored.GetQBDOPDatesByQBDayOfPlayID(lID, "", "");
         if (count < 0) {
             strError = stored.GetLastError();
             return false;

@@ -43,7 +43,7 @@ CLeaguesButtons CLeaguesLogic::Buttons(const CQBDesktopUserOption& rights, long 
 bool CLeaguesLogic::Load(std::vector<CLeagueTreeItem>& leagues, CString& strError) const {
     leagues.clear();
     return WithLeagues(strError, [&](CQBLeagues& table) {
-        const int n = table.GetTopQBLeaguesByQBSportID(m_lSportID, "", "|s|league_name|e|");
+        const int n = table.GetTopQBLeaguesByQBSportID(m_lSportID, "", "");
         if (n < 0) {
             strError = table.GetLastError();
             return false;

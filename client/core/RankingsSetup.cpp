@@ -156,7 +156,7 @@ bool CRankingsSetup::Load(long lSportID, CRankingGrids& grids, CString& strError
             }
             if (found == 0) return true;
             id = rankings.GetAt(0)->GetID();
-            if (breakdowns.GetQBRankingBreakdownsByQBRankingID(id, "", "|s|id|e|") < 0) {
+            if (breakdowns.GetQBRankingBreakdownsByQBRankingID(id, "", "") < 0) {
                 strError = breakdowns.GetLastError();
                 return false;
             }

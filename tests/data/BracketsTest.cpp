@@ -40,7 +40,7 @@ TEST_P(BracketsTest, RowsAndLookUps) {
     EXPECT_FALSE(losers.GetDoubleElimination());
     EXPECT_TRUE(losers.GetLosersSide());
 
-    ASSERT_EQ(t.GetQBBracketsByQBSportID(1, "id, bracket_name", "|s|bracket_name|e|", ""), 3);
+    ASSERT_EQ(t.GetQBBracketsByQBSportID(1, "id, bracket_name", "", ""), 3);  // by name
     EXPECT_EQ(t.GetAt(0)->GetBracketName(), "Coed");
     EXPECT_EQ(t.GetAt(1)->GetBracketName(), "Open Losers");
     EXPECT_EQ(t.GetAt(2)->GetBracketName(), "Open Winners");

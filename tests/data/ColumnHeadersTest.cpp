@@ -30,7 +30,7 @@ TEST_P(ColumnHeadersTest, SportHeadingsInIndexOrder) {
     AddHeading(4, "Blank", 1);
 
     CQBColumnHeaders t;
-    ASSERT_EQ(t.GetQBColumnHeadersByQBSportID(4, "", "|s|index|e|"), 4) << t.GetLastError();
+    ASSERT_EQ(t.GetQBColumnHeadersByQBSportID(4, "", ""), 4) << t.GetLastError();
     EXPECT_EQ(Names(t), (std::vector<std::string>{"Team Number", "Blank", "Wins", "Offense:Goals For"}));
     for (int i = 0; i < t.GetSize(); ++i) {
         EXPECT_EQ(t.GetAt(i)->GetIndex(), i);

@@ -87,7 +87,7 @@ TEST_P(DayOfPlaysTest, NamesAreUniqueWithinTheSport) {
     row.SetDOPName("Fresh");
     EXPECT_FALSE(days.Update(&row));
     EXPECT_EQ(days.GetLastError(), "Invalid day of play id.\r\n");
-    EXPECT_EQ(days.GetQBDayOfPlaysByQBSportID(1, "dop_name, id", "|s|dop_name|e|"), 2);
+    EXPECT_EQ(days.GetQBDayOfPlaysByQBSportID(1, "dop_name, id", ""), 2);
     EXPECT_EQ(days.GetAt(0)->GetDOPName(), "Monday Nights");
 }
 

@@ -29,7 +29,7 @@ TEST_P(LookupsTest, NamesOfTermsSportsAndTeams) {
     EXPECT_EQ(terms.GetAt(0)->GetTermName(), "Autumn");
 
     CQBSports sports;
-    ASSERT_EQ(sports.GetQBSportsByTermID(fall, "id, term_id, sport_name", "|s|sport_name|e|"), 1);
+    ASSERT_EQ(sports.GetQBSportsByTermID(fall, "id, term_id, sport_name", ""), 1);
     EXPECT_EQ(sports.GetAt(0)->GetID(), lg.sport);
     EXPECT_EQ(sports.GetQBSportByID(lg.sport, "sport_name", ""), 1);
 

@@ -43,7 +43,7 @@ CPlayingAreaEditor::LoadResult CPlayingAreaEditor::Load(Values& values, std::vec
     strMessage.Empty();
     try {
         CPlayingAreas table;
-        const int n = table.GetPlayingAreasByFacilityID(m_lFacilityID, "", "|s|playing_area_name|e|");
+        const int n = table.GetPlayingAreasByFacilityID(m_lFacilityID, "", "");
         if (n < 0) {
             strMessage = table.GetLastError();
             return Failed;

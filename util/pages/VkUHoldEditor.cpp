@@ -110,13 +110,13 @@ void CVkUHoldEditor::LoadTree() {
         CQBSports sports(m_pDatabase);
         CQBRosters rosters(m_pDatabase);
         CQBTeams teams(m_pDatabase);
-        if (!Loaded(terms.Select("id, term_name", "", "|s|term_name|e|"), terms)) return;
+        if (!Loaded(terms.GetTermsByName("id, term_name"), terms)) return;
         for (int t = 0; t < terms.GetSize(); ++t) {
             VkUScopeNode term;
             term.label = terms.GetAt(t)->GetTermName();
             term.id = terms.GetAt(t)->GetID();
             term.checked = termScope && CString::Sprintf("%ld", term.id) == ownID1;
-            const int nSports = sports.GetQBSportsByTermID(term.id, "id, term_id, sport_name", "|s|sport_name|e|");
+            const int nSports = sports.GetQBSportsByTermID(term.id, "id, term_id, sport_name", "");
             if (!Loaded(nSports, sports)) return;
             if (nSports > 0) {
                 for (int s = 0; s < sports.GetSize(); ++s) {
