@@ -1,8 +1,7 @@
 #include "CommandLine.h"
 
-#include <cstdlib>
-
 #include "Containers.h"
+#include "DateText.h"
 
 const char* const kImpExpUsageText =
     "Invalid Command Prompt --\r\n"
@@ -15,8 +14,6 @@ const char* const kImpExpUsageText =
 
 namespace {
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 // The value of an option; an empty value counts as absent.
 CString Option(const CMapStringToString& options, const char* key) {
     CString value;
@@ -28,13 +25,8 @@ CString Option(const CMapStringToString& options, const char* key) {
 
 bool IsValidCommandDate(const CString& strDate) {
     if (strDate.GetLength() != 8) return false;
-    const int month = std::atoi(strDate.Mid(0, 2));
-    const int day = std::atoi(strDate.Mid(2, 2));
-    const int year = std::atoi(strDate.Mid(4, 4));
-    if (year < 1990 || year > 2050 || month < 1 || month > 12 || day < 1 || day > 31) return false;
-    if ((month == 4 || month == 6 || month == 9 || month == 11) && day > 30) return false;
-    if (month == 2 && day > (IsLeapYear(year) ? 29 : 28)) return false;
-    return true;
+    const COleDateTime date = MakeDateFromText(strDate, FALSE);
+    return date.GetStatus() == COleDateTime::valid && date.GetYear() >= 1990 && date.GetYear() <= 2050;
 }
 
 CString FormatCommandDate(const COleDateTime& date) { return date.Format("%m%d%Y"); }

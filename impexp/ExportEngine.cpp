@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "DateText.h"
 #include "DynamicRecordset.h"
 #include "ExportLayout.h"
 #include "MemberDatabase.h"
@@ -33,11 +34,6 @@ void SplitChoice(const CString& format, CString& first, CString& second) {
     const int slash = format.Find('/');
     first = slash < 0 ? format : format.Left(slash);
     second = slash < 0 ? CString() : format.Mid(slash + 1);
-}
-
-// A date of the command line (mmddyyyy).
-COleDateTime CommandDate(const CString& text) {
-    return COleDateTime(std::atoi(text.Mid(4, 4)), std::atoi(text.Mid(0, 2)), std::atoi(text.Mid(2, 2)), 0, 0, 0);
 }
 
 // Only one SELECT may be given on the command line: the export reads.
@@ -192,8 +188,9 @@ bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileNa
     const CString layoutError = CheckExportLayout(nRecordLength, fields);
     if (!layoutError.IsEmpty()) return Fail(layoutError);
 
-    const COleDateTime expiresOn = CommandDate(strExpirationDate);
-    const COleDateTime modifiedSince = CommandDate(strModifiedDate);
+    // The dates of the command line (mmddyyyy), checked before the run.
+    const COleDateTime expiresOn = MakeDateFromText(strExpirationDate, FALSE);
+    const COleDateTime modifiedSince = MakeDateFromText(strModifiedDate, FALSE);
 
     std::string lines;
     try {

@@ -1,4 +1,5 @@
-// Date texts typed into grid cells, turned into date-time values.
+// Date texts typed into grid cells or given on a command line, turned into
+// date-time values.
 #pragma once
 
 #include "CString.h"
