@@ -33,7 +33,7 @@ CLeaguesButtons CLeaguesLogic::Buttons(const CQBDesktopUserOption& rights, long 
     b.addLeague = b.addSub = rights.GetAddLeague();
     b.editLeague = b.editSub = rights.GetEditLeague();
     b.deleteLeague = b.deleteSub = b.resetSubs = b.reset = rights.GetDeleteLeague();
-    if (nMode == 2) {
+    if (nMode == VK_MODE_NEW_SEASON) {
         b.closeText = "Next >>";
         b.editShown = false;
     }
@@ -91,7 +91,7 @@ CString CLeaguesLogic::ResetSubsQuestion() {
 }
 
 bool CLeaguesLogic::Confirm(const CString& strQuestion) const {
-    if (m_nMode == 2) return true;
+    if (m_nMode == VK_MODE_NEW_SEASON) return true;
     return MessageBox(nullptr, strQuestion, "Question", MB_YESNO | MB_ICONSTOP) == IDYES;
 }
 
@@ -158,7 +158,7 @@ bool CLeaguesLogic::ResetSubs(long lLeagueID, CString& strError) const {
 
 bool CLeaguesLogic::Reset(CString& strError) const {
     return WithLeagues(strError, [&](CQBLeagues& table) {
-        table.DeleteQBLeaguesByQBSportID(m_lSportID, m_nMode != 2);
+        table.DeleteQBLeaguesByQBSportID(m_lSportID, m_nMode != VK_MODE_NEW_SEASON);
         strError = table.GetLastError();
         return strError.IsEmpty();
     });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "DialogModes.h"
 #include "QBDesktopUserOptions.h"
 
 // A league or sub-league as listed.

@@ -54,7 +54,7 @@ bool CParticipantEditor::Load(long lID) {
 
 bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long& lID, CString& strError) {
     strError.Empty();
-    const bool bAdd = nMode == 0;
+    const bool bAdd = nMode == VK_MODE_NEW;
     if (!bAdd && !m_bLoaded) {
         strError = "Invalid participants id.\r\n";
         return false;

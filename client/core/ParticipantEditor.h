@@ -9,6 +9,7 @@
 
 #include "ClientLists.h"
 #include "CString.h"
+#include "DialogModes.h"
 #include "Participants.h"
 
 // The member-id settings every member-id box of the program follows.

@@ -65,7 +65,7 @@ int CDaysOfPlayDlg::exec() {
 
 void CDaysOfPlayDlg::OnInitDialog() {
     m_ui->radioWeekly->setChecked(true);
-    if (m_nMode == 1) {
+    if (m_nMode == VK_MODE_EDIT) {
         m_ui->grid->SetSortingEnabled(false);
         CDayOfPlayForm form;
         bool found = false;
@@ -83,8 +83,8 @@ void CDaysOfPlayDlg::OnInitDialog() {
     } else {
         EnableDates(false);
         m_ui->buttonOK->setText("Add Another");
-        m_ui->buttonCancel->setText(m_nMode == 2 ? "Next >>" : "Close");
-        if (m_nMode == 2) m_ui->buttonSave->hide();
+        m_ui->buttonCancel->setText(m_nMode == VK_MODE_NEW_SEASON ? "Next >>" : "Close");
+        if (m_nMode == VK_MODE_NEW_SEASON) m_ui->buttonSave->hide();
     }
 }
 
@@ -180,7 +180,7 @@ bool CDaysOfPlayDlg::Save() {
     if (m_ui->grid->RowCount() == 0) OnApplyDates();
     m_strDOPName = form.name;
     CString error;
-    if (!CDaysOfPlayLogic::Save(g_lSportID, m_nMode != 1, m_nDayOfPlayID, form, GridDates(), error)) {
+    if (!CDaysOfPlayLogic::Save(g_lSportID, m_nMode != VK_MODE_EDIT, m_nDayOfPlayID, form, GridDates(), error)) {
         CBalloonTip::Launch(CDaysOfPlayLogic::kValidationTitle, ToQ(error).trimmed(), this, CBalloonTip::Error, 3000);
         return false;
     }
@@ -203,11 +203,11 @@ void CDaysOfPlayDlg::OnSave() {
 
 void CDaysOfPlayDlg::OnOK() {
     if (!Save()) return;
-    if (m_nMode == 1) accept();
+    if (m_nMode == VK_MODE_EDIT) accept();
     else ClearForNext();
 }
 
 void CDaysOfPlayDlg::reject() {
-    if (m_nMode == 2 && !m_strDOPName.IsEmpty() && !Save()) return;
+    if (m_nMode == VK_MODE_NEW_SEASON && !m_strDOPName.IsEmpty() && !Save()) return;
     QDialog::reject();
 }

@@ -17,6 +17,7 @@
 
 #include "CString.h"
 #include "DaysOfPlayLogic.h"
+#include "DialogModes.h"
 
 namespace Ui {
 class CDaysOfPlayDlg;
@@ -31,7 +32,7 @@ public:
     ~CDaysOfPlayDlg() override;
 
     // Set before the dialog shows; after a successful add the new id.
-    int m_nMode = 0;
+    int m_nMode = VK_MODE_NEW;
     long m_nDayOfPlayID = -1;
 
     // Fills the dialog for its mode; exec() runs it first.

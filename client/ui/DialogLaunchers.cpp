@@ -62,7 +62,7 @@ bool CDialogLaunchers::PlayingAreaDialog(long mode, long facilityID, long id) {
 
 bool CDialogLaunchers::ParticipantDialog(long mode, long id) {
     CParticipantDlg dlg(m_parent);
-    dlg.m_nMode = mode == 1 ? 1 : 0;
-    dlg.m_lParticipantID = mode == 1 ? id : 0;
+    dlg.m_nMode = mode == VK_MODE_EDIT ? VK_MODE_EDIT : VK_MODE_NEW;
+    dlg.m_lParticipantID = mode == VK_MODE_EDIT ? id : 0;
     return dlg.exec() == QDialog::Accepted;
 }

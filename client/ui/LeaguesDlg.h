@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "DialogModes.h"
 #include "LeaguesLogic.h"
 
 namespace Ui {
@@ -25,7 +26,7 @@ public:
     ~CLeaguesDlg() override;
 
     // 1 maintenance, 2 a step of New Season; set before the dialog shows.
-    long m_nMode = 1;
+    long m_nMode = VK_MODE_EDIT;
 
     // Rights, mode and the grid from the database; exec() runs it first.
     void OnInitDialog();

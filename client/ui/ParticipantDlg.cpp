@@ -56,7 +56,7 @@ void CParticipantDlg::InitDialog() {
     m_bEligible = true;
     m_pPersonalInfo->m_nMode = m_nMode;
 
-    if (m_nMode == 1) {
+    if (m_nMode == VK_MODE_EDIT) {
         if (m_editor.Load(m_lParticipantID)) {
             const CParticipant& p = m_editor.Stored();
             id->SetFormattedText(ToQ(p.GetMaskedMemberID(ToC(id->Mask()))));
@@ -78,8 +78,8 @@ void CParticipantDlg::InitDialog() {
         } else {
             MessageBox(this, CParticipantEditor::NotFoundMessage(m_strPresetIDNumber),
                        CParticipantEditor::kNotFoundCaption, MB_OK | MB_ICONEXCLAMATION);
-            m_nMode = 0;
-            m_pPersonalInfo->m_nMode = 0;
+            m_nMode = VK_MODE_NEW;
+            m_pPersonalInfo->m_nMode = VK_MODE_NEW;
             SetPresetID();
         }
         id->setEnabled(false);
@@ -91,7 +91,7 @@ void CParticipantDlg::InitDialog() {
     m_ui->sheet->clear();
     m_ui->sheet->addTab(m_pPersonalInfo, "Personal Info");
     m_pPersonalInfo->InitPage();
-    if (m_nMode == 1) {
+    if (m_nMode == VK_MODE_EDIT) {
         m_pHolds = new CVkUHoldListPage(this);
         m_pHolds->SetParameters(CParticipantEditor::kProductCode, m_lParticipantID, ToC(id->UnformattedValue()),
                                 CParticipantEditor::HoldsName(m_strLastName, m_strFirstName, m_strMI));
@@ -116,7 +116,7 @@ void CParticipantDlg::OnEditID() {
 void CParticipantDlg::OnOK() {
     CParticipantValues values;
     CMaskEditCtrl* id = m_ui->editMemberID;
-    if (!(m_nMode == 1 && !id->isEnabled()))
+    if (!(m_nMode == VK_MODE_EDIT && !id->isEnabled()))
         values.memberID = m_options.TakeID(ToC(id->FormattedText()), ToC(id->UnformattedValue()));
     values.lastName = ToC(m_ui->editLastName->text());
     values.mi = ToC(m_ui->editMI->text());

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "CString.h"
+#include "DialogModes.h"
 #include "ParticipantEditor.h"
 
 namespace Ui {
@@ -32,7 +33,7 @@ public:
 
     // Set by the caller before exec: 0 add, 1 edit (switched to 0 when the
     // person is not found) and the person's id; after an add, the new id.
-    int m_nMode = 0;
+    int m_nMode = VK_MODE_NEW;
     long m_lParticipantID = 0;
     // An ID number a caller may hand in for add mode.
     CString m_strPresetIDNumber;

@@ -49,7 +49,7 @@ void CParticipantPersonalInfoPage::InitPage() {
     FillCategories(m_ui->comboCategory, -1);
     m_ui->comboSubCategory->clear();
     m_ui->comboSubCategory->setEnabled(false);
-    if (m_nMode == 1) {
+    if (m_nMode == VK_MODE_EDIT) {
         const long parent = CParticipantEditor::ParentOf(m_lCategoryID);
         if (parent > 0) {
             const long index = CVkUFunctions::FindItemDataInComboBox(parent, m_ui->comboCategory);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "CString.h"
+#include "DialogModes.h"
 #include "ParticipantEditor.h"
 
 namespace Ui {
@@ -27,7 +28,7 @@ public:
 
     // Set by the dialog before InitPage: 0 add, 1 edit; for edit the stored
     // category and the stored texts.
-    int m_nMode = 0;
+    int m_nMode = VK_MODE_NEW;
     long m_lCategoryID = -1;
     int m_nGender = -1;
     CString m_strEmail, m_strPhone, m_strAddress1, m_strAddress2, m_strCity, m_strState, m_strZip;

@@ -10,6 +10,7 @@
 #include "ClientLaunchers.h"
 #include "ClientLists.h"
 #include "ClientState.h"
+#include "DialogModes.h"
 #include "ExplorerCtrl.h"
 #include "ExplorerListModel.h"
 #include "ExplorerModel.h"
@@ -297,7 +298,7 @@ void CQbClientFormView::OpenLeaguesDialog(long lMode) {
     if (m_launchers) m_launchers->LeaguesDialog(lMode);
     // Whatever the dialog returned.
     FillLeaguesNode(FindNode(N::Leagues));
-    if (lMode != 2) {
+    if (lMode != VK_MODE_NEW_SEASON) {
         FillDivisionsNode(FindNode(N::Divisions));
         FillTeamsNode(FindNode(N::Teams));
     }
@@ -319,7 +320,7 @@ void CQbClientFormView::OpenDivisionDialog(long lMode, long lID) {
 
 void CQbClientFormView::OpenParticipantDialog(long lMode, long lID) {
     // An edited participant is listed anew by the last search.
-    if (m_launchers && m_launchers->ParticipantDialog(lMode, lID) && lMode == 1 && m_bSearched)
+    if (m_launchers && m_launchers->ParticipantDialog(lMode, lID) && lMode == VK_MODE_EDIT && m_bSearched)
         QMetaObject::invokeMethod(this, [this] { OnParticipantSearch(m_searchFields); }, Qt::QueuedConnection);
 }
 

@@ -95,7 +95,7 @@ void CRankingsDlg::ShowGrids(const CRankingGrids& grids) {
 
 void CRankingsDlg::OnInitDialog() {
     m_setup.m_nOffenseID = m_setup.m_nDefenseID = m_setup.m_nSportsmanshipID = -1;
-    if (m_nMode == 2) {
+    if (m_nMode == VK_MODE_NEW_SEASON) {
         m_ui->buttonCancel->setText("Next >>");
         LoadDefaults();
         SetEditMode(false);
@@ -150,14 +150,14 @@ bool CRankingsDlg::Save() {
         CBalloonTip::Launch("Validation Errors.", ToQ(error), this, CBalloonTip::Error, 3000);
         return false;
     }
-    if (m_nMode != 2)
+    if (m_nMode != VK_MODE_NEW_SEASON)
         MessageBox(nullptr, "ReCalculate divisions if this change affects any previous results.", "Note",
                    MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 
 void CRankingsDlg::OnEdit() {
-    if (m_nMode == 2) {
+    if (m_nMode == VK_MODE_NEW_SEASON) {
         SetEditMode(true);
         return;
     }
@@ -170,6 +170,6 @@ void CRankingsDlg::OnRestoreDefaults() {
 }
 
 void CRankingsDlg::reject() {
-    if (m_nMode == 2 && !Save()) return;
+    if (m_nMode == VK_MODE_NEW_SEASON && !Save()) return;
     QDialog::reject();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "DialogModes.h"
 #include "RankingsSetup.h"
 
 namespace Ui {
@@ -30,7 +31,7 @@ public:
     ~CRankingsDlg() override;
 
     // Set by the launcher before the dialog runs: 1 or 2.
-    int m_nMode = 1;
+    int m_nMode = VK_MODE_EDIT;
     // The defense category is named "Point Diff" (the check box).
     bool m_bPointDiff = false;
     // The category ids and the save.

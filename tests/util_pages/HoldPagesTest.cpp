@@ -46,11 +46,11 @@ TEST(HoldEditorRulesTest, CountLeft) {
         long count;
         int loadedLeft, loadedTotal, expected;
     } cases[] = {
-        {VKU_HOLD_ADD, 4, 0, 0, 4},
-        {VKU_HOLD_EDIT, 5, 1, 3, 3},  // two games more to serve
-        {VKU_HOLD_EDIT, 1, 1, 3, 0},  // never below 0
-        {VKU_HOLD_EDIT, 3, 1, 3, 1},
-        {VKU_HOLD_EDIT, 4, 0, 0, 4},  // not a count hold before: the whole count
+        {VK_MODE_NEW, 4, 0, 0, 4},
+        {VK_MODE_EDIT, 5, 1, 3, 3},  // two games more to serve
+        {VK_MODE_EDIT, 1, 1, 3, 0},  // never below 0
+        {VK_MODE_EDIT, 3, 1, 3, 1},
+        {VK_MODE_EDIT, 4, 0, 0, 4},  // not a count hold before: the whole count
     };
     for (const Case& c : cases)
         EXPECT_EQ(CVkUHoldEditor::CountLeft(c.mode, c.count, c.loadedLeft, c.loadedTotal), c.expected)
@@ -208,7 +208,7 @@ TEST_P(HoldPagesTest, ToggleAndRemove) {
 }
 
 TEST_P(HoldPagesTest, TheDialogReadsTheMaskTheHoldAndTheParticipantsTeams) {
-    CVkUHoldEditor editor("Q", m_lParticipant, "123456789", "Pat Doe", VKU_HOLD_EDIT, m_sample.GetID(), &Db());
+    CVkUHoldEditor editor("Q", m_lParticipant, "123456789", "Pat Doe", VK_MODE_EDIT, m_sample.GetID(), &Db());
     EXPECT_TRUE(editor.Load()) << editor.GetLoadError();
     EXPECT_EQ(editor.GetMask(), "###-##-####");
     EXPECT_EQ(editor.GetDisplayStyle(), 1);
@@ -247,7 +247,7 @@ TEST_P(HoldPagesTest, TheDialogReadsTheMaskTheHoldAndTheParticipantsTeams) {
     Exec("INSERT INTO " + Q("options") + " (" + Q("option") + ", flag) VALUES ('Mask', '@@@-####')");
     Exec("INSERT INTO " + Q("options") + " (" + Q("option") + ", flag) VALUES ('Display_Style', '0')");
     Exec("INSERT INTO " + Q("options") + " (" + Q("option") + ", flag) VALUES ('Save_Mask', '1')");
-    CVkUHoldEditor other("L", m_lParticipant, "ABC-1234", "Pat Doe", VKU_HOLD_ADD, -1, &Db());
+    CVkUHoldEditor other("L", m_lParticipant, "ABC-1234", "Pat Doe", VK_MODE_NEW, -1, &Db());
     other.Load();
     EXPECT_EQ(other.GetMask(), "@@@-####");
     EXPECT_EQ(other.GetDisplayStyle(), 0);
@@ -258,7 +258,7 @@ TEST_P(HoldPagesTest, TheDialogReadsTheMaskTheHoldAndTheParticipantsTeams) {
 }
 
 TEST_P(HoldPagesTest, AddingAHold) {
-    CVkUHoldEditor editor("Q", m_lParticipant, "123456789", "Pat Doe", VKU_HOLD_ADD, -1, &Db());
+    CVkUHoldEditor editor("Q", m_lParticipant, "123456789", "Pat Doe", VK_MODE_NEW, -1, &Db());
     editor.Load();
     VkUHoldValues values;
     values.description = "Fighting, O'Neil's report";
@@ -292,7 +292,7 @@ TEST_P(HoldPagesTest, AddingAHold) {
     EXPECT_EQ(added.GetAddedBy(), "Q");
 
     // Everything.
-    CVkUHoldEditor all("Q", m_lParticipant, "123456789", "Pat Doe", VKU_HOLD_ADD, -1, &Db());
+    CVkUHoldEditor all("Q", m_lParticipant, "123456789", "Pat Doe", VK_MODE_NEW, -1, &Db());
     all.Load();
     values.duration = VK_HOLD_INDEFINITE;
     ASSERT_TRUE(all.Save(values, VkUHoldScope{true, 0, 0, 0}));
@@ -305,7 +305,7 @@ TEST_P(HoldPagesTest, EditingAHold) {
     // An inactive count hold of 3 games with 1 left.
     const long id = AddHold(CountHold(3, 1, false));
     auto edit = [&](long count) {
-        CVkUHoldEditor editor("Q", m_lParticipant, "123456789", "Pat Doe", VKU_HOLD_EDIT, id, &Db());
+        CVkUHoldEditor editor("Q", m_lParticipant, "123456789", "Pat Doe", VK_MODE_EDIT, id, &Db());
         editor.Load();
         VkUHoldValues values = editor.GetInitialValues();
         EXPECT_EQ(values.count, Stored(id).GetTotalCount());
@@ -326,14 +326,14 @@ TEST_P(HoldPagesTest, EditingAHold) {
     range.SetStartDate(Day(2028, 2, 29, 9, 30));
     range.SetEndDate(Day(2028, 3, 31, 18, 0));
     const long rangeID = AddHold(range);
-    CVkUHoldEditor editor("Q", m_lParticipant, "123456789", "Pat Doe", VKU_HOLD_EDIT, rangeID, &Db());
+    CVkUHoldEditor editor("Q", m_lParticipant, "123456789", "Pat Doe", VK_MODE_EDIT, rangeID, &Db());
     editor.Load();
     ASSERT_TRUE(editor.Save(editor.GetInitialValues(), VkUHoldScope{true, 0, 0, 0})) << editor.GetLastError();
     EXPECT_EQ(Stamp(Stored(rangeID).GetStartDate()), "2028-02-29 09:30:00");
     EXPECT_EQ(Stamp(Stored(rangeID).GetEndDate()), "2028-03-31 18:00:00");
 
     // The database refuses the change: the hold stays as it was.
-    CVkUHoldEditor refused("Q", m_lParticipant, "123456789", "Pat Doe", VKU_HOLD_EDIT, id, &Db());
+    CVkUHoldEditor refused("Q", m_lParticipant, "123456789", "Pat Doe", VK_MODE_EDIT, id, &Db());
     refused.Load();
     VkUHoldValues values = refused.GetInitialValues();
     values.count = 9;
@@ -345,7 +345,7 @@ TEST_P(HoldPagesTest, EditingAHold) {
     DropRefusals();
 
     // A hold removed meanwhile is not reported as saved.
-    CVkUHoldEditor gone("Q", m_lParticipant, "123456789", "Pat Doe", VKU_HOLD_EDIT, 987654, &Db());
+    CVkUHoldEditor gone("Q", m_lParticipant, "123456789", "Pat Doe", VK_MODE_EDIT, 987654, &Db());
     gone.Load();
     EXPECT_FALSE(gone.Save(gone.GetInitialValues(), VkUHoldScope{true, 0, 0, 0}));
     EXPECT_EQ(gone.GetLastError(), "The hold no longer exists.\r\n");
@@ -362,7 +362,7 @@ TEST_P(HoldPagesTest, AReadThatFailsIsReportedAndAnUnreadHoldIsNeverSaved) {
         SCOPED_TRACE(c.table);
         const std::string away = std::string(c.table) + "_away";
         Exec("ALTER TABLE " + Q(c.table) + " RENAME TO " + Q(away));
-        CVkUHoldEditor editor("Q", m_lParticipant, "123456789", "Pat Doe", VKU_HOLD_EDIT, m_sample.GetID(), &Db());
+        CVkUHoldEditor editor("Q", m_lParticipant, "123456789", "Pat Doe", VK_MODE_EDIT, m_sample.GetID(), &Db());
         EXPECT_FALSE(editor.Load());
         EXPECT_NE(editor.GetLoadError().Find(c.table), -1) << editor.GetLoadError();
         EXPECT_EQ(editor.GetInitialValues().description == m_sample.GetDescription(), c.holdRead);

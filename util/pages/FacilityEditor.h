@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CString.h"
+#include "DialogModes.h"
 
 class CFacilityEditor {
 public:
@@ -24,7 +25,7 @@ public:
     // Mode 1 edits the facility lID; any other mode adds a new one.
     CFacilityEditor(long lMode, long lID) : m_nMode(lMode), m_lID(lID) {}
 
-    bool IsEdit() const { return m_nMode == 1; }
+    bool IsEdit() const { return m_nMode == VK_MODE_EDIT; }
 
     // The values of the facility to edit (edit mode with an id above 0).
     LoadResult Load(Values& values, CString& strMessage) const;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "DialogModes.h"
 
 class CPlayingArea;
 
@@ -44,7 +45,7 @@ public:
     CPlayingAreaEditor(long lMode, long lFacilityID, long lAreaID)
         : m_nMode(lMode), m_lFacilityID(lFacilityID), m_lAreaID(lAreaID) {}
 
-    bool IsEdit() const { return m_nMode == 1; }
+    bool IsEdit() const { return m_nMode == VK_MODE_EDIT; }
 
     // The parents to offer, by name, and in edit mode the edited area's
     // values. Its parent is kept only when it is a sub-area and the parent

@@ -65,7 +65,7 @@ void CVkUHoldEditor::LoadHold() {
     m_hold = CHold();
     m_bFound = false;
     m_bHoldUnread = false;
-    if (m_nMode == VKU_HOLD_EDIT) {
+    if (m_nMode == VK_MODE_EDIT) {
         try {
             CHolds holds(m_pDatabase);
             const int n = holds.GetHoldByID(m_lHoldID, "", "");
@@ -84,7 +84,7 @@ void CVkUHoldEditor::LoadHold() {
     m_initial.startDate = m_hold.GetStartDate();
     m_initial.endDate = m_hold.GetEndDate();
     m_nLoadedTotal = m_nLoadedLeft = 0;
-    if (m_nMode == VKU_HOLD_EDIT) {
+    if (m_nMode == VK_MODE_EDIT) {
         m_initial.description = m_hold.GetDescription();
         m_initial.duration = m_hold.GetDuration();
         if (m_hold.GetDuration() == VK_HOLD_COUNT) {
@@ -178,7 +178,7 @@ VkUHoldScope CVkUHoldEditor::FindScope(const VkUScopeNode& root) {
 }
 
 int CVkUHoldEditor::CountLeft(int nMode, long nCount, int nLoadedLeft, int nLoadedTotal) {
-    if (nMode != VKU_HOLD_EDIT) return static_cast<int>(nCount);
+    if (nMode != VK_MODE_EDIT) return static_cast<int>(nCount);
     return static_cast<int>(std::max(0L, nLoadedLeft + nCount - nLoadedTotal));
 }
 
@@ -187,7 +187,7 @@ CHold CVkUHoldEditor::BuildRow(const VkUHoldValues& values, const VkUHoldScope& 
     if (m_lHoldID > 0) row.SetID(m_lHoldID);
     row.SetParticipantID(m_lParticipantID);
     // An edited hold keeps its active flag; a new one is in force.
-    row.SetActive(m_nMode == VKU_HOLD_EDIT && m_bFound ? m_hold.GetActive() : true);
+    row.SetActive(m_nMode == VK_MODE_EDIT && m_bFound ? m_hold.GetActive() : true);
     if (m_strProductCode == kQuorbellProductCode || m_strProductCode == "T") {
         auto id = [](long value) { return value > 0 ? CString::Sprintf("%ld", value) : CString(); };
         row.SetOption1(id(scope.termID));
@@ -221,13 +221,13 @@ bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope
         m_strLastError = "Select a scope.\r\n" + row.Validate();
         return false;
     }
-    if (m_nMode == VKU_HOLD_EDIT && !m_bFound) {
+    if (m_nMode == VK_MODE_EDIT && !m_bFound) {
         m_strLastError = "The hold no longer exists.\r\n";
         return false;
     }
     try {
         CHolds holds(m_pDatabase);
-        if (m_nMode == VKU_HOLD_EDIT) {
+        if (m_nMode == VK_MODE_EDIT) {
             if (!holds.Update(&row)) {
                 m_strLastError = holds.GetLastError();
                 m_bErrorFromDatabase = holds.IsLastErrorFromDatabase();

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "CString.h"
+#include "DialogModes.h"
 #include "Holds.h"
-#include "ProductCodes.h"
 #include "OleDateTime.h"
+#include "ProductCodes.h"
 
 class CDatabase;
 
-enum VkUHoldMode { VKU_HOLD_ADD = 0, VKU_HOLD_EDIT = 1 };
 
 // One item of the scope tree: the root "All", its terms, their sports and
 // under each sport the participant's teams in it.
@@ -42,7 +42,7 @@ struct VkUHoldValues {
 
 class CVkUHoldEditor {
 public:
-    // nMode VKU_HOLD_ADD (lHoldID -1) or VKU_HOLD_EDIT. Without a connection
+    // nMode VK_MODE_NEW (lHoldID -1) or VK_MODE_EDIT. Without a connection
     // each table opens its own on the configured data source.
     CVkUHoldEditor(const CString& strProductCode, long lParticipantID, const CString& strIDNumber,
                    const CString& strName, int nMode, long lHoldID, CDatabase* pDatabase = nullptr);

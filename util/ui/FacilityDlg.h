@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "CString.h"
+#include "DialogModes.h"
 
 namespace Ui {
 class CFacilityDlg;
@@ -23,7 +24,7 @@ public:
     ~CFacilityDlg() override;
 
     // Set by the opener.
-    long m_nMode = 0;
+    long m_nMode = VK_MODE_NEW;
     long m_lFacilityID = -1;
     // The dialog's values (read from the controls by OK).
     CString m_strFacilityName;

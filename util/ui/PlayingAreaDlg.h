@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "CString.h"
+#include "DialogModes.h"
 
 namespace Ui {
 class CPlayingAreaDlg;
@@ -25,7 +26,7 @@ public:
     ~CPlayingAreaDlg() override;
 
     // Set by the opener.
-    long m_nMode = 0;
+    long m_nMode = VK_MODE_NEW;
     long m_lFacilityID = -1;
     long m_lPlayingAreaID = -1;
     // The dialog's values (read from the controls by OK); m_nParent is the

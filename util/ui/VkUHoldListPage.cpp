@@ -139,7 +139,7 @@ void CVkUHoldListPage::OnVkuToggleButton() {
 
 void CVkUHoldListPage::OnVkuAddButton() {
     if (m_strIDNumber.IsEmpty()) return;
-    CVkUHoldDlg dialog(m_strProductCode, m_lParticipantID, m_strIDNumber, m_strName, VKU_HOLD_ADD, -1, this,
+    CVkUHoldDlg dialog(m_strProductCode, m_lParticipantID, m_strIDNumber, m_strName, VK_MODE_NEW, -1, this,
                        m_pDatabase);
     if (dialog.exec() == QDialog::Accepted) LoadHoldTable();
 }
@@ -148,7 +148,7 @@ void CVkUHoldListPage::OnVkuEditButton() {
     CDataGridCtrl* grid = m_ui->gridHolds;
     const int row = grid->SelectedRow();
     if (row < 0 || row >= grid->RowCount() || m_strIDNumber.IsEmpty()) return;
-    CVkUHoldDlg dialog(m_strProductCode, m_lParticipantID, m_strIDNumber, m_strName, VKU_HOLD_EDIT,
+    CVkUHoldDlg dialog(m_strProductCode, m_lParticipantID, m_strIDNumber, m_strName, VK_MODE_EDIT,
                        static_cast<long>(grid->CellValue(row, kColID).toLongLong()), this, m_pDatabase);
     if (dialog.exec() == QDialog::Accepted) LoadHoldTable();
 }
