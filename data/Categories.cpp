@@ -104,7 +104,8 @@ int CCategories::GetCategoryByID(long lID, CString strColumns, CString strOrder)
 }
 
 int CCategories::GetCategoriesByParentID(long lParentID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|parent_id|e| = %ld", lParentID), strOrder);
+    return Select(strColumns, CString::Sprintf("|s|parent_id|e| = %ld", lParentID),
+                  strOrder.IsEmpty() ? CString("|s|category_name|e|") : strOrder);
 }
 
 long CCategories::GetParentID(long lID) {

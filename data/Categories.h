@@ -43,6 +43,7 @@ public:
     bool Delete(long lID, long lNewCategoryID, bool bIsSubCategory);
 
     int GetCategoryByID(long lID, CString strColumns, CString strOrder);
+    // An empty order means by name.
     int GetCategoriesByParentID(long lParentID, CString strColumns, CString strOrder);
     // The top category of a sub-category; -1 for a top category and for an
     // id with no row.

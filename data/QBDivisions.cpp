@@ -103,6 +103,10 @@ int CQBDivisions::GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(long lQBLeagueID, l
     return SelectByLeague(lQBLeagueID, lQBDayOfPlayID, strColumns, strOrder, bScheduledOnly, bWithSubLeagues);
 }
 
+int CQBDivisions::CountQBDivisionsByQBDayOfPlayID(long lQBDayOfPlayID) {
+    return Count(CString::Sprintf("|s|qb_day_of_play_id|e| = %ld", lQBDayOfPlayID));
+}
+
 int CQBDivisions::Count(CString strCondition) {
     CString sql = "SELECT COUNT(|s|id|e|) AS |s|totalCount|e| FROM |s|qb_divisions|e|";
     if (!strCondition.IsEmpty()) sql += " WHERE " + strCondition;

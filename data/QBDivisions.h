@@ -70,6 +70,8 @@ public:
     // database's text, which is also the last error). Leaves the loaded
     // rows alone.
     int Count(CString strCondition);
+    // The number of divisions that play on the day of play, -1 on an error.
+    int CountQBDivisionsByQBDayOfPlayID(long lQBDayOfPlayID);
 
     // False too when the league is missing or a test query fails.
     bool IsUniqueDivisionName(const CString& strName, long lQBLeagueID, long lExcludeID);

@@ -224,6 +224,8 @@ public:
     // returns the number of rows held, -1 on a database error.
     // strExtraCondition is joined with " AND ".
     int GetQBGamesByQBBracketID(long lQBBracketID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // The bracket's playoff games, by id.
+    int GetPlayoffQBGamesByQBBracketID(long lQBBracketID);
     // League games of a league / of a division (both teams in it), games
     // without an existing playing area included. Conditions and orders may
     // name game columns with the alias g.

@@ -31,6 +31,10 @@ int CQBGames::GetQBGamesByQBBracketID(long lQBBracketID, CString strColumns, CSt
     return Select(strColumns, filter, strOrder);
 }
 
+int CQBGames::GetPlayoffQBGamesByQBBracketID(long lQBBracketID) {
+    return GetQBGamesByQBBracketID(lQBBracketID, "", "|s|id|e|", "|s|playoff|e| = 1");
+}
+
 int CQBGames::GetQBGamesByQBLeagueID(long lQBLeagueID, CString strColumns, CString strOrder,
                                      CString strExtraCondition) {
     // The league is found through the home team's division. A game whose

@@ -163,6 +163,10 @@ int CQBTeams::GetQBTeamsByQBDivisionID(long lQBDivisionID, CString strColumns, C
     return Select(strColumns, filter, strOrder);
 }
 
+int CQBTeams::GetRankedQBTeamsByQBLeagueID(long lQBLeagueID) {
+    return GetQBTeamsByQBLeagueID(lQBLeagueID, "", "t.|s|ranking|e|", "t.|s|ranking|e| > 0");
+}
+
 int CQBTeams::GetQBTeamsByQBLeagueID(long lQBLeagueID, CString strColumns, CString strOrder,
                                      CString strExtraCondition) {
     CString sql =

@@ -92,6 +92,8 @@ public:
     // the alias t ("t.|s|rating_average|e| DESC").
     // Teams in the divisions of the league and of its sub-leagues.
     int GetQBTeamsByQBLeagueID(long lQBLeagueID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // The league's teams (of its divisions) that hold a ranking, by ranking.
+    int GetRankedQBTeamsByQBLeagueID(long lQBLeagueID);
     // The same together with the teams hung directly on the league or one
     // of its sub-leagues; the order sorts the combined rows.
     int GetQBTeamsByQBLeagueIDWithLeagueTeams(long lQBLeagueID, CString strColumns, CString strOrder,

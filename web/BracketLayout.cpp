@@ -30,7 +30,7 @@ CBracketDatabaseGames::CBracketDatabaseGames(CDatabase* pDatabase, long lQBBrack
     // One read of the bracket's games in id order: a label that two games
     // carry is the first one's, as a look-up by label would return it.
     CQBGames games(m_pDatabase);
-    if (games.GetQBGamesByQBBracketID(lQBBracketID, "", "|s|id|e|", "|s|playoff|e| = 1") < 0)
+    if (games.GetPlayoffQBGamesByQBBracketID(lQBBracketID) < 0)
         m_strError = games.GetLastError();
     for (int i = 0; i < games.GetSize(); ++i) m_list.AddGame(*games.GetAt(i));
 }

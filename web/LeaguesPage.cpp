@@ -106,7 +106,7 @@ private:
         for (int i = 0; i < days.GetSize(); ++i) {
             const CQBDayOfPlay& day = *days.GetAt(i);
             CQBDivisions divisions(WebDatabase());
-            const int n = divisions.Count(CString::Sprintf("|s|qb_day_of_play_id|e| = %ld", day.GetID()));
+            const int n = divisions.CountQBDivisionsByQBDayOfPlayID(day.GetID());
             if (!Read(n, "divisions", divisions.GetLastError()) || n == 0) continue;
             m_page.WriteLine(CString::Sprintf("<h4><font color=\"%s\">%s</font></h4>", g_pageSettings.standings_font,
                                               HtmlEscape(day.GetDOPName())));

@@ -69,7 +69,7 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
         }
         RankedLeague r;
         r.league = league;
-        const int n = teams.GetQBTeamsByQBLeagueID(league.GetID(), "", "t.|s|ranking|e|", "t.|s|ranking|e| > 0");
+        const int n = teams.GetRankedQBTeamsByQBLeagueID(league.GetID());
         if (n < 0) {
             NoteWebFailure("Could not read the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
             ok = false;

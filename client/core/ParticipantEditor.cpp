@@ -142,8 +142,7 @@ bool CParticipantEditor::LoadCategories(long lParentID, std::vector<CIdEntry>& c
     CString error;
     return Guarded(error, [&] {
         CCategories table;
-        const int n = table.Select("id, category_name", CString::Sprintf("|s|parent_id|e| = %ld", lParentID),
-                                   "|s|category_name|e|");
+        const int n = table.GetCategoriesByParentID(lParentID, "id, category_name", "");
         for (int i = 0; i < n; ++i) categories.push_back({table.GetAt(i)->GetCategoryName(), table.GetAt(i)->GetID()});
         return n >= 0;
     });
