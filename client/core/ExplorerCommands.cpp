@@ -49,27 +49,27 @@ CExplorerAction CExplorerCommands::OnOpened(const CExplorerSelection& sel, const
     const long id = sel.entry.id;
     switch (sel.entry.kind) {
     case K::Failure: return {};
-    case K::EditLeagues: return {A::LeaguesDialog, 1};
-    case K::AddDivision: return {A::DivisionDialog, 0, -1};
-    case K::AddDayOfPlay: return {A::DaysOfPlayDialog, 0, -1};
-    case K::AddFacility: return {A::FacilityDialog, 0, -1};
-    case K::AddPlayingArea: return {A::PlayingAreaDialog, 0, -1};
+    case K::EditLeagues: return {A::LeaguesDialog, VK_MODE_EDIT};
+    case K::AddDivision: return {A::DivisionDialog, VK_MODE_NEW, -1};
+    case K::AddDayOfPlay: return {A::DaysOfPlayDialog, VK_MODE_NEW, -1};
+    case K::AddFacility: return {A::FacilityDialog, VK_MODE_NEW, -1};
+    case K::AddPlayingArea: return {A::PlayingAreaDialog, VK_MODE_NEW, -1};
     case K::AddBracket: return {A::SeedingDialog};
-    case K::EditScore: return {A::ScoresDialog, 0, -1, true, true};
-    case K::NewScore: return {A::ScoresDialog, 0, -1, true, false};
-    case K::EditPlayoffScore: return {A::ScoresDialog, 0, -1, false, true};
-    case K::NewPlayoffScore: return {A::ScoresDialog, 0, -1, false, false};
+    case K::EditScore: return {A::ScoresDialog, VK_MODE_NEW, -1, true, true};
+    case K::NewScore: return {A::ScoresDialog, VK_MODE_NEW, -1, true, false};
+    case K::EditPlayoffScore: return {A::ScoresDialog, VK_MODE_NEW, -1, false, true};
+    case K::NewPlayoffScore: return {A::ScoresDialog, VK_MODE_NEW, -1, false, false};
     case K::Row: break;
     }
-    if (sel.node == N::Divisions && r.GetEditDivision()) return {A::DivisionDialog, 1, id};
-    if (sel.node == N::DaysOfPlay && r.GetEditDop()) return {A::DaysOfPlayDialog, 1, id};
+    if (sel.node == N::Divisions && r.GetEditDivision()) return {A::DivisionDialog, VK_MODE_EDIT, id};
+    if (sel.node == N::DaysOfPlay && r.GetEditDop()) return {A::DaysOfPlayDialog, VK_MODE_EDIT, id};
     if (IsAreaNode(sel) && r.GetEditClientArea()) {
         if (!IsOurs(sel.entry.addedBy)) return {};
-        return {A::PlayingAreaDialog, 1, id};
+        return {A::PlayingAreaDialog, VK_MODE_EDIT, id};
     }
-    if (sel.node == N::Brackets && r.GetEditBracket()) return {A::BracketDialog, 1, id};
-    if (sel.node == N::Teams) return {A::RosterDialog, 1, id};
-    if (sel.node == N::Search) return {A::ParticipantDialog, 1, id};
+    if (sel.node == N::Brackets && r.GetEditBracket()) return {A::BracketDialog, VK_MODE_EDIT, id};
+    if (sel.node == N::Teams) return {A::RosterDialog, VK_MODE_EDIT, id};
+    if (sel.node == N::Search) return {A::ParticipantDialog, VK_MODE_EDIT, id};
     return {};
 }
 
@@ -78,23 +78,23 @@ CExplorerAction CExplorerCommands::OnEdit(const CExplorerSelection& sel, const C
     if (sel.none) return {};
     if (sel.node == N::Facilities) {
         if (r.GetEditClientFacility() && IsFacilityRow(sel) && IsOurs(sel.facilityAddedBy))
-            return {A::FacilityDialog, 1, sel.facilityID};
+            return {A::FacilityDialog, VK_MODE_EDIT, sel.facilityID};
         return {};
     }
     if (sel.folderRow || sel.entry.kind == K::Failure) return {};
     // A command row edits nothing, but on "Leagues" every row opens the
     // leagues dialog.
-    if (sel.node == N::Leagues) return {A::LeaguesDialog, 1};
+    if (sel.node == N::Leagues) return {A::LeaguesDialog, VK_MODE_EDIT};
     if (sel.entry.IsCommand()) return {};
     const long id = sel.entry.id;
     if (IsAreaNode(sel)) {
         if (!r.GetEditClientArea() || !IsOurs(sel.entry.addedBy)) return {};
-        return {A::PlayingAreaDialog, 1, id};
+        return {A::PlayingAreaDialog, VK_MODE_EDIT, id};
     }
-    if (sel.node == N::Divisions && r.GetEditDivision()) return {A::DivisionDialog, 1, id};
-    if (sel.node == N::DaysOfPlay && r.GetEditDop()) return {A::DaysOfPlayDialog, 1, id};
-    if (sel.node == N::Brackets && r.GetEditBracket()) return {A::BracketDialog, 1, id};
-    if (sel.node == N::Teams) return {A::RosterDialog, 1, id};
+    if (sel.node == N::Divisions && r.GetEditDivision()) return {A::DivisionDialog, VK_MODE_EDIT, id};
+    if (sel.node == N::DaysOfPlay && r.GetEditDop()) return {A::DaysOfPlayDialog, VK_MODE_EDIT, id};
+    if (sel.node == N::Brackets && r.GetEditBracket()) return {A::BracketDialog, VK_MODE_EDIT, id};
+    if (sel.node == N::Teams) return {A::RosterDialog, VK_MODE_EDIT, id};
     return {};
 }
 

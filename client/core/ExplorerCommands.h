@@ -8,6 +8,7 @@
 #pragma once
 
 #include "CString.h"
+#include "DialogModes.h"
 #include "ExplorerModel.h"
 #include "QBBrackets.h"
 #include "QBDesktopUserOptions.h"
@@ -34,8 +35,8 @@ struct CButtonState {
     bool operator==(const CButtonState& o) const { return edit == o.edit && del == o.del; }
 };
 
-// A dialog to open (the launchers of the main window), with its mode
-// (0 new, 1 edit) and row id (-1 new).
+// A dialog to open (the launchers of the main window), with its mode and
+// row id (-1 new).
 struct CExplorerAction {
     enum Kind {
         None,
@@ -51,7 +52,7 @@ struct CExplorerAction {
         ParticipantDialog,
     };
     Kind kind = None;
-    long mode = 0;
+    VkDialogMode mode = VK_MODE_NEW;
     long id = -1;
     // ScoresDialog: league scores (else bracket scores), "Edit Scores" (else "New Scores").
     bool leagueScores = true;
