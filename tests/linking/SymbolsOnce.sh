@@ -5,13 +5,18 @@
 # library and also into a program (or into two shared libraries) would give
 # two copies of its process-wide state, such as the notice sink.
 #
-#   SymbolsOnce.sh <folder of the built programs and shared libraries>
+#   SymbolsOnce.sh <folder of the built programs and shared libraries> [list]
+#
+# With a list (one file name a line, as the build writes it), only the files
+# it names are looked at, so that a program another configuration left in the
+# folder does not count.
 #
 # Looks at the strong global definitions (functions, data, read-only data);
 # inline functions, templates and vtables without a key function are weak
 # or unique and are merged by the loader, so they may be in several.
 set -euo pipefail
-BIN=${1:?usage: SymbolsOnce.sh <bin folder>}
+BIN=${1:?usage: SymbolsOnce.sh <bin folder> [list of built files]}
+LIST=${2:-}
 cd "$BIN"
 
 WORK=$(mktemp -d /tmp/vk-symbols.XXXXXX)
@@ -64,6 +69,7 @@ libraries=()
 programs=()
 for f in *; do
   is_elf "$f" || continue
+  if [ -n "$LIST" ] && ! grep -qxF "$f" "$LIST"; then continue; fi
   case "$f" in
     *.so | *.so.*) libraries+=("$f") ;;
     *) [ -x "$f" ] && programs+=("$f") ;;
