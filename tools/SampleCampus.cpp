@@ -689,7 +689,7 @@ private:
             division.SetEndTime(ClockAt(start + gamesPerSet * length - 1));
             const long id = divisions.Add(&division);
             if (id <= 0) return Fail("division", divisions.GetLastError());
-            if (teams.GetQBTeamsByQBDivisionID(id, "", "|s|team_number|e|", "") != m_shape.divisionSize)
+            if (teams.ListQBTeamsOfDivisionByNumber(id) != m_shape.divisionSize)
                 return Fail("teams", teams.GetLastError());
             std::vector<CQBTeam> rows;
             for (int t = 0; t < teams.GetSize(); ++t) rows.push_back(*teams.GetAt(t));
@@ -924,7 +924,7 @@ private:
         // The current term's season is not over yet: its brackets are to come.
         if (IsCurrentTerm(sport.term)) return true;
         CQBTeams ranked(&m_db);
-        if (ranked.GetQBTeamsByQBSportID(sport.id, "", "t.|s|rating_average|e| DESC, t.|s|id|e|", "") < 8)
+        if (ranked.ListQBTeamsOfSportByRating(sport.id) < 8)
             return Fail("bracket", "fewer than eight teams: " + ranked.GetLastError());
         std::vector<long> seeds;
         for (int i = 0; i < 8; ++i) seeds.push_back(ranked.GetAt(i)->GetID());
@@ -1187,7 +1187,7 @@ bool VkCountCampusRows(CDatabase& db, int nDatabaseType, std::map<std::string, l
         counts[table] = n;
     }
     CQBSports sports(&db);
-    if (sports.Select("id, statistics_table", "", "|s|id|e|") < 0) {
+    if (sports.ListQBSports("id, statistics_table") < 0) {
         strError = sports.GetLastError();
         return false;
     }
