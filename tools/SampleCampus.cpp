@@ -1143,13 +1143,6 @@ private:
     long m_firstSport = -1;
 };
 
-bool CountRows(CVkStatementRunner& runner, const CString& table, long& count) {
-    count = -1;
-    return runner.ReadFirstField(CString::Sprintf("SELECT COUNT(*) AS n FROM |s|%s|e|", table.GetString()), "n",
-                                 [&](const CDynamicField& f) { count = f.AsLong(); }) &&
-           count >= 0;
-}
-
 }  // namespace
 
 bool VkParseSampleSize(const char* text, VkSampleSize& size) {
@@ -1162,12 +1155,12 @@ bool VkParseSampleSize(const char* text, VkSampleSize& size) {
 }
 
 bool VkIsCampusEmpty(CDatabase& db, int nDatabaseType, bool& bEmpty, CString& strError) {
-    CVkStatementRunner runner(&db, nDatabaseType);
     bEmpty = true;
     for (const char* table : {"terms", "qb_sports", "participants", "desktop_users"}) {
-        long n = -1;
-        if (!CountRows(runner, table, n)) {
-            strError = CString::Sprintf("cannot read table %s (are the tables created?): ", table) + runner.GetLastError();
+        CString error;
+        const long n = VkCountTableRows(db, nDatabaseType, table, error);
+        if (n < 0) {
+            strError = CString::Sprintf("cannot read table %s (are the tables created?): ", table) + error;
             return false;
         }
         if (n > 0) bEmpty = false;
@@ -1176,12 +1169,12 @@ bool VkIsCampusEmpty(CDatabase& db, int nDatabaseType, bool& bEmpty, CString& st
 }
 
 bool VkCountCampusRows(CDatabase& db, int nDatabaseType, std::map<std::string, long>& counts, CString& strError) {
-    CVkStatementRunner runner(&db, nDatabaseType);
     counts.clear();
     for (const char* table : kCampusTables) {
-        long n = -1;
-        if (!CountRows(runner, table, n)) {
-            strError = CString::Sprintf("cannot count table %s: ", table) + runner.GetLastError();
+        CString error;
+        const long n = VkCountTableRows(db, nDatabaseType, table, error);
+        if (n < 0) {
+            strError = CString::Sprintf("cannot count table %s: ", table) + error;
             return false;
         }
         counts[table] = n;
@@ -1195,9 +1188,10 @@ bool VkCountCampusRows(CDatabase& db, int nDatabaseType, std::map<std::string, l
     for (int i = 0; i < sports.GetSize(); ++i) {
         const CString table = sports.GetAt(i)->GetStatisticsTable();
         if (table.IsEmpty() || !IsStatisticsTableName(table)) continue;
-        long n = -1;
-        if (!CountRows(runner, table, n)) {
-            strError = "cannot count " + table + ": " + runner.GetLastError();
+        CString error;
+        const long n = VkCountTableRows(db, nDatabaseType, table, error);
+        if (n < 0) {
+            strError = "cannot count " + table + ": " + error;
             return false;
         }
         statistics += n;
