@@ -117,3 +117,15 @@ bool VkFindOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>& orph
                  ok;
     return ok;
 }
+
+long VkCountTableRows(CDatabase& db, int nDatabaseType, const CString& strTable, CString& strError) {
+    CVkStatementRunner runner(&db, nDatabaseType);
+    long count = -1;
+    if (!runner.ReadFirstField(CString::Sprintf("SELECT COUNT(*) AS n FROM |s|%s|e|", strTable.GetString()), "n",
+                               [&](const CDynamicField& f) { count = f.AsLong(); }) ||
+        count < 0) {
+        strError = runner.GetLastError();
+        return -1;
+    }
+    return count;
+}

@@ -29,3 +29,8 @@ CString VkOrphanText(const VkOrphan& orphan);
 // Lists the orphans of the database of the connection. False when a check
 // cannot run (strError says why); the orphans found until then are listed.
 bool VkFindOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>& orphans, CString& strError);
+
+// The number of rows of a table of the main database (a table of the schema
+// or a sport's statistics table); -1 when it cannot be read, with the
+// database's text in strError.
+long VkCountTableRows(CDatabase& db, int nDatabaseType, const CString& strTable, CString& strError);

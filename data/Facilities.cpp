@@ -34,6 +34,8 @@ int CFacilities::GetFacilityByID(long lID, CString strColumns, CString strOrder)
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
 }
 
+int CFacilities::ListFacilities(CString strColumns) { return Select(strColumns, "", "|s|facility_name|e|"); }
+
 CString CFacilities::UniquenessErrors(const CFacility& row, bool bUpdate) {
     CString filter = CString::Sprintf("|s|facility_name|e| = %s OR |s|facility_abbreviation|e| = %s",
                                       Quote(row.facility_name), Quote(row.facility_abbreviation));

@@ -32,6 +32,8 @@ public:
     explicit CFacilities(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
     int GetFacilityByID(long lID, CString strColumns, CString strOrder);
+    // Every facility, by name.
+    int ListFacilities(CString strColumns);
 
 protected:
     const char* TableName() const override { return "facilities"; }

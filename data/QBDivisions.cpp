@@ -107,6 +107,21 @@ int CQBDivisions::CountQBDivisionsByQBDayOfPlayID(long lQBDayOfPlayID) {
     return Count(CString::Sprintf("|s|qb_day_of_play_id|e| = %ld", lQBDayOfPlayID));
 }
 
+int CQBDivisions::ListQBDivisionsOfDayOfPlay(long lQBDayOfPlayID) {
+    return GetQBDivisionsByQBDayOfPlayID(lQBDayOfPlayID, "", "|s|division_name|e|");
+}
+
+int CQBDivisions::ListQBDivisionsOfLeague(long lQBLeagueID, std::optional<long> dayOfPlay, CString strColumns,
+                                          bool bScheduledOnly, bool bWithSubLeagues) {
+    return SelectByLeague(lQBLeagueID, dayOfPlay, strColumns,
+                          bWithSubLeagues ? "d.|s|division_name|e|" : "|s|division_name|e|", bScheduledOnly,
+                          bWithSubLeagues);
+}
+
+int CQBDivisions::ListQBDivisionsOfSport(long lQBSportID, bool bScheduledOnly) {
+    return GetQBDivisionsByQBSportID(lQBSportID, "", "d.|s|division_name|e|", bScheduledOnly, "");
+}
+
 int CQBDivisions::Count(CString strCondition) {
     CString sql = "SELECT COUNT(|s|id|e|) AS |s|totalCount|e| FROM |s|qb_divisions|e|";
     if (!strCondition.IsEmpty()) sql += " WHERE " + strCondition;

@@ -72,6 +72,13 @@ public:
     int Count(CString strCondition);
     // The number of divisions that play on the day of play, -1 on an error.
     int CountQBDivisionsByQBDayOfPlayID(long lQBDayOfPlayID);
+    // Lists by division name: the divisions of a day of play; of a league
+    // (with bWithSubLeagues also of its sub-leagues), on one day of play or
+    // on any; of a sport.
+    int ListQBDivisionsOfDayOfPlay(long lQBDayOfPlayID);
+    int ListQBDivisionsOfLeague(long lQBLeagueID, std::optional<long> dayOfPlay, CString strColumns,
+                                bool bScheduledOnly, bool bWithSubLeagues);
+    int ListQBDivisionsOfSport(long lQBSportID, bool bScheduledOnly);
 
     // False too when the league is missing or a test query fails.
     bool IsUniqueDivisionName(const CString& strName, long lQBLeagueID, long lExcludeID);

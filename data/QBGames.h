@@ -231,6 +231,16 @@ public:
     // name game columns with the alias g.
     int GetQBGamesByQBLeagueID(long lQBLeagueID, CString strColumns, CString strOrder, CString strExtraCondition);
     int GetQBGamesByQBDivisionID(long lQBDivisionID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // The division's league games by game set and game number.
+    int ListQBGamesOfDivision(long lQBDivisionID);
+    // The orders of a division's schedule list: game set first (then date,
+    // start time and area name) or date first (then start time, area name
+    // and game set); game number last in both.
+    enum class ScheduleListOrder { GameSetFirst, DateFirst };
+    // The division's league games that have a match-up other than "0-0".
+    int ListScheduledQBGamesOfDivision(long lQBDivisionID, ScheduleListOrder order);
+    // The team's played league games, by game set and game number.
+    int ListPlayedLeagueQBGamesOfTeam(long lQBTeamID);
     // Every game of a sport, bracket games under their bracket's name.
     // strExtraCondition starts with "AND" when given; nPlayed 0 unplayed,
     // 1 played, other all; nKind 3 bracket games, 4 league games (both

@@ -60,6 +60,27 @@ int CQBGames::GetQBGamesByQBDivisionID(long lQBDivisionID, CString strColumns, C
         strColumns, Tail(strExtraCondition, strOrder));
 }
 
+int CQBGames::ListQBGamesOfDivision(long lQBDivisionID) {
+    return GetQBGamesByQBDivisionID(lQBDivisionID, "", "g.|s|game_set|e|, g.|s|game_number|e|", "");
+}
+
+int CQBGames::ListScheduledQBGamesOfDivision(long lQBDivisionID, ScheduleListOrder order) {
+    return GetQBGamesByQBDivisionID(
+        lQBDivisionID, "",
+        order == ScheduleListOrder::GameSetFirst
+            ? "g.|s|game_set|e|, g.|s|game_time|e|, g.|s|start_time|e|, pa.|s|playing_area_name|e|, g.|s|game_number|e|"
+            : "g.|s|game_time|e|, g.|s|start_time|e|, pa.|s|playing_area_name|e|, g.|s|game_set|e|, g.|s|game_number|e|",
+        "g.|s|match_up|e| NOT LIKE '0-0'");
+}
+
+int CQBGames::ListPlayedLeagueQBGamesOfTeam(long lQBTeamID) {
+    return Select("",
+                  CString::Sprintf("(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND "
+                                   "|s|qb_bracket_id|e| = -1 AND |s|played|e| = 1",
+                                   lQBTeamID, lQBTeamID),
+                  "|s|game_set|e|, |s|game_number|e|");
+}
+
 int CQBGames::GetScheduleQBGames(long lQBSportID, CString strColumns, CString strExtraCondition, int nPlayed,
                                  int nKind, bool bByTime) {
     RemoveAll();

@@ -52,6 +52,14 @@ int CQBLeagues::GetQBLeaguesByParentID(long lParentID, CString strColumns, CStri
     return Select(strColumns, CString::Sprintf("l.|s|parent_id|e| = %ld", lParentID), strOrder);
 }
 
+int CQBLeagues::ListQBLeaguesOfSport(long lQBSportID) {
+    return GetQBLeaguesByQBSportID(lQBSportID, "", "l.|s|league_name|e|");
+}
+
+int CQBLeagues::ListSubQBLeagues(long lParentID) {
+    return GetQBLeaguesByParentID(lParentID, "", "l.|s|league_name|e|");
+}
+
 int CQBLeagues::GetTopLevelQBLeaguesByTermID(long lTermID, CString strColumns, CString strOrder) {
     return Select(strColumns,
                   CString::Sprintf("l.|s|qb_sport_id|e| = s.|s|id|e| AND s.|s|term_id|e| = %ld AND l.|s|parent_id|e| = 0",

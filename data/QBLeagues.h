@@ -33,6 +33,10 @@ public:
     // The sport's leagues that are no sub-league; an empty order means by name.
     int GetTopQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
     int GetQBLeaguesByParentID(long lParentID, CString strColumns, CString strOrder);
+    // By league name: every league of the sport (sub-leagues too); the
+    // sub-leagues of a league.
+    int ListQBLeaguesOfSport(long lQBSportID);
+    int ListSubQBLeagues(long lParentID);
     // The top leagues of every sport of the term.
     int GetTopLevelQBLeaguesByTermID(long lTermID, CString strColumns, CString strOrder);
     // Every sub-league of the sport's leagues.

@@ -91,6 +91,8 @@ int CQBSports::GetQBSportByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
 }
 
+int CQBSports::ListQBSports(CString strColumns) { return Select(strColumns, "", "|s|id|e|"); }
+
 CString CQBSports::GetStatisticsTable(long lID) {
     if (Select("statistics_table", CString::Sprintf("|s|id|e| = %ld AND |s|statistics|e| = 1", lID), "") > 0)
         return GetAt(0)->GetStatisticsTable();

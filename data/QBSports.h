@@ -85,6 +85,8 @@ public:
     // An empty order means by name.
     int GetQBSportsByTermID(long lTermID, CString strColumns, CString strOrder);
     int GetQBSportByID(long lID, CString strColumns, CString strOrder);
+    // Every sport of every term, by id.
+    int ListQBSports(CString strColumns);
 
     // Single values of one sport; each replaces the loaded rows.
     // The statistics table name only while the sport keeps statistics.

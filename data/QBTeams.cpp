@@ -163,6 +163,22 @@ int CQBTeams::GetQBTeamsByQBDivisionID(long lQBDivisionID, CString strColumns, C
     return Select(strColumns, filter, strOrder);
 }
 
+int CQBTeams::ListQBTeamsOfDivisionByName(long lQBDivisionID, CString strColumns) {
+    return GetQBTeamsByQBDivisionID(lQBDivisionID, strColumns, "|s|team_name|e|", "");
+}
+
+int CQBTeams::ListQBTeamsOfDivisionByNumber(long lQBDivisionID) {
+    return GetQBTeamsByQBDivisionID(lQBDivisionID, "", "|s|team_number|e|", "");
+}
+
+int CQBTeams::ListRenamedQBTeamsOfSport(long lQBSportID) {
+    return GetQBTeamsByQBSportID(lQBSportID, "", "t.|s|team_name|e|", "t.|s|default_team|e| = 0");
+}
+
+int CQBTeams::ListQBTeamsOfSportByRating(long lQBSportID) {
+    return GetQBTeamsByQBSportID(lQBSportID, "", "t.|s|rating_average|e| DESC, t.|s|id|e|", "");
+}
+
 int CQBTeams::GetRankedQBTeamsByQBLeagueID(long lQBLeagueID) {
     return GetQBTeamsByQBLeagueID(lQBLeagueID, "", "t.|s|ranking|e|", "t.|s|ranking|e| > 0");
 }

@@ -88,6 +88,9 @@ public:
     long GetQBDivisionIDByQBTeamID(long lQBTeamID);
     // strExtraCondition, when given, is joined to the filter with " AND ".
     int GetQBTeamsByQBDivisionID(long lQBDivisionID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // The division's teams by name / by team number.
+    int ListQBTeamsOfDivisionByName(long lQBDivisionID, CString strColumns);
+    int ListQBTeamsOfDivisionByNumber(long lQBDivisionID);
     // League-tree finders: the conditions and orders name team columns with
     // the alias t ("t.|s|rating_average|e| DESC").
     // Teams in the divisions of the league and of its sub-leagues.
@@ -101,6 +104,12 @@ public:
     // Ordered by rating per game, then by the previous ranking.
     int GetQBTeamsByRating(long lQBLeagueID);
     int GetQBTeamsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // The sport's division teams without the default flag (not as their
+    // division made them), by name.
+    int ListRenamedQBTeamsOfSport(long lQBSportID);
+    // The sport's division teams by rating average, the highest first (ties
+    // by id).
+    int ListQBTeamsOfSportByRating(long lQBSportID);
     // -1 when not found; a team without a division is not found.
     long GetQBSportIDByQBTeamID(long lQBTeamID);
 

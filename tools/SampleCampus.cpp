@@ -689,7 +689,7 @@ private:
             division.SetEndTime(ClockAt(start + gamesPerSet * length - 1));
             const long id = divisions.Add(&division);
             if (id <= 0) return Fail("division", divisions.GetLastError());
-            if (teams.GetQBTeamsByQBDivisionID(id, "", "|s|team_number|e|", "") != m_shape.divisionSize)
+            if (teams.ListQBTeamsOfDivisionByNumber(id) != m_shape.divisionSize)
                 return Fail("teams", teams.GetLastError());
             std::vector<CQBTeam> rows;
             for (int t = 0; t < teams.GetSize(); ++t) rows.push_back(*teams.GetAt(t));
@@ -924,7 +924,7 @@ private:
         // The current term's season is not over yet: its brackets are to come.
         if (IsCurrentTerm(sport.term)) return true;
         CQBTeams ranked(&m_db);
-        if (ranked.GetQBTeamsByQBSportID(sport.id, "", "t.|s|rating_average|e| DESC, t.|s|id|e|", "") < 8)
+        if (ranked.ListQBTeamsOfSportByRating(sport.id) < 8)
             return Fail("bracket", "fewer than eight teams: " + ranked.GetLastError());
         std::vector<long> seeds;
         for (int i = 0; i < 8; ++i) seeds.push_back(ranked.GetAt(i)->GetID());
@@ -1143,13 +1143,6 @@ private:
     long m_firstSport = -1;
 };
 
-bool CountRows(CVkStatementRunner& runner, const CString& table, long& count) {
-    count = -1;
-    return runner.ReadFirstField(CString::Sprintf("SELECT COUNT(*) AS n FROM |s|%s|e|", table.GetString()), "n",
-                                 [&](const CDynamicField& f) { count = f.AsLong(); }) &&
-           count >= 0;
-}
-
 }  // namespace
 
 bool VkParseSampleSize(const char* text, VkSampleSize& size) {
@@ -1162,12 +1155,12 @@ bool VkParseSampleSize(const char* text, VkSampleSize& size) {
 }
 
 bool VkIsCampusEmpty(CDatabase& db, int nDatabaseType, bool& bEmpty, CString& strError) {
-    CVkStatementRunner runner(&db, nDatabaseType);
     bEmpty = true;
     for (const char* table : {"terms", "qb_sports", "participants", "desktop_users"}) {
-        long n = -1;
-        if (!CountRows(runner, table, n)) {
-            strError = CString::Sprintf("cannot read table %s (are the tables created?): ", table) + runner.GetLastError();
+        CString error;
+        const long n = VkCountTableRows(db, nDatabaseType, table, error);
+        if (n < 0) {
+            strError = CString::Sprintf("cannot read table %s (are the tables created?): ", table) + error;
             return false;
         }
         if (n > 0) bEmpty = false;
@@ -1176,18 +1169,18 @@ bool VkIsCampusEmpty(CDatabase& db, int nDatabaseType, bool& bEmpty, CString& st
 }
 
 bool VkCountCampusRows(CDatabase& db, int nDatabaseType, std::map<std::string, long>& counts, CString& strError) {
-    CVkStatementRunner runner(&db, nDatabaseType);
     counts.clear();
     for (const char* table : kCampusTables) {
-        long n = -1;
-        if (!CountRows(runner, table, n)) {
-            strError = CString::Sprintf("cannot count table %s: ", table) + runner.GetLastError();
+        CString error;
+        const long n = VkCountTableRows(db, nDatabaseType, table, error);
+        if (n < 0) {
+            strError = CString::Sprintf("cannot count table %s: ", table) + error;
             return false;
         }
         counts[table] = n;
     }
     CQBSports sports(&db);
-    if (sports.Select("id, statistics_table", "", "|s|id|e|") < 0) {
+    if (sports.ListQBSports("id, statistics_table") < 0) {
         strError = sports.GetLastError();
         return false;
     }
@@ -1195,9 +1188,10 @@ bool VkCountCampusRows(CDatabase& db, int nDatabaseType, std::map<std::string, l
     for (int i = 0; i < sports.GetSize(); ++i) {
         const CString table = sports.GetAt(i)->GetStatisticsTable();
         if (table.IsEmpty() || !IsStatisticsTableName(table)) continue;
-        long n = -1;
-        if (!CountRows(runner, table, n)) {
-            strError = "cannot count " + table + ": " + runner.GetLastError();
+        CString error;
+        const long n = VkCountTableRows(db, nDatabaseType, table, error);
+        if (n < 0) {
+            strError = "cannot count " + table + ": " + error;
             return false;
         }
         statistics += n;

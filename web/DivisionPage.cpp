@@ -46,15 +46,12 @@ int SelectDivisionPageDivisions(CQBDivisions& divisions, int nSort, const CQBSpo
                                 const CQBDivision& division, const CQBDayOfPlay& dayOfPlay, const CQBLeague& league) {
     switch (nSort) {
     case VK_SORT_DAY:
-        return divisions.GetQBDivisionsByQBDayOfPlayID(dayOfPlay.GetID(), "", "|s|division_name|e|");
+        return divisions.ListQBDivisionsOfDayOfPlay(dayOfPlay.GetID());
     case VK_SORT_DAY_AND_LEAGUE:
-        return divisions.GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(league.GetID(), dayOfPlay.GetID(), "",
-                                                                    "d.|s|division_name|e|", true, true);
+        return divisions.ListQBDivisionsOfLeague(league.GetID(), dayOfPlay.GetID(), "", true, true);
     case VK_SORT_DIVISION: return divisions.GetQBDivisionByID(division.GetID(), "", "");
-    case VK_SORT_LEAGUE:
-        return divisions.GetQBDivisionsByQBLeagueID(league.GetID(), "", "d.|s|division_name|e|", true, true);
-    case VK_SORT_SPORT:
-        return divisions.GetQBDivisionsByQBSportID(sport.GetID(), "", "d.|s|division_name|e|", true, "");
+    case VK_SORT_LEAGUE: return divisions.ListQBDivisionsOfLeague(league.GetID(), std::nullopt, "", true, true);
+    case VK_SORT_SPORT: return divisions.ListQBDivisionsOfSport(sport.GetID(), true);
     default: divisions.RemoveAll(); return 0;
     }
 }
@@ -307,7 +304,7 @@ void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
     // The division's games are read once, in game-set order, and shown a
     // game set to a row.
     CQBGames allGames(WebDatabase());
-    if (allGames.GetQBGamesByQBDivisionID(division.GetID(), "", "g.|s|game_set|e|, g.|s|game_number|e|", "") < 0)
+    if (allGames.ListQBGamesOfDivision(division.GetID()) < 0)
         Failed("the games", allGames.GetLastError());
     std::vector<CString> columnLabels;
     for (int set = 0; set < division.GetGameSets(); ++set) {
@@ -362,7 +359,7 @@ void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
     m_page.EndRow();
 
     CQBTeams teams(WebDatabase());
-    if (teams.GetQBTeamsByQBDivisionID(division.GetID(), "id, team_name", "|s|team_name|e|", "") < 0)
+    if (teams.ListQBTeamsOfDivisionByName(division.GetID(), "id, team_name") < 0)
         Failed("the teams", teams.GetLastError());
     for (int i = 0; i < teams.GetSize(); ++i) {
         const CQBTeam& team = *teams.GetAt(i);
@@ -370,11 +367,7 @@ void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
         m_page.BeginRow(row.background);
         m_page.WriteCell(Font(row.font, HtmlEscape(team.GetTeamName())), "", -1, "center", -1, -1, false);
         CQBGames played(WebDatabase());
-        if (played.Select("",
-                          CString::Sprintf("(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND "
-                                           "|s|qb_bracket_id|e| = -1 AND |s|played|e| = 1",
-                                           team.GetID(), team.GetID()),
-                          "|s|game_set|e|, |s|game_number|e|") < 0)
+        if (played.ListPlayedLeagueQBGamesOfTeam(team.GetID()) < 0)
             Failed("the games", played.GetLastError());
         std::vector<const CQBGame*> games;
         for (int g = 0; g < played.GetSize(); ++g) games.push_back(played.GetAt(g));
@@ -421,13 +414,9 @@ void CDivisionPageWriter::WriteListSchedule(const CQBDivision& division) {
 
     const int choice = SortDivisionChoice();
     CQBGames games(WebDatabase());
-    if (games.GetQBGamesByQBDivisionID(
-            division.GetID(), "",
-            choice == 0 ? "g.|s|game_set|e|, g.|s|game_time|e|, g.|s|start_time|e|, pa.|s|playing_area_name|e|, "
-                          "g.|s|game_number|e|"
-                        : "g.|s|game_time|e|, g.|s|start_time|e|, pa.|s|playing_area_name|e|, g.|s|game_set|e|, "
-                          "g.|s|game_number|e|",
-            "g.|s|match_up|e| NOT LIKE '0-0'") < 0)
+    const CQBGames::ScheduleListOrder order =
+        choice == 0 ? CQBGames::ScheduleListOrder::GameSetFirst : CQBGames::ScheduleListOrder::DateFirst;
+    if (games.ListScheduledQBGamesOfDivision(division.GetID(), order) < 0)
         Failed("the games", games.GetLastError());
 
     CString previousKey;

@@ -118,8 +118,7 @@ private:
 
     void ByDivision() {
         CQBDivisions divisions(WebDatabase());
-        Read(divisions.GetQBDivisionsByQBSportID(m_sport.GetID(), "", "d.|s|division_name|e|", false, ""),
-             "divisions", divisions.GetLastError());
+        Read(divisions.ListQBDivisionsOfSport(m_sport.GetID(), false), "divisions", divisions.GetLastError());
         for (int i = 0; i < divisions.GetSize(); ++i)
             Link(*divisions.GetAt(i), CQBDayOfPlay(), CQBLeague(), divisions.GetAt(i)->GetDivisionName(), "");
     }

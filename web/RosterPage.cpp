@@ -30,7 +30,7 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
         return WebResult::Failed;
     }
     if (entries == 0) return WebResult::Empty;
-    const CWebNameLookups* names = GetWebNameLookups(*db, WebDatabaseType());
+    const CWebNameLookups* names = GetWebNameLookups(*db);
     if (!names) {
         NoteWebFailure("Could not read the names of the players and teams.");
         return WebResult::Failed;

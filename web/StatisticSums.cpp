@@ -2,6 +2,10 @@
 
 #include "Calculations.h"
 #include "Notice.h"
+#include "Participants.h"
+#include "QBDivisions.h"
+#include "QBLeagues.h"
+#include "QBTeams.h"
 #include "VkTable.h"
 #include "WebGlobals.h"
 
@@ -146,39 +150,36 @@ WebResult FillStatisticCalculations(CQBSport sport, CQBStatistic statistic, bool
 
 // ------------------------------------------------------------ CWebNameLookups
 
-bool CWebNameLookups::Load(CDatabase& db, int nDatabaseType, CString& strError) {
-    CVkStatementRunner runner(&db, nDatabaseType);
-    auto field = [](CDynamicRecordset& rs, const char* name) {
-        const int index = rs.GetFieldIndex(name);
-        return index >= 0 ? rs.GetField(index) : nullptr;
-    };
-    const bool ok =
-        runner.ForEachRecord("SELECT |s|id|e|, |s|first_name|e|, |s|last_name|e|, |s|mi|e| FROM |s|participants|e|",
-                             [&](CDynamicRecordset& rs) {
-                                 Person& p = m_people[field(rs, "id")->AsLong()];
-                                 p.first = field(rs, "first_name")->AsString();
-                                 p.last = field(rs, "last_name")->AsString();
-                                 p.mi = field(rs, "mi")->AsString();
-                             }) &&
-        runner.ForEachRecord("SELECT |s|id|e|, |s|team_name|e|, |s|qb_division_id|e|, |s|qb_league_id|e| FROM |s|qb_teams|e|",
-                             [&](CDynamicRecordset& rs) {
-                                 Team& t = m_teams[field(rs, "id")->AsLong()];
-                                 t.name = field(rs, "team_name")->AsString();
-                                 t.division = field(rs, "qb_division_id")->AsLong();
-                                 t.league = field(rs, "qb_league_id")->AsLong();
-                             }) &&
-        runner.ForEachRecord("SELECT |s|id|e|, |s|qb_league_id|e| FROM |s|qb_divisions|e|",
-                             [&](CDynamicRecordset& rs) {
-                                 m_divisionLeague[field(rs, "id")->AsLong()] = field(rs, "qb_league_id")->AsLong();
-                             }) &&
-        runner.ForEachRecord("SELECT |s|id|e|, |s|league_name|e|, |s|parent_id|e| FROM |s|qb_leagues|e|",
-                             [&](CDynamicRecordset& rs) {
-                                 League& l = m_leagues[field(rs, "id")->AsLong()];
-                                 l.name = field(rs, "league_name")->AsString();
-                                 l.parent = field(rs, "parent_id")->AsLong();
-                             });
-    if (!ok) strError = runner.GetLastError();
-    return ok;
+namespace {
+
+// Reads the listed columns of every row of the table and hands each row to
+// take; false with the table's error text when the read fails.
+template <class Table, class Take>
+bool ReadEveryRow(Table&& table, const char* pszColumns, CString& strError, Take take) {
+    if (table.Select(pszColumns, "", "") < 0) {
+        strError = table.GetLastError();
+        return false;
+    }
+    for (int i = 0; i < table.GetSize(); ++i) take(*table.GetAt(i));
+    return true;
+}
+
+}  // namespace
+
+bool CWebNameLookups::Load(CDatabase& db, CString& strError) {
+    return ReadEveryRow(CParticipants(&db), "id, first_name, last_name, mi", strError,
+                        [&](const CParticipant& p) {
+                            m_people[p.GetID()] = {p.GetFirstName(), p.GetLastName(), p.GetMI()};
+                        }) &&
+           ReadEveryRow(CQBTeams(&db), "id, team_name, qb_division_id, qb_league_id", strError,
+                        [&](const CQBTeam& t) {
+                            m_teams[t.GetID()] = {t.GetTeamName(), t.GetQBDivisionID(), t.GetQBLeagueID()};
+                        }) &&
+           ReadEveryRow(CQBDivisions(&db), "id, qb_league_id", strError,
+                        [&](const CQBDivision& d) { m_divisionLeague[d.GetID()] = d.GetQBLeagueID(); }) &&
+           ReadEveryRow(CQBLeagues(&db), "id, league_name, parent_id", strError, [&](const CQBLeague& l) {
+               m_leagues[l.GetID()] = {l.GetLeagueName(), l.GetParentID()};
+           });
 }
 
 const CWebNameLookups::Person* CWebNameLookups::FindParticipant(long lID) const {
@@ -232,12 +233,12 @@ void ResetNames() {
 
 }  // namespace
 
-const CWebNameLookups* GetWebNameLookups(CDatabase& db, int nDatabaseType) {
+const CWebNameLookups* GetWebNameLookups(CDatabase& db) {
     NamesCache& cache = Names();
     if (cache.names && cache.db == &db) return cache.names.get();
     auto names = std::make_unique<CWebNameLookups>();
     CString error;
-    if (!names->Load(db, nDatabaseType, error)) {
+    if (!names->Load(db, error)) {
         AfxMessageBox("Could not read the names of the players and teams: " + error, MB_ICONERROR);
         return nullptr;
     }

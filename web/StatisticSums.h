@@ -54,7 +54,7 @@ public:
     struct Person {
         CString first, last, mi;
     };
-    bool Load(CDatabase& db, int nDatabaseType, CString& strError);
+    bool Load(CDatabase& db, CString& strError);
     // Null when there is no such participant.
     const Person* FindParticipant(long lID) const;
     // Empty when there is no such team / league.
@@ -80,4 +80,4 @@ private:
 // The run's names (loaded at the first call on that connection, forgotten
 // by ResetStatisticsSums). Null after a database error (then noted as a
 // failure of the run).
-const CWebNameLookups* GetWebNameLookups(CDatabase& db, int nDatabaseType);
+const CWebNameLookups* GetWebNameLookups(CDatabase& db);

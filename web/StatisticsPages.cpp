@@ -194,7 +194,7 @@ bool CreateStatisticsPages(CTerm term, CQBSport sport) {
         NoteWebFailure("No database connection for the statistics pages.");
         return false;
     }
-    const CWebNameLookups* names = GetWebNameLookups(*db, WebDatabaseType());
+    const CWebNameLookups* names = GetWebNameLookups(*db);
     if (!names) {
         NoteWebFailure("Could not read the names of the players and teams.");
         return false;

@@ -47,7 +47,7 @@ double MillisecondsSinceStart() {
 
 long BiggestSport() {
     CQBSports sports;
-    const int n = sports.Select("id", "", "|s|id|e|");
+    const int n = sports.ListQBSports("id");
     long best = -1, most = -1;
     for (int i = 0; i < n; ++i) {
         CQBTeams teams;

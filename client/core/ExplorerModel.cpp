@@ -174,7 +174,7 @@ CExplorerList CExplorerModel::DaysOfPlay(long lSportID, const CQBDesktopUserOpti
     if (rights.GetAddDop()) list.entries.push_back(Command(K::AddDayOfPlay));
     Read(list, [&](Entries& rows, CString& error) {
         CQBDayOfPlays table;
-        const int n = table.GetQBDayOfPlaysByQBSportID(lSportID, "", "|s|dop_name|e|");
+        const int n = table.GetQBDayOfPlaysByQBSportID(lSportID, "", "");
         for (int i = 0; i < n; ++i) rows.push_back(Row(table.GetAt(i)->GetDOPName(), {}, table.GetAt(i)->GetID()));
         return Loaded(n, table, error);
     });
@@ -186,13 +186,13 @@ CExplorerList CExplorerModel::Leagues(long lSportID, const CQBDesktopUserOption&
     if (rights.GetEditLeague()) list.entries.push_back(Command(K::EditLeagues));
     Read(list, [&](Entries& rows, CString& error) {
         CQBLeagues leagues, subs(leagues.GetDatabase());
-        const int n = leagues.GetQBLeaguesByQBSportID(lSportID, "", "|s|league_name|e|");
+        const int n = leagues.ListQBLeaguesOfSport(lSportID);
         if (!Loaded(n, leagues, error)) return false;
         for (int i = 0; i < n; ++i) {
             const CQBLeague* league = leagues.GetAt(i);
             // A league's entry carries no id: the leagues dialog edits them all.
             rows.push_back(Row(league->GetLeagueName(), {}, -1));
-            const int m = subs.GetQBLeaguesByParentID(league->GetID(), "", "|s|league_name|e|");
+            const int m = subs.ListSubQBLeagues(league->GetID());
             if (!Loaded(m, subs, error)) return false;
             for (int j = 0; j < m; ++j)
                 rows.push_back(
@@ -209,13 +209,13 @@ CExplorerList CExplorerModel::Divisions(long lSportID, const CQBDesktopUserOptio
     Read(list, [&](Entries& rows, CString& error) {
         CQBLeagues leagues, names(leagues.GetDatabase());
         CQBDivisions divisions(leagues.GetDatabase());
-        const int n = leagues.GetQBLeaguesByQBSportID(lSportID, "", "|s|league_name|e|");
+        const int n = leagues.ListQBLeaguesOfSport(lSportID);
         if (!Loaded(n, leagues, error)) return false;
         for (int i = 0; i < n; ++i) {
             const long leagueID = leagues.GetAt(i)->GetID();
             const CString display = names.GetLeagueDisplayName(leagueID);
-            const int m = divisions.GetQBDivisionsByQBLeagueID(leagueID, "id, division_name, scheduled",
-                                                               "|s|division_name|e|", false, false);
+            const int m =
+                divisions.ListQBDivisionsOfLeague(leagueID, std::nullopt, "id, division_name, scheduled", false, false);
             if (!Loaded(m, divisions, error)) return false;
             for (int j = 0; j < m; ++j) {
                 const CQBDivision* d = divisions.GetAt(j);
@@ -233,7 +233,7 @@ CExplorerList CExplorerModel::Teams(long lSportID) {
         CQBTeams teams;
         CQBLeagues leagues(teams.GetDatabase());
         CQBDivisions divisions(teams.GetDatabase());
-        const int n = teams.GetQBTeamsByQBSportID(lSportID, "", "t.|s|team_name|e|", "t.|s|default_team|e| = 0");
+        const int n = teams.ListRenamedQBTeamsOfSport(lSportID);
         for (int i = 0; i < n; ++i) {
             const CQBTeam* t = teams.GetAt(i);
             rows.push_back(Row(t->GetTeamName(),
@@ -250,8 +250,7 @@ CExplorerList CExplorerModel::Brackets(long lSportID, const CQBDesktopUserOption
     CExplorerList list;
     Read(list, [&](Entries& rows, CString& error) {
         CQBBrackets table;
-        const int n = table.GetQBBracketsByQBSportID(lSportID, "id, bracket_name, bracket_abbreviation",
-                                                     "|s|bracket_name|e|", "");
+        const int n = table.GetQBBracketsByQBSportID(lSportID, "id, bracket_name, bracket_abbreviation", "", "");
         for (int i = 0; i < n; ++i) {
             const CQBBracket* b = table.GetAt(i);
             rows.push_back(Row(b->GetBracketName(), {b->GetBracketAbbreviation()}, b->GetID()));
@@ -267,7 +266,7 @@ CFacilityNodes CExplorerModel::Facilities(const CQBDesktopUserOption& rights) {
     if (rights.GetAddClientFacility()) nodes.list.entries.push_back(Command(K::AddFacility));
     Read(nodes.list, [&](Entries&, CString& error) {
         CFacilities table;
-        const int n = table.Select("id, facility_name, pool, added_by", "", "|s|facility_name|e|");
+        const int n = table.ListFacilities("id, facility_name, pool, added_by");
         for (int i = 0; i < n; ++i) {
             const CFacility* f = table.GetAt(i);
             nodes.facilities.push_back({Row(f->GetFacilityName(), {}, f->GetID(), f->GetAddedBy()), {}});
@@ -288,8 +287,7 @@ CExplorerList CExplorerModel::PlayingAreas(long lFacilityID, const CString& strF
         list.entries.push_back(Command(K::AddPlayingArea));
     Read(list, [&](Entries& rows, CString& error) {
         CPlayingAreas table;
-        const int n = table.GetPlayingAreasByFacilityID(lFacilityID, "id, playing_area_name, added_by",
-                                                        "|s|playing_area_name|e|");
+        const int n = table.GetPlayingAreasByFacilityID(lFacilityID, "id, playing_area_name, added_by", "");
         for (int i = 0; i < n; ++i) {
             const CPlayingArea* a = table.GetAt(i);
             rows.push_back(Row(a->GetPlayingAreaName(), {}, a->GetID(), a->GetAddedBy()));

@@ -111,6 +111,15 @@ TEST_P(ConsistencyTest, ListsEveryRowThatNamesAMissingRow) {
     DropStatisticsTables();
 }
 
+TEST_P(ConsistencyTest, CountsTheRowsOfATableAndFailsOnAMissingOne) {
+    InsertRow(Db(), Engine().kind, "terms", {{"term_name", "'Fall'"}});
+    InsertRow(Db(), Engine().kind, "terms", {{"term_name", "'Spring'"}});
+    CString error;
+    EXPECT_EQ(VkCountTableRows(Db(), Kind(), "terms", error), 2) << error;
+    EXPECT_EQ(VkCountTableRows(Db(), Kind(), "no_such_table", error), -1);
+    EXPECT_NE(error, "");
+}
+
 VK_INSTANTIATE_DB_TEST(ConsistencyTest);
 
 }  // namespace

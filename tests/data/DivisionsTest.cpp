@@ -314,6 +314,23 @@ TEST_P(DivisionsTest, DivisionsOfALeagueOnADayOfPlayAndCounts) {
     EXPECT_EQ(divisions.GetQBDivisionsByQBLeagueIDAndQBDayOfPlayID(m_league, monday, "no_such_column", "", false,
                                                                    true),
               -1);
+
+    // The lists by name, with and without the sub-leagues' join.
+    auto names = [&] {
+        std::vector<CString> list;
+        for (int i = 0; i < divisions.GetSize(); ++i) list.push_back(divisions.GetAt(i)->GetDivisionName());
+        return list;
+    };
+    using Names = std::vector<CString>;
+    EXPECT_EQ(divisions.ListQBDivisionsOfLeague(m_league, friday, "division_name", false, false), 2);
+    EXPECT_EQ(names(), (Names{"Another Friday", "Open Friday"}));
+    EXPECT_EQ(divisions.ListQBDivisionsOfLeague(m_league, std::nullopt, "", false, true), 3);
+    EXPECT_EQ(names(), (Names{"Another Friday", "Open Friday", "Sub Monday"}));
+    EXPECT_EQ(divisions.ListQBDivisionsOfDayOfPlay(monday), 2);
+    EXPECT_EQ(names(), (Names{"Else Monday", "Sub Monday"}));
+    EXPECT_EQ(divisions.ListQBDivisionsOfSport(m_sport, true), 1);
+    EXPECT_EQ(divisions.ListQBDivisionsOfSport(m_sport, false), 3);
+    EXPECT_EQ(names(), (Names{"Another Friday", "Open Friday", "Sub Monday"}));
 }
 
 VK_INSTANTIATE_DB_TEST(DivisionsTest);

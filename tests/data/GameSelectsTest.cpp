@@ -81,6 +81,27 @@ TEST_P(GameSelectsTest, LeagueDivisionAndBracketLists) {
     EXPECT_EQ(t.GetQBGamesByQBDivisionID(r.division, "", "", "g.|s|playing_area_id|e| = 999"), 1);
 }
 
+TEST_P(GameSelectsTest, DivisionListsOwnTheirOrder) {
+    // g2 (2 March) is moved to an earlier game set than g1 (1 March); a game
+    // of the division that pairs no teams ("0-0") stays off the schedule list.
+    Exec("UPDATE " + Q("qb_games") + " SET " + Q("game_set") + " = 0 WHERE " + Q("id") + " = " + std::to_string(g2));
+    CQBGame open = ScheduledGame(r.teams[1], r.teams[0], Day(2005, 3, 1), 17, 0, r.area);
+    open.SetGameNumber(2);
+    open.SetMatchUp("0-0");
+    const long g4 = AddGame(Db(), open);
+    CQBGames t;
+    EXPECT_EQ(t.ListQBGamesOfDivision(r.division), 3) << t.GetLastError().str();
+    EXPECT_EQ(LoadedIDs(t), (IDs{g2, g1, g4}));
+    EXPECT_EQ(t.ListScheduledQBGamesOfDivision(r.division, CQBGames::ScheduleListOrder::GameSetFirst), 2);
+    EXPECT_EQ(LoadedIDs(t), (IDs{g2, g1}));
+    EXPECT_EQ(t.ListScheduledQBGamesOfDivision(r.division, CQBGames::ScheduleListOrder::DateFirst), 2);
+    EXPECT_EQ(LoadedIDs(t), (IDs{g1, g2}));
+    // A team's played league games: not its unplayed ones, not its bracket game.
+    EXPECT_EQ(t.ListPlayedLeagueQBGamesOfTeam(r.teams[0]), 1);
+    EXPECT_EQ(LoadedIDs(t), (IDs{g3}));
+    EXPECT_EQ(t.ListPlayedLeagueQBGamesOfTeam(r.teams[1]), 0);
+}
+
 TEST_P(GameSelectsTest, ScheduleOfASport) {
     CQBGames t;
     // Every game, the removed second championship game included.
