@@ -49,9 +49,10 @@ bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
             return fail("Error Removing Away Team's Game Stats:\r\n", teams.GetLastError());
         if (!bFullUndo) return true;
 
-        if (home && !teams.RecalculateQBTeam(game.GetHomeTeamID()))
+        std::set<long> recalculated;
+        if (home && !teams.RecalculateQBTeam(game.GetHomeTeamID(), &recalculated))
             return fail("Error Updating Home Team's Winning Percentage:\r\n", teams.GetLastError());
-        if (away && !teams.RecalculateQBTeam(game.GetAwayTeamID()))
+        if (away && !teams.RecalculateQBTeam(game.GetAwayTeamID(), &recalculated))
             return fail("Error Updating Away Team's Winning Percentage:\r\n", teams.GetLastError());
 
         // The game's rows of the sport's statistics table, when it has one

@@ -1,6 +1,7 @@
 #include "QBScoreOperations.h"
 
 #include <cstdlib>
+#include <set>
 
 #include "Holds.h"
 #include "QBBrackets.h"
@@ -222,9 +223,10 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         if (IsRealTeam(row, side.home) &&
             !teams.ApplyQBGameToQBTeam(&row, !side.home, side.home ? homeLost : !homeLost, false))
             return Fail(side.applyError, teams.GetLastError());
+    std::set<long> recalculated;
     for (const Side& side : sides)
         if (IsRealTeam(row, side.home) &&
-            !teams.RecalculateQBTeam(side.home ? row.GetHomeTeamID() : row.GetAwayTeamID()))
+            !teams.RecalculateQBTeam(side.home ? row.GetHomeTeamID() : row.GetAwayTeamID(), &recalculated))
             return Fail(side.recalculateError, teams.GetLastError());
     return true;
 }

@@ -440,7 +440,9 @@ bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost,
 
 void CQBTeam::CalculateSportsmanshipAverage(CDatabase* pDatabase) {
     CQBGames games(pDatabase);
-    games.Select("",
+    // What the average reads of a game: the side the team played, the
+    // ratings and the result.
+    games.Select("home_team_id, home_sportsmanship, away_sportsmanship, result",
                  CString::Sprintf("(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND |s|played|e| = 1 AND "
                                   "|s|result|e| NOT LIKE '%%Rain Out%%' AND %s",
                                   id, id, kCountedGame),
@@ -483,7 +485,8 @@ CString CQBTeam::LostOrTiedGamesFilter(long lQBTeamID) {
                             lQBTeamID, lQBTeamID, kCountedGame);
 }
 
-bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError) {
+bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError,
+                                       std::set<long>* pRecalculated) {
     bool ok = true;
     auto fail = [&](const CString& text) {
         if (ok && pstrError) *pstrError = text;
@@ -494,7 +497,9 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
     // What the bonus reads of a game: its sides, scores, result and round.
     const CString columns =
         "id, qb_bracket_id, playoff, playoff_round_id, home_team_id, away_team_id, home_score, away_score, result";
-    if (games.Select(columns, WonOrTiedGamesFilter(id), "") < 0)
+    // A team already written keeps the bonus it was written with.
+    const bool ownWritten = pRecalculated && pRecalculated->count(id) > 0;
+    if (!ownWritten && games.Select(columns, WonOrTiedGamesFilter(id), "") < 0)
         fail(games.GetLastError());
     // The opponents of these games, read at once.
     auto opponentOf = [&](const CQBGame& game) {
@@ -510,7 +515,7 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
             if (opponents.GetAt(k)->GetID() == lOpponent) return opponents.GetAt(k);
         return nullptr;
     };
-    loadOpponents("id, winning_percentage");
+    if (!ownWritten) loadOpponents("id, winning_percentage");
     double bonus = 0;
     for (int i = 0; i < games.GetSize(); ++i) {
         const CQBGame& game = *games.GetAt(i);
@@ -524,7 +529,7 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
         else if (game.GetHomeScore() == game.GetAwayScore()) factor = 10;
         bonus += pOpponent->GetWinningPercentage() * factor;
     }
-    percentage_bonus = bonus;
+    if (!ownWritten) percentage_bonus = bonus;
 
     if (bRecalculateOpponents) {
         if (games.Select(columns, LostOrTiedGamesFilter(id), "") < 0)
@@ -534,6 +539,7 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
         CQBTeams writer(pDatabase);
         for (int k = 0; k < opponents.GetSize(); ++k) {
             CQBTeam opponent = *opponents.GetAt(k);
+            if (pRecalculated && !pRecalculated->insert(opponent.GetID()).second) continue;
             CString error;
             if (!opponent.CalculatePercentageBonus(pDatabase, false, &error)) fail(error);
             opponent.CalculateRating();
@@ -553,13 +559,17 @@ void CQBTeam::CalculateRating() {
     rating_average = games > 0 ? rating / games : rating;
 }
 
-bool CQBTeams::RecalculateQBTeam(long lQBTeamID) {
+bool CQBTeams::RecalculateQBTeam(long lQBTeamID, std::set<long>* pRecalculated) {
     if (GetQBTeamByID(lQBTeamID, "", "") <= 0) return true;
     CQBTeam team = *GetAt(0);
+    // Written already (as an opponent of a team before it): only its own
+    // opponents are left.
+    const bool written = pRecalculated && pRecalculated->count(lQBTeamID) > 0;
     CString error;
-    const bool opponentsOK = team.CalculatePercentageBonus(m_pDatabase, true, &error);
+    const bool opponentsOK = team.CalculatePercentageBonus(m_pDatabase, true, &error, pRecalculated);
+    if (pRecalculated) pRecalculated->insert(lQBTeamID);
     team.CalculateRating();
-    if (!UpdateStandings(team)) return false;
+    if (!written && !UpdateStandings(team)) return false;
     if (!opponentsOK) {
         m_strLastError = error;
         return false;

@@ -4,6 +4,8 @@
 // two teams' counters, points, bonuses and rating, and taking it back.
 #pragma once
 
+#include <set>
+
 #include <vector>
 
 #include "QBGames.h"
@@ -56,10 +58,12 @@ public:
     void CalculateSportsmanshipAverage(CDatabase* pDatabase);
     void CalculateWinningPercentage();
     // With bRecalculateOpponents the teams this team lost to or tied get
-    // their percentage bonus and rating recomputed and written (one level).
+    // their percentage bonus and rating recomputed and written (one level),
+    // but for those in pRecalculated, which gains the ones written.
     // False when a read or an opponent's write failed (the text in
     // strError).
-    bool CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError = nullptr);
+    bool CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError = nullptr,
+                                  std::set<long>* pRecalculated = nullptr);
     void CalculateRating();
     // The filters (with name markers) of the played games, not rained out,
     // that CalculatePercentageBonus reads: those the team won or tied or
@@ -129,8 +133,11 @@ public:
     // fails.
     bool ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove);
     // Percentage bonus (with the opponents'), rating and rating average of
-    // one team; a missing team is no failure.
-    bool RecalculateQBTeam(long lQBTeamID);
+    // one team; a missing team is no failure. A bonus reads only games and
+    // winning percentages, which a recalculation leaves as they are: the
+    // recalculations after one change of the standings share
+    // pRecalculated, the teams already written, and write each team once.
+    bool RecalculateQBTeam(long lQBTeamID, std::set<long>* pRecalculated = nullptr);
     bool ResetQBTeamStatsForQBDivisionID(long lQBDivisionID);
     // Writes the standings columns of a team (everything but its name,
     // number, division, league, colour, place and default flag, which the
