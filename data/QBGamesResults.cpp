@@ -43,13 +43,16 @@ bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
             m_strLastError = CString(pszWhat) + strDetail;
             return false;
         };
-        if (home && !teams.ApplyQBGameToQBTeam(&game, false, game.GetHomeScore() < game.GetAwayScore(), true))
+        const long lSportID = game.GetQBSportID(m_pDatabase);
+        if (home &&
+            !teams.ApplyQBGameToQBTeam(&game, false, game.GetHomeScore() < game.GetAwayScore(), true, lSportID))
             return fail("Error Removing Home Team's Game Stats:\r\n", teams.GetLastError());
-        if (away && !teams.ApplyQBGameToQBTeam(&game, true, !(game.GetHomeScore() < game.GetAwayScore()), true))
+        if (away &&
+            !teams.ApplyQBGameToQBTeam(&game, true, !(game.GetHomeScore() < game.GetAwayScore()), true, lSportID))
             return fail("Error Removing Away Team's Game Stats:\r\n", teams.GetLastError());
         if (!bFullUndo) return true;
 
-        std::set<long> recalculated;
+        CQBTeam::Recalculation recalculated;
         if (home && !teams.RecalculateQBTeam(game.GetHomeTeamID(), &recalculated))
             return fail("Error Updating Home Team's Winning Percentage:\r\n", teams.GetLastError());
         if (away && !teams.RecalculateQBTeam(game.GetAwayTeamID(), &recalculated))
@@ -57,7 +60,6 @@ bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
 
         // The game's rows of the sport's statistics table, when it has one
         // (whatever its statistics flag says now).
-        const long lSportID = game.GetQBSportID(m_pDatabase);
         if (lSportID > 0) {
             CSportStatistics statistics(StatisticsTableName(lSportID), m_pDatabase);
             const bool exists = statistics.TableExists();

@@ -90,6 +90,52 @@ int CQBRankings::GetSportsmanshipBonus(double dValue, long lQBSportID) {
     return LookUpBonus(dValue);
 }
 
+CQBRankings::SideBonuses CQBRankings::GetSideBonuses(long lQBSportID, const double* pRating, double dScored,
+                                                     double dAllowed) {
+    // The categories of the sport in the order the single look-ups meet
+    // them; the engine compares the names, as the look-ups' filters do.
+    struct Category {
+        long id = -1;
+        CString breakdown;
+    };
+    Category sportsmanship, offense, defense;
+    const CString strSQL = CString::Sprintf(
+        "SELECT |s|id|e|, |s|breakdown|e|, |s|offense|e|, CASE WHEN |s|breakdown|e| = 'Sportsmanship' THEN 1 ELSE 0 "
+        "END AS |s|named|e|, CASE WHEN |s|breakdown|e| <> 'Sportsmanship' THEN 1 ELSE 0 END AS |s|other|e| FROM "
+        "|s|qb_rankings|e| WHERE |s|qb_sport_id|e| = %ld ORDER BY |s|id|e|",
+        lQBSportID);
+    ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
+        const Category row = {rs.GetField(0)->AsLong(), rs.GetField(1)->AsString()};
+        const long lOffense = rs.GetField(2)->AsLong();
+        if (lOffense == 1 && offense.id < 0) offense = row;
+        if (lOffense == 0 && rs.GetField(3)->AsLong() == 1 && sportsmanship.id < 0) sportsmanship = row;
+        if (lOffense == 0 && rs.GetField(4)->AsLong() == 1 && defense.id < 0) defense = row;
+    });
+    if (!pRating) sportsmanship.id = -1;
+    CStringArray ids;
+    for (const Category* pCategory : {&sportsmanship, &offense, &defense})
+        if (pCategory->id > 0) ids.Add(CString::Sprintf("%ld", pCategory->id));
+    SideBonuses bonuses;
+    if (ids.GetSize() == 0) return bonuses;
+    // Highest bonus first, as in LookUpBonus.
+    CQBRankingBreakdowns ranges(m_pDatabase);
+    CString list;
+    for (int i = 0; i < ids.GetSize(); ++i) list += (i ? ", " : "") + ids.GetAt(i);
+    if (ranges.Select("", "|s|qb_ranking_id|e| IN (" + list + ")", "|s|bonus|e| DESC") <= 0) return bonuses;
+    auto lookUp = [&](long lRankingID, double dValue) {
+        for (int i = 0; i < ranges.GetSize(); ++i)
+            if (ranges.GetAt(i)->GetQBRankingID() == lRankingID && ranges.GetAt(i)->Holds(dValue))
+                return ranges.GetAt(i)->GetBonus();
+        return 0;
+    };
+    if (sportsmanship.id > 0) bonuses.sportsmanship = lookUp(sportsmanship.id, *pRating);
+    if (offense.id > 0) bonuses.offense = lookUp(offense.id, dScored);
+    // Case-sensitive: only the exact name switches to the differential.
+    if (defense.id > 0)
+        bonuses.defense = lookUp(defense.id, defense.breakdown == "Point Diff" ? dScored - dAllowed : dAllowed);
+    return bonuses;
+}
+
 bool CQBRankings::Delete(long lID) {
     if (lID < 1) {
         m_strLastError = "Delete qb_rankings: Invalid id.";

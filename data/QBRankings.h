@@ -37,6 +37,13 @@ public:
     int GetOffenseBonus(double dValue, long lQBSportID);
     int GetDefenseBonus(double dScored, double dAllowed, long lQBSportID);
     int GetSportsmanshipBonus(double dValue, long lQBSportID);
+    // The three bonuses of one game side at once, as the three look-ups
+    // above give them (the sportsmanship bonus only for a rating given),
+    // in two reads: the standings take them for every side of every game.
+    struct SideBonuses {
+        int sportsmanship = 0, offense = 0, defense = 0;
+    };
+    SideBonuses GetSideBonuses(long lQBSportID, const double* pRating, double dScored, double dAllowed);
 
     // Adds a category of the sport with its value ranges, as one
     // transaction (the caller's on a borrowed connection). The new
