@@ -4,6 +4,7 @@
 
 #include "Holds.h"
 #include "QBGames.h"
+#include "QBRankings.h"
 #include "QBTeams.h"
 #include "SportStatistics.h"
 #include "VkUFunctions.h"
@@ -44,11 +45,13 @@ bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
             return false;
         };
         const long lSportID = game.GetQBSportID(m_pDatabase);
+        CQBRankings bonuses(m_pDatabase);
+        bonuses.LoadSideBonuses(lSportID);
         if (home &&
-            !teams.ApplyQBGameToQBTeam(&game, false, game.GetHomeScore() < game.GetAwayScore(), true, lSportID))
+            !teams.ApplyQBGameToQBTeam(&game, false, game.GetHomeScore() < game.GetAwayScore(), true, &bonuses))
             return fail("Error Removing Home Team's Game Stats:\r\n", teams.GetLastError());
         if (away &&
-            !teams.ApplyQBGameToQBTeam(&game, true, !(game.GetHomeScore() < game.GetAwayScore()), true, lSportID))
+            !teams.ApplyQBGameToQBTeam(&game, true, !(game.GetHomeScore() < game.GetAwayScore()), true, &bonuses))
             return fail("Error Removing Away Team's Game Stats:\r\n", teams.GetLastError());
         if (!bFullUndo) return true;
 

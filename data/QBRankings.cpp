@@ -92,13 +92,15 @@ int CQBRankings::GetSportsmanshipBonus(double dValue, long lQBSportID) {
 
 CQBRankings::SideBonuses CQBRankings::GetSideBonuses(long lQBSportID, const double* pRating, double dScored,
                                                      double dAllowed) {
+    LoadSideBonuses(lQBSportID);
+    return GetLoadedSideBonuses(pRating, dScored, dAllowed);
+}
+
+void CQBRankings::LoadSideBonuses(long lQBSportID) {
     // The categories of the sport in the order the single look-ups meet
     // them; the engine compares the names, as the look-ups' filters do.
-    struct Category {
-        long id = -1;
-        CString breakdown;
-    };
-    Category sportsmanship, offense, defense;
+    m_sportsmanship = m_offense = m_defense = Category();
+    m_ranges.clear();
     const CString strSQL = CString::Sprintf(
         "SELECT |s|id|e|, |s|breakdown|e|, |s|offense|e|, CASE WHEN |s|breakdown|e| = 'Sportsmanship' THEN 1 ELSE 0 "
         "END AS |s|named|e|, CASE WHEN |s|breakdown|e| <> 'Sportsmanship' THEN 1 ELSE 0 END AS |s|other|e| FROM "
@@ -107,32 +109,33 @@ CQBRankings::SideBonuses CQBRankings::GetSideBonuses(long lQBSportID, const doub
     ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
         const Category row = {rs.GetField(0)->AsLong(), rs.GetField(1)->AsString()};
         const long lOffense = rs.GetField(2)->AsLong();
-        if (lOffense == 1 && offense.id < 0) offense = row;
-        if (lOffense == 0 && rs.GetField(3)->AsLong() == 1 && sportsmanship.id < 0) sportsmanship = row;
-        if (lOffense == 0 && rs.GetField(4)->AsLong() == 1 && defense.id < 0) defense = row;
+        if (lOffense == 1 && m_offense.id < 0) m_offense = row;
+        if (lOffense == 0 && rs.GetField(3)->AsLong() == 1 && m_sportsmanship.id < 0) m_sportsmanship = row;
+        if (lOffense == 0 && rs.GetField(4)->AsLong() == 1 && m_defense.id < 0) m_defense = row;
     });
-    if (!pRating) sportsmanship.id = -1;
-    CStringArray ids;
-    for (const Category* pCategory : {&sportsmanship, &offense, &defense})
-        if (pCategory->id > 0) ids.Add(CString::Sprintf("%ld", pCategory->id));
-    SideBonuses bonuses;
-    if (ids.GetSize() == 0) return bonuses;
+    CString list;
+    for (const Category* pCategory : {&m_sportsmanship, &m_offense, &m_defense})
+        if (pCategory->id > 0) list += CString::Sprintf(list.IsEmpty() ? "%ld" : ", %ld", pCategory->id);
+    if (list.IsEmpty()) return;
     // Highest bonus first, as in LookUpBonus.
     CQBRankingBreakdowns ranges(m_pDatabase);
-    CString list;
-    for (int i = 0; i < ids.GetSize(); ++i) list += (i ? ", " : "") + ids.GetAt(i);
-    if (ranges.Select("", "|s|qb_ranking_id|e| IN (" + list + ")", "|s|bonus|e| DESC") <= 0) return bonuses;
+    if (ranges.Select("", "|s|qb_ranking_id|e| IN (" + list + ")", "|s|bonus|e| DESC") <= 0) return;
+    for (int i = 0; i < ranges.GetSize(); ++i) m_ranges.push_back(*ranges.GetAt(i));
+}
+
+CQBRankings::SideBonuses CQBRankings::GetLoadedSideBonuses(const double* pRating, double dScored,
+                                                           double dAllowed) const {
     auto lookUp = [&](long lRankingID, double dValue) {
-        for (int i = 0; i < ranges.GetSize(); ++i)
-            if (ranges.GetAt(i)->GetQBRankingID() == lRankingID && ranges.GetAt(i)->Holds(dValue))
-                return ranges.GetAt(i)->GetBonus();
+        for (const CQBRankingBreakdown& range : m_ranges)
+            if (range.GetQBRankingID() == lRankingID && range.Holds(dValue)) return range.GetBonus();
         return 0;
     };
-    if (sportsmanship.id > 0) bonuses.sportsmanship = lookUp(sportsmanship.id, *pRating);
-    if (offense.id > 0) bonuses.offense = lookUp(offense.id, dScored);
+    SideBonuses bonuses;
+    if (m_sportsmanship.id > 0 && pRating) bonuses.sportsmanship = lookUp(m_sportsmanship.id, *pRating);
+    if (m_offense.id > 0) bonuses.offense = lookUp(m_offense.id, dScored);
     // Case-sensitive: only the exact name switches to the differential.
-    if (defense.id > 0)
-        bonuses.defense = lookUp(defense.id, defense.breakdown == "Point Diff" ? dScored - dAllowed : dAllowed);
+    if (m_defense.id > 0)
+        bonuses.defense = lookUp(m_defense.id, m_defense.breakdown == "Point Diff" ? dScored - dAllowed : dAllowed);
     return bonuses;
 }
 

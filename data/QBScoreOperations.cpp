@@ -1,11 +1,11 @@
 #include "QBScoreOperations.h"
 
 #include <cstdlib>
-#include <set>
 
 #include "Holds.h"
 #include "QBBrackets.h"
 #include "QBDivisions.h"
+#include "QBRankings.h"
 #include "QBSports.h"
 #include "QBTeams.h"
 
@@ -216,13 +216,15 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         const char* applyError;
         const char* recalculateError;
     };
+    CQBRankings bonuses(m_pDatabase);
+    bonuses.LoadSideBonuses(lSportID);
     const Side sides[] = {
         {!homeWon, "Error Updating Losing Team's Game Stats:", "Error Updating Losing Team's Winning Percentage:"},
         {homeWon, "Error Updating Winning Team's Game Stats:", "Error Updating Winning Team's Winning Percentage:"},
     };
     for (const Side& side : sides)
         if (IsRealTeam(row, side.home) &&
-            !teams.ApplyQBGameToQBTeam(&row, !side.home, side.home ? homeLost : !homeLost, false, lSportID))
+            !teams.ApplyQBGameToQBTeam(&row, !side.home, side.home ? homeLost : !homeLost, false, &bonuses))
             return Fail(side.applyError, teams.GetLastError());
     CQBTeam::Recalculation recalculated;
     for (const Side& side : sides)

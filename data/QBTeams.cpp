@@ -358,7 +358,8 @@ bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQ
 
 // ---------------------------------------------------------------- standings
 
-bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove, long lQBSportID) {
+bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove,
+                                   const CQBRankings* pSportBonuses) {
     const CQBGame& game = *pGame;
     if (GetQBTeamByID(bAway ? game.GetAwayTeamID() : game.GetHomeTeamID(), "", "") <= 0) return false;
     CQBTeam team = *GetAt(0);
@@ -429,10 +430,13 @@ bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost,
 
     if (bonuses) {
         CQBRankings rankings(m_pDatabase);
-        const long lSportID = lQBSportID > 0 ? lQBSportID : game.GetQBSportID(m_pDatabase);
+        if (!pSportBonuses) {
+            rankings.LoadSideBonuses(game.GetQBSportID(m_pDatabase));
+            pSportBonuses = &rankings;
+        }
         // "No rating" is no mark: it earns no sportsmanship bonus.
         const CQBRankings::SideBonuses earned =
-            rankings.GetSideBonuses(lSportID, rated ? &rating : nullptr, ownValue, opponentValue);
+            pSportBonuses->GetLoadedSideBonuses(rated ? &rating : nullptr, ownValue, opponentValue);
         team.sportsmanship_bonus += s * earned.sportsmanship;
         team.points_scored_bonus += s * earned.offense;
         team.points_allowed_bonus += s * earned.defense;

@@ -12,6 +12,8 @@
 #include "QBGames.h"
 #include "VkTable.h"
 
+class CQBRankings;
+
 class CQBTeam : public CObject {
     VK_COLUMN(long, id, ID, -1)
     VK_COLUMN(long, qb_division_id, QBDivisionID, -1)
@@ -138,8 +140,11 @@ public:
     // ---- standings
     // Adds one game to one side's team (bAway false: the home team), or
     // takes it back (bRemove). False when the team is missing or its write
-    // fails. The game's sport, when the caller knows it (else it is read).
-    bool ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove, long lQBSportID = -1);
+    // fails. The bonuses come from the game's sport's rating categories,
+    // loaded by the caller for both sides (CQBRankings::LoadSideBonuses) or
+    // read here.
+    bool ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove,
+                             const CQBRankings* pSportBonuses = nullptr);
     // Percentage bonus (with the opponents'), rating and rating average of
     // one team; a missing team is no failure. A bonus reads only games and
     // winning percentages, which a recalculation leaves as they are: the
