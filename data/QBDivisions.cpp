@@ -267,6 +267,8 @@ bool CQBDivisions::Update(CQBDivision* pRow) {
 bool CQBDivisions::SetGamePlayed(long lID, bool bGamePlayed) {
     if (GetQBDivisionByID(lID, "", "") <= 0) return false;
     CQBDivision row = *GetAt(0);
+    // Every result of a division sets it: most find it set already.
+    if (row.game_played == bGamePlayed) return true;
     row.game_played = bGamePlayed;
     return Update(&row);
 }

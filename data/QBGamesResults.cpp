@@ -4,6 +4,7 @@
 
 #include "Holds.h"
 #include "QBGames.h"
+#include "QBRankings.h"
 #include "QBTeams.h"
 #include "SportStatistics.h"
 #include "VkUFunctions.h"
@@ -43,20 +44,25 @@ bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
             m_strLastError = CString(pszWhat) + strDetail;
             return false;
         };
-        if (home && !teams.ApplyQBGameToQBTeam(&game, false, game.GetHomeScore() < game.GetAwayScore(), true))
+        const long lSportID = game.GetQBSportID(m_pDatabase);
+        CQBRankings bonuses(m_pDatabase);
+        bonuses.LoadSideBonuses(lSportID);
+        if (home &&
+            !teams.ApplyQBGameToQBTeam(&game, false, game.GetHomeScore() < game.GetAwayScore(), true, &bonuses))
             return fail("Error Removing Home Team's Game Stats:\r\n", teams.GetLastError());
-        if (away && !teams.ApplyQBGameToQBTeam(&game, true, !(game.GetHomeScore() < game.GetAwayScore()), true))
+        if (away &&
+            !teams.ApplyQBGameToQBTeam(&game, true, !(game.GetHomeScore() < game.GetAwayScore()), true, &bonuses))
             return fail("Error Removing Away Team's Game Stats:\r\n", teams.GetLastError());
         if (!bFullUndo) return true;
 
-        if (home && !teams.RecalculateQBTeam(game.GetHomeTeamID()))
+        CQBTeam::Recalculation recalculated;
+        if (home && !teams.RecalculateQBTeam(game.GetHomeTeamID(), &recalculated))
             return fail("Error Updating Home Team's Winning Percentage:\r\n", teams.GetLastError());
-        if (away && !teams.RecalculateQBTeam(game.GetAwayTeamID()))
+        if (away && !teams.RecalculateQBTeam(game.GetAwayTeamID(), &recalculated))
             return fail("Error Updating Away Team's Winning Percentage:\r\n", teams.GetLastError());
 
         // The game's rows of the sport's statistics table, when it has one
         // (whatever its statistics flag says now).
-        const long lSportID = game.GetQBSportID(m_pDatabase);
         if (lSportID > 0) {
             CSportStatistics statistics(StatisticsTableName(lSportID), m_pDatabase);
             const bool exists = statistics.TableExists();

@@ -90,6 +90,55 @@ int CQBRankings::GetSportsmanshipBonus(double dValue, long lQBSportID) {
     return LookUpBonus(dValue);
 }
 
+CQBRankings::SideBonuses CQBRankings::GetSideBonuses(long lQBSportID, const double* pRating, double dScored,
+                                                     double dAllowed) {
+    LoadSideBonuses(lQBSportID);
+    return GetLoadedSideBonuses(pRating, dScored, dAllowed);
+}
+
+void CQBRankings::LoadSideBonuses(long lQBSportID) {
+    // The categories of the sport in the order the single look-ups meet
+    // them; the engine compares the names, as the look-ups' filters do.
+    m_sportsmanship = m_offense = m_defense = Category();
+    m_ranges.clear();
+    const CString strSQL = CString::Sprintf(
+        "SELECT |s|id|e|, |s|breakdown|e|, |s|offense|e|, CASE WHEN |s|breakdown|e| = 'Sportsmanship' THEN 1 ELSE 0 "
+        "END AS |s|named|e|, CASE WHEN |s|breakdown|e| <> 'Sportsmanship' THEN 1 ELSE 0 END AS |s|other|e| FROM "
+        "|s|qb_rankings|e| WHERE |s|qb_sport_id|e| = %ld ORDER BY |s|id|e|",
+        lQBSportID);
+    ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
+        const Category row = {rs.GetField(0)->AsLong(), rs.GetField(1)->AsString()};
+        const long lOffense = rs.GetField(2)->AsLong();
+        if (lOffense == 1 && m_offense.id < 0) m_offense = row;
+        if (lOffense == 0 && rs.GetField(3)->AsLong() == 1 && m_sportsmanship.id < 0) m_sportsmanship = row;
+        if (lOffense == 0 && rs.GetField(4)->AsLong() == 1 && m_defense.id < 0) m_defense = row;
+    });
+    CString list;
+    for (const Category* pCategory : {&m_sportsmanship, &m_offense, &m_defense})
+        if (pCategory->id > 0) list += CString::Sprintf(list.IsEmpty() ? "%ld" : ", %ld", pCategory->id);
+    if (list.IsEmpty()) return;
+    // Highest bonus first, as in LookUpBonus.
+    CQBRankingBreakdowns ranges(m_pDatabase);
+    if (ranges.Select("", "|s|qb_ranking_id|e| IN (" + list + ")", "|s|bonus|e| DESC") <= 0) return;
+    for (int i = 0; i < ranges.GetSize(); ++i) m_ranges.push_back(*ranges.GetAt(i));
+}
+
+CQBRankings::SideBonuses CQBRankings::GetLoadedSideBonuses(const double* pRating, double dScored,
+                                                           double dAllowed) const {
+    auto lookUp = [&](long lRankingID, double dValue) {
+        for (const CQBRankingBreakdown& range : m_ranges)
+            if (range.GetQBRankingID() == lRankingID && range.Holds(dValue)) return range.GetBonus();
+        return 0;
+    };
+    SideBonuses bonuses;
+    if (m_sportsmanship.id > 0 && pRating) bonuses.sportsmanship = lookUp(m_sportsmanship.id, *pRating);
+    if (m_offense.id > 0) bonuses.offense = lookUp(m_offense.id, dScored);
+    // Case-sensitive: only the exact name switches to the differential.
+    if (m_defense.id > 0)
+        bonuses.defense = lookUp(m_defense.id, m_defense.breakdown == "Point Diff" ? dScored - dAllowed : dAllowed);
+    return bonuses;
+}
+
 bool CQBRankings::Delete(long lID) {
     if (lID < 1) {
         m_strLastError = "Delete qb_rankings: Invalid id.";

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "QBRankingBreakdowns.h"
 #include "VkTable.h"
 
 class CQBRanking : public CObject {
@@ -37,6 +38,17 @@ public:
     int GetOffenseBonus(double dValue, long lQBSportID);
     int GetDefenseBonus(double dScored, double dAllowed, long lQBSportID);
     int GetSportsmanshipBonus(double dValue, long lQBSportID);
+    // The three bonuses of one game side at once, as the three look-ups
+    // above give them (the sportsmanship bonus only for a rating given),
+    // in two reads: the standings take them for every side of every game.
+    struct SideBonuses {
+        int sportsmanship = 0, offense = 0, defense = 0;
+    };
+    SideBonuses GetSideBonuses(long lQBSportID, const double* pRating, double dScored, double dAllowed);
+    // The same in two steps, for the sides of one result: the sport's
+    // categories and ranges read once, then the bonuses of each side.
+    void LoadSideBonuses(long lQBSportID);
+    SideBonuses GetLoadedSideBonuses(const double* pRating, double dScored, double dAllowed) const;
 
     // Adds a category of the sport with its value ranges, as one
     // transaction (the caller's on a borrowed connection). The new
@@ -62,4 +74,13 @@ protected:
 private:
     // The bonus of the first loaded category's range that holds the value.
     int LookUpBonus(double dValue);
+
+    // What LoadSideBonuses read: the first category of each kind, the
+    // ranges of the three.
+    struct Category {
+        long id = -1;
+        CString breakdown;
+    };
+    Category m_sportsmanship, m_offense, m_defense;
+    std::vector<CQBRankingBreakdown> m_ranges;
 };

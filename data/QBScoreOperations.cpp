@@ -5,6 +5,7 @@
 #include "Holds.h"
 #include "QBBrackets.h"
 #include "QBDivisions.h"
+#include "QBRankings.h"
 #include "QBSports.h"
 #include "QBTeams.h"
 
@@ -156,6 +157,8 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     const bool homeWon = pScore ? pScore->homeWon : CQBGameScore::Of(row).homeWon;
     const bool rainOut = row.GetResult().Find(kQBResultRainOut) >= 0;
     CQBTeams teams(m_pDatabase);
+    // The sport of the game, for the holds and the bonuses of both sides.
+    const long lSportID = rainOut ? -1 : row.GetQBSportID(m_pDatabase);
 
     if (form != SaveForm::Reapplied) {
         // A new result counts down the holds of both rosters (the winner's
@@ -163,7 +166,6 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         // of a result taken back to be replaced, which stay counted).
         if (form == SaveForm::New && !rainOut && (IsRealTeam(row, true) || IsRealTeam(row, false))) {
             // The holds that cover the game: of its term, its sport, or the team.
-            const long lSportID = row.GetQBSportID(m_pDatabase);
             long lTermID = -1;
             CQBSports sports(m_pDatabase);
             const int found = lSportID > 0 ? sports.GetQBSportByID(lSportID, "term_id", "") : 0;
@@ -214,17 +216,20 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         const char* applyError;
         const char* recalculateError;
     };
+    CQBRankings bonuses(m_pDatabase);
+    bonuses.LoadSideBonuses(lSportID);
     const Side sides[] = {
         {!homeWon, "Error Updating Losing Team's Game Stats:", "Error Updating Losing Team's Winning Percentage:"},
         {homeWon, "Error Updating Winning Team's Game Stats:", "Error Updating Winning Team's Winning Percentage:"},
     };
     for (const Side& side : sides)
         if (IsRealTeam(row, side.home) &&
-            !teams.ApplyQBGameToQBTeam(&row, !side.home, side.home ? homeLost : !homeLost, false))
+            !teams.ApplyQBGameToQBTeam(&row, !side.home, side.home ? homeLost : !homeLost, false, &bonuses))
             return Fail(side.applyError, teams.GetLastError());
+    CQBTeam::Recalculation recalculated;
     for (const Side& side : sides)
         if (IsRealTeam(row, side.home) &&
-            !teams.RecalculateQBTeam(side.home ? row.GetHomeTeamID() : row.GetAwayTeamID()))
+            !teams.RecalculateQBTeam(side.home ? row.GetHomeTeamID() : row.GetAwayTeamID(), &recalculated))
             return Fail(side.recalculateError, teams.GetLastError());
     return true;
 }

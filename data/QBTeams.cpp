@@ -374,7 +374,8 @@ bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQ
 
 // ---------------------------------------------------------------- standings
 
-bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove) {
+bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove,
+                                   const CQBRankings* pSportBonuses) {
     const CQBGame& game = *pGame;
     if (GetQBTeamByID(bAway ? game.GetAwayTeamID() : game.GetHomeTeamID(), "", "") <= 0) return false;
     CQBTeam team = *GetAt(0);
@@ -445,18 +446,25 @@ bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost,
 
     if (bonuses) {
         CQBRankings rankings(m_pDatabase);
-        const long lSportID = game.GetQBSportID(m_pDatabase);
+        if (!pSportBonuses) {
+            rankings.LoadSideBonuses(game.GetQBSportID(m_pDatabase));
+            pSportBonuses = &rankings;
+        }
         // "No rating" is no mark: it earns no sportsmanship bonus.
-        if (rated) team.sportsmanship_bonus += s * rankings.GetSportsmanshipBonus(rating, lSportID);
-        team.points_scored_bonus += s * rankings.GetOffenseBonus(ownValue, lSportID);
-        team.points_allowed_bonus += s * rankings.GetDefenseBonus(ownValue, opponentValue, lSportID);
+        const CQBRankings::SideBonuses earned =
+            pSportBonuses->GetLoadedSideBonuses(rated ? &rating : nullptr, ownValue, opponentValue);
+        team.sportsmanship_bonus += s * earned.sportsmanship;
+        team.points_scored_bonus += s * earned.offense;
+        team.points_allowed_bonus += s * earned.defense;
     }
     return UpdateStandings(team);
 }
 
 void CQBTeam::CalculateSportsmanshipAverage(CDatabase* pDatabase) {
     CQBGames games(pDatabase);
-    games.Select("",
+    // What the average reads of a game: the side the team played, the
+    // ratings and the result.
+    games.Select("home_team_id, home_sportsmanship, away_sportsmanship, result",
                  CString::Sprintf("(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND |s|played|e| = 1 AND "
                                   "|s|result|e| NOT LIKE '%%Rain Out%%' AND %s",
                                   id, id, kCountedGame),
@@ -499,7 +507,8 @@ CString CQBTeam::LostOrTiedGamesFilter(long lQBTeamID) {
                             lQBTeamID, lQBTeamID, kCountedGame);
 }
 
-bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError) {
+bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError,
+                                       Recalculation* pShared) {
     bool ok = true;
     auto fail = [&](const CString& text) {
         if (ok && pstrError) *pstrError = text;
@@ -510,7 +519,9 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
     // What the bonus reads of a game: its sides, scores, result and round.
     const CString columns =
         "id, qb_bracket_id, playoff, playoff_round_id, home_team_id, away_team_id, home_score, away_score, result";
-    if (games.Select(columns, WonOrTiedGamesFilter(id), "") < 0)
+    // A team already written keeps the bonus it was written with.
+    const bool ownWritten = bRecalculateOpponents && pShared && pShared->written.count(id) > 0;
+    if (!ownWritten && games.Select(columns, WonOrTiedGamesFilter(id), "") < 0)
         fail(games.GetLastError());
     // The opponents of these games, read at once.
     auto opponentOf = [&](const CQBGame& game) {
@@ -521,37 +532,49 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
         for (int i = 0; i < games.GetSize(); ++i) ids.push_back(opponentOf(*games.GetAt(i)));
         if (opponents.GetQBTeamsByIDs(ids, strColumns) < 0) fail(opponents.GetLastError());
     };
-    auto findOpponent = [&](long lOpponent) -> const CQBTeam* {
+    // The opponents' winning percentages: those shared, the others read.
+    std::map<long, double> ownPercentages;
+    std::map<long, double>& percentages = pShared ? pShared->winningPercentages : ownPercentages;
+    auto remember = [&] {
         for (int k = 0; k < opponents.GetSize(); ++k)
-            if (opponents.GetAt(k)->GetID() == lOpponent) return opponents.GetAt(k);
-        return nullptr;
+            percentages[opponents.GetAt(k)->GetID()] = opponents.GetAt(k)->GetWinningPercentage();
     };
-    loadOpponents("id, winning_percentage");
+    if (!ownWritten) {
+        std::vector<long> ids;
+        for (int i = 0; i < games.GetSize(); ++i)
+            if (!percentages.count(opponentOf(*games.GetAt(i)))) ids.push_back(opponentOf(*games.GetAt(i)));
+        if (!ids.empty()) {
+            if (opponents.GetQBTeamsByIDs(ids, "id, winning_percentage") < 0) fail(opponents.GetLastError());
+            remember();
+        }
+    }
     double bonus = 0;
     for (int i = 0; i < games.GetSize(); ++i) {
         const CQBGame& game = *games.GetAt(i);
-        const CQBTeam* pOpponent = findOpponent(opponentOf(game));
-        if (!pOpponent) continue;
+        const auto pOpponent = percentages.find(opponentOf(game));
+        if (pOpponent == percentages.end()) continue;
         int factor = game.GetWinFactor();
         const CString& result = game.result;
         if (Contains(result, kQBResultForfeit) && Contains(result, kQBResultDouble)) factor = 0;
         else if (Contains(result, kQBResultNoShow) && Contains(result, kQBResultDouble)) factor = 0;
         else if (Contains(result, kQBResultBothWin)) factor = 20;
         else if (game.GetHomeScore() == game.GetAwayScore()) factor = 10;
-        bonus += pOpponent->GetWinningPercentage() * factor;
+        bonus += pOpponent->second * factor;
     }
-    percentage_bonus = bonus;
+    if (!ownWritten) percentage_bonus = bonus;
 
     if (bRecalculateOpponents) {
         if (games.Select(columns, LostOrTiedGamesFilter(id), "") < 0)
             fail(games.GetLastError());
         // Each opponent once, however often it was met.
         loadOpponents("");
+        remember();
         CQBTeams writer(pDatabase);
         for (int k = 0; k < opponents.GetSize(); ++k) {
             CQBTeam opponent = *opponents.GetAt(k);
+            if (pShared && !pShared->written.insert(opponent.GetID()).second) continue;
             CString error;
-            if (!opponent.CalculatePercentageBonus(pDatabase, false, &error)) fail(error);
+            if (!opponent.CalculatePercentageBonus(pDatabase, false, &error, pShared)) fail(error);
             opponent.CalculateRating();
             if (!writer.UpdateStandings(opponent)) fail(writer.GetLastError());
         }
@@ -569,13 +592,17 @@ void CQBTeam::CalculateRating() {
     rating_average = games > 0 ? rating / games : rating;
 }
 
-bool CQBTeams::RecalculateQBTeam(long lQBTeamID) {
+bool CQBTeams::RecalculateQBTeam(long lQBTeamID, CQBTeam::Recalculation* pShared) {
     if (GetQBTeamByID(lQBTeamID, "", "") <= 0) return true;
     CQBTeam team = *GetAt(0);
+    // Written already (as an opponent of a team before it): only its own
+    // opponents are left.
+    const bool written = pShared && pShared->written.count(lQBTeamID) > 0;
     CString error;
-    const bool opponentsOK = team.CalculatePercentageBonus(m_pDatabase, true, &error);
+    const bool opponentsOK = team.CalculatePercentageBonus(m_pDatabase, true, &error, pShared);
+    if (pShared) pShared->written.insert(lQBTeamID);
     team.CalculateRating();
-    if (!UpdateStandings(team)) return false;
+    if (!written && !UpdateStandings(team)) return false;
     if (!opponentsOK) {
         m_strLastError = error;
         return false;

@@ -4,10 +4,15 @@
 // two teams' counters, points, bonuses and rating, and taking it back.
 #pragma once
 
+#include <map>
+#include <set>
+
 #include <vector>
 
 #include "QBGames.h"
 #include "VkTable.h"
+
+class CQBRankings;
 
 class CQBTeam : public CObject {
     VK_COLUMN(long, id, ID, -1)
@@ -55,11 +60,20 @@ public:
     // ones that read games and opponents do so on the given connection.
     void CalculateSportsmanshipAverage(CDatabase* pDatabase);
     void CalculateWinningPercentage();
+    // What the recalculations after one change of the standings share: the
+    // teams written already and the winning percentages read (which a
+    // recalculation leaves as they are).
+    struct Recalculation {
+        std::set<long> written;
+        std::map<long, double> winningPercentages;
+    };
     // With bRecalculateOpponents the teams this team lost to or tied get
-    // their percentage bonus and rating recomputed and written (one level).
-    // False when a read or an opponent's write failed (the text in
-    // strError).
-    bool CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError = nullptr);
+    // their percentage bonus and rating recomputed and written (one level),
+    // but for those pShared holds as written, to which the ones written are
+    // added; a team written already keeps its own bonus. False when a read
+    // or an opponent's write failed (the text in strError).
+    bool CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError = nullptr,
+                                  Recalculation* pShared = nullptr);
     void CalculateRating();
     // The filters (with name markers) of the played games, not rained out,
     // that CalculatePercentageBonus reads: those the team won or tied or
@@ -135,11 +149,17 @@ public:
     // ---- standings
     // Adds one game to one side's team (bAway false: the home team), or
     // takes it back (bRemove). False when the team is missing or its write
-    // fails.
-    bool ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove);
+    // fails. The bonuses come from the game's sport's rating categories,
+    // loaded by the caller for both sides (CQBRankings::LoadSideBonuses) or
+    // read here.
+    bool ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove,
+                             const CQBRankings* pSportBonuses = nullptr);
     // Percentage bonus (with the opponents'), rating and rating average of
-    // one team; a missing team is no failure.
-    bool RecalculateQBTeam(long lQBTeamID);
+    // one team; a missing team is no failure. A bonus reads only games and
+    // winning percentages, which a recalculation leaves as they are: the
+    // recalculations after one change of the standings share pShared and
+    // write each team once.
+    bool RecalculateQBTeam(long lQBTeamID, CQBTeam::Recalculation* pShared = nullptr);
     bool ResetQBTeamStatsForQBDivisionID(long lQBDivisionID);
     // Writes the standings columns of a team (everything but its name,
     // number, division, league, colour, place and default flag, which the

@@ -54,6 +54,33 @@ TEST_P(RankingsTest, DefenseLooksUpTheDifferentialOnlyForPointDiff) {
     EXPECT_EQ(rankings.GetDefenseBonus(30, 12, 3), 4);   // other letter case: any other name
 }
 
+TEST_P(RankingsTest, SideBonusesAreTheThreeLookUps) {
+    // Sport 1 has every kind, two of one kind (the first counts); sport 2
+    // the differential and a sportsmanship name in other letter case,
+    // which each engine compares as it does; sport 3 has no category.
+    AddCategory(1, "Offense", true, {{"0", "9", 5}, {"10", "", 15}});
+    AddCategory(1, "Sportsmanship", false, {{"0", "2.5", 1}, {"2.5", "5", 6}});
+    AddCategory(1, "Defense", false, {{"0", "10", 9}, {"11", "", 2}});
+    AddCategory(1, "Offense Again", true, {{"", "", 40}});
+    AddCategory(2, "sportsmanship", false, {{"0", "20", 3}});
+    AddCategory(2, "Point Diff", false, {{"", "-1", 1}, {"0", "", 11}});
+    CQBRankings rankings;
+    const struct {
+        long sport;
+        double rating, scored, allowed;
+        bool rated;
+    } cases[] = {{1, 4.0, 12, 3, true}, {1, 2.0, 5, 14, true}, {1, 4.0, 5, 14, false}, {2, 3.0, 4, 9, true},
+                 {2, 3.0, 9, 4, true},  {3, 4.0, 1, 1, true}};
+    for (const auto& c : cases) {
+        const CQBRankings::SideBonuses b =
+            rankings.GetSideBonuses(c.sport, c.rated ? &c.rating : nullptr, c.scored, c.allowed);
+        EXPECT_EQ(b.sportsmanship, c.rated ? rankings.GetSportsmanshipBonus(c.rating, c.sport) : 0) << c.sport;
+        EXPECT_EQ(b.offense, rankings.GetOffenseBonus(c.scored, c.sport)) << c.sport;
+        EXPECT_EQ(b.defense, rankings.GetDefenseBonus(c.scored, c.allowed, c.sport)) << c.sport;
+    }
+    EXPECT_EQ(rankings.GetSideBonuses(1, nullptr, 12, 3).offense, 15);
+}
+
 TEST_P(RankingsTest, BoundsAreNumbersWhateverTheLocale) {
     // "9" above "10" as text, "2.5" as 2 through a comma locale: neither may
     // decide a bonus.
