@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "TestFiles.h"
+
 namespace vktest {
 
 struct ProgramRun {
@@ -27,12 +29,7 @@ struct ProgramRun {
     std::string err;       // standard error
 };
 
-inline std::string ReadProgramOutput(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+inline std::string ReadProgramOutput(const std::filesystem::path& file) { return ReadWholeFile(file); }
 
 // Copies the built program into folder under name, with links to the
 // shared libraries built beside it.

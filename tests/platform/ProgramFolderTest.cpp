@@ -6,17 +6,13 @@
 #include <string>
 
 #include "ProgramFolder.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadAll(const fs::path& p) { return vktest::ReadWholeFile(p); }
 
 }  // namespace
 

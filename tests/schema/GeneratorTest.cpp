@@ -14,16 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadFile(const fs::path& file) { return vktest::ReadWholeFile(file); }
 
 // The checkout's folders below root, without hidden ones and build trees.
 void CopyFolders(const fs::path& from, const fs::path& to) {

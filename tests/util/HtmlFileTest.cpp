@@ -10,15 +10,11 @@
 
 #include "HtmlFile.h"
 #include "Notice.h"
+#include "TestFiles.h"
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using vktest::ReadWholeFile;
 
 class HtmlFileTest : public ::testing::Test {
 protected:
@@ -36,7 +32,7 @@ protected:
         CHtmlFile page(path.string());
         write(page);
         EXPECT_TRUE(page.Close());
-        return ReadAll(path);
+        return ReadWholeFile(path);
     }
 
     std::filesystem::path m_dir;
@@ -111,7 +107,7 @@ TEST_F(HtmlFileTest, AnExistingPageIsReplacedAndCopiesShareTheFile) {
     std::ofstream(path) << "old content that is longer than the new one";
     {
         CHtmlFile page(path.string());
-        EXPECT_EQ(ReadAll(path), "");
+        EXPECT_EQ(ReadWholeFile(path), "");
         CHtmlFile copy = page;  // as the footer receives it
         page.WriteLine("one");
         copy.WriteLine("two");
@@ -120,7 +116,7 @@ TEST_F(HtmlFileTest, AnExistingPageIsReplacedAndCopiesShareTheFile) {
         page.WriteLine("after the close: lost");
         EXPECT_TRUE(page.Close());
     }
-    EXPECT_EQ(ReadAll(path), "one\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "one\r\ntwo\r\nthree\r\n");
 }
 
 TEST_F(HtmlFileTest, TextHelpers) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TestFiles.h"
 #include "TinyCampusFixture.h"
 #include "WebColorSettings.h"
 
@@ -62,12 +63,7 @@ TEST(WebColorFields, OnlyColourValuesAreAccepted) {
     EXPECT_EQ(lines, 13);
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadFile(const std::filesystem::path& path) { return vktest::ReadWholeFile(path); }
 
 int Occurrences(const std::string& text, const std::string& part) {
     int n = 0;

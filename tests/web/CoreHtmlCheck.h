@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+
 namespace vktest {
 
 struct HtmlTag {
@@ -275,13 +277,6 @@ inline HtmlPage ParseHtmlPage(const std::string& html) {
     }
     for (const auto& name : open) page.problems.push_back("<" + name + "> never closed");
     return page;
-}
-
-inline std::string ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Checks every .html file of the folder; problems as "file: what".
