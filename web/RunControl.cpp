@@ -70,8 +70,8 @@ int RunWebGenerator(const std::vector<std::string>& args) {
     if (args.size() <= 2) {
         ok = CreateAllPages();
     } else if (mode == "Daily") {
+        // The page writes "Finished" itself, last, whatever happened.
         ok = CreateDailySchedulePage();
-        FinishDailyHandshake();
     } else if (mode == "Default") {
         ok = CreateDefaultPages();
     } else if (mode == "GOD") {
