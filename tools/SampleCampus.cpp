@@ -731,62 +731,70 @@ private:
 
     // ---- the league season
 
-    // A result drawn for a game: every kind the score entry knows.
+    // A result drawn for a game: every kind the score entry offers, in the
+    // texts it stores for the sport's kind (a sport played in sets counts
+    // the sets won, the winner's first, and stores the sets played).
     void DrawResult(CQBGame& game, bool sets) {
         const int roll = m_random.Below(100);
         const double homeRating = 3.0 + 0.5 * m_random.Below(5), awayRating = 3.0 + 0.5 * m_random.Below(5);
         game.SetHomeSportsmanship(homeRating);
         game.SetAwaySportsmanship(awayRating);
         const bool homeWins = m_random.Chance(55);
-        auto score = [&](int winner, int loser, const char* suffix) {
-            const int h = homeWins ? winner : loser, a = homeWins ? loser : winner;
-            game.SetHomeScore(h);
-            game.SetAwayScore(a);
-            game.SetResult(CString::Sprintf("%d-%d%s", h, a, suffix));
+        auto score = [&](int winner, int loser, const char* text) {
+            game.SetHomeScore(homeWins ? winner : loser);
+            game.SetAwayScore(homeWins ? loser : winner);
+            game.SetResult(text);
+        };
+        int set = 1;
+        auto play = [&](bool homeTakes) {
+            const int loser = 10 + m_random.Below(12);
+            game.SetHomeSet(set, homeTakes ? 25 : loser);
+            game.SetAwaySet(set, homeTakes ? loser : 25);
+            ++set;
+        };
+        auto unrated = [&](bool both) {
+            if (both || homeWins) game.SetAwaySportsmanship(kQBNoSportsmanship);
+            if (both || !homeWins) game.SetHomeSportsmanship(kQBNoSportsmanship);
         };
         if (roll < 4) {  // rained out
-            game.SetHomeScore(0);
-            game.SetAwayScore(0);
-            game.SetResult("0-0 Rain Out/Cancelled");
+            score(0, 0, sets ? "0-0 Rain Out/Cancelled" : "Rain Out/Cancelled");
+            if (sets) game.SetNumberOfSets(3);
         } else if (roll < 9) {  // forfeit: the loser has no rating
-            score(1, 0, " F");
-            homeWins ? game.SetAwaySportsmanship(kQBNoSportsmanship) : game.SetHomeSportsmanship(kQBNoSportsmanship);
+            sets ? score(2, 0, "2-0 F") : score(1, 0, "Forfeit");
+            if (sets) game.SetNumberOfSets(2);
+            unrated(false);
         } else if (roll < 13) {  // no-show
-            score(1, 0, " NS");
-            homeWins ? game.SetAwaySportsmanship(kQBNoSportsmanship) : game.SetHomeSportsmanship(kQBNoSportsmanship);
+            sets ? score(2, 0, "2-0 NS") : score(1, 0, "No Show");
+            if (sets) game.SetNumberOfSets(2);
+            unrated(false);
         } else if (roll < 15) {  // both sides forfeited or did not show
-            game.SetHomeScore(0);
-            game.SetAwayScore(0);
-            game.SetResult(roll == 13 ? "0-0 DF" : "0-0 DNS");
-            game.SetHomeSportsmanship(kQBNoSportsmanship);
-            game.SetAwaySportsmanship(kQBNoSportsmanship);
-        } else if (roll < 16) {
-            const int s = m_random.Below(4);
-            game.SetHomeScore(s);
-            game.SetAwayScore(s);
-            game.SetResult(CString::Sprintf("%d-%d Both Win", s, s));
-        } else if (!sets && roll < 24) {  // tie
-            const int s = m_random.Below(5);
-            game.SetHomeScore(s);
-            game.SetAwayScore(s);
-            game.SetResult(CString::Sprintf("%d-%d Tie", s, s));
+            if (sets)
+                score(0, 0, roll == 13 ? "0-0 DF" : "0-0 DNS");
+            else
+                score(0, 0, roll == 13 ? "Double Forfeit" : "Double No Show");
+            if (sets) game.SetNumberOfSets(3);
+            unrated(true);
+        } else if (roll < 24) {  // both credited with a win, or a tie
+            const bool bothWin = roll < 16;
+            if (sets) {
+                play(homeWins);
+                play(!homeWins);
+                game.SetNumberOfSets(2);
+                score(1, 1, bothWin ? "1-1 Both Win" : "1-1 Tie");
+            } else {
+                const int s = m_random.Below(5);
+                score(s, s, bothWin ? "Both Win" : "<none>");
+            }
         } else if (sets) {  // best of three sets
             const bool third = m_random.Chance(40);
             game.SetNumberOfSets(third ? 3 : 2);
-            int set = 1;
-            auto play = [&](bool homeTakes) {
-                const int loser = 10 + m_random.Below(12);
-                game.SetHomeSet(set, homeTakes ? 25 : loser);
-                game.SetAwaySet(set, homeTakes ? loser : 25);
-                ++set;
-            };
             if (third) play(!homeWins);
             play(homeWins);
             play(homeWins);
-            score(2, third ? 1 : 0, "");
+            score(2, third ? 1 : 0, third ? "2-1" : "2-0");
         } else {
             const int loser = m_random.Below(6);
-            score(loser + 1 + m_random.Below(5), loser, "");
+            score(loser + 1 + m_random.Below(5), loser, "<none>");
         }
     }
 
@@ -1000,7 +1008,7 @@ private:
     // Plays a bracket game through the score entry's operation (the
     // standings, the loser and the winner advanced, the second championship
     // game decided). The better seed wins, unless an upset.
-    bool PlayBracketGame(long id, long& winner) {
+    bool PlayBracketGame(long id, bool sets, long& winner) {
         CQBGames games(&m_db);
         if (games.GetQBGameByID(id, "", "") != 1) return Fail("bracket game", games.GetLastError());
         CQBGame game = *games.GetAt(0);
@@ -1008,11 +1016,20 @@ private:
             return Fail("bracket game", "game " + game.GetMatchUp() + " has no two teams");
         const bool upset = m_random.Chance(25);
         const bool homeWins = (std::atol(game.GetHomeSeed()) < std::atol(game.GetAwaySeed())) != upset;
-        const int loserScore = m_random.Below(4);
-        const int winnerScore = loserScore + 1 + m_random.Below(3);
+        // A sport played in sets wins two sets to none; another sport by
+        // a few points.
+        const int loserScore = sets ? 0 : m_random.Below(4);
+        const int winnerScore = sets ? 2 : loserScore + 1 + m_random.Below(3);
         game.SetHomeScore(homeWins ? winnerScore : loserScore);
         game.SetAwayScore(homeWins ? loserScore : winnerScore);
-        game.SetResult(CString::Sprintf("%d-%d", game.GetHomeScore(), game.GetAwayScore()));
+        game.SetResult(sets ? "2-0" : "<none>");
+        if (sets) {
+            game.SetNumberOfSets(2);
+            for (int set = 1; set <= 2; ++set) {
+                game.SetHomeSet(set, homeWins ? 25 : 18);
+                game.SetAwaySet(set, homeWins ? 18 : 25);
+            }
+        }
         game.SetHomeSportsmanship(4.0);
         game.SetAwaySportsmanship(4.0);
         winner = homeWins ? game.GetHomeTeamID() : game.GetAwayTeamID();
@@ -1034,7 +1051,7 @@ private:
             if (id <= 0) return false;
         long winner = -1;
         for (long id : {q1, q2, q3, q4, s1, s2, f})
-            if (!PlayBracketGame(id, winner)) return false;
+            if (!PlayBracketGame(id, sport.kind->sets, winner)) return false;
         m_champions.push_back(winner);
         return true;
     }
@@ -1067,11 +1084,11 @@ private:
         if (!games.GetLastError().IsEmpty()) return Fail("champion links", games.GetLastError());
         long winner = -1;
         for (long id : {w1, w2, w3, w4, l1, l2, w5, w6, l3, l4, l5, w7, l6, w8})
-            if (!PlayBracketGame(id, winner)) return false;
+            if (!PlayBracketGame(id, sport.kind->sets, winner)) return false;
         // The second championship game is played when the losers side's
         // champion won the first.
         if (games.GetQBGameByID(w9, "", "") != 1) return Fail("bracket game", games.GetLastError());
-        if (games.GetAt(0)->GetResult() != kQBResultRemoved && !PlayBracketGame(w9, winner)) return false;
+        if (games.GetAt(0)->GetResult() != kQBResultRemoved && !PlayBracketGame(w9, sport.kind->sets, winner)) return false;
         m_champions.push_back(winner);
         return true;
     }

@@ -97,12 +97,28 @@ TEST_P(SampleCampusTest, BuildsAPlayedCampusThatPassesTheCheckAndRefusesASecond)
     // elimination's losers side a row of its own; the current term's
     // brackets are yet to come.
     EXPECT_EQ(report.counts.at("qb_brackets"), 3);
-    // Every kind of result among the games played.
+    // Every kind of result among the games played, each text one the score
+    // entry offers for the sport's kind.
     CQBGames games(&Db());
-    for (const char* mark : {"Tie", " F", "Rain Out"}) {
+    for (const char* mark : {"Tie", "Forfeit", "No Show", "Rain Out", "Both Win", "<none>"}) {
         EXPECT_GT(games.Count(CString("|s|result|e| LIKE '%") + mark + "%'"), 0) << mark;
     }
     EXPECT_GT(games.Count("|s|number_of_sets|e| > 1"), 0);
+    // A sport played in sets stores the sets won ("2-1"), another sport no
+    // score in its text.
+    {
+        ASSERT_GT(games.Select("", "|s|played|e| = 1 AND |s|home_team_id|e| > 0", "|s|id|e|"), 0);
+        CQBTeams teams(&Db());
+        CQBSports sports(&Db());
+        for (int i = 0; i < games.GetSize(); ++i) {
+            const CQBGame& g = *games.GetAt(i);
+            if (g.GetResult() == kQBResultRemoved) continue;
+            ASSERT_EQ(sports.GetQBSportByID(teams.GetQBSportIDByQBTeamID(g.GetHomeTeamID()), "", ""), 1);
+            const bool sets = sports.GetAt(0)->GetScoringModel() == 1;
+            const bool setText = g.GetResult().Find("-") >= 0;
+            EXPECT_EQ(setText, sets) << g.GetResult().GetString();
+        }
+    }
 
     // The web site's title, banner and footer.
     CQBWebSettingMains mains(&Db());
