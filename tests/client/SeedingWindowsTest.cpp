@@ -97,9 +97,10 @@ private slots:
         QCOMPARE(dlg.windowTitle(), QString("Seeding Dialog"));
         QVERIFY(dlg.OptionButton(CSeedingOption::AllEligible)->isChecked());
         for (int o = 1; o < 6; ++o) QVERIFY(!dlg.OptionEdit(CSeedingOption(o))->isEnabled());
-        for (QWidget* w : std::initializer_list<QWidget*>{dlg.WildCardsBox(), dlg.DivisionSizeBox(), dlg.WildCardsEdit(),
-                                                          dlg.DivisionSizeEdit(), dlg.SportsmanshipEdit(),
-                                                          dlg.NoShowsEdit(), dlg.LeagueCombo()})
+        const QWidget* disabled[] = {dlg.WildCardsBox(),      dlg.DivisionSizeBox(), dlg.WildCardsEdit(),
+                                     dlg.DivisionSizeEdit(),  dlg.SportsmanshipEdit(), dlg.NoShowsEdit(),
+                                     dlg.LeagueCombo()};
+        for (const QWidget* w : disabled)
             QVERIFY(!w->isEnabled());
         QVERIFY(!dlg.TeamsShown());
         QCOMPARE(dlg.Total(), 0);
@@ -173,7 +174,8 @@ private slots:
         QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
         QVERIFY(dlg.isVisible());
         ExpectBalloon(dlg, "Could not save bracket:",
-                      "Bracket name can't be blank.\nBracket abbreviation can't be blank.\nMust have at least 2 teams.");
+                      "Bracket name can't be blank.\nBracket abbreviation can't be blank.\n"
+                      "Must have at least 2 teams.");
         QVERIFY(launchers.brackets.empty());
 
         dlg.OptionButton(CSeedingOption::BlankBracket)->click();
