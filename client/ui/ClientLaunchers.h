@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "CString.h"
-#include "SeedingLogic.h"
+
+class CQBBracket;
+struct CSeed;
 
 class CClientLaunchers {
 public:

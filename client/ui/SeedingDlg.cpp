@@ -208,7 +208,7 @@ void CSeedingDlg::OnShowTeams() {
 void CSeedingDlg::accept() {
     const CQBBracket bracket = CSeedingLogic::MakeBracket(
         g_lSportID, ToC(m_ui->editName->text()), ToC(m_ui->editAbbreviation->text()), Total(),
-        m_ui->checkDoubleElimination->isChecked(), m_ui->checkLeague->isChecked() ? Choices().leagueID : -1);
+        m_ui->checkDoubleElimination->isChecked(), Choices().leagueID);
     CString errors;
     {
         WaitCursor wait;
