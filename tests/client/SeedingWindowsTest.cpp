@@ -224,6 +224,13 @@ private slots:
     }
 
     void thePanelsSettersAreQuietAndUserChangesCallBackOnce() {
+        // A day-first locale changes nothing: dates read and write month first.
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        struct Restore {
+            QLocale locale;
+            ~Restore() { QLocale::setDefault(locale); }
+        } restore{saved};
         RecordingOwner owner;
         CBracketGameInfoDlg panel(&owner);
         panel.Create();
