@@ -50,6 +50,18 @@ CString CPlayingAreas::GetPlayingAreaDisplayName(long lAreaID) {
     return name;
 }
 
+bool CPlayingAreas::ListPlayingAreaDisplayNames(std::vector<DisplayName>& names) {
+    names.clear();
+    const CString sql =
+        "SELECT a.|s|id|e|, f.|s|facility_name|e|, a.|s|playing_area_name|e| FROM (|s|playing_areas|e| a INNER JOIN "
+        "|s|facilities|e| f ON a.|s|facility_id|e| = f.|s|id|e|) ORDER BY f.|s|facility_name|e|, "
+        "a.|s|playing_area_name|e|";
+    return ForEachRecord(sql, [&](CDynamicRecordset& rs) {
+        names.push_back({CString::Sprintf("%s :: %s", rs.GetField(1)->AsString(), rs.GetField(2)->AsString()),
+                         rs.GetField(0)->AsLong()});
+    });
+}
+
 CString CPlayingAreas::GetAreaAbbreviation(long lAreaID) {
     if (GetPlayingAreaByID(lAreaID, "area_abbreviation", "") > 0) return GetAt(0)->GetAreaAbbreviation();
     return CString();

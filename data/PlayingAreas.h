@@ -3,6 +3,8 @@
 // marked as a sub-area names its parent area of the same facility.
 #pragma once
 
+#include <vector>
+
 #include "VkTable.h"
 
 class CPlayingArea : public CObject {
@@ -34,6 +36,14 @@ public:
     // "<facility> :: <area>"; empty when the area does not exist. Leaves the
     // loaded rows alone.
     CString GetPlayingAreaDisplayName(long lAreaID);
+    // One entry per area of every facility: "<facility> :: <area>" and the
+    // area's id, by facility name, then area name.
+    struct DisplayName {
+        CString text;
+        long id = -1;
+    };
+    // False on a database error (its text is the last error).
+    bool ListPlayingAreaDisplayNames(std::vector<DisplayName>& names);
     // The area's abbreviation, empty when not found. Replaces the loaded rows.
     CString GetAreaAbbreviation(long lAreaID);
     // Deletes the area only when this product added it.

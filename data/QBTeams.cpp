@@ -8,6 +8,7 @@
 #include "QBLeagues.h"
 #include "QBRankings.h"
 #include "QBRosters.h"
+#include "QBSports.h"
 #include "SportStatistics.h"
 
 namespace {
@@ -23,6 +24,21 @@ const char* const kLeagueTeamsFrom =
     " FROM ((|s|qb_teams|e| AS t INNER JOIN |s|qb_leagues|e| AS l1 ON t.|s|qb_league_id|e| = l1.|s|id|e|) "
     "LEFT OUTER JOIN |s|qb_leagues|e| AS l2 ON l1.|s|parent_id|e| = l2.|s|id|e|)"
     " WHERE (l1.|s|id|e| = %ld OR l2.|s|id|e| = %ld)";
+
+// The condition of a seeding's rules on the team columns (prefix "t." or
+// none); empty when no rule is set.
+CString SeedingCondition(const CQBSeedingRules& rules, const char* prefix) {
+    CStringArray parts;
+    if (rules.minimumSportsmanship)
+        parts.Add(CString::Sprintf("(%s|s|sportsmanship_average|e| >= %f OR %s|s|sportsmanship_average|e| = %.2f)",
+                                   prefix, *rules.minimumSportsmanship, prefix, kQBNoSportsmanship));
+    if (rules.noShowLimit) parts.Add(CString::Sprintf("%s|s|no_shows|e| < %d", prefix, *rules.noShowLimit));
+    if (rules.minimumWinningPercentage)
+        parts.Add(CString::Sprintf("%s|s|winning_percentage|e| >= %f", prefix, *rules.minimumWinningPercentage));
+    if (rules.minimumWins) parts.Add(CString::Sprintf("%s|s|wins|e| >= %d", prefix, *rules.minimumWins));
+    CStringListUtil util;
+    return util.JoinStringArray(" AND ", parts);
+}
 
 bool Contains(const CString& strText, const char* mark) { return strText.Find(mark) >= 0; }
 
@@ -225,6 +241,30 @@ int CQBTeams::GetQBTeamsByQBSportID(long lQBSportID, CString strColumns, CString
     if (!strExtraCondition.IsEmpty()) sql += " AND " + strExtraCondition;
     if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
     return LoadTeams(sql, strColumns);
+}
+
+int CQBTeams::ListSeedingCandidates(long lQBSportID, long lQBLeagueID, const CQBSeedingRules& rules) {
+    const char* const order = "t.|s|rating_average|e| DESC, t.|s|ranking|e| ASC";
+    CString condition = SeedingCondition(rules, "t.");
+    if (rules.divisionSize) {
+        const CString size = CString::Sprintf("d.|s|number_of_teams|e| = %d", *rules.divisionSize);
+        condition = condition.IsEmpty() ? size : size + " AND " + condition;
+        // Only the division part knows a division.
+        if (lQBLeagueID > 0) return GetQBTeamsByQBLeagueID(lQBLeagueID, "", order, condition);
+    } else if (lQBLeagueID > 0) {
+        return GetQBTeamsByQBLeagueIDWithLeagueTeams(lQBLeagueID, "", order, condition);
+    }
+    return GetQBTeamsByQBSportID(lQBSportID, "", order, condition);
+}
+
+int CQBTeams::ListSeedingCandidatesOfDivision(const CQBDivision& division, long lQBSportID,
+                                              const CQBSeedingRules& rules) {
+    CString order = CQBDivisions::kManualSortOrder;
+    if (!division.GetManualSort()) {
+        CQBSports sports(m_pDatabase);
+        order = sports.GetStandingsOrderBy(lQBSportID);
+    }
+    return GetQBTeamsByQBDivisionID(division.GetID(), "", order, SeedingCondition(rules, ""));
 }
 
 long CQBTeams::GetQBSportIDByQBTeamID(long lQBTeamID) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include <vector>
@@ -12,7 +13,22 @@
 #include "QBGames.h"
 #include "VkTable.h"
 
+class CQBDivision;
 class CQBRankings;
+
+// What a playoff seeding asks of a team; each rule counts when it is set.
+struct CQBSeedingRules {
+    // At least this sportsmanship average; a team without a rating yet
+    // stays eligible.
+    std::optional<double> minimumSportsmanship;
+    // Fewer no-shows than this.
+    std::optional<int> noShowLimit;
+    std::optional<double> minimumWinningPercentage;
+    std::optional<int> minimumWins;
+    // Only the teams of divisions of this many teams (a team hung on a
+    // league is in no division and is left out).
+    std::optional<int> divisionSize;
+};
 
 class CQBTeam : public CObject {
     VK_COLUMN(long, id, ID, -1)
@@ -124,6 +140,16 @@ public:
     // The sport's division teams by rating average, the highest first (ties
     // by id).
     int ListQBTeamsOfSportByRating(long lQBSportID);
+    // ---- playoff seeding (every column of the teams; -1 on a database
+    // error)
+    // The teams that meet the rules, the highest rating average first, ties
+    // by the lower ranking: for a league id above 0 the teams of the
+    // league's and its sub-leagues' divisions with the teams hung on the
+    // league or a sub-league, for 0 the division teams of the sport.
+    int ListSeedingCandidates(long lQBSportID, long lQBLeagueID, const CQBSeedingRules& rules);
+    // The division's teams that meet the rules, in its standings order: by
+    // place when it is sorted by hand, else the sport's standings order.
+    int ListSeedingCandidatesOfDivision(const CQBDivision& division, long lQBSportID, const CQBSeedingRules& rules);
     // -1 when not found; a team without a division is not found.
     long GetQBSportIDByQBTeamID(long lQBTeamID);
 

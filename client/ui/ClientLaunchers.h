@@ -4,7 +4,12 @@
 // Until then a launcher opens nothing and reports Cancel.
 #pragma once
 
+#include <vector>
+
 #include "CString.h"
+
+class CQBBracket;
+struct CSeed;
 
 class CClientLaunchers {
 public:
@@ -21,6 +26,10 @@ public:
     // The bracket dialog is modeless; it posts its own refresh after a save.
     virtual void BracketDialog(long /*id*/, bool /*existing*/) {}
     virtual void SeedingDialog() {}
+    // A new bracket that the seeding dialog seeded, its seeds in order: the
+    // bracket window opens over the main window (not over the seeding
+    // dialog, which closes) and lives on until the user closes it.
+    virtual void NewBracketDialog(const CQBBracket& /*bracket*/, const std::vector<CSeed>& /*seeds*/) {}
     virtual void ScoresDialog(bool /*leagueScores*/, bool /*editScores*/) {}
     virtual void RosterDialog(const CString& /*team*/, const CString& /*league*/, const CString& /*division*/,
                               long /*teamID*/) {}

@@ -66,3 +66,15 @@ bool CDialogLaunchers::ParticipantDialog(long mode, long id) {
     dlg.m_lParticipantID = mode == VK_MODE_EDIT ? id : 0;
     return dlg.exec() == QDialog::Accepted;
 }
+
+// ---- seeding
+
+#include "SeedingDlg.h"
+
+void CDialogLaunchers::SeedingDialog() {
+    CSeedingDlg dlg(m_parent);
+    dlg.m_onSeeded = [this](const CQBBracket& bracket, const std::vector<CSeed>& seeds) {
+        NewBracketDialog(bracket, seeds);
+    };
+    dlg.exec();
+}

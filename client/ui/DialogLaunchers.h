@@ -18,6 +18,8 @@ public:
     bool FacilityDialog(long mode, long id) override;
     bool PlayingAreaDialog(long mode, long facilityID, long id) override;
     bool ParticipantDialog(long mode, long id) override;
+    // OK hands the new bracket to NewBracketDialog.
+    void SeedingDialog() override;
 
 private:
     QWidget* m_parent = nullptr;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Facilities.h"
 #include "PlayingAreas.h"
 #include "TableTest.h"
@@ -100,6 +103,15 @@ TEST_P(PlayingAreasTest, LookUps) {
     EXPECT_EQ(t.GetAreaAbbreviation(court), "C1");
     EXPECT_EQ(t.GetAreaAbbreviation(999999), "");
     EXPECT_EQ(t.GetSize(), 0);
+
+    // Every area of a facility, by facility and area name, with its id.
+    std::vector<CPlayingAreas::DisplayName> names;
+    ASSERT_TRUE(t.ListPlayingAreaDisplayNames(names)) << t.GetLastError();
+    std::vector<std::string> texts;
+    for (const auto& n : names) texts.push_back(n.text.str());
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"North Gym :: Court 1", "North Gym :: Court 2", "South Fields :: Field A"}));
+    EXPECT_EQ(names[0].id, court);
 }
 
 TEST_P(PlayingAreasTest, NamesAreUniqueWithinTheirFacility) {
