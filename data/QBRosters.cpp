@@ -109,6 +109,18 @@ bool CQBRosters::ToggleCaptainByParticipantIDAndQBTeamID(long lParticipantID, lo
     return ToggleCaptain(GetAt(0)->GetID());
 }
 
+bool CQBRosters::SetCaptainByParticipantIDAndQBTeamID(long lParticipantID, long lQBTeamID, bool bCaptain) {
+    if (Select("",
+               CString::Sprintf("|s|participant_id|e| = %ld AND |s|qb_team_id|e| = %ld", lParticipantID, lQBTeamID),
+               "") < 1)
+        return false;
+    // A copy: the uniqueness test of Update reloads this object's rows.
+    CQBRoster row = *GetAt(0);
+    if (row.GetCaptain() == bCaptain) return true;
+    row.SetCaptain(bCaptain);
+    return Update(&row);
+}
+
 bool CQBRosters::DeleteQBRosterByParticipantIDAndQBTeamID(long lParticipantID, long lQBTeamID) {
     const CString filter =
         CString::Sprintf("|s|participant_id|e| = %ld AND |s|qb_team_id|e| = %ld", lParticipantID, lQBTeamID);

@@ -56,6 +56,9 @@ public:
     // the team; false when there is no such row.
     bool ToggleCaptain(long lID);
     bool ToggleCaptainByParticipantIDAndQBTeamID(long lParticipantID, long lQBTeamID);
+    // Makes the participant the team's captain or not (a row already so is
+    // left as it is); false when the participant is not on the team.
+    bool SetCaptainByParticipantIDAndQBTeamID(long lParticipantID, long lQBTeamID, bool bCaptain);
     // Takes the participant off the team (every row of the participant on
     // that team); false when the participant is not on it.
     bool DeleteQBRosterByParticipantIDAndQBTeamID(long lParticipantID, long lQBTeamID);

@@ -1,6 +1,7 @@
 #include "SportStatistics.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 const char* const kStatisticsKeyColumns[4] = {"qb_team_id", "participant_id", "qb_game_id", "qb_sport_id"};
@@ -31,18 +32,20 @@ bool IsStatisticsColumnName(const CString& strName) {
     return true;
 }
 
-namespace {
-
-// A number in the "C" form, whatever the locale.
-bool ParseNumber(const CString& strText, double& dValue) {
+bool ParseStatisticValue(const CString& strText, double& dValue) {
     CString text = strText;
     text.Trim();
     const char* begin = text.GetString();
     const char* end = begin + text.GetLength();
     if (begin != end && *begin == '+') ++begin;
-    const auto [ptr, ec] = std::from_chars(begin, end, dValue);
-    return ec == std::errc() && ptr == end && begin != end;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value)) return false;
+    dValue = value;
+    return true;
 }
+
+namespace {
 
 CString Lower(CString s) {
     s.MakeLower();
@@ -94,14 +97,14 @@ void CSportStatistic::SetValue(CString strColumn, double dValue) {
 
 void CSportStatistic::SetValueText(CString strColumn, CString strText) {
     double value = 0.0;
-    if (ParseNumber(strText, value)) SetValue(strColumn, value);
+    if (ParseStatisticValue(strText, value)) SetValue(strColumn, value);
     else m_mapValues[Lower(strColumn)] = strText;
 }
 
 double CSportStatistic::GetValue(CString strColumn) const {
     const auto it = m_mapValues.find(Lower(strColumn));
     double value = 0.0;
-    if (it == m_mapValues.end() || !ParseNumber(it->second, value)) return 0.0;
+    if (it == m_mapValues.end() || !ParseStatisticValue(it->second, value)) return 0.0;
     return value;
 }
 
@@ -112,7 +115,7 @@ CString CSportStatistic::Validate() const {
     for (const auto& [column, text] : m_mapValues) {
         double value = 0.0;
         if (!IsStatisticsColumnName(column)) errors.AppendFormat("Invalid statistic column name \"%s\".\r\n", column);
-        else if (!ParseNumber(text, value)) errors.AppendFormat("The value of %s must be a number.\r\n", column);
+        else if (!ParseStatisticValue(text, value)) errors.AppendFormat("The value of %s must be a number.\r\n", column);
     }
     return errors;
 }
@@ -176,6 +179,10 @@ int CSportStatistics::GetSportStatistic(long lQBTeamID, long lParticipantID, lon
     return Select(CString::Sprintf("|s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld AND |s|qb_game_id|e| = %ld",
                                    lQBTeamID, lParticipantID, lQBGameID),
                   "");
+}
+
+int CSportStatistics::GetSportStatisticsByQBTeamIDAndQBGameID(long lQBTeamID, long lQBGameID) {
+    return Select(CString::Sprintf("|s|qb_team_id|e| = %ld AND |s|qb_game_id|e| = %ld", lQBTeamID, lQBGameID), "");
 }
 
 long CSportStatistics::Count(CString strFilter) {
@@ -268,6 +275,14 @@ bool CSportStatistics::DeleteByQBTeamIDAndParticipantID(long lQBTeamID, long lPa
     if (!CheckTableName()) return false;
     return Execute(CString::Sprintf("DELETE FROM |s|%s|e| WHERE |s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld",
                                     m_strTableName, lQBTeamID, lParticipantID));
+}
+
+bool CSportStatistics::DeleteByQBTeamIDParticipantIDAndQBGameID(long lQBTeamID, long lParticipantID,
+                                                                 long lQBGameID) {
+    if (!CheckTableName()) return false;
+    return Execute(CString::Sprintf(
+        "DELETE FROM |s|%s|e| WHERE |s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld AND |s|qb_game_id|e| = %ld",
+        m_strTableName, lQBTeamID, lParticipantID, lQBGameID));
 }
 
 bool CSportStatistics::DeleteByQBGameID(long lQBGameID) {

@@ -22,6 +22,11 @@ bool IsStatisticsTableName(const CString& strName);
 // True for a letter followed by at most 63 letters, digits or "_", that is
 // not one of the four key columns.
 bool IsStatisticsColumnName(const CString& strName);
+// A statistic's value as typed or stored: a finite number in the "C" form
+// (blanks around it and a leading "+" allowed, "." the decimal point
+// whatever the locale, fractions kept). False, dValue unchanged, for any
+// other text.
+bool ParseStatisticValue(const CString& strText, double& dValue);
 // The key columns of every statistics table, in table order.
 extern const char* const kStatisticsKeyColumns[4];
 
@@ -70,6 +75,8 @@ public:
     // Loads every column of the matching rows.
     int Select(CString strFilter, CString strOrder);
     int GetSportStatistic(long lQBTeamID, long lParticipantID, long lQBGameID);
+    // The rows of the team's players for one game.
+    int GetSportStatisticsByQBTeamIDAndQBGameID(long lQBTeamID, long lQBGameID);
     long Count(CString strFilter);
     long CountByQBTeamIDAndParticipantID(long lQBTeamID, long lParticipantID);
     // Appends one row per participant and team of the sport, holding
@@ -88,6 +95,8 @@ public:
     bool Delete(long) = delete;
 
     bool DeleteByQBTeamIDAndParticipantID(long lQBTeamID, long lParticipantID);
+    // The participant's one row of the team and game (none is no error).
+    bool DeleteByQBTeamIDParticipantIDAndQBGameID(long lQBTeamID, long lParticipantID, long lQBGameID);
     bool DeleteByQBGameID(long lQBGameID);
     // The rows of the teams (games) listed: ids separated by commas, or a
     // sub-select of ids. Used by the cascades that delete teams and games.

@@ -124,6 +124,14 @@ TEST_P(RostersTest, CaptainToggles) {
     EXPECT_FALSE(rosters.ToggleCaptainByParticipantIDAndQBTeamID(ann, lg.divisionTeams[1]));
     EXPECT_FALSE(rosters.ToggleCaptain(id + 1000));
     EXPECT_FALSE(captain());
+
+    // Setting the flag leaves a row that has it as it is.
+    for (bool flag : {true, true, false, false}) {
+        ASSERT_TRUE(rosters.SetCaptainByParticipantIDAndQBTeamID(ann, lg.divisionTeams[0], flag))
+            << rosters.GetLastError();
+        EXPECT_EQ(captain(), flag);
+    }
+    EXPECT_FALSE(rosters.SetCaptainByParticipantIDAndQBTeamID(ann, lg.divisionTeams[1], true));
 }
 
 TEST_P(RostersTest, RemovingAPlayerRemovesEveryMatchingRow) {

@@ -40,6 +40,25 @@ TEST(SportStatisticRow, ValuesAreNumbersUnderLowerCaseNames) {
               "The value of saves must be a number.\r\nInvalid statistic column name \"x]y\".\r\n");
 }
 
+TEST(SportStatisticRow, TypedValuesAreFiniteNumbersInTheCForm) {
+    const std::vector<std::pair<const char*, double>> good = {
+        {"4.5", 4.5}, {" 3 ", 3.0}, {"+2", 2.0}, {"-0.25", -0.25}, {"1e3", 1000.0}};
+    for (const auto& [text, expected] : good) {
+        double value = -1.0;
+        EXPECT_TRUE(ParseStatisticValue(text, value)) << text;
+        EXPECT_DOUBLE_EQ(value, expected) << text;
+    }
+    for (const char* bad : {"", " ", "4,5", "3/4", "2+3", "abc", "1.5x", "inf", "nan", "1e999"}) {
+        double value = 7.0;
+        EXPECT_FALSE(ParseStatisticValue(bad, value)) << bad;
+        EXPECT_DOUBLE_EQ(value, 7.0) << bad;
+    }
+    // A value that is no finite number is no value a row can hold.
+    CSportStatistic row;
+    row.SetValueText("Goals", "inf");
+    EXPECT_EQ(row.Validate(), "The value of goals must be a number.\r\n");
+}
+
 TEST(StatisticDefinitionRow, ValidationLinesInOrder) {
     const std::vector<std::pair<std::pair<long, const char*>, const char*>> cases = {
         {{3, "Goals"}, ""},
@@ -238,6 +257,17 @@ TEST_P(StatisticsTest, SumsCountsAndTotals) {
     // A second call appends.
     EXPECT_EQ(stats.GetParticipantTotals(7, "Goals"), 6);
     EXPECT_EQ(stats.GetParticipantTotals(7, "Goals, x]"), -1);
+
+    // One game's rows of a team, and one player's row of that game.
+    ASSERT_EQ(stats.GetSportStatisticsByQBTeamIDAndQBGameID(1, 10), 1) << stats.GetLastError();
+    EXPECT_DOUBLE_EQ(stats.GetAt(0)->GetValue("goals"), 2.0);
+    EXPECT_EQ(stats.GetSportStatisticsByQBTeamIDAndQBGameID(2, 11), 1);
+    EXPECT_EQ(stats.GetSportStatisticsByQBTeamIDAndQBGameID(1, 12), 0);
+    ASSERT_TRUE(stats.DeleteByQBTeamIDParticipantIDAndQBGameID(1, 100, 11)) << stats.GetLastError();
+    EXPECT_EQ(stats.CountByQBTeamIDAndParticipantID(1, 100), 1);  // game 10's row stays
+    EXPECT_EQ(stats.Count(""), 3);
+    EXPECT_TRUE(stats.DeleteByQBTeamIDParticipantIDAndQBGameID(1, 100, 11));  // already gone
+    SaveLine(stats, 1, 11, 7, 100, {{"Goals", 3}, {"Assists", 0.5}});
 
     ASSERT_TRUE(stats.DeleteByQBGameID(10));
     EXPECT_EQ(stats.Count(""), 2);
