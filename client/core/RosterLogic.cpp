@@ -96,6 +96,7 @@ bool CRosterLogic::Load(bool bStatisticsSheet, bool bEditScores, CRosterSheet& s
     m_strStatisticsTable.Empty();
     m_statistics.clear();
     m_formulas.reset();
+    m_inputs.clear();
     return Guarded(error, [&] {
         CQBSports sports;
         CDatabase* db = sports.GetDatabase();
@@ -134,6 +135,7 @@ bool CRosterLogic::Load(bool bStatisticsSheet, bool bEditScores, CRosterSheet& s
                 columns.push_back(column.MakeLower());
             }
             m_formulas = std::make_unique<CStatisticFormulas>(rows, columns);
+            FindInputs(rows);
         }
         sheet.statistics = m_statistics;
 
@@ -194,19 +196,56 @@ void CRosterLogic::RowValues(const std::vector<CString>& texts, std::vector<doub
     CStatisticTotals totals;
     totals.games = 1;
     totals.sums.assign(n, 0.0);
-    bool bNumbers = true;
     for (size_t s = 0; s < n; ++s) {
         if (m_statistics[s].formula) continue;
         CString text = texts[s];
         text.Trim();
-        if (!text.IsEmpty() && !ParseStatisticValue(text, totals.sums[s])) bNumbers = computed[s] = false;
+        if (!text.IsEmpty() && !ParseStatisticValue(text, totals.sums[s])) computed[s] = false;
         values[s] = totals.sums[s];
     }
     for (size_t s = 0; s < n; ++s) {
         if (!m_statistics[s].formula) continue;
-        // A cell that is no number leaves every formula of the row without a value.
+        // A formula that reads a cell holding no number has no value.
+        const bool bNumbers =
+            std::all_of(m_inputs[s].begin(), m_inputs[s].end(), [&](size_t input) { return computed[input]; });
         computed[s] = bNumbers && m_formulas->Value(static_cast<int>(s), totals, values[s]);
         if (!computed[s]) values[s] = 0.0;
+    }
+}
+
+void CRosterLogic::FindInputs(const std::vector<CQBStatistic>& statistics) {
+    const size_t n = statistics.size();
+    // The statistics each one names directly: a formula its references (as
+    // the formulas resolve them), a plain statistic itself.
+    std::vector<std::vector<size_t>> named(n);
+    for (size_t s = 0; s < n; ++s) {
+        if (!m_statistics[s].formula) {
+            named[s].push_back(s);
+            continue;
+        }
+        const CBoundFormula bound(statistics[s].GetFormula());
+        for (int r = 0; r < bound.GetReferenceCount(); ++r) {
+            const int target = m_formulas->Find(bound.GetReferenceName(r));
+            if (target >= 0) named[s].push_back(static_cast<size_t>(target));
+        }
+    }
+    // Followed through the formulas to the plain statistics, each
+    // statistic visited once (a formula may name itself).
+    m_inputs.assign(n, {});
+    for (size_t s = 0; s < n; ++s) {
+        std::vector<bool> seen(n, false);
+        std::vector<size_t> open = {s};
+        seen[s] = true;
+        while (!open.empty()) {
+            const size_t at = open.back();
+            open.pop_back();
+            if (!m_statistics[at].formula) m_inputs[s].push_back(at);
+            for (size_t next : named[at])
+                if (!seen[next]) {
+                    seen[next] = true;
+                    open.push_back(next);
+                }
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include "CString.h"
 
+class CQBStatistic;
 class CStatisticFormulas;
 
 // A statistic of the sport as a column of the sheet.
@@ -166,6 +167,8 @@ private:
     // a formula that cannot be computed.
     void RowValues(const std::vector<CString>& texts, std::vector<double>& values,
                    std::vector<bool>& computed) const;
+    // m_inputs of the sport's statistics (m_statistics and m_formulas set).
+    void FindInputs(const std::vector<CQBStatistic>& statistics);
     // A grid row for a participant just put on the roster.
     CRosterLine NewLine(long lParticipantID, const CString& strName) const;
     // The roster row itself; false with the table's text.
@@ -178,4 +181,7 @@ private:
     CString m_strStatisticsTable;
     std::vector<CRosterStatistic> m_statistics;
     std::unique_ptr<CStatisticFormulas> m_formulas;
+    // Per statistic, the plain statistics whose cells its value reads
+    // (itself for a plain one; through the formulas it names, for a formula).
+    std::vector<std::vector<size_t>> m_inputs;
 };

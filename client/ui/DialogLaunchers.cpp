@@ -78,3 +78,17 @@ void CDialogLaunchers::SeedingDialog() {
     };
     dlg.exec();
 }
+
+// ---- rosters
+
+#include "RosterDlg.h"
+
+void CDialogLaunchers::RosterDialog(const CString& team, const CString& league, const CString& division, long teamID) {
+    CRosterDlg dlg(m_parent);
+    dlg.m_nTeamID = teamID;
+    dlg.m_bRosterOnly = true;
+    dlg.m_strTeam = team;
+    dlg.m_strLeague = league;
+    dlg.m_strDivision = division;
+    dlg.exec();
+}

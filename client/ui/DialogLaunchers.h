@@ -20,6 +20,7 @@ public:
     bool ParticipantDialog(long mode, long id) override;
     // OK hands the new bracket to NewBracketDialog.
     void SeedingDialog() override;
+    void RosterDialog(const CString& team, const CString& league, const CString& division, long teamID) override;
 
 private:
     QWidget* m_parent = nullptr;

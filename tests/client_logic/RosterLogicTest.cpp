@@ -516,6 +516,7 @@ TEST_P(RosterLogicTest, FormulaColumnsShowTheirValueOverTheRow) {
         {"3", "", "1", "0", "0", "3"},   // an empty cell counts 0
         {"3,5", "2", "1", "ERR", "ERR", "ERR"},  // no number in the "C" form
         {"x", "2", "1", "ERR", "ERR", "ERR"},
+        {"3", "x", "1", "ERR", "ERR", "3"},  // only the formulas that read the cell
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.points << "/" << c.shots);
