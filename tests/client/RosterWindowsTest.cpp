@@ -20,6 +20,8 @@
 #include "MaskEditCtrl.h"
 #include "Notice.h"
 #include "Options.h"
+#include "ParticipantDlg.h"
+#include "ParticipantQuickSearchDlg.h"
 #include "Participants.h"
 #include "ProductCodes.h"
 #include "QBStatistics.h"
@@ -153,9 +155,54 @@ private slots:
         QVERIFY(options.SetOption("Save_Mask", "1"));
         auto masked = OpenRoster();
         Type(masked->IDEdit(), "987654321");
-        QTest::keyClick(masked->IDEdit(), Qt::Key_Enter);
+        // Enter in the grid adds the number too.
+        masked->Grid()->Table()->setFocus();
+        QTest::keyClick(masked->Grid()->Table(), Qt::Key_Enter);
         QCOMPARE(RosterRows(dashed), 1L);
         QVERIFY(RowOf(masked.get(), dashed) >= 0);
+    }
+
+    void theQuickSearchsChoiceAndTheParticipantDialog() {
+        const long chosen = Person("Chosen", "313131313");
+        auto dlg = OpenRoster();
+        vktest::WhenShown<CParticipantQuickSearchDlg>([&](CParticipantQuickSearchDlg* search) {
+            search->m_lSelectedParticipantID = chosen;
+            search->accept();
+        });
+        QTest::mouseClick(dlg->Button("buttonQuickSearch"), Qt::LeftButton);
+        QCOMPARE(RosterRows(chosen), 1L);
+        const int row = RowOf(dlg.get(), chosen);
+        QVERIFY(row >= 0);
+
+        // A double click on the name edits the person; the grid shows the new name.
+        vktest::WhenShown<CParticipantDlg>([&](CParticipantDlg* edit) {
+            QCOMPARE(edit->m_lParticipantID, chosen);
+            edit->FirstNameEdit()->setText("Chloe");
+            QTest::mouseClick(edit->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        dlg->Grid()->DoubleClickCell(row, CRosterDlg::kName);
+        QCOMPARE(dlg->Grid()->CellText(row, CRosterDlg::kName), QString("Chosen, Chloe "));
+    }
+
+    void withoutTheRightsNothingChanges() {
+        g_CurrentRights.SetAddRoster(false);
+        g_CurrentRights.SetDeleteRoster(false);
+        auto dlg = OpenRoster();
+        for (const char* name : {"buttonAddPlayer", "buttonQuickSearch", "buttonMarkAsCaptain", "buttonRemovePlayers"})
+            QVERIFY2(!dlg->Button(name)->isEnabled(), name);
+        QVERIFY(!dlg->IDEdit()->isEnabled());
+        // The commands refuse when run all the same.
+        const long captains = Long("SELECT COUNT(*) FROM qb_rosters WHERE captain = 1");
+        const long rows = Long("SELECT COUNT(*) FROM qb_rosters");
+        SelectRows(dlg.get(), {dlg->Lines()[0].captain ? 1 : 0});
+        dlg->OnMarkAsCaptain();
+        QVERIFY(BalloonShown());
+        QCOMPARE(CBalloonTip::Current()->Text(), QString(CRosterLogic::kNoRight));
+        dlg->OnRemovePlayers();
+        QCOMPARE(m_notices.Count(), size_t(0));
+        dlg->AddToRoster(CString::Sprintf("%ld", Person("Late", "414141414")), true);
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_rosters WHERE captain = 1"), captains);
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_rosters"), rows);
     }
 
     void aSuspendedPlayersQuestion() {
