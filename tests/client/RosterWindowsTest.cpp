@@ -294,6 +294,21 @@ private slots:
                  0L);
     }
 
+    void removingWithoutAStatisticsTableAsksOnce() {
+        g_lSportID = Long("SELECT MIN(id) FROM qb_sports WHERE statistics_table = ''");
+        QVERIFY(g_lSportID > 0);
+        m_lTeam = Long("SELECT MIN(t.id) FROM qb_teams t JOIN qb_divisions d ON t.qb_division_id = d.id JOIN "
+                       "qb_leagues l ON d.qb_league_id = l.id WHERE l.qb_sport_id = " +
+                       std::to_string(g_lSportID));
+        auto dlg = OpenRoster();
+        const long player = dlg->Lines()[0].participantID;
+        SelectRows(dlg.get(), {0});
+        m_notices.QueueAnswer(IDYES);
+        QTest::mouseClick(dlg->Button("buttonRemovePlayers"), Qt::LeftButton);
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(RosterRows(player), 0L);
+    }
+
     void aStatisticsSheetWithAFormulaColumn() {
         // Shots of its own, and a formula over Points and Shots.
         CQBStatistics definitions(&m_db);
