@@ -84,8 +84,9 @@ public:
             const bool top = BracketHomeSideWins(game) == game.GetHomeHigh();
             m_layout.SetText(nRow, last, Font(m_colors.font, TeamName(game, top)));
         } else {
-            m_layout.SetText(nRow, last, CString::Sprintf("<font color=\"%s\">%s</font>", m_colors.font,
-                                                          BracketWinnerOf(LabelFrom(m_layout.GetText(nRow, last - 3)))));
+            const CString label = LabelFrom(m_layout.GetText(nRow, last - 3));
+            m_layout.SetText(nRow, last,
+                             CString::Sprintf("<font color=\"%s\">%s</font>", m_colors.font, BracketWinnerOf(label)));
         }
         Shade(nRow, last);
     }
