@@ -47,8 +47,8 @@ void InfoRow(CBracketGrid& grid, int nRow, int c, const CString& strLabel, bool 
     const CString day = date.Format(kBracketDateFormat);
     if (day.IsEmpty()) return;
     grid.SetText(nRow, c + 3,
-                 day + kBracketInfoSeparator + pGame->GetStartTime().Format(kBracketTimeFormat) +
-                     kBracketInfoSeparator + (pGames ? pGames->AreaDisplayName(pGame->GetPlayingAreaID()) : CString()));
+                 BracketInfoText(day, pGame->GetStartTime().Format(kBracketTimeFormat),
+                                 pGames ? pGames->AreaDisplayName(pGame->GetPlayingAreaID()) : CString()));
 }
 
 void Connector(CBracketGrid& grid, int nFirstRow, int nLastRow, int c) {
@@ -529,3 +529,41 @@ CBracketFrame BracketFrameAt(const CBracketDrawing& drawing, int nRow, int nColu
     frame.infoRow = nRow;
     return frame;
 }
+
+CString BracketInfoText(const CString& strDate, const CString& strTime, const CString& strArea) {
+    return strDate + kBracketInfoSeparator + strTime + kBracketInfoSeparator + strArea;
+}
+
+bool SplitBracketInfoText(const CString& strText, CString& strDate, CString& strTime, CString& strArea) {
+    const CString separator = kBracketInfoSeparator;
+    const int first = strText.Find(separator);
+    const int second = first < 0 ? -1 : strText.Find(separator, first + separator.GetLength());
+    if (second < 0) {
+        strDate.Empty();
+        strTime.Empty();
+        strArea.Empty();
+        return false;
+    }
+    strDate = strText.Left(first);
+    strTime = strText.Mid(first + separator.GetLength(), second - first - separator.GetLength());
+    strArea = strText.Mid(second + separator.GetLength());
+    return true;
+}
+
+bool IsBracketPlaceHolder(const CString& strText, bool bBottomSlot) {
+    for (const char* mark : {"Winner G", "Loser G", "BYE (Double ", "::G"})
+        if (strText.Find(mark) >= 0) return true;
+    return bBottomSlot && strText.Find(CQBBrackets::kChampionEnding) >= 0;
+}
+
+void SetBracketTeam(CBracketGrid& grid, const CBracketFrame& frame, bool bTop, const CString& strName, long lTeamID) {
+    if (!frame.IsValid()) return;
+    const int row = bTop ? frame.TopRow() : frame.BottomRow();
+    grid.SetText(row, frame.WorkColumn() + 3, strName);
+    grid.SetText(row, frame.WorkColumn() + 1, CString::Sprintf("%ld", lTeamID));
+}
+
+void SetBracketInformation(CBracketGrid& grid, const CBracketFrame& frame, const CString& strText) {
+    if (frame.IsValid()) grid.SetText(frame.infoRow, frame.WorkColumn() + 3, strText);
+}
+

@@ -64,3 +64,24 @@ std::vector<CBracketFrame> BracketGameFrames(const CBracketDrawing& drawing);
 // the block of the column, its distance and, in the championship blocks of
 // a winners side, the spacer offset.
 CBracketFrame BracketFrameAt(const CBracketDrawing& drawing, int nRow, int nColumn);
+
+// ---- what the window's game editor reads and writes
+
+// The text of an information cell from its three parts, separated by three
+// blanks.
+CString BracketInfoText(const CString& strDate, const CString& strTime, const CString& strArea);
+// The parts of an information text: the date before the first separator,
+// the time up to the next, the area after it. False (the parts emptied)
+// when the text does not hold both separators.
+bool SplitBracketInfoText(const CString& strText, CString& strDate, CString& strTime, CString& strArea);
+// True when a slot's text names where its team comes from (the winner or
+// loser of a game, a game of another bracket, a double bye, and for the
+// bottom slot the champion of another bracket): the editor offers no team
+// for such a slot.
+bool IsBracketPlaceHolder(const CString& strText, bool bBottomSlot);
+// The selected game's team slot gets a team: its name in the name column
+// and its id in the hidden team-id column of the game's working columns.
+void SetBracketTeam(CBracketGrid& grid, const CBracketFrame& frame, bool bTop, const CString& strName, long lTeamID);
+// The selected game's information cell gets the text.
+void SetBracketInformation(CBracketGrid& grid, const CBracketFrame& frame, const CString& strText);
+

@@ -424,3 +424,71 @@ TEST(BracketDrawingTest, PaintingAFrameColoursItsBarsAndConnector) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the game editor's reads and writes
+
+TEST(BracketEditTest, InformationTextsSplitAtTheirTwoSeparators) {
+    struct Case {
+        const char* text;
+        bool split;
+        const char *date, *time, *area;
+    };
+    const Case cases[] = {
+        {"03/05/2026   06:30 PM   North Gym :: Court 1", true, "03/05/2026", "06:30 PM", "North Gym :: Court 1"},
+        {"03/05/2026      Field", true, "03/05/2026", "", "Field"},
+        {"03/05/2026   06:30 PM   ", true, "03/05/2026", "06:30 PM", ""},
+        {"03/05/2026   06:30 PM", false, "", "", ""},
+        {"", false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        CString date = "x", time = "x", area = "x";
+        EXPECT_EQ(SplitBracketInfoText(c.text, date, time, area), c.split) << c.text;
+        EXPECT_EQ(date, c.date) << c.text;
+        EXPECT_EQ(time, c.time) << c.text;
+        EXPECT_EQ(area, c.area) << c.text;
+        if (c.split) {
+            EXPECT_EQ(BracketInfoText(date, time, area), c.text);
+        }
+    }
+}
+
+TEST(BracketEditTest, PlaceHoldersAreLockedRealTeamsAreNot) {
+    struct Case {
+        const char* text;
+        bool top, bottom;
+    };
+    const Case cases[] = {{"Winner G3", true, true},       {"Loser G8", true, true},
+                          {"Loser AW::G5", true, true},    {"BYE (Double 3)", true, true},
+                          {"MBL::Champion", false, true},  {"Gators", false, false},
+                          {"", false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsBracketPlaceHolder(c.text, false), c.top) << c.text;
+        EXPECT_EQ(IsBracketPlaceHolder(c.text, true), c.bottom) << c.text;
+    }
+}
+
+// A team set on a championship game lands in its name column, past the
+// block's spacer, as on any other game.
+TEST(BracketEditTest, TeamsAndInformationLandInTheSelectedGamesCells) {
+    CBracketDrawing drawing = Draw(Request(8, kDouble));
+    struct Case {
+        int row, column;  // the clicked information cell
+        int name, id;     // the columns of the team's name and id
+    };
+    const Case cases[] = {{2, 3, 3, 1}, {4, 8, 8, 6}, {9, 19, 19, 17}, {10, 25, 25, 23}};
+    for (const Case& c : cases) {
+        const CBracketFrame frame = BracketFrameAt(drawing, c.row, c.column);
+        SetBracketTeam(drawing.grid, frame, true, "Gators", 41);
+        SetBracketTeam(drawing.grid, frame, false, "Owls", 42);
+        SetBracketInformation(drawing.grid, frame, "03/05/2026   06:30 PM   Field");
+        EXPECT_EQ(drawing.grid.GetText(frame.TopRow(), c.name), "Gators") << c.column;
+        EXPECT_EQ(drawing.grid.GetText(frame.TopRow(), c.id), "41") << c.column;
+        EXPECT_EQ(drawing.grid.GetText(frame.BottomRow(), c.name), "Owls") << c.column;
+        EXPECT_EQ(drawing.grid.GetText(frame.BottomRow(), c.id), "42") << c.column;
+        EXPECT_EQ(drawing.grid.GetText(c.row, c.column), "03/05/2026   06:30 PM   Field") << c.column;
+    }
+}
+
+}  // namespace
