@@ -477,6 +477,17 @@ bool DrawBracket(const CBracketDrawRequest& request, CBracketGameSource* pGames,
     return true;
 }
 
+bool DrawStoredBracket(CDatabase* pDatabase, const CQBBracket& bracket, const CBracketSeedTemplates& templates,
+                       CBracketDrawing& drawing, CString& strError) {
+    CBracketDrawRequest request;
+    request.bracket = bracket;
+    request.existing = true;
+    CBracketDatabaseGames games(pDatabase, bracket.GetID());
+    if (!DrawBracket(request, &games, templates, drawing, strError)) return false;
+    strError = games.GetError();
+    return strError.IsEmpty();
+}
+
 namespace {
 
 // The block walk of the save and the click handling: for the block that

@@ -57,6 +57,12 @@ struct CBracketDrawing {
 bool DrawBracket(const CBracketDrawRequest& request, CBracketGameSource* pGames,
                  const CBracketSeedTemplates& templates, CBracketDrawing& drawing, CString& strError);
 
+// A stored bracket drawn from its games in the database (read once on the
+// connection). False with the message when the size is refused, or when a
+// query failed: the drawing then shows what could be read.
+bool DrawStoredBracket(CDatabase* pDatabase, const CQBBracket& bracket, const CBracketSeedTemplates& templates,
+                       CBracketDrawing& drawing, CString& strError);
+
 // The frames of every game of a drawing, block by block left to right and
 // top to bottom within a block: a game is a row whose id cell is not empty.
 std::vector<CBracketFrame> BracketGameFrames(const CBracketDrawing& drawing);

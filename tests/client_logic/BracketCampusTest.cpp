@@ -24,14 +24,10 @@ TEST_P(BracketCampusTest, EveryStoredGameStandsInItsFrame) {
     for (int b = 0; b < brackets.GetSize(); ++b) {
         const CQBBracket bracket = *brackets.GetAt(b);
         SCOPED_TRACE(bracket.GetBracketAbbreviation().str());
-        CBracketDrawRequest request;
-        request.bracket = bracket;
-        request.existing = true;
-        CBracketDatabaseGames source(&Db(), bracket.GetID());
         CBracketDrawing drawing;
         CString error;
-        ASSERT_TRUE(DrawBracket(request, &source, vktest::ShippedSeedTemplates(), drawing, error)) << error;
-        EXPECT_FALSE(source.Failed()) << source.GetError();
+        ASSERT_TRUE(DrawStoredBracket(&Db(), bracket, vktest::ShippedSeedTemplates(), drawing, error)) << error;
+        CBracketDatabaseGames source(&Db(), bracket.GetID());
 
         std::map<CString, CBracketFrame> frames;
         for (const CBracketFrame& f : BracketGameFrames(drawing)) {
@@ -70,6 +66,21 @@ TEST_P(BracketCampusTest, EveryStoredGameStandsInItsFrame) {
     }
     EXPECT_GT(drawn, 2);
     EXPECT_GT(losersSides, 0);
+}
+
+TEST_P(BracketCampusTest, AFailedReadOfTheGamesIsReportedWithTheFrameDrawn) {
+    if (!Ready()) return;
+    CQBBrackets brackets(&Db());
+    ASSERT_GT(brackets.Select("", "", "|s|id|e|"), 0) << brackets.GetLastError();
+    const CQBBracket bracket = *brackets.GetAt(0);
+    Exec("DROP TABLE " + Q("qb_games"));
+    CBracketDrawing drawing;
+    CString error;
+    EXPECT_FALSE(DrawStoredBracket(&Db(), bracket, vktest::ShippedSeedTemplates(), drawing, error));
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_GT(drawing.grid.GetColumnCount(), 0);
+    EXPECT_TRUE(BracketGameFrames(drawing).empty());
+    ResetDatabase();  // the next test creates the tables again
 }
 
 VK_INSTANTIATE_DB_TEST(BracketCampusTest);
