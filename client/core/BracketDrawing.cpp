@@ -57,7 +57,7 @@ void Connector(CBracketGrid& grid, int nFirstRow, int nLastRow, int c) {
 
 // One game of either side: rows top, info and bottom, c its first working
 // column. A new bracket shows the place holders in the name cells; a stored
-// one its game, when found. bPaintMissing: the name and score cells get
+// one its game, when found. paintMissing: the name and score cells get
 // their bar even for a stored game that was not found.
 struct GameDraw {
     int top = 0, info = 0, bottom = 0, column = 0;
