@@ -33,10 +33,9 @@ struct CBracketDrawRequest {
     // True: a stored bracket, whose games are looked up by label; false: a
     // new bracket (just seeded, or a losers side without games yet).
     bool existing = false;
-    // The seeded teams in seed order (names and ids as texts); a new main
-    // side shows the names in its first round.
+    // The seeded teams' names in seed order; a new main side shows them in
+    // its first round (the save finds each team by its name).
     std::vector<CString> seedNames;
-    std::vector<CString> seedIDs;
 };
 
 // The drawing: the grid, and the template tokens it was seeded with.

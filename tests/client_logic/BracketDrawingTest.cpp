@@ -39,7 +39,6 @@ CBracketDrawRequest Request(int nTeams, Kind kind, const char* abbreviation = "M
     request.bracket.SetBracketAbbreviation(abbreviation);
     request.existing = bExisting;
     request.seedNames = TeamNames(nTeams);
-    for (int i = 1; i <= nTeams; ++i) request.seedIDs.push_back(CString::Sprintf("%d", 100 + i));
     return request;
 }
 
