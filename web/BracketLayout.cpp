@@ -1,69 +1,6 @@
 #include "BracketLayout.h"
 
 #include "HtmlFile.h"
-#include "PlayingAreas.h"
-#include "QBTeams.h"
-
-// ---- sources
-
-void CBracketGameList::AddGame(const CQBGame& game) {
-    m_games.push_back(std::make_unique<CQBGame>(game));
-    m_byLabel.emplace(game.GetMatchUp(), m_games.back().get());
-}
-
-const CQBGame* CBracketGameList::FindGame(const CString& strLabel) {
-    const auto it = m_byLabel.find(strLabel);
-    return it == m_byLabel.end() ? nullptr : it->second;
-}
-
-CString CBracketGameList::TeamName(long lTeamID) {
-    const auto it = m_teams.find(lTeamID);
-    return it == m_teams.end() ? CString() : it->second;
-}
-
-CString CBracketGameList::AreaAbbreviation(long lPlayingAreaID) {
-    const auto it = m_areas.find(lPlayingAreaID);
-    return it == m_areas.end() ? CString() : it->second;
-}
-
-CBracketDatabaseGames::CBracketDatabaseGames(CDatabase* pDatabase, long lQBBracketID) : m_pDatabase(pDatabase) {
-    // One read of the bracket's games in id order: a label that two games
-    // carry is the first one's, as a look-up by label would return it.
-    CQBGames games(m_pDatabase);
-    if (games.GetPlayoffQBGamesByQBBracketID(lQBBracketID) < 0)
-        m_strError = games.GetLastError();
-    for (int i = 0; i < games.GetSize(); ++i) m_list.AddGame(*games.GetAt(i));
-}
-
-const CQBGame* CBracketDatabaseGames::FindGame(const CString& strLabel) { return m_list.FindGame(strLabel); }
-
-CString CBracketDatabaseGames::TeamName(long lTeamID) {
-    const auto it = m_teams.find(lTeamID);
-    if (it != m_teams.end()) return it->second;
-    CQBTeams teams(m_pDatabase);
-    CString name;
-    const int n = teams.GetQBTeamByID(lTeamID, "team_name", "");
-    if (n > 0)
-        name = teams.GetAt(0)->GetTeamName();
-    else if (n < 0 && m_strError.IsEmpty())
-        m_strError = teams.GetLastError();
-    m_teams[lTeamID] = name;
-    return name;
-}
-
-CString CBracketDatabaseGames::AreaAbbreviation(long lPlayingAreaID) {
-    const auto it = m_areas.find(lPlayingAreaID);
-    if (it != m_areas.end()) return it->second;
-    CPlayingAreas areas(m_pDatabase);
-    CString abbreviation;
-    const int n = areas.GetPlayingAreaByID(lPlayingAreaID, "area_abbreviation", "");
-    if (n > 0)
-        abbreviation = areas.GetAt(0)->GetAreaAbbreviation();
-    else if (n < 0 && m_strError.IsEmpty())
-        m_strError = areas.GetLastError();
-    m_areas[lPlayingAreaID] = abbreviation;
-    return abbreviation;
-}
 
 // ---- grids
 
@@ -89,12 +26,6 @@ void CBracketLayout::SetShade(int nRow, int nColumn, const CString& strColor) {
     if (Inside(nRow, nColumn)) m_shade[static_cast<size_t>(nRow) * m_nColumns + nColumn] = strColor;
 }
 
-int BracketRounds(int nTeams) {
-    int k = 1;
-    while ((1 << k) < nTeams && k < 30) ++k;
-    return k;
-}
-
 // ---- cells of a game
 
 namespace {
@@ -109,7 +40,7 @@ public:
     CGameCells(CBracketLayout& layout, CBracketGameSource& games, const CBracketColors& colors)
         : m_layout(layout), m_games(games), m_colors(colors) {}
 
-    const CQBGame* Find(int nGameNumber) { return m_games.FindGame(CString::Sprintf("G%d", nGameNumber)); }
+    const CQBGame* Find(int nGameNumber) { return m_games.FindGame(BracketGameLabel(nGameNumber)); }
 
     void Shade(int nRow, int nColumn) { m_layout.SetShade(nRow, nColumn, m_colors.shadow); }
 
@@ -150,12 +81,12 @@ public:
     void Champion(const CQBGame& game, int nRow) {
         const int last = m_layout.GetColumns() - 1;
         if (game.GetPlayed()) {
-            const bool homeWins = game.GetHomeScore() >= game.GetAwayScore();
-            const bool top = homeWins == game.GetHomeHigh();
+            const bool top = BracketHomeSideWins(game) == game.GetHomeHigh();
             m_layout.SetText(nRow, last, Font(m_colors.font, TeamName(game, top)));
         } else {
-            m_layout.SetText(nRow, last, CString::Sprintf("<font color=\"%s\">Winner %s</font>", m_colors.font,
-                                                          LabelFrom(m_layout.GetText(nRow, last - 3))));
+            const CString label = LabelFrom(m_layout.GetText(nRow, last - 3));
+            m_layout.SetText(nRow, last,
+                             CString::Sprintf("<font color=\"%s\">%s</font>", m_colors.font, BracketWinnerOf(label)));
         }
         Shade(nRow, last);
     }
@@ -211,23 +142,13 @@ CBracketLayout LayOutMainBracket(const CQBBracket& bracket, CBracketGameSource& 
 
     // A round over the three columns of its games, a championship game over
     // its four, the champion over the last column.
-    for (int r = 0; r < k; ++r) {
-        if (r == k - 1)
-            AddRound(layout, "Finals", 3);
-        else if (r == k - 2)
-            AddRound(layout, "Semifinals", 3);
-        else if (r == k - 3)
-            AddRound(layout, "Quarterfinals", 3);
-        else if (r == 0)
-            AddRound(layout, "Play In", 3);
-        else
-            AddRound(layout, CString::Sprintf("Round %d", r), 3);
-    }
+    // The pages title the rounds by the bracket's size.
+    for (int r = 0; r < k; ++r) AddRound(layout, BracketRoundTitle(r, k, S), 3);
     if (doubleElimination) {
-        AddRound(layout, "Championship", 4);
+        AddRound(layout, kBracketChampionshipTitle, 4);
         AddRound(layout, "Championship (2)", 4);
     }
-    AddRound(layout, "Champion", 1);
+    AddRound(layout, kBracketChampionCaption, 1);
 
     int g = 1;
     for (int r = 0; r < k; ++r) {
@@ -235,6 +156,7 @@ CBracketLayout LayOutMainBracket(const CQBBracket& bracket, CBracketGameSource& 
         const int B = 1 << r;
         const int count = S >> (r + 1);
         int y = 0;
+        g = BracketFirstGameNumber(S, r);
         for (int n = 0; n < count; ++n, ++g) {
             const CQBGame* game = cells.Find(g);
             if (game) cells.RoundGame(*game, y + B, y + 2 * B, y + 3 * B, c);
@@ -317,7 +239,7 @@ CBracketLayout LayOutLosersSideBracket(const CQBBracket& bracket, CBracketGameSo
     CGameCells cells(layout, games, colors);
 
     for (int p = 1; p <= 2 * (k - 1); ++p) AddRound(layout, CString::Sprintf("Round %d", p), 3);
-    AddRound(layout, "Champion", 1);
+    AddRound(layout, kBracketChampionCaption, 1);
 
     int g = 1;
     int M = S / 2;
