@@ -121,6 +121,13 @@ public:
 
     CString GetPlayoffHomeTeamName() const { return playoff_home_team_name; }
     CString GetPlayoffAwayTeamName() const { return playoff_away_team_name; }
+    // A side of a playoff game whose slot holds no team (team id below 0)
+    // stands by its place holder name: it gets no standings, statistics
+    // sheet or hold countdown. Every other side is its team.
+    bool IsTeamSide(bool bHome) const { return !(playoff && (bHome ? home_team_id : away_team_id) < 0); }
+    // The name a side shows: its place holder, else its team's name read by
+    // teamName (team id to name).
+    CString GetSideName(bool bHome, const std::function<CString(long)>& teamName) const;
     // With a sport id below 1 the name is stored as it is. Otherwise a team
     // of the sport with that name fills the slot (the placeholder name is
     // emptied); when none has it the slot is emptied (team -1) and the name

@@ -32,14 +32,6 @@ const char* NumberStart(const CString& strText, bool& bNegative) {
 
 bool Contains(const CString& strText, const char* mark) { return strText.Find(mark) >= 0; }
 
-// The name a side shows: a playoff slot without a team by its place holder,
-// else its team's name.
-CString SideName(const CQBGame& game, bool bHome, CQBTeams& teams) {
-    const long lTeamID = bHome ? game.GetHomeTeamID() : game.GetAwayTeamID();
-    if (game.GetPlayoff() && lTeamID < 0) return bHome ? game.GetPlayoffHomeTeamName() : game.GetPlayoffAwayTeamName();
-    return teams.GetTeamNameByID(lTeamID);
-}
-
 bool Refuse(CScoreFailure& failure, const char* pszTitle, const CString& strText, bool bAtEntryGrid = true) {
     failure.title = pszTitle;
     failure.text = strText;
@@ -215,10 +207,8 @@ bool CScoreEntryLogic::LoadGames(const CScoreFilter& filter, bool bEditScores, s
         if (row.date.IsEmpty()) row.date = "N/A";
         row.time = g.GetStartTime() == g.GetEndTime() ? CString("N/A") : g.GetStartTime().Format("%I:%M %p");
         row.division = g.GetPlayoff() ? bracketName(g.GetQBBracketID()) : divisionName(g.GetHomeTeamID());
-        const bool placeHolderHome = g.GetPlayoff() && g.GetHomeTeamID() < 0;
-        const bool placeHolderAway = g.GetPlayoff() && g.GetAwayTeamID() < 0;
-        row.home = placeHolderHome ? g.GetPlayoffHomeTeamName() : teamName(g.GetHomeTeamID());
-        row.away = placeHolderAway ? g.GetPlayoffAwayTeamName() : teamName(g.GetAwayTeamID());
+        row.home = g.GetSideName(true, teamName);
+        row.away = g.GetSideName(false, teamName);
         rows.push_back(row);
     }
     return true;
@@ -240,8 +230,9 @@ bool CScoreEntryLogic::LoadGame(long lGameID, CQBGame& game, CString& strHomeNam
     found = true;
     game = *games.GetAt(0);
     CQBTeams teams(m_pDatabase);
-    strHomeName = SideName(game, true, teams);
-    strAwayName = SideName(game, false, teams);
+    auto teamName = [&](long lTeamID) { return teams.GetTeamNameByID(lTeamID); };
+    strHomeName = game.GetSideName(true, teamName);
+    strAwayName = game.GetSideName(false, teamName);
     return true;
 }
 
@@ -276,9 +267,9 @@ bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSa
     CQBTeams teams(m_pDatabase);
     CQBLeagues leagues(m_pDatabase);
     for (const CString& name : {entry.winnerName, entry.loserName}) {
-        // A playoff slot without a team has no sheet.
+        // A column names the away side when it holds the away side's name.
         const bool isAway = name == away;
-        if (game.GetPlayoff() && (isAway ? game.GetAwayTeamID() : game.GetHomeTeamID()) < 0) continue;
+        if (!game.IsTeamSide(!isAway)) continue;
         CScoreSheetTeam sheet;
         sheet.teamID = isAway ? game.GetAwayTeamID() : game.GetHomeTeamID();
         sheet.team = name;

@@ -865,9 +865,10 @@ void ExpectSameStandings(const char* pszWhen, const std::map<long, CQBTeam>& bef
                          const std::map<long, CQBTeam>& after) {
     for (const auto& [id, team] : before) {
         const auto expected = vktest::TeamNumbers(team), actual = vktest::TeamNumbers(after.at(id));
-        for (const auto& [column, value] : expected)
-            if (column != "ranking")
-                EXPECT_NEAR(actual.at(column), value, 1e-4) << pszWhen << ": " << team.GetTeamName().str() << " " << column;
+        for (const auto& [column, value] : expected) {
+            if (column == "ranking") continue;
+            EXPECT_NEAR(actual.at(column), value, 1e-4) << pszWhen << ": " << team.GetTeamName().str() << " " << column;
+        }
     }
 }
 
