@@ -1,9 +1,11 @@
 // Score save speed on a sample campus: for a spread of played league games
 // the result is deleted and then saved again as a new result through the
 // score entry's operations, each in its own transaction; the saves are
-// timed (the deletes too, apart).
+// timed (the deletes too, apart). With --entry the delete and the save go
+// through the score entry's logic, the save from the texts the entry grid
+// shows for the stored result (game, standings and ratings, holds).
 //
-//   bench_score --dsn NAME --kind N [--games N]
+//   bench_score --dsn NAME --kind N [--games N] [--entry]
 //
 // Run it on a copy of a campus made by qbsample: the saves count holds down.
 #include <algorithm>
@@ -11,10 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
+#include "ClientState.h"
 #include "QBGames.h"
 #include "QBScoreOperations.h"
+#include "QBSports.h"
+#include "ScoreEntryLogic.h"
 #include "VkUFunctions.h"
 
 namespace {
@@ -32,19 +38,78 @@ void Report(const char* what, std::vector<double> times) {
                 sum / times.size(), times[times.size() / 2], times[times.size() * 9 / 10], times.back());
 }
 
+// The entry grid of a stored result as the score window shows it: the side
+// with the higher score (the home side of a tie) in the winner's column, the
+// set layout by the number of sets, the ratings with two decimals (none
+// empty).
+CScoreEntry EntryOf(const CQBGame& g, const CString& strHome, const CString& strAway, int nScoringModel) {
+    CScoreEntry e;
+    e.gameID = g.GetID();
+    e.result = g.GetResult();
+    e.scoringModel = nScoringModel;
+    const int sets = g.GetNumberOfSets();
+    e.sets = sets <= 1 ? VK_ONE_SET : sets <= 3 && g.GetResult().Left(1) != "3" ? VK_THREE_SETS : VK_FIVE_SETS;
+    const int rows = nScoringModel == 0 ? 0 : e.sets == VK_ONE_SET ? 1 : e.sets == VK_THREE_SETS ? 3 : 5;
+    auto rating = [](double v) { return IsNoSportsmanship(v) ? CString() : CString::Sprintf("%0.2f", v); };
+    for (const bool home : {true, false}) {
+        const bool winner = home == (g.GetHomeScore() >= g.GetAwayScore());
+        (winner ? e.winnerName : e.loserName) = home ? strHome : strAway;
+        (winner ? e.winnerScore : e.loserScore) = CString::Sprintf("%d", home ? g.GetHomeScore() : g.GetAwayScore());
+        std::vector<CString>& column = winner ? e.winnerSets : e.loserSets;
+        for (int k = 1; k <= rows; ++k) column.push_back(CString::Sprintf("%d", home ? g.GetHomeSet(k) : g.GetAwaySet(k)));
+        (winner ? e.winnerSportsmanship : e.loserSportsmanship) =
+            rating(home ? g.GetHomeSportsmanship() : g.GetAwaySportsmanship());
+    }
+    return e;
+}
+
+// One step of a game's round: false with the failure's text.
+using Step = std::function<bool(const CQBGame&, CString&)>;
+
+// Deletes each game's result and saves it again, timing both; prepare reads
+// what they need before the clock starts.
+int Run(const std::vector<CQBGame>& played, const Step& prepare, const Step& remove, const Step& save) {
+    std::vector<double> saves, deletes;
+    for (const CQBGame& game : played) {
+        CString failure;
+        if (!prepare(game, failure)) {
+            std::fprintf(stderr, "bench_score: game %ld: %s\n", game.GetID(), failure.GetString());
+            return 1;
+        }
+        auto start = std::chrono::steady_clock::now();
+        if (!remove(game, failure)) {
+            std::fprintf(stderr, "bench_score: delete: %s\n", failure.GetString());
+            return 1;
+        }
+        deletes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        start = std::chrono::steady_clock::now();
+        if (!save(game, failure)) {
+            std::fprintf(stderr, "bench_score: save: %s\n", failure.GetString());
+            return 1;
+        }
+        saves.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+    }
+    Report("save", saves);
+    Report("delete", deletes);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CString dsn;
     int kind = 3;
     int count = 200;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--dsn")) dsn = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--kind")) kind = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--games")) count = std::atoi(argv[i + 1]);
+    bool entry = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--entry")) entry = true;
+        else if (i + 1 == argc) break;
+        else if (!std::strcmp(argv[i], "--dsn")) dsn = argv[++i];
+        else if (!std::strcmp(argv[i], "--kind")) kind = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--games")) count = std::atoi(argv[++i]);
     }
     if (dsn.IsEmpty() || count < 1) {
-        std::fprintf(stderr, "usage: bench_score --dsn NAME --kind N [--games N]\n");
+        std::fprintf(stderr, "usage: bench_score --dsn NAME --kind N [--games N] [--entry]\n");
         return 2;
     }
     CVkUFunctions::UseDatabase(dsn, kind);
@@ -69,24 +134,54 @@ int main(int argc, char** argv) {
             played.push_back(*games.GetAt(i));
     }
     CQBScoreOperations scores(&db);
-    std::vector<double> saves, deletes;
-    for (const CQBGame& game : played) {
-        auto start = std::chrono::steady_clock::now();
-        if (!scores.DeleteResult(game.GetID())) {
-            std::fprintf(stderr, "bench_score: delete: %s %s\n", scores.GetErrorTitle().GetString(),
-                         scores.GetLastError().GetString());
-            return 1;
-        }
-        deletes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
-        start = std::chrono::steady_clock::now();
-        if (!scores.SaveNewResult(game.GetID(), CQBGameScore::Of(game))) {
-            std::fprintf(stderr, "bench_score: save: %s %s\n", scores.GetErrorTitle().GetString(),
-                         scores.GetLastError().GetString());
-            return 1;
-        }
-        saves.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
-    }
-    Report("save", saves);
-    Report("delete", deletes);
-    return 0;
+    auto scoresFailure = [&](CString& failure) {
+        failure = scores.GetErrorTitle() + " " + scores.GetLastError();
+        return false;
+    };
+    if (!entry)
+        return Run(
+            played, [](const CQBGame&, CString&) { return true; },
+            [&](const CQBGame& game, CString& failure) {
+                return scores.DeleteResult(game.GetID()) || scoresFailure(failure);
+            },
+            [&](const CQBGame& game, CString& failure) {
+                return scores.SaveNewResult(game.GetID(), CQBGameScore::Of(game)) || scoresFailure(failure);
+            });
+
+    // Through the score entry's logic: the window's sport and the entry it
+    // shows for the stored result are read before the clock starts.
+    for (auto set : {&CQBDesktopUserOption::SetAddLeagueScore, &CQBDesktopUserOption::SetDeleteLeagueScore})
+        (g_CurrentRights.*set)(true);
+    CScoreEntryLogic logic(&db, VkScoreMode::League, -1);
+    CScoreEntry shown;
+    auto entryFailure = [](const CScoreFailure& f, CString& failure) {
+        failure = f.title + " " + f.text;
+        return false;
+    };
+    return Run(
+        played,
+        [&](const CQBGame& game, CString& failure) {
+            CQBSports sports(&db);
+            const long lSportID = game.GetQBSportID(&db);
+            if (sports.GetQBSportByID(lSportID, "", "") <= 0) {
+                failure = "no sport";
+                return false;
+            }
+            logic = CScoreEntryLogic(&db, VkScoreMode::League, lSportID);
+            CQBGame stored;
+            CString home, away;
+            bool found = false;
+            if (!logic.LoadGame(game.GetID(), stored, home, away, found, failure)) return false;
+            shown = EntryOf(stored, home, away, sports.GetAt(0)->GetScoringModel());
+            return found;
+        },
+        [&](const CQBGame& game, CString& failure) {
+            CScoreFailure f;
+            return logic.Delete(game.GetID(), f) || entryFailure(f, failure);
+        },
+        [&](const CQBGame&, CString& failure) {
+            CScoreFailure f;
+            CScoreSaveOutcome outcome;
+            return logic.Save(shown, false, outcome, f) || entryFailure(f, failure);
+        });
 }

@@ -154,6 +154,11 @@ void CQBGame::SetPlayoffRoundName(CString strName) {
     if (n >= 1 && n < 100000) playoff_round_id = static_cast<int>(n + 6);
 }
 
+CString CQBGame::GetSideName(bool bHome, const std::function<CString(long)>& teamName) const {
+    if (!IsTeamSide(bHome)) return bHome ? playoff_home_team_name : playoff_away_team_name;
+    return teamName(bHome ? home_team_id : away_team_id);
+}
+
 int CQBGame::GetWinFactor() const {
     if (qb_bracket_id <= 0 && !playoff) return 20;
     if (playoff_round_id < 1) return 20;

@@ -14,18 +14,9 @@ namespace {
 const char* const kGameGone = "Game no lnger exists.\n\nPossible cause(s):\n\tGame deleted by another user.";
 const char* const kNextGamePlayed = "The next game's score has already been entered.";
 
-// The name a side shows: a place holder of a playoff game's slot without a
-// team, else its team's name.
+// The name a side shows, its team's name read on the teams object.
 CString SideName(const CQBGame& game, bool bHome, CQBTeams& teams) {
-    const long lTeamID = bHome ? game.GetHomeTeamID() : game.GetAwayTeamID();
-    if (game.GetPlayoff() && lTeamID < 0) return bHome ? game.GetPlayoffHomeTeamName() : game.GetPlayoffAwayTeamName();
-    return teams.GetTeamNameByID(lTeamID);
-}
-
-// A side's team gets standings, roster sheets and hold countdowns: every
-// side of a league game, a playoff slot only when it holds a team.
-bool IsRealTeam(const CQBGame& game, bool bHome) {
-    return !(game.GetPlayoff() && (bHome ? game.GetHomeTeamID() : game.GetAwayTeamID()) < 0);
+    return game.GetSideName(bHome, [&](long lTeamID) { return teams.GetTeamNameByID(lTeamID); });
 }
 
 }  // namespace
@@ -164,7 +155,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         // A new result counts down the holds of both rosters (the winner's
         // first) and keeps with the game which holds it counted (after those
         // of a result taken back to be replaced, which stay counted).
-        if (form == SaveForm::New && !rainOut && (IsRealTeam(row, true) || IsRealTeam(row, false))) {
+        if (form == SaveForm::New && !rainOut && (row.IsTeamSide(true) || row.IsTeamSide(false))) {
             // The holds that cover the game: of its term, its sport, or the team.
             long lTermID = -1;
             CQBSports sports(m_pDatabase);
@@ -173,7 +164,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
             if (found > 0) lTermID = sports.GetAt(0)->GetTermID();
             std::vector<long> counted = row.GetCountedHoldIDs();
             for (const bool bHome : {homeWon, !homeWon})
-                if (IsRealTeam(row, bHome) &&
+                if (row.IsTeamSide(bHome) &&
                     !CountDownHolds(bHome ? row.GetHomeTeamID() : row.GetAwayTeamID(), lTermID, lSportID, counted))
                     return false;
             row.SetCountedHoldIDs(counted);
@@ -223,12 +214,12 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         {homeWon, "Error Updating Winning Team's Game Stats:", "Error Updating Winning Team's Winning Percentage:"},
     };
     for (const Side& side : sides)
-        if (IsRealTeam(row, side.home) &&
+        if (row.IsTeamSide(side.home) &&
             !teams.ApplyQBGameToQBTeam(&row, !side.home, side.home ? homeLost : !homeLost, false, &bonuses))
             return Fail(side.applyError, teams.GetLastError());
     CQBTeam::Recalculation recalculated;
     for (const Side& side : sides)
-        if (IsRealTeam(row, side.home) &&
+        if (row.IsTeamSide(side.home) &&
             !teams.RecalculateQBTeam(side.home ? row.GetHomeTeamID() : row.GetAwayTeamID(), &recalculated))
             return Fail(side.recalculateError, teams.GetLastError());
     return true;

@@ -97,8 +97,9 @@ public:
     bool LoadDivisionChoices(long lLeagueID, std::vector<CIdEntry>& choices, CString& strError) const;
     // League mode: the teams of the division (above 0), else of the league
     // and its sub-leagues (above 0), else of the sport; bracket mode: the
-    // playoff names of the bracket (-1 for every bracket) limited to the
-    // round (above 0), else of the sport.
+    // playoff names of the bracket (every bracket of the sport when none is
+    // chosen) limited to the round (above 0), else of the sport. A name-only
+    // side has the id -1.
     bool LoadTeamChoices(long lLeagueID, long lDivisionID, std::vector<CIdEntry>& choices,
                          CString& strError) const;
 

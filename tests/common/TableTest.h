@@ -3,10 +3,12 @@
 // recorded instead of shown.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "DynamicRecordset.h"
 #include "Notice.h"
 #include "TestConfig.h"
 #include "TestDb.h"
@@ -30,15 +32,21 @@ protected:
     }
     // Makes every statement of the event ("INSERT", "UPDATE" or "DELETE")
     // on the table fail inside the database with the text "refused by
-    // test", until TearDown drops the trigger.
-    void RefuseInDatabase(const std::string& table, const std::string& event) {
+    // test", until TearDown drops the trigger. With a row condition
+    // ("OLD.id = 5", the columns quoted for the engine) only the rows that
+    // meet it are refused.
+    void RefuseInDatabase(const std::string& table, const std::string& event, const std::string& rowCondition = "") {
         const std::string name = "vk_refuse_" + std::to_string(m_refusals.size());
         if (Engine().kind == DbKind::SQLite)
-            Exec("CREATE TRIGGER " + Q(name) + " BEFORE " + event + " ON " + Q(table) +
+            Exec("CREATE TRIGGER " + Q(name) + " BEFORE " + event + " ON " + Q(table) + " FOR EACH ROW" +
+                 (rowCondition.empty() ? "" : " WHEN " + rowCondition) +
                  " BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
-        else
+        else if (rowCondition.empty())
             Exec("CREATE TRIGGER " + Q(name) + " BEFORE " + event + " ON " + Q(table) +
                  " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'");
+        else
+            Exec("CREATE TRIGGER " + Q(name) + " BEFORE " + event + " ON " + Q(table) + " FOR EACH ROW IF " +
+                 rowCondition + " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF");
         m_refusals.push_back(name);
     }
     // Lets the database take every statement again.
@@ -48,6 +56,21 @@ protected:
     }
     // The database kind the classes work with (3 or 1).
     int Kind() const { return Engine().databaseType; }
+    // Every row of the tables as text ("table|value|value..."), by id: two
+    // states compare equal when nothing in them changed.
+    std::vector<std::string> TableRows(std::initializer_list<const char*> tables) {
+        std::vector<std::string> rows;
+        for (const char* table : tables) {
+            CDynamicRecordset rs(&Db());
+            EXPECT_EQ(rs.Open(("SELECT * FROM " + Q(table) + " ORDER BY " + Q("id")).c_str()), 0);
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                std::string row = table;
+                for (int i = 0; i < rs.GetODBCFieldCount(); ++i) row += "|" + rs.GetField(i)->AsText().str();
+                rows.push_back(row);
+            }
+        }
+        return rows;
+    }
 
     CRecordingNoticeSink m_notices;
     std::unique_ptr<ProgramFolderWithIni> m_folder;
