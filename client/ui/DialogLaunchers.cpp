@@ -66,3 +66,15 @@ bool CDialogLaunchers::ParticipantDialog(long mode, long id) {
     dlg.m_lParticipantID = mode == VK_MODE_EDIT ? id : 0;
     return dlg.exec() == QDialog::Accepted;
 }
+
+// ---- scores
+
+#include "LeagueScoresDlg.h"
+
+void CDialogLaunchers::ScoresDialog(bool leagueScores, bool editScores) {
+    CLeagueScoresDlg dlg(m_parent);
+    dlg.m_nMode = leagueScores ? 1 : 0;
+    dlg.m_nScoreMode = editScores ? 1 : 0;
+    dlg.m_bFromDivision = false;
+    dlg.exec();
+}

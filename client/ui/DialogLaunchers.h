@@ -18,6 +18,7 @@ public:
     bool FacilityDialog(long mode, long id) override;
     bool PlayingAreaDialog(long mode, long facilityID, long id) override;
     bool ParticipantDialog(long mode, long id) override;
+    void ScoresDialog(bool leagueScores, bool editScores) override;
 
 private:
     QWidget* m_parent = nullptr;
