@@ -280,6 +280,17 @@ public:
     // never the removed second championship game.
     int GetQBTeamGames(long lQBBracketID, long lPlayoffRoundID, long lQBTeamID, CString strTeamName,
                        long lOpponentID, CString strOpponentName, int nPlayed);
+    // The score entry's lists, by date, start time and playing area.
+    // League games, played or not: of a league (id above 0, as
+    // GetQBGamesByQBLeagueID), else of a division (id above 0), each team id
+    // above 0 narrowing it to that team's games; with neither the games of
+    // the teams above 0 (none: no game).
+    int ListLeagueQBGamesForScoreEntry(long lQBLeagueID, long lQBDivisionID, long lQBTeamID, long lOpponentID,
+                                       bool bPlayed);
+    // Playoff games of the sport's brackets, played or not, as
+    // GetQBTeamGames narrows them.
+    int ListPlayoffQBGamesForScoreEntry(long lQBSportID, long lQBBracketID, long lPlayoffRoundID, long lQBTeamID,
+                                        CString strTeamName, long lOpponentID, CString strOpponentName, bool bPlayed);
     int CountQBGamesByQBBracketID(long lQBBracketID);
     // "sport, division or bracket, league or round, sub-league, home, away,
     // term"; "<not found>" for what cannot be read, empty for a game
@@ -320,4 +331,7 @@ public:
 private:
     // The rows of a statement with the game columns joined after "g.".
     int SelectGamesJoined(const CString& strSQLFormat, CString strColumns, const CString& strTail);
+    // The filter of GetQBTeamGames.
+    CString TeamGamesFilter(long lQBBracketID, long lPlayoffRoundID, long lQBTeamID, const CString& strTeamName,
+                            long lOpponentID, const CString& strOpponentName, int nPlayed) const;
 };

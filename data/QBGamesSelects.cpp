@@ -189,8 +189,9 @@ int CQBGames::GetPlayoffRoundIDsByQBBracketID(long lQBBracketID) {
                : -1;
 }
 
-int CQBGames::GetQBTeamGames(long lQBBracketID, long lPlayoffRoundID, long lQBTeamID, CString strTeamName,
-                             long lOpponentID, CString strOpponentName, int nPlayed) {
+CString CQBGames::TeamGamesFilter(long lQBBracketID, long lPlayoffRoundID, long lQBTeamID,
+                                 const CString& strTeamName, long lOpponentID, const CString& strOpponentName,
+                                 int nPlayed) const {
     CString filter = "|s|result|e| <> 'Removed'";
     if (lQBBracketID > 0) filter.AppendFormat(" AND |s|qb_bracket_id|e| = %ld", lQBBracketID);
     if (lPlayoffRoundID > 0) filter.AppendFormat(" AND |s|playoff_round_id|e| = %ld", lPlayoffRoundID);
@@ -204,7 +205,46 @@ int CQBGames::GetQBTeamGames(long lQBBracketID, long lPlayoffRoundID, long lQBTe
     side(lOpponentID, strOpponentName);
     if (nPlayed == 0) filter += " AND |s|played|e| = 0";
     else if (nPlayed == 1) filter += " AND |s|played|e| = 1";
+    return filter;
+}
+
+int CQBGames::GetQBTeamGames(long lQBBracketID, long lPlayoffRoundID, long lQBTeamID, CString strTeamName,
+                             long lOpponentID, CString strOpponentName, int nPlayed) {
+    return Select("",
+                  TeamGamesFilter(lQBBracketID, lPlayoffRoundID, lQBTeamID, strTeamName, lOpponentID, strOpponentName,
+                                  nPlayed),
+                  "|s|game_time|e|, |s|start_time|e|, |s|playing_area_id|e|");
+}
+
+int CQBGames::ListPlayoffQBGamesForScoreEntry(long lQBSportID, long lQBBracketID, long lPlayoffRoundID,
+                                              long lQBTeamID, CString strTeamName, long lOpponentID,
+                                              CString strOpponentName, bool bPlayed) {
+    const CString filter =
+        TeamGamesFilter(lQBBracketID, lPlayoffRoundID, lQBTeamID, strTeamName, lOpponentID, strOpponentName,
+                        bPlayed ? 1 : 0) +
+        CString::Sprintf(" AND |s|playoff|e| = 1 AND |s|qb_bracket_id|e| IN (SELECT |s|id|e| FROM |s|qb_brackets|e| "
+                         "WHERE |s|qb_sport_id|e| = %ld)",
+                         lQBSportID);
     return Select("", filter, "|s|game_time|e|, |s|start_time|e|, |s|playing_area_id|e|");
+}
+
+int CQBGames::ListLeagueQBGamesForScoreEntry(long lQBLeagueID, long lQBDivisionID, long lQBTeamID, long lOpponentID,
+                                             bool bPlayed) {
+    // Every form names the game columns through the alias g.
+    CString filter = CString::Sprintf("g.|s|played|e| = %d", bPlayed ? 1 : 0);
+    const CString order = "g.|s|game_time|e|, g.|s|start_time|e|, g.|s|playing_area_id|e|";
+    if (lQBLeagueID > 0) return GetQBGamesByQBLeagueID(lQBLeagueID, "", order, filter);
+    bool anyTeam = false;
+    for (long lID : {lQBTeamID, lOpponentID}) {
+        if (lID <= 0) continue;
+        filter.AppendFormat(" AND (g.|s|home_team_id|e| = %ld OR g.|s|away_team_id|e| = %ld)", lID, lID);
+        anyTeam = true;
+    }
+    if (lQBDivisionID > 0) return GetQBGamesByQBDivisionID(lQBDivisionID, "", order, filter);
+    RemoveAll();
+    if (!anyTeam) return 0;
+    return SelectGamesJoined("SELECT %s FROM |s|qb_games|e| g WHERE g.|s|qb_bracket_id|e| = -1", "",
+                             " AND " + filter + " ORDER BY " + order);
 }
 
 int CQBGames::CountQBGamesByQBBracketID(long lQBBracketID) {

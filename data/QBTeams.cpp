@@ -227,6 +227,14 @@ int CQBTeams::GetQBTeamsByQBSportID(long lQBSportID, CString strColumns, CString
     return LoadTeams(sql, strColumns);
 }
 
+int CQBTeams::ListQBTeamsOfLeagueByName(long lQBLeagueID) {
+    return GetQBTeamsByQBLeagueID(lQBLeagueID, "id, team_name", "t.|s|team_name|e|", "");
+}
+
+int CQBTeams::ListQBTeamsOfSportByName(long lQBSportID) {
+    return GetQBTeamsByQBSportID(lQBSportID, "id, team_name", "t.|s|team_name|e|", "");
+}
+
 long CQBTeams::GetQBSportIDByQBTeamID(long lQBTeamID) {
     long lSportID = -1;
     ForEachRecord(CString::Sprintf("SELECT l.|s|qb_sport_id|e| AS |s|qb_sport_id|e| FROM ((|s|qb_teams|e| AS t "

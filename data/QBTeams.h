@@ -118,6 +118,10 @@ public:
     // Ordered by rating per game, then by the previous ranking.
     int GetQBTeamsByRating(long lQBLeagueID);
     int GetQBTeamsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // Ids and names by name: the teams in the divisions of a league and of
+    // its sub-leagues; the division teams of a sport.
+    int ListQBTeamsOfLeagueByName(long lQBLeagueID);
+    int ListQBTeamsOfSportByName(long lQBSportID);
     // The sport's division teams without the default flag (not as their
     // division made them), by name.
     int ListRenamedQBTeamsOfSport(long lQBSportID);
