@@ -436,7 +436,11 @@ void CLeagueScoresDlg::OnGameSelected() {
         for (size_t i = 0; i < m_games.size(); ++i)
             if (m_games[i].id == m_nSelGameID) own = int(i);
         m_nGamesRow = own;
-        if (row != own) SelectGamesRow(own);
+        // Once the grid has finished moving its selection.
+        if (row != own)
+            QTimer::singleShot(0, this, [this] {
+                if (m_ui->gridGames->SelectedRow() != m_nGamesRow) SelectGamesRow(m_nGamesRow);
+            });
         ShowEditInProgress();
         return;
     }
