@@ -52,9 +52,9 @@ CLeagueScoresDlg::CLeagueScoresDlg(QWidget* parent) : QDialog(parent), m_ui(std:
     for (const char* caption : {"Date", "Time", "Division", "Home", "Away"}) games->AddColumn(caption);
     games->SetColumnWidth(kDateColumn, 80);
     games->SetColumnWidth(kTimeColumn, 70);
-    games->SetColumnWidth(kDivisionColumn, 110);
-    games->SetColumnWidth(kHomeColumn, 100);
-    games->SetColumnWidth(kAwayColumn, 100);
+    games->SetColumnWidth(kDivisionColumn, 105);
+    games->SetColumnWidth(kHomeColumn, 115);
+    games->SetColumnWidth(kAwayColumn, 115);
     for (int c = 0; c < games->ColumnCount(); ++c) games->SetColumnLocked(c, true);
 
     CDataGridCtrl* entry = m_ui->gridEntry;
@@ -62,7 +62,7 @@ CLeagueScoresDlg::CLeagueScoresDlg(QWidget* parent) : QDialog(parent), m_ui(std:
     entry->AddColumn("Loser");
     for (int c = 0; c < 2; ++c) {
         entry->SetColumnGroupCaption(c, "Current Game");
-        entry->SetColumnWidth(c, 110);
+        entry->SetColumnWidth(c, 105);
     }
 
     connect(m_ui->radioNewScores, &QRadioButton::clicked, this, &CLeagueScoresDlg::OnNewScores);

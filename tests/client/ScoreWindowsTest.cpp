@@ -21,6 +21,7 @@
 #include "LeagueScoresDlg.h"
 #include "Notice.h"
 #include "QtTestRegistry.h"
+#include "ResultVocabulary.h"
 #include "TestDb.h"
 #include "VkUQtText.h"
 
@@ -248,6 +249,44 @@ private slots:
         QCOMPARE(CBalloonTip::Current()->Title(), QString("Game edit in progress."));
         QCOMPARE(dlg.m_nSelGameID, id);
         QTRY_COMPARE(dlg.GamesGrid()->SelectedRow(), 0);
+    }
+
+    void aChosenTeamStandsInTheWinnerColumn() {
+        m_campus.LeagueSport(0);
+        CLeagueScoresDlg dlg;
+        Open(dlg, true, false);
+        const CScoreGameRow first = dlg.Games().front();
+        QComboBox* teamOne = dlg.Combo("comboTeamOne");
+        const int index = teamOne->findText(ToQ(first.away));
+        QVERIFY(index > 0);
+        teamOne->setCurrentIndex(index);
+        emit teamOne->activated(index);
+        QVERIFY(!dlg.Games().empty());
+        for (const CScoreGameRow& g : dlg.Games()) QVERIFY(g.home == first.away || g.away == first.away);
+        QCOMPARE(dlg.EntryGrid()->CellText(0, 0), ToQ(first.away));
+        // The team lists are sorted with "<none>" first.
+        const QStringList teams = Items(teamOne);
+        QCOMPARE(teams.front(), QString("<none>"));
+        for (int i = 2; i < teams.size(); ++i)
+            QVERIFY2(CompareListText(ToC(teams[i - 1]), ToC(teams[i])) <= 0, qPrintable(teams[i]));
+    }
+
+    void withoutSportsmanshipTheRatingsStayAtZero() {
+        m_campus.LeagueSport(0);
+        m_campus.Exec("UPDATE qb_sports SET sportsmanship = 0 WHERE id = " + std::to_string(g_lSportID));
+        CLeagueScoresDlg dlg;
+        Open(dlg, true, false);
+        CDataGridCtrl* entry = dlg.EntryGrid();
+        for (int c = 0; c < 2; ++c) {
+            QCOMPARE(entry->CellText(2, c), QString("0"));
+            QVERIFY(!Type(entry, 2, c, "4"));
+        }
+        QCOMPARE(entry->CellBackColor(2, 0), QColor(192, 192, 192));
+        QVERIFY(Type(entry, 1, 0, "3"));
+        QTest::mouseClick(dlg.Button("buttonClear"), Qt::LeftButton);
+        QCOMPARE(entry->CellText(1, 0), QString());
+        QCOMPARE(entry->CellText(2, 1), QString("0"));
+        QVERIFY(!dlg.Button("buttonUpdate")->isEnabled());
     }
 
     void aThreeSetSportFillsTheScoreFromTheResult() {
