@@ -371,10 +371,7 @@ void CLeagueScoresDlg::OnDivisionChanged() {
         return;
     }
     if (m_nMode == 1) {
-        // A division stands for its league.
-        const QSignalBlocker block(m_ui->comboLeague);
-        m_ui->comboLeague->setCurrentIndex(int(CVkUFunctions::FindItemDataInComboBox(0, m_ui->comboLeague)));
-        m_nLeagueIndex = m_ui->comboLeague->currentIndex();
+        // The division's teams (the games list then ignores the league).
         FillTeams(0, division);
     } else {
         const long bracket = ComboID(m_ui->comboLeague);

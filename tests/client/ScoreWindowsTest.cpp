@@ -271,6 +271,29 @@ private slots:
             QVERIFY2(CompareListText(ToC(teams[i - 1]), ToC(teams[i])) <= 0, qPrintable(teams[i]));
     }
 
+    void aDivisionNarrowsTheTeamsAndTheGames() {
+        m_campus.LeagueSport(0);
+        CLeagueScoresDlg dlg;
+        Open(dlg, true, false);
+        const int allTeams = dlg.Combo("comboTeamOne")->count();
+        const QString division = ToQ(dlg.Games().front().division);
+        QComboBox* divisions = dlg.Combo("comboDivision");
+        const int index = divisions->findText(division);
+        QVERIFY(index > 0);
+        divisions->setCurrentIndex(index);
+        emit divisions->activated(index);
+        const long id = divisions->currentData().toLongLong();
+        QCOMPARE(long(dlg.Combo("comboTeamOne")->count()),
+                 m_campus.Query("SELECT COUNT(*) FROM qb_teams WHERE qb_division_id = " + std::to_string(id)) + 1);
+        QVERIFY(!dlg.Games().empty());
+        for (const CScoreGameRow& g : dlg.Games()) QCOMPARE(ToQ(g.division), division);
+        // "<none>" as division lists the teams of the whole sport again.
+        divisions->setCurrentIndex(0);
+        emit divisions->activated(0);
+        QCOMPARE(dlg.Combo("comboTeamOne")->count(), allTeams);
+        QCOMPARE(dlg.Combo("comboDivision")->currentText(), QString("<none>"));
+    }
+
     void withoutSportsmanshipTheRatingsStayAtZero() {
         m_campus.LeagueSport(0);
         m_campus.Exec("UPDATE qb_sports SET sportsmanship = 0 WHERE id = " + std::to_string(g_lSportID));
