@@ -21,6 +21,7 @@ public:
     // OK hands the new bracket to NewBracketDialog.
     void SeedingDialog() override;
     void RosterDialog(const CString& team, const CString& league, const CString& division, long teamID) override;
+    void ScoresDialog(bool leagueScores, bool editScores) override;
 
 private:
     QWidget* m_parent = nullptr;
