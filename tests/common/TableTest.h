@@ -58,7 +58,7 @@ protected:
     int Kind() const { return Engine().databaseType; }
     // Every row of the tables as text ("table|value|value..."), by id: two
     // states compare equal when nothing in them changed.
-    std::vector<std::string> TableRows(std::initializer_list<const char*> tables) {
+    std::vector<std::string> StoredRows(std::initializer_list<const char*> tables) {
         std::vector<std::string> rows;
         for (const char* table : tables) {
             CDynamicRecordset rs(&Db());
