@@ -547,11 +547,14 @@ CString CQBTeam::WonOrTiedGamesFilter(long lQBTeamID) {
                             lQBTeamID, lQBTeamID, kCountedGame);
 }
 
+// The games whose other side counts this team's winning percentage in its
+// own bonus: those it lost or tied, and those both sides won (the other
+// side counts them as a win too).
 CString CQBTeam::LostOrTiedGamesFilter(long lQBTeamID) {
-    return CString::Sprintf("((|s|home_team_id|e| = %ld AND |s|home_score|e| <= |s|away_score|e|) OR "
-                            "(|s|away_team_id|e| = %ld AND |s|away_score|e| <= |s|home_score|e|)) AND "
-                            "|s|result|e| NOT LIKE '%%Both Win%%' AND |s|result|e| NOT LIKE '%%Rain Out%%' AND "
-                            "|s|played|e| = 1 AND %s",
+    return CString::Sprintf("((|s|home_team_id|e| = %ld AND (|s|home_score|e| <= |s|away_score|e| OR |s|result|e| "
+                            "LIKE '%%Both Win%%')) OR (|s|away_team_id|e| = %ld AND (|s|away_score|e| <= "
+                            "|s|home_score|e| OR |s|result|e| LIKE '%%Both Win%%'))) AND |s|result|e| NOT LIKE "
+                            "'%%Rain Out%%' AND |s|played|e| = 1 AND %s",
                             lQBTeamID, lQBTeamID, kCountedGame);
 }
 

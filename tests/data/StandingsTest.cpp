@@ -199,6 +199,29 @@ TEST_P(StandingsTest, PercentageBonusWeighsTheOpponentsWinningPercentage) {
     }
 }
 
+// A team whose winning percentage changes refreshes the bonus of every side
+// that counts it: the teams that beat or tied it, and those that both won
+// a game with it.
+TEST_P(StandingsTest, ARecalculatedTeamRefreshesTheBonusOfEveryOpponentThatCountsIt) {
+    const long team = m_teams[0], opponent = m_teams[1];
+    CQBGames games(&Db());
+    CQBTeams teams(&Db());
+    for (const char* result : {"1-1 Both Win", "2-0"}) {
+        SCOPED_TRACE(result);
+        Exec("DELETE FROM " + Q("qb_games"));
+        Exec("UPDATE " + Q("qb_teams") + " SET " + Q("winning_percentage") + " = 0, " + Q("percentage_bonus") +
+             " = 0");
+        CQBGame game = vktest::MakeGame(opponent, team, result, result[0] - '0', result[2] - '0');
+        game.SetPlayed(true);
+        ASSERT_GT(games.Add(&game), 0) << games.GetLastError();
+        // The team's record changed: its percentage is now 0.5.
+        Exec("UPDATE " + Q("qb_teams") + " SET " + Q("winning_percentage") + " = 0.5 WHERE " + Q("id") + " = " +
+             std::to_string(team));
+        ASSERT_TRUE(teams.RecalculateQBTeam(team)) << teams.GetLastError();
+        EXPECT_DOUBLE_EQ(LoadTeam(Db(), opponent).GetPercentageBonus(), 10.0);
+    }
+}
+
 // The reads of the percentage bonus go through the team indexes: read
 // otherwise, every recalculated team reads every game of the campus.
 TEST_P(StandingsTest, PercentageBonusReadsOnlyTheTeamsGames) {
