@@ -97,25 +97,29 @@ void CDialogLaunchers::RosterDialog(const CString& team, const CString& league, 
 
 #include "LeagueScoresDlg.h"
 
+bool CDialogLaunchers::StatisticsSheet(QWidget* parent, const CScoreSheetTeam& team, long gameID, bool editScores,
+                                       const CString& leagueLabel, const CString& divisionLabel) {
+    CRosterDlg sheet(parent);
+    sheet.m_bRosterOnly = false;
+    sheet.m_nGameID = gameID;
+    sheet.m_nTeamID = team.teamID;
+    sheet.m_strTeam = team.team;
+    sheet.m_strDivision = team.division;
+    sheet.m_strLeague = team.league;
+    sheet.m_strLeagueLabel = leagueLabel;
+    sheet.m_strDivisionLabel = divisionLabel;
+    sheet.m_bEditScores = editScores ? 1 : 0;
+    return sheet.exec() == QDialog::Accepted;
+}
+
 void CDialogLaunchers::ScoresDialog(bool leagueScores, bool editScores) {
     CLeagueScoresDlg dlg(m_parent);
     dlg.m_nMode = leagueScores ? 1 : 0;
     dlg.m_nScoreMode = editScores ? 1 : 0;
     dlg.m_bFromDivision = false;
-    // After a save, each real team's statistics sheet for the game.
     dlg.m_openStatisticsSheet = [&dlg](const CScoreSheetTeam& team, long gameID, bool editScores,
                                        const CString& leagueLabel, const CString& divisionLabel) {
-        CRosterDlg sheet(&dlg);
-        sheet.m_bRosterOnly = false;
-        sheet.m_nGameID = gameID;
-        sheet.m_nTeamID = team.teamID;
-        sheet.m_strTeam = team.team;
-        sheet.m_strDivision = team.division;
-        sheet.m_strLeague = team.league;
-        sheet.m_strLeagueLabel = leagueLabel;
-        sheet.m_strDivisionLabel = divisionLabel;
-        sheet.m_bEditScores = editScores ? 1 : 0;
-        return sheet.exec() == QDialog::Accepted;
+        return StatisticsSheet(&dlg, team, gameID, editScores, leagueLabel, divisionLabel);
     };
     dlg.exec();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ClientLaunchers.h"
+#include "ScoreEntryLogic.h"
 
 class QWidget;
 
@@ -21,7 +22,12 @@ public:
     // OK hands the new bracket to NewBracketDialog.
     void SeedingDialog() override;
     void RosterDialog(const CString& team, const CString& league, const CString& division, long teamID) override;
+    // The score window saves with each real team's statistics sheet.
     void ScoresDialog(bool leagueScores, bool editScores) override;
+    // A team's statistics sheet for a game whose score was just saved; true
+    // when it ended with OK ("Update Stats").
+    static bool StatisticsSheet(QWidget* parent, const CScoreSheetTeam& team, long gameID, bool editScores,
+                                const CString& leagueLabel, const CString& divisionLabel);
 
 private:
     QWidget* m_parent = nullptr;

@@ -18,10 +18,12 @@
 #include "CampusWindowFixture.h"
 #include "ClientState.h"
 #include "DataGridCtrl.h"
+#include "DialogLaunchers.h"
 #include "LeagueScoresDlg.h"
 #include "Notice.h"
 #include "QtTestRegistry.h"
 #include "ResultVocabulary.h"
+#include "RosterDlg.h"
 #include "TestDb.h"
 #include "VkUQtText.h"
 
@@ -226,6 +228,43 @@ private slots:
         dlg.m_openStatisticsSheet = nullptr;
         QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
         QVERIFY(m_campus.GameHas(next.id, "played = 1 AND result = 'Forfeit' AND away_sportsmanship < -654"));
+    }
+
+    // The program's own hook: the winner's statistics sheet for the game,
+    // stored with "Update Stats", then the loser's, cancelled.
+    void aSavedScoreOpensTheWinnersAndThenTheLosersStatisticsSheet() {
+        m_campus.LeagueSport(0);
+        CLeagueScoresDlg dlg;
+        dlg.m_openStatisticsSheet = [&dlg](const CScoreSheetTeam& team, long gameID, bool edit,
+                                           const CString& league, const CString& division) {
+            return CDialogLaunchers::StatisticsSheet(&dlg, team, gameID, edit, league, division);
+        };
+        Open(dlg, true, false);
+        QVERIFY(dlg.Control<QCheckBox>("checkProcess")->isChecked());
+        const CScoreGameRow game = dlg.Games().front();
+        CDataGridCtrl* entry = dlg.EntryGrid();
+        QVERIFY(Type(entry, 1, 0, "3"));
+        QVERIFY(Type(entry, 1, 1, "1"));
+        QVERIFY(Type(entry, 2, 0, "4"));
+        QVERIFY(Type(entry, 2, 1, "4"));
+        ChooseResult(dlg, "<none>");
+        QStringList shown;
+        std::function<void(CRosterDlg*)> answer = [&](CRosterDlg* sheet) {
+            shown << ToQ(sheet->m_strTeam);
+            QVERIFY(!sheet->m_bRosterOnly);
+            QCOMPARE(sheet->m_nGameID, game.id);
+            if (shown.size() == 1) {
+                QCOMPARE(sheet->Button("buttonClose")->text(), QString("Update Stats"));
+                vktest::WhenShown(answer);  // the loser's sheet follows
+                QTest::mouseClick(sheet->Button("buttonClose"), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(sheet->Button("buttonCancel"), Qt::LeftButton);
+            }
+        };
+        vktest::WhenShown(answer);
+        QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        QCOMPARE(shown, QStringList({ToQ(game.home), ToQ(game.away)}));
+        QVERIFY(m_campus.GameHas(game.id, "played = 1 AND home_score = 3 AND away_score = 1"));
     }
 
     void aLosersScoreAboveTheWinnersIsRefusedAndNothingWritten() {
