@@ -67,6 +67,16 @@ bool Type(CDataGridCtrl* grid, int row, int column, const QString& text) {
     return grid->CellText(row, column) == text;
 }
 
+// Types the rows from row 1 on, the winner's cell and the loser's of each.
+bool TypeRows(CDataGridCtrl* grid, std::initializer_list<std::pair<const char*, const char*>> rows) {
+    int row = 1;
+    for (const auto& [winner, loser] : rows) {
+        if (!Type(grid, row, 0, winner) || !Type(grid, row, 1, loser)) return false;
+        ++row;
+    }
+    return true;
+}
+
 // Picks a team from a "Teams" cell's list as a user does.
 bool Pick(CDataGridCtrl* grid, int row, int column, const QString& text) {
     if (!grid->EditCell(row, column)) return false;
@@ -243,10 +253,7 @@ private slots:
         QVERIFY(dlg.Control<QCheckBox>("checkProcess")->isChecked());
         const CScoreGameRow game = dlg.Games().front();
         CDataGridCtrl* entry = dlg.EntryGrid();
-        QVERIFY(Type(entry, 1, 0, "3"));
-        QVERIFY(Type(entry, 1, 1, "1"));
-        QVERIFY(Type(entry, 2, 0, "4"));
-        QVERIFY(Type(entry, 2, 1, "4"));
+        QVERIFY(TypeRows(entry, {{"3", "1"}, {"4", "4"}}));
         ChooseResult(dlg, "<none>");
         QStringList shown;
         std::function<void(CRosterDlg*)> answer = [&](CRosterDlg* sheet) {
@@ -471,10 +478,7 @@ private slots:
         ChooseGame(dlg, id);
         QCOMPARE(dlg.m_nSelGameID, id);
         CDataGridCtrl* entry = dlg.EntryGrid();
-        QVERIFY(Type(entry, 1, 0, "9"));
-        QVERIFY(Type(entry, 1, 1, "2"));
-        QVERIFY(Type(entry, 2, 0, "4"));
-        QVERIFY(Type(entry, 2, 1, "4"));
+        QVERIFY(TypeRows(entry, {{"9", "2"}, {"4", "4"}}));
         ChooseResult(dlg, "<none>");
         Screenshot(&dlg, "score_bracket_new");
         QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
