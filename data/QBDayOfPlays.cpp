@@ -91,6 +91,10 @@ int CQBDOPDates::GetQBDOPDatesByQBDayOfPlayID(long lQBDayOfPlayID, CString strCo
                   strOrder.IsEmpty() ? CString("|s|index|e|") : strOrder);
 }
 
+int CQBDOPDates::ListQBDOPDatesByDate(long lQBDayOfPlayID) {
+    return GetQBDOPDatesByQBDayOfPlayID(lQBDayOfPlayID, "", "|s|date|e|, |s|index|e|");
+}
+
 bool CQBDOPDates::DeleteQBDOPDatesByQBDayOfPlayID(long lQBDayOfPlayID) {
     if (lQBDayOfPlayID <= 0) {
         m_strLastError = "No day of play dates to delete.";

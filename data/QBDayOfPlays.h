@@ -82,6 +82,9 @@ public:
 
     // An empty order means by index (the order of the list).
     int GetQBDOPDatesByQBDayOfPlayID(long lQBDayOfPlayID, CString strColumns, CString strOrder);
+    // The dates of the day of play in date order (the order its game sets are
+    // played in).
+    int ListQBDOPDatesByDate(long lQBDayOfPlayID);
     // Dates are replaced as a whole: no update, no delete of one date.
     bool Update(CQBDOPDate*) = delete;
     bool Delete(long) = delete;
