@@ -11,6 +11,7 @@
 #include "CampusFixture.h"
 #include "DaysOfPlayLogic.h"
 #include "QBDivisions.h"
+#include "QBGames.h"
 #include "QBTeams.h"
 #include "ScheduleSave.h"
 
@@ -140,6 +141,38 @@ protected:
                              Col("id"),
                          5);
     }
+    // Every game and division as text, for comparing the database before
+    // and after.
+    std::string Snapshot() {
+        std::string text;
+        CQBGames games(&Db());
+        games.Select("", "", "|s|id|e|");
+        for (int i = 0; i < games.GetSize(); ++i) {
+            const CQBGame& g = *games.GetAt(i);
+            text += CString::Sprintf("%ld %d %d %s %ld %ld %s %s %s %ld %s %d %d %d %s\n", g.GetID(), g.GetGameSet(),
+                                     g.GetGameNumber(), g.GetMatchUp(), g.GetHomeTeamID(), g.GetAwayTeamID(),
+                                     g.GetGameTime().Format("%Y-%m-%d %H:%M:%S"), g.GetStartTime().Format("%H:%M:%S"),
+                                     g.GetEndTime().Format("%H:%M:%S"), g.GetPlayingAreaID(), g.GetResult(),
+                                     int(g.GetPlayed()), g.GetHomeScore(), g.GetAwayScore(), g.GetAddedBy())
+                        .str();
+        }
+        CQBDivisions divisions(&Db());
+        divisions.Select("", "", "|s|id|e|");
+        for (int i = 0; i < divisions.GetSize(); ++i) {
+            const CQBDivision& d = *divisions.GetAt(i);
+            text += CString::Sprintf("division %ld %ld %d %d %d %d %d %d %s %s\n", d.GetID(), d.GetQBDayOfPlayID(),
+                                     d.GetGameSets(), d.GetGameLengthHour(), d.GetGameLengthMinute(),
+                                     int(d.GetScheduled()), d.GetScheduleType(), d.GetSetting(),
+                                     d.GetStartTime().Format("%H:%M:%S"), d.GetEndTime().Format("%H:%M:%S"))
+                        .str();
+        }
+        return text;
+    }
+    std::vector<long> Ids(const CSchedule& schedule) {
+        std::vector<long> ids;
+        for (const CScheduleGame& g : schedule.Games()) ids.push_back(g.GetGameID());
+        return ids;
+    }
     long Scheduled(long lDivisionID) {
         return vktest::QueryLong(Db(), "SELECT " + Col("scheduled") + " FROM " + Q("qb_divisions") + " WHERE " + Col("id") +
                                    " = " + std::to_string(lDivisionID));
@@ -181,6 +214,149 @@ TEST_P(ScheduleTest, EverySizeGetsRoundRobinsWithEachTeamOnceAGameSet) {
         }
         EXPECT_EQ(Scheduled(division), 1) << n;
     }
+}
+
+TEST_P(ScheduleTest, ASecondSaveUpdatesAndFewerGameSetsDeleteTheirGames) {
+    const long dop = WeeklyDayOfPlay();
+    const long division = AddDivision(6, dop);
+    CSchedule schedule = NewSchedule(division, dop, 6, 5);
+    CString error;
+    ASSERT_TRUE(CScheduleSave::Save(schedule, division, Settings(dop, 5), error)) << error;
+    const std::vector<long> first = Ids(schedule);
+    EXPECT_EQ(StoredGames(division).size(), 15u);
+
+    // Saved again with other times: the same rows, changed.
+    for (CScheduleGame& g : schedule.Games()) g.SetGameTime(Clock(18, 30));
+    ASSERT_TRUE(CScheduleSave::Save(schedule, division, Settings(dop, 5), error)) << error;
+    EXPECT_EQ(Ids(schedule), first);
+    EXPECT_EQ(StoredGames(division).size(), 15u);
+    EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("qb_games") + " WHERE " + Col("id") + " = " +
+                                          std::to_string(first[0]) + " AND " + Col("end_time") + " = " +
+                                          (Kind() == 3 ? "'1899-12-30 19:29:00'" : "'19:29:00'")),
+              1);
+
+    // Two sets fewer (of a schedule saved while the wizard stays open): their
+    // games go with the next save.
+    const CMatchUpTemplate t = Template(6);
+    ASSERT_TRUE(schedule.SetGameSets(3, t, error)) << error;
+    EXPECT_EQ(schedule.DroppedGames().size(), 6u);
+    ASSERT_TRUE(CScheduleSave::Save(schedule, division, Settings(dop, 3), error)) << error;
+    EXPECT_TRUE(schedule.DroppedGames().empty());
+    auto rows = StoredGames(division);
+    ASSERT_EQ(rows.size(), 9u);
+    for (const auto& r : rows) EXPECT_LT(r[1], 3);
+
+    // Loaded as stored, raised again: the new sets are added from the template.
+    CSchedule stored = ScheduleOf(division, dop);
+    ASSERT_TRUE(stored.LoadStoredGames(division, error)) << error;
+    ASSERT_EQ(stored.Games().size(), 9u);
+    ASSERT_TRUE(stored.SetGameSets(4, t, error)) << error;
+    ASSERT_EQ(stored.Games().size(), 12u);
+    EXPECT_EQ(stored.Games().back().GetMatchUp(), t.GetCell(3, 2));
+    EXPECT_EQ(stored.Games().back().GetGameTime(), stored.Find(0, 2)->GetGameTime());
+    EXPECT_EQ(stored.Games().back().GetDate(), stored.GetDates()[3]);
+    ASSERT_TRUE(CScheduleSave::Save(stored, division, Settings(dop, 4), error)) << error;
+    EXPECT_EQ(StoredGames(division).size(), 12u);
+    // A number of sets the template does not have changes nothing.
+    EXPECT_FALSE(stored.SetGameSets(t.GetGameSets() + 1, t, error));
+    EXPECT_EQ(error, "The match-up template for 6 teams has 10 game sets: game set 11 is beyond it.");
+    EXPECT_EQ(stored.Games().size(), 12u);
+}
+
+TEST_P(ScheduleTest, AFailureMidSaveWritesNothingAndKeepsNoIds) {
+    const long dop = WeeklyDayOfPlay();
+    const long division = AddDivision(6, dop);
+    CSchedule schedule = NewSchedule(division, dop, 6, 5);
+    const std::string before = Snapshot();
+    RefuseGamesWhen("INSERT", "NEW." + Col("game_set") + " = 3");
+    CString error;
+    EXPECT_FALSE(CScheduleSave::Save(schedule, division, Settings(dop, 5), error));
+    EXPECT_NE(error.Find("refused by test"), -1) << error;
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Ids(schedule), std::vector<long>(15, -1));
+    Exec("DROP TRIGGER " + Q("vk_refuse_when"));
+    ASSERT_TRUE(CScheduleSave::Save(schedule, division, Settings(dop, 5), error)) << error;
+    EXPECT_EQ(StoredGames(division).size(), 15u);
+
+    // A stored schedule: the dropped set, the division and the updates all
+    // stay as they were when an update fails late.
+    const CMatchUpTemplate t = Template(6);
+    ASSERT_TRUE(schedule.SetGameSets(4, t, error)) << error;
+    for (CScheduleGame& g : schedule.Games()) g.SetGameTime(Clock(20, 0));
+    const std::string saved = Snapshot();
+    const std::vector<long> ids = Ids(schedule);
+    RefuseGamesWhen("UPDATE", "NEW." + Col("game_set") + " = 3");
+    EXPECT_FALSE(CScheduleSave::Save(schedule, division, Settings(dop, 4), error));
+    EXPECT_EQ(Snapshot(), saved);
+    EXPECT_EQ(Ids(schedule), ids);
+    EXPECT_EQ(schedule.DroppedGames().size(), 3u);
+}
+
+TEST_P(ScheduleTest, AVanishedGameIsReportedOnceAndAddedAnewByTheNextSave) {
+    const long dop = WeeklyDayOfPlay();
+    const long division = AddDivision(4, dop);
+    CSchedule schedule = NewSchedule(division, dop, 4, 3);
+    CString error;
+    ASSERT_TRUE(CScheduleSave::Save(schedule, division, Settings(dop, 3), error)) << error;
+    const long gone = schedule.Find(1, 1)->GetGameID();
+    Exec("DELETE FROM " + Q("qb_games") + " WHERE " + Col("id") + " = " + std::to_string(gone));
+    EXPECT_FALSE(CScheduleSave::Save(schedule, division, Settings(dop, 3), error));
+    EXPECT_EQ(error, CString::Sprintf("Game set 2, game 2 (game %ld) no longer exists: save again to add it anew.\r\n",
+                                      gone));
+    EXPECT_EQ(schedule.Find(1, 1)->GetGameID(), -1);
+    ASSERT_TRUE(CScheduleSave::Save(schedule, division, Settings(dop, 3), error)) << error;
+    EXPECT_EQ(StoredGames(division).size(), 6u);
+}
+
+TEST_P(ScheduleTest, SchedulesThatCannotBeSavedAreRefusedAndNamed) {
+    const long dop = WeeklyDayOfPlay();
+    const long division = AddDivision(4, dop);
+    const std::string before = Snapshot();
+    CString error;
+    CSchedule empty = ScheduleOf(division, dop);
+    EXPECT_FALSE(CScheduleSave::Save(empty, division, Settings(dop, 0), error));
+    EXPECT_EQ(error, "The schedule has no games to save.\r\n");
+
+    CSchedule schedule = NewSchedule(division, dop, 4, 2);
+    schedule.Find(0, 1)->SetGameTime(COleDateTime::WithStatus(COleDateTime::invalid));
+    schedule.Find(1, 0)->SetDate(COleDateTime::WithStatus(COleDateTime::invalid));
+    schedule.Find(1, 0)->SetHomeTeam("Nobody");
+    schedule.Find(1, 1)->SetPlayingArea("Nowhere :: Court 9");
+    EXPECT_FALSE(CScheduleSave::Save(schedule, division, Settings(dop, 2), error));
+    EXPECT_EQ(error,
+              "Game set 1, game 2: the time is not a time (h:mm AM/PM).\r\n"
+              "Game set 2, game 1: the date is not a date (MM/DD/YYYY).\r\n"
+              "Game set 2, game 1: the home team \"Nobody\" is not a team of the division.\r\n"
+              "Game set 2, game 2: \"Nowhere :: Court 9\" is not a playing area.\r\n");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Ids(schedule), std::vector<long>(4, -1));
+}
+
+TEST_P(ScheduleTest, TheSampleDivisionsLoadAndSaveBackWithTheSameGames) {
+    CQBDivisions divisions(&Db());
+    ASSERT_GT(divisions.Select("", "", "|s|id|e|"), 0);
+    std::vector<CQBDivision> rows;
+    for (int i = 0; i < divisions.GetSize(); ++i) rows.push_back(*divisions.GetAt(i));
+    const std::string before = Snapshot();
+    for (const CQBDivision& d : rows) {
+        CSchedule schedule = ScheduleOf(d.GetID(), d.GetQBDayOfPlayID());
+        CString error;
+        ASSERT_TRUE(schedule.LoadStoredGames(d.GetID(), error)) << error;
+        ASSERT_EQ(static_cast<int>(schedule.Games().size()), d.GetNumberOfTeams() / 2 * d.GetGameSets());
+        // The sample's schedules are the shipped templates' round robins.
+        const CMatchUpTemplate t = Template(d.GetNumberOfTeams());
+        for (const CScheduleGame& g : schedule.Games())
+            EXPECT_EQ(g.GetMatchUp(), t.GetCell(g.m_nGameSet, g.m_nGameNumber));
+        CScheduleSettings settings;
+        settings.dayOfPlayID = d.GetQBDayOfPlayID();
+        settings.gameSets = d.GetGameSets();
+        settings.hours = d.GetGameLengthHour();
+        settings.minutes = d.GetGameLengthMinute();
+        settings.scheduleType = d.GetScheduleType();
+        settings.setting = d.GetSetting();
+        ASSERT_TRUE(CScheduleSave::Save(schedule, d.GetID(), settings, error)) << error;
+    }
+    EXPECT_EQ(Snapshot(), before);
 }
 
 VK_INSTANTIATE_DB_TEST(ScheduleTest);
