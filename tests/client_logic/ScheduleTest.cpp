@@ -14,6 +14,7 @@
 #include "QBGames.h"
 #include "QBTeams.h"
 #include "ScheduleSave.h"
+#include "StringListUtil.h"
 
 namespace {
 
@@ -357,6 +358,90 @@ TEST_P(ScheduleTest, TheSampleDivisionsLoadAndSaveBackWithTheSameGames) {
         ASSERT_TRUE(CScheduleSave::Save(schedule, d.GetID(), settings, error)) << error;
     }
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_P(ScheduleTest, ClashesInAPlayingAreaAreAskedAboutOneGameAtATime) {
+    // A stored game of the sample in a playing area.
+    CQBGames games(&Db());
+    ASSERT_GT(games.Select("", "|s|playing_area_id|e| > 0 AND |s|qb_bracket_id|e| = -1", "|s|id|e|"), 0);
+    const CQBGame stored = *games.GetAt(0);
+    const CString storedDescription = games.GetQBGameDescription(&stored);
+
+    const long dop = WeeklyDayOfPlay();
+    const long division = AddDivision(4, dop);
+    CSchedule schedule = NewSchedule(division, dop, 4, 4);
+    const CString area = schedule.GetPlayingAreaNameByID(stored.GetPlayingAreaID());
+    ASSERT_FALSE(area.IsEmpty());
+    const COleDateTime later(2031, 1, 6, 0, 0, 0);
+    const COleDateTime start = stored.GetStartTime();
+    // Half an hour into the stored game.
+    CScheduleGame& first = *schedule.Find(0, 0);
+    first.SetDate(stored.GetGameTime());
+    first.SetGameTime(Clock(start.GetHour(), start.GetMinute()) + COleDateTimeSpan(0, 0, 30, 0));
+    first.SetPlayingArea(area);
+    // Two games of the schedule at one time in one area.
+    for (int j = 0; j < 2; ++j) {
+        schedule.Find(1, j)->SetDate(later);
+        schedule.Find(1, j)->SetGameTime(Clock(9, 0));
+        schedule.Find(1, j)->SetPlayingArea(area);
+    }
+    // Back to back in one area, and the rest without an area at one time.
+    schedule.Find(2, 0)->SetDate(later + COleDateTimeSpan(1, 0, 0, 0));
+    schedule.Find(2, 0)->SetGameTime(Clock(10, 0));
+    schedule.Find(2, 0)->SetPlayingArea(area);
+    schedule.Find(2, 1)->SetDate(later + COleDateTimeSpan(1, 0, 0, 0));
+    schedule.Find(2, 1)->SetGameTime(Clock(11, 0));
+    schedule.Find(2, 1)->SetPlayingArea(area);
+    for (int j = 0; j < 2; ++j) {
+        schedule.Find(3, j)->SetDate(later + COleDateTimeSpan(2, 0, 0, 0));
+        schedule.Find(3, j)->SetGameTime(Clock(9, 0));
+    }
+    CString error;
+    const CScheduleSettings settings = Settings(dop, 4);
+    ASSERT_TRUE(CScheduleSave::Save(schedule, division, settings, error)) << error;
+
+    m_notices.Clear();
+    for (int i = 0; i < 3; ++i) m_notices.QueueAnswer(IDNO);
+    EXPECT_EQ(CScheduleSave::CheckConflicts(schedule, settings, "Sport X", "Size 4"), -1);
+    const auto notices = m_notices.Notices();
+    ASSERT_EQ(notices.size(), 3u);
+    for (const auto& n : notices) {
+        EXPECT_EQ(n.caption, "Information");
+        EXPECT_EQ(n.type, UINT(MB_YESNO | MB_ICONSTOP));
+    }
+    CQBSports sports(&Db());
+    ASSERT_EQ(sports.Select("", CString::Sprintf("|s|id|e| = %ld", m_lSportID), ""), 1);
+    const CString sportName = sports.GetAt(0)->GetSportName();
+    CStringArray fields;
+    CStringListUtil().SplitString(storedDescription, ", ", fields, TRUE);
+    auto message = [&](const CScheduleGame& g, long otherID, const CString& otherSport, const CString& otherDivision,
+                       const CString& otherHome, const CString& otherAway, const COleDateTime& otherDate,
+                       const COleDateTime& otherTime) {
+        return CString::Sprintf(
+            "The Game:\n\tGame Number:\t%ld\n\tSport Name:\tSport X\n\tDivision:\t\tSize 4\n\tHome Team:\t%s\n"
+            "\tAway Team:\t%s\n\tDate:\t\t%s\n\tTime:\t\t%s\n\tArea:\t\t%s\n\nConflicts with:\n\tGame Number:\t%ld\n"
+            "\tSport Name:\t%s\n\tDivision:\t\t%s\n\tHome Team:\t%s\n\tAway Team:\t%s\n\tDate:\t\t%s\n\tTime:\t\t%s\n"
+            "\tArea:\t\t%s\n\nDo you want to reschedule this game?\nPress Yes to go back to the schedule dialog and No "
+            "to overide the conflict.",
+            g.GetGameID(), g.GetHomeTeam(), g.GetAwayTeam(), g.GetDate().Format("%m/%d/%Y"),
+            g.GetGameTime().Format("%I:%M %p"), area, otherID, otherSport, otherDivision, otherHome, otherAway,
+            otherDate.Format("%m/%d/%Y"), otherTime.Format("%I:%M %p"), area);
+    };
+    EXPECT_EQ(notices[0].text, message(first, stored.GetID(), fields.GetAt(0), fields.GetAt(1), fields.GetAt(4),
+                                       fields.GetAt(5), stored.GetGameTime(), stored.GetStartTime()));
+    const CScheduleGame& a = *schedule.Find(1, 0);
+    const CScheduleGame& b = *schedule.Find(1, 1);
+    EXPECT_EQ(notices[1].text, message(a, b.GetGameID(), sportName, "Size 4", b.GetHomeTeam(), b.GetAwayTeam(),
+                                       b.GetDate(), b.GetGameTime()));
+    EXPECT_EQ(notices[2].text, message(b, a.GetGameID(), sportName, "Size 4", a.GetHomeTeam(), a.GetAwayTeam(),
+                                       a.GetDate(), a.GetGameTime()));
+
+    // Yes goes back to the schedule at that game.
+    m_notices.Clear();
+    m_notices.QueueAnswer(IDNO);
+    m_notices.QueueAnswer(IDYES);
+    EXPECT_EQ(CScheduleSave::CheckConflicts(schedule, settings, "Sport X", "Size 4"), 2);
+    EXPECT_EQ(m_notices.Count(), 2u);
 }
 
 VK_INSTANTIATE_DB_TEST(ScheduleTest);
