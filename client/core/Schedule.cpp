@@ -105,6 +105,45 @@ int CSchedule::GetGameSets() const {
     return sets;
 }
 
+void CSchedule::SetDateOfSet(int nSet, const COleDateTime& date) {
+    for (CScheduleGame& g : m_games)
+        if (g.m_nGameSet == nSet) g.SetDate(date);
+}
+
+void CSchedule::SetTimeOfSet(int nSet, const COleDateTime& time) {
+    for (CScheduleGame& g : m_games)
+        if (g.m_nGameSet == nSet) g.SetGameTime(time);
+}
+
+void CSchedule::SetAreaOfSet(int nSet, const CString& strArea) {
+    for (CScheduleGame& g : m_games)
+        if (g.m_nGameSet == nSet) g.SetPlayingArea(strArea);
+}
+
+void CSchedule::SetTimeOfPosition(int nNumber, const COleDateTime& time) {
+    for (CScheduleGame& g : m_games)
+        if (g.m_nGameNumber == nNumber) g.SetGameTime(time);
+}
+
+void CSchedule::SetAreaOfPosition(int nNumber, const CString& strArea) {
+    for (CScheduleGame& g : m_games)
+        if (g.m_nGameNumber == nNumber) g.SetPlayingArea(strArea);
+}
+
+void CSchedule::SetTimeOfAll(const COleDateTime& time) {
+    for (CScheduleGame& g : m_games) g.SetGameTime(time);
+}
+
+void CSchedule::SetAreaOfAll(const CString& strArea) {
+    for (CScheduleGame& g : m_games) g.SetPlayingArea(strArea);
+}
+
+void CSchedule::SetTeamsOfGame(CScheduleGame& game, const CString& strVisiting, const CString& strHome) const {
+    game.SetMatchUp(CString::Sprintf("%d-%d", GetTeamPosition(strVisiting), GetTeamPosition(strHome)));
+    game.SetAwayTeam(strVisiting);
+    game.SetHomeTeam(strHome);
+}
+
 bool CSchedule::AppendSet(const CMatchUpTemplate& matchUps, int nSet, std::vector<CScheduleGame>& games,
                           CString& strError) const {
     if (matchUps.GetTeams() != GetNumberOfTeams()) {

@@ -67,6 +67,19 @@ public:
     // The number of game sets the games span (the highest set + 1).
     int GetGameSets() const;
 
+    // Dates, times and playing areas given to many games at once: to the
+    // games of a set, to game k (from 0) of every set, or to every game.
+    void SetDateOfSet(int nSet, const COleDateTime& date);
+    void SetTimeOfSet(int nSet, const COleDateTime& time);
+    void SetAreaOfSet(int nSet, const CString& strArea);
+    void SetTimeOfPosition(int nNumber, const COleDateTime& time);
+    void SetAreaOfPosition(int nNumber, const CString& strArea);
+    void SetTimeOfAll(const COleDateTime& time);
+    void SetAreaOfAll(const CString& strArea);
+    // Other teams for a game: the match-up becomes their positions in the
+    // team list ("%d-%d", visiting first; 0 for a name not in it).
+    void SetTeamsOfGame(CScheduleGame& game, const CString& strVisiting, const CString& strHome) const;
+
     // A new schedule: nGameSets sets of the template's match-ups, each game
     // dated by its set, without time, area or id. A template that cannot
     // give every game refuses with its message and leaves the schedule as
