@@ -106,6 +106,11 @@ TEST_P(DayOfPlaysTest, DatesInIndexOrderAndDeletesTakeThemAlong) {
     EXPECT_EQ(dates.GetAt(0)->GetDate().GetDay(), 14);
     ASSERT_EQ(dates.GetQBDOPDatesByQBDayOfPlayID(a, "date", "|s|date|e|"), 3);
     EXPECT_EQ(dates.GetAt(0)->GetDate().GetDay(), 7);
+    // In date order, whatever their places in the list.
+    ASSERT_EQ(dates.ListQBDOPDatesByDate(a), 3) << dates.GetLastError();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dates.GetAt(i)->GetDate().GetDay(), 7 * (i + 1)) << i;
+    EXPECT_EQ(dates.GetAt(0)->GetIndex(), 1);
+    EXPECT_EQ(dates.ListQBDOPDatesByDate(empty), 0);
 
     CQBDayOfPlays days;
     EXPECT_FALSE(days.Delete(0));
