@@ -1,7 +1,6 @@
 #include "MatchUpTemplate.h"
 
 #include <climits>
-#include <set>
 
 #include "Profile.h"
 
@@ -41,30 +40,30 @@ void CMatchUpTemplate::Read(const CString& strPath, int nTeams) {
     m_nGameSets = ReadNumber(total.str(), 0, total.str().size());
     if (m_nGameSets <= 0 || GetPositions() == 0) return;
 
-    // Only keys that are in the section are read (the file is read once per
-    // key), however large "Total" claims to be.
+    // The section is read once: its lines as the value look-up gives them
+    // (the first line of a key counts, one pair of quotes around a value
+    // goes, a value longer than the buffer is cut).
     CStringArray lines;
     GetProfileSectionLines(section, lines, strPath);
-    std::set<int> keys;
     for (int i = 0; i < lines.GetSize(); ++i) {
         const std::string& line = lines.GetAt(i).str();
         const size_t eq = line.find('=');
         const std::string key = line.substr(0, eq);
-        if (key.empty() || key.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (key.empty() || key.size() > 10 || key.find_first_not_of("0123456789") != std::string::npos) continue;
         const int k = ReadNumber(key, 0, key.size());
-        if (k >= 1 && k <= m_nGameSets && CString::Sprintf("%d", k).str() == key) keys.insert(k);
-    }
-    for (int k : keys) {
-        const CString value = ReadValue(section, CString::Sprintf("%d", k), strPath);
-        if (value == "DEFAULT") continue;
+        if (k < 1 || k > m_nGameSets || CString::Sprintf("%d", k).str() != key || m_sets.count(k - 1)) continue;
+        std::string value = line.substr(eq + 1);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        if (value.size() > kValueBuffer - 1) value.resize(kValueBuffer - 1);
         std::vector<CString>& items = m_sets[k - 1];
-        const std::string& text = value.str();
-        size_t start = 0;
+        if (value == "DEFAULT") continue;
+        size_t from = 0;
         while (static_cast<int>(items.size()) < GetPositions()) {
-            const size_t comma = text.find(',', start);
-            items.push_back(CString(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+            const size_t comma = value.find(',', from);
+            items.push_back(CString(value.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
             if (comma == std::string::npos) break;
-            start = comma + 1;
+            from = comma + 1;
         }
     }
 }

@@ -18,20 +18,21 @@
 namespace {
 
 constexpr int kLargestDivision = 32;
+constexpr int kRoundRobins = 4;
 
-// Two round robins of n teams by the circle method: the first position
+// Four round robins of n teams by the circle method: the first position
 // stays, the others turn by one after each game set; with an odd n a
-// resting place joins the circle and its game is left out. The second round
-// robin swaps home and visiting sides; within one, the sides alternate from
-// one set to the next.
+// resting place joins the circle and its game is left out. Each round robin
+// swaps the home and visiting sides of the one before; within one, the
+// sides alternate from one set to the next.
 std::string CircleMethodSection(int n) {
     const int m = n % 2 == 0 ? n : n + 1;
     std::vector<int> order(m);
     for (int i = 0; i < m; ++i) order[i] = i;
     std::ostringstream out;
-    out << "[" << n << "]\nTotal=" << 2 * (m - 1) << "\n";
+    out << "[" << n << "]\nTotal=" << kRoundRobins * (m - 1) << "\n";
     int key = 1;
-    for (int round = 0; round < 2; ++round)
+    for (int round = 0; round < kRoundRobins; ++round)
         for (int r = 0; r < m - 1; ++r, ++key) {
             out << key << "=";
             bool firstItem = true;
@@ -52,9 +53,9 @@ std::string ExpectedFile() {
     std::ostringstream out;
     out << "; Match-up templates of the schedule wizard: for a division of n teams,\n"
            "; section [n] lists its game sets (\"Total\" of them), each game as the\n"
-           "; visiting and the home team's number joined by \"-\". Two round robins:\n"
+           "; visiting and the home team's number joined by \"-\". Four round robins:\n"
            "; each team plays once a game set (with an odd n one team rests), each\n"
-           "; pair meets once a round robin, home and away swapped in the second.\n";
+           "; pair meets once a round robin, home and away swapped in the next.\n";
     for (int n = 2; n <= kLargestDivision; ++n) out << "\n" << CircleMethodSection(n);
     return out.str();
 }
@@ -79,10 +80,10 @@ TEST(MatchUpTemplateTest, EveryShippedTemplateIsARoundRobin) {
     for (int n = 2; n <= kLargestDivision; ++n) {
         const CMatchUpTemplate t(VK_SCHED_INI, n);
         const int perRound = n % 2 == 0 ? n - 1 : n;
-        ASSERT_EQ(t.GetGameSets(), 2 * perRound) << n;
+        ASSERT_EQ(t.GetGameSets(), kRoundRobins * perRound) << n;
         CString error;
         ASSERT_TRUE(t.Check(t.GetGameSets(), error)) << error;
-        std::set<std::pair<int, int>> met[2];
+        std::set<std::pair<int, int>> met[kRoundRobins];
         for (int s = 0; s < t.GetGameSets(); ++s) {
             std::set<int> playing;
             for (int j = 0; j < t.GetPositions(); ++j) {
@@ -132,6 +133,18 @@ TEST_F(MatchUpTemplateFileTest, ItemsAreTakenAsWrittenWithinTheSetsPositions) {
     EXPECT_TRUE(t.Check(1, error));
     EXPECT_FALSE(t.Check(2, error));
     EXPECT_EQ(error, "Match-up template [5], game set 2: game 1 has no match-up.");
+
+    // As the value look-up reads a key: the first line of a key counts, one
+    // pair of quotes goes, "DEFAULT" is no match-ups, a long line is cut.
+    const std::string longLine = "4=1-2," + std::string(1100, '3');
+    const CMatchUpTemplate more =
+        Write(("[4]\nTotal=4\n1=\"1-2,3-4\"\n1=4-3,2-1\n 2 = 1-3 , 2-4\n3=DEFAULT\n" + longLine + "\n").c_str(), 4);
+    EXPECT_EQ(more.GetCell(0, 0), "1-2");
+    EXPECT_EQ(more.GetCell(0, 1), "3-4");
+    EXPECT_EQ(more.GetCell(1, 0), "1-3 ");
+    EXPECT_EQ(more.GetCell(1, 1), " 2-4");
+    EXPECT_EQ(more.GetCell(2, 0), "");
+    EXPECT_EQ(more.GetCell(3, 1).GetLength(), 1023 - 4);
 }
 
 TEST_F(MatchUpTemplateFileTest, ItemsThatDoNotReadAreRefusedWithTheSectionAndGameSet) {

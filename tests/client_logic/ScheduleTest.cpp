@@ -184,13 +184,14 @@ TEST_P(ScheduleTest, EverySizeGetsRoundRobinsWithEachTeamOnceAGameSet) {
     const long dop = WeeklyDayOfPlay();
     for (int n = 2; n <= 24; ++n) {
         const long division = AddDivision(n, dop);
-        CSchedule schedule = NewSchedule(division, dop, n);
-        const int sets = Template(n).GetGameSets();
+        // Two round robins.
+        const int perRound = n % 2 == 0 ? n - 1 : n;
+        const int sets = 2 * perRound;
+        CSchedule schedule = NewSchedule(division, dop, n, sets);
         CString error;
         ASSERT_TRUE(CScheduleSave::Save(schedule, division, Settings(dop, sets), error)) << n << ": " << error;
 
         // game set -> teams playing; round robin -> pairs that met.
-        const int perRound = n % 2 == 0 ? n - 1 : n;
         std::map<long, std::multiset<long>> playing;
         std::map<long, std::multiset<std::pair<long, long>>> met;
         const auto rows = StoredGames(division);
@@ -260,7 +261,7 @@ TEST_P(ScheduleTest, ASecondSaveUpdatesAndFewerGameSetsDeleteTheirGames) {
     EXPECT_EQ(StoredGames(division).size(), 12u);
     // A number of sets the template does not have changes nothing.
     EXPECT_FALSE(stored.SetGameSets(t.GetGameSets() + 1, t, error));
-    EXPECT_EQ(error, "The match-up template for 6 teams has 10 game sets: game set 11 is beyond it.");
+    EXPECT_EQ(error, "The match-up template for 6 teams has 20 game sets: game set 21 is beyond it.");
     EXPECT_EQ(stored.Games().size(), 12u);
 }
 
