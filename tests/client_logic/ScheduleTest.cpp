@@ -5,6 +5,7 @@
 // a playing area. What is stored is read back by queries of the test's own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -13,7 +14,9 @@
 #include "QBDivisions.h"
 #include "QBGames.h"
 #include "QBTeams.h"
+#include "ScheduleLayout.h"
 #include "ScheduleSave.h"
+#include "ScheduleWizardLogic.h"
 #include "StringListUtil.h"
 
 namespace {
@@ -174,6 +177,23 @@ protected:
         for (const CScheduleGame& g : schedule.Games()) ids.push_back(g.GetGameID());
         return ids;
     }
+    CScheduleWizardLogic::Opening Opening(long lDivisionID, bool bScheduled) {
+        CScheduleWizardLogic::Opening o;
+        o.divisionID = lDivisionID;
+        o.divisionName = "Size";
+        CQBTeams teams(&Db());
+        for (int i = 0, count = teams.ListQBTeamsOfDivisionByNumber(lDivisionID); i < count; ++i)
+            o.teams.push_back({teams.GetAt(i)->GetTeamName(), teams.GetAt(i)->GetID()});
+        o.scheduled = bScheduled;
+        o.sportID = m_lSportID;
+        o.programFolder = std::filesystem::path(VK_SCHED_INI).parent_path().string().c_str();
+        return o;
+    }
+    static int DayOfPlayIndex(const CScheduleWizardLogic& wizard, long lDayOfPlayID) {
+        for (size_t i = 0; i < wizard.GetDaysOfPlay().size(); ++i)
+            if (wizard.GetDaysOfPlay()[i].id == lDayOfPlayID) return static_cast<int>(i);
+        return -1;
+    }
     long Scheduled(long lDivisionID) {
         return vktest::QueryLong(Db(), "SELECT " + Col("scheduled") + " FROM " + Q("qb_divisions") + " WHERE " + Col("id") +
                                    " = " + std::to_string(lDivisionID));
@@ -184,12 +204,21 @@ TEST_P(ScheduleTest, EverySizeGetsRoundRobinsWithEachTeamOnceAGameSet) {
     const long dop = WeeklyDayOfPlay();
     for (int n = 2; n <= 24; ++n) {
         const long division = AddDivision(n, dop);
-        // Two round robins.
+        // Through the wizard: the weekly day of play, two round robins, on a
+        // fixed playing area not yet chosen, the first game at 8:00 AM.
+        CScheduleWizardLogic wizard;
+        CString error, title;
+        ASSERT_TRUE(wizard.Open(Opening(division, false), error)) << n << ": " << error;
+        ASSERT_TRUE(wizard.SelectDayOfPlay(DayOfPlayIndex(wizard, dop), error)) << error;
         const int perRound = n % 2 == 0 ? n - 1 : n;
         const int sets = 2 * perRound;
-        CSchedule schedule = NewSchedule(division, dop, n, sets);
-        CString error;
-        ASSERT_TRUE(CScheduleSave::Save(schedule, division, Settings(dop, sets), error)) << n << ": " << error;
+        ASSERT_TRUE(wizard.ChangeGameSets(sets, title, error)) << n << ": " << error;
+        wizard.SetSetting(CScheduleWizardLogic::FixedPlayingArea);
+        std::vector<CString> positions;
+        ASSERT_TRUE(wizard.EditFirstPosition("8:00 AM", positions, title, error));
+        int backToSet = 0;
+        ASSERT_TRUE(wizard.Accept("Sport", error, backToSet)) << n << ": " << error;
+        EXPECT_EQ(backToSet, -1);
 
         // game set -> teams playing; round robin -> pairs that met.
         std::map<long, std::multiset<long>> playing;
@@ -334,31 +363,106 @@ TEST_P(ScheduleTest, SchedulesThatCannotBeSavedAreRefusedAndNamed) {
     EXPECT_EQ(Ids(schedule), std::vector<long>(4, -1));
 }
 
-TEST_P(ScheduleTest, TheSampleDivisionsLoadAndSaveBackWithTheSameGames) {
+TEST_P(ScheduleTest, TheSampleDivisionsOpenInTheWizardAndSaveBackWithTheSameGames) {
     CQBDivisions divisions(&Db());
     ASSERT_GT(divisions.Select("", "", "|s|id|e|"), 0);
     std::vector<CQBDivision> rows;
     for (int i = 0; i < divisions.GetSize(); ++i) rows.push_back(*divisions.GetAt(i));
     const std::string before = Snapshot();
     for (const CQBDivision& d : rows) {
-        CSchedule schedule = ScheduleOf(d.GetID(), d.GetQBDayOfPlayID());
+        CScheduleWizardLogic wizard;
         CString error;
-        ASSERT_TRUE(schedule.LoadStoredGames(d.GetID(), error)) << error;
+        CScheduleWizardLogic::Opening opening = Opening(d.GetID(), true);
+        opening.sportID = vktest::QueryLong(Db(), "SELECT l." + Col("qb_sport_id") + " FROM " + Q("qb_leagues") +
+                                                      " l WHERE l." + Col("id") + " = " +
+                                                      std::to_string(d.GetQBLeagueID()));
+        ASSERT_TRUE(wizard.Open(opening, error)) << error;
+        EXPECT_EQ(wizard.GetDaysOfPlay()[wizard.GetDayOfPlayIndex()].id, d.GetQBDayOfPlayID());
+        EXPECT_EQ(wizard.GetSettings().gameSets, d.GetGameSets());
+        EXPECT_EQ(wizard.GetSettings().setting, d.GetSetting());
+        const CSchedule& schedule = wizard.GetSchedule();
         ASSERT_EQ(static_cast<int>(schedule.Games().size()), d.GetNumberOfTeams() / 2 * d.GetGameSets());
         // The sample's schedules are the shipped templates' round robins.
-        const CMatchUpTemplate t = Template(d.GetNumberOfTeams());
         for (const CScheduleGame& g : schedule.Games())
-            EXPECT_EQ(g.GetMatchUp(), t.GetCell(g.m_nGameSet, g.m_nGameNumber));
-        CScheduleSettings settings;
-        settings.dayOfPlayID = d.GetQBDayOfPlayID();
-        settings.gameSets = d.GetGameSets();
-        settings.hours = d.GetGameLengthHour();
-        settings.minutes = d.GetGameLengthMinute();
-        settings.scheduleType = d.GetScheduleType();
-        settings.setting = d.GetSetting();
-        ASSERT_TRUE(CScheduleSave::Save(schedule, d.GetID(), settings, error)) << error;
+            EXPECT_EQ(g.GetMatchUp(), wizard.GetTemplate().GetCell(g.m_nGameSet, g.m_nGameNumber));
+        int backToSet = 0;
+        ASSERT_TRUE(wizard.Accept("Sport", error, backToSet)) << error;
+        EXPECT_EQ(backToSet, -1);
     }
+    // No clash to ask about: the sample's areas hold one game at a time.
+    EXPECT_EQ(m_notices.Count(), 0u);
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_P(ScheduleTest, TheWizardOpensANewScheduleAndRefusesCellsThatDoNotRead) {
+    const long dop = WeeklyDayOfPlay();
+    const long division = AddDivision(8, dop);
+    CScheduleWizardLogic wizard;
+    CString error, title;
+    ASSERT_TRUE(wizard.Open(Opening(division, false), error)) << error;
+    EXPECT_EQ(wizard.GetDayOfPlayIndex(), 0);
+    EXPECT_EQ(wizard.GetSettings().gameSets, 7);
+    EXPECT_EQ(wizard.GetSettings().scheduleType, CScheduleWizardLogic::Instant);
+    EXPECT_EQ(wizard.GetSettings().setting, CScheduleWizardLogic::FixedTime);
+    EXPECT_EQ(wizard.GetSchedule().Games().size(), 28u);
+    const CScheduleSettings opened = wizard.GetSettings();
+    EXPECT_TRUE(opened.hours != 0 || opened.minutes != 0);
+
+    // Another day of play dates every set anew.
+    ASSERT_TRUE(wizard.SelectDayOfPlay(DayOfPlayIndex(wizard, dop), error)) << error;
+    EXPECT_EQ(wizard.GetSchedule().Find(6, 3)->GetDate(), wizard.GetSchedule().GetDates()[6]);
+
+    EXPECT_FALSE(wizard.ChangeGameSets(29, title, error));
+    EXPECT_EQ(title, "Too many game sets.");
+    EXPECT_EQ(error, "The number of game sets cannot excede 28.");
+    EXPECT_EQ(wizard.GetSettings().gameSets, 7);
+
+    // Fixed Time: the first position's area is handed on through the list.
+    std::vector<CString> positions;
+    const auto& areas = wizard.GetSchedule().GetPlayingAreas();
+    ASSERT_GE(areas.size(), 2u);
+    ASSERT_TRUE(wizard.EditFirstPosition(areas[areas.size() - 2].text, positions, title, error));
+    EXPECT_EQ(positions, (std::vector<CString>{areas[areas.size() - 2].text, areas.back().text, areas[0].text,
+                                               areas[1].text}));
+    EXPECT_EQ(wizard.GetSchedule().Find(5, 2)->GetPlayingArea(), areas[0].text);
+
+    // Fixed Playing Area: times a game length apart; a time without ":" is refused.
+    wizard.SetSetting(CScheduleWizardLogic::FixedPlayingArea);
+    wizard.SetGameLength(1, 5);
+    ASSERT_TRUE(wizard.EditFirstPosition("6:00", positions, title, error));
+    EXPECT_EQ(positions, (std::vector<CString>{"06:00 PM", "07:05 PM", "08:10 PM", "09:15 PM"}));
+    EXPECT_FALSE(wizard.EditFirstPosition("630 PM", positions, title, error));
+    EXPECT_EQ(title, "Invalid Date Format!");
+    EXPECT_EQ(error, "Please enter in the format hh:mm PM/AM.");
+    EXPECT_EQ(CScheduleLayout::TimeText(wizard.GetSchedule().Find(3, 3)->GetGameTime()), "09:15 PM");
+
+    // Cells that do not read are named and change nothing.
+    EXPECT_FALSE(wizard.EditSetTime(2, "7:75 PM", error));
+    EXPECT_EQ(error, "Game set 3: \"7:75 PM\" is not a time (h:mm AM/PM).");
+    EXPECT_FALSE(wizard.EditSetDate(2, "13/40/2030", error));
+    EXPECT_EQ(error, "Game set 3: \"13/40/2030\" is not a date (MM/DD/YYYY).");
+    EXPECT_FALSE(wizard.EditPosition(1, "later", error));
+    EXPECT_EQ(error, "Game 2: \"later\" is not a time (h:mm AM/PM).");
+    CScheduleGame& game = *wizard.GetSchedule().Find(2, 0);
+    EXPECT_FALSE(wizard.EditGameTime(game, "25:00", error));
+    EXPECT_EQ(error, "Game set 3, game 1: \"25:00\" is not a time (h:mm AM/PM).");
+    EXPECT_EQ(CScheduleLayout::TimeText(game.GetGameTime()), "06:00 PM");
+    ASSERT_TRUE(wizard.EditSetDate(2, "2/3/2031", error)) << error;
+    EXPECT_EQ(game.GetDate(), COleDateTime(2031, 2, 3, 0, 0, 0));
+    wizard.EditSetArea(2, areas[1].text);
+    EXPECT_EQ(game.GetPlayingArea(), areas[1].text);
+
+    // The default value: every game in the Instant layout; the shown set of
+    // a stored schedule in the Custom one.
+    wizard.ApplyDefaultArea(areas[0].text, 4);
+    for (const CScheduleGame& g : wizard.GetSchedule().Games()) EXPECT_EQ(g.GetPlayingArea(), areas[0].text);
+    int backToSet = 0;
+    ASSERT_TRUE(wizard.Accept("Sport", error, backToSet)) << error;
+    wizard.SetScheduleType(CScheduleWizardLogic::Custom);
+    wizard.ApplyDefaultTime(Clock(9, 0), 4);
+    for (const CScheduleGame& g : wizard.GetSchedule().Games())
+        EXPECT_EQ(g.GetGameTime() == Clock(9, 0), g.m_nGameSet == 4) << g.m_nGameSet;
+    EXPECT_EQ(Scheduled(division), 1);
 }
 
 TEST_P(ScheduleTest, ClashesInAPlayingAreaAreAskedAboutOneGameAtATime) {
