@@ -8,12 +8,22 @@
 
 namespace {
 
-CString NotATime(const CString& strWhat, const CString& strText) {
-    return strWhat + ": \"" + strText + "\" is not a time (h:mm AM/PM).";
-}
+enum class Cell { Date, Time };
 
-CString NotADate(const CString& strWhat, const CString& strText) {
-    return strWhat + ": \"" + strText + "\" is not a date (MM/DD/YYYY).";
+// Reads a date or time cell and hands the value to apply; false, with the
+// cell named, when the text is not one.
+template <class Apply>
+bool ReadCell(Cell kind, const CString& strWhat, const CString& strText, CString& strError, Apply apply) {
+    COleDateTime value;
+    const bool read = kind == Cell::Time ? CScheduleLayout::ReadTime(strText, value)
+                                         : CScheduleLayout::ReadDate(strText, value);
+    if (!read) {
+        strError = strWhat + ": \"" + strText +
+                   (kind == Cell::Time ? "\" is not a time (h:mm AM/PM)." : "\" is not a date (MM/DD/YYYY).");
+        return false;
+    }
+    apply(value);
+    return true;
 }
 
 CString SetName(int nSet) { return CString::Sprintf("Game set %d", nSet + 1); }
@@ -123,23 +133,13 @@ bool CScheduleWizardLogic::ChangeGameSets(int nGameSets, CString& strTitle, CStr
 }
 
 bool CScheduleWizardLogic::EditSetDate(int nSet, const CString& strText, CString& strError) {
-    COleDateTime date;
-    if (!CScheduleLayout::ReadDate(strText, date)) {
-        strError = NotADate(SetName(nSet), strText);
-        return false;
-    }
-    m_schedule.SetDateOfSet(nSet, date);
-    return true;
+    return ReadCell(Cell::Date, SetName(nSet), strText, strError,
+                    [&](const COleDateTime& date) { m_schedule.SetDateOfSet(nSet, date); });
 }
 
 bool CScheduleWizardLogic::EditSetTime(int nSet, const CString& strText, CString& strError) {
-    COleDateTime time;
-    if (!CScheduleLayout::ReadTime(strText, time)) {
-        strError = NotATime(SetName(nSet), strText);
-        return false;
-    }
-    m_schedule.SetTimeOfSet(nSet, time);
-    return true;
+    return ReadCell(Cell::Time, SetName(nSet), strText, strError,
+                    [&](const COleDateTime& time) { m_schedule.SetTimeOfSet(nSet, time); });
 }
 
 void CScheduleWizardLogic::EditSetArea(int nSet, const CString& strText) { m_schedule.SetAreaOfSet(nSet, strText); }
@@ -175,13 +175,8 @@ bool CScheduleWizardLogic::EditPosition(int nNumber, const CString& strText, CSt
         m_schedule.SetAreaOfPosition(nNumber, strText);
         return true;
     }
-    COleDateTime time;
-    if (!CScheduleLayout::ReadTime(strText, time)) {
-        strError = NotATime(CString::Sprintf("Game %d", nNumber + 1), strText);
-        return false;
-    }
-    m_schedule.SetTimeOfPosition(nNumber, time);
-    return true;
+    return ReadCell(Cell::Time, CString::Sprintf("Game %d", nNumber + 1), strText, strError,
+                    [&](const COleDateTime& time) { m_schedule.SetTimeOfPosition(nNumber, time); });
 }
 
 void CScheduleWizardLogic::EditGameTeams(CScheduleGame& game, const CString& strVisiting, const CString& strHome) {
@@ -189,23 +184,12 @@ void CScheduleWizardLogic::EditGameTeams(CScheduleGame& game, const CString& str
 }
 
 bool CScheduleWizardLogic::EditGameDate(CScheduleGame& game, const CString& strText, CString& strError) {
-    COleDateTime date;
-    if (!CScheduleLayout::ReadDate(strText, date)) {
-        strError = NotADate(GameName(game), strText);
-        return false;
-    }
-    game.SetDate(date);
-    return true;
+    return ReadCell(Cell::Date, GameName(game), strText, strError, [&](const COleDateTime& date) { game.SetDate(date); });
 }
 
 bool CScheduleWizardLogic::EditGameTime(CScheduleGame& game, const CString& strText, CString& strError) {
-    COleDateTime time;
-    if (!CScheduleLayout::ReadTime(strText, time)) {
-        strError = NotATime(GameName(game), strText);
-        return false;
-    }
-    game.SetGameTime(time);
-    return true;
+    return ReadCell(Cell::Time, GameName(game), strText, strError,
+                    [&](const COleDateTime& time) { game.SetGameTime(time); });
 }
 
 void CScheduleWizardLogic::EditGameArea(CScheduleGame& game, const CString& strText) { game.SetPlayingArea(strText); }
