@@ -121,7 +121,8 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
             row.SetGameSet(g.m_nGameSet);
             row.SetGameNumber(g.m_nGameNumber);
             row.SetMatchUp(g.GetMatchUp());
-            row.SetPlayingAreaID(g.GetPlayingArea().IsEmpty() ? -1 : schedule.GetPlayingAreaIDByName(g.GetPlayingArea()));
+            const CString area = g.GetPlayingArea();
+            row.SetPlayingAreaID(area.IsEmpty() ? -1 : schedule.GetPlayingAreaIDByName(area));
             row.SetGameTime(DateOnly(g.GetDate()));
             row.SetStartTime(TimeOfDay(g.GetGameTime()));
             row.SetEndTime(EndTime(g.GetGameTime(), settings.hours, settings.minutes));

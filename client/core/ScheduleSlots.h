@@ -42,7 +42,8 @@ public:
 
     // The refusals of OK.
     static constexpr const char* kNotEnoughDatesTitle = "Not enough dates.";
-    static constexpr const char* kNotEnoughDatesText = "Increase the number of game sets per date or select more dates.";
+    static constexpr const char* kNotEnoughDatesText =
+        "Increase the number of game sets per date or select more dates.";
     static constexpr const char* kNotEnoughSlotsTitle = "Not enough slots scheduled.";
     static constexpr const char* kNotEnoughSlotsText =
         "Select more dates, times, or facilities.\nOr decrease the number of game sets.";

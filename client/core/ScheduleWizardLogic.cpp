@@ -184,7 +184,8 @@ void CScheduleWizardLogic::EditGameTeams(CScheduleGame& game, const CString& str
 }
 
 bool CScheduleWizardLogic::EditGameDate(CScheduleGame& game, const CString& strText, CString& strError) {
-    return ReadCell(Cell::Date, GameName(game), strText, strError, [&](const COleDateTime& date) { game.SetDate(date); });
+    return ReadCell(Cell::Date, GameName(game), strText, strError,
+                    [&](const COleDateTime& date) { game.SetDate(date); });
 }
 
 bool CScheduleWizardLogic::EditGameTime(CScheduleGame& game, const CString& strText, CString& strError) {

@@ -160,8 +160,8 @@ TEST_F(MatchUpTemplateFileTest, ItemsThatDoNotReadAreRefusedWithTheSectionAndGam
         {"12", "Match-up template [4], game set 2: \"12\" is not two team numbers from 1 to 4 joined by \"-\"."},
         {"a-b", "Match-up template [4], game set 2: \"a-b\" is not two team numbers from 1 to 4 joined by \"-\"."},
         {"-3", "Match-up template [4], game set 2: \"-3\" is not two team numbers from 1 to 4 joined by \"-\"."},
-        {"99999999999999-1",
-         "Match-up template [4], game set 2: \"99999999999999-1\" is not two team numbers from 1 to 4 joined by \"-\"."},
+        {"99999999999999-1", "Match-up template [4], game set 2: \"99999999999999-1\" is not two team numbers from 1 "
+                             "to 4 joined by \"-\"."},
     };
     for (const auto& c : cases) {
         const std::string text = std::string("[4]\nTotal=2\n1=1-2,3-4\n2=") + c.item + ",2-1\n";

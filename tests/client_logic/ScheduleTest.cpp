@@ -87,10 +87,10 @@ protected:
     }
     // A new division of the sport with n teams.
     long AddDivision(int n, long lDayOfPlayID) {
-        const long league = vktest::QueryLong(Db(), "SELECT MIN(" + Col("qb_league_id") + ") FROM " + Q("qb_divisions") +
-                                                " d INNER JOIN " + Q("qb_leagues") + " l ON d." + Col("qb_league_id") +
-                                                " = l." + Col("id") + " WHERE l." + Col("qb_sport_id") + " = " +
-                                                std::to_string(m_lSportID));
+        const long league = vktest::QueryLong(
+            Db(), "SELECT MIN(" + Col("qb_league_id") + ") FROM " + Q("qb_divisions") + " d INNER JOIN " +
+                      Q("qb_leagues") + " l ON d." + Col("qb_league_id") + " = l." + Col("id") + " WHERE l." +
+                      Col("qb_sport_id") + " = " + std::to_string(m_lSportID));
         CQBDivisions divisions(&Db());
         CQBDivision row;
         row.SetQBLeagueID(league);
@@ -141,8 +141,8 @@ protected:
                          "SELECT g." + Col("id") + ", g." + Col("game_set") + ", g." + Col("game_number") + ", g." +
                              Col("home_team_id") + ", g." + Col("away_team_id") + " FROM " + Q("qb_games") +
                              " g INNER JOIN " + Q("qb_teams") + " t ON g." + Col("home_team_id") + " = t." + Col("id") +
-                             " WHERE t." + Col("qb_division_id") + " = " + std::to_string(lDivisionID) + " ORDER BY g." +
-                             Col("id"),
+                             " WHERE t." + Col("qb_division_id") + " = " + std::to_string(lDivisionID) +
+                             " ORDER BY g." + Col("id"),
                          5);
     }
     // Every game and division as text, for comparing the database before
@@ -195,8 +195,8 @@ protected:
         return -1;
     }
     long Scheduled(long lDivisionID) {
-        return vktest::QueryLong(Db(), "SELECT " + Col("scheduled") + " FROM " + Q("qb_divisions") + " WHERE " + Col("id") +
-                                   " = " + std::to_string(lDivisionID));
+        return vktest::QueryLong(Db(), "SELECT " + Col("scheduled") + " FROM " + Q("qb_divisions") + " WHERE " +
+                                           Col("id") + " = " + std::to_string(lDivisionID));
     }
 };
 
@@ -232,7 +232,7 @@ TEST_P(ScheduleTest, EverySizeGetsRoundRobinsWithEachTeamOnceAGameSet) {
         }
         ASSERT_EQ(static_cast<int>(playing.size()), sets) << n;
         for (const auto& [set, teams] : playing) {
-            EXPECT_EQ(static_cast<int>(std::set<long>(teams.begin(), teams.end()).size()), static_cast<int>(teams.size()))
+            EXPECT_EQ(std::set<long>(teams.begin(), teams.end()).size(), teams.size())
                 << n << ": a team plays twice in game set " << set;
             EXPECT_EQ(static_cast<int>(teams.size()), n - n % 2) << n << ": game set " << set;
         }
