@@ -1,5 +1,7 @@
 #include "ScheduleSave.h"
 
+#include <memory>
+
 #include "ClientTransaction.h"
 #include "Notice.h"
 #include "ProductCodes.h"
@@ -60,6 +62,8 @@ CString CScheduleSave::Validate(const CSchedule& schedule) {
 bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CScheduleSettings& settings,
                          CString& strError) {
     strError = Validate(schedule);
+    if (settings.hours < 0 || settings.minutes < 0 || settings.hours * 60 + settings.minutes < 1)
+        strError += "The game length must be at least one minute.\r\n";
     if (!strError.IsEmpty()) return false;
 
     std::vector<CScheduleGame>& games = schedule.Games();
@@ -184,6 +188,14 @@ CString CScheduleSave::ConflictQuestion(const CScheduleGame& game, const CString
 
 int CScheduleSave::CheckConflicts(const CSchedule& schedule, const CScheduleSettings& settings,
                                   const CString& strSportName, const CString& strDivisionName) {
+    // A look-up that fails counts as no clash.
+    std::unique_ptr<CQBGames> table;
+    try {
+        table = std::make_unique<CQBGames>();
+    } catch (CDBException* e) {
+        e->Delete();
+        return -1;
+    }
     const std::vector<CScheduleGame>& games = schedule.Games();
     for (size_t i = 0; i < games.size(); ++i) {
         const CScheduleGame& g = games[i];
@@ -191,16 +203,14 @@ int CScheduleSave::CheckConflicts(const CSchedule& schedule, const CScheduleSett
         if (g.GetPlayingArea().IsEmpty() || area < 0) continue;
         CString question;
         try {
-            CQBGames table;
-            if (table.GetConflictingQBGames(DateOnly(g.GetDate()), TimeOfDay(g.GetGameTime()), g.GetGameID(), area,
-                                            settings.hours, settings.minutes, false) != CQBGames::Conflict)
+            if (table->GetConflictingQBGames(DateOnly(g.GetDate()), TimeOfDay(g.GetGameTime()), g.GetGameID(), area,
+                                             settings.hours, settings.minutes, false) != CQBGames::Conflict)
                 continue;
-            const CQBGame other = *table.GetAt(0);
+            const CQBGame other = *table->GetAt(0);
             question = ConflictQuestion(g, strSportName, strDivisionName, other.GetID(),
-                                        table.GetQBGameDescription(&other), other.GetGameTime(), other.GetStartTime(),
-                                        schedule.GetPlayingAreaNameByID(other.GetPlayingAreaID()));
+                                        table->GetQBGameDescription(&other), other.GetGameTime(),
+                                        other.GetStartTime(), schedule.GetPlayingAreaNameByID(other.GetPlayingAreaID()));
         } catch (CDBException* e) {
-            // A look-up that fails counts as no clash.
             e->Delete();
             continue;
         }

@@ -37,7 +37,9 @@ public:
     // schedule is refused.
     static CString Validate(const CSchedule& schedule);
 
-    // Writes the schedule of the division; false with the text to show.
+    // Writes the schedule of the division; false with the text to show
+    // (Validate's lines, a game length below one minute, or what the
+    // database refused).
     static bool Save(CSchedule& schedule, long lQBDivisionID, const CScheduleSettings& settings, CString& strError);
 
     // Asks about each game that clashes with a stored one (the first such

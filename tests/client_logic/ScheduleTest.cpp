@@ -361,6 +361,13 @@ TEST_P(ScheduleTest, SchedulesThatCannotBeSavedAreRefusedAndNamed) {
               "Game set 2, game 2: \"Nowhere :: Court 9\" is not a playing area.\r\n");
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Ids(schedule), std::vector<long>(4, -1));
+
+    CSchedule good = NewSchedule(division, dop, 4, 2);
+    CScheduleSettings noLength = Settings(dop, 2);
+    noLength.hours = 0;
+    EXPECT_FALSE(CScheduleSave::Save(good, division, noLength, error));
+    EXPECT_EQ(error, "The game length must be at least one minute.\r\n");
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_P(ScheduleTest, TheSampleDivisionsOpenInTheWizardAndSaveBackWithTheSameGames) {
