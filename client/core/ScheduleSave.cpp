@@ -207,9 +207,10 @@ int CScheduleSave::CheckConflicts(const CSchedule& schedule, const CScheduleSett
                                              settings.hours, settings.minutes, false) != CQBGames::Conflict)
                 continue;
             const CQBGame other = *table->GetAt(0);
+            const CString otherArea = schedule.GetPlayingAreaNameByID(other.GetPlayingAreaID());
             question = ConflictQuestion(g, strSportName, strDivisionName, other.GetID(),
                                         table->GetQBGameDescription(&other), other.GetGameTime(),
-                                        other.GetStartTime(), schedule.GetPlayingAreaNameByID(other.GetPlayingAreaID()));
+                                        other.GetStartTime(), otherArea);
         } catch (CDBException* e) {
             e->Delete();
             continue;
