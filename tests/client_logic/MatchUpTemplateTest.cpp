@@ -17,6 +17,9 @@
 
 namespace {
 
+// The match-up templates as shipped.
+const std::string kShippedTemplates = std::string(VK_TEST_SOURCE_DIR) + "/client/vksched.ini";
+
 constexpr int kLargestDivision = 32;
 constexpr int kRoundRobins = 4;
 
@@ -61,8 +64,8 @@ std::string ExpectedFile() {
 }
 
 TEST(MatchUpTemplateTest, TheShippedFileIsTheCircleMethodsRoundRobins) {
-    std::ifstream in(VK_SCHED_INI);
-    ASSERT_TRUE(in) << VK_SCHED_INI;
+    std::ifstream in(kShippedTemplates);
+    ASSERT_TRUE(in) << kShippedTemplates;
     std::stringstream text;
     text << in.rdbuf();
     const std::string expected = ExpectedFile();
@@ -78,7 +81,7 @@ TEST(MatchUpTemplateTest, TheShippedFileIsTheCircleMethodsRoundRobins) {
 // and every pair meets once in each round robin.
 TEST(MatchUpTemplateTest, EveryShippedTemplateIsARoundRobin) {
     for (int n = 2; n <= kLargestDivision; ++n) {
-        const CMatchUpTemplate t(VK_SCHED_INI, n);
+        const CMatchUpTemplate t(kShippedTemplates, n);
         const int perRound = n % 2 == 0 ? n - 1 : n;
         ASSERT_EQ(t.GetGameSets(), kRoundRobins * perRound) << n;
         CString error;

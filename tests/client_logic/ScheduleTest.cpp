@@ -21,6 +21,9 @@
 
 namespace {
 
+// The match-up templates as shipped.
+const std::string kShippedTemplates = std::string(VK_TEST_SOURCE_DIR) + "/client/vksched.ini";
+
 // Rows of numbers read straight from the database.
 std::vector<std::vector<long>> QueryRows(CDatabase& db, const std::string& sql, int nColumns) {
     struct Rs : CRecordset {
@@ -115,7 +118,7 @@ protected:
         EXPECT_TRUE(schedule.LoadDates(lDayOfPlayID, error)) << error;
         return schedule;
     }
-    CMatchUpTemplate Template(int n) { return CMatchUpTemplate(VK_SCHED_INI, n); }
+    CMatchUpTemplate Template(int n) { return CMatchUpTemplate(kShippedTemplates, n); }
     // A new schedule of all the template's sets, every game of a set at the
     // set's time by position (from 8:00 AM, an hour apart), no area.
     CSchedule NewSchedule(long lDivisionID, long lDayOfPlayID, int n, int nSets = -1) {
@@ -186,7 +189,7 @@ protected:
             o.teams.push_back({teams.GetAt(i)->GetTeamName(), teams.GetAt(i)->GetID()});
         o.scheduled = bScheduled;
         o.sportID = m_lSportID;
-        o.programFolder = std::filesystem::path(VK_SCHED_INI).parent_path().string().c_str();
+        o.programFolder = std::filesystem::path(kShippedTemplates).parent_path().string().c_str();
         return o;
     }
     static int DayOfPlayIndex(const CScheduleWizardLogic& wizard, long lDayOfPlayID) {
