@@ -173,6 +173,17 @@ public:
     CString GetBottomTeamName(const std::function<CString(long)>& teamName) const;
 };
 
+// What a game is, part by part, as the conflict messages and the pages name
+// it: a league game's sport, division, league (the parent league when the
+// division plays in a sub-league, which is then the fourth part), teams and
+// term; a bracket game's sport, bracket, round, teams (or their place
+// holders) and term.
+struct CQBGameDescription {
+    CString sport, divisionOrBracket, leagueOrRound, subLeague, homeTeam, awayTeam, term;
+    // The parts joined by ", ".
+    CString Join() const;
+};
+
 class CQBGames : public CVkTable<CQBGame> {
 public:
     explicit CQBGames(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
@@ -303,6 +314,9 @@ public:
     // term"; "<not found>" for what cannot be read, empty for a game
     // without an id.
     CString GetQBGameDescription(const CQBGame* pGame);
+    // The same parts one by one (a name holding ", " stays whole); every
+    // part empty for a game without an id.
+    CQBGameDescription DescribeQBGame(const CQBGame* pGame);
 
     // Playoff links. Each public operation starts with an empty last-error
     // text.

@@ -251,10 +251,20 @@ int CQBGames::CountQBGamesByQBBracketID(long lQBBracketID) {
     return Count(CString::Sprintf("|s|qb_bracket_id|e| = %ld", lQBBracketID));
 }
 
+CString CQBGameDescription::Join() const {
+    return sport + ", " + divisionOrBracket + ", " + leagueOrRound + ", " + subLeague + ", " + homeTeam + ", " +
+           awayTeam + ", " + term;
+}
+
 CString CQBGames::GetQBGameDescription(const CQBGame* pGame) {
     if (!pGame || pGame->GetID() <= 0) return CString();
+    return DescribeQBGame(pGame).Join();
+}
+
+CQBGameDescription CQBGames::DescribeQBGame(const CQBGame* pGame) {
+    CQBGameDescription d;
+    if (!pGame || pGame->GetID() <= 0) return d;
     const CString notFound = "<not found>";
-    CString text;
     // Reads the first record's columns; a statement that fails reads as one
     // without records (the description never fails).
     auto first = [&](const CString& sql, std::initializer_list<const char*> names, CStringArray& values) {
@@ -276,25 +286,28 @@ CString CQBGames::GetQBGameDescription(const CQBGame* pGame) {
 
     if (pGame->GetPlayoff()) {
         CStringArray v;
-        if (first(CString::Sprintf("SELECT b.|s|bracket_name|e| AS BracketName, s.|s|sport_name|e| AS SportName, "
+        const bool found =
+            first(CString::Sprintf("SELECT b.|s|bracket_name|e| AS BracketName, s.|s|sport_name|e| AS SportName, "
                                    "t.|s|term_name|e| AS TermName FROM |s|qb_games|e| g, |s|qb_brackets|e| b, "
                                    "|s|qb_sports|e| s, |s|terms|e| t WHERE g.|s|id|e| = %ld AND b.|s|id|e| = "
                                    "g.|s|qb_bracket_id|e| AND b.|s|qb_sport_id|e| = s.|s|id|e| AND s.|s|term_id|e| = "
                                    "t.|s|id|e|",
                                    pGame->GetID()),
-                  {"SportName", "BracketName", "TermName"}, v))
-            text = v[0] + ", " + v[1] + ", " + pGame->GetPlayoffRoundName() + ", " + ", %%home_team%%" +
-                   ", %%away_team%%" + ", " + v[2];
-        else
-            text = "<not found>, <not found>, <not found>, <not found>, %%home_team%%, %%away_team%%, <not found>";
-        text.Replace("%%home_team%%", teamName(pGame->GetHomeTeamID(), pGame->GetPlayoffHomeTeamName()));
-        text.Replace("%%away_team%%", teamName(pGame->GetAwayTeamID(), pGame->GetPlayoffAwayTeamName()));
-        return text;
+                  {"SportName", "BracketName", "TermName"}, v);
+        d.sport = found ? v[0] : notFound;
+        d.divisionOrBracket = found ? v[1] : notFound;
+        d.leagueOrRound = found ? pGame->GetPlayoffRoundName() : notFound;
+        d.subLeague = found ? CString() : notFound;
+        d.term = found ? v[2] : notFound;
+        d.homeTeam = teamName(pGame->GetHomeTeamID(), pGame->GetPlayoffHomeTeamName());
+        d.awayTeam = teamName(pGame->GetAwayTeamID(), pGame->GetPlayoffAwayTeamName());
+        return d;
     }
 
     CStringArray v;
     long lLeagueID = 0;
     CString leagueName = notFound;
+    d.sport = d.divisionOrBracket = d.homeTeam = d.awayTeam = d.term = notFound;
     if (first(CString::Sprintf(
                   "SELECT d.|s|division_name|e| AS DivisionName, s.|s|sport_name|e| AS SportName, "
                   "l.|s|league_name|e| AS LeagueName, l.|s|id|e| AS LeagueID, ht.|s|team_name|e| AS HomeTeam, "
@@ -305,23 +318,23 @@ CString CQBGames::GetQBGameDescription(const CQBGame* pGame) {
                   "at.|s|id|e| = g.|s|away_team_id|e| AND s.|s|id|e| = l.|s|qb_sport_id|e|",
                   pGame->GetID()),
               {"SportName", "DivisionName", "HomeTeam", "AwayTeam", "TermName", "LeagueName", "LeagueID"}, v)) {
-        text = v[0] + ", " + v[1] + ", <%leaguename%>" + ", <%subleaguename%>" + ", " + v[2] + ", " + v[3] + ", " +
-               v[4];
+        d.sport = v[0];
+        d.divisionOrBracket = v[1];
+        d.homeTeam = v[2];
+        d.awayTeam = v[3];
+        d.term = v[4];
         leagueName = v[5];
         lLeagueID = std::atol(v[6]);
-    } else {
-        text = "<not found>, <not found>, <%leaguename%>, <%subleaguename%>, <not found>, <not found>, <not found>";
     }
     CStringArray parent;
     if (first(CString::Sprintf("SELECT sl.|s|league_name|e| AS LeagueName FROM |s|qb_leagues|e| l, |s|qb_leagues|e| "
                                "sl WHERE l.|s|id|e| = %ld AND sl.|s|id|e| = l.|s|parent_id|e|",
                                lLeagueID),
               {"LeagueName"}, parent)) {
-        text.Replace("<%leaguename%>", parent[0]);
-        text.Replace("<%subleaguename%>", leagueName);
+        d.leagueOrRound = parent[0];
+        d.subLeague = leagueName;
     } else {
-        text.Replace("<%leaguename%>", leagueName);
-        text.Replace("<%subleaguename%>", "");
+        d.leagueOrRound = leagueName;
     }
-    return text;
+    return d;
 }

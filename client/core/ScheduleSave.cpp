@@ -7,7 +7,6 @@
 #include "ProductCodes.h"
 #include "QBDivisions.h"
 #include "QBGames.h"
-#include "StringListUtil.h"
 #include "VkTable.h"
 
 namespace {
@@ -169,11 +168,8 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
 
 CString CScheduleSave::ConflictQuestion(const CScheduleGame& game, const CString& strSportName,
                                         const CString& strDivisionName, long lOtherID,
-                                        const CString& strOtherDescription, const COleDateTime& dtOtherDate,
+                                        const CQBGameDescription& other, const COleDateTime& dtOtherDate,
                                         const COleDateTime& dtOtherTime, const CString& strOtherArea) {
-    CStringArray fields;
-    CStringListUtil().SplitString(strOtherDescription, ", ", fields, TRUE);
-    auto field = [&](int n) { return n < fields.GetSize() ? fields.GetAt(n) : CString(); };
     return CString::Sprintf(
         "The Game:\n\tGame Number:\t%d\n\tSport Name:\t%s\n\tDivision:\t\t%s\n\tHome Team:\t%s\n\tAway Team:\t%s\n"
         "\tDate:\t\t%s\n\tTime:\t\t%s\n\tArea:\t\t%s\n\nConflicts with:\n\tGame Number:\t%d\n\tSport Name:\t%s\n"
@@ -182,8 +178,8 @@ CString CScheduleSave::ConflictQuestion(const CScheduleGame& game, const CString
         "conflict.",
         game.GetGameID(), strSportName, strDivisionName, game.GetHomeTeam(), game.GetAwayTeam(),
         game.GetDate().Format("%m/%d/%Y"), game.GetGameTime().Format("%I:%M %p"), game.GetPlayingArea(), lOtherID,
-        field(0), field(1), field(4), field(5), dtOtherDate.Format("%m/%d/%Y"), dtOtherTime.Format("%I:%M %p"),
-        strOtherArea);
+        other.sport, other.divisionOrBracket, other.homeTeam, other.awayTeam, dtOtherDate.Format("%m/%d/%Y"),
+        dtOtherTime.Format("%I:%M %p"), strOtherArea);
 }
 
 int CScheduleSave::CheckConflicts(const CSchedule& schedule, const CScheduleSettings& settings,
@@ -209,7 +205,7 @@ int CScheduleSave::CheckConflicts(const CSchedule& schedule, const CScheduleSett
             const CQBGame other = *table->GetAt(0);
             const CString otherArea = schedule.GetPlayingAreaNameByID(other.GetPlayingAreaID());
             question = ConflictQuestion(g, strSportName, strDivisionName, other.GetID(),
-                                        table->GetQBGameDescription(&other), other.GetGameTime(),
+                                        table->DescribeQBGame(&other), other.GetGameTime(),
                                         other.GetStartTime(), otherArea);
         } catch (CDBException* e) {
             e->Delete();

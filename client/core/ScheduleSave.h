@@ -15,6 +15,7 @@
 #pragma once
 
 #include "CString.h"
+#include "QBGames.h"
 #include "Schedule.h"
 
 struct CScheduleSettings {
@@ -52,9 +53,9 @@ public:
     // The question about a game of the schedule and the stored game it
     // clashes with.
     static CString ConflictQuestion(const CScheduleGame& game, const CString& strSportName,
-                                    const CString& strDivisionName, long lOtherID, const CString& strOtherDescription,
-                                    const COleDateTime& dtOtherDate, const COleDateTime& dtOtherTime,
-                                    const CString& strOtherArea);
+                                    const CString& strDivisionName, long lOtherID,
+                                    const CQBGameDescription& other, const COleDateTime& dtOtherDate,
+                                    const COleDateTime& dtOtherTime, const CString& strOtherArea);
 
     // The time a game of the length that starts at dtStart ends: one
     // minute before the length is over, as a time of day.

@@ -17,7 +17,6 @@
 #include "ScheduleLayout.h"
 #include "ScheduleSave.h"
 #include "ScheduleWizardLogic.h"
-#include "StringListUtil.h"
 
 namespace {
 
@@ -480,7 +479,11 @@ TEST_P(ScheduleTest, ClashesInAPlayingAreaAreAskedAboutOneGameAtATime) {
     CQBGames games(&Db());
     ASSERT_GT(games.Select("", "|s|playing_area_id|e| > 0 AND |s|qb_bracket_id|e| = -1", "|s|id|e|"), 0);
     const CQBGame stored = *games.GetAt(0);
-    const CString storedDescription = games.GetQBGameDescription(&stored);
+    // A name holding ", " stays whole in the question.
+    Exec("UPDATE " + Q("qb_teams") + " SET " + Col("team_name") + " = 'Smith, Jones' WHERE " + Col("id") + " = " +
+         std::to_string(stored.GetHomeTeamID()));
+    const CQBGameDescription storedDescription = games.DescribeQBGame(&stored);
+    EXPECT_EQ(storedDescription.homeTeam, "Smith, Jones");
 
     const long dop = WeeklyDayOfPlay();
     const long division = AddDivision(4, dop);
@@ -527,8 +530,6 @@ TEST_P(ScheduleTest, ClashesInAPlayingAreaAreAskedAboutOneGameAtATime) {
     CQBSports sports(&Db());
     ASSERT_EQ(sports.Select("", CString::Sprintf("|s|id|e| = %ld", m_lSportID), ""), 1);
     const CString sportName = sports.GetAt(0)->GetSportName();
-    CStringArray fields;
-    CStringListUtil().SplitString(storedDescription, ", ", fields, TRUE);
     auto message = [&](const CScheduleGame& g, long otherID, const CString& otherSport, const CString& otherDivision,
                        const CString& otherHome, const CString& otherAway, const COleDateTime& otherDate,
                        const COleDateTime& otherTime) {
@@ -542,8 +543,9 @@ TEST_P(ScheduleTest, ClashesInAPlayingAreaAreAskedAboutOneGameAtATime) {
             g.GetGameTime().Format("%I:%M %p"), area, otherID, otherSport, otherDivision, otherHome, otherAway,
             otherDate.Format("%m/%d/%Y"), otherTime.Format("%I:%M %p"), area);
     };
-    EXPECT_EQ(notices[0].text, message(first, stored.GetID(), fields.GetAt(0), fields.GetAt(1), fields.GetAt(4),
-                                       fields.GetAt(5), stored.GetGameTime(), stored.GetStartTime()));
+    EXPECT_EQ(notices[0].text, message(first, stored.GetID(), storedDescription.sport,
+                                       storedDescription.divisionOrBracket, "Smith, Jones", storedDescription.awayTeam,
+                                       stored.GetGameTime(), stored.GetStartTime()));
     const CScheduleGame& a = *schedule.Find(1, 0);
     const CScheduleGame& b = *schedule.Find(1, 1);
     EXPECT_EQ(notices[1].text, message(a, b.GetGameID(), sportName, "Size 4", b.GetHomeTeam(), b.GetAwayTeam(),

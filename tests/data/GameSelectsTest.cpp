@@ -180,6 +180,21 @@ TEST_P(GameSelectsTest, Descriptions) {
     EXPECT_EQ(t.GetQBGameDescription(&bracket), "Softball, Cup, Semifinals, , Team 1, Winner G9, Fall");
     CQBGame fresh;
     EXPECT_EQ(t.GetQBGameDescription(&fresh), "");
+    EXPECT_EQ(t.DescribeQBGame(&fresh).Join(), ", , , , , , ");
+
+    // Part by part, a name holding ", " stays whole.
+    Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Smith, Jones' WHERE " + Q("id") + " = " +
+         std::to_string(league.GetAwayTeamID()));
+    const CQBGameDescription parts = t.DescribeQBGame(&league);
+    EXPECT_EQ(parts.sport, "Softball");
+    EXPECT_EQ(parts.divisionOrBracket, "Gold");
+    EXPECT_EQ(parts.leagueOrRound, "Men");
+    EXPECT_EQ(parts.subLeague, "A");
+    EXPECT_EQ(parts.homeTeam, "Team 1");
+    EXPECT_EQ(parts.awayTeam, "Smith, Jones");
+    EXPECT_EQ(parts.term, "Fall");
+    Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Team 2' WHERE " + Q("id") + " = " +
+         std::to_string(league.GetAwayTeamID()));
 
     // A league without a parent: the league third, the fourth field empty.
     Exec("UPDATE " + Q("qb_divisions") + " SET " + Q("qb_league_id") + " = " + std::to_string(r.league));
