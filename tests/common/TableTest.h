@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DynamicRecordset.h"
 #include "Notice.h"
 #include "TestConfig.h"
 #include "TestDb.h"
@@ -31,20 +32,40 @@ protected:
     // Makes every statement of the event ("INSERT", "UPDATE" or "DELETE")
     // on the table fail inside the database with the text "refused by
     // test", until TearDown drops the trigger.
-    void RefuseInDatabase(const std::string& table, const std::string& event) {
+    // With a condition (SQL on NEW) only the rows that meet it are refused.
+    void RefuseInDatabase(const std::string& table, const std::string& event, const std::string& condition = "") {
         const std::string name = "vk_refuse_" + std::to_string(m_refusals.size());
         if (Engine().kind == DbKind::SQLite)
             Exec("CREATE TRIGGER " + Q(name) + " BEFORE " + event + " ON " + Q(table) +
+                 (condition.empty() ? "" : " WHEN " + condition) +
                  " BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
-        else
+        else if (condition.empty())
             Exec("CREATE TRIGGER " + Q(name) + " BEFORE " + event + " ON " + Q(table) +
                  " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'");
+        else
+            Exec("CREATE TRIGGER " + Q(name) + " BEFORE " + event + " ON " + Q(table) + " FOR EACH ROW IF " +
+                 condition + " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF");
         m_refusals.push_back(name);
     }
     // Lets the database take every statement again.
     void DropRefusals() {
         for (const std::string& name : m_refusals) Exec("DROP TRIGGER IF EXISTS " + Q(name));
         m_refusals.clear();
+    }
+    // Every row of the tables by id, as text: the table's name and each
+    // column's value after a "|".
+    std::vector<std::string> RowsOf(const std::vector<const char*>& tables) {
+        std::vector<std::string> rows;
+        for (const char* table : tables) {
+            CDynamicRecordset rs(&Db());
+            EXPECT_EQ(rs.Open(("SELECT * FROM " + Q(table) + " ORDER BY " + Q("id")).c_str()), 0);
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                std::string row = table;
+                for (int i = 0; i < rs.GetODBCFieldCount(); ++i) row += "|" + rs.GetField(i)->AsText().str();
+                rows.push_back(row);
+            }
+        }
+        return rows;
     }
     // The database kind the classes work with (3 or 1).
     int Kind() const { return Engine().databaseType; }

@@ -90,19 +90,7 @@ protected:
         return score;
     }
     // Every row of the tables a score touches, as text.
-    std::vector<std::string> Everything() {
-        std::vector<std::string> rows;
-        for (const char* table : {"qb_games", "qb_teams", "qb_divisions", "holds"}) {
-            CDynamicRecordset rs(&Db());
-            EXPECT_EQ(rs.Open(("SELECT * FROM " + Q(table) + " ORDER BY " + Q("id")).c_str()), 0);
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                std::string row = table;
-                for (int i = 0; i < rs.GetODBCFieldCount(); ++i) row += "|" + rs.GetField(i)->AsText().str();
-                rows.push_back(row);
-            }
-        }
-        return rows;
-    }
+    std::vector<std::string> Everything() { return RowsOf({"qb_games", "qb_teams", "qb_divisions", "holds"}); }
 
     vktest::SeasonRows r;
 };
