@@ -261,10 +261,9 @@ bool CBracketSave::SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGri
     if (parts.present) {
         game.SetPlayingAreaID(m_areas.GetAreaID(parts.area));
         game.SetStartTime(parts.start);
-        if (parts.start.GetStatus() == COleDateTime::valid)
-            game.SetEndTime(parts.start + COleDateTimeSpan(0, ctx.hours, ctx.minutes, 0) - COleDateTimeSpan(0, 0, 1, 0));
-        else
-            game.SetEndTime(parts.start);
+        // The game ends a minute before its length is over.
+        const COleDateTimeSpan length(0, ctx.hours, ctx.minutes, 0), minute(0, 0, 1, 0);
+        game.SetEndTime(parts.start.GetStatus() == COleDateTime::valid ? parts.start + length - minute : parts.start);
         game.SetGameTime(parts.day);
     }
 

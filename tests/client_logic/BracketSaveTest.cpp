@@ -7,19 +7,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "BracketRules.h"
 #include "BracketSave.h"
 #include "CampusFixture.h"
+#include "ChildProgram.h"
 #include "Consistency.h"
+#include "HtmlFile.h"
 #include "PlayingAreas.h"
 #include "QBBrackets.h"
 #include "QBGames.h"
 #include "QBSports.h"
+#include "QBWebSettings.h"
 #include "SeedTemplateFiles.h"
 #include "SeedingLogic.h"
+#include "VkUFunctions.h"
 
 namespace {
 
@@ -355,6 +361,60 @@ TEST_P(BracketSaveTest, AnAreaClashIsAskedAboutAfterTheSave) {
     EXPECT_EQ(save.GetRescheduleGameID(), second);
     EXPECT_EQ(BracketFrameOfGame(drawing, second).infoRow, frames[1].infoRow);
     EXPECT_EQ(Count("qb_games", "|s|qb_bracket_id|e| = " + CString::Sprintf("%ld", first.GetID())), 3);
+}
+
+// A save marks its sport changed: the next full run of the generator,
+// which rewrites only the sports changed since their pages were written,
+// puts the new bracket on the site.
+TEST_P(BracketSaveTest, ASavedBracketIsOnTheSiteAfterTheNextFullRun) {
+    if (!Ready()) return;
+    namespace fs = std::filesystem;
+    const fs::path pages = m_folder->Path() / "pages";
+    CQBWebSettingSecurities securities(&Db());
+    if (securities.GetQBWebSettingSecurity("") == 1)
+        Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("page_directory") + " = '" + pages.string() +
+             "', " + Q("ftp_option") + " = 0");
+    else {
+        CQBWebSettingSecurity row;
+        row.SetPageDirectory(pages.string().c_str());
+        ASSERT_GT(securities.Add(&row), 0) << securities.GetLastError();
+    }
+    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("create_sport_pages") + " = 1");
+    vktest::InstallProgramCopy(VK_WEB_PROGRAM, m_folder->Path(), "VkQbWeb");
+    // The upload the run starts at its end does nothing here.
+    std::ofstream(m_folder->Path() / "VkFTP") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(m_folder->Path() / "VkFTP", fs::perms::owner_all);
+    auto bracketPages = [&] {
+        std::string all;
+        for (const auto& e : fs::directory_iterator(pages))
+            if (e.path().filename().string().find("Bracket.html") != std::string::npos)
+                all += vktest::ReadWholeFile(e.path());
+        return all;
+    };
+    vktest::ProgramRun run = vktest::RunProgramIn(m_folder->Path(), "VkQbWeb", {"Quorbell"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    // Every sport's pages written since its last change.
+    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = " +
+         CVkUFunctions::FormatSQLDateTime(COleDateTime(2020, 1, 1, 0, 0, 0), Kind()).str() + ", " +
+         Q("last_web_creation") + " = " +
+         CVkUFunctions::FormatSQLDateTime(COleDateTime(2020, 1, 2, 0, 0, 0), Kind()).str());
+
+    CQBBracket bracket = CSeedingLogic::MakeBracket(m_lSportID, "Summer Classic", "SUM", 4, false, -1);
+    CSeedingChoices choices;
+    choices.option = O::TopRanked;
+    choices.topRanked = 4;
+    choices.leagueID = 0;
+    const std::vector<CSeed> seeds = Seeds(choices);
+    ASSERT_EQ(seeds.size(), 4u);
+    CBracketDrawing drawing = NewDrawing(bracket, seeds);
+    CBracketSave save(&Db());
+    ASSERT_EQ(save.Save(bracket, drawing), BracketSaveResult::Saved) << m_notices.LastText();
+    run = vktest::RunProgramIn(m_folder->Path(), "VkQbWeb", {"Quorbell"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::string html = bracketPages();
+    EXPECT_NE(html.find("Summer Classic"), std::string::npos) << run.out;
+    for (const CSeed& seed : seeds)
+        EXPECT_NE(html.find(HtmlEscape(seed.name).str()), std::string::npos) << seed.name.str();
 }
 
 VK_INSTANTIATE_DB_TEST(BracketSaveTest);
