@@ -198,6 +198,41 @@ private slots:
         QCOMPARE(Count("qb_brackets"), brackets);
     }
 
+    // Yes to an area clash keeps the saved window open on the clashing game.
+    void yesToAClashGoesBackToTheGame() {
+        CQBBracket bracket;
+        bracket.SetQBSportID(g_lSportID);
+        bracket.SetBracketName("Clash Cup");
+        bracket.SetBracketAbbreviation("CL");
+        bracket.SetNumberOfTeams(4);
+        m_launchers.NewBracketDialog(bracket, {{-1, "Seed 1"}, {-1, "Seed 2"}, {-1, "Seed 3"}, {-1, "Seed 4"}});
+        QPointer<CBracketDlg> window = OnlyWindow();
+        QVERIFY(window);
+        const QDate day = QDate::currentDate().addDays(5);
+        for (const char* label : {"G1", "G2"}) {
+            ClickGame(window, label);
+            window->GameInfo()->DateEdit()->setDate(day);
+            window->GameInfo()->TimeEdit()->setTime(QTime(20, 0));
+            window->GameInfo()->AreaCombo()->setCurrentIndex(0);
+        }
+        m_notices.QueueAnswer(IDYES);
+        QVERIFY(window->OnSave());
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(ToQ(m_notices.Notices()[0].caption), QString("Information"));
+        QCoreApplication::processEvents();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->IsExisting());
+        QVERIFY(window->Bracket().GetID() > 0);
+        QVERIFY(!window->NameEdit()->isEnabled());
+        // The first game clashes with the second: it is selected again.
+        const CBracketFrame& selected = window->Selection();
+        QVERIFY(selected.IsValid());
+        QCOMPARE(ToQ(window->Drawing().grid.GetText(selected.infoRow, selected.WorkColumn() + 2)), QString("G1"));
+        QVERIFY(window->GameInfo()->isVisible());
+        QCOMPARE(Count("qb_games", "qb_bracket_id = " + std::to_string(window->Bracket().GetID())), 3L);
+    }
+
     // A played game is not edited: its click only deselects.
     void aPlayedGameOpensNoPanel() {
         m_launchers.BracketDialog(StoredBracket("CC"), true);
