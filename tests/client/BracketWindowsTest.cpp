@@ -43,6 +43,19 @@ class CBracketWindowsTest : public QObject, public vktest::CampusWindowFixture {
         const QList<CBracketDlg*> windows = m_main->findChildren<CBracketDlg*>();
         return windows.size() == 1 ? windows[0] : nullptr;
     }
+    // A new bracket of blank seeds, opened as the seeding dialog hands it on.
+    CBracketDlg* OpenBlank(const char* name, const char* abbreviation, int teams, bool dbl = false) {
+        CQBBracket bracket;
+        bracket.SetQBSportID(g_lSportID);
+        bracket.SetBracketName(name);
+        bracket.SetBracketAbbreviation(abbreviation);
+        bracket.SetNumberOfTeams(teams);
+        bracket.SetDoubleElimination(dbl);
+        std::vector<CSeed> seeds;
+        for (int s = 1; s <= teams; ++s) seeds.push_back({-1, CString::Sprintf("Seed %d", s)});
+        m_launchers.NewBracketDialog(bracket, seeds);
+        return OnlyWindow();
+    }
     // A click on the information cell of the game with that label.
     CBracketFrame ClickGame(CBracketDlg* dlg, const CString& label) {
         for (const CBracketFrame& f : BracketGameFrames(dlg->Drawing()))
@@ -171,13 +184,7 @@ private slots:
 
     void cancelAsksAndThePanelFollowsTheWindow() {
         const long brackets = Count("qb_brackets");
-        CQBBracket bracket;
-        bracket.SetQBSportID(g_lSportID);
-        bracket.SetBracketName("Spare Cup");
-        bracket.SetBracketAbbreviation("SP");
-        bracket.SetNumberOfTeams(4);
-        m_launchers.NewBracketDialog(bracket, {{-1, "Seed 1"}, {-1, "Seed 2"}, {-1, "Seed 3"}, {-1, "Seed 4"}});
-        QPointer<CBracketDlg> window = OnlyWindow();
+        QPointer<CBracketDlg> window = OpenBlank("Spare Cup", "SP", 4);
         QVERIFY(window);
         ClickGame(window, "G1");
         QVERIFY(window->GameInfo()->isVisible());
@@ -200,13 +207,7 @@ private slots:
 
     // Yes to an area clash keeps the saved window open on the clashing game.
     void yesToAClashGoesBackToTheGame() {
-        CQBBracket bracket;
-        bracket.SetQBSportID(g_lSportID);
-        bracket.SetBracketName("Clash Cup");
-        bracket.SetBracketAbbreviation("CL");
-        bracket.SetNumberOfTeams(4);
-        m_launchers.NewBracketDialog(bracket, {{-1, "Seed 1"}, {-1, "Seed 2"}, {-1, "Seed 3"}, {-1, "Seed 4"}});
-        QPointer<CBracketDlg> window = OnlyWindow();
+        QPointer<CBracketDlg> window = OpenBlank("Clash Cup", "CL", 4);
         QVERIFY(window);
         const QDate day = QDate::currentDate().addDays(5);
         for (const char* label : {"G1", "G2"}) {
@@ -246,16 +247,7 @@ private slots:
     }
 
     void screenshotOfADoubleEliminationBracketOf16() {
-        CQBBracket bracket;
-        bracket.SetQBSportID(g_lSportID);
-        bracket.SetBracketName("Grand Cup");
-        bracket.SetBracketAbbreviation("GC");
-        bracket.SetNumberOfTeams(16);
-        bracket.SetDoubleElimination(true);
-        std::vector<CSeed> seeds;
-        for (int s = 1; s <= 16; ++s) seeds.push_back({-1, CString::Sprintf("Seed %d", s)});
-        m_launchers.NewBracketDialog(bracket, seeds);
-        QPointer<CBracketDlg> window = OnlyWindow();
+        QPointer<CBracketDlg> window = OpenBlank("Grand Cup", "GC", 16, true);
         QVERIFY(window);
         ClickGame(window, "G3");
         window->GameInfo()->DateEdit()->setDate(QDate(2040, 4, 2));
