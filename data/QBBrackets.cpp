@@ -40,6 +40,10 @@ int CQBBrackets::GetQBBracketsByName(long lQBSportID, const CString& strName) {
     return GetQBBracketsByQBSportID(lQBSportID, "", "|s|id|e|", "|s|bracket_name|e| = " + Quote(strName));
 }
 
+int CQBBrackets::GetQBBracketsByAbbreviation(long lQBSportID, const CString& strAbbreviation) {
+    return GetQBBracketsByQBSportID(lQBSportID, "", "|s|id|e|", "|s|bracket_abbreviation|e| = " + Quote(strAbbreviation));
+}
+
 CString CQBBrackets::GetBracketAbbreviationByID(long lID) {
     if (GetQBBracketByID(lID, "bracket_abbreviation", "") > 0) return GetAt(0)->GetBracketAbbreviation();
     return CString();

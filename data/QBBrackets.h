@@ -49,6 +49,8 @@ public:
     // The sport's brackets of that name (compared as the database compares
     // names), by id.
     int GetQBBracketsByName(long lQBSportID, const CString& strName);
+    // The sport's brackets with that abbreviation (compared exactly), by id.
+    int GetQBBracketsByAbbreviation(long lQBSportID, const CString& strAbbreviation);
     // Empty when no bracket has that id.
     CString GetBracketAbbreviationByID(long lID);
 

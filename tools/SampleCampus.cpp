@@ -1046,7 +1046,7 @@ private:
         const COleDateTime later = when + COleDateTimeSpan(2, 0, 0, 0), last = when + COleDateTimeSpan(4, 0, 0, 0);
         const long s1 = AddBracketGame(b, "G5", "Semifinals", Fed("Winner G1", q1), Fed("Winner G2", q2), later, sport);
         const long s2 = AddBracketGame(b, "G6", "Semifinals", Fed("Winner G3", q3), Fed("Winner G4", q4), later, sport);
-        const long f = AddBracketGame(b, "G7", "Championship", Fed("Winner G5", s1), Fed("Winner G6", s2), last, sport);
+        const long f = AddBracketGame(b, "G7", "Finals", Fed("Winner G5", s1), Fed("Winner G6", s2), last, sport);
         for (long id : {q1, q2, q3, q4, s1, s2, f})
             if (id <= 0) return false;
         long winner = -1;

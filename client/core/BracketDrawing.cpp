@@ -129,7 +129,8 @@ void SeedMainFirstRound(const CBracketDrawRequest& request, CBracketDrawing& dra
     int row = 1;
     for (size_t k = 0; row < grid.GetRowCount() && k < tokens.size(); ++k, row += 2) {
         const long seed = BracketNumber(tokens[k]);
-        grid.SetText(row, 2, tokens[k]);
+        // A stored game shows the seed it was stored with.
+        if (fresh || grid.GetText(row, 2).IsEmpty()) grid.SetText(row, 2, tokens[k]);
         if (seed <= n) {
             if (fresh && seed > 0) grid.SetText(row, 3, SeedName(request, seed));
             continue;
@@ -301,7 +302,7 @@ void SeedLosersFirstRound(const CBracketDrawRequest& request, const CBracketSeed
     const int d = first.distance;
     int row = first.top;
     for (size_t k = 0; row < grid.GetRowCount() && k < tokens.size(); ++k) {
-        grid.SetText(row, 2, tokens[k]);
+        if (fresh || grid.GetText(row, 2).IsEmpty()) grid.SetText(row, 2, tokens[k]);
         if (!isBye(k)) {
             row += k % 2 == 0 ? 2 * d : first.step;
             continue;

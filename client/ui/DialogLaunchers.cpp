@@ -79,6 +79,30 @@ void CDialogLaunchers::SeedingDialog() {
     dlg.exec();
 }
 
+// ---- brackets
+
+#include "BracketDlg.h"
+
+void CDialogLaunchers::BracketDialog(long id, bool existing) {
+    auto* dlg = new CBracketDlg(m_parent);
+    if (!dlg->OpenStored(id, existing)) {
+        delete dlg;
+        return;
+    }
+    dlg->show();
+}
+
+void CDialogLaunchers::NewBracketDialog(const CQBBracket& bracket, const std::vector<CSeed>& seeds) {
+    std::vector<CString> names;
+    for (const CSeed& seed : seeds) names.push_back(seed.name);
+    auto* dlg = new CBracketDlg(m_parent);
+    if (!dlg->OpenNew(bracket, names)) {
+        delete dlg;
+        return;
+    }
+    dlg->show();
+}
+
 // ---- rosters
 
 #include "RosterDlg.h"

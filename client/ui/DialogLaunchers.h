@@ -21,6 +21,10 @@ public:
     bool ParticipantDialog(long mode, long id) override;
     // OK hands the new bracket to NewBracketDialog.
     void SeedingDialog() override;
+    // The bracket window over the main window, modeless; it deletes itself
+    // when closed.
+    void BracketDialog(long id, bool existing) override;
+    void NewBracketDialog(const CQBBracket& bracket, const std::vector<CSeed>& seeds) override;
     void RosterDialog(const CString& team, const CString& league, const CString& division, long teamID) override;
     // The score window saves with each real team's statistics sheet.
     void ScoresDialog(bool leagueScores, bool editScores) override;

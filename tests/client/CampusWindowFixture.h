@@ -9,6 +9,7 @@
 #include <QtCore/QTimer>
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,13 @@
 #include "VkUQtText.h"
 
 namespace vktest {
+
+// Replaces the edit's text as a user types it.
+inline void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, text);
+}
 
 // Writes a window's screenshot into the build folder and checks it is not blank.
 inline void Screenshot(QWidget* window, const char* name) { QVERIFY2(SaveScreenshot(window, name), name); }

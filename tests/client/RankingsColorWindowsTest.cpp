@@ -41,6 +41,8 @@
 #include "VkUQtText.h"
 #include "WebColorSettingsDlg.h"
 
+using vktest::TypeInto;
+
 namespace {
 
 // Types a text into a grid cell as a user does: start the edit, replace
@@ -52,12 +54,6 @@ void TypeIntoCell(CDataGridCtrl* grid, int row, int column, const QString& text)
     line->selectAll();
     QTest::keyClicks(line, text);
     grid->FinishEdit();
-}
-
-void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
 }
 
 }  // namespace

@@ -25,15 +25,10 @@
 #include "SeedingDlg.h"
 
 using vktest::Screenshot;
+using vktest::TypeInto;
 using vktest::WhenShown;
 
 namespace {
-
-void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
 
 // The launcher as the main window will be: it records the new bracket.
 struct RecordingLaunchers : CDialogLaunchers {

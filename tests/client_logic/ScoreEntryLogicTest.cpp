@@ -268,7 +268,7 @@ protected:
         m_lCurrentSport = sports.GetAt(1)->GetID();  // the earlier term's sport is m_lSportID
     }
     // Every row of the tables a score touches, as text.
-    std::vector<std::string> Everything() { return StoredRows({"qb_games", "qb_teams", "qb_divisions", "holds"}); }
+    std::vector<std::string> Everything() { return RowsOf({"qb_games", "qb_teams", "qb_divisions", "holds"}); }
     std::vector<CQBGame> Games(const CString& filter) {
         CQBGames games(&Db());
         EXPECT_GE(games.Select("", filter, "|s|id|e|"), 0) << games.GetLastError();

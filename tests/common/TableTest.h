@@ -54,11 +54,9 @@ protected:
         for (const std::string& name : m_refusals) Exec("DROP TRIGGER IF EXISTS " + Q(name));
         m_refusals.clear();
     }
-    // The database kind the classes work with (3 or 1).
-    int Kind() const { return Engine().databaseType; }
-    // Every row of the tables as text ("table|value|value..."), by id: two
-    // states compare equal when nothing in them changed.
-    std::vector<std::string> StoredRows(std::initializer_list<const char*> tables) {
+    // Every row of the tables by id, as text: the table's name and each
+    // column's value after a "|".
+    std::vector<std::string> RowsOf(const std::vector<const char*>& tables) {
         std::vector<std::string> rows;
         for (const char* table : tables) {
             CDynamicRecordset rs(&Db());
@@ -71,6 +69,8 @@ protected:
         }
         return rows;
     }
+    // The database kind the classes work with (3 or 1).
+    int Kind() const { return Engine().databaseType; }
 
     CRecordingNoticeSink m_notices;
     std::unique_ptr<ProgramFolderWithIni> m_folder;

@@ -90,7 +90,7 @@ protected:
         return score;
     }
     // Every row of the tables a score touches, as text.
-    std::vector<std::string> Everything() { return StoredRows({"qb_games", "qb_teams", "qb_divisions", "holds"}); }
+    std::vector<std::string> Everything() { return RowsOf({"qb_games", "qb_teams", "qb_divisions", "holds"}); }
 
     vktest::SeasonRows r;
 };
