@@ -57,6 +57,18 @@ struct CDivisionRefusal {
 
 enum class CTeamEditResult { Done, NoTeam, Refused };
 
+// What the division dialog hands to the schedule wizard: the division, its
+// scheduled flag, the number of teams of the field, and the team names and
+// ids (as texts) in grid order.
+struct CScheduleWizardRequest {
+    long divisionID = -1;
+    CString divisionName;
+    bool scheduled = false;
+    int numberOfTeams = 0;
+    std::vector<CString> teamNames;
+    std::vector<CString> teamIDs;
+};
+
 class CDivisionLogic {
 public:
     static constexpr const char* kValidationTitle = "Validation Errors.";
