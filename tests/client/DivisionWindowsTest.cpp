@@ -20,6 +20,7 @@
 #include "ClientState.h"
 #include "DataGridCtrl.h"
 #include "DivisionDlg.h"
+#include "GridTyping.h"
 #include "LeagueScoresDlg.h"
 #include "LoadingScheduleDlg.h"
 #include "Notice.h"
@@ -30,39 +31,10 @@
 
 namespace {
 
-void Screenshot(QWidget* window, const char* name) {
-    window->adjustSize();
-    QTest::qWait(20);
-    vktest::Screenshot(window, name);
-}
+using vktest::PickInCell;
+using vktest::TypeIntoCell;
 
-template <class T>
-T* Editor(CDataGridCtrl* grid) {
-    T* editor = nullptr;
-    for (T* e : grid->Table()->viewport()->findChildren<T*>())
-        if (e->isVisible()) editor = e;
-    return editor;
-}
-
-// Types into a cell as a user does; false when the cell refuses the edit.
-bool Type(CDataGridCtrl* grid, int row, int column, const QString& text) {
-    if (!grid->EditCell(row, column)) return false;
-    auto* editor = Editor<QLineEdit>(grid);
-    if (!editor) return false;
-    editor->setText(text);
-    grid->FinishEdit();
-    return true;
-}
-
-// Picks a choice of a drop-down cell as a user does.
-bool Pick(CDataGridCtrl* grid, int row, int column, const QString& text) {
-    if (!grid->EditCell(row, column)) return false;
-    auto* editor = Editor<QComboBox>(grid);
-    if (!editor || editor->findText(text) < 0) return false;
-    editor->setCurrentIndex(editor->findText(text));
-    grid->FinishEdit();
-    return grid->CellText(row, column) == text;
-}
+void Screenshot(QWidget* window, const char* name) { vktest::DialogScreenshot(window, name); }
 
 void CloseBalloon() {
     if (CBalloonTip* b = CBalloonTip::Current()) b->close();
@@ -125,6 +97,12 @@ class CDivisionDlgTest : public QObject {
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     }
+    // The dialog as the explorer opens a division.
+    static void OpenDivision(CDivisionDlg& dlg, long division) {
+        dlg.m_nMode = VK_MODE_EDIT;
+        dlg.m_nDivisionID = division;
+        Show(dlg);
+    }
 
 private slots:
     void initTestCase() { m_campus.Open(); }
@@ -135,9 +113,7 @@ private slots:
     void aCampusDivisionsTeamsAreRenamedRecolouredAndPlaced() {
         const long division = m_campus.PlayedDivision();
         CDivisionDlg dlg;
-        dlg.m_nMode = VK_MODE_EDIT;
-        dlg.m_nDivisionID = division;
-        Show(dlg);
+        OpenDivision(dlg, division);
         const std::string id = std::to_string(division);
         QCOMPARE(dlg.Control<QLineEdit>("editDivisionName")->text(),
                  m_campus.Text("SELECT division_name FROM qb_divisions WHERE id = " + id));
@@ -154,17 +130,17 @@ private slots:
         // A name and a colour are written at once.
         const std::string team0 = m_campus.TeamOfRow(grid, 0), team1 = m_campus.TeamOfRow(grid, 1);
         const QString oldName1 = grid->CellText(1, 0);
-        QVERIFY(Type(grid, 0, 0, "Thunder Ducks"));
+        QVERIFY(TypeIntoCell(grid, 0, 0, "Thunder Ducks"));
         QCOMPARE(m_campus.Text("SELECT team_name FROM qb_teams WHERE id = " + team0), QString("Thunder Ducks"));
         const QString color = grid->ColumnList(1).value(2);
-        QVERIFY(Pick(grid, 0, 1, color));
+        QVERIFY(PickInCell(grid, 0, 1, color));
         QCOMPARE(m_campus.Text("SELECT c.color_name FROM qb_teams t JOIN qb_colors c ON c.id = t.qb_color_id "
                                "WHERE t.id = " + team0),
                  color);
 
         // A name used in the sport is refused: the other names turn grey,
         // entering one of them is refused, and so is "Schedule".
-        QVERIFY(Type(grid, 1, 0, "Thunder Ducks"));
+        QVERIFY(TypeIntoCell(grid, 1, 0, "Thunder Ducks"));
         QCOMPARE(BalloonTitle(), QString("Validation Errors."));
         QCOMPARE(CBalloonTip::Current()->Timeout(), 4000);
         QVERIFY(dlg.m_bTeamError);
@@ -179,7 +155,7 @@ private slots:
         QCOMPARE(BalloonTitle(), QString("Team Name Error."));
         QVERIFY(!opened);
         // Back to its old name, the error is mended.
-        QVERIFY(Type(grid, 1, 0, oldName1));
+        QVERIFY(TypeIntoCell(grid, 1, 0, oldName1));
         QVERIFY(!dlg.m_bTeamError);
         QCOMPARE(grid->CellBackColor(0, 0), QColor(Qt::white));
         QCOMPARE(m_campus.Text("SELECT team_name FROM qb_teams WHERE id = " + team1), oldName1);
@@ -188,7 +164,7 @@ private slots:
         dlg.Control<QCheckBox>("checkManualSort")->click();
         QVERIFY(!grid->IsColumnHidden(2));
         const int rows = grid->RowCount();
-        for (int r = 0; r < rows; ++r) QVERIFY(Pick(grid, r, 2, QString::number(rows - r)));
+        for (int r = 0; r < rows; ++r) QVERIFY(PickInCell(grid, r, 2, QString::number(rows - r)));
         Screenshot(&dlg, "division_edit");
         CloseBalloon();
         QTest::mouseClick(dlg.Button("buttonAddDivision"), Qt::LeftButton);
@@ -198,7 +174,7 @@ private slots:
         QVERIFY(!dlg.m_bChanged);
 
         // Two teams on one place are refused at the check box.
-        QVERIFY(Pick(grid, 1, 2, grid->CellText(0, 2)));
+        QVERIFY(PickInCell(grid, 1, 2, grid->CellText(0, 2)));
         QTest::mouseClick(dlg.Button("buttonAddDivision"), Qt::LeftButton);
         QCOMPARE(BalloonTitle(), QString("Entry error."));
         QCOMPARE(CBalloonTip::Current()->Text(),
@@ -264,9 +240,7 @@ private slots:
     void scheduleHandsTheTeamsOnAfterThePause() {
         const long division = m_campus.PlayedDivision();
         CDivisionDlg dlg;
-        dlg.m_nMode = VK_MODE_EDIT;
-        dlg.m_nDivisionID = division;
-        Show(dlg);
+        OpenDivision(dlg, division);
         CScheduleWizardRequest request;
         dlg.m_openScheduleWizard = [&](const CScheduleWizardRequest& r) {
             request = r;
@@ -290,9 +264,7 @@ private slots:
         m_campus.Exec("UPDATE qb_teams SET ranking = 0 WHERE qb_division_id IN (SELECT id FROM qb_divisions WHERE "
                       "qb_league_id = " + league + ")");
         CDivisionDlg dlg;
-        dlg.m_nMode = VK_MODE_EDIT;
-        dlg.m_nDivisionID = division;
-        Show(dlg);
+        OpenDivision(dlg, division);
         bool shown = false;
         vktest::WhenShown<CLeagueScoresDlg>([&](CLeagueScoresDlg* scores) {
             shown = true;
