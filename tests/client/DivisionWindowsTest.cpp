@@ -19,6 +19,7 @@
 #include "CampusWindowFixture.h"
 #include "ClientState.h"
 #include "DataGridCtrl.h"
+#include "DialogLaunchers.h"
 #include "DivisionDlg.h"
 #include "GridTyping.h"
 #include "LeagueScoresDlg.h"
@@ -235,6 +236,24 @@ private slots:
         QCOMPARE(dlg.Button("buttonAddDivision")->text(), QString("Add Division"));
         QVERIFY(!dlg.m_bStored);
         QVERIFY(dlg.SavedAny());
+    }
+
+    void theProgramsLauncherOpensTheDialog() {
+        const long division = m_campus.PlayedDivision();
+        CDialogLaunchers launchers;
+        vktest::WhenShown<CDivisionDlg>([&](CDivisionDlg* dlg) {
+            QCOMPARE(dlg->m_nDivisionID, division);
+            QCOMPARE(dlg->m_nMode, int(VK_MODE_EDIT));
+            QTest::mouseClick(dlg->Button("buttonOK"), Qt::LeftButton);
+        });
+        QVERIFY(launchers.DivisionDialog(VK_MODE_EDIT, division));
+
+        // A sport without leagues: the message, and nothing opens.
+        g_lSportID = 987654;
+        m_campus.notices.Clear();
+        QVERIFY(!launchers.DivisionDialog(VK_MODE_NEW, -1));
+        QCOMPARE(ToQ(m_campus.notices.LastText()),
+                 QString("No leagues exist. You must add leagues before adding divisions."));
     }
 
     void scheduleHandsTheTeamsOnAfterThePause() {
