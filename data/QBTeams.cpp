@@ -187,6 +187,11 @@ int CQBTeams::ListQBTeamsOfDivisionByNumber(long lQBDivisionID) {
     return GetQBTeamsByQBDivisionID(lQBDivisionID, "", "|s|team_number|e|", "");
 }
 
+int CQBTeams::ListQBTeamsOfDivisionInStandingsOrder(long lQBDivisionID, long lQBSportID) {
+    CQBSports sports(m_pDatabase);
+    return GetQBTeamsByQBDivisionID(lQBDivisionID, "", sports.GetStandingsOrderBy(lQBSportID), "");
+}
+
 int CQBTeams::ListRenamedQBTeamsOfSport(long lQBSportID) {
     return GetQBTeamsByQBSportID(lQBSportID, "", "t.|s|team_name|e|", "t.|s|default_team|e| = 0");
 }

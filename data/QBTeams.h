@@ -121,6 +121,8 @@ public:
     // The division's teams by name / by team number.
     int ListQBTeamsOfDivisionByName(long lQBDivisionID, CString strColumns);
     int ListQBTeamsOfDivisionByNumber(long lQBDivisionID);
+    // The division's teams in the sport's standings order.
+    int ListQBTeamsOfDivisionInStandingsOrder(long lQBDivisionID, long lQBSportID);
     // League-tree finders: the conditions and orders name team columns with
     // the alias t ("t.|s|rating_average|e| DESC").
     // Teams in the divisions of the league and of its sub-leagues.

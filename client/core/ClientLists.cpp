@@ -1,5 +1,7 @@
 #include "ClientLists.h"
 
+#include "ClientTransaction.h"
+#include "QBLeagues.h"
 #include "QBSports.h"
 #include "Terms.h"
 
@@ -37,6 +39,32 @@ bool CClientLists::LoadSports(long lTermID, std::vector<CIdEntry>& sports, CStri
         e->Delete();
         return false;
     }
+}
+
+bool CClientLists::LoadLeagues(long lSportID, std::vector<CIdEntry>& leagues, CString& strError) {
+    leagues.clear();
+    const bool ok = VkRunGuarded(strError, [&] {
+        CQBLeagues tops;
+        if (tops.GetTopQBLeaguesByQBSportID(lSportID, "id, league_name", "") < 0) {
+            strError = tops.GetLastError();
+            return false;
+        }
+        CQBLeagues subs(tops.GetDatabase());
+        for (int i = 0; i < tops.GetSize(); ++i) {
+            const CQBLeague* top = tops.GetAt(i);
+            leagues.push_back({top->GetLeagueName(), top->GetID()});
+            if (subs.ListSubQBLeagues(top->GetID()) < 0) {
+                strError = subs.GetLastError();
+                return false;
+            }
+            for (int j = 0; j < subs.GetSize(); ++j)
+                leagues.push_back({CString::Sprintf("%s :: %s", top->GetLeagueName(), subs.GetAt(j)->GetLeagueName()),
+                                   subs.GetAt(j)->GetID()});
+        }
+        return true;
+    });
+    if (!ok) leagues.clear();
+    return ok;
 }
 
 int CClientLists::IndexOfID(const std::vector<CIdEntry>& entries, long lID) {

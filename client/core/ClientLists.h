@@ -20,6 +20,9 @@ public:
     static bool LoadTerms(std::vector<CIdEntry>& terms, CString& strError);
     // The term's sports in ascending name order.
     static bool LoadSports(long lTermID, std::vector<CIdEntry>& sports, CString& strError);
+    // The sport's top leagues in ascending name order, each followed by its
+    // sub-leagues as "league :: sub-league".
+    static bool LoadLeagues(long lSportID, std::vector<CIdEntry>& leagues, CString& strError);
     // The index of the entry with that id, -1 when there is none.
     static int IndexOfID(const std::vector<CIdEntry>& entries, long lID);
 };

@@ -6,28 +6,13 @@
 #include <string>
 
 #include "Categories.h"
+#include "ClientTransaction.h"
 #include "Options.h"
-
-namespace {
-
-// Runs reads or writes on connections of their own; a connection that
-// cannot be opened is a failure with the database's text.
-bool Guarded(CString& strError, const std::function<bool()>& work) {
-    try {
-        return work();
-    } catch (CDBException* e) {
-        strError = VkDatabaseErrorText(e);
-        e->Delete();
-        return false;
-    }
-}
-
-}  // namespace
 
 CMemberIDOptions CMemberIDOptions::Load() {
     CMemberIDOptions result;
     CString error;
-    Guarded(error, [&] {
+    VkRunGuarded(error, [&] {
         COptions options;
         if (options.GetOptionByOption("Display_Style", "flag") > 0)
             result.nDisplayStyle = std::atoi(options.GetAt(0)->GetFlag());
@@ -43,7 +28,7 @@ bool CParticipantEditor::Load(long lID) {
     m_stored = CParticipant();
     if (lID < 1) return false;
     CString error;
-    return Guarded(error, [&] {
+    return VkRunGuarded(error, [&] {
         CParticipants participants;
         if (participants.GetParticipantByID(lID, "", "") < 1) return false;
         m_stored = *participants.GetAt(0);
@@ -82,7 +67,7 @@ bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long&
         row.SetHeadOfHousehold(true);
     }
     bool ok = false;
-    Guarded(strError, [&] {
+    VkRunGuarded(strError, [&] {
         CParticipants participants;
         if (bAdd) {
             const long id = participants.Add(&row);
@@ -140,7 +125,7 @@ CString CParticipantEditor::KeepUnlessChanged(const CString& strStored, const CS
 bool CParticipantEditor::LoadCategories(long lParentID, std::vector<CIdEntry>& categories) {
     categories.clear();
     CString error;
-    return Guarded(error, [&] {
+    return VkRunGuarded(error, [&] {
         CCategories table;
         const int n = table.GetCategoriesByParentID(lParentID, "id, category_name", "");
         for (int i = 0; i < n; ++i) categories.push_back({table.GetAt(i)->GetCategoryName(), table.GetAt(i)->GetID()});
@@ -151,7 +136,7 @@ bool CParticipantEditor::LoadCategories(long lParentID, std::vector<CIdEntry>& c
 long CParticipantEditor::ParentOf(long lCategoryID) {
     long parent = -1;
     CString error;
-    Guarded(error, [&] {
+    VkRunGuarded(error, [&] {
         CCategories table;
         parent = table.GetParentID(lCategoryID);
         return true;

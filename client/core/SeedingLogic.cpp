@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ClientLists.h"
 #include "QBDivisions.h"
 #include "QBLeagues.h"
 #include "QBSports.h"
@@ -39,23 +40,10 @@ bool CSeedingLogic::OffersExtras(CSeedingOption option) {
 
 bool CSeedingLogic::ListLeagues(long lSportID, std::vector<CSeedingLeague>& leagues, CString& strError) {
     leagues.clear();
-    CQBLeagues tops;
-    if (tops.GetTopQBLeaguesByQBSportID(lSportID, "", "") < 0) {
-        strError = tops.GetLastError();
-        return false;
-    }
-    if (tops.GetSize() > 0) leagues.push_back({kAllLeagues, 0});
-    CQBLeagues subs(tops.GetDatabase());
-    for (int i = 0; i < tops.GetSize(); ++i) {
-        const CQBLeague* top = tops.GetAt(i);
-        leagues.push_back({top->GetLeagueName(), top->GetID()});
-        if (subs.ListSubQBLeagues(top->GetID()) < 0) {
-            strError = subs.GetLastError();
-            return false;
-        }
-        for (int j = 0; j < subs.GetSize(); ++j)
-            leagues.push_back({top->GetLeagueName() + " :: " + subs.GetAt(j)->GetLeagueName(), subs.GetAt(j)->GetID()});
-    }
+    std::vector<CIdEntry> tree;
+    if (!CClientLists::LoadLeagues(lSportID, tree, strError)) return false;
+    if (!tree.empty()) leagues.push_back({kAllLeagues, 0});
+    for (const CIdEntry& league : tree) leagues.push_back({league.text, league.id});
     std::stable_sort(leagues.begin(), leagues.end(), [](const CSeedingLeague& a, const CSeedingLeague& b) {
         return a.text.CompareNoCase(b.text) < 0;
     });

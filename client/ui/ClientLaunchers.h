@@ -9,6 +9,7 @@
 #include "CString.h"
 
 class CQBBracket;
+struct CScheduleWizardRequest;
 struct CSeed;
 
 class CClientLaunchers {
@@ -20,6 +21,9 @@ public:
     virtual bool DaysOfPlayDialog(long /*mode*/, long /*id*/) { return false; }
     virtual bool RankingsDialog(long /*mode*/) { return false; }
     virtual bool DivisionDialog(long /*mode*/, long /*id*/) { return false; }
+    // The schedule wizard of a division, opened from the division dialog;
+    // true when it ended with OK (a schedule was saved).
+    virtual bool ScheduleWizard(const CScheduleWizardRequest& /*request*/) { return false; }
     virtual bool FacilityDialog(long /*mode*/, long /*id*/) { return false; }
     virtual bool PlayingAreaDialog(long /*mode*/, long /*facilityID*/, long /*id*/) { return false; }
     virtual bool ParticipantDialog(long /*mode*/, long /*id*/) { return false; }

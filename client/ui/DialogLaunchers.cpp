@@ -33,6 +33,20 @@ bool CDialogLaunchers::RankingsDialog(long mode) {
     return dlg.exec() == QDialog::Accepted;
 }
 
+// ---- divisions
+
+#include "DivisionDlg.h"
+
+bool CDialogLaunchers::DivisionDialog(long mode, long id) {
+    CDivisionDlg dlg(m_parent);
+    dlg.m_nMode = int(mode);
+    dlg.m_nDivisionID = mode == VK_MODE_EDIT ? id : -1;
+    dlg.m_openScheduleWizard = [this](const CScheduleWizardRequest& request) { return ScheduleWizard(request); };
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    // Saved and then closed with Escape still changed the lists.
+    return ok || dlg.SavedAny();
+}
+
 // ---- facilities
 
 #include "FacilityDlg.h"

@@ -16,6 +16,8 @@ public:
     bool LeaguesDialog(long mode) override;
     bool DaysOfPlayDialog(long mode, long id) override;
     bool RankingsDialog(long mode) override;
+    // "Schedule" opens the schedule wizard through ScheduleWizard.
+    bool DivisionDialog(long mode, long id) override;
     bool FacilityDialog(long mode, long id) override;
     bool PlayingAreaDialog(long mode, long facilityID, long id) override;
     bool ParticipantDialog(long mode, long id) override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QBSports.h"
+#include "QBTeams.h"
 #include "TableTest.h"
 #include "VkUFunctions.h"
 
@@ -173,7 +174,8 @@ TEST_P(SportsTest, StandingsOrderSortsTeamsOnTheEngine) {
     };
     for (const auto& t : teams)
         Exec("INSERT INTO " + Q("qb_teams") + " (" + Q("team_name") + ", " + Q("points") + ", " + Q("points_scored") + ", " +
-             Q("ranking") + ") VALUES ('" + t[0] + "', " + t[1] + ", " + t[2] + ", " + t[3] + ")");
+             Q("ranking") + ", " + Q("qb_division_id") + ") VALUES ('" + t[0] + "', " + t[1] + ", " + t[2] + ", " + t[3] +
+             ", 7)");
     CQBSports sports;
     const CString order = sports.GetStandingsOrderBy(id);
     CDynamicRecordset rs(&Db());
@@ -181,6 +183,15 @@ TEST_P(SportsTest, StandingsOrderSortsTeamsOnTheEngine) {
     std::vector<std::string> names;
     for (; !rs.IsEOF(); rs.MoveNext()) names.push_back(std::string(rs.GetValueAsString("team_name")));
     EXPECT_EQ(names, (std::vector<std::string>{"TopManyGoals", "TopFewGoals", "TieA", "TieB", "Low"}));
+
+    // The same order for the teams of one division.
+    Exec("INSERT INTO " + Q("qb_teams") + " (" + Q("team_name") + ", " + Q("points") + ", " + Q("qb_division_id") +
+         ") VALUES ('Elsewhere', 99, 8)");
+    CQBTeams division;
+    ASSERT_EQ(division.ListQBTeamsOfDivisionInStandingsOrder(7, id), 5) << division.GetLastError();
+    std::vector<std::string> listed;
+    for (int i = 0; i < division.GetSize(); ++i) listed.push_back(division.GetAt(i)->GetTeamName().str());
+    EXPECT_EQ(listed, names);
 }
 
 TEST_P(SportsTest, UpdateLastAccessedStampsOneSportOrAll) {

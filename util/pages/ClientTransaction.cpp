@@ -31,3 +31,13 @@ bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>
     }
     return ok;
 }
+
+bool VkRunGuarded(CString& strError, const std::function<bool()>& work) {
+    try {
+        return work();
+    } catch (CDBException* e) {
+        strError = VkDatabaseErrorText(e);
+        e->Delete();
+        return false;
+    }
+}

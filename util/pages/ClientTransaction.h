@@ -12,3 +12,8 @@
 // database exception counts as a failure. strError keeps what work set,
 // or the connection's or commit's failure.
 bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>& work);
+
+// Runs reads or writes on connections of their own; a database exception
+// (a connection that cannot be opened, say) is a failure with the
+// database's text in strError.
+bool VkRunGuarded(CString& strError, const std::function<bool()>& work);
