@@ -41,10 +41,11 @@ bool CClientLists::LoadSports(long lTermID, std::vector<CIdEntry>& sports, CStri
     }
 }
 
-bool CClientLists::LoadLeagues(long lSportID, std::vector<CIdEntry>& leagues, CString& strError) {
+bool CClientLists::LoadLeagues(long lSportID, std::vector<CIdEntry>& leagues, CString& strError,
+                               CDatabase* pDatabase) {
     leagues.clear();
     const bool ok = VkRunGuarded(strError, [&] {
-        CQBLeagues tops;
+        CQBLeagues tops(pDatabase);
         if (tops.GetTopQBLeaguesByQBSportID(lSportID, "id, league_name", "") < 0) {
             strError = tops.GetLastError();
             return false;

@@ -7,6 +7,8 @@
 
 #include "CString.h"
 
+class CDatabase;
+
 struct CIdEntry {
     CString text;
     long id = -1;
@@ -21,8 +23,10 @@ public:
     // The term's sports in ascending name order.
     static bool LoadSports(long lTermID, std::vector<CIdEntry>& sports, CString& strError);
     // The sport's top leagues in ascending name order, each followed by its
-    // sub-leagues as "league :: sub-league".
-    static bool LoadLeagues(long lSportID, std::vector<CIdEntry>& leagues, CString& strError);
+    // sub-leagues as "league :: sub-league"; read on the connection given,
+    // else on one of their own.
+    static bool LoadLeagues(long lSportID, std::vector<CIdEntry>& leagues, CString& strError,
+                            CDatabase* pDatabase = nullptr);
     // The index of the entry with that id, -1 when there is none.
     static int IndexOfID(const std::vector<CIdEntry>& entries, long lID);
 };

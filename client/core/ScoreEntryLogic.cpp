@@ -68,16 +68,7 @@ bool CScoreEntryLogic::LoadLeagueChoices(std::vector<CIdEntry>& choices, CString
         ok = AddChoices(brackets.GetQBBracketsByQBSportID(m_lSportID, "id, bracket_name", "", ""), brackets, choices,
                         strError, [](const CQBBracket& b) { return b.GetBracketName(); });
     } else {
-        CQBLeagues leagues(m_pDatabase);
-        std::vector<CIdEntry> tops;
-        ok = AddChoices(leagues.GetTopQBLeaguesByQBSportID(m_lSportID, "id, league_name", ""), leagues, tops, strError,
-                        [](const CQBLeague& l) { return l.GetLeagueName(); });
-        for (size_t i = 0; ok && i < tops.size(); ++i) {
-            choices.push_back(tops[i]);
-            const CString top = tops[i].text;
-            ok = AddChoices(leagues.ListSubQBLeagues(tops[i].id), leagues, choices, strError,
-                            [&](const CQBLeague& l) { return CString::Sprintf("%s :: %s", top, l.GetLeagueName()); });
-        }
+        ok = CClientLists::LoadLeagues(m_lSportID, choices, strError, m_pDatabase);
     }
     if (!ok) choices.clear();
     return ok;

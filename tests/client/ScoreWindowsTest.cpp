@@ -19,6 +19,7 @@
 #include "ClientState.h"
 #include "DataGridCtrl.h"
 #include "DialogLaunchers.h"
+#include "GridTyping.h"
 #include "LeagueScoresDlg.h"
 #include "Notice.h"
 #include "QtTestRegistry.h"
@@ -29,11 +30,10 @@
 
 namespace {
 
-void Screenshot(QWidget* window, const char* name) {
-    window->adjustSize();
-    QTest::qWait(20);
-    vktest::Screenshot(window, name);
-}
+using vktest::DialogScreenshot;
+
+using vktest::PickInCell;
+using vktest::TypeIntoCell;
 
 QStringList RowCaptions(const CDataGridCtrl* grid) {
     QStringList captions;
@@ -47,44 +47,14 @@ QStringList Items(const QComboBox* combo) {
     return items;
 }
 
-// The in-place editor of the cell being edited (earlier editors may not be
-// deleted yet).
-template <class T>
-T* Editor(CDataGridCtrl* grid) {
-    T* editor = nullptr;
-    for (T* e : grid->Table()->viewport()->findChildren<T*>())
-        if (e->isVisible()) editor = e;
-    return editor;
-}
-
-// Types into a cell as a user does; false when the cell refuses the edit.
-bool Type(CDataGridCtrl* grid, int row, int column, const QString& text) {
-    if (!grid->EditCell(row, column)) return false;
-    auto* editor = Editor<QLineEdit>(grid);
-    if (!editor) return false;
-    editor->setText(text);
-    grid->FinishEdit();
-    return grid->CellText(row, column) == text;
-}
-
 // Types the rows from row 1 on, the winner's cell and the loser's of each.
 bool TypeRows(CDataGridCtrl* grid, std::initializer_list<std::pair<const char*, const char*>> rows) {
     int row = 1;
     for (const auto& [winner, loser] : rows) {
-        if (!Type(grid, row, 0, winner) || !Type(grid, row, 1, loser)) return false;
+        if (!TypeIntoCell(grid, row, 0, winner) || !TypeIntoCell(grid, row, 1, loser)) return false;
         ++row;
     }
     return true;
-}
-
-// Picks a team from a "Teams" cell's list as a user does.
-bool Pick(CDataGridCtrl* grid, int row, int column, const QString& text) {
-    if (!grid->EditCell(row, column)) return false;
-    auto* editor = Editor<QComboBox>(grid);
-    if (!editor || editor->findText(text) < 0) return false;
-    editor->setCurrentIndex(editor->findText(text));
-    grid->FinishEdit();
-    return grid->CellText(row, column) == text;
 }
 
 // Picks a result as a user does.
@@ -203,18 +173,18 @@ private slots:
         QCOMPARE(dlg.Button("buttonUpdate")->text(), QString("Add Game"));
         QVERIFY(!dlg.Button("buttonUpdate")->isEnabled());
         QVERIFY(!dlg.Games().empty());
-        Screenshot(&dlg, "score_league_new_one_score");
+        DialogScreenshot(&dlg, "score_league_new_one_score");
 
         // The first game: home team in the Winner column.
         const CScoreGameRow game = dlg.Games().front();
         QCOMPARE(dlg.m_nSelGameID, game.id);
         QCOMPARE(entry->CellText(0, 0), ToQ(game.home));
         QCOMPARE(entry->CellText(0, 1), ToQ(game.away));
-        QVERIFY(Type(entry, 1, 0, "7"));
+        QVERIFY(TypeIntoCell(entry, 1, 0, "7"));
         QVERIFY(dlg.Button("buttonUpdate")->isEnabled());
-        QVERIFY(Type(entry, 1, 1, "4"));
-        QVERIFY(Type(entry, 2, 0, "4.5"));
-        QVERIFY(Type(entry, 2, 1, "3"));
+        QVERIFY(TypeIntoCell(entry, 1, 1, "4"));
+        QVERIFY(TypeIntoCell(entry, 2, 0, "4.5"));
+        QVERIFY(TypeIntoCell(entry, 2, 1, "3"));
         ChooseResult(dlg, "<none>");
         QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
         QVERIFY(m_campus.GameHas(game.id, "played = 1 AND home_score = 7 AND away_score = 4 AND result = '<none>' "
@@ -231,9 +201,9 @@ private slots:
 
         // A forfeit: the loser is not rated.
         const CScoreGameRow next = dlg.Games().front();
-        QVERIFY(Type(entry, 1, 0, "1"));
-        QVERIFY(Type(entry, 1, 1, "0"));
-        QVERIFY(Type(entry, 2, 0, "5"));
+        QVERIFY(TypeIntoCell(entry, 1, 0, "1"));
+        QVERIFY(TypeIntoCell(entry, 1, 1, "0"));
+        QVERIFY(TypeIntoCell(entry, 2, 0, "5"));
         ChooseResult(dlg, "Forfeit");
         dlg.m_openStatisticsSheet = nullptr;
         QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
@@ -280,10 +250,10 @@ private slots:
         Open(dlg, true, false);
         const long id = dlg.m_nSelGameID;
         CDataGridCtrl* entry = dlg.EntryGrid();
-        QVERIFY(Type(entry, 1, 0, "2"));
-        QVERIFY(Type(entry, 1, 1, "3"));
-        QVERIFY(Type(entry, 2, 0, "4"));
-        QVERIFY(Type(entry, 2, 1, "4"));
+        QVERIFY(TypeIntoCell(entry, 1, 0, "2"));
+        QVERIFY(TypeIntoCell(entry, 1, 1, "3"));
+        QVERIFY(TypeIntoCell(entry, 2, 0, "4"));
+        QVERIFY(TypeIntoCell(entry, 2, 1, "4"));
         QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
         QVERIFY(CBalloonTip::Current());
         QCOMPARE(CBalloonTip::Current()->Title(), QString("Invalid score."));
@@ -348,10 +318,10 @@ private slots:
         CDataGridCtrl* entry = dlg.EntryGrid();
         for (int c = 0; c < 2; ++c) {
             QCOMPARE(entry->CellText(2, c), QString("0"));
-            QVERIFY(!Type(entry, 2, c, "4"));
+            QVERIFY(!TypeIntoCell(entry, 2, c, "4"));
         }
         QCOMPARE(entry->CellBackColor(2, 0), QColor(192, 192, 192));
-        QVERIFY(Type(entry, 1, 0, "3"));
+        QVERIFY(TypeIntoCell(entry, 1, 0, "3"));
         QTest::mouseClick(dlg.Button("buttonClear"), Qt::LeftButton);
         QCOMPARE(entry->CellText(1, 0), QString());
         QCOMPARE(entry->CellText(2, 1), QString("0"));
@@ -367,7 +337,7 @@ private slots:
         QVERIFY(dlg.Control<QRadioButton>("radioThreeSets")->isChecked());
         QCOMPARE(dlg.Combo("comboResult")->currentText(), QString("0-0 DF"));
         QCOMPARE(dlg.Combo("comboResult")->count(), 10);
-        QVERIFY(!Type(entry, 1, 0, "2"));  // the sets won fill the score
+        QVERIFY(!TypeIntoCell(entry, 1, 0, "2"));  // the sets won fill the score
 
         const long id = dlg.m_nSelGameID;
         ChooseResult(dlg, "2-0");
@@ -378,10 +348,10 @@ private slots:
         QVERIFY(!entry->IsCellLocked(4, 1));
         const char* sets[3][2] = {{"25", "20"}, {"18", "25"}, {"15", "11"}};
         for (int k = 0; k < 3; ++k)
-            for (int c = 0; c < 2; ++c) QVERIFY(Type(entry, 2 + k, c, sets[k][c]));
-        QVERIFY(Type(entry, 5, 0, "4"));
-        QVERIFY(Type(entry, 5, 1, "4"));
-        Screenshot(&dlg, "score_league_three_sets");
+            for (int c = 0; c < 2; ++c) QVERIFY(TypeIntoCell(entry, 2 + k, c, sets[k][c]));
+        QVERIFY(TypeIntoCell(entry, 5, 0, "4"));
+        QVERIFY(TypeIntoCell(entry, 5, 1, "4"));
+        DialogScreenshot(&dlg, "score_league_three_sets");
         QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
         QVERIFY(m_campus.GameHas(id, "played = 1 AND result = '2-1' AND number_of_sets = 3 AND home_score = 2 AND "
                                      "away_score = 1 AND home_set_2 = 18 AND away_set_2 = 25 AND home_set_3 = 15"));
@@ -402,9 +372,9 @@ private slots:
         ChooseResult(dlg, "3-2 F");
         const char* sets[5][2] = {{"25", "20"}, {"18", "25"}, {"25", "11"}, {"20", "25"}, {"15", "9"}};
         for (int k = 0; k < 5; ++k)
-            for (int c = 0; c < 2; ++c) QVERIFY(Type(entry, 2 + k, c, sets[k][c]));
-        QVERIFY(Type(entry, 7, 0, "4"));
-        Screenshot(&dlg, "score_league_five_sets");
+            for (int c = 0; c < 2; ++c) QVERIFY(TypeIntoCell(entry, 2 + k, c, sets[k][c]));
+        QVERIFY(TypeIntoCell(entry, 7, 0, "4"));
+        DialogScreenshot(&dlg, "score_league_five_sets");
         QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
         QVERIFY(m_campus.GameHas(game.id, "played = 1 AND result = '3-2 F' AND number_of_sets = 5 AND "
                                           "home_score = 3 AND away_score = 2 AND home_set_5 = 15 AND away_set_5 = 9"));
@@ -421,17 +391,17 @@ private slots:
         QCOMPARE(entry->CellText(6, 1), QString("9"));
         QCOMPARE(entry->CellText(7, 1), QString());  // not rated
         QVERIFY(!dlg.Button("buttonUpdate")->isEnabled());
-        Screenshot(&dlg, "score_league_edit");
+        DialogScreenshot(&dlg, "score_league_edit");
 
         // The away team won after all: 3-1 in four sets.
-        QVERIFY(Pick(entry, 0, 0, ToQ(game.away)));
+        QVERIFY(PickInCell(entry, 0, 0, ToQ(game.away)));
         QCOMPARE(entry->CellText(0, 1), ToQ(game.home));
         ChooseResult(dlg, "3-1");
         const char* edited[4][2] = {{"25", "20"}, {"25", "18"}, {"11", "25"}, {"25", "20"}};
         for (int k = 0; k < 4; ++k)
-            for (int c = 0; c < 2; ++c) QVERIFY(Type(entry, 2 + k, c, edited[k][c]));
-        QVERIFY(Type(entry, 7, 0, "4"));
-        QVERIFY(Type(entry, 7, 1, "3.5"));
+            for (int c = 0; c < 2; ++c) QVERIFY(TypeIntoCell(entry, 2 + k, c, edited[k][c]));
+        QVERIFY(TypeIntoCell(entry, 7, 0, "4"));
+        QVERIFY(TypeIntoCell(entry, 7, 1, "3.5"));
         QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
         QVERIFY(m_campus.GameHas(game.id, "played = 1 AND result = '3-1' AND number_of_sets = 4 AND away_score = 3 "
                                           "AND home_score = 1 AND home_sportsmanship = 3.5 AND home_set_5 = 0"));
@@ -467,7 +437,7 @@ private slots:
         QCOMPARE(dlg.GamesGrid()->ColumnCaption(2), QString("Bracket"));
         QVERIFY(!Items(dlg.Combo("comboResult")).contains("Both Win"));
         ChooseGame(dlg, id);
-        Screenshot(&dlg, "score_bracket_edit");
+        DialogScreenshot(&dlg, "score_bracket_edit");
         m_campus.notices.QueueAnswer(IDYES);
         QTest::mouseClick(dlg.Button("buttonDelete"), Qt::LeftButton);
         QVERIFY2(!CBalloonTip::Current(), CBalloonTip::Current() ? qPrintable(CBalloonTip::Current()->Text()) : "");
@@ -480,7 +450,7 @@ private slots:
         CDataGridCtrl* entry = dlg.EntryGrid();
         QVERIFY(TypeRows(entry, {{"9", "2"}, {"4", "4"}}));
         ChooseResult(dlg, "<none>");
-        Screenshot(&dlg, "score_bracket_new");
+        DialogScreenshot(&dlg, "score_bracket_new");
         QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
         QVERIFY2(!CBalloonTip::Current(), CBalloonTip::Current() ? qPrintable(CBalloonTip::Current()->Text()) : "");
         QVERIFY(m_campus.GameHas(id, "played = 1 AND home_score + away_score = 11"));
@@ -507,7 +477,7 @@ private slots:
         // A result choice starts no entry for a refused game.
         ChooseResult(dlg, "Forfeit");
         QVERIFY(!dlg.Button("buttonUpdate")->isEnabled());
-        Screenshot(&dlg, "score_bracket_refused");
+        DialogScreenshot(&dlg, "score_bracket_refused");
     }
 
     void fromTheDivisionDialogOnlyReCalculateIsOffered() {
@@ -532,7 +502,7 @@ private slots:
         for (const char* name : {"buttonDelete", "buttonClear"}) QVERIFY(!dlg.Button(name)->isEnabled());
         QVERIFY(!dlg.Control<QCheckBox>("checkProcess")->isChecked());
         QVERIFY(!dlg.GamesGrid()->isEnabled());
-        Screenshot(&dlg, "score_from_division");
+        DialogScreenshot(&dlg, "score_from_division");
         QTest::mouseClick(dlg.Button("buttonRecalculate"), Qt::LeftButton);
         QVERIFY2(!CBalloonTip::Current(), CBalloonTip::Current() ? qPrintable(CBalloonTip::Current()->Text()) : "");
         QCOMPARE(ToQ(m_campus.notices.LastText()), QString("Division Re-Calculation complete."));

@@ -112,7 +112,7 @@ protected:
                  CString::Sprintf("UPDATE |s|qb_divisions|e| SET |s|scheduled|e| = 1 WHERE |s|id|e| = %ld", id), Kind())
                  .str());
     }
-    std::vector<std::string> Rows() { return StoredRows({"qb_divisions", "qb_teams", "qb_games", "qb_colors"}); }
+    std::vector<std::string> Rows() { return RowsOf({"qb_divisions", "qb_teams", "qb_games", "qb_colors"}); }
 };
 
 TEST_P(DivisionLogicTest, ANewDivisionIsStoredWithItsTeams) {
