@@ -109,6 +109,8 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
     m_ui->timeStart->setTime(QTime(12, 0));
     m_ui->editTimeSlots->SetIntValue(1);
     BuildTimeSlots(false);
+    m_ui->buttonUp->setEnabled(false);
+    m_ui->buttonDown->setEnabled(false);
 
     // The areas by facility, in the order of the schedule's list (by
     // facility name, then area name).
@@ -213,6 +215,7 @@ void CCustomScheduleWizardDlg::BuildTimeSlots(bool bTickAll) {
 }
 
 void CCustomScheduleWizardDlg::OnGameSetsChanged() {
+    if (!m_bOpened) return;
     ReadControls();
     m_nDatesNeeded = DatesNeeded();
 }
