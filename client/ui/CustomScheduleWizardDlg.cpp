@@ -132,6 +132,7 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
             level->AddColumn("Facility");
             level->AddColumn("id");
             level->SetColumnKind(kTick, CDataGridCtrl::ColumnKind::Tick);
+            level->SetColumnWidth(kTick, 30);
             level->SetColumnLocked(kAreaName, true);
             level->SetColumnHidden(kAreaFacility, true);
             level->SetColumnHidden(kAreaID, true);

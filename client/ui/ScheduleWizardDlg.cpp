@@ -198,8 +198,7 @@ void CScheduleWizardDlg::BuildGamesGrid() {
     while (grid->ColumnCount() > kFirstGame) grid->RemoveColumn(grid->ColumnCount() - 1);
     const int perSet = GamesPerSet();
     for (int k = 1; k <= perSet; ++k) {
-        const int column = grid->AddColumn(QString("Game %1").arg(k));
-        grid->SetColumnWidth(column, 70);
+        grid->AddColumn(QString("Game %1").arg(k));
     }
     const CSchedule& schedule = GetSchedule();
     const bool fixedTime = m_logic.GetSettings().setting == CScheduleWizardLogic::FixedTime;
@@ -235,6 +234,7 @@ void CScheduleWizardDlg::BuildGamesGrid() {
                 grid->SetCellValue(row, kFirstGame + k, ToQ(game->GetMatchUp()));
         }
     }
+    SizeGameColumns();
     m_bFilling = wasFilling;
 }
 
@@ -263,6 +263,14 @@ void CScheduleWizardDlg::ShowSetting() {
     m_ui->comboDefaultArea->setEnabled(setting != CScheduleWizardLogic::Neither);
     m_ui->gridGames->SetColumnHidden(kSetTime, !fixedTime);
     m_ui->gridGames->SetColumnHidden(kSetArea, fixedTime);
+    SizeGameColumns();
+}
+
+void CScheduleWizardDlg::SizeGameColumns() {
+    // Wide enough for an area's name, or for a time.
+    const bool fixedTime = m_logic.GetSettings().setting == CScheduleWizardLogic::FixedTime;
+    for (int column = kFirstGame; column < m_ui->gridGames->ColumnCount(); ++column)
+        m_ui->gridGames->SetColumnWidth(column, fixedTime ? 160 : 80);
 }
 
 void CScheduleWizardDlg::ShowGameSet(int nSet) {

@@ -118,6 +118,7 @@ private:
     void FillGameSetList();
     void ShowLayout();
     void ShowSetting();
+    void SizeGameColumns();
     void ShowGameSet(int nSet);
     void UpdateNavigation();
     int GamesPerSet() const;
