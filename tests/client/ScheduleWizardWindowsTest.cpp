@@ -154,6 +154,38 @@ private slots:
         QCOMPARE(Long("SELECT scheduled FROM qb_divisions WHERE id = " + std::to_string(division)), 1L);
     }
 
+    // Fewer game sets drop the last sets' rows and games; more than the
+    // template offers are refused in a balloon and change nothing.
+    void gameSetsFollowTheTypedNumber() {
+        const long division = NewDivision(4);
+        CScheduleWizardDlg dlg;
+        Open(dlg, division);
+        TypeInto(dlg.GameSetsEdit(), "2");
+        dlg.OnKillfocusGameSets();
+        QCOMPARE(dlg.GamesGrid()->RowCount(), 3);
+        QCOMPARE(dlg.GameSetCombo()->count(), 2);
+        QCOMPARE(int(dlg.GetSchedule().Games().size()), 4);
+        const int templateSets = dlg.Logic().GetTemplate().GetGameSets();
+        TypeInto(dlg.GameSetsEdit(), QString::number(templateSets + 1));
+        dlg.OnKillfocusGameSets();
+        CBalloonTip* tip = CBalloonTip::Current();
+        QVERIFY(tip);
+        QCOMPARE(tip->Title(), QString("Too many game sets."));
+        QCOMPARE(tip->Text(), QString("The number of game sets cannot excede %1.").arg(templateSets));
+        tip->close();
+        QCOMPARE(dlg.GamesGrid()->RowCount(), 3);
+        QCOMPARE(int(dlg.GetSchedule().Games().size()), 4);
+        TypeInto(dlg.GameSetsEdit(), "3");
+        dlg.OnKillfocusGameSets();
+        QCOMPARE(dlg.GamesGrid()->RowCount(), 4);
+        QCOMPARE(dlg.GamesGrid()->CellText(3, CScheduleWizardDlg::kFirstGame),
+                 ToQ(dlg.GetSchedule().Find(2, 0)->GetMatchUp()));
+        dlg.DefaultTimeEdit()->setTime(QTime(5, 0));
+        TypeCell(dlg, 0, CScheduleWizardDlg::kFirstGame, dlg.DefaultAreaCombo()->itemText(0));
+        Save(dlg);
+        CheckRoundRobin(StoredGames(division), 4, 3);
+    }
+
     void newScheduleInstantWithFixedPlayingArea() {
         const long division = NewDivision(4);
         CScheduleWizardDlg dlg;
