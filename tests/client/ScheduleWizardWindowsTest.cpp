@@ -22,6 +22,7 @@
 #include "CampusWindowFixture.h"
 #include "CustomScheduleWizardDlg.h"
 #include "DataGridCtrl.h"
+#include "DialogLaunchers.h"
 #include "NumericEditCtrl.h"
 #include "QBDivisions.h"
 #include "QBGames.h"
@@ -286,6 +287,24 @@ private slots:
                                  std::to_string(g.GetPlayingAreaID()))
                         .second);
         QCOMPARE(Long("SELECT schedule_type FROM qb_divisions WHERE id = " + std::to_string(division)), 1L);
+    }
+
+    // The launcher opens the wizard on the stored division: its teams by
+    // number, its stored games; Cancel saves nothing.
+    void theLauncherOpensTheDivisionsWizard() {
+        const long division = Long("SELECT MIN(d.id) FROM qb_divisions d JOIN qb_leagues l ON l.id = d.qb_league_id "
+                                   "WHERE d.scheduled = 1 AND l.qb_sport_id = " + std::to_string(g_lSportID));
+        const long teams = Count("qb_teams", "qb_division_id = " + std::to_string(division));
+        bool shown = false;
+        WhenShown<CScheduleWizardDlg>([&](CScheduleWizardDlg* dlg) {
+            shown = true;
+            QCOMPARE(long(dlg->GetSchedule().GetNumberOfTeams()), teams);
+            QCOMPARE(dlg->GetSchedule().Games().size(), StoredGames(division).size());
+            dlg->reject();
+        });
+        CDialogLaunchers launchers;
+        QVERIFY(!launchers.ScheduleWizard(division));
+        QVERIFY(shown);
     }
 
     void storedScheduleSavesBackTheSameGames() {
