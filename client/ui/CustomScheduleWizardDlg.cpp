@@ -9,6 +9,7 @@
 #include "BalloonTip.h"
 #include "ClientState.h"
 #include "DataGridCtrl.h"
+#include "Facilities.h"
 #include "NumericEditCtrl.h"
 #include "QBDayOfPlays.h"
 #include "ScheduleLayout.h"
@@ -116,6 +117,20 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
     // facility name, then area name).
     CDataGridCtrl* areas = m_ui->gridAreas;
     areas->RemoveAllRows();
+    // Every facility has its row, one without playing areas too.
+    std::map<QString, int> facilityRows;
+    try {
+        CFacilities facilities;
+        for (int i = 0, n = facilities.ListFacilities("id, facility_name"); i < n; ++i) {
+            const QString name = ToQ(facilities.GetAt(i)->GetFacilityName());
+            if (facilityRows.count(name)) continue;
+            const int row = areas->AddRow();
+            areas->SetCellValue(row, 1, name);
+            facilityRows[name] = row;
+        }
+    } catch (CDBException* e) {
+        e->Delete();
+    }
     std::map<QString, CDataGridCtrl*> levels;
     for (const CScheduleArea& area : m_schedule.GetPlayingAreas()) {
         const QString text = ToQ(area.text);
@@ -124,9 +139,12 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
         const QString name = cut < 0 ? QString() : text.mid(cut + int(strlen(kAreaSeparator)));
         CDataGridCtrl*& level = levels[facility];
         if (!level) {
-            const int row = areas->AddRow();
-            areas->SetCellValue(row, 1, facility);
-            level = areas->CreateChildLevel(row);
+            auto found = facilityRows.find(facility);
+            if (found == facilityRows.end()) {
+                found = facilityRows.emplace(facility, areas->AddRow()).first;
+                areas->SetCellValue(found->second, 1, facility);
+            }
+            level = areas->CreateChildLevel(found->second);
             level->AddColumn();
             level->AddColumn("Playing Area");
             level->AddColumn("Facility");

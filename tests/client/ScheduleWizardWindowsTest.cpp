@@ -23,6 +23,7 @@
 #include "CustomScheduleWizardDlg.h"
 #include "DataGridCtrl.h"
 #include "DialogLaunchers.h"
+#include "Facilities.h"
 #include "NumericEditCtrl.h"
 #include "QBDivisions.h"
 #include "QBGames.h"
@@ -227,6 +228,12 @@ private slots:
 
     void customScheduleThroughTheCustomWizard() {
         const long division = NewDivision(4);
+        // A facility without playing areas is listed without an area table.
+        CFacility hall;
+        hall.SetFacilityName("AAA Empty Hall");
+        hall.SetFacilityAbbreviation("AEH");
+        CFacilities facilities(&m_db);
+        QVERIFY2(facilities.Add(&hall) > 0, facilities.GetLastError().GetString());
         CScheduleWizardDlg dlg;
         Open(dlg, division);
         bool laidOut = false;
@@ -252,7 +259,9 @@ private slots:
                      ToQ(CScheduleLayout::TimeText(COleDateTime(1999, 1, 1, 5, 0, 0) +
                                                    COleDateTimeSpan(0, int(custom->HoursEdit()->IntValue()),
                                                                     int(custom->MinutesEdit()->IntValue()), 0))));
-            custom->AreasGrid()->ChildLevel(0)->ClickCell(0, 0);
+            QCOMPARE(custom->AreasGrid()->CellText(0, 1), QString("AAA Empty Hall"));
+            QVERIFY(!custom->AreasGrid()->ChildLevel(0));
+            custom->AreasGrid()->ChildLevel(1)->ClickCell(0, 0);
             QVERIFY(custom->GoodLabel()->isVisible());
             QCOMPARE(custom->GoodLabel()->text(), QString("Good"));
             Screenshot(custom, "custom_schedule_wizard");
