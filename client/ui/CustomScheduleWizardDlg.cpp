@@ -34,6 +34,9 @@ CCustomScheduleWizardDlg::CCustomScheduleWizardDlg(CSchedule& schedule, QWidget*
     CDataGridCtrl* dates = m_ui->gridDates;
     dates->AddColumn();
     dates->AddColumn("Date");
+    dates->AddColumn("id");
+    dates->SetColumnWidth(kDateID, 40);
+    dates->SetColumnLocked(kDateID, true);
     dates->SetColumnKind(kTick, CDataGridCtrl::ColumnKind::Tick);
     dates->SetColumnWidth(kTick, 30);
     dates->SetColumnFormat(kDate, "MM/DD/YYYY");
@@ -44,6 +47,7 @@ CCustomScheduleWizardDlg::CCustomScheduleWizardDlg(CSchedule& schedule, QWidget*
     times->AddColumn("Time");
     times->SetColumnKind(kTick, CDataGridCtrl::ColumnKind::Tick);
     times->SetColumnWidth(kTick, 40);
+    times->SetColumnWidth(kTime, 80);
     times->SetColumnLocked(kTime, true);
 
     CDataGridCtrl* areas = m_ui->gridAreas;
@@ -100,10 +104,20 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
     CDataGridCtrl* dates = m_ui->gridDates;
     dates->RemoveAllRows();
     const int needed = DatesNeeded();
-    for (const COleDateTime& date : m_schedule.GetDates()) {
-        const int row = dates->AddRow();
-        dates->SetCellTicked(row, kTick, row < needed);
-        dates->SetCellValue(row, kDate, ToQ(CScheduleLayout::DateText(date)));
+    try {
+        CQBDOPDates rows;
+        for (int i = 0, n = rows.ListQBDOPDatesByDate(m_nDayOfPlayID); i < n; ++i) {
+            const COleDateTime d = rows.GetAt(i)->GetDate();
+            const int row = dates->AddRow();
+            dates->SetCellTicked(row, kTick, row < needed);
+            if (d.GetStatus() == COleDateTime::valid)
+                dates->SetCellValue(row, kDate,
+                                    ToQ(CScheduleLayout::DateText(COleDateTime(d.GetYear(), d.GetMonth(), d.GetDay(),
+                                                                               0, 0, 0))));
+            dates->SetCellValue(row, kDateID, QString::number(rows.GetAt(i)->GetID()));
+        }
+    } catch (CDBException* e) {
+        e->Delete();
     }
     m_ui->editGamesScheduled->show();
     m_ui->labelGood->hide();

@@ -29,7 +29,7 @@ class CCustomScheduleWizardDlg : public QDialog {
 public:
     // Columns of the date, time and area grids (the areas are in the
     // facilities' child levels).
-    enum { kTick = 0, kDate = 1 };
+    enum { kTick = 0, kDate = 1, kDateID = 2 };
     enum { kTime = 1 };
     enum { kAreaName = 1, kAreaFacility = 2, kAreaID = 3 };
 
