@@ -252,6 +252,14 @@ private slots:
             QCOMPARE(CBalloonTip::Current()->Title(), QString("Not enough slots scheduled."));
             CBalloonTip::Current()->close();
 
+            // Too few dates ticked: a balloon, and no times or areas to tick.
+            custom->DatesGrid()->ClickCell(2, 0);
+            QCOMPARE(CBalloonTip::Current()->Title(), QString("Not enough dates selected."));
+            CBalloonTip::Current()->close();
+            QVERIFY(!custom->TimesGrid()->isEnabled() && !custom->AreasGrid()->isEnabled());
+            custom->DatesGrid()->ClickCell(2, 0);
+            QVERIFY(custom->TimesGrid()->isEnabled() && custom->AreasGrid()->isEnabled());
+
             custom->StartTimeEdit()->setTime(QTime(5, 0));
             TypeInto(custom->TimeSlotsEdit(), "2");
             QCOMPARE(custom->TimesGrid()->RowCount(), 2);
