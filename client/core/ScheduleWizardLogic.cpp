@@ -1,5 +1,8 @@
 #include "ScheduleWizardLogic.h"
 
+#include <cstdlib>
+
+#include "Options.h"
 #include "QBDayOfPlays.h"
 #include "QBDivisions.h"
 #include "QBSports.h"
@@ -220,4 +223,15 @@ bool CScheduleWizardLogic::Accept(const CString& strSportName, CString& strError
     const int clash = CScheduleSave::CheckConflicts(m_schedule, m_settings, strSportName, m_opening.divisionName);
     if (clash >= 0) backToSet = m_schedule.Games()[clash].m_nGameSet;
     return true;
+}
+
+bool CScheduleWizardLogic::CustomWizardPopsUp() {
+    try {
+        CQBOptions options;
+        if (options.GetQBOptionByOption("Custom Wizard Popup", "flag") <= 0) return true;
+        return std::atoi(options.GetAt(0)->GetFlag()) == 0;
+    } catch (CDBException* e) {
+        e->Delete();
+        return true;
+    }
 }

@@ -59,6 +59,10 @@ public:
     // Neither is for the Custom type only: Instant makes it Fixed Time.
     void SetSetting(int nSetting);
 
+    // Whether choosing the Custom type opens the custom schedule wizard at
+    // once: so unless the "Custom Wizard Popup" option turns it off.
+    static bool CustomWizardPopsUp();
+
     // A typed number of game sets. Above the template's: refused with the
     // balloon's title and text, nothing changes.
     static constexpr const char* kTooManyGameSetsTitle = "Too many game sets.";

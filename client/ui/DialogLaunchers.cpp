@@ -161,3 +161,13 @@ void CDialogLaunchers::ScoresDialog(bool leagueScores, bool editScores) {
     };
     dlg.exec();
 }
+
+// ---- schedules
+
+#include "ScheduleWizardDlg.h"
+
+bool CDialogLaunchers::ScheduleWizard(long divisionID) {
+    CScheduleWizardDlg dlg(m_parent);
+    if (!dlg.SetDivision(divisionID)) return false;
+    return dlg.exec() == QDialog::Accepted;
+}

@@ -34,6 +34,8 @@ public:
     // when it ended with OK ("Update Stats").
     static bool StatisticsSheet(QWidget* parent, const CScoreSheetTeam& team, long gameID, bool editScores,
                                 const CString& leagueLabel, const CString& divisionLabel);
+    // The schedule wizard of the division, over the main window.
+    bool ScheduleWizard(long divisionID) override;
 
 private:
     QWidget* m_parent = nullptr;

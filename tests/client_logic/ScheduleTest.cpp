@@ -11,6 +11,7 @@
 
 #include "CampusFixture.h"
 #include "DaysOfPlayLogic.h"
+#include "Options.h"
 #include "QBDivisions.h"
 #include "QBGames.h"
 #include "QBTeams.h"
@@ -559,6 +560,18 @@ TEST_P(ScheduleTest, ClashesInAPlayingAreaAreAskedAboutOneGameAtATime) {
     m_notices.QueueAnswer(IDYES);
     EXPECT_EQ(CScheduleSave::CheckConflicts(schedule, settings, "Sport X", "Size 4"), 2);
     EXPECT_EQ(m_notices.Count(), 2u);
+}
+
+// Choosing Custom opens the custom schedule wizard at once unless the
+// option's flag reads as a number other than 0.
+TEST_P(ScheduleTest, TheCustomWizardPopsUpUnlessTheOptionTurnsItOff) {
+    Exec("DELETE FROM " + Q("qb_options") + " WHERE " + Col("option") + " = 'Custom Wizard Popup'");
+    EXPECT_TRUE(CScheduleWizardLogic::CustomWizardPopsUp());
+    CQBOptions options(&Db());
+    for (const auto& [flag, popsUp] : {std::pair{"1", false}, std::pair{"0", true}, std::pair{"", true}}) {
+        ASSERT_TRUE(options.SetOption("Custom Wizard Popup", flag)) << options.GetLastError();
+        EXPECT_EQ(CScheduleWizardLogic::CustomWizardPopsUp(), popsUp) << "flag \"" << flag << "\"";
+    }
 }
 
 VK_INSTANTIATE_DB_TEST(ScheduleTest);

@@ -1,0 +1,351 @@
+#include "CustomScheduleWizardDlg.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTimeEdit>
+
+#include <map>
+
+#include "BalloonTip.h"
+#include "ClientState.h"
+#include "DataGridCtrl.h"
+#include "Facilities.h"
+#include "NumericEditCtrl.h"
+#include "QBDayOfPlays.h"
+#include "ScheduleLayout.h"
+#include "VkUQtText.h"
+#include "ui_CustomScheduleWizardDlg.h"
+
+namespace {
+// A playing area's text as the schedule holds it: "<facility> :: <area>".
+const char* const kAreaSeparator = " :: ";
+}  // namespace
+
+CCustomScheduleWizardDlg::CCustomScheduleWizardDlg(CSchedule& schedule, QWidget* parent)
+    : QDialog(parent), m_ui(new Ui::CCustomScheduleWizardDlg), m_schedule(schedule) {
+    m_ui->setupUi(this);
+    for (CNumericEditCtrl* edit : {m_ui->editGameSets, m_ui->editGameSetsPerDate, m_ui->editTimeSlots, m_ui->editHours,
+                                   m_ui->editMinutes, m_ui->editGamesScheduled, m_ui->editTotalGames}) {
+        edit->SetDecimals(0);
+        edit->SetRange(0, 9999);
+    }
+    m_ui->labelGood->hide();
+
+    CDataGridCtrl* dates = m_ui->gridDates;
+    dates->AddColumn();
+    dates->AddColumn("Date");
+    dates->AddColumn("id");
+    dates->SetColumnWidth(kDateID, 40);
+    dates->SetColumnLocked(kDateID, true);
+    dates->SetColumnKind(kTick, CDataGridCtrl::ColumnKind::Tick);
+    dates->SetColumnWidth(kTick, 30);
+    dates->SetColumnFormat(kDate, "MM/DD/YYYY");
+    dates->SetColumnLocked(kDate, true);
+
+    CDataGridCtrl* times = m_ui->gridTimes;
+    times->AddColumn();
+    times->AddColumn("Time");
+    times->SetColumnKind(kTick, CDataGridCtrl::ColumnKind::Tick);
+    times->SetColumnWidth(kTick, 40);
+    times->SetColumnWidth(kTime, 80);
+    times->SetColumnLocked(kTime, true);
+
+    CDataGridCtrl* areas = m_ui->gridAreas;
+    areas->SetBackgroundColor(QColor(0x80, 0xE1, 0xFF));
+    areas->AddColumn("dummy");
+    areas->AddColumn("Facilities");
+    areas->SetColumnHidden(0, true);
+    areas->SetColumnWidth(1, 180);
+    areas->SetColumnLocked(1, true);
+
+    connect(m_ui->editGameSetsPerDate, &QLineEdit::textChanged, this, &CCustomScheduleWizardDlg::OnGameSetsChanged);
+    connect(m_ui->editTimeSlots, &QLineEdit::textChanged, this, &CCustomScheduleWizardDlg::OnTimeSlotsChanged);
+    connect(m_ui->editHours, &QLineEdit::textChanged, this, &CCustomScheduleWizardDlg::OnGameLengthChanged);
+    connect(m_ui->editMinutes, &QLineEdit::textChanged, this, &CCustomScheduleWizardDlg::OnGameLengthChanged);
+    connect(dates, &CDataGridCtrl::cellChanged, this, &CCustomScheduleWizardDlg::OnDateCellChanged);
+    connect(times, &CDataGridCtrl::cellClicked, this, &CCustomScheduleWizardDlg::OnTimeCellClicked);
+    connect(times, &CDataGridCtrl::cellChanged, this, &CCustomScheduleWizardDlg::UpdateSlotCount);
+    connect(times, &CDataGridCtrl::selectionChanged, this, &CCustomScheduleWizardDlg::OnTimeRowChanged);
+    connect(m_ui->buttonUp, &QPushButton::clicked, this, &CCustomScheduleWizardDlg::OnMoveUp);
+    connect(m_ui->buttonDown, &QPushButton::clicked, this, &CCustomScheduleWizardDlg::OnMoveDown);
+    connect(m_ui->buttonOK, &QPushButton::clicked, this, &CCustomScheduleWizardDlg::accept);
+    connect(m_ui->buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CCustomScheduleWizardDlg::~CCustomScheduleWizardDlg() = default;
+
+int CCustomScheduleWizardDlg::exec() {
+    if (!m_bOpened) OnInitDialog();
+    return QDialog::exec();
+}
+
+bool CCustomScheduleWizardDlg::OnInitDialog() {
+    m_bOpened = false;  // the fields are filled without their handlers
+    m_ui->comboDayOfPlay->clear();
+    try {
+        CQBDayOfPlays days;
+        const int n = days.GetQBDayOfPlaysByQBSportID(g_lSportID, "id, dop_name", "");
+        for (int i = 0; i < n; ++i)
+            m_ui->comboDayOfPlay->addItem(ToQ(days.GetAt(i)->GetDOPName()),
+                                          QVariant::fromValue<qlonglong>(days.GetAt(i)->GetID()));
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+    m_ui->comboDayOfPlay->model()->sort(0);
+    m_ui->comboDayOfPlay->setCurrentIndex(m_ui->comboDayOfPlay->findData(QVariant::fromValue<qlonglong>(m_nDayOfPlayID)));
+
+    m_ui->editGameSets->SetIntValue(m_nGameSets);
+    m_ui->editGameSetsPerDate->SetIntValue(m_nGameSetsPerDate);
+    m_ui->editHours->SetIntValue(m_nHours);
+    m_ui->editMinutes->SetIntValue(m_nMinutes);
+    m_ui->editTotalGames->SetIntValue(m_nTotalGames);
+    m_ui->editGamesScheduled->SetIntValue(m_nGamesScheduled);
+
+    CDataGridCtrl* dates = m_ui->gridDates;
+    dates->RemoveAllRows();
+    const int needed = DatesNeeded();
+    try {
+        CQBDOPDates rows;
+        for (int i = 0, n = rows.ListQBDOPDatesByDate(m_nDayOfPlayID); i < n; ++i) {
+            const COleDateTime d = rows.GetAt(i)->GetDate();
+            const int row = dates->AddRow();
+            dates->SetCellTicked(row, kTick, row < needed);
+            if (d.GetStatus() == COleDateTime::valid)
+                dates->SetCellValue(row, kDate,
+                                    ToQ(CScheduleLayout::DateText(COleDateTime(d.GetYear(), d.GetMonth(), d.GetDay(),
+                                                                               0, 0, 0))));
+            dates->SetCellValue(row, kDateID, QString::number(rows.GetAt(i)->GetID()));
+        }
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+    m_ui->editGamesScheduled->show();
+    m_ui->labelGood->hide();
+    m_ui->timeStart->setTime(QTime(12, 0));
+    m_ui->editTimeSlots->SetIntValue(1);
+    BuildTimeSlots(false);
+    m_ui->buttonUp->setEnabled(false);
+    m_ui->buttonDown->setEnabled(false);
+
+    // The areas by facility, in the order of the schedule's list (by
+    // facility name, then area name).
+    CDataGridCtrl* areas = m_ui->gridAreas;
+    areas->RemoveAllRows();
+    // Every facility has its row, one without playing areas too.
+    std::map<QString, int> facilityRows;
+    try {
+        CFacilities facilities;
+        for (int i = 0, n = facilities.ListFacilities("id, facility_name"); i < n; ++i) {
+            const QString name = ToQ(facilities.GetAt(i)->GetFacilityName());
+            if (facilityRows.count(name)) continue;
+            const int row = areas->AddRow();
+            areas->SetCellValue(row, 1, name);
+            facilityRows[name] = row;
+        }
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+    std::map<QString, CDataGridCtrl*> levels;
+    for (const CScheduleArea& area : m_schedule.GetPlayingAreas()) {
+        const QString text = ToQ(area.text);
+        const int cut = text.indexOf(kAreaSeparator);
+        const QString facility = cut < 0 ? text : text.left(cut);
+        const QString name = cut < 0 ? QString() : text.mid(cut + int(strlen(kAreaSeparator)));
+        CDataGridCtrl*& level = levels[facility];
+        if (!level) {
+            auto found = facilityRows.find(facility);
+            if (found == facilityRows.end()) {
+                found = facilityRows.emplace(facility, areas->AddRow()).first;
+                areas->SetCellValue(found->second, 1, facility);
+            }
+            level = areas->CreateChildLevel(found->second);
+            level->AddColumn();
+            level->AddColumn("Playing Area");
+            level->AddColumn("Facility");
+            level->AddColumn("id");
+            level->SetColumnKind(kTick, CDataGridCtrl::ColumnKind::Tick);
+            level->SetColumnWidth(kTick, 30);
+            level->SetColumnLocked(kAreaName, true);
+            level->SetColumnHidden(kAreaFacility, true);
+            level->SetColumnHidden(kAreaID, true);
+            connect(level, &CDataGridCtrl::cellChanged, this, &CCustomScheduleWizardDlg::UpdateSlotCount);
+        }
+        const int row = level->AddRow();
+        level->SetCellTicked(row, kTick, false);
+        level->SetCellValue(row, kAreaName, name);
+        level->SetCellValue(row, kAreaFacility, facility);
+        level->SetCellValue(row, kAreaID, QString::number(area.id));
+    }
+    m_bOpened = true;
+    UpdateSlotCount();
+    return true;
+}
+
+void CCustomScheduleWizardDlg::ReadControls() {
+    m_nGameSetsPerDate = int(m_ui->editGameSetsPerDate->IntValue());
+    m_nTimeSlots = int(m_ui->editTimeSlots->IntValue());
+    m_nHours = int(m_ui->editHours->IntValue());
+    m_nMinutes = int(m_ui->editMinutes->IntValue());
+}
+
+int CCustomScheduleWizardDlg::DatesNeeded() const {
+    return CScheduleSlotLogic::DatesNeeded(m_nGameSets, m_nGameSetsPerDate);
+}
+
+CScheduleSlots CCustomScheduleWizardDlg::TickedSlots() const {
+    CScheduleSlots ticked;
+    const CDataGridCtrl* dates = m_ui->gridDates;
+    for (int row = 0; row < dates->RowCount(); ++row) {
+        COleDateTime date;
+        if (dates->IsCellTicked(row, kTick) && CScheduleLayout::ReadDate(ToC(dates->CellText(row, kDate)), date))
+            ticked.dates.push_back(date);
+    }
+    const CDataGridCtrl* times = m_ui->gridTimes;
+    for (int row = 0; row < times->RowCount(); ++row) {
+        COleDateTime time;
+        if (times->IsCellTicked(row, kTick) && CScheduleLayout::ReadTime(ToC(times->CellText(row, kTime)), time))
+            ticked.times.push_back(time);
+    }
+    const CDataGridCtrl* areas = m_ui->gridAreas;
+    for (int row = 0; row < areas->RowCount(); ++row) {
+        const CDataGridCtrl* level = areas->ChildLevel(row);
+        if (!level) continue;
+        for (int r = 0; r < level->RowCount(); ++r)
+            if (level->IsCellTicked(r, kTick))
+                ticked.areas.push_back(ToC(level->CellText(r, kAreaFacility) + kAreaSeparator +
+                                          level->CellText(r, kAreaName)));
+    }
+    return ticked;
+}
+
+void CCustomScheduleWizardDlg::UpdateSlotCount() {
+    if (!m_bOpened) return;
+    m_nGamesScheduled = CScheduleSlotLogic::GamesScheduled(TickedSlots());
+    m_ui->editGamesScheduled->SetIntValue(m_nGamesScheduled);
+    const bool good = m_nGamesScheduled >= m_nTotalGames;
+    m_ui->editGamesScheduled->setVisible(!good);
+    m_ui->labelGood->setVisible(good);
+    if (good) {
+        m_ui->labelGood->setText("Good");
+        m_ui->labelGood->setAutoFillBackground(true);
+        m_ui->labelGood->setStyleSheet("QLabel { background-color: #007E00; color: #FFFFFF; }");
+    }
+}
+
+void CCustomScheduleWizardDlg::BuildTimeSlots(bool bTickAll) {
+    CDataGridCtrl* times = m_ui->gridTimes;
+    times->RemoveAllRows();
+    const QTime start = m_ui->timeStart->time();
+    COleDateTime first;
+    first.SetTime(start.hour(), start.minute(), 0);
+    for (const COleDateTime& time : CScheduleSlotLogic::SlotTimes(first, m_nTimeSlots, m_nHours, m_nMinutes)) {
+        const int row = times->AddRow();
+        times->SetCellTicked(row, kTick, bTickAll);
+        times->SetCellValue(row, kTime, ToQ(CScheduleLayout::TimeText(time)));
+    }
+    if (times->RowCount() > 0) times->SelectRow(0);
+    OnTimeRowChanged();
+}
+
+void CCustomScheduleWizardDlg::OnGameSetsChanged() {
+    if (!m_bOpened) return;
+    ReadControls();
+    m_nDatesNeeded = DatesNeeded();
+}
+
+void CCustomScheduleWizardDlg::OnTimeSlotsChanged() {
+    if (!m_bOpened) return;
+    ReadControls();
+    BuildTimeSlots(true);
+    UpdateSlotCount();
+}
+
+void CCustomScheduleWizardDlg::OnGameLengthChanged() {
+    if (!m_bOpened) return;
+    ReadControls();
+    BuildTimeSlots(false);
+}
+
+void CCustomScheduleWizardDlg::OnDateCellChanged(int row, int column) {
+    if (row < 0 || column != kTick) return;
+    UpdateSlotCount();
+    const bool enough = int(TickedSlots().dates.size()) >= DatesNeeded();
+    m_ui->gridTimes->setEnabled(enough);
+    m_ui->gridAreas->setEnabled(enough);
+    if (!enough) {
+        const QRect cell = m_ui->gridDates->CellRect(row, column);
+        CBalloonTip::LaunchAt("Not enough dates selected.",
+                              "Select more dates or increase the number of game sets per date.",
+                              m_ui->gridDates->mapToGlobal(cell.topLeft() + QPoint(25, 5)), CBalloonTip::Error, 4000,
+                              CBalloonTip::Options(CBalloonTip::CloseOnKeyPress) | CBalloonTip::CloseOnMouseMove |
+                                  CBalloonTip::NoFadeOut);
+    }
+}
+
+void CCustomScheduleWizardDlg::OnTimeCellClicked(int row, int column) {
+    if (row < 0 || column != kTime) return;
+    CDataGridCtrl* times = m_ui->gridTimes;
+    times->SetCellTicked(row, kTick, !times->IsCellTicked(row, kTick));
+    UpdateSlotCount();
+}
+
+void CCustomScheduleWizardDlg::OnTimeRowChanged() {
+    const int p = m_ui->gridTimes->SelectedRow();
+    const int n = m_ui->gridTimes->RowCount();
+    if (p < 0) return;
+    m_ui->buttonUp->setEnabled(p > 0 || n == 1);
+    m_ui->buttonDown->setEnabled(p < n - 1);
+}
+
+void CCustomScheduleWizardDlg::MoveTimeRow(int from, int to) {
+    CDataGridCtrl* times = m_ui->gridTimes;
+    for (int column : {int(kTick), int(kTime)}) {
+        const QVariant value = times->CellValue(from, column);
+        times->SetCellValue(from, column, times->CellValue(to, column));
+        times->SetCellValue(to, column, value);
+    }
+    times->SelectRow(to);
+    OnTimeRowChanged();
+}
+
+void CCustomScheduleWizardDlg::OnMoveUp() {
+    const int p = m_ui->gridTimes->SelectedRow();
+    if (p > 0) MoveTimeRow(p, p - 1);
+}
+
+void CCustomScheduleWizardDlg::OnMoveDown() {
+    const int p = m_ui->gridTimes->SelectedRow();
+    if (p >= 0 && p + 1 < m_ui->gridTimes->RowCount()) MoveTimeRow(p, p + 1);
+}
+
+void CCustomScheduleWizardDlg::accept() {
+    m_ui->gridDates->FinishEdit();
+    ReadControls();
+    CString strTitle, strText;
+    if (!CScheduleSlotLogic::Assign(m_schedule, m_nNumberOfTeams, m_nGameSets, m_nGameSetsPerDate, TickedSlots(),
+                                    strTitle, strText)) {
+        const bool dates = strTitle == CScheduleSlotLogic::kNotEnoughDatesTitle;
+        QWidget* anchor = dates ? static_cast<QWidget*>(m_ui->editGameSetsPerDate) : m_ui->labelGood;
+        if (!anchor->isVisible()) anchor = m_ui->editGamesScheduled;
+        CBalloonTip::Launch(ToQ(strTitle), ToQ(strText), anchor, CBalloonTip::Error, 4000);
+        anchor->setFocus();
+        return;
+    }
+    m_strDayOfPlay = ToC(m_ui->comboDayOfPlay->currentText());
+    QDialog::accept();
+}
+
+CNumericEditCtrl* CCustomScheduleWizardDlg::GameSetsPerDateEdit() const { return m_ui->editGameSetsPerDate; }
+CNumericEditCtrl* CCustomScheduleWizardDlg::TimeSlotsEdit() const { return m_ui->editTimeSlots; }
+CNumericEditCtrl* CCustomScheduleWizardDlg::HoursEdit() const { return m_ui->editHours; }
+CNumericEditCtrl* CCustomScheduleWizardDlg::MinutesEdit() const { return m_ui->editMinutes; }
+CNumericEditCtrl* CCustomScheduleWizardDlg::GamesScheduledEdit() const { return m_ui->editGamesScheduled; }
+CNumericEditCtrl* CCustomScheduleWizardDlg::TotalGamesEdit() const { return m_ui->editTotalGames; }
+QLabel* CCustomScheduleWizardDlg::GoodLabel() const { return m_ui->labelGood; }
+QTimeEdit* CCustomScheduleWizardDlg::StartTimeEdit() const { return m_ui->timeStart; }
+CDataGridCtrl* CCustomScheduleWizardDlg::DatesGrid() const { return m_ui->gridDates; }
+CDataGridCtrl* CCustomScheduleWizardDlg::TimesGrid() const { return m_ui->gridTimes; }
+CDataGridCtrl* CCustomScheduleWizardDlg::AreasGrid() const { return m_ui->gridAreas; }
+QPushButton* CCustomScheduleWizardDlg::UpButton() const { return m_ui->buttonUp; }
+QPushButton* CCustomScheduleWizardDlg::DownButton() const { return m_ui->buttonDown; }
+QPushButton* CCustomScheduleWizardDlg::OKButton() const { return m_ui->buttonOK; }

@@ -1,0 +1,357 @@
+// The schedule wizard and the custom schedule wizard as a user drives them,
+// on the tiny sample campus (SQLite): a new division's schedule laid out
+// Instant with a fixed time and with a fixed playing area, and Custom
+// through the custom schedule wizard, each saved and read back from the
+// games table; a sample division's stored schedule opened and saved back
+// unchanged; and a screenshot of each layout.
+#include <QtCore/QScopeGuard>
+#include <QtTest/QtTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTimeEdit>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BalloonTip.h"
+#include "CampusWindowFixture.h"
+#include "CustomScheduleWizardDlg.h"
+#include "DataGridCtrl.h"
+#include "DialogLaunchers.h"
+#include "Facilities.h"
+#include "NumericEditCtrl.h"
+#include "QBDivisions.h"
+#include "QBGames.h"
+#include "QtTestRegistry.h"
+#include "ScheduleLayout.h"
+#include "ScheduleWizardDlg.h"
+
+using vktest::Screenshot;
+using vktest::TypeInto;
+using vktest::WhenShown;
+
+class CScheduleWizardWindowsTest : public QObject, public vktest::CampusWindowFixture {
+    Q_OBJECT
+
+    long Long(const std::string& sql) { return vktest::QueryLong(m_db, sql); }
+
+    // A new, unscheduled division of the current sport with n teams.
+    long NewDivision(int n) {
+        const std::string sport = std::to_string(g_lSportID);
+        CQBDivision row;
+        row.SetQBLeagueID(Long("SELECT MIN(id) FROM qb_leagues WHERE qb_sport_id = " + sport));
+        row.SetQBDayOfPlayID(Long("SELECT MIN(d.qb_day_of_play_id) FROM qb_divisions d JOIN qb_leagues l ON "
+                                  "l.id = d.qb_league_id WHERE l.qb_sport_id = " + sport));
+        row.SetDivisionName(CString::Sprintf("New %d", n));
+        row.SetNumberOfTeams(n);
+        CQBDivisions divisions(&m_db);
+        const long id = divisions.Add(&row);
+        if (id <= 0) qWarning("%s", divisions.GetLastError().GetString());
+        return id;
+    }
+    std::vector<CQBGame> StoredGames(long lDivisionID) {
+        CQBGames games(&m_db);
+        std::vector<CQBGame> rows;
+        for (int i = 0, n = games.ListQBGamesOfDivision(lDivisionID); i < n; ++i) rows.push_back(*games.GetAt(i));
+        return rows;
+    }
+    // The stored games as the round robin the template promises: every
+    // game set of sets games, no team twice in a set, no pair twice.
+    void CheckRoundRobin(const std::vector<CQBGame>& games, int nTeams, int nSets) {
+        QCOMPARE(int(games.size()), nSets * (nTeams / 2));
+        std::set<std::pair<long, long>> pairs;
+        std::set<std::pair<int, long>> playing;
+        for (const CQBGame& g : games) {
+            QVERIFY(pairs.insert({std::min(g.GetHomeTeamID(), g.GetAwayTeamID()),
+                                  std::max(g.GetHomeTeamID(), g.GetAwayTeamID())})
+                        .second);
+            QVERIFY(playing.insert({g.GetGameSet(), g.GetHomeTeamID()}).second);
+            QVERIFY(playing.insert({g.GetGameSet(), g.GetAwayTeamID()}).second);
+            QVERIFY(g.GetPlayingAreaID() > 0);
+        }
+    }
+    // Opens the wizard on the division, shown.
+    void Open(CScheduleWizardDlg& dlg, long lDivisionID) {
+        QVERIFY(dlg.SetDivision(lDivisionID));
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    }
+    // OK, the wizard closing after its save with no question asked.
+    void Save(CScheduleWizardDlg& dlg) {
+        QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
+        QTest::qWait(0);
+        if (CBalloonTip* tip = CBalloonTip::Current()) QFAIL(qPrintable(tip->Title() + " " + tip->Text()));
+        QTRY_COMPARE(dlg.result(), int(QDialog::Accepted));
+        const auto notices = m_notices.Notices();
+        QVERIFY2(notices.empty(), notices.empty() ? "" : notices.front().text.GetString());
+    }
+    // The user's text in a cell of the games grid.
+    void TypeCell(CScheduleWizardDlg& dlg, int row, int column, const QString& text) {
+        dlg.GamesGrid()->SetCellValue(row, column, text);
+        dlg.OnGamesGridCellChanged(row, column);
+    }
+    static QString Time(const COleDateTime& t) { return ToQ(t.Format("%H:%M")); }
+
+private slots:
+    void initTestCase() {
+        StartCampus();
+        CScheduleWizardDlg::s_nSavePauseMs = 0;
+        QVERIFY(QFile::copy(QString(VK_TEST_BIN_DIR) + "/vksched.ini",
+                            QString::fromStdString((m_folder->Path() / "vksched.ini").string())));
+    }
+    void init() {
+        FillCampus();
+        CurrentSportOfTheCampus();
+    }
+    void cleanupTestCase() { StopCampus(); }
+
+    void newScheduleInstantWithFixedTime() {
+        const long division = NewDivision(4);
+        CScheduleWizardDlg dlg;
+        Open(dlg, division);
+        QCOMPARE(dlg.GameSetsEdit()->IntValue(), 3L);
+        QVERIFY(dlg.InstantButton()->isChecked() && dlg.FixedTimeButton()->isChecked());
+        QVERIFY(!dlg.NeitherButton()->isEnabled() && !dlg.CustomWizardButton()->isEnabled());
+        QVERIFY(dlg.GamesGrid()->isVisible() && !dlg.MatchUpGrid()->isVisible());
+        CDataGridCtrl* grid = dlg.GamesGrid();
+        QCOMPARE(grid->RowCount(), 4);
+        QCOMPARE(grid->ColumnCount(), 5);
+        QCOMPARE(grid->ColumnCaption(4), QString("Game 2"));
+        QVERIFY(!grid->IsColumnHidden(CScheduleWizardDlg::kSetTime));
+        QVERIFY(grid->IsColumnHidden(CScheduleWizardDlg::kSetArea));
+        // The match-up cells and the position row's own cells refuse editing.
+        for (auto [row, column] : {std::pair{1, 3}, std::pair{0, 0}, std::pair{0, 1}}) {
+            bool cancel = false;
+            dlg.OnGamesGridBeforeEdit(row, column, &cancel);
+            QVERIFY(cancel);
+        }
+
+        const QStringList areas = [&] {
+            QStringList list;
+            for (int i = 0; i < dlg.DefaultAreaCombo()->count(); ++i) list << dlg.DefaultAreaCombo()->itemText(i);
+            return list;
+        }();
+        QVERIFY(areas.size() >= 2);
+        dlg.DefaultTimeEdit()->setTime(QTime(5, 0));
+        TypeCell(dlg, 0, CScheduleWizardDlg::kFirstGame, areas[areas.size() - 2]);
+        QCOMPARE(grid->CellText(0, CScheduleWizardDlg::kFirstGame + 1), areas.last());
+        QCOMPARE(grid->CellText(2, CScheduleWizardDlg::kSetTime), QString("05:00 AM"));
+        Screenshot(&dlg, "schedule_wizard_instant_fixed_time");
+        Save(dlg);
+
+        const std::vector<CQBGame> games = StoredGames(division);
+        CheckRoundRobin(games, 4, 3);
+        const long secondLast = dlg.GetSchedule().GetPlayingAreaIDByName(ToC(areas[areas.size() - 2]));
+        const long last = dlg.GetSchedule().GetPlayingAreaIDByName(ToC(areas.last()));
+        for (const CQBGame& g : games) {
+            QCOMPARE(Time(g.GetStartTime()), QString("05:00"));
+            QCOMPARE(g.GetPlayingAreaID(), g.GetGameNumber() == 0 ? secondLast : last);
+        }
+        QCOMPARE(Long("SELECT scheduled FROM qb_divisions WHERE id = " + std::to_string(division)), 1L);
+    }
+
+    // Fewer game sets drop the last sets' rows and games; more than the
+    // template offers are refused in a balloon and change nothing.
+    void gameSetsFollowTheTypedNumber() {
+        const long division = NewDivision(4);
+        CScheduleWizardDlg dlg;
+        Open(dlg, division);
+        TypeInto(dlg.GameSetsEdit(), "2");
+        dlg.OnKillfocusGameSets();
+        QCOMPARE(dlg.GamesGrid()->RowCount(), 3);
+        QCOMPARE(dlg.GameSetCombo()->count(), 2);
+        QCOMPARE(int(dlg.GetSchedule().Games().size()), 4);
+        const int templateSets = dlg.Logic().GetTemplate().GetGameSets();
+        TypeInto(dlg.GameSetsEdit(), QString::number(templateSets + 1));
+        dlg.OnKillfocusGameSets();
+        CBalloonTip* tip = CBalloonTip::Current();
+        QVERIFY(tip);
+        QCOMPARE(tip->Title(), QString("Too many game sets."));
+        QCOMPARE(tip->Text(), QString("The number of game sets cannot excede %1.").arg(templateSets));
+        tip->close();
+        QCOMPARE(dlg.GamesGrid()->RowCount(), 3);
+        QCOMPARE(int(dlg.GetSchedule().Games().size()), 4);
+        TypeInto(dlg.GameSetsEdit(), "3");
+        dlg.OnKillfocusGameSets();
+        QCOMPARE(dlg.GamesGrid()->RowCount(), 4);
+        QCOMPARE(dlg.GamesGrid()->CellText(3, CScheduleWizardDlg::kFirstGame),
+                 ToQ(dlg.GetSchedule().Find(2, 0)->GetMatchUp()));
+        dlg.DefaultTimeEdit()->setTime(QTime(5, 0));
+        TypeCell(dlg, 0, CScheduleWizardDlg::kFirstGame, dlg.DefaultAreaCombo()->itemText(0));
+        Save(dlg);
+        CheckRoundRobin(StoredGames(division), 4, 3);
+    }
+
+    void newScheduleInstantWithFixedPlayingArea() {
+        const long division = NewDivision(4);
+        CScheduleWizardDlg dlg;
+        Open(dlg, division);
+        QTest::mouseClick(dlg.FixedAreaButton(), Qt::LeftButton);
+        QVERIFY(dlg.DefaultAreaCombo()->isVisible() && !dlg.DefaultTimeEdit()->isVisible());
+        CDataGridCtrl* grid = dlg.GamesGrid();
+        QVERIFY(grid->IsColumnHidden(CScheduleWizardDlg::kSetTime));
+        QVERIFY(!grid->IsColumnHidden(CScheduleWizardDlg::kSetArea));
+        dlg.HoursEdit()->SetIntValue(1);
+        dlg.MinutesEdit()->SetIntValue(5);
+        dlg.OnGameLengthChanged();
+
+        // A first time without a colon is refused; 5:00 am is handed on a
+        // game length apart.
+        TypeCell(dlg, 0, CScheduleWizardDlg::kFirstGame, "500 am");
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Invalid Date Format!"));
+        CBalloonTip::Current()->close();
+        TypeCell(dlg, 0, CScheduleWizardDlg::kFirstGame, "5:00 am");
+        QCOMPARE(grid->CellText(0, CScheduleWizardDlg::kFirstGame), QString("05:00 AM"));
+        QCOMPARE(grid->CellText(0, CScheduleWizardDlg::kFirstGame + 1), QString("06:05 AM"));
+        QComboBox* areas = dlg.DefaultAreaCombo();
+        areas->setCurrentIndex(1);
+        emit areas->activated(1);
+        QCOMPARE(grid->CellText(3, CScheduleWizardDlg::kSetArea), areas->itemText(1));
+        Screenshot(&dlg, "schedule_wizard_instant_fixed_area");
+        Save(dlg);
+
+        const std::vector<CQBGame> games = StoredGames(division);
+        CheckRoundRobin(games, 4, 3);
+        const long area = dlg.GetSchedule().GetPlayingAreaIDByName(ToC(areas->itemText(1)));
+        for (const CQBGame& g : games) {
+            QCOMPARE(g.GetPlayingAreaID(), area);
+            QCOMPARE(Time(g.GetStartTime()), g.GetGameNumber() == 0 ? QString("05:00") : QString("06:05"));
+        }
+    }
+
+    void customScheduleThroughTheCustomWizard() {
+        const long division = NewDivision(4);
+        // A facility without playing areas is listed without an area table.
+        CFacility hall;
+        hall.SetFacilityName("AAA Empty Hall");
+        hall.SetFacilityAbbreviation("AEH");
+        CFacilities facilities(&m_db);
+        QVERIFY2(facilities.Add(&hall) > 0, facilities.GetLastError().GetString());
+        CScheduleWizardDlg dlg;
+        Open(dlg, division);
+        bool laidOut = false;
+        WhenShown<CCustomScheduleWizardDlg>([&](CCustomScheduleWizardDlg* custom) {
+            QCOMPARE(custom->TotalGamesEdit()->IntValue(), 6L);
+            QCOMPARE(custom->DatesGrid()->RowCount() >= 3, true);
+            QVERIFY(custom->DatesGrid()->IsCellTicked(2, 0));
+            QVERIFY(!custom->DatesGrid()->IsCellTicked(3, 0));
+            auto closeOnFailure = qScopeGuard([&] {
+                if (!laidOut) custom->reject();
+            });
+            QVERIFY(!custom->UpButton()->isEnabled() && !custom->DownButton()->isEnabled());
+            // Too few slots: OK is refused.
+            QTest::mouseClick(custom->OKButton(), Qt::LeftButton);
+            QVERIFY(custom->isVisible());
+            QCOMPARE(CBalloonTip::Current()->Title(), QString("Not enough slots scheduled."));
+            CBalloonTip::Current()->close();
+
+            // Too few dates ticked: a balloon, and no times or areas to tick.
+            custom->DatesGrid()->ClickCell(2, 0);
+            QCOMPARE(CBalloonTip::Current()->Title(), QString("Not enough dates selected."));
+            CBalloonTip::Current()->close();
+            QVERIFY(!custom->TimesGrid()->isEnabled() && !custom->AreasGrid()->isEnabled());
+            custom->DatesGrid()->ClickCell(2, 0);
+            QVERIFY(custom->TimesGrid()->isEnabled() && custom->AreasGrid()->isEnabled());
+
+            custom->StartTimeEdit()->setTime(QTime(5, 0));
+            TypeInto(custom->TimeSlotsEdit(), "2");
+            QCOMPARE(custom->TimesGrid()->RowCount(), 2);
+            QCOMPARE(custom->TimesGrid()->CellText(1, CCustomScheduleWizardDlg::kTime),
+                     ToQ(CScheduleLayout::TimeText(COleDateTime(1999, 1, 1, 5, 0, 0) +
+                                                   COleDateTimeSpan(0, int(custom->HoursEdit()->IntValue()),
+                                                                    int(custom->MinutesEdit()->IntValue()), 0))));
+            QCOMPARE(custom->AreasGrid()->CellText(0, 1), QString("AAA Empty Hall"));
+            QVERIFY(!custom->AreasGrid()->ChildLevel(0));
+            custom->AreasGrid()->ChildLevel(1)->ClickCell(0, 0);
+            QVERIFY(custom->GoodLabel()->isVisible());
+            QCOMPARE(custom->GoodLabel()->text(), QString("Good"));
+            Screenshot(custom, "custom_schedule_wizard");
+            QTest::mouseClick(custom->OKButton(), Qt::LeftButton);
+            laidOut = true;
+        });
+        QTest::mouseClick(dlg.CustomButton(), Qt::LeftButton);
+        QVERIFY(laidOut);
+        QVERIFY(dlg.MatchUpGrid()->isVisible() && !dlg.GamesGrid()->isVisible());
+        QVERIFY(dlg.NeitherButton()->isEnabled());
+        QCOMPARE(dlg.MatchUpGrid()->RowCount(), 2);
+        QCOMPARE(dlg.MatchUpGrid()->CellText(1, CScheduleWizardDlg::kTime).isEmpty(), false);
+        QVERIFY(!dlg.FirstButton()->isEnabled() && dlg.NextButton()->isEnabled());
+        QTest::mouseClick(dlg.LastButton(), Qt::LeftButton);
+        QCOMPARE(dlg.ShownGameSet(), 2);
+        QVERIFY(dlg.FirstButton()->isEnabled() && !dlg.NextButton()->isEnabled());
+        bool cancel = false;
+        dlg.OnMatchUpGridBeforeEdit(0, CScheduleWizardDlg::kHome, &cancel);
+        QVERIFY(cancel);
+        QTest::mouseClick(dlg.EditMatchUpsBox(), Qt::LeftButton);
+        cancel = false;
+        dlg.OnMatchUpGridBeforeEdit(0, CScheduleWizardDlg::kHome, &cancel);
+        QVERIFY(!cancel);
+        Screenshot(&dlg, "schedule_wizard_custom");
+        Save(dlg);
+
+        const std::vector<CQBGame> games = StoredGames(division);
+        CheckRoundRobin(games, 4, 3);
+        std::set<std::string> used;
+        for (const CQBGame& g : games)
+            QVERIFY(used.insert(g.GetGameTime().Format("%Y-%m-%d ").str() + g.GetStartTime().Format("%H:%M").str() +
+                                 std::to_string(g.GetPlayingAreaID()))
+                        .second);
+        QCOMPARE(Long("SELECT schedule_type FROM qb_divisions WHERE id = " + std::to_string(division)), 1L);
+    }
+
+    // The launcher opens the wizard on the stored division: its teams by
+    // number, its stored games; Cancel saves nothing.
+    void theLauncherOpensTheDivisionsWizard() {
+        const long division = Long("SELECT MIN(d.id) FROM qb_divisions d JOIN qb_leagues l ON l.id = d.qb_league_id "
+                                   "WHERE d.scheduled = 1 AND l.qb_sport_id = " + std::to_string(g_lSportID));
+        const long teams = Count("qb_teams", "qb_division_id = " + std::to_string(division));
+        bool shown = false;
+        WhenShown<CScheduleWizardDlg>([&](CScheduleWizardDlg* dlg) {
+            shown = true;
+            QCOMPARE(long(dlg->GetSchedule().GetNumberOfTeams()), teams);
+            QCOMPARE(dlg->GetSchedule().Games().size(), StoredGames(division).size());
+            dlg->reject();
+        });
+        CDialogLaunchers launchers;
+        QVERIFY(!launchers.ScheduleWizard(division));
+        QVERIFY(shown);
+    }
+
+    void storedScheduleSavesBackTheSameGames() {
+        const long division = Long("SELECT MIN(d.id) FROM qb_divisions d JOIN qb_leagues l ON l.id = d.qb_league_id "
+                                   "WHERE d.scheduled = 1 AND l.qb_sport_id = " + std::to_string(g_lSportID));
+        QVERIFY(division > 0);
+        auto text = [&] {
+            QStringList rows;
+            for (const CQBGame& g : StoredGames(division))
+                rows << QString("%1 %2 %3 %4 %5 %6 %7")
+                            .arg(g.GetID())
+                            .arg(g.GetGameSet())
+                            .arg(g.GetGameNumber())
+                            .arg(g.GetHomeTeamID())
+                            .arg(g.GetAwayTeamID())
+                            .arg(ToQ(g.GetGameTime().Format("%Y-%m-%d ") + g.GetStartTime().Format("%H:%M")))
+                            .arg(g.GetPlayingAreaID());
+            return rows;
+        };
+        const QStringList before = text();
+        QVERIFY(!before.isEmpty());
+        CScheduleWizardDlg dlg;
+        Open(dlg, division);
+        QVERIFY(dlg.FixedAreaButton()->isChecked());
+        Screenshot(&dlg, "schedule_wizard_stored");
+        Save(dlg);
+        QCOMPARE(text(), before);
+    }
+};
+
+VK_QTEST_REGISTER(CScheduleWizardWindowsTest);
+
+#include "ScheduleWizardWindowsTest.moc"
