@@ -37,7 +37,4 @@ public:
     virtual void ScoresDialog(bool /*leagueScores*/, bool /*editScores*/) {}
     virtual void RosterDialog(const CString& /*team*/, const CString& /*league*/, const CString& /*division*/,
                               long /*teamID*/) {}
-    // The schedule wizard of a stored division; true when it ended with OK
-    // (a schedule was saved).
-    virtual bool ScheduleWizard(long /*divisionID*/) { return false; }
 };

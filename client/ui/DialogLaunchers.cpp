@@ -166,8 +166,13 @@ void CDialogLaunchers::ScoresDialog(bool leagueScores, bool editScores) {
 
 #include "ScheduleWizardDlg.h"
 
-bool CDialogLaunchers::ScheduleWizard(long divisionID) {
+bool CDialogLaunchers::ScheduleWizard(const CScheduleWizardRequest& request) {
     CScheduleWizardDlg dlg(m_parent);
-    if (!dlg.SetDivision(divisionID)) return false;
+    dlg.m_nDivisionID = request.divisionID;
+    dlg.m_strDivisionName = request.divisionName;
+    dlg.m_bScheduled = request.scheduled;
+    dlg.m_nNumberOfTeams = request.numberOfTeams;
+    dlg.m_astrTeamNames = request.teamNames;
+    dlg.m_astrTeamIDs = request.teamIDs;
     return dlg.exec() == QDialog::Accepted;
 }

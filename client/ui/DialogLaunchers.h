@@ -35,7 +35,9 @@ public:
     static bool StatisticsSheet(QWidget* parent, const CScoreSheetTeam& team, long gameID, bool editScores,
                                 const CString& leagueLabel, const CString& divisionLabel);
     // The schedule wizard of the division, over the main window.
-    bool ScheduleWizard(long divisionID) override;
+    // The schedule wizard of the division the request names; true when it
+    // ended with OK (a schedule was saved).
+    bool ScheduleWizard(const CScheduleWizardRequest& request) override;
 
 private:
     QWidget* m_parent = nullptr;

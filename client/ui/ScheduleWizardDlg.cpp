@@ -10,6 +10,7 @@
 #include "BalloonTip.h"
 #include "ClientState.h"
 #include "CustomScheduleWizardDlg.h"
+#include "LoadingScheduleDlg.h"
 #include "DataGridCtrl.h"
 #include "Notice.h"
 #include "NumericEditCtrl.h"
@@ -374,6 +375,10 @@ void CScheduleWizardDlg::OnCustomWizard() {
     dlg.m_nGameSetsPerDate = 1;
     dlg.m_nGamesScheduled = 0;
     if (dlg.exec() != QDialog::Accepted) return;
+    CLoadingScheduleDlg loading(this);
+    loading.m_strCaption = "Reloading Schedule ...";
+    loading.m_nSteps = 3;
+    loading.exec();
     m_logic.SetGameLength(dlg.m_nHours, dlg.m_nMinutes);
     m_ui->editHours->SetIntValue(dlg.m_nHours);
     m_ui->editMinutes->SetIntValue(dlg.m_nMinutes);

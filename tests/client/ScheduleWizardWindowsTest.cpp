@@ -23,7 +23,9 @@
 #include "CustomScheduleWizardDlg.h"
 #include "DataGridCtrl.h"
 #include "DialogLaunchers.h"
+#include "DivisionLogic.h"
 #include "Facilities.h"
+#include "LoadingScheduleDlg.h"
 #include "NumericEditCtrl.h"
 #include "QBDivisions.h"
 #include "QBGames.h"
@@ -102,6 +104,7 @@ private slots:
     void initTestCase() {
         StartCampus();
         CScheduleWizardDlg::s_nSavePauseMs = 0;
+        CLoadingScheduleDlg::s_nStepMs = 0;
         QVERIFY(QFile::copy(QString(VK_TEST_BIN_DIR) + "/vksched.ini",
                             QString::fromStdString((m_folder->Path() / "vksched.ini").string())));
     }
@@ -319,8 +322,18 @@ private slots:
             QCOMPARE(dlg->GetSchedule().Games().size(), StoredGames(division).size());
             dlg->reject();
         });
+        // What the division dialog's "Schedule" hands over.
+        CScheduleWizardDlg stored;
+        QVERIFY(stored.SetDivision(division));
+        CScheduleWizardRequest request;
+        request.divisionID = division;
+        request.divisionName = stored.m_strDivisionName;
+        request.scheduled = stored.m_bScheduled;
+        request.numberOfTeams = stored.m_nNumberOfTeams;
+        request.teamNames = stored.m_astrTeamNames;
+        request.teamIDs = stored.m_astrTeamIDs;
         CDialogLaunchers launchers;
-        QVERIFY(!launchers.ScheduleWizard(division));
+        QVERIFY(!launchers.ScheduleWizard(request));
         QVERIFY(shown);
     }
 
