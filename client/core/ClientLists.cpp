@@ -7,7 +7,7 @@
 
 bool CClientLists::LoadTerms(std::vector<CIdEntry>& terms, CString& strError) {
     terms.clear();
-    try {
+    return VkRunGuarded(strError, [&] {
         CTerms table;
         const int n = table.GetTermsByName("");
         if (n < 0) {
@@ -16,16 +16,12 @@ bool CClientLists::LoadTerms(std::vector<CIdEntry>& terms, CString& strError) {
         }
         for (int i = 0; i < n; ++i) terms.push_back({table.GetAt(i)->GetTermName(), table.GetAt(i)->GetID()});
         return true;
-    } catch (CDBException* e) {
-        strError = VkDatabaseErrorText(e);
-        e->Delete();
-        return false;
-    }
+    });
 }
 
 bool CClientLists::LoadSports(long lTermID, std::vector<CIdEntry>& sports, CString& strError) {
     sports.clear();
-    try {
+    return VkRunGuarded(strError, [&] {
         CQBSports table;
         const int n = table.GetQBSportsByTermID(lTermID, "id, sport_name", "");
         if (n < 0) {
@@ -34,11 +30,7 @@ bool CClientLists::LoadSports(long lTermID, std::vector<CIdEntry>& sports, CStri
         }
         for (int i = 0; i < n; ++i) sports.push_back({table.GetAt(i)->GetSportName(), table.GetAt(i)->GetID()});
         return true;
-    } catch (CDBException* e) {
-        strError = VkDatabaseErrorText(e);
-        e->Delete();
-        return false;
-    }
+    });
 }
 
 bool CClientLists::LoadLeagues(long lSportID, std::vector<CIdEntry>& leagues, CString& strError,

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ClientState.h"
+#include "ClientTransaction.h"
 #include "FormulaNode.h"
 #include "Holds.h"
 #include "Notice.h"
@@ -26,13 +27,10 @@ namespace {
 // Runs work whose tables open their own connection; a connection that
 // cannot be opened gives false with the database's text.
 bool Guarded(CRosterError& error, const std::function<bool()>& work) {
-    try {
-        return work();
-    } catch (CDBException* e) {
-        error = {CRosterLogic::kErrorTitle, VkDatabaseErrorText(e)};
-        e->Delete();
-        return false;
-    }
+    CString text;
+    if (VkRunGuarded(text, work)) return true;
+    if (!text.IsEmpty()) error = {CRosterLogic::kErrorTitle, text};
+    return false;
 }
 
 // A table's error lines as a balloon shows them.

@@ -3,29 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ClientTransaction.h"
 #include "PlayingAreas.h"
 #include "QBDayOfPlays.h"
 #include "QBGames.h"
 #include "VkTable.h"
 
-namespace {
-
-// A database exception as a failure with its text.
-template <class Work>
-bool Guarded(CString& strError, Work work) {
-    try {
-        return work();
-    } catch (CDBException* e) {
-        strError = VkDatabaseErrorText(e);
-        e->Delete();
-        return false;
-    }
-}
-
-}  // namespace
-
 bool CSchedule::LoadPlayingAreas(CString& strError) {
-    return Guarded(strError, [&] {
+    return VkRunGuarded(strError, [&] {
         CPlayingAreas areas;
         std::vector<CPlayingAreas::DisplayName> names;
         if (!areas.ListPlayingAreaDisplayNames(names)) {
@@ -39,7 +24,7 @@ bool CSchedule::LoadPlayingAreas(CString& strError) {
 }
 
 bool CSchedule::LoadDates(long lQBDayOfPlayID, CString& strError) {
-    return Guarded(strError, [&] {
+    return VkRunGuarded(strError, [&] {
         CQBDOPDates dates;
         const int n = dates.ListQBDOPDatesByDate(lQBDayOfPlayID);
         if (n < 0) {
@@ -170,7 +155,7 @@ bool CSchedule::BuildFromTemplate(const CMatchUpTemplate& matchUps, int nGameSet
 
 bool CSchedule::LoadStoredGames(long lQBDivisionID, CString& strError) {
     m_games.clear();
-    return Guarded(strError, [&] {
+    return VkRunGuarded(strError, [&] {
         CQBGames stored;
         const int n = stored.ListQBGamesOfDivision(lQBDivisionID);
         if (n < 0) {

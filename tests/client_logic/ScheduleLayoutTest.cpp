@@ -19,6 +19,23 @@ COleDateTime Clock(int hour, int minute) {
     return t;
 }
 
+// Game sets of four unplaced games each, all between the same two teams.
+void AddGameSets(CSchedule& schedule, int nSets, const char* home, const char* away) {
+    for (int s = 0; s < nSets; ++s)
+        for (int k = 0; k < 4; ++k)
+            schedule.Games().emplace_back(s, k, "1-2", home, away, COleDateTime(), "", COleDateTime(), -1L);
+}
+
+// The first dates of January 2030, hourly slots from 9:00 and the areas
+// "Gym :: 1" onward, as the custom wizard's ticked lists.
+CScheduleSlots Slots(int nDates, int nTimes, int nAreas) {
+    CScheduleSlots slots;
+    for (int d = 1; d <= nDates; ++d) slots.dates.push_back(COleDateTime(2030, 1, d, 0, 0, 0));
+    slots.times = CScheduleSlotLogic::SlotTimes(Clock(9, 0), nTimes, 1, 0);
+    for (int a = 1; a <= nAreas; ++a) slots.areas.push_back(CString::Sprintf("Gym :: %d", a));
+    return slots;
+}
+
 std::vector<CString> Texts(const std::vector<COleDateTime>& times) {
     std::vector<CString> texts;
     for (const COleDateTime& t : times) texts.push_back(CScheduleLayout::TimeText(t));
@@ -203,13 +220,8 @@ TEST(ScheduleSlotsTest, GamesFillADateSlotBySlotAcrossTheAreas) {
         std::vector<CScheduleTeam> teams;
         for (int i = 1; i <= 8; ++i) teams.push_back({CString::Sprintf("T%d", i), i});
         schedule.SetTeams(teams);
-        for (int s = 0; s < c.sets; ++s)
-            for (int k = 0; k < 4; ++k) schedule.Games().emplace_back(s, k, "1-2", "T2", "T1", COleDateTime(), "",
-                                                                      COleDateTime(), -1L);
-        CScheduleSlots slots;
-        for (int d = 1; d <= c.dates; ++d) slots.dates.push_back(COleDateTime(2030, 1, d, 0, 0, 0));
-        slots.times = CScheduleSlotLogic::SlotTimes(Clock(9, 0), c.times, 1, 0);
-        for (int a = 1; a <= c.areas; ++a) slots.areas.push_back(CString::Sprintf("Gym :: %d", a));
+        AddGameSets(schedule, c.sets, "T2", "T1");
+        const CScheduleSlots slots = Slots(c.dates, c.times, c.areas);
         CString title, text;
         ASSERT_TRUE(CScheduleSlotLogic::Assign(schedule, 8, c.sets, c.perDate, slots, title, text)) << c.what;
         for (size_t i = 0; i < c.first.size(); ++i) {
@@ -243,13 +255,8 @@ TEST(ScheduleSlotsTest, TooFewDatesOrSlotsAreRefusedAndChangeNothing) {
     };
     for (const auto& c : cases) {
         CSchedule schedule;
-        for (int s = 0; s < 6; ++s)
-            for (int k = 0; k < 4; ++k) schedule.Games().emplace_back(s, k, "1-2", "B", "A", COleDateTime(), "",
-                                                                      COleDateTime(), -1L);
-        CScheduleSlots slots;
-        for (int d = 1; d <= c.dates; ++d) slots.dates.push_back(COleDateTime(2030, 1, d, 0, 0, 0));
-        slots.times = CScheduleSlotLogic::SlotTimes(Clock(9, 0), c.times, 1, 0);
-        for (int a = 1; a <= c.areas; ++a) slots.areas.push_back(CString::Sprintf("Gym :: %d", a));
+        AddGameSets(schedule, 6, "B", "A");
+        const CScheduleSlots slots = Slots(c.dates, c.times, c.areas);
         CString title, text;
         EXPECT_FALSE(CScheduleSlotLogic::Assign(schedule, 8, 6, 1, slots, title, text)) << c.what;
         EXPECT_EQ(title, c.title) << c.what;
