@@ -165,12 +165,10 @@ bool WriteDailySchedulePage(const CDailySection& daily) {
 
     CPlayingAreas areas(WebDatabase());
     std::map<long, CString> areaNames;
-    CStringListUtil lists;
     for (int i = 0; i < games.GetSize(); ++i) {
         const CQBGame& game = *games.GetAt(i);
-        CStringArray pieces;
-        lists.SplitString(games.GetQBGameDescription(&game), ", ", pieces, TRUE);
-        auto piece = [&](int n) { return n < pieces.GetSize() ? pieces[n] : CString(); };
+        // Field by field: a name holding ", " stays whole.
+        const CQBGameDescription described = games.DescribeQBGame(&game);
         auto area = areaNames.find(game.GetPlayingAreaID());
         if (area == areaNames.end())
             area = areaNames
@@ -186,14 +184,15 @@ bool WriteDailySchedulePage(const CDailySection& daily) {
         }
         if (game.GetPlayoff()) {
             page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">%s %s</font></h3>", s.standings_font,
-                                            HtmlEscape(piece(1)), HtmlEscape(piece(2))));
+                                            HtmlEscape(described.divisionOrBracket),
+                                            HtmlEscape(described.leagueOrRound)));
             page.WriteLine(CString::Sprintf("<b><font color=\"%s\">%s: %s - %s</font></b>", s.standings_font,
                                             HtmlEscape(game.GetMatchUp()), start, place));
         } else {
             CString line =
                 CString::Sprintf("<b><font color=\"%s\">%s - %s - %s", s.standings_font, start, place,
-                                 HtmlEscape(piece(2)));
-            if (!piece(3).IsEmpty()) line += " - " + HtmlEscape(piece(3));
+                                 HtmlEscape(described.leagueOrRound));
+            if (!described.subLeague.IsEmpty()) line += " - " + HtmlEscape(described.subLeague);
             page.WriteLine(line + "</font></b>");
         }
         page.BeginTable(1, -1, -1, 100, -1, true, "");

@@ -55,13 +55,10 @@ bool WriteGame(CHtmlFile& page, CDatabase& db, const CQBGameOfTheDay& row, const
     // Sport, division or bracket, league or round, sub-league, home team,
     // away team, term.
     CQBGames games(&db);
-    CStringArray pieces;
-    CStringListUtil util;
-    util.SplitString(games.GetQBGameDescription(&game), ", ", pieces, TRUE);
-    while (pieces.GetSize() < 7) pieces.Add(CString());
+    const CQBGameDescription described = games.DescribeQBGame(&game);
     page.WriteLine(CString::Sprintf("<h2><font color=\"%s\">%s %s - %s vs. %s</font></h2>", s.standings_font,
-                                    HtmlEscape(pieces[2]), HtmlEscape(sport.GetSportName()), HtmlEscape(pieces[5]),
-                                    HtmlEscape(pieces[4])));
+                                    HtmlEscape(described.leagueOrRound), HtmlEscape(sport.GetSportName()),
+                                    HtmlEscape(described.awayTeam), HtmlEscape(described.homeTeam)));
     CPlayingAreas areas(&db);
     page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">%s %s</font></h3>", s.standings_font,
                                     game.GetStartTime().Format("%#I:%M %p"),

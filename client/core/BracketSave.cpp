@@ -8,7 +8,6 @@
 #include "QBBrackets.h"
 #include "QBGames.h"
 #include "QBSports.h"
-#include "StringListUtil.h"
 #include "VkTable.h"
 #include "VkUFunctions.h"
 
@@ -339,15 +338,14 @@ void CBracketSave::CheckConflicts(Context& ctx, const CQBBracket& bracket, const
         }
         if (r != CQBGames::Conflict) continue;
         const CQBGame other = *games.GetAt(0);
-        CStringArray pieces;
-        CStringListUtil().SplitString(games.GetQBGameDescription(&other), ", ", pieces, TRUE);
-        auto piece = [&pieces](int n) { return n < pieces.GetSize() ? pieces.GetAt(n) : CString(); };
+        // Field by field: a name holding ", " stays whole.
+        const CQBGameDescription described = games.DescribeQBGame(&other);
         const CString text = CString::Sprintf(
             kConflictMessage, static_cast<int>(id), ctx.sportName.str(), bracket.GetBracketName().str(),
             grid.GetText(f.TopRow(), c + 3).str(), grid.GetText(f.BottomRow(), c + 3).str(),
             parts.day.Format(kBracketDateFormat).str(), parts.start.Format(kBracketTimeFormat).str(),
-            parts.area.str(), static_cast<int>(other.GetID()), piece(0).str(), piece(1).str(), piece(4).str(),
-            piece(5).str(), other.GetGameTime().Format(kBracketDateFormat).str(),
+            parts.area.str(), static_cast<int>(other.GetID()), described.sport.str(), described.divisionOrBracket.str(),
+            described.homeTeam.str(), described.awayTeam.str(), other.GetGameTime().Format(kBracketDateFormat).str(),
             other.GetStartTime().Format(kBracketTimeFormat).str(), m_areas.GetAreaName(other.GetPlayingAreaID()).str());
         if (MessageBox(nullptr, text, "Information", MB_YESNO | MB_ICONSTOP) == IDYES) {
             m_lRescheduleGameID = id;

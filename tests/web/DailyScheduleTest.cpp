@@ -210,6 +210,19 @@ TEST_P(DailyScheduleTest, DefaultDaysAreTodayUnderOneHeading) {
               std::string::npos);
 }
 
+// A name holding ", " is shown whole, not cut where the game's description
+// joins its parts.
+TEST_P(DailyScheduleTest, ANameWithACommaStaysWhole) {
+    if (!Ready()) return;
+    Exec("UPDATE " + Q("qb_leagues") + " SET " + Q("league_name") + " = 'A, B' WHERE " + Q("league_name") + " = 'A'");
+    Game(m_co, m_bravo, vktest::Day(2026, 3, 2), 18);
+    Handshake(std::to_string(m_sport), "3/2/26", "3/2/26");
+    EXPECT_TRUE(Run());
+    EXPECT_NE(Page().find("<b><font color=\"#222222\">6:00 PM - Rec Center :: Court 1 - Men - A, B</font></b>"),
+              std::string::npos)
+        << Page();
+}
+
 TEST_P(DailyScheduleTest, HandshakeEndsWithFinishedInEveryCase) {
     if (!Ready()) return;
     // No sport named: nothing to do, not a failure.
