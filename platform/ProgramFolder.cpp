@@ -1,6 +1,8 @@
 #include "ProgramFolder.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -119,6 +121,21 @@ CString ToPlatformPath(const char* windowsPath) {
 
 CString ProgramFilePath(const char* relativePath) {
     return ToPlatformPath((GetProgramFolder() + "/" + (relativePath ? relativePath : "")).GetString());
+}
+
+CString GetUserDataFolder() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".local" / "share";
+    else
+        base = std::filesystem::temp_directory_path();
+    const std::filesystem::path folder = base / "quorbell";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) return CString();
+    return CString(folder.string());
 }
 
 BOOL CopyFile(const char* src, const char* dst, BOOL failIfExists) {

@@ -25,6 +25,12 @@ CString ToPlatformPath(const char* windowsPath);
 // joined to the program folder.
 CString ProgramFilePath(const char* relativePath);
 
+// The user's own folder for files the programs write for them (scratch
+// workbooks, printouts saved as PDF): $XDG_DATA_HOME/quorbell, else
+// $HOME/.local/share/quorbell; created when missing. Empty when it cannot
+// be created.
+CString GetUserDataFolder();
+
 // Copies the bytes of src to dst; with failIfExists an existing dst is an
 // error, otherwise it is overwritten. FALSE on failure (errno set).
 BOOL CopyFile(const char* src, const char* dst, BOOL failIfExists);

@@ -16,6 +16,7 @@
 #include "Notice.h"
 #include "ProgramFolder.h"
 #include "QbClientFormView.h"
+#include "ReportPane.h"
 
 CQbClientApp::CQbClientApp() : m_launchers(std::make_unique<CDialogLaunchers>()) {}
 CQbClientApp::~CQbClientApp() = default;
@@ -23,6 +24,7 @@ CQbClientApp::~CQbClientApp() = default;
 bool CQbClientApp::InitInstance() {
     g_bPrinterAvailable = !QPrinterInfo::defaultPrinter().isNull();
     g_strProgramFolder = GetProgramFolder();
+    UseOfficeForReports(false);
 
     CLoginDlg login;
     if (login.exec() != QDialog::Accepted) return false;

@@ -19,6 +19,7 @@
 #include "Notice.h"
 #include "OutlookBarCtrl.h"
 #include "ParticipantSearchDlg.h"
+#include "ReportPane.h"
 #include "ToolBarCtrl.h"
 #include "VkUQtText.h"
 #include "VkUWaitCursor.h"
@@ -125,6 +126,7 @@ void CQbClientFormView::OnInitialUpdate() {
         if (def.text == N::Search) CreateSearchPane(node);
         if (def.content == ExplorerContent::Page) node->SetPageAddress(FileAddress(CClientCommands::CurrentPagesPath()), 7);
     }
+    HangReportPanes();
     FillSportNodes();
     ex->SetCurrentNode(m_root);
     ex->Refresh();
@@ -172,6 +174,7 @@ void CQbClientFormView::FillSportNodes() {
         n->SetPane(m_pWebColorPane);
         m_pWebColorPane->LoadColors();
     }
+    RefillReportPanes();
     if (CExplorerNode* n = FindNode(N::PrintSchedules)) {
         n->SetContentArrangement(7);
         n->SetPreviewAddress(FileAddress(CClientCommands::DailyPreviewPath(g_strTermName, g_strSportName)));
@@ -603,6 +606,35 @@ void CQbClientFormView::OnParticipantSearch(const CParticipantSearchFields& fiel
 }
 
 CParticipantSearchDlg* CQbClientFormView::SearchPane() const { return m_searchPane; }
+
+// The panes live as long as the view; a second initial update hangs the
+// same panes on the new nodes.
+void CQbClientFormView::HangReportPanes() {
+    if (m_reportPanes.empty()) {
+        m_reportPanes = CreateReportPanes(this);
+        for (const CReportPaneEntry& e : m_reportPanes) {
+            e.pane->hide();
+            const QString node = ToQ(e.node);
+            if (node == N::PrintSchedules)
+                connect(e.pane, &CReportPane::previewWritten, this, &CQbClientFormView::OnDailyPreview, Qt::QueuedConnection);
+            else if (node == N::GameOfTheDay)
+                connect(e.pane, &CReportPane::previewWritten, this, &CQbClientFormView::OnGameOfTheDayPreview,
+                        Qt::QueuedConnection);
+        }
+    }
+    for (const CReportPaneEntry& e : m_reportPanes)
+        if (CExplorerNode* n = FindNode(ToQ(e.node))) n->SetPane(e.pane);
+}
+
+CReportPane* CQbClientFormView::ReportPane(const QString& node) const {
+    for (const CReportPaneEntry& e : m_reportPanes)
+        if (node == e.node) return e.pane;
+    return nullptr;
+}
+
+void CQbClientFormView::RefillReportPanes() {
+    for (const CReportPaneEntry& e : m_reportPanes) e.pane->FillLists();
+}
 
 // The pane lives as long as the view; a second initial update hangs the
 // same pane on the new node.

@@ -13,6 +13,7 @@
 
 #include "CString.h"
 #include "ExplorerCommands.h"
+#include "ReportPanes.h"
 
 namespace Ui {
 class CQbClientFormView;
@@ -57,6 +58,11 @@ public:
     CToolBarCtrl* ToolBar() const;
     // The fixed node with this text, nullptr when the rights did not build it.
     CExplorerNode* FindNode(const QString& text) const;
+    // The report pane of a "Print Utilities" node (nullptr for another node).
+    CReportPane* ReportPane(const QString& node) const;
+    // Refills every report pane's lists (after the term or sport changed, and
+    // after leagues, days of play, divisions or brackets were edited).
+    void RefillReportPanes();
     // The pane of the node "Color Scheme" (nullptr until the node is built).
     CWebColorSettingsDlg* WebColorPane() const { return m_pWebColorPane; }
 
@@ -137,6 +143,9 @@ private:
     // The participant search pane (on the "Search" node) and its last search.
     QPointer<CParticipantSearchDlg> m_searchPane;
     CParticipantSearchFields m_searchFields;
+    // The report panes, made at the first initial update, owned by the view.
+    std::vector<CReportPaneEntry> m_reportPanes;
+    void HangReportPanes();
     bool m_bSearched = false;
     void CreateSearchPane(CExplorerNode* node);
     int m_pageDelayMs = 2000;

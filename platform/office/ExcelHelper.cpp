@@ -163,11 +163,6 @@ bool ReadNumber(const std::string& text, double& value)
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
-bool IsLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 } // namespace
 
 // The automation objects: the spreadsheet program (our office
@@ -182,6 +177,9 @@ struct CExcelHelper::Impl {
     std::string templatePath;
     std::string savedPath;
     CStringArray pdfFiles;
+    // Set by SetPdfOutput: the PDF files' folder and name stem.
+    std::string pdfFolder;
+    std::string pdfStem;
 
     Reference<sheet::XSpreadsheet> Sheet() const
     {
@@ -670,18 +668,26 @@ BOOL CExcelHelper::SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int n
 }
 
 // Writes pages nFrom to nTo (0: all) of the current sheet to a new PDF
-// file beside the workbook: the saved one when there is one, else the
-// template.
+// file: in the folder SetPdfOutput gave, else beside the workbook (the
+// saved one when there is one, else the template).
 BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
 {
     Impl& d = *m_impl;
-    fs::path base(d.savedPath.empty() ? d.templatePath : d.savedPath);
-    fs::path folder = fs::absolute(base).parent_path();
-    std::string stem = base.stem().string();
-    fs::path pdf;
+    fs::path folder;
+    std::string stem;
+    if (!d.pdfFolder.empty()) {
+        folder = fs::path(d.pdfFolder);
+        stem = d.pdfStem;
+    } else {
+        fs::path base(d.savedPath.empty() ? d.templatePath : d.savedPath);
+        folder = fs::absolute(base).parent_path();
+        stem = base.stem().string() + "-" + pszWhat;
+    }
     std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::path pdf;
     for (int n = 1;; ++n) {
-        pdf = folder / CString(CString::Sprintf("%s-%s-%d.pdf", stem, pszWhat, n)).str();
+        pdf = folder / CString(CString::Sprintf("%s-%d.pdf", stem, n)).str();
         if (!fs::exists(pdf, ec))
             break;
     }
@@ -695,7 +701,18 @@ BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
     storable->storeToURL(vk::office::PathToUrl(pdf.string()),
                          Props({{"FilterName", Any(ToOU("calc_pdf_Export"))}, {"FilterData", Any(filterData)}}));
     d.pdfFiles.Add(CString(pdf.string()));
+    if (d.pdfFolder.empty())
+        Notice(CString::Sprintf("%s: the pages were written to %s",
+                                std::string(pszWhat) == "preview" ? "No display for the print preview"
+                                                                  : "No printer is set up",
+                                pdf.string()));
     return TRUE;
+}
+
+void CExcelHelper::SetPdfOutput(CString strFolder, CString strStem)
+{
+    m_impl->pdfFolder = strFolder.str();
+    m_impl->pdfStem = strStem.str();
 }
 
 BOOL CExcelHelper::PrintOut(short nFrom, short nTo)
@@ -706,8 +723,6 @@ BOOL CExcelHelper::PrintOut(short nFrom, short nTo)
         std::string printer = m_bPrintToPdf ? std::string() : d.DefaultPrinter();
         if (printer.empty()) {
             ExportPdf(nFrom, nTo, "printout");
-            Notice("No printer is set up: the printed pages were written to " +
-                   d.pdfFiles.GetAt(d.pdfFiles.GetSize() - 1));
         } else {
             if (d.application.HasDisplay())
                 d.Frame()->getContainerWindow()->setVisible(true);
@@ -734,7 +749,7 @@ BOOL CExcelHelper::PrintPreview()
     return Guard("Cannot show the print preview", [&] {
         Impl& d = *m_impl;
         Reference<sheet::XSpreadsheet> sheet = d.Sheet();
-        if (d.application.HasDisplay()) {
+        if (d.application.HasDisplay() && !m_bPreviewToPdf) {
             Reference<frame::XFrame> frame = d.Frame();
             Reference<sheet::XSpreadsheetView> view(frame->getController(), UNO_QUERY);
             if (view.is())
@@ -746,8 +761,6 @@ BOOL CExcelHelper::PrintPreview()
                                     ToOU(".uno:PrintPreview"), ToOU(""), 0, Sequence<beans::PropertyValue>());
         } else {
             ExportPdf(0, 0, "preview");
-            Notice("No display for the print preview: the pages were written to " +
-                   d.pdfFiles.GetAt(d.pdfFiles.GetSize() - 1));
         }
     });
 }
@@ -781,7 +794,7 @@ BOOL CExcelHelper::SaveAs(CString strPath)
     });
 }
 
-BOOL CExcelHelper::Quit()
+BOOL CExcelHelper::CloseWorkbook()
 {
     if (!m_bOpen)
         return TRUE;
@@ -796,65 +809,29 @@ BOOL CExcelHelper::Quit()
     d.worksheet.clear();
     d.worksheets.clear();
     d.workbook.clear();
-    d.workbooks.clear();
-    d.application.Stop();
+    d.savedPath.clear();
     m_bOpen = FALSE;
     return ok;
 }
 
-// ---------------------------------------------------------------------------
-// Cell names
-
-char ColumnNumberToLetter(int nNumber)
+BOOL CExcelHelper::Quit()
 {
-    return nNumber >= 2 && nNumber <= 26 ? static_cast<char>('A' + nNumber - 1) : 'A';
-}
-
-int ColumnLetterToNumber(char chLetter)
-{
-    return chLetter >= 'B' && chLetter <= 'Z' ? chLetter - 'A' + 1 : 1;
-}
-
-CString GetCellName(int nColumn, int nRow)
-{
-    CString name;
-    if (nColumn <= 26) {
-        name.Format("%c%d", ColumnNumberToLetter(nColumn), nRow);
-    } else if (nColumn <= 702) {
-        name.Format("%c%c%d", ColumnNumberToLetter((nColumn - 1) / 26), ColumnNumberToLetter((nColumn - 1) % 26 + 1),
-                    nRow);
-    } else {
-        // Past ZZ the letters go on as AAA, AAB, ...
-        std::string letters;
-        for (int n = nColumn; n > 0; n = (n - 1) / 26)
-            letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
-        name.Format("%s%d", letters, nRow);
+    Impl& d = *m_impl;
+    // A program kept running by CloseWorkbook ends here as well.
+    if (!m_bOpen && !d.application.IsRunning())
+        return TRUE;
+    BOOL ok = TRUE;
+    try {
+        if (d.workbook.is())
+            Reference<util::XCloseable>(d.workbook, UNO_QUERY_THROW)->close(true);
+    } catch (const Exception&) {
+        ok = Fail("Cannot close the workbook");
     }
-    return name;
-}
-
-int GetCellRow(CString strCell)
-{
-    std::string kept;
-    for (char c : strCell.str())
-        if (!IsLetter(c))
-            kept += c;
-    return std::atoi(kept.c_str());
-}
-
-CString GetCellColumn(CString strCell)
-{
-    std::string letters;
-    for (char c : strCell.str())
-        if (IsLetter(c))
-            letters += c;
-    return CString(letters);
-}
-
-int GetCellColumnNumber(CString strCell)
-{
-    CString letters = GetCellColumn(strCell);
-    if (letters.GetLength() <= 1)
-        return ColumnLetterToNumber(letters.GetLength() == 1 ? letters[0] : '\0');
-    return 26 * ColumnLetterToNumber(letters[0]) + ColumnLetterToNumber(letters[1]);
+    d.worksheet.clear();
+    d.worksheets.clear();
+    d.workbook.clear();
+    d.workbooks.clear();
+    d.application.Stop();
+    m_bOpen = FALSE;
+    return ok;
 }

@@ -21,16 +21,16 @@
 
 #include "CString.h"
 #include "Containers.h"
-
+#include "ExcelWorkbook.h"
 
 #include <memory>
 
-class CExcelHelper {
+class CExcelHelper : public IExcelWorkbook {
 public:
 
     CExcelHelper();
     // Ends the office instance if the caller did not call Quit.
-    ~CExcelHelper();
+    ~CExcelHelper() override;
     CExcelHelper(const CExcelHelper&) = delete;
     CExcelHelper& operator=(const CExcelHelper&) = delete;
 
@@ -38,72 +38,81 @@ public:
     // becomes the current sheet. On an object already open it returns TRUE
     // and keeps the workbook it has. "Can't find execl app" when the
     // spreadsheet program cannot be started.
-    BOOL Open(CString strPath);
+    BOOL Open(CString strPath) override;
     // Makes sheet nSheet (1 = first) the current sheet.
-    BOOL SelectSheet(int nSheet);
+    BOOL SelectSheet(int nSheet) override;
+    // Closes the workbook without saving; the spreadsheet program keeps
+    // running for the next Open.
+    BOOL CloseWorkbook() override;
 
     // Writes the value into the cell: a text that is a plain decimal number
     // ("12", "-0.75", not "007") becomes a number; anything else, a text
     // that starts with "=" included, is kept as text exactly as given.
     // bAutoFit fits the cell's column to its contents.
-    BOOL SetCellValue(CString strValue, CString strCell, BOOL bAutoFit);
+    BOOL SetCellValue(CString strValue, CString strCell, BOOL bAutoFit) override;
     // Merges the range (bAcross: each row of it on its own).
-    BOOL MergeCells(CString strFrom, CString strTo, BOOL bAcross);
+    BOOL MergeCells(CString strFrom, CString strTo, BOOL bAcross) override;
     // Font of the range: size in points, colour index, bold (else regular),
     // underline style (-4142 none, 2 single, -4119 double, 4 and 5 the
     // accounting forms), font name.
     BOOL SetFont(CString strFrom, CString strTo, int nSize, int nColorIndex, BOOL bBold, int nUnderline,
-                 CString strFontName);
+                 CString strFontName) override;
     // The bottom, left and right edge of the range: colour index, line style
     // (1 continuous, -4115 dash, -4118 dot, 4 dash-dot, 5 dash-dot-dot,
     // -4119 double, 13 slanted dash-dot, -4142 none) and weight (1 hairline,
     // 2 thin, -4138 medium, 4 thick).
-    BOOL SetBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight);
-    BOOL SetLeftBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight);
-    BOOL SetRightBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight);
+    BOOL SetBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight) override;
+    BOOL SetLeftBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight) override;
+    BOOL SetRightBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight) override;
     // Background of the range: colour index, pattern (1 solid, -4142 none,
     // the grey and hatch patterns are shown as a blend of the two colours)
     // and the pattern's colour index.
-    BOOL SetFill(CString strFrom, CString strTo, int nColorIndex, int nPattern, int nPatternColorIndex);
+    BOOL SetFill(CString strFrom, CString strTo, int nColorIndex, int nPattern, int nPatternColorIndex) override;
     // Width of the cell's column in characters of the standard font.
-    BOOL SetColumnWidth(CString strCell, double dWidth);
+    BOOL SetColumnWidth(CString strCell, double dWidth) override;
     // Height of the cell's row in points.
-    BOOL SetRowHeight(CString strCell, double dHeight);
+    BOOL SetRowHeight(CString strCell, double dHeight) override;
     // Horizontal (1 general, -4131 left, -4108 centre, -4152 right, 5 fill,
     // -4130 justify, 7 centre across selection, -4117 distributed) and
     // vertical (-4160 top, -4108 centre, -4107 bottom, -4130 justify, -4117
     // distributed) alignment.
-    BOOL SetAlignment(CString strFrom, CString strTo, int nHorizontal, int nVertical);
+    BOOL SetAlignment(CString strFrom, CString strTo, int nHorizontal, int nVertical) override;
     // Number format code of the range ("0.00", "General", "m/d/yyyy").
-    BOOL SetNumberFormat(CString strFrom, CString strTo, CString strFormat);
-    BOOL SetShrinkToFit(CString strFrom, CString strTo, BOOL bShrink);
-    BOOL SetWrapText(CString strFrom, CString strTo, BOOL bWrap);
+    BOOL SetNumberFormat(CString strFrom, CString strTo, CString strFormat) override;
+    BOOL SetShrinkToFit(CString strFrom, CString strTo, BOOL bShrink) override;
+    BOOL SetWrapText(CString strFrom, CString strTo, BOOL bWrap) override;
     // Page break of the range: -4142 (none) removes the manual breaks above
     // and left of the range's first cell, any other value sets them.
-    BOOL SetRangeProperty(CString strFrom, CString strTo, long lValue);
+    BOOL SetRangeProperty(CString strFrom, CString strTo, long lValue) override;
     // Page orientation of the current sheet: 1 portrait, 2 landscape.
-    BOOL SetOrientation(long lOrientation);
+    BOOL SetOrientation(long lOrientation) override;
     // Print area of the current sheet; with bFit also fits it to the given
     // number of pages tall and wide.
-    BOOL SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int nPagesTall, int nPagesWide);
+    BOOL SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int nPagesTall, int nPagesWide) override;
     // Prints pages nFrom to nTo of the current sheet, one copy, on the
     // default printer. Without a printer the pages are written to a PDF file
     // beside the workbook instead, and the notice handler is told where.
-    BOOL PrintOut(short nFrom, short nTo);
+    BOOL PrintOut(short nFrom, short nTo) override;
     // Shows the current sheet in the print preview when a display exists;
     // without one writes its pages to a PDF file as PrintOut does.
-    BOOL PrintPreview();
+    BOOL PrintPreview() override;
     // Saves the workbook under the path, overwriting an existing file; the
     // file format follows the extension (.xls, .xlsx, .ods), else the
     // workbook keeps its format.
-    BOOL SaveAs(CString strPath);
+    BOOL SaveAs(CString strPath) override;
     // Closes the workbook and ends the spreadsheet program; nothing when not
     // open.
-    BOOL Quit();
-    CString GetLastError() const { return m_strLastError; }
+    BOOL Quit() override;
+    CString GetLastError() const override { return m_strLastError; }
 
     // Sends printouts to PDF files even when a printer exists (tests).
     void SetPrintToPdf(BOOL bPdf) { m_bPrintToPdf = bPdf; }
+    // Where the PDF files of printouts and previews go: strFolder/strStem-N.pdf
+    // (the first free N from 1). The caller then tells the user where they
+    // went; without it they go beside the workbook and each is announced.
+    void SetPdfOutput(CString strFolder, CString strStem);
+    // Writes the print preview to a PDF file even where a display exists.
+    void SetPreviewToPdf(BOOL bPdf) { m_bPreviewToPdf = bPdf; }
     // The PDF files written in place of printouts and previews, oldest first.
     const CStringArray& GetPdfFiles() const;
 
@@ -122,14 +131,7 @@ private:
 
     BOOL m_bOpen = FALSE;
     BOOL m_bPrintToPdf = FALSE;
+    BOOL m_bPreviewToPdf = FALSE;
     std::unique_ptr<Impl> m_impl;
     CString m_strLastError;
 };
-
-// Cell names in A1 notation; columns and rows count from 1.
-CString GetCellName(int nColumn, int nRow);
-int GetCellRow(CString strCell);
-CString GetCellColumn(CString strCell);
-int GetCellColumnNumber(CString strCell);
-char ColumnNumberToLetter(int nNumber);
-int ColumnLetterToNumber(char chLetter);

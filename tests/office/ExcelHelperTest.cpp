@@ -487,6 +487,43 @@ TEST_F(OfficeTest, NoOfficeLeftBehind)
     EXPECT_EQ(CountProfiles(), profiles);
 }
 
+// A report that fills one workbook per division or page runs one office:
+// CloseWorkbook keeps it for the next Open, and Quit ends it.
+TEST_F(OfficeTest, OneOfficeForSeveralWorkbooks)
+{
+    const int before = OfficeChildren();
+    CRecordingNoticeSink notices;
+    CScopedNoticeSink scopedNotices(notices);
+    const fs::path pdfs = m_dir / "Printouts";
+    {
+        CExcelHelper xl;
+        xl.SetPrintToPdf(TRUE);
+        xl.SetPdfOutput(pdfs.string().c_str(), "Rankings");
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(xl.Open(m_template.c_str())) << xl.GetLastError().str();
+            EXPECT_EQ(OfficeChildren(), before + 1);
+            // Each workbook is fresh from the template.
+            EXPECT_TRUE(xl.SetCellValue(CString::Sprintf("page %d", i), "A1", FALSE));
+            EXPECT_TRUE(xl.PrintOut(1, 1)) << xl.GetLastError().str();
+            ASSERT_TRUE(xl.SaveAs((m_dir / CString::Sprintf("SaveTest(%d).xls", i).str()).string().c_str()));
+            EXPECT_TRUE(xl.CloseWorkbook());
+        }
+        EXPECT_EQ(OfficeChildren(), before + 1);
+        ASSERT_EQ(xl.GetPdfFiles().GetSize(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(fs::path(xl.GetPdfFiles().GetAt(i).str()),
+                      pdfs / CString::Sprintf("Rankings-%d.pdf", i + 1).str());
+        // The caller reports where the files went: no notice per page.
+        EXPECT_TRUE(notices.Notices().empty());
+        EXPECT_TRUE(xl.Quit());
+        EXPECT_EQ(OfficeChildren(), before);
+    }
+    for (int i = 1; i <= 3; ++i) {
+        auto book = Load((m_dir / CString::Sprintf("SaveTest(%d).xls", i).str()).string());
+        EXPECT_EQ(FromOU(Sheet(book, 0)->getCellByPosition(0, 0)->getFormula()), CString::Sprintf("page %d", i).str());
+    }
+}
+
 TEST(OfficeMissing, OpenSaysItCannotFindTheApp)
 {
     const char* old = std::getenv("VK_OFFICE_PROGRAM_DIR");

@@ -1,4 +1,4 @@
-#include "ExcelHelper.h"
+#include "ExcelWorkbook.h"
 
 #include <gtest/gtest.h>
 

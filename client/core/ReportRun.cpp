@@ -1,0 +1,160 @@
+#include "ReportRun.h"
+
+#include "OleDateTime.h"
+#include "ProgramFolder.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CWorkbookFactory& Factory() {
+    static CWorkbookFactory factory;
+    return factory;
+}
+
+// The workbook of a run without a factory: no spreadsheet program exists.
+class CNoSpreadsheet : public IExcelWorkbook {
+public:
+    BOOL Open(CString) override { return No(); }
+    BOOL CloseWorkbook() override { return TRUE; }
+    BOOL SelectSheet(int) override { return No(); }
+    BOOL SetCellValue(CString, CString, BOOL) override { return No(); }
+    BOOL MergeCells(CString, CString, BOOL) override { return No(); }
+    BOOL SetFont(CString, CString, int, int, BOOL, int, CString) override { return No(); }
+    BOOL SetBorder(CString, CString, int, int, int) override { return No(); }
+    BOOL SetLeftBorder(CString, CString, int, int, int) override { return No(); }
+    BOOL SetRightBorder(CString, CString, int, int, int) override { return No(); }
+    BOOL SetFill(CString, CString, int, int, int) override { return No(); }
+    BOOL SetColumnWidth(CString, double) override { return No(); }
+    BOOL SetRowHeight(CString, double) override { return No(); }
+    BOOL SetAlignment(CString, CString, int, int) override { return No(); }
+    BOOL SetNumberFormat(CString, CString, CString) override { return No(); }
+    BOOL SetShrinkToFit(CString, CString, BOOL) override { return No(); }
+    BOOL SetWrapText(CString, CString, BOOL) override { return No(); }
+    BOOL SetRangeProperty(CString, CString, long) override { return No(); }
+    BOOL SetOrientation(long) override { return No(); }
+    BOOL SetPrintArea(CString, CString, BOOL, int, int) override { return No(); }
+    BOOL PrintOut(short, short) override { return No(); }
+    BOOL PrintPreview() override { return No(); }
+    BOOL SaveAs(CString) override { return No(); }
+    BOOL Quit() override { return TRUE; }
+    CString GetLastError() const override { return "Can't find execl app"; }
+
+private:
+    static BOOL No() { return FALSE; }
+};
+
+// A file-name form of a text: letters, digits, blanks, '-' and '_' only.
+CString FileNameOf(const CString& strText) {
+    std::string out;
+    for (char c : strText.str())
+        out += (std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_') ? c : '_';
+    return out.empty() ? CString("Report") : CString(out);
+}
+
+} // namespace
+
+void SetWorkbookFactory(CWorkbookFactory factory) { Factory() = std::move(factory); }
+
+CString ReportTemplatePath(const CString& strRelative) {
+    if (strRelative.Left(1) == "/") return strRelative;
+    return ProgramFilePath(strRelative.GetString());
+}
+
+CString ReportScratchFolder() { return GetUserDataFolder(); }
+
+CString ReportScratchPath(const CString& strFileName) {
+    // Only a bare file name lands in the folder.
+    return ReportScratchFolder() + "/" + CString(fs::path(strFileName.str()).filename().string());
+}
+
+CReportRun::CReportRun(const CString& strReportName) {
+    const CString folder = ReportScratchFolder();
+    m_output.pdfFolder = folder.IsEmpty() ? CString() : folder + "/Printouts";
+    m_output.pdfStem = FileNameOf(strReportName) + " " + COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H.%M.%S");
+    if (Factory()) m_book = Factory()(m_output);
+    if (!m_book) m_book = std::make_unique<CNoSpreadsheet>();
+}
+
+CReportRun::~CReportRun() { Quit(); }
+
+bool CReportRun::Open(const CString& strTemplate) {
+    if (m_bOpened) m_book->CloseWorkbook();
+    m_strOpenError.Empty();
+    m_bOpened = m_book->Open(ReportTemplatePath(strTemplate)) != FALSE;
+    if (!m_bOpened) m_strOpenError = m_book->GetLastError();
+    return m_bOpened;
+}
+
+bool CReportRun::Print(short nFrom, short nTo) {
+    if (m_book->PrintOut(nFrom, nTo)) {
+        ++m_nPrinted;
+        return true;
+    }
+    AddFailure("Printing failed: " + m_book->GetLastError());
+    return false;
+}
+
+bool CReportRun::Preview() {
+    if (m_book->PrintPreview()) {
+        ++m_nPreviews;
+        return true;
+    }
+    AddFailure("The print preview failed: " + m_book->GetLastError());
+    return false;
+}
+
+bool CReportRun::SaveScratch(const CString& strFileName) {
+    if (ReportScratchFolder().IsEmpty()) {
+        AddFailure("Can't Save file because: the user's data folder cannot be created");
+        return false;
+    }
+    if (m_book->SaveAs(ReportScratchPath(strFileName))) return true;
+    AddFailure("Can't Save file because: " + m_book->GetLastError());
+    return false;
+}
+
+bool CReportRun::Quit() {
+    m_bOpened = false;
+    return m_book->Quit() != FALSE;
+}
+
+CString CReportRun::GetLastError() const {
+    return m_strOpenError.IsEmpty() ? m_book->GetLastError() : m_strOpenError;
+}
+
+CStringArray CReportRun::PdfFiles() const {
+    CStringArray files;
+    if (m_output.pdfFolder.IsEmpty()) return files;
+    std::vector<std::string> names;
+    std::error_code ec;
+    const std::string prefix = m_output.pdfStem.str() + "-";
+    for (const auto& e : fs::directory_iterator(m_output.pdfFolder.str(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && e.path().extension() == ".pdf") names.push_back(e.path().string());
+    }
+    // "-2.pdf" before "-10.pdf": by the number after the stem.
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        auto number = [&](const std::string& p) { return std::atoi(fs::path(p).stem().string().substr(prefix.size()).c_str()); };
+        return number(a) < number(b);
+    });
+    for (const std::string& n : names) files.Add(CString(n));
+    return files;
+}
+
+CString CReportRun::Outcome(const CString& strDone) const {
+    if (m_failures.GetSize() > 0) {
+        CString text = m_failures.GetAt(0);
+        if (m_failures.GetSize() > 1) text.AppendFormat("\n(and %d more failures)", m_failures.GetSize() - 1);
+        return text;
+    }
+    if (m_nPrinted == 0 && m_nPreviews == 0) return "Nothing was printed.";
+    CString text = strDone;
+    const CStringArray pdfs = PdfFiles();
+    if (pdfs.GetSize() > 0)
+        text.AppendFormat("\n\nNo printer is set up: the pages were saved as PDF in %s", m_output.pdfFolder);
+    return text;
+}

@@ -1,0 +1,3 @@
+#include "GameOfTheDayDlg.h"
+
+CGameOfTheDayDlg::CGameOfTheDayDlg(QWidget* parent) : CReportPane(parent) {}

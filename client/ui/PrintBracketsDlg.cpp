@@ -1,0 +1,3 @@
+#include "PrintBracketsDlg.h"
+
+CPrintBracketsDlg::CPrintBracketsDlg(QWidget* parent) : CReportPane(parent) {}

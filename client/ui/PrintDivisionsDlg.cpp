@@ -1,0 +1,3 @@
+#include "PrintDivisionsDlg.h"
+
+CPrintDivisionsDlg::CPrintDivisionsDlg(QWidget* parent) : CReportPane(parent) {}

@@ -1,0 +1,3 @@
+#include "PrintRankingsDlg.h"
+
+CPrintRankingsDlg::CPrintRankingsDlg(QWidget* parent) : CReportPane(parent) {}

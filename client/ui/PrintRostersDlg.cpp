@@ -1,0 +1,3 @@
+#include "PrintRostersDlg.h"
+
+CPrintRostersDlg::CPrintRostersDlg(QWidget* parent) : CReportPane(parent) {}

@@ -1,0 +1,3 @@
+#include "PrintScheduleDlg.h"
+
+CPrintScheduleDlg::CPrintScheduleDlg(QWidget* parent) : CReportPane(parent) {}

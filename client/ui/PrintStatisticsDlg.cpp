@@ -1,0 +1,3 @@
+#include "PrintStatisticsDlg.h"
+
+CPrintStatisticsDlg::CPrintStatisticsDlg(QWidget* parent) : CReportPane(parent) {}

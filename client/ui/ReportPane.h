@@ -1,0 +1,50 @@
+// The base of the report panes that the "Print Utilities" items of the
+// outlook bar show: a pane picks what to print from the current term and
+// sport, and its main button runs the report through a CReportRun. The
+// base gives the shared behaviour: the refusal balloon at a control, the
+// closing message of a run, the wait cursor, and the PDF viewer for
+// previews written as PDF.
+#pragma once
+
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
+#include "CString.h"
+
+class CReportRun;
+
+// Reports fill their workbooks in the office suite's spreadsheet program
+// (without the office suite built in, every report says it cannot find
+// it). Previews are written as PDF and shown in the desktop's viewer;
+// bPrintToPdf sends printouts to PDF as well, printer or not (tests).
+void UseOfficeForReports(bool bPrintToPdf);
+
+class CReportPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit CReportPane(QWidget* parent = nullptr);
+
+    // Refills the pane's lists from the current term and sport: the form
+    // view calls it after the term or sport changed and after leagues,
+    // days of play, divisions or brackets were edited.
+    virtual void FillLists() {}
+
+    // Tests keep previews written as PDF out of the desktop's viewer.
+    static void SetOpenPreviewsInViewer(bool bOpen);
+
+signals:
+    // The pane had the web-site generator write a page that the form view
+    // shows beside it (the daily schedule, the game of the day).
+    void previewWritten();
+
+protected:
+    // A refusal: a balloon at the centre of the control whose title is the
+    // message (no text, error icon, closing on a key press or a mouse
+    // move), and the focus to the control.
+    void ShowRefusal(QWidget* control, const CString& strTitle, int nTimeoutMs);
+    // Tells the user how the run ended (CReportRun::Outcome): the failures
+    // with an error icon, else strDone when something printed (strDone
+    // empty: no message unless the pages went to PDF). Opens the PDF
+    // files of previews in the desktop's viewer.
+    void ReportOutcome(const CReportRun& run, const CString& strDone);
+};

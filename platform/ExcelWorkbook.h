@@ -1,0 +1,65 @@
+// IExcelWorkbook: what a report does to a spreadsheet workbook, one sheet at
+// a time (open a template, write and format cells, set up the printed page,
+// print, save). CExcelHelper does it in the office suite's spreadsheet
+// program; the reports' tests put a recording stand-in in its place.
+//
+// Every operation returns TRUE, or FALSE with the reason kept as the
+// last-error text; none shows a message. Codes (alignments, colour indexes,
+// underline styles, border line styles and weights, orientation, fill
+// patterns, page breaks) are the classic spreadsheet automation values; see
+// ExcelHelper.h for their meanings. Cells are named in A1 notation ("B3"), a
+// range by its two corners.
+#pragma once
+
+#include "CString.h"
+
+class IExcelWorkbook {
+public:
+    virtual ~IExcelWorkbook() = default;
+
+    // Opens the workbook; sheet 1 becomes the current sheet. On an object
+    // with a workbook open it returns TRUE and keeps that workbook.
+    virtual BOOL Open(CString strPath) = 0;
+    // Closes the open workbook without saving it but keeps the spreadsheet
+    // program running, so that the next Open starts no new one: a report
+    // that fills one workbook per division, team or page runs one program.
+    virtual BOOL CloseWorkbook() = 0;
+    // Makes sheet nSheet (1 = first) the current sheet.
+    virtual BOOL SelectSheet(int nSheet) = 0;
+
+    virtual BOOL SetCellValue(CString strValue, CString strCell, BOOL bAutoFit) = 0;
+    virtual BOOL MergeCells(CString strFrom, CString strTo, BOOL bAcross) = 0;
+    virtual BOOL SetFont(CString strFrom, CString strTo, int nSize, int nColorIndex, BOOL bBold, int nUnderline,
+                         CString strFontName) = 0;
+    virtual BOOL SetBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight) = 0;
+    virtual BOOL SetLeftBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight) = 0;
+    virtual BOOL SetRightBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight) = 0;
+    virtual BOOL SetFill(CString strFrom, CString strTo, int nColorIndex, int nPattern, int nPatternColorIndex) = 0;
+    virtual BOOL SetColumnWidth(CString strCell, double dWidth) = 0;
+    virtual BOOL SetRowHeight(CString strCell, double dHeight) = 0;
+    virtual BOOL SetAlignment(CString strFrom, CString strTo, int nHorizontal, int nVertical) = 0;
+    virtual BOOL SetNumberFormat(CString strFrom, CString strTo, CString strFormat) = 0;
+    virtual BOOL SetShrinkToFit(CString strFrom, CString strTo, BOOL bShrink) = 0;
+    virtual BOOL SetWrapText(CString strFrom, CString strTo, BOOL bWrap) = 0;
+    virtual BOOL SetRangeProperty(CString strFrom, CString strTo, long lValue) = 0;
+    virtual BOOL SetOrientation(long lOrientation) = 0;
+    virtual BOOL SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int nPagesTall, int nPagesWide) = 0;
+    // Prints pages nFrom to nTo of the current sheet (a PDF file when the
+    // system has no printer).
+    virtual BOOL PrintOut(short nFrom, short nTo) = 0;
+    virtual BOOL PrintPreview() = 0;
+    // Saves the workbook under the path, overwriting an existing file.
+    virtual BOOL SaveAs(CString strPath) = 0;
+    // Closes the workbook and ends the spreadsheet program; nothing when
+    // none runs.
+    virtual BOOL Quit() = 0;
+    virtual CString GetLastError() const = 0;
+};
+
+// Cell names in A1 notation; columns and rows count from 1.
+CString GetCellName(int nColumn, int nRow);
+int GetCellRow(CString strCell);
+CString GetCellColumn(CString strCell);
+int GetCellColumnNumber(CString strCell);
+char ColumnNumberToLetter(int nNumber);
+int ColumnLetterToNumber(char chLetter);

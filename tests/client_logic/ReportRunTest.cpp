@@ -1,0 +1,105 @@
+// A report run over the recording stand-in of the spreadsheet program: one
+// program for every workbook of the run, ended on every way out; scratch
+// workbooks and printouts in the user's folder; the closing message.
+#include "ReportRun.h"
+
+#include "ProgramFolder.h"
+#include "RecordingWorkbook.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using vktest::CRecordingWorkbook;
+
+namespace {
+
+class ReportRunTest : public ::testing::Test {
+protected:
+    fs::path m_dir;
+    CRecordingWorkbook* m_book = nullptr;  // the last one the factory made
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/vk-reportrun.XXXXXX";
+        m_dir = mkdtemp(tmpl);
+        fs::create_directories(m_dir / "program" / "GameSheets");
+        std::ofstream(m_dir / "program" / "QBReports.xls") << "template";
+        std::ofstream(m_dir / "program" / "GameSheets" / "Soccer.xls") << "template";
+        SetProgramFolderForTesting((m_dir / "program").string());
+        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        SetWorkbookFactory([this](const CReportOutput&) {
+            auto book = std::make_unique<CRecordingWorkbook>();
+            m_book = book.get();
+            return book;
+        });
+    }
+    void TearDown() override {
+        SetWorkbookFactory(nullptr);
+        unsetenv("XDG_DATA_HOME");
+        SetProgramFolderForTesting("");
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+};
+
+TEST_F(ReportRunTest, OneProgramForEveryWorkbookEndedOnEveryWay) {
+    {
+        CReportRun run("Division Schedules");
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(run.Open("QBReports.xls")) << run.GetLastError().str();
+            EXPECT_TRUE(run.Book().SetCellValue(CString::Sprintf("%d", i), "A1", FALSE));
+            EXPECT_TRUE(run.Print());
+            EXPECT_TRUE(run.SaveScratch("SaveTest.xls"));
+        }
+        EXPECT_EQ(m_book->programsStarted, 1);
+        EXPECT_EQ(m_book->books.size(), 3u);
+        EXPECT_EQ(m_book->CallsOf("CloseWorkbook").size(), 2u);
+        EXPECT_EQ(run.PrintedCount(), 3);
+        // The scratch workbook lies in the user's folder, whatever the name asks.
+        EXPECT_EQ(m_book->books.back().savedAs, (m_dir / "data" / "quorbell" / "SaveTest.xls").string());
+        EXPECT_TRUE(run.SaveScratch("../../SaveTest.xls"));
+        EXPECT_EQ(m_book->books.back().savedAs, (m_dir / "data" / "quorbell" / "SaveTest.xls").string());
+        EXPECT_EQ(run.Outcome("Finished printing."), "Finished printing.");
+        // The run leaves without Quit: the program ends all the same.
+    }
+    EXPECT_EQ(m_book->quits, 1);
+    EXPECT_FALSE(m_book->Running());
+
+    CReportRun sheets("Game Sheets");
+    ASSERT_TRUE(sheets.Open("GameSheets/Soccer.xls"));
+    EXPECT_EQ(m_book->books.back().path, (m_dir / "program" / "GameSheets" / "Soccer.xls").string());
+    EXPECT_TRUE(sheets.Quit());
+    EXPECT_EQ(m_book->quits, 1);
+}
+
+TEST_F(ReportRunTest, FailuresAndNothingPrintedAreReported) {
+    {
+        CReportRun run("Team Rankings");
+        EXPECT_FALSE(run.Open("Missing.xls"));
+        EXPECT_NE(run.GetLastError().Find("Missing.xls"), -1) << run.GetLastError().str();
+        EXPECT_EQ(run.Outcome("Finished printing."), "Nothing was printed.");
+    }
+    CReportRun run("Team Rankings");
+    ASSERT_TRUE(run.Open("QBReports.xls"));
+    m_book->failing = {"PrintOut", "SaveAs"};
+    EXPECT_FALSE(run.Print());
+    EXPECT_FALSE(run.SaveScratch("SaveTest.xls"));
+    m_book->failing.clear();
+    EXPECT_TRUE(run.Print());
+    EXPECT_EQ(run.PrintedCount(), 1);
+    ASSERT_EQ(run.Failures().GetSize(), 2);
+    EXPECT_EQ(run.Outcome("Finished printing."), "Printing failed: PrintOut failed\n(and 1 more failures)");
+    EXPECT_EQ(run.Failures().GetAt(1), "Can't Save file because: SaveAs failed");
+}
+
+TEST(ReportRunWithoutOffice, OpenSaysItCannotFindTheApp) {
+    SetWorkbookFactory(nullptr);
+    CReportRun run("Team Rankings");
+    EXPECT_FALSE(run.Open("QBReports.xls"));
+    EXPECT_EQ(run.GetLastError(), "Can't find execl app");
+}
+
+} // namespace

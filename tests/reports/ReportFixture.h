@@ -1,0 +1,127 @@
+// What the tests of the printed reports share: the campus of the window
+// tests, the report templates copied from the build into the test's program
+// folder, the user's data folder (scratch workbooks, printouts as PDF) in a
+// folder of the test, the office suite's spreadsheet program with every
+// printout written as PDF, and checks that a run left no office process and
+// no scratch workbook in the program folder.
+//
+// A test class calls StartReports, FillReports (a campus of the size asked)
+// and StopReports from its initTestCase, init and cleanupTestCase.
+#pragma once
+
+#include <QtTest/QtTest>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "CampusWindowFixture.h"
+#include "ReportPane.h"
+#include "ReportRun.h"
+#include "WorkbookCsv.h"
+
+namespace vktest {
+
+// Office processes started by this test process and still alive.
+inline int OfficeChildren() {
+    int count = 0;
+    DIR* dir = opendir("/proc");
+    if (!dir) return 0;
+    while (dirent* e = readdir(dir)) {
+        if (!std::isdigit(static_cast<unsigned char>(e->d_name[0]))) continue;
+        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos || line.find("soffice") == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == getpid() && state != 'Z') ++count;
+    }
+    closedir(dir);
+    return count;
+}
+
+class ReportFixture : public CampusWindowFixture {
+protected:
+    std::filesystem::path m_dataHome;
+
+    void StartReports() {
+        StartCampus();
+        char tmpl[] = "/tmp/vk-userdata.XXXXXX";
+        m_dataHome = mkdtemp(tmpl);
+        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
+        CopyTemplates();
+        UseOfficeForReports(true);
+        CReportPane::SetOpenPreviewsInViewer(false);
+    }
+    // A fresh campus of the size asked, its first sport current.
+    void FillReports(VkSampleSize size = VkSampleSize::Tiny) {
+        QCOMPARE(QString::fromStdString(LoadSchema(m_db, m_engine)), QString());
+        VkSampleOptions options;
+        options.size = size;
+        m_report = VkSampleReport();
+        CString error;
+        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, m_report, error), error.GetString());
+        ResetClientState();
+        g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
+        m_notices.Clear();
+        CurrentSportOfTheCampus();
+    }
+    // After each test: no office process of the test is left, no scratch
+    // workbook lies in the program folder.
+    void CheckLeftovers() {
+        QCOMPARE(OfficeChildren(), 0);
+        for (const auto& e : std::filesystem::recursive_directory_iterator(m_folder->Path())) {
+            const std::string name = e.path().filename().string();
+            QVERIFY2(name.rfind("SaveTest", 0) != 0 && e.path().extension() != ".pdf", e.path().c_str());
+        }
+    }
+    void StopReports() {
+        SetWorkbookFactory(nullptr);
+        unsetenv("XDG_DATA_HOME");
+        std::error_code ec;
+        std::filesystem::remove_all(m_dataHome, ec);
+        StopCampus();
+    }
+
+    // The scratch workbook the last run saved ("SaveTest.xls").
+    std::string Scratch(const std::string& name = "SaveTest.xls") const {
+        return (m_dataHome / "quorbell" / name).string();
+    }
+    // The PDF files the runs wrote, in name order.
+    std::vector<std::string> Printouts() const {
+        std::vector<std::string> files;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(m_dataHome / "quorbell" / "Printouts", ec))
+            files.push_back(e.path().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    void ClearPrintouts() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dataHome / "quorbell" / "Printouts", ec);
+    }
+
+private:
+    // The templates the build put beside the programs.
+    void CopyTemplates() {
+        namespace fs = std::filesystem;
+        const fs::path bin = VK_TEST_BIN_DIR;
+        for (const char* name : {"QBReports.xls", "QBBrackets.xls", "GameSheets", "ScoreCards"}) {
+            std::error_code ec;
+            if (fs::exists(bin / name, ec))
+                fs::copy(bin / name, m_folder->Path() / name,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        }
+    }
+};
+
+} // namespace vktest
