@@ -9,4 +9,16 @@
 
 #include "CString.h"
 
+class CQBTeam;
+
 CString StandingsColumnLabel(const CString& strHeaderName);
+
+// The plain text of a team's value in a standings column, by its label:
+// "-" for a team without games (but under "Team #", "Team Name" and
+// "Color"); whole numbers as "%d", "%" with three decimals, "Rating Score"
+// and "S.R." with two ("-" for a team without a sportsmanship rating).
+// strColorName is the name of the team's jersey colour. False, with the
+// text untouched, for a label that names no value (a "Blank" column, a
+// heading of the sport's own): the web pages print "-" there, the
+// workbooks the label itself.
+bool StandingsValueText(const CString& strLabel, const CQBTeam& team, const CString& strColorName, CString& strText);

@@ -12,31 +12,6 @@ namespace {
 CStringArray s_labels;
 CStringArray s_alignments;
 
-// The team value a label shows, for the labels of the value table.
-enum class Value { TeamNumber, TeamName, Color, Games, Offense, PointsScored, Defense, PointsAllowed, Percentage,
-                   Rating, Wins, Losses, Ties, Points, Sportsmanship, Ranking };
-
-const std::map<std::string, Value>& ValueOfLabel() {
-    static const std::map<std::string, Value> values = {
-        {"Team #", Value::TeamNumber},        {"Team Name", Value::TeamName},
-        {"Color", Value::Color},              {"Matches", Value::Games},
-        {"Games", Value::Games},              {"Off.", Value::Offense},
-        {"Sets Won", Value::Offense},         {"Games Won", Value::Offense},
-        {"Points", Value::Offense},           {"Runs For", Value::PointsScored},
-        {"Goals For", Value::PointsScored},   {"Points For", Value::PointsScored},
-        {"Pins", Value::PointsScored},        {"Games  Won", Value::PointsScored},
-        {"Def.", Value::Defense},             {"Sets Lost", Value::Defense},
-        {"Games Lost", Value::Defense},       {"Runs Allowed", Value::PointsAllowed},
-        {"Goals Allowed", Value::PointsAllowed}, {"Points Against", Value::PointsAllowed},
-        {"Games  Lost", Value::PointsAllowed}, {"%", Value::Percentage},
-        {"Rating Score", Value::Rating},      {"W", Value::Wins},
-        {"L", Value::Losses},                 {"T", Value::Ties},
-        {"Pts", Value::Points},               {"S.R.", Value::Sportsmanship},
-        {"Ranking", Value::Ranking},
-    };
-    return values;
-}
-
 CString Font(const CString& strColour, const CString& strText) {
     return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strText);
 }
@@ -84,35 +59,11 @@ bool LoadStandingsColumnHeadersBySportID(long lQBSportID) {
 
 CString StandingsCellText(const CString& strLabel, const CQBTeam& team, const CString& strFontColour,
                           const CString& strColorName, const CString* pstrTeamNumber) {
-    const auto it = ValueOfLabel().find(strLabel.str());
-    const bool known = it != ValueOfLabel().end();
-    const Value value = known ? it->second : Value::Games;
-    const bool nameColumn = known && (value == Value::TeamNumber || value == Value::TeamName || value == Value::Color);
-    if (!known || (team.GetGames() == 0 && !nameColumn)) return Font(strFontColour, "-");
-    switch (value) {
-    case Value::TeamNumber:
-        return Font(strFontColour, pstrTeamNumber ? HtmlEscape(*pstrTeamNumber)
-                                                  : CString::Sprintf("%d", team.GetTeamNumber()));
-    case Value::TeamName: return Font(strFontColour, HtmlEscape(team.GetTeamName()));
-    case Value::Color: return Font(strFontColour, HtmlEscape(strColorName));
-    case Value::Games: return Font(strFontColour, CString::Sprintf("%d", team.GetGames()));
-    case Value::Offense: return Font(strFontColour, CString::Sprintf("%d", team.GetOffense()));
-    case Value::PointsScored: return Font(strFontColour, CString::Sprintf("%d", team.GetPointsScored()));
-    case Value::Defense: return Font(strFontColour, CString::Sprintf("%d", team.GetDefense()));
-    case Value::PointsAllowed: return Font(strFontColour, CString::Sprintf("%d", team.GetPointsAllowed()));
-    case Value::Percentage: return Font(strFontColour, CString::Sprintf("%0.3f", team.GetWinningPercentage()));
-    case Value::Rating: return Font(strFontColour, CString::Sprintf("%0.2f", team.GetRatingAverage()));
-    case Value::Wins: return Font(strFontColour, CString::Sprintf("%d", team.GetWins()));
-    case Value::Losses: return Font(strFontColour, CString::Sprintf("%d", team.GetLosses()));
-    case Value::Ties: return Font(strFontColour, CString::Sprintf("%d", team.GetTies()));
-    case Value::Points: return Font(strFontColour, CString::Sprintf("%d", team.GetPoints()));
-    case Value::Sportsmanship:
-        return Font(strFontColour, IsNoSportsmanship(team.GetSportsmanshipAverage())
-                                       ? CString("-")
-                                       : CString::Sprintf("%0.2f", team.GetSportsmanshipAverage()));
-    case Value::Ranking: return Font(strFontColour, CString::Sprintf("%d", team.GetRanking()));
-    }
-    return Font(strFontColour, "-");
+    CString text;
+    if (!StandingsValueText(strLabel, team, strColorName, text)) return Font(strFontColour, "-");
+    if (strLabel == "Team #" && pstrTeamNumber) return Font(strFontColour, HtmlEscape(*pstrTeamNumber));
+    const bool plainName = strLabel == "Team Name" || strLabel == "Color";
+    return Font(strFontColour, plainName ? HtmlEscape(text) : text);
 }
 
 void WriteStandingsHeaderRow(CHtmlFile& page) {

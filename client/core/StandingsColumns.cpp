@@ -1,0 +1,44 @@
+#include "StandingsColumns.h"
+
+#include "QBColumnHeaders.h"
+#include "QBSports.h"
+#include "QBTeams.h"
+#include "StandingsLabels.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kLeastColumns = 13;
+
+} // namespace
+
+bool GetStandingsColumnHeaders(long lSportID, CStandingsColumns& columns) {
+    CQBSports sports;
+    if (sports.GetQBSportByID(lSportID, "", "") <= 0) return false;
+    MapStandingsColumnHeader(*sports.GetAt(0), columns);
+    return true;
+}
+
+void MapStandingsColumnHeader(const CQBSport& sport, CStandingsColumns& columns) {
+    columns.labels.RemoveAll();
+    columns.count = 0;
+    CQBColumnHeaders headers;
+    const int n = headers.GetQBColumnHeadersByQBSportID(sport.GetID(), "", "");
+    for (int i = 0; i < n; ++i) {
+        const CString name = headers.GetAt(i)->GetHeaderName();
+        if (name == "Ranking") continue;
+        const CString label = StandingsColumnLabel(name);
+        if (label.IsEmpty()) continue;
+        columns.labels.Add(label);
+    }
+    columns.labels.Add("Ranking");
+    columns.count = std::max(columns.labels.GetSize(), kLeastColumns);
+}
+
+CString StandingsHeadingCell(const CString& strLabel) { return strLabel == "&nbsp;" ? CString() : strLabel; }
+
+CString StandingsValueCell(const CString& strLabel, const CQBTeam& team, const CString& strColorName) {
+    CString text;
+    return StandingsValueText(strLabel, team, strColorName, text) ? text : StandingsHeadingCell(strLabel);
+}
