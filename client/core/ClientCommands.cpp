@@ -39,6 +39,10 @@ bool CClientCommands::IsPublishingOn() {
 CString CClientCommands::StartGenerator() {
     CStringArray args;
     args.Add(kGeneratorArgument);
+    return StartGenerator(args);
+}
+
+CString CClientCommands::StartGenerator(const CStringArray& args) {
     CString reason;
     const int code = ShellExecuteOpen(kGeneratorProgram, args, &reason);
     if (code > 32) return CString();

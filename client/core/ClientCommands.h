@@ -22,6 +22,10 @@ public:
     // the failure text of a program start ("Error: ShellExecute Falied"
     // and the reason).
     static CString StartGenerator();
+    // The same with the arguments given (the daily schedule's "Quorbell
+    // Daily", the game of the day's "Quorbell GOD" …), each passed as it
+    // stands, never through a shell.
+    static CString StartGenerator(const CStringArray& args);
 
     // Empties the sport for a new season, in one transaction. On failure
     // strError holds "New Season failed!\r\n" and the table's text.
