@@ -184,31 +184,40 @@ CString CScheduleSave::ConflictQuestion(const CScheduleGame& game, const CString
 
 int CScheduleSave::CheckConflicts(const CSchedule& schedule, const CScheduleSettings& settings,
                                   const CString& strSportName, const CString& strDivisionName) {
-    // A look-up that fails counts as no clash.
-    std::unique_ptr<CQBGames> table;
-    try {
-        table = std::make_unique<CQBGames>();
-    } catch (CDBException* e) {
-        e->Delete();
-        return -1;
-    }
+    // A look-up that fails is said, game by game, and the next game is
+    // checked: it never passes for "no clash" in silence.
     const std::vector<CScheduleGame>& games = schedule.Games();
     for (size_t i = 0; i < games.size(); ++i) {
         const CScheduleGame& g = games[i];
         const long area = schedule.GetPlayingAreaIDByName(g.GetPlayingArea());
         if (g.GetPlayingArea().IsEmpty() || area < 0) continue;
         CString question;
+        CString failure;
         try {
-            if (table->GetConflictingQBGames(DateOnly(g.GetDate()), TimeOfDay(g.GetGameTime()), g.GetGameID(), area,
-                                             settings.hours, settings.minutes, false) != CQBGames::Conflict)
+            CQBGames table;
+            const CQBGames::ConflictResult r = table.GetConflictingQBGames(
+                DateOnly(g.GetDate()), TimeOfDay(g.GetGameTime()), g.GetGameID(), area, settings.hours,
+                settings.minutes, false);
+            if (r == CQBGames::ConflictError) {
+                failure = table.GetLastError();
+            } else if (r != CQBGames::Conflict) {
                 continue;
-            const CQBGame other = *table->GetAt(0);
-            const CString otherArea = schedule.GetPlayingAreaNameByID(other.GetPlayingAreaID());
-            question = ConflictQuestion(g, strSportName, strDivisionName, other.GetID(),
-                                        table->DescribeQBGame(&other), other.GetGameTime(),
-                                        other.GetStartTime(), otherArea);
+            } else {
+                const CQBGame other = *table.GetAt(0);
+                const CString otherArea = schedule.GetPlayingAreaNameByID(other.GetPlayingAreaID());
+                question = ConflictQuestion(g, strSportName, strDivisionName, other.GetID(),
+                                            table.DescribeQBGame(&other), other.GetGameTime(), other.GetStartTime(),
+                                            otherArea);
+            }
         } catch (CDBException* e) {
+            failure = VkDatabaseErrorText(e);
             e->Delete();
+        }
+        if (question.IsEmpty()) {
+            MessageBox(nullptr,
+                       CString::Sprintf("The playing area of game %ld could not be checked:\r\n%s", g.GetGameID(),
+                                        failure.str()),
+                       "Error", MB_OK | MB_ICONERROR);
             continue;
         }
         if (MessageBox(nullptr, question, "Information", MB_YESNO | MB_ICONSTOP) == IDYES) return static_cast<int>(i);

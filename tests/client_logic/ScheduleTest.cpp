@@ -560,6 +560,27 @@ TEST_P(ScheduleTest, ClashesInAPlayingAreaAreAskedAboutOneGameAtATime) {
     m_notices.QueueAnswer(IDYES);
     EXPECT_EQ(CScheduleSave::CheckConflicts(schedule, settings, "Sport X", "Size 4"), 2);
     EXPECT_EQ(m_notices.Count(), 2u);
+
+    // A look-up that fails is said for each game with an area, never taken
+    // for "no clash".
+    Exec("ALTER TABLE " + Q("qb_games") + " RENAME TO " + Q("qb_games_away"));
+    m_notices.Clear();
+    EXPECT_EQ(CScheduleSave::CheckConflicts(schedule, settings, "Sport X", "Size 4"), -1);
+    Exec("ALTER TABLE " + Q("qb_games_away") + " RENAME TO " + Q("qb_games"));
+    // (The failed read shows the database's own message as well.)
+    std::vector<CRecordingNoticeSink::Notice> failures;
+    for (const auto& n : m_notices.Notices())
+        if (n.caption == "Error") failures.push_back(n);
+    ASSERT_EQ(failures.size(), 5u);
+    for (const auto& n : failures) {
+        EXPECT_EQ(n.caption, "Error");
+        // The reason follows the line.
+        const int at = n.text.Find("could not be checked:\r\n");
+        EXPECT_GT(at, 0) << n.text;
+        EXPECT_GT(n.text.GetLength(), at + 24) << n.text;
+    }
+    EXPECT_EQ(failures[0].text.Left(failures[0].text.Find(":")),
+              CString::Sprintf("The playing area of game %ld could not be checked", first.GetGameID()));
 }
 
 // Choosing Custom opens the custom schedule wizard at once unless the
