@@ -12,6 +12,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   xvfb xauth  # a real X server for the window tests that need one (xvfb-run uses xauth)
   libreoffice-calc-nogui libreoffice-dev libreoffice-dev-common libreoffice-script-provider-python
+  python3-uno  # the office's Python bridge: tools/templates makes the report templates with it
+  fonts-liberation2  # fonts that measure as the templates' Arial
   python3 locales
   chromium  # renders the generated site
   poppler-utils  # turns printed PDF pages into pictures
