@@ -25,6 +25,7 @@
 #include "QBDayOfPlays.h"
 #include "QBDesktopUserOptions.h"
 #include "QBDivisions.h"
+#include "QBExcelControls.h"
 #include "QBGameOfTheDays.h"
 #include "QBGames.h"
 #include "QBLeagues.h"
@@ -50,7 +51,7 @@ const char* const kCampusTables[] = {
     "categories",     "qb_colors",           "qb_teams",             "participants",
     "holds",          "qb_rosters",          "qb_games",             "qb_brackets",
     "qb_game_of_the_days", "qb_web_setting_colors", "qb_web_setting_securities", "desktop_users",
-    "qb_desktop_user_options",
+    "qb_desktop_user_options", "qb_excel_controls",
 };
 
 // Random numbers of the campus: std::mt19937, whose sequence the language
@@ -217,7 +218,8 @@ public:
           m_report(report) {}
 
     bool Build() {
-        return Terms() && Places() && CategoriesAndParticipants() && Settings() && Users() && Sports();
+        return Terms() && Places() && CategoriesAndParticipants() && Settings() && Users() && ExcelControls() &&
+               Sports();
     }
     CString Error() const { return m_error; }
 
@@ -496,6 +498,51 @@ private:
             (r.*setter)(true);
     }
 
+    // ---- the game sheet and the score card every sport prints with: the
+    // cells of the workbooks tools/templates makes (their layout files list
+    // the same cells)
+    bool ExcelControls() {
+        return Atomically([&] {
+            CQBExcelControls controls(&m_db);
+            CQBExcelControl sheet;
+            sheet.SetControlName("Game Sheet");
+            sheet.SetControlType(0);
+            sheet.SetFileName("GameSheet.xls");
+            sheet.SetSportCell("B3");
+            sheet.SetLeagueCell("B4");
+            sheet.SetDivisionCell("B5");
+            sheet.SetDateCell("E3");
+            sheet.SetTimeCell("E4");
+            sheet.SetFieldCell("E5");
+            sheet.SetHomeTeamCell("B7");
+            sheet.SetHomeColorCell("B8");
+            sheet.SetAwayTeamCell("E7");
+            sheet.SetAwayColorCell("E8");
+            sheet.SetHomeIDCell("A11");
+            sheet.SetHomeRosterCell("B11");
+            sheet.SetAwayIDCell("D11");
+            sheet.SetAwayRosterCell("E11");
+            sheet.SetLineSpace(1);
+            sheet.SetRosterSpots(20);
+            sheet.SetWorksheetNumber(1);
+            m_gameSheetControl = controls.Add(&sheet);
+            if (m_gameSheetControl <= 0) return Fail("game sheet control", controls.GetLastError());
+            CQBExcelControl card;
+            card.SetControlName("Score Card");
+            card.SetControlType(1);
+            card.SetFileName("ScoreCard.xls");
+            card.SetHeaderCell("A2");
+            card.SetHomeTeamCell("A5");
+            card.SetAwayTeamCell("A6");
+            card.SetColumnFactor(10);
+            card.SetRowFactor(17);
+            card.SetWorksheetNumber(1);
+            m_scoreCardControl = controls.Add(&card);
+            if (m_scoreCardControl <= 0) return Fail("score card control", controls.GetLastError());
+            return true;
+        });
+    }
+
     // ---- sports
     bool Sports() {
         const int perSport = m_shape.divisions / m_shape.sports, extra = m_shape.divisions % m_shape.sports;
@@ -546,6 +593,8 @@ private:
         row.SetSorting1(1);
         row.SetLastAccessed(m_setupDay);
         row.SetLastWebCreation(m_setupDay);
+        row.SetGamesheetControlID(m_gameSheetControl);
+        row.SetScorecardControlID(m_scoreCardControl);
         sport.id = sports.Add(&row);
         if (sport.id <= 0) return Fail("sport", sports.GetLastError());
         if (!sport.kind->statistics) return true;
@@ -1158,6 +1207,7 @@ private:
     std::map<long, DivisionPlace> m_divisionPlace;
     std::map<long, std::vector<CQBGame>> m_playedGames;
     long m_firstSport = -1;
+    long m_gameSheetControl = -1, m_scoreCardControl = -1;
 };
 
 }  // namespace
