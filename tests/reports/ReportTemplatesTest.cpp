@@ -1,9 +1,9 @@
 // The report templates the build makes, in the real office suite: a report
 // run opens QBReports.xls three times in one spreadsheet program, each time
-// fresh from the template, and saves its scratch workbook in the user's
-// folder; the workbooks read back hold their sheets in order with the
-// fixed texts the reports and the sample campus's spreadsheet controls
-// rely on.
+// fresh from the template, saves its scratch workbook in the user's folder
+// and prints a page as PDF there; the workbooks read back hold their sheets
+// in order with the fixed texts the reports and the sample campus's
+// spreadsheet controls rely on.
 #include <QtTest/QtTest>
 
 #include <filesystem>
@@ -72,10 +72,16 @@ private slots:
                 QVERIFY(run.Book().SetCellValue(CString("written into ") + mark, mark, FALSE));
             }
             QVERIFY(run.SaveScratch("SaveTest.xls"));
+            QVERIFY(run.Print(1, 1));
             QVERIFY2(run.Failures().GetSize() == 0, run.Outcome("").GetString());
             QVERIFY(run.Quit());
         }
         QVERIFY(std::filesystem::exists(Scratch()));
+        // The sheet's page as printed, kept beside the screenshots to look at.
+        const std::vector<std::string> printouts = Printouts();
+        QCOMPARE(printouts.size(), size_t(1));
+        const std::string kept = vktest::ScreenshotFolder().toStdString() + "/templates-divisions.pdf";
+        std::filesystem::copy_file(printouts.front(), kept, std::filesystem::copy_options::overwrite_existing);
 
         const std::vector<WorkbookSheet> sheets = vktest::ReadWorkbookSheets(Scratch());
         const std::vector<std::string> expected = {"Divisions",       "Captain List", "Daily Schedule", "Spare",

@@ -17,6 +17,7 @@ The script starts a headless office of its own (a private profile in a
 temporary folder), talks to it over a named pipe and ends it on every path.
 """
 
+import ctypes
 import glob
 import importlib.util
 import os
@@ -25,6 +26,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 # The layout files are read from the source tree, which stays clean.
@@ -52,6 +54,9 @@ WORKBOOKS = {
 
 START_TIMEOUT = 60      # seconds for the office to answer on its pipe
 STOP_TIMEOUT = 15       # seconds for it to end after being told to
+RUN_TIMEOUT = 600       # seconds for the whole run
+RESTART_EXIT_CODE = 81  # the office asks to be started again (a new profile)
+PR_SET_PDEATHSIG = 1
 
 # Units: the office counts lengths in hundredths of a millimetre.
 MM100_PER_INCH = 2540.0
@@ -101,26 +106,31 @@ def property_values(**values):
     return tuple(result)
 
 
+def die_with_parent():
+    """In the office's process, before it starts: end it when this script
+    ends, however the script ends."""
+    os.setsid()                 # its own process group, ended as one
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
 class Office:
-    """A headless office of our own, ended on every path (use with `with`)."""
+    """A headless office of our own, ended on every path (use with `with`):
+    told to end, killed when it does not, killed with this script, and
+    killed when the whole run takes longer than RUN_TIMEOUT."""
 
     def __init__(self):
         self.profile = tempfile.mkdtemp(prefix="vk-templates-")
         self.pipe = "vktemplates_%d_%d" % (os.getpid(), time.monotonic_ns())
         self.process = None
         self.desktop = None
+        self.watchdog = threading.Timer(RUN_TIMEOUT, self._kill)
+        self.watchdog.daemon = True
 
     def __enter__(self):
-        log = open(os.path.join(self.profile, "office.log"), "wb")
-        self.process = subprocess.Popen(
-            [os.path.join(OFFICE_PROGRAM, "soffice"),
-             "-env:UserInstallation=" + uno.systemPathToFileUrl(os.path.join(self.profile, "user")),
-             "--headless", "--invisible", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
-             "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % self.pipe],
-            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-            start_new_session=True)     # its own process group, ended as one
-        log.close()
+        self.watchdog.start()
         try:
+            self._spawn()
             self.desktop = self._connect()
         except BaseException:
             self._stop()
@@ -130,6 +140,15 @@ class Office:
     def __exit__(self, *exc):
         self._stop()
         return False
+
+    def _spawn(self):
+        with open(os.path.join(self.profile, "office.log"), "ab") as log:
+            self.process = subprocess.Popen(
+                [os.path.join(OFFICE_PROGRAM, "soffice.bin"),
+                 "-env:UserInstallation=" + uno.systemPathToFileUrl(os.path.join(self.profile, "user")),
+                 "--headless", "--invisible", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
+                 "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % self.pipe],
+                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
 
     def _connect(self):
         local = uno.getComponentContext()
@@ -142,7 +161,9 @@ class Office:
                 return context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
             except NoConnectException:
                 pass
-            if self.process.poll() is not None:
+            if self.process.poll() == RESTART_EXIT_CODE:
+                self._spawn()       # a new profile asks for one restart
+            elif self.process.poll() is not None:
                 raise SystemExit("the office ended while starting (exit code %d); its log: %s"
                                  % (self.process.returncode, self._log()))
             if time.monotonic() > deadline:
@@ -157,6 +178,7 @@ class Office:
             return ""
 
     def _stop(self):
+        self.watchdog.cancel()
         if self.desktop is not None:
             try:
                 self.desktop.terminate()
@@ -177,10 +199,15 @@ class Office:
             self.process = None
         shutil.rmtree(self.profile, ignore_errors=True)
 
+    def _kill(self):
+        """The watchdog: the office's calls then fail and the script ends."""
+        sys.stderr.write("the office did not finish within %d seconds: ended\n" % RUN_TIMEOUT)
+        self._signal(signal.SIGKILL)
+
     def _signal(self, number):
         try:
             os.killpg(self.process.pid, number)
-        except ProcessLookupError:
+        except (ProcessLookupError, AttributeError):
             pass
 
     def new_workbook(self):
@@ -413,6 +440,8 @@ def build_workbook(office, layouts, path):
 def main(argv):
     if len(argv) != 2:
         raise SystemExit(__doc__)
+    # Ended by the build (or anyone): end the office first.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit("stopped"))
     output = os.path.abspath(argv[1])
     books = load_layouts()
     with Office() as office:
