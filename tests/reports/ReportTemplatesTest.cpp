@@ -37,6 +37,9 @@ QString Text(const std::vector<std::string>& names) {
 std::string Moved(const CString& cell, int columns, int rows) {
     return GetCellName(GetCellColumnNumber(cell) + columns, GetCellRow(cell) + rows).str();
 }
+// Texts compared as QString, so that a failure shows them.
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
 std::string Left(const CString& cell) { return Moved(cell, -1, 0); }
 std::string Above(const CString& cell) { return Moved(cell, 0, -1); }
 
@@ -88,17 +91,17 @@ private slots:
                                                    "Game of the Day", "Lists"};
         QCOMPARE(Text(Names(sheets)), Text(expected));
         const WorkbookSheet& divisions = sheets[0];
-        QCOMPARE(divisions.Cell("B20"), std::string());
-        QCOMPARE(divisions.Cell("B21"), std::string());
-        QCOMPARE(divisions.Cell("B22"), std::string("written into B22"));
+        QCOMPARE(Q(divisions.Cell("B20")), QString());
+        QCOMPARE(Q(divisions.Cell("B21")), QString());
+        QCOMPARE(Q(divisions.Cell("B22")), QString("written into B22"));
         // The labels beside the values the division report writes into H1:H3.
         for (const FixedText& f : {FixedText{"G1", "Division:"}, {"G2", "Day of Play:"}, {"G3", "League:"}})
-            QCOMPARE(divisions.Cell(f.cell), std::string(f.text));
+            QCOMPARE(Q(divisions.Cell(f.cell)), QString(f.text));
         const WorkbookSheet& captains = sheets[1];
         const FixedText headings[] = {{"A1", "Captain List"}, {"A4", "Sport"},    {"B4", "League"},
                                       {"C4", "Sub-League"},   {"D4", "Division"}, {"E4", "Team"},
                                       {"F4", "Captain"},      {"G4", "Phone"},    {"H4", "E-mail"}};
-        for (const FixedText& f : headings) QCOMPARE(captains.Cell(f.cell), std::string(f.text));
+        for (const FixedText& f : headings) QCOMPARE(Q(captains.Cell(f.cell)), QString(f.text));
     }
 
     // Every built template has its sheets, and the spreadsheet controls
@@ -140,7 +143,7 @@ private slots:
                         {sheetControl.GetTimeCell(), "Time:"},           {sheetControl.GetFieldCell(), "Field:"},
                         {sheetControl.GetHomeTeamCell(), "Home:"},       {sheetControl.GetAwayTeamCell(), "Away:"},
                         {sheetControl.GetHomeColorCell(), "Color:"},     {sheetControl.GetAwayColorCell(), "Color:"}};
-        for (const auto& l : labelled) QCOMPARE(sheet.Cell(Left(l.cell)), std::string(l.label));
+        for (const auto& l : labelled) QCOMPARE(Q(sheet.Cell(Left(l.cell))), QString(l.label));
         const struct {
             CString cell;
             const char* heading;
@@ -148,7 +151,7 @@ private slots:
                        {sheetControl.GetHomeRosterCell(), "Player"},
                        {sheetControl.GetAwayIDCell(), "Member ID"},
                        {sheetControl.GetAwayRosterCell(), "Player"}};
-        for (const auto& c : columns) QCOMPARE(sheet.Cell(Above(c.cell)), std::string(c.heading));
+        for (const auto& c : columns) QCOMPARE(Q(sheet.Cell(Above(c.cell))), QString(c.heading));
         QVERIFY(sheetControl.GetLineSpace() >= 1);
         QVERIFY(sheetControl.GetRosterSpots() >= 1);
         // The lines the rosters fill (one name line more than ids) end

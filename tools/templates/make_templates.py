@@ -39,7 +39,7 @@ sys.path.append(OFFICE_PROGRAM)
 import uno  # noqa: E402
 from com.sun.star.beans import PropertyValue  # noqa: E402
 from com.sun.star.connection import NoConnectException  # noqa: E402
-from com.sun.star.table import BorderLine2, CellRangeAddress  # noqa: E402
+from com.sun.star.table import BorderLine2  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAYOUTS = os.path.join(HERE, "layouts")
@@ -79,7 +79,7 @@ def load_layouts():
         name = os.path.splitext(os.path.basename(path))[0]
         if name.startswith("_"):
             continue            # helpers shared by layout files
-        prefix, number = name.split("_")[:2]
+        prefix, number, _ = (name.split("_", 2) + ["", ""])[:3]
         if prefix not in WORKBOOKS or not number.isdigit():
             raise SystemExit("layout file %s: expected <workbook>_<sheet number>_<name>.py" % path)
         spec = importlib.util.spec_from_file_location("layout_" + name, path)
@@ -447,7 +447,7 @@ def main(argv):
     with Office() as office:
         for prefix, file_name in WORKBOOKS.items():
             build_workbook(office, books[prefix], os.path.join(output, file_name))
-            print("made %s (%d sheets)" % (os.path.join(output, file_name), len(books[prefix])))
+            print("made %s: %d sheet(s)" % (os.path.join(output, file_name), len(books[prefix])))
 
 
 if __name__ == "__main__":
