@@ -9,7 +9,9 @@ import _pages
 
 NAME = "Divisions"
 
-COLUMNS = {"A:Z": 8}
+# Wide enough for a two-decimal value such as "12.50" in the report's 20
+# points: a number wider than its column would print as "###".
+COLUMNS = {"A:Z": 10}
 
 CELLS = [
     # The sport's name, large; it runs on to the right over the empty cells.
