@@ -17,6 +17,10 @@ public:
     // The form of a day in the section: month and day without leading
     // zeros and a two-digit year ("9/5/03").
     static constexpr const char* kDayForm = "%#m/%#d/%y";
+    // The days that form reads back as themselves: COleDateTime reads a
+    // two-digit year as one from 1930 to 2029.
+    static constexpr int kFirstYear = 1930;
+    static constexpr int kLastYear = 2029;
 
     // The section of vkqbclnt.ini in the program folder.
     CDailySection();

@@ -56,6 +56,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace css;
 using namespace css::uno;
@@ -122,6 +123,64 @@ void SetProp(const Reference<XInterface>& obj, const char* name, const Any& valu
     Reference<beans::XPropertySet> props(obj, UNO_QUERY_THROW);
     props->setPropertyValue(ToOU(name), value);
 }
+
+// Printing and the PDF export take every sheet that is shown, and the
+// print areas of hidden sheets as well, whatever sheet is given as the
+// selection: while one lives, the current sheet is the active one and the
+// others are hidden (the active sheet cannot be) without print areas, so
+// that the pages are the current sheet's.
+class COnlySheetShown {
+public:
+    COnlySheetShown(const Reference<sheet::XSpreadsheetDocument>& workbook,
+                    const Reference<container::XIndexAccess>& sheets, const Reference<sheet::XSpreadsheet>& sheet)
+    {
+        Reference<frame::XModel> model(workbook, UNO_QUERY);
+        if (model.is()) {
+            Reference<sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY);
+            if (view.is())
+                view->setActiveSheet(sheet);
+        }
+        // Each look-up gives a new object: a sheet is known by its position.
+        const sal_Int32 current =
+            Reference<sheet::XCellRangeAddressable>(sheet, UNO_QUERY_THROW)->getRangeAddress().Sheet;
+        for (sal_Int32 i = 0; i < sheets->getCount(); ++i) {
+            if (i == current)
+                continue;
+            Other other{Reference<XInterface>(sheets->getByIndex(i), UNO_QUERY_THROW), false, {}};
+            Reference<beans::XPropertySet>(other.sheet, UNO_QUERY_THROW)->getPropertyValue(ToOU("IsVisible")) >>=
+                other.visible;
+            Reference<sheet::XPrintAreas> areas(other.sheet, UNO_QUERY_THROW);
+            other.areas = areas->getPrintAreas();
+            m_others.push_back(other);
+            if (other.areas.getLength() > 0)
+                areas->setPrintAreas({});
+            if (other.visible)
+                SetProp(other.sheet, "IsVisible", Any(false));
+        }
+    }
+    ~COnlySheetShown()
+    {
+        for (const Other& other : m_others) {
+            try {
+                if (other.areas.getLength() > 0)
+                    Reference<sheet::XPrintAreas>(other.sheet, UNO_QUERY_THROW)->setPrintAreas(other.areas);
+                if (other.visible)
+                    SetProp(other.sheet, "IsVisible", Any(true));
+            } catch (const Exception&) {
+            }
+        }
+    }
+    COnlySheetShown(const COnlySheetShown&) = delete;
+    COnlySheetShown& operator=(const COnlySheetShown&) = delete;
+
+private:
+    struct Other {
+        Reference<XInterface> sheet;
+        bool visible;
+        Sequence<table::CellRangeAddress> areas;
+    };
+    std::vector<Other> m_others;
+};
 
 // A text that reads as a plain decimal number, without leading zeros that
 // the number would lose ("007" stays text).
@@ -693,10 +752,8 @@ BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
     }
     Sequence<beans::PropertyValue> filterData;
     if (nFrom > 0 && nTo >= nFrom)
-        filterData = Props({{"Selection", Any(d.Sheet())},
-                            {"PageRange", Any(ToOU(CString::Sprintf("%d-%d", nFrom, nTo)))}});
-    else
-        filterData = Props({{"Selection", Any(d.Sheet())}});
+        filterData = Props({{"PageRange", Any(ToOU(CString::Sprintf("%d-%d", nFrom, nTo)))}});
+    const COnlySheetShown only(d.workbook, d.worksheets, d.Sheet());
     Reference<frame::XStorable> storable(d.workbook, UNO_QUERY_THROW);
     storable->storeToURL(vk::office::PathToUrl(pdf.string()),
                          Props({{"FilterName", Any(ToOU("calc_pdf_Export"))}, {"FilterData", Any(filterData)}}));
@@ -728,6 +785,7 @@ BOOL CExcelHelper::PrintOut(short nFrom, short nTo)
                 d.Frame()->getContainerWindow()->setVisible(true);
             Reference<view::XPrintable> printable(d.workbook, UNO_QUERY_THROW);
             printable->setPrinter(Props({{"Name", Any(ToOU(printer))}}));
+            const COnlySheetShown only(d.workbook, d.worksheets, sheet);
             // The current sheet only (as its print areas give it), one copy.
             Sequence<beans::PropertyValue> options = Props({{"CopyCount", Any(sal_Int16(1))},
                                                             {"Collate", Any(false)},

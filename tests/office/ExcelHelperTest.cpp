@@ -524,6 +524,41 @@ TEST_F(OfficeTest, OneOfficeForSeveralWorkbooks)
     }
 }
 
+// A page of sheet 2 is sheet 2's, though sheet 1 is the first page of the
+// workbook; every sheet is shown again afterwards.
+TEST_F(OfficeTest, PrintedPageIsTheCurrentSheets)
+{
+    const fs::path pdfs = m_dir / "Printouts";
+    CExcelHelper xl;
+    xl.SetPrintToPdf(TRUE);
+    xl.SetPdfOutput(pdfs.string().c_str(), "Sheet2");
+    ASSERT_TRUE(xl.Open(m_template.c_str())) << xl.GetLastError().str();
+    EXPECT_TRUE(xl.SetCellValue("first sheet", "A1", FALSE));
+    EXPECT_TRUE(xl.SetPrintArea("A1", "C10", TRUE, 1, 1));
+    EXPECT_TRUE(xl.SelectSheet(2));
+    EXPECT_TRUE(xl.SetCellValue("second sheet", "A2", FALSE));
+    EXPECT_TRUE(xl.SetPrintArea("A1", "C10", TRUE, 1, 1));
+    ASSERT_TRUE(xl.PrintOut(1, 1)) << xl.GetLastError().str();
+    const std::string saved = (m_dir / "SaveTest.xls").string();
+    ASSERT_TRUE(xl.SaveAs(saved.c_str()));
+    EXPECT_TRUE(xl.Quit());
+    ASSERT_EQ(xl.GetPdfFiles().GetSize(), 1);
+    std::string text;
+    if (FILE* p = popen(("pdftotext '" + std::string(xl.GetPdfFiles().GetAt(0).str()) + "' -").c_str(), "r")) {
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) text.append(buf, n);
+        pclose(p);
+    }
+    EXPECT_NE(text.find("second sheet"), std::string::npos) << text;
+    EXPECT_EQ(text.find("first sheet"), std::string::npos) << text;
+    // Every sheet shown again, with its print area.
+    auto book = Load(saved);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(Get<bool>(Sheet(book, i), "IsVisible")) << i;
+        EXPECT_EQ(Reference<sheet::XPrintAreas>(Sheet(book, i), UNO_QUERY_THROW)->getPrintAreas().getLength(), 1) << i;
+    }
+}
+
 TEST(OfficeMissing, OpenSaysItCannotFindTheApp)
 {
     const char* old = std::getenv("VK_OFFICE_PROGRAM_DIR");

@@ -40,4 +40,24 @@ TEST(DailySection, TheRequestIsWrittenInOrderAndAnsweredInTheSameFile) {
     EXPECT_EQ(daily.GetStart(), "9/5/03");
 }
 
+// The days a pane may ask for are the ones the generator reads back as the
+// same days from their two-digit years.
+TEST(DailySection, TheDaysOfTheRequestReadBackAsWritten) {
+    struct Case {
+        COleDateTime day;
+        bool same;
+    } cases[] = {
+        {COleDateTime(CDailySection::kFirstYear, 1, 1, 0, 0, 0), true},
+        {COleDateTime(CDailySection::kLastYear, 12, 31, 0, 0, 0), true},
+        {COleDateTime(2003, 9, 5, 0, 0, 0), true},
+        {COleDateTime(CDailySection::kFirstYear - 1, 12, 31, 0, 0, 0), false},
+        {COleDateTime(CDailySection::kLastYear + 1, 1, 1, 0, 0, 0), false},
+    };
+    for (const Case& c : cases) {
+        COleDateTime read;
+        ASSERT_TRUE(read.ParseDateTime(c.day.Format(CDailySection::kDayForm), VAR_DATEVALUEONLY));
+        EXPECT_EQ(read == c.day, c.same) << c.day.Format("%Y-%m-%d");
+    }
+}
+
 }  // namespace

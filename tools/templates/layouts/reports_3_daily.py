@@ -9,6 +9,6 @@ import _pages
 
 NAME = "Daily Schedule"
 
-COLUMNS = {"A:Z": 9}
+COLUMNS = {"A:Z": 10.5}
 
 PAGE = _pages.report_page("portrait")
