@@ -41,9 +41,13 @@ CString CQBExcelControl::Validate() const {
     if (file_name.IsEmpty()) errors += "Select a file name.\r\n";
     // The workbook is opened in the folder of its kind: a folder in the
     // name would lead anywhere.
-    else if (file_name.FindOneOf("/\\") >= 0 || file_name == "." || file_name == "..")
+    else if (!IsBareFileName(file_name))
         errors += "The file name must not name a folder.\r\n";
     return errors;
+}
+
+bool CQBExcelControl::IsBareFileName(const CString& strName) {
+    return !strName.IsEmpty() && strName.FindOneOf("/\\") < 0 && strName != "." && strName != "..";
 }
 
 int CQBExcelControls::GetGameSheets(CString strColumns, CString strOrder) {

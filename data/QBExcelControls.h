@@ -42,6 +42,9 @@ public:
     // and a file name are needed. The file name is a name in the workbook
     // folder of its kind, never a path.
     CString Validate() const;
+    // A name of a file in the folder itself: not empty, no folder
+    // separator, not "." or "..".
+    static bool IsBareFileName(const CString& strName);
     static const CVkColumns<CQBExcelControl>& Columns();
 };
 

@@ -184,6 +184,22 @@ struct CQBGameDescription {
     CString Join() const;
 };
 
+// What a search for unplayed games asks for: the dates (the last one
+// whole), optionally the start times of day (both included), and a playing
+// area, a home team and an away team (each ignored when 0 or below). A
+// league (division 0) or a division (above 0, or a bracket as its negated
+// id) narrows it; a division or bracket decides over a league.
+struct CQBUnplayedGameSearch {
+    COleDateTime firstDay, lastDay;
+    bool bTimeOfDay = false;
+    COleDateTime startTime, endTime;
+    long lPlayingAreaID = 0;
+    long lHomeTeamID = 0;
+    long lAwayTeamID = 0;
+    long lQBLeagueID = 0;
+    long lQBDivisionID = 0;
+};
+
 class CQBGames : public CVkTable<CQBGame> {
 public:
     explicit CQBGames(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
@@ -281,6 +297,9 @@ public:
     int GetUnplayedQBGamesInTimeWindow(COleDateTime dtFirst, COleDateTime dtLast, long lQBLeagueID,
                                        long lQBDivisionID, CString strColumns, CString strExtraCondition,
                                        CString strOrder);
+    // The unplayed games the search selects, by playing area, date and start
+    // time; -1 on a database error.
+    int ListUnplayedQBGames(const CQBUnplayedGameSearch& search);
     // The bracket game with the label ("G5"), owned by this object; null
     // when there is none or on an error.
     CQBGame* GetPlayoffQBGameByQBBracketIDAndMatchUp(long lQBBracketID, CString strMatchUp, CString strColumns);

@@ -162,6 +162,30 @@ int CQBGames::GetUnplayedQBGamesInTimeWindow(COleDateTime dtFirst, COleDateTime 
     return Select(strColumns, filter, strOrder);
 }
 
+int CQBGames::ListUnplayedQBGames(const CQBUnplayedGameSearch& search) {
+    // The league and division lists join divisions: there the game columns
+    // are named through the alias g.
+    const bool byLeague = search.lQBLeagueID > 0 && search.lQBDivisionID == 0;
+    const bool joined = byLeague || search.lQBDivisionID > 0;
+    const CString g = joined ? "g." : "";
+    CString filter = CString::Sprintf("%s|s|played|e| = 0 AND %s|s|game_time|e| >= %s AND %s|s|game_time|e| <= %s", g, g,
+                                      CVkUFunctions::FormatSQLDate(search.firstDay, m_nDatabaseType, false), g,
+                                      CVkUFunctions::FormatSQLDate(search.lastDay, m_nDatabaseType, true));
+    if (search.bTimeOfDay)
+        filter.AppendFormat(" AND %s|s|start_time|e| >= %s AND %s|s|start_time|e| <= %s", g,
+                            CVkUFunctions::FormatSQLTime(search.startTime, m_nDatabaseType), g,
+                            CVkUFunctions::FormatSQLTime(search.endTime, m_nDatabaseType));
+    if (search.lPlayingAreaID > 0) filter.AppendFormat(" AND %s|s|playing_area_id|e| = %ld", g, search.lPlayingAreaID);
+    if (search.lHomeTeamID > 0) filter.AppendFormat(" AND %s|s|home_team_id|e| = %ld", g, search.lHomeTeamID);
+    if (search.lAwayTeamID > 0) filter.AppendFormat(" AND %s|s|away_team_id|e| = %ld", g, search.lAwayTeamID);
+    const CString order =
+        CString::Sprintf("%s|s|playing_area_id|e|, %s|s|game_time|e|, %s|s|start_time|e|", g, g, g);
+    if (byLeague) return GetQBGamesByQBLeagueID(search.lQBLeagueID, "", order, filter);
+    if (search.lQBDivisionID > 0) return GetQBGamesByQBDivisionID(search.lQBDivisionID, "", order, filter);
+    if (search.lQBDivisionID < 0) filter.AppendFormat(" AND |s|qb_bracket_id|e| = %ld", -search.lQBDivisionID);
+    return Select("", filter, order);
+}
+
 CQBGame* CQBGames::GetPlayoffQBGameByQBBracketIDAndMatchUp(long lQBBracketID, CString strMatchUp,
                                                             CString strColumns) {
     const CString filter = CString::Sprintf(

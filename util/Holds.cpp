@@ -75,6 +75,21 @@ bool CHold::IsDateRangeInForce() const {
 
 bool CHold::IsCountInForce() const { return duration == VK_HOLD_COUNT && count_left > 0; }
 
+bool CHold::IsInForceOn(const COleDateTime& day) const {
+    if (!active) return false;
+    switch (duration) {
+    case VK_HOLD_INDEFINITE: return true;
+    case VK_HOLD_DATE_RANGE: {
+        if (start_date.GetStatus() != COleDateTime::valid || end_date.GetStatus() != COleDateTime::valid) return false;
+        // Days compared: a range given up to a day holds that whole day.
+        auto date = [](const COleDateTime& d) { return d.GetYear() * 10000L + d.GetMonth() * 100L + d.GetDay(); };
+        return date(start_date) <= date(day) && date(day) <= date(end_date);
+    }
+    case VK_HOLD_COUNT: return IsCountInForce();
+    default: return false;
+    }
+}
+
 int CHolds::GetHoldByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
 }

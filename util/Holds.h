@@ -51,6 +51,10 @@ public:
     // hold with games still to serve.
     bool IsDateRangeInForce() const;
     bool IsCountInForce() const;
+    // A hold that keeps the participant out of a game played on the day:
+    // an active hold with no time limit, over a date range whose first to
+    // last day hold the day, or with games still to serve.
+    bool IsInForceOn(const COleDateTime& day) const;
 
     static const CVkColumns<CHold>& Columns();
 };
