@@ -431,7 +431,11 @@ BOOL CExcelHelper::SetCellValue(CString strValue, CString strCell, BOOL bAutoFit
         Reference<table::XCellRange> range = m_impl->Range(strCell, strCell);
         Reference<table::XCell> cell = range->getCellByPosition(0, 0);
         double number = 0;
-        if (!strValue.IsEmpty() && ReadNumber(strValue.str(), number))
+        if (strValue.Left(1) == "'") {
+            // A leading apostrophe marks the rest as text, as the classic
+            // spreadsheet reads a value; the mark itself is not shown.
+            Reference<text::XTextRange>(cell, UNO_QUERY_THROW)->setString(ToOU(strValue.Mid(1).str()));
+        } else if (!strValue.IsEmpty() && ReadNumber(strValue.str(), number))
             cell->setValue(number);
         else {
             // Kept as text, also when it looks like a formula: names typed by
