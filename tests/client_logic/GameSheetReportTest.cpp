@@ -66,6 +66,16 @@ protected:
         ASSERT_GT(m_away, 0);
         ASSERT_GT(m_area, 0);
         Exec("DELETE FROM " + Q("holds"));
+        // The tests give the sports their controls.
+        CQBSports sports(&Db());
+        ASSERT_GT(sports.Select("", "", ""), 0);
+        for (int i = 0; i < sports.GetSize(); ++i) {
+            CQBSport sport = *sports.GetAt(i);
+            sport.SetGamesheetControlID(-1);
+            sport.SetScorecardControlID(-1);
+            CQBSports update(&Db());
+            ASSERT_TRUE(update.Update(&sport)) << update.GetLastError().str();
+        }
     }
     void TearDown() override {
         SetWorkbookFactory(nullptr);
