@@ -172,6 +172,47 @@ private slots:
                  ToQ(teams.GetTeamNameByID(games[0].game.GetHomeTeamID())));
         QVERIFY(QString::fromStdString(m_book->books[0].path).endsWith("/GameSheets/Sheet.xls"));
     }
+
+    // The real office: the game sheets of a day of the current sport, one
+    // program for them all, each printed as PDF; the saved workbook (the
+    // day's last sheet) shows its teams and the home roster with the
+    // captain marked.
+    void printsTheGameSheetsOfADayInTheOffice() {
+        UseOfficeForReports(true);
+        ClearPrintouts();
+        std::vector<CGameSheetGame> games;
+        const QDate day = DayOfUnplayedGames(games);
+        QVERIFY(day.isValid());
+        QVERIFY(!games.empty());
+
+        CPrintGameSheetsDlg pane(false);
+        pane.show();
+        QVERIFY(Child<CRangeCalendarCtrl>(&pane, "calendarDates")->SetSelectionRange(day, day));
+        Child<QRadioButton>(&pane, "radioSelectedSport")->click();
+        Child<QPushButton>(&pane, "buttonPrint")->click();
+        CheckLeftovers();
+        QCOMPARE(Printouts().size(), games.size());
+
+        const std::vector<vktest::WorkbookSheet> sheets = vktest::ReadWorkbookSheets(Scratch());
+        QVERIFY(!sheets.empty());
+        const vktest::WorkbookSheet& sheet = sheets[0];
+        const CGameSheetGame& last = games.back();
+        CQBTeams teams(&m_db);
+        QCOMPARE(QString::fromStdString(sheet.Cell("B3")), ToQ(last.description.sport));
+        QCOMPARE(QString::fromStdString(sheet.Cell("B7")), ToQ(last.description.homeTeam));
+        QCOMPARE(QString::fromStdString(sheet.Cell("E7")), ToQ(last.description.awayTeam));
+        // The captain's line among the home roster's, the member-id tail
+        // beside it without the text mark.
+        CQBRosters roster(&m_db);
+        QVERIFY(roster.GetTeamRoster(last.game.GetHomeTeamID(), "participant_id, captain", false) > 0);
+        int captainRow = 0;
+        for (int row = 11; row <= 30; ++row)
+            if (sheet.Cell("B" + std::to_string(row)).rfind("(C) ", 0) == 0) captainRow = row;
+        QVERIFY2(captainRow > 0, sheet.Dump().c_str());
+        const std::string id = sheet.Cell("A" + std::to_string(captainRow));
+        QVERIFY2(id.size() == 13 && id.rfind(".........", 0) == 0, id.c_str());
+        QCOMPARE(sheet.Cell("B31"), std::string());
+    }
 };
 
 VK_QTEST_REGISTER(CGameSheetsReportTest);

@@ -6,16 +6,16 @@
 #   sport B3, league B4, division B5, date E3, time E4, field E5,
 #   home team B7, home colour B8, away team E7, away colour E8,
 #   roster columns: home ids A11 and names B11, away ids D11 and names E11,
-#   one line apart (line_space 1), 20 id lines (roster_spots 20) and one
-#   name line more; worksheet_number 1.
+#   one line apart (line_space 1), 20 lines in both columns
+#   (roster_spots 20); worksheet_number 1.
 # The report prints page 1 of the sheet: the print area below decides it.
 NAME = "Game Sheet"
 
-ROSTER_FIRST, ROSTER_LAST = 11, 31      # 20 id lines and the 21st name line
+ROSTER_FIRST, ROSTER_LAST = 11, 30      # 20 roster lines
 
 COLUMNS = {"A": 13, "B": 34, "C": 2, "D": 13, "E": 34}
 
-ROWS = {"11:31": 16, 33: 24, 35: 24, 37: 24}
+ROWS = {"%d:%d" % (ROSTER_FIRST, ROSTER_LAST): 16, 33: 24, 35: 24, 37: 24}
 
 
 def side(label, value, team, fields, signature, note):
