@@ -82,6 +82,47 @@ TEST(HoldRowTest, InForce) {
     }
 }
 
+TEST(HoldRowTest, InForceOnAGameDay) {
+    // A game on 6 May: a range is judged by its days, whatever time of day
+    // it was given at; the other durations as at any time.
+    const COleDateTime game(2031, 5, 6, 0, 0, 0);
+    COleDateTime nullDate;
+    nullDate.SetStatus(COleDateTime::null);
+    struct Case {
+        const char* what;
+        bool active;
+        int duration;
+        COleDateTime start, end;
+        int left;
+        bool inForce;
+    } cases[] = {
+        {"range ending at noon of the game day", true, 1, COleDateTime(2031, 5, 1, 9, 0, 0),
+         COleDateTime(2031, 5, 6, 12, 0, 0), 0, true},
+        {"range starting late on the game day", true, 1, COleDateTime(2031, 5, 6, 23, 0, 0),
+         COleDateTime(2031, 5, 9, 0, 0, 0), 0, true},
+        {"range ended the day before", true, 1, COleDateTime(2031, 5, 1, 0, 0, 0), COleDateTime(2031, 5, 5, 23, 59, 0),
+         0, false},
+        {"range starting the day after", true, 1, COleDateTime(2031, 5, 7, 0, 0, 0), COleDateTime(2031, 5, 9, 0, 0, 0),
+         0, false},
+        {"range without an end", true, 1, COleDateTime(2031, 5, 1, 0, 0, 0), nullDate, 0, false},
+        {"range held but inactive", false, 1, COleDateTime(2031, 5, 1, 0, 0, 0), COleDateTime(2031, 5, 9, 0, 0, 0), 0,
+         false},
+        {"indefinite", true, 0, nullDate, nullDate, 0, true},
+        {"count with games left", true, 2, nullDate, nullDate, 1, true},
+        {"count served", true, 2, nullDate, nullDate, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHold h;
+        h.SetActive(c.active);
+        h.SetDuration(c.duration);
+        h.SetStartDate(c.start);
+        h.SetEndDate(c.end);
+        h.SetCountLeft(c.left);
+        EXPECT_EQ(h.IsInForceOn(game), c.inForce);
+    }
+}
+
 // ---- the table
 
 class HoldsTest : public vktest::TableTest {
