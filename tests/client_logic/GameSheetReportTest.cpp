@@ -439,6 +439,16 @@ TEST_P(GameSheetReportTest, CreatorWindowAsTypedAndTheComposedGame) {
     CQBTeams teams(&Db());
     choice.lDivisionID = teams.GetQBDivisionIDByQBTeamID(m_home);
     EXPECT_EQ(ids(Games(choice)), (std::vector<long>{g1800, g2000, gNextDay}));
+    // A league alone narrows to its divisions; a division decides over it.
+    const long league =
+        QueryLong(Db(), "SELECT qb_league_id FROM qb_divisions WHERE id = " + std::to_string(choice.lDivisionID));
+    const long otherLeague = QueryLong(Db(), "SELECT MAX(id) FROM qb_leagues WHERE id <> " + std::to_string(league));
+    choice.lLeagueID = otherLeague;
+    EXPECT_EQ(ids(Games(choice)), (std::vector<long>{g1800, g2000, gNextDay}));
+    choice.lDivisionID = 0;
+    EXPECT_TRUE(Games(choice).empty());
+    choice.lLeagueID = league;
+    EXPECT_EQ(ids(Games(choice)), (std::vector<long>{g1800, g2000, gNextDay}));
     choice.lAreaID = QueryLong(Db(), "SELECT MAX(id) FROM playing_areas");
     ASSERT_NE(choice.lAreaID, m_area);
     EXPECT_TRUE(Games(choice).empty());
@@ -469,6 +479,20 @@ TEST_P(GameSheetReportTest, CreatorWindowAsTypedAndTheComposedGame) {
     EXPECT_EQ(cells.at("E8"), Name(m_away));
     EXPECT_EQ(cells.count("A10"), 0u);
     EXPECT_EQ(cells.count("D10"), 1u);
+
+    // The same game on a score card: the typed names and area; the three
+    // other positions of its only page are blank.
+    Control(CardControl(), m_lSportID);
+    CReportRun cards("Score Cards");
+    CGameSheetReport cardReport(cards, &Db());
+    EXPECT_EQ(cardReport.PrintScoreCards(games), 1);
+    const auto& card = m_book->pages.at(0).cells;
+    EXPECT_EQ(card.at("B1"), "5/6 9:30 AM Back lot");
+    EXPECT_EQ(card.at("B2"), "Visitors XI");
+    EXPECT_EQ(card.at("B3"), Name(m_away));
+    for (const char* blank : {"F1", "F2", "F3", "B11", "B12", "B13", "F11", "F12", "F13"})
+        EXPECT_EQ(card.at(blank), "") << blank;
+    cards.Quit();
 }
 
 VK_INSTANTIATE_DB_TEST(GameSheetReportTest);
