@@ -44,12 +44,18 @@ CPrintGameSheetsDlg::CPrintGameSheetsDlg(bool bScoreCards, QWidget* parent)
     connect(m_ui->checkTime, &QCheckBox::clicked, this, &CPrintGameSheetsDlg::OnTime);
     connect(m_ui->buttonPrint, &QPushButton::clicked, this, &CPrintGameSheetsDlg::OnOK);
     connect(m_ui->buttonClear, &QPushButton::clicked, this, &CPrintGameSheetsDlg::OnCancel);
-    OnCancel();
+    // The lists wait for the form view's FillLists (a term and sport chosen).
+    ResetChoices();
 }
 
 CPrintGameSheetsDlg::~CPrintGameSheetsDlg() = default;
 
 void CPrintGameSheetsDlg::OnCancel() {
+    ResetChoices();
+    FillLists();
+}
+
+void CPrintGameSheetsDlg::ResetChoices() {
     (m_bScoreCards ? m_ui->radioSelectedSport : m_ui->radioAllSports)->setChecked(true);
     m_ui->radioNew->setChecked(true);
     m_ui->checkTime->setChecked(false);
@@ -57,7 +63,6 @@ void CPrintGameSheetsDlg::OnCancel() {
          {m_ui->comboArea, m_ui->comboLeague, m_ui->comboDivision, m_ui->comboHome, m_ui->comboAway})
         combo->setEditText(QString());
     EnableCreator(false);
-    FillLists();
 }
 
 void CPrintGameSheetsDlg::EnableCreator(bool bEnable) {

@@ -42,6 +42,9 @@ public slots:
     void OnCancel();
 
 private:
+    // The opening choices: the sport scope of the mode, a new game, no
+    // time, empty texts, the creator's controls off (the marked days stay).
+    void ResetChoices();
     void OnSportScope();
     void OnGameSheetCreator();
     void OnTime();

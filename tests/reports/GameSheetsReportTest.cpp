@@ -108,6 +108,8 @@ private slots:
     void bothInstancesOpenAsTheirModeSays() {
         for (bool cards : {false, true}) {
             CPrintGameSheetsDlg pane(cards);
+            QCOMPARE(Child<QComboBox>(&pane, "comboHome")->count(), 0);
+            pane.FillLists();  // as the form view does once a sport is current
             pane.resize(640, 300);
             pane.show();
             QVERIFY(QTest::qWaitForWindowExposed(&pane));
@@ -150,6 +152,7 @@ private slots:
         SheetControlOfTheSport("Sheet.xls");
 
         CPrintGameSheetsDlg pane(false);
+        pane.FillLists();
         pane.show();
         auto* calendar = Child<CRangeCalendarCtrl>(&pane, "calendarDates");
         // A day of the campus's past: every game played.
@@ -186,6 +189,7 @@ private slots:
         QVERIFY(!games.empty());
 
         CPrintGameSheetsDlg pane(false);
+        pane.FillLists();
         pane.show();
         QVERIFY(Child<CRangeCalendarCtrl>(&pane, "calendarDates")->SetSelectionRange(day, day));
         Child<QRadioButton>(&pane, "radioSelectedSport")->click();
