@@ -17,10 +17,24 @@ using vktest::CRecordingWorkbook;
 
 namespace {
 
+// A recording that leaves its program's state behind when the run that
+// owns it ends.
+struct CKeptRecording : CRecordingWorkbook {
+    int* quits;
+    bool* running;
+    CKeptRecording(int* q, bool* r) : quits(q), running(r) {}
+    ~CKeptRecording() override {
+        *quits = CRecordingWorkbook::quits;
+        *running = Running();
+    }
+};
+
 class ReportRunTest : public ::testing::Test {
 protected:
     fs::path m_dir;
-    CRecordingWorkbook* m_book = nullptr;  // the last one the factory made
+    CRecordingWorkbook* m_book = nullptr;  // the last one the factory made, while its run lives
+    int m_quits = 0;                       // its program's state once the run ended
+    bool m_running = false;
 
     void SetUp() override {
         char tmpl[] = "/tmp/vk-reportrun.XXXXXX";
@@ -31,7 +45,7 @@ protected:
         SetProgramFolderForTesting((m_dir / "program").string());
         setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
         SetWorkbookFactory([this](const CReportOutput&) {
-            auto book = std::make_unique<CRecordingWorkbook>();
+            auto book = std::make_unique<CKeptRecording>(&m_quits, &m_running);
             m_book = book.get();
             return book;
         });
@@ -65,8 +79,8 @@ TEST_F(ReportRunTest, OneProgramForEveryWorkbookEndedOnEveryWay) {
         EXPECT_EQ(run.Outcome("Finished printing."), "Finished printing.");
         // The run leaves without Quit: the program ends all the same.
     }
-    EXPECT_EQ(m_book->quits, 1);
-    EXPECT_FALSE(m_book->Running());
+    EXPECT_EQ(m_quits, 1);
+    EXPECT_FALSE(m_running);
 
     CReportRun sheets("Game Sheets");
     ASSERT_TRUE(sheets.Open("GameSheets/Soccer.xls"));
