@@ -186,7 +186,11 @@ CGameOfTheDayLogic::StoreResult CGameOfTheDayLogic::Store(const CGameOfTheDayCho
             strError = ErrorText(days.GetLastError(), "The game of the day could not be read.");
             return false;
         }
-        CQBGameOfTheDay row = days.GetSize() > 0 ? *days.GetAt(0) : CQBGameOfTheDay();
+        // The scope's newest row (a sport's own, never a global row that
+        // names the sport of its game).
+        CQBGameOfTheDay row;
+        for (int i = 0; i < days.GetSize() && row.GetID() <= 0; ++i)
+            if (days.GetAt(i)->GetGlobal() != perSport) row = *days.GetAt(i);
         row.SetPreviousQBGameID(row.GetQBGameID());
         row.SetGlobal(!perSport);
         row.SetQBSportID(perSport ? choice.sportID : -1);

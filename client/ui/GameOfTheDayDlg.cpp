@@ -16,6 +16,7 @@
 namespace {
 
 enum Column { kTime, kSport, kLeague, kHomeRank, kHome, kAwayRank, kAway, kColumns };
+constexpr int kTimeWidth = 70;
 
 COleDateTime ToDate(const QDate& date) { return COleDateTime(date.year(), date.month(), date.day(), 0, 0, 0); }
 
@@ -28,8 +29,8 @@ CGameOfTheDayDlg::CGameOfTheDayDlg(QWidget* parent)
         const char* caption;
         int width;
     };
-    const Heading headings[kColumns] = {{"Time", 70},  {"Sport", 100}, {"League", 110}, {"Rank", 45},
-                                        {"Home", 130}, {"Rank", 45},   {"Away", 130}};
+    const Heading headings[kColumns] = {{"Time", kTimeWidth}, {"Sport", 100}, {"League", 110}, {"Rank", 45},
+                                        {"Home", 130},        {"Rank", 45},   {"Away", 130}};
     for (const Heading& h : headings) {
         const int column = m_ui->gridGames->AddColumn(h.caption);
         m_ui->gridGames->SetColumnWidth(column, h.width);
@@ -87,12 +88,14 @@ void CGameOfTheDayDlg::FillGames() {
     }
     if (m_games.empty()) {
         for (int c = kSport; c < kColumns; ++c) grid->SetColumnHidden(c, true);
+        grid->SetColumnWidth(kTime, 140);
         grid->AppendRow({QStringLiteral("No Games Found....")});
         grid->setEnabled(false);
         m_ui->editHeader->clear();
         m_ui->editComments->clear();
         return;
     }
+    grid->SetColumnWidth(kTime, kTimeWidth);
     for (int c = kTime; c < kColumns; ++c) grid->SetColumnHidden(c, false);
     grid->SetColumnHidden(kSport, scope == CGameOfTheDayLogic::kPerSport);
     grid->setEnabled(true);

@@ -200,6 +200,7 @@ TEST_P(GameOfTheDayTest, TheGamesOfADateWithFreshRankingsAndWholeNames) {
         EXPECT_FALSE(games[i].sport.IsEmpty());
     }
     EXPECT_EQ(listed, UnplayedIdsOn(date, -1));
+    EXPECT_EQ(listed.count(first.GetID()), 1u);
 
     // A date without games lists none.
     ASSERT_TRUE(L::ListGames(L::kPerSport, sport, COleDateTime(2099, 1, 1, 0, 0, 0), games, error)) << error;
