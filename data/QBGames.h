@@ -291,6 +291,9 @@ public:
     // strExtraCondition is joined with " AND (" ... ")".
     int GetUnplayedQBGamesBetweenDates(COleDateTime dtFirst, COleDateTime dtLast, CString strColumns,
                                        CString strExtraCondition, CString strOrder);
+    // The unplayed games of every sport on the date, by start time (then
+    // as stored).
+    int ListUnplayedQBGamesOfDate(COleDateTime dtDate);
     // Unplayed games from the first to the last date starting between the
     // two times: of a league (league id above 0, division 0), a division
     // (division id above 0), a bracket (division id -bracket id) or all.

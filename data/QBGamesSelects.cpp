@@ -140,6 +140,10 @@ int CQBGames::GetUnplayedQBGamesBetweenDates(COleDateTime dtFirst, COleDateTime 
     return Select(strColumns, filter, strOrder);
 }
 
+int CQBGames::ListUnplayedQBGamesOfDate(COleDateTime dtDate) {
+    return GetUnplayedQBGamesBetweenDates(dtDate, dtDate, "", "", "|s|start_time|e|, |s|id|e|");
+}
+
 int CQBGames::GetUnplayedQBGamesInTimeWindow(COleDateTime dtFirst, COleDateTime dtLast, long lQBLeagueID,
                                              long lQBDivisionID, CString strColumns, CString strExtraCondition,
                                              CString strOrder) {

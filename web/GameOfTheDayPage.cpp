@@ -142,7 +142,14 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
 
     const CQBGameOfTheDay row = *rows.GetAt(0);
     if (bGlobal) {
-        if (sports.GetQBSportByID(row.GetQBSportID(), "", "") < 0) {
+        // The desktop program stores the global choice without a sport: the
+        // page is its game's sport's.
+        long lRowSportID = row.GetQBSportID();
+        if (lRowSportID < 1) {
+            CQBGames chosen(db);
+            if (chosen.GetQBGameByID(row.GetQBGameID(), "", "") > 0) lRowSportID = chosen.GetAt(0)->GetQBSportID(db);
+        }
+        if (sports.GetQBSportByID(lRowSportID, "", "") < 0) {
             NoteWebFailure("Could not read the sport: " + sports.GetLastError());
             WriteEmptyPage(page);
             return false;

@@ -135,6 +135,14 @@ TEST_P(GameOfTheDayPageTest, GlobalPage) {
     EXPECT_NE(html.find(">Team #<"), std::string::npos);
     EXPECT_NE(html.find("Soccer League Soccer - Soccer Team 2 vs. " + std::string(kOddNameHtml)), std::string::npos);
     EXPECT_EQ(vktest::ReadPage(Preview("GameOfDay.html")), html);
+
+    // The desktop program stores the global choice without a sport: the
+    // page is its game's sport's.
+    Choose(-1, game, true, "2026-03-03", "Desktop pick", "");
+    ASSERT_TRUE(CreateGameOfTheDayPage("", -1, true));
+    const std::string desktop = Page("GameOfDay.html");
+    EXPECT_NE(desktop.find("Desktop pick"), std::string::npos);
+    EXPECT_NE(desktop.find("Soccer League Soccer - Soccer Team 2 vs. "), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#include "StandingsBlock.h"
+
+#include "ExcelWorkbook.h"
+#include "QBTeams.h"
+#include "SheetCodes.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace sheet;
+
+constexpr int kFontSize = 14;
+
+bool IsTeamName(const CString& label) { return label == "Team Name"; }
+
+void Font(IExcelWorkbook& book, const CString& from, const CString& to) {
+    book.SetFont(from, to, kFontSize, kAutomatic, FALSE, kNoUnderline, "Arial");
+}
+
+void LeftBorder(IExcelWorkbook& book, const CString& cell) {
+    book.SetLeftBorder(cell, cell, kAutomatic, kContinuous, kThin);
+}
+
+} // namespace
+
+int StandingsSpan(const CStandingsColumns& columns) {
+    int span = 0;
+    for (int i = 0; i < columns.labels.GetSize(); ++i) span += IsTeamName(columns.labels.GetAt(i)) ? 3 : 1;
+    return std::max(span, columns.count);
+}
+
+void WriteStandingsHeaderRow(IExcelWorkbook& book, const CStandingsColumns& columns, int nRow, bool bPlayoff) {
+    const CString first = GetCellName(1, nRow);
+    const CString last = GetCellName(StandingsSpan(columns), nRow);
+    book.SetAlignment(first, last, kAlignCentre, kAlignBottom);
+    Font(book, first, last);
+    book.SetFill(first, last, kGrey, kSolid, kAutomatic);
+    book.SetBorder(first, last, kAutomatic, kContinuous, kThin);
+    book.SetRowHeight(first, 39);
+    book.SetWrapText(first, last, TRUE);
+    int column = 1;
+    for (int i = 0; i < columns.labels.GetSize(); ++i) {
+        const CString label = columns.labels.GetAt(i);
+        const CString cell = GetCellName(column, nRow);
+        if (IsTeamName(label)) {
+            const CString end = GetCellName(column + 2, nRow);
+            book.SetCellValue(label, cell, FALSE);
+            book.MergeCells(cell, end, FALSE);
+            book.SetAlignment(cell, end, kAlignLeft, kAlignBottom);
+            column += 3;
+            continue;
+        }
+        if (label == "Ranking") LeftBorder(book, cell);
+        book.SetCellValue(bPlayoff && label == "Team #" ? CString("Seed #") : StandingsHeadingCell(label), cell, FALSE);
+        ++column;
+    }
+}
+
+void WriteStandingsTeamRow(IExcelWorkbook& book, const CStandingsColumns& columns, int nRow, const CQBTeam& team,
+                           const CString& strColorName, bool bPlayoff, const CString& strSeed) {
+    book.SetFill(GetCellName(1, nRow), GetCellName(StandingsSpan(columns), nRow), kGrey, kSolid, kAutomatic);
+    int column = 1;
+    for (int i = 0; i < columns.labels.GetSize(); ++i) {
+        const CString label = columns.labels.GetAt(i);
+        const CString cell = GetCellName(column, nRow);
+        const CString value =
+            bPlayoff && label == "Team #" ? strSeed : StandingsValueCell(label, team, strColorName);
+        book.SetCellValue(value, cell, FALSE);
+        if (IsTeamName(label)) {
+            const CString end = GetCellName(column + 2, nRow);
+            book.MergeCells(cell, end, FALSE);
+            book.SetShrinkToFit(cell, end, TRUE);
+            book.SetAlignment(cell, end, kAlignLeft, kAlignBottom);
+            Font(book, cell, end);
+            column += 3;
+            continue;
+        }
+        if (label == "Ranking") LeftBorder(book, cell);
+        if (label == "S.R." || label == "%" || label == "Rating Score") book.SetNumberFormat(cell, cell, "0.00");
+        Font(book, cell, cell);
+        book.SetAlignment(cell, cell, kAlignCentre, kAlignBottom);
+        ++column;
+    }
+}
+
+void WriteStandingsSeparatorRow(IExcelWorkbook& book, const CStandingsColumns& columns, int nRow) {
+    book.SetFill(GetCellName(1, nRow), GetCellName(StandingsSpan(columns), nRow), kDarkGrey, kSolid, kAutomatic);
+}
