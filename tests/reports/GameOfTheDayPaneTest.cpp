@@ -178,7 +178,7 @@ private slots:
     }
 
     void printedSheetHoldsTheGameAndBothTeams() {
-        if (!fs::exists(m_folder->Path() / "QBReports.xls")) QSKIP("the report templates are not built");
+        QVERIFY2(fs::exists(m_folder->Path() / "QBReports.xls"), "the report templates are not built");
         Child<QDateEdit>("dateGames")->setDate(GameDate());
         for (int i = 0; i < static_cast<int>(m_pane->Games().size()); ++i)
             if (m_pane->Games()[i].gameID == m_game.GetID()) Grid()->SelectRow(i);
