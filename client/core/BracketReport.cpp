@@ -89,7 +89,6 @@ TeamLine LineOf(const CQBGame& game, bool bHome, CBracketGameSource& games) {
 struct PageWriter {
     IExcelWorkbook& book;
     CBracketGameSource& games;
-    const CQBBracket& bracket;
     int size = 0;
     int sheet = 0;
     int stage = 0;
@@ -387,7 +386,7 @@ bool CBracketReport::PrintPage(CReportRun& run, const CQBBracket& bracket, CBrac
     }
     const CBracketPage page = GetPage(plan, nPage);
     const int pages = GetPageCount(plan);
-    PageWriter w{run.Book(), games, bracket};
+    PageWriter w{run.Book(), games};
     w.size = GetBracketSize(bracket.GetNumberOfTeams());
     w.sheet = page.sheet;
     w.stage = page.stage;
