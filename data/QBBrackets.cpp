@@ -36,6 +36,10 @@ int CQBBrackets::GetQBBracketsByQBSportID(long lQBSportID, CString strColumns, C
     return Select(strColumns, filter, strOrder.IsEmpty() ? CString("|s|bracket_name|e|") : strOrder);
 }
 
+int CQBBrackets::GetQBBracketsInAddedOrder(long lQBSportID) {
+    return GetQBBracketsByQBSportID(lQBSportID, "", "|s|id|e|", "");
+}
+
 int CQBBrackets::GetQBBracketsByName(long lQBSportID, const CString& strName) {
     return GetQBBracketsByQBSportID(lQBSportID, "", "|s|id|e|", "|s|bracket_name|e| = " + Quote(strName));
 }

@@ -46,6 +46,9 @@ public:
     // The brackets of a sport; strExtraCondition, when given, is joined to
     // the filter with " AND ". An empty order means by name.
     int GetQBBracketsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, CString strExtraCondition);
+    // Every bracket of the sport in the order they were added (by id): the
+    // winners side of a pair before its losers side.
+    int GetQBBracketsInAddedOrder(long lQBSportID);
     // The sport's brackets of that name (compared as the database compares
     // names), by id.
     int GetQBBracketsByName(long lQBSportID, const CString& strName);

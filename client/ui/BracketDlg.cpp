@@ -5,11 +5,11 @@
 #include <QtCore/QDate>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QCloseEvent>
-#include <QtPrintSupport/QPrintDialog>
-#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
+#include "BracketReport.h"
 #include "BracketSave.h"
 #include "ClientState.h"
 #include "DataGridCtrl.h"
@@ -17,6 +17,7 @@
 #include "QBGames.h"
 #include "QBTeams.h"
 #include "QbClientFormView.h"
+#include "ReportRun.h"
 #include "VkUQtText.h"
 #include "ui_BracketDlg.h"
 
@@ -115,6 +116,8 @@ void CBracketDlg::Start() {
     const bool stored = m_bExisting || m_bracket.GetID() > 0;
     m_ui->editName->setEnabled(!stored);
     m_ui->editAbbreviation->setEnabled(!stored);
+    // Print prints the bracket as stored.
+    m_ui->buttonPrint->setEnabled(m_bracket.GetID() > 0);
     m_selection = CBracketFrame();
     PaintGrid();
 }
@@ -255,6 +258,7 @@ bool CBracketDlg::OnSave() {
     setWindowTitle(ToQ(CString::Sprintf("%s Bracket", m_bracket.GetBracketName().GetString())));
     if (result == BracketSaveResult::Reschedule) {
         m_bExisting = true;
+        m_ui->buttonPrint->setEnabled(true);
         m_ui->editName->setEnabled(false);
         m_ui->editAbbreviation->setEnabled(false);
         const CBracketFrame game = BracketFrameOfGame(m_drawing, save.GetRescheduleGameID());
@@ -272,10 +276,16 @@ void CBracketDlg::TellBracketsChanged() {
 }
 
 void CBracketDlg::OnPrint() {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    m_ui->gridBracket->Print(&printer, "Bracket", ToQ(m_bracket.GetBracketName()) + " Bracket");
+    // The bracket as stored, on the pages of the bracket workbook.
+    if (m_bracket.GetID() <= 0) return;
+    CReportRun run("Bracket");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CBracketReport report;
+    report.PrintBracket(run, m_bracket.GetID());
+    run.Quit();
+    QApplication::restoreOverrideCursor();
+    const bool failed = run.Failures().GetSize() > 0;
+    AfxMessageBox(run.Outcome(CBracketReport::kFinishedText).Trim(), MB_OK | (failed ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
 bool CBracketDlg::MayClose() {

@@ -50,6 +50,9 @@ public:
     // Save: true when the bracket was stored (the window then closes,
     // unless the user chose to go back to a conflicting game).
     bool OnSave();
+    // Print: the bracket as stored, laid out on the pages of the bracket
+    // workbook (CBracketReport); a bracket not yet stored has nothing to
+    // print (the button is off).
     void OnPrint();
 
     const CQBBracket& Bracket() const { return m_bracket; }

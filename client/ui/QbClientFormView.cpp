@@ -649,7 +649,10 @@ void CQbClientFormView::CreateSearchPane(CExplorerNode* node) {
 }
 
 void CQbClientFormView::OnBracketsChanged() {
-    QTimer::singleShot(m_bracketsDelayMs, this, [this] { FillBracketsNode(FindNode(N::Brackets)); });
+    QTimer::singleShot(m_bracketsDelayMs, this, [this] {
+        FillBracketsNode(FindNode(N::Brackets));
+        if (CReportPane* pane = ReportPane(N::PrintBrackets)) pane->FillLists();
+    });
 }
 
 void CQbClientFormView::OnGameOfTheDayPreview() {
