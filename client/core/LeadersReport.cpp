@@ -16,6 +16,8 @@ namespace {
 
 // The sheet of the leaders in "QBReports.xls".
 constexpr int kSheet = 6;
+// The height of the sheet's rows, in points.
+constexpr double kRowHeight = 12.75;
 
 CString A(int nRow) { return GetCellName(1, nRow); }
 CString B(int nRow) { return GetCellName(2, nRow); }
@@ -220,9 +222,17 @@ void CLeadersReport::Print(CReportRun& run) {
         };
 
         for (const CQBStatistic* statistic : chosen) {
-            // A new page once the blocks so far fill the pages so far.
-            if (pages == 0 || blocks >= kBlocksPerPage * pages) {
+            // A formula is listed by its total only.
+            const CString other = statistic->GetFormula().IsEmpty() ? statistic->GetOther() : CString(kTotal);
+            const bool totals = other == kTotal || other == kBoth;
+            const bool perGame = other == kPerGame || other == kBoth;
+            // A new page when this statistic's blocks would not fit on the
+            // page: at most four blocks to a page.
+            const int needed = (totals ? 1 : 0) + (perGame ? 1 : 0);
+            if (pages == 0 || blocks + needed > kBlocksPerPage * pages) {
                 if (pages > 0) book.SetRangeProperty(A(row), D(row), xl::kPageBreak);
+                // A page whose blocks end early starts the next at its break.
+                blocks = kBlocksPerPage * pages;
                 ++pages;
                 book.MergeCells(A(row), D(row), FALSE);
                 book.SetCellValue(CString::Sprintf("%s Statistical Leaders as of %s", m_strSportName,
@@ -235,14 +245,14 @@ void CLeadersReport::Print(CReportRun& run) {
                 book.SetFont(D(row), D(row), 8, xl::kAutomaticColor, FALSE, xl::kNoUnderline, "Arial");
                 book.SetAlignment(D(row), D(row), xl::kRight, xl::kBottom);
             }
-            // A formula is listed by its total only.
-            const CString other = statistic->GetFormula().IsEmpty() ? statistic->GetOther() : CString(kTotal);
-            if (other == kTotal || other == kBoth) block(*statistic, false);
-            if (other == kPerGame || other == kBoth) block(*statistic, true);
+            if (totals) block(*statistic, false);
+            if (perGame) block(*statistic, true);
         }
+        // Rows low enough for four blocks and the heading on a page.
+        for (int r = 1; r <= row; ++r) book.SetRowHeight(A(r), kRowHeight);
 
         book.SetOrientation(xl::kPortrait);
-        // The width fitted to the page, the height as the page breaks give it.
+        // The width fitted to the page; the height as the page breaks give it.
         book.SetPrintArea("A1", D(row), TRUE, 0, 1);
         run.Print(1, static_cast<short>(pages));
         run.SaveScratch("SaveTest.xls");

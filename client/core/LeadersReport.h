@@ -6,9 +6,9 @@
 // game of a player for a team), a formula statistic through the sport's
 // bound formulas.
 //
-// The printed sheet: a page heading with the page number on every page,
-// four blocks to a page (a page that starts with a statistic printed both
-// ways may take five), each block a title, the column headings and ten
+// The printed sheet: a page heading with the page number on every page, at
+// most four blocks to a page (a statistic printed both ways keeps its two
+// blocks on one page), each block a title, the column headings and ten
 // rows; the width fitted to the page, the page breaks kept.
 #pragma once
 

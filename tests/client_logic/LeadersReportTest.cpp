@@ -135,7 +135,7 @@ TEST_P(LeadersReportTest, LeadersInTheStatisticsDirectionTiesInParticipantOrder)
     EXPECT_EQ(lines[1].name, participants.GetAt(0)->GetFullName());
 }
 
-TEST_P(LeadersReportTest, PagesBreakWhenTheBlocksCrossAMultipleOfFour) {
+TEST_P(LeadersReportTest, PagesBreakBeforeTheBlocksCrossAMultipleOfFour) {
     struct Case {
         std::map<std::string, std::string> chosen;
         std::vector<int> headings;  // rows of the page headings
@@ -144,8 +144,8 @@ TEST_P(LeadersReportTest, PagesBreakWhenTheBlocksCrossAMultipleOfFour) {
     const Case cases[] = {
         // 2 + 2 blocks fill page 1; Steals and Scoring go to page 2.
         {{{"Points", "Both"}, {"Assists", "Both"}, {"Steals", "Total"}, {"Scoring", "Total"}}, {1, 54}, 81},
-        // 1 + 2 blocks, then Steals' two blocks still on page 1 (five in all).
-        {{{"Points", "Total"}, {"Assists", "Both"}, {"Steals", "Both"}, {"Scoring", "Total"}}, {1, 67}, 81},
+        // 1 + 2 blocks: Steals' two would make five, so page 2 starts with them.
+        {{{"Points", "Total"}, {"Assists", "Both"}, {"Steals", "Both"}, {"Scoring", "Total"}}, {1, 41}, 81},
     };
     for (const Case& c : cases) {
         Choose(c.chosen);
