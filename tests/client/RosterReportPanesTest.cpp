@@ -29,6 +29,12 @@ using vktest::Screenshot;
 class CRosterReportPanesTest : public QObject, public vktest::CampusWindowFixture {
     Q_OBJECT
     std::filesystem::path m_dataHome;
+    // What the last run's workbook recorded, kept when the run ends.
+    struct KeptBook : CRecordingWorkbook {
+        CRecordingWorkbook* keep = nullptr;
+        ~KeptBook() override { *keep = *this; }
+    };
+    CRecordingWorkbook m_kept;
     CRecordingWorkbook* m_book = nullptr;
     long m_lLeague = -1, m_lDivision = -1;
 
@@ -44,9 +50,10 @@ private slots:
         setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
         CReportPane::SetOpenPreviewsInViewer(false);
         SetWorkbookFactory([this](const CReportOutput&) {
-            auto book = std::make_unique<CRecordingWorkbook>();
+            auto book = std::make_unique<KeptBook>();
             book->anyPath = true;
-            m_book = book.get();
+            book->keep = &m_kept;
+            m_book = &m_kept;
             return book;
         });
     }
@@ -116,7 +123,8 @@ private slots:
         QVERIFY(!pane.TeamCombo()->isEnabled());
 
         // A league without scheduled divisions.
-        Exec("UPDATE qb_divisions SET scheduled = 0 WHERE qb_league_id = " + std::to_string(m_lLeague));
+        Exec("UPDATE qb_divisions SET scheduled = 0 WHERE qb_league_id IN (SELECT id FROM qb_leagues WHERE "
+             "qb_sport_id = " + std::to_string(g_lSportID) + ")");
         pane.LeagueCombo()->setCurrentIndex(IndexOf(pane.LeagueCombo(), m_lLeague));
         QCOMPARE(BalloonTitle(), QString("No divisions exist for selected league."));
         QVERIFY(!pane.DivisionCombo()->isEnabled());

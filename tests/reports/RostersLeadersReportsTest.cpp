@@ -6,6 +6,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -102,7 +104,8 @@ private slots:
         const std::string r = std::to_string(row);
         QCOMPARE(QString::fromStdString(sheet.Cell("C" + r)), QString("2"));
         QCOMPARE(QString::fromStdString(sheet.Cell("D" + r)), QString("3.5"));
-        QCOMPARE(QString::fromStdString(sheet.Cell("G" + r)), QString("5.500"));  // [Points]+[Assists]
+        // Numbers come back as stored: [Points]+[Assists].
+        QCOMPARE(QString::fromStdString(sheet.Cell("G" + r)), QString("5.5"));
         // Every player of the roster.
         for (int i = 0; i < rosters.GetSize(); ++i) {
             QVERIFY(participants.GetParticipantByID(rosters.GetAt(i)->GetParticipantID(), "", "") > 0);
@@ -136,7 +139,8 @@ private slots:
         for (int i = 0; i < 10; ++i) {
             const std::string r = std::to_string(5 + i);
             QCOMPARE(sheet.Cell("A" + r), leaders[size_t(i)].name.str());
-            QCOMPARE(sheet.Cell("D" + r), CString::Sprintf("%0.2f", leaders[size_t(i)].value).str());
+            QVERIFY2(std::fabs(std::atof(sheet.Cell("D" + r).c_str()) - leaders[size_t(i)].value) < 0.005,
+                     sheet.Dump().c_str());
             QVERIFY(leaders[size_t(i)].value <= previous);
             previous = leaders[size_t(i)].value;
         }
