@@ -36,6 +36,19 @@ int PdfPages(const std::string& path) {
     return pages;
 }
 
+// The text of a PDF file, as pdftotext reads it.
+std::string PdfText(const std::string& path) {
+    std::string text;
+    const std::string command = "pdftotext -enc UTF-8 '" + path + "' - 2>/dev/null";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
 class CRostersLeadersReportsTest : public QObject, public vktest::ReportFixture {
     Q_OBJECT
 
@@ -113,6 +126,8 @@ private slots:
         }
         QCOMPARE(int(Printouts().size()), 1);
         QCOMPARE(PdfPages(Printouts().front()), 1);
+        // The page printed is the roster's sheet.
+        QVERIFY(PdfText(Printouts().front()).find(teamName + " Roster as of ") != std::string::npos);
     }
 
     void leadersInOrderOnTheirPages() {
@@ -149,6 +164,9 @@ private slots:
         QVERIFY2(second > 0, sheet.Dump().c_str());
         QCOMPARE(int(Printouts().size()), 1);
         QCOMPARE(PdfPages(Printouts().front()), 2);
+        const std::string text = PdfText(Printouts().front());
+        QVERIFY2(text.find("Page 2") != std::string::npos && text.find("Points Leaders") != std::string::npos,
+                 text.c_str());
     }
 
     void rosterDialogPrintsItsTeam() {
