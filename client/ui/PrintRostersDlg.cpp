@@ -26,7 +26,9 @@ CPrintRostersDlg::CPrintRostersDlg(QWidget* parent)
     connect(m_ui->comboDivision, &QComboBox::currentIndexChanged, this, &CPrintRostersDlg::OnSelChangeDivision);
     connect(m_ui->buttonOK, &QPushButton::clicked, this, &CPrintRostersDlg::OnOK);
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CPrintRostersDlg::OnCancel);
-    FillLeagues();
+    // The lists wait for the form view's FillLists (a term and sport chosen).
+    m_ui->comboDivision->setEnabled(false);
+    m_ui->comboTeam->setEnabled(false);
 }
 
 CPrintRostersDlg::~CPrintRostersDlg() = default;

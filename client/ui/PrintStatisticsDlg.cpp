@@ -39,7 +39,7 @@ CPrintStatisticsDlg::CPrintStatisticsDlg(QWidget* parent)
     connect(grid, &CDataGridCtrl::beforeEdit, this, &CPrintStatisticsDlg::OnBeforeCellEdit);
     connect(m_ui->buttonOK, &QPushButton::clicked, this, &CPrintStatisticsDlg::OnOK);
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CPrintStatisticsDlg::OnCancel);
-    FillStatistics();
+    // The grid waits for the form view's FillLists (a term and sport chosen).
     m_ui->checkPrint->setChecked(true);
 }
 

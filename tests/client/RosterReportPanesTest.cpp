@@ -80,6 +80,8 @@ private slots:
 
     void rostersPaneNarrowsAndPrints() {
         CPrintRostersDlg pane;
+        QCOMPARE(pane.LeagueCombo()->count(), 0);
+        pane.FillLists();  // as the form view does once a sport is current
         pane.show();
         QVERIFY(!pane.DivisionCombo()->isEnabled());
         QVERIFY(!pane.TeamCombo()->isEnabled());
@@ -151,6 +153,7 @@ private slots:
 
     void statisticsPaneStoresChoicesAndPrints() {
         CPrintStatisticsDlg pane;
+        pane.FillLists();
         pane.show();
         CDataGridCtrl* grid = pane.Grid();
         QVERIFY(pane.PrintCheck()->isChecked());

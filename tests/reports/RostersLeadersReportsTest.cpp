@@ -97,6 +97,7 @@ private slots:
         }
 
         CPrintRostersDlg pane;
+        pane.FillLists();  // as the form view does once a sport is current
         pane.show();
         pane.LeagueCombo()->setCurrentIndex(pane.LeagueCombo()->findData(QVariant::fromValue<qlonglong>(league)));
         pane.DivisionCombo()->setCurrentIndex(pane.DivisionCombo()->findData(QVariant::fromValue<qlonglong>(division)));
@@ -132,6 +133,7 @@ private slots:
 
     void leadersInOrderOnTheirPages() {
         CPrintStatisticsDlg pane;
+        pane.FillLists();
         pane.show();
         vktest::Screenshot(&pane, "QbClient-print-statistics-office");
         QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
