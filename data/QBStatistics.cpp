@@ -14,6 +14,12 @@ const CVkColumns<CQBStatistic>& CQBStatistic::Columns() {
     return columns;
 }
 
+bool CQBStatistic::SortsDescending() const {
+    CString text = sort;
+    text.Trim();
+    return text.CompareNoCase("DESC") == 0;
+}
+
 CString CQBStatistic::Validate() const {
     CString errors;
     if (qb_sport_id < 1) errors += "Invalid sport id.\r\n";

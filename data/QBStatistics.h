@@ -31,6 +31,9 @@ public:
 
     // One line per problem, each ending "\r\n"; empty when the row is valid.
     CString Validate() const;
+    // The leaders are listed the highest first: the sort text is "DESC" in
+    // any case; any other text lists them the lowest first.
+    bool SortsDescending() const;
     static const CVkColumns<CQBStatistic>& Columns();
 };
 

@@ -1,5 +1,6 @@
 #include "StatisticFormulas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -193,8 +194,14 @@ const CStatisticTotals& CSportStatisticsSums::Totals(long lQBTeamID, long lParti
 
 // ------------------------------------------------------------ the leaders' rows
 
-bool ComputeStatisticResults(const CSportStatisticsSums& sums, const std::vector<CQBStatistic>& statistics,
-                             const CQBStatistic& statistic, bool bPerGame, std::vector<CStatisticResult>& results) {
+namespace {
+
+// One row per entry of totals (participant, team, sums), in their order.
+using PlayerTotals = std::vector<std::tuple<long, long, const CStatisticTotals*>>;
+
+bool ComputeResults(const CSportStatisticsSums& sums, const std::vector<CQBStatistic>& statistics,
+                    const CQBStatistic& statistic, bool bPerGame, const PlayerTotals& totals,
+                    std::vector<CStatisticResult>& results) {
     results.clear();
     // The statistic asked for stands in the list as given.
     std::vector<CQBStatistic> list = statistics;
@@ -214,15 +221,35 @@ bool ComputeStatisticResults(const CSportStatisticsSums& sums, const std::vector
     CStatisticTotals none;
     double probe = 0.0;
     if (!formulas.Value(index, none, probe)) return false;
-    for (const auto& [key, totals] : sums.TotalsByKind()) {
+    for (const auto& [participant, team, sum] : totals) {
         CStatisticResult result;
-        result.participantID = std::get<0>(key);
-        result.teamID = std::get<1>(key);
-        result.games = totals.games;
+        result.participantID = participant;
+        result.teamID = team;
+        result.games = sum->games;
         result.formula = formula;
-        formulas.Value(index, totals, result.value);
-        if (!formula && bPerGame) result.value = totals.games > 0 ? Finite(result.value / totals.games) : 0.0;
+        formulas.Value(index, *sum, result.value);
+        if (!formula && bPerGame) result.value = sum->games > 0 ? Finite(result.value / sum->games) : 0.0;
         results.push_back(result);
     }
     return true;
+}
+
+}  // namespace
+
+bool ComputeStatisticResults(const CSportStatisticsSums& sums, const std::vector<CQBStatistic>& statistics,
+                             const CQBStatistic& statistic, bool bPerGame, std::vector<CStatisticResult>& results) {
+    PlayerTotals totals;
+    for (const auto& [key, sum] : sums.TotalsByKind()) totals.emplace_back(std::get<0>(key), std::get<1>(key), &sum);
+    return ComputeResults(sums, statistics, statistic, bPerGame, totals, results);
+}
+
+bool ComputePlayerStatisticResults(const CSportStatisticsSums& sums, const std::vector<CQBStatistic>& statistics,
+                                   const CQBStatistic& statistic, bool bPerGame,
+                                   std::vector<CStatisticResult>& results) {
+    PlayerTotals totals;
+    for (const auto& [key, sum] : sums.TotalsByTeamPlayer()) totals.emplace_back(key.second, key.first, &sum);
+    std::sort(totals.begin(), totals.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(std::get<0>(a), std::get<1>(a)) < std::make_pair(std::get<0>(b), std::get<1>(b));
+    });
+    return ComputeResults(sums, statistics, statistic, bPerGame, totals, results);
 }

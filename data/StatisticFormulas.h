@@ -100,6 +100,8 @@ public:
     // its bracket games; rows of other games are in neither.
     using KindKey = std::tuple<long, long, int>;  // participant, team, kind
     const std::map<KindKey, CStatisticTotals>& TotalsByKind() const { return m_byKind; }
+    // Per team and participant (in that order): the sums over every game.
+    const std::map<std::pair<long, long>, CStatisticTotals>& TotalsByTeamPlayer() const { return m_byTeamPlayer; }
 
 private:
     long m_lSportID = -1;
@@ -125,3 +127,9 @@ struct CStatisticResult {
 };
 bool ComputeStatisticResults(const CSportStatisticsSums& sums, const std::vector<CQBStatistic>& statistics,
                              const CQBStatistic& statistic, bool bPerGame, std::vector<CStatisticResult>& results);
+// The same rows over every game of a participant for a team, whatever its
+// kind (the printed leaders): one row per participant and team, in
+// participant and team order.
+bool ComputePlayerStatisticResults(const CSportStatisticsSums& sums, const std::vector<CQBStatistic>& statistics,
+                                   const CQBStatistic& statistic, bool bPerGame,
+                                   std::vector<CStatisticResult>& results);

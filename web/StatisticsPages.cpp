@@ -19,21 +19,13 @@ CString PersonName(const CWebNameLookups::Person& p) {
     return CString::Sprintf("%s, %s %s", HtmlEscape(p.last), HtmlEscape(p.first), HtmlEscape(p.mi));
 }
 
-// The direction of a leaders list: the statistic's sort text when it is
-// ASC or DESC in any case; ascending otherwise.
-CString SortDirection(CString strSort) {
-    strSort.Trim();
-    strSort.MakeUpper();
-    return strSort == "ASC" || strSort == "DESC" ? strSort : CString();
-}
-
 // One leaders table from the run's rows of the work table: at most ten.
 bool WriteLeadersTable(CHtmlFile& page, CDatabase& db, const CWebNameLookups& names, const CQBStatistic& statistic,
                        bool bPerGame) {
     const CWebPageSettings& s = g_pageSettings;
     CCalculations calculations(&db);
     calculations.SetRunKey(StatisticsRunKey(db));
-    const int count = calculations.SelectByValue(SortDirection(statistic.GetSort()) == "DESC");
+    const int count = calculations.SelectByValue(statistic.SortsDescending());
 
     page.BeginTable(1, -1, -1, 100, -1, true, "");
     page.BeginRow(s.standings_dark);

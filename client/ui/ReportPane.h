@@ -46,5 +46,5 @@ protected:
     // with an error icon, else strDone when something printed (strDone
     // empty: no message unless the pages went to PDF). Opens the PDF
     // files of previews in the desktop's viewer.
-    void ReportOutcome(const CReportRun& run, const CString& strDone);
+    static void ReportOutcome(const CReportRun& run, const CString& strDone);
 };

@@ -16,6 +16,7 @@
 #include "Notice.h"
 #include "ParticipantDlg.h"
 #include "ParticipantQuickSearchDlg.h"
+#include "PrintRostersDlg.h"
 #include "VkUQtText.h"
 #include "ui_RosterDlg.h"
 
@@ -33,14 +34,12 @@ CRosterDlg::CRosterDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     m_ui->editIDNumber->SetMask("###-##-####");
     // Rows are chosen one or several at a time for the captain and the removal.
     m_ui->gridRoster->Table()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // Printing goes through the rosters report, which this program does not
-    // have yet: the button stays disabled until it does.
-    m_ui->buttonPrintRoster->setEnabled(false);
 
     connect(m_ui->buttonAddPlayer, &QPushButton::clicked, this, &CRosterDlg::OnAddPlayer);
     connect(m_ui->buttonQuickSearch, &QPushButton::clicked, this, &CRosterDlg::OnQuickSearch);
     connect(m_ui->buttonMarkAsCaptain, &QPushButton::clicked, this, &CRosterDlg::OnMarkAsCaptain);
     connect(m_ui->buttonRemovePlayers, &QPushButton::clicked, this, &CRosterDlg::OnRemovePlayers);
+    connect(m_ui->buttonPrintRoster, &QPushButton::clicked, this, &CRosterDlg::OnPrintRoster);
     connect(m_ui->buttonClose, &QPushButton::clicked, this, &CRosterDlg::OnCancel);
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CRosterDlg::OnCancelSheet);
     connect(m_ui->gridRoster, &CDataGridCtrl::cellDoubleClicked, this, &CRosterDlg::OnRosterDoubleClick);
@@ -264,6 +263,8 @@ void CRosterDlg::OnMarkAsCaptain() {
     grid->SetCellTicked(chosen, kCaptain, true);
     m_lines[static_cast<size_t>(chosen)].captain = true;
 }
+
+void CRosterDlg::OnPrintRoster() { CPrintRostersDlg::PrintRosters(false, g_lSportID, 0, 0, m_nTeamID); }
 
 void CRosterDlg::OnRemovePlayers() {
     if (!g_CurrentRights.GetDeleteRoster()) {

@@ -81,6 +81,9 @@ public slots:
     void OnQuickSearch();
     void OnMarkAsCaptain();
     void OnRemovePlayers();
+    // Prints this team's roster, without statistics, through the rosters
+    // report.
+    void OnPrintRoster();
     // "Close" (the roster editor) or "Update Stats" (a statistics sheet).
     void OnCancel();
     // "Cancel" of a statistics sheet: closes without storing.

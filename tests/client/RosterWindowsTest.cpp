@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(dlg->windowTitle(), QString("Roster"));
         QCOMPARE(dlg->Button("buttonClose")->text(), QString("Close"));
         QVERIFY(!dlg->Button("buttonCancel")->isVisible());
-        QVERIFY(!dlg->Button("buttonPrintRoster")->isEnabled());
+        QVERIFY(dlg->Button("buttonPrintRoster")->isEnabled());
         QVERIFY(dlg->Grid()->IsColumnHidden(CRosterDlg::kPlayed));
         QCOMPARE(dlg->Grid()->ColumnCount(), 5);  // no statistic columns in the editor
         QCOMPARE(dlg->findChild<QLineEdit*>("editTeam")->text(), QString("Tigers"));

@@ -1,0 +1,77 @@
+// The printed reports on the tiny sample campus, written into the recording
+// stand-in of the spreadsheet program: the campus's sport that keeps player
+// statistics made current, the scratch folder in a folder of the test, and
+// helpers that put statistics rows of one's own into the sport's table.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "CampusFixture.h"
+#include "ClientState.h"
+#include "RecordingWorkbook.h"
+#include "ReportRun.h"
+#include "SportStatistics.h"
+#include "VkUFunctions.h"
+
+namespace vktest {
+
+class ReportCampusTest : public CampusTest {
+protected:
+    CRecordingWorkbook* m_book = nullptr;  // the last one the factory made
+    std::filesystem::path m_dataHome;
+    CString m_strTable;
+
+    void SetUp() override {
+        CampusTest::SetUp();
+        if (!Ready()) return;
+        char tmpl[] = "/tmp/vk-reportdata.XXXXXX";
+        m_dataHome = mkdtemp(tmpl);
+        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
+        SetWorkbookFactory([this](const CReportOutput&) {
+            auto book = std::make_unique<CRecordingWorkbook>();
+            book->anyPath = true;
+            m_book = book.get();
+            return book;
+        });
+        m_lSportID = Long("SELECT MIN(|s|id|e|) FROM |s|qb_sports|e| WHERE |s|statistics|e| = 1");
+        ASSERT_GT(m_lSportID, 0);
+        m_strTable = StatisticsTableName(m_lSportID);
+    }
+    void TearDown() override {
+        SetWorkbookFactory(nullptr);
+        unsetenv("XDG_DATA_HOME");
+        std::error_code ec;
+        if (!m_dataHome.empty()) std::filesystem::remove_all(m_dataHome, ec);
+        CampusTest::TearDown();
+    }
+
+    long Long(const CString& sql) { return QueryLong(Db(), CVkUFunctions::SQLColumnEscape(sql, Kind()).str()); }
+    void Sql(const CString& sql) { Exec(CVkUFunctions::SQLColumnEscape(sql, Kind()).str()); }
+
+    // The teams of the sport, of a league, of a division: by name.
+    long TeamsOfSport(long lSportID) {
+        return Long(CString::Sprintf(
+            "SELECT COUNT(*) FROM |s|qb_teams|e| t INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| = "
+            "d.|s|id|e| INNER JOIN |s|qb_leagues|e| l ON d.|s|qb_league_id|e| = l.|s|id|e| WHERE l.|s|qb_sport_id|e| = %ld",
+            lSportID));
+    }
+    // One game's statistics row (values by column).
+    void AddStatistics(long lTeamID, long lParticipantID, long lGameID,
+                       std::initializer_list<std::pair<const char*, double>> values) {
+        CSportStatistics table(m_strTable);
+        CSportStatistic row;
+        row.SetQBTeamID(lTeamID);
+        row.SetParticipantID(lParticipantID);
+        row.SetQBGameID(lGameID);
+        row.SetQBSportID(m_lSportID);
+        for (const auto& [column, value] : values) row.SetValue(column, value);
+        ASSERT_TRUE(table.Add(&row)) << table.GetLastError();
+    }
+    // The sport's statistics rows gone: only the test's own count.
+    void EmptyStatistics() { Sql("DELETE FROM |s|" + m_strTable + "|e|"); }
+};
+
+}  // namespace vktest
