@@ -424,6 +424,25 @@ TEST_P(DivisionReportTest, HeadingsAndValuesShareTheirColumns) {
     }
 }
 
+TEST_P(DivisionReportTest, WideStandingsStayInsideThePrintedWidth) {
+    if (!Ready()) return;
+    // Thirteen columns beside the three of "Team Name": sixteen in all.
+    CStringArray names;
+    for (const char* name : {"Team Name", "Team Number", "Games", "Wins", "Losses", "Ties", "Points",
+                             "Winning Percentage", "Rating Score", "Sportsmanship", "Offense:Runs For",
+                             "Defense:Runs Allowed", "Jersey Color", "Ranking"})
+        names.Add(name);
+    CQBColumnHeaders headers(&Db());
+    ASSERT_TRUE(headers.ReplaceQBColumnHeaders(m_lCurrentSportID, names)) << headers.GetLastError();
+    const CQBDivision division = FirstDivision();
+    EXPECT_TRUE(Print({division}).empty());
+    EXPECT_EQ(Cell(16, 6), "Ranking");
+    const std::vector<CQBTeam> teams = TeamsInStandingsOrder(division.GetID());
+    EXPECT_EQ(Cell(16, 7), teams[0].GetGames() ? std::to_string(teams[0].GetRanking()) : "-");
+    EXPECT_EQ(m_book->CallsOf("SetPrintArea").front().args[1].substr(0, 1), "P");
+    PieceStarts("P");
+}
+
 TEST_P(DivisionReportTest, WithoutStandingsOrSchedule) {
     if (!Ready()) return;
     CQBDivision division = FirstDivision();
