@@ -54,7 +54,7 @@ CPrintDivisionsDlg::CPrintDivisionsDlg(QWidget* parent)
     connect(m_ui->checkPrintStandings, &QCheckBox::clicked, this, &CPrintDivisionsDlg::OnPrintStandings);
     connect(m_ui->comboDivisionLeague, qOverload<int>(&QComboBox::activated), this,
             &CPrintDivisionsDlg::OnSelchangeDivisionLeague);
-    FillLists();
+    // The lists wait for the form view's FillLists (a term and sport chosen).
     ResetChoices();
 }
 

@@ -108,6 +108,8 @@ private slots:
 
     void choicesEnableTheirLists() {
         CPrintDivisionsDlg pane;
+        QCOMPARE(Child<QComboBox>(&pane, "comboLeague")->count(), 0);
+        pane.FillLists();  // as the form view does once a sport is current
         pane.show();
         auto* all = Child<QRadioButton>(&pane, "radioAllDivisions");
         auto* preview = Child<QPushButton>(&pane, "buttonPrintPreview");
@@ -179,6 +181,7 @@ private slots:
         QVERIFY(leagues.Add(&empty) > 0);
 
         CPrintDivisionsDlg pane;
+        pane.FillLists();  // as the form view does once a sport is current
         pane.show();
         auto* print = Child<QPushButton>(&pane, "buttonPrint");
         const struct {
@@ -216,6 +219,7 @@ private slots:
 
     void printsTheChosenDivisionsInOneRun() {
         CPrintDivisionsDlg pane;
+        pane.FillLists();  // as the form view does once a sport is current
         pane.show();
         auto* print = Child<QPushButton>(&pane, "buttonPrint");
         auto* league = Child<QComboBox>(&pane, "comboLeague");

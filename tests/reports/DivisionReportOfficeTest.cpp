@@ -47,6 +47,7 @@ private slots:
 
     void panePrintsADivisionToPdf() {
         CPrintDivisionsDlg pane;
+        pane.FillLists();  // as the form view does once a sport is current
         pane.show();
         QTest::mouseClick(pane.findChild<QRadioButton*>("radioSpecificDivision"), Qt::LeftButton);
         auto* leagues = pane.findChild<QComboBox*>("comboDivisionLeague");
