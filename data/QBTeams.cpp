@@ -262,14 +262,20 @@ int CQBTeams::ListSeedingCandidates(long lQBSportID, long lQBLeagueID, const CQB
     return GetQBTeamsByQBSportID(lQBSportID, "", order, condition);
 }
 
+CString CQBTeams::DivisionStandingsOrder(const CQBDivision& division, long lQBSportID) {
+    if (division.GetManualSort()) return CQBDivisions::kManualSortOrder;
+    CQBSports sports(m_pDatabase);
+    return sports.GetStandingsOrderBy(lQBSportID);
+}
+
+int CQBTeams::ListQBTeamsOfDivisionInDivisionOrder(const CQBDivision& division, long lQBSportID) {
+    return GetQBTeamsByQBDivisionID(division.GetID(), "", DivisionStandingsOrder(division, lQBSportID), "");
+}
+
 int CQBTeams::ListSeedingCandidatesOfDivision(const CQBDivision& division, long lQBSportID,
                                               const CQBSeedingRules& rules) {
-    CString order = CQBDivisions::kManualSortOrder;
-    if (!division.GetManualSort()) {
-        CQBSports sports(m_pDatabase);
-        order = sports.GetStandingsOrderBy(lQBSportID);
-    }
-    return GetQBTeamsByQBDivisionID(division.GetID(), "", order, SeedingCondition(rules, ""));
+    return GetQBTeamsByQBDivisionID(division.GetID(), "", DivisionStandingsOrder(division, lQBSportID),
+                                    SeedingCondition(rules, ""));
 }
 
 int CQBTeams::ListQBTeamsOfLeagueByName(long lQBLeagueID) {

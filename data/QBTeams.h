@@ -123,6 +123,9 @@ public:
     int ListQBTeamsOfDivisionByNumber(long lQBDivisionID);
     // The division's teams in the sport's standings order.
     int ListQBTeamsOfDivisionInStandingsOrder(long lQBDivisionID, long lQBSportID);
+    // The division's teams in its own standings order: by the places typed
+    // when it is sorted by hand, else the sport's standings order.
+    int ListQBTeamsOfDivisionInDivisionOrder(const CQBDivision& division, long lQBSportID);
     // League-tree finders: the conditions and orders name team columns with
     // the alias t ("t.|s|rating_average|e| DESC").
     // Teams in the divisions of the league and of its sub-leagues.
@@ -209,6 +212,8 @@ protected:
     CString UniquenessErrors(const CQBTeam& row, bool bUpdate) override;
 
 private:
+    // The order of ListQBTeamsOfDivisionInDivisionOrder.
+    CString DivisionStandingsOrder(const CQBDivision& division, long lQBSportID);
     // Loads the rows of a league-tree statement (name markers, alias t).
     int LoadTeams(const CString& strSQL, CString strColumns);
 };

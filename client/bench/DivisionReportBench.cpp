@@ -1,0 +1,151 @@
+// The division report of every division of a campus, printed to PDF in the
+// office suite: one report run for them all (one spreadsheet program)
+// against one run per division (a program started for each), timed side by
+// side in one process. A timed run by hand (not a test):
+//
+//   bench_division_report --dsn NAME --kind N [--divisions N]
+//
+// on a database filled by qbsample (--size small). The template
+// "QBReports.xls" must lie beside the program; the PDF files go to a
+// temporary folder that is removed afterwards.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "DivisionReport.h"
+#include "ExcelHelper.h"
+#include "ProgramFolder.h"
+#include "QBSports.h"
+#include "ReportRun.h"
+#include "VkUFunctions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The spreadsheet programs the runs started: one per workbook object that
+// opened a workbook.
+int g_nPrograms = 0;
+
+struct CTimed {
+    double seconds = 0;
+    int programs = 0;
+    int pdfs = 0;
+    int failures = 0;
+};
+
+using CDivisionList = std::vector<std::pair<long, CQBDivision>>;  // sport id, division
+
+// Times the body; counts the programs it started and the PDF files it
+// wrote (removed afterwards).
+CTimed Time(const std::function<void(CTimed&)>& body) {
+    g_nPrograms = 0;
+    CTimed timed;
+    const auto start = std::chrono::steady_clock::now();
+    body(timed);
+    timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timed.programs = g_nPrograms;
+    const fs::path printouts = ReportScratchFolder().str() + "/Printouts";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(printouts, ec)) timed.pdfs += e.path().extension() == ".pdf";
+    fs::remove_all(printouts, ec);
+    return timed;
+}
+
+void Count(const CReportRun& run, CTimed& timed) {
+    timed.failures += run.Failures().GetSize();
+    for (int i = 0; i < run.Failures().GetSize(); ++i)
+        std::fprintf(stderr, "bench_division_report: %s\n", run.Failures().GetAt(i).GetString());
+}
+
+void Print(const char* what, const CTimed& t, size_t divisions) {
+    std::printf("%-28s %3zu divisions  %7.2f s  %6.3f s/division  %3d office starts  %4d PDF files  %d failures\n",
+                what, divisions, t.seconds, t.seconds / double(divisions ? divisions : 1), t.programs, t.pdfs,
+                t.failures);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CString dsn;
+    int kind = 3;
+    size_t limit = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (!std::strcmp(argv[i], "--dsn")) dsn = argv[++i];
+        else if (!std::strcmp(argv[i], "--kind")) kind = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--divisions")) limit = size_t(std::atol(argv[++i]));
+    }
+    if (dsn.IsEmpty()) {
+        std::fprintf(stderr, "usage: bench_division_report --dsn NAME --kind N [--divisions N]\n");
+        return 2;
+    }
+    if (!fs::exists(ReportTemplatePath("QBReports.xls").str())) {
+        std::fprintf(stderr, "bench_division_report: no %s\n", ReportTemplatePath("QBReports.xls").GetString());
+        return 2;
+    }
+    CVkUFunctions::UseDatabase(dsn, kind);
+    char tmpl[] = "/tmp/vk-divbench.XXXXXX";
+    const fs::path home = mkdtemp(tmpl);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    SetWorkbookFactory([](const CReportOutput& output) -> std::unique_ptr<IExcelWorkbook> {
+        ++g_nPrograms;
+        auto book = std::make_unique<CExcelHelper>();
+        book->SetPdfOutput(output.pdfFolder, output.pdfStem);
+        book->SetPrintToPdf(TRUE);
+        return book;
+    });
+
+    CDivisionList all;
+    CString error;
+    {
+        CQBSports sports;
+        const int n = sports.ListQBSports("id");
+        for (int s = 0; s < n; ++s) {
+            const long sport = sports.GetAt(s)->GetID();
+            std::vector<CQBDivision> divisions;
+            if (!LoadDivisionsToPrint(sport, CDivisionChoice::AllDivisions, 0, divisions, error)) {
+                std::fprintf(stderr, "bench_division_report: %s\n", error.GetString());
+                return 1;
+            }
+            for (const CQBDivision& d : divisions) all.emplace_back(sport, d);
+        }
+    }
+    if (limit > 0 && all.size() > limit) all.resize(limit);
+    const CDivisionReportOptions options;
+
+    {
+        // The office's files read once before the clock starts.
+        CReportRun warm("Warm Up");
+        warm.Open("QBReports.xls");
+    }
+    // One run: every division in the one spreadsheet program.
+    const CTimed one = Time([&](CTimed& t) {
+        CReportRun run("Division Schedules");
+        for (const auto& [sport, division] : all) PrintDivisions(run, sport, options, {division}, false);
+        run.Quit();
+        Count(run, t);
+    });
+    // A run per division: a spreadsheet program started for each.
+    const CTimed each = Time([&](CTimed& t) {
+        for (const auto& [sport, division] : all) {
+            CReportRun run("Division Schedules");
+            PrintDivisions(run, sport, options, {division}, false);
+            run.Quit();
+            Count(run, t);
+        }
+    });
+    Print("one run for all divisions", one, all.size());
+    Print("one run per division", each, all.size());
+    if (one.seconds > 0) std::printf("per division / one run: %.1fx the wall time\n", each.seconds / one.seconds);
+
+    SetWorkbookFactory(nullptr);
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return one.failures + each.failures ? 1 : 0;
+}

@@ -1,0 +1,138 @@
+// The division report in the real office suite: the pane on the tiny campus
+// prints a division to PDF, and the scratch workbook read back holds the
+// division's standings in their order with their counters and its games
+// with their scores; a screenshot of the pane, and the PDF kept beside the
+// screenshots to be looked at.
+#include <QtTest/QtTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "PrintDivisionsDlg.h"
+#include "QBDivisions.h"
+#include "QBGames.h"
+#include "QBTeams.h"
+#include "QtTestRegistry.h"
+#include "ReportFixture.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const CString& text) { return QString::fromStdString(text.str()); }
+std::string At(int c, int r) { return GetCellName(c, r).str(); }
+
+void Choose(QComboBox* combo, const QString& text) {
+    const int i = combo->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+}  // namespace
+
+class CDivisionReportOfficeTest : public QObject, protected vktest::ReportFixture {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { StartReports(); }
+    void init() { FillReports(); }
+    void cleanup() { CheckLeftovers(); }
+    void cleanupTestCase() { StopReports(); }
+
+    void panePrintsADivisionToPdf() {
+        CPrintDivisionsDlg pane;
+        pane.FillLists();  // as the form view does once a sport is current
+        pane.show();
+        QTest::mouseClick(pane.findChild<QRadioButton*>("radioSpecificDivision"), Qt::LeftButton);
+        auto* leagues = pane.findChild<QComboBox*>("comboDivisionLeague");
+        QStringList names;
+        for (int i = 0; i < leagues->count(); ++i) names << leagues->itemText(i);
+        // The league with a sub-league: its divisions and the sub-league's.
+        Choose(leagues, names.filter(" :: ").front().section(" :: ", 0, 0));
+        auto* divisions = pane.findChild<QComboBox*>("comboDivision");
+        QVERIFY(divisions->count() > 0);
+        Choose(divisions, divisions->itemText(0));
+        const long divisionID = long(divisions->currentData().toLongLong());
+        vktest::Screenshot(&pane, "PrintDivisionsDlg_campus");
+        QTest::mouseClick(pane.findChild<QPushButton*>("buttonPrint"), Qt::LeftButton);
+
+        // Printed as PDF, and the user told where.
+        const std::vector<std::string> pdfs = Printouts();
+        QVERIFY(!pdfs.empty());
+        QVERIFY2(m_notices.LastText().Find("PDF") >= 0, m_notices.LastText().GetString());
+        std::error_code ec;
+        std::filesystem::create_directories(VK_SCREENSHOT_DIR, ec);
+        std::filesystem::copy_file(pdfs.front(), std::filesystem::path(VK_SCREENSHOT_DIR) / "DivisionReport.pdf",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+
+        CQBDivisions table(&m_db);
+        QCOMPARE(table.GetQBDivisionByID(divisionID, "", ""), 1);
+        const CQBDivision division = *table.GetAt(0);
+        const std::vector<vktest::WorkbookSheet> sheets = vktest::ReadWorkbookSheets(Scratch());
+        QVERIFY(!sheets.empty());
+        const vktest::WorkbookSheet& sheet = sheets.front();
+        QCOMPARE(Q(sheet.Cell("H1")), Q(division.GetDivisionName()));
+        QCOMPARE(Q(sheet.Cell("A6")), QString("Team Name"));
+
+        // The standings in the sport's order (its "Points" heading, the
+        // offense, the most first), with their counters.
+        CQBTeams teams(&m_db);
+        QVERIFY(teams.GetQBTeamsByQBDivisionID(divisionID, "", "", "") > 0);
+        std::vector<CQBTeam> rows;
+        std::map<long, CQBTeam> byID;
+        for (int i = 0; i < teams.GetSize(); ++i) {
+            rows.push_back(*teams.GetAt(i));
+            byID[teams.GetAt(i)->GetID()] = *teams.GetAt(i);
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const CQBTeam& a, const CQBTeam& b) {
+            if (a.GetOffense() != b.GetOffense()) return a.GetOffense() > b.GetOffense();
+            if (a.GetRanking() != b.GetRanking()) return a.GetRanking() < b.GetRanking();
+            return a.GetTeamNumber() < b.GetTeamNumber();
+        });
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const CQBTeam& t = rows[k];
+            const int r = 7 + int(k);
+            QCOMPARE(Q(sheet.Cell(At(1, r))), Q(t.GetTeamName()));
+            QVERIFY(t.GetGames() > 0);
+            QCOMPARE(Q(sheet.Cell(At(4, r))), QString::number(t.GetGames()));
+            QCOMPARE(Q(sheet.Cell(At(5, r))), QString::number(t.GetWins()));
+            QCOMPARE(Q(sheet.Cell(At(6, r))), QString::number(t.GetLosses()));
+            QCOMPARE(Q(sheet.Cell(At(7, r))), QString::number(t.GetTies()));
+            QCOMPARE(Q(sheet.Cell(At(8, r))), QString::number(t.GetPoints()));
+        }
+
+        // The games, a row each by game set (a blank row between sets), with
+        // their teams and scores.
+        CQBGames games(&m_db);
+        QVERIFY(games.ListScheduledQBGamesOfDivision(divisionID, CQBGames::ScheduleListOrder::GameSetFirst) > 0);
+        int r = sheet.FindRow("Away");
+        QCOMPARE(r, 9 + int(rows.size()) + 1);
+        int scored = 0;
+        for (int i = 0; i < games.GetSize(); ++i) {
+            const CQBGame& g = *games.GetAt(i);
+            if (i > 0 && g.GetGameSet() != games.GetAt(i - 1)->GetGameSet()) ++r;
+            ++r;
+            QCOMPARE(Q(sheet.Cell(At(6, r))), Q(byID.at(g.GetHomeTeamID()).GetTeamName()));
+            QCOMPARE(Q(sheet.Cell(At(11, r))), Q(byID.at(g.GetAwayTeamID()).GetTeamName()));
+            QVERIFY(g.GetPlayed());
+            if (g.GetResult().Find("Rain Out") >= 0 || g.GetResult().Find("Both Win") >= 0) continue;
+            QCOMPARE(Q(sheet.Cell(At(9, r))), QString::number(g.GetHomeScore()));
+            QCOMPARE(Q(sheet.Cell(At(14, r))), QString::number(g.GetAwayScore()));
+            ++scored;
+        }
+        QVERIFY(scored > 0);
+        QVERIFY2(sheet.Cell(At(1, r + 1)).empty(), sheet.Dump().c_str());
+        // A PDF file for each piece of 52 rows.
+        QCOMPARE(pdfs.size(), CDivisionReport::PieceRows(r + 1).size());
+    }
+};
+
+VK_QTEST_REGISTER(CDivisionReportOfficeTest);
+
+#include "DivisionReportOfficeTest.moc"
