@@ -13,6 +13,41 @@
 
 #include "CString.h"
 
+// The codes the reports pass through IExcelWorkbook (the classic spreadsheet
+// automation values; CExcelHelper maps them onto the office suite).
+namespace xl {
+
+// Horizontal and vertical alignment.
+constexpr int kCentre = -4108;
+constexpr int kLeft = -4131;
+constexpr int kRight = -4152;
+constexpr int kBottom = -4107;
+// Automatic colour index (fonts, borders, pattern colours).
+constexpr int kAutomatic = -4105;
+// None: no underline, no border line, no fill pattern; as a page break it
+// removes the manual breaks.
+constexpr int kNone = -4142;
+constexpr int kNoUnderline = kNone;
+// Underline style: single.
+constexpr int kSingleUnderline = 2;
+// Border line style: continuous; weight: thin.
+constexpr int kContinuous = 1;
+constexpr int kThin = 2;
+// Fill pattern: solid.
+constexpr int kSolid = 1;
+// Colour indexes of the standard palette.
+constexpr int kBlack = 1;
+constexpr int kWhite = 2;
+constexpr int kGrey = 15;
+constexpr int kDarkGrey = 48;
+// Page orientation.
+constexpr long kPortrait = 1;
+constexpr long kLandscape = 2;
+// A manual page break above a row.
+constexpr long kPageBreak = 1;
+
+} // namespace xl
+
 class IExcelWorkbook {
 public:
     virtual ~IExcelWorkbook() = default;

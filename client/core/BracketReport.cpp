@@ -43,13 +43,7 @@ constexpr int kChampionshipSheet = 7;
 constexpr int kFirstTopRow = 5;
 constexpr int kTitleRow = 3;
 
-// Lines: automatic colour, continuous, thin.
-constexpr int kAutomaticColor = -4105;
-constexpr int kContinuous = 1;
-constexpr int kThin = 2;
-constexpr long kLandscape = 2;
-constexpr int kAlignBottom = -4107;
-constexpr int kAlignLeft = -4131;
+using namespace xl;
 
 // B(e): the games of the first e rounds of a single-elimination bracket of
 // S teams.
@@ -104,9 +98,9 @@ struct PageWriter {
     void NameBox(const CString& strName, int nFirstColumn, int nLineRow) {
         const CString from = GetCellName(nFirstColumn, nLineRow - 1), to = GetCellName(nFirstColumn + 2, nLineRow);
         book.MergeCells(from, to, FALSE);
-        book.SetAlignment(from, to, kAlignLeft, kAlignBottom);
+        book.SetAlignment(from, to, kLeft, kBottom);
         book.SetShrinkToFit(from, to, TRUE);
-        book.SetBorder(from, to, kAutomaticColor, kContinuous, kThin);
+        book.SetBorder(from, to, kAutomatic, kContinuous, kThin);
         Text(strName, nFirstColumn, nLineRow - 1);
     }
 
@@ -116,7 +110,7 @@ struct PageWriter {
         if (BracketNumber(team.seed) > 0) Text(team.seed, first, nRow);
         NameBox(team.name, first + 1, nRow);
         if (bPlayed) Text(CString::Sprintf("%d", team.score), first + 4, nRow);
-        book.SetBorder(GetCellName(first, nRow), GetCellName(first + 4, nRow), kAutomaticColor, kContinuous, kThin);
+        book.SetBorder(GetCellName(first, nRow), GetCellName(first + 4, nRow), kAutomatic, kContinuous, kThin);
     }
 
     // The box of game n in column c, top line at row r, row step t.
@@ -131,7 +125,7 @@ struct PageWriter {
         const bool played = game.GetPlayed();
 
         Line(homeTop ? home : away, played, c, r);
-        book.SetRightBorder(GetCellName(first + 4, r + 1), GetCellName(first + 4, r + t), kAutomaticColor, kContinuous,
+        book.SetRightBorder(GetCellName(first + 4, r + 1), GetCellName(first + 4, r + t), kAutomatic, kContinuous,
                             kThin);
 
         const int m = r + t / 2;
@@ -149,7 +143,7 @@ struct PageWriter {
             if (played) winner = BracketHomeSideWins(game) ? home.name : away.name;
             else if (championshipSheet && c == 1) Text("If Necessary", first + 1, m + 1);
             NameBox(winner, first + 6, m);
-            book.SetBorder(GetCellName(first + 5, m), GetCellName(first + 6, m), kAutomaticColor, kContinuous, kThin);
+            book.SetBorder(GetCellName(first + 5, m), GetCellName(first + 6, m), kAutomatic, kContinuous, kThin);
             const CString next = CBracketReport::GetStageName(size, stage, losersSide);
             if ((losersSide || !lastPage) && !next.IsEmpty()) Text("Advances to " + next, first + 6, m + 1);
         }
@@ -380,10 +374,7 @@ bool CBracketReport::PrintBracket(CReportRun& run, const CQBBracket& bracket, CB
 
 bool CBracketReport::PrintPage(CReportRun& run, const CQBBracket& bracket, CBracketGameSource& games,
                                const std::vector<CBracketStage>& plan, int nPage) {
-    if (!run.Open(kTemplate)) {
-        run.AddFailure(run.GetLastError());
-        return false;
-    }
+    if (!run.OpenNoted(kTemplate)) return false;
     const CBracketPage page = GetPage(plan, nPage);
     const int pages = GetPageCount(plan);
     PageWriter w{run.Book(), games};

@@ -1,6 +1,7 @@
 #include "DailyScheduleReport.h"
 
 #include "ClientTransaction.h"
+#include "ExcelWorkbook.h"
 #include "PlayingAreas.h"
 #include "QBColors.h"
 #include "QBGames.h"
@@ -12,11 +13,9 @@
 
 namespace {
 
-// The spreadsheet program's codes.
-constexpr int kCentre = -4108, kLeft = -4131, kBottom = -4107;
-constexpr int kAutomatic = -4105, kNoUnderline = -4142;
-constexpr int kContinuous = 1, kThin = 2, kSolid = 1;
-constexpr int kHeaderFill = 15, kSeparatorFill = 48;
+using namespace xl;
+
+constexpr int kHeaderFill = kGrey, kSeparatorFill = kDarkGrey;
 constexpr double kHeaderHeight = 39;
 constexpr int kTitleColumn = 7;
 

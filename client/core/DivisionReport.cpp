@@ -20,20 +20,9 @@
 
 namespace {
 
-// Spreadsheet codes (see ExcelHelper.h).
+using namespace xl;
+
 constexpr const char* kFontName = "Arial";
-constexpr int kUnderlineNone = -4142;
-constexpr int kAutomatic = -4105;
-constexpr int kCentre = -4108;
-constexpr int kLeft = -4131;
-constexpr int kBottom = -4107;
-constexpr int kContinuous = 1;
-constexpr int kThin = 2;
-constexpr int kSolid = 1;
-constexpr int kBlack = 1;
-constexpr int kWhite = 2;
-constexpr int kGrey = 15;
-constexpr long kPortrait = 1;
 
 constexpr const char* kDateFormat = "%#m/%#d/%Y";
 constexpr const char* kTimeFormat = "%#I:%M %p";
@@ -77,7 +66,7 @@ struct CDivisionReport::Sheet {
 
     void Value(const CString& strValue, int c, int r) { book.SetCellValue(strValue, At(c, r), FALSE); }
     void Font(int c1, int r1, int c2, int r2, int nSize, bool bBold = false, int nColor = kAutomatic) {
-        book.SetFont(At(c1, r1), At(c2, r2), nSize, nColor, bBold ? TRUE : FALSE, kUnderlineNone, kFontName);
+        book.SetFont(At(c1, r1), At(c2, r2), nSize, nColor, bBold ? TRUE : FALSE, kNoUnderline, kFontName);
     }
     void Centre(int c1, int r1, int c2, int r2) { book.SetAlignment(At(c1, r1), At(c2, r2), kCentre, kBottom); }
     void Left(int c1, int r1, int c2, int r2) { book.SetAlignment(At(c1, r1), At(c2, r2), kLeft, kBottom); }
@@ -574,10 +563,7 @@ void PrintDivisions(CReportRun& run, long lSportID, const CDivisionReportOptions
     const bool read = VkRunGuarded(error, [&] {
         CDivisionReport report(lSportID, options);
         for (const CQBDivision& division : divisions) {
-            if (!run.Open(kTemplate)) {
-                run.AddFailure(run.GetLastError());
-                return true;
-            }
+            if (!run.OpenNoted(kTemplate)) return true;
             report.Print(run, division, bPreview);
         }
         return true;

@@ -1,12 +1,12 @@
 #include "GameOfTheDayReport.h"
 
 #include "ClientTransaction.h"
+#include "ExcelWorkbook.h"
 #include "PlayingAreas.h"
 #include "QBColors.h"
 #include "QBGames.h"
 #include "QBTeams.h"
 #include "ReportRun.h"
-#include "SheetCodes.h"
 #include "StandingsBlock.h"
 #include "StandingsColumns.h"
 
@@ -14,14 +14,14 @@
 
 namespace {
 
-using namespace sheet;
+using namespace xl;
 
 constexpr int kTitleColumn = 7;
 constexpr int kTextColumn = 2;
 
 void Text(IExcelWorkbook& book, const CString& value, int nColumn, int nRow, int nHorizontal, int nSize, bool bBold) {
     const CString cell = GetCellName(nColumn, nRow);
-    book.SetAlignment(cell, cell, nHorizontal, kAlignBottom);
+    book.SetAlignment(cell, cell, nHorizontal, kBottom);
     book.SetFont(cell, cell, nSize, kAutomatic, bBold ? TRUE : FALSE, kNoUnderline, "Arial");
     book.SetCellValue(value, cell, FALSE);
 }
@@ -105,11 +105,11 @@ CGameOfTheDayReport::Result CGameOfTheDayReport::Print(CReportRun& run, const CG
     IExcelWorkbook& book = run.Book();
     book.SelectSheet(kSheet);
     const CQBGameDescription& d = sheet.description;
-    Text(book, what.header, kTitleColumn, 1, kAlignCentre, 24, true);
+    Text(book, what.header, kTitleColumn, 1, kCentre, 24, true);
     Text(book, CString::Sprintf("%s %s - %s vs. %s", d.leagueOrRound, d.sport, d.awayTeam, d.homeTeam), kTitleColumn,
-         2, kAlignCentre, 16, false);
+         2, kCentre, 16, false);
     Text(book, CString::Sprintf("%s %s", sheet.game.GetStartTime().Format("%I:%M %p"), sheet.area), kTitleColumn, 3,
-         kAlignCentre, 16, false);
+         kCentre, 16, false);
 
     int row = 4;
     const bool playoff = sheet.game.GetPlayoff();
@@ -117,8 +117,8 @@ CGameOfTheDayReport::Result CGameOfTheDayReport::Print(CReportRun& run, const CG
     for (const Sheet::Side& side : sheet.sides)
         WriteStandingsTeamRow(book, sheet.columns, row++, side.team, side.color, playoff, side.seed);
     WriteStandingsSeparatorRow(book, sheet.columns, row++);
-    Text(book, what.comments, kTextColumn, row++, kAlignLeft, 14, true);
-    if (!sheet.previous.IsEmpty()) Text(book, sheet.previous, kTextColumn, row, kAlignLeft, 14, true);
+    Text(book, what.comments, kTextColumn, row++, kLeft, 14, true);
+    if (!sheet.previous.IsEmpty()) Text(book, sheet.previous, kTextColumn, row, kLeft, 14, true);
 
     book.SetPrintArea("A1", GetCellName(StandingsSpan(sheet.columns), kLastRow), TRUE, 1, 1);
     run.Print(1, 1);

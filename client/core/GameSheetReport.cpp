@@ -204,10 +204,7 @@ bool CGameSheetReport::OpenControl(long lControlID, const char* pszFolder, const
         m_run.AddFailure(error);
         return false;
     }
-    if (!m_run.Open(strTemplate)) {
-        m_run.AddFailure(m_run.GetLastError());
-        return false;
-    }
+    if (!m_run.OpenNoted(strTemplate)) return false;
     if (control.GetWorksheetNumber() <= 0) {
         m_run.AddFailure(strNoSheet);
         return false;

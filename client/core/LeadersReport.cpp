@@ -8,7 +8,7 @@
 #include "Participants.h"
 #include "QBSports.h"
 #include "QBTeams.h"
-#include "ReportCodes.h"
+#include "ExcelWorkbook.h"
 #include "ReportRun.h"
 #include "StatisticFormulas.h"
 
@@ -178,7 +178,7 @@ void CLeadersReport::Print(CReportRun& run) {
             if (s.GetPrint()) chosen.push_back(&s);
         if (chosen.empty()) return true;
 
-        if (!OpenReportSheet(run, "QBReports.xls", kSheet, "leaders")) return true;
+        if (!run.OpenSheet("QBReports.xls", kSheet, "leaders")) return true;
         IExcelWorkbook& book = run.Book();
         book.SetColumnWidth("A1", 25);
         book.SetColumnWidth("B1", 40);
@@ -192,21 +192,21 @@ void CLeadersReport::Print(CReportRun& run) {
             book.MergeCells(A(row), D(row), FALSE);
             book.SetCellValue(CString::Sprintf(bPerGame ? "%s/game Leaders" : "%s Leaders", statistic.GetStatName()),
                               A(row), FALSE);
-            book.SetFont(A(row), D(row), 10, xl::kAutomaticColor, TRUE, xl::kNoUnderline, "Arial");
+            book.SetFont(A(row), D(row), 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
             ++row;
             book.SetCellValue("Player Name", A(row), FALSE);
             book.SetCellValue("Team", B(row), FALSE);
             book.SetCellValue("# Games", C(row), FALSE);
             book.SetCellValue(statistic.GetStatName(), D(row), FALSE);
-            book.SetAlignment(C(row), D(row), xl::kCenter, xl::kBottom);
-            book.SetFont(A(row), D(row), 10, xl::kAutomaticColor, TRUE, xl::kNoUnderline, "Arial");
-            book.SetBorder(A(row), D(row), xl::kAutomaticColor, xl::kContinuous, xl::kThin);
+            book.SetAlignment(C(row), D(row), xl::kCentre, xl::kBottom);
+            book.SetFont(A(row), D(row), 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
+            book.SetBorder(A(row), D(row), xl::kAutomatic, xl::kContinuous, xl::kThin);
             ++row;
             const int first = row;
             const std::vector<CLeaderLine> lines = Leaders(statistic, bPerGame);
             const bool threeDecimals = !bPerGame && !lines.empty() && lines.front().formula;
             book.SetShrinkToFit(A(first), B(first + kLeaders - 1), TRUE);
-            book.SetAlignment(C(first), D(first + kLeaders - 1), xl::kCenter, xl::kBottom);
+            book.SetAlignment(C(first), D(first + kLeaders - 1), xl::kCentre, xl::kBottom);
             if (!lines.empty())
                 book.SetNumberFormat(D(first), D(first + static_cast<int>(lines.size()) - 1),
                                      threeDecimals ? "0.000" : "0.00");
@@ -238,11 +238,11 @@ void CLeadersReport::Print(CReportRun& run) {
                 book.SetCellValue(CString::Sprintf("%s Statistical Leaders as of %s", m_strSportName,
                                                    m_today.Format("%#m/%#d/%Y")),
                                   A(row), FALSE);
-                book.SetFont(A(row), D(row), 10, xl::kAutomaticColor, TRUE, xl::kNoUnderline, "Arial");
-                book.SetAlignment(A(row), D(row), xl::kCenter, xl::kBottom);
+                book.SetFont(A(row), D(row), 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
+                book.SetAlignment(A(row), D(row), xl::kCentre, xl::kBottom);
                 ++row;
                 book.SetCellValue(CString::Sprintf("Page %d", pages), D(row), FALSE);
-                book.SetFont(D(row), D(row), 8, xl::kAutomaticColor, FALSE, xl::kNoUnderline, "Arial");
+                book.SetFont(D(row), D(row), 8, xl::kAutomatic, FALSE, xl::kNoUnderline, "Arial");
                 book.SetAlignment(D(row), D(row), xl::kRight, xl::kBottom);
             }
             if (totals) block(*statistic, false);

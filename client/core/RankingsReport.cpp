@@ -1,6 +1,7 @@
 #include "RankingsReport.h"
 
 #include "ClientTransaction.h"
+#include "ExcelWorkbook.h"
 #include "QBLeagues.h"
 #include "QBTeams.h"
 #include "ReportRun.h"
@@ -9,11 +10,8 @@
 
 namespace {
 
-// The spreadsheet program's codes.
-constexpr int kCentre = -4108, kLeft = -4131, kBottom = -4107;
-constexpr int kAutomatic = -4105, kNoUnderline = -4142, kSingleUnderline = 2;
-constexpr int kContinuous = 1, kThin = 2;
-constexpr long kLandscape = 2;
+using namespace xl;
+
 constexpr double kNarrowWidth = 3.29, kNameWidth = 23, kRatingWidth = 5.29;
 
 } // namespace

@@ -158,3 +158,16 @@ CString CReportRun::Outcome(const CString& strDone) const {
         text.AppendFormat("\n\nNo printer is set up: the pages were saved as PDF in %s", m_output.pdfFolder);
     return text;
 }
+
+bool CReportRun::OpenNoted(const CString& strTemplate) {
+    if (Open(strTemplate)) return true;
+    AddFailure(GetLastError());
+    return false;
+}
+
+bool CReportRun::OpenSheet(const CString& strTemplate, int nSheet, const CString& strWhat) {
+    if (!OpenNoted(strTemplate)) return false;
+    if (Book().SelectSheet(nSheet)) return true;
+    AddFailure("The " + strWhat + " sheet cannot be selected: " + Book().GetLastError());
+    return false;
+}

@@ -49,6 +49,11 @@ public:
     // previous one first: the program started by the first Open serves
     // them all. False with the reason in GetLastError.
     bool Open(const CString& strTemplate);
+    // Open that notes a failure in the run (the office's reason).
+    bool OpenNoted(const CString& strTemplate);
+    // OpenNoted, then makes sheet nSheet current; a sheet that cannot be
+    // selected is noted as "The <strWhat> sheet cannot be selected: ...".
+    bool OpenSheet(const CString& strTemplate, int nSheet, const CString& strWhat);
     // The current workbook (valid from the construction on).
     IExcelWorkbook& Book() { return *m_book; }
 

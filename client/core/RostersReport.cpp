@@ -11,7 +11,7 @@
 #include "QBSports.h"
 #include "QBStatistics.h"
 #include "QBTeams.h"
-#include "ReportCodes.h"
+#include "ExcelWorkbook.h"
 #include "ReportRun.h"
 #include "ResultVocabulary.h"
 #include "StatisticFormulas.h"
@@ -173,7 +173,7 @@ CRostersReport::Result CRostersReport::Print(CReportRun& run, const CRostersSele
 
         for (int t = 0; t < teams.GetSize(); ++t) {
             const CQBTeam& team = *teams.GetAt(t);
-            if (!OpenReportSheet(run, "QBReports.xls", kSheet, "rosters")) return true;
+            if (!run.OpenSheet("QBReports.xls", kSheet, "rosters")) return true;
             IExcelWorkbook& book = run.Book();
             book.SetColumnWidth("A1", 12);
             book.SetColumnWidth("B1", 25);
@@ -230,15 +230,15 @@ CRostersReport::Result CRostersReport::Print(CReportRun& run, const CRostersSele
 
             // The look of the page.
             book.SetShrinkToFit("A1", Cell(last, row), TRUE);
-            book.SetFont("A2", "B2", 10, xl::kAutomaticColor, TRUE, xl::kNoUnderline, "Arial");
-            book.SetFont("C2", Cell(last, 2), 10, xl::kAutomaticColor, TRUE, xl::kNoUnderline, "Arial");
-            book.SetBorder("A2", Cell(last, 2), xl::kAutomaticColor, xl::kContinuous, xl::kThin);
+            book.SetFont("A2", "B2", 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
+            book.SetFont("C2", Cell(last, 2), 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
+            book.SetBorder("A2", Cell(last, 2), xl::kAutomatic, xl::kContinuous, xl::kThin);
             last = std::max(last, stats ? kStatisticsLastColumn : kPlainLastColumn);
             book.SetOrientation(stats ? xl::kLandscape : xl::kPortrait);
-            book.SetFont("A1", Cell(last, 1), 12, xl::kAutomaticColor, TRUE, xl::kNoUnderline, "Arial");
+            book.SetFont("A1", Cell(last, 1), 12, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
             book.MergeCells("A1", Cell(last, 1), FALSE);
-            book.SetAlignment("A1", Cell(last, 1), xl::kCenter, xl::kBottom);
-            if (stats) book.SetAlignment("C2", Cell(last, row), xl::kCenter, xl::kBottom);
+            book.SetAlignment("A1", Cell(last, 1), xl::kCentre, xl::kBottom);
+            if (stats) book.SetAlignment("C2", Cell(last, row), xl::kCentre, xl::kBottom);
 
             book.SetPrintArea("A1", Cell(last, row), TRUE, 1, 1);
             run.Print(1, 1);

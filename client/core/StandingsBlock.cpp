@@ -2,13 +2,12 @@
 
 #include "ExcelWorkbook.h"
 #include "QBTeams.h"
-#include "SheetCodes.h"
 
 #include <algorithm>
 
 namespace {
 
-using namespace sheet;
+using namespace xl;
 
 constexpr int kFontSize = 14;
 
@@ -33,7 +32,7 @@ int StandingsSpan(const CStandingsColumns& columns) {
 void WriteStandingsHeaderRow(IExcelWorkbook& book, const CStandingsColumns& columns, int nRow, bool bPlayoff) {
     const CString first = GetCellName(1, nRow);
     const CString last = GetCellName(StandingsSpan(columns), nRow);
-    book.SetAlignment(first, last, kAlignCentre, kAlignBottom);
+    book.SetAlignment(first, last, kCentre, kBottom);
     Font(book, first, last);
     book.SetFill(first, last, kGrey, kSolid, kAutomatic);
     book.SetBorder(first, last, kAutomatic, kContinuous, kThin);
@@ -47,7 +46,7 @@ void WriteStandingsHeaderRow(IExcelWorkbook& book, const CStandingsColumns& colu
             const CString end = GetCellName(column + 2, nRow);
             book.SetCellValue(label, cell, FALSE);
             book.MergeCells(cell, end, FALSE);
-            book.SetAlignment(cell, end, kAlignLeft, kAlignBottom);
+            book.SetAlignment(cell, end, kLeft, kBottom);
             column += 3;
             continue;
         }
@@ -71,7 +70,7 @@ void WriteStandingsTeamRow(IExcelWorkbook& book, const CStandingsColumns& column
             const CString end = GetCellName(column + 2, nRow);
             book.MergeCells(cell, end, FALSE);
             book.SetShrinkToFit(cell, end, TRUE);
-            book.SetAlignment(cell, end, kAlignLeft, kAlignBottom);
+            book.SetAlignment(cell, end, kLeft, kBottom);
             Font(book, cell, end);
             column += 3;
             continue;
@@ -79,7 +78,7 @@ void WriteStandingsTeamRow(IExcelWorkbook& book, const CStandingsColumns& column
         if (label == "Ranking") LeftBorder(book, cell);
         if (label == "S.R." || label == "%" || label == "Rating Score") book.SetNumberFormat(cell, cell, "0.00");
         Font(book, cell, cell);
-        book.SetAlignment(cell, cell, kAlignCentre, kAlignBottom);
+        book.SetAlignment(cell, cell, kCentre, kBottom);
         ++column;
     }
 }

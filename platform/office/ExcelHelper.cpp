@@ -74,9 +74,8 @@ struct HelperError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Classic spreadsheet automation codes.
-constexpr int kAutomatic = -4105;
-constexpr int kNone = -4142;
+using xl::kAutomatic;
+using xl::kNone;
 
 // The standard 56-colour spreadsheet palette, colour index 1 to 56.
 constexpr sal_Int32 kPalette[56] = {
@@ -626,9 +625,9 @@ BOOL CExcelHelper::SetAlignment(CString strFrom, CString strTo, int nHorizontal,
         table::CellHoriJustify h;
         switch (nHorizontal) {
         case 1: h = table::CellHoriJustify_STANDARD; break;
-        case -4131: h = table::CellHoriJustify_LEFT; break;
-        case -4108: case 7: h = table::CellHoriJustify_CENTER; break;
-        case -4152: h = table::CellHoriJustify_RIGHT; break;
+        case xl::kLeft: h = table::CellHoriJustify_LEFT; break;
+        case xl::kCentre: case 7: h = table::CellHoriJustify_CENTER; break;
+        case xl::kRight: h = table::CellHoriJustify_RIGHT; break;
         case 5: h = table::CellHoriJustify_REPEAT; break;
         case -4130: case -4117: h = table::CellHoriJustify_BLOCK; break;
         default: throw HelperError(CString::Sprintf("invalid horizontal alignment %d", nHorizontal));
@@ -637,8 +636,8 @@ BOOL CExcelHelper::SetAlignment(CString strFrom, CString strTo, int nHorizontal,
         sal_Int32 v;
         switch (nVertical) {
         case -4160: v = table::CellVertJustify2::TOP; break;
-        case -4108: v = table::CellVertJustify2::CENTER; break;
-        case -4107: v = table::CellVertJustify2::BOTTOM; break;
+        case xl::kCentre: v = table::CellVertJustify2::CENTER; break;
+        case xl::kBottom: v = table::CellVertJustify2::BOTTOM; break;
         case -4130: case -4117: v = table::CellVertJustify2::BLOCK; break;
         default: throw HelperError(CString::Sprintf("invalid vertical alignment %d", nVertical));
         }
