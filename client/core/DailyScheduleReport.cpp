@@ -7,6 +7,7 @@
 #include "QBGames.h"
 #include "QBTeams.h"
 #include "ReportRun.h"
+#include "StandingsBlock.h"
 
 #include <algorithm>
 #include <map>
@@ -15,21 +16,15 @@ namespace {
 
 using namespace xl;
 
-constexpr int kHeaderFill = kGrey, kSeparatorFill = kDarkGrey;
-constexpr double kHeaderHeight = 39;
 constexpr int kTitleColumn = 7;
 
 const char* const kDateForm = "%#m/%#d/%Y";
 const char* const kTimeForm = "%#I:%M %p";
 
-// "Team Name" spans three sheet columns, every other label one.
-int WidthOf(const CString& strLabel) { return strLabel == "Team Name" ? 3 : 1; }
-
 // Writes the daily schedule into the sheet, row by row.
 class CSheetWriter {
 public:
-    CSheetWriter(IExcelWorkbook& book, const CStringArray& labels, int nColumns)
-        : m_book(book), m_labels(labels), m_nColumns(nColumns) {}
+    CSheetWriter(IExcelWorkbook& book, int nColumns) : m_book(book), m_nColumns(nColumns) {}
 
     void Text(int nColumn, int nRow, const CString& strValue) {
         m_book.SetCellValue(strValue, GetCellName(nColumn, nRow), FALSE);
@@ -49,64 +44,12 @@ public:
         m_book.SetAlignment(from, to, kCentre, kBottom);
         m_book.SetFont(from, to, 16, kAutomatic, TRUE, kNoUnderline, "Arial");
     }
-    void HeaderRow(int nRow, bool bPlayoff) {
-        const CString from = First(nRow), to = Last(nRow);
-        m_book.SetAlignment(from, to, kCentre, kBottom);
-        m_book.SetFont(from, to, 14, kAutomatic, FALSE, kNoUnderline, "Arial");
-        m_book.SetFill(from, to, kHeaderFill, kSolid, kAutomatic);
-        m_book.SetBorder(from, to, kAutomatic, kContinuous, kThin);
-        m_book.SetRowHeight(from, kHeaderHeight);
-        m_book.SetWrapText(from, to, TRUE);
-        int column = 1;
-        for (int i = 0; i < m_labels.GetSize(); ++i) {
-            const CString& label = m_labels.GetAt(i);
-            const CString cell = GetCellName(column, nRow);
-            if (label == "Team #" && bPlayoff)
-                Text(column, nRow, "Seed #");
-            else
-                Text(column, nRow, StandingsHeadingCell(label));
-            if (label == "Team Name") NameCells(column, nRow, false);
-            if (label == "Ranking") m_book.SetLeftBorder(cell, cell, kAutomatic, kContinuous, kThin);
-            column += WidthOf(label);
-        }
-    }
-    void TeamRow(int nRow, const CQBGame& game, const CQBTeam& team, const CString& strColorName) {
-        const CString from = First(nRow), to = Last(nRow);
-        m_book.SetFill(from, to, kHeaderFill, kSolid, kAutomatic);
-        m_book.SetAlignment(from, to, kCentre, kBottom);
-        m_book.SetFont(from, to, 14, kAutomatic, FALSE, kNoUnderline, "Arial");
-        int column = 1;
-        for (int i = 0; i < m_labels.GetSize(); ++i) {
-            const CString& label = m_labels.GetAt(i);
-            const CString cell = GetCellName(column, nRow);
-            CString value;
-            if (label == "Team #" && game.GetPlayoff())
-                value = team.GetID() == game.GetAwayTeamID() ? game.GetAwaySeed() : game.GetHomeSeed();
-            else
-                value = StandingsValueCell(label, team, strColorName);
-            Text(column, nRow, value);
-            if (label == "Team Name") NameCells(column, nRow, true);
-            if (label == "Ranking") m_book.SetLeftBorder(cell, cell, kAutomatic, kContinuous, kThin);
-            if (label == "S.R." || label == "%" || label == "Rating Score") m_book.SetNumberFormat(cell, cell, "0.00");
-            column += WidthOf(label);
-        }
-    }
-    void SeparatorRow(int nRow) { m_book.SetFill(First(nRow), Last(nRow), kSeparatorFill, kSolid, kAutomatic); }
 
     CString First(int nRow) const { return GetCellName(1, nRow); }
     CString Last(int nRow) const { return GetCellName(m_nColumns, nRow); }
 
 private:
-    // The three cells of a team name, merged and aligned left.
-    void NameCells(int nColumn, int nRow, bool bShrink) {
-        const CString from = GetCellName(nColumn, nRow), to = GetCellName(nColumn + 2, nRow);
-        m_book.MergeCells(from, to, FALSE);
-        m_book.SetAlignment(from, to, kLeft, kBottom);
-        if (bShrink) m_book.SetShrinkToFit(from, to, TRUE);
-    }
-
     IExcelWorkbook& m_book;
-    const CStringArray& m_labels;
     int m_nColumns;
 };
 
@@ -119,12 +62,6 @@ CString GroupHeading(const CQBGame& game, const CQBGameDescription& d) {
 }
 
 } // namespace
-
-int CDailyScheduleReport::OccupiedColumns(const CStringArray& labels) {
-    int columns = 0;
-    for (int i = 0; i < labels.GetSize(); ++i) columns += WidthOf(labels.GetAt(i));
-    return columns;
-}
 
 std::vector<CDailySchedulePage> CDailyScheduleReport::PlanPages(const std::vector<int>& blockEnds, int nPageRows) {
     std::vector<CDailySchedulePage> pages;
@@ -164,11 +101,11 @@ DailyScheduleOutcome CDailyScheduleReport::Run(CReportRun& run, long lSportID, c
             return true;
         }
         GetStandingsColumnHeaders(lSportID, m_columns);
-        m_nColumnCount = std::max({m_columns.count, OccupiedColumns(m_columns.labels), 13});
+        m_nColumnCount = StandingsSpan(m_columns);
 
         IExcelWorkbook& book = run.Book();
         book.SelectSheet(kSheet);
-        CSheetWriter sheet(book, m_columns.labels, m_nColumnCount);
+        CSheetWriter sheet(book, m_nColumnCount);
         const CString first = firstDay.Format(kDateForm), last = lastDay.Format(kDateForm);
         const bool oneDay = first == last;
         sheet.Line(1, strSportName, 24, TRUE);
@@ -206,7 +143,7 @@ DailyScheduleOutcome CDailyScheduleReport::Run(CReportRun& run, long lSportID, c
                        game.GetPlayoff() ? CString::Sprintf("%s: %s - %s", game.GetMatchUp(), start, place)
                                          : CString::Sprintf("%s - %s", start, place),
                        14, FALSE);
-            sheet.HeaderRow(++row, game.GetPlayoff());
+            WriteStandingsHeaderRow(book, m_columns, ++row, game.GetPlayoff());
             ++row;
             const int nTeams = teams.GetQBTeamsOfGame(game.GetHomeTeamID(), game.GetAwayTeamID(), "");
             if (nTeams < 0)
@@ -216,9 +153,10 @@ DailyScheduleOutcome CDailyScheduleReport::Run(CReportRun& run, long lSportID, c
                 const CQBTeam& team = *teams.GetAt(t);
                 const CString color = cached(colorNames, team.GetQBColorID(),
                                              [&](long id) { return colors.GetColorName(id); });
-                sheet.TeamRow(row++, game, team, color);
+                const CString seed = team.GetID() == game.GetAwayTeamID() ? game.GetAwaySeed() : game.GetHomeSeed();
+                WriteStandingsTeamRow(book, m_columns, row++, team, color, game.GetPlayoff() != FALSE, seed);
             }
-            sheet.SeparatorRow(row);
+            WriteStandingsSeparatorRow(book, m_columns, row);
             blockEnds.push_back(row++);
             currentDate = date;
         }

@@ -54,8 +54,6 @@ public:
     // and ends at a block's end, holding as many whole blocks as fit in
     // nPageRows rows (a longer block alone on its page).
     static std::vector<CDailySchedulePage> PlanPages(const std::vector<int>& blockEnds, int nPageRows);
-    // The sheet columns the labels occupy.
-    static int OccupiedColumns(const CStringArray& labels);
 
 private:
     CDatabase* m_pDatabase;

@@ -10,6 +10,8 @@ namespace {
 using namespace xl;
 
 constexpr int kFontSize = 14;
+// The least width of the block, whatever the sport's columns.
+constexpr int kLeastSpan = 13;
 
 bool IsTeamName(const CString& label) { return label == "Team Name"; }
 
@@ -26,7 +28,7 @@ void LeftBorder(IExcelWorkbook& book, const CString& cell) {
 int StandingsSpan(const CStandingsColumns& columns) {
     int span = 0;
     for (int i = 0; i < columns.labels.GetSize(); ++i) span += IsTeamName(columns.labels.GetAt(i)) ? 3 : 1;
-    return std::max(span, columns.count);
+    return std::max({span, columns.count, kLeastSpan});
 }
 
 void WriteStandingsHeaderRow(IExcelWorkbook& book, const CStandingsColumns& columns, int nRow, bool bPlayoff) {
