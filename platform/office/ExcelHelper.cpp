@@ -881,18 +881,8 @@ BOOL CExcelHelper::Quit()
     // A program kept running by CloseWorkbook ends here as well.
     if (!m_bOpen && !d.application.IsRunning())
         return TRUE;
-    BOOL ok = TRUE;
-    try {
-        if (d.workbook.is())
-            Reference<util::XCloseable>(d.workbook, UNO_QUERY_THROW)->close(true);
-    } catch (const Exception&) {
-        ok = Fail("Cannot close the workbook");
-    }
-    d.worksheet.clear();
-    d.worksheets.clear();
-    d.workbook.clear();
+    const BOOL ok = CloseWorkbook();
     d.workbooks.clear();
     d.application.Stop();
-    m_bOpen = FALSE;
     return ok;
 }
