@@ -23,6 +23,7 @@
 #include "QBLeagues.h"
 #include "QtTestRegistry.h"
 #include "RecordingWorkbook.h"
+#include "ReportPaneFixture.h"
 #include "ReportRun.h"
 #include "VkUQtText.h"
 
@@ -79,9 +80,7 @@ class CDivisionReportPaneTest : public QObject, public vktest::CampusWindowFixtu
 private slots:
     void initTestCase() {
         StartCampus();
-        char tmpl[] = "/tmp/vk-divpane.XXXXXX";
-        m_dataHome = mkdtemp(tmpl);
-        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
+        m_dataHome = vktest::StartReportDataHome("vk-divpane");
         SetWorkbookFactory([this](const CReportOutput&) {
             auto book = std::make_unique<CKeptWorkbook>(&m_book);
             book->anyPath = true;
@@ -99,10 +98,7 @@ private slots:
         if (CBalloonTip* balloon = CBalloonTip::Current()) balloon->close();
     }
     void cleanupTestCase() {
-        SetWorkbookFactory(nullptr);
-        unsetenv("XDG_DATA_HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(m_dataHome, ec);
+        vktest::EndReportDataHome(m_dataHome);
         StopCampus();
     }
 

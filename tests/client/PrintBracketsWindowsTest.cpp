@@ -20,6 +20,7 @@
 #include "QBBrackets.h"
 #include "QtTestRegistry.h"
 #include "RecordingWorkbook.h"
+#include "ReportPaneFixture.h"
 #include "ReportRun.h"
 #include "VkUQtText.h"
 
@@ -29,12 +30,8 @@ using vktest::Screenshot;
 class CPrintBracketsWindowsTest : public QObject, public vktest::CampusWindowFixture {
     Q_OBJECT
 
-    // The last run's workbook, as it was when the run ended.
-    struct CKeptWorkbook : CRecordingWorkbook {
-        CRecordingWorkbook* kept = nullptr;
-        ~CKeptWorkbook() override { *kept = *this; }
-    };
     std::filesystem::path m_data;
+    // The last run's workbook, as it was when the run ended.
     CRecordingWorkbook m_kept;
 
     // The campus's brackets' sport made current.
@@ -57,13 +54,10 @@ class CPrintBracketsWindowsTest : public QObject, public vktest::CampusWindowFix
 private slots:
     void initTestCase() {
         StartCampus();
-        char tmpl[] = "/tmp/vk-printbrackets.XXXXXX";
-        m_data = mkdtemp(tmpl);
-        setenv("XDG_DATA_HOME", m_data.c_str(), 1);
+        m_data = vktest::StartReportDataHome("vk-printbrackets");
         SetWorkbookFactory([this](const CReportOutput&) {
-            auto book = std::make_unique<CKeptWorkbook>();
+            auto book = std::make_unique<vktest::CKeptWorkbook>(m_kept);
             book->anyPath = true;
-            book->kept = &m_kept;
             return book;
         });
     }
@@ -72,10 +66,7 @@ private slots:
         SportWithBrackets();
     }
     void cleanupTestCase() {
-        SetWorkbookFactory(nullptr);
-        unsetenv("XDG_DATA_HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(m_data, ec);
+        vktest::EndReportDataHome(m_data);
         StopCampus();
     }
 

@@ -18,6 +18,7 @@
 #include "QBStatistics.h"
 #include "RecordingWorkbook.h"
 #include "ReportPane.h"
+#include "ReportPaneFixture.h"
 #include "ReportRun.h"
 #include "RosterDlg.h"
 
@@ -30,10 +31,6 @@ class CRosterReportPanesTest : public QObject, public vktest::CampusWindowFixtur
     Q_OBJECT
     std::filesystem::path m_dataHome;
     // What the last run's workbook recorded, kept when the run ends.
-    struct KeptBook : CRecordingWorkbook {
-        CRecordingWorkbook* keep = nullptr;
-        ~KeptBook() override { *keep = *this; }
-    };
     CRecordingWorkbook m_kept;
     CRecordingWorkbook* m_book = nullptr;
     long m_lLeague = -1, m_lDivision = -1;
@@ -45,14 +42,11 @@ class CRosterReportPanesTest : public QObject, public vktest::CampusWindowFixtur
 private slots:
     void initTestCase() {
         StartCampus();
-        char tmpl[] = "/tmp/vk-panedata.XXXXXX";
-        m_dataHome = mkdtemp(tmpl);
-        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
+        m_dataHome = vktest::StartReportDataHome("vk-panedata");
         CReportPane::SetOpenPreviewsInViewer(false);
         SetWorkbookFactory([this](const CReportOutput&) {
-            auto book = std::make_unique<KeptBook>();
+            auto book = std::make_unique<vktest::CKeptWorkbook>(m_kept);
             book->anyPath = true;
-            book->keep = &m_kept;
             m_book = &m_kept;
             return book;
         });
@@ -71,10 +65,7 @@ private slots:
         if (CBalloonTip* balloon = CBalloonTip::Current()) balloon->close();
     }
     void cleanupTestCase() {
-        SetWorkbookFactory(nullptr);
-        unsetenv("XDG_DATA_HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(m_dataHome, ec);
+        vktest::EndReportDataHome(m_dataHome);
         StopCampus();
     }
 

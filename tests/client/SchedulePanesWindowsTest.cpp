@@ -23,25 +23,11 @@
 #include "QBGames.h"
 #include "RangeCalendarCtrl.h"
 #include "RecordingWorkbook.h"
+#include "ReportPaneFixture.h"
 #include "ReportRun.h"
 
 namespace fs = std::filesystem;
 using vktest::CRecordingWorkbook;
-
-namespace {
-
-// A recording workbook that leaves what it recorded behind when the run
-// that owns it ends.
-class CKeptWorkbook : public CRecordingWorkbook {
-public:
-    explicit CKeptWorkbook(CRecordingWorkbook& kept) : m_kept(kept) {}
-    ~CKeptWorkbook() override { static_cast<CRecordingWorkbook&>(m_kept) = *this; }
-
-private:
-    CRecordingWorkbook& m_kept;
-};
-
-}  // namespace
 
 class CSchedulePanesWindowsTest : public QObject, public vktest::CampusWindowFixture {
     Q_OBJECT
@@ -80,13 +66,11 @@ class CSchedulePanesWindowsTest : public QObject, public vktest::CampusWindowFix
 private slots:
     void initTestCase() {
         StartCampus();
-        char tmpl[] = "/tmp/vk-userdata.XXXXXX";
-        m_dataHome = mkdtemp(tmpl);
-        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
+        m_dataHome = vktest::StartReportDataHome("vk-userdata");
         CReportPane::SetOpenPreviewsInViewer(false);
         SetWorkbookFactory([this](const CReportOutput&) {
             m_book = &m_kept;
-            return std::make_unique<CKeptWorkbook>(m_kept);
+            return std::make_unique<vktest::CKeptWorkbook>(m_kept);
         });
     }
     void init() {
@@ -105,10 +89,7 @@ private slots:
         CPrintScheduleDlg::s_nWaitMs = 30000;
     }
     void cleanupTestCase() {
-        SetWorkbookFactory(nullptr);
-        unsetenv("XDG_DATA_HOME");
-        std::error_code ec;
-        fs::remove_all(m_dataHome, ec);
+        vktest::EndReportDataHome(m_dataHome);
         StopCampus();
     }
 

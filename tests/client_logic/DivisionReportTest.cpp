@@ -3,7 +3,6 @@
 // order with their counters, the games with their scores in the cells they
 // belong in (long and compact layouts), pieces that never share a row, the
 // divisions each choice picks, and one program for a run of many divisions.
-#include "CampusFixture.h"
 #include "DivisionReport.h"
 #include "Options.h"
 #include "PlayingAreas.h"
@@ -12,6 +11,7 @@
 #include "QBLeagues.h"
 #include "QBTeams.h"
 #include "RecordingWorkbook.h"
+#include "ReportCampusFixture.h"
 #include "ReportRun.h"
 
 #include <gtest/gtest.h>
@@ -33,25 +33,14 @@ namespace {
 std::string Text(const CString& s) { return s.str(); }
 std::string At(int c, int r) { return GetCellName(c, r).str(); }
 
-class DivisionReportTest : public vktest::CampusTest {
+class DivisionReportTest : public vktest::RecordingReportTest {
 protected:
-    fs::path m_dataHome;
-    CRecordingWorkbook* m_book = nullptr;  // the last one the factory made
     long m_lCurrentSportID = -1;
     std::unique_ptr<CReportRun> m_run;
 
     void SetUp() override {
-        vktest::CampusTest::SetUp();
+        vktest::RecordingReportTest::SetUp();
         if (!Ready()) return;
-        char tmpl[] = "/tmp/vk-divreport.XXXXXX";
-        m_dataHome = mkdtemp(tmpl);
-        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
-        SetWorkbookFactory([this](const CReportOutput&) {
-            auto book = std::make_unique<CRecordingWorkbook>();
-            book->anyPath = true;
-            m_book = book.get();
-            return book;
-        });
         // The current term's sport: mid-season, games played and to play.
         CQBSports sports(&Db());
         ASSERT_GT(sports.Select("id", "", "|s|id|e| DESC"), 0);
@@ -59,11 +48,7 @@ protected:
     }
     void TearDown() override {
         m_run.reset();
-        SetWorkbookFactory(nullptr);
-        unsetenv("XDG_DATA_HOME");
-        std::error_code ec;
-        if (!m_dataHome.empty()) fs::remove_all(m_dataHome, ec);
-        vktest::CampusTest::TearDown();
+        vktest::RecordingReportTest::TearDown();
     }
 
     std::vector<CQBDivision> Divisions(CDivisionChoice choice, long lID) {

@@ -18,11 +18,13 @@
 
 namespace vktest {
 
-class ReportCampusTest : public CampusTest {
+// The campus with every workbook a report makes a recording stand-in and
+// the user's data folder (scratch workbooks, PDF files) in a folder of the
+// test.
+class RecordingReportTest : public CampusTest {
 protected:
     CRecordingWorkbook* m_book = nullptr;  // the last one the factory made
     std::filesystem::path m_dataHome;
-    CString m_strTable;
 
     void SetUp() override {
         CampusTest::SetUp();
@@ -36,9 +38,6 @@ protected:
             m_book = book.get();
             return book;
         });
-        m_lSportID = Long("SELECT MIN(|s|id|e|) FROM |s|qb_sports|e| WHERE |s|statistics|e| = 1");
-        ASSERT_GT(m_lSportID, 0);
-        m_strTable = StatisticsTableName(m_lSportID);
     }
     void TearDown() override {
         SetWorkbookFactory(nullptr);
@@ -46,6 +45,19 @@ protected:
         std::error_code ec;
         if (!m_dataHome.empty()) std::filesystem::remove_all(m_dataHome, ec);
         CampusTest::TearDown();
+    }
+};
+
+class ReportCampusTest : public RecordingReportTest {
+protected:
+    CString m_strTable;
+
+    void SetUp() override {
+        RecordingReportTest::SetUp();
+        if (!Ready()) return;
+        m_lSportID = Long("SELECT MIN(|s|id|e|) FROM |s|qb_sports|e| WHERE |s|statistics|e| = 1");
+        ASSERT_GT(m_lSportID, 0);
+        m_strTable = StatisticsTableName(m_lSportID);
     }
 
     long Long(const CString& sql) { return QueryLong(Db(), CVkUFunctions::SQLColumnEscape(sql, Kind()).str()); }
