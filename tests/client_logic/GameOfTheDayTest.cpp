@@ -2,7 +2,6 @@
 // and the game's rating, storing the choice per sport or for all sports,
 // and the printed sheet over the recording stand-in of the spreadsheet
 // program.
-#include "CampusFixture.h"
 #include "GameOfTheDayLogic.h"
 #include "GameOfTheDayReport.h"
 #include "Options.h"
@@ -12,6 +11,7 @@
 #include "QBGames.h"
 #include "QBTeams.h"
 #include "RecordingWorkbook.h"
+#include "ReportCampusFixture.h"
 #include "ReportRun.h"
 #include "StandingsBlock.h"
 #include "StandingsColumns.h"
@@ -82,32 +82,15 @@ TEST(GameOfTheDayTexts, HeaderAndCommentsForTheSidesRankings) {
     EXPECT_EQ(L::GeneratorArguments(L::kGlobal, "Fall 2005", 12).GetSize(), 2);
 }
 
-class GameOfTheDayTest : public vktest::CampusTest {
+class GameOfTheDayTest : public vktest::RecordingReportTest {
 protected:
-    fs::path m_data;
-    vktest::CRecordingWorkbook* m_book = nullptr;
-
     void SetUp() override {
-        vktest::CampusTest::SetUp();
+        m_bAnyTemplate = false;
+        vktest::RecordingReportTest::SetUp();
         if (!Ready()) return;
         Exec("DELETE FROM " + Q("qb_game_of_the_days"));
         Exec("DELETE FROM " + Q("qb_options") + " WHERE " + Q("option") + " = 'Game Of Day'");
         std::ofstream(m_folder->Path() / "QBReports.xls") << "template";
-        char tmpl[] = "/tmp/vk-god-data.XXXXXX";
-        m_data = mkdtemp(tmpl);
-        setenv("XDG_DATA_HOME", m_data.c_str(), 1);
-        SetWorkbookFactory([this](const CReportOutput&) {
-            auto book = std::make_unique<vktest::CRecordingWorkbook>();
-            m_book = book.get();
-            return book;
-        });
-    }
-    void TearDown() override {
-        SetWorkbookFactory(nullptr);
-        unsetenv("XDG_DATA_HOME");
-        std::error_code ec;
-        if (!m_data.empty()) fs::remove_all(m_data, ec);
-        vktest::CampusTest::TearDown();
     }
 
     // The unplayed league games with both teams known, by date and time.
@@ -354,7 +337,7 @@ TEST_P(GameOfTheDayTest, ThePrintedSheetHoldsTheGameAndBothTeamsStandings) {
     EXPECT_EQ(m_book->pages[0].from, "A1");
     EXPECT_EQ(m_book->pages[0].to, GetCellName(span, 20).str());
     EXPECT_TRUE(m_book->pages[0].fit);
-    EXPECT_EQ(m_book->books.back().savedAs, (m_data / "quorbell" / "SaveTest.xls").string());
+    EXPECT_EQ(m_book->books.back().savedAs, (m_dataHome / "quorbell" / "SaveTest.xls").string());
 
     // A tie puts the home team first; without "Show previous" no line.
     Exec("UPDATE " + Q("qb_games") + " SET " + Q("home_score") + " = 3, " + Q("away_score") + " = 3 WHERE " +

@@ -25,6 +25,8 @@ class RecordingReportTest : public CampusTest {
 protected:
     CRecordingWorkbook* m_book = nullptr;  // the last one the factory made
     std::filesystem::path m_dataHome;
+    // False: a workbook opens only a template file that exists.
+    bool m_bAnyTemplate = true;
 
     void SetUp() override {
         CampusTest::SetUp();
@@ -34,7 +36,7 @@ protected:
         setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
         SetWorkbookFactory([this](const CReportOutput&) {
             auto book = std::make_unique<CRecordingWorkbook>();
-            book->anyPath = true;
+            book->anyPath = m_bAnyTemplate;
             m_book = book.get();
             return book;
         });
