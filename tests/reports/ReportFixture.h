@@ -105,6 +105,13 @@ protected:
         std::sort(files.begin(), files.end());
         return files;
     }
+    // The text of a PDF file, as pdftotext reads it.
+    static std::string PdfText(const std::string& path) {
+        QProcess text;
+        text.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(path), "-"});
+        text.waitForFinished(30000);
+        return text.readAllStandardOutput().toStdString();
+    }
     void ClearPrintouts() {
         std::error_code ec;
         std::filesystem::remove_all(m_dataHome / "quorbell" / "Printouts", ec);

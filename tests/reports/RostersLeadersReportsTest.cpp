@@ -36,19 +36,6 @@ int PdfPages(const std::string& path) {
     return pages;
 }
 
-// The text of a PDF file, as pdftotext reads it.
-std::string PdfText(const std::string& path) {
-    std::string text;
-    const std::string command = "pdftotext -enc UTF-8 '" + path + "' - 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
-
 class CRostersLeadersReportsTest : public QObject, public vktest::ReportFixture {
     Q_OBJECT
 

@@ -46,10 +46,7 @@ class CScheduleRankingsReportsTest : public QObject, protected vktest::ReportFix
         if (printouts.empty()) return std::string();
         const std::string kept = vktest::ScreenshotFolder().toStdString() + "/" + name + ".pdf";
         fs::copy_file(printouts.front(), kept, fs::copy_options::overwrite_existing);
-        QProcess text;
-        text.start("pdftotext", {QString::fromStdString(kept), "-"});
-        text.waitForFinished(30000);
-        return text.readAllStandardOutput().toStdString();
+        return PdfText(kept);
     }
     const WorkbookSheet* Sheet(const std::vector<WorkbookSheet>& sheets, const std::string& name) {
         for (const WorkbookSheet& s : sheets)
