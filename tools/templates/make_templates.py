@@ -19,8 +19,8 @@ temporary folder), talks to it over a named pipe and ends it on every path.
 
 import ctypes
 import glob
-import importlib.util
 import os
+import runpy
 import shutil
 import signal
 import subprocess
@@ -28,6 +28,7 @@ import sys
 import tempfile
 import threading
 import time
+import types
 
 # The layout files are read from the source tree, which stays clean.
 sys.dont_write_bytecode = True
@@ -82,15 +83,13 @@ def load_layouts():
         prefix, number, _ = (name.split("_", 2) + ["", ""])[:3]
         if prefix not in WORKBOOKS or not number.isdigit():
             raise SystemExit("layout file %s: expected <workbook>_<sheet number>_<name>.py" % path)
-        spec = importlib.util.spec_from_file_location("layout_" + name, path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        books[prefix].append((int(number), name, module))
+        layout = types.SimpleNamespace(**runpy.run_path(path, run_name="layout_" + name))
+        books[prefix].append((int(number), name, layout))
     for prefix, sheets in books.items():
         numbers = [n for n, _, _ in sorted(sheets)]
         if numbers != list(range(1, len(numbers) + 1)):
             raise SystemExit("workbook %s: sheet numbers %s do not run 1, 2, 3, ..." % (prefix, numbers))
-        books[prefix] = [module for _, _, module in sorted(sheets)]
+        books[prefix] = [layout for _, _, layout in sorted(sheets)]
     return books
 
 
