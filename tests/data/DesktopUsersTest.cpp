@@ -333,6 +333,9 @@ TEST_P(DesktopUsersTest, DeleteTakesTheRightsRowsAlong) {
     EXPECT_EQ(t.Select("id", "", ""), 1);
     EXPECT_EQ(rights.GetQBDesktopUserOptionByDesktopUserID(ann, "", ""), 0);
     EXPECT_EQ(rights.GetQBDesktopUserOptionByDesktopUserID(bob, "", ""), 1);
+    EXPECT_EQ(t.GetDesktopUserByID(ann, "", ""), 0);
+    ASSERT_EQ(t.GetDesktopUserByID(bob, "", ""), 1);
+    EXPECT_EQ(t.GetAt(0)->GetUserName(), "BOB");
 }
 
 VK_INSTANTIATE_DB_TEST(DesktopUsersTest);
