@@ -14,10 +14,11 @@ inline void VkLimitToColumn(QLineEdit* edit, const char* table, const char* colu
     if (const int size = VkTextColumnSize(table, column); size > 0) edit->setMaxLength(size);
 }
 
-// "Validation Errors." with the lines of a refused save, at the centre of
-// the field to correct, which then takes the focus.
-inline void VkShowValidationErrors(CString lines, QWidget* field) {
+// The lines of a refused save under the title ("Validation Errors." unless
+// a dialog's own differs), at the centre of the field to correct, which
+// then takes the focus.
+inline void VkShowValidationErrors(CString lines, QWidget* field, const char* title = "Validation Errors.") {
     lines.TrimRight();
-    CBalloonTip::Launch("Validation Errors.", ToQ(lines), field, CBalloonTip::Error, 3000);
+    CBalloonTip::Launch(title, ToQ(lines), field, CBalloonTip::Error, 3000);
     field->setFocus();
 }
