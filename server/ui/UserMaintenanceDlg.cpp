@@ -1,5 +1,6 @@
 #include "UserMaintenanceDlg.h"
 
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
 #include "EditDialogSupport.h"
@@ -27,6 +28,8 @@ CUserMaintenanceDlg::CUserMaintenanceDlg(QWidget* parent)
         CUserRightsPageWidget* page = Page(EUserRightsPage(i));
         m_ui->tabRights->addTab(page, page->State().GetLayout().caption);
     }
+    // Every tab's caption in sight, with no scroll buttons.
+    m_ui->tabRights->setMinimumWidth(m_ui->tabRights->tabBar()->sizeHint().width() + 8);
     VkLimitToColumn(m_ui->editUserID, "desktop_users", "user_name");
     VkLimitToColumn(m_ui->editLastName, "desktop_users", "last_name");
     VkLimitToColumn(m_ui->editFirstName, "desktop_users", "first_name");
