@@ -106,6 +106,8 @@ void CUserMaintenanceDlg::OnOK() {
     values.firstName = ToC(m_ui->editFirstName->text());
     values.rights.SetChange(m_ui->checkChange->isChecked());
     for (int i = 0; i < CUserRightsPage::kPages; ++i) Page(EUserRightsPage(i))->StoreRights(values.rights);
+    // A refusal is mostly about the administrator's rights: they are in view.
+    m_ui->tabRights->setCurrentIndex(0);
     CUserMaintenance editor(m_nEditMode, m_lUserID);
     CString error;
     if (editor.Save(values, m_lOptionsID, m_lSavedID, error)) {
