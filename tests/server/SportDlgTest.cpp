@@ -120,6 +120,18 @@ private slots:
         QVERIFY(Child<QCheckBox>(&dlg, "checkPrintRankings")->isChecked());
         QVERIFY(!Child<QCheckBox>(&dlg, "checkShowRankings")->isChecked());
         QCOMPARE(Child<QComboBox>(&dlg, "comboSort1")->currentIndex(), -1);
+        // No sort heading is chosen, so no direction can be.
+        QVERIFY(!Child<QRadioButton>(&dlg, "radioDescending1")->isEnabled());
+        // Restore Default Headers also chooses the model's default sorts.
+        QTest::mouseClick(Child<QPushButton>(&dlg, "buttonRestoreDefaults"), Qt::LeftButton);
+        QCOMPARE(Texts(selected), Texts(ini.GetDefaultHeadings("Basketball")));
+        const char* sortBoxes[] = {"comboSort1", "comboSort2", "comboSort3"};
+        const char* descending[] = {"radioDescending1", "radioDescending2", "radioDescending3"};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(Child<QComboBox>(&dlg, sortBoxes[i])->currentText(),
+                     QString(CSportHeadingLists::kDefaultSorts[i]));
+            QVERIFY(Child<QRadioButton>(&dlg, descending[i])->isChecked());
+        }
 
         // A heading with sub-headings, twice: the second is refused.
         PickSubHeading("Goals For");
@@ -145,12 +157,12 @@ private slots:
         QTest::mouseClick(Child<QPushButton>(&dlg, "buttonUp"), Qt::LeftButton);
         QCOMPARE(selected->currentRow(), selected->count() - 3);
 
-        // Sorts: the box offers the chosen headings; choosing enables the
-        // direction.
+        // Sorts: the box offers the chosen headings, none chosen after the
+        // list changed.
         auto* sort1 = Child<QComboBox>(&dlg, "comboSort1");
         QCOMPARE(sort1->count(), selected->count());
+        QCOMPARE(sort1->currentIndex(), -1);
         auto* descending1 = Child<QRadioButton>(&dlg, "radioDescending1");
-        QVERIFY(!descending1->isEnabled());
         sort1->setCurrentIndex(sort1->findText("Wins"));
         QVERIFY(descending1->isEnabled());
         descending1->click();
