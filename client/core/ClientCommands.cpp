@@ -8,7 +8,6 @@
 #include "ProgramFolder.h"
 #include "QBSports.h"
 #include "QBWebSettings.h"
-#include "Shell.h"
 #include "WebPageNames.h"
 
 namespace {
@@ -42,12 +41,7 @@ CString CClientCommands::StartGenerator() {
     return StartGenerator(args);
 }
 
-CString CClientCommands::StartGenerator(const CStringArray& args) {
-    CString reason;
-    const int code = ShellExecuteOpen(kGeneratorProgram, args, &reason);
-    if (code > 32) return CString();
-    return CString(kShellExecuteFailed) + reason;
-}
+CString CClientCommands::StartGenerator(const CStringArray& args) { return VkStartGenerator(args); }
 
 bool CClientCommands::NewSeason(long lSportID, CString& strError) {
     try {

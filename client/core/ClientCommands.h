@@ -5,13 +5,14 @@
 #pragma once
 
 #include "CString.h"
+#include "GeneratorStart.h"
 #include "WebColorSettings.h"
 
 class CClientCommands {
 public:
     // The generator, started from the program folder with one argument.
-    static constexpr const char* kGeneratorProgram = "VkQbWeb.exe";
-    static constexpr const char* kGeneratorArgument = "Quorbell";
+    static constexpr const char* kGeneratorProgram = ::kGeneratorProgram;
+    static constexpr const char* kGeneratorArgument = ::kGeneratorArgument;
 
     // Publishing at exit: a "Web Publishing" row whose flag reads as the
     // integer 0 (an empty flag and one without leading digits included)

@@ -4,6 +4,11 @@
 #include "VkUFunctions.h"
 
 bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>& work) {
+    return VkRunInTransaction(strError, work, [](CDatabase&) {});
+}
+
+bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>& work,
+                        const std::function<void(CDatabase&)>& afterCommit) {
     CDatabase db;
     try {
         db.Open(CVkUFunctions::GetDatabaseDSN(), FALSE, FALSE, "ODBC;", TRUE);
@@ -28,6 +33,16 @@ bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>
     if (ok && !transaction.Commit()) {
         strError = "Commit failed. Nothing was changed.";
         ok = false;
+    }
+    if (ok) {
+        try {
+            afterCommit(db);
+        } catch (CDBException* e) {
+            // The work is committed: the result stays true, the text says
+            // what the after-work met.
+            strError = VkDatabaseErrorText(e);
+            e->Delete();
+        }
     }
     return ok;
 }

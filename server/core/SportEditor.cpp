@@ -1,0 +1,118 @@
+#include "SportEditor.h"
+
+#include <optional>
+
+#include "ClientTransaction.h"
+#include "DailySection.h"
+#include "GeneratorStart.h"
+#include "QBColumnHeaders.h"
+#include "QBStatistics.h"
+
+bool CSportEditor::Load(long lSportID, CQBSport& row, CStringArray& headings, CString& strError) {
+    return VkRunGuarded(strError, [&] {
+        CQBSports sports;
+        const int n = sports.GetQBSportByID(lSportID, "", "");
+        if (n < 0) {
+            strError = sports.GetLastError();
+            return false;
+        }
+        if (n == 0) {
+            strError = "Sport no longer exists.";
+            return false;
+        }
+        row = *sports.GetAt(0);
+        CQBColumnHeaders headers;
+        const int count = headers.GetQBColumnHeadersByQBSportID(lSportID, "", "");
+        if (count < 0) {
+            strError = headers.GetLastError();
+            return false;
+        }
+        headings.RemoveAll();
+        for (int i = 0; i < count; ++i) headings.Add(headers.GetAt(i)->GetHeaderName());
+        return true;
+    });
+}
+
+bool CSportEditor::Add(const CQBSport& row, const CStringArray& headings, long& lSportID, CString& strError) {
+    long newID = -1;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBSport copy = row;
+        copy.SetID(-1);
+        CQBSports sports(&db);
+        newID = sports.Add(&copy);
+        if (newID < 0) {
+            strError = sports.GetLastError();
+            return false;
+        }
+        CQBColumnHeaders headers(&db);
+        if (!headers.ReplaceQBColumnHeaders(newID, headings)) {
+            strError = headers.GetLastError();
+            return false;
+        }
+        return true;
+    });
+    if (ok) lSportID = newID;
+    return ok;
+}
+
+bool CSportEditor::Update(CQBSport& row, const CStringArray& headings, CString& strError) {
+    strError.Empty();
+    const CQBSport original = row;
+    std::optional<CQBSports> sports;
+    CString dropFailure;
+    const bool ok = VkRunInTransaction(
+        strError,
+        [&](CDatabase& db) {
+            sports.emplace(&db);
+            if (!sports->Update(&row)) {
+                strError = sports->GetLastError();
+                return false;
+            }
+            CQBColumnHeaders headers(&db);
+            if (!headers.ReplaceQBColumnHeaders(row.GetID(), headings)) {
+                strError = headers.GetLastError();
+                return false;
+            }
+            return true;
+        },
+        [&](CDatabase&) {
+            if (!sports->DropPendingStatisticsTables())
+                dropFailure = "The sport was saved, but its statistics table could not be dropped: " +
+                              sports->GetLastError();
+        });
+    if (!ok) {
+        row = original;
+        return false;
+    }
+    if (!dropFailure.IsEmpty()) strError = dropFailure;
+    return true;
+}
+
+bool CSportEditor::UpdateRow(CQBSport& row, CString& strError) {
+    return VkRunGuarded(strError, [&] {
+        CQBSports sports;
+        if (sports.Update(&row)) return true;
+        strError = sports.GetLastError();
+        return false;
+    });
+}
+
+CString CSportEditor::AnnounceNewSport(long lSportID) {
+    if (!CDailySection().WriteSportID(lSportID))
+        return "The new sport's pages were not written: vkqbclnt.ini could not be written.";
+    CStringArray args;
+    args.Add(kGeneratorArgument);
+    args.Add(kDefaultRun);
+    return VkStartGenerator(args);
+}
+
+void CSportEditor::DiscardStatistics(long lSportID, const CString& strStatisticsTable) {
+    if (lSportID <= 0 || strStatisticsTable.IsEmpty()) return;
+    CString error;
+    VkRunGuarded(error, [&] {
+        CQBStatistics statistics;
+        statistics.DeleteQBStatisticsByQBSportID(lSportID);
+        statistics.DropStatisticsTable(strStatisticsTable);
+        return true;
+    });
+}

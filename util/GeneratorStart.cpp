@@ -1,0 +1,10 @@
+#include "GeneratorStart.h"
+
+#include "Shell.h"
+
+CString VkStartGenerator(const CStringArray& args) {
+    CString reason;
+    const int code = ShellExecuteOpen(kGeneratorProgram, args, &reason);
+    if (code > 32) return CString();
+    return CString(kShellExecuteFailed) + reason;
+}

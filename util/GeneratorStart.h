@@ -1,0 +1,15 @@
+// Starting the web-site generator from a desktop program: the program file
+// in the program folder (an absolute path, no search), the arguments each
+// passed as it stands, never through a shell, and never waited for.
+#pragma once
+
+#include "CString.h"
+#include "Containers.h"
+
+// The generator's file in the program folder, and its first argument.
+inline constexpr const char* kGeneratorProgram = "VkQbWeb.exe";
+inline constexpr const char* kGeneratorArgument = "Quorbell";
+
+// "" on success, else the failure text of a program start ("Error:
+// ShellExecute Falied" and the reason).
+CString VkStartGenerator(const CStringArray& args);
