@@ -130,6 +130,40 @@ private slots:
         QVERIFY(vktest::SaveScreenshot(pane.get(), "VkPCategoriesDlg"));
     }
 
+    // The member limit and "Pricing" by the host's product code.
+    void controlsByProduct() {
+        struct Case {
+            const char* code;
+            bool limitShown, pricingShown, pricingAtStart, limitAfterAdd;
+        } cases[] = {
+            {"Q", false, false, false, false},
+            {"T", true, true, true, true},
+            {"L", true, true, false, false},
+            {"B", true, true, false, false},
+        };
+        for (const Case& c : cases) {
+            auto pane = OpenPane(c.code);
+            QCheckBox* limit = Child<QCheckBox>(pane.get(), "checkLimit");
+            QPushButton* pricing = Child<QPushButton>(pane.get(), "buttonPricing");
+            QVERIFY2(limit->isVisible() == c.limitShown, c.code);
+            QVERIFY2(pricing->isVisible() == c.pricingShown, c.code);
+            QVERIFY2(pricing->isEnabled() == c.pricingAtStart, c.code);
+            QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonAdd"), Qt::LeftButton);
+            QVERIFY2(limit->isEnabled() == c.limitAfterAdd, c.code);
+            QVERIFY2(!pricing->isEnabled(), c.code);
+            if (!c.limitAfterAdd) continue;
+            // The facility product saves a top category with its member limit.
+            Type(*pane, "Members Only");
+            QTest::mouseClick(limit, Qt::LeftButton);
+            QTest::keyClicks(Child<QLineEdit>(pane.get(), "editLimit"), "25x");
+            QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonUpdate"), Qt::LeftButton);
+            QCOMPARE(Count("SELECT number_of_participants FROM categories WHERE category_name = 'Members Only' AND "
+                           "participant_limit = 1 AND added_by = 'T'"),
+                     25L);
+            QVERIFY(vktest::SaveScreenshot(pane.get(), "VkPCategoriesDlgWithLimit"));
+        }
+    }
+
     void deleteMovesOnlyAfterOK() {
         auto pane = OpenPane();
         const long students = IDOf("Students");
