@@ -1,5 +1,7 @@
 #include "Categories.h"
 
+#include "ProductCodes.h"
+
 namespace {
 bool SameText(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
 }  // namespace
@@ -58,32 +60,122 @@ long CCategories::Add(CCategory* pRow) {
     return lID;
 }
 
-bool CCategories::Update(CCategory* pRow) {
-    // Whether the stored row is a top category (with a table) before the
-    // change.
-    bool wasTop = false;
-    if (pRow->GetID() > 0) {
-        const int found = GetCategoryByID(pRow->GetID(), "parent_id", "");
-        if (found < 0) return false;
-        wasTop = found > 0 && GetAt(0)->GetParentID() < 1;
+CString CCategories::NotAddedByText(const CString& strCallingProgram) {
+    if (strCallingProgram != kQuorbellProductCode && strCallingProgram != "L" && strCallingProgram != "T")
+        return CString();
+    return "This category was not added by " + VkProductName(strCallingProgram);
+}
+
+namespace {
+// The last-error text of a change refused because another product added the
+// category.
+CString NotOursError(const CString& strCallingProgram) {
+    const CString text = CCategories::NotAddedByText(strCallingProgram);
+    return text.IsEmpty() ? CString("This category was added by another product.") : text;
+}
+}  // namespace
+
+bool CCategories::LoadStored(long lID, CCategory& row) {
+    const int found = GetCategoryByID(lID, "", "");
+    if (found < 0) return false;
+    if (found == 0) {
+        m_strLastError = "No such category.";
+        return false;
     }
-    if (!CVkTable::Update(pRow)) return false;
-    const bool isTop = pRow->GetParentID() < 1;
-    if (wasTop && !isTop) return DropCategoryTable(pRow->GetID());
-    if (!wasTop && isTop) return CreateCategoryTable(pRow->GetID());
+    row = *GetAt(0);
     return true;
 }
 
-bool CCategories::Delete(long lID, long lNewCategoryID, bool bIsSubCategory) {
+bool CCategories::HasMembers(long lID, bool bWithSubCategories, bool& bHas) {
+    CString sql = CString::Sprintf("SELECT |s|id|e| FROM |s|participants|e| WHERE |s|category_id|e| = %ld", lID);
+    if (bWithSubCategories)
+        sql.AppendFormat(" OR |s|category_id|e| IN (SELECT |s|id|e| FROM |s|categories|e| WHERE |s|parent_id|e| = %ld)",
+                         lID);
+    bHas = false;
+    return ForEachRecord(sql, [&](CDynamicRecordset&) { bHas = true; });
+}
+
+bool CCategories::Update(CCategory* pRow) {
+    // The stored row before the change: whether it is a top category (with
+    // a table), and whose it is.
+    CCategory stored;
+    bool wasTop = false;
+    const bool isTop = pRow->GetParentID() < 1;
+    if (pRow->GetID() > 0) {
+        if (!LoadStored(pRow->GetID(), stored)) return false;
+        if (stored.GetAddedBy() != pRow->GetAddedBy()) {
+            m_strLastError = NotOursError(pRow->GetAddedBy());
+            return false;
+        }
+        wasTop = stored.GetParentID() < 1;
+        if (wasTop && !isTop) {
+            const int subs = GetCategoriesByParentID(pRow->GetID(), "id", "");
+            if (subs < 0) return false;
+            if (subs > 0) {
+                m_strLastError = "A category with sub-categories can't be a sub-category.\r\n";
+                return false;
+            }
+        }
+        if (!isTop && pRow->GetParentID() != pRow->GetID()) {
+            CCategory parent;
+            if (!LoadStored(pRow->GetParentID(), parent) || parent.GetParentID() >= 1) {
+                m_strLastError = "The parent of a sub-category must be a top category.\r\n";
+                return false;
+            }
+        }
+    }
+    if (!wasTop && isTop && pRow->GetID() > 0) {
+        if (!CreateCategoryTable(pRow->GetID())) return false;
+        if (!CVkTable::Update(pRow)) {
+            const CString error = m_strLastError;
+            DropCategoryTable(pRow->GetID());
+            m_strLastError = error;
+            return false;
+        }
+        return true;
+    }
+    if (!CVkTable::Update(pRow)) return false;
+    if (wasTop && !isTop && !DropCategoryTable(pRow->GetID())) {
+        // The category keeps its table, so it stays a top category.
+        const CString error = m_strLastError;
+        UpdateRow(stored);
+        m_strLastError = error;
+        return false;
+    }
+    return true;
+}
+
+bool CCategories::Delete(long lID, long lNewCategoryID, bool /*bIsSubCategory*/, const CString& strAddedBy) {
     if (lID < 1) {
         m_strLastError = "No category to delete.";
         return false;
+    }
+    CCategory stored;
+    if (!LoadStored(lID, stored)) return false;
+    if (stored.GetAddedBy() != strAddedBy) {
+        m_strLastError = NotOursError(strAddedBy);
+        return false;
+    }
+    const bool isSub = stored.GetParentID() >= 1;
+    // The members' new category must outlive the deletion.
+    bool targetStays = false;
+    if (lNewCategoryID > 0 && lNewCategoryID != lID) {
+        CCategory target;
+        if (LoadStored(lNewCategoryID, target)) targetStays = isSub || target.GetParentID() != lID;
+    }
+    if (!targetStays) {
+        bool hasMembers = false;
+        if (!HasMembers(lID, !isSub, hasMembers)) return false;
+        if (hasMembers) {
+            m_strLastError = "Select a category that stays for the members of the deleted one.";
+            return false;
+        }
     }
     const bool ok = RunAtomically([&] {
         if (!Execute(CString::Sprintf("UPDATE |s|participants|e| SET |s|category_id|e| = %ld WHERE |s|category_id|e| = %ld",
                                       lNewCategoryID, lID)))
             return false;
-        if (!bIsSubCategory) {
+        if (!isSub) {
             // The members of its sub-categories move as well: they would
             // otherwise keep the id of a category that is gone.
             if (!Execute(CString::Sprintf("UPDATE |s|participants|e| SET |s|category_id|e| = %ld WHERE |s|category_id|e| IN "
@@ -96,7 +188,7 @@ bool CCategories::Delete(long lID, long lNewCategoryID, bool bIsSubCategory) {
     });
     if (!ok) return false;
     // After the rows' transaction: some kinds commit at DDL.
-    return bIsSubCategory || DropCategoryTable(lID);
+    return isSub || DropCategoryTable(lID);
 }
 
 int CCategories::GetCategoryByID(long lID, CString strColumns, CString strOrder) {

@@ -32,15 +32,27 @@ public:
     // creates the table category_<id> of a new top category; when that
     // fails the category row is taken out again and the result is -1.
     long Add(CCategory* pRow);
-    // An update that turns a top category into a sub-category drops its
-    // table, and one that turns a sub-category into a top category creates
-    // one.
+    // Only a row that the row's own product (added_by) added is changed. An
+    // update that turns a sub-category into a top category creates its
+    // table before the row is written (and drops it again when the write
+    // fails); one that turns a top category into a sub-category writes the
+    // row, then drops the table (and writes the row back when the drop
+    // fails). A category with sub-categories stays a top category, and a
+    // sub-category's parent is a top category: the tree has two levels.
     bool Update(CCategory* pRow);
-    // Deletes a category and moves its members to lNewCategoryID. A top
-    // category takes its sub-categories with it (their members are moved
-    // too) and its table is dropped. The row changes are one transaction;
-    // the table is dropped after it.
-    bool Delete(long lID, long lNewCategoryID, bool bIsSubCategory);
+    // Deletes a category that the product strAddedBy added, and moves its
+    // members to lNewCategoryID. Whether it is a sub-category is taken from
+    // the stored row. A top category takes its sub-categories with it (their
+    // members are moved too) and its table is dropped. The members' new
+    // category must be one that stays; it may be none (0 or less) only when
+    // there are no members to move. The row changes are one transaction; the
+    // table is dropped after it.
+    bool Delete(long lID, long lNewCategoryID, bool bIsSubCategory, const CString& strAddedBy);
+
+    // The refusal of a change to a category that another product added, as
+    // the product with the code says it: "This category was not added by"
+    // and its name; empty for a code that has no such text.
+    static CString NotAddedByText(const CString& strCallingProgram);
 
     int GetCategoryByID(long lID, CString strColumns, CString strOrder);
     // An empty order means by name.
@@ -72,6 +84,12 @@ protected:
     CString UniquenessErrors(const CCategory& row, bool bUpdate) override;
 
 private:
+    // The stored row of the id into row; false (with the last error) when
+    // it cannot be read or there is none.
+    bool LoadStored(long lID, CCategory& row);
+    // Whether a participant's category is the id or one of its
+    // sub-categories; false with the last error on a database error.
+    bool HasMembers(long lID, bool bWithSubCategories, bool& bHas);
     // CREATE or DROP of the table of a top category.
     bool CreateCategoryTable(long lID);
     bool DropCategoryTable(long lID);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Categories.h"
+#include "CategoryTableTest.h"
 #include "TableTest.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_P(CategoriesTest, ParentOfAnUnreadableCategoryIsNone) {
 
 VK_INSTANTIATE_DB_TEST(CategoriesTest);
 
-class CategoryWritesTest : public vktest::TableTest {
+class CategoryWritesTest : public vktest::CategoryTableTest {
 protected:
     long Add(CCategories& t, const char* name, long parent, const char* code = "") {
         CCategory c;
@@ -76,24 +77,6 @@ protected:
         const long id = t.Add(&c);
         EXPECT_GT(id, 0) << name << ": " << t.GetLastError();
         return id;
-    }
-    bool HasTable(long id) {
-        const std::string name = "category_" + std::to_string(id);
-        for (const auto& t : vktest::ListTables(Db(), Engine().kind))
-            if (t == name) return true;
-        return false;
-    }
-    void AddMember(long id, long category) {
-        Exec("INSERT INTO " + Q("participants") + " (" + Q("id") + ", " + Q("last_name") + ", " + Q("category_id") +
-             ") VALUES (" + std::to_string(id) + ", 'M', " + std::to_string(category) + ")");
-    }
-    long CategoryOf(long participant) {
-        CDynamicRecordset rs(&Db());
-        EXPECT_EQ(rs.Open(("SELECT " + Q("category_id") + " AS c FROM " + Q("participants") + " WHERE " + Q("id") +
-                           " = " + std::to_string(participant))
-                              .c_str()),
-                  0);
-        return std::atol(rs.GetValueAsString("c"));
     }
 };
 
@@ -154,14 +137,14 @@ TEST_P(CategoryWritesTest, DeleteMovesMembersAndTakesSubCategories) {
     AddMember(3, faculty);
     AddMember(4, staff);
 
-    EXPECT_FALSE(t.Delete(0, other, false));
+    EXPECT_FALSE(t.Delete(0, other, false, "Q"));
     EXPECT_EQ(t.GetLastError(), "No category to delete.");
 
-    ASSERT_TRUE(t.Delete(faculty, staff, true)) << t.GetLastError();
+    ASSERT_TRUE(t.Delete(faculty, staff, true, "Q")) << t.GetLastError();
     EXPECT_EQ(CategoryOf(3), staff);
     EXPECT_EQ(t.GetCategoryByID(staff, "", ""), 1);
 
-    ASSERT_TRUE(t.Delete(students, other, false)) << t.GetLastError();
+    ASSERT_TRUE(t.Delete(students, other, false, "Q")) << t.GetLastError();
     EXPECT_EQ(CategoryOf(1), other);
     EXPECT_EQ(CategoryOf(2), other);  // the sub-category's members move too
     EXPECT_EQ(CategoryOf(4), staff);

@@ -16,9 +16,7 @@
 #include "Holds.h"
 #include "MaskEditCtrl.h"
 #include "Notice.h"
-#include "SampleCampus.h"
-#include "TestConfig.h"
-#include "TestDb.h"
+#include "QtTinyCampus.h"
 #include "UtilUiSupport.h"
 #include "VkUHoldDlg.h"
 #include "VkUHoldListPage.h"
@@ -28,11 +26,9 @@ using vktest::WhenShown;
 class CVkUHoldListPageTest : public QObject {
     Q_OBJECT
 
-    vktest::DbEngine m_engine;
-    CDatabase m_db;
-    std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
-    CRecordingNoticeSink m_notices;
-    std::unique_ptr<CScopedNoticeSink> m_sink;
+    vktest::QtTinyCampus m_campus;
+    CDatabase& m_db = m_campus.db;
+    CRecordingNoticeSink& m_notices = m_campus.notices;
     CHold m_sample;  // a hold of the sample, limited to a team
     long m_lParticipant = -1;
 
@@ -67,20 +63,10 @@ class CVkUHoldListPageTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_engine = vktest::AvailableEngines().front();
-        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
-        m_db.Open(m_engine.dsn.c_str());
-        m_folder = std::make_unique<vktest::ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
-        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
-    }
+    void initTestCase() { m_campus.Start(); }
     void init() {
-        QCOMPARE(QString::fromStdString(vktest::LoadSchema(m_db, m_engine)), QString());
-        VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
-        VkSampleReport report;
-        CString error;
-        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, report, error), error.GetString());
+        m_campus.Fill();
+        if (QTest::currentTestFailed()) return;
         CHolds holds(&m_db);
         QVERIFY(holds.Select("", "|s|option_3|e| <> ''", "|s|id|e|") > 0);
         m_sample = *holds.GetAt(0);
@@ -93,11 +79,7 @@ private slots:
         Allow("DELETE");
         if (CBalloonTip::Current()) CBalloonTip::Current()->close();
     }
-    void cleanupTestCase() {
-        m_sink.reset();
-        m_folder.reset();
-        m_db.Close();
-    }
+    void cleanupTestCase() { m_campus.Stop(); }
 
     void aPageWithoutParametersListsNothing() {
         CVkUHoldListPage page;

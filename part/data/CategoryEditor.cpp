@@ -1,0 +1,88 @@
+#include "CategoryEditor.h"
+
+#include <cstdlib>
+
+#include "Categories.h"
+
+bool CCategoryEditor::Load(std::vector<CCategoryGridRow>& rows, std::vector<CPickOneEntry>& parents) {
+    rows.clear();
+    parents.clear();
+    CCategories tops(m_pDatabase);
+    const int n = tops.Select("", "|s|parent_id|e| = -1", "|s|category_name|e|");
+    if (n < 0) {
+        m_strLastError = tops.GetLastError();
+        return false;
+    }
+    CCategories subs(tops.GetDatabase());
+    for (int i = 0; i < n; ++i) {
+        const CCategory& top = *tops.GetAt(i);
+        parents.push_back({top.GetID(), top.GetCategoryName()});
+        CCategoryGridRow row;
+        row.id = top.GetID();
+        row.parentID = -1;
+        row.category = top.GetCategoryName();
+        row.addedBy = top.GetAddedBy();
+        row.blockCode = !top.GetBlockCode().IsEmpty();
+        row.blockCodeText = top.GetBlockCode();
+        row.memberLimit = top.GetParticipantLimit();
+        row.members = CString::Sprintf("%ld", top.GetNumberOfParticipants());
+        row.categoryGrey = !IsOurs(row);
+        rows.push_back(row);
+        const int m = subs.GetCategoriesByParentID(top.GetID(), "", "|s|category_name|e|");
+        if (m < 0) {
+            m_strLastError = subs.GetLastError();
+            return false;
+        }
+        for (int j = 0; j < m; ++j) {
+            const CCategory& sub = *subs.GetAt(j);
+            CCategoryGridRow subRow;
+            subRow.id = sub.GetID();
+            subRow.parentID = top.GetID();
+            subRow.category = top.GetCategoryName();
+            subRow.subCategory = sub.GetCategoryName();
+            subRow.addedBy = sub.GetAddedBy();
+            subRow.blockCode = !sub.GetBlockCode().IsEmpty();
+            subRow.blockCodeText = sub.GetBlockCode();
+            subRow.categoryGrey = subRow.subCategoryGrey = !IsOurs(subRow);
+            rows.push_back(subRow);
+        }
+    }
+    return true;
+}
+
+long CCategoryEditor::Save(const CCategoryEntries& entries) {
+    CCategory row;
+    if (entries.editMode == 1) row.SetID(entries.id);
+    row.SetCategoryName(entries.name);
+    row.SetBlockCode(entries.blockCode ? entries.blockCodeText : CString());
+    row.SetAddedBy(m_strCallingProgram);
+    row.SetParticipantLimit(entries.memberLimit);
+    row.SetNumberOfParticipants(entries.memberLimit ? std::atol(entries.memberLimitText.GetString()) : 0);
+    row.SetParentID(entries.subCategory && entries.parentID > 0 ? entries.parentID : -1);
+    CCategories categories(m_pDatabase);
+    if (entries.editMode == 1) {
+        if (!categories.Update(&row)) {
+            m_strLastError = categories.GetLastError();
+            return -1;
+        }
+        return row.GetID();
+    }
+    const long lID = categories.Add(&row);
+    if (lID < 1) m_strLastError = categories.GetLastError();
+    return lID < 1 ? -1 : lID;
+}
+
+CString CCategoryEditor::DeleteQuestion(const CCategoryGridRow& row) {
+    if (row.IsSubCategory())
+        return CString::Sprintf("Are you sure you want to delete Sub Category: %s :: %s", row.category, row.subCategory);
+    return CString::Sprintf("Are you sure you want to delete Category: %s", row.category);
+}
+
+bool CCategoryEditor::Delete(const CCategoryGridRow& row, long lReceivingID) {
+    CCategories categories(m_pDatabase);
+    if (!categories.Delete(row.id, lReceivingID, row.IsSubCategory(), m_strCallingProgram)) {
+        m_strLastError = categories.GetLastError();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,86 @@
+// What the categories pane does to the categories, without a window: the
+// rows of its grid and its parent list, the save of the entries, and the
+// deletion with the move of the members. Rows that another product added
+// are shown but not changed.
+#pragma once
+
+#include <vector>
+
+#include "CString.h"
+#include "Odbc.h"
+#include "PickOneChoices.h"
+
+// One row of the pane's grid: a top category, or a sub-category under it.
+struct CCategoryGridRow {
+    long id = 0;
+    long parentID = -1;
+    // The top category's name (the parent's for a sub-category).
+    CString category;
+    // The sub-category's name; empty for a top category.
+    CString subCategory;
+    CString addedBy;
+    bool blockCode = false;
+    CString blockCodeText;
+    bool memberLimit = false;
+    // The member limit as the grid shows it; empty for a sub-category.
+    CString members;
+    // The cells shaded grey: not editable here.
+    bool categoryGrey = false;
+    bool subCategoryGrey = true;
+
+    bool IsSubCategory() const { return !subCategory.IsEmpty(); }
+};
+
+// The pane's entry controls.
+struct CCategoryEntries {
+    // 0 adding, 1 editing.
+    int editMode = 0;
+    long id = 0;
+    CString name;
+    bool subCategory = false;
+    // The chosen parent's id; -1 when none is chosen.
+    long parentID = -1;
+    bool blockCode = false;
+    CString blockCodeText;
+    bool memberLimit = false;
+    CString memberLimitText;
+};
+
+class CCategoryEditor {
+public:
+    // pDatabase may be null: each operation then works on a connection of
+    // its own.
+    explicit CCategoryEditor(const CString& strCallingProgram, CDatabase* pDatabase = nullptr)
+        : m_strCallingProgram(strCallingProgram), m_pDatabase(pDatabase) {}
+
+    const CString& GetCallingProgram() const { return m_strCallingProgram; }
+
+    // The grid's rows (each top category by name, its sub-categories by
+    // name below it) and the parent list (the top categories). False with
+    // the last error on a database error.
+    bool Load(std::vector<CCategoryGridRow>& rows, std::vector<CPickOneEntry>& parents);
+
+    // Whether this product may edit or delete the row.
+    bool IsOurs(const CCategoryGridRow& row) const { return row.addedBy == m_strCallingProgram; }
+
+    // Adds (edit mode 0) or updates (1) the category of the entries; the id
+    // of the saved category, or -1 with the last error (the validation
+    // texts of a category, or the database's).
+    long Save(const CCategoryEntries& entries);
+
+    // The question before a deletion.
+    static CString DeleteQuestion(const CCategoryGridRow& row);
+
+    // Deletes the row's category and gives its members (and those of its
+    // sub-categories) the category lReceivingID. False with the last error
+    // when it is refused (another product's row, a receiving category that
+    // goes with it) or fails; nothing is changed then.
+    bool Delete(const CCategoryGridRow& row, long lReceivingID);
+
+    CString GetLastError() const { return m_strLastError; }
+
+private:
+    CString m_strCallingProgram;
+    CDatabase* m_pDatabase;
+    CString m_strLastError;
+};
