@@ -17,6 +17,11 @@ CStatisticDlg::CStatisticDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_
     connect(m_ui->buttonOK, &QPushButton::clicked, this, &CStatisticDlg::OnOK);
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CStatisticDlg::reject);
     connect(m_ui->comboStat, &QComboBox::activated, this, &CStatisticDlg::OnSelectStat);
+    // A click on a button or the list takes the focus, and the formula then
+    // loses its selection: the place to insert at is kept while it has the
+    // focus.
+    connect(m_ui->editFormula, &QLineEdit::selectionChanged, this, &CStatisticDlg::KeepInsertPlace);
+    connect(m_ui->editFormula, &QLineEdit::cursorPositionChanged, this, &CStatisticDlg::KeepInsertPlace);
     for (QPushButton* button : {m_ui->buttonPlus, m_ui->buttonMinus, m_ui->buttonDivide, m_ui->buttonMultiply,
                                 m_ui->buttonOpen, m_ui->buttonClose})
         connect(button, &QPushButton::clicked, this, [this, button] { InsertIntoFormula(button->text()); });
@@ -51,6 +56,8 @@ void CStatisticDlg::OnInitDialog() {
     m_ui->comboStat->setCurrentIndex(-1);
     m_ui->editTitle->setText(ToQ(m_strStatName));
     m_ui->editFormula->setText(ToQ(m_strFormula));
+    m_nInsertStart = -1;
+    m_nInsertLength = 0;
     m_ui->editTitle->setFocus();
 }
 
@@ -59,13 +66,25 @@ int CStatisticDlg::exec() {
     return QDialog::exec();
 }
 
+void CStatisticDlg::KeepInsertPlace() {
+    QLineEdit* formula = m_ui->editFormula;
+    if (!formula->hasFocus()) return;
+    m_nInsertStart = formula->hasSelectedText() ? formula->selectionStart() : formula->cursorPosition();
+    m_nInsertLength = int(formula->selectedText().size());
+}
+
 void CStatisticDlg::InsertIntoFormula(const QString& text) {
     QLineEdit* formula = m_ui->editFormula;
-    const bool selected = formula->hasSelectedText();
-    const int start = selected ? formula->selectionStart() : formula->cursorPosition();
-    formula->insert(text);
-    if (selected) formula->setSelection(start, int(text.size()));
+    const int length = int(formula->text().size());
+    const int start = std::clamp(m_nInsertStart < 0 ? length : m_nInsertStart, 0, length);
+    const int replaced = std::clamp(m_nInsertLength, 0, length - start);
     formula->setFocus();
+    formula->setSelection(start, replaced);
+    formula->insert(text);
+    if (replaced > 0) formula->setSelection(start, int(text.size()));
+    else formula->setCursorPosition(start + int(text.size()));
+    m_nInsertStart = start + (replaced > 0 ? 0 : int(text.size()));
+    m_nInsertLength = replaced > 0 ? int(text.size()) : 0;
 }
 
 void CStatisticDlg::OnSelectStat(int index) {

@@ -53,6 +53,9 @@ public slots:
     // Puts "[" title "]" of the chosen entry into the formula.
     void OnSelectStat(int index);
 
+private slots:
+    void KeepInsertPlace();
+
 private:
     // Puts text into the formula at its caret: a selection is replaced
     // (and the text inserted stays selected), otherwise the caret stands
@@ -60,4 +63,8 @@ private:
     void InsertIntoFormula(const QString& text);
 
     std::unique_ptr<Ui::CStatisticDlg> m_ui;
+    // Where the formula's caret or selection was when it last had the focus
+    // (-1: at its end).
+    int m_nInsertStart = -1;
+    int m_nInsertLength = 0;
 };

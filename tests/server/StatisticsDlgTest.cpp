@@ -4,6 +4,7 @@
 // column dropped); a bad formula refused with its balloon; the defaults of
 // the sport model given to a sport without statistics and restored on
 // request; a screenshot of each dialog.
+#include <QtCore/QScopeGuard>
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -135,7 +136,12 @@ private slots:
         bool shown = false;
         WhenShown<CStatisticDlg>([&](CStatisticDlg* editor) {
             shown = true;
+            // Closed also when a check fails.
+            const auto close = qScopeGuard([editor] {
+                if (editor->isVisible()) editor->reject();
+            });
             QCOMPARE(editor->windowTitle(), QString("Add/Edit Statistic"));
+            QApplication::setActiveWindow(editor);
             QCOMPARE(editor->StatList()->count(), 5);
             QCOMPARE(editor->StatList()->itemText(0), QString("Assists"));  // sorted
             QTest::keyClicks(editor->TitleEdit(), "Points Share");
@@ -149,7 +155,8 @@ private slots:
             QTest::mouseClick(editor->OperatorButton(')'), Qt::LeftButton);
             QTest::mouseClick(editor->OperatorButton(')'), Qt::LeftButton);
             QCOMPARE(editor->FormulaEdit()->text(), QString("([Points]/([Points]+[Assists]))"));
-            QVERIFY(editor->FormulaEdit()->hasFocus() || !editor->isActiveWindow());
+            QVERIFY(editor->FormulaEdit()->hasFocus());
+            QCOMPARE(editor->FormulaEdit()->cursorPosition(), editor->FormulaEdit()->text().size());
             // A selection is replaced and the new text stays selected.
             editor->FormulaEdit()->setSelection(1, 8);
             QTest::mouseClick(editor->OperatorButton('('), Qt::LeftButton);
@@ -171,6 +178,10 @@ private slots:
         shown = false;
         WhenShown<CStatisticDlg>([&](CStatisticDlg* editor) {
             shown = true;
+            // Closed also when a check fails.
+            const auto close = qScopeGuard([editor] {
+                if (editor->isVisible()) editor->reject();
+            });
             QTest::keyClicks(editor->TitleEdit(), "Broken");
             QTest::keyClicks(editor->FormulaEdit(), "[Points]*");
             QTest::mouseClick(editor->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
@@ -199,6 +210,10 @@ private slots:
         shown = false;
         WhenShown<CStatisticDlg>([&](CStatisticDlg* editor) {
             shown = true;
+            // Closed also when a check fails.
+            const auto close = qScopeGuard([editor] {
+                if (editor->isVisible()) editor->reject();
+            });
             QCOMPARE(editor->TitleEdit()->text(), QString("Points Share"));
             QCOMPARE(editor->FormulaEdit()->text(), QString("([Points]/([Points]+[Assists]))"));
             editor->TitleEdit()->clear();
