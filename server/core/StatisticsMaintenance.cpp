@@ -19,11 +19,16 @@ CStatisticsMaintenance::Result CStatisticsMaintenance::Delete(const CQBStatistic
             return false;
         }
         result = TableFailed;
-        const int remaining = definitions.GetQBStatisticsByQBSportID(m_lSportID, "id", "", "");
+        const int remaining = definitions.GetQBStatisticsByQBSportID(m_lSportID, "id, column_name", "", "");
         if (remaining < 0) {
             strError = definitions.GetLastError();
             return false;
         }
+        // A column another statistic still names (stored before names had to
+        // give distinct columns) keeps its numbers.
+        bool shared = false;
+        for (int i = 0; i < remaining; ++i)
+            shared = shared || definitions.GetAt(i)->GetColumnName().CompareNoCase(statistic.GetColumnName()) == 0;
         const CString table = strTable.IsEmpty() ? StatisticsTableName(m_lSportID) : strTable;
         CSportStatistics numbers(table);
         if (!numbers.TableExists()) {
@@ -36,7 +41,7 @@ CStatisticsMaintenance::Result CStatisticsMaintenance::Delete(const CQBStatistic
         }
         bool ok = true;
         if (remaining == 0) ok = definitions.DropStatisticsTable(table);
-        else if (!statistic.GetColumnName().IsEmpty())
+        else if (!statistic.GetColumnName().IsEmpty() && !shared)
             ok = definitions.DropStatisticsColumn(statistic.GetColumnName(), table);
         if (!ok) {
             strError = definitions.GetLastError();

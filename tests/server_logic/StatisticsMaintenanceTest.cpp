@@ -263,6 +263,12 @@ TEST_P(StatisticsMaintenanceTest, DeletingDropsTheColumnAndTheLastOneTheTable) {
 
     ASSERT_EQ(maintenance.Delete(steals, m_strTable, error), CStatisticsMaintenance::Done) << error;
     EXPECT_EQ(Columns(m_strTable), KeysAnd({"points", "assists"}));
+    // Two statistics stored with one column: the column stays with the other.
+    Exec("UPDATE " + Q("qb_statistics") + " SET " + Q("column_name") + " = 'Points' WHERE " + Q("stat_name") +
+         " = 'Double Points'");
+    ASSERT_EQ(maintenance.Delete(Named(m_lKeeping, "Double Points"), m_strTable, error), CStatisticsMaintenance::Done)
+        << error;
+    EXPECT_EQ(Columns(m_strTable), KeysAnd({"points", "assists"}));
     // A formula's statistic without a column leaves the table alone.
     ASSERT_EQ(maintenance.Delete(Named(m_lKeeping, "Scoring"), m_strTable, error), CStatisticsMaintenance::Done)
         << error;
