@@ -1,11 +1,14 @@
 #include "ColorSchemeDlg.h"
 
+#include <QtWidgets/QCheckBox>
+
 #include "ColorSchemeSave.h"
 #include "Notice.h"
 #include "ServerState.h"
 
 CColorSchemeDlg::CColorSchemeDlg(QWidget* parent)
     : CWebColorSettingsDlg([] { return CWebColorTarget{-1, CString(), CColorSchemeSave::PreviewPath()}; }, parent) {
+    ApplyAllBox()->setText("Apply to all sports");
     OnInitDialog();
 }
 
