@@ -35,6 +35,12 @@ bool HasControlCharacter(const CString& strText) {
 
 }  // namespace
 
+const std::array<CWebSettingsSave::SortChoice, 5>& CWebSettingsSave::SortChoices() {
+    static const std::array<SortChoice, 5> choices = {
+        {{"Sport", 4}, {"Day", 0}, {"League", 3}, {"Day & League", 1}, {"Division", 2}}};
+    return choices;
+}
+
 bool CWebSettingsSave::IsPlainUploadDirectory(const CString& strFolder) {
     if (strFolder.IsEmpty()) return true;
     return strFolder[0] != '.' && !HasDotComponent(strFolder) && !HasControlCharacter(strFolder);

@@ -4,6 +4,8 @@
 // transaction, after which g_WebSettings holds what was saved.
 #pragma once
 
+#include <array>
+
 #include "CString.h"
 #include "ServerState.h"
 
@@ -16,6 +18,16 @@ public:
         CString title;
         CString text;
     };
+
+    // The entries of "Sort League Pages By:" in the order the pane lists
+    // them, each with the value stored for it: the generator's meaning of
+    // the stored sort (0 Day, 1 Day & League, 2 Division, 3 League, 4
+    // Sport).
+    struct SortChoice {
+        const char* text;
+        int value;
+    };
+    static const std::array<SortChoice, 5>& SortChoices();
 
     // The upload folder on the server: a plain path, neither starting with
     // "." nor holding a ".." component ("/" and "\" both separate).

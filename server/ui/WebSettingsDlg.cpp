@@ -16,8 +16,8 @@ CWebSettingsDlg::CWebSettingsDlg(QWidget* parent) : QWidget(parent), m_ui(std::m
     m_transfer->addButton(m_ui->radioQuorbellFtp, 0);
     m_transfer->addButton(m_ui->radioExternalProgram, 1);
     m_transfer->addButton(m_ui->radioNoTransfer, 2);
-    // In the order of the stored sort value.
-    m_ui->comboSort->addItems({"Sport", "Day", "League", "Day & League", "Division"});
+    for (const CWebSettingsSave::SortChoice& c : CWebSettingsSave::SortChoices())
+        m_ui->comboSort->addItem(c.text, c.value);
     const struct {
         QLineEdit* edit;
         const char* table;
@@ -83,7 +83,7 @@ void CWebSettingsDlg::ShowValues(const CWebSettings& v) {
     m_ui->editEmailAddress->setText(ToQ(v.email_address));
     m_ui->editHomePage->setText(ToQ(v.home_page));
     m_ui->editCompanyName->setText(ToQ(v.company_name));
-    m_ui->comboSort->setCurrentIndex(v.sort >= 0 && v.sort < m_ui->comboSort->count() ? v.sort : -1);
+    m_ui->comboSort->setCurrentIndex(m_ui->comboSort->findData(v.sort));
     EnableForTransfer(v.ftp_option);
 }
 
@@ -103,7 +103,7 @@ CWebSettings CWebSettingsDlg::FieldValues() const {
     v.email_address = ToC(m_ui->editEmailAddress->text());
     v.home_page = ToC(m_ui->editHomePage->text());
     v.company_name = ToC(m_ui->editCompanyName->text());
-    if (m_ui->comboSort->currentIndex() >= 0) v.sort = m_ui->comboSort->currentIndex();
+    if (m_ui->comboSort->currentIndex() >= 0) v.sort = m_ui->comboSort->currentData().toInt();
     return v;
 }
 

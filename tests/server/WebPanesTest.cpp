@@ -119,6 +119,7 @@ private slots:
         pane.show();
         QCOMPARE(pane.LoginPasswordEdit()->echoMode(), QLineEdit::Password);
         QCOMPARE(pane.SortCombo()->count(), 5);
+        QCOMPARE(pane.SortCombo()->itemText(0), QString("Sport"));
         QCOMPARE(pane.CompanyNameEdit()->text(), ToQ(g_WebSettings.company_name));
 
         Click(pane.TransferGroup()->button(0));
@@ -145,7 +146,7 @@ private slots:
         QCOMPARE(pane.PageDirectoryEdit()->text(), ToQ(g_strProgramFolder + "/pages"));
         QCOMPARE(pane.UploadDirectoryEdit()->text(), QString("/htdocs/rec"));  // shown as typed
         QCOMPARE(ToQ(StoredMain().GetCompanyName()), QString("Campus Recreation"));
-        QCOMPARE(StoredMain().GetSort(), 4);
+        QCOMPARE(StoredMain().GetSort(), 2);  // the generator's value of "Division"
         QCOMPARE(ToQ(g_WebSettings.company_name), QString("Campus Recreation"));
 
         // No transfer: every transfer field is disabled, and still saved.

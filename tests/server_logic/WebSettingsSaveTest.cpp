@@ -69,6 +69,13 @@ TEST(WebSettingsRules, TheFirstRefusedFieldIsNamedAndStoredValuesAreNormalised) 
     g_strProgramFolder.Empty();
 }
 
+TEST(WebSettingsRules, TheSortEntriesStoreTheGeneratorsValues) {
+    std::vector<std::pair<std::string, int>> choices;
+    for (const auto& c : CWebSettingsSave::SortChoices()) choices.emplace_back(c.text, c.value);
+    EXPECT_EQ(choices, (std::vector<std::pair<std::string, int>>{
+                           {"Sport", 4}, {"Day", 0}, {"League", 3}, {"Day & League", 1}, {"Division", 2}}));
+}
+
 class WebSettingsSaveTest : public vktest::TinyCampusTest {
 protected:
     void SetUp() override {
