@@ -163,6 +163,8 @@ TEST_P(WebSettingsSaveTest, ARefusedSecondRowLeavesBothRowsAndTheGlobalsAsTheyWe
     RefuseInDatabase("qb_web_setting_securities", "UPDATE");
     EXPECT_FALSE(CWebSettingsSave::Save(Changed(), refusal));
     EXPECT_EQ(refusal.title, "Errors updating Security Settings.");
+    EXPECT_NE(refusal.text.Find("refused by test"), -1) << refusal.text;
+    EXPECT_EQ(refusal.text.Find("s3cret"), -1);  // the password is bound, never in the statement's text
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(g_WebSettings.host_name, globals.host_name);
 
