@@ -188,3 +188,13 @@ CString HtmlLinkTarget(const CString& strTarget, bool bBlanksAsPercent20) {
     if (bBlanksAsPercent20) target.Replace(" ", "%20");
     return HtmlEscape(target);
 }
+
+CString HtmlLogoCell(const CString& strLogo, const CString& strLink, int nWidth, int nHeight) {
+    const CString image = HtmlLinkTarget(strLogo, true);
+    if (image.IsEmpty()) return "&nbsp;";
+    const CString img =
+        CString::Sprintf("<img src=\"%s\" border=\"0\" width=\"%d\" height=\"%d\">", image, nWidth, nHeight);
+    const CString link = HtmlLinkTarget(strLink.Find("www.") == 0 ? "http://" + strLink : strLink, true);
+    if (link.IsEmpty()) return img;
+    return CString::Sprintf("<a href=\"%s\">%s</a>", link, img);
+}

@@ -90,3 +90,17 @@ CString HtmlColour(const CString& strColour);
 // mailto or ftp (a "javascript:" link is never written). Blanks become
 // "%20" when bBlanksAsPercent20.
 CString HtmlLinkTarget(const CString& strTarget, bool bBlanksAsPercent20 = false);
+// A banner cell's content: the logo image (nWidth by nHeight), linked when
+// it has a link ("www." links get "http://" in front); "&nbsp;" without a
+// logo. Logo and link are written as HtmlLinkTarget makes them.
+CString HtmlLogoCell(const CString& strLogo, const CString& strLink, int nWidth, int nHeight);
+// The frame set of the site's frame page: the banner above, the contents
+// frame left of the main frame (banner.html, content.html, qbhome.html).
+inline constexpr const char* kHtmlFrameSet =
+    "<frameset rows=\"88,*\" framespacing=\"0\" border=\"0\" frameborder=\"1\">\r\n"
+    "  <frame name=\"banner\" scrolling=\"no\" noresize target=\"contents\" src=\"banner.html\">\r\n"
+    "  <frameset cols=\"186,*\">\r\n"
+    "    <frame name=\"contents\" target=\"main\" src=\"content.html\" scrolling=\"auto\" noresize>\r\n"
+    "    <frame name=\"main\" src=\"qbhome.html\">\r\n"
+    "  </frameset>\r\n"
+    "</frameset>";

@@ -13,17 +13,6 @@ bool Before2000(const COleDateTime& when) {
     return when.GetStatus() != COleDateTime::valid || when < COleDateTime(2000, 1, 1, 0, 0, 0);
 }
 
-// A banner cell: the logo, linked when it has a link; "&nbsp;" without a logo.
-CString LogoCell(const CString& strLogo, const CString& strLink, int nWidth, int nHeight) {
-    const CString image = HtmlLinkTarget(strLogo, true);
-    if (image.IsEmpty()) return "&nbsp;";
-    const CString img =
-        CString::Sprintf("<img src=\"%s\" border=\"0\" width=\"%d\" height=\"%d\">", image, nWidth, nHeight);
-    const CString link = HtmlLinkTarget(strLink.Find("www.") == 0 ? "http://" + strLink : strLink, true);
-    if (link.IsEmpty()) return img;
-    return CString::Sprintf("<a href=\"%s\">%s</a>", link, img);
-}
-
 bool WriteBanner() {
     const CWebPageSettings& s = g_pageSettings;
     CHtmlFile banner(PagePath("banner.html"));
@@ -32,11 +21,11 @@ bool WriteBanner() {
     banner.BeginCenter();
     banner.BeginTable(0, -1, -1, 100, -1, true, "");
     banner.BeginRow("");
-    banner.WriteCell(LogoCell(s.first_logo, s.hyperlink_one, 75, 60), "", 20, "center", -1, -1, true);
+    banner.WriteCell(HtmlLogoCell(s.first_logo, s.hyperlink_one, 75, 60), "", 20, "center", -1, -1, true);
     banner.WriteCell(CString::Sprintf("<h1><a href=\"qbhome.html\"><font color=\"%s\">%s</font></a></h1>",
                                       s.banner_font, HtmlEscape(s.company_name)),
                      "", 60, "center", -1, -1, true);
-    banner.WriteCell(LogoCell(s.second_logo, s.hyperlink_two, 60, 60), "", 20, "center", -1, -1, true);
+    banner.WriteCell(HtmlLogoCell(s.second_logo, s.hyperlink_two, 60, 60), "", 20, "center", -1, -1, true);
     banner.EndRow();
     banner.EndTable();
     banner.EndCenter();
@@ -59,14 +48,7 @@ bool WriteFramePage() {
     const CWebPageSettings& s = g_pageSettings;
     CHtmlFile frames(PagePath("leagues.html"));
     frames.WriteHeader(PageTitle(), s.standings_background, "", "", "", true, "", "");
-    frames.WriteLine(
-        "<frameset rows=\"88,*\" framespacing=\"0\" border=\"0\" frameborder=\"1\">\r\n"
-        "  <frame name=\"banner\" scrolling=\"no\" noresize target=\"contents\" src=\"banner.html\">\r\n"
-        "  <frameset cols=\"186,*\">\r\n"
-        "    <frame name=\"contents\" target=\"main\" src=\"content.html\" scrolling=\"auto\" noresize>\r\n"
-        "    <frame name=\"main\" src=\"qbhome.html\">\r\n"
-        "  </frameset>\r\n"
-        "</frameset>");
+    frames.WriteLine(kHtmlFrameSet);
     frames.WriteEnd(true);
     return FinishPage(frames);
 }

@@ -145,6 +145,9 @@ TEST_P(FacilityEditorsTest, ANewFacilityIsStampedAndAnEditKeepsWhatTheDialogDoes
     EXPECT_TRUE(values.pool);
     EXPECT_EQ(values.lanes, 8);
     values.name = "Aquatics Centre";  // its own abbreviation is no clash
+    // The administration program's supervisor of new facilities touches no
+    // facility it edits.
+    editor.SetNewFacilitySupervisor("Dana O'Neil", "dana@example.org");
     ASSERT_TRUE(editor.Save(values, id, error)) << error;
     EXPECT_EQ(id, pool);
     const CFacility edited = Facility(pool);
@@ -156,6 +159,13 @@ TEST_P(FacilityEditorsTest, ANewFacilityIsStampedAndAnEditKeepsWhatTheDialogDoes
     EXPECT_EQ(edited.GetCity(), "Springfield");
     EXPECT_EQ(edited.GetTimeFrameRange(), 3);
     EXPECT_EQ(edited.GetAddedBy(), "Q");
+
+    // A new facility of the administration program names the site's contact.
+    CFacilityEditor server(0, -1);
+    server.SetNewFacilitySupervisor("Dana O'Neil", "dana@example.org");
+    ASSERT_TRUE(server.Save({"Annex", "ANX"}, id, error)) << error;
+    EXPECT_EQ(Facility(id).GetSupervisorName(), "Dana O'Neil");
+    EXPECT_EQ(Facility(id).GetSupervisorEmail(), "dana@example.org");
 
     // A new facility and an unknown one open empty.
     Place empty;

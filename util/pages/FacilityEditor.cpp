@@ -44,6 +44,10 @@ bool CFacilityEditor::Save(const Values& values, long& lSavedID, CString& strErr
     return VkSaveProductRow<CFacilities, CFacility>(
         IsEdit(), [&](CFacilities& table) { return table.GetFacilityByID(m_lID, "", ""); }, &ReadOnlyMessage,
         [&](CDatabase&, CFacility& row, CString&) {
+            if (!IsEdit()) {
+                row.SetSupervisorName(m_strSupervisorName);
+                row.SetSupervisorEmail(m_strSupervisorEmail);
+            }
             row.SetFacilityName(values.name);
             row.SetFacilityAbbreviation(values.abbreviation);
             row.SetPool(values.pool);

@@ -27,6 +27,13 @@ public:
 
     bool IsEdit() const { return m_nMode == VK_MODE_EDIT; }
 
+    // The administration program's new facilities name the site's contact
+    // as their supervisor; without this call a new facility has none.
+    void SetNewFacilitySupervisor(const CString& strName, const CString& strEmail) {
+        m_strSupervisorName = strName;
+        m_strSupervisorEmail = strEmail;
+    }
+
     // The values of the facility to edit (edit mode with an id above 0).
     LoadResult Load(Values& values, CString& strMessage) const;
 
@@ -43,4 +50,6 @@ public:
 private:
     long m_nMode;
     long m_lID;
+    CString m_strSupervisorName;
+    CString m_strSupervisorEmail;
 };

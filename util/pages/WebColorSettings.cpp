@@ -124,6 +124,38 @@ bool CWebColorSettings::Save(const CQBWebSettingColor& colors, bool bApplyAll, l
     return true;
 }
 
+bool CWebColorSettings::SaveMaster(const CQBWebSettingColor& colors, bool bApplyAll, CString& strError) {
+    strError = Validate(colors);
+    if (!strError.IsEmpty()) return false;
+    CQBWebSettingColor row;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBWebSettingColors table(&db);
+        const int n = table.GetMasterQBWebSettingColor("", "");
+        if (n < 0) {
+            strError = table.GetLastError();
+            return false;
+        }
+        if (n > 0) row = *table.GetAt(0);
+        row.SetMaster(true);
+        for (const CWebColorField& f : s_fields) row.*f.member = colors.*f.member;
+        if (row.GetID() > 0) {
+            if (table.Update(&row, bApplyAll)) return true;
+            strError = table.GetLastError();
+            return false;
+        }
+        const long id = table.Add(&row);
+        if (id <= 0) {
+            strError = table.GetLastError();
+            return false;
+        }
+        row.SetID(id);
+        return true;
+    });
+    if (!ok) return false;
+    m_rowColors = row;
+    return true;
+}
+
 bool CWebColorSettings::WritePreview(const CString& strPath, const CQBWebSettingColor& c, const CString& strSportName) {
     // A fresh installation has no previews folder yet. When it cannot be
     // made, opening the page fails and says why.
@@ -133,8 +165,9 @@ bool CWebColorSettings::WritePreview(const CString& strPath, const CQBWebSetting
     page.WriteHeader("Web Page Preview", c.standings_background, c.hyperlink, c.visited_link, c.active_link, false,
                      "", "");
     page.BeginCenter();
-    page.WriteLine(CString::Sprintf("<h1>%s</h1>",
-                                    Font(c.standings_font, HtmlEscape(strSportName) + " Web Page Preview")));
+    const CString heading = strSportName.IsEmpty() ? CString("Web Page Preview")
+                                                   : HtmlEscape(strSportName) + " Web Page Preview";
+    page.WriteLine(CString::Sprintf("<h1>%s</h1>", Font(c.standings_font, heading)));
     page.WriteHorizontalRule(c.standings_font);
     page.WriteLine(CString::Sprintf("<h3>%s</h3>", Font(c.standings_font, "This is a sample standing")));
 

@@ -54,8 +54,16 @@ public:
     // written.
     bool Save(const CQBWebSettingColor& colors, bool bApplyAll, long lSportID, CString& strError);
 
-    // The preview page of the colours for the sport: the sport name and
-    // every text escaped, a colour attribute written only for a colour
+    // The administration program's save: the colours go into the master row
+    // (added, with no sport, when there is none yet), and with bApplyAll
+    // into every colour row of every sport as well. One transaction;
+    // m_rowColors takes the saved master row only once the save has
+    // succeeded, and on failure strError holds the reasons and nothing was
+    // written.
+    bool SaveMaster(const CQBWebSettingColor& colors, bool bApplyAll, CString& strError);
+
+    // The preview page of the colours for the sport (the master colours'
+    // page without a sport name): the sport name and every text escaped, a colour attribute written only for a colour
     // value. The page's folder is made when missing. False when the page
     // could not be written completely.
     static bool WritePreview(const CString& strPath, const CQBWebSettingColor& colors, const CString& strSportName);

@@ -86,6 +86,7 @@ void CFacilityDlg::OnSwimmingPool() {
 void CFacilityDlg::OnOK() {
     UpdateData(true);
     CFacilityEditor editor(m_nMode, m_lFacilityID);
+    editor.SetNewFacilitySupervisor(m_strNewSupervisorName, m_strNewSupervisorEmail);
     CFacilityEditor::Values values{m_strFacilityName, m_strFacilityAbbreviation, m_bPool, m_nNumberOfLanes};
     CString error;
     if (editor.Save(values, m_lSavedID, error)) {

@@ -31,6 +31,10 @@ public:
     CString m_strFacilityAbbreviation;
     bool m_bPool = false;
     int m_nNumberOfLanes = 0;
+    // The supervisor of a new facility (the administration program names
+    // the site's contact); empty by default.
+    CString m_strNewSupervisorName;
+    CString m_strNewSupervisorEmail;
     // The facility written by OK.
     long m_lSavedID = -1;
 

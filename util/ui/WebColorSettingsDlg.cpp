@@ -71,14 +71,19 @@ void CWebColorSettingsDlg::LoadColors() {
     else if (!error.IsEmpty()) AfxMessageBox(error, MB_OK | MB_ICONSTOP);
 }
 
+bool CWebColorSettingsDlg::SaveColors(const CQBWebSettingColor& colors, bool bApplyAll, CString& strError) {
+    return m_settings.Save(colors, bApplyAll, m_target().lSportID, strError);
+}
+
 void CWebColorSettingsDlg::OnOK() {
     CString error;
-    if (!m_settings.Save(FieldColors(), m_ui->checkApplyAll->isChecked(), m_target().lSportID, error)) {
+    if (!SaveColors(FieldColors(), m_ui->checkApplyAll->isChecked(), error)) {
         error.TrimRight("\r\n");
         CBalloonTip::Launch("Errors updating Color Settings.", ToQ(error), this, CBalloonTip::Error, 3000);
         return;
     }
     OnPreview();
+    ColorsSaved();
 }
 
 void CWebColorSettingsDlg::OnCancel() { ShowColors(m_settings.m_rowColors); }

@@ -62,13 +62,18 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void ShowColors(const CQBWebSettingColor& colors);
+    // The save of OK: this sport's colours (or all sports'). The
+    // administration program's pane saves the master colours instead.
+    virtual bool SaveColors(const CQBWebSettingColor& colors, bool bApplyAll, CString& strError);
+    // After a save and its preview.
+    virtual void ColorsSaved() {}
+
+    CWebColorSettings m_settings;
 
 private:
-    void ShowColors(const CQBWebSettingColor& colors);
-
     std::unique_ptr<Ui::CWebColorSettingsDlg> m_ui;
     std::function<CWebColorTarget()> m_target;
-    CWebColorSettings m_settings;
     QLineEdit* m_edits[CWebColorSettings::kFieldCount] = {};
     QPushButton* m_buttons[CWebColorSettings::kFieldCount] = {};
 };

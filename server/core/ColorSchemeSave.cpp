@@ -1,0 +1,12 @@
+#include "ColorSchemeSave.h"
+
+#include "ServerState.h"
+
+CString CColorSchemeSave::PreviewPath() { return g_strProgramFolder + "/previews/preview.html"; }
+
+bool CColorSchemeSave::Save(CWebColorSettings& settings, const CQBWebSettingColor& colors, bool bApplyAll,
+                            CString& strError) {
+    if (!settings.SaveMaster(colors, bApplyAll, strError)) return false;
+    g_MasterColors = settings.m_rowColors;
+    return true;
+}

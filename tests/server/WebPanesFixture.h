@@ -1,0 +1,96 @@
+// What the Qt tests of the administration program's web panes and set-up
+// dialogs share: the tiny sample campus on the first engine (SQLite), the
+// program folder pointed at it, the program's state loaded from it, every
+// notice recorded, and a refusal the database makes for a table.
+#pragma once
+
+#include <QtTest/QtTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
+
+#include <memory>
+#include <string>
+
+#include "Notice.h"
+#include "PasswordHash.h"
+#include "QtWindowTest.h"
+#include "SampleCampus.h"
+#include "ServerState.h"
+#include "TestConfig.h"
+#include "TestDb.h"
+#include "VkUQtText.h"
+
+namespace vktest {
+
+class WebPanesFixture {
+protected:
+    DbEngine m_engine;
+    CDatabase m_db;
+    std::unique_ptr<ProgramFolderWithIni> m_folder;
+    CRecordingNoticeSink m_notices;
+    std::unique_ptr<CScopedNoticeSink> m_sink;
+
+    void StartCampus() {
+        m_engine = AvailableEngines().front();
+        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
+        m_db.Open(m_engine.dsn.c_str());
+        m_folder = std::make_unique<ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
+        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
+        CPasswordHash::SetIterations(1000);
+    }
+    // Before each test: a fresh tiny campus, the program's state read from
+    // it, no notices.
+    void FillCampus() {
+        QCOMPARE(QString::fromStdString(LoadSchema(m_db, m_engine)), QString());
+        VkSampleOptions options;
+        options.size = VkSampleSize::Tiny;
+        VkSampleReport report;
+        CString error;
+        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, report, error), error.GetString());
+        ResetServerState();
+        g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
+        LoadWebSettingGlobals();
+        m_notices.Clear();
+    }
+    void StopCampus() {
+        ResetServerState();
+        g_strProgramFolder.Empty();
+        m_sink.reset();
+        m_folder.reset();
+        m_db.Close();
+    }
+
+    long Long(const std::string& sql) { return QueryLong(m_db, sql); }
+    long Count(const std::string& table, const std::string& where = "") {
+        return Long("SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
+    }
+    void Exec(const std::string& sql) { m_db.ExecuteSQL(sql.c_str()); }
+    // Every UPDATE of the table fails inside the database until the trigger
+    // is dropped (DropRefusal).
+    void RefuseUpdates(const std::string& table) {
+        Exec("CREATE TRIGGER vk_refuse BEFORE UPDATE ON [" + table +
+             "] FOR EACH ROW BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+    }
+    void DropRefusal() { Exec("DROP TRIGGER IF EXISTS vk_refuse"); }
+    // Replaces the edit's text as a user types it.
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        edit->del();
+        QTest::keyClicks(edit, text);
+    }
+    // Clicks a radio button or check box on its indicator.
+    static void Click(QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+    }
+    // Writes a window's screenshot into the build folder and checks it is
+    // not blank.
+    static void Shot(QWidget* window, const char* name) { QVERIFY2(SaveScreenshot(window, name), name); }
+    // The notice box shown last: its text and caption.
+    CRecordingNoticeSink::Notice LastNotice() const {
+        const auto notices = m_notices.Notices();
+        return notices.empty() ? CRecordingNoticeSink::Notice() : notices.back();
+    }
+};
+
+}  // namespace vktest
