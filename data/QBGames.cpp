@@ -225,6 +225,11 @@ int CQBGames::GetQBGamesByPlayingAreaIDAndGameTime(long lPlayingAreaID, COleDate
                   strOrder);
 }
 
+int CQBGames::ListQBGamesOfPlayingAreaByTime(long lPlayingAreaID, COleDateTime firstDay, COleDateTime lastDay) {
+    return GetQBGamesByPlayingAreaIDAndGameTime(lPlayingAreaID, firstDay, lastDay, "",
+                                                "|s|game_time|e|, |s|start_time|e|");
+}
+
 int CQBGames::Count(CString strFilter) {
     CString sql = "SELECT COUNT(|s|id|e|) AS |s|totalCount|e| FROM |s|qb_games|e|";
     if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;

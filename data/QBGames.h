@@ -216,6 +216,8 @@ public:
     // from the first day to the end of the last day.
     int GetQBGamesByPlayingAreaIDAndGameTime(long lPlayingAreaID, COleDateTime firstDay, COleDateTime lastDay,
                                              CString strColumns, CString strOrder);
+    // The same games by day, then start time.
+    int ListQBGamesOfPlayingAreaByTime(long lPlayingAreaID, COleDateTime firstDay, COleDateTime lastDay);
 
     long Add(CQBGame* pRow);
     bool Update(CQBGame* pRow);

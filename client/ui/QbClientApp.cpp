@@ -16,6 +16,7 @@
 #include "Notice.h"
 #include "ProgramFolder.h"
 #include "QbClientFormView.h"
+#include "OfficeReports.h"
 #include "ReportPane.h"
 
 CQbClientApp::CQbClientApp() : m_launchers(std::make_unique<CDialogLaunchers>()) {}

@@ -18,12 +18,9 @@
 
 #include "ClientState.h"
 #include "Notice.h"
-#include "PasswordHash.h"
+#include "ProgramTestDb.h"
 #include "QtTestRegistry.h"
 #include "QtWindowTest.h"
-#include "SampleCampus.h"
-#include "TestConfig.h"
-#include "TestDb.h"
 #include "VkUQtText.h"
 
 namespace vktest {
@@ -38,43 +35,22 @@ inline void TypeInto(QLineEdit* edit, const QString& text) {
 // Writes a window's screenshot into the build folder and checks it is not blank.
 inline void Screenshot(QWidget* window, const char* name) { QVERIFY2(SaveScreenshot(window, name), name); }
 
-class CampusWindowFixture {
+class CampusWindowFixture : public ProgramTestDb {
 protected:
-    DbEngine m_engine;
-    CDatabase m_db;
-    std::unique_ptr<ProgramFolderWithIni> m_folder;
-    CRecordingNoticeSink m_notices;
-    std::unique_ptr<CScopedNoticeSink> m_sink;
-    VkSampleReport m_report;
-
     // Once for the test class: the engine, the program folder with its
     // vkdb.ini, the notice recorder.
     void StartCampus() {
-        m_engine = AvailableEngines().front();
-        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
-        m_db.Open(m_engine.dsn.c_str());
-        m_folder = std::make_unique<ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
+        OpenProgramDb();
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
-        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
         SetNoticeAppTitle("QbClient");
-        CPasswordHash::SetIterations(1000);
     }
     // Before each test: a fresh tiny campus, no program state, no notices.
     void FillCampus() {
-        QCOMPARE(QString::fromStdString(LoadSchema(m_db, m_engine)), QString());
-        VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
-        m_report = VkSampleReport();
-        CString error;
-        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, m_report, error), error.GetString());
+        BuildCampus();
         ResetClientState();
         m_notices.Clear();
     }
-    void StopCampus() {
-        m_sink.reset();
-        m_folder.reset();
-        m_db.Close();
-    }
+    void StopCampus() { CloseProgramDb(); }
 
     // The generated password of a sample user.
     CString Password(const char* user) const {

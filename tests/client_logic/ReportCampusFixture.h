@@ -11,8 +11,7 @@
 
 #include "CampusFixture.h"
 #include "ClientState.h"
-#include "RecordingWorkbook.h"
-#include "ReportRun.h"
+#include "RecordingReports.h"
 #include "SportStatistics.h"
 #include "VkUFunctions.h"
 
@@ -21,31 +20,15 @@ namespace vktest {
 // The campus with every workbook a report makes a recording stand-in and
 // the user's data folder (scratch workbooks, PDF files) in a folder of the
 // test.
-class RecordingReportTest : public CampusTest {
+class RecordingReportTest : public CampusTest, public RecordingReports {
 protected:
-    CRecordingWorkbook* m_book = nullptr;  // the last one the factory made
-    std::filesystem::path m_dataHome;
-    // False: a workbook opens only a template file that exists.
-    bool m_bAnyTemplate = true;
-
     void SetUp() override {
         CampusTest::SetUp();
         if (!Ready()) return;
-        char tmpl[] = "/tmp/vk-reportdata.XXXXXX";
-        m_dataHome = mkdtemp(tmpl);
-        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
-        SetWorkbookFactory([this](const CReportOutput&) {
-            auto book = std::make_unique<CRecordingWorkbook>();
-            book->anyPath = m_bAnyTemplate;
-            m_book = book.get();
-            return book;
-        });
+        StartRecording();
     }
     void TearDown() override {
-        SetWorkbookFactory(nullptr);
-        unsetenv("XDG_DATA_HOME");
-        std::error_code ec;
-        if (!m_dataHome.empty()) std::filesystem::remove_all(m_dataHome, ec);
+        StopRecording();
         CampusTest::TearDown();
     }
 };

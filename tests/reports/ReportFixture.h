@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "CampusWindowFixture.h"
+#include "OfficeReports.h"
+#include "Printouts.h"
 #include "ReportPane.h"
 #include "ReportRun.h"
 #include "WorkbookCsv.h"
@@ -64,12 +66,7 @@ protected:
     }
     // A fresh campus of the size asked, its first sport current.
     void FillReports(VkSampleSize size = VkSampleSize::Tiny) {
-        QCOMPARE(QString::fromStdString(LoadSchema(m_db, m_engine)), QString());
-        VkSampleOptions options;
-        options.size = size;
-        m_report = VkSampleReport();
-        CString error;
-        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, m_report, error), error.GetString());
+        BuildCampus(size);
         ResetClientState();
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
         m_notices.Clear();
@@ -97,21 +94,9 @@ protected:
         return (m_dataHome / "quorbell" / name).string();
     }
     // The PDF files the runs wrote, in name order.
-    std::vector<std::string> Printouts() const {
-        std::vector<std::string> files;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(m_dataHome / "quorbell" / "Printouts", ec))
-            files.push_back(e.path().string());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
+    std::vector<std::string> Printouts() const { return PrintoutFiles(m_dataHome); }
     // The text of a PDF file, as pdftotext reads it.
-    static std::string PdfText(const std::string& path) {
-        QProcess text;
-        text.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(path), "-"});
-        text.waitForFinished(30000);
-        return text.readAllStandardOutput().toStdString();
-    }
+    static std::string PdfText(const std::string& path) { return PdfFileText(path); }
     void ClearPrintouts() {
         std::error_code ec;
         std::filesystem::remove_all(m_dataHome / "quorbell" / "Printouts", ec);

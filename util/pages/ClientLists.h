@@ -1,6 +1,6 @@
-// The term and sport choices of the login and the toolbar. Every entry
-// carries its own row id, so a window never works an id out from a
-// position in its list.
+// The term and sport choices of the login, the toolbar and the report
+// panes of both desktop programs. Every entry carries its own row id, so a
+// window never works an id out from a position in its list.
 #pragma once
 
 #include <vector>

@@ -5,10 +5,6 @@
 #include "ReportRun.h"
 #include "VkUQtText.h"
 
-#ifdef VK_HAVE_OFFICE
-#include "ExcelHelper.h"
-#endif
-
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 
@@ -17,20 +13,6 @@ namespace {
 bool s_openPreviews = true;
 
 } // namespace
-
-void UseOfficeForReports([[maybe_unused]] bool bPrintToPdf) {
-#ifdef VK_HAVE_OFFICE
-    SetWorkbookFactory([bPrintToPdf](const CReportOutput& output) -> std::unique_ptr<IExcelWorkbook> {
-        auto book = std::make_unique<CExcelHelper>();
-        book->SetPdfOutput(output.pdfFolder, output.pdfStem);
-        book->SetPreviewToPdf(TRUE);
-        book->SetPrintToPdf(bPrintToPdf ? TRUE : FALSE);
-        return book;
-    });
-#else
-    SetWorkbookFactory(nullptr);
-#endif
-}
 
 CReportPane::CReportPane(QWidget* parent) : QWidget(parent) {}
 

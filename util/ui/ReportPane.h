@@ -1,6 +1,7 @@
-// The base of the report panes that the "Print Utilities" items of the
-// outlook bar show: a pane picks what to print from the current term and
-// sport, and its main button runs the report through a CReportRun. The
+// The base of the report panes of both desktop programs (the desktop
+// program's "Print Utilities", the administration program's captain list
+// and game report): a pane picks what to print, and its main button runs
+// the report through a CReportRun. The
 // base gives the shared behaviour: the refusal balloon at a control, the
 // closing message of a run, the wait cursor, and the PDF viewer for
 // previews written as PDF.
@@ -12,12 +13,6 @@
 #include "CString.h"
 
 class CReportRun;
-
-// Reports fill their workbooks in the office suite's spreadsheet program
-// (without the office suite built in, every report says it cannot find
-// it). Previews are written as PDF and shown in the desktop's viewer;
-// bPrintToPdf sends printouts to PDF as well, printer or not (tests).
-void UseOfficeForReports(bool bPrintToPdf);
 
 class CReportPane : public QWidget {
     Q_OBJECT

@@ -1,0 +1,33 @@
+// The printouts of the report runs that went to PDF (no printer, or the
+// tests' choice): the files below the user's data folder, and their text.
+#pragma once
+
+#include <QtCore/QProcess>
+#include <QtCore/QString>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vktest {
+
+// The PDF files the runs wrote below the data folder, in name order.
+inline std::vector<std::string> PrintoutFiles(const std::filesystem::path& dataHome) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dataHome / "quorbell" / "Printouts", ec))
+        files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The text of a PDF file, as pdftotext reads it.
+inline std::string PdfFileText(const std::string& path) {
+    QProcess text;
+    text.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(path), "-"});
+    text.waitForFinished(30000);
+    return text.readAllStandardOutput().toStdString();
+}
+
+}  // namespace vktest
