@@ -8,6 +8,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include "BalloonTip.h"
 #include "DataGridCtrl.h"
 #include "DataTemplates.h"
 #include "GridCellTyping.h"
@@ -65,6 +66,12 @@ private slots:
         // Saved as it opens: the lines in their order.
         QTest::mouseClick(dlg.SaveButton(), Qt::LeftButton);
         QCOMPARE(dlg.result(), 0);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Validation Errors"));
+        QCOMPARE(CBalloonTip::Current()->Text(),
+                 QString("Enter a template name.\r\nRecord Length must be greater than zero.\r\n"
+                         "ID_Number field incomplete. Enter a Start Column and a Length."));
+        CBalloonTip::Current()->close();
 
         TypeInto(dlg.NameEdit(), "Members CSV");
         QTest::mouseClick(dlg.DelimitedCheck(), Qt::LeftButton);
