@@ -455,6 +455,12 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
             ok = false;
         }
     }
+    // The template's last run is the time of this import, stored with it.
+    if (ok && !templates->SetLastRunOf(m_template.GetID(), COleDateTime::GetCurrentTime())) {
+        Write(CString::Sprintf("Could not record the run of the template: nothing was imported.\r\n\tError: %s\r\n",
+                               templates->GetLastError()));
+        ok = false;
+    }
     if (ok && !transaction.Commit()) {
         Write("Could not commit the import: nothing was imported.\r\n");
         ok = false;

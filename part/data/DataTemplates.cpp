@@ -1,5 +1,7 @@
 #include "DataTemplates.h"
 
+#include <cstring>
+
 #include "ProductCodes.h"
 
 namespace {
@@ -111,7 +113,73 @@ bool CDataTemplates::Delete(long lID) {
     });
 }
 
+bool CDataTemplates::UpdateKeepingLastRun(CDataTemplate* pRow) {
+    m_strLastError = CheckRow(*pRow, true);
+    if (!m_strLastError.IsEmpty()) return false;
+    return UpdateRow(*pRow, [](const char* name) { return std::strcmp(name, "last_run") != 0; });
+}
+
+bool CDataTemplates::SetLastRunOf(long lID, const COleDateTime& when) {
+    return Execute(CString::Sprintf("UPDATE |s|data_templates|e| SET |s|last_run|e| = %s WHERE |s|id|e| = %ld",
+                                    CVkSqlDialect::FormatSQLDateTime(when, GetDatabaseType()), lID));
+}
+
 // ------------------------------------------------ CDataParticipantTemplates
+
+namespace {
+
+// A field text the column cannot hold: one line per field.
+CString LayoutTooLongErrors(const CDataParticipantTemplate& row) {
+    CString errors;
+    for (int i = 0; i < VK_FIELD_COUNT; ++i) {
+        const int size = VkTextColumnSize("data_participant_templates", kFieldColumns[i]);
+        if (size > 0 && VkCharacterCount(row.GetFieldValue(i)) > size)
+            errors.AppendFormat("The layout of %s is too long (at most %d characters).\r\n", kFieldColumns[i],
+                                size);
+    }
+    return errors;
+}
+
+}  // namespace
+
+long CDataParticipantTemplates::AddLayout(const CDataParticipantTemplate& row) {
+    m_strLastError = LayoutTooLongErrors(row);
+    if (!m_strLastError.IsEmpty()) return -1;
+    CString names = "|s|data_template_id|e|, |s|record_length|e|";
+    CString values = CString::Sprintf("%ld, %ld", row.GetDataTemplateID(), row.GetRecordLength());
+    for (int i = 0; i < VK_FIELD_COUNT; ++i) {
+        names.AppendFormat(", |s|%s|e|", kFieldColumns[i]);
+        values += ", " + Quote(row.GetFieldValue(i));
+    }
+    if (!Execute(CString::Sprintf("INSERT INTO |s|data_participant_templates|e| (%s) VALUES (%s)", names, values)))
+        return -1;
+    long lNewID = -1;
+    const bool ok = ForEachRecord(CVkSqlDialect::GetNewIDSQLString(GetDatabaseType()), [&](CDynamicRecordset& rs) {
+        const int index = rs.GetFieldIndex("new_id");
+        if (index >= 0 && lNewID == -1) lNewID = rs.GetField(index)->AsLong();
+    });
+    if (!ok) return -1;
+    if (lNewID <= 0) {
+        m_strLastError = "Could not retrieve new data participant template id. Add may have failed.";
+        return -1;
+    }
+    return lNewID;
+}
+
+bool CDataParticipantTemplates::UpdateLayout(const CDataParticipantTemplate& row) {
+    if (row.GetID() <= 0) {
+        m_strLastError = "Invalid data participant template id.\r\n";
+        return false;
+    }
+    m_strLastError = LayoutTooLongErrors(row);
+    if (!m_strLastError.IsEmpty()) return false;
+    CString sets = CString::Sprintf("|s|data_template_id|e| = %ld, |s|record_length|e| = %ld", row.GetDataTemplateID(),
+                                    row.GetRecordLength());
+    for (int i = 0; i < VK_FIELD_COUNT; ++i)
+        sets.AppendFormat(", |s|%s|e| = %s", kFieldColumns[i], Quote(row.GetFieldValue(i)));
+    return Execute(CString::Sprintf("UPDATE |s|data_participant_templates|e| SET %s WHERE |s|id|e| = %ld", sets,
+                                    row.GetID()));
+}
 
 int CDataParticipantTemplates::SelectByDataTemplateID(long lDataTemplateID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|data_template_id|e| = %ld", lDataTemplateID), strOrder);

@@ -127,6 +127,11 @@ public:
     // Deletes the template's layout rows, then the template, in one
     // transaction (the caller's, when one is open on the connection).
     bool Delete(long lID);
+    // Update of everything but last_run: a template keeps the time of its
+    // last import however often it is edited.
+    bool UpdateKeepingLastRun(CDataTemplate* pRow);
+    // Stamps the template's last_run (the import, when a run succeeds).
+    bool SetLastRunOf(long lID, const COleDateTime& when);
 
 protected:
     const char* TableName() const override { return "data_templates"; }
@@ -134,12 +139,19 @@ protected:
     CString UniquenessErrors(const CDataTemplate& row, bool bUpdate) override;
 };
 
-// Read only: the template editor writes the layout rows.
+// The layout rows; only the template editor writes them (AddLayout,
+// UpdateLayout), each field as its stored text "start|length|format|default".
 class CDataParticipantTemplates : public CVkReadOnlyTable<CDataParticipantTemplate> {
 public:
     explicit CDataParticipantTemplates(CDatabase* pDatabase = nullptr) : CVkReadOnlyTable(pDatabase) {}
 
     int SelectByDataTemplateID(long lDataTemplateID, CString strColumns, CString strOrder);
+
+    // Stores a new layout row (data_template_id, record_length and every
+    // field); the new id, or -1 with the reason in GetLastError.
+    long AddLayout(const CDataParticipantTemplate& row);
+    // Rewrites the stored layout row of the row's id.
+    bool UpdateLayout(const CDataParticipantTemplate& row);
 
     // The five parts of a stored field text: start, length, format and
     // default (a missing part is empty), and the use-default flag: "1" when

@@ -1,4 +1,5 @@
-// Typing into the cells of a data grid as a user does, for the window tests.
+// Typing into the cells of a data grid as a user does (GridCellTyping.h),
+// and a dialog's screenshot, for the desktop program's window tests.
 #pragma once
 
 #include <QtTest/QtTest>
@@ -7,40 +8,9 @@
 #include <QtWidgets/QTableWidget>
 
 #include "CampusWindowFixture.h"
-#include "DataGridCtrl.h"
+#include "GridCellTyping.h"
 
 namespace vktest {
-
-// The in-place editor of the cell being edited (earlier editors may not be
-// deleted yet).
-template <class T>
-T* GridEditor(CDataGridCtrl* grid) {
-    T* editor = nullptr;
-    for (T* e : grid->Table()->viewport()->findChildren<T*>())
-        if (e->isVisible()) editor = e;
-    return editor;
-}
-
-// Types into a cell; false when the cell refuses the edit.
-inline bool TypeIntoCell(CDataGridCtrl* grid, int row, int column, const QString& text) {
-    if (!grid->EditCell(row, column)) return false;
-    auto* editor = GridEditor<QLineEdit>(grid);
-    if (!editor) return false;
-    editor->setText(text);
-    grid->FinishEdit();
-    return grid->CellText(row, column) == text;
-}
-
-// Picks a choice of a drop-down cell; false when the cell refuses the edit
-// or has no such choice.
-inline bool PickInCell(CDataGridCtrl* grid, int row, int column, const QString& text) {
-    if (!grid->EditCell(row, column)) return false;
-    auto* editor = GridEditor<QComboBox>(grid);
-    if (!editor || editor->findText(text) < 0) return false;
-    editor->setCurrentIndex(editor->findText(text));
-    grid->FinishEdit();
-    return grid->CellText(row, column) == text;
-}
 
 // A dialog's screenshot at its natural size, once it has painted.
 inline void DialogScreenshot(QWidget* window, const char* name) {

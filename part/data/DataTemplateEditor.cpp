@@ -1,0 +1,278 @@
+#include "DataTemplateEditor.h"
+
+#include <cstdlib>
+
+#include "Categories.h"
+#include "StringListUtil.h"
+
+const char* const CDataTemplateEditor::kMemberType = "Member";
+
+namespace {
+
+const char* const kSeparateFields = "Seperate Fields";
+
+struct CFormatList {
+    VkLayoutField field;
+    const char* items;  // separated by tabs
+};
+
+const char* const kDateFormats =
+    "mm/dd/yyyy\tmm/dd/yy\tm/d/yyyy\tm/d/yy\tmmddyyyy\tmmddyy\tyyyymmdd\tyymmdd\tmm-dd-yyyy\tmm-dd-yy\tm-d-yy\tm-d-yyyy";
+const char* const kFlagFormats = "Yes/No\ty/n\tY/N\t1/0\t2/1";
+
+const CFormatList kFormatLists[] = {
+    {VK_FIELD_LastName, "Seperate Fields\tLast, First M.\tLast, First M"},
+    {VK_FIELD_DateOfBirth, kDateFormats},
+    {VK_FIELD_StartDate, kDateFormats},
+    {VK_FIELD_EndDate, kDateFormats},
+    {VK_FIELD_Gender, "m/f\tM/F\tmale/female\tMale/Female\t0/1\t1/2"},
+    {VK_FIELD_City, "Seperate Fields\tCity, St Zip"},
+    {VK_FIELD_Category, "Category\tBlock Code"},
+    {VK_FIELD_Quorbell, kFlagFormats},
+    {VK_FIELD_Lindqor, kFlagFormats},
+    {VK_FIELD_Comments, "Append\tOverwrite"},
+};
+
+// The leading whole number of a cell ("12abc" is 12, "" is 0).
+long LeadingNumber(const CString& text) { return std::atol(text); }
+
+CString TakeDbError(CDBException* e) {
+    const CString text = VkDatabaseErrorText(e);
+    e->Delete();
+    return text;
+}
+
+}  // namespace
+
+CDataTemplateEditor::CDataTemplateEditor() : m_rows(VK_FIELD_COUNT) {
+    for (int i = 0; i < VK_FIELD_COUNT; ++i) {
+        CString name = CDataParticipantTemplate::FieldColumn(i);
+        name.MakeUpper();
+        m_rows[static_cast<size_t>(i)].strFieldName = name;
+        m_rows[static_cast<size_t>(i)].locked[ColFieldName] = true;
+    }
+}
+
+bool CDataTemplateEditor::SplitsIntoFollowingRows(int nField) {
+    return nField == VK_FIELD_LastName || nField == VK_FIELD_City;
+}
+
+CStringArray CDataTemplateEditor::FormatList(int nField) {
+    CStringArray items;
+    for (const CFormatList& list : kFormatLists)
+        if (list.field == nField) {
+            CStringListUtil util;
+            util.SplitString(list.items, "\t", items, FALSE);
+        }
+    return items;
+}
+
+bool CDataTemplateEditor::Load(int nMode, long lTemplateID) {
+    m_lLayoutID = -1;
+    if (nMode != 1) return true;
+    try {
+        CDataTemplates templates;
+        const int found = templates.SelectByID(lTemplateID, "", "");
+        if (found < 0) {
+            m_strLastError = templates.GetLastError();
+            return false;
+        }
+        if (found > 0) {
+            const CDataTemplate& row = *templates.GetAt(0);
+            m_strName = row.GetDataTemplateName();
+            m_bExport = row.GetExport();
+            m_strType = row.GetDataTemplateType() == kMemberType ? CString(kMemberType) : CString();
+            m_bDelimited = row.GetDelimited();
+            m_strDelimiter = row.GetDelimiter();
+            m_bCategoryCheck = m_strType == kMemberType && row.GetCategoryCheck();
+            m_lCategoryID = m_bCategoryCheck ? row.GetCategoryID() : -1;
+        }
+        CDataParticipantTemplates layouts(templates.GetDatabase());
+        const int layoutRows = layouts.SelectByDataTemplateID(lTemplateID, "", "id");
+        if (layoutRows < 0) {
+            m_strLastError = layouts.GetLastError();
+            return false;
+        }
+        if (layoutRows == 0) return true;
+        const CDataParticipantTemplate& layout = *layouts.GetAt(0);
+        m_lLayoutID = layout.GetID();
+        m_lRecordLength = layout.GetRecordLength();
+        for (int i = 0; i < VK_FIELD_COUNT; ++i) {
+            CFieldRow& row = m_rows[static_cast<size_t>(i)];
+            const CVkFieldSpec& spec = layout.GetField(i);
+            row.strStart = spec[VK_PART_START];
+            row.strLength = spec[VK_PART_LENGTH];
+            row.strFormat = spec[VK_PART_FORMAT];
+            row.strDefault = spec[VK_PART_DEFAULT];
+            row.bAll = spec[VK_PART_USE_DEFAULT] == "1";
+            row.locked[ColStart] = row.locked[ColLength] = row.locked[ColFormat] = row.bAll;
+        }
+        // Rows that a combined name or city replaces stay grey.
+        for (int i = 0; i < VK_FIELD_COUNT; ++i) {
+            const CString& format = m_rows[static_cast<size_t>(i)].strFormat;
+            if (!SplitsIntoFollowingRows(i) || format.IsEmpty() || format == kSeparateFields) continue;
+            for (int j = i + 1; j <= i + 2; ++j) m_rows[static_cast<size_t>(j)].locked.fill(true);
+        }
+        return true;
+    } catch (CDBException* e) {
+        m_strLastError = TakeDbError(e);
+        return false;
+    }
+}
+
+bool CDataTemplateEditor::LoadCategories(std::vector<std::pair<CString, long>>& categories) {
+    categories.clear();
+    categories.emplace_back("<All>", 0);
+    try {
+        CCategories table;
+        const int n = table.Select("", "", "");
+        if (n < 0) {
+            m_strLastError = table.GetLastError();
+            return false;
+        }
+        for (int i = 0; i < n; ++i)
+            categories.emplace_back(table.GetAt(i)->GetCategoryName(), table.GetAt(i)->GetID());
+        return true;
+    } catch (CDBException* e) {
+        m_strLastError = TakeDbError(e);
+        return false;
+    }
+}
+
+void CDataTemplateEditor::ClearDependent(int nRow, bool bLocked) {
+    CFieldRow& row = m_rows[static_cast<size_t>(nRow)];
+    row.strStart = "0";
+    row.strLength = "0";
+    row.strFormat.Empty();
+    row.strDefault.Empty();
+    row.bAll = false;
+    for (int column = ColStart; column < ColCount; ++column) row.locked[static_cast<size_t>(column)] = bLocked;
+}
+
+void CDataTemplateEditor::OnFormatChanged(int nRow) {
+    if (!SplitsIntoFollowingRows(nRow)) return;
+    const bool bCombined = m_rows[static_cast<size_t>(nRow)].strFormat != kSeparateFields;
+    for (int j = nRow + 1; j <= nRow + 2; ++j) ClearDependent(j, bCombined);
+}
+
+void CDataTemplateEditor::OnAllChanged(int nRow) {
+    CFieldRow& row = m_rows[static_cast<size_t>(nRow)];
+    if (!row.bAll) {
+        row.locked[ColStart] = row.locked[ColLength] = row.locked[ColFormat] = false;
+        return;
+    }
+    if (m_bExport) return;
+    row.strStart = "0";
+    row.strLength = "0";
+    row.strFormat.Empty();
+    row.locked[ColStart] = row.locked[ColLength] = row.locked[ColFormat] = true;
+    if (!SplitsIntoFollowingRows(nRow)) return;
+    for (int j = nRow + 1; j <= nRow + 2; ++j)
+        if (!m_rows[static_cast<size_t>(j)].bAll) ClearDependent(j, false);
+}
+
+CDataTemplate CDataTemplateEditor::BuildTemplateRow() const {
+    CDataTemplate row;
+    row.SetCategoryCheck(m_bCategoryCheck);
+    row.SetCategoryID(m_lCategoryID);
+    row.SetCreatedBy(m_strCallingProgram);
+    row.SetDataTemplateType(m_strType);
+    row.SetDataTemplateName(m_strName);
+    row.SetExport(m_bExport);
+    row.SetDelimited(m_bDelimited);
+    row.SetDelimiter(m_strDelimiter);
+    return row;
+}
+
+CString CDataTemplateEditor::Validate() const {
+    CString errors;
+    const CFieldRow& first = m_rows.front();
+    if (m_bDelimited) {
+        if (m_strDelimiter.IsEmpty()) errors += "Delimiter can't be blank.\r\n";
+        if (LeadingNumber(first.strStart) < 1) errors += "ID_Number field incomplete. Enter Field Number.\r\n";
+    } else {
+        if (m_lRecordLength < 1) errors += "Record Length must be greater than zero.\r\n";
+        if (LeadingNumber(first.strStart) < 1 || LeadingNumber(first.strLength) < 1)
+            errors += "ID_Number field incomplete. Enter a Start Column and a Length.\r\n";
+    }
+    // The parts of a field are stored joined by "|": one inside a part
+    // would cut the field where the import reads it.
+    static const char* const kCellNames[] = {"Start Column", "Length", "Format", "Default Value"};
+    for (const CFieldRow& row : m_rows) {
+        const CString* parts[] = {&row.strStart, &row.strLength, &row.strFormat, &row.strDefault};
+        for (size_t i = 0; i < 4; ++i)
+            if (parts[i]->Find('|') >= 0)
+                errors.AppendFormat("%s of %s can't contain \"|\".\r\n", kCellNames[i], row.strFieldName);
+    }
+    return BuildTemplateRow().Validate() + errors;
+}
+
+CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTemplateID) {
+    m_strLastError = Validate();
+    if (!m_strLastError.IsEmpty()) return Invalid;
+
+    CDataTemplate row = BuildTemplateRow();
+    try {
+        CDataTemplates templates;
+        CDBTransaction transaction(*templates.GetDatabase());
+        if (!transaction.IsActive()) {
+            m_strLastError = "Could not begin a transaction on the database.";
+            return Failed;
+        }
+        long lID = lTemplateID;
+        if (nMode == 1) {
+            row.SetID(lID);
+            // An edit keeps the time of the template's last import.
+            if (!templates.UpdateKeepingLastRun(&row)) {
+                m_strLastError = templates.GetLastError();
+                return Failed;
+            }
+        } else {
+            lID = templates.Add(&row);
+            if (lID < 0) {
+                m_strLastError = templates.GetLastError();
+                return Failed;
+            }
+        }
+
+        CDataParticipantTemplate layout;
+        layout.SetDataTemplateID(lID);
+        layout.SetRecordLength(m_lRecordLength);
+        for (int i = 0; i < VK_FIELD_COUNT; ++i) {
+            const CFieldRow& field = m_rows[static_cast<size_t>(i)];
+            const bool bInFile = !field.strStart.IsEmpty();
+            layout.SetFieldPart(i, VK_PART_START, bInFile ? field.strStart : CString("0"));
+            layout.SetFieldPart(i, VK_PART_LENGTH, bInFile ? field.strLength : CString("0"));
+            layout.SetFieldPart(i, VK_PART_FORMAT, bInFile ? field.strFormat : CString());
+            layout.SetFieldPart(i, VK_PART_DEFAULT, bInFile ? field.strDefault : CString());
+        }
+        // The template's layout row as stored now: an edited template whose
+        // layout row is missing gets one.
+        CDataParticipantTemplates layouts(templates.GetDatabase());
+        const int found = nMode == 1 ? layouts.SelectByDataTemplateID(lID, "id", "id") : 0;
+        bool ok = found >= 0;
+        long lLayoutID = -1;
+        if (ok && found > 0) {
+            lLayoutID = layouts.GetAt(0)->GetID();
+            layout.SetID(lLayoutID);
+            ok = layouts.UpdateLayout(layout);
+        } else if (ok) {
+            lLayoutID = layouts.AddLayout(layout);
+            ok = lLayoutID > 0;
+        }
+        if (!ok) {
+            m_strLastError = layouts.GetLastError();
+            return Failed;
+        }
+        if (!transaction.Commit()) {
+            m_strLastError = "Could not commit the template.";
+            return Failed;
+        }
+        lTemplateID = lID;
+        m_lLayoutID = lLayoutID;
+        return Saved;
+    } catch (CDBException* e) {
+        m_strLastError = TakeDbError(e);
+        return Failed;
+    }
+}

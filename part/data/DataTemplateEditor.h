@@ -1,0 +1,84 @@
+// What the template editor does without a window: it loads a data template
+// and its field layout into a grid of 35 rows, keeps which cells may be
+// edited as formats and All flags change, checks the template and saves
+// the template row with its layout row in one transaction.
+#pragma once
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "CString.h"
+#include "DataTemplates.h"
+
+class CDataTemplateEditor {
+public:
+    // The grid's columns.
+    enum EColumn { ColFieldName, ColStart, ColLength, ColFormat, ColDefault, ColAll, ColCount };
+
+    // One grid row: a participant field of the layout.
+    struct CFieldRow {
+        CString strFieldName;  // the layout column in capitals ("MEMBER_ID")
+        CString strStart, strLength, strFormat, strDefault;
+        bool bAll = false;
+        // A locked (grey) cell cannot be edited.
+        std::array<bool, ColCount> locked{};
+    };
+
+    enum ESaveResult { Saved, Invalid, Failed };
+
+    // The types the editor offers.
+    static const char* const kMemberType;
+
+    CDataTemplateEditor();
+
+    // Reads the template (nMode 1) or starts a new one (nMode 0); false
+    // with the reason in GetLastError when the template cannot be read.
+    bool Load(int nMode, long lTemplateID);
+    // "<All>" (0) and every category with its id, by name.
+    bool LoadCategories(std::vector<std::pair<CString, long>>& categories);
+
+    // The format choices of a field's Format cell (none for most fields).
+    static CStringArray FormatList(int nField);
+
+    // A Format cell changed: the rows that a combined name or city field
+    // replaces are cleared, and greyed unless the format is "Seperate Fields".
+    void OnFormatChanged(int nRow);
+    // An All cell changed (its new value is already in the row).
+    void OnAllChanged(int nRow);
+
+    // The lines that refuse a save: the template row's first, then the
+    // editor's; empty when the template may be saved.
+    CString Validate() const;
+    // The data_templates row the controls describe (created_by the calling
+    // program, last_run left at the row's default).
+    CDataTemplate BuildTemplateRow() const;
+    // Validates, then stores the template and its layout row together: all
+    // or nothing. Saved: lTemplateID is the template's id (the new one after
+    // an add). Invalid or Failed: nothing stored, lTemplateID unchanged, the
+    // lines or the database's text in GetLastError.
+    ESaveResult Save(int nMode, long& lTemplateID);
+
+    CString GetLastError() const { return m_strLastError; }
+    std::vector<CFieldRow>& Rows() { return m_rows; }
+    const std::vector<CFieldRow>& Rows() const { return m_rows; }
+
+    CString m_strCallingProgram = "Q";
+    CString m_strName;
+    CString m_strType = kMemberType;  // empty: no type chosen
+    long m_lRecordLength = 0;
+    bool m_bExport = false;
+    bool m_bCategoryCheck = false;
+    long m_lCategoryID = -1;  // -1: none chosen, 0: every member
+    bool m_bDelimited = false;
+    CString m_strDelimiter = ",";
+    // The stored layout row's id, -1 when there is none.
+    long m_lLayoutID = -1;
+
+private:
+    void ClearDependent(int nRow, bool bLocked);
+    static bool SplitsIntoFollowingRows(int nField);
+
+    std::vector<CFieldRow> m_rows;
+    CString m_strLastError;
+};
