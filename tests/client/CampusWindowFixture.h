@@ -18,7 +18,7 @@
 
 #include "ClientState.h"
 #include "Notice.h"
-#include "PasswordHash.h"
+#include "QtCampusFixture.h"
 #include "QtTestRegistry.h"
 #include "QtWindowTest.h"
 #include "SampleCampus.h"
@@ -38,54 +38,20 @@ inline void TypeInto(QLineEdit* edit, const QString& text) {
 // Writes a window's screenshot into the build folder and checks it is not blank.
 inline void Screenshot(QWidget* window, const char* name) { QVERIFY2(SaveScreenshot(window, name), name); }
 
-class CampusWindowFixture {
+class CampusWindowFixture : public QtCampusFixture {
 protected:
-    DbEngine m_engine;
-    CDatabase m_db;
-    std::unique_ptr<ProgramFolderWithIni> m_folder;
-    CRecordingNoticeSink m_notices;
-    std::unique_ptr<CScopedNoticeSink> m_sink;
-    VkSampleReport m_report;
-
     // Once for the test class: the engine, the program folder with its
     // vkdb.ini, the notice recorder.
     void StartCampus() {
-        m_engine = AvailableEngines().front();
-        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
-        m_db.Open(m_engine.dsn.c_str());
-        m_folder = std::make_unique<ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
+        StartDatabase("QbClient");
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
-        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
-        SetNoticeAppTitle("QbClient");
-        CPasswordHash::SetIterations(1000);
     }
     // Before each test: a fresh tiny campus, no program state, no notices.
     void FillCampus() {
-        QCOMPARE(QString::fromStdString(LoadSchema(m_db, m_engine)), QString());
-        VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
-        m_report = VkSampleReport();
-        CString error;
-        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, m_report, error), error.GetString());
+        FillTinyCampus();
         ResetClientState();
-        m_notices.Clear();
     }
-    void StopCampus() {
-        m_sink.reset();
-        m_folder.reset();
-        m_db.Close();
-    }
-
-    // The generated password of a sample user.
-    CString Password(const char* user) const {
-        for (const VkSampleLogin& l : m_report.logins)
-            if (l.user == user) return l.password;
-        return CString();
-    }
-    long Count(const std::string& table, const std::string& where = "") {
-        return QueryLong(m_db, "SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
-    }
-    void Exec(const std::string& sql) { m_db.ExecuteSQL(sql.c_str()); }
+    void StopCampus() { StopDatabase(); }
 
     // The campus's first sport made current, with its term.
     void CurrentSportOfTheCampus() {
