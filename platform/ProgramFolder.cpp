@@ -18,11 +18,17 @@ std::mutex g_mutex;
 std::string g_testFolder;
 
 std::string ExecutablePath() {
-    std::string path(4096, '\0');
-    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-    if (n <= 0) return std::string();
-    path.resize(static_cast<size_t>(n));
-    return path;
+    // A path that fills the buffer may have been cut: read it again into a
+    // larger one, whatever its length.
+    for (size_t size = 4096;; size *= 2) {
+        std::string path(size, '\0');
+        const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+        if (n <= 0) return std::string();
+        if (static_cast<size_t>(n) < size) {
+            path.resize(static_cast<size_t>(n));
+            return path;
+        }
+    }
 }
 
 std::string Folder(const std::string& path) {

@@ -11,7 +11,7 @@
 #include "ClientCommands.h"
 #include "DialogLaunchers.h"
 #include "ClientState.h"
-#include "LoginDlg.h"
+#include "ClientLoginDlg.h"
 #include "MainFrame.h"
 #include "Notice.h"
 #include "ProgramFolder.h"
@@ -27,7 +27,7 @@ bool CQbClientApp::InitInstance() {
     g_strProgramFolder = GetProgramFolder();
     UseOfficeForReports(false);
 
-    CLoginDlg login;
+    CClientLoginDlg login;
     if (login.exec() != QDialog::Accepted) return false;
     m_bLoginCancelled = false;
 

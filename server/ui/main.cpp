@@ -1,7 +1,13 @@
-#include <cstdio>
+// QbServer: the administration program of the league system.
+#include <QtWidgets/QApplication>
 
-// The administration program; its start-up comes with its main window.
-int main() {
-    std::fprintf(stderr, "QbServer: not built yet\n");
-    return 1;
+#include "DesktopProgramSetup.h"
+#include "QbServerApp.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    CDesktopProgramSetup setup("QbServer");
+    CQbServerApp theApp;
+    if (!theApp.InitInstance()) return theApp.StartFailed() ? 1 : 0;
+    return QApplication::exec();
 }

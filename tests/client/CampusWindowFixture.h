@@ -18,9 +18,12 @@
 
 #include "ClientState.h"
 #include "Notice.h"
-#include "ProgramTestDb.h"
+#include "QtCampusFixture.h"
 #include "QtTestRegistry.h"
 #include "QtWindowTest.h"
+#include "SampleCampus.h"
+#include "TestConfig.h"
+#include "TestDb.h"
 #include "VkUQtText.h"
 
 namespace vktest {
@@ -35,33 +38,20 @@ inline void TypeInto(QLineEdit* edit, const QString& text) {
 // Writes a window's screenshot into the build folder and checks it is not blank.
 inline void Screenshot(QWidget* window, const char* name) { QVERIFY2(SaveScreenshot(window, name), name); }
 
-class CampusWindowFixture : public ProgramTestDb {
+class CampusWindowFixture : public QtCampusFixture {
 protected:
     // Once for the test class: the engine, the program folder with its
     // vkdb.ini, the notice recorder.
     void StartCampus() {
-        OpenProgramDb();
+        StartDatabase("QbClient");
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
-        SetNoticeAppTitle("QbClient");
     }
     // Before each test: a fresh tiny campus, no program state, no notices.
     void FillCampus() {
-        BuildCampus();
+        FillTinyCampus();
         ResetClientState();
-        m_notices.Clear();
     }
-    void StopCampus() { CloseProgramDb(); }
-
-    // The generated password of a sample user.
-    CString Password(const char* user) const {
-        for (const VkSampleLogin& l : m_report.logins)
-            if (l.user == user) return l.password;
-        return CString();
-    }
-    long Count(const std::string& table, const std::string& where = "") {
-        return QueryLong(m_db, "SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
-    }
-    void Exec(const std::string& sql) { m_db.ExecuteSQL(sql.c_str()); }
+    void StopCampus() { StopDatabase(); }
 
     // The campus's first sport made current, with its term.
     void CurrentSportOfTheCampus() {

@@ -24,7 +24,7 @@
 #include "ExplorerListModel.h"
 #include "ExplorerModel.h"
 #include "InputDlg.h"
-#include "LoginDlg.h"
+#include "ClientLoginDlg.h"
 #include "LoginLogic.h"
 #include "MainFrame.h"
 #include "NewSeasonPassword.h"
@@ -56,7 +56,7 @@ class CClientWindowsTest : public QObject, public vktest::CampusWindowFixture {
     }
 
     // Chooses term and sport of the login dialog by text of the first sport.
-    void ChooseTermAndSport(CLoginDlg& dlg) {
+    void ChooseTermAndSport(CClientLoginDlg& dlg) {
         CurrentSportOfTheCampus();  // only to learn the names
         const int term = dlg.TermCombo()->findText(ToQ(g_strTermName));
         QVERIFY(term >= 0);
@@ -96,7 +96,7 @@ private slots:
     void cleanupTestCase() { StopCampus(); }
 
     void loginWithTheRightAndAWrongPassword() {
-        CLoginDlg dlg;
+        CClientLoginDlg dlg;
         dlg.show();
         // OK without a term.
         QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
@@ -127,7 +127,7 @@ private slots:
     }
 
     void aForcedChangeCannotBeSkipped() {
-        CLoginDlg dlg;
+        CClientLoginDlg dlg;
         dlg.show();
         ChooseTermAndSport(dlg);
         QTest::keyClicks(dlg.UserIDEdit(), "admin");
@@ -167,7 +167,7 @@ private slots:
 
     void aUserWithoutTheProductFlagIsRefused() {
         Exec("UPDATE desktop_users SET quorbell = 0 WHERE user_name = 'scorekeeper'");
-        CLoginDlg dlg;
+        CClientLoginDlg dlg;
         dlg.show();
         ChooseTermAndSport(dlg);
         QTest::keyClicks(dlg.UserIDEdit(), "scorekeeper");
@@ -489,11 +489,11 @@ private slots:
         about.show();
         QCOMPARE(about.findChild<QLineEdit*>("editFolder")->text(), ToQ(g_strProgramFolder));
         // No program of the system lies in the test's folder: no versions.
-        QVERIFY(about.findChild<QLineEdit*>("editClient")->text().isEmpty());
+        QVERIFY(about.findChild<QLineEdit*>("editProgram")->text().isEmpty());
 
         // Beside the built programs: each program and library shows its version.
         CAboutDlg built(VK_TEST_BIN_DIR);
-        for (const char* field : {"editClient", "editWeb", "editUtil"})
+        for (const char* field : {"editProgram", "editWeb", "editUtil"})
             QCOMPARE(built.findChild<QLineEdit*>(field)->text(), QString(VK_TEST_PRODUCT_VERSION));
         // Not part of this build.
         QVERIFY(built.findChild<QLineEdit*>("editCalView")->text().isEmpty());

@@ -16,7 +16,7 @@
 #include "BalloonTip.h"
 #include "OfficeReports.h"
 #include "Printouts.h"
-#include "ProgramTestDb.h"
+#include "QtCampusFixture.h"
 #include "QtWindowTest.h"
 #include "ReportPane.h"
 #include "ReportRun.h"
@@ -25,12 +25,12 @@
 
 namespace vktest {
 
-class PrintPaneFixture : public ProgramTestDb {
+class PrintPaneFixture : public QtCampusFixture {
 protected:
     std::filesystem::path m_dataHome;
 
     void StartPanes(bool bOffice) {
-        OpenProgramDb();
+        StartDatabase("QbServer");
         char tmpl[] = "/tmp/vk-printpanes.XXXXXX";
         m_dataHome = mkdtemp(tmpl);
         setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
@@ -46,7 +46,7 @@ protected:
         CReportPane::SetOpenPreviewsInViewer(false);
     }
     void FillPanes() {
-        BuildCampus();
+        FillTinyCampus();
         ResetServerState();
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
         m_notices.Clear();
@@ -56,7 +56,7 @@ protected:
         unsetenv("XDG_DATA_HOME");
         std::error_code ec;
         std::filesystem::remove_all(m_dataHome, ec);
-        CloseProgramDb();
+        StopDatabase();
     }
 
     long Long(const std::string& sql) { return QueryLong(m_db, sql); }

@@ -4,9 +4,11 @@
 
 bool CLoginLogic::Authenticate(const CString& strUserID, const CString& strPassword, CDesktopUser& user,
                                CQBDesktopUserOption& rights) {
+    CString strName = strUserID;
+    strName.Trim();
     try {
         CDesktopUsers users;
-        if (!users.GetDesktopUserByUserNameAndPassword(strUserID, strPassword)) return false;
+        if (!users.GetDesktopUserByUserNameAndPassword(strName, strPassword)) return false;
         CDesktopUser found = *users.GetAt(0);
         CQBDesktopUserOptions options;
         if (options.GetQBDesktopUserOptionByDesktopUserID(found.GetID(), "", "") <= 0) return false;
@@ -17,6 +19,16 @@ bool CLoginLogic::Authenticate(const CString& strUserID, const CString& strPassw
         e->Delete();
         return false;
     }
+}
+
+bool CLoginLogic::AuthenticateAdministrator(const CString& strUserID, const CString& strPassword, CDesktopUser& user,
+                                            CQBDesktopUserOption& rights) {
+    CDesktopUser found;
+    CQBDesktopUserOption foundRights;
+    if (!Authenticate(strUserID, strPassword, found, foundRights) || !foundRights.GetAdmin()) return false;
+    user = found;
+    rights = foundRights;
+    return true;
 }
 
 bool CLoginLogic::StoreChangedPassword(CDesktopUser& user, CQBDesktopUserOption& rights,

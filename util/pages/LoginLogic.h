@@ -15,9 +15,16 @@ public:
     // Finds the user whose name and password these are and who may use this
     // product, with the user's rights row. A wrong password, an unknown
     // name, a user without this product's access flag or without a rights
-    // row, and a database that cannot be read all give false.
+    // row, and a database that cannot be read all give false. The user ID
+    // is found as names are: blanks at either end do not count, nor does
+    // the case of ASCII letters.
     static bool Authenticate(const CString& strUserID, const CString& strPassword, CDesktopUser& user,
                              CQBDesktopUserOption& rights);
+    // The administration program's login: as Authenticate, and the rights
+    // must grant admin. A user without it is refused like a wrong password,
+    // and user and rights are left as they were.
+    static bool AuthenticateAdministrator(const CString& strUserID, const CString& strPassword, CDesktopUser& user,
+                                          CQBDesktopUserOption& rights);
 
     // Stores the new password of a user whose rights ask for a change and
     // then clears the change flag, both in one transaction: either both

@@ -1,5 +1,7 @@
 // The About box: the versions of the programs and shared libraries of the
-// suite found in a program folder, and that folder itself.
+// suite found in a program folder. The desktop program's box also shows that
+// folder and where to find help; the administration program's shows its own
+// program's version in place of the desktop program's.
 #pragma once
 
 #include <QtWidgets/QDialog>
@@ -15,11 +17,14 @@ class CAboutDlg;
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    // strFolder: the program folder of the running program.
-    explicit CAboutDlg(const CString& strFolder, QWidget* parent = nullptr);
+    enum Program { Client, Server };
+    // strFolder: the program folder of the running program; program: which
+    // program's box this is.
+    explicit CAboutDlg(const CString& strFolder, QWidget* parent = nullptr, Program program = Client);
     ~CAboutDlg() override;
 
-    CString m_strClientVersion;
+    // The running program's version (QbClient or QbServer).
+    CString m_strProgramVersion;
     CString m_strCalViewVersion;
     CString m_strWebVersion;
     CString m_strWorkingFolder;

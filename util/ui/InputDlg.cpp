@@ -17,6 +17,8 @@ CInputDlg::~CInputDlg() {
 QLineEdit* CInputDlg::ValueEdit() const { return m_ui->editValue; }
 
 int CInputDlg::exec() {
+    // The administration program's term prompt names what it adds.
+    setWindowTitle(m_strPrompt == "Term -" ? "Add Term" : "Input");
     m_ui->labelPrompt->setText(ToQ(m_strPrompt));
     m_ui->editValue->setEchoMode(m_bPassword ? QLineEdit::Password : QLineEdit::Normal);
     m_ui->editValue->setText(ToQ(m_strValue));

@@ -1,5 +1,6 @@
-// The one-line prompt of the desktop program, with a password mode in which
-// every typed character shows as an asterisk.
+// The one-line prompt of both desktop programs, with a password mode in
+// which every typed character shows as an asterisk. Its caption is "Input",
+// or "Add Term" for the prompt "Term -".
 #pragma once
 
 #include <QtWidgets/QDialog>

@@ -1,0 +1,41 @@
+// How member numbers are typed and shown throughout the suite: the mask of
+// the member-number fields, their display style, whether the mask's
+// literals are stored with the number, whether a number that is not found
+// opens the new-member dialog, and the "Social Security Number Format"
+// shortcut. They are five rows of the shared options table ("SSN",
+// "Display_Style", "Mask", "New_Member_Check", "Save_Mask"); the
+// member-number formatting dialog edits them through this class.
+#pragma once
+
+#include "CString.h"
+
+class CVkPMemberNumberOptions {
+public:
+    // The display styles of the member-number fields.
+    enum Style { Normal, Formatted, Odometer, OdometerLight, OdometerInverted, Led, LedBold };
+    static constexpr int kStyleCount = LedBold + 1;
+    static constexpr const char* kSSNMask = "###-##-####";
+
+    // The values of a database without the rows.
+    bool m_bSSN = true;
+    int m_nDisplayStyle = Formatted;
+    CString m_strMask = kSSNMask;
+    bool m_bNewMemberCheck = true;
+    bool m_bSaveMask = true;
+
+    // Reads the five rows; a row that is missing keeps its value. A switch
+    // is on when its flag reads as 1 (anything else is off), and a style
+    // outside the seven is Formatted. False when the options cannot be read
+    // (strError says why; nothing is changed).
+    bool Load(CString& strError);
+    // Stores the five rows in one transaction: all of them or, when one
+    // fails, none (strError says why).
+    bool Save(CString& strError) const;
+
+    // What the dialog's choices do: a style or a mask of one's own is no
+    // longer the SSN format; ticking the SSN format sets its style and mask
+    // (clearing it changes nothing else).
+    void ChooseStyle(int nStyle);
+    void ChangeMask(const CString& strMask);
+    void SetSSN(bool bSSN);
+};

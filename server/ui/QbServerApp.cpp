@@ -1,0 +1,66 @@
+#include "QbServerApp.h"
+
+#include <QtPrintSupport/QPrinterInfo>
+#include <QtWidgets/QWidget>
+
+#include "AboutDlg.h"
+#include "ClientTransaction.h"
+#include "MainFrame.h"
+#include "Notice.h"
+#include "Odbc.h"
+#include "ProgramFolder.h"
+#include "ServerLaunchers.h"
+#include "ServerLoginDlg.h"
+#include "ServerState.h"
+#include "VkUFunctions.h"
+
+CQbServerApp::CQbServerApp() : m_launchers(std::make_unique<CServerLaunchers>()) {}
+CQbServerApp::~CQbServerApp() = default;
+
+void CQbServerApp::SetLaunchers(std::unique_ptr<CServerLaunchers> launchers) {
+    m_launchers = launchers ? std::move(launchers) : std::make_unique<CServerLaunchers>();
+    if (m_pMainWnd) m_pMainWnd->SetLaunchers(m_launchers.get());
+}
+
+bool CQbServerApp::InitInstance() {
+    // No printer is a normal state: reports then print to PDF.
+    g_bPrinterAvailable = !QPrinterInfo::defaultPrinter().isNull();
+    g_strProgramFolder = GetProgramFolder();
+
+    // A database that does not answer ends the program with its reason,
+    // before anyone is asked to log in.
+    CString reason;
+    const bool reached = VkRunGuarded(reason, [] {
+        CDatabase db;
+        db.Open(CVkUFunctions::GetDatabaseDSN(), FALSE, TRUE, "ODBC;", TRUE);
+        return true;
+    });
+    if (!reached) {
+        m_bStartFailed = true;
+        AfxMessageBox("The database cannot be reached.\n" + reason, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+
+    CServerLoginDlg login;
+    if (login.exec() != QDialog::Accepted) return false;
+
+    // The panes read the web settings when the view makes them.
+    LoadWebSettingGlobals();
+
+    m_pMainWnd = std::make_unique<CMainFrame>();
+    m_pMainWnd->SetLaunchers(m_launchers.get());
+    QObject::connect(m_pMainWnd.get(), &CMainFrame::aboutRequested, [this] { OnAppAbout(); });
+    m_pMainWnd->SetView(MakeView(m_pMainWnd.get()));
+    m_pMainWnd->showMaximized();
+    RefreshView(m_pMainWnd->View());
+    return true;
+}
+
+void CQbServerApp::OnAppAbout() {
+    CAboutDlg about(g_strProgramFolder, m_pMainWnd.get(), CAboutDlg::Server);
+    about.exec();
+}
+
+QWidget* CQbServerApp::MakeView(QWidget* parent) { return new QWidget(parent); }
+
+void CQbServerApp::RefreshView(QWidget* /*view*/) {}
