@@ -37,6 +37,10 @@ CString CDesktopUser::Validate() const {
     return errors;
 }
 
+int CDesktopUsers::GetDesktopUserByID(long lID, CString strColumns) {
+    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), "");
+}
+
 bool CDesktopUsers::GetDesktopUserByUserNameAndPassword(CString strUserName, CString strPassword) {
     const int n = Select("", CString::Sprintf("|s|user_name|e| = %s", Quote(strUserName)), "");
     if (n < 0) {

@@ -43,6 +43,8 @@ public:
     // A wrong password, an unknown name, a user without access to this
     // product and a database error all give false with no row loaded.
     bool GetDesktopUserByUserNameAndPassword(CString strUserName, CString strPassword);
+    // The user with that id, with the columns given.
+    int GetDesktopUserByID(long lID, CString strColumns);
 
     // Add (inherited) and Update write each product's flag from its own
     // member. Update runs in a transaction of its own when the connection

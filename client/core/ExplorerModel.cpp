@@ -2,10 +2,8 @@
 
 #include <functional>
 
-#include "Facilities.h"
 #include "ParticipantEditor.h"
 #include "Participants.h"
-#include "PlayingAreas.h"
 #include "QBBrackets.h"
 #include "QBDayOfPlays.h"
 #include "QBDivisions.h"
@@ -23,26 +21,8 @@ CListEntry Row(const CString& text, std::vector<CString> columns, long id, const
     return {K::Row, text, std::move(columns), id, addedBy};
 }
 
-// Runs a filler's reads, which add their rows to `rows` and return false
-// with the table's text on a failed query. The rows go into the list at
-// its end; a failed read (or a connection that cannot be opened) puts the
-// Failure entry there instead and keeps the error.
 void Read(CExplorerList& list, const std::function<bool(Entries& rows, CString& error)>& read) {
-    Entries rows;
-    CString error;
-    bool ok = false;
-    try {
-        ok = read(rows, error);
-    } catch (CDBException* e) {
-        error = VkDatabaseErrorText(e);
-        e->Delete();
-    }
-    if (!ok) {
-        list.error = error.IsEmpty() ? CString("The database could not be read.") : error;
-        list.entries.push_back(Command(K::Failure));
-        return;
-    }
-    list.entries.insert(list.entries.end(), rows.begin(), rows.end());
+    ReadExplorerRows(list, read);
 }
 
 // A query's row count, or false with the table's text.
@@ -262,39 +242,12 @@ CExplorerList CExplorerModel::Brackets(long lSportID, const CQBDesktopUserOption
 }
 
 CFacilityNodes CExplorerModel::Facilities(const CQBDesktopUserOption& rights) {
-    CFacilityNodes nodes;
-    if (rights.GetAddClientFacility()) nodes.list.entries.push_back(Command(K::AddFacility));
-    Read(nodes.list, [&](Entries&, CString& error) {
-        CFacilities table;
-        const int n = table.ListFacilities("id, facility_name, pool, added_by");
-        for (int i = 0; i < n; ++i) {
-            const CFacility* f = table.GetAt(i);
-            nodes.facilities.push_back({Row(f->GetFacilityName(), {}, f->GetID(), f->GetAddedBy()), {}});
-        }
-        if (Loaded(n, table, error)) return true;
-        nodes.facilities.clear();
-        return false;
-    });
-    for (CFacilityNode& node : nodes.facilities)
-        node.areas = PlayingAreas(node.facility.id, node.facility.addedBy, rights);
-    return nodes;
+    return CFacilityLists::Facilities(rights.GetAddClientFacility(), rights.GetAddClientArea());
 }
 
 CExplorerList CExplorerModel::PlayingAreas(long lFacilityID, const CString& strFacilityAddedBy,
                                            const CQBDesktopUserOption& rights) {
-    CExplorerList list;
-    if (strFacilityAddedBy == kQuorbellProductCode && rights.GetAddClientArea())
-        list.entries.push_back(Command(K::AddPlayingArea));
-    Read(list, [&](Entries& rows, CString& error) {
-        CPlayingAreas table;
-        const int n = table.GetPlayingAreasByFacilityID(lFacilityID, "id, playing_area_name, added_by", "");
-        for (int i = 0; i < n; ++i) {
-            const CPlayingArea* a = table.GetAt(i);
-            rows.push_back(Row(a->GetPlayingAreaName(), {}, a->GetID(), a->GetAddedBy()));
-        }
-        return Loaded(n, table, error);
-    });
-    return list;
+    return CFacilityLists::PlayingAreas(lFacilityID, strFacilityAddedBy, rights.GetAddClientArea());
 }
 
 CExplorerList CExplorerModel::Participants(const CParticipantSearchFields& fields) {
