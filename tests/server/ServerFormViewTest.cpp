@@ -15,6 +15,7 @@
 #include "DataTemplates.h"
 #include "DesktopUsers.h"
 #include "ExplorerCtrl.h"
+#include "ExplorerListModel.h"
 #include "InputDlg.h"
 #include "Notice.h"
 #include "OutlookBarCtrl.h"
