@@ -29,7 +29,7 @@ std::vector<CListLayout> CServerExplorerModel::ListLayouts() {
     return {
         {ServerLayout::Main, {{"Select One", 150}, {"id", 50}}},
         {ServerLayout::Users, {{"User ID", 150}, {"Name", 150}, {"id", 10}}},
-        {ServerLayout::Controls, {{"Control Name", 200}, {"Type", 75}, {"File", 200}, {"Control ID", 50}}},
+        {ServerLayout::Controls, {{"Control Name", 200}, {"Type", 90}, {"File", 200}, {"Control ID", 50}}},
         {ServerLayout::Templates, {{"Template", 200}, {"Type", 200}, {"Last Run", 200}, {"id", 10}}},
     };
 }

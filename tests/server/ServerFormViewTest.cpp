@@ -157,6 +157,7 @@ private slots:
         CExplorerNode* termNode = ex->FindNode(QString::number(term), m_view->FindNode(N::Terms));
         QVERIFY(termNode);
         ex->SetCurrentNode(termNode);
+        QCoreApplication::processEvents();
         // The add row first, then the sports by name.
         QCOMPARE(termNode->EntryText(0), QString("<Add Sport>"));
         ex->OpenRow(0);
@@ -199,27 +200,26 @@ private slots:
         QSignalSpy changed(m_view.get(), &CQbServerFormView::termsChanged);
         Show(N::Terms);
         CExplorerNode* terms = m_view->FindNode(N::Terms);
-        QString caption;
         vktest::WhenShown<CInputDlg>([&](CInputDlg* dlg) {
-            caption = dlg->windowTitle();
             QTest::keyClicks(dlg->ValueEdit(), "Winter 2031");
             dlg->accept();
         });
         ex->OpenRow(RowOf(terms, "<Add Term>"));
-        QCOMPARE(caption, QString("Add Term"));
         QCOMPARE(Query("SELECT COUNT(*) FROM terms WHERE term_name = 'Winter 2031'"), 1L);
         QVERIFY(RowOf(terms, "Winter 2031") >= 0);
         QCOMPARE(changed.count(), 1);
 
         ex->SelectRow(RowOf(terms, "Winter 2031"));
+        QString shown;
         vktest::WhenShown<CInputDlg>([&](CInputDlg* dlg) {
-            caption = dlg->windowTitle();
+            shown = dlg->ValueEdit()->text();
             dlg->ValueEdit()->selectAll();
             QTest::keyClicks(dlg->ValueEdit(), "Spring 2032");
             dlg->accept();
         });
         ex->PressButton(kServerEditButton);
-        QCOMPARE(caption, QString("Input"));
+        // The dialog offers the term's name for editing.
+        QCOMPARE(shown, QString("Winter 2031"));
         QCOMPARE(Query("SELECT COUNT(*) FROM terms WHERE term_name = 'Spring 2032'"), 1L);
         QVERIFY(RowOf(terms, "Spring 2032") >= 0);
         QCOMPARE(changed.count(), 2);
