@@ -6,6 +6,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
 #include <filesystem>
@@ -62,6 +63,15 @@ struct RecordingLaunchers : CServerLaunchers {
     bool ControlDialog(int mode, long id) override {
         calls << QString("control %1 %2").arg(mode).arg(id);
         return true;
+    }
+    // A pane for every kind but the game report (not built yet).
+    std::vector<EServerPane> panes;
+    QWidget* CreatePane(EServerPane pane, QWidget* parent) override {
+        panes.push_back(pane);
+        if (pane == EServerPane::GameReport) return nullptr;
+        auto* label = new QLabel(QString("pane %1").arg(int(pane)), parent);
+        label->setMinimumHeight(120);
+        return label;
     }
 };
 
@@ -133,6 +143,7 @@ private slots:
         g_CurrentRights = *rights.GetAt(0);
         m_notices.Clear();
         m_launchers.calls.clear();
+        m_launchers.panes.clear();
         m_view = std::make_unique<TestView>();
         m_view->SetLaunchers(&m_launchers);
         m_view->SetOpenFramesInBrowser(false);
@@ -193,6 +204,38 @@ private slots:
         vktest::SaveScreenshot(m_view.get(), "server_view_facilities");
         Show(N::Root);
         vktest::SaveScreenshot(m_view.get(), "server_view_root");
+    }
+
+    void panesHangOnTheirNodesAndOnlyWhereTheNodeIsBuilt() {
+        // The administrator has every node: seven panes asked for, each once.
+        QCOMPARE(int(m_launchers.panes.size()), 7);
+        QVERIFY(m_view->Pane(N::Security));
+        QCOMPARE(m_view->FindNode(N::Security)->Pane(), m_view->Pane(N::Security));
+        // A pane not built yet leaves its node without one.
+        QVERIFY(!m_view->FindNode(N::GameSummary)->Pane());
+        CExplorerNode* colors = m_view->FindNode(N::ColorScheme);
+        QVERIFY(colors->PreviewAddress().endsWith("/previews/preview.html"));
+        // Shown, the page is read again when the pane wrote it.
+        Show(N::ColorScheme);
+        const int loads = colors->LoadCount();
+        m_view->OnColorSchemePreview();
+        QCOMPARE(colors->LoadCount(), loads + 1);
+        vktest::SaveScreenshot(m_view.get(), "server_view_color_scheme");
+
+        // Without web settings and maintenance those panes are never made.
+        CQBDesktopUserOption rights;
+        g_CurrentRights = rights;
+        m_launchers.panes.clear();
+        TestView view;
+        view.SetLaunchers(&m_launchers);
+        view.resize(960, 600);
+        view.show();
+        view.OnInitialUpdate();
+        QCOMPARE(m_launchers.panes, (std::vector<EServerPane>{EServerPane::CaptainList, EServerPane::GameReport}));
+        QVERIFY(!view.FindNode(N::Terms));
+        QCOMPARE(view.OutlookBar()->GroupCount(), 2);
+        QCoreApplication::processEvents();
+        vktest::SaveScreenshot(&view, "server_view_no_rights");
     }
 
     void aTermIsAddedRenamedAndDeletedThroughTheInputDialog() {
