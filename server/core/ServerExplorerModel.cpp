@@ -15,14 +15,6 @@ CListEntry Row(const CString& text, std::vector<CString> columns, long id) {
     return {K::Row, text, std::move(columns), id, CString()};
 }
 
-// A query's row count, or false with the table's text.
-template <class Table>
-bool Loaded(int n, const Table& table, CString& error) {
-    if (n >= 0) return true;
-    error = table.GetLastError();
-    return false;
-}
-
 }  // namespace
 
 std::vector<CListLayout> CServerExplorerModel::ListLayouts() {
@@ -85,7 +77,7 @@ CTermNodes CServerExplorerModel::Terms(const CQBDesktopUserOption& rights) {
         CTerms table;
         const int n = table.GetTermsByName("id, term_name");
         for (int i = 0; i < n; ++i) nodes.terms.push_back({Row(table.GetAt(i)->GetTermName(), {}, table.GetAt(i)->GetID()), {}});
-        if (Loaded(n, table, error)) return true;
+        if (ExplorerRowsLoaded(n, table, error)) return true;
         nodes.terms.clear();
         return false;
     });
@@ -102,7 +94,7 @@ CExplorerList CServerExplorerModel::Sports(long lTermID, const CQBDesktopUserOpt
         CQBSports table;
         const int n = table.GetQBSportsByTermID(lTermID, "id, sport_name", "");
         for (int i = 0; i < n; ++i) rows.push_back(Row(table.GetAt(i)->GetSportName(), {}, table.GetAt(i)->GetID()));
-        return Loaded(n, table, error);
+        return ExplorerRowsLoaded(n, table, error);
     });
     return list;
 }
@@ -122,13 +114,13 @@ CExplorerList CServerExplorerModel::Users(const CQBDesktopUserOption& rights) {
     ReadExplorerRows(list, [&](Entries& rows, CString& error) {
         CQBDesktopUserOptions options;
         const int n = options.Select("desktop_user_id", "", "");
-        if (!Loaded(n, options, error)) return false;
+        if (!ExplorerRowsLoaded(n, options, error)) return false;
         std::vector<long> ids;
         for (int i = 0; i < n; ++i) ids.push_back(options.GetAt(i)->GetDesktopUserID());
         CDesktopUsers users;
         for (long id : ids) {
             const int found = users.GetDesktopUserByID(id, "id, last_name, first_name, user_name");
-            if (!Loaded(found, users, error)) return false;
+            if (!ExplorerRowsLoaded(found, users, error)) return false;
             // A rights row without its user is not listed.
             if (found == 0) continue;
             const CDesktopUser* u = users.GetAt(0);
@@ -151,7 +143,7 @@ CExplorerList CServerExplorerModel::Controls() {
             rows.push_back(Row(c->GetControlName(),
                                {c->GetControlType() != 0 ? "Score Card" : "Game Sheet", c->GetFileName()}, c->GetID()));
         }
-        return Loaded(n, table, error);
+        return ExplorerRowsLoaded(n, table, error);
     });
     return list;
 }
@@ -169,7 +161,7 @@ CExplorerList CServerExplorerModel::Templates() {
                                 t->GetLastRun().Format("%m/%d/%Y %I:%M %p")},
                                t->GetID()));
         }
-        return Loaded(n, table, error);
+        return ExplorerRowsLoaded(n, table, error);
     });
     return list;
 }

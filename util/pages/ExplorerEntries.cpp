@@ -72,8 +72,7 @@ CFacilityNodes CFacilityLists::Facilities(bool bAddFacility, bool bAddArea) {
             const CFacility* f = table.GetAt(i);
             nodes.facilities.push_back({Row(f->GetFacilityName(), f->GetID(), f->GetAddedBy()), {}});
         }
-        if (n >= 0) return true;
-        error = table.GetLastError();
+        if (ExplorerRowsLoaded(n, table, error)) return true;
         nodes.facilities.clear();
         return false;
     });
@@ -93,9 +92,7 @@ CExplorerList CFacilityLists::PlayingAreas(long lFacilityID, const CString& strF
             const CPlayingArea* a = table.GetAt(i);
             rows.push_back(Row(a->GetPlayingAreaName(), a->GetID(), a->GetAddedBy()));
         }
-        if (n >= 0) return true;
-        error = table.GetLastError();
-        return false;
+        return ExplorerRowsLoaded(n, table, error);
     });
     return list;
 }

@@ -97,6 +97,15 @@ struct CExplorerList {
 void ReadExplorerRows(CExplorerList& list,
                       const std::function<bool(std::vector<CListEntry>& rows, CString& error)>& read);
 
+// A query's row count: true when it is one, else false with the table's
+// last error.
+template <class Table>
+bool ExplorerRowsLoaded(int n, const Table& table, CString& error) {
+    if (n >= 0) return true;
+    error = table.GetLastError();
+    return false;
+}
+
 struct CListColumn {
     CString caption;
     int width = 0;
