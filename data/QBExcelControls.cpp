@@ -54,6 +54,8 @@ int CQBExcelControls::GetGameSheets(CString strColumns, CString strOrder) {
     return Select(strColumns, "|s|control_type|e| = 0", strOrder);
 }
 
+int CQBExcelControls::ListQBExcelControls(CString strColumns) { return Select(strColumns, "", "|s|control_name|e|"); }
+
 int CQBExcelControls::GetScoreCards(CString strColumns, CString strOrder) {
     return Select(strColumns, "|s|control_type|e| = 1", strOrder);
 }

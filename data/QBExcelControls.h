@@ -56,6 +56,8 @@ public:
     // The game-sheet (type 0) and score-card (type 1) controls.
     int GetGameSheets(CString strColumns, CString strOrder);
     int GetScoreCards(CString strColumns, CString strOrder);
+    // Every control, by name.
+    int ListQBExcelControls(CString strColumns);
 
     // Add is inherited (validation, then the name's uniqueness).
     bool Update(CQBExcelControl* pRow);

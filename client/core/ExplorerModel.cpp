@@ -1,11 +1,7 @@
 #include "ExplorerModel.h"
 
-#include <functional>
-
-#include "Facilities.h"
 #include "ParticipantEditor.h"
 #include "Participants.h"
-#include "PlayingAreas.h"
 #include "QBBrackets.h"
 #include "QBDayOfPlays.h"
 #include "QBDivisions.h"
@@ -21,36 +17,6 @@ CListEntry Command(K kind) { return CListEntry::Of(kind); }
 
 CListEntry Row(const CString& text, std::vector<CString> columns, long id, const CString& addedBy = CString()) {
     return {K::Row, text, std::move(columns), id, addedBy};
-}
-
-// Runs a filler's reads, which add their rows to `rows` and return false
-// with the table's text on a failed query. The rows go into the list at
-// its end; a failed read (or a connection that cannot be opened) puts the
-// Failure entry there instead and keeps the error.
-void Read(CExplorerList& list, const std::function<bool(Entries& rows, CString& error)>& read) {
-    Entries rows;
-    CString error;
-    bool ok = false;
-    try {
-        ok = read(rows, error);
-    } catch (CDBException* e) {
-        error = VkDatabaseErrorText(e);
-        e->Delete();
-    }
-    if (!ok) {
-        list.error = error.IsEmpty() ? CString("The database could not be read.") : error;
-        list.entries.push_back(Command(K::Failure));
-        return;
-    }
-    list.entries.insert(list.entries.end(), rows.begin(), rows.end());
-}
-
-// A query's row count, or false with the table's text.
-template <class Table>
-bool Loaded(int n, const Table& table, CString& error) {
-    if (n >= 0) return true;
-    error = table.GetLastError();
-    return false;
 }
 
 }  // namespace
@@ -172,11 +138,11 @@ std::vector<COutlookGroup> CExplorerModel::OutlookGroups(const CQBDesktopUserOpt
 CExplorerList CExplorerModel::DaysOfPlay(long lSportID, const CQBDesktopUserOption& rights) {
     CExplorerList list;
     if (rights.GetAddDop()) list.entries.push_back(Command(K::AddDayOfPlay));
-    Read(list, [&](Entries& rows, CString& error) {
+    ReadExplorerRows(list, [&](Entries& rows, CString& error) {
         CQBDayOfPlays table;
         const int n = table.GetQBDayOfPlaysByQBSportID(lSportID, "", "");
         for (int i = 0; i < n; ++i) rows.push_back(Row(table.GetAt(i)->GetDOPName(), {}, table.GetAt(i)->GetID()));
-        return Loaded(n, table, error);
+        return ExplorerRowsLoaded(n, table, error);
     });
     return list;
 }
@@ -184,16 +150,16 @@ CExplorerList CExplorerModel::DaysOfPlay(long lSportID, const CQBDesktopUserOpti
 CExplorerList CExplorerModel::Leagues(long lSportID, const CQBDesktopUserOption& rights) {
     CExplorerList list;
     if (rights.GetEditLeague()) list.entries.push_back(Command(K::EditLeagues));
-    Read(list, [&](Entries& rows, CString& error) {
+    ReadExplorerRows(list, [&](Entries& rows, CString& error) {
         CQBLeagues leagues, subs(leagues.GetDatabase());
         const int n = leagues.ListQBLeaguesOfSport(lSportID);
-        if (!Loaded(n, leagues, error)) return false;
+        if (!ExplorerRowsLoaded(n, leagues, error)) return false;
         for (int i = 0; i < n; ++i) {
             const CQBLeague* league = leagues.GetAt(i);
             // A league's entry carries no id: the leagues dialog edits them all.
             rows.push_back(Row(league->GetLeagueName(), {}, -1));
             const int m = subs.ListSubQBLeagues(league->GetID());
-            if (!Loaded(m, subs, error)) return false;
+            if (!ExplorerRowsLoaded(m, subs, error)) return false;
             for (int j = 0; j < m; ++j)
                 rows.push_back(
                     Row(CString::Sprintf("%s - %s", league->GetLeagueName(), subs.GetAt(j)->GetLeagueName()), {}, -1));
@@ -206,17 +172,17 @@ CExplorerList CExplorerModel::Leagues(long lSportID, const CQBDesktopUserOption&
 CExplorerList CExplorerModel::Divisions(long lSportID, const CQBDesktopUserOption& rights) {
     CExplorerList list;
     if (rights.GetAddDivision()) list.entries.push_back(Command(K::AddDivision));
-    Read(list, [&](Entries& rows, CString& error) {
+    ReadExplorerRows(list, [&](Entries& rows, CString& error) {
         CQBLeagues leagues, names(leagues.GetDatabase());
         CQBDivisions divisions(leagues.GetDatabase());
         const int n = leagues.ListQBLeaguesOfSport(lSportID);
-        if (!Loaded(n, leagues, error)) return false;
+        if (!ExplorerRowsLoaded(n, leagues, error)) return false;
         for (int i = 0; i < n; ++i) {
             const long leagueID = leagues.GetAt(i)->GetID();
             const CString display = names.GetLeagueDisplayName(leagueID);
             const int m =
                 divisions.ListQBDivisionsOfLeague(leagueID, std::nullopt, "id, division_name, scheduled", false, false);
-            if (!Loaded(m, divisions, error)) return false;
+            if (!ExplorerRowsLoaded(m, divisions, error)) return false;
             for (int j = 0; j < m; ++j) {
                 const CQBDivision* d = divisions.GetAt(j);
                 rows.push_back(Row(d->GetDivisionName(), {display, d->GetScheduled() ? "Yes" : "No"}, d->GetID()));
@@ -229,7 +195,7 @@ CExplorerList CExplorerModel::Divisions(long lSportID, const CQBDesktopUserOptio
 
 CExplorerList CExplorerModel::Teams(long lSportID) {
     CExplorerList list;
-    Read(list, [&](Entries& rows, CString& error) {
+    ReadExplorerRows(list, [&](Entries& rows, CString& error) {
         CQBTeams teams;
         CQBLeagues leagues(teams.GetDatabase());
         CQBDivisions divisions(teams.GetDatabase());
@@ -241,65 +207,38 @@ CExplorerList CExplorerModel::Teams(long lSportID) {
                                 divisions.GetDivisionNameByID(t->GetQBDivisionID())},
                                t->GetID()));
         }
-        return Loaded(n, teams, error);
+        return ExplorerRowsLoaded(n, teams, error);
     });
     return list;
 }
 
 CExplorerList CExplorerModel::Brackets(long lSportID, const CQBDesktopUserOption& rights) {
     CExplorerList list;
-    Read(list, [&](Entries& rows, CString& error) {
+    ReadExplorerRows(list, [&](Entries& rows, CString& error) {
         CQBBrackets table;
         const int n = table.GetQBBracketsByQBSportID(lSportID, "id, bracket_name, bracket_abbreviation", "", "");
         for (int i = 0; i < n; ++i) {
             const CQBBracket* b = table.GetAt(i);
             rows.push_back(Row(b->GetBracketName(), {b->GetBracketAbbreviation()}, b->GetID()));
         }
-        return Loaded(n, table, error);
+        return ExplorerRowsLoaded(n, table, error);
     });
     if (rights.GetAddBracket()) list.entries.push_back(Command(K::AddBracket));
     return list;
 }
 
 CFacilityNodes CExplorerModel::Facilities(const CQBDesktopUserOption& rights) {
-    CFacilityNodes nodes;
-    if (rights.GetAddClientFacility()) nodes.list.entries.push_back(Command(K::AddFacility));
-    Read(nodes.list, [&](Entries&, CString& error) {
-        CFacilities table;
-        const int n = table.ListFacilities("id, facility_name, pool, added_by");
-        for (int i = 0; i < n; ++i) {
-            const CFacility* f = table.GetAt(i);
-            nodes.facilities.push_back({Row(f->GetFacilityName(), {}, f->GetID(), f->GetAddedBy()), {}});
-        }
-        if (Loaded(n, table, error)) return true;
-        nodes.facilities.clear();
-        return false;
-    });
-    for (CFacilityNode& node : nodes.facilities)
-        node.areas = PlayingAreas(node.facility.id, node.facility.addedBy, rights);
-    return nodes;
+    return CFacilityLists::Facilities(rights.GetAddClientFacility(), rights.GetAddClientArea());
 }
 
 CExplorerList CExplorerModel::PlayingAreas(long lFacilityID, const CString& strFacilityAddedBy,
                                            const CQBDesktopUserOption& rights) {
-    CExplorerList list;
-    if (strFacilityAddedBy == kQuorbellProductCode && rights.GetAddClientArea())
-        list.entries.push_back(Command(K::AddPlayingArea));
-    Read(list, [&](Entries& rows, CString& error) {
-        CPlayingAreas table;
-        const int n = table.GetPlayingAreasByFacilityID(lFacilityID, "id, playing_area_name, added_by", "");
-        for (int i = 0; i < n; ++i) {
-            const CPlayingArea* a = table.GetAt(i);
-            rows.push_back(Row(a->GetPlayingAreaName(), {}, a->GetID(), a->GetAddedBy()));
-        }
-        return Loaded(n, table, error);
-    });
-    return list;
+    return CFacilityLists::PlayingAreas(lFacilityID, strFacilityAddedBy, rights.GetAddClientArea());
 }
 
 CExplorerList CExplorerModel::Participants(const CParticipantSearchFields& fields) {
     CExplorerList list;
-    Read(list, [&](Entries& rows, CString& error) {
+    ReadExplorerRows(list, [&](Entries& rows, CString& error) {
         CParticipants table;
         const int n = table.SearchParticipants(
             fields, "id, member_id_last_four, first_name, last_name, mi, phone, email, gender, qb_active");
@@ -311,7 +250,7 @@ CExplorerList CExplorerModel::Participants(const CParticipantSearchFields& field
                                 CString("............") + p->GetMemberIDLastFour()},
                                p->GetID()));
         }
-        return Loaded(n, table, error);
+        return ExplorerRowsLoaded(n, table, error);
     });
     return list;
 }

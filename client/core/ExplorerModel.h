@@ -43,17 +43,6 @@ inline constexpr const char* ColorScheme = "Color Scheme";
 inline constexpr const char* CurrentPages = "Current Pages";
 }  // namespace ExplorerNode
 
-struct CListColumn {
-    CString caption;
-    int width = 0;
-};
-
-struct CListLayout {
-    CString name;
-    // The last column shows the entry's id (hidden).
-    std::vector<CListColumn> columns;
-};
-
 // What a node shows beside the tree.
 enum class ExplorerContent { List, Pane, Page };
 
@@ -75,19 +64,6 @@ struct COutlookGroup {
     CString caption;
     int style = 0;
     std::vector<COutlookItem> items;
-};
-
-// A facility (its entry: name, id, who added it) and its playing areas.
-struct CFacilityNode {
-    CListEntry facility;
-    CExplorerList areas;
-};
-
-// What the "Facilities" node shows: its own list (the command entry) and
-// one child node per facility.
-struct CFacilityNodes {
-    CExplorerList list;
-    std::vector<CFacilityNode> facilities;
 };
 
 class CExplorerModel {

@@ -108,12 +108,7 @@ void CQbClientFormView::OnInitialUpdate() {
     ex->AddButton(kExplorerEditButton, "Edit", 22);
     ex->AddButton(kExplorerDeleteButton, "Delete", 10);
     DisableButtons();
-    for (const CListLayout& layout : CExplorerModel::ListLayouts()) {
-        std::vector<CExplorerColumn> columns;
-        for (const CListColumn& c : layout.columns) columns.push_back({ToQ(c.caption), c.width, false});
-        columns.back().hidden = true;
-        ex->AddListLayout(ToQ(layout.name), columns);
-    }
+    AddExplorerLayouts(ex, CExplorerModel::ListLayouts());
 
     ex->ClearNodes();
     m_root = nullptr;
@@ -189,14 +184,7 @@ void CQbClientFormView::FillSportNodes() {
 // ---- fillers
 
 CExplorerListModel* CQbClientFormView::AttachListModel(CExplorerNode* node, const CString& strLayout) {
-    if (!node || strLayout.IsEmpty()) return nullptr;
-    for (const CListLayout& layout : CExplorerModel::ListLayouts())
-        if (layout.name == strLayout) {
-            auto* model = new CExplorerListModel(layout);
-            node->SetListModel(model);  // the node owns it
-            return model;
-        }
-    return nullptr;
+    return AttachExplorerListModel(node, CExplorerModel::ListLayouts(), strLayout);
 }
 
 CExplorerListModel* CQbClientFormView::ListModel(CExplorerNode* node) const {

@@ -100,6 +100,10 @@ int CDataTemplates::GetDataTemplatesCreatedByQB(CString strColumns, CString strO
     return Select(strColumns, "|s|created_by|e| = '" VK_QB_CODE "'", strOrder);
 }
 
+int CDataTemplates::ListQBTemplatesByName(CString strColumns) {
+    return GetDataTemplatesCreatedByQB(strColumns, "|s|data_template_name|e|");
+}
+
 bool CDataTemplates::Delete(long lID) {
     if (lID <= 0) {
         m_strLastError = "No data template to delete.";

@@ -124,6 +124,8 @@ public:
     int SelectByName(CString strName, CString strColumns);
     // The templates this product created (created_by 'Q').
     int GetDataTemplatesCreatedByQB(CString strColumns, CString strOrder);
+    // The same, by name.
+    int ListQBTemplatesByName(CString strColumns);
     // Deletes the template's layout rows, then the template, in one
     // transaction (the caller's, when one is open on the connection).
     bool Delete(long lID);

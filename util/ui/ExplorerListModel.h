@@ -7,7 +7,9 @@
 #include <QtCore/QAbstractTableModel>
 
 #include "ExplorerEntries.h"
-#include "ExplorerModel.h"
+
+class CExplorerCtrl;
+class CExplorerNode;
 
 class CExplorerListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -35,3 +37,10 @@ private:
     CExplorerList m_list;
     CListEntry m_owner;
 };
+
+// Gives the explorer the layouts (each one's last column, the id, hidden).
+void AddExplorerLayouts(CExplorerCtrl* explorer, const std::vector<CListLayout>& layouts);
+// Gives a node a list model of the named layout (the node owns it);
+// nullptr for an empty or unknown name.
+CExplorerListModel* AttachExplorerListModel(CExplorerNode* node, const std::vector<CListLayout>& layouts,
+                                            const CString& strLayout);

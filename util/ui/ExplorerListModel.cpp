@@ -1,5 +1,6 @@
 #include "ExplorerListModel.h"
 
+#include "ExplorerCtrl.h"
 #include "KitImages.h"
 #include "VkUQtText.h"
 
@@ -47,4 +48,25 @@ bool CExplorerListModel::removeRows(int row, int count, const QModelIndex& paren
     m_list.entries.erase(m_list.entries.begin() + row, m_list.entries.begin() + row + count);
     endRemoveRows();
     return true;
+}
+
+void AddExplorerLayouts(CExplorerCtrl* explorer, const std::vector<CListLayout>& layouts) {
+    for (const CListLayout& layout : layouts) {
+        std::vector<CExplorerColumn> columns;
+        for (const CListColumn& c : layout.columns) columns.push_back({ToQ(c.caption), c.width, false});
+        if (!columns.empty()) columns.back().hidden = true;
+        explorer->AddListLayout(ToQ(layout.name), columns);
+    }
+}
+
+CExplorerListModel* AttachExplorerListModel(CExplorerNode* node, const std::vector<CListLayout>& layouts,
+                                            const CString& strLayout) {
+    if (!node || strLayout.IsEmpty()) return nullptr;
+    for (const CListLayout& layout : layouts)
+        if (layout.name == strLayout) {
+            auto* model = new CExplorerListModel(layout);
+            node->SetListModel(model);
+            return model;
+        }
+    return nullptr;
 }

@@ -1,8 +1,11 @@
-// The entries of the explorer's lists, apart from any widget or model: a
-// row of the database with its id and the product that added it, or a
-// command row ("<Add Facility>" and its kind), each known by its kind.
+// The entries of the explorer's lists in both desktop programs, apart from
+// any widget or model: a row of the database with its id and the product
+// that added it, or a command row ("<Add Facility>" and its kind), each
+// known by its kind; the list layouts; and the facility lists both
+// programs show.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "CString.h"
@@ -20,6 +23,12 @@ enum class ExplorerEntryKind {
     EditScore,
     NewPlayoffScore,
     EditPlayoffScore,
+    // The administration program's add rows.
+    AddTerm,
+    AddSport,
+    AddUser,
+    AddControl,
+    AddTemplate,
     // Stands in a list whose rows could not be read.
     Failure,
 };
@@ -36,6 +45,11 @@ inline constexpr const char* NewScore = "<New Score>";
 inline constexpr const char* EditScore = "<Edit Score>";
 inline constexpr const char* NewPlayoffScore = "<New Playoff Score>";
 inline constexpr const char* EditPlayoffScore = "<Edit Playoff Score>";
+inline constexpr const char* AddTerm = "<Add Term>";
+inline constexpr const char* AddSport = "<Add Sport>";
+inline constexpr const char* AddUser = " <Add User>";
+inline constexpr const char* AddControl = " <Add Control>";
+inline constexpr const char* AddTemplate = " <Add Template>";
 inline constexpr const char* Failure = "<The list could not be read>";
 }  // namespace ExplorerCommand
 
@@ -74,4 +88,55 @@ struct CExplorerList {
     std::vector<CListEntry> entries;
     CString error;
     bool Failed() const { return !error.IsEmpty(); }
+};
+
+// Runs a filler's reads, which add their rows to `rows` and return false
+// with the table's text on a failed query. The rows go into the list at
+// its end; a failed read (or a connection that cannot be opened) puts the
+// Failure entry there instead and keeps the error.
+void ReadExplorerRows(CExplorerList& list,
+                      const std::function<bool(std::vector<CListEntry>& rows, CString& error)>& read);
+
+// A query's row count: true when it is one, else false with the table's
+// last error.
+template <class Table>
+bool ExplorerRowsLoaded(int n, const Table& table, CString& error) {
+    if (n >= 0) return true;
+    error = table.GetLastError();
+    return false;
+}
+
+struct CListColumn {
+    CString caption;
+    int width = 0;
+};
+
+struct CListLayout {
+    CString name;
+    // The last column shows the entry's id (hidden).
+    std::vector<CListColumn> columns;
+};
+
+// A facility (its entry: name, id, who added it) and its playing areas.
+struct CFacilityNode {
+    CListEntry facility;
+    CExplorerList areas;
+};
+
+// What the "Facilities" node shows: its own list (the command entry) and
+// one child node per facility.
+struct CFacilityNodes {
+    CExplorerList list;
+    std::vector<CFacilityNode> facilities;
+};
+
+// The facility lists of both programs; each program passes its own add
+// rights.
+class CFacilityLists {
+public:
+    // Every facility (of every product), by name, with its playing areas.
+    static CFacilityNodes Facilities(bool bAddFacility, bool bAddArea);
+    // The playing areas of one facility, by name; the add entry only for a
+    // facility this product added.
+    static CExplorerList PlayingAreas(long lFacilityID, const CString& strFacilityAddedBy, bool bAddArea);
 };
