@@ -9,12 +9,14 @@
 #include "Notice.h"
 #include "Odbc.h"
 #include "ProgramFolder.h"
-#include "ServerLaunchers.h"
+#include "OfficeReports.h"
+#include "QbServerFormView.h"
+#include "ServerDialogLaunchers.h"
 #include "ServerLoginDlg.h"
 #include "ServerState.h"
 #include "VkUFunctions.h"
 
-CQbServerApp::CQbServerApp() : m_launchers(std::make_unique<CServerLaunchers>()) {}
+CQbServerApp::CQbServerApp() : m_launchers(std::make_unique<CServerDialogLaunchers>()) {}
 CQbServerApp::~CQbServerApp() = default;
 
 void CQbServerApp::SetLaunchers(std::unique_ptr<CServerLaunchers> launchers) {
@@ -26,6 +28,7 @@ bool CQbServerApp::InitInstance() {
     // No printer is a normal state: reports then print to PDF.
     g_bPrinterAvailable = !QPrinterInfo::defaultPrinter().isNull();
     g_strProgramFolder = GetProgramFolder();
+    UseOfficeForReports(false);
 
     // A database that does not answer ends the program with its reason,
     // before anyone is asked to log in.
@@ -61,6 +64,14 @@ void CQbServerApp::OnAppAbout() {
     about.exec();
 }
 
-QWidget* CQbServerApp::MakeView(QWidget* parent) { return new QWidget(parent); }
+QWidget* CQbServerApp::MakeView(QWidget* parent) {
+    auto* view = new CQbServerFormView(parent);
+    if (auto* dialogs = dynamic_cast<CServerDialogLaunchers*>(m_launchers.get())) dialogs->SetParent(view);
+    view->SetLaunchers(m_launchers.get());
+    view->OnInitialUpdate();
+    return view;
+}
 
-void CQbServerApp::RefreshView(QWidget* /*view*/) {}
+void CQbServerApp::RefreshView(QWidget* view) {
+    if (auto* formView = qobject_cast<CQbServerFormView*>(view)) formView->RefreshExplorer();
+}

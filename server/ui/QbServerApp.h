@@ -31,13 +31,11 @@ public:
     void SetLaunchers(std::unique_ptr<CServerLaunchers> launchers);
 
 private:
-    // ---- The main view. Until the program's form view is plugged in here,
-    // the frame holds an empty widget. MakeView builds it (a child of the
-    // frame, using the launchers); RefreshView runs its first refresh once
-    // the window is shown.
+    // The main form view, a child of the frame, built with the launchers
+    // (whose dialogs open over it); its first refresh once the window is
+    // shown.
     QWidget* MakeView(QWidget* parent);
     void RefreshView(QWidget* view);
-    // ----
 
     bool m_bStartFailed = false;
     std::unique_ptr<CServerLaunchers> m_launchers;

@@ -66,7 +66,7 @@ protected:
     }
     // A fresh campus of the size asked, its first sport current.
     void FillReports(VkSampleSize size = VkSampleSize::Tiny) {
-        FillCampus(size);
+        QtCampusFixture::FillCampus(size);
         ResetClientState();
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
         m_notices.Clear();
