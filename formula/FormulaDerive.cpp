@@ -10,10 +10,9 @@ namespace {
 
 using E = EFormulaFunction;
 
-CFormulaNodePtr Zero() { return std::make_unique<CFormulaZero>(); }
-CFormulaNodePtr Const(double v) { return std::make_unique<CFormulaConstant>(v); }
-template <class T, class... A>
-CFormulaNodePtr Make(A&&... a) { return std::make_unique<T>(std::forward<A>(a)...); }
+using formula_detail::Const;
+using formula_detail::Make;
+using formula_detail::Zero;
 
 const double kLn10 = std::numbers::ln10;
 

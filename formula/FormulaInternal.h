@@ -37,6 +37,12 @@ static_assert(0 VK_FORMULA_FOR_EACH_FUNCTION(VK_FORMULA_COUNT_ONE) == FormulaFun
 
 namespace formula_detail {
 
+// Node makers of the parser and the derivatives.
+inline CFormulaNodePtr Zero() { return std::make_unique<CFormulaZero>(); }
+inline CFormulaNodePtr Const(double v) { return std::make_unique<CFormulaConstant>(v); }
+template <class T, class... A>
+CFormulaNodePtr Make(A&&... a) { return std::make_unique<T>(std::forward<A>(a)...); }
+
 // Statistic references of a bound formula: the parser reads the token
 // ReferenceToken(i) as a leaf that reads values[i].
 struct ReferenceContext {

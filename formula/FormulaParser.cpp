@@ -226,10 +226,9 @@ const FunctionMakers& MakersOf(E f) { return kMakers[static_cast<int>(f)]; }
 
 // ----------------------------------------------------------------- nodes
 
-CFormulaNodePtr Zero() { return std::make_unique<CFormulaZero>(); }
-CFormulaNodePtr Const(double v) { return std::make_unique<CFormulaConstant>(v); }
-template <class T, class... A>
-CFormulaNodePtr Make(A&&... a) { return std::make_unique<T>(std::forward<A>(a)...); }
+using formula_detail::Const;
+using formula_detail::Make;
+using formula_detail::Zero;
 
 // A node that is constantly zero becomes the zero node, a constant one a
 // constant leaf.

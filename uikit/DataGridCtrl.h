@@ -33,6 +33,11 @@
 
 #include <vector>
 
+// Cell colours the programs' grids share: grey marks a cell that cannot be
+// edited, silver a cell of a row that is chosen elsewhere.
+inline const QColor kGridGrey(128, 128, 128);
+inline const QColor kGridSilver(192, 192, 192);
+
 class QTableWidget;
 class QTableWidgetItem;
 class QPagedPaintDevice;

@@ -27,10 +27,6 @@ const char* const kDayForm = CDailySection::kDayForm;
 const char* const kAnchorForm = "%#m%#d%y";
 const char* const kTimeForm = "%#I:%M %p";
 
-CString Font(const CString& strColour, const CString& strHtml) {
-    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strHtml);
-}
-
 // "DEFAULT" is today, in the form the desktop program writes.
 CString DayText(const CString& strValue) {
     return strValue == CDailySection::kDefault ? COleDateTime::GetCurrentTime().Format(kDayForm) : strValue;
@@ -53,7 +49,7 @@ void WriteGameStandingsHeader(CHtmlFile& page, bool bPlayoff) {
     page.BeginRow(s.standings_dark);
     for (int i = 0; i < labels.GetSize(); ++i) {
         const CString label = bPlayoff && labels[i] == "Team #" ? CString("Seed #") : labels[i];
-        page.WriteCell(Font(s.standings_dark_font, StandingsHeadingHtml(label)), "", -1, alignments[i], -1, -1,
+        page.WriteCell(FontText(s.standings_dark_font, StandingsHeadingHtml(label)), "", -1, alignments[i], -1, -1,
                        false);
     }
     page.EndRow();
@@ -71,22 +67,6 @@ bool WriteGameStandingsRows(CHtmlFile& page, const CQBGame& game) {
     bool ok = true;
     for (int k = 0; k < n; ++k) ok = WriteStandingsRow(page, game, teams.GetAt(k)->GetID(), k % 2 == 0) && ok;
     return ok;
-}
-
-// Copies the page into the previews folder under the program folder.
-bool CopyToPreviews(const CString& strPagePath, const CString& strFileName) {
-    const CString folder = ToPlatformPath(WebProgramFolder() + "/Previews");
-    if (::mkdir(folder, 0755) != 0 && errno != EEXIST) {
-        NoteWebFailure(CString::Sprintf("The previews folder %s cannot be made: %s", folder, std::strerror(errno)));
-        return false;
-    }
-    const CString target = folder + "/" + strFileName;
-    if (!CopyFile(strPagePath, target, FALSE)) {
-        NoteWebFailure(CString::Sprintf("The page %s could not be copied to %s: %s", strPagePath, target,
-                                        std::strerror(errno)));
-        return false;
-    }
-    return true;
 }
 
 bool WriteDailySchedulePage(const CDailySection& daily) {
@@ -149,7 +129,7 @@ bool WriteDailySchedulePage(const CDailySection& daily) {
                 page.BeginRow(s.standings_background);
             }
             page.WriteCell(CString::Sprintf("<a href=\"#%s\">%s</a>", HtmlEscape(gameAnchor(i)),
-                                            Font(s.standings_font, HtmlEscape(gameDay(i)))),
+                                            FontText(s.standings_font, HtmlEscape(gameDay(i)))),
                            s.standings_background, -1, "center", -1, -1, false);
             ++cells;
         }
@@ -208,7 +188,7 @@ bool WriteDailySchedulePage(const CDailySection& daily) {
     WritePageFooter(page);
     page.WriteEnd(false);
     if (!FinishPage(page)) return false;
-    return CopyToPreviews(PagePath(fileName), fileName) && ok;
+    return CopyPageToPreviews(PagePath(fileName), fileName) && ok;
 }
 
 }  // namespace

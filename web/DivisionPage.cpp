@@ -62,12 +62,6 @@ namespace {
 const char* const kDateFormat = "%m/%d/%Y";
 const char* const kTimeFormat = "%#I:%M %p";
 
-// "<font color="c">html</font>"; the page settings' colours are colour
-// values already, html is ready markup (database text escaped before).
-CString Font(const CString& strColour, const CString& strHtml) {
-    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strHtml);
-}
-
 // The colours of an alternating row.
 struct RowColours {
     CString background;
@@ -87,7 +81,7 @@ bool IsValueLabel(const CString& strLabel) {
     probe.SetGames(1);
     probe.SetTeamName("x");
     probe.SetSportsmanshipAverage(1.0);
-    return StandingsCellText(strLabel, probe, "", "x") != Font("", "-");
+    return StandingsCellText(strLabel, probe, "", "x") != FontText("", "-");
 }
 
 // Writes the page of a selection of divisions; a query that fails is noted
@@ -127,7 +121,7 @@ void CDivisionPageWriter::Failed(const CString& strWhat, const CString& strError
 }
 
 void CDivisionPageWriter::WriteDarkCell(const CString& strText) {
-    m_page.WriteCell(Font(g_pageSettings.standings_dark_font, strText), "", -1, "center", -1, -1, false);
+    m_page.WriteCell(FontText(g_pageSettings.standings_dark_font, strText), "", -1, "center", -1, -1, false);
 }
 
 void CDivisionPageWriter::WriteIndex(const CQBDivisions& divisions) {
@@ -141,7 +135,7 @@ void CDivisionPageWriter::WriteIndex(const CQBDivisions& divisions) {
         }
         const CString name = divisions.GetAt(i)->GetDivisionName();
         m_page.WriteCell(CString::Sprintf("<a href=\"#%s\">%s</a>", HtmlEscape(WebSafeName(name)),
-                                          Font(s.standings_font, HtmlEscape(name))),
+                                          FontText(s.standings_font, HtmlEscape(name))),
                          s.standings_background, -1, "center", -1, -1, false);
     }
     m_page.EndRow();
@@ -184,13 +178,13 @@ void CDivisionPageWriter::WriteDivision(const CQBDivision& division, const CQBDa
 }
 
 CString CDivisionPageWriter::TeamNameCell(const CQBTeam& team, const CString& strFont, bool bMarked) {
-    CString text = Font(strFont, HtmlEscape(team.GetTeamName()));
+    CString text = FontText(strFont, HtmlEscape(team.GetTeamName()));
     CQBRosters rosters(WebDatabase());
     const int n = rosters.GetQBRostersByQBTeamID(team.GetID(), "id", "");
     if (n < 0) Failed("the roster", rosters.GetLastError());
     if (n > 0) {
         if (WebLinked(CreateTeamRosterPage(m_term.GetTermName(), m_sport, team)))
-            text = Font(strFont, CString::Sprintf("<a href=\"%s\">%s</a>",
+            text = FontText(strFont, CString::Sprintf("<a href=\"%s\">%s</a>",
                                                   HtmlEscape(TeamRosterPageName(m_term.GetTermName(), m_sport, team)),
                                                   HtmlEscape(team.GetTeamName())));
     }
@@ -234,15 +228,15 @@ void CDivisionPageWriter::WriteStandings(const CQBDivision& division) {
             if (label == "Team Name") {
                 text = TeamNameCell(team, row.font, lowRating || noShowLimit);
             } else if (label == "S.R.") {
-                if (lowRating) text = "<b>" + Font(row.font, CString::Sprintf("%0.2f", rating)) + "</b>";
-                else if (noRating) text = "<b>" + Font(row.font, "-") + "</b>";
-                else text = Font(row.font, CString::Sprintf("%0.2f", rating));
+                if (lowRating) text = "<b>" + FontText(row.font, CString::Sprintf("%0.2f", rating)) + "</b>";
+                else if (noRating) text = "<b>" + FontText(row.font, "-") + "</b>";
+                else text = FontText(row.font, CString::Sprintf("%0.2f", rating));
             } else if (label == "Team #") {
-                text = Font(row.font, CString::Sprintf("%d", team.GetTeamNumber()));
+                text = FontText(row.font, CString::Sprintf("%d", team.GetTeamNumber()));
             } else if (IsValueLabel(label)) {
                 text = StandingsCellText(label, team, row.font, colorName);
             } else {
-                text = Font(row.font, StandingsHeadingHtml(label));
+                text = FontText(row.font, StandingsHeadingHtml(label));
             }
             m_page.WriteCell(text, "", -1, alignments[c], -1, -1, false);
         }
@@ -274,15 +268,15 @@ CString CDivisionPageWriter::AreaName(long lPlayingAreaID) {
 CString CDivisionPageWriter::GridGameCell(const CQBGame& game, const CString& strFont) {
     const CString home = HtmlEscape(TeamName(game.GetHomeTeamID()));
     const CString away = HtmlEscape(TeamName(game.GetAwayTeamID()));
-    if (!game.GetPlayed()) return Font(strFont, home + " vs. " + away);
+    if (!game.GetPlayed()) return FontText(strFont, home + " vs. " + away);
     if (game.GetResult().Find(kQBResultRainOut) >= 0) return "Game Canceled";
     const CString homeText = CString::Sprintf("%s (%d)", home, game.GetHomeScore());
     const CString awayText = CString::Sprintf("%s (%d)", away, game.GetAwayScore());
     auto bold = [](const CString& t) { return "<i><b>" + t + "</b></i>"; };
-    if (game.GetResult().Find(kQBResultBothWin) >= 0) return Font(strFont, bold(homeText) + " vs. " + bold(awayText));
-    if (game.GetHomeScore() > game.GetAwayScore()) return Font(strFont, bold(homeText) + " vs. " + awayText);
-    if (game.GetHomeScore() < game.GetAwayScore()) return Font(strFont, homeText + " vs. " + bold(awayText));
-    return Font(strFont, homeText + " vs. " + awayText);
+    if (game.GetResult().Find(kQBResultBothWin) >= 0) return FontText(strFont, bold(homeText) + " vs. " + bold(awayText));
+    if (game.GetHomeScore() > game.GetAwayScore()) return FontText(strFont, bold(homeText) + " vs. " + awayText);
+    if (game.GetHomeScore() < game.GetAwayScore()) return FontText(strFont, homeText + " vs. " + bold(awayText));
+    return FontText(strFont, homeText + " vs. " + awayText);
 }
 
 void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
@@ -330,9 +324,9 @@ void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
         for (size_t g = 0; g < games.size(); ++g) {
             const CQBGame& game = *games[g];
             if (g == 0) {
-                m_page.WriteCell(Font(row.font, game.GetGameTime().Format(kDateFormat)), "", -1, "center", -1, -1,
+                m_page.WriteCell(FontText(row.font, game.GetGameTime().Format(kDateFormat)), "", -1, "center", -1, -1,
                                  false);
-                m_page.WriteCell(Font(row.font, rowLabel(game)), "", -1, "center", -1, -1, false);
+                m_page.WriteCell(FontText(row.font, rowLabel(game)), "", -1, "center", -1, -1, false);
             }
             const bool ownRowLabel = !rowAgrees;
             const bool ownColumnLabel = g >= columnLabels.size() || columnLabels[g] != columnLabel(game);
@@ -340,7 +334,7 @@ void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
             if (byTime ? ownRowLabel : ownColumnLabel) own = timeOf(game);
             if (byTime ? ownColumnLabel : ownRowLabel) own += (own.IsEmpty() ? "" : " - ") + areaOf(game);
             const CString cell = GridGameCell(game, row.font);
-            m_page.WriteCell(own.IsEmpty() ? cell : Font(row.font, own) + "<br>" + cell, "", -1, "center", -1, -1,
+            m_page.WriteCell(own.IsEmpty() ? cell : FontText(row.font, own) + "<br>" + cell, "", -1, "center", -1, -1,
                              false);
         }
         m_page.EndRow();
@@ -365,7 +359,7 @@ void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
         const CQBTeam& team = *teams.GetAt(i);
         const RowColours row = RowColoursOf(i % 2 == 0);
         m_page.BeginRow(row.background);
-        m_page.WriteCell(Font(row.font, HtmlEscape(team.GetTeamName())), "", -1, "center", -1, -1, false);
+        m_page.WriteCell(FontText(row.font, HtmlEscape(team.GetTeamName())), "", -1, "center", -1, -1, false);
         CQBGames played(WebDatabase());
         if (played.ListPlayedLeagueQBGamesOfTeam(team.GetID()) < 0)
             Failed("the games", played.GetLastError());
@@ -383,7 +377,7 @@ void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
                 text += game.GetHomeTeamID() == team.GetID() ? game.GetHomeSportsmanshipText()
                                                              : game.GetAwaySportsmanshipText();
             }
-            m_page.WriteCell(Font(row.font, text.IsEmpty() ? CString("-") : HtmlEscape(text)), "", -1, "center", -1,
+            m_page.WriteCell(FontText(row.font, text.IsEmpty() ? CString("-") : HtmlEscape(text)), "", -1, "center", -1,
                              -1, false);
         }
         m_page.EndRow();
@@ -438,24 +432,24 @@ void CDivisionPageWriter::WriteListSchedule(const CQBDivision& division) {
         m_page.BeginRow(row.background);
         const COleDateTime day = game.GetGameTime();
         const int weekday = day.GetStatus() == COleDateTime::valid ? day.GetDayOfWeek() : 0;
-        cell(Font(row.font, day.Format(kDateFormat)));
-        cell(Font(row.font, weekday >= 1 && weekday <= 7 ? WebDayNames()[weekday] : CString()));
-        cell(Font(row.font, game.GetStartTime().Format(kTimeFormat)));
-        cell(Font(row.font, HtmlEscape(AreaName(game.GetPlayingAreaID()))));
+        cell(FontText(row.font, day.Format(kDateFormat)));
+        cell(FontText(row.font, weekday >= 1 && weekday <= 7 ? WebDayNames()[weekday] : CString()));
+        cell(FontText(row.font, game.GetStartTime().Format(kTimeFormat)));
+        cell(FontText(row.font, HtmlEscape(AreaName(game.GetPlayingAreaID()))));
         const bool rainOut = game.GetResult().Find(kQBResultRainOut) >= 0;
         const bool bothWin = game.GetResult().Find(kQBResultBothWin) >= 0;
         auto score = [&](int nScore) {
-            if (!game.GetPlayed()) return Font(row.font, "-");
-            if (rainOut) return Font(row.font, "CNCL");
-            return Font(row.font, CString::Sprintf("%d", nScore) + (bothWin ? " W" : ""));
+            if (!game.GetPlayed()) return FontText(row.font, "-");
+            if (rainOut) return FontText(row.font, "CNCL");
+            return FontText(row.font, CString::Sprintf("%d", nScore) + (bothWin ? " W" : ""));
         };
         auto rating = [&](const CString& strText) {
-            return Font(row.font, game.GetPlayed() ? HtmlEscape(strText) : CString("-"));
+            return FontText(row.font, game.GetPlayed() ? HtmlEscape(strText) : CString("-"));
         };
-        cell(Font(row.font, HtmlEscape(TeamName(game.GetHomeTeamID()))));
+        cell(FontText(row.font, HtmlEscape(TeamName(game.GetHomeTeamID()))));
         cell(score(game.GetHomeScore()));
         if (ratings) cell(rating(game.GetHomeSportsmanshipText()));
-        cell(Font(row.font, HtmlEscape(TeamName(game.GetAwayTeamID()))));
+        cell(FontText(row.font, HtmlEscape(TeamName(game.GetAwayTeamID()))));
         cell(score(game.GetAwayScore()));
         if (ratings) cell(rating(game.GetAwaySportsmanshipText()));
         m_page.EndRow();

@@ -4,8 +4,6 @@
 // teams. Written into the page folder and copied into the program folder's
 // "previews" folder, where the desktop program shows it.
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "HtmlFile.h"
 #include "StatisticsPageParts.h"
@@ -28,21 +26,6 @@ bool WriteEmptyPage(CHtmlFile& page) {
     WritePageFooter(page);
     page.WriteEnd(false);
     return FinishPage(page);
-}
-
-// Copies the page to the previews folder of the program folder.
-bool CopyToPreviews(const CString& strPath, const CString& strFileName) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(WebProgramFolder().GetString()) / "previews";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!ec) fs::copy_file(strPath.GetString(), folder / strFileName.GetString(), fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        NoteWebFailure(CString::Sprintf("Could not copy %s to %s: %s", strFileName, folder.string().c_str(),
-                                        ec.message().c_str()));
-        return false;
-    }
-    return true;
 }
 
 // The featured game: its heading lines and the standings of both teams.
@@ -211,5 +194,5 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
     page.WriteEnd(false);
     ok = FinishPage(page) && ok;
     if (!ok) return false;
-    return CopyToPreviews(path, fileName);
+    return CopyPageToPreviews(path, fileName);
 }

@@ -12,10 +12,6 @@ namespace {
 CStringArray s_labels;
 CStringArray s_alignments;
 
-CString Font(const CString& strColour, const CString& strText) {
-    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strText);
-}
-
 }  // namespace
 
 const CStringArray& StandingsColumnLabels() { return s_labels; }
@@ -60,17 +56,17 @@ bool LoadStandingsColumnHeadersBySportID(long lQBSportID) {
 CString StandingsCellText(const CString& strLabel, const CQBTeam& team, const CString& strFontColour,
                           const CString& strColorName, const CString* pstrTeamNumber) {
     CString text;
-    if (!StandingsValueText(strLabel, team, strColorName, text)) return Font(strFontColour, "-");
-    if (strLabel == "Team #" && pstrTeamNumber) return Font(strFontColour, HtmlEscape(*pstrTeamNumber));
+    if (!StandingsValueText(strLabel, team, strColorName, text)) return FontText(strFontColour, "-");
+    if (strLabel == "Team #" && pstrTeamNumber) return FontText(strFontColour, HtmlEscape(*pstrTeamNumber));
     const bool plainName = strLabel == "Team Name" || strLabel == "Color";
-    return Font(strFontColour, plainName ? HtmlEscape(text) : text);
+    return FontText(strFontColour, plainName ? HtmlEscape(text) : text);
 }
 
 void WriteStandingsHeaderRow(CHtmlFile& page) {
     const CWebPageSettings& s = g_pageSettings;
     page.BeginRow(s.standings_dark);
     for (int i = 0; i < s_labels.GetSize(); ++i)
-        page.WriteCell(Font(s.standings_dark_font, StandingsHeadingHtml(s_labels[i])), "", -1, s_alignments[i], -1, -1, false);
+        page.WriteCell(FontText(s.standings_dark_font, StandingsHeadingHtml(s_labels[i])), "", -1, s_alignments[i], -1, -1, false);
     page.EndRow();
 }
 
@@ -107,9 +103,9 @@ void WriteMissingTeamStandingsRow(CHtmlFile& page, CString strTeamName, CString 
     const CString font = bLightRow ? s.standings_light_font : s.standings_font;
     page.BeginRow(bLightRow ? s.standings_light : s.standings_background);
     for (int i = 0; i < s_labels.GetSize(); ++i) {
-        CString text = Font(font, "-");
-        if (s_labels[i] == "Team Name") text = Font(font, HtmlEscape(strTeamName));
-        else if (s_labels[i] == "Team #" && !strTeamNumber.IsEmpty()) text = Font(font, HtmlEscape(strTeamNumber));
+        CString text = FontText(font, "-");
+        if (s_labels[i] == "Team Name") text = FontText(font, HtmlEscape(strTeamName));
+        else if (s_labels[i] == "Team #" && !strTeamNumber.IsEmpty()) text = FontText(font, HtmlEscape(strTeamNumber));
         page.WriteCell(text, "", -1, s_alignments[i], -1, -1, false);
     }
     page.EndRow();

@@ -6,12 +6,6 @@
 #include "WebGlobals.h"
 #include "WebPages.h"
 
-// "<font color=...>html</font>": the colour is one of the page settings
-// (already a colour value or empty), the html ready.
-inline CString FontText(const CString& strColour, const CString& strHtml) {
-    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strHtml);
-}
-
 // The end of a page whose content stands in a centred block: a rule in
 // standings_font, the end of the block, the footer, the end of the page.
 // True when the page is complete.

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "Notice.h"
 #include "OleDateTime.h"
@@ -325,5 +327,22 @@ bool ReadSportAndTermNames(long lQBSportID, CString& strSportName, CString& strT
     if (nTerms == 0) return true;
     strSportName = sports.GetAt(0)->GetSportName();
     strTermName = terms.GetAt(0)->GetTermName();
+    return true;
+}
+
+bool CopyPageToPreviews(const CString& strPagePath, const CString& strFileName) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(WebProgramFolder().GetString()) / "previews";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec) {
+        fs::copy_file(strPagePath.GetString(), folder / strFileName.GetString(), fs::copy_options::overwrite_existing,
+                      ec);
+    }
+    if (ec) {
+        NoteWebFailure(CString::Sprintf("Could not copy %s to %s: %s", strFileName, folder.string().c_str(),
+                                        ec.message().c_str()));
+        return false;
+    }
     return true;
 }

@@ -66,6 +66,17 @@ const CStringArray& WebDayNames();
 // test set with SetProgramFolderForTesting), without a trailing '/'.
 CString WebProgramFolder();
 
+// "<font color=...>html</font>": the colour is one of the page settings
+// (already a colour value or empty), the html ready markup (database text
+// escaped before).
+inline CString FontText(const CString& strColour, const CString& strHtml) {
+    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strHtml);
+}
+
+// Copies a written page into the folder "previews" of the program folder,
+// where the desktop program shows it; a failure is noted and gives false.
+bool CopyPageToPreviews(const CString& strPagePath, const CString& strFileName);
+
 // ---- the run's database connection
 
 // Opens the run's one connection (the colour settings table object opens

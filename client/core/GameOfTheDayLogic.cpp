@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kNone = "-";
+constexpr const char* kNoRank = "-";
 constexpr double kUnrated = 1000;
 
 // The date part of a date-time (the time of day dropped).
@@ -21,8 +21,8 @@ COleDateTime DateOf(const COleDateTime& dt) { return COleDateTime(dt.GetYear(), 
 
 // A side's ranking and rating average as listed.
 void DescribeSide(CQBTeams& teams, long lTeamID, CString& strRank, CString& strRating) {
-    strRank = kNone;
-    strRating = kNone;
+    strRank = kNoRank;
+    strRating = kNoRank;
     if (lTeamID <= 0 || teams.GetQBTeamByID(lTeamID, "ranking, rating_average", "") <= 0) return;
     const CQBTeam& team = *teams.GetAt(0);
     if (team.GetRanking() >= 1) strRank.Format("%d", team.GetRanking());
@@ -124,7 +124,7 @@ bool CGameOfTheDayLogic::ListGames(int nScope, long lSportID, const COleDateTime
 double CGameOfTheDayLogic::GameRating(const CString& strHomeRank, const CString& strAwayRank,
                                       const CString& strHomeRating, const CString& strAwayRating) {
     for (const CString* cell : {&strHomeRank, &strAwayRank, &strHomeRating, &strAwayRating})
-        if (*cell == kNone) return kUnrated;
+        if (*cell == kNoRank) return kUnrated;
     // The stronger side has the higher rating average; the away side on a tie.
     const bool homeStronger = Number(strHomeRating) > Number(strAwayRating);
     const double strongRank = Number(homeStronger ? strHomeRank : strAwayRank);
@@ -139,8 +139,8 @@ CString CGameOfTheDayLogic::ProposedHeader(const COleDateTime& dtDate) {
 }
 
 CString CGameOfTheDayLogic::ProposedComments(const CGameOfTheDayGame& game) {
-    const bool homeNone = game.homeRank == kNone;
-    const bool awayNone = game.awayRank == kNone;
+    const bool homeNone = game.homeRank == kNoRank;
+    const bool awayNone = game.awayRank == kNoRank;
     const double homeRating = Number(game.homeRating);
     const double awayRating = Number(game.awayRating);
     if (homeNone && awayNone) return "This is the first game for both teams.";

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kFieldBalloonMs = 3000;
 constexpr int kCellBalloonMs = 4000;
-const QColor kGrey(0x80, 0x80, 0x80);
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const CBalloonTip::Options kBalloonOptions =
     CBalloonTip::Options(CBalloonTip::CloseOnKeyPress) | CBalloonTip::CloseOnMouseMove | CBalloonTip::NoFadeOut;
@@ -317,7 +316,7 @@ void CDivisionDlg::ShowCellBalloon(int row, int column, const CString& title, co
 
 void CDivisionDlg::MarkOtherCells(int column, int exceptRow) {
     for (int r = 0; r < m_ui->grid->RowCount(); ++r)
-        m_ui->grid->SetCellBackColor(r, column, exceptRow >= 0 && r != exceptRow ? kGrey : kWhite);
+        m_ui->grid->SetCellBackColor(r, column, exceptRow >= 0 && r != exceptRow ? kGridGrey : kWhite);
 }
 
 void CDivisionDlg::OnTeamCellEntered(int row, int column, bool* cancel) {
@@ -326,9 +325,9 @@ void CDivisionDlg::OnTeamCellEntered(int row, int column, bool* cancel) {
         m_strCellText = ToC(m_ui->grid->CellText(row, column));
         return;
     }
-    if (m_ui->grid->CellBackColor(row, column) != kGrey) return;
+    if (m_ui->grid->CellBackColor(row, column) != kGridGrey) return;
     int open = 0;
-    while (open < m_ui->grid->RowCount() && m_ui->grid->CellBackColor(open, kNameColumn) == kGrey) ++open;
+    while (open < m_ui->grid->RowCount() && m_ui->grid->CellBackColor(open, kNameColumn) == kGridGrey) ++open;
     ShowCellBalloon(open, kNameColumn, "Team Name already exist.", "Please enter an unique Team Name.");
     *cancel = true;
 }

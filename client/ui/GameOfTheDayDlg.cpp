@@ -18,7 +18,6 @@ namespace {
 enum Column { kTime, kSport, kLeague, kHomeRank, kHome, kAwayRank, kAway, kColumns };
 constexpr int kTimeWidth = 70;
 
-COleDateTime ToDate(const QDate& date) { return COleDateTime(date.year(), date.month(), date.day(), 0, 0, 0); }
 
 } // namespace
 
@@ -74,7 +73,7 @@ void CGameOfTheDayDlg::ShowAlreadySet(const COleDateTime& date, int nScope, long
 
 void CGameOfTheDayDlg::FillGames() {
     WaitCursor wait;
-    const COleDateTime date = ToDate(m_ui->dateGames->date());
+    const COleDateTime date = vku::DayOf(m_ui->dateGames->date());
     const int scope = Scope();
     const long sport = scope == CGameOfTheDayLogic::kPerSport ? g_lSportID : -1;
     ShowAlreadySet(date, scope, sport);
@@ -109,7 +108,7 @@ void CGameOfTheDayDlg::FillGames() {
 void CGameOfTheDayDlg::OnGamesRowChange() {
     const int row = m_ui->gridGames->SelectedRow();
     if (row < 0 || row >= static_cast<int>(m_games.size())) return;
-    m_ui->editHeader->setText(ToQ(CGameOfTheDayLogic::ProposedHeader(ToDate(m_ui->dateGames->date()))));
+    m_ui->editHeader->setText(ToQ(CGameOfTheDayLogic::ProposedHeader(vku::DayOf(m_ui->dateGames->date()))));
     m_ui->editComments->setPlainText(ToQ(CGameOfTheDayLogic::ProposedComments(m_games[row])));
 }
 
@@ -167,7 +166,7 @@ void CGameOfTheDayDlg::OnCreate() {
         at->setFocus();
         return;
     }
-    ShowAlreadySet(ToDate(m_ui->dateGames->date()), choice.scope, choice.sportID);
+    ShowAlreadySet(vku::DayOf(m_ui->dateGames->date()), choice.scope, choice.sportID);
     // The generator starts after a pause, with the window still answering;
     // Create waits for it.
     m_ui->buttonCreate->setEnabled(false);

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kBalloonMs = 3000;
 constexpr const char* kReportName = "Division Schedules";
 
 // The wait cursor while a report runs.

@@ -14,10 +14,6 @@
 
 namespace {
 
-COleDateTime DayOf(const QDate& date) {
-    return date.isValid() ? COleDateTime(date.year(), date.month(), date.day(), 0, 0, 0) : COleDateTime();
-}
-
 COleDateTime TimeOf(const QTime& time) {
     COleDateTime t;
     t.SetTime(time.hour(), time.minute(), 0);
@@ -145,8 +141,8 @@ CGameSheetChoice CPrintGameSheetsDlg::Choice() const {
                                                        : CGameSheetChoice::AllSports;
     c.bNewGame = !m_ui->radioSelectExisting->isChecked();
     c.bTime = m_ui->checkTime->isChecked();
-    c.firstDate = DayOf(m_ui->calendarDates->RangeFirst());
-    c.lastDate = DayOf(m_ui->calendarDates->RangeLast());
+    c.firstDate = vku::DayOf(m_ui->calendarDates->RangeFirst());
+    c.lastDate = vku::DayOf(m_ui->calendarDates->RangeLast());
     c.startTime = TimeOf(m_ui->timeStart->time());
     c.endTime = TimeOf(m_ui->timeEnd->time());
     c.strArea = ToC(m_ui->comboArea->currentText());

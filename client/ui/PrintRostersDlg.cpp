@@ -13,12 +13,6 @@
 #include "VkUWaitCursor.h"
 #include "ui_PrintRostersDlg.h"
 
-namespace {
-
-constexpr int kBalloonMs = 3000;
-
-}  // namespace
-
 CPrintRostersDlg::CPrintRostersDlg(QWidget* parent)
     : CReportPane(parent), m_ui(std::make_unique<Ui::CPrintRostersDlg>()) {
     m_ui->setupUi(this);

@@ -7,6 +7,7 @@
 #include "DailyScheduleReport.h"
 #include "DailySection.h"
 #include "Notice.h"
+#include "VkUQtText.h"
 #include "ReportRun.h"
 #include "VkUWaitCursor.h"
 
@@ -15,7 +16,6 @@ int CPrintScheduleDlg::s_nWaitMs = 30000;
 
 namespace {
 
-COleDateTime DayOf(const QDate& date) { return COleDateTime(date.year(), date.month(), date.day(), 0, 0, 0); }
 
 } // namespace
 
@@ -38,8 +38,8 @@ QPushButton* CPrintScheduleDlg::CreateButton() const { return m_ui->buttonCreate
 void CPrintScheduleDlg::OnOK() {
     if (IsWaiting()) return;
     m_bPrint = m_ui->checkPrint->isChecked();
-    m_firstDay = DayOf(m_ui->calendar->RangeFirst());
-    m_lastDay = DayOf(m_ui->calendar->RangeLast());
+    m_firstDay = vku::DayOf(m_ui->calendar->RangeFirst());
+    m_lastDay = vku::DayOf(m_ui->calendar->RangeLast());
 
     // The request replaces the last answer, so an old "Yes" ends no wait.
     const CDailySection daily;

@@ -15,7 +15,6 @@
 namespace {
 
 // The grey of the cells that are not edited.
-const QColor kGrey(192, 192, 192);
 
 }  // namespace
 
@@ -65,14 +64,14 @@ void CPrintStatisticsDlg::FillStatistics() {
         const int row = grid->AppendRow(
             {s.GetPrint(), ToQ(s.GetStatName()), ToQ(formula ? CString(CLeadersReport::kTotal) : s.GetOther()),
              ToQ(s.GetSort())});
-        grid->SetCellBackColor(row, kStat, kGrey);
+        grid->SetCellBackColor(row, kStat, kGridSilver);
         // A formula is listed by its total only.
-        if (formula) grid->SetCellBackColor(row, kOther, kGrey);
+        if (formula) grid->SetCellBackColor(row, kOther, kGridSilver);
     }
 }
 
 void CPrintStatisticsDlg::OnBeforeCellEdit(int nRow, int nColumn, bool* pCancel) {
-    if (m_ui->gridStatistics->CellBackColor(nRow, nColumn) == kGrey) *pCancel = true;
+    if (m_ui->gridStatistics->CellBackColor(nRow, nColumn) == kGridSilver) *pCancel = true;
 }
 
 void CPrintStatisticsDlg::OnOK() {

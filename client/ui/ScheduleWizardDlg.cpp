@@ -23,10 +23,9 @@
 
 namespace {
 // The cells that refuse editing: grey ones and light blue ones.
-const QColor kGrey(128, 128, 128);
 const QColor kLightBlue(50, 200, 255);
 
-bool IsLockedColour(const QColor& colour) { return colour == kGrey || colour == kLightBlue; }
+bool IsLockedColour(const QColor& colour) { return colour == kGridGrey || colour == kLightBlue; }
 
 QStringList AreaList(const CSchedule& schedule) {
     QStringList list;
@@ -208,7 +207,7 @@ void CScheduleWizardDlg::BuildGamesGrid() {
 
     const int position = grid->AddRow();
     grid->SetRowCaption(position, QString());
-    for (int c = kSetDate; c <= kSetArea; ++c) grid->SetCellBackColor(position, c, kGrey);
+    for (int c = kSetDate; c <= kSetArea; ++c) grid->SetCellBackColor(position, c, kGridGrey);
     for (int k = 0; k < perSet; ++k) {
         const CScheduleGame* game = GetSchedule().Find(0, k);
         if (fixedTime) {

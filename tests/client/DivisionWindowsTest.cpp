@@ -35,7 +35,6 @@ namespace {
 using vktest::PickInCell;
 using vktest::TypeIntoCell;
 
-void Screenshot(QWidget* window, const char* name) { vktest::DialogScreenshot(window, name); }
 
 void CloseBalloon() {
     if (CBalloonTip* b = CBalloonTip::Current()) b->close();
@@ -147,7 +146,7 @@ private slots:
         QVERIFY(dlg.m_bTeamError);
         QCOMPARE(grid->CellBackColor(0, 0), QColor(0x80, 0x80, 0x80));
         QCOMPARE(grid->CellBackColor(1, 0), QColor(Qt::white));
-        Screenshot(&dlg, "division_team_refused");
+        vktest::DialogScreenshot(&dlg, "division_team_refused");
         QVERIFY(!grid->EditCell(0, 0));
         QCOMPARE(BalloonTitle(), QString("Team Name already exist."));
         bool opened = false;
@@ -166,7 +165,7 @@ private slots:
         QVERIFY(!grid->IsColumnHidden(2));
         const int rows = grid->RowCount();
         for (int r = 0; r < rows; ++r) QVERIFY(PickInCell(grid, r, 2, QString::number(rows - r)));
-        Screenshot(&dlg, "division_edit");
+        vktest::DialogScreenshot(&dlg, "division_edit");
         CloseBalloon();
         QTest::mouseClick(dlg.Button("buttonAddDivision"), Qt::LeftButton);
         QVERIFY2(!CBalloonTip::Current(), qPrintable(BalloonTitle()));
@@ -224,7 +223,7 @@ private slots:
         QCOMPARE(dlg.Grid()->CellText(5, 0), QString("Late Night Team 6"));
         QCOMPARE(dlg.Button("buttonAddDivision")->text(), QString("Update Division"));
         QVERIFY(dlg.Button("buttonCancel")->isEnabled());
-        Screenshot(&dlg, "division_new");
+        vktest::DialogScreenshot(&dlg, "division_new");
 
         // "Add Another" clears the dialog for the next division.
         QTest::mouseClick(dlg.Button("buttonCancel"), Qt::LeftButton);
@@ -289,7 +288,7 @@ private slots:
             shown = true;
             QVERIFY(scores->m_bFromDivision);
             QCOMPARE(scores->m_nDivisionID, division);
-            Screenshot(scores, "division_recalculate");
+            vktest::DialogScreenshot(scores, "division_recalculate");
             QTest::mouseClick(scores->Button("buttonRecalculate"), Qt::LeftButton);
         });
         QTest::mouseClick(dlg.Button("buttonRecalculate"), Qt::LeftButton);
@@ -337,7 +336,7 @@ private slots:
         vktest::WhenShown<CLoadingScheduleDlg>([&](CLoadingScheduleDlg* shown) {
             QTest::keyClick(shown, Qt::Key_Escape);
             stillShown = shown->isVisible();
-            Screenshot(shown, "loading_schedule");
+            vktest::DialogScreenshot(shown, "loading_schedule");
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QVERIFY(stillShown);

@@ -45,9 +45,9 @@ using vktest::TypeInto;
 
 namespace {
 
-// Types a text into a grid cell as a user does: start the edit, replace
+// Keys a text into a grid cell as a user does: start the edit, replace
 // what the editor holds, finish the edit.
-void TypeIntoCell(CDataGridCtrl* grid, int row, int column, const QString& text) {
+void KeyIntoCell(CDataGridCtrl* grid, int row, int column, const QString& text) {
     QVERIFY(grid->EditCell(row, column));
     auto* line = qobject_cast<QLineEdit*>(grid->Table()->indexWidget(grid->Table()->currentIndex()));
     QVERIFY2(line, "no text editor in the cell");
@@ -145,8 +145,8 @@ private slots:
 
         // A bad bound: the reasons show, nothing is written.
         const QString before = RatingSnapshot();
-        TypeIntoCell(offense, 0, CRankingsDlg::kMinimum, "ten");
-        TypeIntoCell(dlg.DefenseGrid(), 0, CRankingsDlg::kBonus, "1.5");
+        KeyIntoCell(offense, 0, CRankingsDlg::kMinimum, "ten");
+        KeyIntoCell(dlg.DefenseGrid(), 0, CRankingsDlg::kBonus, "1.5");
         QTest::mouseClick(dlg.EditButton(), Qt::LeftButton);
         QVERIFY(CBalloonTip::Current());
         QCOMPARE(CBalloonTip::Current()->Title(), QString("Validation Errors."));
@@ -159,11 +159,11 @@ private slots:
 
         // Corrected, a new range typed into the empty row, the defense
         // switched to the differential: saved, the note shown, closed.
-        TypeIntoCell(offense, 0, CRankingsDlg::kMinimum, "0");
-        TypeIntoCell(dlg.DefenseGrid(), 0, CRankingsDlg::kBonus, "3");
+        KeyIntoCell(offense, 0, CRankingsDlg::kMinimum, "0");
+        KeyIntoCell(dlg.DefenseGrid(), 0, CRankingsDlg::kBonus, "3");
         const int last = offense->RowCount() - 1;
-        TypeIntoCell(offense, last, CRankingsDlg::kMinimum, "500");
-        TypeIntoCell(offense, last, CRankingsDlg::kBonus, "12");
+        KeyIntoCell(offense, last, CRankingsDlg::kMinimum, "500");
+        KeyIntoCell(offense, last, CRankingsDlg::kBonus, "12");
         QCOMPARE(offense->RowCount(), last + 2);  // a new empty row below it
         dlg.PointDiffBox()->setChecked(false);
         QTest::mouseClick(dlg.PointDiffBox(), Qt::LeftButton);

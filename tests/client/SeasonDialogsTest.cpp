@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "BalloonTip.h"
+#include "GridTyping.h"
 #include "CampusWindowFixture.h"
 #include "ClientState.h"
 #include "DataGridCtrl.h"
@@ -41,11 +42,6 @@ void AnswerInput(const QString& text) {
     });
 }
 
-void Screenshot(QWidget* window, const char* name) {
-    window->adjustSize();
-    QTest::qWait(20);
-    vktest::Screenshot(window, name);
-}
 
 // The tiny campus on SQLite, its first sport current, every right granted
 // and every notice recorded.
@@ -135,7 +131,7 @@ private slots:
         QTest::mouseClick(dlg.Button("buttonEditLeague"), Qt::LeftButton);
         QVERIFY(Column0(grid).contains("Co-Rec Open"));
         QCOMPARE(Leagues("league_name = 'Co-Rec Open'"), 1L);
-        Screenshot(&dlg, "QbClient-leagues");
+        vktest::DialogScreenshot(&dlg, "QbClient-leagues");
 
         // Delete Sub: a sub-league chosen in its level makes its league the
         // selected one; the grid is read anew afterwards.
@@ -299,7 +295,7 @@ private slots:
         QCOMPARE(dlg.Grid()->RowCount(), 7);
         QCOMPARE(dlg.Grid()->SelectedRow(), 6);
         dlg.Grid()->SetCellValue(6, 0, QDate(2006, 2, 20));
-        Screenshot(&dlg, "QbClient-days-of-play");
+        vktest::DialogScreenshot(&dlg, "QbClient-days-of-play");
 
         QTest::mouseClick(dlg.Button("buttonOK"), Qt::LeftButton);
         const long first = DayOfPlay("Early Birds");
@@ -347,7 +343,7 @@ private slots:
         QCOMPARE(dlg.Grid()->RowCount(), before.size());
         QCOMPARE(dlg.Grid()->CellText(0, 0), QDate::fromString(before[0], Qt::ISODate).toString("MM/dd/yyyy"));
         QCOMPARE(dlg.Grid()->CellText(1, 1), QString("1"));
-        Screenshot(&dlg, "QbClient-days-of-play-edit");
+        vktest::DialogScreenshot(&dlg, "QbClient-days-of-play-edit");
 
         // The first date dropped, the name changed.
         dlg.Grid()->RemoveRow(0);

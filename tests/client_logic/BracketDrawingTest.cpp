@@ -14,7 +14,7 @@ namespace {
 
 using Tokens = std::vector<CString>;
 
-const CBracketSeedTemplates& kShipped = vktest::ShippedSeedTemplates();
+using vktest::kShipped;
 
 Tokens TeamNames(int n) {
     Tokens names;

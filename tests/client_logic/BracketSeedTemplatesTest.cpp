@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using Tokens = std::vector<CString>;
 
 const fs::path kSource = vktest::SourceFolder();
-const CBracketSeedTemplates& kShipped = vktest::ShippedSeedTemplates();
+using vktest::kShipped;
 
 class SeedTemplateFileTest : public vktest::SeedTemplateFolderTest {};
 

@@ -8,16 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "GameRows.h"
 #include "ScheduleLayout.h"
 #include "ScheduleSlots.h"
 
 namespace {
 
-COleDateTime Clock(int hour, int minute) {
-    COleDateTime t;
-    t.SetTime(hour, minute, 0);
-    return t;
-}
+using vktest::Clock;
+
 
 // Game sets of four unplaced games each, all between the same two teams.
 void AddGameSets(CSchedule& schedule, int nSets, const char* home, const char* away) {

@@ -11,6 +11,7 @@
 
 #include "CampusFixture.h"
 #include "DaysOfPlayLogic.h"
+#include "GameRows.h"
 #include "Options.h"
 #include "QBDivisions.h"
 #include "QBGames.h"
@@ -20,6 +21,8 @@
 #include "ScheduleWizardLogic.h"
 
 namespace {
+
+using vktest::Clock;
 
 // The match-up templates as shipped.
 const std::string kShippedTemplates = std::string(VK_TEST_SOURCE_DIR) + "/client/vksched.ini";
@@ -48,11 +51,6 @@ std::vector<std::vector<long>> QueryRows(CDatabase& db, const std::string& sql, 
     return rows;
 }
 
-COleDateTime Clock(int hour, int minute) {
-    COleDateTime t;
-    t.SetTime(hour, minute, 0);
-    return t;
-}
 
 class ScheduleTest : public vktest::CampusTest {
 protected:

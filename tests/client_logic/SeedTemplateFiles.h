@@ -18,6 +18,7 @@ inline const CBracketSeedTemplates& ShippedSeedTemplates() {
     static const CBracketSeedTemplates shipped((SourceFolder() / "client" / "vkseed.ini").string().c_str());
     return shipped;
 }
+inline const CBracketSeedTemplates& kShipped = ShippedSeedTemplates();
 
 class SeedTemplateFolderTest : public ::testing::Test {
 protected:

@@ -104,13 +104,13 @@ TEST(FormulaParser, NodeShapes) {
     EXPECT_EQ(product->Value(0), -6);
 }
 
-struct TextCase {
+struct ParsedTextCase {
     const char* formula;
     const char* text;
     const char* tex;
 };
 
-const TextCase kTextCases[] = {
+const ParsedTextCase kParsedTextCases[] = {
     {"X+1", "x+1", "x+1"},
     {"X-1", "x-1", "x-1"},
     {"1-X", "1-x", "1-x"},
@@ -138,7 +138,7 @@ const TextCase kTextCases[] = {
 };
 
 TEST(FormulaParser, TextAndTeX) {
-    for (const TextCase& c : kTextCases) {
+    for (const ParsedTextCase& c : kParsedTextCases) {
         SCOPED_TRACE(c.formula);
         CFormulaNodePtr n = ParseFormulaText(c.formula, "X");
         EXPECT_EQ(n->GetText(), c.text);

@@ -23,8 +23,7 @@
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString Q(const CString& text) { return QString::fromStdString(text.str()); }
+using vktest::Q;
 std::string At(int c, int r) { return GetCellName(c, r).str(); }
 
 void Choose(QComboBox* combo, const QString& text) {

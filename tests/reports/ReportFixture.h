@@ -29,6 +29,10 @@
 
 namespace vktest {
 
+// Texts compared as QString, so that a failure shows them.
+inline QString Q(const std::string& text) { return QString::fromStdString(text); }
+inline QString Q(const CString& text) { return QString::fromStdString(text.str()); }
+
 // Office processes started by this test process and still alive.
 inline int OfficeChildren() {
     int count = 0;

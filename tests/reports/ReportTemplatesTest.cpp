@@ -37,8 +37,7 @@ QString Text(const std::vector<std::string>& names) {
 std::string Moved(const CString& cell, int columns, int rows) {
     return GetCellName(GetCellColumnNumber(cell) + columns, GetCellRow(cell) + rows).str();
 }
-// Texts compared as QString, so that a failure shows them.
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using vktest::Q;
 
 std::string Left(const CString& cell) { return Moved(cell, -1, 0); }
 std::string Above(const CString& cell) { return Moved(cell, 0, -1); }

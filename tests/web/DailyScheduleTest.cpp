@@ -7,17 +7,14 @@
 #include "GameRows.h"
 #include "PageFolderTest.h"
 #include "Profile.h"
+#include "StatisticsHtmlCheck.h"
 #include "WebPages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-size_t Occurrences(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+using vktest::Occurrences;
 
 class DailyScheduleTest : public vktest::PageFolderTest {
 protected:
@@ -139,16 +136,16 @@ TEST_P(DailyScheduleTest, RangeOfDaysWithIndexGamesAndStandings) {
     // The index: six days, four cells to a row.
     const std::string index = page.substr(page.find("<table border=\"1\" cellpadding=\"0\" cellspacing=\"10\">"));
     const std::string indexTable = index.substr(0, index.find("</table>"));
-    EXPECT_EQ(Occurrences(indexTable, "  <tr bgcolor=\"#FFFFFF\">"), 2u);
-    EXPECT_EQ(Occurrences(indexTable, "<td "), 6u);
+    EXPECT_EQ(Occurrences(indexTable, "  <tr bgcolor=\"#FFFFFF\">"), 2);
+    EXPECT_EQ(Occurrences(indexTable, "<td "), 6);
     EXPECT_NE(indexTable.find("    <td align=\"center\" bgcolor=\"#FFFFFF\"><a href=\"#3226\"><font color=\"#222222\">"
                               "3/2/26</font></a></td>\r\n"),
               std::string::npos);
     EXPECT_NE(indexTable.find("<a href=\"#3726\">"), std::string::npos);
     // One heading per day (two games on 3/2), anchors closed.
-    EXPECT_EQ(Occurrences(page, "<a name=\"3226\"></a>\r\n<h2><font color=\"#222222\">3/2/26</font></h2>"), 1u);
-    EXPECT_EQ(Occurrences(page, "<h2>"), 6u);
-    EXPECT_EQ(Occurrences(page, "<table border=\"1\" width=\"100%\">"), 7u);
+    EXPECT_EQ(Occurrences(page, "<a name=\"3226\"></a>\r\n<h2><font color=\"#222222\">3/2/26</font></h2>"), 1);
+    EXPECT_EQ(Occurrences(page, "<h2>"), 6);
+    EXPECT_EQ(Occurrences(page, "<table border=\"1\" width=\"100%\">"), 7);
     EXPECT_EQ(page.find("3/10/26"), std::string::npos);
 
     // A league game of a sub-league, written out whole: the away team first.

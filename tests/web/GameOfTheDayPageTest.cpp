@@ -13,8 +13,8 @@ namespace {
 using vktest::InsertRow;
 using vktest::Occurrences;
 
-const char* const kOddName = "<b>A&B \"Co\"</b>";
-const char* const kOddNameHtml = "&lt;b&gt;A&amp;B &quot;Co&quot;&lt;/b&gt;";
+using vktest::kOddName;
+using vktest::kOddNameHtml;
 
 class GameOfTheDayPageTest : public vktest::StatisticsPagesFixture {
 protected:

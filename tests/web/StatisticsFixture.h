@@ -162,7 +162,7 @@ protected:
         SCOPED_TRACE(name);
         ASSERT_TRUE(Exists(name));
         const std::string html = Page(name);
-        EXPECT_EQ(HtmlProblems(html), "");
+        EXPECT_EQ(FirstHtmlProblem(html), "");
         EXPECT_NE(LowerText(html).find("charset=utf-8"), std::string::npos);
         EXPECT_EQ(MissingLinks(folder, html), "");
     }

@@ -16,7 +16,7 @@ inline std::string ReadPage(const std::filesystem::path& file) { return ReadWhol
 inline std::string LowerText(std::string s) { return HtmlLower(std::move(s)); }
 
 // "" when the page is well-formed, else what is wrong first.
-inline std::string HtmlProblems(const std::string& html) {
+inline std::string FirstHtmlProblem(const std::string& html) {
     const HtmlPage page = ParseHtmlPage(html);
     return page.problems.empty() ? std::string() : page.problems.front();
 }
@@ -40,6 +40,10 @@ inline std::string MissingLinks(const std::filesystem::path& folder, const std::
     }
     return missing;
 }
+
+// A team name that a page must escape, and how it stands in the page.
+inline constexpr const char* kOddName = "<b>A&B \"Co\"</b>";
+inline constexpr const char* kOddNameHtml = "&lt;b&gt;A&amp;B &quot;Co&quot;&lt;/b&gt;";
 
 // How often a text stands in a page.
 inline int Occurrences(const std::string& html, const std::string& text) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-using vktest::HtmlProblems;
 using vktest::Occurrences;
 
 // The rows ("<tr" up to "</tr>") of the n-th table of a page.
@@ -28,8 +27,8 @@ std::vector<std::string> TableRows(const std::string& html, int nTable) {
     return rows;
 }
 
-const char* const kOddName = "<b>A&B \"Co\"</b>";
-const char* const kOddNameHtml = "&lt;b&gt;A&amp;B &quot;Co&quot;&lt;/b&gt;";
+using vktest::kOddName;
+using vktest::kOddNameHtml;
 
 class StatisticsPagesTest : public vktest::StatisticsPagesFixture {
 protected:

@@ -33,6 +33,8 @@ signals:
     void previewWritten();
 
 protected:
+    // How long most panes show a refusal.
+    static constexpr int kBalloonMs = 3000;
     // A refusal: a balloon at the centre of the control whose title is the
     // message (no text, error icon, closing on a key press or a mouse
     // move), and the focus to the control.

@@ -21,6 +21,11 @@ inline QDate ToQDate(const COleDateTime& date) {
     return QDate(date.GetYear(), date.GetMonth(), date.GetDay());
 }
 
+// The date at midnight; an invalid date for an invalid one.
+inline COleDateTime DayOf(const QDate& date) {
+    return date.isValid() ? COleDateTime(date.year(), date.month(), date.day(), 0, 0, 0) : COleDateTime();
+}
+
 // The day of the date with the time of day of `time`.
 inline COleDateTime WithDate(const COleDateTime& time, const QDate& date) {
     COleDateTime result;
