@@ -47,11 +47,6 @@ bool ParseStatisticValue(const CString& strText, double& dValue) {
 
 namespace {
 
-CString Lower(CString s) {
-    s.MakeLower();
-    return s;
-}
-
 CString CatalogQuery(int nDatabaseType, const CString& strLike) {
     switch (nDatabaseType) {
     case VK_DB_SQLITE:
@@ -92,23 +87,23 @@ const CVkColumns<CSportStatistic>& CSportStatistic::Columns() {
 }
 
 void CSportStatistic::SetValue(CString strColumn, double dValue) {
-    m_mapValues[Lower(strColumn)] = CString::Sprintf("%f", dValue);
+    m_mapValues[LowerCase(strColumn)] = CString::Sprintf("%f", dValue);
 }
 
 void CSportStatistic::SetValueText(CString strColumn, CString strText) {
     double value = 0.0;
     if (ParseStatisticValue(strText, value)) SetValue(strColumn, value);
-    else m_mapValues[Lower(strColumn)] = strText;
+    else m_mapValues[LowerCase(strColumn)] = strText;
 }
 
 double CSportStatistic::GetValue(CString strColumn) const {
-    const auto it = m_mapValues.find(Lower(strColumn));
+    const auto it = m_mapValues.find(LowerCase(strColumn));
     double value = 0.0;
     if (it == m_mapValues.end() || !ParseStatisticValue(it->second, value)) return 0.0;
     return value;
 }
 
-bool CSportStatistic::HasValue(CString strColumn) const { return m_mapValues.count(Lower(strColumn)) > 0; }
+bool CSportStatistic::HasValue(CString strColumn) const { return m_mapValues.count(LowerCase(strColumn)) > 0; }
 
 CString CSportStatistic::Validate() const {
     CString errors;
@@ -154,7 +149,7 @@ bool CSportStatistics::ReadRows(const CString& strSQL) {
     return ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
         auto* pRow = new CSportStatistic;
         for (int i = 0; i < rs.GetODBCFieldCount(); ++i) {
-            const CString name = Lower(rs.GetFieldName(i));
+            const CString name = LowerCase(rs.GetFieldName(i));
             const CDynamicField& field = *rs.GetField(i);
             if (name == "qb_team_id") pRow->SetQBTeamID(field.AsLong());
             else if (name == "qb_game_id") pRow->SetQBGameID(field.AsLong());

@@ -13,11 +13,6 @@
 
 namespace {
 
-CString Lower(CString s) {
-    s.MakeLower();
-    return s;
-}
-
 // A finite value, or 0.
 double Finite(double d) { return std::isfinite(d) && d != 0.0 ? d : 0.0; }
 
@@ -50,7 +45,7 @@ CStatisticFormulas::CStatisticFormulas(const std::vector<CQBStatistic>& statisti
         // formula field is read as the column's name, as the pages always did.
         item.isFormula = !item.formula.IsEmpty() && (item.formula.Find('[') >= 0 || item.formula.Find(']') >= 0);
         if (!item.isFormula) {
-            const CString column = Lower(item.formula.IsEmpty() ? statistics[i].GetColumnName() : item.formula);
+            const CString column = LowerCase(item.formula.IsEmpty() ? statistics[i].GetColumnName() : item.formula);
             for (size_t c = 0; c < columns.size(); ++c)
                 if (columns[c] == column) item.column = static_cast<int>(c);
         }
@@ -145,7 +140,7 @@ bool CSportStatisticsSums::Load(CDatabase& db, int nDatabaseType, const CQBSport
     const bool ok = runner.ForEachRecord(CString::Sprintf("SELECT * FROM |s|%s|e|", m_strTable), [&](CDynamicRecordset& rs) {
         if (columnOf.empty()) {
             for (int i = 0; i < rs.GetODBCFieldCount(); ++i) {
-                const CString name = Lower(rs.GetFieldName(i));
+                const CString name = LowerCase(rs.GetFieldName(i));
                 if (name == "qb_team_id") teamField = i;
                 else if (name == "participant_id") playerField = i;
                 else if (name == "qb_game_id") gameField = i;
@@ -177,7 +172,7 @@ bool CSportStatisticsSums::Load(CDatabase& db, int nDatabaseType, const CQBSport
         if (rs.Open(CVkUFunctions::SQLColumnEscape(CString::Sprintf("SELECT * FROM |s|%s|e| WHERE 1 = 0", m_strTable),
                                                    nDatabaseType)) >= 0) {
             for (int i = 0; i < rs.GetODBCFieldCount(); ++i) {
-                const CString name = Lower(rs.GetFieldName(i));
+                const CString name = LowerCase(rs.GetFieldName(i));
                 if (name != "qb_team_id" && name != "participant_id" && name != "qb_game_id" && name != "qb_sport_id")
                     m_columns.push_back(name);
             }

@@ -163,3 +163,9 @@ template <>
 struct std::hash<CString> {
     size_t operator()(const CString& s) const noexcept { return std::hash<std::string>()(s.str()); }
 };
+
+// A copy in lower case (as MakeLower lowers).
+inline CString LowerCase(CString s) {
+    s.MakeLower();
+    return s;
+}

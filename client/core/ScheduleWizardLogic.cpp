@@ -11,18 +11,18 @@
 
 namespace {
 
-enum class Cell { Date, Time };
+enum class CellKind { Date, Time };
 
 // Reads a date or time cell and hands the value to apply; false, with the
 // cell named, when the text is not one.
 template <class Apply>
-bool ReadCell(Cell kind, const CString& strWhat, const CString& strText, CString& strError, Apply apply) {
+bool ReadCell(CellKind kind, const CString& strWhat, const CString& strText, CString& strError, Apply apply) {
     COleDateTime value;
-    const bool read = kind == Cell::Time ? CScheduleLayout::ReadTime(strText, value)
+    const bool read = kind == CellKind::Time ? CScheduleLayout::ReadTime(strText, value)
                                          : CScheduleLayout::ReadDate(strText, value);
     if (!read) {
         strError = strWhat + ": \"" + strText +
-                   (kind == Cell::Time ? "\" is not a time (h:mm AM/PM)." : "\" is not a date (MM/DD/YYYY).");
+                   (kind == CellKind::Time ? "\" is not a time (h:mm AM/PM)." : "\" is not a date (MM/DD/YYYY).");
         return false;
     }
     apply(value);
@@ -136,12 +136,12 @@ bool CScheduleWizardLogic::ChangeGameSets(int nGameSets, CString& strTitle, CStr
 }
 
 bool CScheduleWizardLogic::EditSetDate(int nSet, const CString& strText, CString& strError) {
-    return ReadCell(Cell::Date, SetName(nSet), strText, strError,
+    return ReadCell(CellKind::Date, SetName(nSet), strText, strError,
                     [&](const COleDateTime& date) { m_schedule.SetDateOfSet(nSet, date); });
 }
 
 bool CScheduleWizardLogic::EditSetTime(int nSet, const CString& strText, CString& strError) {
-    return ReadCell(Cell::Time, SetName(nSet), strText, strError,
+    return ReadCell(CellKind::Time, SetName(nSet), strText, strError,
                     [&](const COleDateTime& time) { m_schedule.SetTimeOfSet(nSet, time); });
 }
 
@@ -178,7 +178,7 @@ bool CScheduleWizardLogic::EditPosition(int nNumber, const CString& strText, CSt
         m_schedule.SetAreaOfPosition(nNumber, strText);
         return true;
     }
-    return ReadCell(Cell::Time, CString::Sprintf("Game %d", nNumber + 1), strText, strError,
+    return ReadCell(CellKind::Time, CString::Sprintf("Game %d", nNumber + 1), strText, strError,
                     [&](const COleDateTime& time) { m_schedule.SetTimeOfPosition(nNumber, time); });
 }
 
@@ -187,12 +187,12 @@ void CScheduleWizardLogic::EditGameTeams(CScheduleGame& game, const CString& str
 }
 
 bool CScheduleWizardLogic::EditGameDate(CScheduleGame& game, const CString& strText, CString& strError) {
-    return ReadCell(Cell::Date, GameName(game), strText, strError,
+    return ReadCell(CellKind::Date, GameName(game), strText, strError,
                     [&](const COleDateTime& date) { game.SetDate(date); });
 }
 
 bool CScheduleWizardLogic::EditGameTime(CScheduleGame& game, const CString& strText, CString& strError) {
-    return ReadCell(Cell::Time, GameName(game), strText, strError,
+    return ReadCell(CellKind::Time, GameName(game), strText, strError,
                     [&](const COleDateTime& time) { game.SetGameTime(time); });
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 // The leading whole number of a stored flag ("12abc" is 12, "" is 0).
-int LeadingNumber(CString text) {
+int StoredNumber(CString text) {
     text.Trim();
     return std::atoi(text.GetString());
 }
@@ -27,15 +27,15 @@ bool CVkPMemberNumberOptions::Load(CString& strError) {
             if (n > 0) use(options.GetAt(0)->GetFlag());
             return true;
         };
-        return read("SSN", [&](const CString& f) { loaded.m_bSSN = LeadingNumber(f) == 1; }) &&
+        return read("SSN", [&](const CString& f) { loaded.m_bSSN = StoredNumber(f) == 1; }) &&
                read("Display_Style",
                     [&](const CString& f) {
-                        const int style = LeadingNumber(f);
+                        const int style = StoredNumber(f);
                         loaded.m_nDisplayStyle = style >= 0 && style < kStyleCount ? style : Formatted;
                     }) &&
                read("Mask", [&](const CString& f) { loaded.m_strMask = f; }) &&
-               read("New_Member_Check", [&](const CString& f) { loaded.m_bNewMemberCheck = LeadingNumber(f) == 1; }) &&
-               read("Save_Mask", [&](const CString& f) { loaded.m_bSaveMask = LeadingNumber(f) == 1; });
+               read("New_Member_Check", [&](const CString& f) { loaded.m_bNewMemberCheck = StoredNumber(f) == 1; }) &&
+               read("Save_Mask", [&](const CString& f) { loaded.m_bSaveMask = StoredNumber(f) == 1; });
     });
     if (ok) *this = loaded;
     return ok;

@@ -14,7 +14,6 @@
 #include "ui_VkPCategoriesDlg.h"
 
 namespace {
-const QColor kGrey(192, 192, 192);
 }  // namespace
 
 CVkPCategoriesDlg::CVkPCategoriesDlg(QWidget* parent)
@@ -102,8 +101,8 @@ void CVkPCategoriesDlg::LoadCategoryTable() {
         m_ui->comboParent->addItem(ToQ(p.text), QVariant::fromValue<qlonglong>(p.id));
     for (const CCategoryGridRow& r : m_rows) {
         const int row = grid->AppendRow({ToQ(r.category), ToQ(r.subCategory)});
-        if (r.categoryGrey) grid->SetCellBackColor(row, 0, kGrey);
-        if (r.subCategoryGrey) grid->SetCellBackColor(row, 1, kGrey);
+        if (r.categoryGrey) grid->SetCellBackColor(row, 0, kGridSilver);
+        if (r.subCategoryGrey) grid->SetCellBackColor(row, 1, kGridSilver);
     }
 }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-const QColor kGrey(192, 192, 192);
 const QColor kWhite(255, 255, 255);
 
 }  // namespace
@@ -140,7 +139,7 @@ void CVkPTemplateDlg::ShowRows() {
         grid->SetCellValue(r, CDataTemplateEditor::ColDefault, ToQ(row.strDefault));
         grid->SetCellTicked(r, CDataTemplateEditor::ColAll, row.bAll);
         for (int c = 0; c < CDataTemplateEditor::ColCount; ++c)
-            grid->SetCellBackColor(r, c, row.locked[static_cast<size_t>(c)] ? kGrey : kWhite);
+            grid->SetCellBackColor(r, c, row.locked[static_cast<size_t>(c)] ? kGridSilver : kWhite);
     }
 }
 

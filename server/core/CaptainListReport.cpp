@@ -15,7 +15,7 @@
 namespace {
 
 // The sheet of the list in "QBReports.xls" and its last column (H).
-constexpr int kSheet = 2;
+constexpr int kCaptainSheet = 2;
 constexpr int kLastColumn = 8;
 
 bool Less(const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; }
@@ -182,7 +182,7 @@ CCaptainListReport::Result CCaptainListReport::Print(CReportRun& run, const CCap
         return Result::Ran;
     }
     if (rows.empty()) return Result::NoTeams;
-    if (!run.OpenSheet("QBReports.xls", kSheet, "captain list")) return Result::Ran;
+    if (!run.OpenSheet("QBReports.xls", kCaptainSheet, "captain list")) return Result::Ran;
     IExcelWorkbook& book = run.Book();
     book.SetCellValue(SelectionText(selection), "A2", FALSE);
     int row = kFirstRow;

@@ -12,7 +12,7 @@
 namespace {
 
 // The sheet of the report in "QBReports.xls" and its columns A to G.
-constexpr int kSheet = 6;
+constexpr int kGameReportSheet = 6;
 constexpr int kColumns = 7;
 
 struct Column {
@@ -118,7 +118,7 @@ CGameReport::Result CGameReport::Print(CReportRun& run) {
     }
     if (std::all_of(blocks.begin(), blocks.end(), [](const auto& b) { return b.empty(); })) return Result::NoGames;
 
-    if (!run.OpenSheet("QBReports.xls", kSheet, "game report")) return Result::Ran;
+    if (!run.OpenSheet("QBReports.xls", kGameReportSheet, "game report")) return Result::Ran;
     IExcelWorkbook& book = run.Book();
     const CString first = Cell(1, 1), last = Cell(kColumns, 1);
     book.MergeCells(first, last, FALSE);

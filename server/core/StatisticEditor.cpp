@@ -138,11 +138,6 @@ private:
 // The same stored statistic (a new one has no id yet).
 bool IsSame(const CQBStatistic& a, const CQBStatistic& b) { return a.GetID() > 0 && a.GetID() == b.GetID(); }
 
-CString Lower(CString s) {
-    s.MakeLower();
-    return s;
-}
-
 }  // namespace
 
 bool CStatisticEditor::LoadStatistics(std::vector<CQBStatistic>& statistics, CString& strError) const {
@@ -178,7 +173,7 @@ CString CStatisticEditor::FormulaErrors(const std::vector<CQBStatistic>& statist
     std::vector<CString> columns;
     for (const CQBStatistic& s : all)
         if (s.GetFormula().Find('[') < 0 && s.GetFormula().Find(']') < 0)
-            columns.push_back(Lower(s.GetFormula().IsEmpty() ? s.GetColumnName() : s.GetFormula()));
+            columns.push_back(LowerCase(s.GetFormula().IsEmpty() ? s.GetColumnName() : s.GetFormula()));
     CStatisticFormulas formulas(all, columns);
     const int self = static_cast<int>(all.size()) - 1;
     for (const CString& name : reader.Names()) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kBalloonMs = 3000;
 
 }  // namespace
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kBalloonMs = 3000;
 
 void Fill(QComboBox* combo, const std::vector<CIdEntry>& entries) {
     const QSignalBlocker blocker(combo);

@@ -34,7 +34,7 @@ CScheduleSlots Slots(int nDates, int nTimes, int nAreas) {
     return slots;
 }
 
-std::vector<CString> Texts(const std::vector<COleDateTime>& times) {
+std::vector<CString> TimeTexts(const std::vector<COleDateTime>& times) {
     std::vector<CString> texts;
     for (const COleDateTime& t : times) texts.push_back(CScheduleLayout::TimeText(t));
     return texts;
@@ -84,9 +84,9 @@ TEST(ScheduleLayoutTest, CellsReadAsTheProgramWritesThem) {
 }
 
 TEST(ScheduleLayoutTest, FirstPositionHandsOnTimesAndAreas) {
-    EXPECT_EQ(Texts(CScheduleLayout::PositionTimes(Clock(18, 0), 1, 5, 4)),
+    EXPECT_EQ(TimeTexts(CScheduleLayout::PositionTimes(Clock(18, 0), 1, 5, 4)),
               (std::vector<CString>{"06:00 PM", "07:05 PM", "08:10 PM", "09:15 PM"}));
-    EXPECT_EQ(Texts(CScheduleLayout::PositionTimes(Clock(22, 30), 1, 0, 3)),
+    EXPECT_EQ(TimeTexts(CScheduleLayout::PositionTimes(Clock(22, 30), 1, 0, 3)),
               (std::vector<CString>{"10:30 PM", "11:30 PM", "12:30 AM"}));
     const std::vector<CScheduleArea> areas = {{"Gym :: A", 1}, {"Gym :: B", 2}, {"Gym :: C", 3}, {"Pool :: 1", 4}};
     const struct {
@@ -239,7 +239,7 @@ TEST(ScheduleSlotsTest, TooFewDatesOrSlotsAreRefusedAndChangeNothing) {
     EXPECT_EQ(CScheduleSlotLogic::DatesNeeded(0, 1), 0);
     EXPECT_EQ(CScheduleSlotLogic::TotalGames(7, 7), 21);
     EXPECT_EQ(CScheduleSlotLogic::TotalGames(1, 7), 0);
-    EXPECT_EQ(Texts(CScheduleSlotLogic::SlotTimes(Clock(9, 0), 3, 0, 45)),
+    EXPECT_EQ(TimeTexts(CScheduleSlotLogic::SlotTimes(Clock(9, 0), 3, 0, 45)),
               (std::vector<CString>{"09:00 AM", "09:45 AM", "10:30 AM"}));
     const struct {
         const char* what;

@@ -11,16 +11,16 @@
 
 namespace {
 
-using Columns = std::vector<std::pair<std::string, std::string>>;
+using ColumnValues = std::vector<std::pair<std::string, std::string>>;
 
 class SportsTest : public vktest::TableTest {
 protected:
     // Inserts a sport with the given column literals (the rest take the
     // table's defaults) and returns its id.
-    long AddSport(long termID, const std::string& name, const Columns& extra = {}) {
+    long AddSport(long termID, const std::string& name, const ColumnValues& extra = {}) {
         std::string names = Q("term_id") + ", " + Q("sport_name");
         std::string values = std::to_string(termID) + ", '" + name + "'";
-        Columns all = extra;
+        ColumnValues all = extra;
         for (const char* stamp : {"last_accessed", "last_web_creation"}) {
             bool given = false;
             for (const auto& c : extra) given = given || c.first == stamp;

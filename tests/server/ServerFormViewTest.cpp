@@ -37,7 +37,7 @@ namespace {
 namespace N = ServerNode;
 
 // Every dialog ends with OK; each call is kept.
-struct RecordingLaunchers : CServerLaunchers {
+struct ViewLaunchers : CServerLaunchers {
     QStringList calls;
     bool SportDialog(int mode, long termID, long sportID) override {
         calls << QString("sport %1 %2 %3").arg(mode).arg(termID).arg(sportID);
@@ -99,7 +99,7 @@ class CServerFormViewTest : public QObject {
     std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
     CRecordingNoticeSink m_notices;
     std::unique_ptr<CScopedNoticeSink> m_sink;
-    RecordingLaunchers m_launchers;
+    ViewLaunchers m_launchers;
     std::unique_ptr<TestView> m_view;
 
     long Query(const std::string& sql) { return vktest::QueryLong(m_db, sql); }
