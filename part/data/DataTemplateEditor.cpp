@@ -99,12 +99,12 @@ bool CDataTemplateEditor::Load(int nMode, long lTemplateID) {
         m_lRecordLength = layout.GetRecordLength();
         for (int i = 0; i < VK_FIELD_COUNT; ++i) {
             CFieldRow& row = m_rows[static_cast<size_t>(i)];
-            const CVkFieldSpec& spec = layout.GetField(i);
-            row.strStart = spec[VK_PART_START];
-            row.strLength = spec[VK_PART_LENGTH];
-            row.strFormat = spec[VK_PART_FORMAT];
-            row.strDefault = spec[VK_PART_DEFAULT];
-            row.bAll = spec[VK_PART_USE_DEFAULT] == "1";
+            const CVkFieldSpec& stored = layout.GetField(i);
+            row.strStart = stored[VK_PART_START];
+            row.strLength = stored[VK_PART_LENGTH];
+            row.strFormat = stored[VK_PART_FORMAT];
+            row.strDefault = stored[VK_PART_DEFAULT];
+            row.bAll = stored[VK_PART_USE_DEFAULT] == "1";
             row.locked[ColStart] = row.locked[ColLength] = row.locked[ColFormat] = row.bAll;
         }
         // Rows that a combined name or city replaces stay grey.
