@@ -14,7 +14,7 @@
 #include "GridCellTyping.h"
 #include "QtTestRegistry.h"
 #include "QtWindowTest.h"
-#include "QtTinyCampus.h"
+#include "QtCampusFixture.h"
 #include "VkPTemplateDlg.h"
 #include "VkUQtText.h"
 
@@ -31,9 +31,8 @@ void TypeInto(QLineEdit* edit, const QString& text) {
 using vktest::PickInCell;
 using vktest::TypeIntoCell;
 
-class VkPTemplateDlgTest : public QObject {
+class VkPTemplateDlgTest : public QObject, public vktest::QtCampusFixture {
     Q_OBJECT
-    vktest::QtTinyCampus m_campus;
 
     QString Stored(const char* column, long templateID) {
         CDataParticipantTemplates layouts;
@@ -42,9 +41,9 @@ class VkPTemplateDlgTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_campus.Start(); }
-    void init() { m_campus.Fill(); }
-    void cleanupTestCase() { m_campus.Stop(); }
+    void initTestCase() { StartDatabase(); }
+    void init() { FillTinyCampus(); }
+    void cleanupTestCase() { StopDatabase(); }
 
     void addDelimitedTemplateFieldByField() {
         CVkPTemplateDlg dlg;
