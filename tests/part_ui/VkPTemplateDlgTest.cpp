@@ -18,15 +18,7 @@
 #include "VkPTemplateDlg.h"
 #include "VkUQtText.h"
 
-namespace {
-
-void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
-
-}  // namespace
+using vktest::TypeInto;
 
 using vktest::PickInCell;
 using vktest::TypeIntoCell;

@@ -25,15 +25,7 @@
 #include "UserRightsPageWidget.h"
 #include "VkUQtText.h"
 
-namespace {
-
-void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
-
-}  // namespace
+using vktest::TypeInto;
 
 class CUserMaintenanceDlgTest : public QObject, public vktest::QtCampusFixture {
     Q_OBJECT
