@@ -29,7 +29,7 @@ bool CRankingsReport::LoadLeagueChoices(long lSportID, std::vector<CIdEntry>& en
         return true;
     });
     if (!ok) entries.clear();
-    entries.insert(entries.begin(), {" <All>", 0});
+    entries.insert(entries.begin(), {CIdEntry::kAll, 0});
     return ok;
 }
 

@@ -32,7 +32,7 @@ CString Cell(int nColumn, int nRow) { return GetCellName(nColumn, nRow); }
 // The entries sorted as the pane's sorted lists show them, " <All>" first.
 void SortWithAll(std::vector<CIdEntry>& entries) {
     if (entries.empty()) return;
-    entries.push_back({CRostersReport::kAll, 0});
+    entries.push_back({CIdEntry::kAll, 0});
     std::stable_sort(entries.begin(), entries.end(),
                      [](const CIdEntry& a, const CIdEntry& b) { return CompareListText(a.text, b.text) < 0; });
 }
@@ -60,7 +60,7 @@ struct Statistics {
 
 bool CRostersReport::ListLeagues(long lSportID, std::vector<CIdEntry>& entries, CString& strError) {
     if (!CClientLists::LoadLeagues(lSportID, entries, strError)) return false;
-    entries.push_back({kAll, 0});
+    entries.push_back({CIdEntry::kAll, 0});
     std::stable_sort(entries.begin(), entries.end(),
                      [](const CIdEntry& a, const CIdEntry& b) { return CompareListText(a.text, b.text) < 0; });
     return true;

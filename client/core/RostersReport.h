@@ -32,7 +32,6 @@ struct CRostersSelection {
 
 class CRostersReport {
 public:
-    static constexpr const char* kAll = " <All>";
     static constexpr const char* kNoTeams = "No teams found for selection.";
     static constexpr const char* kNoPlayers = "No Players found.";
     static constexpr const char* kFormulaError = "ERR";

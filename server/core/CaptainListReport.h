@@ -36,7 +36,6 @@ struct CCaptainListRow {
 
 class CCaptainListReport {
 public:
-    static constexpr const char* kAll = " <All>";
     static constexpr const char* kNoTeams = "No teams found for selection.";
     static constexpr int kFirstRow = 5;
 

@@ -7,6 +7,7 @@
 #include "HtmlFile.h"
 #include "Notice.h"
 #include "QBWebSettings.h"
+#include "WebSettingRowSave.h"
 
 namespace fs = std::filesystem;
 
@@ -101,24 +102,18 @@ bool CFrameSetup::Save(const CFrameSettings& values, CString& strError) {
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         CQBWebSettingMains mains(&db);
         const int n = mains.GetQBWebSettingMain("");
-        if (n < 0) {
-            strError = mains.GetLastError();
-            return false;
-        }
-        CQBWebSettingMain row = n > 0 ? *mains.GetAt(0) : CQBWebSettingMain();
-        row.SetBannerBackground(values.banner_background);
-        row.SetBannerFont(values.banner_font);
-        row.SetContentBackground(values.content_background);
-        row.SetContentFont(values.content_font);
-        row.SetContentHyperlink(values.content_hyperlink);
-        row.SetFirstLogo(values.first_logo);
-        row.SetHyperlinkOne(values.hyperlink_one);
-        row.SetHyperlinkTwo(values.hyperlink_two);
-        row.SetMessage(values.message);
-        row.SetSecondLogo(values.second_logo);
-        const bool saved = row.GetID() < 1 ? mains.Add(&row) > 0 : mains.Update(&row);
-        if (!saved) strError = mains.GetLastError();
-        return saved;
+        return VkSaveWebSettingRow<CQBWebSettingMain>(mains, n, [&](CQBWebSettingMain& row) {
+            row.SetBannerBackground(values.banner_background);
+            row.SetBannerFont(values.banner_font);
+            row.SetContentBackground(values.content_background);
+            row.SetContentFont(values.content_font);
+            row.SetContentHyperlink(values.content_hyperlink);
+            row.SetFirstLogo(values.first_logo);
+            row.SetHyperlinkOne(values.hyperlink_one);
+            row.SetHyperlinkTwo(values.hyperlink_two);
+            row.SetMessage(values.message);
+            row.SetSecondLogo(values.second_logo);
+        }, strError);
     });
     if (!ok) return false;
     g_FrameSettings = values;

@@ -66,7 +66,7 @@ bool CGameReport::ListAreas(long lFacilityID, std::vector<CIdEntry>& entries, CS
         for (int i = 0; i < n; ++i)
             entries.push_back({areas.GetAt(i)->GetPlayingAreaName(), areas.GetAt(i)->GetID()});
         SortByText(entries);
-        if (!entries.empty()) entries.insert(entries.begin(), CIdEntry{kAll, 0});
+        if (!entries.empty()) entries.insert(entries.begin(), CIdEntry{CIdEntry::kAll, 0});
         return true;
     });
 }

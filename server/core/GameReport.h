@@ -20,7 +20,6 @@ class CReportRun;
 
 class CGameReport {
 public:
-    static constexpr const char* kAll = " <All>";
     static constexpr const char* kNoGames = "No games scheduled for selected date.";
     static constexpr const char* kNoFacility = "No facility selected.";
     static constexpr const char* kNoArea = "No area selected.";

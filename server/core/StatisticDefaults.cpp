@@ -1,6 +1,7 @@
 #include "StatisticDefaults.h"
 
 #include "Profile.h"
+#include "ServerIniFile.h"
 
 namespace {
 
@@ -25,24 +26,9 @@ bool CStatisticDefaults::Read(const CString& strIniPath, const CString& strSport
         found = key.CompareNoCase(strSportModel) == 0;
     }
     if (!found) return false;
-    SplitTitles(GetProfileText(kSection, strSportModel, "", strIniPath), titles);
+    for (CString title : CServerIniFile(strIniPath).GetDefaultStats(strSportModel)) {
+        title.Trim();
+        if (!title.IsEmpty()) titles.Add(title);
+    }
     return true;
-}
-
-void CStatisticDefaults::SplitTitles(const CString& strValue, CStringArray& titles) {
-    titles.RemoveAll();
-    int start = strValue.Find(',');
-    if (start < 0) {
-        CString title = strValue;
-        title.Trim();
-        if (!title.IsEmpty()) titles.Add(title);
-        return;
-    }
-    while (start >= 0) {
-        const int next = strValue.Find(',', start + 1);
-        CString title = next < 0 ? strValue.Mid(start + 1) : strValue.Mid(start + 1, next - start - 1);
-        title.Trim();
-        if (!title.IsEmpty()) titles.Add(title);
-        start = next;
-    }
 }

@@ -1,9 +1,7 @@
-// The default statistics of a sport model: the "Default Stats" section of
-// the administration program's ini file, one key per sport model. The text
-// before the first comma of a value is not a title; every further item is
-// one, the text after the last comma included. A value without a comma is
-// one title. Items lose their surrounding blanks, and empty items are no
-// titles.
+// The default statistics of a sport model as the statistics maintenance
+// takes them: the ini file's default statistics of the model (see
+// CServerIniFile::GetDefaultStats), each title without its surrounding
+// blanks, and empty titles left out.
 #pragma once
 
 #include "CString.h"
@@ -15,6 +13,4 @@ public:
     // (titles empty) when the file, the section or the model's key is
     // missing.
     static bool Read(const CString& strIniPath, const CString& strSportModel, CStringArray& titles);
-    // The titles of one value of the section.
-    static void SplitTitles(const CString& strValue, CStringArray& titles);
 };

@@ -2,6 +2,7 @@
 
 #include "ClientTransaction.h"
 #include "QBWebSettings.h"
+#include "WebSettingRowSave.h"
 
 namespace {
 
@@ -84,43 +85,30 @@ bool CWebSettingsSave::Save(const CWebSettings& values, Refusal& refusal) {
     const bool ok = VkRunInTransaction(error, [&](CDatabase& db) {
         refusal.title = "Errors updating Security Settings.";
         CQBWebSettingSecurities securities(&db);
-        const int nSecurities = securities.GetQBWebSettingSecurity("");
-        if (nSecurities < 0) {
-            error = securities.GetLastError();
-            return false;
-        }
-        CQBWebSettingSecurity security = nSecurities > 0 ? *securities.GetAt(0) : CQBWebSettingSecurity();
-        security.SetFtpOption(stored.ftp_option);
-        security.SetHostName(stored.host_name);
-        security.SetSSL(stored.ssl);
-        security.SetLoginName(stored.login_name);
-        security.SetLoginPassword(stored.login_password);
-        security.SetUploadDirectory(stored.upload_directory);
-        security.SetPageDirectory(stored.page_directory);
-        security.SetExternalProgram(stored.external_program);
-        security.SetCommandLineArgument(stored.command_line_argument);
-        const bool securityOK = security.GetID() < 1 ? securities.Add(&security) > 0 : securities.Update(&security);
-        if (!securityOK) {
-            error = securities.GetLastError();
-            return false;
-        }
+        const bool securityOK = VkSaveWebSettingRow<CQBWebSettingSecurity>(
+            securities, securities.GetQBWebSettingSecurity(""), [&](CQBWebSettingSecurity& security) {
+                security.SetFtpOption(stored.ftp_option);
+                security.SetHostName(stored.host_name);
+                security.SetSSL(stored.ssl);
+                security.SetLoginName(stored.login_name);
+                security.SetLoginPassword(stored.login_password);
+                security.SetUploadDirectory(stored.upload_directory);
+                security.SetPageDirectory(stored.page_directory);
+                security.SetExternalProgram(stored.external_program);
+                security.SetCommandLineArgument(stored.command_line_argument);
+            }, error);
+        if (!securityOK) return false;
 
         refusal.title = "Errors updating Main Settings.";
         CQBWebSettingMains mains(&db);
         const int nMains = mains.GetQBWebSettingMain("");
-        if (nMains < 0) {
-            error = mains.GetLastError();
-            return false;
-        }
-        CQBWebSettingMain main = nMains > 0 ? *mains.GetAt(0) : CQBWebSettingMain();
-        main.SetContactName(stored.contact_name);
-        main.SetEmailAddress(stored.email_address);
-        main.SetHomePage(stored.home_page);
-        main.SetCompanyName(stored.company_name);
-        main.SetSort(stored.sort);
-        const bool mainOK = main.GetID() < 1 ? mains.Add(&main) > 0 : mains.Update(&main);
-        if (!mainOK) error = mains.GetLastError();
-        return mainOK;
+        return VkSaveWebSettingRow<CQBWebSettingMain>(mains, nMains, [&](CQBWebSettingMain& main) {
+            main.SetContactName(stored.contact_name);
+            main.SetEmailAddress(stored.email_address);
+            main.SetHomePage(stored.home_page);
+            main.SetCompanyName(stored.company_name);
+            main.SetSort(stored.sort);
+        }, error);
     });
     if (!ok) {
         refusal.text = error;

@@ -43,7 +43,7 @@ void CCaptainListDlg::Fill(QComboBox* combo, std::vector<CIdEntry> entries, bool
     const QSignalBlocker blocker(combo);
     combo->clear();
     if (bAll) {
-        entries.push_back({CCaptainListReport::kAll, 0});
+        entries.push_back({CIdEntry::kAll, 0});
         CCaptainListReport::Sort(entries);
     }
     for (const CIdEntry& e : entries) combo->addItem(ToQ(e.text), QVariant::fromValue<qlonglong>(e.id));

@@ -28,13 +28,6 @@
 
 namespace vktest {
 
-// Replaces the edit's text as a user types it.
-inline void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
-
 // Writes a window's screenshot into the build folder and checks it is not blank.
 inline void Screenshot(QWidget* window, const char* name) { QVERIFY2(SaveScreenshot(window, name), name); }
 

@@ -29,15 +29,15 @@ protected:
     VkSampleReport m_report;
 
     // The engine, the program folder with its vkdb.ini, the notice recorder
-    // (notices titled with the program's name); passwords hashed with a low
-    // work factor (their strength is not under test).
-    void StartDatabase(const char* programName) {
+    // (notices titled with the program's name, when one is given); passwords
+    // hashed with a low work factor (their strength is not under test).
+    void StartDatabase(const char* programName = nullptr) {
         m_engine = AvailableEngines().front();
         QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
         m_db.Open(m_engine.dsn.c_str());
         m_folder = std::make_unique<ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
         m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
-        SetNoticeAppTitle(programName);
+        if (programName) SetNoticeAppTitle(programName);
         CPasswordHash::SetIterations(1000);
     }
     // Every table empty, no notices.

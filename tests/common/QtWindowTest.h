@@ -4,7 +4,9 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -14,6 +16,13 @@
 #include "QtTestRegistry.h"
 
 namespace vktest {
+
+// Replaces the edit's text as a user types it.
+inline void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, text);
+}
 
 // Runs `act` on the first visible top-level widget of type T once the event
 // loop runs (a modal dialog opened by the code under test); it looks every

@@ -13,18 +13,15 @@
 #include "DataGridCtrl.h"
 #include "Notice.h"
 #include "QtWindowTest.h"
-#include "QtTinyCampus.h"
+#include "QtCampusFixture.h"
 #include "VkPCategoriesDlg.h"
 #include "VkPComboDlg.h"
 
 using vktest::WhenShown;
 
-class CVkPCategoriesDlgTest : public QObject {
+class CVkPCategoriesDlgTest : public QObject, public vktest::QtCampusFixture {
     Q_OBJECT
 
-    vktest::QtTinyCampus m_campus;
-    CDatabase& m_db = m_campus.db;
-    CRecordingNoticeSink& m_notices = m_campus.notices;
 
     long Count(const std::string& sql) { return vktest::QueryLong(m_db, sql); }
     long IDOf(const char* name) {
@@ -61,12 +58,12 @@ class CVkPCategoriesDlgTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_campus.Start(); }
-    void init() { m_campus.Fill(); }
+    void initTestCase() { StartDatabase(); }
+    void init() { FillTinyCampus(); }
     void cleanup() {
         if (CBalloonTip::Current()) CBalloonTip::Current()->close();
     }
-    void cleanupTestCase() { m_campus.Stop(); }
+    void cleanupTestCase() { StopDatabase(); }
 
     void addEditAndRefuse() {
         auto pane = OpenPane();

@@ -14,26 +14,17 @@
 #include "GridCellTyping.h"
 #include "QtTestRegistry.h"
 #include "QtWindowTest.h"
-#include "QtTinyCampus.h"
+#include "QtCampusFixture.h"
 #include "VkPTemplateDlg.h"
 #include "VkUQtText.h"
 
-namespace {
-
-void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
-
-}  // namespace
+using vktest::TypeInto;
 
 using vktest::PickInCell;
 using vktest::TypeIntoCell;
 
-class VkPTemplateDlgTest : public QObject {
+class VkPTemplateDlgTest : public QObject, public vktest::QtCampusFixture {
     Q_OBJECT
-    vktest::QtTinyCampus m_campus;
 
     QString Stored(const char* column, long templateID) {
         CDataParticipantTemplates layouts;
@@ -42,9 +33,9 @@ class VkPTemplateDlgTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_campus.Start(); }
-    void init() { m_campus.Fill(); }
-    void cleanupTestCase() { m_campus.Stop(); }
+    void initTestCase() { StartDatabase(); }
+    void init() { FillTinyCampus(); }
+    void cleanupTestCase() { StopDatabase(); }
 
     void addDelimitedTemplateFieldByField() {
         CVkPTemplateDlg dlg;

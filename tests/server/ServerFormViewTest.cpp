@@ -22,6 +22,7 @@
 #include "OutlookBarCtrl.h"
 #include "PasswordHash.h"
 #include "QbServerFormView.h"
+#include "QtCampusFixture.h"
 #include "QtTestRegistry.h"
 #include "QtWindowTest.h"
 #include "SampleCampus.h"
@@ -92,13 +93,8 @@ protected:
 
 }  // namespace
 
-class CServerFormViewTest : public QObject {
+class CServerFormViewTest : public QObject, public vktest::QtCampusFixture {
     Q_OBJECT
-    vktest::DbEngine m_engine;
-    CDatabase m_db;
-    std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
-    CRecordingNoticeSink m_notices;
-    std::unique_ptr<CScopedNoticeSink> m_sink;
     ViewLaunchers m_launchers;
     std::unique_ptr<TestView> m_view;
 
@@ -118,21 +114,9 @@ class CServerFormViewTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_engine = vktest::AvailableEngines().front();
-        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
-        m_db.Open(m_engine.dsn.c_str());
-        m_folder = std::make_unique<vktest::ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
-        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
-        CPasswordHash::SetIterations(1000);
-    }
+    void initTestCase() { StartDatabase("QbServer"); }
     void init() {
-        QCOMPARE(QString::fromStdString(vktest::LoadSchema(m_db, m_engine)), QString());
-        VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
-        VkSampleReport report;
-        CString error;
-        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, report, error), error.GetString());
+        FillTinyCampus();
         ResetServerState();
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
         g_strCurrentUser = "admin";
@@ -155,11 +139,7 @@ private slots:
         m_view.reset();
         ResetServerState();
     }
-    void cleanupTestCase() {
-        m_sink.reset();
-        m_folder.reset();
-        m_db.Close();
-    }
+    void cleanupTestCase() { StopDatabase(); }
 
     void activationAndEditOpenTheirDialogWithTheIds() {
         CExplorerCtrl* ex = m_view->Explorer();

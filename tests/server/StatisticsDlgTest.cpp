@@ -24,6 +24,7 @@
 #include "DynamicRecordset.h"
 #include "Notice.h"
 #include "PasswordHash.h"
+#include "QtCampusFixture.h"
 #include "QtTestRegistry.h"
 #include "QtWindowTest.h"
 #include "SampleCampus.h"
@@ -36,14 +37,9 @@
 
 using vktest::WhenShown;
 
-class CStatisticsDlgTest : public QObject {
+class CStatisticsDlgTest : public QObject, public vktest::QtCampusFixture {
     Q_OBJECT
 
-    vktest::DbEngine m_engine;
-    CDatabase m_db;
-    std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
-    CRecordingNoticeSink m_notices;
-    std::unique_ptr<CScopedNoticeSink> m_sink;
     long m_lKeeping = -1;  // Flag Football: statistics and their table
     long m_lPlain = -1;    // Volleyball: neither
 
@@ -87,33 +83,17 @@ class CStatisticsDlgTest : public QObject {
 
 private slots:
     void initTestCase() {
-        m_engine = vktest::AvailableEngines().front();
-        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
-        m_db.Open(m_engine.dsn.c_str());
-        m_folder = std::make_unique<vktest::ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
+        StartDatabase("QbServer");
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
-        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
-        CPasswordHash::SetIterations(1000);
     }
     void init() {
-        QCOMPARE(QString::fromStdString(vktest::LoadSchema(m_db, m_engine)), QString());
-        VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
-        VkSampleReport report;
-        CString error;
-        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, report, error), error.GetString());
+        FillTinyCampus();
         m_lKeeping = Long("SELECT MIN(id) FROM qb_sports WHERE statistics_table <> ''");
         m_lPlain = Long("SELECT MIN(id) FROM qb_sports WHERE statistics_table = '' OR statistics_table IS NULL");
         QVERIFY(m_lKeeping > 0 && m_lPlain > 0);
-        m_notices.Clear();
         std::filesystem::remove(m_folder->Path() / "vkqbserv.ini");
     }
-    void cleanupTestCase() {
-        CPasswordHash::SetIterations(CPasswordHash::kDefaultIterations);
-        m_sink.reset();
-        m_folder.reset();
-        m_db.Close();
-    }
+    void cleanupTestCase() { StopDatabase(); }
 
     void aStatisticIsAddedEditedAndDeleted() {
         const std::string table = "statistics_" + std::to_string(m_lKeeping);

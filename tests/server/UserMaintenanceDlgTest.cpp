@@ -14,6 +14,7 @@
 #include "Notice.h"
 #include "PasswordHash.h"
 #include "QBDesktopUserOptions.h"
+#include "QtCampusFixture.h"
 #include "QtTestRegistry.h"
 #include "QtWindowTest.h"
 #include "SampleCampus.h"
@@ -24,25 +25,10 @@
 #include "UserRightsPageWidget.h"
 #include "VkUQtText.h"
 
-namespace {
+using vktest::TypeInto;
 
-void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
-
-}  // namespace
-
-class CUserMaintenanceDlgTest : public QObject {
+class CUserMaintenanceDlgTest : public QObject, public vktest::QtCampusFixture {
     Q_OBJECT
-
-    vktest::DbEngine m_engine;
-    CDatabase m_db;
-    std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
-    CRecordingNoticeSink m_notices;
-    std::unique_ptr<CScopedNoticeSink> m_sink;
-    VkSampleReport m_report;
 
     CDesktopUser User(const char* name) {
         CDesktopUsers users(&m_db);
@@ -54,11 +40,6 @@ class CUserMaintenanceDlgTest : public QObject {
         if (options.GetQBDesktopUserOptionByDesktopUserID(userID, "", "") != 1) return CQBDesktopUserOption();
         return *options.GetAt(0);
     }
-    CString Password(const char* user) const {
-        for (const VkSampleLogin& l : m_report.logins)
-            if (l.user == user) return l.password;
-        return CString();
-    }
     // Shows the page (as a click on its tab does) and clicks the box.
     static void Tick(CUserMaintenanceDlg& dlg, EUserRightsPage page, const char* column) {
         dlg.Tabs()->setCurrentIndex(int(page));
@@ -69,29 +50,11 @@ class CUserMaintenanceDlgTest : public QObject {
 
 private slots:
     void initTestCase() {
-        m_engine = vktest::AvailableEngines().front();
-        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
-        m_db.Open(m_engine.dsn.c_str());
-        m_folder = std::make_unique<vktest::ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
+        StartDatabase("QbServer");
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
-        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
-        CPasswordHash::SetIterations(1000);
     }
-    void init() {
-        QCOMPARE(QString::fromStdString(vktest::LoadSchema(m_db, m_engine)), QString());
-        VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
-        m_report = VkSampleReport();
-        CString error;
-        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, m_report, error), error.GetString());
-        m_notices.Clear();
-    }
-    void cleanupTestCase() {
-        CPasswordHash::SetIterations(CPasswordHash::kDefaultIterations);
-        m_sink.reset();
-        m_folder.reset();
-        m_db.Close();
-    }
+    void init() { FillTinyCampus(); }
+    void cleanupTestCase() { StopDatabase(); }
 
     void pagesShowTheirBoxesUnderTheirCaptions() {
         CUserMaintenanceDlg dlg;

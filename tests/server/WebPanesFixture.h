@@ -8,45 +8,23 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 
-#include <memory>
 #include <string>
 
-#include "Notice.h"
-#include "PasswordHash.h"
+#include "QtCampusFixture.h"
 #include "QtWindowTest.h"
-#include "SampleCampus.h"
 #include "ServerState.h"
-#include "TestConfig.h"
-#include "TestDb.h"
 #include "VkUQtText.h"
 
 namespace vktest {
 
-class WebPanesFixture {
+class WebPanesFixture : public QtCampusFixture {
 protected:
-    DbEngine m_engine;
-    CDatabase m_db;
-    std::unique_ptr<ProgramFolderWithIni> m_folder;
-    CRecordingNoticeSink m_notices;
-    std::unique_ptr<CScopedNoticeSink> m_sink;
-
-    void StartCampus() {
-        m_engine = AvailableEngines().front();
-        QVERIFY2(m_engine.setupError.empty(), m_engine.setupError.c_str());
-        m_db.Open(m_engine.dsn.c_str());
-        m_folder = std::make_unique<ProgramFolderWithIni>(m_engine.dsn, m_engine.driverSetting);
-        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
-        CPasswordHash::SetIterations(1000);
-    }
+    void StartCampus() { StartDatabase("QbServer"); }
     // Before each test: a fresh tiny campus, the program's state read from
     // it, no notices.
     void FillCampus() {
-        QCOMPARE(QString::fromStdString(LoadSchema(m_db, m_engine)), QString());
-        VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
-        VkSampleReport report;
-        CString error;
-        QVERIFY2(VkBuildSampleCampus(m_db, m_engine.databaseType, options, report, error), error.GetString());
+        FillTinyCampus();
+        if (QTest::currentTestFailed()) return;
         ResetServerState();
         g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
         LoadWebSettingGlobals();
@@ -55,16 +33,10 @@ protected:
     void StopCampus() {
         ResetServerState();
         g_strProgramFolder.Empty();
-        m_sink.reset();
-        m_folder.reset();
-        m_db.Close();
+        StopDatabase();
     }
 
     long Long(const std::string& sql) { return QueryLong(m_db, sql); }
-    long Count(const std::string& table, const std::string& where = "") {
-        return Long("SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
-    }
-    void Exec(const std::string& sql) { m_db.ExecuteSQL(sql.c_str()); }
     // Every UPDATE of the table fails inside the database until the trigger
     // is dropped (DropRefusal).
     void RefuseUpdates(const std::string& table) {

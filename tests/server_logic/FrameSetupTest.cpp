@@ -11,7 +11,7 @@
 #include "FrameSetup.h"
 #include "QBWebSettings.h"
 #include "TestFiles.h"
-#include "TinyCampusFixture.h"
+#include "WebSettingsCampusFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -63,21 +63,13 @@ TEST(FrameSetupRules, CheckNamesEveryFieldThatCannotBeSaved) {
               "The hyperlink of the Second Logo must begin with http://, https://, mailto: or www.\r\n");
 }
 
-class FrameSetupTest : public vktest::TinyCampusTest {
+class FrameSetupTest : public vktest::WebSettingsCampusTest {
 protected:
     void SetUp() override {
-        TinyCampusTest::SetUp();
+        WebSettingsCampusTest::SetUp();
         if (!Ready()) return;
-        ResetServerState();
-        g_strProgramFolder = CString(m_folder->Path().string());
-        LoadWebSettingGlobals();
         g_WebSettings.page_directory = CString((m_folder->Path() / "site").string());
         fs::create_directories(m_folder->Path() / "incoming");
-    }
-    void TearDown() override {
-        ResetServerState();
-        g_strProgramFolder.Empty();
-        TinyCampusTest::TearDown();
     }
     static CFrameSettings Changed() {
         CFrameSettings v = g_FrameSettings;

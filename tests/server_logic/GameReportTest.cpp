@@ -32,7 +32,7 @@ protected:
         CString error;
         ASSERT_TRUE(CGameReport::ListAreas(m_lFacility, entries, error)) << error;
         ASSERT_GE(entries.size(), 3u);
-        EXPECT_STREQ(entries[0].text, CGameReport::kAll);
+        EXPECT_STREQ(entries[0].text, CIdEntry::kAll);
         m_areas = {entries[1], entries[2]};
         CQBGames games(&Db());
         const int n = games.Select("id", "|s|qb_bracket_id|e| <= 0 AND |s|home_team_id|e| > 0", "|s|id|e|");

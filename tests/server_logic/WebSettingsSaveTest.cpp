@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "QBWebSettings.h"
-#include "TinyCampusFixture.h"
+#include "WebSettingsCampusFixture.h"
 #include "WebSettingsSave.h"
 
 namespace {
@@ -76,20 +76,8 @@ TEST(WebSettingsRules, TheSortEntriesStoreTheGeneratorsValues) {
                            {"Sport", 4}, {"Day", 0}, {"League", 3}, {"Day & League", 1}, {"Division", 2}}));
 }
 
-class WebSettingsSaveTest : public vktest::TinyCampusTest {
+class WebSettingsSaveTest : public vktest::WebSettingsCampusTest {
 protected:
-    void SetUp() override {
-        TinyCampusTest::SetUp();
-        if (!Ready()) return;
-        ResetServerState();
-        g_strProgramFolder = CString(m_folder->Path().string());
-        LoadWebSettingGlobals();
-    }
-    void TearDown() override {
-        ResetServerState();
-        g_strProgramFolder.Empty();
-        TinyCampusTest::TearDown();
-    }
     static CWebSettings Changed() {
         CWebSettings v = g_WebSettings;
         v.ftp_option = 1;

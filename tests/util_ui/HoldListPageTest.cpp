@@ -16,19 +16,16 @@
 #include "Holds.h"
 #include "MaskEditCtrl.h"
 #include "Notice.h"
-#include "QtTinyCampus.h"
+#include "QtCampusFixture.h"
 #include "UtilUiSupport.h"
 #include "VkUHoldDlg.h"
 #include "VkUHoldListPage.h"
 
 using vktest::WhenShown;
 
-class CVkUHoldListPageTest : public QObject {
+class CVkUHoldListPageTest : public QObject, public vktest::QtCampusFixture {
     Q_OBJECT
 
-    vktest::QtTinyCampus m_campus;
-    CDatabase& m_db = m_campus.db;
-    CRecordingNoticeSink& m_notices = m_campus.notices;
     CHold m_sample;  // a hold of the sample, limited to a team
     long m_lParticipant = -1;
 
@@ -63,9 +60,9 @@ class CVkUHoldListPageTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_campus.Start(); }
+    void initTestCase() { StartDatabase(); }
     void init() {
-        m_campus.Fill();
+        FillTinyCampus();
         if (QTest::currentTestFailed()) return;
         CHolds holds(&m_db);
         QVERIFY(holds.Select("", "|s|option_3|e| <> ''", "|s|id|e|") > 0);
@@ -79,7 +76,7 @@ private slots:
         Allow("DELETE");
         if (CBalloonTip::Current()) CBalloonTip::Current()->close();
     }
-    void cleanupTestCase() { m_campus.Stop(); }
+    void cleanupTestCase() { StopDatabase(); }
 
     void aPageWithoutParametersListsNothing() {
         CVkUHoldListPage page;

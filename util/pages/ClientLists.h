@@ -10,6 +10,9 @@
 class CDatabase;
 
 struct CIdEntry {
+    // The entry a report pane's list puts first (id 0) for "every one".
+    static constexpr const char* kAll = " <All>";
+
     CString text;
     long id = -1;
     bool operator==(const CIdEntry& o) const { return text == o.text && id == o.id; }

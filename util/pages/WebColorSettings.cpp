@@ -29,6 +29,22 @@ const CWebColorField s_fields[CWebColorSettings::kFieldCount] = {
     {"Visisted Hyperlink:", kLinks, true, &R::visited_link},
 };
 
+// Updates the row when it has an id, else adds it and gives it the new id.
+bool StoreColorRow(CQBWebSettingColors& table, CQBWebSettingColor& row, bool bApplyAll, CString& strError) {
+    if (row.GetID() > 0) {
+        if (table.Update(&row, bApplyAll)) return true;
+        strError = table.GetLastError();
+        return false;
+    }
+    const long id = table.Add(&row);
+    if (id <= 0) {
+        strError = table.GetLastError();
+        return false;
+    }
+    row.SetID(id);
+    return true;
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -96,28 +112,11 @@ bool CWebColorSettings::Save(const CQBWebSettingColor& colors, bool bApplyAll, l
             row.SetMaster(false);
             row.SetQBSportID(lSportID);
             row.SetID(-1);
-            const long id = table.Add(&row);
-            if (id <= 0) {
-                strError = table.GetLastError();
-                return false;
-            }
-            row.SetID(id);
-            return true;
+        } else if (row.GetID() <= 0) {
+            // No colours were ever saved: these become the master colours.
+            row.SetMaster(true);
         }
-        if (row.GetID() > 0) {
-            if (table.Update(&row, bApplyAll)) return true;
-            strError = table.GetLastError();
-            return false;
-        }
-        // No colours were ever saved: these become the master colours.
-        row.SetMaster(true);
-        const long id = table.Add(&row);
-        if (id <= 0) {
-            strError = table.GetLastError();
-            return false;
-        }
-        row.SetID(id);
-        return true;
+        return StoreColorRow(table, row, bApplyAll, strError);
     });
     if (!ok) return false;
     m_rowColors = row;
@@ -138,18 +137,7 @@ bool CWebColorSettings::SaveMaster(const CQBWebSettingColor& colors, bool bApply
         if (n > 0) row = *table.GetAt(0);
         row.SetMaster(true);
         for (const CWebColorField& f : s_fields) row.*f.member = colors.*f.member;
-        if (row.GetID() > 0) {
-            if (table.Update(&row, bApplyAll)) return true;
-            strError = table.GetLastError();
-            return false;
-        }
-        const long id = table.Add(&row);
-        if (id <= 0) {
-            strError = table.GetLastError();
-            return false;
-        }
-        row.SetID(id);
-        return true;
+        return StoreColorRow(table, row, bApplyAll, strError);
     });
     if (!ok) return false;
     m_rowColors = row;
