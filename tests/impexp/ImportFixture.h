@@ -14,7 +14,7 @@
 
 namespace vktest {
 
-struct TemplateSpec {
+struct TemplateSetup {
     std::string name = "Students";
     bool delimited = true;
     std::string delimiter = ",";
@@ -38,7 +38,7 @@ protected:
         return Number("SELECT MAX(" + Q("id") + ") FROM " + Q("categories"));
     }
 
-    long AddTemplate(const TemplateSpec& layout) {
+    long AddTemplate(const TemplateSetup& layout) {
         CDataTemplates templates;
         CDataTemplate row;
         row.SetDataTemplateName(layout.name.c_str());

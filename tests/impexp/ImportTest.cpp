@@ -86,8 +86,8 @@ protected:
     }
 
     // The delimited layout most tests use.
-    vktest::TemplateSpec Delimited() {
-        vktest::TemplateSpec t;
+    vktest::TemplateSetup Delimited() {
+        vktest::TemplateSetup t;
         t.fields = {{"member_id", "1|0||"},         {"last_name", "2|0|Last, First M.|"},
                     {"gender", "3|0|m/f|"},         {"date_of_birth", "4|0|mm/dd/yyyy|"},
                     {"city", "5|0|City, St Zip|"},  {"category", "6|0|Category|"},
@@ -164,7 +164,7 @@ TEST_P(ImportFiles, SameFileTwiceUpdates) {
 
 TEST_P(ImportFiles, FixedWidthLinesInWindows1252) {
     if (!Ready()) return;
-    vktest::TemplateSpec t;
+    vktest::TemplateSetup t;
     t.delimited = false;
     t.recordLength = 40;
     t.fields = {{"member_id", "1|6||"},       {"last_name", "7|10||"},      {"first_name", "17|8||"},
@@ -190,7 +190,7 @@ TEST_P(ImportFiles, FixedWidthLinesInWindows1252) {
 
 TEST_P(ImportFiles, FixedWidthRecordsNeedNoLineEndsAndTheirFullLength) {
     if (!Ready()) return;
-    vktest::TemplateSpec t;
+    vktest::TemplateSetup t;
     t.delimited = false;
     t.recordLength = 24;
     t.fields = {{"member_id", "1|4||"},         {"last_name", "5|8||"},
@@ -222,7 +222,7 @@ TEST_P(ImportFiles, FixedWidthRecordsNeedNoLineEndsAndTheirFullLength) {
 
 TEST_P(ImportFiles, ANulOrALoneCrIsNeverStored) {
     if (!Ready()) return;
-    vktest::TemplateSpec t;
+    vktest::TemplateSetup t;
     t.fields = {{"member_id", "1|0||"}, {"last_name", "2|0||"}, {"comments", "3|0||"},
                 {"gender", "0|0||0"},   {"category", "0|0|Category|Students"}};
     AddTemplate(t);
@@ -330,10 +330,10 @@ TEST_P(ImportFiles, ALockedDatabaseStopsTheImportAfterOneTimeout) {
 TEST_P(ImportFiles, TemplateProblemsChangeNothing) {
     if (!Ready()) return;
     const std::string file = WriteFile(StudentsFile());
-    struct Case { const char* name; vktest::TemplateSpec layout; std::string message; };
+    struct Case { const char* name; vktest::TemplateSetup layout; std::string message; };
     std::vector<Case> cases;
     auto add = [&](const char* name, auto change, std::string message) {
-        vktest::TemplateSpec t = Delimited();
+        vktest::TemplateSetup t = Delimited();
         t.name = name;
         change(t);
         cases.push_back({name, t, message});
@@ -373,7 +373,7 @@ TEST_P(ImportFiles, BlanksOfTheDelimiterCount) {
         {"Tab", "\t"}, {"Blank", " "}, {"CommaBlank", ", "}, {"Bars", "|| "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vktest::TemplateSpec t;
+        vktest::TemplateSetup t;
         t.name = c.name;
         t.delimiter = c.delimiter;
         t.fields = {{"member_id", "1|0||"}, {"last_name", "2|0||"}, {"first_name", "3|0||"},
@@ -392,7 +392,7 @@ TEST_P(ImportFiles, BlanksOfTheDelimiterCount) {
 // as it stands, and folding its case would change every one of them.
 TEST_P(ImportFiles, MemberIDsKeepTheirCase) {
     if (!Ready()) return;
-    vktest::TemplateSpec t;
+    vktest::TemplateSetup t;
     t.fields = {{"member_id", "1|0||"}, {"last_name", "2|0||"}, {"gender", "0|0||0"},
                 {"category", "0|0|Category|Students"}};
     AddTemplate(t);
@@ -408,7 +408,7 @@ TEST_P(ImportFiles, ATemplateWithoutCategoryKeepsTheStoredOne) {
     AddTemplate(Delimited());
     std::string out;
     ASSERT_TRUE(Import(WriteFile(StudentsFile()), out)) << out;
-    vktest::TemplateSpec names;
+    vktest::TemplateSetup names;
     names.name = "Names";
     names.fields = {{"member_id", "1|0||"}, {"last_name", "2|0||"}};
     AddTemplate(names);
@@ -424,7 +424,7 @@ TEST_P(ImportFiles, EligibilityIsTakenAwayFirst) {
     std::string out;
     ASSERT_TRUE(Import(WriteFile(StudentsFile()), out)) << out;
     Exec("UPDATE " + Q("participants") + " SET " + Q("lq_active") + " = 1");
-    vktest::TemplateSpec t;
+    vktest::TemplateSetup t;
     t.name = "Lindqor";
     t.createdBy = "L";
     t.categoryCheck = true;

@@ -266,9 +266,9 @@ TEST_P(DataTemplateEditorDbTest, EditKeepsLastRunAndLayoutRow) {
 
 TEST_P(DataTemplateEditorDbTest, EditAddsAMissingLayoutRow) {
     if (!Ready()) return;
-    vktest::TemplateSpec spec;
-    spec.withLayout = false;
-    long id = AddTemplate(spec);
+    vktest::TemplateSetup setup;
+    setup.withLayout = false;
+    long id = AddTemplate(setup);
     Editor edit;
     ASSERT_TRUE(edit.Load(1, id));
     EXPECT_EQ(edit.m_lLayoutID, -1);
