@@ -129,3 +129,61 @@ CREATE TABLE IF NOT EXISTS [Member Templates] (
   [Start_Date] VARCHAR(255) COLLATE NOCASE DEFAULT '0|0||',
   [End_Date] VARCHAR(255) COLLATE NOCASE DEFAULT '0|0||'
 );
+
+-- Memberships: one row per membership a member bought of a contract, valid
+-- from Start_Date_Time to End_Date_Time inclusive. Index is given by the
+-- database; Num_Of_Entries 0 counts no entries. [Members].Contract_Unit names
+-- the current one.
+CREATE TABLE IF NOT EXISTS [Memberships] (
+  [Index] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [ID_Number] VARCHAR(50) COLLATE NOCASE DEFAULT '',
+  [Contract_Name] VARCHAR(100) COLLATE NOCASE DEFAULT '',
+  [Paid] INTEGER DEFAULT 0,
+  [Start_Date_Time] DATETIME,
+  [End_Date_Time] DATETIME,
+  [Num_Of_Entries] INTEGER DEFAULT 0,
+  [Num_Of_Entries_Remaining] INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS [ix_memberships_id_number] ON [Memberships] ([ID_Number]);
+
+-- Contract definitions, several rows per contract: one per admitted weekday
+-- and time window (Day 0 Sunday to 6 Saturday, -1 every day). Date_Type 0 is
+-- the fixed period Start_Date..End_Date, else Length units (Length_Unit 0
+-- days, 1 weeks, 2 months, 3 years) from the day of sale.
+CREATE TABLE IF NOT EXISTS [Member Contracts] (
+  [Contract] VARCHAR(100) COLLATE NOCASE DEFAULT '',
+  [Date_Type] INTEGER DEFAULT 0,
+  [Start_Date] DATETIME,
+  [End_Date] DATETIME,
+  [Length] INTEGER DEFAULT 0,
+  [Length_Unit] INTEGER DEFAULT 0,
+  [Block_Pass] INTEGER DEFAULT 0,
+  [Number_Of_Entries] INTEGER DEFAULT 0,
+  [Day] INTEGER DEFAULT -1,
+  [Day_Time_Access] INTEGER DEFAULT 0,
+  [Start_Time] DATETIME,
+  [End_Time] DATETIME
+);
+CREATE INDEX IF NOT EXISTS [ix_member_contracts_contract] ON [Member Contracts] ([Contract]);
+
+-- Titles a member may have; title_id is given by the database.
+CREATE TABLE IF NOT EXISTS [Member Titles] (
+  [title_id] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [title] VARCHAR(100) COLLATE NOCASE DEFAULT ''
+);
+
+-- Holds on members, by the product that added them (Added_By). Duration 0
+-- holds without end, else from Start_Date to End_Date. Option1..Option3
+-- narrow the hold ("All": every value).
+CREATE TABLE IF NOT EXISTS [Holds] (
+  [ID_Number] VARCHAR(50) COLLATE NOCASE DEFAULT '',
+  [Active] INTEGER DEFAULT 0,
+  [Added_By] VARCHAR(10) COLLATE NOCASE DEFAULT '',
+  [Duration] INTEGER DEFAULT 0,
+  [Start_Date] DATETIME,
+  [End_Date] DATETIME,
+  [Option1] VARCHAR(100) COLLATE NOCASE DEFAULT '',
+  [Option2] VARCHAR(100) COLLATE NOCASE DEFAULT '',
+  [Option3] VARCHAR(100) COLLATE NOCASE DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS [ix_holds_id_number] ON [Holds] ([ID_Number]);

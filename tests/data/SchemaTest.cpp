@@ -79,9 +79,10 @@ TEST_P(SchemaTest, MemberDatabaseHasItsOwnTables) {
     ASSERT_TRUE(VkCreateSchema(member, Engine().databaseType, folder, error, true)) << error;
     ASSERT_TRUE(VkCreateSchema(member, Engine().databaseType, folder, error, true)) << error;
     const auto tables = vktest::ListTables(member, Engine().kind);
-    for (const char* name : {"Members", "Categories", "Sub Categories", "Templates", "Member Templates"})
-        EXPECT_NE(std::find(tables.begin(), tables.end(), name), tables.end()) << name;
-    EXPECT_EQ(tables.size(), 5u);
+    const char* const names[] = {"Members",   "Categories",  "Sub Categories",   "Templates",     "Member Templates",
+                                 "Memberships", "Holds", "Member Contracts", "Member Titles"};
+    for (const char* name : names) EXPECT_NE(std::find(tables.begin(), tables.end(), name), tables.end()) << name;
+    EXPECT_EQ(tables.size(), std::size(names));
 
     // The statements of the export run on it as they are written.
     const auto q = [&](const std::string& n) { return IsSQLite() ? "[" + n + "]" : "`" + n + "`"; };
