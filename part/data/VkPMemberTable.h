@@ -1,0 +1,28 @@
+// The base of the member database's table classes: a table on the member
+// database's connection (borrowed from the caller, never opened here),
+// whose statements are written for the member database's own kind, which
+// need not be the main database's.
+#pragma once
+
+#include "VkTable.h"
+
+template <class Row>
+class CVkPMemberTable : public CVkTable<Row> {
+public:
+    CVkPMemberTable(CDatabase* pMemberDatabase, int nDatabaseType) : CVkTable<Row>(pMemberDatabase) {
+        this->m_nDatabaseType = nDatabaseType;
+    }
+    // Key-less or differently keyed tables: the id-based writes of the
+    // mechanism do not apply; each table names its own.
+    bool Update(Row*) = delete;
+    bool Delete(long) = delete;
+
+protected:
+    // "|s|column|e| = literal" for a text value.
+    CString TextIs(const char* pszColumn, const CString& strValue) const {
+        return CString::Sprintf("|s|%s|e| = ", pszColumn) + this->Quote(strValue);
+    }
+    CString DateTimeLiteral(const COleDateTime& dt) const {
+        return CVkSqlDialect::FormatSQLDateTime(dt, this->m_nDatabaseType);
+    }
+};

@@ -1,0 +1,42 @@
+#include "VkPMembers.h"
+
+const CVkColumns<CVkPMember>& CVkPMember::Columns() {
+    static const CVkColumns<CVkPMember> columns = {
+        {"ID_Number", &CVkPMember::ID_Number},
+        {"Organization", &CVkPMember::Organization},
+        {"Contract_Unit", &CVkPMember::Contract_Unit},
+        {"Start_Date", &CVkPMember::Start_Date, VkDateForm::Date},
+        {"End_Date", &CVkPMember::End_Date, VkDateForm::Date},
+    };
+    return columns;
+}
+
+namespace {
+COleDateTime DayOf(const COleDateTime& dt) {
+    return COleDateTime(dt.GetYear(), dt.GetMonth(), dt.GetDay(), 0, 0, 0);
+}
+}  // namespace
+
+int CVkPMembers::SelectByID(const CString& strID) {
+    return Select("", TextIs("ID_Number", strID), "");
+}
+
+int CVkPMembers::SelectCoveredOn(const CString& strID, const COleDateTime& dtToday) {
+    const CString today = CVkSqlDialect::FormatSQLDate(DayOf(dtToday), m_nDatabaseType);
+    return Select("", TextIs("ID_Number", strID) + " AND ((|s|Start_Date|e| <= " + today + " AND |s|End_Date|e| >= " +
+                          today + ") OR |s|Organization|e| <> 0)",
+                  "");
+}
+
+bool CVkPMembers::SetCurrentMembership(const CString& strID, long lIndex, const COleDateTime& dtStart,
+                                       const COleDateTime& dtEnd) {
+    return Execute(CString::Sprintf("UPDATE |s|Members|e| SET |s|Contract_Unit|e| = %ld, |s|Start_Date|e| = ", lIndex) +
+                   CVkSqlDialect::FormatSQLDate(DayOf(dtStart), m_nDatabaseType) + ", |s|End_Date|e| = " +
+                   CVkSqlDialect::FormatSQLDate(DayOf(dtEnd), m_nDatabaseType) + " WHERE " + TextIs("ID_Number", strID));
+}
+
+bool CVkPMembers::ClearCurrentMembership(long lIndex) {
+    return Execute(CString::Sprintf("UPDATE |s|Members|e| SET |s|Contract_Unit|e| = 0, |s|Start_Date|e| = NULL, "
+                                    "|s|End_Date|e| = NULL WHERE |s|Contract_Unit|e| = %ld",
+                                    lIndex));
+}

@@ -1,0 +1,41 @@
+// [Members] of the member database, as far as the membership services use
+// it: the member's row by ID_Number, its current membership (Contract_Unit)
+// and that membership's date range (Start_Date, End_Date).
+#pragma once
+
+#include "VkPMemberTable.h"
+
+class CVkPMember : public CObject {
+    VK_COLUMN(CString, ID_Number, IDNumber, "")
+    VK_COLUMN(bool, Organization, Organization, false)
+    VK_COLUMN(long, Contract_Unit, ContractUnit, 0)
+    VK_COLUMN(COleDateTime, Start_Date, StartDate, COleDateTime::WithStatus(COleDateTime::null))
+    VK_COLUMN(COleDateTime, End_Date, EndDate, COleDateTime::WithStatus(COleDateTime::null))
+public:
+    long GetID() const { return -1; }
+    CString Validate() const { return CString(); }
+    static const CVkColumns<CVkPMember>& Columns();
+};
+
+class CVkPMembers : public CVkPMemberTable<CVkPMember> {
+public:
+    using CVkPMemberTable::CVkPMemberTable;
+    long Add(CVkPMember*) = delete;
+
+    // The member's row: 1, 0 when there is none, -1 on a database error.
+    int SelectByID(const CString& strID);
+    // The member's row when it is an organization or its Start_Date..End_Date
+    // covers the day of dtToday: 1, 0 or -1 as above.
+    int SelectCoveredOn(const CString& strID, const COleDateTime& dtToday);
+    // Makes the membership lIndex the member's current one, with its date
+    // range (the days of dtStart and dtEnd). True also when the member has
+    // no row; false on a database error.
+    bool SetCurrentMembership(const CString& strID, long lIndex, const COleDateTime& dtStart,
+                              const COleDateTime& dtEnd);
+    // Members whose current membership is lIndex have none any more.
+    bool ClearCurrentMembership(long lIndex);
+
+protected:
+    const char* TableName() const override { return "Members"; }
+    const char* Noun() const override { return "member"; }
+};

@@ -1,0 +1,35 @@
+#include "VkPMemberships.h"
+
+#include "VkPMembers.h"
+
+const CVkColumns<CVkPMembership>& CVkPMembership::Columns() {
+    static const CVkColumns<CVkPMembership> columns = {
+        {"Index", &CVkPMembership::Index},
+        {"ID_Number", &CVkPMembership::ID_Number},
+        {"Contract_Name", &CVkPMembership::Contract_Name},
+        {"Paid", &CVkPMembership::Paid},
+        {"Start_Date_Time", &CVkPMembership::Start_Date_Time},
+        {"End_Date_Time", &CVkPMembership::End_Date_Time},
+        {"Num_Of_Entries", &CVkPMembership::Num_Of_Entries},
+        {"Num_Of_Entries_Remaining", &CVkPMembership::Num_Of_Entries_Remaining},
+    };
+    return columns;
+}
+
+int CVkPMemberships::SelectCurrent(const CString& strID, const COleDateTime& dtNow) {
+    const CString now = DateTimeLiteral(dtNow);
+    return Select("", TextIs("ID_Number", strID) + " AND |s|Start_Date_Time|e| <= " + now +
+                          " AND |s|End_Date_Time|e| >= " + now,
+                  "|s|Index|e|");
+}
+
+bool CVkPMemberships::DeleteByIndex(long lIndex) {
+    return RunAtomically([&] {
+        CVkPMembers members(m_pDatabase, m_nDatabaseType);
+        if (!members.ClearCurrentMembership(lIndex)) {
+            m_strLastError = members.GetLastError();
+            return false;
+        }
+        return Execute(CString::Sprintf("DELETE FROM |s|Memberships|e| WHERE |s|Index|e| = %ld", lIndex));
+    });
+}

@@ -1,0 +1,41 @@
+// [Memberships] of the member database: one row per membership a member
+// bought of a contract, valid from Start_Date_Time to End_Date_Time
+// inclusive. Index is given by the database.
+#pragma once
+
+#include "VkPMemberTable.h"
+
+class CVkPMembership : public CObject {
+    VK_COLUMN(long, Index, Index, -1)
+    VK_COLUMN(CString, ID_Number, IDNumber, "")
+    VK_COLUMN(CString, Contract_Name, ContractName, "")
+    VK_COLUMN(bool, Paid, Paid, false)
+    VK_COLUMN(COleDateTime, Start_Date_Time, StartDateTime, COleDateTime::WithStatus(COleDateTime::null))
+    VK_COLUMN(COleDateTime, End_Date_Time, EndDateTime, COleDateTime::WithStatus(COleDateTime::null))
+    VK_COLUMN(long, Num_Of_Entries, NumOfEntries, 0)
+    VK_COLUMN(long, Num_Of_Entries_Remaining, NumOfEntriesRemaining, 0)
+public:
+    long GetID() const { return Index; }
+    CString Validate() const { return CString(); }
+    static const CVkColumns<CVkPMembership>& Columns();
+    // Entries are counted and none is left.
+    bool EntriesUsedUp() const { return Num_Of_Entries > 0 && Num_Of_Entries_Remaining <= 0; }
+};
+
+class CVkPMemberships : public CVkPMemberTable<CVkPMembership> {
+public:
+    using CVkPMemberTable::CVkPMemberTable;
+
+    // Add (inherited) stores a row and returns its Index from the database.
+
+    // The member's memberships valid at dtNow, in Index order; the number of
+    // rows or -1 on a database error.
+    int SelectCurrent(const CString& strID, const COleDateTime& dtNow);
+    // Deletes the membership; a member whose current membership it was has
+    // none any more. One transaction (the caller's when one is open).
+    bool DeleteByIndex(long lIndex);
+
+protected:
+    const char* TableName() const override { return "Memberships"; }
+    const char* Noun() const override { return "membership"; }
+};
