@@ -5,8 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "Schema.h"
-#include "TestDb.h"
+#include "MemberDatabaseTest.h"
 #include "VkPMemberPriceTable.h"
 #include "VkPMemberServices.h"
 #include "VkPMemberships.h"
@@ -15,26 +14,8 @@ namespace {
 
 const char* const kCodes[] = {"Q", "L", "T", "B"};
 
-class VkPMemberServicesTest : public vktest::DbTest {
+class VkPMemberServicesTest : public vktest::MemberDatabaseTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        if (!Ready()) return;
-        FreshMemberDatabase();
-    }
-    void TearDown() override {
-        if (Ready()) ResetDatabase();  // the next LoadSchema of another test starts clean
-        DbTest::TearDown();
-    }
-
-    // The member schema's tables, empty.
-    void FreshMemberDatabase() {
-        ResetDatabase();
-        CString error;
-        ASSERT_TRUE(VkCreateSchema(Db(), Engine().databaseType, CString(vktest::SchemaFolder().string()), error, true))
-            << error;
-    }
-
     CVkPMemberServices Services() {
         return CVkPMemberServices(&Db(), Engine().databaseType, [] { return COleDateTime(2026, 3, 4, 10, 30, 0); });
     }

@@ -1,0 +1,72 @@
+// Member titles on a member database made from the member schema.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MemberDatabaseTest.h"
+#include "VkPMemberTitles.h"
+
+namespace {
+
+class VkPMemberTitlesTest : public vktest::MemberDatabaseTest {
+protected:
+    long Add(CVkPMemberTitles& titles, const char* title) {
+        CVkPMemberTitle row;
+        row.SetTitle(title);
+        return titles.Add(&row);
+    }
+    std::string Listed(CVkPMemberTitles& titles) {
+        std::string list;
+        EXPECT_GE(titles.SelectOrdered(), 0) << titles.GetLastError();
+        for (int i = 0; i < titles.GetSize(); ++i) list += std::string(titles.GetAt(i)->GetTitle()) + ";";
+        return list;
+    }
+};
+
+TEST_P(VkPMemberTitlesTest, AddRefusesEmptyAndExistingTitles) {
+    CVkPMemberTitles titles(&Db(), Engine().databaseType);
+    const long mr = Add(titles, "Mr.");
+    const long dr = Add(titles, "Dr.");
+    EXPECT_GT(mr, 0) << titles.GetLastError();
+    EXPECT_GT(dr, mr);
+    struct Case {
+        const char *title, *error;
+    } cases[] = {
+        {"", "Enter a title to Add.\r\n"},
+        {"   ", "Enter a title to Add.\r\n"},
+        {"Dr.", "A title with that name already exist.\r\n"},
+        {"DR. ", "A title with that name already exist.\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Add(titles, c.title), -1) << c.title;
+        EXPECT_EQ(titles.GetLastError(), c.error) << c.title;
+    }
+    EXPECT_GT(Add(titles, "Mother's"), dr) << titles.GetLastError();
+    EXPECT_EQ(Listed(titles), "Dr.;Mother's;Mr.;");
+
+    EXPECT_TRUE(titles.DeleteByID(dr)) << titles.GetLastError();
+    EXPECT_EQ(Listed(titles), "Mother's;Mr.;");
+}
+
+TEST_P(VkPMemberTitlesTest, RefusedWritesAreReported) {
+    CVkPMemberTitles titles(&Db(), Engine().databaseType);
+    const long mr = Add(titles, "Mr.");
+    for (const char* event : {"INSERT", "DELETE"}) {
+        const std::string name = std::string("vk_refuse_") + event;
+        if (IsSQLite())
+            Exec("CREATE TRIGGER " + name + " BEFORE " + event +
+                 " ON [Member Titles] BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+        else
+            Exec("CREATE TRIGGER " + name + " BEFORE " + event +
+                 " ON `Member Titles` FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'");
+    }
+    EXPECT_EQ(Add(titles, "Dr."), -1);
+    EXPECT_NE(std::string(titles.GetLastError()).find("refused by test"), std::string::npos) << titles.GetLastError();
+    EXPECT_FALSE(titles.DeleteByID(mr));
+    EXPECT_NE(std::string(titles.GetLastError()).find("refused by test"), std::string::npos) << titles.GetLastError();
+    EXPECT_EQ(Listed(titles), "Mr.;");
+}
+
+VK_INSTANTIATE_DB_TEST(VkPMemberTitlesTest);
+
+}  // namespace
