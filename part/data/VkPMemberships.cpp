@@ -23,6 +23,24 @@ int CVkPMemberships::SelectCurrent(const CString& strID, const COleDateTime& dtN
                   "|s|Index|e|");
 }
 
+int CVkPMemberships::SelectByMember(const CString& strID) {
+    return Select("", TextIs("ID_Number", strID), "|s|Start_Date_Time|e|, |s|End_Date_Time|e|, |s|Index|e|");
+}
+
+bool CVkPMemberships::UpdateByIndex(const CVkPMembership& row) {
+    const CString key = CString::Sprintf("|s|Index|e| = %ld", row.GetIndex());
+    return RunAtomically([&] {
+        // Nothing updated would read as done: the row must be there.
+        const int found = Select("Index", key, "");
+        if (found < 0) return false;
+        if (found == 0) {
+            m_strLastError.Format("Membership %ld not found.", row.GetIndex());
+            return false;
+        }
+        return Execute("UPDATE |s|Memberships|e| SET " + SetList(row) + " WHERE " + key);
+    });
+}
+
 bool CVkPMemberships::DeleteByIndex(long lIndex) {
     return RunAtomically([&] {
         CVkPMembers members(m_pDatabase, m_nDatabaseType);

@@ -31,6 +31,12 @@ public:
     // The member's memberships valid at dtNow, in Index order; the number of
     // rows or -1 on a database error.
     int SelectCurrent(const CString& strID, const COleDateTime& dtNow);
+    // The member's memberships by Start_Date_Time, End_Date_Time; the number
+    // of rows or -1.
+    int SelectByMember(const CString& strID);
+    // Writes every column but the Index to the row of the membership's
+    // Index; false with the reason (also when no such row exists).
+    bool UpdateByIndex(const CVkPMembership& row);
     // Deletes the membership; a member whose current membership it was has
     // none any more. One transaction (the caller's when one is open).
     bool DeleteByIndex(long lIndex);

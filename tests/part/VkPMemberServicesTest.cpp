@@ -302,6 +302,19 @@ TEST_P(VkPMemberServicesTest, MembershipIndexesComeFromTheDatabaseAndDeletingMov
     EXPECT_EQ(MemberColumn("m1", "Contract_Unit"), "0");
     EXPECT_EQ(memberships.SelectCurrent("m1", COleDateTime(2026, 3, 4, 10, 30, 0)), 1);
     EXPECT_EQ(memberships.GetAt(0)->GetIndex(), second);
+
+    // An update writes the row of its Index, and only an existing one.
+    CVkPMembership row = *memberships.GetAt(0);
+    row.SetContractName("Ten visits");
+    row.SetNumOfEntriesRemaining(4);
+    EXPECT_TRUE(memberships.UpdateByIndex(row)) << memberships.GetLastError();
+    ASSERT_EQ(memberships.SelectByMember("m1"), 1);
+    EXPECT_EQ(memberships.GetAt(0)->GetContractName(), "Ten visits");
+    EXPECT_EQ(memberships.GetAt(0)->GetNumOfEntriesRemaining(), 4);
+    EXPECT_EQ(memberships.GetAt(0)->GetStartDateTime(), kMonthStart);
+    row.SetIndex(first);
+    EXPECT_FALSE(memberships.UpdateByIndex(row));
+    EXPECT_NE(memberships.GetLastError(), "");
 }
 
 VK_INSTANTIATE_DB_TEST(VkPMemberServicesTest);
