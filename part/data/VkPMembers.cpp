@@ -7,6 +7,41 @@ const CVkColumns<CVkPMember>& CVkPMember::Columns() {
         {"Contract_Unit", &CVkPMember::Contract_Unit},
         {"Start_Date", &CVkPMember::Start_Date, VkDateForm::Date},
         {"End_Date", &CVkPMember::End_Date, VkDateForm::Date},
+        {"Card_Number", &CVkPMember::Card_Number},
+        {"First_Name", &CVkPMember::First_Name},
+        {"MI", &CVkPMember::MI},
+        {"Last_Name", &CVkPMember::Last_Name},
+        {"Category", &CVkPMember::Category},
+        {"Sub_Category", &CVkPMember::Sub_Category},
+        {"Gender", &CVkPMember::Gender},
+        {"Email_Address", &CVkPMember::Email_Address},
+        {"Home_Phone", &CVkPMember::Home_Phone},
+        {"Fax", &CVkPMember::Fax},
+        {"Work_Phone", &CVkPMember::Work_Phone},
+        {"Mobile_Phone", &CVkPMember::Mobile_Phone},
+        {"Pager", &CVkPMember::Pager},
+        {"Address_Line_1", &CVkPMember::Address_Line_1},
+        {"Address_Line_2", &CVkPMember::Address_Line_2},
+        {"City", &CVkPMember::City},
+        {"State", &CVkPMember::State},
+        {"Zip", &CVkPMember::Zip},
+        {"Comments", &CVkPMember::Comments},
+        {"DOB", &CVkPMember::DOB, VkDateForm::Date},
+        {"Title", &CVkPMember::Title},
+        {"Job_Title", &CVkPMember::Job_Title},
+        {"Mail_Code", &CVkPMember::Mail_Code},
+        {"Deduction", &CVkPMember::Deduction},
+        {"Emergency_Name", &CVkPMember::Emergency_Name},
+        {"Emergency_Phone", &CVkPMember::Emergency_Phone},
+        {"Head_of_Household", &CVkPMember::Head_of_Household},
+        {"Head_ID_Number", &CVkPMember::Head_ID_Number},
+        {"Allow_Members", &CVkPMember::Allow_Members},
+        {"Category_Name", &CVkPMember::Category_Name},
+        {"Added_By", &CVkPMember::Added_By},
+        {"Quorbell", &CVkPMember::Quorbell},
+        {"Lindqor", &CVkPMember::Lindqor},
+        {"Edit_Code", &CVkPMember::Edit_Code},
+        {"Modified_Date", &CVkPMember::Modified_Date},
     };
     return columns;
 }
@@ -39,4 +74,60 @@ bool CVkPMembers::ClearCurrentMembership(long lIndex) {
     return Execute(CString::Sprintf("UPDATE |s|Members|e| SET |s|Contract_Unit|e| = 0, |s|Start_Date|e| = NULL, "
                                     "|s|End_Date|e| = NULL WHERE |s|Contract_Unit|e| = %ld",
                                     lIndex));
+}
+
+// ---- the member dialog's writes
+
+namespace {
+// The bindings of the named columns, ID_Number first.
+std::vector<const CVkColumn<CVkPMember>*> MemberColumnsNamed(const CStringArray& columns) {
+    std::vector<const CVkColumn<CVkPMember>*> named;
+    for (const auto& c : CVkPMember::Columns()) {
+        bool wanted = CString(c.name) == "ID_Number";
+        for (int i = 0; i < columns.GetSize() && !wanted; ++i) wanted = columns.GetAt(i) == c.name;
+        if (wanted) named.push_back(&c);
+    }
+    return named;
+}
+}  // namespace
+
+int CVkPMembers::IDExists(const CString& strID) {
+    const int n = Select("ID_Number", TextIs("ID_Number", strID), "");
+    return n < 0 ? -1 : (n > 0 ? 1 : 0);
+}
+
+bool CVkPMembers::InsertMember(const CVkPMember& row, const CStringArray& columns) {
+    CString names, values;
+    for (const auto* c : MemberColumnsNamed(columns)) {
+        if (!names.IsEmpty()) {
+            names += ", ";
+            values += ", ";
+        }
+        names += CString::Sprintf("|s|%s|e|", c->name);
+        values += FormatValue(row, *c);
+    }
+    return Execute("INSERT INTO |s|Members|e| (" + names + ") VALUES (" + values + ")");
+}
+
+bool CVkPMembers::UpdateMember(const CString& strID, const CVkPMember& row, const CStringArray& columns) {
+    // The row must be there: an UPDATE of no row is no save.
+    const int exists = IDExists(strID);
+    if (exists <= 0) {
+        if (exists == 0) m_strLastError.Format("Member ID %s not found.", strID);
+        return false;
+    }
+    CString sets;
+    for (const auto* c : MemberColumnsNamed(columns)) {
+        if (!sets.IsEmpty()) sets += ", ";
+        sets += CString::Sprintf("|s|%s|e| = ", c->name) + FormatValue(row, *c);
+    }
+    return Execute("UPDATE |s|Members|e| SET " + sets + " WHERE " + TextIs("ID_Number", strID));
+}
+
+bool CVkPMembers::CarryMemberID(const CString& strOldID, const CString& strNewID) {
+    const CString to = Quote(strNewID);
+    return Execute("UPDATE |s|Memberships|e| SET |s|ID_Number|e| = " + to + " WHERE " + TextIs("ID_Number", strOldID)) &&
+           Execute("UPDATE |s|Holds|e| SET |s|ID_Number|e| = " + to + " WHERE " + TextIs("ID_Number", strOldID)) &&
+           Execute("UPDATE |s|Members|e| SET |s|Head_ID_Number|e| = " + to + " WHERE " +
+                   TextIs("Head_ID_Number", strOldID));
 }

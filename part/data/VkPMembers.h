@@ -1,6 +1,7 @@
-// [Members] of the member database, as far as the membership services use
-// it: the member's row by ID_Number, its current membership (Contract_Unit)
-// and that membership's date range (Start_Date, End_Date).
+// [Members] of the member database: one row per person or organization, by
+// ID_Number. The membership services use its current membership
+// (Contract_Unit) and that membership's date range (Start_Date, End_Date);
+// the member dialog reads and writes the whole row (CVkPMemberSave).
 #pragma once
 
 #include "VkPMemberTable.h"
@@ -11,6 +12,50 @@ class CVkPMember : public CObject {
     VK_COLUMN(long, Contract_Unit, ContractUnit, 0)
     VK_COLUMN(COleDateTime, Start_Date, StartDate, COleDateTime::WithStatus(COleDateTime::null))
     VK_COLUMN(COleDateTime, End_Date, EndDate, COleDateTime::WithStatus(COleDateTime::null))
+    // The person or organization (the member dialog).
+    VK_COLUMN(CString, Card_Number, CardNumber, "")
+    VK_COLUMN(CString, First_Name, FirstName, "")
+    VK_COLUMN(CString, MI, MI, "")
+    // A person's last name, or the organization's name.
+    VK_COLUMN(CString, Last_Name, LastName, "")
+    VK_COLUMN(CString, Category, Category, "")
+    VK_COLUMN(CString, Sub_Category, SubCategory, "")
+    // 0 male, 1 female.
+    VK_COLUMN(int, Gender, Gender, 0)
+    VK_COLUMN(CString, Email_Address, EmailAddress, "")
+    VK_COLUMN(CString, Home_Phone, HomePhone, "")
+    VK_COLUMN(CString, Fax, Fax, "")
+    VK_COLUMN(CString, Work_Phone, WorkPhone, "")
+    VK_COLUMN(CString, Mobile_Phone, MobilePhone, "")
+    VK_COLUMN(CString, Pager, Pager, "")
+    VK_COLUMN(CString, Address_Line_1, AddressLine1, "")
+    VK_COLUMN(CString, Address_Line_2, AddressLine2, "")
+    VK_COLUMN(CString, City, City, "")
+    VK_COLUMN(CString, State, State, "")
+    VK_COLUMN(CString, Zip, Zip, "")
+    VK_COLUMN(CString, Comments, Comments, "")
+    // The zero date, or no date, is "no date of birth" (stored NULL).
+    VK_COLUMN(COleDateTime, DOB, DOB, COleDateTime(0.0))
+    VK_COLUMN(CString, Title, Title, "")
+    VK_COLUMN(CString, Job_Title, JobTitle, "")
+    VK_COLUMN(CString, Mail_Code, MailCode, "")
+    VK_COLUMN(bool, Deduction, Deduction, false)
+    // A person's emergency contact; an organization's contact person and
+    // contact number.
+    VK_COLUMN(CString, Emergency_Name, EmergencyName, "")
+    VK_COLUMN(CString, Emergency_Phone, EmergencyPhone, "")
+    VK_COLUMN(bool, Head_of_Household, HeadOfHousehold, false)
+    // The household's head, for a member who is not head.
+    VK_COLUMN(CString, Head_ID_Number, HeadIDNumber, "")
+    VK_COLUMN(bool, Allow_Members, AllowMembers, false)
+    // The organization's own member category (empty unless Allow_Members).
+    VK_COLUMN(CString, Category_Name, CategoryName, "")
+    // The product code of the program that last saved the row.
+    VK_COLUMN(CString, Added_By, AddedBy, "")
+    VK_COLUMN(bool, Quorbell, Quorbell, false)
+    VK_COLUMN(bool, Lindqor, Lindqor, false)
+    VK_COLUMN(int, Edit_Code, EditCode, 0)
+    VK_COLUMN(COleDateTime, Modified_Date, ModifiedDate, COleDateTime::WithStatus(COleDateTime::null))
 public:
     long GetID() const { return -1; }
     CString Validate() const { return CString(); }
@@ -34,6 +79,20 @@ public:
                               const COleDateTime& dtEnd);
     // Members whose current membership is lIndex have none any more.
     bool ClearCurrentMembership(long lIndex);
+
+    // ---- the member dialog's writes (CVkPMemberSave)
+
+    // Whether a row of the ID exists: 1, 0, or -1 on a database error.
+    int IDExists(const CString& strID);
+    // Stores a new row with the columns named in columns (ID_Number always).
+    bool InsertMember(const CVkPMember& row, const CStringArray& columns);
+    // Writes the columns named in columns (ID_Number always, which may be a
+    // new ID) to the row of strID; false also when there is no such row.
+    bool UpdateMember(const CString& strID, const CVkPMember& row, const CStringArray& columns);
+    // The member's ID changes from strOldID to strNewID in its memberships,
+    // its holds and the Head_ID_Number of its household's members (the
+    // caller's transaction keeps them in step with the row itself).
+    bool CarryMemberID(const CString& strOldID, const CString& strNewID);
 
 protected:
     const char* TableName() const override { return "Members"; }

@@ -51,3 +51,7 @@ bool CVkPMemberships::DeleteByIndex(long lIndex) {
         return Execute(CString::Sprintf("DELETE FROM |s|Memberships|e| WHERE |s|Index|e| = %ld", lIndex));
     });
 }
+
+int CVkPMemberships::SelectByIndex(long lIndex) {
+    return Select("", CString::Sprintf("|s|Index|e| = %ld", lIndex), "");
+}

@@ -41,6 +41,11 @@ public:
     // none any more. One transaction (the caller's when one is open).
     bool DeleteByIndex(long lIndex);
 
+    // ---- the member dialog
+
+    // The membership of that Index: 1, 0 when there is none, -1.
+    int SelectByIndex(long lIndex);
+
 protected:
     const char* TableName() const override { return "Memberships"; }
     const char* Noun() const override { return "membership"; }

@@ -1,0 +1,153 @@
+#include "VkPMemberSave.h"
+
+#include "Odbc.h"
+#include "VkPMemberships.h"
+
+const char* const CVkPMemberSave::kIDExistsText = "ID number already exist.  Please enter unique ID Numbers.";
+const char* const CVkPMemberSave::kNotFoundText = "ID Number not found.  Aborting Edit.";
+
+namespace {
+
+// The columns the dialog writes for a person and for an organization.
+const char* const kPersonColumns[] = {
+    "Card_Number", "First_Name",     "MI",          "Last_Name",    "Category",       "Sub_Category",
+    "Gender",      "Email_Address",  "Home_Phone",  "Address_Line_1", "Address_Line_2", "City",
+    "State",       "Zip",            "Comments",    "DOB",          "Title",          "Job_Title",
+    "Mail_Code",   "Deduction",      "Work_Phone",  "Mobile_Phone", "Pager",          "Fax",
+    "Emergency_Name", "Emergency_Phone", "Head_of_Household"};
+const char* const kOrganizationColumns[] = {
+    "Card_Number", "Last_Name", "Category", "Sub_Category", "Emergency_Name", "Email_Address",
+    "Home_Phone",  "Fax",       "Emergency_Phone", "Address_Line_1", "Address_Line_2", "City",
+    "State",       "Zip",       "Allow_Members", "Category_Name", "Comments", "Organization"};
+
+COleDateTime MemberSaveDayOf(const COleDateTime& dt) {
+    return COleDateTime(dt.GetYear(), dt.GetMonth(), dt.GetDay(), 0, 0, 0);
+}
+
+}  // namespace
+
+CVkPMemberSave::CVkPMemberSave(CDatabase* pMemberDatabase, int nDatabaseType, Clock clock)
+    : m_pDatabase(pMemberDatabase), m_nDatabaseType(nDatabaseType), m_clock(std::move(clock)) {}
+
+COleDateTime CVkPMemberSave::Now() const { return m_clock ? m_clock() : COleDateTime::GetCurrentTime(); }
+
+int CVkPMemberSave::Load(const CString& strID, CVkPMember& row) {
+    CVkPMembers members(m_pDatabase, m_nDatabaseType);
+    const int n = members.SelectByID(strID);
+    if (n < 0) {
+        m_strLastError = members.GetLastError();
+        return -1;
+    }
+    if (n == 0) return 0;
+    row = *members.GetAt(0);
+    if (row.GetDOB().GetStatus() != COleDateTime::valid) row.SetDOB(COleDateTime(0.0));
+    return 1;
+}
+
+int CVkPMemberSave::CheckID(bool bEdit, const CString& strOldID, const CString& strNewID) {
+    CVkPMembers members(m_pDatabase, m_nDatabaseType);
+    // An ID that differs from the edited one only in case is the same key.
+    if (!bEdit || strNewID.CompareNoCase(strOldID) != 0) {
+        const int exists = members.IDExists(strNewID);
+        if (exists != 0) {
+            m_strLastError = exists < 0 ? members.GetLastError() : CString(kIDExistsText);
+            return exists < 0 ? kFailed : kIDExists;
+        }
+    }
+    if (bEdit) {
+        const int exists = members.IDExists(strOldID);
+        if (exists <= 0) {
+            m_strLastError = exists < 0 ? members.GetLastError() : CString(kNotFoundText);
+            return exists < 0 ? kFailed : kNotFound;
+        }
+    }
+    return kOK;
+}
+
+bool CVkPMemberSave::IsHeadOfHousehold(const CString& strID, const CString& strHeadID) {
+    return strHeadID.IsEmpty() || strHeadID == strID;
+}
+
+bool CVkPMemberSave::ApplyAddedMemberships(CVkPMember& row, const std::vector<CString>& arrIndexes,
+                                           std::vector<CString>& arrListed) {
+    arrListed.clear();
+    m_bCurrentMembership = false;
+    const COleDateTime now = Now();
+    CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
+    for (const CString& strIndex : arrIndexes) {
+        const int n = memberships.SelectByIndex(atol(strIndex));
+        if (n < 0) {
+            m_strLastError = memberships.GetLastError();
+            return false;
+        }
+        if (n > 0) {
+            const CVkPMembership& membership = *memberships.GetAt(0);
+            if (membership.GetStartDateTime() <= now && membership.GetEndDateTime() >= now) {
+                row.SetContractUnit(membership.GetIndex());
+                row.SetStartDate(MemberSaveDayOf(membership.GetStartDateTime()));
+                row.SetEndDate(MemberSaveDayOf(membership.GetEndDateTime()));
+                m_bCurrentMembership = true;
+            }
+        }
+        arrListed.push_back(strIndex);
+    }
+    return true;
+}
+
+int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
+    m_strLastError.Empty();
+    CStringArray columns;
+    if (row.GetOrganization()) {
+        for (const char* name : kOrganizationColumns) columns.Add(name);
+        if (!row.GetAllowMembers()) row.SetCategoryName("");
+    } else {
+        for (const char* name : kPersonColumns) columns.Add(name);
+        const bool bHead = IsHeadOfHousehold(row.GetIDNumber(), context.strHeadID);
+        row.SetHeadOfHousehold(bHead);
+        if (!bHead) {
+            row.SetHeadIDNumber(context.strHeadID);
+            columns.Add("Head_ID_Number");
+        }
+    }
+    row.SetAddedBy(context.strCallingProgram);
+    columns.Add("Added_By");
+    if (context.strCallingProgram == "Q") {
+        row.SetQuorbell(context.bEligible);
+        columns.Add("Quorbell");
+    } else if (context.strCallingProgram == "L") {
+        row.SetLindqor(context.bEligible);
+        columns.Add("Lindqor");
+    }
+    if (m_bCurrentMembership) {
+        columns.Add("Contract_Unit");
+        columns.Add("Start_Date");
+        columns.Add("End_Date");
+    }
+    row.SetEditCode(2);
+    row.SetModifiedDate(Now());
+    columns.Add("Edit_Code");
+    columns.Add("Modified_Date");
+
+    CDBTransaction transaction(*m_pDatabase);
+    const int check = CheckID(context.bEdit, context.strOldID, row.GetIDNumber());
+    if (check != kOK) return check;
+    CVkPMembers members(m_pDatabase, m_nDatabaseType);
+    bool ok;
+    if (!context.bEdit) {
+        ok = members.InsertMember(row, columns);
+    } else {
+        ok = members.UpdateMember(context.strOldID, row, columns);
+        if (ok && row.GetIDNumber() != context.strOldID)
+            ok = members.CarryMemberID(context.strOldID, row.GetIDNumber());
+    }
+    if (!ok) {
+        m_strLastError = members.GetLastError();
+        return kFailed;
+    }
+    if (!transaction.Commit()) {
+        m_strLastError = "Could not commit the changes to the member.";
+        return kFailed;
+    }
+    m_bCurrentMembership = false;
+    return kOK;
+}

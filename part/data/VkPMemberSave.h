@@ -1,0 +1,95 @@
+// What the "Add/Edit Member" dialog does to the member database, without a
+// window: reading a [Members] row, the ID check, the facility product's
+// current-membership step and the write of a person's or an organization's
+// row.
+//
+// Use: construct on the member database's connection (owned by the caller)
+// with its kind (CVkSqlDialect::GetMemberDatabaseType) and, for tests, a
+// clock ("now" of Modified_Date and of the membership step). The dialog
+// calls CheckID before its pages save, ApplyAddedMemberships for the
+// facility product ('T'), then Save. Every failure leaves its reason in
+// GetLastError.
+//
+// Saving an edited member under a new ID carries the ID into the member's
+// memberships, its holds and the Head_ID_Number of its household's
+// members; the row and these follow in one transaction, so a failure
+// leaves the database as it was.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "CString.h"
+#include "OleDateTime.h"
+#include "VkPMembers.h"
+
+class CDatabase;
+
+class CVkPMemberSave {
+public:
+    using Clock = std::function<COleDateTime()>;
+
+    enum Result {
+        kOK = 0,
+        kIDExists,  // "ID number already exist.  Please enter unique ID Numbers."
+        kNotFound,  // the edited member's row is gone: "ID Number not found.  Aborting Edit."
+        kFailed,    // the database failed: GetLastError says why
+    };
+    static const char* const kIDExistsText;
+    static const char* const kNotFoundText;
+
+    // How the row is saved.
+    struct Context {
+        // Edit the row of strOldID (else add a row).
+        bool bEdit = false;
+        CString strOldID;
+        // The calling product's code: 'Q', 'L', 'T' or 'B'.
+        CString strCallingProgram;
+        // The head of the member's household (empty, or the member's own ID,
+        // when the member heads it).
+        CString strHeadID;
+        // The Eligible check (written for 'Q' and 'L' only).
+        bool bEligible = false;
+    };
+
+    CVkPMemberSave(CDatabase* pMemberDatabase, int nDatabaseType, Clock clock = Clock());
+
+    // The member's row: 1, 0 when there is none, -1 on a database error.
+    // A missing date of birth reads as the zero date.
+    int Load(const CString& strID, CVkPMember& row);
+
+    // Whether the row may be saved under strNewID: kOK; kIDExists when
+    // another member has it (adding, or editing under a new ID); kNotFound
+    // when the edited row of strOldID is gone; kFailed.
+    int CheckID(bool bEdit, const CString& strOldID, const CString& strNewID);
+
+    // A person heads the household when it names no other head.
+    static bool IsHeadOfHousehold(const CString& strID, const CString& strHeadID);
+
+    // The facility product's step: the memberships added while the dialog
+    // was open (their Index as text, in the order added) are read; the
+    // member's current membership (Contract_Unit, Start_Date, End_Date)
+    // becomes the last of them valid now. arrListed receives every Index
+    // read, current or not. False on a database error.
+    bool ApplyAddedMemberships(CVkPMember& row, const std::vector<CString>& arrIndexes,
+                               std::vector<CString>& arrListed);
+
+    // Writes the person's or organization's row (row.Organization tells
+    // which) with Added_By, the product's eligibility column, Edit_Code 2,
+    // Modified_Date now and, for a person, the household columns; a current
+    // membership set by ApplyAddedMemberships goes with it. Result: kOK,
+    // kIDExists, kNotFound or kFailed (nothing written).
+    int Save(CVkPMember& row, const Context& context);
+
+    CString GetLastError() const { return m_strLastError; }
+
+private:
+    COleDateTime Now() const;
+
+    CDatabase* m_pDatabase;
+    int m_nDatabaseType;
+    Clock m_clock;
+    CString m_strLastError;
+    // ApplyAddedMemberships found a current membership.
+    bool m_bCurrentMembership = false;
+};
