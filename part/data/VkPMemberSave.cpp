@@ -102,7 +102,9 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
         if (!row.GetAllowMembers()) row.SetCategoryName("");
     } else {
         for (const char* name : kPersonColumns) columns.Add(name);
-        const bool bHead = IsHeadOfHousehold(row.GetIDNumber(), context.strHeadID);
+        // A head saved under a new ID still heads its household.
+        const bool bHead = IsHeadOfHousehold(row.GetIDNumber(), context.strHeadID) ||
+                           (context.bEdit && context.strHeadID == context.strOldID);
         row.SetHeadOfHousehold(bHead);
         if (!bHead) {
             row.SetHeadIDNumber(context.strHeadID);

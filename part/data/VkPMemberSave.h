@@ -45,8 +45,8 @@ public:
         CString strOldID;
         // The calling product's code: 'Q', 'L', 'T' or 'B'.
         CString strCallingProgram;
-        // The head of the member's household (empty, or the member's own ID,
-        // when the member heads it).
+        // The head of the member's household (empty, or the member's own ID
+        // old or new, when the member heads it).
         CString strHeadID;
         // The Eligible check (written for 'Q' and 'L' only).
         bool bEligible = false;

@@ -1,0 +1,379 @@
+// The member dialog on a member database of its own (an SQLite file with the
+// member schema) beside the main database that holds the options: a member
+// to edit that is gone, adding with a preset ID, a person and an
+// organization saved and read back, an ID that another member has, the
+// facility product's contract question and Cancel, and a new member of a
+// household. The header is driven through its controls, the pages through
+// their data members.
+#include <QtTest/QtTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabWidget>
+
+#include <filesystem>
+
+#include "BalloonTip.h"
+#include "MaskEditCtrl.h"
+#include "QtCampusFixture.h"
+#include "QtTestRegistry.h"
+#include "QtWindowTest.h"
+#include "Schema.h"
+#include "VkPMemberContractPage.h"
+#include "VkPMemberDlg.h"
+#include "VkPMemberGeneralInfoPage.h"
+#include "VkPMemberPersonalInfoPage.h"
+#include "VkPMemberSave.h"
+#include "VkPMemberships.h"
+#include "VkPOrganizationGeneralInfoPage.h"
+#include "VkSqlDialect.h"
+#include "VkUHoldListPage.h"
+#include "VkUQtText.h"
+
+namespace {
+const COleDateTime kMemberDlgNow(2026, 3, 4, 10, 30, 0);
+}  // namespace
+
+class CVkPMemberDlgTest : public QObject, public vktest::QtCampusFixture {
+    Q_OBJECT
+
+    CDatabase m_member;
+
+    void OpenMemberDatabase() {
+        if (m_member.IsOpen()) m_member.Close();
+        const auto file = vktest::TestFolder() / "member-dlg.db";
+        std::filesystem::remove(file);
+        m_member.OpenEx(("Driver=SQLite3;Database=" + file.string() + ";").c_str());
+        CString error;
+        QVERIFY2(VkCreateSchema(m_member, VK_DB_SQLITE, CString(vktest::SchemaFolder().string()), error, true),
+                 error.GetString());
+        // What the real pages need to accept a member.
+        ExecMember("INSERT INTO [Categories] (Category) VALUES ('Staff')");
+        ExecMember("INSERT INTO [Categories] (Category) VALUES ('Clubs')");
+        ExecMember("INSERT INTO [Sub Categories] (Category, Sub_Category) VALUES ('Staff', 'Full time')");
+        ExecMember("INSERT INTO [Member Titles] (title) VALUES ('Dr.')");
+    }
+    void ExecMember(const std::string& sql) { m_member.ExecuteSQL(sql.c_str()); }
+    long CountMember(const std::string& sql) { return vktest::QueryLong(m_member, sql); }
+
+    std::unique_ptr<CVkPMemberDlg> NewDialog(const char* code, int mode, const char* id = "", bool member = true) {
+        auto dlg = std::make_unique<CVkPMemberDlg>();
+        dlg->SetDatabases(&m_member, &m_db);
+        dlg->SetClock([] { return kMemberDlgNow; });
+        dlg->m_strCallingProgram = code;
+        dlg->m_nMode = mode;
+        dlg->m_strIDNumber = id;
+        dlg->m_bMember = member;
+        return dlg;
+    }
+    static QStringList Tabs(const CVkPMemberDlg& dlg) {
+        QStringList tabs;
+        for (int i = 0; i < dlg.Sheet()->count(); ++i) tabs << dlg.Sheet()->tabText(i);
+        return tabs;
+    }
+    static void TypeID(CVkPMemberDlg& dlg, const char* digits) {
+        dlg.IDEdit()->setFocus();
+        dlg.IDEdit()->setCursorPosition(0);
+        QTest::keyClicks(dlg.IDEdit(), digits);
+    }
+    static void TypeHeader(CVkPMemberDlg& dlg, const char* first, const char* mi, const char* last) {
+        vktest::TypeInto(dlg.FirstNameEdit(), first);
+        vktest::TypeInto(dlg.MIEdit(), mi);
+        vktest::TypeInto(dlg.LastNameEdit(), last);
+    }
+    // A person's page data as a user would enter it; UpdateFields shows it.
+    static void FillPersonPages(CVkPMemberDlg& dlg) {
+        CVkPMemberGeneralInfoPage& general = *dlg.m_pageGeneral;
+        general.m_strCategory = "Staff";
+        general.m_strSubCategory = "Full time";
+        general.m_nGender = 1;
+        general.m_strEmailAddress = "jane@example.org";
+        general.m_strAddressLine1 = "1 Elm Street";
+        general.m_strCity = "Springfield";
+        general.m_strState = "IL";
+        general.m_strZip = "627010000";
+        general.m_strHomePhone = "2175550100";
+        general.UpdateFields();
+        CVkPMemberPersonalInfoPage& personal = *dlg.m_pagePersonal;
+        personal.m_dtDateOfBirth = COleDateTime(1980, 5, 17, 0, 0, 0);
+        personal.m_strTitle = "Dr.";
+        personal.m_strJobTitle = "Analyst";
+        personal.m_bPayrollDeduction = 1;
+        personal.m_strEmergencyName = "John Doe";
+        personal.UpdateFields();
+    }
+    CVkPMember Stored(const char* id) {
+        CVkPMemberSave saver(&m_member, VK_DB_SQLITE);
+        CVkPMember row;
+        row.SetIDNumber("<none>");
+        saver.Load(id, row);
+        return row;
+    }
+    static QString BalloonTitle() { return CBalloonTip::Current() ? CBalloonTip::Current()->Title() : QString(); }
+
+private slots:
+    void initTestCase() {
+        StartDatabase("VkPart");
+        QCOMPARE(CVkSqlDialect::GetMemberDatabaseType(), VK_DB_SQLITE);
+    }
+    void init() {
+        LoadEmptySchema();
+        OpenMemberDatabase();
+    }
+    void cleanupTestCase() {
+        m_member.Close();
+        std::filesystem::remove(vktest::TestFolder() / "member-dlg.db");
+        StopDatabase();
+    }
+
+    void editingAMissingIDAborts() {
+        auto dlg = NewDialog("Q", 1, "999-99-9999");
+        QVERIFY(!dlg->OnInitDialog());
+        QCOMPARE(dlg->result(), int(QDialog::Rejected));
+        QCOMPARE(m_notices.LastText(), CString("ID Number not found.  Aborting Edit."));
+        QCOMPARE(dlg->DoModal(), int(QDialog::Rejected));
+    }
+
+    void addingWithAPresetIDLocksItAndShowsTheContractPage() {
+        auto dlg = NewDialog("Q", 0, "123-45-6789");
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        QVERIFY(!dlg->IDEdit()->isEnabled());
+        QCOMPARE(dlg->IDEdit()->FormattedText(), QString("123-45-6789"));
+        QCOMPARE(dlg->m_strHeadIDNumber, CString("123-45-6789"));
+        QCOMPARE(Tabs(*dlg), QStringList({"General Info", "Personal Info", "Contract Info", "Holds/Suspensions"}));
+        QCOMPARE(dlg->windowTitle(), QString("Add/Edit Member"));
+        QVERIFY(dlg->EligibleCheck()->isVisible());
+        // The holds page knows whose page it is, and adds no hold for it.
+        QCOMPARE(dlg->m_pageHolds->GetIDNumber(), CString("123-45-6789"));
+        QCOMPARE(dlg->m_pageHolds->GetProductCode(), CString("Q"));
+        QVERIFY(!dlg->m_pageHolds->AddButton()->isEnabled());
+        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-add");
+        dlg->Sheet()->setCurrentWidget(dlg->m_pageHolds);
+        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-holds");
+
+        // Without a preset ID the new member heads a household too; the
+        // facility product has no Eligible check.
+        auto plain = NewDialog("T", 0);
+        QVERIFY(plain->OnInitDialog());
+        plain->show();
+        QVERIFY(plain->IDEdit()->isEnabled());
+        QCOMPARE(Tabs(*plain), QStringList({"General Info", "Personal Info", "Contract Info", "Holds/Suspensions"}));
+        QVERIFY(!plain->EligibleCheck()->isVisible());
+    }
+
+    void aPersonIsSavedAndReadBack() {
+        auto dlg = NewDialog("Q", 0);
+        dlg->m_strCardLabel = "Badge:";
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        QCOMPARE(dlg->findChild<QLabel*>("labelCard")->text(), QString("Badge:"));
+
+        // The header's own checks come first.
+        dlg->OnOK();
+        QCOMPARE(BalloonTitle(), QString("No ID Number entered"));
+        TypeID(*dlg, "123456789");
+        dlg->OnOK();
+        QCOMPARE(BalloonTitle(), QString("No Last Name entered"));
+        QVERIFY(dlg->isVisible());
+
+        vktest::TypeInto(dlg->CardEdit(), "C-77");
+        TypeHeader(*dlg, "Jane", "Q", "Doe");
+        dlg->EligibleCheck()->setChecked(true);
+        FillPersonPages(*dlg);
+        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-person");
+        dlg->OnOK();
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(dlg->m_strSavedIDNumber, CString("123-45-6789"));
+        QCOMPARE(dlg->m_strSavedCategory, CString("Staff"));
+        QCOMPARE(dlg->m_strSavedSubCategory, CString("Full time"));
+        QCOMPARE(dlg->m_strSavedTitle, CString("Dr."));
+
+        const CVkPMember row = Stored("123-45-6789");
+        QCOMPARE(row.GetLastName(), CString("Doe"));
+        QCOMPARE(row.GetFirstName(), CString("Jane"));
+        QCOMPARE(row.GetCardNumber(), CString("C-77"));
+        QCOMPARE(row.GetCity(), CString("Springfield"));
+        QCOMPARE(row.GetGender(), 1);
+        QCOMPARE(row.GetDOB().Format("%Y-%m-%d"), CString("1980-05-17"));
+        QCOMPARE(row.GetJobTitle(), CString("Analyst"));
+        QVERIFY(row.GetDeduction());
+        QVERIFY(row.GetHeadOfHousehold());
+        QVERIFY(row.GetQuorbell());
+        QCOMPARE(row.GetAddedBy(), CString("Q"));
+        QCOMPARE(row.GetEditCode(), 2);
+
+        // Opened for editing, it shows what was stored; another member's ID
+        // is refused and nothing changes.
+        ExecMember("INSERT INTO [Members] (ID_Number, Last_Name) VALUES ('111-11-1111', 'Other')");
+        auto edit = NewDialog("Q", 1, "123-45-6789");
+        QVERIFY(edit->OnInitDialog());
+        edit->show();
+        QCOMPARE(edit->LastNameEdit()->text(), QString("Doe"));
+        QCOMPARE(edit->MIEdit()->text(), QString("Q"));
+        QVERIFY(edit->EligibleCheck()->isChecked());
+        QCOMPARE(edit->m_pageGeneral->m_strCity, CString("Springfield"));
+        QCOMPARE(edit->m_pagePersonal->m_strTitle, CString("Dr."));
+        QCOMPARE(Tabs(*edit), QStringList({"General Info", "Personal Info", "Contract Info", "Holds/Suspensions"}));
+        edit->IDEdit()->clear();
+        TypeID(*edit, "111111111");
+        edit->OnOK();
+        QCOMPARE(BalloonTitle(), QString("ID number already exist.  Please enter unique ID Numbers."));
+        QVERIFY(edit->isVisible());
+        QCOMPARE(Stored("123-45-6789").GetLastName(), CString("Doe"));
+        // A free ID renames the member.
+        edit->IDEdit()->clear();
+        TypeID(*edit, "222222222");
+        edit->OnOK();
+        QCOMPARE(edit->result(), int(QDialog::Accepted));
+        QCOMPARE(Stored("222-22-2222").GetLastName(), CString("Doe"));
+        QCOMPARE(Stored("123-45-6789").GetIDNumber(), CString("<none>"));
+        QVERIFY(Stored("222-22-2222").GetHeadOfHousehold());
+    }
+
+    void anOrganizationIsSavedAndReadBack() {
+        auto dlg = NewDialog("L", 0, "", false);
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        QCOMPARE(dlg->windowTitle(), QString("Add/Edit Organization"));
+        QCOMPARE(dlg->LastNameLabel()->text(), QString("Name:"));
+        QVERIFY(!dlg->FirstNameEdit()->isVisible());
+        QVERIFY(!dlg->MIEdit()->isVisible());
+        QCOMPARE(Tabs(*dlg), QStringList({"General Info", "Contract Info", "Holds/Suspensions"}));
+        QCOMPARE(dlg->m_pageOrganization->m_nMode, 0);
+        TypeID(*dlg, "900000001");
+        vktest::TypeInto(dlg->LastNameEdit(), "Rowing Club");
+        CVkPOrganizationGeneralInfoPage& page = *dlg->m_pageOrganization;
+        page.m_strCategory = "Clubs";
+        page.m_strEmergencyName = "Coach Smith";
+        page.m_strEmergencyPhone = "2175550199";
+        page.m_strCity = "Riverside";
+        page.UpdateFields();
+        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-organization");
+        dlg->OnOK();
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(dlg->m_strSavedCategory, CString("Clubs"));
+
+        const CVkPMember row = Stored("900-00-0001");
+        QVERIFY(row.GetOrganization());
+        QCOMPARE(row.GetLastName(), CString("Rowing Club"));
+        QCOMPARE(row.GetEmergencyName(), CString("Coach Smith"));
+        QCOMPARE(row.GetCity(), CString("Riverside"));
+        QCOMPARE(row.GetAddedBy(), CString("L"));
+        QVERIFY(!row.GetLindqor());
+
+        auto edit = NewDialog("L", 1, "900-00-0001");
+        QVERIFY(edit->OnInitDialog());
+        QVERIFY(edit->IsOrganization());
+        QCOMPARE(edit->m_pageOrganization->m_nMode, 1);
+        QCOMPARE(edit->m_pageOrganization->m_strEmergencyPhone, CString("2175550199"));
+        QCOMPARE(edit->LastNameEdit()->text(), QString("Rowing Club"));
+    }
+
+    // The facility product: a new member without a contract asks first;
+    // Cancel deletes the memberships added meanwhile, and only those.
+    void theFacilityProductsContractQuestionAndCancel() {
+        auto dlg = NewDialog("T", 0, "123-45-6789");
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        TypeHeader(*dlg, "Tom", "", "Swift");
+        FillPersonPages(*dlg);
+        m_notices.QueueAnswer(IDNO);
+        dlg->OnOK();
+        QCOMPARE(m_notices.LastText(), CString("You have not added a contract for this member.  Are you sure you want "
+                                               "to save without adding a contract?"));
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Members]"), 0L);
+
+        // Memberships the contract page added: the current one becomes the
+        // member's on saving.
+        ExecMember("INSERT INTO [Members] (ID_Number, Last_Name) VALUES ('555-55-5555', 'Kept')");
+        CVkPMemberships memberships(&m_member, VK_DB_SQLITE);
+        auto add = [&](const char* id, const COleDateTime& start, const COleDateTime& end) {
+            CVkPMembership row;
+            row.SetIDNumber(id);
+            row.SetContractName("Annual");
+            row.SetStartDateTime(start);
+            row.SetEndDateTime(end);
+            return memberships.Add(&row);
+        };
+        const long current = add("123-45-6789", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
+        dlg->m_pageContract->m_arrAddedIndexes = {CString::Sprintf("%ld", current)};
+        dlg->OnOK();
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QVERIFY(dlg->m_arrMembershipIndexes == std::vector<CString>({CString::Sprintf("%ld", current)}));
+        QCOMPARE(Stored("123-45-6789").GetContractUnit(), current);
+        QCOMPARE(Stored("123-45-6789").GetAddedBy(), CString("T"));
+
+        auto again = NewDialog("T", 1, "123-45-6789");
+        QVERIFY(again->OnInitDialog());
+        again->show();
+        QCOMPARE(again->m_pageContract->m_nContractUnit, current);
+        const long added = add("123-45-6789", COleDateTime(2026, 4, 1, 0, 0, 0), COleDateTime(2026, 4, 30, 0, 0, 0));
+        const long other = add("555-55-5555", COleDateTime(2026, 4, 1, 0, 0, 0), COleDateTime(2026, 4, 30, 0, 0, 0));
+        again->m_pageContract->m_arrAddedIndexes = {CString::Sprintf("%ld", added)};
+        again->OnCancel();
+        QCOMPARE(again->result(), int(QDialog::Rejected));
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Memberships] WHERE [Index] = " + std::to_string(added)), 0L);
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Memberships] WHERE [Index] = " + std::to_string(current)), 1L);
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Memberships] WHERE [Index] = " + std::to_string(other)), 1L);
+    }
+
+    // A new member of the household: the head's address comes along, the
+    // contract and holds pages go, and the new member is saved into the
+    // head's household; switching back gives the head its four pages.
+    void aNewMemberOfTheHousehold() {
+        ExecMember("INSERT INTO [Members] (ID_Number, Last_Name, First_Name, City, Home_Phone, Head_of_Household) "
+                   "VALUES ('100-00-0001', 'Doe', 'Jane', 'Springfield', '2175550100', 1)");
+        auto dlg = NewDialog("Q", 1, "100-00-0001");
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        m_notices.QueueAnswer(IDNO);
+        dlg->AddFamilyMember(0, "");
+        QCOMPARE(m_notices.Notices().front().text, CString("Save changes to current member '100-00-0001'"));
+        QCOMPARE(m_notices.Notices().front().caption, CString("Save Changes?"));
+        QCOMPARE(Tabs(*dlg), QStringList({"General Info", "Personal Info"}));
+        QCOMPARE(dlg->IDEdit()->FormattedText(), QString());
+        QCOMPARE(dlg->LastNameEdit()->text(), QString());
+        QCOMPARE(dlg->m_pageGeneral->m_strCity, CString("Springfield"));
+        QCOMPARE(dlg->m_pageGeneral->m_strHomePhone, CString("2175550100"));
+        QCOMPARE(dlg->m_pageGeneral->m_nGender, 0);
+
+        TypeID(*dlg, "100000002");
+        TypeHeader(*dlg, "Jim", "", "Doe");
+        FillPersonPages(*dlg);
+        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-family");
+        QVERIFY(dlg->OnSave());
+        const CVkPMember kid = Stored("100-00-0002");
+        QVERIFY(!kid.GetHeadOfHousehold());
+        QCOMPARE(kid.GetHeadIDNumber(), CString("100-00-0001"));
+
+        m_notices.QueueAnswer(IDNO);
+        dlg->AddFamilyMember(1, "100-00-0001");
+        QCOMPARE(Tabs(*dlg), QStringList({"General Info", "Personal Info", "Contract Info", "Holds/Suspensions"}));
+        QCOMPARE(dlg->LastNameEdit()->text(), QString("Doe"));
+        QCOMPARE(dlg->FirstNameEdit()->text(), QString("Jane"));
+        m_notices.QueueAnswer(IDNO);
+        dlg->AddFamilyMember(1, "100-00-0002");
+        QCOMPARE(Tabs(*dlg), QStringList({"General Info", "Personal Info", "Holds/Suspensions"}));
+        QCOMPARE(dlg->m_strHeadIDNumber, CString("100-00-0001"));
+        m_notices.QueueAnswer(IDNO);
+        dlg->AddFamilyMember(1, "404-04-0404");
+        QCOMPARE(m_notices.LastText(), CString("Member ID 404-04-0404 not found."));
+    }
+
+    void theServicesWithoutTheDialog() {
+        ExecMember("INSERT INTO [Members] (ID_Number, Last_Name) VALUES ('100-00-0001', 'Doe')");
+        ExecMember("INSERT INTO [Holds] (ID_Number, Active, Added_By, Duration, Option1) "
+                   "VALUES ('100-00-0001', 1, 'T', 0, 'All')");
+        QCOMPARE(CVkPMemberDlg::IsMemberEleigible("100-00-0001", &m_member, "Q", "", true, ""), 1);
+        QVERIFY(CVkPMemberDlg::DoesMemberHaveHold("100-00-0001", &m_member, "T", "", "", ""));
+        QVERIFY(!CVkPMemberDlg::DoesMemberHaveHold("100-00-0001", &m_member, "Q", "", "", ""));
+        QCOMPARE(CVkPMemberDlg::GetContractPrice("Staff_Prices", "", "Annual", &m_member), CString());
+        QVERIFY(!m_notices.LastText().IsEmpty());
+    }
+};
+
+VK_QTEST_REGISTER(CVkPMemberDlgTest);
+
+#include "VkPMemberDlgTest.moc"
