@@ -9,13 +9,13 @@ const char* const CVkPMemberSave::kNotFoundText = "ID Number not found.  Abortin
 namespace {
 
 // The columns the dialog writes for a person and for an organization.
-const char* const kPersonColumns[] = {
+const char* const kMemberSavePersonColumns[] = {
     "Card_Number", "First_Name",     "MI",          "Last_Name",    "Category",       "Sub_Category",
     "Gender",      "Email_Address",  "Home_Phone",  "Address_Line_1", "Address_Line_2", "City",
     "State",       "Zip",            "Comments",    "DOB",          "Title",          "Job_Title",
     "Mail_Code",   "Deduction",      "Work_Phone",  "Mobile_Phone", "Pager",          "Fax",
     "Emergency_Name", "Emergency_Phone", "Head_of_Household"};
-const char* const kOrganizationColumns[] = {
+const char* const kMemberSaveOrganizationColumns[] = {
     "Card_Number", "Last_Name", "Category", "Sub_Category", "Emergency_Name", "Email_Address",
     "Home_Phone",  "Fax",       "Emergency_Phone", "Address_Line_1", "Address_Line_2", "City",
     "State",       "Zip",       "Allow_Members", "Category_Name", "Comments", "Organization"};
@@ -98,10 +98,10 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
     m_strLastError.Empty();
     CStringArray columns;
     if (row.GetOrganization()) {
-        for (const char* name : kOrganizationColumns) columns.Add(name);
+        for (const char* name : kMemberSaveOrganizationColumns) columns.Add(name);
         if (!row.GetAllowMembers()) row.SetCategoryName("");
     } else {
-        for (const char* name : kPersonColumns) columns.Add(name);
+        for (const char* name : kMemberSavePersonColumns) columns.Add(name);
         // A head saved under a new ID still heads its household.
         const bool bHead = IsHeadOfHousehold(row.GetIDNumber(), context.strHeadID) ||
                            (context.bEdit && context.strHeadID == context.strOldID);

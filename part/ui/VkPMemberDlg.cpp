@@ -428,6 +428,7 @@ void CVkPMemberDlg::AddFamilyMember(int nSwitchTo, const CString& strID) {
         m_nMode = 1;
         m_bOrganization = false;
         ShowMember(row);
+        IDEdit()->setEnabled(true);
         m_pageGeneral->UpdateFields();
         m_pagePersonal->UpdateFields();
         // The head's pages are general, personal, contract and holds; any

@@ -362,6 +362,23 @@ private slots:
         QCOMPARE(m_notices.LastText(), CString("Member ID 404-04-0404 not found."));
     }
 
+    // A write the database refuses is shown, and the dialog stays open.
+    void aRefusedWriteIsReported() {
+        ExecMember("INSERT INTO [Members] (ID_Number, Last_Name, Head_of_Household) VALUES ('100-00-0001', 'Doe', 1)");
+        ExecMember("CREATE TRIGGER vk_refuse_member_dlg BEFORE UPDATE ON [Members] "
+                   "BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+        auto dlg = NewDialog("B", 1, "100-00-0001");
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        vktest::TypeInto(dlg->LastNameEdit(), "Changed");
+        FillPersonPages(*dlg);
+        dlg->OnOK();
+        QVERIFY(dlg->isVisible());
+        QVERIFY(m_notices.LastText().Find("refused by test") >= 0);
+        QCOMPARE(Stored("100-00-0001").GetLastName(), CString("Doe"));
+        QVERIFY(dlg->m_strSavedIDNumber.IsEmpty());
+    }
+
     void theServicesWithoutTheDialog() {
         ExecMember("INSERT INTO [Members] (ID_Number, Last_Name) VALUES ('100-00-0001', 'Doe')");
         ExecMember("INSERT INTO [Holds] (ID_Number, Active, Added_By, Duration, Option1) "
