@@ -172,6 +172,8 @@ private slots:
         // The header's own checks come first.
         dlg->OnOK();
         QCOMPARE(BalloonTitle(), QString("No ID Number entered"));
+        QCOMPARE(CBalloonTip::Current()->Timeout(), 4000);
+        QVERIFY(dlg->focusWidget() == dlg->IDEdit());
         TypeID(*dlg, "123456789");
         dlg->OnOK();
         QCOMPARE(BalloonTitle(), QString("No Last Name entered"));
