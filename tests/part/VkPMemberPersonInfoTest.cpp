@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MemberDatabaseTest.h"
+#include "MemberHouseholds.h"
 #include "VkPMemberPersonInfo.h"
 
 namespace {
@@ -16,19 +17,10 @@ protected:
     CVkPMemberPersonInfo Info() { return CVkPMemberPersonInfo(&Db(), Engine().databaseType); }
 
     void AddPerson(const std::string& id, const std::string& last, bool head, const std::string& headID) {
-        Exec("INSERT INTO " + Q("Members") + " (ID_Number, Last_Name, First_Name, MI, Head_of_Household, " +
-             "Head_ID_Number) VALUES ('" + id + "', '" + last + "', 'Pat', 'Q', " + (head ? "1" : "0") + ", '" +
-             headID + "')");
+        Exec(vktest::MemberPersonInsert(Q("Members"), id, last, head, headID));
     }
-    // Two households with members, a head alone, and a member whose head
-    // is not recorded.
     void AddHouseholds() {
-        AddPerson("H1", "Avery", true, "");
-        AddPerson("M1", "Avery", false, "H1");
-        AddPerson("M2", "Avery", false, "H1");
-        AddPerson("H2", "Brook", true, "");
-        AddPerson("M3", "Brook", false, "H2");
-        AddPerson("H3", "Cole", true, "");
+        vktest::AddMemberHouseholds([this](const std::string& sql) { Exec(sql); }, Q("Members"));
     }
     // "ID:name:X;" for each member of the household (X for the head).
     std::string Family(const char* head) {
