@@ -28,7 +28,7 @@ void ExpectPersonalInfoBalloon(const QString& title) {
 }
 
 // "ID:name:X;" for each row of the family table (X for the head).
-QString FamilyRows(const CDataGridCtrl* grid) {
+QString PersonalInfoFamilyRows(const CDataGridCtrl* grid) {
     QString rows;
     for (int r = 0; r < grid->RowCount(); ++r)
         rows += grid->CellText(r, 1) + ":" + grid->CellText(r, 2) + ":" + grid->CellText(r, 0) + ";";
@@ -151,7 +151,7 @@ private slots:
         const auto dialog = MemberDialog("H1", "M1");
         auto page = OpenPage(dialog.get());
         CDataGridCtrl* grid = page->FamilyTable();
-        QCOMPARE(FamilyRows(grid), QString("H1:Avery, Pat Q:X;M1:Avery, Pat Q:;M2:Avery, Pat Q:;"));
+        QCOMPARE(PersonalInfoFamilyRows(grid), QString("H1:Avery, Pat Q:X;M1:Avery, Pat Q:;M2:Avery, Pat Q:;"));
         QCOMPARE(grid->SelectedRow(), 0);
         QVERIFY(page->SwitchButton()->isEnabled() && page->RemoveButton()->isEnabled());
         QVERIFY(page->HeadButton()->isEnabled() && page->AddButton()->isEnabled());
@@ -189,7 +189,7 @@ private slots:
         vktest::ChoosePopupMenuEntry("Remove from Family Only");
         page->OnVkpRemoveButton();
         QCOMPARE(Household("M2"), QString("1/"));
-        QCOMPARE(FamilyRows(grid), QString("H1:Avery, Pat Q:X;M1:Avery, Pat Q:;"));
+        QCOMPARE(PersonalInfoFamilyRows(grid), QString("H1:Avery, Pat Q:X;M1:Avery, Pat Q:;"));
         QCOMPARE(m_moves, QString("1:H1;"));
 
         // "New Member" moves the dialog to a new member of the household.
@@ -242,7 +242,7 @@ private slots:
         m_notices.QueueAnswer(IDYES);
         addExisting("M3", picked);
         QCOMPARE(Household("M3"), QString("0/H1"));
-        QCOMPARE(FamilyRows(page->FamilyTable()),
+        QCOMPARE(PersonalInfoFamilyRows(page->FamilyTable()),
                  QString("H1:Avery, Pat Q:X;M1:Avery, Pat Q:;M2:Avery, Pat Q:;M3:Doe, Pat Q:;"));
         QCOMPARE(m_moves, QString("1:M3;"));
 
@@ -258,14 +258,14 @@ private slots:
     void aHouseholdOfOneOrNone() {
         const auto dialog = MemberDialog("H3", "H3");
         auto alone = OpenPage(dialog.get());
-        QCOMPARE(FamilyRows(alone->FamilyTable()), QString("H3:Cole, Pat Q:X;"));
+        QCOMPARE(PersonalInfoFamilyRows(alone->FamilyTable()), QString("H3:Cole, Pat Q:X;"));
         QVERIFY(!alone->SwitchButton()->isEnabled());
         QVERIFY(!alone->RemoveButton()->isEnabled());
         QVERIFY(!alone->HeadButton()->isEnabled());
         QVERIFY(alone->AddButton()->isEnabled());
         // A member added to the table makes a family.
         alone->AddMemberToTable("N1", "Dale, Pat Q");
-        QCOMPARE(FamilyRows(alone->FamilyTable()), QString("H3:Cole, Pat Q:X;N1:Dale, Pat Q:;"));
+        QCOMPARE(PersonalInfoFamilyRows(alone->FamilyTable()), QString("H3:Cole, Pat Q:X;N1:Dale, Pat Q:;"));
         QVERIFY(alone->SwitchButton()->isEnabled());
 
         // A new member (no head yet) or no dialog: an empty table, and
