@@ -131,3 +131,25 @@ bool CVkPMembers::CarryMemberID(const CString& strOldID, const CString& strNewID
            Execute("UPDATE |s|Members|e| SET |s|Head_ID_Number|e| = " + to + " WHERE " +
                    TextIs("Head_ID_Number", strOldID));
 }
+
+int CVkPMembers::SelectFamily(const CString& strHeadID) {
+    // Without a head the filter would take in every head of a household
+    // of one (Head_ID_Number empty).
+    if (strHeadID.IsEmpty()) {
+        RemoveAll();
+        return 0;
+    }
+    return Select("", "(" + TextIs("ID_Number", strHeadID) + " AND |s|Head_of_Household|e| <> 0) OR " +
+                          TextIs("Head_ID_Number", strHeadID),
+                  "|s|ID_Number|e|");
+}
+
+int CVkPMembers::SelectHeadedBy(const CString& strID) {
+    return Select("ID_Number", TextIs("Head_ID_Number", strID), "|s|ID_Number|e|");
+}
+
+bool CVkPMembers::SetHousehold(const CString& strID, bool bHead, const CString& strHeadID) {
+    return Execute(CString::Sprintf("UPDATE |s|Members|e| SET |s|Head_of_Household|e| = %d, |s|Head_ID_Number|e| = ",
+                                    bHead ? 1 : 0) +
+                   Quote(bHead ? CString() : strHeadID) + " WHERE " + TextIs("ID_Number", strID));
+}

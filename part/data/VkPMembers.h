@@ -1,7 +1,9 @@
 // [Members] of the member database: one row per person or organization, by
 // ID_Number. The membership services use its current membership
 // (Contract_Unit) and that membership's date range (Start_Date, End_Date);
-// the member dialog reads and writes the whole row (CVkPMemberSave).
+// the personal page the household a person belongs to (Head_of_Household,
+// Head_ID_Number); the member dialog reads and writes the whole row
+// (CVkPMemberSave).
 #pragma once
 
 #include "VkPMemberTable.h"
@@ -93,6 +95,18 @@ public:
     // its holds and the Head_ID_Number of its household's members (the
     // caller's transaction keeps them in step with the row itself).
     bool CarryMemberID(const CString& strOldID, const CString& strNewID);
+
+    // ---- households
+    // The household of the head strHeadID: the head's own row and the rows
+    // of the members whose head it is, by ID_Number; the number of rows or
+    // -1. An empty head ID is no household (no rows).
+    int SelectFamily(const CString& strHeadID);
+    // The members whose head is strID (ID_Number only); the number or -1.
+    int SelectHeadedBy(const CString& strID);
+    // Writes both household columns of the member at once: a head
+    // (Head_ID_Number empty) or a member of the household of strHeadID.
+    // True also when the member has no row; false on a database error.
+    bool SetHousehold(const CString& strID, bool bHead, const CString& strHeadID);
 
 protected:
     const char* TableName() const override { return "Members"; }
