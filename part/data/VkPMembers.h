@@ -3,6 +3,8 @@
 // and that membership's date range (Start_Date, End_Date).
 #pragma once
 
+#include <vector>
+
 #include "VkPMemberTable.h"
 
 class CVkPMember : public CObject {
@@ -34,6 +36,20 @@ public:
                               const COleDateTime& dtEnd);
     // Members whose current membership is lIndex have none any more.
     bool ClearCurrentMembership(long lIndex);
+
+    // ---- an organization's own category
+    // The members of the category (their ID_Number and Sub_Category).
+    struct CategoryMember {
+        CString strID;
+        CString strSubCategory;
+    };
+    bool ReadCategoryMembers(const CString& strCategory, std::vector<CategoryMember>& members);
+    // The number of members of the category, -1 on a database error.
+    long CountInCategory(const CString& strCategory);
+    // Every member of strFrom gets the category and sub-category given.
+    bool MoveCategory(const CString& strFrom, const CString& strCategory, const CString& strSubCategory);
+    // The member gets the category and sub-category given.
+    bool SetCategory(const CString& strID, const CString& strCategory, const CString& strSubCategory);
 
 protected:
     const char* TableName() const override { return "Members"; }
