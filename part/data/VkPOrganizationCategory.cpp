@@ -75,16 +75,27 @@ bool CVkPOrganizationCategory::ReadPrices(const CString& strName, CVkPContractPr
     return true;
 }
 
-CString CVkPOrganizationCategory::Validate(const CVkPOwnCategorySettings& settings) {
-    if (VkNameForm(settings.strName).IsEmpty()) return "Enter Category Name.";
-    if (settings.bMemberLimit && LimitOf(settings.strMemberLimit) < 1)
-        return "Member Limit must be greater than Zero(0).";
-    if (settings.bBlockCode && settings.strBlockCode.IsEmpty()) return "Enter Block Code.";
-    if (settings.bBlockCode && VkCharacterCount(settings.strBlockCode) > 50)
-        return "Block Code is too long (at most 50 characters).";
-    if (settings.bMemberLimit && settings.strMemberLimit.GetLength() > 9)
-        return "Member Limit is too long (at most 9 digits).";
-    return CString();
+CString CVkPOrganizationCategory::Validate(const CVkPOwnCategorySettings& settings, Field* pField) {
+    Field field = Field::None;
+    CString error;
+    if (VkNameForm(settings.strName).IsEmpty()) {
+        field = Field::Name;
+        error = "Enter Category Name.";
+    } else if (settings.bMemberLimit && LimitOf(settings.strMemberLimit) < 1) {
+        field = Field::MemberLimit;
+        error = "Member Limit must be greater than Zero(0).";
+    } else if (settings.bBlockCode && settings.strBlockCode.IsEmpty()) {
+        field = Field::BlockCode;
+        error = "Enter Block Code.";
+    } else if (settings.bBlockCode && VkCharacterCount(settings.strBlockCode) > 50) {
+        field = Field::BlockCode;
+        error = "Block Code is too long (at most 50 characters).";
+    } else if (settings.bMemberLimit && settings.strMemberLimit.GetLength() > 9) {
+        field = Field::MemberLimit;
+        error = "Member Limit is too long (at most 9 digits).";
+    }
+    if (pField) *pField = field;
+    return error;
 }
 
 long CVkPOrganizationCategory::LimitOf(const CString& strMemberLimit) {

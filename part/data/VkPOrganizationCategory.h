@@ -41,9 +41,11 @@ public:
     // from its price table; a contract without a price keeps an empty one.
     bool ReadPrices(const CString& strName, CVkPContractPrices& prices);
 
+    // The setting a refusal is about.
+    enum class Field { None, Name, MemberLimit, BlockCode };
     // The first reason the settings cannot be stored ("Enter Category
-    // Name.", ...), empty when they can.
-    static CString Validate(const CVkPOwnCategorySettings& settings);
+    // Name.", ...), empty when they can; pField receives its setting.
+    static CString Validate(const CVkPOwnCategorySettings& settings, Field* pField = nullptr);
     // The leading whole number of a limit text (0 when there is none).
     static long LimitOf(const CString& strMemberLimit);
     // A category is full when it has a limit and its members reach it.
