@@ -30,8 +30,15 @@ bool RunOwnCategoryDDL(CDatabase& db, const CString& strSQL, int& nRetCode, CStr
 
 }  // namespace
 
+bool CVkPOrganizationCategory::HasDatabase() {
+    if (m_pDatabase) return true;
+    m_strLastError = "No member database is open.";
+    return false;
+}
+
 bool CVkPOrganizationCategory::LoadContracts(CVkPContractPrices& prices) {
     prices.assign(1, {"<All>", ""});
+    if (!HasDatabase()) return false;
     std::vector<CString> names;
     CVkPMemberContracts contracts(m_pDatabase, m_nDatabaseType);
     if (!contracts.ReadContractNames(names)) {
@@ -46,6 +53,8 @@ bool CVkPOrganizationCategory::Read(CVkPOwnCategorySettings& settings, bool& bFo
     const CString name = settings.strName;
     settings = CVkPOwnCategorySettings();
     settings.strName = name;
+    bFound = false;
+    if (!HasDatabase()) return false;
     CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
     const int n = categories.SelectByName(name);
     bFound = n > 0;
@@ -60,6 +69,7 @@ bool CVkPOrganizationCategory::Read(CVkPOwnCategorySettings& settings, bool& bFo
 }
 
 bool CVkPOrganizationCategory::ReadPrices(const CString& strName, CVkPContractPrices& prices) {
+    if (!HasDatabase()) return false;
     CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
     const int n = categories.SelectByName(strName);
     if (n < 0) m_strLastError = categories.GetLastError();
@@ -108,6 +118,7 @@ bool CVkPOrganizationCategory::IsFull(bool bMemberLimit, const CString& strMembe
 }
 
 long CVkPOrganizationCategory::CountMembers(const CString& strName) {
+    if (!HasDatabase()) return -1;
     CVkPMembers members(m_pDatabase, m_nDatabaseType);
     const long n = members.CountInCategory(strName);
     if (n < 0) m_strLastError = members.GetLastError();
@@ -137,6 +148,7 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::Add(const CVkPOwnCate
                                                                const CString& strAddedBy) {
     m_strLastError = Validate(settings);
     if (!m_strLastError.IsEmpty()) return Result::Refused;
+    if (!HasDatabase()) return Result::Failed;
     const CString name = VkNameForm(settings.strName);
     CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
     const int n = categories.SelectByName(name);
@@ -196,6 +208,7 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::Update(const CVkPOwnC
                                                                   const CString& strAddedBy) {
     m_strLastError = Validate(settings);
     if (!m_strLastError.IsEmpty()) return Result::Refused;
+    if (!HasDatabase()) return Result::Failed;
     CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
     const int n = categories.SelectByName(VkNameForm(settings.strName));
     if (n < 0) {
@@ -234,6 +247,7 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::Update(const CVkPOwnC
 CVkPOrganizationCategory::Result CVkPOrganizationCategory::GiveUp(const CString& strName,
                                                                   const CString& strToCategory,
                                                                   const CString& strToSubCategory) {
+    if (!HasDatabase()) return Result::Failed;
     // What is given up, read first so that it can be put back.
     CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
     CVkPMemberSubCategories subs(m_pDatabase, m_nDatabaseType);

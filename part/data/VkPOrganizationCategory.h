@@ -8,7 +8,7 @@
 // edits; Read and ReadPrices fill them from a stored category. Add makes a
 // new category, Update changes a stored one, GiveUp removes it after moving
 // its members. Each is all or nothing; on failure GetLastError holds the
-// message to show.
+// message to show. Without a member database every operation fails.
 #pragma once
 
 #include "CString.h"
@@ -75,6 +75,8 @@ public:
     CString GetLastError() const { return m_strLastError; }
 
 private:
+    // False, with the reason, without a member database.
+    bool HasDatabase();
     bool WritePrices(const CString& strTableName, const CVkPContractPrices& prices);
     CString DropTableSQL(const CString& strTableName) const;
 

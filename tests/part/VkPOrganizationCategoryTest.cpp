@@ -165,6 +165,13 @@ TEST_P(VkPOrganizationCategoryTest, RefusedSettingsAndNamesLeaveNothing) {
     }
     EXPECT_EQ(Rows("Categories"), 1);
     EXPECT_EQ(vktest::ListTables(Db(), Engine().kind).size(), tables);
+
+    // Without a member database: a message, never the main database.
+    CVkPOrganizationCategory none(nullptr, Engine().databaseType);
+    EXPECT_EQ(none.Add(Settings("Other"), prices, "T"), Result::Failed);
+    EXPECT_EQ(none.GetLastError(), "No member database is open.");
+    EXPECT_EQ(none.GiveUp("Acme", "", ""), Result::Failed);
+    EXPECT_EQ(none.CountMembers("Acme"), -1);
 }
 
 TEST_P(VkPOrganizationCategoryTest, FullOnlyWithALimitThatIsReached) {
