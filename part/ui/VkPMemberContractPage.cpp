@@ -103,6 +103,7 @@ bool CVkPMemberContractPage::OnInitDialog() {
     }
     m_ui->comboContract->clear();
     m_nContractIndex = -1;
+    m_strMembershipIndex = "-1";
     DoDataExchange(false);
     EnableEntryControls(false, false, false);
     EnableButtons(true, false, false, false);

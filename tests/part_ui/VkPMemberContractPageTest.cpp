@@ -44,8 +44,9 @@ class CVkPMemberContractPageTest : public QObject, public vktest::QtCampusFixtur
     static void Choose(CVkPMemberContractPage& page, const char* contract) {
         const int i = page.ContractList()->findText(contract);
         QVERIFY(i >= 0);
+        // As the list reports a user's choice.
         page.ContractList()->setCurrentIndex(i);
-        page.OnSelchangeVkpContractCombo();
+        emit page.ContractList()->activated(i);
     }
     long Query(const std::string& sql) { return vktest::QueryLong(m_db, sql); }
     long Memberships(const std::string& where = "") {
