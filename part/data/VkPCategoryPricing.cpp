@@ -6,6 +6,7 @@
 #include "Odbc.h"
 #include "VkPMemberCategories.h"
 #include "VkPMemberContracts.h"
+#include "VkPMemberPriceTable.h"
 #include "VkPMemberPrices.h"
 #include "VkPMemberSubCategories.h"
 
@@ -98,7 +99,7 @@ bool CVkPCategoryPricing::Load() {
         column.category = category.GetCategory();
         column.tableName = category.GetTableName();
         column.area = kAllArea;
-        column.refused = !CVkPMemberPrices(m_pDatabase, m_nDatabaseType, column.tableName).IsNameAccepted();
+        column.refused = !IsMemberPriceTableName(column.tableName);
         if (column.refused)
             refused.Add(CString::Sprintf("%s (price table \"%s\")", column.category.GetString(),
                                          column.tableName.GetString()));

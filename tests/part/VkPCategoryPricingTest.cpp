@@ -12,12 +12,13 @@
 
 namespace {
 
-using Kind = VkPPriceColumnKind;
+using PriceKind = VkPPriceColumnKind;
 
 TEST(VkPCategoryPricingFill, ChangedColumnFillsWhatTheRuleSays) {
     // Contract, <Default>, A <All>, A1, A2, B <All>, C <All>, C1
-    const std::vector<Kind> kinds = {Kind::Contract, Kind::Default,  Kind::Category, Kind::SubCategory,
-                                     Kind::SubCategory, Kind::Category, Kind::Category, Kind::SubCategory};
+    const std::vector<PriceKind> kinds = {PriceKind::Contract,    PriceKind::Default,     PriceKind::Category,
+                                          PriceKind::SubCategory, PriceKind::SubCategory, PriceKind::Category,
+                                          PriceKind::Category,    PriceKind::SubCategory};
     struct Case {
         int column;
         std::vector<int> filled;
