@@ -4,6 +4,7 @@ const CVkColumns<CVkPMemberSubCategory>& CVkPMemberSubCategory::Columns() {
     static const CVkColumns<CVkPMemberSubCategory> columns = {
         {"Category", &CVkPMemberSubCategory::Category},
         {"Sub_Category", &CVkPMemberSubCategory::Sub_Category},
+        {"Code", &CVkPMemberSubCategory::Code},
     };
     return columns;
 }

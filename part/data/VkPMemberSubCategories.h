@@ -1,5 +1,6 @@
 // [Sub Categories] of the member database: the sub-categories of each member
-// category (Category, Sub_Category).
+// category (Category), by name (Sub_Category), with the Code the export
+// writes for them.
 #pragma once
 
 #include "VkPMemberTable.h"
@@ -7,6 +8,7 @@
 class CVkPMemberSubCategory : public CObject {
     VK_COLUMN(CString, Category, Category, "")
     VK_COLUMN(CString, Sub_Category, SubCategory, "")
+    VK_COLUMN(CString, Code, Code, "")
 public:
     long GetID() const { return -1; }
     CString Validate() const { return CString(); }
@@ -16,12 +18,14 @@ public:
 class CVkPMemberSubCategories : public CVkPMemberTable<CVkPMemberSubCategory> {
 public:
     using CVkPMemberTable::CVkPMemberTable;
+    // Key-less: the inherited Add does not apply.
     long Add(CVkPMemberSubCategory*) = delete;
 
+    // ---- the category pricing
     // The sub-categories of the category, by name; the number of rows or -1.
     int SelectOfCategory(const CString& strCategory);
 
 protected:
     const char* TableName() const override { return "Sub Categories"; }
-    const char* Noun() const override { return "sub-category"; }
+    const char* Noun() const override { return "member sub-category"; }
 };
