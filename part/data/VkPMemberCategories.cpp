@@ -15,3 +15,22 @@ const CVkColumns<CVkPMemberCategory>& CVkPMemberCategory::Columns() {
 }
 
 int CVkPMemberCategories::SelectOrdered() { return Select("", "", "|s|Category|e|"); }
+
+int CVkPMemberCategories::SelectByName(const CString& strCategory) {
+    return Select("", TextIs("Category", strCategory), "");
+}
+
+bool CVkPMemberCategories::InsertCategory(const CVkPMemberCategory& row) { return InsertEveryColumn(row); }
+
+bool CVkPMemberCategories::UpdateSettings(const CVkPMemberCategory& row) {
+    const auto settings = [](const char* name) {
+        const CString n(name);
+        return n == "Block_Code" || n == "Code" || n == "Member_Limit" || n == "Members" || n == "Full";
+    };
+    return Execute("UPDATE |s|Categories|e| SET " + SetList(row, settings) + " WHERE " +
+                   TextIs("Category", row.GetCategory()));
+}
+
+bool CVkPMemberCategories::DeleteByName(const CString& strCategory) {
+    return Execute("DELETE FROM |s|Categories|e| WHERE " + TextIs("Category", strCategory));
+}

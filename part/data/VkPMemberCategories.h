@@ -32,6 +32,17 @@ public:
     // Every category, by name; the number of rows or -1.
     int SelectOrdered();
 
+    // ---- the organization's own category
+    // The category of that name (names compare without regard to case):
+    // 1, 0 when there is none, -1 on a database error.
+    int SelectByName(const CString& strCategory);
+    // Stores the row as it is; false with the database's reason.
+    bool InsertCategory(const CVkPMemberCategory& row);
+    // Writes Block_Code, Code, Member_Limit, Members and Full of the row of
+    // the row's Category.
+    bool UpdateSettings(const CVkPMemberCategory& row);
+    bool DeleteByName(const CString& strCategory);
+
 protected:
     const char* TableName() const override { return "Categories"; }
     const char* Noun() const override { return "member category"; }

@@ -39,7 +39,7 @@ public:
     // the order Day, Start_Time. The number of rows or -1.
     int SelectForWeekday(const CString& strContract, int nWeekday);
 
-    // ---- the category pricing
+    // ---- the category pricing and an organization's own category
     // The names of the contracts, each once, in order; false on a database
     // error.
     bool SelectContractNames(std::vector<CString>& names);

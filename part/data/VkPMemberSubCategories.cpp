@@ -12,3 +12,9 @@ const CVkColumns<CVkPMemberSubCategory>& CVkPMemberSubCategory::Columns() {
 int CVkPMemberSubCategories::SelectOfCategory(const CString& strCategory) {
     return Select("", TextIs("Category", strCategory), "|s|Sub_Category|e|");
 }
+
+bool CVkPMemberSubCategories::InsertSubCategory(const CVkPMemberSubCategory& row) { return InsertEveryColumn(row); }
+
+bool CVkPMemberSubCategories::DeleteByCategory(const CString& strCategory) {
+    return Execute("DELETE FROM |s|Sub Categories|e| WHERE " + TextIs("Category", strCategory));
+}

@@ -25,6 +25,11 @@ public:
     // The sub-categories of the category, by name; the number of rows or -1.
     int SelectOfCategory(const CString& strCategory);
 
+    // ---- the organization's own category
+    // Stores the row as it is; false with the database's reason.
+    bool InsertSubCategory(const CVkPMemberSubCategory& row);
+    bool DeleteByCategory(const CString& strCategory);
+
 protected:
     const char* TableName() const override { return "Sub Categories"; }
     const char* Noun() const override { return "member sub-category"; }

@@ -67,3 +67,31 @@ bool CVkPMembers::SetHousehold(const CString& strID, bool bHead, const CString& 
                                     bHead ? 1 : 0) +
                    Quote(bHead ? CString() : strHeadID) + " WHERE " + TextIs("ID_Number", strID));
 }
+
+bool CVkPMembers::ReadCategoryMembers(const CString& strCategory, std::vector<CategoryMember>& members) {
+    members.clear();
+    return ForEachRecord("SELECT |s|ID_Number|e|, |s|Sub_Category|e| FROM |s|Members|e| WHERE " +
+                             TextIs("Category", strCategory) + " ORDER BY |s|ID_Number|e|",
+                         [&](CDynamicRecordset& rs) {
+                             members.push_back({rs.GetValueAsString("ID_Number"), rs.GetValueAsString("Sub_Category")});
+                         });
+}
+
+long CVkPMembers::CountInCategory(const CString& strCategory) {
+    long count = 0;
+    if (!ReadFirstField("SELECT COUNT(|s|ID_Number|e|) AS |s|Count|e| FROM |s|Members|e| WHERE " +
+                            TextIs("Category", strCategory),
+                        "Count", [&](const CDynamicField& f) { count = f.AsLong(); }))
+        return -1;
+    return count;
+}
+
+bool CVkPMembers::MoveCategory(const CString& strFrom, const CString& strCategory, const CString& strSubCategory) {
+    return Execute("UPDATE |s|Members|e| SET |s|Category|e| = " + Quote(strCategory) +
+                   ", |s|Sub_Category|e| = " + Quote(strSubCategory) + " WHERE " + TextIs("Category", strFrom));
+}
+
+bool CVkPMembers::SetCategory(const CString& strID, const CString& strCategory, const CString& strSubCategory) {
+    return Execute("UPDATE |s|Members|e| SET |s|Category|e| = " + Quote(strCategory) +
+                   ", |s|Sub_Category|e| = " + Quote(strSubCategory) + " WHERE " + TextIs("ID_Number", strID));
+}

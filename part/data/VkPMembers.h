@@ -4,6 +4,8 @@
 // household a person belongs to (Head_of_Household, Head_ID_Number).
 #pragma once
 
+#include <vector>
+
 #include "VkPMemberTable.h"
 
 class CVkPMember : public CObject {
@@ -53,6 +55,20 @@ public:
     // (Head_ID_Number empty) or a member of the household of strHeadID.
     // True also when the member has no row; false on a database error.
     bool SetHousehold(const CString& strID, bool bHead, const CString& strHeadID);
+
+    // ---- an organization's own category
+    // The members of the category (their ID_Number and Sub_Category).
+    struct CategoryMember {
+        CString strID;
+        CString strSubCategory;
+    };
+    bool ReadCategoryMembers(const CString& strCategory, std::vector<CategoryMember>& members);
+    // The number of members of the category, -1 on a database error.
+    long CountInCategory(const CString& strCategory);
+    // Every member of strFrom gets the category and sub-category given.
+    bool MoveCategory(const CString& strFrom, const CString& strCategory, const CString& strSubCategory);
+    // The member gets the category and sub-category given.
+    bool SetCategory(const CString& strID, const CString& strCategory, const CString& strSubCategory);
 
 protected:
     const char* TableName() const override { return "Members"; }
