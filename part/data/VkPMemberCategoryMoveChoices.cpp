@@ -25,7 +25,7 @@ bool CVkPMemberCategoryMoveChoices::Secondary(long lPrimaryID, std::vector<CPick
     entries.clear();
     if (lPrimaryID < 1 || lPrimaryID > long(m_categories.size())) return true;
     CVkPMemberSubCategories subs(m_pDatabase, m_nDatabaseType);
-    const int n = subs.SelectByCategory(m_categories[size_t(lPrimaryID - 1)]);
+    const int n = subs.SelectOfCategory(m_categories[size_t(lPrimaryID - 1)]);
     if (n < 0) {
         m_strLastError = subs.GetLastError();
         return false;

@@ -39,7 +39,7 @@ int CVkPMemberContracts::SelectByContract(const CString& strContract) {
     return Select("", TextIs("Contract", strContract), "|s|Day|e|, |s|Start_Time|e|");
 }
 
-bool CVkPMemberContracts::ReadContractNames(std::vector<CString>& names) {
+bool CVkPMemberContracts::SelectContractNames(std::vector<CString>& names) {
     names.clear();
     return ForEachRecord("SELECT DISTINCT |s|Contract|e| FROM |s|Member Contracts|e| ORDER BY |s|Contract|e|",
                          [&](CDynamicRecordset& rs) { names.push_back(rs.GetValueAsString("Contract")); });

@@ -31,7 +31,7 @@ bool PersonInfoTexts(Table& table, int nSelected, Text text, std::vector<CString
 bool CVkPMemberPersonInfo::LoadCategories(std::vector<CString>& categories) {
     CVkPMemberCategories table(m_pDatabase, m_nDatabaseType);
     return PersonInfoTexts(
-        table, table.SelectAll(), [](const CVkPMemberCategory& row) { return row.GetCategory(); }, categories,
+        table, table.SelectOrdered(), [](const CVkPMemberCategory& row) { return row.GetCategory(); }, categories,
         m_strLastError);
 }
 

@@ -1,15 +1,19 @@
-// The rows of one member category's price table (its name is the
-// category's Table_Name): the price of a contract per area, Area "<All>"
-// for the category itself. The table's name comes from data, so a name
-// that IsMemberPriceTableName refuses is never put into a statement: every
-// operation then fails with a clear reason.
+// The rows of one member category's price table (VkPMemberPriceTable.h):
+// the category's price per contract and area, Area "<All>" for the
+// category itself and a sub-category's name for that sub-category. The
+// table is key-less; a (Contract, Area) pair names its row.
+//
+// Use: construct on the member database's connection with its kind and the
+// table's name as [Categories].Table_Name holds it. A name that
+// IsMemberPriceTableName refuses is never put into a statement: every
+// operation then fails with that reason.
 #pragma once
 
 #include "VkPMemberTable.h"
 
 class CVkPMemberPrice : public CObject {
-    VK_COLUMN(CString, Area, Area, "")
     VK_COLUMN(CString, Contract, Contract, "")
+    VK_COLUMN(CString, Area, Area, "")
     VK_COLUMN(CString, Category_Price, CategoryPrice, "")
 public:
     long GetID() const { return -1; }
@@ -22,22 +26,26 @@ public:
     CVkPMemberPrices(CDatabase* pMemberDatabase, int nDatabaseType, const CString& strTableName);
     long Add(CVkPMemberPrice*) = delete;
 
-    // ---- the organization's own category
-    // The category's own price ("<All>") of the contract: true with bFound
-    // and the price, or true with bFound false when there is no such row;
-    // false on a database error or a refused table name.
-    bool ReadAllAreasPrice(const CString& strContract, CString& strPrice, bool& bFound);
-    // Sets the category's own price of the contract: the row is updated, or
-    // added when there is none.
-    bool WriteAllAreasPrice(const CString& strContract, const CString& strPrice);
+    // The name passes IsMemberPriceTableName.
+    bool IsNameAccepted() const { return m_bNameAccepted; }
+
+    // The Category_Price of the first row of the contract and area; bFound
+    // false (and the price empty) when there is none. False on a refused
+    // name or a database error.
+    bool FindPrice(const CString& strContract, const CString& strArea, CString& strPrice, bool& bFound);
+    // Sets Category_Price of the rows of the contract and area, or adds the
+    // row (Contract, Area, Category_Price) when there is none; an empty
+    // price adds no row. One transaction (the caller's when one is open).
+    bool SetPrice(const CString& strContract, const CString& strArea, const CString& strPrice);
 
 protected:
     const char* TableName() const override { return m_strTableName.GetString(); }
     const char* Noun() const override { return "price"; }
 
 private:
-    bool NameRefused();
-    CString AllAreasOf(const CString& strContract) const;
+    bool RefuseName();
+    CString RowIs(const CString& strContract, const CString& strArea) const;
 
     CString m_strTableName;
+    bool m_bNameAccepted;
 };

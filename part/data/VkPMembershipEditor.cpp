@@ -84,7 +84,7 @@ bool CVkPMembershipEditor::LoadMemberships(std::vector<CVkPMembershipListRow>& r
 bool CVkPMembershipEditor::LoadContractNames(std::vector<CString>& names) {
     m_strLastError.Empty();
     CVkPMemberContracts contracts(m_pDatabase, m_nDatabaseType);
-    if (contracts.ReadContractNames(names)) return true;
+    if (contracts.SelectContractNames(names)) return true;
     m_strLastError = contracts.GetLastError();
     return false;
 }

@@ -41,7 +41,7 @@ bool CVkPOrganizationCategory::LoadContracts(CVkPContractPrices& prices) {
     if (!HasDatabase()) return false;
     std::vector<CString> names;
     CVkPMemberContracts contracts(m_pDatabase, m_nDatabaseType);
-    if (!contracts.ReadContractNames(names)) {
+    if (!contracts.SelectContractNames(names)) {
         m_strLastError = contracts.GetLastError();
         return false;
     }
@@ -77,7 +77,7 @@ bool CVkPOrganizationCategory::ReadPrices(const CString& strName, CVkPContractPr
     CVkPMemberPrices table(m_pDatabase, m_nDatabaseType, categories.GetAt(0)->GetTableName());
     for (size_t i = 1; i < prices.size(); ++i) {
         bool bFound = false;
-        if (!table.ReadAllAreasPrice(prices[i].strContract, prices[i].strPrice, bFound)) {
+        if (!table.FindPrice(prices[i].strContract, "<All>", prices[i].strPrice, bFound)) {
             m_strLastError = table.GetLastError();
             return false;
         }
@@ -128,7 +128,7 @@ long CVkPOrganizationCategory::CountMembers(const CString& strName) {
 bool CVkPOrganizationCategory::WritePrices(const CString& strTableName, const CVkPContractPrices& prices) {
     CVkPMemberPrices table(m_pDatabase, m_nDatabaseType, strTableName);
     for (size_t i = 1; i < prices.size(); ++i)
-        if (!table.WriteAllAreasPrice(prices[i].strContract, prices[i].strPrice)) {
+        if (!table.SetPrice(prices[i].strContract, "<All>", prices[i].strPrice)) {
             m_strLastError = table.GetLastError();
             return false;
         }
@@ -253,7 +253,7 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::GiveUp(const CString&
     CVkPMemberSubCategories subs(m_pDatabase, m_nDatabaseType);
     CVkPMembers members(m_pDatabase, m_nDatabaseType);
     const int nRows = categories.SelectByName(strName);
-    const int nSubs = nRows < 0 ? -1 : subs.SelectByCategory(strName);
+    const int nSubs = nRows < 0 ? -1 : subs.SelectOfCategory(strName);
     std::vector<CVkPMembers::CategoryMember> moved;
     if (nRows < 0 || nSubs < 0 || !members.ReadCategoryMembers(strName, moved)) {
         m_strLastError = nRows < 0 ? categories.GetLastError() : nSubs < 0 ? subs.GetLastError()

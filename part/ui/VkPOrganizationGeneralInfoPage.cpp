@@ -128,7 +128,7 @@ void CVkPOrganizationGeneralInfoPage::OnSelchangeVkpCategoryCombo() {
     const QString category = m_ui->comboCategory->currentIndex() >= 0 ? m_ui->comboCategory->currentText() : QString();
     if (!category.isEmpty() && m_pDatabase) {
         CVkPMemberSubCategories table(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
-        if (table.SelectByCategory(ToC(category)) < 0)
+        if (table.SelectOfCategory(ToC(category)) < 0)
             AfxMessageBox(table.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
         for (int i = 0; i < table.GetSize(); ++i) subs->addItem(ToQ(table.GetAt(i)->GetSubCategory()));
     }

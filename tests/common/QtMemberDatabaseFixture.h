@@ -1,7 +1,9 @@
-// What the Qt tests of the member dialogs share: QtCampusFixture's engine
-// (SQLite), program folder and recorded notices, with the member database's
-// tables (schema/member-<kind>.sql) in place of the main ones, and a popup
-// menu answered as a user picks from it.
+// The Qt window tests of the member dialogs: the Qt fixture's engine
+// (SQLite), program folder and recorded notices, with the member schema's
+// tables, empty, in place of the main database's (the two share table
+// names, so one file holds one of them), and a popup menu answered as a
+// user picks from it. The next LoadEmptySchema or FillTinyCampus of another
+// test makes the main schema again.
 #pragma once
 
 #include <QtWidgets/QMenu>
@@ -16,10 +18,10 @@ namespace vktest {
 
 class QtMemberDatabaseFixture : public QtCampusFixture {
 protected:
-    // The member schema's tables, empty, and no notices. The main schema's
+    // The member schema's tables, empty; no notices. The main schema's
     // tables are dropped first: on SQLite their names and the member
     // database's collide ("options" and "[Options]").
-    void LoadMemberSchema() {
+    void FreshMemberDatabase() {
         QCOMPARE(QString::fromStdString(ResetDatabase(m_db, m_engine.kind)), QString());
         CString error;
         QVERIFY2(VkCreateSchema(m_db, m_engine.databaseType, CString(SchemaFolder().string()), error, true),
@@ -29,6 +31,11 @@ protected:
     // Leaves no member table for the next test class (whose LoadEmptySchema
     // then creates the main schema again).
     void DropMemberSchema() { QCOMPARE(QString::fromStdString(ResetDatabase(m_db, m_engine.kind)), QString()); }
+    // Makes every INSERT, UPDATE or DELETE of the table fail.
+    void RefuseWrites(const std::string& table, const char* event) {
+        Exec("CREATE TRIGGER [vk_refuse_" + table + "_" + event + "] BEFORE " + event + " ON [" + table +
+             "] BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+    }
 };
 
 // Picks the entry `text` from the next popup menu that opens (the entries

@@ -62,7 +62,7 @@ class VkPMemberGeneralInfoPageTest : public QObject, public vktest::QtMemberData
 private slots:
     void initTestCase() { StartDatabase(); }
     void init() {
-        LoadMemberSchema();
+        FreshMemberDatabase();
         Exec("INSERT INTO [Categories] (Category) VALUES ('Staff'), ('Faculty'), ('Student')");
         Exec("INSERT INTO [Sub Categories] (Category, Sub_Category) VALUES ('Staff', 'Part Time'), "
              "('Staff', 'Full Time'), ('Faculty', 'Emeritus')");

@@ -83,7 +83,7 @@ class VkPMemberPersonalInfoPageTest : public QObject, public vktest::QtMemberDat
 private slots:
     void initTestCase() { StartDatabase(); }
     void init() {
-        LoadMemberSchema();
+        FreshMemberDatabase();
         m_moves.clear();
         Exec("INSERT INTO [Member Titles] (title) VALUES ('Mr.'), ('Dr.'), ('Ms.')");
         vktest::AddMemberHouseholds([this](const std::string& sql) { Exec(sql); }, "[Members]");
