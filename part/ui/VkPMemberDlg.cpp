@@ -164,6 +164,7 @@ void CVkPMemberDlg::GiveHoldsPageTheMember() {
 
 void CVkPMemberDlg::ShowContractPage(const CVkPMember& row) {
     m_pageContract->m_pDatabase = m_pDatabase;
+    m_pageContract->m_clock = m_clock;
     m_pageContract->m_nContractUnit = row.GetContractUnit();
     m_pageContract->m_strIDNumber = row.GetIDNumber();
 }
@@ -252,6 +253,7 @@ bool CVkPMemberDlg::OnInitDialog() {
         m_pageOrganization->m_pDatabase = m_pDatabase;
         // Only 1 edits an existing organization; every other mode adds one.
         m_pageOrganization->m_nMode = m_nMode == 1 ? 1 : 0;
+        m_pageOrganization->m_strCallingProgram = m_strCallingProgram;
         AddPage(m_pageOrganization, CVkPOrganizationGeneralInfoPage::Caption());
         AddPage(m_pageContract, CVkPMemberContractPage::Caption());
         AddPage(m_pageHolds, "Holds/Suspensions");

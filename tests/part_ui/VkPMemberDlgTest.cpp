@@ -7,15 +7,20 @@
 // their data members.
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 
 #include <filesystem>
 
 #include "BalloonTip.h"
 #include "MaskEditCtrl.h"
+#include "DataGridCtrl.h"
 #include "QtCampusFixture.h"
+#include "QtMemberDatabaseFixture.h"
 #include "QtTestRegistry.h"
 #include "QtWindowTest.h"
 #include "Schema.h"
@@ -25,6 +30,7 @@
 #include "VkPMemberPersonalInfoPage.h"
 #include "VkPMemberSave.h"
 #include "VkPMemberships.h"
+#include "VkPOrganizationCategoryDlg.h"
 #include "VkPOrganizationGeneralInfoPage.h"
 #include "VkSqlDialect.h"
 #include "VkUHoldListPage.h"
@@ -108,6 +114,28 @@ class CVkPMemberDlgTest : public QObject, public vktest::QtCampusFixture {
         row.SetIDNumber("<none>");
         saver.Load(id, row);
         return row;
+    }
+    // Chooses an entry of a list as a user does, with the keyboard.
+    static void ChooseIn(QComboBox* combo, const QString& text) {
+        combo->setFocus();
+        const int target = combo->findText(text);
+        QVERIFY2(target >= 0, qPrintable(text));
+        if (combo->currentIndex() < 0) QTest::keyClick(combo, Qt::Key_Down);
+        while (combo->currentIndex() != target)
+            QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    }
+    static void TypeMasked(CMaskEditCtrl* edit, const char* characters) {
+        edit->setFocus();
+        edit->setCursorPosition(0);
+        QTest::keyClicks(edit, characters);
+    }
+    // A person's general page as a user fills it.
+    static void FillGeneralPage(CVkPMemberDlg& dlg, bool female) {
+        CVkPMemberGeneralInfoPage& general = *dlg.m_pageGeneral;
+        dlg.Sheet()->setCurrentWidget(&general);
+        ChooseIn(general.CategoryCombo(), "Staff");
+        ChooseIn(general.SubCategoryCombo(), "Full time");
+        QTest::mouseClick(female ? general.FemaleRadio() : general.MaleRadio(), Qt::LeftButton);
     }
     static QString BalloonTitle() { return CBalloonTip::Current() ? CBalloonTip::Current()->Title() : QString(); }
 
@@ -379,6 +407,122 @@ private slots:
         QVERIFY(m_notices.LastText().Find("refused by test") >= 0);
         QCOMPARE(Stored("100-00-0001").GetLastName(), CString("Doe"));
         QVERIFY(dlg->m_strSavedIDNumber.IsEmpty());
+    }
+
+    // A person of the facility product through the pages' own controls: its
+    // membership bought on the contract page becomes its current one.
+    void aPersonThroughThePages() {
+        ExecMember("INSERT INTO [Member Contracts] (Contract, Date_Type, [Length], Length_Unit, [Day]) "
+                   "VALUES ('Annual', 1, 1, 3, -1)");
+        auto dlg = NewDialog("T", 0, "321-54-9876");
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        TypeHeader(*dlg, "Ann", "B", "Lee");
+        FillGeneralPage(*dlg, true);
+        TypeMasked(dlg->m_pageGeneral->ZipEdit(), "627010000");
+        CVkPMemberPersonalInfoPage& personal = *dlg->m_pagePersonal;
+        dlg->Sheet()->setCurrentWidget(&personal);
+        TypeMasked(personal.DateOfBirthEdit(), "02291984");
+        ChooseIn(personal.TitleCombo(), "Dr.");
+        QCOMPARE(personal.FamilyTable()->RowCount(), 0);
+        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-personal-page");
+
+        CVkPMemberContractPage& contract = *dlg->m_pageContract;
+        dlg->Sheet()->setCurrentWidget(&contract);
+        QTest::mouseClick(contract.AddButton(), Qt::LeftButton);
+        ChooseIn(contract.ContractList(), "Annual");
+        QTest::mouseClick(contract.UpdateButton(), Qt::LeftButton);
+        QCOMPARE(int(contract.m_arrAddedIndexes.size()), 1);
+        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-contract-page");
+        const long index = std::atol(contract.m_arrAddedIndexes.front().GetString());
+
+        dlg->OnOK();
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        const CVkPMember row = Stored("321-54-9876");
+        QCOMPARE(row.GetLastName(), CString("Lee"));
+        QCOMPARE(row.GetCategory(), CString("Staff"));
+        QCOMPARE(row.GetSubCategory(), CString("Full time"));
+        QCOMPARE(row.GetGender(), 1);
+        QCOMPARE(row.GetZip(), CString("627010000"));
+        QCOMPARE(row.GetDOB().Format("%Y-%m-%d"), CString("1984-02-29"));
+        QCOMPARE(row.GetTitle(), CString("Dr."));
+        QVERIFY(row.GetHeadOfHousehold());
+        QCOMPARE(row.GetContractUnit(), index);
+        QCOMPARE(row.GetStartDate().Format("%Y-%m-%d"), CString("2026-03-04"));
+        QVERIFY(dlg->m_arrMembershipIndexes == contract.m_arrAddedIndexes);
+    }
+
+    // A family: a second member added to the head's household through the
+    // personal page's "Add Family Member", then listed in the head's family.
+    void aFamilyThroughThePersonalPage() {
+        ExecMember("INSERT INTO [Members] (ID_Number, Last_Name, First_Name, Category, Gender, City, "
+                   "Head_of_Household) VALUES ('100-00-0001', 'Doe', 'Jane', 'Staff', 1, 'Springfield', 1)");
+        auto dlg = NewDialog("Q", 1, "100-00-0001");
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        CVkPMemberPersonalInfoPage& personal = *dlg->m_pagePersonal;
+        dlg->Sheet()->setCurrentWidget(&personal);
+        QCOMPARE(personal.FamilyTable()->RowCount(), 1);
+        m_notices.QueueAnswer(IDNO);  // the head is not saved again
+        vktest::ChoosePopupMenuEntry("New Member");
+        personal.OnVkpAddButton();
+        QCOMPARE(Tabs(*dlg), QStringList({"General Info", "Personal Info"}));
+        QCOMPARE(dlg->m_pageGeneral->m_strCity, CString("Springfield"));
+
+        TypeID(*dlg, "100000002");
+        TypeHeader(*dlg, "Jim", "", "Doe");
+        FillGeneralPage(*dlg, false);
+        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-new-family-member");
+        dlg->OnOK();
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        const CVkPMember kid = Stored("100-00-0002");
+        QCOMPARE(kid.GetFirstName(), CString("Jim"));
+        QCOMPARE(kid.GetCity(), CString("Springfield"));
+        QVERIFY(!kid.GetHeadOfHousehold());
+        QCOMPARE(kid.GetHeadIDNumber(), CString("100-00-0001"));
+        QVERIFY(Stored("100-00-0001").GetHeadOfHousehold());
+
+        auto head = NewDialog("Q", 1, "100-00-0001");
+        QVERIFY(head->OnInitDialog());
+        head->show();
+        head->Sheet()->setCurrentWidget(head->m_pagePersonal);
+        QCOMPARE(head->m_pagePersonal->FamilyTable()->RowCount(), 2);
+        QVERIFY(head->m_pagePersonal->SwitchButton()->isEnabled());
+        vktest::SaveScreenshot(head.get(), "VkPart-member-dialog-family");
+    }
+
+    // An organization with a member category of its own, made through the
+    // organization page's "Allow Members".
+    void anOrganizationWithItsOwnCategory() {
+        auto dlg = NewDialog("L", 0, "", false);
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        TypeID(*dlg, "900000002");
+        vktest::TypeInto(dlg->LastNameEdit(), "Rowing Club");
+        CVkPOrganizationGeneralInfoPage& page = *dlg->m_pageOrganization;
+        ChooseIn(page.findChild<QComboBox*>("comboCategory"), "Clubs");
+        vktest::WhenShown<CVkPOrganizationCategoryDlg>([](CVkPOrganizationCategoryDlg* d) {
+            vktest::TypeInto(d->findChild<QLineEdit*>("editName"), "Rowers");
+            QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        QCheckBox* allow = page.findChild<QCheckBox*>("checkAllowMembers");
+        QTest::mouseClick(allow, Qt::LeftButton, {}, QPoint(6, allow->height() / 2));
+        QVERIFY(allow->isChecked());
+        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-organization-own-category");
+        dlg->OnOK();
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        const CVkPMember row = Stored("900-00-0002");
+        QVERIFY(row.GetOrganization());
+        QCOMPARE(row.GetCategory(), CString("Clubs"));
+        QVERIFY(row.GetAllowMembers());
+        QCOMPARE(row.GetCategoryName(), CString("Rowers"));
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Categories] WHERE Category = 'Rowers' AND Added_By = 'L'"), 1L);
+
+        auto edit = NewDialog("L", 1, "900-00-0002");
+        QVERIFY(edit->OnInitDialog());
+        edit->show();
+        QVERIFY(edit->m_pageOrganization->findChild<QCheckBox*>("checkAllowMembers")->isChecked());
+        QCOMPARE(edit->m_pageOrganization->m_bHadOwnCategory, 1);
     }
 
     void theServicesWithoutTheDialog() {
