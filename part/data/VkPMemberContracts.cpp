@@ -35,6 +35,10 @@ int CVkPMemberContracts::SelectForWeekday(const CString& strContract, int nWeekd
                   "|s|Day|e|, |s|Start_Time|e|");
 }
 
+int CVkPMemberContracts::SelectByContract(const CString& strContract) {
+    return Select("", TextIs("Contract", strContract), "|s|Day|e|, |s|Start_Time|e|");
+}
+
 bool CVkPMemberContracts::SelectContractNames(std::vector<CString>& names) {
     names.clear();
     return ForEachRecord("SELECT DISTINCT |s|Contract|e| FROM |s|Member Contracts|e| ORDER BY |s|Contract|e|",

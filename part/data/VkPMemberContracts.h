@@ -39,7 +39,12 @@ public:
     // the order Day, Start_Time. The number of rows or -1.
     int SelectForWeekday(const CString& strContract, int nWeekday);
 
-    // ---- the category pricing and an organization's own category
+    // ---- the contract page
+    // Every row of the contract in the order Day, Start_Time (the first
+    // holds the contract-wide columns). The number of rows or -1.
+    int SelectByContract(const CString& strContract);
+
+    // ---- the contract page, the category pricing and an organization's own category
     // The names of the contracts, each once, in order; false on a database
     // error.
     bool SelectContractNames(std::vector<CString>& names);

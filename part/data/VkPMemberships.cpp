@@ -51,3 +51,18 @@ bool CVkPMemberships::DeleteByIndex(long lIndex) {
         return Execute(CString::Sprintf("DELETE FROM |s|Memberships|e| WHERE |s|Index|e| = %ld", lIndex));
     });
 }
+
+int CVkPMemberships::SelectMemberMembership(const CString& strID, long lIndex) {
+    return Select("", TextIs("ID_Number", strID) + CString::Sprintf(" AND |s|Index|e| = %ld", lIndex), "");
+}
+
+int CVkPMemberships::SelectOverlapping(const CString& strID, long lExceptIndex, const COleDateTime& dtStart,
+                                       const COleDateTime& dtEnd) {
+    const CString start = DateTimeLiteral(dtStart), end = DateTimeLiteral(dtEnd);
+    return Select("",
+                  TextIs("ID_Number", strID) + CString::Sprintf(" AND |s|Index|e| <> %ld", lExceptIndex) +
+                      " AND ((|s|Start_Date_Time|e| <= " + start + " AND |s|End_Date_Time|e| >= " + start +
+                      ") OR (|s|Start_Date_Time|e| <= " + end + " AND |s|End_Date_Time|e| >= " + end +
+                      ") OR (|s|Start_Date_Time|e| >= " + start + " AND |s|End_Date_Time|e| <= " + end + "))",
+                  "|s|Start_Date_Time|e|, |s|Index|e|");
+}

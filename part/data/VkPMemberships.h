@@ -41,6 +41,16 @@ public:
     // none any more. One transaction (the caller's when one is open).
     bool DeleteByIndex(long lIndex);
 
+    // ---- the contract page
+    // The member's membership of that Index: 1, 0 when the member has none
+    // of it, -1 on a database error.
+    int SelectMemberMembership(const CString& strID, long lIndex);
+    // The member's memberships, other than lExceptIndex, that share a moment
+    // with dtStart..dtEnd (both ends included): those that contain the start,
+    // contain the end, or lie within. The number of rows or -1.
+    int SelectOverlapping(const CString& strID, long lExceptIndex, const COleDateTime& dtStart,
+                          const COleDateTime& dtEnd);
+
 protected:
     const char* TableName() const override { return "Memberships"; }
     const char* Noun() const override { return "membership"; }

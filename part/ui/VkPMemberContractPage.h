@@ -3,18 +3,37 @@
 // marked, with Add, Edit, Update and Delete. Every change is written to the
 // member database when it is made, not when the dialog saves.
 //
-// Use: the dialog sets m_pDatabase, m_nContractUnit and m_strIDNumber, adds
-// the page to its sheet and calls OnInitDialog each time the page is (re)made
-// for a member; m_arrAddedIndexes then lists the memberships added since.
+// Use: the dialog sets m_pDatabase, m_nContractUnit and m_strIDNumber (and,
+// when the member database is not of the configured member kind,
+// m_nDatabaseType), adds the page to its sheet and calls OnInitDialog each
+// time the page is (re)made for a member; m_arrAddedIndexes then lists the
+// memberships added since, as "%d" texts of their Index.
+//
+// The handlers carry the names of the page's commands and are public so
+// that a host (or a test) can drive the page as a user does.
 #pragma once
 
 #include <QtWidgets/QWidget>
 
+#include <memory>
 #include <vector>
 
 #include "CString.h"
+#include "OleDateTime.h"
+#include "VkPMembershipEditor.h"
 
 class CDatabase;
+class CDataGridCtrl;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimeEdit;
+
+namespace Ui {
+class CVkPMemberContractPage;
+}
 
 class CVkPMemberContractPage : public QWidget {
     Q_OBJECT
@@ -26,10 +45,28 @@ public:
     static CString Caption() { return "Contract Info"; }
 
     // Loads the member's memberships and the contracts; empties
-    // m_arrAddedIndexes.
+    // m_arrAddedIndexes. Only Add is enabled; the first membership, when
+    // there is one, is shown.
     bool OnInitDialog();
     // Nothing to do: every change is written as it is made.
     bool OnSave() { return true; }
+    // Copies the entry controls into the members below (true) or the
+    // members into the controls (false).
+    void DoDataExchange(bool bSaveAndValidate);
+
+    // A membership chosen in the list: shown in the entry controls.
+    void OnRowChangeVkpContractTable();
+    // A contract chosen: its constraints, and for a new membership its
+    // dates and entries.
+    void OnSelchangeVkpContractCombo();
+    // The start date changed: the end date of a length contract follows.
+    void OnDatetimechangeVkpStartDate();
+    // Entries typed: the remaining entries are the same.
+    void OnChangeVkpEntries();
+    void OnVkpAddButton();
+    void OnVkpEditButton();
+    void OnVkpDeleteButton();
+    void OnVkpUpdateButton();
 
     CDatabase* m_pDatabase = nullptr;
     long m_nContractUnit = 0;
@@ -37,4 +74,62 @@ public:
     CString m_strMembershipIndex = "-1";
     // Index values of the memberships added since the page was made.
     std::vector<CString> m_arrAddedIndexes;
+    CString m_strConstraints;
+    // The contract chosen in the list; -1 for none.
+    int m_nContractIndex = -1;
+    // The days of the date pickers.
+    COleDateTime m_dtEndDate;
+    COleDateTime m_dtStartDate;
+    long m_nEntries = 0;
+    long m_nEntriesRemaining = 0;
+    // 0 adding a membership, 1 editing the one shown.
+    int m_nMode = 0;
+    // The kind of the member database; -1 takes the configured one
+    // (CVkSqlDialect::GetMemberDatabaseType).
+    int m_nDatabaseType = -1;
+    // "Now" for the dates of a new membership; the system's clock unless a
+    // host (or a test) gives its own.
+    CVkPMembershipEditor::Clock m_clock;
+
+    // The controls (tests).
+    CDataGridCtrl* Grid() const;
+    QComboBox* ContractList() const;
+    QDateEdit* StartDate() const;
+    QDateEdit* EndDate() const;
+    QTimeEdit* StartTime() const;
+    QTimeEdit* EndTime() const;
+    QLineEdit* EntriesEdit() const;
+    QLineEdit* RemainingEdit() const;
+    QLabel* ConstraintsText() const;
+    QLabel* CurrentLabel() const;
+    QPushButton* AddButton() const;
+    QPushButton* EditButton() const;
+    QPushButton* UpdateButton() const;
+    QPushButton* DeleteButton() const;
+
+private:
+    // The constraint text of the contract; with bSetDates it also sets the
+    // dates and entries the contract gives (see CVkPMembershipEditor).
+    CString CreateConstraintString(const CString& strContract, bool bSetDates, bool bResetStart);
+    CVkPMembershipEditor Editor() const;
+    // The entry controls as the editor takes them, and back.
+    CVkPMembershipEntries ReadEntries() const;
+    void ShowEntries(const CVkPMembershipEntries& entries);
+    CString ChosenContract() const;
+    void SetTimes(const COleDateTime& dtStart, const COleDateTime& dtEnd);
+    // No contract, both dates and times now, no constraints or entries, no
+    // membership's Index.
+    void ClearEntries();
+    void AppendRow(const CVkPMembershipListRow& row);
+    void SelectFirstRow();
+    // The contract list, date pickers, time controls and entry edits.
+    void EnableEntryControls(bool bContract, bool bPeriod, bool bEntries);
+    // The date pickers and time controls.
+    void EnablePeriodControls(bool bEnable);
+    void EnableButtons(bool bAdd, bool bEdit, bool bDelete, bool bUpdate);
+    void Refuse(const CString& strMessage, QWidget* control);
+
+    std::unique_ptr<Ui::CVkPMemberContractPage> m_ui;
+    // The memberships of the grid's rows, row by row.
+    std::vector<CVkPMembershipListRow> m_rows;
 };

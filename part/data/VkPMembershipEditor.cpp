@@ -1,0 +1,255 @@
+#include "VkPMembershipEditor.h"
+
+#include <algorithm>
+
+#include "Odbc.h"
+#include "VkPMemberContracts.h"
+
+namespace {
+
+COleDateTime MembershipDayOf(const COleDateTime& dt) {
+    return COleDateTime(dt.GetYear(), dt.GetMonth(), dt.GetDay(), 0, 0, 0);
+}
+
+bool MembershipLeapYear(int nYear) { return (nYear % 4 == 0 && nYear % 100 != 0) || nYear % 400 == 0; }
+
+int MembershipDaysInMonth(int nYear, int nMonth) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return nMonth == 2 && MembershipLeapYear(nYear) ? 29 : days[nMonth - 1];
+}
+
+// The day nMonths months after the day of dt, on the last day of its month
+// when that month is shorter.
+COleDateTime MembershipAddMonths(const COleDateTime& dt, long nMonths) {
+    const long months = dt.GetYear() * 12L + (dt.GetMonth() - 1) + nMonths;
+    if (months < 100 * 12L || months > 9999 * 12L + 11) return COleDateTime::WithStatus(COleDateTime::invalid);
+    const int year = static_cast<int>(months / 12), month = static_cast<int>(months % 12) + 1;
+    const int day = std::min(dt.GetDay(), MembershipDaysInMonth(year, month));
+    return COleDateTime(year, month, day, 0, 0, 0);
+}
+
+// The period of a contract as its constraint text writes it.
+const char* const kMembershipLengthUnits[] = {" Day(s)", " Week(s)", " Month(s)", " Year(s)"};
+const char* const kMembershipDayNames[] = {" :: Su", " :: M", " :: T", " :: W", " :: Th", " :: F", " :: Sa"};
+const char* const kMembershipPeriodFormat = "%#m/%#d/%Y %#I:%M %p";
+
+}  // namespace
+
+COleDateTime CVkPMembershipEntries::Start() const {
+    return COleDateTime(startDate.GetYear(), startDate.GetMonth(), startDate.GetDay(), startHour, startMinute, 0);
+}
+
+COleDateTime CVkPMembershipEntries::End() const {
+    return COleDateTime(endDate.GetYear(), endDate.GetMonth(), endDate.GetDay(), endHour, endMinute, 0);
+}
+
+void CVkPMembershipEntries::SetStart(const COleDateTime& dt) {
+    startDate = MembershipDayOf(dt);
+    startHour = dt.GetHour();
+    startMinute = dt.GetMinute();
+}
+
+void CVkPMembershipEntries::SetEnd(const COleDateTime& dt) {
+    endDate = MembershipDayOf(dt);
+    endHour = dt.GetHour();
+    endMinute = dt.GetMinute();
+}
+
+CVkPMembershipEditor::CVkPMembershipEditor(CDatabase* pMemberDatabase, int nDatabaseType, const CString& strIDNumber,
+                                           Clock clock)
+    : m_pDatabase(pMemberDatabase), m_nDatabaseType(nDatabaseType), m_strIDNumber(strIDNumber),
+      m_clock(std::move(clock)) {
+    if (!m_clock) m_clock = [] { return COleDateTime::GetCurrentTime(); };
+}
+
+bool CVkPMembershipEditor::LoadMemberships(std::vector<CVkPMembershipListRow>& rows) {
+    rows.clear();
+    m_strLastError.Empty();
+    CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
+    const int n = memberships.SelectByMember(m_strIDNumber);
+    if (n < 0) {
+        m_strLastError = memberships.GetLastError();
+        return false;
+    }
+    std::map<CString, CString> known;
+    for (int i = 0; i < n; ++i) {
+        CVkPMembershipListRow row;
+        row.membership = *memberships.GetAt(i);
+        if (!ConstraintTextOf(row.membership.GetContractName(), known, row.constraints)) return false;
+        rows.push_back(row);
+    }
+    return true;
+}
+
+bool CVkPMembershipEditor::LoadContractNames(std::vector<CString>& names) {
+    m_strLastError.Empty();
+    CVkPMemberContracts contracts(m_pDatabase, m_nDatabaseType);
+    if (contracts.SelectContractNames(names)) return true;
+    m_strLastError = contracts.GetLastError();
+    return false;
+}
+
+bool CVkPMembershipEditor::ConstraintTextOf(const CString& strContract, std::map<CString, CString>& known,
+                                            CString& strText) {
+    if (auto it = known.find(strContract); it != known.end()) {
+        strText = it->second;
+        return true;
+    }
+    CVkPMembershipEntries unused;
+    if (!CreateConstraintString(strContract, false, false, unused, strText)) return false;
+    known[strContract] = strText;
+    return true;
+}
+
+bool CVkPMembershipEditor::CreateConstraintString(const CString& strContract, bool bSetDates, bool bResetStart,
+                                                  CVkPMembershipEntries& entries, CString& strText) {
+    strText.Empty();
+    m_strLastError.Empty();
+    CVkPMemberContracts contracts(m_pDatabase, m_nDatabaseType);
+    const int rows = contracts.SelectByContract(strContract);
+    if (rows < 0) {
+        m_strLastError = contracts.GetLastError();
+        return false;
+    }
+    if (rows == 0) return true;
+
+    const CVkPMemberContract& first = *contracts.GetAt(0);
+    const bool lengthContract = first.GetDateType() != 0;
+    if (lengthContract) {
+        const int unit = first.GetLengthUnit();
+        strText.AppendFormat(" %d", first.GetLength());
+        strText += unit >= kDays && unit <= kYears ? kMembershipLengthUnits[unit] : " ERR";
+    } else {
+        strText += " " + first.GetStartDate().Format(kMembershipPeriodFormat) + " - " +
+                   first.GetEndDate().Format(kMembershipPeriodFormat);
+    }
+    if (first.GetBlockPass()) strText.AppendFormat(" :: %ld entries", first.GetNumberOfEntries());
+
+    if (bSetDates) {
+        if (lengthContract) {
+            if (bResetStart) entries.SetStart(Now());
+            const COleDateTime end = LengthEndDate(entries.startDate, first.GetLength(), first.GetLengthUnit());
+            entries.endDate = end.GetStatus() == COleDateTime::valid ? end : MembershipDayOf(entries.startDate);
+        } else if (bResetStart) {
+            if (first.GetStartDate().GetStatus() == COleDateTime::valid) entries.SetStart(first.GetStartDate());
+            if (first.GetEndDate().GetStatus() == COleDateTime::valid) entries.SetEnd(first.GetEndDate());
+        }
+        if (!first.GetBlockPass()) {
+            entries.entries = entries.remaining = 0;
+            entries.entriesEnabled = false;
+        } else if (bResetStart) {
+            entries.entries = entries.remaining = first.GetNumberOfEntries();
+            entries.entriesEnabled = true;
+        }
+    }
+
+    int lastDay = -1;
+    for (int i = 0; i < rows; ++i) {
+        const CVkPMemberContract& row = *contracts.GetAt(i);
+        const int day = row.GetDay();
+        if (day < 0) continue;
+        if (day != lastDay && day <= 6) strText += kMembershipDayNames[day];
+        lastDay = day;
+        strText += " " + row.GetStartTime().Format("%#I:%M %p") + "-" + row.GetEndTime().Format("%#I:%M %p");
+    }
+
+    if (bSetDates) entries.constraints = strText;
+    return true;
+}
+
+COleDateTime CVkPMembershipEditor::LengthEndDate(const COleDateTime& dtStart, int nLength, int nLengthUnit) {
+    const COleDateTime day = MembershipDayOf(dtStart);
+    COleDateTime end;
+    switch (nLengthUnit) {
+    case kDays: end = day + COleDateTimeSpan(nLength, 0, 0, 0); break;
+    case kWeeks: end = day + COleDateTimeSpan(7L * nLength, 0, 0, 0); break;
+    case kMonths: end = MembershipAddMonths(day, nLength); break;
+    case kYears: end = MembershipAddMonths(day, 12L * nLength); break;
+    default: return day;
+    }
+    return end - COleDateTimeSpan(1, 0, 0, 0);
+}
+
+CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntries& entries, bool bEdit) {
+    m_strLastError.Empty();
+    if (entries.contract.IsEmpty()) {
+        m_strLastError = "Select a Contract before saving.";
+        return kNoContract;
+    }
+    const COleDateTime start = entries.Start(), end = entries.End();
+    if (start.GetStatus() != COleDateTime::valid || end.GetStatus() != COleDateTime::valid || end <= start) {
+        m_strLastError = "Contract End Date/Time must be after Start Date/Time.";
+        return kEndNotAfterStart;
+    }
+
+    // The test and the write see the same rows.
+    CDBTransaction transaction(*m_pDatabase);
+    CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
+    const long self = bEdit ? entries.index : -1;
+    const int overlapping = memberships.SelectOverlapping(m_strIDNumber, self, start, end);
+    if (overlapping < 0) {
+        m_strLastError = memberships.GetLastError();
+        return kFailed;
+    }
+    if (overlapping > 0) {
+        m_strLastError = "This member already as a contract spanning the selected dates.";
+        return kOverlap;
+    }
+
+    CVkPMembership row;
+    row.SetIDNumber(m_strIDNumber);
+    row.SetContractName(entries.contract);
+    row.SetPaid(false);
+    row.SetStartDateTime(start);
+    row.SetEndDateTime(end);
+    row.SetNumOfEntries(entries.entries);
+    row.SetNumOfEntriesRemaining(entries.remaining);
+    long index = self;
+    if (bEdit) {
+        const int found = memberships.SelectMemberMembership(m_strIDNumber, self);
+        if (found <= 0) {
+            m_strLastError = found < 0 ? memberships.GetLastError() : CString("Unable to complete edit.  Aborting.");
+            return found < 0 ? kFailed : kEditMissing;
+        }
+        row.SetIndex(self);
+        if (!memberships.UpdateByIndex(row)) {
+            m_strLastError = memberships.GetLastError();
+            return kFailed;
+        }
+    } else {
+        index = memberships.Add(&row);
+        if (index < 0) {
+            m_strLastError = memberships.GetLastError();
+            return kFailed;
+        }
+    }
+    if (!transaction.Commit()) {
+        m_strLastError = "Could not commit the changes to Memberships.";
+        return kFailed;
+    }
+    entries.index = index;
+    return kSaved;
+}
+
+bool CVkPMembershipEditor::Delete(long lIndex, bool* pbFound) {
+    m_strLastError.Empty();
+    if (pbFound) *pbFound = false;
+    CDBTransaction transaction(*m_pDatabase);
+    CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
+    const int found = memberships.SelectMemberMembership(m_strIDNumber, lIndex);
+    if (found < 0) {
+        m_strLastError = memberships.GetLastError();
+        return false;
+    }
+    if (found == 0) return true;
+    if (!memberships.DeleteByIndex(lIndex)) {
+        m_strLastError = memberships.GetLastError();
+        return false;
+    }
+    if (!transaction.Commit()) {
+        m_strLastError = "Could not commit the changes to Memberships.";
+        return false;
+    }
+    if (pbFound) *pbFound = true;
+    return true;
+}
