@@ -6,6 +6,12 @@
 CVkPMemberSearch::CVkPMemberSearch(CDatabase* pMemberDatabase, int nDatabaseType)
     : m_pDatabase(pMemberDatabase), m_nDatabaseType(nDatabaseType) {}
 
+bool CVkPMemberSearch::HasDatabase() {
+    // Without one, a statement runner would open the main database.
+    if (!m_pDatabase) m_strLastError = kNoDatabase;
+    return m_pDatabase != nullptr;
+}
+
 CString CVkPMemberSearch::Like(const char* pszColumn, const CString& strText, bool bAnywhere) const {
     return CString::Sprintf("|s|%s|e| LIKE '%s%s%%' ESCAPE '!'", pszColumn, bAnywhere ? "%" : "",
                             CVkSqlDialect::MakeLikeSafe(strText, m_nDatabaseType));
@@ -49,6 +55,7 @@ bool CVkPMemberSearch::QuickSearch(const QuickCriteria& criteria, const CString&
         m_strLastError = kNoCriteria;
         return false;
     }
+    if (!HasDatabase()) return false;
     CVkStatementRunner runner(m_pDatabase, m_nDatabaseType);
     const bool ok = runner.ForEachRecord(QuickSearchSQL(criteria), [&](CDynamicRecordset& rs) {
         auto flag = [&](const char* name) {
@@ -98,6 +105,7 @@ CString CVkPMemberSearch::SearchSQL(const Criteria& criteria) const {
 bool CVkPMemberSearch::SelectNames(const CString& strSQL, const char* pszColumn, std::vector<CString>& names) {
     names.clear();
     m_strLastError.Empty();
+    if (!HasDatabase()) return false;
     CVkStatementRunner runner(m_pDatabase, m_nDatabaseType);
     const bool ok = runner.ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
         names.push_back(rs.GetValueAsString(pszColumn));

@@ -29,6 +29,8 @@ public:
     static constexpr const char* kNone = " <none>";
     // The quick search without a text to look for.
     static constexpr const char* kNoCriteria = "Please enter search criteria.";
+    // A search or list asked for without a member database.
+    static constexpr const char* kNoDatabase = "The member database is not open.";
 
     // The quick search's texts; empty ones are left out.
     struct QuickCriteria {
@@ -86,6 +88,8 @@ public:
     CString GetLastError() const { return m_strLastError; }
 
 private:
+    // False with kNoDatabase when there is no member database.
+    bool HasDatabase();
     // "|s|column|e| LIKE 'pattern' ESCAPE '!'", the text at the start
     // (bAnywhere false) or anywhere in the value.
     CString Like(const char* pszColumn, const CString& strText, bool bAnywhere) const;

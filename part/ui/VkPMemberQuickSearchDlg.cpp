@@ -58,7 +58,7 @@ void CVkPMemberQuickSearchDlg::UpdateData(bool bSaveAndValidate) {
 bool CVkPMemberQuickSearchDlg::OnInitDialog() {
     m_bInitialized = true;
     if (!m_pDatabase) {
-        MessageBox(nullptr, "The member database is not open.", "Error", MB_OK | MB_ICONSTOP);
+        MessageBox(nullptr, CVkPMemberSearch::kNoDatabase, "Error", MB_OK | MB_ICONSTOP);
         return false;
     }
     m_numberOptions = VkSetUpMemberNumberField(m_ui->editIDNumber, m_pOptionsDatabase);

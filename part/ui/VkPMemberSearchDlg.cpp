@@ -78,7 +78,7 @@ void CVkPMemberSearchDlg::UpdateData(bool bSaveAndValidate) {
 
 bool CVkPMemberSearchDlg::OnInitDialog() {
     if (!m_pDatabase) {
-        MessageBox(nullptr, "The member database is not open.", "Error", MB_OK | MB_ICONSTOP);
+        MessageBox(nullptr, CVkPMemberSearch::kNoDatabase, "Error", MB_OK | MB_ICONSTOP);
         return false;
     }
     m_numberOptions = VkSetUpMemberNumberField(m_ui->editIDNumber, m_pOptionsDatabase);

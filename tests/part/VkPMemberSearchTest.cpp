@@ -207,6 +207,15 @@ TEST(VkPMemberSearchStatement, IsWrittenForTheKind) {
               CString("SELECT * FROM |s|Members|e| WHERE |s|ID_Number|e| LIKE '1%' ESCAPE '!' AND |s|First_Name|e| "
                       "LIKE 'x%' ESCAPE '!' ORDER BY |s|Last_Name|e|, |s|First_Name|e|, |s|MI|e|"));
     EXPECT_EQ(Search(nullptr, 3).QuickSearchSQL(QuickBy("")), CString());
+
+    // Without a member database nothing is read (nor the main database).
+    Search noDatabase(nullptr, 3);
+    std::vector<Search::FoundMember> found;
+    EXPECT_FALSE(noDatabase.QuickSearch(QuickBy("1"), "Q", found));
+    EXPECT_EQ(noDatabase.GetLastError(), CString(Search::kNoDatabase));
+    std::vector<CString> names;
+    EXPECT_FALSE(noDatabase.SelectCategories(names));
+    EXPECT_EQ(noDatabase.GetLastError(), CString(Search::kNoDatabase));
 }
 
 }  // namespace

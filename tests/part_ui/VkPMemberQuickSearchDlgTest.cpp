@@ -132,6 +132,13 @@ private slots:
         QCOMPARE(dlg.m_strIDNumber, CString("555123456"));
         QCOMPARE(dlg.m_strMemberName, CString("O'Brien, Sean P"));
     }
+
+    void withoutAMemberDatabaseItSaysSoAndCloses() {
+        CVkPMemberQuickSearchDlg dlg;
+        dlg.m_strCallingProgram = "Q";
+        QCOMPARE(dlg.exec(), int(QDialog::Rejected));
+        QCOMPARE(m_notices.LastText(), CString("The member database is not open."));
+    }
 };
 VK_QTEST_REGISTER(VkPMemberQuickSearchDlgTest);
 
