@@ -72,8 +72,9 @@ protected:
 
 // The pane's criteria: the texts, the category and sub-category chosen,
 // and the day of "Modified Date:" when it is ticked.
-Search::Criteria Pane(const char* id, const char* first = "", const char* last = "", const char* category = Search::kAll,
-                      const char* sub = "", const char* card = "", const COleDateTime* since = nullptr) {
+Search::Criteria Pane(const char* id, const char* first = "", const char* last = "",
+                      const char* category = Search::kAll, const char* sub = "", const char* card = "",
+                      const COleDateTime* since = nullptr) {
     Search::Criteria c;
     c.strIDNumber = id;
     c.strFirstName = first;
