@@ -15,6 +15,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -30,8 +31,31 @@ FormatKind KindOfFormat(const QString& format) {
     QString upper = format.toUpper();
     if (upper.contains("YY") || upper.contains("MM/") || upper.contains("DD")) return FormatKind::Date;
     if (format.contains('h', Qt::CaseInsensitive) && format.contains(':')) return FormatKind::Time;
-    if (QRegularExpression("^[#0,]*(\\.[0#]+)?$").match(format).hasMatch()) return FormatKind::Number;
+    if (QRegularExpression("^[^#0-9,.A-Za-z]*[#0,]*(\\.[0#]+)?$").match(format).hasMatch() &&
+        format.contains(QRegularExpression("[#0]")))
+        return FormatKind::Number;
     return FormatKind::None;
+}
+
+// The text a number format shows before the number ("$" of "$0.00").
+QString NumberPrefix(const QString& format) {
+    const qsizetype digits = format.indexOf(QRegularExpression("[#0,.]"));
+    return digits < 0 ? QString() : format.left(digits);
+}
+
+// A number typed or stored as text for a number format: with or without
+// the format's prefix, after a minus sign or not, in the "C" locale.
+bool ParseNumber(const QString& format, QString text, double& number) {
+    text = text.trimmed();
+    const bool negative = text.startsWith('-');
+    if (negative) text.remove(0, 1);
+    const QString prefix = NumberPrefix(format);
+    if (!prefix.isEmpty() && text.startsWith(prefix)) text.remove(0, prefix.size());
+    if (text.isEmpty() || text.startsWith('-') || text.startsWith('+')) return false;
+    bool ok = false;
+    number = QLocale::c().toDouble(text, &ok);
+    if (negative) number = -number;
+    return ok;
 }
 
 // "MM/DD/YYYY" in the notation of QDate::toString.
@@ -249,9 +273,8 @@ public:
         } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             QString text = line->text();
             if (KindOfFormat(m_grid->ColumnFormat(column)) == FormatKind::Number && !text.trimmed().isEmpty()) {
-                bool ok = false;
-                double number = QLocale::c().toDouble(text.trimmed(), &ok);
-                value = ok ? QVariant(number) : QVariant(text);
+                double number = 0;
+                value = ParseNumber(m_grid->ColumnFormat(column), text, number) ? QVariant(number) : QVariant(text);
             } else {
                 value = text;
             }
@@ -550,9 +573,14 @@ QString CDataGridCtrl::FormatValue(int column, const QVariant& value) const {
     case FormatKind::Number: {
         if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()) return QString();
         bool ok = false;
-        double number = value.typeId() == QMetaType::QString ? QLocale::c().toDouble(value.toString().trimmed(), &ok)
-                                                             : value.toDouble(&ok);
-        if (ok) return QLocale::c().toString(number, 'f', DecimalsOfFormat(c.format));
+        double number = 0;
+        if (value.typeId() == QMetaType::QString) ok = ParseNumber(c.format, value.toString(), number);
+        else number = value.toDouble(&ok);
+        if (ok) {
+            const QString digits = QLocale::c().toString(std::abs(number), 'f', DecimalsOfFormat(c.format));
+            const bool negative = number < 0 && digits.contains(QRegularExpression("[1-9]"));
+            return (negative ? "-" : "") + NumberPrefix(c.format) + digits;
+        }
         break;
     }
     case FormatKind::None: break;

@@ -12,7 +12,8 @@
 //
 // Display formats: "MM/DD/YYYY" (any of MM, DD, YYYY, YY in any order)
 // for dates, "0.00" (the number of zeros after the point gives the decimals,
-// numbers with a "." in every locale) for numbers, "h:mm AM/PM" (or the
+// numbers with a "." in every locale) for numbers, with a currency sign
+// before it ("$0.00") for amounts, "h:mm AM/PM" (or the
 // "p\m" spelling) for times of day. A cell's text is its value in the
 // column's format.
 //

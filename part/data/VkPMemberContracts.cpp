@@ -34,3 +34,9 @@ int CVkPMemberContracts::SelectForWeekday(const CString& strContract, int nWeekd
                                        nWeekday),
                   "|s|Day|e|, |s|Start_Time|e|");
 }
+
+bool CVkPMemberContracts::SelectContractNames(std::vector<CString>& names) {
+    names.clear();
+    return ForEachRecord("SELECT DISTINCT |s|Contract|e| FROM |s|Member Contracts|e| ORDER BY |s|Contract|e|",
+                         [&](CDynamicRecordset& rs) { names.push_back(rs.GetValueAsString("Contract")); });
+}

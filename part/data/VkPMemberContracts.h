@@ -3,6 +3,8 @@
 // Sunday to 6 Saturday, -1 every day) and its time window. Read only here.
 #pragma once
 
+#include <vector>
+
 #include "VkPMemberTable.h"
 
 class CVkPMemberContract : public CObject {
@@ -36,6 +38,11 @@ public:
     // Saturday): those of every day, and those restricted to that day, in
     // the order Day, Start_Time. The number of rows or -1.
     int SelectForWeekday(const CString& strContract, int nWeekday);
+
+    // ---- the category pricing and an organization's own category
+    // The names of the contracts, each once, in order; false on a database
+    // error.
+    bool SelectContractNames(std::vector<CString>& names);
 
 protected:
     const char* TableName() const override { return "Member Contracts"; }

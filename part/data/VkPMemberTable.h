@@ -25,4 +25,19 @@ protected:
     CString DateTimeLiteral(const COleDateTime& dt) const {
         return CVkSqlDialect::FormatSQLDateTime(dt, this->m_nDatabaseType);
     }
+    // Inserts the row with every column of its class (tables keyed by a
+    // name or without a key, whose first column is no generated id).
+    bool InsertEveryColumn(const Row& row) {
+        CString names, values;
+        for (const auto& c : Row::Columns()) {
+            if (!names.IsEmpty()) {
+                names += ", ";
+                values += ", ";
+            }
+            names += CString::Sprintf("|s|%s|e|", c.name);
+            values += this->FormatValue(row, c);
+        }
+        return this->Execute(CString::Sprintf("INSERT INTO |s|%s|e| (", this->TableName()) + names + ") VALUES (" +
+                             values + ")");
+    }
 };

@@ -9,6 +9,7 @@
 #include "EditDialogSupport.h"
 #include "Notice.h"
 #include "ProductCodes.h"
+#include "VkPCategoryPricingDlg.h"
 #include "VkPComboDlg.h"
 #include "VkUQtText.h"
 #include "ui_VkPCategoriesDlg.h"
@@ -244,4 +245,8 @@ void CVkPCategoriesDlg::OnVkpDeleteButton() {
     SelectFirstRow();
 }
 
-void CVkPCategoriesDlg::OnVkpPricingButton() { emit pricingRequested(); }
+void CVkPCategoriesDlg::OnVkpPricingButton() {
+    emit pricingRequested();
+    CVkPCategoryPricingDlg dlg(m_pMemberDatabase, this);
+    dlg.exec();
+}

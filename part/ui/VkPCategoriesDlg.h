@@ -5,7 +5,10 @@
 // are hidden.
 //
 // Use as a pane: CVkPCategoriesDlg pane(view, "Q"); pane.Create(); or
-// construct with a parent, call SetCallingProgram, then Create.
+// construct with a parent, call SetCallingProgram, then Create. A sibling
+// product that offers "Pricing" sets m_pMemberDatabase (its open member
+// database) before Create: "Pricing" opens the category pricing dialog on
+// it (without one, a message says the prices cannot be shown).
 #pragma once
 
 #include <QtWidgets/QWidget>
@@ -15,6 +18,8 @@
 
 #include "CString.h"
 #include "CategoryEditor.h"
+
+class CDatabase;
 
 namespace Ui {
 class CVkPCategoriesDlg;
@@ -34,6 +39,8 @@ public:
     bool Create();
 
     QWidget* m_pView = nullptr;
+    // The member database of the category pricing (the caller's connection).
+    CDatabase* m_pMemberDatabase = nullptr;
     CString m_strCallingProgram;
     long m_nID = 0;
     CString m_strName;
@@ -62,8 +69,7 @@ public:
     class CDataGridCtrl* Grid() const;
 
 signals:
-    // "Pricing" was pressed (the sibling products open their pricing
-    // dialog on it).
+    // "Pricing" was pressed (before the pricing dialog opens).
     void pricingRequested();
 
 private:

@@ -1,11 +1,252 @@
 #include "VkPOrganizationGeneralInfoPage.h"
 
-CVkPOrganizationGeneralInfoPage::CVkPOrganizationGeneralInfoPage(QWidget* parent) : QWidget(parent) {}
+#include "BalloonTip.h"
+#include "Notice.h"
+#include "VkPComboDlg.h"
+#include "VkPMemberCategories.h"
+#include "VkPMemberCategoryMoveChoices.h"
+#include "VkPMemberSubCategories.h"
+#include "VkPOrganizationCategory.h"
+#include "VkPOrganizationCategoryDlg.h"
+#include "VkUFunctions.h"
+#include "VkUQtText.h"
+#include "ui_VkPOrganizationGeneralInfoPage.h"
+
+namespace {
+
+const char kOrgPhoneMask[] = "(###) ###-####";
+
+// A refusal of the page: the message as the balloon's title.
+void OrgPageRefusal(const CString& strMessage, QWidget* pAt) {
+    CBalloonTip::Launch(ToQ(strMessage), QString(), pAt, CBalloonTip::Error, 4000);
+    pAt->setFocus();
+}
+
+}  // namespace
+
+CVkPOrganizationGeneralInfoPage::CVkPOrganizationGeneralInfoPage(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::CVkPOrganizationGeneralInfoPage>()) {
+    m_ui->setupUi(this);
+    m_ui->editZip->SetMask("#####-####");
+    for (CMaskEditCtrl* edit : {m_ui->editHomePhone, m_ui->editFax, m_ui->editEmergencyPhone})
+        edit->SetMask(kOrgPhoneMask);
+    connect(m_ui->comboCategory, &QComboBox::activated, this,
+            &CVkPOrganizationGeneralInfoPage::OnSelchangeVkpCategoryCombo);
+    connect(m_ui->checkAllowMembers, &QCheckBox::clicked, this,
+            &CVkPOrganizationGeneralInfoPage::OnVkpAllowMembersCheck);
+    connect(m_ui->buttonAllowMembers, &QPushButton::clicked, this, [this] { OnVkpAllowMemberButton(); });
+}
 
 CVkPOrganizationGeneralInfoPage::~CVkPOrganizationGeneralInfoPage() = default;
 
-bool CVkPOrganizationGeneralInfoPage::OnInitDialog() { return true; }
+void CVkPOrganizationGeneralInfoPage::FillCategories() {
+    const QSignalBlocker block(m_ui->comboCategory);
+    m_ui->comboCategory->clear();
+    if (!m_pDatabase) return;
+    CVkPMemberCategories categories(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
+    if (categories.SelectOrdered() < 0) AfxMessageBox(categories.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+    for (int i = 0; i < categories.GetSize(); ++i)
+        m_ui->comboCategory->addItem(ToQ(categories.GetAt(i)->GetCategory()));
+}
 
-bool CVkPOrganizationGeneralInfoPage::OnSave() { return true; }
+bool CVkPOrganizationGeneralInfoPage::OnInitDialog() {
+    FillCategories();
+    m_nCategoryIndex = m_ui->comboCategory->findText(ToQ(m_strCategory), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    WriteControls();
 
-void CVkPOrganizationGeneralInfoPage::UpdateFields() {}
+    CVkPOrganizationCategory category(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
+    if (m_pDatabase && !category.LoadContracts(m_varPrices))
+        AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+    if (m_varPrices.empty()) m_varPrices.assign(1, {"<All>", ""});
+    m_nContractCount = int(m_varPrices.size()) - 1;
+    m_bHadOwnCategory = m_bAllowMembers;
+    m_bMadeHere = false;
+    if (m_bAllowMembers) {
+        CVkPOwnCategorySettings settings;
+        settings.strName = m_strCategoryName;
+        bool bFound = false;
+        if (!m_strCategoryName.IsEmpty() && m_pDatabase && !category.Read(settings, bFound))
+            AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+        m_bMemberLimit = settings.bMemberLimit;
+        m_strMemberLimit = settings.strMemberLimit;
+        m_bBlockCode = settings.bBlockCode;
+        m_strBlockCode = settings.strBlockCode;
+        if (bFound && m_nMode == 1 && !category.ReadPrices(m_strCategoryName, m_varPrices))
+            AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+    }
+    m_ui->buttonAllowMembers->setEnabled(m_bAllowMembers != 0);
+    return true;
+}
+
+void CVkPOrganizationGeneralInfoPage::WriteControls() {
+    m_ui->comboCategory->setCurrentIndex(m_nCategoryIndex);
+    OnSelchangeVkpCategoryCombo();
+    m_nSubCategoryIndex =
+        m_ui->comboSubCategory->findText(ToQ(m_strSubCategory), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_ui->comboSubCategory->setCurrentIndex(m_nSubCategoryIndex);
+    m_ui->editZip->SetFormattedText(ToQ(m_strZip));
+    m_ui->editHomePhone->SetFormattedText(ToQ(m_strHomePhone));
+    m_ui->editFax->SetFormattedText(ToQ(m_strFax));
+    m_ui->editEmergencyPhone->SetFormattedText(ToQ(m_strEmergencyPhone));
+    m_ui->editAddressLine1->setText(ToQ(m_strAddressLine1));
+    m_ui->editAddressLine2->setText(ToQ(m_strAddressLine2));
+    m_ui->editCity->setText(ToQ(m_strCity));
+    m_ui->editState->setText(ToQ(m_strState));
+    m_ui->editContactName->setText(ToQ(m_strEmergencyName));
+    m_ui->editEmail->setText(ToQ(m_strEmailAddress));
+    m_ui->editComments->setPlainText(ToQ(m_strComments));
+    m_ui->checkAllowMembers->setChecked(m_bAllowMembers != 0);
+    m_ui->buttonAllowMembers->setEnabled(m_bAllowMembers != 0);
+}
+
+void CVkPOrganizationGeneralInfoPage::ReadControls() {
+    m_nCategoryIndex = m_ui->comboCategory->currentIndex();
+    m_nSubCategoryIndex = m_ui->comboSubCategory->currentIndex();
+    m_strZip = ToC(m_ui->editZip->UnformattedValue());
+    m_strHomePhone = ToC(m_ui->editHomePhone->UnformattedValue());
+    m_strFax = ToC(m_ui->editFax->UnformattedValue());
+    m_strEmergencyPhone = ToC(m_ui->editEmergencyPhone->UnformattedValue());
+    m_strAddressLine1 = ToC(m_ui->editAddressLine1->text());
+    m_strAddressLine2 = ToC(m_ui->editAddressLine2->text());
+    m_strCity = ToC(m_ui->editCity->text());
+    m_strState = ToC(m_ui->editState->text());
+    m_strEmergencyName = ToC(m_ui->editContactName->text());
+    m_strEmailAddress = ToC(m_ui->editEmail->text());
+    m_strComments = ToC(m_ui->editComments->toPlainText());
+    m_bAllowMembers = m_ui->checkAllowMembers->isChecked();
+}
+
+void CVkPOrganizationGeneralInfoPage::UpdateFields() {
+    if (m_ui->comboCategory->count() == 0) FillCategories();
+    m_nCategoryIndex = m_ui->comboCategory->findText(ToQ(m_strCategory), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    WriteControls();
+}
+
+void CVkPOrganizationGeneralInfoPage::OnSelchangeVkpCategoryCombo() {
+    QComboBox* subs = m_ui->comboSubCategory;
+    subs->clear();
+    const QString category = m_ui->comboCategory->currentIndex() >= 0 ? m_ui->comboCategory->currentText() : QString();
+    if (!category.isEmpty() && m_pDatabase) {
+        CVkPMemberSubCategories table(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
+        if (table.SelectOfCategory(ToC(category)) < 0)
+            AfxMessageBox(table.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+        for (int i = 0; i < table.GetSize(); ++i) subs->addItem(ToQ(table.GetAt(i)->GetSubCategory()));
+    }
+    subs->setCurrentIndex(-1);
+    subs->setEnabled(subs->count() > 0);
+}
+
+void CVkPOrganizationGeneralInfoPage::OnVkpAllowMembersCheck() {
+    m_bAllowMembers = m_ui->checkAllowMembers->isChecked();
+    if (m_bAllowMembers && !OnVkpAllowMemberButton()) {
+        m_bAllowMembers = 0;
+        m_ui->checkAllowMembers->setChecked(false);
+    }
+    m_ui->buttonAllowMembers->setEnabled(m_bAllowMembers != 0);
+}
+
+bool CVkPOrganizationGeneralInfoPage::OwnCategoryStored() const {
+    return m_bHadOwnCategory && (m_nMode == 1 || m_bMadeHere);
+}
+
+bool CVkPOrganizationGeneralInfoPage::OnVkpAllowMemberButton() {
+    m_ui->buttonAllowMembers->setEnabled(true);
+    CVkPOrganizationCategoryDlg dlg(this);
+    // The name keys the category's price table: it stays as it is once the
+    // category is stored.
+    dlg.m_nMode = OwnCategoryStored() ? 1 : 0;
+    dlg.m_strCategoryName = m_strCategoryName;
+    dlg.m_bMemberLimit = m_bMemberLimit;
+    dlg.m_strMemberLimit = m_strMemberLimit;
+    dlg.m_bBlockCode = m_bBlockCode;
+    dlg.m_strBlockCode = m_strBlockCode;
+    dlg.m_varPrices = m_varPrices;
+    if (dlg.exec() != QDialog::Accepted) return false;
+    m_strCategoryName = dlg.m_strCategoryName;
+    m_bMemberLimit = dlg.m_bMemberLimit;
+    m_strMemberLimit = dlg.m_strMemberLimit;
+    m_bBlockCode = dlg.m_bBlockCode;
+    m_strBlockCode = dlg.m_strBlockCode;
+    m_varPrices = dlg.m_varPrices;
+    return true;
+}
+
+bool CVkPOrganizationGeneralInfoPage::OnSave() {
+    ReadControls();
+    if (m_nCategoryIndex < 0) {
+        OrgPageRefusal("No category selected.", m_ui->comboCategory);
+        return false;
+    }
+    if (m_bAllowMembers && !SaveOwnCategory()) return false;
+    if (!m_bAllowMembers && OwnCategoryStored() && !GiveUpOwnCategory()) return false;
+    m_strCategory = ToC(m_ui->comboCategory->currentText());
+    // A category without sub-categories leaves none.
+    m_strSubCategory = m_nSubCategoryIndex >= 0 ? ToC(m_ui->comboSubCategory->currentText()) : CString();
+    return true;
+}
+
+bool CVkPOrganizationGeneralInfoPage::SaveOwnCategory() {
+    CVkPOwnCategorySettings settings;
+    settings.strName = m_strCategoryName;
+    settings.bMemberLimit = m_bMemberLimit;
+    settings.strMemberLimit = m_strMemberLimit;
+    settings.bBlockCode = m_bBlockCode;
+    settings.strBlockCode = m_strBlockCode;
+    CVkPOrganizationCategory category(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
+    const bool bStored = OwnCategoryStored();
+    using Result = CVkPOrganizationCategory::Result;
+    const Result result = bStored ? category.Update(settings, m_varPrices, m_strCallingProgram)
+                                  : category.Add(settings, m_varPrices, m_strCallingProgram);
+    if (result == Result::Done) {
+        if (!bStored) m_bMadeHere = true;
+        m_bHadOwnCategory = 1;
+        m_strCategoryName = VkNameForm(m_strCategoryName);
+        return true;
+    }
+    if (result == Result::NameExists || !CVkPOrganizationCategory::Validate(settings).IsEmpty()) {
+        OrgPageRefusal(category.GetLastError(), m_ui->buttonAllowMembers);
+        return false;
+    }
+    AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+    if (!bStored) {
+        // Nothing of the category was kept: the organization has none.
+        m_bAllowMembers = 0;
+        m_ui->checkAllowMembers->setChecked(false);
+        m_ui->buttonAllowMembers->setEnabled(false);
+    }
+    return false;
+}
+
+bool CVkPOrganizationGeneralInfoPage::GiveUpOwnCategory() {
+    const int type = CVkUFunctions::GetMemberDatabaseType();
+    CVkPOrganizationCategory category(m_pDatabase, type);
+    const long members = category.CountMembers(m_strCategoryName);
+    if (members < 0) {
+        AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    CString strTo, strToSub;
+    if (members > 0) {
+        CVkPMemberCategoryMoveChoices choices(m_pDatabase, type, m_strCategoryName);
+        CVkPComboDlg dlg(this);
+        dlg.m_strPrompt = "Move members to new category:";
+        dlg.SetChoices(&choices);
+        // Without a category to move them to, the members keep theirs and
+        // the organization its category.
+        if (dlg.exec() != QDialog::Accepted) return false;
+        if (dlg.m_nSelectedID <= 0) {
+            OrgPageRefusal("No category selected.", m_ui->checkAllowMembers);
+            return false;
+        }
+        strTo = dlg.m_strSelected;
+        strToSub = CVkPMemberCategoryMoveChoices::ReceivingSubCategory(dlg.m_nSecondarySelectedID,
+                                                                        dlg.m_strSecondarySelected);
+    }
+    if (category.GiveUp(m_strCategoryName, strTo, strToSub) != CVkPOrganizationCategory::Result::Done) {
+        AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_bHadOwnCategory = 0;
+    m_bMadeHere = false;
+    return true;
+}

@@ -238,6 +238,35 @@ private slots:
         QCOMPARE(changed.count(), 2);
     }
 
+    void amountsShownWithTheirCurrencySign() {
+        CDataGridCtrl grid;
+        const int price = grid.AddColumn("Price");
+        grid.SetColumnFormat(price, "$0.00");
+        struct Case {
+            QVariant value;
+            const char* shown;
+        } cases[] = {
+            {12.5, "$12.50"}, {QString("$7"), "$7.00"}, {QString("7"), "$7.00"}, {-3, "-$3.00"},
+            {QString("-$3"), "-$3.00"}, {-0.001, "$0.00"}, {QString(""), ""}, {QString("free"), "free"},
+        };
+        for (const Case& c : cases) {
+            const int row = grid.AppendRow({c.value});
+            QCOMPARE(grid.CellText(row, price), QString(c.shown));
+        }
+        // Typed with or without the sign, the amount is kept as a number.
+        for (const char* typed : {"$4.25", "4.25"}) {
+            QVERIFY(grid.EditCell(0, price));
+            auto* editor = OpenEditor<QLineEdit>(grid);
+            QVERIFY(editor);
+            QCOMPARE(editor->text(), QString("$12.50"));
+            editor->setText(typed);
+            grid.FinishEdit();
+            QCOMPARE(grid.CellValue(0, price).toDouble(), 4.25);
+            QCOMPARE(grid.CellText(0, price), QString("$4.25"));
+            grid.SetCellValue(0, price, 12.5);
+        }
+    }
+
     void lockedCellsRefuseEditing() {
         CDataGridCtrl grid;
         for (const char* caption : {"Match", "Visiting Team", "Home Team"}) grid.AddColumn(caption);

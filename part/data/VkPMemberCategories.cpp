@@ -1,0 +1,36 @@
+#include "VkPMemberCategories.h"
+
+const CVkColumns<CVkPMemberCategory>& CVkPMemberCategory::Columns() {
+    static const CVkColumns<CVkPMemberCategory> columns = {
+        {"Category", &CVkPMemberCategory::Category},
+        {"Table_Name", &CVkPMemberCategory::Table_Name},
+        {"Block_Code", &CVkPMemberCategory::Block_Code},
+        {"Code", &CVkPMemberCategory::Code},
+        {"Member_Limit", &CVkPMemberCategory::Member_Limit},
+        {"Members", &CVkPMemberCategory::Members},
+        {"Full", &CVkPMemberCategory::Full},
+        {"Added_By", &CVkPMemberCategory::Added_By},
+    };
+    return columns;
+}
+
+int CVkPMemberCategories::SelectOrdered() { return Select("", "", "|s|Category|e|"); }
+
+int CVkPMemberCategories::SelectByName(const CString& strCategory) {
+    return Select("", TextIs("Category", strCategory), "");
+}
+
+bool CVkPMemberCategories::InsertCategory(const CVkPMemberCategory& row) { return InsertEveryColumn(row); }
+
+bool CVkPMemberCategories::UpdateSettings(const CVkPMemberCategory& row) {
+    const auto settings = [](const char* name) {
+        const CString n(name);
+        return n == "Block_Code" || n == "Code" || n == "Member_Limit" || n == "Members" || n == "Full";
+    };
+    return Execute("UPDATE |s|Categories|e| SET " + SetList(row, settings) + " WHERE " +
+                   TextIs("Category", row.GetCategory()));
+}
+
+bool CVkPMemberCategories::DeleteByName(const CString& strCategory) {
+    return Execute("DELETE FROM |s|Categories|e| WHERE " + TextIs("Category", strCategory));
+}

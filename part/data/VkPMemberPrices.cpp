@@ -1,0 +1,56 @@
+#include "VkPMemberPrices.h"
+
+#include "VkPMemberPriceTable.h"
+
+const CVkColumns<CVkPMemberPrice>& CVkPMemberPrice::Columns() {
+    static const CVkColumns<CVkPMemberPrice> columns = {
+        {"Contract", &CVkPMemberPrice::Contract},
+        {"Area", &CVkPMemberPrice::Area},
+        {"Category_Price", &CVkPMemberPrice::Category_Price},
+    };
+    return columns;
+}
+
+CVkPMemberPrices::CVkPMemberPrices(CDatabase* pMemberDatabase, int nDatabaseType, const CString& strTableName)
+    : CVkPMemberTable(pMemberDatabase, nDatabaseType), m_strTableName(strTableName),
+      m_bNameAccepted(IsMemberPriceTableName(strTableName)) {}
+
+bool CVkPMemberPrices::RefuseName() {
+    m_strLastError.Format("\"%s\" cannot name a price table.", m_strTableName.GetString());
+    return false;
+}
+
+CString CVkPMemberPrices::RowIs(const CString& strContract, const CString& strArea) const {
+    return TextIs("Contract", strContract) + " AND " + TextIs("Area", strArea);
+}
+
+bool CVkPMemberPrices::FindPrice(const CString& strContract, const CString& strArea, CString& strPrice,
+                                 bool& bFound) {
+    strPrice.Empty();
+    bFound = false;
+    if (!m_bNameAccepted) return RefuseName();
+    const int found = Select("Category_Price", RowIs(strContract, strArea), "");
+    if (found < 0) return false;
+    if (found > 0) {
+        bFound = true;
+        strPrice = GetAt(0)->GetCategoryPrice();
+    }
+    return true;
+}
+
+bool CVkPMemberPrices::SetPrice(const CString& strContract, const CString& strArea, const CString& strPrice) {
+    if (!m_bNameAccepted) return RefuseName();
+    const CString where = RowIs(strContract, strArea);
+    return RunAtomically([&] {
+        const int found = Select("Contract", where, "");
+        if (found < 0) return false;
+        if (found > 0)
+            return Execute("UPDATE |s|" + m_strTableName + "|e| SET |s|Category_Price|e| = " + Quote(strPrice) +
+                           " WHERE " + where);
+        if (strPrice.IsEmpty()) return true;
+        return Execute(CString::Sprintf("INSERT INTO |s|%s|e| (|s|Contract|e|, |s|Area|e|, |s|Category_Price|e|) "
+                                        "VALUES (%s, %s, %s)",
+                                        m_strTableName.GetString(), Quote(strContract), Quote(strArea),
+                                        Quote(strPrice)));
+    });
+}

@@ -1,0 +1,97 @@
+#include "VkPMemberTitlesDlg.h"
+
+#include "BalloonTip.h"
+#include "DataGridCtrl.h"
+#include "Notice.h"
+#include "VkPMemberTitles.h"
+#include "VkSqlDialect.h"
+#include "VkUQtText.h"
+#include "ui_VkPMemberTitlesDlg.h"
+
+CVkPMemberTitlesDlg::CVkPMemberTitlesDlg(QWidget* parent)
+    : QWidget(parent), m_nDatabaseType(CVkSqlDialect::GetMemberDatabaseType()),
+      m_ui(std::make_unique<Ui::CVkPMemberTitlesDlg>()) {
+    Setup();
+}
+
+CVkPMemberTitlesDlg::CVkPMemberTitlesDlg(HostView host)
+    : QWidget(host.view), m_nDatabaseType(CVkSqlDialect::GetMemberDatabaseType()), m_pView(host.view),
+      m_ui(std::make_unique<Ui::CVkPMemberTitlesDlg>()) {
+    Setup();
+}
+
+CVkPMemberTitlesDlg::~CVkPMemberTitlesDlg() = default;
+
+CDataGridCtrl* CVkPMemberTitlesDlg::Grid() const { return m_ui->gridTitles; }
+QLineEdit* CVkPMemberTitlesDlg::TitleEdit() const { return m_ui->editTitle; }
+
+void CVkPMemberTitlesDlg::Setup() {
+    m_ui->setupUi(this);
+    CDataGridCtrl* grid = m_ui->gridTitles;
+    grid->SetColumnWidth(grid->AddColumn("Title"), 220);
+    grid->SetColumnHidden(grid->AddColumn("id"), true);
+    for (int c = 0; c < grid->ColumnCount(); ++c) grid->SetColumnLocked(c, true);
+    connect(m_ui->buttonAdd, &QPushButton::clicked, this, &CVkPMemberTitlesDlg::OnVkpAddButton);
+    connect(m_ui->buttonDelete, &QPushButton::clicked, this, &CVkPMemberTitlesDlg::OnVkpDeleteButton);
+}
+
+bool CVkPMemberTitlesDlg::Create() {
+    m_ui->gridTitles->RemoveAllRows();
+    m_ui->editTitle->setText(ToQ(m_strTitle));
+    if (!m_pDatabase) {
+        AfxMessageBox("No member database is open: the member titles cannot be shown.", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    CVkPMemberTitles titles(m_pDatabase, m_nDatabaseType);
+    if (titles.SelectOrdered() < 0) {
+        AfxMessageBox(titles.GetLastError(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    for (int i = 0; i < titles.GetSize(); ++i) {
+        const CVkPMemberTitle& title = *titles.GetAt(i);
+        m_ui->gridTitles->AppendRow({ToQ(title.GetTitle()), QVariant::fromValue<qlonglong>(title.GetID())});
+    }
+    return true;
+}
+
+void CVkPMemberTitlesDlg::OnVkpAddButton() {
+    m_strTitle = ToC(m_ui->editTitle->text());
+    if (!m_pDatabase) {
+        AfxMessageBox("No member database is open: no title can be added.", MB_OK | MB_ICONERROR);
+        return;
+    }
+    CVkPMemberTitles titles(m_pDatabase, m_nDatabaseType);
+    CVkPMemberTitle row;
+    row.SetTitle(m_strTitle);
+    const long id = titles.Add(&row);
+    if (id < 0) {
+        CString reason = titles.GetLastError();
+        reason.TrimRight();
+        if (titles.IsLastErrorFromDatabase()) {
+            AfxMessageBox(reason, MB_OK | MB_ICONERROR);
+        } else {
+            CBalloonTip::Launch(ToQ(reason), QString(), m_ui->editTitle, CBalloonTip::Error, 4000);
+            m_ui->editTitle->setFocus();
+        }
+        return;
+    }
+    m_ui->gridTitles->AppendRow({ToQ(row.GetTitle()), QVariant::fromValue<qlonglong>(id)});
+    m_strTitle.Empty();
+    m_ui->editTitle->clear();
+}
+
+void CVkPMemberTitlesDlg::OnVkpDeleteButton() {
+    CDataGridCtrl* grid = m_ui->gridTitles;
+    const int row = grid->SelectedRow();
+    if (row < 0 || !m_pDatabase) return;
+    const CString title = ToC(grid->CellText(row, 0));
+    const CString question =
+        CString::Sprintf("Are you sure you watn to delete the selected Member Title: '%s'", title.GetString());
+    if (MessageBox(this, question, "Question", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    CVkPMemberTitles titles(m_pDatabase, m_nDatabaseType);
+    if (!titles.DeleteByID(static_cast<long>(grid->CellValue(row, 1).toLongLong()))) {
+        AfxMessageBox(titles.GetLastError(), MB_OK | MB_ICONERROR);
+        return;
+    }
+    grid->RemoveRow(row);
+}

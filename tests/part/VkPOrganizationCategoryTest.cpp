@@ -1,0 +1,316 @@
+// An organization's own category on a member database made from the member
+// schema: made with its price table, refused names, Full, updated prices,
+// given up with its members moved, and a failure injected into each step
+// leaving the database as before.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "MemberDatabaseTest.h"
+#include "VkPMemberCategoryMoveChoices.h"
+#include "VkPOrganizationCategory.h"
+
+namespace {
+
+using Result = CVkPOrganizationCategory::Result;
+
+// A second connection to the test database whose DROP TABLE statements the
+// database refuses.
+class COrgCategoryDropRefusingDb : public CDatabase {
+public:
+    void ExecuteSQL(LPCTSTR sql) override {
+        if (std::string(sql).rfind("DROP TABLE", 0) == 0) throw new CDBException(SQL_ERROR, "refused by test");
+        CDatabase::ExecuteSQL(sql);
+    }
+};
+
+class VkPOrganizationCategoryTest : public vktest::MemberDatabaseTest {
+protected:
+    void SetUp() override {
+        MemberDatabaseTest::SetUp();
+        if (!Ready()) return;
+        for (const char* c : {"Monthly", "Annual", "Monthly", "Day Pass"})
+            Exec(std::string("INSERT INTO ") + Q("Member Contracts") + " (Contract, Day) VALUES ('" + c + "', -1)");
+    }
+    long Count(const std::string& sql) { return vktest::QueryLong(Db(), sql); }
+    long Rows(const std::string& table, const std::string& where = "") {
+        return Count("SELECT COUNT(*) FROM " + Q(table) + (where.empty() ? "" : " WHERE " + where));
+    }
+    bool TableExists(const std::string& name) {
+        for (std::string t : vktest::ListTables(Db(), Engine().kind)) {
+            std::transform(t.begin(), t.end(), t.begin(), ::tolower);
+            std::string n = name;
+            std::transform(n.begin(), n.end(), n.begin(), ::tolower);
+            if (t == n) return true;
+        }
+        return false;
+    }
+    std::string Text(const std::string& sql) {
+        CDynamicRecordset rs(&Db());
+        if (rs.Open(sql.c_str()) < 0 || rs.IsEOF()) return "<none>";
+        return std::string(rs.GetField(0)->AsString());
+    }
+    CVkPContractPrices Prices(CVkPOrganizationCategory& category, const char* monthly, const char* annual) {
+        CVkPContractPrices prices;
+        EXPECT_TRUE(category.LoadContracts(prices)) << category.GetLastError();
+        for (CVkPContractPrice& p : prices) {
+            if (p.strContract == "Monthly") p.strPrice = monthly;
+            if (p.strContract == "Annual") p.strPrice = annual;
+        }
+        return prices;
+    }
+    static CVkPOwnCategorySettings Settings(const char* name, const char* limit = "", const char* code = "") {
+        CVkPOwnCategorySettings s;
+        s.strName = name;
+        s.bMemberLimit = *limit != 0;
+        s.strMemberLimit = limit;
+        s.bBlockCode = *code != 0;
+        s.strBlockCode = code;
+        return s;
+    }
+    void AddMember(const char* id, const char* category, const char* sub = "") {
+        Exec(std::string("INSERT INTO ") + Q("Members") + " (ID_Number, Last_Name, Category, Sub_Category) VALUES ('" +
+             id + "', 'Member', '" + category + "', '" + sub + "')");
+    }
+    void RefuseWrites(const char* event, const char* table) {
+        const std::string name = std::string("vk_org_refuse_") + event;
+        if (IsSQLite())
+            Exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + Q(table) +
+                 " BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+        else
+            Exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + Q(table) +
+                 " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'");
+    }
+    std::string PriceRows(const std::string& table) {
+        std::string list;
+        CDynamicRecordset rs(&Db());
+        EXPECT_GE(rs.Open(("SELECT Area, Contract, Category_Price FROM " + Q(table) + " ORDER BY Contract").c_str()),
+                  0);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            list += std::string(rs.GetValueAsString("Area")) + "," + std::string(rs.GetValueAsString("Contract")) +
+                    "=" + std::string(rs.GetValueAsString("Category_Price")) + ";";
+        return list;
+    }
+};
+
+TEST_P(VkPOrganizationCategoryTest, NewCategoryGetsItsRowAndWebSafePriceTable) {
+    CVkPOrganizationCategory category(&Db(), Engine().databaseType);
+    CVkPContractPrices prices = Prices(category, "12.50", "99.00");
+    ASSERT_EQ(prices.size(), 4u);
+    EXPECT_EQ(prices[0].strContract, "<All>");
+    EXPECT_EQ(prices[1].strContract, "Annual");
+    EXPECT_EQ(prices[3].strContract, "Monthly");
+
+    ASSERT_EQ(category.Add(Settings("Acme Club's #1", "25", "AC1"), prices, "L"), Result::Done)
+        << category.GetLastError();
+    const std::string where = "Category = 'Acme Club''s #1'";
+    EXPECT_EQ(Text("SELECT Table_Name FROM " + Q("Categories") + " WHERE " + where), "Acme_Club_s__1");
+    EXPECT_EQ(Text("SELECT Added_By FROM " + Q("Categories") + " WHERE " + where), "L");
+    EXPECT_EQ(Text("SELECT Code FROM " + Q("Categories") + " WHERE " + where), "AC1");
+    EXPECT_EQ(Text("SELECT Members FROM " + Q("Categories") + " WHERE " + where), "25");
+    EXPECT_EQ(Rows("Categories", where + " AND Block_Code = 1 AND Member_Limit = 1 AND Full = 0"), 1);
+    EXPECT_EQ(PriceRows("Acme_Club_s__1"), "<All>,Annual=99.00;<All>,Day Pass=;<All>,Monthly=12.50;");
+
+    // Read back as the page opens it.
+    CVkPOwnCategorySettings read;
+    read.strName = "acme club's #1";
+    bool bFound = false;
+    ASSERT_TRUE(category.Read(read, bFound));
+    EXPECT_TRUE(bFound);
+    EXPECT_TRUE(read.bMemberLimit && read.bBlockCode);
+    EXPECT_EQ(read.strMemberLimit, "25");
+    EXPECT_EQ(read.strBlockCode, "AC1");
+    CVkPContractPrices back;
+    ASSERT_TRUE(category.LoadContracts(back));
+    ASSERT_TRUE(category.ReadPrices("Acme Club's #1", back)) << category.GetLastError();
+    EXPECT_EQ(back[1].strPrice, "99.00");
+    EXPECT_EQ(back[3].strPrice, "12.50");
+
+    read.strName = "Nobody";
+    ASSERT_TRUE(category.Read(read, bFound));
+    EXPECT_FALSE(bFound);
+}
+
+TEST_P(VkPOrganizationCategoryTest, RefusedSettingsAndNamesLeaveNothing) {
+    CVkPOrganizationCategory category(&Db(), Engine().databaseType);
+    const CVkPContractPrices prices = Prices(category, "1", "2");
+    ASSERT_EQ(category.Add(Settings("Acme"), prices, "T"), Result::Done) << category.GetLastError();
+    const size_t tables = vktest::ListTables(Db(), Engine().kind).size();
+    struct Case {
+        CVkPOwnCategorySettings settings;
+        Result result;
+        const char* error;  // the start of the message
+    } cases[] = {
+        {Settings("ACME"), Result::NameExists, "Category name already exist."},
+        {Settings("  "), Result::Refused, "Enter Category Name."},
+        {Settings("Zero", "0"), Result::Refused, "Member Limit must be greater than Zero(0)."},
+        {Settings("Letters", "abc"), Result::Refused, "Member Limit must be greater than Zero(0)."},
+        {[] {
+             CVkPOwnCategorySettings s = Settings("Coded");
+             s.bBlockCode = true;
+             return s;
+         }(),
+         Result::Refused, "Enter Block Code."},
+        {Settings("Caf\xc3\xa9"), Result::Refused, "Category table could not be created."},
+        {Settings("Members"), Result::Refused, "Category table could not be created."},
+        {Settings("A [b]"), Result::Refused, "Category table could not be created."},
+        {Settings(std::string(70, 'x').c_str()), Result::Refused, "Category table could not be created."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(category.Add(c.settings, prices, "T"), c.result) << c.settings.strName;
+        EXPECT_EQ(std::string(category.GetLastError()).rfind(c.error, 0), 0u)
+            << c.settings.strName << ": " << category.GetLastError();
+    }
+    EXPECT_EQ(Rows("Categories"), 1);
+    EXPECT_EQ(vktest::ListTables(Db(), Engine().kind).size(), tables);
+
+    // Without a member database: a message, never the main database.
+    CVkPOrganizationCategory none(nullptr, Engine().databaseType);
+    EXPECT_EQ(none.Add(Settings("Other"), prices, "T"), Result::Failed);
+    EXPECT_EQ(none.GetLastError(), "No member database is open.");
+    EXPECT_EQ(none.GiveUp("Acme", "", ""), Result::Failed);
+    EXPECT_EQ(none.CountMembers("Acme"), -1);
+}
+
+TEST_P(VkPOrganizationCategoryTest, FullOnlyWithALimitThatIsReached) {
+    struct Case {
+        const char* limit;  // "" for none
+        int members;
+        bool full;
+    } cases[] = {{"5", 5, true}, {"5", 4, false}, {"5", 6, true}, {"", 5, false}, {"", 0, false}, {"1", 0, false}};
+    CVkPOrganizationCategory category(&Db(), Engine().databaseType);
+    const CVkPContractPrices prices = Prices(category, "", "");
+    ASSERT_EQ(category.Add(Settings("Club"), prices, "T"), Result::Done) << category.GetLastError();
+    for (const Case& c : cases) {
+        Exec("DELETE FROM " + Q("Members"));
+        for (int i = 0; i < c.members; ++i) AddMember(("M" + std::to_string(i)).c_str(), "Club");
+        ASSERT_EQ(category.Update(Settings("Club", c.limit), prices, "T"), Result::Done) << category.GetLastError();
+        EXPECT_EQ(Rows("Categories", "Category = 'Club' AND Full = 1"), c.full ? 1 : 0)
+            << "limit " << c.limit << ", members " << c.members;
+        EXPECT_EQ(CVkPOrganizationCategory::IsFull(*c.limit != 0, c.limit, c.members), c.full);
+    }
+}
+
+TEST_P(VkPOrganizationCategoryTest, UpdateWritesSettingsAndUpdatesOrAddsPrices) {
+    CVkPOrganizationCategory category(&Db(), Engine().databaseType);
+    ASSERT_EQ(category.Add(Settings("Club", "10", "C"), Prices(category, "10.00", "100.00"), "T"), Result::Done);
+    Exec("INSERT INTO " + Q("Member Contracts") + " (Contract, Day) VALUES ('Weekly', -1)");
+    CVkPContractPrices prices = Prices(category, "11.00", "100.00");
+    prices.back().strPrice = "3.00";  // Weekly, new since the category was made
+    ASSERT_EQ(category.Update(Settings("Club"), prices, "T"), Result::Done) << category.GetLastError();
+    EXPECT_EQ(Rows("Categories", "Category = 'Club' AND Block_Code = 0 AND Code = '' AND Member_Limit = 0 AND "
+                                 "Members = ''"),
+              1);
+    EXPECT_EQ(PriceRows("Club"), "<All>,Annual=100.00;<All>,Day Pass=;<All>,Monthly=11.00;<All>,Weekly=3.00;");
+
+    // A category whose row went missing is made anew.
+    Exec("DELETE FROM " + Q("Categories"));
+    Exec("DROP TABLE " + Q("Club"));
+    ASSERT_EQ(category.Update(Settings("Club"), prices, "B"), Result::Done) << category.GetLastError();
+    EXPECT_EQ(Rows("Categories", "Category = 'Club' AND Added_By = 'B'"), 1);
+    EXPECT_TRUE(TableExists("Club"));
+}
+
+TEST_P(VkPOrganizationCategoryTest, GiveUpMovesMembersDeletesRowAndDropsTable) {
+    CVkPOrganizationCategory category(&Db(), Engine().databaseType);
+    ASSERT_EQ(category.Add(Settings("Club"), Prices(category, "1", "2"), "T"), Result::Done);
+    Exec("INSERT INTO " + Q("Categories") + " (Category) VALUES ('Staff')");
+    Exec("INSERT INTO " + Q("Categories") + " (Category) VALUES ('Adult')");
+    Exec("INSERT INTO " + Q("Sub Categories") + " (Category, Sub_Category) VALUES ('Staff', 'Coaches')");
+    Exec("INSERT INTO " + Q("Sub Categories") + " (Category, Sub_Category) VALUES ('Club', 'Juniors')");
+    AddMember("A1", "Club", "Juniors");
+    AddMember("A2", "Club");
+    AddMember("B1", "Adult");
+
+    // The move dialog's lists: every category but the one given up, and the
+    // chosen one's sub-categories by name.
+    CVkPMemberCategoryMoveChoices choices(&Db(), Engine().databaseType, "Club");
+    std::vector<CPickOneEntry> primary, secondary;
+    ASSERT_TRUE(choices.Primary(primary)) << choices.GetLastError();
+    ASSERT_EQ(primary.size(), 2u);
+    EXPECT_EQ(primary[0].text, "Adult");
+    EXPECT_EQ(primary[1].text, "Staff");
+    ASSERT_TRUE(choices.Secondary(primary[1].id, secondary));
+    ASSERT_EQ(secondary.size(), 1u);
+    EXPECT_EQ(secondary[0].text, "Coaches");
+    ASSERT_TRUE(choices.Secondary(primary[0].id, secondary));
+    EXPECT_TRUE(secondary.empty());
+    EXPECT_EQ(CVkPMemberCategoryMoveChoices::ReceivingSubCategory(0, "<none>"), "");
+
+    EXPECT_EQ(category.CountMembers("Club"), 2);
+    ASSERT_EQ(category.GiveUp("Club", "Staff", "Coaches"), Result::Done) << category.GetLastError();
+    EXPECT_EQ(Rows("Members", "Category = 'Staff' AND Sub_Category = 'Coaches'"), 2);
+    EXPECT_EQ(Rows("Members", "Category = 'Adult'"), 1);
+    EXPECT_EQ(Rows("Categories", "Category = 'Club'"), 0);
+    EXPECT_EQ(Rows("Sub Categories", "Category = 'Club'"), 0);
+    EXPECT_EQ(Rows("Sub Categories"), 1);
+    EXPECT_FALSE(TableExists("Club"));
+}
+
+TEST_P(VkPOrganizationCategoryTest, FailuresLeaveTheDatabaseAsBefore) {
+    CVkPOrganizationCategory category(&Db(), Engine().databaseType);
+    const CVkPContractPrices prices = Prices(category, "1.00", "2.00");
+
+    // CREATE TABLE fails (a table of that name is there): nothing is left,
+    // and the table that was there stays.
+    Exec("CREATE TABLE " + Q("Taken") + " (Area VARCHAR(50))");
+    Exec("INSERT INTO " + Q("Taken") + " (Area) VALUES ('kept')");
+    EXPECT_EQ(category.Add(Settings("Taken"), prices, "T"), Result::Failed);
+    EXPECT_EQ(std::string(category.GetLastError()).rfind("Category table could not be created.\n\nCREATE TABLE Return "
+                                                          "Code = -1\n",
+                                                          0),
+              0u)
+        << category.GetLastError();
+    EXPECT_EQ(Rows("Categories"), 0);
+    EXPECT_EQ(Rows("Taken"), 1);
+
+    // The row cannot be written after the table was made: the table goes.
+    RefuseWrites("INSERT", "Categories");
+    EXPECT_EQ(category.Add(Settings("Club"), prices, "T"), Result::Failed);
+    EXPECT_NE(std::string(category.GetLastError()).find("refused by test"), std::string::npos);
+    EXPECT_EQ(Rows("Categories"), 0);
+    EXPECT_FALSE(TableExists("Club"));
+    Exec("DROP TRIGGER vk_org_refuse_INSERT");
+
+    // The update's transaction fails: settings and prices as before.
+    ASSERT_EQ(category.Add(Settings("Club", "5"), prices, "T"), Result::Done) << category.GetLastError();
+    const std::string before = PriceRows("Club");
+    RefuseWrites("UPDATE", "Categories");
+    EXPECT_EQ(category.Update(Settings("Club", "", "X"), Prices(category, "9.00", "9.00"), "T"), Result::Failed);
+    EXPECT_EQ(PriceRows("Club"), before);
+    EXPECT_EQ(Rows("Categories", "Category = 'Club' AND Member_Limit = 1 AND Block_Code = 0"), 1);
+    Exec("DROP TRIGGER vk_org_refuse_UPDATE");
+
+    // Giving up fails while the members move: nothing changes.
+    Exec("INSERT INTO " + Q("Sub Categories") + " (Category, Sub_Category) VALUES ('Club', 'Juniors')");
+    AddMember("A1", "Club", "Juniors");
+    AddMember("A2", "Club");
+    RefuseWrites("UPDATE", "Members");
+    EXPECT_EQ(category.GiveUp("Club", "Adult", ""), Result::Failed);
+    EXPECT_EQ(Rows("Members", "Category = 'Club'"), 2);
+    EXPECT_EQ(Rows("Categories", "Category = 'Club'"), 1);
+    EXPECT_EQ(Rows("Sub Categories", "Category = 'Club'"), 1);
+    EXPECT_TRUE(TableExists("Club"));
+    Exec("DROP TRIGGER vk_org_refuse_UPDATE");
+
+    // The price table cannot be dropped: reported, and the category is kept
+    // as it was (row, sub-categories, members), with its table.
+    COrgCategoryDropRefusingDb refusing;
+    refusing.Open(Engine().dsn.c_str());
+    CVkPOrganizationCategory onRefusing(&refusing, Engine().databaseType);
+    EXPECT_EQ(onRefusing.GiveUp("Club", "Adult", ""), Result::Failed);
+    EXPECT_EQ(std::string(onRefusing.GetLastError()).rfind("DROP TABLE Return Code = -1\nrefused by test", 0), 0u)
+        << onRefusing.GetLastError();
+    refusing.Close();
+    EXPECT_EQ(Rows("Members", "Category = 'Club' AND ID_Number = 'A1' AND Sub_Category = 'Juniors'"), 1);
+    EXPECT_EQ(Rows("Members", "Category = 'Club' AND ID_Number = 'A2' AND Sub_Category = ''"), 1);
+    EXPECT_EQ(Rows("Categories", "Category = 'Club' AND Table_Name = 'Club' AND Member_Limit = 1"), 1);
+    EXPECT_EQ(Rows("Sub Categories", "Category = 'Club'"), 1);
+    EXPECT_EQ(PriceRows("Club"), before);
+}
+
+VK_INSTANTIATE_DB_TEST(VkPOrganizationCategoryTest);
+
+}  // namespace
