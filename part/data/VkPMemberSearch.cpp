@@ -1,6 +1,8 @@
 #include "VkPMemberSearch.h"
 
 #include "ProductCodes.h"
+#include "VkPMemberCategories.h"
+#include "VkPMemberSubCategories.h"
 #include "VkTable.h"
 
 CVkPMemberSearch::CVkPMemberSearch(CDatabase* pMemberDatabase, int nDatabaseType)
@@ -102,28 +104,28 @@ CString CVkPMemberSearch::SearchSQL(const Criteria& criteria) const {
     return CVkSqlDialect::SQLColumnEscape(sql, m_nDatabaseType);
 }
 
-bool CVkPMemberSearch::SelectNames(const CString& strSQL, const char* pszColumn, std::vector<CString>& names) {
+bool CVkPMemberSearch::SelectCategories(std::vector<CString>& names) {
     names.clear();
     m_strLastError.Empty();
     if (!HasDatabase()) return false;
-    CVkStatementRunner runner(m_pDatabase, m_nDatabaseType);
-    const bool ok = runner.ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
-        names.push_back(rs.GetValueAsString(pszColumn));
-    });
-    if (!ok) {
-        m_strLastError = runner.GetLastError();
-        names.clear();
+    CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
+    if (categories.SelectOrdered() < 0) {
+        m_strLastError = categories.GetLastError();
+        return false;
     }
-    return ok;
-}
-
-bool CVkPMemberSearch::SelectCategories(std::vector<CString>& names) {
-    return SelectNames("SELECT |s|Category|e| FROM |s|Categories|e| ORDER BY |s|Category|e|", "Category", names);
+    for (int i = 0; i < categories.GetSize(); ++i) names.push_back(categories.GetAt(i)->GetCategory());
+    return true;
 }
 
 bool CVkPMemberSearch::SelectSubCategories(const CString& strCategory, std::vector<CString>& names) {
-    return SelectNames("SELECT |s|Sub_Category|e| FROM |s|Sub Categories|e| WHERE |s|Category|e| = '" +
-                           CVkSqlDialect::MakeSQLSafe(strCategory, m_nDatabaseType) +
-                           "' ORDER BY |s|Sub_Category|e|",
-                       "Sub_Category", names);
+    names.clear();
+    m_strLastError.Empty();
+    if (!HasDatabase()) return false;
+    CVkPMemberSubCategories subCategories(m_pDatabase, m_nDatabaseType);
+    if (subCategories.SelectOfCategory(strCategory) < 0) {
+        m_strLastError = subCategories.GetLastError();
+        return false;
+    }
+    for (int i = 0; i < subCategories.GetSize(); ++i) names.push_back(subCategories.GetAt(i)->GetSubCategory());
+    return true;
 }

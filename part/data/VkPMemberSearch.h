@@ -81,7 +81,8 @@ public:
     // The search pane's statement, complete for the database's kind.
     CString SearchSQL(const Criteria& criteria) const;
 
-    // The member categories, and the sub-categories of a category, by name.
+    // The member categories, and the sub-categories of a category, by name
+    // (CVkPMemberCategories, CVkPMemberSubCategories).
     bool SelectCategories(std::vector<CString>& names);
     bool SelectSubCategories(const CString& strCategory, std::vector<CString>& names);
 
@@ -93,7 +94,6 @@ private:
     // "|s|column|e| LIKE 'pattern' ESCAPE '!'", the text at the start
     // (bAnywhere false) or anywhere in the value.
     CString Like(const char* pszColumn, const CString& strText, bool bAnywhere) const;
-    bool SelectNames(const CString& strSQL, const char* pszColumn, std::vector<CString>& names);
 
     CDatabase* m_pDatabase;
     int m_nDatabaseType;

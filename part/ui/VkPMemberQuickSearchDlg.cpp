@@ -32,6 +32,18 @@ CVkPMemberQuickSearchDlg::CVkPMemberQuickSearchDlg(QWidget* parent)
 
 CVkPMemberQuickSearchDlg::~CVkPMemberQuickSearchDlg() = default;
 
+bool CVkPMemberQuickSearchDlg::Pick(QWidget* pParent, CDatabase* pDatabase, CDatabase* pOptionsDatabase,
+                                    const CString& strCallingProgram, CString& strIDNumber, CString& strMemberName) {
+    CVkPMemberQuickSearchDlg dlg(pParent);
+    dlg.m_pDatabase = pDatabase;
+    dlg.m_pOptionsDatabase = pOptionsDatabase;
+    dlg.m_strCallingProgram = strCallingProgram;
+    if (dlg.exec() != QDialog::Accepted) return false;
+    strIDNumber = dlg.m_strIDNumber;
+    strMemberName = dlg.m_strMemberName;
+    return true;
+}
+
 CMaskEditCtrl* CVkPMemberQuickSearchDlg::IDNumberEdit() const { return m_ui->editIDNumber; }
 QLineEdit* CVkPMemberQuickSearchDlg::LastNameEdit() const { return m_ui->editLastName; }
 QLineEdit* CVkPMemberQuickSearchDlg::FirstNameEdit() const { return m_ui->editFirstName; }

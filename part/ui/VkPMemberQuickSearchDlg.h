@@ -37,6 +37,11 @@ public:
     explicit CVkPMemberQuickSearchDlg(QWidget* parent = nullptr);
     ~CVkPMemberQuickSearchDlg() override;
 
+    // Opens the dialog over pParent for the product strCallingProgram; true
+    // with the picked member's ID_Number and listed name.
+    static bool Pick(QWidget* pParent, CDatabase* pDatabase, CDatabase* pOptionsDatabase,
+                     const CString& strCallingProgram, CString& strIDNumber, CString& strMemberName);
+
     // Set before the dialog opens.
     CDatabase* m_pDatabase = nullptr;
     CDatabase* m_pOptionsDatabase = nullptr;

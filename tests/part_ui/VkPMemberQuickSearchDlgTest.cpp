@@ -105,17 +105,13 @@ private slots:
         QCOMPARE(m_notices.Count(), size_t(0));
     }
 
-    void execReturnsTheMemberPickedAndMemberNumbersFollowTheStoredOptions() {
+    void pickReturnsTheMemberAndMemberNumbersFollowTheStoredOptions() {
         // Numbers stored without the mask's literals, typed through another
         // mask.
         COptions options(&m_db);
         QVERIFY(options.SetOption("Mask", "###-######"));
         QVERIFY(options.SetOption("Save_Mask", "0"));
         MemberExec("UPDATE [Members] SET ID_Number = '555123456' WHERE ID_Number = '555-12-3456'");
-        CVkPMemberQuickSearchDlg dlg;
-        dlg.m_pDatabase = &m_memberDb;
-        dlg.m_pOptionsDatabase = &m_db;
-        dlg.m_strCallingProgram = "L";
         vktest::WhenShown<CVkPMemberQuickSearchDlg>([](CVkPMemberQuickSearchDlg* d) {
             [&] {
                 QCOMPARE(d->IDNumberEdit()->Mask(), QString("###-######"));
@@ -128,9 +124,11 @@ private slots:
             // A pick that did not close it fails below, not by a hang.
             if (d->isVisible()) d->reject();
         });
-        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
-        QCOMPARE(dlg.m_strIDNumber, CString("555123456"));
-        QCOMPARE(dlg.m_strMemberName, CString("O'Brien, Sean P"));
+        // As the person page opens it for an existing member.
+        CString id, name;
+        QVERIFY(CVkPMemberQuickSearchDlg::Pick(nullptr, &m_memberDb, &m_db, "L", id, name));
+        QCOMPARE(id, CString("555123456"));
+        QCOMPARE(name, CString("O'Brien, Sean P"));
     }
 
     void withoutAMemberDatabaseItSaysSoAndCloses() {
