@@ -42,7 +42,7 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
     bool ok = true;
     CHtmlFile page(PagePath(TeamRosterPageName(strTermName, sport, team)));
     const CString heading = CString::Sprintf("Team Stats for %s as of %s", team.GetTeamName(),
-                                             COleDateTime::GetCurrentTime().Format("%#m/%#d/%Y"));
+                                             WebNow().Format("%#m/%#d/%Y"));
     WriteStandardHeader(page, heading);
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));

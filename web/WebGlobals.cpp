@@ -34,6 +34,9 @@ bool s_bSettingsLoaded = false;
 // The page names of the run.
 CWebPageNames s_pageNames;
 
+// The moment a test fixed for "now"; invalid: the machine's clock.
+COleDateTime s_fixedNow = COleDateTime::WithStatus(COleDateTime::invalid);
+
 // The pages of the site itself.
 void ReserveSitePageNames() {
     for (const char* name : {"leagues.html", "banner.html", "content.html", "qbhome.html", "LeaguesNF.html",
@@ -306,7 +309,13 @@ void WriteStandardHeader(CHtmlFile& page, const CString& strHeading, const CStri
                      strSortTableID, "");
 }
 
-CString WebToday() { return COleDateTime::GetCurrentTime().Format("%m/%d/%Y"); }
+COleDateTime WebNow() {
+    return s_fixedNow.GetStatus() == COleDateTime::valid ? s_fixedNow : COleDateTime::GetCurrentTime();
+}
+
+void SetWebClockForTesting(const COleDateTime& when) { s_fixedNow = when; }
+
+CString WebToday() { return WebNow().Format("%m/%d/%Y"); }
 
 bool ReadSportAndTermNames(long lQBSportID, CString& strSportName, CString& strTermName) {
     strSportName.Empty();

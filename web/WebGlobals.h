@@ -12,6 +12,7 @@
 #include "Containers.h"
 #include "HtmlFile.h"
 #include "Odbc.h"
+#include "OleDateTime.h"
 #include "QBSports.h"
 #include "QBWebSettings.h"
 #include "Terms.h"
@@ -172,5 +173,10 @@ CString PageTitle(const CString& strHeading = CString());
 // body tag, the sortable table id (empty for none), no base target.
 void WriteStandardHeader(CHtmlFile& page, const CString& strHeading, const CString& strSortTableID = CString());
 
+// The moment the pages show as "now": the clock of the machine, or the one
+// a test fixed with SetWebClockForTesting (an invalid date gives the
+// machine's clock back).
+COleDateTime WebNow();
+void SetWebClockForTesting(const COleDateTime& when);
 // Today's date in the form the pages show ("%m/%d/%Y").
 CString WebToday();
