@@ -55,7 +55,7 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
     page.WriteHorizontalRule(s.standings_font);
 
-    // Each league ranked anew, then its ranked teams read once for the grid
+    // Each league ranked (once for the sport's pages), then its ranked teams read once for the grid
     // and the details.
     std::vector<RankedLeague> ranked;
     page.BeginTable(-1, -1, -1, -1, -1, false, "");
@@ -63,10 +63,7 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
     page.WriteHeaderCell("&nbsp;", "", -1, "", -1, false);
     for (const CQBLeague& league : top) {
         CQBTeams teams(db);
-        if (!teams.RankQBTeamsOfQBLeague(league.GetID())) {
-            NoteWebFailure("Could not rank the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
-            ok = false;
-        }
+        ok = RankLeagueOnce(league) && ok;
         RankedLeague r;
         r.league = league;
         const int n = teams.GetRankedQBTeamsByQBLeagueID(league.GetID());

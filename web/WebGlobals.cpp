@@ -7,11 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include "Notice.h"
 #include "OleDateTime.h"
 #include "ProgramFolder.h"
+#include "QBTeams.h"
 #include "VkUFunctions.h"
 
 CWebPageSettings g_pageSettings;
@@ -33,6 +35,9 @@ bool s_bSettingsLoaded = false;
 
 // The page names of the run.
 CWebPageNames s_pageNames;
+
+// The leagues ranked for the sport whose pages are being written.
+std::set<long> s_rankedLeagues;
 
 // The moment a test fixed for "now"; invalid: the machine's clock.
 COleDateTime s_fixedNow = COleDateTime::WithStatus(COleDateTime::invalid);
@@ -65,6 +70,7 @@ bool OpenWebDatabase(CString* pstrError) {
     CloseWebDatabase();
     s_pageNames.Clear();
     ReserveSitePageNames();
+    ForgetRankedLeagues();
     try {
         s_pColors = std::make_unique<CQBWebSettingColors>();
     } catch (CDBException* e) {
@@ -208,6 +214,19 @@ bool MarkSportPagesDue(long lQBSportID) {
                                     sports.GetLastError()));
     return false;
 }
+
+bool RankLeagueOnce(const CQBLeague& league) {
+    if (s_rankedLeagues.count(league.GetID())) return true;
+    CQBTeams teams(WebDatabase());
+    if (!teams.RankQBTeamsOfQBLeague(league.GetID())) {
+        NoteWebFailure("Could not rank the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
+        return false;
+    }
+    s_rankedLeagues.insert(league.GetID());
+    return true;
+}
+
+void ForgetRankedLeagues() { s_rankedLeagues.clear(); }
 
 bool WebSettingsLoaded() { return s_bSettingsLoaded; }
 

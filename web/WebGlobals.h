@@ -13,6 +13,7 @@
 #include "HtmlFile.h"
 #include "Odbc.h"
 #include "OleDateTime.h"
+#include "QBLeagues.h"
 #include "QBSports.h"
 #include "QBWebSettings.h"
 #include "Terms.h"
@@ -112,6 +113,13 @@ bool ReadSportAndTermNames(long lQBSportID, CString& strSportName, CString& strT
 // Marks the sport as changed, so that the next full run rewrites its pages
 // (its menu among them). False (the failure noted) when it could not.
 bool MarkSportPagesDue(long lQBSportID);
+// Ranks the teams of a league (CQBTeams::RankQBTeamsOfQBLeague) the first
+// time a sport's pages ask for it; later calls for the same league, until
+// ForgetRankedLeagues, find it ranked already. False (the failure noted)
+// when the ranking could not be written.
+bool RankLeagueOnce(const CQBLeague& league);
+// The next request for each league ranks it again (a sport's pages begin).
+void ForgetRankedLeagues();
 // True once LoadWebSettings ran in this run (publishing needs the transfer
 // settings even after a mode that loaded none).
 bool WebSettingsLoaded();
