@@ -118,6 +118,14 @@ CString CQBTeams::SportTeamIDsSQL(long lQBSportID) {
         lQBSportID, lQBSportID);
 }
 
+int CQBTeams::ListQBTeamNamesOfQBSport(long lQBSportID) {
+    RemoveAll();
+    const CString sql = CString::Sprintf("SELECT |s|id|e|, |s|team_name|e| FROM |s|qb_teams|e| WHERE |s|id|e| IN (%s) "
+                                         "ORDER BY |s|id|e|",
+                                         SportTeamIDsSQL(lQBSportID));
+    return SelectBySQL(sql, "id, team_name") ? GetSize() : -1;
+}
+
 CString CQBTeams::GetColumnList() {
     return "id, qb_division_id, qb_league_id, team_name, team_number, qb_color_id, games, wins, losses, ties, "
            "forfiets, no_shows, offense, offense_bonus, defense, defense_bonus, sportsmanship, sportsmanship_average, "

@@ -208,7 +208,8 @@ void CDivisionPageWriter::WriteStandings(const CQBDivision& division) {
         order = CQBDivisions::kManualSortOrder;
     } else {
         CQBSports sports(WebDatabase());
-        order = sports.GetStandingsOrderBy(m_sport.GetID());
+        const CSportReads* reads = ActiveSportReads(m_sport.GetID());
+        order = reads ? reads->StandingsOrder() : sports.GetStandingsOrderBy(m_sport.GetID());
     }
     CQBTeams teams(WebDatabase());
     if (teams.GetQBTeamsByQBDivisionID(division.GetID(), "", order, "") < 0) Failed("the teams", teams.GetLastError());
@@ -254,6 +255,9 @@ void CDivisionPageWriter::WriteStandings(const CQBDivision& division) {
 CString CDivisionPageWriter::TeamName(long lQBTeamID) {
     const auto it = m_teamNames.find(lQBTeamID);
     if (it != m_teamNames.end()) return it->second;
+    CString known;
+    const CSportReads* reads = ActiveSportReads(m_sport.GetID());
+    if (reads && reads->FindTeamName(lQBTeamID, known)) return known;
     CQBTeams teams(WebDatabase());
     const int n = teams.GetQBTeamByID(lQBTeamID, "team_name", "");
     if (n < 0) Failed("a team", teams.GetLastError());

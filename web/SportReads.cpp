@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "QBTeams.h"
 #include "WebGlobals.h"
 
 namespace {
@@ -18,6 +19,7 @@ bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) 
     m_rosters.clear();
     m_statistics.clear();
     m_games.clear();
+    m_teamNames.clear();
 
     CQBRosters rosters(&db);
     const int nRosters = rosters.GetQBRostersOfQBSportByTeamAndName(sport.GetID());
@@ -46,6 +48,28 @@ bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) 
         m_games[game.GetHomeTeamID()].push_back(game);
         if (game.GetAwayTeamID() != game.GetHomeTeamID()) m_games[game.GetAwayTeamID()].push_back(game);
     }
+
+    CQBTeams teams(&db);
+    const int nTeams = teams.ListQBTeamNamesOfQBSport(sport.GetID());
+    if (nTeams < 0) {
+        strError = "Could not read the teams of " + sport.GetSportName() + ": " + teams.GetLastError();
+        return false;
+    }
+    for (int i = 0; i < nTeams; ++i) m_teamNames[teams.GetAt(i)->GetID()] = teams.GetAt(i)->GetTeamName();
+
+    CQBSports sports(&db);
+    m_standingsOrder = sports.GetStandingsOrderBy(sport.GetID());
+    if (!sports.GetLastError().IsEmpty()) {
+        strError = "Could not read the sport " + sport.GetSportName() + ": " + sports.GetLastError();
+        return false;
+    }
+    return true;
+}
+
+bool CSportReads::FindTeamName(long lQBTeamID, CString& strName) const {
+    const auto it = m_teamNames.find(lQBTeamID);
+    if (it == m_teamNames.end()) return false;
+    strName = it->second;
     return true;
 }
 

@@ -1,7 +1,7 @@
 // What the pages of one sport read once for all of them while the full run
 // writes that sport's pages (a CSportReadScope is open): every team's roster
-// rows by name, the sport's statistics by name and every team's played
-// league games. Outside a scope the pages read per team what they need, so
+// rows by name, the sport's statistics by name, every team's played league
+// games, the names of its teams and the order of its standings. Outside a scope the pages read per team what they need, so
 // that a page written alone always shows the database as it is.
 #pragma once
 
@@ -27,12 +27,18 @@ public:
     const std::vector<CQBStatistic>& StatisticsByName() const { return m_statistics; }
     // The team's played league games, by game set and game number.
     const std::vector<CQBGame>& PlayedLeagueGames(long lQBTeamID) const;
+    // The name of a team of the sport: false when it is none of the sport's.
+    bool FindTeamName(long lQBTeamID, CString& strName) const;
+    // The order of the sport's standings (CQBSports::GetStandingsOrderBy).
+    const CString& StandingsOrder() const { return m_standingsOrder; }
 
 private:
     long m_lSportID = -1;
     std::map<long, std::vector<CQBRoster>> m_rosters;
     std::vector<CQBStatistic> m_statistics;
     std::map<long, std::vector<CQBGame>> m_games;
+    std::map<long, CString> m_teamNames;
+    CString m_standingsOrder;
 };
 
 // The reads of the open scope when it is that sport's; null otherwise.

@@ -96,6 +96,13 @@ TEST_P(SportReadsTest, RostersAndGamesOfTheSportOnce) {
     CQBGames games(&Db());
     ASSERT_EQ(games.ListPlayedLeagueQBGamesOfTeam(t1), 2);
     EXPECT_EQ(games.GetAt(0)->GetID(), early);
+    // The names of the sport's teams only; the standings order of the sport.
+    CString name;
+    EXPECT_TRUE(reads.FindTeamName(free, name));
+    EXPECT_EQ(name, CString("Soccer Free Team"));
+    EXPECT_FALSE(reads.FindTeamName(other.divisionTeams[0], name));
+    CQBSports sports(&Db());
+    EXPECT_EQ(reads.StandingsOrder(), sports.GetStandingsOrderBy(lg.sport));
     // The statistics by name.
     ASSERT_EQ(reads.StatisticsByName().size(), 2u);
     EXPECT_EQ(reads.StatisticsByName()[0].GetStatName(), CString("Goals"));
