@@ -38,7 +38,9 @@ bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) 
     for (int i = 0; i < nStatistics; ++i) m_statistics.push_back(*statistics.GetAt(i));
 
     CQBGames games(&db);
-    const int nGames = games.ListPlayedLeagueQBGamesOfQBSport(sport.GetID());
+    const int nGames = games.ListPlayedLeagueQBGamesOfQBSport(
+        sport.GetID(), "id, game_set, game_number, home_team_id, away_team_id, played, result, home_score, away_score, "
+                       "home_sportsmanship, away_sportsmanship");
     if (nGames < 0) {
         strError = "Could not read the games of " + sport.GetSportName() + ": " + games.GetLastError();
         return false;

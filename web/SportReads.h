@@ -25,7 +25,9 @@ public:
     const std::vector<CQBRoster>& TeamRoster(long lQBTeamID) const;
     // The sport's statistics by name.
     const std::vector<CQBStatistic>& StatisticsByName() const { return m_statistics; }
-    // The team's played league games, by game set and game number.
+    // The team's played league games, by game set and game number, with the
+    // columns of their teams, order, result and sportsmanship (what the
+    // sportsmanship table shows).
     const std::vector<CQBGame>& PlayedLeagueGames(long lQBTeamID) const;
     // The name of a team of the sport: false when it is none of the sport's.
     bool FindTeamName(long lQBTeamID, CString& strName) const;

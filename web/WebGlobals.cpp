@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <map>
 #include <system_error>
 
 #include "Notice.h"
@@ -36,8 +36,9 @@ bool s_bSettingsLoaded = false;
 // The page names of the run.
 CWebPageNames s_pageNames;
 
-// The leagues ranked for the sport whose pages are being written.
-std::set<long> s_rankedLeagues;
+// The leagues ranked for the sport whose pages are being written, with
+// their ranked teams by ranking.
+std::map<long, std::vector<CQBTeam>> s_rankedLeagues;
 
 // The moment a test fixed for "now"; invalid: the machine's clock.
 COleDateTime s_fixedNow = COleDateTime::WithStatus(COleDateTime::invalid);
@@ -222,8 +223,17 @@ bool RankLeagueOnce(const CQBLeague& league) {
         NoteWebFailure("Could not rank the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
         return false;
     }
-    s_rankedLeagues.insert(league.GetID());
+    // The ranking numbers follow the order of the rating: the ranked teams
+    // in that order are those read back by ranking.
+    std::vector<CQBTeam>& ranked = s_rankedLeagues[league.GetID()];
+    for (int i = 0; i < teams.GetSize(); ++i)
+        if (teams.GetAt(i)->GetRanking() > 0) ranked.push_back(*teams.GetAt(i));
     return true;
+}
+
+const std::vector<CQBTeam>* RankedTeamsOfLeague(long lQBLeagueID) {
+    const auto it = s_rankedLeagues.find(lQBLeagueID);
+    return it == s_rankedLeagues.end() ? nullptr : &it->second;
 }
 
 void ForgetRankedLeagues() { s_rankedLeagues.clear(); }

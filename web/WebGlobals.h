@@ -8,6 +8,8 @@
 // value or empty. Texts are kept as stored; pages escape them (HtmlEscape).
 #pragma once
 
+#include <vector>
+
 #include "CString.h"
 #include "Containers.h"
 #include "HtmlFile.h"
@@ -15,6 +17,7 @@
 #include "OleDateTime.h"
 #include "QBLeagues.h"
 #include "QBSports.h"
+#include "QBTeams.h"
 #include "QBWebSettings.h"
 #include "Terms.h"
 #include "WebPageNames.h"
@@ -118,6 +121,10 @@ bool MarkSportPagesDue(long lQBSportID);
 // ForgetRankedLeagues, find it ranked already. False (the failure noted)
 // when the ranking could not be written.
 bool RankLeagueOnce(const CQBLeague& league);
+// The teams RankLeagueOnce ranked (ranking above 0), by ranking, as
+// CQBTeams::GetRankedQBTeamsByQBLeagueID reads them back; null when the
+// league was not ranked since ForgetRankedLeagues.
+const std::vector<CQBTeam>* RankedTeamsOfLeague(long lQBLeagueID);
 // The next request for each league ranks it again (a sport's pages begin).
 void ForgetRankedLeagues();
 // True once LoadWebSettings ran in this run (publishing needs the transfer

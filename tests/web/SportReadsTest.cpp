@@ -1,6 +1,7 @@
 // What the pages of a sport read once: the sport-wide roster and game
-// finders, CSportReads over them, and the statistic leaders computed without
-// the work table, which must be the rows and order the work table gives.
+// finders, CSportReads over them, the statistic leaders computed in memory,
+// which must be the rows and order the work table gives, and the rankings
+// of a league, written once for a sport's pages.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "Calculations.h"
 #include "QBGames.h"
+#include "QBLeagues.h"
 #include "QBRosters.h"
 #include "SportReads.h"
 #include "StatisticSums.h"
@@ -182,6 +184,54 @@ TEST_P(SportReadsTest, LeadersAreTheWorkTablesBestRows) {
     std::vector<CStatisticResult> leaders;
     EXPECT_EQ(StatisticLeaders(Db(), Kind(), noTable, statistics, statistics[0], false, 10, leaders), WebResult::Empty);
     EXPECT_TRUE(leaders.empty());
+}
+
+TEST_P(SportReadsTest, EachLeagueIsRankedOnceForASportsPages) {
+    const auto lgRows = vktest::LeagueRows::Make(Db(), Engine().kind, "Soccer", 3);
+    const long t1 = lgRows.divisionTeams[0], t2 = lgRows.divisionTeams[1], t3 = lgRows.divisionTeams[2];
+    auto setTeam = [&](long team, int games, double rating) {
+        Exec("UPDATE " + Q("qb_teams") + " SET " + Q("games") + " = " + std::to_string(games) + ", " +
+             Q("rating_average") + " = " + std::to_string(rating) + " WHERE " + Q("id") + " = " + std::to_string(team));
+    };
+    setTeam(t1, 2, 1.5);
+    setTeam(t2, 2, 3.0);
+    setTeam(t3, 0, 9.0);  // no games: not ranked
+    CQBLeagues leagues(&Db());
+    ASSERT_EQ(leagues.GetTopQBLeaguesByQBSportID(lgRows.sport, "", ""), 1);
+    const CQBLeague league = *leagues.GetAt(0);
+    auto storedRanked = [&] {
+        CQBTeams teams(&Db());
+        EXPECT_GE(teams.GetRankedQBTeamsByQBLeagueID(league.GetID()), 0) << teams.GetLastError();
+        std::vector<std::pair<long, long>> rows;
+        for (int i = 0; i < teams.GetSize(); ++i) rows.emplace_back(teams.GetAt(i)->GetID(), teams.GetAt(i)->GetRanking());
+        return rows;
+    };
+    auto heldRanked = [&] {
+        std::vector<std::pair<long, long>> rows;
+        if (const std::vector<CQBTeam>* teams = RankedTeamsOfLeague(league.GetID()))
+            for (const CQBTeam& t : *teams) rows.emplace_back(t.GetID(), t.GetRanking());
+        return rows;
+    };
+
+    ASSERT_TRUE(OpenWebDatabase());
+    EXPECT_EQ(RankedTeamsOfLeague(league.GetID()), nullptr);
+    ASSERT_TRUE(RankLeagueOnce(league));
+    const std::vector<std::pair<long, long>> expected = {{t2, 1}, {t1, 2}};
+    EXPECT_EQ(storedRanked(), expected);
+    EXPECT_EQ(heldRanked(), expected);
+
+    // Asked again for the same sport's pages: not ranked anew.
+    setTeam(t1, 2, 5.0);
+    ASSERT_TRUE(RankLeagueOnce(league));
+    EXPECT_EQ(storedRanked(), expected);
+    // The next sport's pages rank it again.
+    ForgetRankedLeagues();
+    EXPECT_EQ(RankedTeamsOfLeague(league.GetID()), nullptr);
+    ASSERT_TRUE(RankLeagueOnce(league));
+    const std::vector<std::pair<long, long>> again = {{t1, 1}, {t2, 2}};
+    EXPECT_EQ(storedRanked(), again);
+    EXPECT_EQ(heldRanked(), again);
+    CloseWebDatabase();
 }
 
 }  // namespace
