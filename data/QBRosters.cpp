@@ -1,5 +1,6 @@
 #include "QBRosters.h"
 
+#include "QBTeams.h"
 #include "VkUFunctions.h"
 
 const CVkColumns<CQBRoster>& CQBRoster::Columns() {
@@ -37,6 +38,26 @@ int CQBRosters::GetTeamRoster(long lQBTeamID, CString strColumns, bool bCaptains
         "p.|s|id|e|) WHERE r.|s|qb_team_id|e| = %ld ORDER BY %sp.|s|last_name|e|, p.|s|first_name|e|",
         AliasedColumns(strColumns, "r."), lQBTeamID, bCaptainsFirst ? "r.|s|captain|e| DESC, " : "");
     return SelectBySQL(sql, strColumns) ? GetSize() : -1;
+}
+
+int CQBRosters::GetQBRostersByQBSportID(long lQBSportID) {
+    RemoveAll();
+    const CString columns = DefaultColumns();
+    const CString sql =
+        CString::Sprintf("SELECT %s FROM |s|qb_rosters|e| r WHERE r.|s|qb_team_id|e| IN (%s) ORDER BY r.|s|id|e|",
+                         AliasedColumns(columns, "r."), CQBTeams::SportTeamIDsSQL(lQBSportID));
+    return SelectBySQL(sql, columns) ? GetSize() : -1;
+}
+
+int CQBRosters::GetQBRostersOfQBSportByTeamAndName(long lQBSportID) {
+    RemoveAll();
+    const CString columns = DefaultColumns();
+    const CString sql = CString::Sprintf(
+        "SELECT %s FROM (|s|qb_rosters|e| r LEFT JOIN |s|participants|e| p ON r.|s|participant_id|e| = p.|s|id|e|) "
+        "WHERE r.|s|qb_team_id|e| IN (%s) ORDER BY r.|s|qb_team_id|e|, p.|s|last_name|e|, p.|s|first_name|e|, "
+        "r.|s|id|e|",
+        AliasedColumns(columns, "r."), CQBTeams::SportTeamIDsSQL(lQBSportID));
+    return SelectBySQL(sql, columns) ? GetSize() : -1;
 }
 
 int CQBRosters::GetQBRostersByQBSportIDAndParticipantID(long lQBSportID, long lParticipantID) {

@@ -37,6 +37,13 @@ public:
     int GetTeamRoster(long lQBTeamID, CString strColumns, bool bCaptainsFirst);
     // The participant's roster rows on any team of the sport.
     int GetQBRostersByQBSportIDAndParticipantID(long lQBSportID, long lParticipantID);
+    // The roster rows of the sport's teams (the teams of its leagues and of
+    // their divisions), each once, by id. The number of rows, or -1.
+    int GetQBRostersByQBSportID(long lQBSportID);
+    // Every roster row of the sport's teams by team, then by the last and
+    // first name of its participant (a row whose participant is gone
+    // first), then by id. The number of rows, or -1.
+    int GetQBRostersOfQBSportByTeamAndName(long lQBSportID);
     // The roster rows of the sport's teams (each row once) whose
     // participant's last name starts with strPrefix, in no set order; a row
     // whose participant is gone is left out. The number of rows, or -1.

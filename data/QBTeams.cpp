@@ -109,6 +109,23 @@ CString CQBTeam::Validate() const {
 
 // ------------------------------------------------------------------ finders
 
+CString CQBTeams::SportTeamIDsSQL(long lQBSportID) {
+    return CString::Sprintf(
+        "SELECT t.|s|id|e| FROM |s|qb_teams|e| t, |s|qb_leagues|e| l WHERE t.|s|qb_league_id|e| = l.|s|id|e| AND "
+        "l.|s|qb_sport_id|e| = %ld UNION SELECT t.|s|id|e| FROM |s|qb_teams|e| t, |s|qb_divisions|e| d, "
+        "|s|qb_leagues|e| l WHERE t.|s|qb_division_id|e| = d.|s|id|e| AND d.|s|qb_league_id|e| = l.|s|id|e| AND "
+        "l.|s|qb_sport_id|e| = %ld",
+        lQBSportID, lQBSportID);
+}
+
+int CQBTeams::ListQBTeamNamesOfQBSport(long lQBSportID) {
+    RemoveAll();
+    const CString sql = CString::Sprintf("SELECT |s|id|e|, |s|team_name|e| FROM |s|qb_teams|e| WHERE |s|id|e| IN (%s) "
+                                         "ORDER BY |s|id|e|",
+                                         SportTeamIDsSQL(lQBSportID));
+    return SelectBySQL(sql, "id, team_name") ? GetSize() : -1;
+}
+
 CString CQBTeams::GetColumnList() {
     return "id, qb_division_id, qb_league_id, team_name, team_number, qb_color_id, games, wins, losses, ties, "
            "forfiets, no_shows, offense, offense_bonus, defense, defense_bonus, sportsmanship, sportsmanship_average, "
@@ -692,14 +709,19 @@ bool CQBTeams::ResetQBTeamStatsForQBDivisionID(long lQBDivisionID) {
 
 bool CQBTeams::RankQBTeamsOfQBLeague(long lQBLeagueID) {
     if (GetQBTeamsByRating(lQBLeagueID) < 0) return false;
-    return RunAtomically([&] {
+    // One transaction and one prepared update for the league's teams.
+    const bool bPrepared = GetPreparedWrites();
+    SetPreparedWrites(true);
+    const bool ok = RunAtomically([&] {
         int counter = 1;
-        bool ok = true;
+        bool written = true;
         for (int i = 0; i < GetSize(); ++i) {
             CQBTeam& team = *GetAt(i);
             team.ranking = team.games > 0 ? counter++ : 0;
-            ok = UpdateRow(team, [](const char* column) { return CString(column) == "ranking"; }) && ok;
+            written = UpdateRow(team, [](const char* column) { return CString(column) == "ranking"; }) && written;
         }
-        return ok;
+        return written;
     });
+    SetPreparedWrites(bPrepared);
+    return ok;
 }

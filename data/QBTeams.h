@@ -104,6 +104,12 @@ public:
     explicit CQBTeams(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
     static CString GetColumnList();
+    // The statement (name markers) that gives the ids of a sport's teams:
+    // those of its leagues and those of their divisions, each once. For the
+    // finders of other tables that read a whole sport.
+    static CString SportTeamIDsSQL(long lQBSportID);
+    // The id and name of every team of the sport (SportTeamIDsSQL), by id.
+    int ListQBTeamNamesOfQBSport(long lQBSportID);
     // Appends the rows of a complete statement (name markers), storing the
     // listed columns (every column when empty); false on a database error.
     bool SelectBySQL(CString strSQL, CString strColumns);

@@ -29,7 +29,7 @@ const char* const kTimeForm = "%#I:%M %p";
 
 // "DEFAULT" is today, in the form the desktop program writes.
 CString DayText(const CString& strValue) {
-    return strValue == CDailySection::kDefault ? COleDateTime::GetCurrentTime().Format(kDayForm) : strValue;
+    return strValue == CDailySection::kDefault ? WebNow().Format(kDayForm) : strValue;
 }
 
 // The day of a day text; an invalid date (reported) when it is no date.

@@ -19,6 +19,7 @@
 #include "QBRosters.h"
 #include "QBSports.h"
 #include "QBTeams.h"
+#include "SportReads.h"
 #include "Standings.h"
 #include "Terms.h"
 #include "WebGlobals.h"
@@ -179,9 +180,14 @@ void CDivisionPageWriter::WriteDivision(const CQBDivision& division, const CQBDa
 
 CString CDivisionPageWriter::TeamNameCell(const CQBTeam& team, const CString& strFont, bool bMarked) {
     CString text = FontText(strFont, HtmlEscape(team.GetTeamName()));
-    CQBRosters rosters(WebDatabase());
-    const int n = rosters.GetQBRostersByQBTeamID(team.GetID(), "id", "");
-    if (n < 0) Failed("the roster", rosters.GetLastError());
+    int n = 0;
+    if (const CSportReads* reads = ActiveSportReads(m_sport.GetID())) {
+        n = static_cast<int>(reads->TeamRoster(team.GetID()).size());
+    } else {
+        CQBRosters rosters(WebDatabase());
+        n = rosters.GetQBRostersByQBTeamID(team.GetID(), "id", "");
+        if (n < 0) Failed("the roster", rosters.GetLastError());
+    }
     if (n > 0) {
         if (WebLinked(CreateTeamRosterPage(m_term.GetTermName(), m_sport, team)))
             text = FontText(strFont, CString::Sprintf("<a href=\"%s\">%s</a>",
@@ -202,7 +208,8 @@ void CDivisionPageWriter::WriteStandings(const CQBDivision& division) {
         order = CQBDivisions::kManualSortOrder;
     } else {
         CQBSports sports(WebDatabase());
-        order = sports.GetStandingsOrderBy(m_sport.GetID());
+        const CSportReads* reads = ActiveSportReads(m_sport.GetID());
+        order = reads ? reads->StandingsOrder() : sports.GetStandingsOrderBy(m_sport.GetID());
     }
     CQBTeams teams(WebDatabase());
     if (teams.GetQBTeamsByQBDivisionID(division.GetID(), "", order, "") < 0) Failed("the teams", teams.GetLastError());
@@ -248,6 +255,9 @@ void CDivisionPageWriter::WriteStandings(const CQBDivision& division) {
 CString CDivisionPageWriter::TeamName(long lQBTeamID) {
     const auto it = m_teamNames.find(lQBTeamID);
     if (it != m_teamNames.end()) return it->second;
+    CString known;
+    const CSportReads* reads = ActiveSportReads(m_sport.GetID());
+    if (reads && reads->FindTeamName(lQBTeamID, known)) return known;
     CQBTeams teams(WebDatabase());
     const int n = teams.GetQBTeamByID(lQBTeamID, "team_name", "");
     if (n < 0) Failed("a team", teams.GetLastError());
@@ -361,10 +371,13 @@ void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
         m_page.BeginRow(row.background);
         m_page.WriteCell(FontText(row.font, HtmlEscape(team.GetTeamName())), "", -1, "center", -1, -1, false);
         CQBGames played(WebDatabase());
-        if (played.ListPlayedLeagueQBGamesOfTeam(team.GetID()) < 0)
-            Failed("the games", played.GetLastError());
         std::vector<const CQBGame*> games;
-        for (int g = 0; g < played.GetSize(); ++g) games.push_back(played.GetAt(g));
+        if (const CSportReads* reads = ActiveSportReads(m_sport.GetID())) {
+            for (const CQBGame& game : reads->PlayedLeagueGames(team.GetID())) games.push_back(&game);
+        } else {
+            if (played.ListPlayedLeagueQBGamesOfTeam(team.GetID()) < 0) Failed("the games", played.GetLastError());
+            for (int g = 0; g < played.GetSize(); ++g) games.push_back(played.GetAt(g));
+        }
         // Each week shows the team's text of every game it played in that
         // game set (one, as a rule), "-" when it played none.
         size_t next = 0;

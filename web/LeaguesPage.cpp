@@ -10,6 +10,7 @@
 #include "QBDivisions.h"
 #include "QBLeagues.h"
 #include "QBTeams.h"
+#include "SportReads.h"
 #include "Standings.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
@@ -38,14 +39,7 @@ bool RankTopLeagues(const CQBSport& sport) {
         return false;
     }
     bool ok = true;
-    for (int i = 0; i < leagues.GetSize(); ++i) {
-        CQBTeams teams(WebDatabase());
-        if (!teams.RankQBTeamsOfQBLeague(leagues.GetAt(i)->GetID())) {
-            NoteWebFailure("Could not rank the teams of " + leagues.GetAt(i)->GetLeagueName() + ": " +
-                           teams.GetLastError());
-            ok = false;
-        }
-    }
+    for (int i = 0; i < leagues.GetSize(); ++i) ok = RankLeagueOnce(*leagues.GetAt(i)) && ok;
     return ok;
 }
 
@@ -171,6 +165,9 @@ bool CreateSportPages(CTerm term, CQBSport sport) {
     const int nFailuresBefore = WebFailureCount();
     std::printf("Creating %s %s Pages...\n", term.GetTermName().GetString(), sport.GetSportName().GetString());
     ReserveSportPageNames(term.GetTermName(), sport.GetSportName());
+    ForgetRankedLeagues();
+    // Rosters, statistics and games read once for every page of the sport.
+    const CSportReadScope reads(sport);
     bool ok = LoadStandingsColumnHeaders(sport);
 
     CHtmlFile page(PagePath(SportPageName(term, sport, ".html")));

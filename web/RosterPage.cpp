@@ -7,6 +7,7 @@
 #include "StatisticsPageParts.h"
 #include "OleDateTime.h"
 #include "QBRosters.h"
+#include "SportReads.h"
 #include "StatisticSums.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
@@ -23,8 +24,10 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
         return WebResult::Failed;
     }
     const CWebPageSettings& s = g_pageSettings;
+    const CSportReads* reads = ActiveSportReads(sport.GetID());
     CQBRosters rosters(db);
-    const long entries = rosters.CountByQBTeamID(team.GetID());
+    const long entries = reads ? static_cast<long>(reads->TeamRoster(team.GetID()).size())
+                               : rosters.CountByQBTeamID(team.GetID());
     if (entries < 0) {
         NoteWebFailure("Could not count the roster of " + team.GetTeamName() + ": " + rosters.GetLastError());
         return WebResult::Failed;
@@ -42,7 +45,7 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
     bool ok = true;
     CHtmlFile page(PagePath(TeamRosterPageName(strTermName, sport, team)));
     const CString heading = CString::Sprintf("Team Stats for %s as of %s", team.GetTeamName(),
-                                             COleDateTime::GetCurrentTime().Format("%#m/%#d/%Y"));
+                                             WebNow().Format("%#m/%#d/%Y"));
     WriteStandardHeader(page, heading);
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
@@ -57,15 +60,19 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
     const CSportStatisticsSums* sums = nullptr;
     if (hasTable) {
         page.WriteHeaderCell(FontText(s.standings_dark_font, "Games"), "", -1, "", -1, false);
-        CQBStatistics statistics(db);
-        if (statistics.GetQBStatisticsByName(sport.GetID()) < 0) {
-            NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " + statistics.GetLastError());
-            ok = false;
+        if (reads) {
+            list = reads->StatisticsByName();
+        } else {
+            CQBStatistics statistics(db);
+            if (statistics.GetQBStatisticsByName(sport.GetID()) < 0) {
+                NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " +
+                               statistics.GetLastError());
+                ok = false;
+            }
+            for (int i = 0; i < statistics.GetSize(); ++i) list.push_back(*statistics.GetAt(i));
         }
-        for (int i = 0; i < statistics.GetSize(); ++i) {
-            list.push_back(*statistics.GetAt(i));
-            page.WriteHeaderCell(HtmlEscape(statistics.GetAt(i)->GetStatName()), "", -1, "", -1, false);
-        }
+        for (const CQBStatistic& statistic : list)
+            page.WriteHeaderCell(HtmlEscape(statistic.GetStatName()), "", -1, "", -1, false);
         sums = GetStatisticsSums(*db, WebDatabaseType(), sport);
         if (!sums) {
             NoteWebFailure("Could not read the statistics table of " + sport.GetSportName() + ".");
@@ -77,13 +84,22 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
     CStatisticFormulas formulas(list, sums ? sums->Columns() : noSums.Columns());
 
     const CString league = HtmlEscape(names->LeagueDisplayNameByQBTeamID(team.GetID()));
-    const int count = rosters.GetTeamRoster(team.GetID(), "", false);
-    if (count < 0) {
-        NoteWebFailure("Could not read the roster of " + team.GetTeamName() + ": " + rosters.GetLastError());
-        ok = false;
+    // The players by name; a roster row whose participant is gone is not
+    // shown.
+    std::vector<CQBRoster> players;
+    if (reads) {
+        for (const CQBRoster& roster : reads->TeamRoster(team.GetID()))
+            if (names->FindParticipant(roster.GetParticipantID())) players.push_back(roster);
+    } else {
+        const int count = rosters.GetTeamRoster(team.GetID(), "", false);
+        if (count < 0) {
+            NoteWebFailure("Could not read the roster of " + team.GetTeamName() + ": " + rosters.GetLastError());
+            ok = false;
+        }
+        for (int i = 0; i < count; ++i) players.push_back(*rosters.GetAt(i));
     }
-    for (int i = 0; i < count; ++i) {
-        const CQBRoster& roster = *rosters.GetAt(i);
+    for (size_t i = 0; i < players.size(); ++i) {
+        const CQBRoster& roster = players[i];
         const bool light = i % 2 == 0;
         const CString& colour = light ? s.standings_light_font : s.standings_font;
         page.BeginRow(light ? s.standings_light : s.standings_background);

@@ -1,5 +1,8 @@
 #include "StatisticSums.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Calculations.h"
 #include "Notice.h"
 #include "Participants.h"
@@ -82,8 +85,54 @@ CString StatisticCellText(CStatisticFormulas& formulas, int nStatistic, const CS
 
 // ------------------------------------------------------- the calculations table
 
-WebResult FillStatisticCalculationsOn(CDatabase& db, int nDatabaseType, const CQBSport& sport,
-                                      const CQBStatistic& statistic, bool bPerGame) {
+namespace {
+
+// The statistic's rows of ComputeStatisticResults over the sums of the
+// sport (statistics: the sport's definitions): Written when it could be
+// computed, Empty when it cannot, Failed on a database error (noted).
+WebResult ComputeRunStatistic(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+                              const std::vector<CQBStatistic>& statistics, const CQBStatistic& statistic, bool bPerGame,
+                              std::vector<CStatisticResult>& results) {
+    results.clear();
+    const CSportStatisticsSums* sums = GetStatisticsSums(db, nDatabaseType, sport);
+    if (!sums) {
+        NoteWebFailure("Could not read the statistics table of " + sport.GetSportName() + ".");
+        return WebResult::Failed;
+    }
+    // A statistic that cannot be computed has no leaders; the run goes on.
+    if (!ComputeStatisticResults(*sums, statistics, statistic, bPerGame, results)) {
+        results.clear();
+        return WebResult::Empty;
+    }
+    return WebResult::Written;
+}
+
+}  // namespace
+
+WebResult StatisticLeaders(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+                           const std::vector<CQBStatistic>& statistics, const CQBStatistic& statistic, bool bPerGame,
+                           size_t nMost, std::vector<CStatisticResult>& leaders) {
+    leaders.clear();
+    if (sport.GetStatisticsTable().IsEmpty()) return WebResult::Empty;
+    const WebResult r = ComputeRunStatistic(db, nDatabaseType, sport, statistics, statistic, bPerGame, leaders);
+    if (r != WebResult::Written) return r;
+    // Equal values keep the order of the results.
+    const bool descending = statistic.SortsDescending();
+    std::stable_sort(leaders.begin(), leaders.end(), [descending](const CStatisticResult& a, const CStatisticResult& b) {
+        return descending ? a.value > b.value : a.value < b.value;
+    });
+    if (leaders.size() > nMost) leaders.resize(nMost);
+    return leaders.empty() ? WebResult::Empty : WebResult::Written;
+}
+
+namespace {
+
+// The run's rows of the work table become the statistic's rows: all of
+// them (nMost SIZE_MAX), or its nMost leaders. pStatistics: the sport's
+// definitions, read here when null.
+WebResult StoreStatisticRows(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+                             const std::vector<CQBStatistic>* pStatistics, const CQBStatistic& statistic, bool bPerGame,
+                             size_t nMost) {
     if (sport.GetStatisticsTable().IsEmpty()) return WebResult::Empty;
     CCalculations calculations(&db);
     calculations.SetRunKey(StatisticsRunKey(db));
@@ -91,21 +140,23 @@ WebResult FillStatisticCalculationsOn(CDatabase& db, int nDatabaseType, const CQ
         NoteWebFailure("Could not empty the statistic sums: " + calculations.GetLastError());
         return WebResult::Failed;
     }
-    const CSportStatisticsSums* sums = GetStatisticsSums(db, nDatabaseType, sport);
-    if (!sums) {
-        NoteWebFailure("Could not read the statistics table of " + sport.GetSportName() + ".");
-        return WebResult::Failed;
+    std::vector<CQBStatistic> read;
+    if (!pStatistics) {
+        CQBStatistics definitions(&db);
+        if (definitions.GetQBStatisticsByQBSportID(sport.GetID(), "", "", "") < 0) {
+            NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " +
+                           definitions.GetLastError());
+            return WebResult::Failed;
+        }
+        for (int i = 0; i < definitions.GetSize(); ++i) read.push_back(*definitions.GetAt(i));
+        pStatistics = &read;
     }
-    CQBStatistics definitions(&db);
-    if (definitions.GetQBStatisticsByQBSportID(sport.GetID(), "", "", "") < 0) {
-        NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " + definitions.GetLastError());
-        return WebResult::Failed;
-    }
-    std::vector<CQBStatistic> statistics;
-    for (int i = 0; i < definitions.GetSize(); ++i) statistics.push_back(*definitions.GetAt(i));
     std::vector<CStatisticResult> results;
-    // A statistic that cannot be computed has no leaders; the run goes on.
-    if (!ComputeStatisticResults(*sums, statistics, statistic, bPerGame, results)) return WebResult::Empty;
+    const WebResult computed =
+        nMost == SIZE_MAX
+            ? ComputeRunStatistic(db, nDatabaseType, sport, *pStatistics, statistic, bPerGame, results)
+            : StatisticLeaders(db, nDatabaseType, sport, *pStatistics, statistic, bPerGame, nMost, results);
+    if (computed != WebResult::Written) return computed;
 
     // One transaction and one prepared insert for all the rows; a row that
     // cannot be stored is skipped, and the run reports it.
@@ -137,6 +188,19 @@ WebResult FillStatisticCalculationsOn(CDatabase& db, int nDatabaseType, const CQ
         return WebResult::Failed;
     }
     return inserted > 0 ? WebResult::Written : WebResult::Empty;
+}
+
+}  // namespace
+
+WebResult FillStatisticCalculationsOn(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+                                      const CQBStatistic& statistic, bool bPerGame) {
+    return StoreStatisticRows(db, nDatabaseType, sport, nullptr, statistic, bPerGame, SIZE_MAX);
+}
+
+WebResult FillStatisticLeadersOn(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+                                 const std::vector<CQBStatistic>& statistics, const CQBStatistic& statistic,
+                                 bool bPerGame, size_t nMost) {
+    return StoreStatisticRows(db, nDatabaseType, sport, &statistics, statistic, bPerGame, nMost);
 }
 
 WebResult FillStatisticCalculations(CQBSport sport, CQBStatistic statistic, bool bPerGame) {

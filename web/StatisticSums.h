@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "QBSports.h"
 #include "QBStatistics.h"
@@ -34,6 +35,17 @@ CString StatisticsRunKey(CDatabase& db);
 CString StatisticCellText(CStatisticFormulas& formulas, int nStatistic, const CStatisticTotals& totals,
                           const CString& strColor);
 
+// The leaders of a statistic, computed in memory: at most nMost rows of
+// ComputeStatisticResults (statistics: the sport's definitions) by value,
+// the best first (SortsDescending), equal values in the order of the
+// results - the first rows that FillStatisticCalculationsOn and
+// CCalculations::SelectByValue give. Written when there are leaders; Empty
+// when there are none, when the statistic cannot be computed or the sport
+// keeps no statistics table; Failed on a database error (noted).
+WebResult StatisticLeaders(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+                           const std::vector<CQBStatistic>& statistics, const CQBStatistic& statistic, bool bPerGame,
+                           size_t nMost, std::vector<CStatisticResult>& leaders);
+
 // FillStatisticCalculations on a given connection: the work table rows of
 // the run (StatisticsRunKey) become the statistic's rows of
 // ComputeStatisticResults ("Y" in string_1 for a formula, the value in
@@ -44,6 +56,12 @@ CString StatisticCellText(CStatisticFormulas& formulas, int nStatistic, const CS
 // failure of the run).
 WebResult FillStatisticCalculationsOn(CDatabase& db, int nDatabaseType, const CQBSport& sport,
                                       const CQBStatistic& statistic, bool bPerGame);
+// The same with only the statistic's nMost leaders (StatisticLeaders) in
+// the work table, which SelectByValue then gives as the whole table would
+// give its first nMost rows, with the values as the engine stores them.
+WebResult FillStatisticLeadersOn(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+                                 const std::vector<CQBStatistic>& statistics, const CQBStatistic& statistic,
+                                 bool bPerGame, size_t nMost);
 
 // The names the statistics and roster pages show, read once per run:
 // participants (first, last name and middle initial), team names and the

@@ -79,8 +79,11 @@ bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, c
             if (other != "Both" && other != (perGame ? "Per Game" : "Total")) continue;
             page.WriteLine(CString::Sprintf("<font color=\"%s\"><h3>%s%s Leaders</h3></font>", s.standings_font,
                                             HtmlEscape(statistic.GetStatName()), perGame ? "/game" : ""));
-            // Without a statistics table the work table is not refilled.
-            if (FillStatisticCalculations(sport, statistic, perGame) == WebResult::Failed) ok = false;
+            // The ten leaders in the work table (without a statistics table it
+            // is not refilled), read back as the engine stores them.
+            if (FillStatisticLeadersOn(db, WebDatabaseType(), sport, list, statistic, perGame, 10) ==
+                WebResult::Failed)
+                ok = false;
             ok = WriteLeadersTable(page, db, names, statistic, perGame) && ok;
             page.WriteLineBreak();
             page.WriteHorizontalRule(s.standings_font);
@@ -92,6 +95,45 @@ bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, c
         }
     }
     return EndCentredPage(page) && ok;
+}
+
+// The rows of every letter page (index 0 'A' ... 25 'Z'): on SQLite the
+// sport's roster read once and sorted by the first letter of the last name
+// as its LIKE matches it (an ASCII letter in either case; rows by id, the
+// order of the letter query there); on other engines the letter query, so
+// that their collation decides what a letter holds. False when a query
+// failed (noted).
+bool ReadLetterRows(const CQBSport& sport, CDatabase& db, const CWebNameLookups& names,
+                    std::vector<std::vector<CQBRoster>>& rows) {
+    rows.assign(26, {});
+    auto failed = [&](const CQBRosters& rosters) {
+        NoteWebFailure("Could not read the rosters of " + sport.GetSportName() + ": " + rosters.GetLastError());
+        return false;
+    };
+    CQBRosters rosters(&db);
+    if (WebDatabaseType() == 3) {
+        const int count = rosters.GetQBRostersByQBSportID(sport.GetID());
+        if (count < 0) return failed(rosters);
+        for (int i = 0; i < count; ++i) {
+            const CQBRoster& roster = *rosters.GetAt(i);
+            const CWebNameLookups::Person* person = names.FindParticipant(roster.GetParticipantID());
+            if (!person || person->last.IsEmpty()) continue;
+            const unsigned char first = static_cast<unsigned char>(person->last[0]);
+            const int letter = (first >= 'a' && first <= 'z') ? first - 'a' : first - 'A';
+            if (letter >= 0 && letter < 26) rows[letter].push_back(roster);
+        }
+        return true;
+    }
+    bool ok = true;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const int count = rosters.GetQBRostersByQBSportIDAndLastNameInitial(sport.GetID(), CString(letter));
+        if (count < 0) {
+            ok = failed(rosters);
+            continue;
+        }
+        for (int i = 0; i < count; ++i) rows[letter - 'A'].push_back(*rosters.GetAt(i));
+    }
+    return ok;
 }
 
 bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, const CWebNameLookups& names) {
@@ -117,6 +159,9 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
     }
     CSportStatisticsSums noSums;
     CStatisticFormulas formulas(list, sums ? sums->Columns() : noSums.Columns());
+
+    std::vector<std::vector<CQBRoster>> letterRows;
+    ok = ReadLetterRows(sport, db, names, letterRows) && ok;
 
     CString navigation;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -146,14 +191,7 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
             page.WriteHeaderCell(FontText(s.standings_dark_font, HtmlEscape(statistic.GetStatName())), "", -1, "", -1, false);
         page.EndRow();
 
-        CQBRosters rosters(&db);
-        const int count = rosters.GetQBRostersByQBSportIDAndLastNameInitial(sport.GetID(), l);
-        if (count < 0) {
-            NoteWebFailure("Could not read the rosters of " + sport.GetSportName() + ": " + rosters.GetLastError());
-            ok = false;
-        }
-        for (int i = 0; i < count; ++i) {
-            const CQBRoster& roster = *rosters.GetAt(i);
+        for (const CQBRoster& roster : letterRows[letter - 'A']) {
             page.BeginRow(s.standings_background);
             const CWebNameLookups::Person* person = names.FindParticipant(roster.GetParticipantID());
             page.WriteCell(FontText(s.standings_font, person ? PersonName(*person) : HtmlEscape("<not found>")), "", -1, "",

@@ -55,26 +55,28 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
     page.WriteHorizontalRule(s.standings_font);
 
-    // Each league ranked anew, then its ranked teams read once for the grid
+    // Each league ranked (once for the sport's pages), then its ranked teams read once for the grid
     // and the details.
     std::vector<RankedLeague> ranked;
     page.BeginTable(-1, -1, -1, -1, -1, false, "");
     page.BeginRow("");
     page.WriteHeaderCell("&nbsp;", "", -1, "", -1, false);
     for (const CQBLeague& league : top) {
-        CQBTeams teams(db);
-        if (!teams.RankQBTeamsOfQBLeague(league.GetID())) {
-            NoteWebFailure("Could not rank the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
-            ok = false;
-        }
+        ok = RankLeagueOnce(league) && ok;
         RankedLeague r;
         r.league = league;
-        const int n = teams.GetRankedQBTeamsByQBLeagueID(league.GetID());
-        if (n < 0) {
-            NoteWebFailure("Could not read the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
-            ok = false;
+        if (const std::vector<CQBTeam>* rankedTeams = RankedTeamsOfLeague(league.GetID())) {
+            r.teams = *rankedTeams;
+        } else {
+            // Not ranked now: the rankings as stored.
+            CQBTeams teams(db);
+            const int n = teams.GetRankedQBTeamsByQBLeagueID(league.GetID());
+            if (n < 0) {
+                NoteWebFailure("Could not read the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
+                ok = false;
+            }
+            for (int i = 0; i < n; ++i) r.teams.push_back(*teams.GetAt(i));
         }
-        for (int i = 0; i < n; ++i) r.teams.push_back(*teams.GetAt(i));
         ranked.push_back(r);
         page.WriteHeaderCell(FontText(s.standings_font, "<u>" + HtmlEscape(league.GetLeagueName()) + "</u>"), "", -1, "", -1,
                              false);

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <map>
 #include <system_error>
 
 #include "Notice.h"
 #include "OleDateTime.h"
 #include "ProgramFolder.h"
+#include "QBTeams.h"
 #include "VkUFunctions.h"
 
 CWebPageSettings g_pageSettings;
@@ -33,6 +35,13 @@ bool s_bSettingsLoaded = false;
 
 // The page names of the run.
 CWebPageNames s_pageNames;
+
+// The leagues ranked for the sport whose pages are being written, with
+// their ranked teams by ranking.
+std::map<long, std::vector<CQBTeam>> s_rankedLeagues;
+
+// The moment a test fixed for "now"; invalid: the machine's clock.
+COleDateTime s_fixedNow = COleDateTime::WithStatus(COleDateTime::invalid);
 
 // The pages of the site itself.
 void ReserveSitePageNames() {
@@ -62,6 +71,7 @@ bool OpenWebDatabase(CString* pstrError) {
     CloseWebDatabase();
     s_pageNames.Clear();
     ReserveSitePageNames();
+    ForgetRankedLeagues();
     try {
         s_pColors = std::make_unique<CQBWebSettingColors>();
     } catch (CDBException* e) {
@@ -206,6 +216,28 @@ bool MarkSportPagesDue(long lQBSportID) {
     return false;
 }
 
+bool RankLeagueOnce(const CQBLeague& league) {
+    if (s_rankedLeagues.count(league.GetID())) return true;
+    CQBTeams teams(WebDatabase());
+    if (!teams.RankQBTeamsOfQBLeague(league.GetID())) {
+        NoteWebFailure("Could not rank the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
+        return false;
+    }
+    // The ranking numbers follow the order of the rating: the ranked teams
+    // in that order are those read back by ranking.
+    std::vector<CQBTeam>& ranked = s_rankedLeagues[league.GetID()];
+    for (int i = 0; i < teams.GetSize(); ++i)
+        if (teams.GetAt(i)->GetRanking() > 0) ranked.push_back(*teams.GetAt(i));
+    return true;
+}
+
+const std::vector<CQBTeam>* RankedTeamsOfLeague(long lQBLeagueID) {
+    const auto it = s_rankedLeagues.find(lQBLeagueID);
+    return it == s_rankedLeagues.end() ? nullptr : &it->second;
+}
+
+void ForgetRankedLeagues() { s_rankedLeagues.clear(); }
+
 bool WebSettingsLoaded() { return s_bSettingsLoaded; }
 
 void RestoreMasterColours() {
@@ -306,7 +338,13 @@ void WriteStandardHeader(CHtmlFile& page, const CString& strHeading, const CStri
                      strSortTableID, "");
 }
 
-CString WebToday() { return COleDateTime::GetCurrentTime().Format("%m/%d/%Y"); }
+COleDateTime WebNow() {
+    return s_fixedNow.GetStatus() == COleDateTime::valid ? s_fixedNow : COleDateTime::GetCurrentTime();
+}
+
+void SetWebClockForTesting(const COleDateTime& when) { s_fixedNow = when; }
+
+CString WebToday() { return WebNow().Format("%m/%d/%Y"); }
 
 bool ReadSportAndTermNames(long lQBSportID, CString& strSportName, CString& strTermName) {
     strSportName.Empty();

@@ -8,11 +8,16 @@
 // value or empty. Texts are kept as stored; pages escape them (HtmlEscape).
 #pragma once
 
+#include <vector>
+
 #include "CString.h"
 #include "Containers.h"
 #include "HtmlFile.h"
 #include "Odbc.h"
+#include "OleDateTime.h"
+#include "QBLeagues.h"
 #include "QBSports.h"
+#include "QBTeams.h"
 #include "QBWebSettings.h"
 #include "Terms.h"
 #include "WebPageNames.h"
@@ -111,6 +116,17 @@ bool ReadSportAndTermNames(long lQBSportID, CString& strSportName, CString& strT
 // Marks the sport as changed, so that the next full run rewrites its pages
 // (its menu among them). False (the failure noted) when it could not.
 bool MarkSportPagesDue(long lQBSportID);
+// Ranks the teams of a league (CQBTeams::RankQBTeamsOfQBLeague) the first
+// time a sport's pages ask for it; later calls for the same league, until
+// ForgetRankedLeagues, find it ranked already. False (the failure noted)
+// when the ranking could not be written.
+bool RankLeagueOnce(const CQBLeague& league);
+// The teams RankLeagueOnce ranked (ranking above 0), by ranking, as
+// CQBTeams::GetRankedQBTeamsByQBLeagueID reads them back; null when the
+// league was not ranked since ForgetRankedLeagues.
+const std::vector<CQBTeam>* RankedTeamsOfLeague(long lQBLeagueID);
+// The next request for each league ranks it again (a sport's pages begin).
+void ForgetRankedLeagues();
 // True once LoadWebSettings ran in this run (publishing needs the transfer
 // settings even after a mode that loaded none).
 bool WebSettingsLoaded();
@@ -172,5 +188,10 @@ CString PageTitle(const CString& strHeading = CString());
 // body tag, the sortable table id (empty for none), no base target.
 void WriteStandardHeader(CHtmlFile& page, const CString& strHeading, const CString& strSortTableID = CString());
 
+// The moment the pages show as "now": the clock of the machine, or the one
+// a test fixed with SetWebClockForTesting (an invalid date gives the
+// machine's clock back).
+COleDateTime WebNow();
+void SetWebClockForTesting(const COleDateTime& when);
 // Today's date in the form the pages show ("%m/%d/%Y").
 CString WebToday();

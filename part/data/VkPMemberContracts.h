@@ -44,8 +44,7 @@ public:
     // holds the contract-wide columns). The number of rows or -1.
     int SelectByContract(const CString& strContract);
 
-    // ---- the contract page, the category pricing and an organization's
-    // own category
+    // ---- the contract page, the category pricing and an organization's own category
     // The names of the contracts, each once, in order; false on a database
     // error.
     bool SelectContractNames(std::vector<CString>& names);

@@ -13,10 +13,10 @@ int StoredNumber(CString text) {
 }
 }  // namespace
 
-bool CVkPMemberNumberOptions::Load(CString& strError, CDatabase* pDatabase) {
+bool CVkPMemberNumberOptions::Load(CString& strError, CDatabase* pOptionsDatabase) {
     CVkPMemberNumberOptions loaded = *this;
     const bool ok = VkRunGuarded(strError, [&] {
-        COptions options(pDatabase);
+        COptions options(pOptionsDatabase);
         // The flag of the named row into text; false when the look-up fails.
         auto read = [&](const char* name, auto&& use) {
             const int n = options.SelectByOption(name, "flag");

@@ -28,9 +28,10 @@ public:
     // Reads the five rows; a row that is missing keeps its value. A switch
     // is on when its flag reads as 1 (anything else is off), and a style
     // outside the seven is Formatted. False when the options cannot be read
-    // (strError says why; nothing is changed). The options table is read on
-    // pDatabase when given (borrowed), else on the configured data source.
-    bool Load(CString& strError, CDatabase* pDatabase = nullptr);
+    // (strError says why; nothing is changed). The rows are read on
+    // pOptionsDatabase (a connection to the database that holds the options
+    // table, owned by the caller) or, without one, on a connection of its own.
+    bool Load(CString& strError, CDatabase* pOptionsDatabase = nullptr);
     // Stores the five rows in one transaction: all of them or, when one
     // fails, none (strError says why).
     bool Save(CString& strError) const;

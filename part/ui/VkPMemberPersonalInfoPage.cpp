@@ -10,6 +10,7 @@
 #include "Notice.h"
 #include "VkPMemberDlg.h"
 #include "VkPMemberPersonInfo.h"
+#include "VkPMemberQuickSearchDlg.h"
 #include "VkSqlDialect.h"
 #include "VkUQtText.h"
 #include "ui_VkPMemberPersonalInfoPage.h"
@@ -28,7 +29,8 @@ void RefusePersonalInfo(const QString& message, QWidget* control) {
 
 }  // namespace
 
-CVkPMemberPersonalInfoPage::QuickSearchFunction CVkPMemberPersonalInfoPage::s_pfnQuickSearch = nullptr;
+CVkPMemberPersonalInfoPage::QuickSearchFunction CVkPMemberPersonalInfoPage::s_pfnQuickSearch =
+    &CVkPMemberQuickSearchDlg::Pick;
 
 CVkPMemberPersonalInfoPage::CVkPMemberPersonalInfoPage(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::CVkPMemberPersonalInfoPage>()) {

@@ -87,7 +87,7 @@ public:
     // code given; true with the chosen member's ID_Number and listed name.
     using QuickSearchFunction = bool (*)(QWidget* pParent, CDatabase* pDatabase, CDatabase* pOptionsDatabase,
                                          const CString& strCallingProgram, CString& strID, CString& strName);
-    // The library's quick search; null picks nobody.
+    // The library's quick search (CVkPMemberQuickSearchDlg::Pick); null picks nobody.
     static QuickSearchFunction s_pfnQuickSearch;
     // Picks the existing member to take in; empty: s_pfnQuickSearch.
     std::function<bool(CString& strID, CString& strName)> m_fnPickMember;

@@ -22,7 +22,7 @@ CVkPOrganizationCategoryDlg::CVkPOrganizationCategoryDlg(QWidget* parent)
     grid->SetColumnWidth(kOrgContractColumn, 170);
     grid->SetColumnWidth(kOrgPriceColumn, 100);
     grid->SetColumnLocked(kOrgContractColumn, true);
-    grid->SetColumnFormat(kOrgPriceColumn, "$0.00");
+    grid->SetColumnFormat(kOrgPriceColumn, "0.00");
     grid->SetColumnTextLimit(kOrgPriceColumn, 12);
     m_ui->editLimit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_ui->editLimit));
     connect(m_ui->checkLimit, &QCheckBox::clicked, this, &CVkPOrganizationCategoryDlg::OnVkpOrgMemberLimitCheck);

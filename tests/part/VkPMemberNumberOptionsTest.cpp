@@ -47,8 +47,10 @@ TEST_P(VkPMemberNumberOptionsTest, StoredFlagsReadAsTheirSwitchesAndMissingRowsK
         Store("Mask", c.mask);
         Store("New_Member_Check", c.check);
         Store("Save_Mask", c.save);
+        // Read on the caller's connection (the first read above used one of
+        // its own).
         Options read;
-        ASSERT_TRUE(read.Load(error)) << error;
+        ASSERT_TRUE(read.Load(error, &Db())) << error;
         EXPECT_EQ(read.m_bSSN, c.bSSN) << c.ssn;
         EXPECT_EQ(read.m_nDisplayStyle, c.nStyle) << c.style;
         EXPECT_EQ(read.m_strMask, c.mask);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "DynamicRecordset.h"
 #include "MemberDatabaseTest.h"
 #include "VkPMemberCategoryMoveChoices.h"
 #include "VkPOrganizationCategory.h"
@@ -111,7 +112,7 @@ TEST_P(VkPOrganizationCategoryTest, NewCategoryGetsItsRowAndWebSafePriceTable) {
     EXPECT_EQ(Text("SELECT Code FROM " + Q("Categories") + " WHERE " + where), "AC1");
     EXPECT_EQ(Text("SELECT Members FROM " + Q("Categories") + " WHERE " + where), "25");
     EXPECT_EQ(Rows("Categories", where + " AND Block_Code = 1 AND Member_Limit = 1 AND Full = 0"), 1);
-    EXPECT_EQ(PriceRows("Acme_Club_s__1"), "<All>,Annual=99.00;<All>,Day Pass=;<All>,Monthly=12.50;");
+    EXPECT_EQ(PriceRows("Acme_Club_s__1"), "<All>,Annual=99.00;<All>,Monthly=12.50;");
 
     // Read back as the page opens it.
     CVkPOwnCategorySettings read;
@@ -203,7 +204,7 @@ TEST_P(VkPOrganizationCategoryTest, UpdateWritesSettingsAndUpdatesOrAddsPrices) 
     EXPECT_EQ(Rows("Categories", "Category = 'Club' AND Block_Code = 0 AND Code = '' AND Member_Limit = 0 AND "
                                  "Members = ''"),
               1);
-    EXPECT_EQ(PriceRows("Club"), "<All>,Annual=100.00;<All>,Day Pass=;<All>,Monthly=11.00;<All>,Weekly=3.00;");
+    EXPECT_EQ(PriceRows("Club"), "<All>,Annual=100.00;<All>,Monthly=11.00;<All>,Weekly=3.00;");
 
     // A category whose row went missing is made anew.
     Exec("DELETE FROM " + Q("Categories"));

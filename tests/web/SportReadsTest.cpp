@@ -1,0 +1,239 @@
+// What the pages of a sport read once: the sport-wide roster and game
+// finders, CSportReads over them, the statistic leaders computed in memory,
+// which must be the rows and order the work table gives, and the rankings
+// of a league, written once for a sport's pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "Calculations.h"
+#include "QBGames.h"
+#include "QBLeagues.h"
+#include "QBRosters.h"
+#include "SportReads.h"
+#include "StatisticSums.h"
+#include "StatisticsFixture.h"
+
+namespace {
+
+using vktest::InsertRow;
+
+class SportReadsTest : public vktest::StatisticsFixture {
+protected:
+    // A league game of the sport's teams: played or not, of a bracket or not.
+    long Game(long home, long away, int set, int number, bool played, long bracketID = -1) {
+        return InsertRow(Db(), Engine().kind, "qb_games",
+                         {{"qb_bracket_id", std::to_string(bracketID)},
+                          {"home_team_id", std::to_string(home)},
+                          {"away_team_id", std::to_string(away)},
+                          {"game_set", std::to_string(set)},
+                          {"game_number", std::to_string(number)},
+                          {"played", played ? "1" : "0"}});
+    }
+    static std::vector<long> RosterIDs(const std::vector<CQBRoster>& rows) {
+        std::vector<long> ids;
+        for (const CQBRoster& r : rows) ids.push_back(r.GetID());
+        return ids;
+    }
+    static std::vector<long> GameIDs(const std::vector<CQBGame>& rows) {
+        std::vector<long> ids;
+        for (const CQBGame& g : rows) ids.push_back(g.GetID());
+        return ids;
+    }
+    long RosterID(long team, long participant) {
+        CQBRosters rosters(&Db());
+        EXPECT_GE(rosters.GetQBRostersByQBTeamID(team, "", ""), 0) << rosters.GetLastError();
+        for (int i = 0; i < rosters.GetSize(); ++i)
+            if (rosters.GetAt(i)->GetParticipantID() == participant) return rosters.GetAt(i)->GetID();
+        return -1;
+    }
+};
+
+TEST_P(SportReadsTest, RostersAndGamesOfTheSportOnce) {
+    MakeSport();
+    const auto other = vktest::LeagueRows::Make(Db(), Engine().kind, "Hockey");
+    const long t1 = lg.divisionTeams[0], t2 = lg.divisionTeams[1], free = lg.leagueTeam;
+    const long zoe = Person("Zoe", "Young"), ann = Person("Ann", "Adams"), bea = Person("Bea", "Adams");
+    AddRoster(t1, zoe);
+    AddRoster(t1, bea);
+    AddRoster(t1, 987654);  // a participant that is gone
+    AddRoster(t1, ann);
+    AddRoster(free, ann);
+    AddRoster(other.divisionTeams[0], ann);  // another sport
+    const long zoe1 = RosterID(t1, zoe), bea1 = RosterID(t1, bea), gone1 = RosterID(t1, 987654);
+    const long ann1 = RosterID(t1, ann), annFree = RosterID(free, ann);
+
+    CQBRosters rosters(&Db());
+    ASSERT_EQ(rosters.GetQBRostersByQBSportID(lg.sport), 5) << rosters.GetLastError();
+    std::vector<long> byID;
+    for (int i = 0; i < rosters.GetSize(); ++i) byID.push_back(rosters.GetAt(i)->GetID());
+    EXPECT_EQ(byID, (std::vector<long>{zoe1, bea1, gone1, ann1, annFree}));
+
+    // Played league games by game set and number; not an unplayed one, not
+    // a bracket game, not another sport's.
+    const long late = Game(t2, t1, 2, 1, true);
+    const long early = Game(t1, t2, 1, 2, true);
+    Game(t1, t2, 3, 1, false);
+    Game(t1, t2, 1, 1, true, bracket);
+    Game(other.divisionTeams[0], other.divisionTeams[1], 1, 1, true);
+    const long loose = Game(free, -1, 0, 5, true);  // the league's free team against no one
+
+    CSportReads reads;
+    CString error;
+    ASSERT_TRUE(reads.Load(Db(), Sport(), error)) << error;
+    EXPECT_EQ(reads.SportID(), lg.sport);
+    // By last and first name, the row whose participant is gone first.
+    EXPECT_EQ(RosterIDs(reads.TeamRoster(t1)), (std::vector<long>{gone1, ann1, bea1, zoe1}));
+    EXPECT_EQ(RosterIDs(reads.TeamRoster(free)), (std::vector<long>{annFree}));
+    EXPECT_TRUE(reads.TeamRoster(t2).empty());
+    EXPECT_TRUE(reads.TeamRoster(other.divisionTeams[0]).empty());
+    EXPECT_EQ(GameIDs(reads.PlayedLeagueGames(t1)), (std::vector<long>{early, late}));
+    EXPECT_EQ(GameIDs(reads.PlayedLeagueGames(t2)), (std::vector<long>{early, late}));
+    EXPECT_EQ(GameIDs(reads.PlayedLeagueGames(free)), (std::vector<long>{loose}));
+    EXPECT_TRUE(reads.PlayedLeagueGames(other.divisionTeams[0]).empty());
+    // The same games as the per-team list.
+    CQBGames games(&Db());
+    ASSERT_EQ(games.ListPlayedLeagueQBGamesOfTeam(t1), 2);
+    EXPECT_EQ(games.GetAt(0)->GetID(), early);
+    // The names of the sport's teams only; the standings order of the sport.
+    CString name;
+    EXPECT_TRUE(reads.FindTeamName(free, name));
+    EXPECT_EQ(name, CString("Soccer Free Team"));
+    EXPECT_FALSE(reads.FindTeamName(other.divisionTeams[0], name));
+    CQBSports sports(&Db());
+    EXPECT_EQ(reads.StandingsOrder(), sports.GetStandingsOrderBy(lg.sport));
+    // The statistics by name.
+    ASSERT_EQ(reads.StatisticsByName().size(), 2u);
+    EXPECT_EQ(reads.StatisticsByName()[0].GetStatName(), CString("Goals"));
+
+    // Open only within a scope, and only for its sport.
+    EXPECT_EQ(ActiveSportReads(lg.sport), nullptr);
+    {
+        ASSERT_TRUE(OpenWebDatabase());
+        const CSportReadScope scope(Sport());
+        ASSERT_NE(ActiveSportReads(lg.sport), nullptr);
+        EXPECT_EQ(ActiveSportReads(other.sport), nullptr);
+        EXPECT_EQ(ActiveSportReads(lg.sport)->TeamRoster(t1).size(), 4u);
+    }
+    EXPECT_EQ(ActiveSportReads(lg.sport), nullptr);
+    CloseWebDatabase();
+}
+
+TEST_P(SportReadsTest, LeadersAreTheWorkTablesBestRows) {
+    MakeSport();
+    AddStatistic("Ratio", "[Goals]/[Shots]", "", false, "DESC");  // the others by the smallest first
+    AddStatistic("Most Shots", "", "shots", false, "DESC");
+    const long game = LeagueGame();
+    // Twelve players, some with equal values: more than the ten shown.
+    for (int i = 0; i < 12; ++i) {
+        const long person = Person("P" + std::to_string(i), "Player");
+        const long team = lg.divisionTeams[i % 2];
+        AddRoster(team, person);
+        AddStats(team, person, game, i % 4, 1 + i % 3);
+    }
+    std::vector<CQBStatistic> statistics;
+    for (const char* name : {"Goals", "Shots", "Ratio", "Most Shots"}) statistics.push_back(Statistic(name));
+    // (participant, team, games, value, formula) of the work table's rows by value.
+    using Row = std::tuple<long, long, long, double, bool>;
+    auto workRows = [&](const CQBStatistic& statistic) {
+        CCalculations calculations(&Db());
+        calculations.SetRunKey(StatisticsRunKey(Db()));
+        EXPECT_GE(calculations.SelectByValue(statistic.SortsDescending()), 0) << calculations.GetLastError();
+        std::vector<Row> rows;
+        for (int i = 0; i < calculations.GetSize(); ++i) {
+            const CCalculation& c = *calculations.GetAt(i);
+            rows.emplace_back(c.GetInteger1(), c.GetInteger2(), c.GetInteger3(), c.GetDouble1(), !c.GetString1().IsEmpty());
+        }
+        return rows;
+    };
+    for (const CQBStatistic& statistic : statistics) {
+        for (bool perGame : {false, true}) {
+            SCOPED_TRACE(std::string(statistic.GetStatName()) + (perGame ? " per game" : ""));
+            ASSERT_EQ(FillStatisticCalculationsOn(Db(), Kind(), Sport(), statistic, perGame), WebResult::Written);
+            std::vector<Row> all = workRows(statistic);
+            ASSERT_EQ(all.size(), 12u);
+            all.resize(10);
+
+            // The work table with the leaders only: the same first rows with
+            // the same stored values.
+            ASSERT_EQ(FillStatisticLeadersOn(Db(), Kind(), Sport(), statistics, statistic, perGame, 10),
+                      WebResult::Written);
+            EXPECT_EQ(workRows(statistic), all);
+
+            // Computed in memory: the same rows in the same order (the values
+            // as computed, not as stored).
+            std::vector<CStatisticResult> leaders;
+            ASSERT_EQ(StatisticLeaders(Db(), Kind(), Sport(), statistics, statistic, perGame, 10, leaders),
+                      WebResult::Written);
+            ASSERT_EQ(leaders.size(), 10u);
+            for (size_t i = 0; i < leaders.size(); ++i) {
+                EXPECT_EQ(leaders[i].participantID, std::get<0>(all[i])) << i;
+                EXPECT_EQ(leaders[i].teamID, std::get<1>(all[i])) << i;
+                EXPECT_EQ(leaders[i].games, std::get<2>(all[i])) << i;
+                EXPECT_NEAR(leaders[i].value, std::get<3>(all[i]), 1e-12) << i;
+                EXPECT_EQ(leaders[i].formula, std::get<4>(all[i])) << i;
+            }
+        }
+    }
+    // A sport without a statistics table has no leaders.
+    CQBSport noTable = Sport();
+    noTable.SetStatisticsTable("");
+    std::vector<CStatisticResult> leaders;
+    EXPECT_EQ(StatisticLeaders(Db(), Kind(), noTable, statistics, statistics[0], false, 10, leaders), WebResult::Empty);
+    EXPECT_TRUE(leaders.empty());
+}
+
+TEST_P(SportReadsTest, EachLeagueIsRankedOnceForASportsPages) {
+    const auto lgRows = vktest::LeagueRows::Make(Db(), Engine().kind, "Soccer", 3);
+    const long t1 = lgRows.divisionTeams[0], t2 = lgRows.divisionTeams[1], t3 = lgRows.divisionTeams[2];
+    auto setTeam = [&](long team, int games, double rating) {
+        Exec("UPDATE " + Q("qb_teams") + " SET " + Q("games") + " = " + std::to_string(games) + ", " +
+             Q("rating_average") + " = " + std::to_string(rating) + " WHERE " + Q("id") + " = " + std::to_string(team));
+    };
+    setTeam(t1, 2, 1.5);
+    setTeam(t2, 2, 3.0);
+    setTeam(t3, 0, 9.0);  // no games: not ranked
+    CQBLeagues leagues(&Db());
+    ASSERT_EQ(leagues.GetTopQBLeaguesByQBSportID(lgRows.sport, "", ""), 1);
+    const CQBLeague league = *leagues.GetAt(0);
+    auto storedRanked = [&] {
+        CQBTeams teams(&Db());
+        EXPECT_GE(teams.GetRankedQBTeamsByQBLeagueID(league.GetID()), 0) << teams.GetLastError();
+        std::vector<std::pair<long, long>> rows;
+        for (int i = 0; i < teams.GetSize(); ++i) rows.emplace_back(teams.GetAt(i)->GetID(), teams.GetAt(i)->GetRanking());
+        return rows;
+    };
+    auto heldRanked = [&] {
+        std::vector<std::pair<long, long>> rows;
+        if (const std::vector<CQBTeam>* teams = RankedTeamsOfLeague(league.GetID()))
+            for (const CQBTeam& t : *teams) rows.emplace_back(t.GetID(), t.GetRanking());
+        return rows;
+    };
+
+    ASSERT_TRUE(OpenWebDatabase());
+    EXPECT_EQ(RankedTeamsOfLeague(league.GetID()), nullptr);
+    ASSERT_TRUE(RankLeagueOnce(league));
+    const std::vector<std::pair<long, long>> expected = {{t2, 1}, {t1, 2}};
+    EXPECT_EQ(storedRanked(), expected);
+    EXPECT_EQ(heldRanked(), expected);
+
+    // Asked again for the same sport's pages: not ranked anew.
+    setTeam(t1, 2, 5.0);
+    ASSERT_TRUE(RankLeagueOnce(league));
+    EXPECT_EQ(storedRanked(), expected);
+    // The next sport's pages rank it again.
+    ForgetRankedLeagues();
+    EXPECT_EQ(RankedTeamsOfLeague(league.GetID()), nullptr);
+    ASSERT_TRUE(RankLeagueOnce(league));
+    const std::vector<std::pair<long, long>> again = {{t1, 1}, {t2, 2}};
+    EXPECT_EQ(storedRanked(), again);
+    EXPECT_EQ(heldRanked(), again);
+    CloseWebDatabase();
+}
+
+}  // namespace
+
+VK_INSTANTIATE_DB_TEST(SportReadsTest);
