@@ -19,18 +19,9 @@ SCHEMA_MYSQL=$(dirname "$0")/../schema/mysql.sql
 WORK=$(mktemp -d /tmp/vk-impexp-bench.XXXXXX)
 [ -n "${VK_BENCH_KEEP:-}" ] || trap 'rm -rf "$WORK"' EXIT
 
-# The program reads vkdb.ini beside itself: a copy in the work folder, with
-# the build's shared libraries beside it.
-cp "$PROGRAM" "$WORK/VkImpExp"
-for lib in "$(dirname "$PROGRAM")"/*.so*; do ln -s "$lib" "$WORK/"; done
-cat >"$WORK/odbc.ini" <<INI
-[vkbench]
-Driver = SQLite3
-Database = $WORK/import.db
-Timeout = 15000
-INI
-export ODBCINI="$WORK/odbc.ini"
-printf '[database]\ndsn=vkbench\ndriver=SQLite\n' >"$WORK/vkdb.ini"
+. "$(dirname "$0")/bench_lib.sh"
+vk_bench_programs "$WORK" "$(dirname "$PROGRAM")" "$(basename "$PROGRAM")"
+vk_bench_sqlite "$WORK" vkbench "$WORK/import.db"
 
 # Empty databases with the schema; the import's template and categories.
 sqlite3 "$WORK/import.db" <"$SCHEMA"
@@ -71,7 +62,7 @@ measure() {  # label, command...: wall seconds and peak KB into $WALL and $PEAK
   PEAK=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$WORK/time.txt")
 }
 
-measure "$WORK/VkImpExp" -i Campus -f "$WORK/members.csv"
+measure "$WORK/$(basename "$PROGRAM")" -i Campus -f "$WORK/members.csv"
 tail -6 "$WORK/out.txt" | tr -d '\r'
 IMPORT_WALL=$WALL
 IMPORT_PEAK=$PEAK
@@ -102,6 +93,6 @@ mdb() { "$CLIENT" --no-defaults --protocol=socket --socket="$MDB/sock" -uroot vk
 mdb <"$SCHEMA_MYSQL"
 mdb <<<"$SETUP_SQL"
 printf '[database]\ndsn=%s\ndriver=MySQL\n' "$VK_TEST_MYSQL_DSN" >"$WORK/vkdb.ini"
-measure "$WORK/VkImpExp" -i Campus -f "$WORK/members.csv"
+measure "$WORK/$(basename "$PROGRAM")" -i Campus -f "$WORK/members.csv"
 MARIADB_ROWS=$(mdb -N -e 'SELECT COUNT(*) FROM participants')
 printf 'VkImpExp import, MariaDB: %8.2f s  %7d KB peak  %d rows\n' "$WALL" "$PEAK" "$MARIADB_ROWS"

@@ -25,41 +25,22 @@ for tool in qbschema qbsample; do
   [ -x "$BIN/$tool" ] || { echo "sample_bench: $BIN/$tool is missing" >&2; exit 2; }
 done
 
-# The programs read vkdb.ini beside themselves.
-for tool in qbschema qbsample; do cp "$BIN/$tool" "$WORK/"; done
+. "$(dirname "$0")/bench_lib.sh"
+vk_bench_programs "$WORK" "$BIN" qbschema qbsample
 cp -r "$BIN/schema" "$WORK/"
-for lib in "$BIN"/*.so*; do ln -s "$lib" "$WORK/"; done
-
-measure() {  # label, command...: wall seconds into <label>.s, time -v into <label>.time
-  local label=$1 start end
-  shift
-  start=$(date +%s%N)
-  /usr/bin/time -v -o "$WORK/$label.time" "$@" >"$WORK/$label.out" 2>"$WORK/$label.err" || {
-    echo "sample_bench: $label failed:" >&2
-    tail -5 "$WORK/$label.err" >&2
-    return 1
-  }
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.1f", ns / 1e9 }' >"$WORK/$label.s"
-}
-peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$WORK/$1.time"; }
+measure() { vk_bench_measure "$WORK" "$@"; }
+seconds() { awk '{ printf "%.1f", $1 / 1e9 }' "$WORK/$1.ns"; }
+peak() { vk_bench_peak "$WORK" "$1"; }
 games() { sed -n 's/^ *qb_games *//p' "$WORK/$1.out"; }
 report() {  # label, caption
-  printf '  %-30s %7ss  peak %7s kB  %s games\n' "$2" "$(cat "$WORK/$1.s")" "$(peak "$1")" "$(games "$1")"
+  printf '  %-30s %7ss  peak %7s kB  %s games\n' "$2" "$(seconds "$1")" "$(peak "$1")" "$(games "$1")"
 }
 
 echo "sample_bench: qbsample --size $SIZE --seed $SEED"
-cat >"$WORK/odbc.ini" <<INI
-[vksamplebench]
-Driver = SQLite3
-Database = $WORK/campus.db
-Timeout = 15000
-INI
-export ODBCINI="$WORK/odbc.ini"
-printf '[database]\ndsn=vksamplebench\ndriver=SQLite\n' >"$WORK/vkdb.ini"
+vk_bench_sqlite "$WORK" vksamplebench "$WORK/campus.db"
 (cd "$WORK" && ./qbschema >/dev/null && measure sqlite ./qbsample --size "$SIZE" --seed "$SEED")
 report sqlite "SQLite"
-awk -v s="$(cat "$WORK/sqlite.s")" 'BEGIN {
+awk -v s="$(seconds sqlite)" 'BEGIN {
   printf "  SQLite: %.1f s (goal: under 120 s: %s)\n", s, (s < 120 ? "met" : "missed") }'
 
 [ "${VK_BENCH_MARIADB:-1}" != 0 ] || exit 0
