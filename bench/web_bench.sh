@@ -19,18 +19,10 @@ for tool in VkQbWeb qbschema qbsample web_replay; do
   [ -x "$BIN/$tool" ] || { echo "web_bench: $BIN/$tool is missing (build with -DVK_BUILD_BENCH=ON)" >&2; exit 2; }
 done
 
-# The programs read vkdb.ini beside themselves.
-for tool in VkQbWeb qbschema qbsample; do cp "$BIN/$tool" "$WORK/"; done
+. "$(dirname "$0")/bench_lib.sh"
+vk_bench_programs "$WORK" "$BIN" VkQbWeb qbschema qbsample
 cp -r "$BIN/schema" "$WORK/"
-for lib in "$BIN"/*.so*; do ln -s "$lib" "$WORK/"; done
-cat >"$WORK/odbc.ini" <<INI
-[vkwebbench]
-Driver = SQLite3
-Database = $WORK/large.db
-Timeout = 15000
-INI
-export ODBCINI="$WORK/odbc.ini"
-printf '[database]\ndsn=vkwebbench\ndriver=SQLite\n' >"$WORK/vkdb.ini"
+vk_bench_sqlite "$WORK" vkwebbench "$WORK/large.db"
 # The upload program is outside the system: one that does nothing.
 printf '#!/bin/sh\nexit 0\n' >"$WORK/VkFTP"
 chmod +x "$WORK/VkFTP"
@@ -45,20 +37,9 @@ fi
 # The site goes to "pages" beside the program, whatever the sample says.
 sqlite3 "$WORK/large.db" "UPDATE qb_web_setting_securities SET page_directory = '', ftp_option = 0"
 
-measure() {  # label, command...: wall nanoseconds into <label>.ns, time -v into <label>.time
-  local label=$1 start end
-  shift
-  start=$(date +%s%N)
-  /usr/bin/time -v -o "$WORK/$label.time" "$@" >"$WORK/$label.out" 2>"$WORK/$label.err" || {
-    echo "web_bench: $label failed:" >&2
-    tail -5 "$WORK/$label.err" >&2
-    return 1
-  }
-  end=$(date +%s%N)
-  echo $((end - start)) >"$WORK/$label.ns"
-}
-wall() { awk '{ printf "%.3f", $1 / 1e9 }' "$WORK/$1.ns"; }
-peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$WORK/$1.time"; }
+measure() { vk_bench_measure "$WORK" "$@"; }
+wall() { vk_bench_wall "$WORK" "$1"; }
+peak() { vk_bench_peak "$WORK" "$1"; }
 
 (cd "$WORK" && VK_SQL_TRACE="$WORK/trace.sql" measure run ./VkQbWeb Quorbell)
 measure copy cp -r "$WORK/pages" "$WORK/pages-copy"
