@@ -2,33 +2,31 @@
 # Import benchmark: a generated file of N members (100,000 by default)
 # imported by VkImpExp into an empty SQLite database, against the sqlite3
 # shell's .import of the same rows into the same table of another empty
-# database. Prints both wall times, their ratio and the peak memory of each.
+# database. Prints both wall times, their ratio and the peak memory of each,
+# each against its goal (the import within 3 times .import, under 20 MB).
 #
 #   bench/impexp_bench.sh <build>/bin/VkImpExp [members]
+#
+# VK_BENCH_MARIADB=1 also imports the file into an empty database of a
+# private MariaDB server (started in the work folder, stopped at the end)
+# and reports that import alone: there is no floor like .import there.
+# VK_BENCH_KEEP=1 keeps the work folder.
 set -euo pipefail
 PROGRAM=$(readlink -f "$1")
 N=${2:-100000}
 SCHEMA=$(dirname "$0")/../schema/sqlite.sql
+SCHEMA_MYSQL=$(dirname "$0")/../schema/mysql.sql
 WORK=$(mktemp -d /tmp/vk-impexp-bench.XXXXXX)
 [ -n "${VK_BENCH_KEEP:-}" ] || trap 'rm -rf "$WORK"' EXIT
 
-# The program reads vkdb.ini beside itself: a copy in the work folder, with
-# the build's shared libraries beside it.
-cp "$PROGRAM" "$WORK/VkImpExp"
-for lib in "$(dirname "$PROGRAM")"/*.so*; do ln -s "$lib" "$WORK/"; done
-cat >"$WORK/odbc.ini" <<INI
-[vkbench]
-Driver = SQLite3
-Database = $WORK/import.db
-Timeout = 15000
-INI
-export ODBCINI="$WORK/odbc.ini"
-printf '[database]\ndsn=vkbench\ndriver=SQLite\n' >"$WORK/vkdb.ini"
+. "$(dirname "$0")/bench_lib.sh"
+vk_bench_programs "$WORK" "$(dirname "$PROGRAM")" "$(basename "$PROGRAM")"
+vk_bench_sqlite "$WORK" vkbench "$WORK/import.db"
 
 # Empty databases with the schema; the import's template and categories.
 sqlite3 "$WORK/import.db" <"$SCHEMA"
 sqlite3 "$WORK/shell.db" <"$SCHEMA"
-sqlite3 "$WORK/import.db" <<'SQL'
+SETUP_SQL=$(cat <<'SQL'
 INSERT INTO categories (parent_id, category_name, block_code, added_by) VALUES (-1, 'Students', 'UGRD', 'Q');
 INSERT INTO categories (parent_id, category_name, block_code, added_by) VALUES (-1, 'Staff', 'STAF', 'Q');
 INSERT INTO categories (parent_id, category_name, block_code, added_by) VALUES (2, 'Faculty', 'FAC', 'Q');
@@ -39,6 +37,8 @@ INSERT INTO data_participant_templates (data_template_id, record_length, member_
   VALUES (1, 0, '1|0||', '2|0||', '3|0|Last, First M|', '4|0||', '5|0|M/F|', '6|0|mm/dd/yyyy|', '7|0||',
           '8|0|City, St Zip|', '9|0||', '10|0||', '11|0||', '12|0|Category|', '13|0||', '14|0||', '15|0|Y/N|');
 SQL
+)
+sqlite3 "$WORK/import.db" <<<"$SETUP_SQL"
 
 # The member file: quoted names and cities, accents, CRLF line ends.
 awk -v n="$N" 'BEGIN {
@@ -62,7 +62,7 @@ measure() {  # label, command...: wall seconds and peak KB into $WALL and $PEAK
   PEAK=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$WORK/time.txt")
 }
 
-measure "$WORK/VkImpExp" -i Campus -f "$WORK/members.csv"
+measure "$WORK/$(basename "$PROGRAM")" -i Campus -f "$WORK/members.csv"
 tail -6 "$WORK/out.txt" | tr -d '\r'
 IMPORT_WALL=$WALL
 IMPORT_PEAK=$PEAK
@@ -78,4 +78,21 @@ SHELL_ROWS=$(sqlite3 "$WORK/shell.db" 'SELECT COUNT(*) FROM participants')
 printf '\nmembers in file:          %d\n' "$N"
 printf 'VkImpExp import:          %8.2f s  %7d KB peak  %d rows\n' "$IMPORT_WALL" "$IMPORT_PEAK" "$ROWS"
 printf 'sqlite3 .import:          %8.2f s  %7d KB peak  %d rows\n' "$SHELL_WALL" "$SHELL_PEAK" "$SHELL_ROWS"
-awk -v a="$IMPORT_WALL" -v b="$SHELL_WALL" 'BEGIN { printf "ratio (import / .import): %8.2f (goal: 5 or less)\n", (b > 0 ? a / b : 0) }'
+awk -v a="$IMPORT_WALL" -v b="$SHELL_WALL" -v p="$IMPORT_PEAK" 'BEGIN {
+  r = (b > 0 ? a / b : 0)
+  printf "ratio (import / .import): %8.2f (goal: 3 or less: %s)\n", r, (r <= 3 ? "met" : "missed")
+  printf "import peak memory:       %8.1f MB (goal: under 20 MB: %s)\n", p / 1024, (p < 20 * 1024 ? "met" : "missed") }'
+
+[ -n "${VK_BENCH_MARIADB:-}" ] || exit 0
+# The same file into an empty MariaDB database of a private server.
+MDB="$WORK/mariadb"
+eval "$(bash "$(dirname "$0")/../tools/mariadb-private.sh" start "$MDB")"
+trap 'bash "$(dirname "$0")/../tools/mariadb-private.sh" stop "$MDB"; [ -n "${VK_BENCH_KEEP:-}" ] || rm -rf "$WORK"' EXIT
+CLIENT=$(command -v mariadb || command -v mysql)
+mdb() { "$CLIENT" --no-defaults --protocol=socket --socket="$MDB/sock" -uroot vktest "$@"; }
+mdb <"$SCHEMA_MYSQL"
+mdb <<<"$SETUP_SQL"
+printf '[database]\ndsn=%s\ndriver=MySQL\n' "$VK_TEST_MYSQL_DSN" >"$WORK/vkdb.ini"
+measure "$WORK/$(basename "$PROGRAM")" -i Campus -f "$WORK/members.csv"
+MARIADB_ROWS=$(mdb -N -e 'SELECT COUNT(*) FROM participants')
+printf 'VkImpExp import, MariaDB: %8.2f s  %7d KB peak  %d rows\n' "$WALL" "$PEAK" "$MARIADB_ROWS"

@@ -50,6 +50,7 @@ program_folder() {
   chmod +x "$dir/VkFTP"
 }
 
+. "$(dirname "$0")/bench_lib.sh"
 cat >"$WORK/odbc.ini" <<INI
 [vkwebbench]
 Driver = SQLite3
@@ -78,20 +79,13 @@ if [ -n "$OTHER" ]; then
   cp "$WORK/campus.db" "$WORK/other/campus.db"
 fi
 
-measure() {  # label, folder, command...: wall nanoseconds into <label>.ns, time -v into <label>.time
-  local label=$1 dir=$2 start end
+measure() {  # label, folder, command...: timed in that folder (bench_lib.sh)
+  local label=$1 dir=$2
   shift 2
-  start=$(date +%s%N)
-  (cd "$dir" && /usr/bin/time -v -o "$WORK/$label.time" "$@" >"$WORK/$label.out" 2>"$WORK/$label.err") || {
-    echo "web_bench: $label failed:" >&2
-    tail -5 "$WORK/$label.err" >&2
-    return 1
-  }
-  end=$(date +%s%N)
-  echo $((end - start)) >"$WORK/$label.ns"
+  (cd "$dir" && vk_bench_measure "$WORK" "$label" "$@")
 }
-wall() { awk '{ printf "%.3f", $1 / 1e9 }' "$WORK/$1.ns"; }
-peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$WORK/$1.time"; }
+wall() { vk_bench_wall "$WORK" "$1"; }
+peak() { vk_bench_peak "$WORK" "$1"; }
 
 # The four measures of one build: its run (traced), the copy of its site,
 # the replay of its SELECTs and its second run. label prefix, folder, data source

@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+
 #include "Categories.h"
 #include "Profile.h"
 #include "ProgramFolder.h"
@@ -154,7 +156,7 @@ int CParticipants::GetParticipantByMemberID(CString strMemberID, CString strColu
         }
         return GetParticipantByID(lID, strColumns, "");
     }
-    return Select(strColumns, CString::Sprintf("|s|member_id|e| = '%s'", HashMemberID(strMemberID, m_strSalt)), "");
+    return Select(strColumns, CString::Sprintf("|s|member_id|e| = '%s'", DigestOf(strMemberID)), "");
 }
 
 CString CParticipants::StartsWithPattern(const CString& strText, int nDatabaseType) {
@@ -182,27 +184,144 @@ int CParticipants::SearchParticipants(const CParticipantSearchFields& fields, CS
     return Select(strColumns, SearchCondition(fields, m_nDatabaseType), "|s|last_name|e|, |s|first_name|e|, |s|mi|e|");
 }
 
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The 20 bytes of a digest of 40 hexadecimal digits; false for any other
+// text.
+bool DigestBytes(const CString& text, std::array<unsigned char, 20>& bytes) {
+    if (text.GetLength() != 40) return false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const int high = HexDigit(text[static_cast<int>(2 * i)]), low = HexDigit(text[static_cast<int>(2 * i + 1)]);
+        if (high < 0 || low < 0) return false;
+        bytes[i] = static_cast<unsigned char>(high << 4 | low);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint64_t CMemberDigestFilter::Key(const CString& strDigest) {
+    // FNV-1a over the lower-case bytes, then mixed so that the low bits
+    // spread over the slots; never 0 (a free slot).
+    std::uint64_t h = 14695981039346656037ULL;
+    for (const char c : strDigest.str()) {
+        h ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        h *= 1099511628211ULL;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h ? h : 1;
+}
+
+void CMemberDigestFilter::Clear() {
+    m_slots.clear();
+    m_slots.shrink_to_fit();
+    m_nCount = 0;
+}
+
+void CMemberDigestFilter::Insert(const CString& strDigest) {
+    // At most seven slots of eight taken.
+    if (8 * (m_nCount + 1) > 7 * m_slots.size()) {
+        std::vector<std::uint64_t> old;
+        old.swap(m_slots);
+        m_slots.assign(old.empty() ? 1024 : 2 * old.size(), 0);
+        m_nCount = 0;
+        for (const std::uint64_t key : old)
+            if (key) {
+                size_t i = key & (m_slots.size() - 1);
+                while (m_slots[i]) i = (i + 1) & (m_slots.size() - 1);
+                m_slots[i] = key;
+                ++m_nCount;
+            }
+    }
+    const std::uint64_t key = Key(strDigest);
+    size_t i = key & (m_slots.size() - 1);
+    while (m_slots[i] && m_slots[i] != key) i = (i + 1) & (m_slots.size() - 1);
+    if (!m_slots[i]) {
+        m_slots[i] = key;
+        ++m_nCount;
+    }
+}
+
+bool CMemberDigestFilter::MayHold(const CString& strDigest) const {
+    if (m_slots.empty()) return false;
+    const std::uint64_t key = Key(strDigest);
+    for (size_t i = key & (m_slots.size() - 1); m_slots[i]; i = (i + 1) & (m_slots.size() - 1))
+        if (m_slots[i] == key) return true;
+    return false;
+}
+
+const CString& CParticipants::DigestOf(const CString& strMemberID) const {
+    if (m_strLastDigest.IsEmpty() || strMemberID != m_strLastMemberID) {
+        m_strLastDigest = HashMemberID(strMemberID, m_strSalt);
+        m_strLastMemberID = strMemberID;
+    }
+    return m_strLastDigest;
+}
+
+const CParticipants::CLoadedDigest* CParticipants::FindLoaded(const CString& strDigest) const {
+    CLoadedDigest key{};
+    if (!DigestBytes(strDigest, key.digest)) return nullptr;
+    const auto it = std::lower_bound(m_loadedDigests.begin(), m_loadedDigests.end(), key,
+                                     [](const CLoadedDigest& a, const CLoadedDigest& b) { return a.digest < b.digest; });
+    return it != m_loadedDigests.end() && it->digest == key.digest ? &*it : nullptr;
+}
+
+CParticipants::CLoadedDigest* CParticipants::FindLoaded(const CString& strDigest) {
+    return const_cast<CLoadedDigest*>(static_cast<const CParticipants*>(this)->FindLoaded(strDigest));
+}
+
+long CParticipants::LoadedIDOf(const CString& strDigest) const {
+    const CLoadedDigest* loaded = FindLoaded(strDigest);
+    if (loaded && loaded->id > 0) return loaded->id;
+    return m_writtenDigests.MayHold(strDigest) ? -2 : -1;
+}
+
 bool CParticipants::LoadMemberIDs() {
-    m_memberIDs.clear();
+    m_loadedDigests.clear();
+    m_writtenDigests.Clear();
     m_bMemberIDsLoaded = false;
-    // The digests are read as they are stored: rows never carry them.
+    // The digests are read as they are stored: rows never carry them. A
+    // stored value that is no digest of this form goes to the filter.
     const bool ok = ForEachRecord("SELECT |s|id|e|, |s|member_id|e| FROM |s|participants|e|", [&](CDynamicRecordset& rs) {
         const CDynamicField* digest = rs.GetField(1);
-        if (!digest->m_bNull) m_memberIDs.emplace(digest->AsString(), rs.GetField(0)->AsLong());
+        if (digest->m_bNull) return;
+        const CString text = digest->AsString();
+        CLoadedDigest entry{};
+        if (DigestBytes(text, entry.digest)) {
+            entry.id = rs.GetField(0)->AsLong();
+            m_loadedDigests.push_back(entry);
+        } else {
+            m_writtenDigests.Insert(text);
+        }
     });
     if (!ok) {
-        m_memberIDs.clear();
+        m_loadedDigests.clear();
+        m_writtenDigests.Clear();
         return false;
     }
+    m_loadedDigests.shrink_to_fit();
+    // By digest; of equal ones (a registry that holds a member id twice)
+    // the first read answers, as before.
+    std::stable_sort(m_loadedDigests.begin(), m_loadedDigests.end(),
+                     [](const CLoadedDigest& a, const CLoadedDigest& b) { return a.digest < b.digest; });
     m_bMemberIDsLoaded = true;
     return true;
 }
 
 long CParticipants::GetIDByMemberID(const CString& strMemberID) {
-    const CString digest = HashMemberID(strMemberID, m_strSalt);
+    const CString digest = DigestOf(strMemberID);
     if (m_bMemberIDsLoaded) {
-        const auto it = m_memberIDs.find(digest);
-        return it == m_memberIDs.end() ? -1 : it->second;
+        const long lID = LoadedIDOf(digest);
+        if (lID != -2) return lID;
     }
     if (Select("id", CString::Sprintf("|s|member_id|e| = '%s'", digest), "|s|id|e|") <= 0) return -1;
     return GetAt(0)->GetID();
@@ -210,8 +329,9 @@ long CParticipants::GetIDByMemberID(const CString& strMemberID) {
 
 CString CParticipants::MemberIDErrors(const CString& strDigest, long lOwnID) {
     if (m_bMemberIDsLoaded) {
-        const auto it = m_memberIDs.find(strDigest);
-        return it != m_memberIDs.end() && it->second != lOwnID ? "Member ID already exist.\r\n" : "";
+        const long lID = LoadedIDOf(strDigest);
+        if (lID == -1) return CString();
+        if (lID > 0) return lID != lOwnID ? "Member ID already exist.\r\n" : "";
     }
     CString filter = CString::Sprintf("|s|member_id|e| = '%s'", strDigest);
     if (lOwnID > 0) filter += CString::Sprintf(" AND |s|id|e| <> %ld", lOwnID);
@@ -229,7 +349,7 @@ CString CParticipants::DuplicateErrors(const CParticipant& /*row*/, bool /*bUpda
 CParticipant CParticipants::StoredForm(const CParticipant& row) const {
     CParticipant stored = row;
     if (!row.member_id.IsEmpty()) {
-        stored.member_id = HashMemberID(row.member_id, m_strSalt);
+        stored.member_id = DigestOf(row.member_id);
         stored.member_id_last_four = LastCharacters(row.member_id, 4);
     } else {
         stored.member_id_last_four.Empty();
@@ -246,7 +366,7 @@ CParticipant CParticipants::StoredForm(const CParticipant& row) const {
 CString CParticipants::UniquenessErrors(const CParticipant& row, bool bUpdate) {
     // Only a new member id is tested, and on an update only for a valid row.
     if (row.member_id.IsEmpty() || (bUpdate && row.id < 1)) return CString();
-    return MemberIDErrors(HashMemberID(row.member_id, m_strSalt), bUpdate ? row.id : -1);
+    return MemberIDErrors(DigestOf(row.member_id), bUpdate ? row.id : -1);
 }
 
 long CParticipants::Add(CParticipant* pRow) {
@@ -254,7 +374,7 @@ long CParticipants::Add(CParticipant* pRow) {
     const CParticipant stored = StoredForm(*pRow);
     if (!m_strLastError.IsEmpty()) return -1;
     const long lID = InsertRow(stored);
-    if (lID > 0 && m_bMemberIDsLoaded && !stored.member_id.IsEmpty()) m_memberIDs[stored.member_id] = lID;
+    if (lID > 0 && m_bMemberIDsLoaded && !stored.member_id.IsEmpty()) m_writtenDigests.Insert(stored.member_id);
     return lID;
 }
 
@@ -264,13 +384,10 @@ bool CParticipants::Update(CParticipant* pRow) {
     const bool withMemberID = !pRow->member_id.IsEmpty();
     if (!m_strLastError.IsEmpty()) return false;
 
-    // A new member id of a participant whose digest is held in memory: the
-    // old digest is no longer taken.
+    // A new member id of a participant whose digests are held in memory:
+    // the old digest is no longer taken.
     CString oldDigest;
-    const bool moveDigest = m_bMemberIDsLoaded && withMemberID && [&] {
-        const auto it = m_memberIDs.find(stored.member_id);
-        return it == m_memberIDs.end() || it->second != pRow->id;
-    }();
+    const bool moveDigest = m_bMemberIDsLoaded && withMemberID && LoadedIDOf(stored.member_id) != pRow->id;
     if (moveDigest &&
         !ForEachRecord(CString::Sprintf("SELECT |s|member_id|e| FROM |s|participants|e| WHERE |s|id|e| = %ld", pRow->id),
                        [&](CDynamicRecordset& rs) { oldDigest = rs.GetField(0)->AsString(); }))
@@ -283,9 +400,9 @@ bool CParticipants::Update(CParticipant* pRow) {
         }))
         return false;
     if (moveDigest) {
-        const auto it = m_memberIDs.find(oldDigest);
-        if (it != m_memberIDs.end() && it->second == pRow->id) m_memberIDs.erase(it);
-        m_memberIDs[stored.member_id] = pRow->id;
+        CLoadedDigest* loaded = FindLoaded(oldDigest);
+        if (loaded && loaded->id == pRow->id) loaded->id = -1;
+        m_writtenDigests.Insert(stored.member_id);
     }
     return true;
 }

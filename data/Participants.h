@@ -8,7 +8,9 @@
 // member id in clear; a loaded row never carries it (nor the digest).
 #pragma once
 
-#include <unordered_map>
+#include <array>
+#include <cstdint>
+#include <vector>
 
 #include "VkTable.h"
 
@@ -25,6 +27,24 @@ CString GetMemberIDSalt();
 CString HashMemberID(CString strMemberID);
 // The same with a salt the caller has read once (bulk work).
 CString HashMemberID(const CString& strMemberID, const CString& strSalt);
+
+// Member-id digests in little room: 8 bytes each (a 64-bit hash of the
+// digest, case ignored as the column compares). It tells for sure that a
+// digest was not inserted; one it may hold is to be looked up where it is
+// stored.
+class CMemberDigestFilter {
+public:
+    void Clear();
+    void Insert(const CString& strDigest);
+    bool MayHold(const CString& strDigest) const;
+    size_t GetCount() const { return m_nCount; }
+
+private:
+    static std::uint64_t Key(const CString& strDigest);
+    // Open addressing, linear probing; 0 marks a free slot.
+    std::vector<std::uint64_t> m_slots;
+    size_t m_nCount = 0;
+};
 
 class CParticipant : public CObject {
     VK_COLUMN(long, id, ID, -1)
@@ -226,9 +246,28 @@ private:
     void ClearLoadedMemberIDs();
     bool MarkIneligible(const char* column, long lCategoryID);
 
+    // The participant whose member id has that digest, from what
+    // LoadMemberIDs read and what was written since: its id, -1 when there
+    // is none; -2 when memory cannot tell (the table is to be asked).
+    long LoadedIDOf(const CString& strDigest) const;
+    // The loaded entry of a digest (nullptr when there is none).
+    struct CLoadedDigest {
+        std::array<unsigned char, 20> digest;
+        long id;
+    };
+    CLoadedDigest* FindLoaded(const CString& strDigest);
+    const CLoadedDigest* FindLoaded(const CString& strDigest) const;
+    // HashMemberID with this object's salt, the last answer kept (a row is
+    // hashed by the look-up, the uniqueness test and the write).
+    const CString& DigestOf(const CString& strMemberID) const;
+
     // The member-id salt, read once per table object.
     CString m_strSalt;
     bool m_bMemberIDsLoaded = false;
-    // Stored digest -> participant id (LoadMemberIDs).
-    std::unordered_map<CString, long> m_memberIDs;
+    // The digests read by LoadMemberIDs with their ids, by digest (an id of
+    // -1: the participant's member id changed since); the digests written
+    // since then, and stored digests of another form, in the filter.
+    std::vector<CLoadedDigest> m_loadedDigests;
+    CMemberDigestFilter m_writtenDigests;
+    mutable CString m_strLastMemberID, m_strLastDigest;
 };

@@ -89,6 +89,17 @@ CString CVkSqlDialect::GetNewIDSQLString(int nDatabaseType) {
     }
 }
 
+CString CVkSqlDialect::GetPreparedInsertSQL(const CString& strTable, const std::vector<CString>& columns,
+                                            int nDatabaseType) {
+    CString names, marks;
+    for (const CString& column : columns) {
+        names += (names.IsEmpty() ? "|s|" : ", |s|") + column + "|e|";
+        marks += marks.IsEmpty() ? "?" : ", ?";
+    }
+    const CString insert = CString::Sprintf("INSERT INTO |s|%s|e| (%s) VALUES (%s)", strTable, names, marks);
+    return nDatabaseType == VK_DB_SQLITE ? "WITH |s|one_row|e| AS (SELECT 1) " + insert : insert;
+}
+
 CString CVkSqlDialect::SQLColumnEscapeCharacter(int nDatabaseType, bool bClosing) {
     if (nDatabaseType == VK_DB_MYSQL) return "`";
     return bClosing ? "]" : "[";

@@ -6,6 +6,8 @@
 // CVkUFunctions offers them to the programs beside its other helpers.
 #pragma once
 
+#include <vector>
+
 #include "CString.h"
 #include "OleDateTime.h"
 
@@ -30,6 +32,14 @@ public:
     static CString GetMemberDatabaseDSN();
     static int GetMemberDatabaseType();
     static CString GetNewIDSQLString(int nDatabaseType);
+    // The INSERT of one row into the columns (name markers), its values as
+    // parameters, for a statement prepared once and run for many rows.
+    // SQLite's ODBC driver compiles a statement that begins with INSERT
+    // again at every execution but keeps one that begins with WITH: there
+    // the INSERT follows a WITH it does not use (its VALUES stay one row,
+    // which SQLite writes without a statement journal).
+    static CString GetPreparedInsertSQL(const CString& strTable, const std::vector<CString>& columns,
+                                        int nDatabaseType);
     static CString SQLColumnEscape(CString strSQL, int nDatabaseType);
     static CString SQLColumnEscapeCharacter(int nDatabaseType, bool bClosing);
     static CString SQLCurrentDate(int nDatabaseType);

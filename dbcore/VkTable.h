@@ -499,15 +499,9 @@ protected:
         const auto& cols = Row::Columns();
         try {
             if (!m_pPreparedInsert) {
-                CStringArray names, marks;
-                for (size_t i = 1; i < cols.size(); ++i) {
-                    names.Add(cols[i].name);
-                    marks.Add("?");
-                }
-                CStringListUtil util;
-                m_pPreparedInsert = &Prepared(CString::Sprintf("INSERT INTO |s|%s|e| (|s|%s|e|) VALUES (%s)", TableName(),
-                                                               util.JoinStringArray("|e|, |s|", names),
-                                                               util.JoinStringArray(", ", marks)));
+                std::vector<CString> names;
+                for (size_t i = 1; i < cols.size(); ++i) names.push_back(cols[i].name);
+                m_pPreparedInsert = &Prepared(CVkSqlDialect::GetPreparedInsertSQL(TableName(), names, m_nDatabaseType));
                 m_pPreparedNewID = &Prepared(CVkSqlDialect::GetNewIDSQLString(m_nDatabaseType));
             }
             CPreparedStatement& insert = *m_pPreparedInsert;

@@ -353,9 +353,10 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
 }
 
 bool CParticipantImport::Run(const CString& strTemplateName, const CString& strFileName) {
-    std::string bytes;
+    // The file is read a piece at a time, as its records are imported.
+    CMemberFileText file;
     CString readError;
-    if (!ReadMemberFile(strFileName, bytes, readError)) return Fail(readError);
+    if (!file.Open(strFileName, readError)) return Fail(readError);
 
     std::unique_ptr<CDataTemplates> templates;
     try {
@@ -408,22 +409,22 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
             else if (!m_participants->LoadMemberIDs()) error = m_participants->GetLastError();
             if (!error.IsEmpty()) return Fail(CString::Sprintf("Could not read the registry.\r\n\tError: %s\r\n", error));
 
-            const long nFileSize = static_cast<long>(bytes.size());
-            CString text = TakeMemberFileText(std::move(bytes));
-            bytes = std::string();
             CMemberRecord record;
             if (m_bDelimited) {
-                CDelimitedRecordReader reader(std::move(text), m_template.GetDelimiter());
+                CDelimitedRecordReader reader(file, m_template.GetDelimiter());
                 while (reader.Next(record)) {
                     ++m_nRead;
                     if (!ImportRecord(record)) return false;
                     Progress();
                 }
             } else {
-                CFixedWidthRecordReader reader(std::move(text), static_cast<int>(m_layout.GetRecordLength()));
-                m_nEstimated = reader.CountRecords();
+                const int length = static_cast<int>(m_layout.GetRecordLength());
+                m_nEstimated = CFixedWidthRecordReader::CountRecords(file, length);
+                if (!file.GetError().IsEmpty()) return Fail(file.GetError());
+                file.Rewind();
+                CFixedWidthRecordReader reader(file, length);
                 Write(CString::Sprintf("\r\nImporting from file %s...\r\n", strFileName));
-                Write(CString::Sprintf("File Size %d bytes\r\n", nFileSize));
+                Write(CString::Sprintf("File Size %d bytes\r\n", static_cast<long>(file.GetSize())));
                 Write(".");
                 while (reader.Next(record)) {
                     ++m_nRead;
@@ -431,6 +432,8 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
                     Progress();
                 }
             }
+            // A file that could not be read to its end changes nothing.
+            if (!file.GetError().IsEmpty()) return Fail(file.GetError());
             return true;
         }();
     } catch (CException* e) {

@@ -22,14 +22,60 @@
 #include <vector>
 
 #include "CString.h"
+#include "MemberText.h"
 
-// The largest member file the import reads (it holds the file whole).
+// The largest member file the import reads.
 constexpr long long kMaxMemberFileBytes = 256LL << 20;
 
 // Reads the bytes of a member file: a regular file (not a folder, a device
 // or a pipe) of at most kMaxMemberFileBytes. False with the reason in error
 // (a whole message) when it cannot be read.
 bool ReadMemberFile(const CString& path, std::string& bytes, CString& error);
+
+// Text for the record readers, a piece at a time.
+class CMemberTextSource {
+public:
+    virtual ~CMemberTextSource() = default;
+    // Appends the next piece of the text to out; false at its end (or when
+    // it cannot be read further).
+    virtual bool ReadMore(std::string& out) = 0;
+};
+
+// The text of a member file (MemberText.h), decoded a piece at a time as it
+// is read: a file of any size is held a piece at a time, never whole. The
+// same checks as ReadMemberFile; Open reads the file through once to learn
+// its encoding.
+class CMemberFileText : public CMemberTextSource {
+public:
+    CMemberFileText() = default;
+    ~CMemberFileText() override;
+    CMemberFileText(const CMemberFileText&) = delete;
+    CMemberFileText& operator=(const CMemberFileText&) = delete;
+
+    // False with the reason in error (a whole message) when the file cannot
+    // be read.
+    bool Open(const CString& path, CString& error);
+    // The size of the file in bytes, as Open read it.
+    long long GetSize() const { return m_nSize; }
+    // Back to the start of the text.
+    void Rewind();
+    bool ReadMore(std::string& out) override;
+    // Why the text ended before the end of the file (a read error, a file
+    // changed since Open); empty when it did not.
+    const CString& GetError() const { return m_strError; }
+
+private:
+    // Reads up to size bytes at offset; -1 on an error (m_strError set).
+    long ReadAt(long long offset, char* buffer, size_t size);
+
+    int m_fd = -1;
+    CString m_strPath;
+    long long m_nSize = 0;
+    bool m_bUtf8 = true;
+    long long m_nOffset = 0;
+    CUtf8Check m_check;
+    CString m_strError;
+};
 
 struct CMemberRecord {
     // The line of the file where the record begins (counted from 1).
@@ -42,36 +88,58 @@ struct CMemberRecord {
     CString strError;
 };
 
-class CDelimitedRecordReader {
+// The text a reader works on: the whole text, or the part of a source that
+// is not read yet.
+class CMemberTextBuffer {
+protected:
+    explicit CMemberTextBuffer(CString text) : m_text(std::move(text.str())) {}
+    explicit CMemberTextBuffer(CMemberTextSource& source) : m_pSource(&source) {}
+    // At least n bytes from m_pos on, or as many as the text still has;
+    // false when it has fewer.
+    bool Have(size_t n) { return m_pos + n <= m_text.size() || Refill(n); }
+    bool Refill(size_t n);
+
+    std::string m_text;
+    size_t m_pos = 0;
+
+private:
+    CMemberTextSource* m_pSource = nullptr;
+    bool m_bEnded = false;
+};
+
+class CDelimitedRecordReader : private CMemberTextBuffer {
 public:
     CDelimitedRecordReader(CString text, CString delimiter);
+    // The text of the source, read as the records are.
+    CDelimitedRecordReader(CMemberTextSource& source, CString delimiter);
     // The next record; false at the end of the text.
     bool Next(CMemberRecord& record);
 
 private:
-    std::string m_text;
     std::string m_delimiter;
-    size_t m_pos = 0;
     int m_line = 1;
 };
 
-class CFixedWidthRecordReader {
+class CFixedWidthRecordReader : private CMemberTextBuffer {
 public:
     CFixedWidthRecordReader(CString text, int nRecordLength);
+    // The text of the source, read as the records are.
+    CFixedWidthRecordReader(CMemberTextSource& source, int nRecordLength);
     // The next record; false at the end of the text.
     bool Next(CMemberRecord& record);
-    // The number of records the text holds (a record of the wrong length
-    // counted as one).
+    // The number of records of the whole text (a record of the wrong length
+    // counted as one); for a reader over a text, before any Next.
     int CountRecords() const;
+    // The same for the text of a source, read through.
+    static int CountRecords(CMemberTextSource& source, int nRecordLength);
 
 private:
-    std::string m_text;
+    // Past the line end at m_pos (LF, CRLF or CR).
+    void SkipLineEnd();
+
     int m_nRecordLength;
-    // The line being read: its end, where the next line begins, and the
-    // records read from it so far; m_lineEnd is npos between lines.
-    size_t m_pos = 0;
-    size_t m_lineEnd = std::string::npos;
-    size_t m_nextLine = 0;
+    // Inside a line: the records read from it so far.
+    bool m_bInLine = false;
     int m_nInLine = 0;
     int m_line = 0;
 };

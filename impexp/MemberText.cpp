@@ -54,30 +54,30 @@ size_t OffsetOfCharacter(std::string_view s, int n) {
 }  // namespace
 
 bool IsValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
+    CUtf8Check check;
+    return check.Feed(s) && check.Finish();
+}
+
+bool CUtf8Check::Feed(std::string_view s) {
+    for (size_t i = 0; i < s.size() && m_bValid; ++i) {
         const unsigned char b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            ++i;
+        if (m_nMissing == 0) {
+            if (b < 0x80) continue;
+            if (b >= 0xC2 && b <= 0xDF) m_nMissing = 1, m_min = 0x80, m_value = b & 0x1F;
+            else if (b >= 0xE0 && b <= 0xEF) m_nMissing = 2, m_min = 0x800, m_value = b & 0x0F;
+            else if (b >= 0xF0 && b <= 0xF4) m_nMissing = 3, m_min = 0x10000, m_value = b & 0x07;
+            else m_bValid = false;
             continue;
         }
-        int extra;
-        char32_t min;
-        if (b >= 0xC2 && b <= 0xDF) extra = 1, min = 0x80;
-        else if (b >= 0xE0 && b <= 0xEF) extra = 2, min = 0x800;
-        else if (b >= 0xF0 && b <= 0xF4) extra = 3, min = 0x10000;
-        else return false;
-        if (i + static_cast<size_t>(extra) >= s.size()) return false;
-        char32_t c = b & (extra == 1 ? 0x1F : extra == 2 ? 0x0F : 0x07);
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char cb = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((cb & 0xC0) != 0x80) return false;
-            c = (c << 6) | (cb & 0x3F);
+        if ((b & 0xC0) != 0x80) {
+            m_bValid = false;
+            break;
         }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        i += static_cast<size_t>(extra) + 1;
+        m_value = (m_value << 6) | (b & 0x3F);
+        if (--m_nMissing == 0 && (m_value < m_min || m_value > 0x10FFFF || (m_value >= 0xD800 && m_value <= 0xDFFF)))
+            m_bValid = false;
     }
-    return true;
+    return m_bValid;
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes) {

@@ -12,6 +12,24 @@
 // surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// The same test over bytes that come in pieces: a character may be cut
+// between two pieces.
+class CUtf8Check {
+public:
+    // False as soon as the bytes so far cannot be UTF-8.
+    bool Feed(std::string_view bytes);
+    // True when every byte fed was well-formed UTF-8, the last character
+    // whole.
+    bool Finish() const { return m_bValid && m_nMissing == 0; }
+
+private:
+    bool m_bValid = true;
+    // Of the character being read: continuation bytes still to come, its
+    // value so far and the least value its length may hold.
+    int m_nMissing = 0;
+    char32_t m_value = 0, m_min = 0;
+};
+
 // windows-1252 bytes as UTF-8. The five bytes that code page leaves
 // undefined become the control characters of the same number.
 std::string Windows1252ToUtf8(std::string_view bytes);

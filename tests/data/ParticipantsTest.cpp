@@ -368,9 +368,35 @@ TEST_P(ParticipantsTest, MemberIDsLoadedOnceAnswerFromMemory) {
     EXPECT_EQ(t.GetIDByMemberID("300"), brown);
     AddOrFail(t, Make("200", "Cole"));
     EXPECT_EQ(CountRows(), 3);
+    // So does a changed member id of a participant read by the load.
+    CParticipant first = Make("400", "Adams");
+    first.id = adams;
+    ASSERT_TRUE(t.Update(&first)) << t.GetLastError();
+    EXPECT_EQ(t.GetIDByMemberID("100"), -1);
+    EXPECT_EQ(t.GetIDByMemberID("400"), adams);
+    const long again100 = AddOrFail(t, Make("100", "Dunn"));
+    EXPECT_EQ(t.GetIDByMemberID("100"), again100);
 
     CParticipants fresh;  // another object asks the database
     EXPECT_EQ(fresh.GetIDByMemberID("300"), brown);
+}
+
+// The filter of written digests never forgets one, whatever its growth, and
+// ignores case as the column does.
+TEST(MemberDigestFilter, HoldsEveryDigestInsertedThroughItsGrowth) {
+    CMemberDigestFilter filter;
+    EXPECT_FALSE(filter.MayHold(HashMemberID("1", "salt")));
+    for (int i = 0; i < 5000; ++i) filter.Insert(HashMemberID(CString::Sprintf("%d", i), "salt"));
+    EXPECT_EQ(filter.GetCount(), 5000u);
+    int missed = 0, extra = 0;
+    for (int i = 0; i < 5000; ++i) {
+        CString digest = HashMemberID(CString::Sprintf("%d", i), "salt");
+        if (i % 2) digest.MakeUpper();
+        missed += !filter.MayHold(digest);
+        extra += filter.MayHold(HashMemberID(CString::Sprintf("x%d", i), "salt"));
+    }
+    EXPECT_EQ(missed, 0);
+    EXPECT_EQ(extra, 0);
 }
 
 TEST_P(ParticipantsTest, MarkIneligibleTakesOneProductAway) {

@@ -39,6 +39,18 @@ TEST(MemberText, RefusesMalformedUtf8) {
     EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x98\x80 plain \xC3\xA9"));
 }
 
+// The test of a text given in pieces of every size agrees with the test of
+// the whole, wherever a character is cut.
+TEST(MemberText, Utf8CheckOfPiecesAgreesWithTheWhole) {
+    for (const std::string text : {"\xF0\x9F\x98\x80 plain \xC3\xA9", "ab\xE2\x82", "\xED\xA0\x80x", "x\xC3\xA9\xFF",
+                                   "\xE0\x80\xAF", "\xF4\x8F\xBF\xBF"})
+        for (size_t piece = 1; piece <= 3; ++piece) {
+            CUtf8Check check;
+            for (size_t i = 0; i < text.size(); i += piece) check.Feed(std::string_view(text).substr(i, piece));
+            EXPECT_EQ(check.Finish(), IsValidUtf8(text)) << text << " in pieces of " << piece;
+        }
+}
+
 TEST(MemberText, CountsCharacters) {
     const std::string s = "\xC3\xA9t\xC3\xA9";  // "été"
     EXPECT_EQ(Utf8Length(s), 3);
@@ -83,6 +95,23 @@ TEST(DelimitedRecords, LongDelimiterAndUnclosedQuote) {
     EXPECT_FALSE(reader.Next(r));
 }
 
+// A text handed out a few bytes at a time.
+class CPieceSource : public CMemberTextSource {
+public:
+    CPieceSource(std::string text, size_t piece) : m_text(std::move(text)), m_piece(piece) {}
+    bool ReadMore(std::string& out) override {
+        if (m_pos >= m_text.size()) return false;
+        out.append(m_text, m_pos, m_piece);
+        m_pos += m_piece;
+        return true;
+    }
+
+private:
+    std::string m_text;
+    size_t m_piece;
+    size_t m_pos = 0;
+};
+
 // Every record of a reader as "line:text", with "!" and the error for a bad
 // one.
 template <class Reader>
@@ -100,6 +129,28 @@ std::vector<std::string> Records(Reader& reader) {
 TEST(DelimitedRecords, LoneCrEndsALine) {
     CDelimitedRecordReader reader("1,a\r2,\"x\ry\"\r\r3,b\r\n4,c\n", ",");
     EXPECT_EQ(Records(reader), (std::vector<std::string>{"1:[1][a]", "2:[2][x\ry]", "5:[3][b]", "6:[4][c]"}));
+}
+
+// A text read a piece at a time gives the records of the whole text,
+// wherever a piece ends: inside a CRLF, a doubled quote, a delimiter of two
+// characters or a character of several bytes.
+TEST(DelimitedRecords, PiecesOfASourceGiveTheRecordsOfTheWhole) {
+    const struct {
+        std::string text, delimiter;
+    } cases[] = {
+        {"1,\"Smith, John Q\",x\r\n\r\n2,\"He said \"\"hi\"\"\",\"two\r\nlines\"\n3,a\"b,,\n4", ","},
+        {"a||b|c\r\nM\xC3\xBCller||\"q||\"\"\"\r\r\n\"open||x\ny", "||"},
+        {"1,a\r2,\"x\ry\"\r\r3,b\r\n4,c\n", ","},
+    };
+    for (const auto& c : cases) {
+        CDelimitedRecordReader whole(c.text, c.delimiter.c_str());
+        const std::vector<std::string> expected = Records(whole);
+        for (size_t piece = 1; piece <= 4; ++piece) {
+            CPieceSource source(c.text, piece);
+            CDelimitedRecordReader reader(source, c.delimiter.c_str());
+            EXPECT_EQ(Records(reader), expected) << c.text << " in pieces of " << piece;
+        }
+    }
 }
 
 TEST(FixedWidthRecords, WithAndWithoutLineEnds) {
@@ -121,6 +172,13 @@ TEST(FixedWidthRecords, WithAndWithoutLineEnds) {
         CFixedWidthRecordReader reader(c.text, c.count);
         EXPECT_EQ(reader.CountRecords(), static_cast<int>(c.records.size()));
         EXPECT_EQ(Records(reader), c.records);
+        // The same text from a source, a piece of one or two bytes at a time.
+        for (size_t piece = 1; piece <= 2; ++piece) {
+            CPieceSource counted(c.text, piece), source(c.text, piece);
+            EXPECT_EQ(CFixedWidthRecordReader::CountRecords(counted, c.count), static_cast<int>(c.records.size()));
+            CFixedWidthRecordReader pieces(source, c.count);
+            EXPECT_EQ(Records(pieces), c.records) << "pieces of " << piece;
+        }
     }
 }
 
@@ -196,6 +254,57 @@ TEST(MemberFiles, OnlyRegularFilesOfAHoldableSizeAreRead) {
         EXPECT_EQ(error, c.error.c_str());
         EXPECT_EQ(bytes, "");
     }
+    std::filesystem::remove_all(folder);
+}
+
+// The text of a file, read a piece at a time: its encoding is the whole
+// file's (a byte that is not UTF-8 far into the file makes it all
+// windows-1252), a byte-order mark is dropped, and a file changed after it
+// was opened ends the text with an error, never with other bytes.
+TEST(MemberFiles, FileTextIsDecodedAsAWholeAndReadInPieces) {
+    char tmpl[] = "/tmp/vk-memberfile.XXXXXX";
+    const std::filesystem::path folder = mkdtemp(tmpl);
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    };
+    auto readAll = [](CMemberFileText& text) {
+        std::string all;
+        while (text.ReadMore(all)) {
+        }
+        return all;
+    };
+    // Longer than a piece, with a character of two bytes on every line.
+    std::string lines;
+    for (int i = 0; i < 20000; ++i) lines += "M\xC3\xBCller," + std::to_string(i) + "\r\n";
+    const std::string late = lines + "Zo\xEB\r\n";
+
+    CMemberFileText text;
+    CString error;
+    ASSERT_TRUE(text.Open(write("utf8.txt", "\xEF\xBB\xBF" + lines).c_str(), error)) << error.str();
+    EXPECT_EQ(text.GetSize(), static_cast<long long>(lines.size() + 3));
+    EXPECT_EQ(readAll(text), lines);
+    text.Rewind();
+    EXPECT_EQ(readAll(text), lines);
+    EXPECT_TRUE(text.GetError().IsEmpty());
+
+    ASSERT_TRUE(text.Open(write("late.txt", late).c_str(), error)) << error.str();
+    const std::string decoded = readAll(text);
+    EXPECT_EQ(decoded.substr(decoded.size() - 6), "Zo\xC3\xAB\r\n");
+    EXPECT_EQ(decoded.find("M\xC3\x83\xC2\xBCller"), 0u);  // the two bytes of ü each a character
+    EXPECT_TRUE(text.GetError().IsEmpty());
+
+    const std::string changed = write("changed.txt", lines);
+    ASSERT_TRUE(text.Open(changed.c_str(), error)) << error.str();
+    std::string bad = lines;
+    bad[bad.size() / 2] = '\xFF';
+    write("changed.txt", bad);
+    readAll(text);
+    EXPECT_EQ(text.GetError(), ("Import file '" + changed + "' changed while it was read.\r\n").c_str());
+
+    EXPECT_FALSE(text.Open((folder / "missing.txt").c_str(), error));
+    EXPECT_EQ(error, ("Could not open import file '" + (folder / "missing.txt").string() + "'").c_str());
     std::filesystem::remove_all(folder);
 }
 

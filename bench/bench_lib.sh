@@ -1,0 +1,45 @@
+# Shared by the benchmark scripts (sourced): the work folder's programs and
+# data source, and timed runs.
+
+# vk_bench_programs WORK BIN PROGRAM...: copies of the programs in the work
+# folder (they read vkdb.ini beside themselves), the build's shared
+# libraries linked beside them.
+vk_bench_programs() {
+  local work=$1 bin=$2 lib
+  shift 2
+  for program in "$@"; do cp "$bin/$program" "$work/"; done
+  for lib in "$bin"/*.so*; do ln -s "$lib" "$work/"; done
+}
+
+# vk_bench_sqlite WORK DSN DATABASE: the programs of the work folder use
+# the SQLite file DATABASE through the data source DSN.
+vk_bench_sqlite() {
+  cat >"$1/odbc.ini" <<INI
+[$2]
+Driver = SQLite3
+Database = $3
+Timeout = 15000
+INI
+  export ODBCINI="$1/odbc.ini"
+  printf '[database]\ndsn=%s\ndriver=SQLite\n' "$2" >"$1/vkdb.ini"
+}
+
+# vk_bench_measure WORK LABEL COMMAND...: runs the command; its wall time in
+# nanoseconds into LABEL.ns, /usr/bin/time -v into LABEL.time, its output
+# into LABEL.out and LABEL.err. Fails with the end of its errors.
+vk_bench_measure() {
+  local work=$1 label=$2 start end
+  shift 2
+  start=$(date +%s%N)
+  /usr/bin/time -v -o "$work/$label.time" "$@" >"$work/$label.out" 2>"$work/$label.err" || {
+    echo "$(basename "$0"): $label failed:" >&2
+    tail -5 "$work/$label.err" >&2
+    return 1
+  }
+  end=$(date +%s%N)
+  echo $((end - start)) >"$work/$label.ns"
+}
+# vk_bench_wall WORK LABEL: seconds, three decimals. vk_bench_peak WORK
+# LABEL: the peak memory in kB.
+vk_bench_wall() { awk '{ printf "%.3f", $1 / 1e9 }' "$1/$2.ns"; }
+vk_bench_peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1/$2.time"; }

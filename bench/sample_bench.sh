@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Sample-campus benchmark: `qbsample --size large` into a fresh SQLite
+# database (goal: under 2 minutes), then into an empty database of a private
+# MariaDB server (reported). Prints the wall time, the peak memory and the
+# rows of each run, and the SQLite time against its goal.
+#
+#   bench/sample_bench.sh <build>/bin
+#
+# VK_BENCH_SIZE=small|tiny builds a smaller campus (large by default).
+# VK_BENCH_SEED=N another seed (1 by default). VK_BENCH_MARIADB=0 skips the
+# MariaDB run. VK_BENCH_KEEP=1 keeps the work folder.
+set -euo pipefail
+BIN=$(readlink -f "$1")
+SIZE=${VK_BENCH_SIZE:-large}
+SEED=${VK_BENCH_SEED:-1}
+TOOLS=$(readlink -f "$(dirname "$0")/../tools")
+WORK=$(mktemp -d /tmp/vk-sample-bench.XXXXXX)
+MDB="$WORK/mariadb"
+cleanup() {
+  [ ! -d "$MDB" ] || bash "$TOOLS/mariadb-private.sh" stop "$MDB"
+  [ -n "${VK_BENCH_KEEP:-}" ] || rm -rf "$WORK"
+}
+trap cleanup EXIT
+for tool in qbschema qbsample; do
+  [ -x "$BIN/$tool" ] || { echo "sample_bench: $BIN/$tool is missing" >&2; exit 2; }
+done
+
+. "$(dirname "$0")/bench_lib.sh"
+vk_bench_programs "$WORK" "$BIN" qbschema qbsample
+cp -r "$BIN/schema" "$WORK/"
+measure() { vk_bench_measure "$WORK" "$@"; }
+seconds() { awk '{ printf "%.1f", $1 / 1e9 }' "$WORK/$1.ns"; }
+peak() { vk_bench_peak "$WORK" "$1"; }
+games() { sed -n 's/^ *qb_games *//p' "$WORK/$1.out"; }
+report() {  # label, caption
+  printf '  %-30s %7ss  peak %7s kB  %s games\n' "$2" "$(seconds "$1")" "$(peak "$1")" "$(games "$1")"
+}
+
+echo "sample_bench: qbsample --size $SIZE --seed $SEED"
+vk_bench_sqlite "$WORK" vksamplebench "$WORK/campus.db"
+(cd "$WORK" && ./qbschema >/dev/null && measure sqlite ./qbsample --size "$SIZE" --seed "$SEED")
+report sqlite "SQLite"
+awk -v s="$(seconds sqlite)" 'BEGIN {
+  printf "  SQLite: %.1f s (goal: under 120 s: %s)\n", s, (s < 120 ? "met" : "missed") }'
+
+[ "${VK_BENCH_MARIADB:-1}" != 0 ] || exit 0
+eval "$(bash "$TOOLS/mariadb-private.sh" start "$MDB")"
+printf '[database]\ndsn=%s\ndriver=MySQL\n' "$VK_TEST_MYSQL_DSN" >"$WORK/vkdb.ini"
+(cd "$WORK" && ./qbschema >/dev/null && measure mariadb ./qbsample --size "$SIZE" --seed "$SEED")
+report mariadb "MariaDB"
