@@ -100,6 +100,14 @@ CString CVkSqlDialect::GetPreparedInsertSQL(const CString& strTable, const std::
     return nDatabaseType == VK_DB_SQLITE ? "WITH |s|one_row|e| AS (SELECT 1) " + insert : insert;
 }
 
+CString CVkSqlDialect::GetPreparedUpdateSQL(const CString& strTable, const std::vector<CString>& columns,
+                                            int nDatabaseType) {
+    CString sets;
+    for (const CString& column : columns) sets += (sets.IsEmpty() ? "|s|" : ", |s|") + column + "|e| = ?";
+    const CString update = CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = ?", strTable, sets);
+    return nDatabaseType == VK_DB_SQLITE ? "WITH |s|one_row|e| AS (SELECT 1) " + update : update;
+}
+
 CString CVkSqlDialect::SQLColumnEscapeCharacter(int nDatabaseType, bool bClosing) {
     if (nDatabaseType == VK_DB_MYSQL) return "`";
     return bClosing ? "]" : "[";

@@ -40,6 +40,12 @@ public:
     // which SQLite writes without a statement journal).
     static CString GetPreparedInsertSQL(const CString& strTable, const std::vector<CString>& columns,
                                         int nDatabaseType);
+    // The UPDATE of the columns (name markers) of the row whose id is the
+    // last parameter, the values as parameters before it. On SQLite it
+    // begins with the same unused WITH as the insert, for the same reason:
+    // the driver keeps it compiled from one row to the next.
+    static CString GetPreparedUpdateSQL(const CString& strTable, const std::vector<CString>& columns,
+                                        int nDatabaseType);
     static CString SQLColumnEscape(CString strSQL, int nDatabaseType);
     static CString SQLColumnEscapeCharacter(int nDatabaseType, bool bClosing);
     static CString SQLCurrentDate(int nDatabaseType);

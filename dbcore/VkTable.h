@@ -522,16 +522,15 @@ protected:
     bool UpdateRowPrepared(const Row& row, const std::function<bool(const char*)>& include) {
         const auto& cols = Row::Columns();
         try {
-            CStringArray sets;
+            std::vector<CString> names;
             std::vector<size_t> bound;
             for (size_t i = 1; i < cols.size(); ++i)
                 if (!include || include(cols[i].name)) {
-                    sets.Add(CString::Sprintf("|s|%s|e| = ?", cols[i].name));
+                    names.push_back(cols[i].name);
                     bound.push_back(i);
                 }
-            CStringListUtil util;
-            CPreparedStatement& update = Prepared(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = ?",
-                                                                   TableName(), util.JoinStringArray(", ", sets)));
+            CPreparedStatement& update =
+                Prepared(CVkSqlDialect::GetPreparedUpdateSQL(TableName(), names, m_nDatabaseType));
             int n = 0;
             for (size_t i : bound) BindValue(update, ++n, row, cols[i]);
             update.SetLong(++n, row.GetID());
