@@ -50,6 +50,66 @@ void CQBGameScore::ApplyTo(CQBGame& game) const {
     game.SetAwaySportsmanship(awaySportsmanship);
 }
 
+CQBScoreOperations::CQBScoreOperations(CDatabase* pDatabase) : m_pDatabase(pDatabase) {}
+
+CQBScoreOperations::~CQBScoreOperations() = default;
+
+void CQBScoreOperations::SetRememberSettings(bool bOn) {
+    m_bRememberSettings = bOn;
+    if (bOn) return;
+    m_teamSports.clear();
+    m_bracketSports.clear();
+    m_sportTerms.clear();
+    m_teamDivisions.clear();
+    m_sportBonuses.clear();
+}
+
+long CQBScoreOperations::SportOf(const CQBGame& game) {
+    if (!m_bRememberSettings) return game.GetQBSportID(m_pDatabase);
+    const bool bracket = game.GetQBBracketID() > 0;
+    std::map<long, long>& kept = bracket ? m_bracketSports : m_teamSports;
+    const long lKey = bracket ? game.GetQBBracketID() : game.GetHomeTeamID();
+    const auto found = kept.find(lKey);
+    if (found != kept.end()) return found->second;
+    const long lSportID = game.GetQBSportID(m_pDatabase);
+    if (lSportID > 0) kept[lKey] = lSportID;
+    return lSportID;
+}
+
+bool CQBScoreOperations::TermOf(long lSportID, long& lTermID) {
+    lTermID = -1;
+    if (lSportID <= 0) return true;
+    const auto found = m_sportTerms.find(lSportID);
+    if (found != m_sportTerms.end()) {
+        lTermID = found->second;
+        return true;
+    }
+    CQBSports sports(m_pDatabase);
+    const int count = sports.GetQBSportByID(lSportID, "term_id", "");
+    if (count < 0) return Fail("Error Updating Holds:", sports.GetLastError());
+    if (count > 0) lTermID = sports.GetAt(0)->GetTermID();
+    if (m_bRememberSettings && count > 0) m_sportTerms[lSportID] = lTermID;
+    return true;
+}
+
+long CQBScoreOperations::DivisionOf(long lQBTeamID) {
+    const auto found = m_teamDivisions.find(lQBTeamID);
+    if (found != m_teamDivisions.end()) return found->second;
+    CQBTeams teams(m_pDatabase);
+    const long lDivisionID = teams.GetQBDivisionIDByQBTeamID(lQBTeamID);
+    if (m_bRememberSettings && lDivisionID > 0) m_teamDivisions[lQBTeamID] = lDivisionID;
+    return lDivisionID;
+}
+
+const CQBRankings& CQBScoreOperations::BonusesOf(long lSportID) {
+    std::unique_ptr<CQBRankings>& kept = m_sportBonuses[lSportID];
+    if (!kept || !m_bRememberSettings) {
+        kept = std::make_unique<CQBRankings>(m_pDatabase);
+        kept->LoadSideBonuses(lSportID);
+    }
+    return *kept;
+}
+
 bool CQBScoreOperations::Fail(const char* pszTitle, const CString& strText) {
     m_strErrorTitle = pszTitle;
     m_strLastError = strText;
@@ -149,7 +209,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     const bool rainOut = row.GetResult().Find(kQBResultRainOut) >= 0;
     CQBTeams teams(m_pDatabase);
     // The sport of the game, for the holds and the bonuses of both sides.
-    const long lSportID = rainOut ? -1 : row.GetQBSportID(m_pDatabase);
+    const long lSportID = rainOut ? -1 : SportOf(row);
 
     if (form != SaveForm::Reapplied) {
         // A new result counts down the holds of both rosters (the winner's
@@ -158,10 +218,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         if (form == SaveForm::New && !rainOut && (row.IsTeamSide(true) || row.IsTeamSide(false))) {
             // The holds that cover the game: of its term, its sport, or the team.
             long lTermID = -1;
-            CQBSports sports(m_pDatabase);
-            const int found = lSportID > 0 ? sports.GetQBSportByID(lSportID, "term_id", "") : 0;
-            if (found < 0) return Fail("Error Updating Holds:", sports.GetLastError());
-            if (found > 0) lTermID = sports.GetAt(0)->GetTermID();
+            if (!TermOf(lSportID, lTermID)) return false;
             std::vector<long> counted = row.GetCountedHoldIDs();
             for (const bool bHome : {homeWon, !homeWon})
                 if (row.IsTeamSide(bHome) &&
@@ -191,7 +248,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         }
     }
     if (!playoff) {
-        const long lDivisionID = teams.GetQBDivisionIDByQBTeamID(row.GetHomeTeamID());
+        const long lDivisionID = DivisionOf(row.GetHomeTeamID());
         CQBDivisions divisions(m_pDatabase);
         if (lDivisionID > 0 && !divisions.SetGamePlayed(lDivisionID, true))
             return Fail("Error Updating Division (game played):", divisions.GetLastError());
@@ -207,8 +264,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         const char* applyError;
         const char* recalculateError;
     };
-    CQBRankings bonuses(m_pDatabase);
-    bonuses.LoadSideBonuses(lSportID);
+    const CQBRankings& bonuses = BonusesOf(lSportID);
     const Side sides[] = {
         {!homeWon, "Error Updating Losing Team's Game Stats:", "Error Updating Losing Team's Winning Percentage:"},
         {homeWon, "Error Updating Winning Team's Game Stats:", "Error Updating Winning Team's Winning Percentage:"},

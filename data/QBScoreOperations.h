@@ -27,10 +27,14 @@
 //                     bracket's placeholders put back, the division's flag
 #pragma once
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "Odbc.h"
 #include "QBGames.h"
+
+class CQBRankings;
 
 // A result as the score entry hands it over: the values stored in the game
 // row, and which side stands in the winner's column of the entry.
@@ -55,7 +59,16 @@ struct CQBGameScore {
 
 class CQBScoreOperations {
 public:
-    explicit CQBScoreOperations(CDatabase* pDatabase) : m_pDatabase(pDatabase) {}
+    explicit CQBScoreOperations(CDatabase* pDatabase);
+    ~CQBScoreOperations();
+
+    // For a run of many saves in which no sport, bracket, team placement or
+    // bonus range is edited (the sample campus's seasons): while on, what a
+    // save reads of them (the sport of a game, the term of a sport, the
+    // division of a team, the sport's bonus ranges) is read once and kept by
+    // this object for the saves after it. Off (the default) reads them at
+    // every save and forgets what was kept.
+    void SetRememberSettings(bool bOn);
 
     bool SaveNewResult(long lQBGameID, const CQBGameScore& score);
     bool SaveEditedResult(long lQBGameID, const CQBGameScore& score);
@@ -84,8 +97,17 @@ private:
     template <class Steps>
     bool InTransaction(Steps steps);
     bool Fail(const char* pszTitle, const CString& strText);
+    // What a save reads of the settings, kept while SetRememberSettings is on.
+    long SportOf(const CQBGame& game);
+    // The term of the sport: false when it could not be read; -1 without one.
+    bool TermOf(long lSportID, long& lTermID);
+    long DivisionOf(long lQBTeamID);
+    const CQBRankings& BonusesOf(long lSportID);
 
     CDatabase* m_pDatabase;
+    bool m_bRememberSettings = false;
+    std::map<long, long> m_teamSports, m_bracketSports, m_sportTerms, m_teamDivisions;
+    std::map<long, std::unique_ptr<CQBRankings>> m_sportBonuses;
     CString m_strErrorTitle;
     CString m_strLastError;
 };

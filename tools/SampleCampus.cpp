@@ -215,7 +215,11 @@ class CCampusBuilder {
 public:
     CCampusBuilder(CDatabase& db, int kind, const VkSampleOptions& options, VkSampleReport& report)
         : m_db(db), m_kind(kind), m_options(options), m_shape(ShapeOf(options.size)), m_random(options.seed),
-          m_report(report) {}
+          m_report(report), m_scores(&db) {
+        // Nothing the score entry reads of a sport's settings changes once
+        // the sport is set up: it is read once for the whole campus.
+        m_scores.SetRememberSettings(true);
+    }
 
     bool Build() {
         return Terms() && Places() && CategoriesAndParticipants() && Settings() && Users() && ExcelControls() &&
@@ -850,11 +854,10 @@ private:
     // Enters a game's result through the score entry's operation: a new
     // result, or a correction of the one it has.
     bool EnterResult(const CQBGame& game, bool bCorrection) {
-        CQBScoreOperations scores(&m_db);
         const CQBGameScore score = CQBGameScore::Of(game);
-        if (bCorrection ? scores.SaveEditedResult(game.GetID(), score) : scores.SaveNewResult(game.GetID(), score))
+        if (bCorrection ? m_scores.SaveEditedResult(game.GetID(), score) : m_scores.SaveNewResult(game.GetID(), score))
             return true;
-        return Fail("score of game " + game.GetMatchUp(), scores.GetErrorTitle() + " " + scores.GetLastError());
+        return Fail("score of game " + game.GetMatchUp(), m_scores.GetErrorTitle() + " " + m_scores.GetLastError());
     }
     bool Rank(const SportRows& sport) {
         CQBLeagues leagues(&m_db);
@@ -1192,6 +1195,7 @@ private:
     const Shape m_shape;
     CSampleRandom m_random;
     VkSampleReport& m_report;
+    CQBScoreOperations m_scores;
     CString m_error;
     std::vector<long> m_terms, m_categories, m_participants, m_champions;
     std::vector<long> m_courtAreas, m_poolAreas;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -295,6 +296,33 @@ TEST_P(ScoreBracketTest, TheSecondChampionshipGameFollowsTheLosersSideChampionNo
         k.Undo(w, "G2");
         EXPECT_EQ(k.Game(w, "G3").GetResult(), "");
     }
+}
+
+// An object that remembers the settings from one save to the next writes
+// exactly what a fresh object for each save writes: new, edited and deleted
+// results over the division, with holds and rating bonuses in play.
+TEST_P(ScoreOperationsTest, RememberedSettingsSaveWhatFreshReadsSave) {
+    for (long team : r.teams) AddHold(AddPlayer(team), "", "", "", 3);
+    vktest::AddRatingCategory(Db(), r.sport, "Offense", true, {{"0", "2", 1}, {"3", "99", 4}});
+    vktest::AddRatingCategory(Db(), r.sport, "Sportsmanship", false, {{"3", "5", 2}});
+    const long g1 = LeagueGame(r.teams[0], r.teams[1]), g2 = LeagueGame(r.teams[2], r.teams[3]);
+    const long g3 = LeagueGame(r.teams[0], r.teams[2]);
+    auto play = [&](const std::function<CQBScoreOperations&()>& scores) {
+        ASSERT_TRUE(scores().SaveNewResult(g1, Score("3-1", 3, 1))) << scores().GetLastError();
+        ASSERT_TRUE(scores().SaveNewResult(g2, Score("2-2", 2, 2))) << scores().GetLastError();
+        ASSERT_TRUE(scores().SaveNewResult(g3, Score("1-4", 1, 4, 3.0, 4.5))) << scores().GetLastError();
+        ASSERT_TRUE(scores().SaveEditedResult(g1, Score("0-5", 0, 5))) << scores().GetLastError();
+        ASSERT_TRUE(scores().DeleteResult(g2)) << scores().GetLastError();
+    };
+    std::unique_ptr<CQBScoreOperations> fresh;
+    play([&]() -> CQBScoreOperations& { return *(fresh = std::make_unique<CQBScoreOperations>(&Db())); });
+    const auto written = Everything();
+    for (long game : {g1, g3}) ASSERT_TRUE(CQBScoreOperations(&Db()).DeleteResult(game));
+
+    CQBScoreOperations remembering(&Db());
+    remembering.SetRememberSettings(true);
+    play([&]() -> CQBScoreOperations& { return remembering; });
+    EXPECT_EQ(Everything(), written);
 }
 
 // The unneeded second championship game counts for nothing: not in the
