@@ -17,6 +17,7 @@ PACKAGES=(
   python3 locales
   chromium  # renders the generated site
   poppler-utils  # turns printed PDF pages into pictures
+  time  # /usr/bin/time: the benchmarks' peak memory
 )
 
 missing=()
