@@ -73,7 +73,8 @@ int CQBGames::ListScheduledQBGamesOfDivision(long lQBDivisionID, ScheduleListOrd
         "g.|s|match_up|e| NOT LIKE '0-0'");
 }
 
-int CQBGames::ListQBGamesOfQBSportDivisions(long lQBSportID, bool bScheduledOnly, ScheduleListOrder order) {
+int CQBGames::ListQBGamesOfQBSportDivisions(long lQBSportID, bool bScheduledOnly, ScheduleListOrder order,
+                                            CString strColumns) {
     // Both teams in one division of the sport's leagues (found through the
     // home team's index, not among every league game); the rows of a
     // division together, each division's in the order of its own list.
@@ -94,7 +95,7 @@ int CQBGames::ListQBGamesOfQBSportDivisions(long lQBSportID, bool bScheduledOnly
                          "WHERE d.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld)) AND "
                          "at.|s|qb_division_id|e| = ht.|s|qb_division_id|e| AND g.|s|qb_bracket_id|e| = -1",
                          lQBSportID),
-        "",
+        strColumns,
         CString(bScheduledOnly ? " AND g.|s|match_up|e| NOT LIKE '0-0'" : "") + " ORDER BY ht.|s|qb_division_id|e|, " +
             within + ", g.|s|id|e|");
 }

@@ -146,7 +146,11 @@ const std::vector<CQBGame>* CSportReads::DivisionGames(long lQBDivisionID, bool 
         CQBGames games(m_pDatabase);
         const CQBGames::ScheduleListOrder order = m_nScheduleListChoice == 0 ? CQBGames::ScheduleListOrder::GameSetFirst
                                                                                : CQBGames::ScheduleListOrder::DateFirst;
-        const int n = games.ListQBGamesOfQBSportDivisions(m_lSportID, bScheduledList, order);
+        // The columns that the division pages show.
+        const int n = games.ListQBGamesOfQBSportDivisions(
+            m_lSportID, bScheduledList, order,
+            "id, game_set, game_number, home_team_id, away_team_id, game_time, start_time, playing_area_id, played, "
+            "result, home_score, away_score, home_sportsmanship, away_sportsmanship");
         if (n < 0) {
             m_gamesFailed[k] = true;
             NoteWebFailure("Could not read the division games: " + games.GetLastError());

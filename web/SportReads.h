@@ -46,8 +46,9 @@ public:
     // The division's league games by game set and game number
     // (CQBGames::ListQBGamesOfDivision), or with bScheduledList those of its
     // schedule list in the order that ScheduleListChoice gives. Read on first
-    // use for every division of the sport; null when that read failed (its
-    // reason is noted as a failure of the run).
+    // use for every division of the sport, with the columns the division
+    // page shows; null when that read failed (its reason is noted as a
+    // failure of the run).
     const std::vector<CQBGame>* DivisionGames(long lQBDivisionID, bool bScheduledList) const;
     // The option "Sort Division" (0 game set first, 1 by date, other: date
     // first without breaks).
