@@ -275,6 +275,14 @@ public:
     enum class ScheduleListOrder { GameSetFirst, DateFirst };
     // The division's league games that have a match-up other than "0-0".
     int ListScheduledQBGamesOfDivision(long lQBDivisionID, ScheduleListOrder order);
+    // The league games of every division of the sport's leagues, the games
+    // of one division together (by division id), each division's in the
+    // order of its own list above: ListQBGamesOfDivision's, or with
+    // bScheduledOnly, ListScheduledQBGamesOfDivision's in the given order;
+    // the listed columns (every column when empty).
+    int ListQBGamesOfQBSportDivisions(long lQBSportID, bool bScheduledOnly,
+                                      ScheduleListOrder order = ScheduleListOrder::GameSetFirst,
+                                      CString strColumns = CString());
     // The team's played league games, by game set and game number.
     int ListPlayedLeagueQBGamesOfTeam(long lQBTeamID);
     // The played league games of every team of the sport, by game set, game

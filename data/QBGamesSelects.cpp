@@ -73,6 +73,33 @@ int CQBGames::ListScheduledQBGamesOfDivision(long lQBDivisionID, ScheduleListOrd
         "g.|s|match_up|e| NOT LIKE '0-0'");
 }
 
+int CQBGames::ListQBGamesOfQBSportDivisions(long lQBSportID, bool bScheduledOnly, ScheduleListOrder order,
+                                            CString strColumns) {
+    // Both teams in one division of the sport's leagues (found through the
+    // home team's index, not among every league game); the rows of a
+    // division together, each division's in the order of its own list.
+    CString within = "g.|s|game_set|e|, g.|s|game_number|e|";
+    if (bScheduledOnly) {
+        within = order == ScheduleListOrder::GameSetFirst
+                     ? "g.|s|game_set|e|, g.|s|game_time|e|, g.|s|start_time|e|, pa.|s|playing_area_name|e|, "
+                       "g.|s|game_number|e|"
+                     : "g.|s|game_time|e|, g.|s|start_time|e|, pa.|s|playing_area_name|e|, g.|s|game_set|e|, "
+                       "g.|s|game_number|e|";
+    }
+    return SelectGamesJoined(
+        CString::Sprintf("SELECT %%s FROM (((|s|qb_games|e| g INNER JOIN |s|qb_teams|e| ht ON "
+                         "g.|s|home_team_id|e| = ht.|s|id|e|) INNER JOIN |s|qb_teams|e| at ON g.|s|away_team_id|e| = "
+                         "at.|s|id|e|) LEFT OUTER JOIN |s|playing_areas|e| pa ON g.|s|playing_area_id|e| = "
+                         "pa.|s|id|e|) WHERE g.|s|home_team_id|e| IN (SELECT t.|s|id|e| FROM |s|qb_teams|e| t WHERE "
+                         "t.|s|qb_division_id|e| IN (SELECT d.|s|id|e| FROM |s|qb_divisions|e| d, |s|qb_leagues|e| l "
+                         "WHERE d.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld)) AND "
+                         "at.|s|qb_division_id|e| = ht.|s|qb_division_id|e| AND g.|s|qb_bracket_id|e| = -1",
+                         lQBSportID),
+        strColumns,
+        CString(bScheduledOnly ? " AND g.|s|match_up|e| NOT LIKE '0-0'" : "") + " ORDER BY ht.|s|qb_division_id|e|, " +
+            within + ", g.|s|id|e|");
+}
+
 int CQBGames::ListPlayedLeagueQBGamesOfTeam(long lQBTeamID) {
     return Select("",
                   CString::Sprintf("(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND "

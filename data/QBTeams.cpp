@@ -209,6 +209,27 @@ int CQBTeams::ListQBTeamsOfDivisionInStandingsOrder(long lQBDivisionID, long lQB
     return GetQBTeamsByQBDivisionID(lQBDivisionID, "", sports.GetStandingsOrderBy(lQBSportID), "");
 }
 
+int CQBTeams::ListQBTeamsOfQBSportDivisions(long lQBSportID, DivisionTeamOrder order, CString strColumns) {
+    CString within = "|s|team_name|e|";
+    if (order == DivisionTeamOrder::ManualSort) {
+        within = CQBDivisions::kManualSortOrder;
+    } else if (order == DivisionTeamOrder::Standings) {
+        CQBSports sports(m_pDatabase);
+        within = sports.GetStandingsOrderBy(lQBSportID);
+        if (!sports.GetLastError().IsEmpty()) {
+            m_strLastError = sports.GetLastError();
+            RemoveAll();
+            return -1;
+        }
+    }
+    return Select(strColumns,
+                  CString::Sprintf("|s|qb_division_id|e| IN (SELECT d.|s|id|e| FROM |s|qb_divisions|e| d, "
+                                   "|s|qb_leagues|e| l WHERE d.|s|qb_league_id|e| = l.|s|id|e| AND "
+                                   "l.|s|qb_sport_id|e| = %ld)",
+                                   lQBSportID),
+                  "|s|qb_division_id|e|, " + within + ", |s|id|e|");
+}
+
 int CQBTeams::ListRenamedQBTeamsOfSport(long lQBSportID) {
     return GetQBTeamsByQBSportID(lQBSportID, "", "t.|s|team_name|e|", "t.|s|default_team|e| = 0");
 }

@@ -129,6 +129,12 @@ public:
     int ListQBTeamsOfDivisionByNumber(long lQBDivisionID);
     // The division's teams in the sport's standings order.
     int ListQBTeamsOfDivisionInStandingsOrder(long lQBDivisionID, long lQBSportID);
+    // The teams of every division of the sport's leagues, one division's
+    // together (by division id), each division's in the order of the list
+    // above of that order: by name, the sport's standings order, or the
+    // order of a division sorted by hand (CQBDivisions::kManualSortOrder).
+    enum class DivisionTeamOrder { Name, Standings, ManualSort };
+    int ListQBTeamsOfQBSportDivisions(long lQBSportID, DivisionTeamOrder order, CString strColumns = CString());
     // The division's teams in its own standings order: by the places typed
     // when it is sorted by hand, else the sport's standings order.
     int ListQBTeamsOfDivisionInDivisionOrder(const CQBDivision& division, long lQBSportID);

@@ -3,22 +3,33 @@
 #include <cerrno>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "Notice.h"
 
+// The page is kept in memory and goes to the file in one write when it is
+// closed.
 struct CHtmlFile::File {
     CString path;
     FILE* fp = nullptr;
     bool failed = false;
-    ~File() {
-        if (fp) std::fclose(fp);
+    std::string text;
+    bool Close() {
+        if (!fp) return true;
+        bool ok = text.empty() || std::fwrite(text.data(), 1, text.size(), fp) == text.size();
+        ok = std::fclose(fp) == 0 && ok;
+        fp = nullptr;
+        std::string().swap(text);
+        return ok;
     }
+    ~File() { Close(); }
 };
 
 CHtmlFile::CHtmlFile(const CString& strPath) : m_file(std::make_shared<File>()) {
     m_file->path = strPath;
     std::remove(strPath);
     m_file->fp = std::fopen(strPath, "wb");
+    if (m_file->fp) std::setvbuf(m_file->fp, nullptr, _IONBF, 0);  // the page is written whole at the close
     if (!m_file->fp) {
         m_file->failed = true;
         AfxMessageBox(CString::Sprintf("Could not open HTML file.\n%s: %s", strPath, std::strerror(errno)),
@@ -29,10 +40,7 @@ CHtmlFile::CHtmlFile(const CString& strPath) : m_file(std::make_shared<File>()) 
 CHtmlFile::~CHtmlFile() = default;
 
 bool CHtmlFile::Close() {
-    if (m_file->fp) {
-        if (std::fclose(m_file->fp) != 0) m_file->failed = true;
-        m_file->fp = nullptr;
-    }
+    if (!m_file->Close()) m_file->failed = true;
     return !m_file->failed;
 }
 
@@ -42,8 +50,7 @@ const CString& CHtmlFile::GetPath() const { return m_file->path; }
 
 void CHtmlFile::Write(const CString& strText) {
     if (!m_file->fp) return;  // not created, or closed: the text is lost
-    const size_t n = static_cast<size_t>(strText.GetLength());
-    if (n && std::fwrite(strText.GetString(), 1, n, m_file->fp) != n) m_file->failed = true;
+    m_file->text.append(strText.GetString(), static_cast<size_t>(strText.GetLength()));
 }
 
 namespace {

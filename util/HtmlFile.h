@@ -1,9 +1,10 @@
 // CHtmlFile writes one HTML page to a file, fragment by fragment: each call
-// writes one fixed piece of markup (the head and body tag, a table, a row,
-// a cell, a rule, a line break, a centred block, a right-aligned paragraph)
-// straight to the file. Copies share the open file of the writer they were
-// copied from (the page footer receives the page by value); the file is
-// closed by Close, or when the last copy goes.
+// adds one fixed piece of markup (the head and body tag, a table, a row, a
+// cell, a rule, a line break, a centred block, a right-aligned paragraph)
+// to the page, which goes to the file in one write when the file is
+// closed. Copies share the open file of the writer they were copied from
+// (the page footer receives the page by value); the file is closed by
+// Close, or when the last copy goes.
 //
 // Text arguments of WriteLine, WriteCell and WriteHeaderCell are ready HTML
 // and are written unchanged: callers escape every text that comes from the

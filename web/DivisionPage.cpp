@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "DivisionPages.h"
@@ -102,6 +103,10 @@ private:
     void WriteSportsmanshipTable(const CQBDivision& division);
     void WriteListSchedule(const CQBDivision& division);
     CString GridGameCell(const CQBGame& game, const CString& strFont);
+    // The division's rows: the sport's reads within a scope, else read for
+    // it (held until the next read of its kind).
+    std::vector<const CQBTeam*> DivisionTeams(const CQBDivision& division, CQBTeams::DivisionTeamOrder order);
+    std::vector<const CQBGame*> DivisionGames(const CQBDivision& division, bool bScheduledList);
     CString TeamName(long lQBTeamID);
     CString AreaName(long lPlayingAreaID);
     int SortDivisionChoice();
@@ -114,6 +119,8 @@ private:
     // Names read once per page.
     std::map<long, CString> m_teamNames;
     std::map<long, CString> m_areaNames;
+    std::unique_ptr<CQBTeams> m_readTeams;
+    std::unique_ptr<CQBGames> m_readGames;
 };
 
 void CDivisionPageWriter::Failed(const CString& strWhat, const CString& strError) {
@@ -158,9 +165,13 @@ void CDivisionPageWriter::WriteDivision(const CQBDivision& division, const CQBDa
     m_page.WriteHorizontalRule(s.standings_font);
     m_page.BeginCenter();
     m_page.WriteLine(CString::Sprintf("<a name=\"%s\"></a>", HtmlEscape(WebSafeName(division.GetDivisionName()))));
-    CQBLeagues leagues(WebDatabase());
-    const CString leagueName = leagues.GetLeagueDisplayName(division.GetQBLeagueID());
-    if (!leagues.GetLastError().IsEmpty()) Failed("the league", leagues.GetLastError());
+    CString leagueName;
+    const CSportReads* reads = ActiveSportReads(m_sport.GetID());
+    if (!reads || !reads->FindLeagueDisplayName(division.GetQBLeagueID(), leagueName)) {
+        CQBLeagues leagues(WebDatabase());
+        leagueName = leagues.GetLeagueDisplayName(division.GetQBLeagueID());
+        if (!leagues.GetLastError().IsEmpty()) Failed("the league", leagues.GetLastError());
+    }
     m_page.WriteLine(CString::Sprintf(
         "<h2><font color=\"%s\">Division - %s<br>Day of Play - %s<br>League - %s</font></h2>", s.standings_font,
         HtmlEscape(division.GetDivisionName()), HtmlEscape(dayName), HtmlEscape(leagueName)));
@@ -203,22 +214,15 @@ void CDivisionPageWriter::WriteStandings(const CQBDivision& division) {
     m_page.BeginTable(1, -1, -1, 100, -1, true, "");
     WriteStandingsHeaderRow(m_page);
 
-    CString order;
-    if (division.GetManualSort()) {
-        order = CQBDivisions::kManualSortOrder;
-    } else {
-        CQBSports sports(WebDatabase());
-        const CSportReads* reads = ActiveSportReads(m_sport.GetID());
-        order = reads ? reads->StandingsOrder() : sports.GetStandingsOrderBy(m_sport.GetID());
-    }
-    CQBTeams teams(WebDatabase());
-    if (teams.GetQBTeamsByQBDivisionID(division.GetID(), "", order, "") < 0) Failed("the teams", teams.GetLastError());
+    const std::vector<const CQBTeam*> teams =
+        DivisionTeams(division, division.GetManualSort() ? CQBTeams::DivisionTeamOrder::ManualSort
+                                                         : CQBTeams::DivisionTeamOrder::Standings);
 
     bool hasColorColumn = false;
     for (int c = 0; c < labels.GetSize(); ++c) hasColorColumn = hasColorColumn || labels[c] == "Color";
     CQBColors colors(WebDatabase());
-    for (int i = 0; i < teams.GetSize(); ++i) {
-        const CQBTeam& team = *teams.GetAt(i);
+    for (size_t i = 0; i < teams.size(); ++i) {
+        const CQBTeam& team = *teams[i];
         const RowColours row = RowColoursOf(i % 2 == 0);  // the 1st, 3rd, ... team
         const double rating = team.GetSportsmanshipAverage();
         const bool noRating = IsNoSportsmanship(rating);
@@ -252,6 +256,50 @@ void CDivisionPageWriter::WriteStandings(const CQBDivision& division) {
     m_page.EndTable();
 }
 
+std::vector<const CQBTeam*> CDivisionPageWriter::DivisionTeams(const CQBDivision& division,
+                                                                CQBTeams::DivisionTeamOrder order) {
+    std::vector<const CQBTeam*> rows;
+    const CSportReads* reads = ActiveSportReads(m_sport.GetID());
+    if (const std::vector<CQBTeam>* teams = reads ? reads->DivisionTeams(division.GetID(), order) : nullptr) {
+        for (const CQBTeam& team : *teams) rows.push_back(&team);
+        return rows;
+    }
+    using Order = CQBTeams::DivisionTeamOrder;
+    m_readTeams = std::make_unique<CQBTeams>(WebDatabase());
+    int n = 0;
+    if (order == Order::Name) {
+        n = m_readTeams->ListQBTeamsOfDivisionByName(division.GetID(), "id, team_name");
+    } else if (order == Order::ManualSort) {
+        n = m_readTeams->GetQBTeamsByQBDivisionID(division.GetID(), "", CQBDivisions::kManualSortOrder, "");
+    } else {
+        n = m_readTeams->ListQBTeamsOfDivisionInStandingsOrder(division.GetID(), m_sport.GetID());
+    }
+    if (n < 0) Failed("the teams", m_readTeams->GetLastError());
+    for (int i = 0; i < m_readTeams->GetSize(); ++i) rows.push_back(m_readTeams->GetAt(i));
+    return rows;
+}
+
+std::vector<const CQBGame*> CDivisionPageWriter::DivisionGames(const CQBDivision& division, bool bScheduledList) {
+    std::vector<const CQBGame*> rows;
+    const CSportReads* reads = ActiveSportReads(m_sport.GetID());
+    if (const std::vector<CQBGame>* games = reads ? reads->DivisionGames(division.GetID(), bScheduledList) : nullptr) {
+        for (const CQBGame& game : *games) rows.push_back(&game);
+        return rows;
+    }
+    m_readGames = std::make_unique<CQBGames>(WebDatabase());
+    int n = 0;
+    if (bScheduledList) {
+        const CQBGames::ScheduleListOrder order = SortDivisionChoice() == 0 ? CQBGames::ScheduleListOrder::GameSetFirst
+                                                                            : CQBGames::ScheduleListOrder::DateFirst;
+        n = m_readGames->ListScheduledQBGamesOfDivision(division.GetID(), order);
+    } else {
+        n = m_readGames->ListQBGamesOfDivision(division.GetID());
+    }
+    if (n < 0) Failed("the games", m_readGames->GetLastError());
+    for (int i = 0; i < m_readGames->GetSize(); ++i) rows.push_back(m_readGames->GetAt(i));
+    return rows;
+}
+
 CString CDivisionPageWriter::TeamName(long lQBTeamID) {
     const auto it = m_teamNames.find(lQBTeamID);
     if (it != m_teamNames.end()) return it->second;
@@ -269,8 +317,13 @@ CString CDivisionPageWriter::TeamName(long lQBTeamID) {
 CString CDivisionPageWriter::AreaName(long lPlayingAreaID) {
     const auto it = m_areaNames.find(lPlayingAreaID);
     if (it != m_areaNames.end()) return it->second;
-    CPlayingAreas areas(WebDatabase());
-    const CString name = areas.GetPlayingAreaDisplayName(lPlayingAreaID);
+    CString name;
+    if (const CSportReads* reads = ActiveSportReads(m_sport.GetID())) {
+        name = reads->AreaDisplayName(lPlayingAreaID);
+    } else {
+        CPlayingAreas areas(WebDatabase());
+        name = areas.GetPlayingAreaDisplayName(lPlayingAreaID);
+    }
     m_areaNames[lPlayingAreaID] = name;
     return name;
 }
@@ -307,14 +360,12 @@ void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
     bool headerOpen = true;
     // The division's games are read once, in game-set order, and shown a
     // game set to a row.
-    CQBGames allGames(WebDatabase());
-    if (allGames.ListQBGamesOfDivision(division.GetID()) < 0)
-        Failed("the games", allGames.GetLastError());
+    const std::vector<const CQBGame*> allGames = DivisionGames(division, false);
     std::vector<CString> columnLabels;
     for (int set = 0; set < division.GetGameSets(); ++set) {
         std::vector<const CQBGame*> games;
-        for (int g = 0; g < allGames.GetSize(); ++g)
-            if (allGames.GetAt(g)->GetGameSet() == set) games.push_back(allGames.GetAt(g));
+        for (const CQBGame* game : allGames)
+            if (game->GetGameSet() == set) games.push_back(game);
         if (set == 0) {
             for (size_t g = 0; g < games.size(); ++g) {
                 if (g == 0) WriteDarkCell(byTime ? "Time" : "Area");
@@ -362,11 +413,9 @@ void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
     for (int k = 1; k <= division.GetGameSets(); ++k) WriteDarkCell(CString::Sprintf("Wk %d", k));
     m_page.EndRow();
 
-    CQBTeams teams(WebDatabase());
-    if (teams.ListQBTeamsOfDivisionByName(division.GetID(), "id, team_name") < 0)
-        Failed("the teams", teams.GetLastError());
-    for (int i = 0; i < teams.GetSize(); ++i) {
-        const CQBTeam& team = *teams.GetAt(i);
+    const std::vector<const CQBTeam*> teams = DivisionTeams(division, CQBTeams::DivisionTeamOrder::Name);
+    for (size_t i = 0; i < teams.size(); ++i) {
+        const CQBTeam& team = *teams[i];
         const RowColours row = RowColoursOf(i % 2 == 0);
         m_page.BeginRow(row.background);
         m_page.WriteCell(FontText(row.font, HtmlEscape(team.GetTeamName())), "", -1, "center", -1, -1, false);
@@ -399,6 +448,7 @@ void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
 }
 
 int CDivisionPageWriter::SortDivisionChoice() {
+    if (const CSportReads* reads = ActiveSportReads(m_sport.GetID())) return reads->ScheduleListChoice();
     CQBOptions options(WebDatabase());
     const int n = options.GetQBOptionByOption("Sort Division", "flag");
     if (n < 0) Failed("the option \"Sort Division\"", options.GetLastError());
@@ -420,16 +470,12 @@ void CDivisionPageWriter::WriteListSchedule(const CQBDivision& division) {
     m_page.EndRow();
 
     const int choice = SortDivisionChoice();
-    CQBGames games(WebDatabase());
-    const CQBGames::ScheduleListOrder order =
-        choice == 0 ? CQBGames::ScheduleListOrder::GameSetFirst : CQBGames::ScheduleListOrder::DateFirst;
-    if (games.ListScheduledQBGamesOfDivision(division.GetID(), order) < 0)
-        Failed("the games", games.GetLastError());
+    const std::vector<const CQBGame*> games = DivisionGames(division, true);
 
     CString previousKey;
     int counter = 0;
-    for (int g = 0; g < games.GetSize(); ++g) {
-        const CQBGame& game = *games.GetAt(g);
+    for (const CQBGame* pGame : games) {
+        const CQBGame& game = *pGame;
         CString key;
         if (choice == 0) key = CString::Sprintf("%d", game.GetGameSet());
         else if (choice == 1) key = game.GetGameTime().Format("%#m/%#d/%Y");

@@ -1,7 +1,11 @@
 #include "SportReads.h"
 
+#include <cstdlib>
 #include <memory>
 
+#include "Options.h"
+#include "PlayingAreas.h"
+#include "QBLeagues.h"
 #include "QBTeams.h"
 #include "WebGlobals.h"
 
@@ -11,6 +15,7 @@ std::unique_ptr<CSportReads> s_pActiveReads;
 
 const std::vector<CQBRoster> kNoRosters;
 const std::vector<CQBGame> kNoGames;
+const std::vector<CQBTeam> kNoTeams;
 
 }  // namespace
 
@@ -20,6 +25,16 @@ bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) 
     m_statistics.clear();
     m_games.clear();
     m_teamNames.clear();
+    m_teamsRead = m_teamsFailed = false;
+    for (auto& teams : m_divisionTeams) teams.clear();
+    m_teamDivisions.clear();
+    m_leagues.clear();
+    m_areaNames.clear();
+    m_pDatabase = &db;
+    for (int k = 0; k < 2; ++k) {
+        m_gamesRead[k] = m_gamesFailed[k] = false;
+        m_divisionGames[k].clear();
+    }
 
     CQBRosters rosters(&db);
     const int nRosters = rosters.GetQBRostersOfQBSportByTeamAndName(sport.GetID());
@@ -65,7 +80,109 @@ bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) 
         strError = "Could not read the sport " + sport.GetSportName() + ": " + sports.GetLastError();
         return false;
     }
+
+    CQBOptions options(&db);
+    const int nOptions = options.GetQBOptionByOption("Sort Division", "flag");
+    if (nOptions < 0) {
+        strError = "Could not read the option \"Sort Division\": " + options.GetLastError();
+        return false;
+    }
+    m_nScheduleListChoice = nOptions > 0 ? static_cast<int>(std::atol(options.GetAt(0)->GetFlag())) : 0;
+
+    CQBLeagues leagues(&db);
+    const int nLeagues = leagues.GetQBLeaguesByQBSportID(sport.GetID(), "id, league_name, parent_id", "");
+    if (nLeagues < 0) {
+        strError = "Could not read the leagues of " + sport.GetSportName() + ": " + leagues.GetLastError();
+        return false;
+    }
+    for (int i = 0; i < nLeagues; ++i)
+        m_leagues[leagues.GetAt(i)->GetID()] = {leagues.GetAt(i)->GetLeagueName(), leagues.GetAt(i)->GetParentID()};
+
+    CPlayingAreas areas(&db);
+    std::vector<CPlayingAreas::DisplayName> areaNames;
+    if (!areas.ListPlayingAreaDisplayNames(areaNames)) {
+        strError = "Could not read the playing areas: " + areas.GetLastError();
+        return false;
+    }
+    for (const auto& area : areaNames) m_areaNames[area.id] = area.text;
     return true;
+}
+
+bool CSportReads::ReadDivisionTeams() const {
+    if (m_teamsRead) return !m_teamsFailed;
+    m_teamsRead = true;
+    using Order = CQBTeams::DivisionTeamOrder;
+    for (Order order : {Order::Name, Order::Standings, Order::ManualSort}) {
+        CQBTeams divisionTeams(m_pDatabase);
+        const CString columns = order == Order::Name ? "id, qb_division_id, team_name" : "";
+        const int n = divisionTeams.ListQBTeamsOfQBSportDivisions(m_lSportID, order, columns);
+        if (n < 0) {
+            m_teamsFailed = true;
+            NoteWebFailure("Could not read the division teams: " + divisionTeams.GetLastError());
+            return false;
+        }
+        auto& byDivision = m_divisionTeams[static_cast<int>(order)];
+        for (int i = 0; i < n; ++i) {
+            const CQBTeam& team = *divisionTeams.GetAt(i);
+            m_teamDivisions[team.GetID()] = team.GetQBDivisionID();
+            byDivision[team.GetQBDivisionID()].push_back(team);
+        }
+    }
+    return true;
+}
+
+const std::vector<CQBTeam>* CSportReads::DivisionTeams(long lQBDivisionID, CQBTeams::DivisionTeamOrder order) const {
+    if (!ReadDivisionTeams()) return nullptr;
+    const auto& byDivision = m_divisionTeams[static_cast<int>(order)];
+    const auto it = byDivision.find(lQBDivisionID);
+    return it == byDivision.end() ? &kNoTeams : &it->second;
+}
+
+const std::vector<CQBGame>* CSportReads::DivisionGames(long lQBDivisionID, bool bScheduledList) const {
+    const int k = bScheduledList ? 1 : 0;
+    if (!ReadDivisionTeams()) return nullptr;
+    if (!m_gamesRead[k]) {
+        m_gamesRead[k] = true;
+        CQBGames games(m_pDatabase);
+        const CQBGames::ScheduleListOrder order = m_nScheduleListChoice == 0 ? CQBGames::ScheduleListOrder::GameSetFirst
+                                                                               : CQBGames::ScheduleListOrder::DateFirst;
+        // The columns that the division pages show.
+        const int n = games.ListQBGamesOfQBSportDivisions(
+            m_lSportID, bScheduledList, order,
+            "id, game_set, game_number, home_team_id, away_team_id, game_time, start_time, playing_area_id, played, "
+            "result, home_score, away_score, home_sportsmanship, away_sportsmanship");
+        if (n < 0) {
+            m_gamesFailed[k] = true;
+            NoteWebFailure("Could not read the division games: " + games.GetLastError());
+        }
+        // Each game goes to its home team's division (both teams are in it).
+        for (int i = 0; i < n; ++i) {
+            const auto it = m_teamDivisions.find(games.GetAt(i)->GetHomeTeamID());
+            if (it != m_teamDivisions.end()) m_divisionGames[k][it->second].push_back(*games.GetAt(i));
+        }
+    }
+    if (m_gamesFailed[k]) return nullptr;
+    const auto it = m_divisionGames[k].find(lQBDivisionID);
+    return it == m_divisionGames[k].end() ? &kNoGames : &it->second;
+}
+
+bool CSportReads::FindLeagueDisplayName(long lQBLeagueID, CString& strName) const {
+    const auto it = m_leagues.find(lQBLeagueID);
+    if (it == m_leagues.end()) return false;
+    const long lParentID = it->second.second;
+    if (lParentID <= 0) {
+        strName = it->second.first;
+        return true;
+    }
+    const auto parent = m_leagues.find(lParentID);
+    if (parent == m_leagues.end()) return false;
+    strName = parent->second.first + " :: " + it->second.first;
+    return true;
+}
+
+CString CSportReads::AreaDisplayName(long lPlayingAreaID) const {
+    const auto it = m_areaNames.find(lPlayingAreaID);
+    return it == m_areaNames.end() ? CString() : it->second;
 }
 
 bool CSportReads::FindTeamName(long lQBTeamID, CString& strName) const {

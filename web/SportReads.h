@@ -1,8 +1,11 @@
 // What the pages of one sport read once for all of them while the full run
 // writes that sport's pages (a CSportReadScope is open): every team's roster
 // rows by name, the sport's statistics by name, every team's played league
-// games, the names of its teams and the order of its standings. Outside a scope the pages read per team what they need, so
-// that a page written alone always shows the database as it is.
+// games, the names of its teams and the order of its standings, and what
+// its division pages show of each division: its teams, its league games,
+// its league's name and the names of the playing areas. Outside a scope
+// the pages read per team and per division what they need, so that a page
+// written alone always shows the database as it is.
 #pragma once
 
 #include <map>
@@ -12,6 +15,7 @@
 #include "QBRosters.h"
 #include "QBSports.h"
 #include "QBStatistics.h"
+#include "QBTeams.h"
 
 class CDatabase;
 
@@ -33,6 +37,28 @@ public:
     bool FindTeamName(long lQBTeamID, CString& strName) const;
     // The order of the sport's standings (CQBSports::GetStandingsOrderBy).
     const CString& StandingsOrder() const { return m_standingsOrder; }
+    // The division's teams in the order given (the division lists of
+    // CQBTeams); the name order holds their ids, divisions and names only.
+    // Read on first use for every division of the sport (the pages rank
+    // the leagues first); null when that read failed (noted as a failure
+    // of the run).
+    const std::vector<CQBTeam>* DivisionTeams(long lQBDivisionID, CQBTeams::DivisionTeamOrder order) const;
+    // The division's league games by game set and game number
+    // (CQBGames::ListQBGamesOfDivision), or with bScheduledList those of its
+    // schedule list in the order that ScheduleListChoice gives. Read on first
+    // use for every division of the sport, with the columns the division
+    // page shows; null when that read failed (its reason is noted as a
+    // failure of the run).
+    const std::vector<CQBGame>* DivisionGames(long lQBDivisionID, bool bScheduledList) const;
+    // The option "Sort Division" (0 game set first, 1 by date, other: date
+    // first without breaks).
+    int ScheduleListChoice() const { return m_nScheduleListChoice; }
+    // The display name of a league of the sport (CQBLeagues::
+    // GetLeagueDisplayName): false when the league or its parent is none of
+    // the sport's.
+    bool FindLeagueDisplayName(long lQBLeagueID, CString& strName) const;
+    // "<facility> :: <area>", empty for an area that does not exist.
+    CString AreaDisplayName(long lPlayingAreaID) const;
 
 private:
     long m_lSportID = -1;
@@ -41,6 +67,20 @@ private:
     std::map<long, std::vector<CQBGame>> m_games;
     std::map<long, CString> m_teamNames;
     CString m_standingsOrder;
+    // The division teams and games, read on first use.
+    bool ReadDivisionTeams() const;
+    CDatabase* m_pDatabase = nullptr;
+    mutable bool m_teamsRead = false;
+    mutable bool m_teamsFailed = false;
+    mutable std::map<long, std::vector<CQBTeam>> m_divisionTeams[3];
+    mutable std::map<long, long> m_teamDivisions;
+    int m_nScheduleListChoice = 0;
+    std::map<long, std::pair<CString, long>> m_leagues;
+    std::map<long, CString> m_areaNames;
+    // One list of games per kind.
+    mutable bool m_gamesRead[2] = {false, false};
+    mutable bool m_gamesFailed[2] = {false, false};
+    mutable std::map<long, std::vector<CQBGame>> m_divisionGames[2];
 };
 
 // The reads of the open scope when it is that sport's; null otherwise.

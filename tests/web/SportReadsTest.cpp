@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Calculations.h"
+#include "PlayingAreas.h"
+#include "QBDivisions.h"
 #include "QBGames.h"
 #include "QBLeagues.h"
 #include "QBRosters.h"
@@ -120,6 +122,121 @@ TEST_P(SportReadsTest, RostersAndGamesOfTheSportOnce) {
     }
     EXPECT_EQ(ActiveSportReads(lg.sport), nullptr);
     CloseWebDatabase();
+}
+
+// The division reads of the sport give each division the rows, in the
+// order, that the per-division lists give it.
+TEST_P(SportReadsTest, DivisionReadsAreThePerDivisionLists) {
+    const auto lgRows = vktest::LeagueRows::Make(Db(), Engine().kind, "Soccer", 3);
+    const auto other = vktest::LeagueRows::Make(Db(), Engine().kind, "Hockey");
+    const auto kind = Engine().kind;
+    // A sub-league with a division of its own, teams named against their numbers.
+    const long sub = InsertRow(Db(), kind, "qb_leagues",
+                               {{"qb_sport_id", std::to_string(lgRows.sport)},
+                                {"parent_id", std::to_string(lgRows.league)},
+                                {"league_name", "'Evening'"}});
+    const long silver = InsertRow(Db(), kind, "qb_divisions",
+                                  {{"qb_league_id", std::to_string(sub)},
+                                   {"division_name", "'Silver'"},
+                                   {"manual_sort", "1"}});
+    std::vector<long> silverTeams;
+    for (int i = 1; i <= 3; ++i)
+        silverTeams.push_back(InsertRow(Db(), kind, "qb_teams",
+                                        {{"qb_division_id", std::to_string(silver)},
+                                         {"qb_league_id", "-1"},
+                                         {"team_name", "'" + std::string(1, static_cast<char>('D' - i)) + " Team'"},
+                                         {"team_number", std::to_string(4 - i)},
+                                         {"place", std::to_string(i % 2)},
+                                         {"wins", std::to_string(i)}}));
+    const long gold = lgRows.division;
+    const long g1 = lgRows.divisionTeams[0], g2 = lgRows.divisionTeams[1], g3 = lgRows.divisionTeams[2];
+    Exec("UPDATE " + Q("qb_teams") + " SET " + Q("wins") + " = 2 WHERE " + Q("id") + " = " + std::to_string(g2));
+    const long facility = InsertRow(Db(), kind, "facilities", {{"facility_name", "'North Park'"}});
+    const long field = InsertRow(Db(), kind, "playing_areas",
+                                 {{"facility_id", std::to_string(facility)}, {"playing_area_name", "'Field 1'"}});
+    auto game = [&](long home, long away, int set, int number, const std::string& date, const std::string& matchUp,
+                    long bracketID = -1) {
+        return InsertRow(Db(), kind, "qb_games",
+                         {{"qb_bracket_id", std::to_string(bracketID)},
+                          {"home_team_id", std::to_string(home)},
+                          {"away_team_id", std::to_string(away)},
+                          {"game_set", std::to_string(set)},
+                          {"game_number", std::to_string(number)},
+                          {"match_up", "'" + matchUp + "'"},
+                          {"playing_area_id", std::to_string(field)},
+                          {"game_time", "'" + date + " 00:00:00'"}});
+    };
+    game(g2, g1, 1, 1, "2026-03-09", "1-2");
+    game(g1, g3, 0, 2, "2026-03-10", "1-3");
+    game(g3, g2, 0, 1, "2026-03-02", "3-2");
+    game(g1, g2, 2, 1, "2026-03-01", "0-0");  // not on the schedule list
+    game(silverTeams[0], silverTeams[1], 0, 1, "2026-03-03", "1-2");
+    game(silverTeams[2], silverTeams[0], 1, 1, "2026-03-04", "3-1");
+    game(g1, silverTeams[0], 0, 3, "2026-03-05", "1-1");  // across divisions: in neither
+    game(g1, g2, 0, 1, "2026-03-06", "1-2", 77);           // a bracket game
+    game(other.divisionTeams[0], other.divisionTeams[1], 0, 1, "2026-03-06", "1-2");
+
+    const CQBSport sport = [&] {
+        CQBSports sports(&Db());
+        EXPECT_EQ(sports.GetQBSportByID(lgRows.sport, "", ""), 1);
+        return *sports.GetAt(0);
+    }();
+    CSportReads reads;
+    CString error;
+    ASSERT_TRUE(reads.Load(Db(), sport, error)) << error;
+    auto teamIDs = [](const std::vector<CQBTeam>* rows) {
+        std::vector<long> ids;
+        if (rows)
+            for (const CQBTeam& t : *rows) ids.push_back(t.GetID());
+        return ids;
+    };
+    auto heldIDs = [](auto& table) {
+        std::vector<long> ids;
+        for (int i = 0; i < table.GetSize(); ++i) ids.push_back(table.GetAt(i)->GetID());
+        return ids;
+    };
+    using Order = CQBTeams::DivisionTeamOrder;
+    for (const long division : {gold, silver, other.division}) {
+        SCOPED_TRACE(division);
+        const bool ours = division != other.division;
+        const std::vector<long> none;
+        CQBTeams teams(&Db());
+        ASSERT_GE(teams.ListQBTeamsOfDivisionByName(division, "id, team_name"), 0) << teams.GetLastError();
+        EXPECT_EQ(teamIDs(reads.DivisionTeams(division, Order::Name)), ours ? heldIDs(teams) : none);
+        ASSERT_GE(teams.ListQBTeamsOfDivisionInStandingsOrder(division, lgRows.sport), 0) << teams.GetLastError();
+        EXPECT_EQ(teamIDs(reads.DivisionTeams(division, Order::Standings)), ours ? heldIDs(teams) : none);
+        ASSERT_GE(teams.GetQBTeamsByQBDivisionID(division, "", CQBDivisions::kManualSortOrder, ""), 0);
+        EXPECT_EQ(teamIDs(reads.DivisionTeams(division, Order::ManualSort)), ours ? heldIDs(teams) : none);
+
+        CQBGames games(&Db());
+        ASSERT_GE(games.ListQBGamesOfDivision(division), 0) << games.GetLastError();
+        ASSERT_NE(reads.DivisionGames(division, false), nullptr);
+        EXPECT_EQ(GameIDs(*reads.DivisionGames(division, false)), ours ? heldIDs(games) : none);
+        ASSERT_GE(games.ListScheduledQBGamesOfDivision(division, CQBGames::ScheduleListOrder::GameSetFirst), 0);
+        ASSERT_NE(reads.DivisionGames(division, true), nullptr);
+        EXPECT_EQ(GameIDs(*reads.DivisionGames(division, true)), ours ? heldIDs(games) : none);
+    }
+    // The orders differ: by name, by wins, by place and ranking.
+    EXPECT_EQ(teamIDs(reads.DivisionTeams(gold, Order::Name)), (std::vector<long>{g1, g2, g3}));
+    EXPECT_EQ(teamIDs(reads.DivisionTeams(silver, Order::Name)), (std::vector<long>{silverTeams[2], silverTeams[1],
+                                                                                   silverTeams[0]}));
+    EXPECT_EQ(reads.DivisionGames(gold, true)->size(), 3u);
+    EXPECT_EQ(reads.ScheduleListChoice(), 0);
+
+    // League names as the league table gives them; another sport's are not held.
+    CQBLeagues leagues(&Db());
+    for (const long league : {lgRows.league, sub}) {
+        CString name;
+        ASSERT_TRUE(reads.FindLeagueDisplayName(league, name));
+        EXPECT_EQ(name, leagues.GetLeagueDisplayName(league));
+    }
+    CString name;
+    EXPECT_FALSE(reads.FindLeagueDisplayName(other.league, name));
+    EXPECT_EQ(leagues.GetLeagueDisplayName(sub), CString("Soccer League :: Evening"));
+    CPlayingAreas areas(&Db());
+    EXPECT_EQ(reads.AreaDisplayName(field), areas.GetPlayingAreaDisplayName(field));
+    EXPECT_EQ(reads.AreaDisplayName(field), CString("North Park :: Field 1"));
+    EXPECT_EQ(reads.AreaDisplayName(field + 100), CString());
 }
 
 TEST_P(SportReadsTest, LeadersAreTheWorkTablesBestRows) {
