@@ -74,13 +74,6 @@ bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) 
     }
     for (int i = 0; i < nTeams; ++i) m_teamNames[teams.GetAt(i)->GetID()] = teams.GetAt(i)->GetTeamName();
 
-    CQBSports sports(&db);
-    m_standingsOrder = sports.GetStandingsOrderBy(sport.GetID());
-    if (!sports.GetLastError().IsEmpty()) {
-        strError = "Could not read the sport " + sport.GetSportName() + ": " + sports.GetLastError();
-        return false;
-    }
-
     CQBOptions options(&db);
     const int nOptions = options.GetQBOptionByOption("Sort Division", "flag");
     if (nOptions < 0) {
@@ -220,3 +213,8 @@ CSportReadScope::CSportReadScope(const CQBSport& sport) {
 }
 
 CSportReadScope::~CSportReadScope() { s_pActiveReads.reset(); }
+
+CString CSportReads::StandingsOrder() const {
+    CQBSports sports(m_pDatabase);
+    return sports.GetStandingsOrderBy(m_lSportID);
+}

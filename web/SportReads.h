@@ -1,7 +1,7 @@
 // What the pages of one sport read once for all of them while the full run
 // writes that sport's pages (a CSportReadScope is open): every team's roster
 // rows by name, the sport's statistics by name, every team's played league
-// games, the names of its teams and the order of its standings, and what
+// games, the names of its teams, and what
 // its division pages show of each division: its teams, its league games,
 // its league's name and the names of the playing areas. Outside a scope
 // the pages read per team and per division what they need, so that a page
@@ -35,8 +35,9 @@ public:
     const std::vector<CQBGame>& PlayedLeagueGames(long lQBTeamID) const;
     // The name of a team of the sport: false when it is none of the sport's.
     bool FindTeamName(long lQBTeamID, CString& strName) const;
-    // The order of the sport's standings (CQBSports::GetStandingsOrderBy).
-    const CString& StandingsOrder() const { return m_standingsOrder; }
+    // The order of the sport's standings (CQBSports::GetStandingsOrderBy),
+    // read when asked: no page of the run needs it.
+    CString StandingsOrder() const;
     // The division's teams in the order given (the division lists of
     // CQBTeams); the name order holds their ids, divisions and names only.
     // Read on first use for every division of the sport (the pages rank
@@ -66,7 +67,6 @@ private:
     std::vector<CQBStatistic> m_statistics;
     std::map<long, std::vector<CQBGame>> m_games;
     std::map<long, CString> m_teamNames;
-    CString m_standingsOrder;
     // The division teams and games, read on first use.
     bool ReadDivisionTeams() const;
     CDatabase* m_pDatabase = nullptr;
