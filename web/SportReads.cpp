@@ -105,9 +105,14 @@ bool CSportReads::ReadDivisionTeams() const {
     if (m_teamsRead) return !m_teamsFailed;
     m_teamsRead = true;
     using Order = CQBTeams::DivisionTeamOrder;
-    for (Order order : {Order::Name, Order::Standings, Order::ManualSort}) {
+    // Every column in the standings order; the other orders read the ids
+    // (and, by name, the names) and take their rows from the standings.
+    std::map<long, const CQBTeam*> byID;
+    for (Order order : {Order::Standings, Order::Name, Order::ManualSort}) {
         CQBTeams divisionTeams(m_pDatabase);
-        const CString columns = order == Order::Name ? "id, qb_division_id, team_name" : "";
+        const CString columns = order == Order::Standings ? ""
+                                : order == Order::Name    ? "id, qb_division_id, team_name"
+                                                          : "id, qb_division_id";
         const int n = divisionTeams.ListQBTeamsOfQBSportDivisions(m_lSportID, order, columns);
         if (n < 0) {
             m_teamsFailed = true;
@@ -117,9 +122,17 @@ bool CSportReads::ReadDivisionTeams() const {
         auto& byDivision = m_divisionTeams[static_cast<int>(order)];
         for (int i = 0; i < n; ++i) {
             const CQBTeam& team = *divisionTeams.GetAt(i);
+            if (order == Order::ManualSort) {
+                const auto it = byID.find(team.GetID());
+                byDivision[team.GetQBDivisionID()].push_back(it != byID.end() ? *it->second : team);
+                continue;
+            }
             m_teamDivisions[team.GetID()] = team.GetQBDivisionID();
             byDivision[team.GetQBDivisionID()].push_back(team);
         }
+        if (order == Order::Standings)
+            for (const auto& division : byDivision)
+                for (const CQBTeam& team : division.second) byID[team.GetID()] = &team;
     }
     return true;
 }

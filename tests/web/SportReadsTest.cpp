@@ -207,6 +207,11 @@ TEST_P(SportReadsTest, DivisionReadsAreThePerDivisionLists) {
         EXPECT_EQ(teamIDs(reads.DivisionTeams(division, Order::Standings)), ours ? heldIDs(teams) : none);
         ASSERT_GE(teams.GetQBTeamsByQBDivisionID(division, "", CQBDivisions::kManualSortOrder, ""), 0);
         EXPECT_EQ(teamIDs(reads.DivisionTeams(division, Order::ManualSort)), ours ? heldIDs(teams) : none);
+        // The rows of every order carry the columns the standings show.
+        std::vector<long> heldWins, readWins;
+        for (int i = 0; ours && i < teams.GetSize(); ++i) heldWins.push_back(teams.GetAt(i)->GetWins());
+        for (const CQBTeam& t : *reads.DivisionTeams(division, Order::ManualSort)) readWins.push_back(t.GetWins());
+        EXPECT_EQ(readWins, heldWins);
 
         CQBGames games(&Db());
         ASSERT_GE(games.ListQBGamesOfDivision(division), 0) << games.GetLastError();
