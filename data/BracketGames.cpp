@@ -51,6 +51,8 @@ CString CBracketDatabaseGames::Cached(std::map<long, CString>& cache, long lID,
 }
 
 CString CBracketDatabaseGames::TeamName(long lTeamID) {
+    CString known;
+    if (m_findTeamName && m_findTeamName(lTeamID, known)) return known;
     return Cached(m_teams, lTeamID, [&](CString& strError) {
         CQBTeams teams(m_pDatabase);
         const int n = teams.GetQBTeamByID(lTeamID, "team_name", "");

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -49,6 +50,7 @@ private:
     std::vector<std::unique_ptr<CQBGame>> m_games;
     std::map<CString, const CQBGame*> m_byLabel;
     std::map<long, CString> m_teams;
+    std::function<bool(long, CString&)> m_findTeamName;
     std::map<long, CString> m_areas;
     std::map<long, CString> m_areaNames;
 };
@@ -65,6 +67,9 @@ public:
     CString TeamName(long lTeamID) override;
     CString AreaAbbreviation(long lPlayingAreaID) override;
     CString AreaDisplayName(long lPlayingAreaID) override;
+    // Team names the caller has read already: a team that find knows is not
+    // read again (find returns false for a team it does not know).
+    void UseKnownTeamNames(std::function<bool(long lTeamID, CString& strName)> find) { m_findTeamName = std::move(find); }
 
     bool Failed() const { return !m_strError.IsEmpty(); }
     CString GetError() const { return m_strError; }
@@ -77,6 +82,7 @@ private:
     CDatabase* m_pDatabase;
     CBracketGameList m_list;
     std::map<long, CString> m_teams;
+    std::function<bool(long, CString&)> m_findTeamName;
     std::map<long, CString> m_areas;
     std::map<long, CString> m_areaNames;
     CString m_strError;

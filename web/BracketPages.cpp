@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "BracketLayout.h"
+#include "SportReads.h"
 #include "WebPages.h"
 
 namespace {
@@ -122,6 +123,8 @@ WebResult WriteBracketPageWith(const CString& strTermName, const CString& strSpo
     page.EndCenter();
 
     CBracketDatabaseGames games(WebDatabase(), bracket.GetID());
+    if (const CSportReads* reads = ActiveSportReads(bracket.GetQBSportID()))
+        games.UseKnownTeamNames([reads](long lTeamID, CString& strName) { return reads->FindTeamName(lTeamID, strName); });
     const bool bodyOk = body(page, games);
     WritePageFooter(page);
     page.WriteEnd(false);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "BracketGames.h"
+#include "LeagueRows.h"
 #include "QBBrackets.h"
+#include "QBTeams.h"
 #include "TableTest.h"
 
 namespace {
@@ -88,6 +91,25 @@ TEST_P(BracketsTest, ValidateAndCopy) {
         EXPECT_TRUE(b->GetDoubleElimination());
         EXPECT_EQ(b->GetQBLeagueID(), 4);
     }
+}
+
+TEST_P(BracketsTest, TeamNamesKnownToTheCallerAreNotReadAgain) {
+    const auto rows = vktest::LeagueRows::Make(Db(), Engine().kind, "Soccer", 2);
+    const long known = rows.divisionTeams[0], unknown = rows.divisionTeams[1];
+    CBracketDatabaseGames games(&Db(), 11);
+    int asked = 0;
+    games.UseKnownTeamNames([&](long lTeamID, CString& strName) {
+        ++asked;
+        if (lTeamID != known) return false;
+        strName = "Known Name";
+        return true;
+    });
+    EXPECT_EQ(games.TeamName(known), CString("Known Name"));
+    CQBTeams teams(&Db());
+    ASSERT_EQ(teams.GetQBTeamByID(unknown, "team_name", ""), 1);
+    EXPECT_EQ(games.TeamName(unknown), teams.GetAt(0)->GetTeamName());
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(games.Failed()) << games.GetError();
 }
 
 VK_INSTANTIATE_DB_TEST(BracketsTest);
