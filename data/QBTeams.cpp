@@ -728,6 +728,55 @@ bool CQBTeams::ResetQBTeamStatsForQBDivisionID(long lQBDivisionID) {
                                     util.JoinStringArray(", ", sets), lQBDivisionID));
 }
 
+void CQBTeams::StoreOtherColumn(CQBTeam& row, const CString& strName, const CDynamicField& field) {
+    if (strName == "ranking_league_id") m_rankingLeagues[row.GetID()] = field.AsLong();
+}
+
+bool CQBTeams::RankQBTeamsOfQBSportTopLeagues(long lQBSportID, std::map<long, std::vector<CQBTeam>>& ranked) {
+    ranked.clear();
+    m_rankingLeagues.clear();
+    // A team takes part in the ranking of its division's league when that
+    // is a top league, else in that of the league's parent when the parent
+    // is one.
+    const CString sql =
+        "SELECT " + AliasedColumns("", "t.") +
+        ", CASE WHEN l1.|s|parent_id|e| = 0 THEN l1.|s|id|e| ELSE l2.|s|id|e| END AS |s|ranking_league_id|e|" +
+        CString::Sprintf(" FROM (((|s|qb_teams|e| AS t INNER JOIN |s|qb_divisions|e| AS d ON "
+                         "t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN |s|qb_leagues|e| AS l1 ON "
+                         "d.|s|qb_league_id|e| = l1.|s|id|e|) LEFT OUTER JOIN |s|qb_leagues|e| AS l2 ON "
+                         "l1.|s|parent_id|e| = l2.|s|id|e|) WHERE ((l1.|s|qb_sport_id|e| = %ld AND "
+                         "l1.|s|parent_id|e| = 0) OR (l2.|s|qb_sport_id|e| = %ld AND l2.|s|parent_id|e| = 0)) "
+                         "ORDER BY t.|s|rating_average|e| DESC, t.|s|ranking|e|, l1.|s|parent_id|e|, l1.|s|id|e|, "
+                         "d.|s|id|e|, t.|s|id|e|",
+                         lQBSportID, lQBSportID);
+    const int n = CVkTable::SelectBySQL(sql);
+    const std::map<long, long> leagues = std::move(m_rankingLeagues);
+    m_rankingLeagues.clear();
+    if (n < 0) return false;
+    const bool bPrepared = GetPreparedWrites();
+    SetPreparedWrites(true);
+    const bool ok = RunAtomically([&] {
+        std::map<long, int> counters;
+        bool written = true;
+        for (int i = 0; i < GetSize(); ++i) {
+            CQBTeam& team = *GetAt(i);
+            const auto league = leagues.find(team.GetID());
+            if (league == leagues.end()) continue;
+            int& counter = counters.emplace(league->second, 1).first->second;
+            const int ranking = team.games > 0 ? counter++ : 0;
+            if (ranking != team.ranking) {
+                team.ranking = ranking;
+                written = UpdateRow(team, [](const char* column) { return CString(column) == "ranking"; }) && written;
+            }
+            ranked[league->second].push_back(team);
+        }
+        return written;
+    });
+    SetPreparedWrites(bPrepared);
+    if (!ok) ranked.clear();
+    return ok;
+}
+
 bool CQBTeams::RankQBTeamsOfQBLeague(long lQBLeagueID) {
     if (GetQBTeamsByRating(lQBLeagueID) < 0) return false;
     // One transaction and one prepared update for the league's teams.

@@ -217,15 +217,28 @@ public:
     // per game (ties keep the previous order); a team without games gets 0.
     // Writes only the ranking column, as one transaction.
     bool RankQBTeamsOfQBLeague(long lQBLeagueID);
+    // Ranks the teams of every top league of the sport as
+    // RankQBTeamsOfQBLeague ranks one, from one read of the sport's teams and
+    // as one transaction; a ranking that stays the same is not written
+    // again. Teams of equal rating and ranking keep the order of the league
+    // tree: the league's own divisions before its sub-leagues' (by league),
+    // by division, then by team. ranked: each top league's teams (those
+    // without games among them, at 0) in the order of the ranking, by league
+    // id; a league without teams is not in it.
+    bool RankQBTeamsOfQBSportTopLeagues(long lQBSportID, std::map<long, std::vector<CQBTeam>>& ranked);
 
 protected:
     const char* TableName() const override { return "qb_teams"; }
     const char* Noun() const override { return "teams"; }
     CString UniquenessErrors(const CQBTeam& row, bool bUpdate) override;
+    // The top league of a team that RankQBTeamsOfQBSportTopLeagues reads.
+    void StoreOtherColumn(CQBTeam& row, const CString& strName, const CDynamicField& field) override;
 
 private:
     // The order of ListQBTeamsOfDivisionInDivisionOrder.
     CString DivisionStandingsOrder(const CQBDivision& division, long lQBSportID);
     // Loads the rows of a league-tree statement (name markers, alias t).
     int LoadTeams(const CString& strSQL, CString strColumns);
+    // Team id to its top league, while RankQBTeamsOfQBSportTopLeagues reads.
+    std::map<long, long> m_rankingLeagues;
 };

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "Notice.h"
@@ -39,6 +40,8 @@ CWebPageNames s_pageNames;
 // The leagues ranked for the sport whose pages are being written, with
 // their ranked teams by ranking.
 std::map<long, std::vector<CQBTeam>> s_rankedLeagues;
+// The sports whose top leagues were all ranked at once.
+std::set<long> s_rankedSports;
 
 // The moment a test fixed for "now"; invalid: the machine's clock.
 COleDateTime s_fixedNow = COleDateTime::WithStatus(COleDateTime::invalid);
@@ -219,6 +222,26 @@ bool MarkSportPagesDue(long lQBSportID) {
 bool RankLeagueOnce(const CQBLeague& league) {
     if (s_rankedLeagues.count(league.GetID())) return true;
     CQBTeams teams(WebDatabase());
+    // A top league: every top league of its sport ranked at once.
+    const long lSportID = league.GetQBSportID();
+    if (league.GetParentID() == 0 && lSportID > 0) {
+        if (!s_rankedSports.count(lSportID)) {
+            std::map<long, std::vector<CQBTeam>> byLeague;
+            if (!teams.RankQBTeamsOfQBSportTopLeagues(lSportID, byLeague)) {
+                NoteWebFailure("Could not rank the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
+                return false;
+            }
+            s_rankedSports.insert(lSportID);
+            for (const auto& [lLeagueID, rows] : byLeague) {
+                std::vector<CQBTeam>& ranked = s_rankedLeagues[lLeagueID];
+                for (const CQBTeam& team : rows)
+                    if (team.GetRanking() > 0) ranked.push_back(team);
+            }
+        }
+        // A league without teams was ranked with the others.
+        s_rankedLeagues[league.GetID()];
+        return true;
+    }
     if (!teams.RankQBTeamsOfQBLeague(league.GetID())) {
         NoteWebFailure("Could not rank the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
         return false;
@@ -236,7 +259,10 @@ const std::vector<CQBTeam>* RankedTeamsOfLeague(long lQBLeagueID) {
     return it == s_rankedLeagues.end() ? nullptr : &it->second;
 }
 
-void ForgetRankedLeagues() { s_rankedLeagues.clear(); }
+void ForgetRankedLeagues() {
+    s_rankedLeagues.clear();
+    s_rankedSports.clear();
+}
 
 bool WebSettingsLoaded() { return s_bSettingsLoaded; }
 

@@ -117,8 +117,10 @@ bool ReadSportAndTermNames(long lQBSportID, CString& strSportName, CString& strT
 // (its menu among them). False (the failure noted) when it could not.
 bool MarkSportPagesDue(long lQBSportID);
 // Ranks the teams of a league (CQBTeams::RankQBTeamsOfQBLeague) the first
-// time a sport's pages ask for it; later calls for the same league, until
-// ForgetRankedLeagues, find it ranked already. False (the failure noted)
+// time a sport's pages ask for it; the first top league asked of a sport
+// has every top league of the sport ranked with it
+// (CQBTeams::RankQBTeamsOfQBSportTopLeagues). Later calls for the same
+// league, until ForgetRankedLeagues, find it ranked already. False (the failure noted)
 // when the ranking could not be written.
 bool RankLeagueOnce(const CQBLeague& league);
 // The teams RankLeagueOnce ranked (ranking above 0), by ranking, as

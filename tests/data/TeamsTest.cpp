@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,61 @@ TEST_P(TeamsTest, LeagueTreeFinders) {
     EXPECT_EQ(teams.GetLastError(), "Invalid qb_sport_id.");
     EXPECT_TRUE(teams.DeleteQBTeamsByQBSportID(1));
     EXPECT_EQ(vktest::CountRows(Db(), Engine().kind, "qb_teams"), 1);  // only the other sport's
+}
+
+TEST_P(TeamsTest, SportRankingRanksEveryTopLeagueFromOneRead) {
+    auto league = [&](long sport, long parent, const std::string& name) {
+        return Insert("qb_leagues", {{"qb_sport_id", N(sport)}, {"parent_id", N(parent)}, {"league_name", "'" + name + "'"}});
+    };
+    auto division = [&](long lg) { return Insert("qb_divisions", {{"qb_league_id", N(lg)}, {"division_name", "'D'"}}); };
+    const long open = league(1, 0, "Open"), evening = league(1, open, "Evening"), coed = league(1, 0, "Coed");
+    const long loose = league(1, -1, "Loose"), other = league(2, 0, "Other");
+    const long dOpen = division(open), dEvening = division(evening), dCoed = division(coed);
+    const long dLoose = division(loose), dOther = division(other);
+    auto team = [&](long div, const std::string& name, int games, double rating, int ranking) {
+        return Team(div, -1, name, 1,
+                    {{"games", N(games)}, {"rating_average", std::to_string(rating)}, {"ranking", N(ranking)}});
+    };
+    // Equal rating and ranking: the league's own division before its
+    // sub-league's, whatever the ids; then the old ranking breaks a tie.
+    const long subTied = team(dEvening, "Sub Tied", 2, 3.0, 0);
+    const long ownTied = team(dOpen, "Own Tied", 2, 3.0, 0);
+    const long best = team(dOpen, "Best", 2, 5.0, 7);
+    const long idle = team(dOpen, "Idle", 0, 9.0, 4);
+    const long second = team(dOpen, "Second", 2, 1.0, 2);
+    const long first = team(dOpen, "First", 2, 1.0, 1);
+    const long coedTeam = team(dCoed, "Coed", 1, 2.0, 0);
+    const long looseTeam = team(dLoose, "Loose", 1, 2.0, 5);
+    const long otherTeam = team(dOther, "Other", 1, 1.0, 9);
+
+    CQBTeams teams;
+    std::map<long, std::vector<CQBTeam>> ranked;
+    ASSERT_TRUE(teams.RankQBTeamsOfQBSportTopLeagues(1, ranked)) << teams.GetLastError();
+    auto rows = [](const std::vector<CQBTeam>& list) {
+        std::vector<std::pair<long, int>> r;
+        for (const CQBTeam& t : list) r.emplace_back(t.GetID(), t.GetRanking());
+        return r;
+    };
+    ASSERT_EQ(ranked.size(), 2u);
+    EXPECT_EQ(rows(ranked[open]), (std::vector<std::pair<long, int>>{
+                                      {idle, 0}, {best, 1}, {ownTied, 2}, {subTied, 3}, {first, 4}, {second, 5}}));
+    EXPECT_EQ(rows(ranked[coed]), (std::vector<std::pair<long, int>>{{coedTeam, 1}}));
+    // Stored as held; a league that is not a top league, and another sport, untouched.
+    const std::vector<std::pair<long, int>> stored = {{subTied, 3}, {ownTied, 2}, {best, 1},     {idle, 0},
+                                                      {second, 5},  {first, 4},   {coedTeam, 1}, {looseTeam, 5},
+                                                      {otherTeam, 9}};
+    for (const auto& [id, ranking] : stored) {
+        ASSERT_EQ(teams.GetQBTeamByID(id, "ranking", ""), 1);
+        EXPECT_EQ(teams.GetAt(0)->GetRanking(), ranking) << id;
+    }
+    // The league's own ranking gives the same order from what is stored.
+    ASSERT_TRUE(teams.RankQBTeamsOfQBLeague(open)) << teams.GetLastError();
+    EXPECT_EQ(rows([&] {
+                  std::vector<CQBTeam> list;
+                  for (int i = 0; i < teams.GetSize(); ++i) list.push_back(*teams.GetAt(i));
+                  return list;
+              }()),
+              rows(ranked[open]));
 }
 
 TEST_P(TeamsTest, PlayoffNamesLeaveOutPlaceHolders) {
