@@ -285,9 +285,10 @@ public:
                                       CString strColumns = CString());
     // The team's played league games, by game set and game number.
     int ListPlayedLeagueQBGamesOfTeam(long lQBTeamID);
-    // The played league games of every team of the sport, by game set, game
-    // number and id; the listed columns (every column when empty).
-    int ListPlayedLeagueQBGamesOfQBSport(long lQBSportID, CString strColumns = CString());
+    // The league games of every team of the sport (CQBTeams::SportTeamIDsSQL),
+    // played or not, by game set, game number and id; the listed columns
+    // (every column when empty).
+    int ListLeagueQBGamesOfQBSport(long lQBSportID, CString strColumns = CString());
     // Every game of a sport, bracket games under their bracket's name.
     // strExtraCondition starts with "AND" when given; nPlayed 0 unplayed,
     // 1 played, other all; nKind 3 bracket games, 4 league games (both

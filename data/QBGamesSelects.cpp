@@ -108,13 +108,13 @@ int CQBGames::ListPlayedLeagueQBGamesOfTeam(long lQBTeamID) {
                   "|s|game_set|e|, |s|game_number|e|");
 }
 
-int CQBGames::ListPlayedLeagueQBGamesOfQBSport(long lQBSportID, CString strColumns) {
+int CQBGames::ListLeagueQBGamesOfQBSport(long lQBSportID, CString strColumns) {
     // The games found through the team indexes, not among every league game.
     const CString teams = CQBTeams::SportTeamIDsSQL(lQBSportID);
     return Select(strColumns,
                   CString::Sprintf("|s|id|e| IN (SELECT |s|id|e| FROM |s|qb_games|e| WHERE |s|home_team_id|e| IN (%s) "
                                    "UNION SELECT |s|id|e| FROM |s|qb_games|e| WHERE |s|away_team_id|e| IN (%s)) AND "
-                                   "|s|qb_bracket_id|e| = -1 AND |s|played|e| = 1",
+                                   "|s|qb_bracket_id|e| = -1",
                                    teams, teams),
                   "|s|game_set|e|, |s|game_number|e|, |s|id|e|");
 }

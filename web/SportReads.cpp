@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "Options.h"
 #include "PlayingAreas.h"
@@ -17,6 +18,11 @@ const std::vector<CQBRoster> kNoRosters;
 const std::vector<CQBGame> kNoGames;
 const std::vector<CQBTeam> kNoTeams;
 
+// The game columns that the division pages show.
+const char* const kDivisionGameColumns =
+    "id, game_set, game_number, home_team_id, away_team_id, game_time, start_time, playing_area_id, played, result, "
+    "home_score, away_score, home_sportsmanship, away_sportsmanship";
+
 }  // namespace
 
 bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) {
@@ -24,6 +30,7 @@ bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) 
     m_rosters.clear();
     m_statistics.clear();
     m_games.clear();
+    m_leagueGames.clear();
     m_teamNames.clear();
     m_teamsRead = m_teamsFailed = false;
     for (auto& teams : m_divisionTeams) teams.clear();
@@ -52,16 +59,19 @@ bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) 
     }
     for (int i = 0; i < nStatistics; ++i) m_statistics.push_back(*statistics.GetAt(i));
 
+    // Every league game of the sport's teams once: the played ones are the
+    // teams' games, those within a division its page's list.
     CQBGames games(&db);
-    const int nGames = games.ListPlayedLeagueQBGamesOfQBSport(
-        sport.GetID(), "id, game_set, game_number, home_team_id, away_team_id, played, result, home_score, away_score, "
-                       "home_sportsmanship, away_sportsmanship");
+    const int nGames = games.ListLeagueQBGamesOfQBSport(sport.GetID(), kDivisionGameColumns);
     if (nGames < 0) {
         strError = "Could not read the games of " + sport.GetSportName() + ": " + games.GetLastError();
         return false;
     }
+    m_leagueGames.reserve(static_cast<size_t>(nGames));
     for (int i = 0; i < nGames; ++i) {
         const CQBGame& game = *games.GetAt(i);
+        m_leagueGames.push_back(game);
+        if (!game.GetPlayed()) continue;
         m_games[game.GetHomeTeamID()].push_back(game);
         if (game.GetAwayTeamID() != game.GetHomeTeamID()) m_games[game.GetAwayTeamID()].push_back(game);
     }
@@ -147,16 +157,25 @@ const std::vector<CQBTeam>* CSportReads::DivisionTeams(long lQBDivisionID, CQBTe
 const std::vector<CQBGame>* CSportReads::DivisionGames(long lQBDivisionID, bool bScheduledList) const {
     const int k = bScheduledList ? 1 : 0;
     if (!ReadDivisionTeams()) return nullptr;
+    if (!m_gamesRead[k] && !bScheduledList) {
+        m_gamesRead[k] = true;
+        // The sport's league games between two teams of one division, by
+        // division, game set, game number and id.
+        for (CQBGame& game : m_leagueGames) {
+            const auto home = m_teamDivisions.find(game.GetHomeTeamID());
+            const auto away = m_teamDivisions.find(game.GetAwayTeamID());
+            if (home != m_teamDivisions.end() && away != m_teamDivisions.end() && home->second == away->second)
+                m_divisionGames[k][home->second].push_back(std::move(game));
+        }
+        m_leagueGames.clear();
+        m_leagueGames.shrink_to_fit();
+    }
     if (!m_gamesRead[k]) {
         m_gamesRead[k] = true;
         CQBGames games(m_pDatabase);
         const CQBGames::ScheduleListOrder order = m_nScheduleListChoice == 0 ? CQBGames::ScheduleListOrder::GameSetFirst
                                                                                : CQBGames::ScheduleListOrder::DateFirst;
-        // The columns that the division pages show.
-        const int n = games.ListQBGamesOfQBSportDivisions(
-            m_lSportID, bScheduledList, order,
-            "id, game_set, game_number, home_team_id, away_team_id, game_time, start_time, playing_area_id, played, "
-            "result, home_score, away_score, home_sportsmanship, away_sportsmanship");
+        const int n = games.ListQBGamesOfQBSportDivisions(m_lSportID, bScheduledList, order, kDivisionGameColumns);
         if (n < 0) {
             m_gamesFailed[k] = true;
             NoteWebFailure("Could not read the division games: " + games.GetLastError());

@@ -30,8 +30,7 @@ public:
     // The sport's statistics by name.
     const std::vector<CQBStatistic>& StatisticsByName() const { return m_statistics; }
     // The team's played league games, by game set and game number, with the
-    // columns of their teams, order, result and sportsmanship (what the
-    // sportsmanship table shows).
+    // columns the division pages show (the sportsmanship table among them).
     const std::vector<CQBGame>& PlayedLeagueGames(long lQBTeamID) const;
     // The name of a team of the sport: false when it is none of the sport's.
     bool FindTeamName(long lQBTeamID, CString& strName) const;
@@ -45,11 +44,12 @@ public:
     // of the run).
     const std::vector<CQBTeam>* DivisionTeams(long lQBDivisionID, CQBTeams::DivisionTeamOrder order) const;
     // The division's league games by game set and game number
-    // (CQBGames::ListQBGamesOfDivision), or with bScheduledList those of its
-    // schedule list in the order that ScheduleListChoice gives. Read on first
-    // use for every division of the sport, with the columns the division
-    // page shows; null when that read failed (its reason is noted as a
-    // failure of the run).
+    // (CQBGames::ListQBGamesOfDivision), taken from the sport's league games
+    // read with the scope, or with bScheduledList those of its schedule list
+    // in the order that ScheduleListChoice gives, read on first use for
+    // every division of the sport; with the columns the division page shows.
+    // Null when the division teams or the schedule lists could not be read
+    // (its reason is noted as a failure of the run).
     const std::vector<CQBGame>* DivisionGames(long lQBDivisionID, bool bScheduledList) const;
     // The option "Sort Division" (0 game set first, 1 by date, other: date
     // first without breaks).
@@ -66,6 +66,9 @@ private:
     std::map<long, std::vector<CQBRoster>> m_rosters;
     std::vector<CQBStatistic> m_statistics;
     std::map<long, std::vector<CQBGame>> m_games;
+    // Every league game of the sport's teams, until the division lists
+    // take theirs.
+    mutable std::vector<CQBGame> m_leagueGames;
     std::map<long, CString> m_teamNames;
     // The division teams and games, read on first use.
     bool ReadDivisionTeams() const;
