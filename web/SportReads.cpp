@@ -1,5 +1,6 @@
 #include "SportReads.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -220,6 +221,14 @@ bool CSportReads::FindTeamName(long lQBTeamID, CString& strName) const {
 const std::vector<CQBRoster>& CSportReads::TeamRoster(long lQBTeamID) const {
     const auto it = m_rosters.find(lQBTeamID);
     return it == m_rosters.end() ? kNoRosters : it->second;
+}
+
+std::vector<const CQBRoster*> CSportReads::RostersByID() const {
+    std::vector<const CQBRoster*> rows;
+    for (const auto& team : m_rosters)
+        for (const CQBRoster& roster : team.second) rows.push_back(&roster);
+    std::sort(rows.begin(), rows.end(), [](const CQBRoster* a, const CQBRoster* b) { return a->GetID() < b->GetID(); });
+    return rows;
 }
 
 const std::vector<CQBGame>& CSportReads::PlayedLeagueGames(long lQBTeamID) const {

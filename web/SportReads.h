@@ -27,6 +27,9 @@ public:
     // Every roster row of the team, by the last and first name of its
     // participant (a row whose participant is gone among them).
     const std::vector<CQBRoster>& TeamRoster(long lQBTeamID) const;
+    // Every roster row of the sport's teams by id (CQBRosters::
+    // GetQBRostersByQBSportID).
+    std::vector<const CQBRoster*> RostersByID() const;
     // The sport's statistics by name.
     const std::vector<CQBStatistic>& StatisticsByName() const { return m_statistics; }
     // The team's played league games, by game set and game number, with the

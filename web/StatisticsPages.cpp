@@ -8,6 +8,7 @@
 #include "HtmlFile.h"
 #include "StatisticsPageParts.h"
 #include "QBRosters.h"
+#include "SportReads.h"
 #include "StatisticSums.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
@@ -112,10 +113,16 @@ bool ReadLetterRows(const CQBSport& sport, CDatabase& db, const CWebNameLookups&
     };
     CQBRosters rosters(&db);
     if (WebDatabaseType() == 3) {
-        const int count = rosters.GetQBRostersByQBSportID(sport.GetID());
-        if (count < 0) return failed(rosters);
-        for (int i = 0; i < count; ++i) {
-            const CQBRoster& roster = *rosters.GetAt(i);
+        std::vector<const CQBRoster*> read;
+        if (const CSportReads* reads = ActiveSportReads(sport.GetID())) {
+            read = reads->RostersByID();
+        } else {
+            const int count = rosters.GetQBRostersByQBSportID(sport.GetID());
+            if (count < 0) return failed(rosters);
+            for (int i = 0; i < count; ++i) read.push_back(rosters.GetAt(i));
+        }
+        for (const CQBRoster* pRoster : read) {
+            const CQBRoster& roster = *pRoster;
             const CWebNameLookups::Person* person = names.FindParticipant(roster.GetParticipantID());
             if (!person || person->last.IsEmpty()) continue;
             const unsigned char first = static_cast<unsigned char>(person->last[0]);

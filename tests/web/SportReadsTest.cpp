@@ -92,6 +92,9 @@ TEST_P(SportReadsTest, RostersAndGamesOfTheSportOnce) {
     EXPECT_EQ(RosterIDs(reads.TeamRoster(free)), (std::vector<long>{annFree}));
     EXPECT_TRUE(reads.TeamRoster(t2).empty());
     EXPECT_TRUE(reads.TeamRoster(other.divisionTeams[0]).empty());
+    std::vector<long> readByID;
+    for (const CQBRoster* roster : reads.RostersByID()) readByID.push_back(roster->GetID());
+    EXPECT_EQ(readByID, byID);
     EXPECT_EQ(GameIDs(reads.PlayedLeagueGames(t1)), (std::vector<long>{early, late}));
     EXPECT_EQ(GameIDs(reads.PlayedLeagueGames(t2)), (std::vector<long>{early, late}));
     EXPECT_EQ(GameIDs(reads.PlayedLeagueGames(free)), (std::vector<long>{loose}));
