@@ -62,6 +62,8 @@ CString CBracketDatabaseGames::TeamName(long lTeamID) {
 }
 
 CString CBracketDatabaseGames::AreaAbbreviation(long lPlayingAreaID) {
+    CString known;
+    if (m_findAreaAbbreviation && m_findAreaAbbreviation(lPlayingAreaID, known)) return known;
     return Cached(m_areas, lPlayingAreaID, [&](CString& strError) {
         CPlayingAreas areas(m_pDatabase);
         const int n = areas.GetPlayingAreaByID(lPlayingAreaID, "area_abbreviation", "");

@@ -50,7 +50,6 @@ private:
     std::vector<std::unique_ptr<CQBGame>> m_games;
     std::map<CString, const CQBGame*> m_byLabel;
     std::map<long, CString> m_teams;
-    std::function<bool(long, CString&)> m_findTeamName;
     std::map<long, CString> m_areas;
     std::map<long, CString> m_areaNames;
 };
@@ -70,6 +69,10 @@ public:
     // Team names the caller has read already: a team that find knows is not
     // read again (find returns false for a team it does not know).
     void UseKnownTeamNames(std::function<bool(long lTeamID, CString& strName)> find) { m_findTeamName = std::move(find); }
+    // The same for the abbreviations of the playing areas.
+    void UseKnownAreaAbbreviations(std::function<bool(long lPlayingAreaID, CString& strAbbreviation)> find) {
+        m_findAreaAbbreviation = std::move(find);
+    }
 
     bool Failed() const { return !m_strError.IsEmpty(); }
     CString GetError() const { return m_strError; }
@@ -83,6 +86,7 @@ private:
     CBracketGameList m_list;
     std::map<long, CString> m_teams;
     std::function<bool(long, CString&)> m_findTeamName;
+    std::function<bool(long, CString&)> m_findAreaAbbreviation;
     std::map<long, CString> m_areas;
     std::map<long, CString> m_areaNames;
     CString m_strError;

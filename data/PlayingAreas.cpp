@@ -53,12 +53,13 @@ CString CPlayingAreas::GetPlayingAreaDisplayName(long lAreaID) {
 bool CPlayingAreas::ListPlayingAreaDisplayNames(std::vector<DisplayName>& names) {
     names.clear();
     const CString sql =
-        "SELECT a.|s|id|e|, f.|s|facility_name|e|, a.|s|playing_area_name|e| FROM (|s|playing_areas|e| a INNER JOIN "
+        "SELECT a.|s|id|e|, f.|s|facility_name|e|, a.|s|playing_area_name|e|, a.|s|area_abbreviation|e| FROM "
+        "(|s|playing_areas|e| a INNER JOIN "
         "|s|facilities|e| f ON a.|s|facility_id|e| = f.|s|id|e|) ORDER BY f.|s|facility_name|e|, "
         "a.|s|playing_area_name|e|";
     return ForEachRecord(sql, [&](CDynamicRecordset& rs) {
         names.push_back({CString::Sprintf("%s :: %s", rs.GetField(1)->AsString(), rs.GetField(2)->AsString()),
-                         rs.GetField(0)->AsLong()});
+                         rs.GetField(0)->AsLong(), rs.GetField(3)->AsString()});
     });
 }
 

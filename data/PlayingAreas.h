@@ -41,6 +41,7 @@ public:
     struct DisplayName {
         CString text;
         long id = -1;
+        CString abbreviation;
     };
     // False on a database error (its text is the last error).
     bool ListPlayingAreaDisplayNames(std::vector<DisplayName>& names);

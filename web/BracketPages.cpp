@@ -123,8 +123,12 @@ WebResult WriteBracketPageWith(const CString& strTermName, const CString& strSpo
     page.EndCenter();
 
     CBracketDatabaseGames games(WebDatabase(), bracket.GetID());
-    if (const CSportReads* reads = ActiveSportReads(bracket.GetQBSportID()))
+    if (const CSportReads* reads = ActiveSportReads(bracket.GetQBSportID())) {
         games.UseKnownTeamNames([reads](long lTeamID, CString& strName) { return reads->FindTeamName(lTeamID, strName); });
+        games.UseKnownAreaAbbreviations([reads](long lPlayingAreaID, CString& strAbbreviation) {
+            return reads->FindAreaAbbreviation(lPlayingAreaID, strAbbreviation);
+        });
+    }
     const bool bodyOk = body(page, games);
     WritePageFooter(page);
     page.WriteEnd(false);

@@ -38,6 +38,7 @@ bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) 
     m_teamDivisions.clear();
     m_leagues.clear();
     m_areaNames.clear();
+    m_areaAbbreviations.clear();
     m_pDatabase = &db;
     for (int k = 0; k < 2; ++k) {
         m_gamesRead[k] = m_gamesFailed[k] = false;
@@ -108,7 +109,10 @@ bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) 
         strError = "Could not read the playing areas: " + areas.GetLastError();
         return false;
     }
-    for (const auto& area : areaNames) m_areaNames[area.id] = area.text;
+    for (const auto& area : areaNames) {
+        m_areaNames[area.id] = area.text;
+        m_areaAbbreviations[area.id] = area.abbreviation;
+    }
     return true;
 }
 
@@ -209,6 +213,13 @@ bool CSportReads::FindLeagueDisplayName(long lQBLeagueID, CString& strName) cons
 CString CSportReads::AreaDisplayName(long lPlayingAreaID) const {
     const auto it = m_areaNames.find(lPlayingAreaID);
     return it == m_areaNames.end() ? CString() : it->second;
+}
+
+bool CSportReads::FindAreaAbbreviation(long lPlayingAreaID, CString& strAbbreviation) const {
+    const auto it = m_areaAbbreviations.find(lPlayingAreaID);
+    if (it == m_areaAbbreviations.end()) return false;
+    strAbbreviation = it->second;
+    return true;
 }
 
 bool CSportReads::FindTeamName(long lQBTeamID, CString& strName) const {

@@ -63,6 +63,9 @@ public:
     bool FindLeagueDisplayName(long lQBLeagueID, CString& strName) const;
     // "<facility> :: <area>", empty for an area that does not exist.
     CString AreaDisplayName(long lPlayingAreaID) const;
+    // The abbreviation of a playing area of a facility: false for an area
+    // that is not one.
+    bool FindAreaAbbreviation(long lPlayingAreaID, CString& strAbbreviation) const;
 
 private:
     long m_lSportID = -1;
@@ -83,6 +86,7 @@ private:
     int m_nScheduleListChoice = 0;
     std::map<long, std::pair<CString, long>> m_leagues;
     std::map<long, CString> m_areaNames;
+    std::map<long, CString> m_areaAbbreviations;
     // One list of games per kind.
     mutable bool m_gamesRead[2] = {false, false};
     mutable bool m_gamesFailed[2] = {false, false};

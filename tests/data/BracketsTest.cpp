@@ -93,22 +93,37 @@ TEST_P(BracketsTest, ValidateAndCopy) {
     }
 }
 
-TEST_P(BracketsTest, TeamNamesKnownToTheCallerAreNotReadAgain) {
+TEST_P(BracketsTest, NamesKnownToTheCallerAreNotReadAgain) {
     const auto rows = vktest::LeagueRows::Make(Db(), Engine().kind, "Soccer", 2);
-    const long known = rows.divisionTeams[0], unknown = rows.divisionTeams[1];
+    const long facility = vktest::InsertRow(Db(), Engine().kind, "facilities", {{"facility_name", "'North Park'"}});
+    auto area = [&](const char* name, const char* abbreviation) {
+        return vktest::InsertRow(Db(), Engine().kind, "playing_areas",
+                                 {{"facility_id", std::to_string(facility)},
+                                  {"playing_area_name", std::string("'") + name + "'"},
+                                  {"area_abbreviation", std::string("'") + abbreviation + "'"}});
+    };
+    const long knownArea = area("Field 1", "F1"), otherArea = area("Field 2", "F2");
+    const long knownTeam = rows.divisionTeams[0], otherTeam = rows.divisionTeams[1];
     CBracketDatabaseGames games(&Db(), 11);
     int asked = 0;
-    games.UseKnownTeamNames([&](long lTeamID, CString& strName) {
-        ++asked;
-        if (lTeamID != known) return false;
-        strName = "Known Name";
-        return true;
-    });
-    EXPECT_EQ(games.TeamName(known), CString("Known Name"));
+    auto knows = [&asked](long lKnownID, const char* pszText) {
+        return [&asked, lKnownID, pszText](long lID, CString& strText) {
+            ++asked;
+            if (lID != lKnownID) return false;
+            strText = pszText;
+            return true;
+        };
+    };
+    games.UseKnownTeamNames(knows(knownTeam, "Known Team"));
+    games.UseKnownAreaAbbreviations(knows(knownArea, "K1"));
+    // The known ones as the caller gives them, the others as stored.
+    EXPECT_EQ(games.TeamName(knownTeam), CString("Known Team"));
+    EXPECT_EQ(games.AreaAbbreviation(knownArea), CString("K1"));
     CQBTeams teams(&Db());
-    ASSERT_EQ(teams.GetQBTeamByID(unknown, "team_name", ""), 1);
-    EXPECT_EQ(games.TeamName(unknown), teams.GetAt(0)->GetTeamName());
-    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(teams.GetQBTeamByID(otherTeam, "team_name", ""), 1);
+    EXPECT_EQ(games.TeamName(otherTeam), teams.GetAt(0)->GetTeamName());
+    EXPECT_EQ(games.AreaAbbreviation(otherArea), CString("F2"));
+    EXPECT_EQ(asked, 4);
     EXPECT_FALSE(games.Failed()) << games.GetError();
 }
 

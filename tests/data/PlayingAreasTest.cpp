@@ -112,6 +112,7 @@ TEST_P(PlayingAreasTest, LookUps) {
     EXPECT_EQ(texts,
               (std::vector<std::string>{"North Gym :: Court 1", "North Gym :: Court 2", "South Fields :: Field A"}));
     EXPECT_EQ(names[0].id, court);
+    EXPECT_EQ(names[0].abbreviation, CString("C1"));
 }
 
 TEST_P(PlayingAreasTest, NamesAreUniqueWithinTheirFacility) {

@@ -156,7 +156,9 @@ TEST_P(SportReadsTest, DivisionReadsAreThePerDivisionLists) {
     Exec("UPDATE " + Q("qb_teams") + " SET " + Q("wins") + " = 2 WHERE " + Q("id") + " = " + std::to_string(g2));
     const long facility = InsertRow(Db(), kind, "facilities", {{"facility_name", "'North Park'"}});
     const long field = InsertRow(Db(), kind, "playing_areas",
-                                 {{"facility_id", std::to_string(facility)}, {"playing_area_name", "'Field 1'"}});
+                                 {{"facility_id", std::to_string(facility)},
+                                  {"playing_area_name", "'Field 1'"},
+                                  {"area_abbreviation", "'F1'"}});
     auto game = [&](long home, long away, int set, int number, const std::string& date, const std::string& matchUp,
                     long bracketID = -1) {
         return InsertRow(Db(), kind, "qb_games",
@@ -245,6 +247,10 @@ TEST_P(SportReadsTest, DivisionReadsAreThePerDivisionLists) {
     EXPECT_EQ(reads.AreaDisplayName(field), areas.GetPlayingAreaDisplayName(field));
     EXPECT_EQ(reads.AreaDisplayName(field), CString("North Park :: Field 1"));
     EXPECT_EQ(reads.AreaDisplayName(field + 100), CString());
+    CString abbreviation("?");
+    ASSERT_TRUE(reads.FindAreaAbbreviation(field, abbreviation));
+    EXPECT_EQ(abbreviation, CString("F1"));
+    EXPECT_FALSE(reads.FindAreaAbbreviation(field + 100, abbreviation));
 }
 
 TEST_P(SportReadsTest, LeadersAreTheWorkTablesBestRows) {
