@@ -119,6 +119,29 @@ TEST_F(HtmlFileTest, AnExistingPageIsReplacedAndCopiesShareTheFile) {
     EXPECT_EQ(ReadWholeFile(path), "one\r\ntwo\r\nthree\r\n");
 }
 
+// A page never writes through what stood at its name: a link stays
+// pointing at its untouched target, a file with permissions of its own is
+// replaced by a new file with those of any new page.
+TEST_F(HtmlFileTest, AnExistingNameGetsAFileOfItsOwn) {
+    namespace fs = std::filesystem;
+    const fs::path target = m_dir / "target.html", link = m_dir / "link.html", locked = m_dir / "locked.html";
+    std::ofstream(target) << "target";
+    fs::create_symlink(target, link);
+    std::ofstream(locked) << "locked";
+    fs::permissions(locked, fs::perms::owner_read);
+    Written([](CHtmlFile& f) { f.WriteLine("x"); });
+    const fs::perms fresh = fs::status(m_dir / "page.html").permissions();
+    for (const fs::path& path : {link, locked}) {
+        CHtmlFile page(path.string());
+        page.WriteLine("new");
+        EXPECT_TRUE(page.Close()) << path;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path;
+        EXPECT_EQ(fs::status(path).permissions(), fresh) << path;
+        EXPECT_EQ(ReadWholeFile(path), "new\r\n") << path;
+    }
+    EXPECT_EQ(ReadWholeFile(target), "target");
+}
+
 TEST_F(HtmlFileTest, TextHelpers) {
     EXPECT_EQ(HtmlEscape("<b>A&B \"Co\"</b> it's"), "&lt;b&gt;A&amp;B &quot;Co&quot;&lt;/b&gt; it&#39;s");
     EXPECT_EQ(HtmlEscape("plain"), "plain");
