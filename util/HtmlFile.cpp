@@ -6,8 +6,12 @@
 #include <cerrno>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <iterator>
 #include <cstring>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "Notice.h"
 
@@ -272,6 +276,19 @@ CString HtmlEscape(const CString& strText) {
     out.reserve(in.size() + 16);
     AppendEscaped(out, in);
     return CString(std::move(out));
+}
+
+void AppendFixed(std::string& out, double value, int nDecimals) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value))) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr);
+        if (nDecimals > 0) {
+            out += '.';
+            out.append(static_cast<size_t>(nDecimals), '0');
+        }
+        return;
+    }
+    fmt::format_to(std::back_inserter(out), "{:.{}f}", value, nDecimals);
 }
 
 CString HtmlColour(const CString& strColour) { return IsColourValue(strColour.str()) ? strColour : CString(); }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -140,6 +141,25 @@ TEST_F(HtmlFileTest, AnExistingNameGetsAFileOfItsOwn) {
         EXPECT_EQ(ReadWholeFile(path), "new\r\n") << path;
     }
     EXPECT_EQ(ReadWholeFile(target), "target");
+}
+
+// The pages' numbers read as the printf forms they replace.
+TEST_F(HtmlFileTest, FixedNumbersReadAsPrintfWritesThem) {
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 7.0, 2.5, -2.5, 0.5, 1.5, 0.0005, 0.0015, 0.1235, 0.333333,
+                             -0.0004, 123456.789, 1e14, -1e14 + 1, 1e15, 3e20, 1e300, -7.25,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min()};
+    const struct {
+        const char* format;
+        int decimals;
+    } forms[] = {{"%0.f", 0}, {"%0.2f", 2}, {"%1.3f", 3}, {"%0.3f", 3}};
+    for (const auto& form : forms) {
+        for (double value : values) {
+            std::string text = "x";
+            AppendFixed(text, value, form.decimals);
+            EXPECT_EQ(text, "x" + CString::Sprintf(form.format, value).str()) << form.format << " " << value;
+        }
+    }
 }
 
 TEST_F(HtmlFileTest, TextHelpers) {
