@@ -96,9 +96,18 @@ bool IsColourValue(const std::string& v) {
     return true;
 }
 
+bool NeedsEscape(char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; }
+
+// The position of the first character that needs an entity, npos for none.
+size_t FindEscape(const std::string& in, size_t from) {
+    for (size_t i = from; i < in.size(); ++i)
+        if (NeedsEscape(in[i])) return i;
+    return std::string::npos;
+}
+
 void AppendEscaped(std::string& out, const std::string& in) {
     size_t done = 0;
-    for (size_t i = in.find_first_of("&<>\"'"); i != std::string::npos; i = in.find_first_of("&<>\"'", done)) {
+    for (size_t i = FindEscape(in, 0); i != std::string::npos; i = FindEscape(in, done)) {
         out.append(in, done, i - done);
         switch (in[i]) {
         case '&': out += "&amp;"; break;
@@ -271,7 +280,7 @@ void CHtmlFile::WriteHeaderCell(const CString& strText, const CString& strBackgr
 
 CString HtmlEscape(const CString& strText) {
     const std::string& in = strText.str();
-    if (in.find_first_of("&<>\"'") == std::string::npos) return strText;
+    if (FindEscape(in, 0) == std::string::npos) return strText;
     std::string out;
     out.reserve(in.size() + 16);
     AppendEscaped(out, in);
