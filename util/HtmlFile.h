@@ -89,7 +89,7 @@ private:
 // Text from the database or a setting, made safe to stand in HTML content
 // or inside a double- or single-quoted attribute: & < > " ' become entities.
 CString HtmlEscape(const CString& strText);
-// Appends the value with nDecimals decimals (0 to 9), as "%.<n>f" writes it
+// Appends the value with nDecimals (0 or more) decimals, as "%.<n>f" writes it
 // in the "C" locale: whole numbers without the floating-point formatter.
 void AppendFixed(std::string& out, double value, int nDecimals);
 // The colour when it is a colour value ("#" and 3 or 6 hexadecimal digits),

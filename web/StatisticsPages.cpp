@@ -34,8 +34,8 @@ bool WriteLeadersTable(CHtmlFile& page, CDatabase& db, const CWebNameLookups& na
         const CCalculation& row = *calculations.GetAt(i);
         page.BeginRow(s.standings_background);
         const CWebNameLookups::Person* person = names.FindParticipant(row.GetInteger1());
-        page.WriteCell(FontText(s.standings_font, person ? PersonNameHtml(*person) : CString("Member not found in database.")), "",
-                       -1, "", -1, -1, false);
+        const CString name = person ? PersonNameHtml(*person) : CString("Member not found in database.");
+        page.WriteCell(FontText(s.standings_font, name), "", -1, "", -1, -1, false);
         page.WriteCell(FontText(s.standings_font, HtmlEscape(names.TeamName(row.GetInteger2()))), "", -1, "", -1, -1, false);
         page.WriteCell(FontText(s.standings_font, std::to_string(row.GetInteger3())), "", -1, "center", -1, -1,
                        false);
@@ -190,8 +190,8 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
         for (const CQBRoster& roster : letterRows[letter - 'A']) {
             page.BeginRow(s.standings_background);
             const CWebNameLookups::Person* person = names.FindParticipant(roster.GetParticipantID());
-            page.WriteCell(FontText(s.standings_font, person ? PersonNameHtml(*person) : HtmlEscape("<not found>")), "", -1, "",
-                           -1, -1, false);
+            const CString name = person ? PersonNameHtml(*person) : HtmlEscape("<not found>");
+            page.WriteCell(FontText(s.standings_font, name), "", -1, "", -1, -1, false);
             page.WriteCell(FontText(s.standings_font, HtmlEscape(names.TeamName(roster.GetQBTeamID()))), "", -1, "", -1, -1,
                            false);
             page.WriteCell(FontText(s.standings_font, HtmlEscape(names.LeagueDisplayNameByQBTeamID(roster.GetQBTeamID()))), "",
