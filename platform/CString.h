@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -156,6 +157,8 @@ std::string fix_printf_text(const char* text);
 template <typename... Args>
 CString CString::Sprintf(const char* fmtText, const Args&... args) {
     if (!fmtText) return CString();
+    // Most texts have no "I64" to rewrite and are used as they stand.
+    if (!std::strstr(fmtText, "I64")) return fmt::sprintf(std::string_view(fmtText), vk_detail::printf_arg(args)...);
     return fmt::sprintf(vk_detail::fix_printf_text(fmtText), vk_detail::printf_arg(args)...);
 }
 

@@ -1,24 +1,59 @@
 #include "HtmlFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <iterator>
 #include <cstring>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "Notice.h"
+
+namespace {
+
+// Creates the page file anew: an existing file (or link) of that name is
+// deleted first, so that the page gets a file of its own with the
+// permissions of a new file. A new name costs one call.
+int CreatePageFile(const char* path) {
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    std::remove(path);
+    return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
 
 // The page is kept in memory and goes to the file in one write when it is
 // closed.
 struct CHtmlFile::File {
     CString path;
-    FILE* fp = nullptr;
+    int fd = -1;
     bool failed = false;
     std::string text;
     bool Close() {
-        if (!fp) return true;
-        bool ok = text.empty() || std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-        ok = std::fclose(fp) == 0 && ok;
-        fp = nullptr;
+        if (fd < 0) return true;
+        bool ok = WriteAll(fd, text.data(), text.size());
+        ok = ::close(fd) == 0 && ok;
+        fd = -1;
         std::string().swap(text);
         return ok;
     }
@@ -27,10 +62,8 @@ struct CHtmlFile::File {
 
 CHtmlFile::CHtmlFile(const CString& strPath) : m_file(std::make_shared<File>()) {
     m_file->path = strPath;
-    std::remove(strPath);
-    m_file->fp = std::fopen(strPath, "wb");
-    if (m_file->fp) std::setvbuf(m_file->fp, nullptr, _IONBF, 0);  // the page is written whole at the close
-    if (!m_file->fp) {
+    m_file->fd = CreatePageFile(strPath);
+    if (m_file->fd < 0) {
         m_file->failed = true;
         AfxMessageBox(CString::Sprintf("Could not open HTML file.\n%s: %s", strPath, std::strerror(errno)),
                       MB_OK | MB_ICONSTOP);
@@ -45,62 +78,145 @@ bool CHtmlFile::Close() {
 }
 
 bool CHtmlFile::Failed() const { return m_file->failed; }
-bool CHtmlFile::IsOpen() const { return m_file->fp != nullptr; }
+bool CHtmlFile::IsOpen() const { return m_file->fd >= 0; }
 const CString& CHtmlFile::GetPath() const { return m_file->path; }
 
-void CHtmlFile::Write(const CString& strText) {
-    if (!m_file->fp) return;  // not created, or closed: the text is lost
-    m_file->text.append(strText.GetString(), static_cast<size_t>(strText.GetLength()));
+std::string* CHtmlFile::Text() { return m_file->fd >= 0 ? &m_file->text : nullptr; }
+
+void CHtmlFile::Write(std::string_view text) {
+    if (std::string* out = Text()) out->append(text);
 }
 
 namespace {
 
-CString Attribute(const char* name, const CString& value) {
-    return value.IsEmpty() ? CString() : CString::Sprintf(" %s=\"%s\"", name, value);
+bool IsColourValue(const std::string& v) {
+    if ((v.size() != 4 && v.size() != 7) || v[0] != '#') return false;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(v[i]))) return false;
+    return true;
 }
 
-CString SizeAttributes(int nWidth, int nHeight, bool bPercent) {
-    CString text;
-    if (nWidth >= 0) text += CString::Sprintf(bPercent ? " width=\"%d%%\"" : " width=\"%d\"", nWidth);
-    if (nHeight >= 0) text += CString::Sprintf(bPercent ? " height=\"%d%%\"" : " height=\"%d\"", nHeight);
-    return text;
+bool NeedsEscape(char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; }
+
+// The position of the first character that needs an entity, npos for none.
+size_t FindEscape(const std::string& in, size_t from) {
+    for (size_t i = from; i < in.size(); ++i)
+        if (NeedsEscape(in[i])) return i;
+    return std::string::npos;
+}
+
+void AppendEscaped(std::string& out, const std::string& in) {
+    size_t done = 0;
+    for (size_t i = FindEscape(in, 0); i != std::string::npos; i = FindEscape(in, done)) {
+        out.append(in, done, i - done);
+        switch (in[i]) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += "&#39;";
+        }
+        done = i + 1;
+    }
+    out.append(in, done, std::string::npos);
+}
+
+void AppendNumber(std::string& out, int n) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+// ` name="value"` with the value as given; nothing for an empty value.
+void AppendAttribute(std::string& out, std::string_view name, const std::string& value) {
+    if (value.empty()) return;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out += value;
+    out += '"';
+}
+
+void AppendEscapedAttribute(std::string& out, std::string_view name, const CString& value) {
+    if (value.IsEmpty()) return;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendEscaped(out, value.str());
+    out += '"';
+}
+
+void AppendColourAttribute(std::string& out, std::string_view name, const CString& colour) {
+    if (IsColourValue(colour.str())) AppendAttribute(out, name, colour.str());
+}
+
+// ` name="n"`, or ` name="n%"` when bPercent.
+void AppendNumberAttribute(std::string& out, std::string_view name, int n, bool bPercent = false) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendNumber(out, n);
+    out += bPercent ? "%\"" : "\"";
+}
+
+void AppendSizeAttributes(std::string& out, int nWidth, int nHeight, bool bPercent) {
+    if (nWidth >= 0) AppendNumberAttribute(out, "width", nWidth, bPercent);
+    if (nHeight >= 0) AppendNumberAttribute(out, "height", nHeight, bPercent);
 }
 
 }  // namespace
 
-void CHtmlFile::WriteHeader(CString strTitle, CString strBackground, CString strLink, CString strVisitedLink,
-                            CString strActiveLink, bool bNoBody, CString strSortTableID, CString strBaseTarget) {
-    Write("<html>\r\n\r\n");
-    Write("<head>\r\n");
-    Write("<meta http-equiv=\"Content-Language\" content=\"en-us\">\r\n");
-    Write("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n");
-    Write("<meta name=\"GENERATOR\" content=\"Vellkamp\">\r\n");
-    Write(CString::Sprintf("<title>%s</title>\r\n", HtmlEscape(strTitle)));
-    if (!strBaseTarget.IsEmpty()) Write(CString::Sprintf("<base target=\"%s\">\r\n", HtmlEscape(strBaseTarget)));
-    Write("</head>\r\n\r\n");
+void CHtmlFile::WriteHeader(const CString& strTitle, const CString& strBackground, const CString& strLink,
+                            const CString& strVisitedLink, const CString& strActiveLink, bool bNoBody,
+                            const CString& strSortTableID, const CString& strBaseTarget) {
+    std::string* out = Text();
+    if (!out) return;
+    *out += "<html>\r\n\r\n"
+            "<head>\r\n"
+            "<meta http-equiv=\"Content-Language\" content=\"en-us\">\r\n"
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+            "<meta name=\"GENERATOR\" content=\"Vellkamp\">\r\n"
+            "<title>";
+    AppendEscaped(*out, strTitle.str());
+    *out += "</title>\r\n";
+    if (!strBaseTarget.IsEmpty()) {
+        *out += "<base target=\"";
+        AppendEscaped(*out, strBaseTarget.str());
+        *out += "\">\r\n";
+    }
+    *out += "</head>\r\n\r\n";
     if (bNoBody) return;
-    CString body = "<body";
-    const CString id = HtmlEscape(strSortTableID);
-    if (!id.IsEmpty()) body += CString::Sprintf(" onLoad='initTable(\"%s\");'", id);
-    body += Attribute("bgcolor", HtmlColour(strBackground));
-    body += Attribute("link", HtmlColour(strLink));
-    body += Attribute("vlink", HtmlColour(strVisitedLink));
-    body += Attribute("alink", HtmlColour(strActiveLink));
-    body += id.IsEmpty() ? ">\r\n\r\n" : ">\r\n\r\n<SCRIPT SRC=\"sortTable.js\"></SCRIPT>\r\n\r\n";
-    Write(body);
+    *out += "<body";
+    if (!strSortTableID.IsEmpty()) {
+        *out += " onLoad='initTable(\"";
+        AppendEscaped(*out, strSortTableID.str());
+        *out += "\");'";
+    }
+    AppendColourAttribute(*out, "bgcolor", strBackground);
+    AppendColourAttribute(*out, "link", strLink);
+    AppendColourAttribute(*out, "vlink", strVisitedLink);
+    AppendColourAttribute(*out, "alink", strActiveLink);
+    *out += strSortTableID.IsEmpty() ? ">\r\n\r\n" : ">\r\n\r\n<SCRIPT SRC=\"sortTable.js\"></SCRIPT>\r\n\r\n";
 }
 
 void CHtmlFile::WriteEnd(bool bNoBody) {
-    if (!bNoBody) Write("</body>\r\n\r\n");
-    Write("</html>");
+    Write(bNoBody ? "</html>" : "</body>\r\n\r\n</html>");
 }
 
-void CHtmlFile::WriteLine(CString strText) { Write(strText + "\r\n"); }
+void CHtmlFile::WriteLine(const CString& strText) {
+    if (std::string* out = Text()) {
+        *out += strText.str();
+        *out += "\r\n";
+    }
+}
+
 void CHtmlFile::WriteLineBreak() { Write("<br>\r\n"); }
 
-void CHtmlFile::WriteHorizontalRule(CString strColour) {
-    const CString colour = HtmlColour(strColour);
-    Write(colour.IsEmpty() ? CString("<hr>\r\n") : CString::Sprintf("<hr color=\"%s\">\r\n", colour));
+void CHtmlFile::WriteHorizontalRule(const CString& strColour) {
+    std::string* out = Text();
+    if (!out) return;
+    *out += "<hr";
+    AppendColourAttribute(*out, "color", strColour);
+    *out += ">\r\n";
 }
 
 void CHtmlFile::BeginCenter() { Write("<center>\r\n"); }
@@ -109,74 +225,82 @@ void CHtmlFile::BeginRightParagraph() { Write("<p align=\"right\">\r\n"); }
 void CHtmlFile::EndParagraph() { Write("</p>\r\n"); }
 
 void CHtmlFile::BeginTable(int nBorder, int nCellPadding, int nCellSpacing, int nWidth, int nHeight, bool bPercent,
-                           CString strTableID) {
-    CString text = "<table";
-    text += Attribute("ID", HtmlEscape(strTableID));
-    if (nBorder >= 0) text += CString::Sprintf(" border=\"%d\"", nBorder);
-    if (nCellPadding >= 0) text += CString::Sprintf(" cellpadding=\"%d\"", nCellPadding);
-    if (nCellSpacing >= 0) text += CString::Sprintf(" cellspacing=\"%d\"", nCellSpacing);
-    text += SizeAttributes(nWidth, nHeight, bPercent);
-    text += ">\r\n";
-    Write(text);
+                           const CString& strTableID) {
+    std::string* out = Text();
+    if (!out) return;
+    *out += "<table";
+    AppendEscapedAttribute(*out, "ID", strTableID);
+    if (nBorder >= 0) AppendNumberAttribute(*out, "border", nBorder);
+    if (nCellPadding >= 0) AppendNumberAttribute(*out, "cellpadding", nCellPadding);
+    if (nCellSpacing >= 0) AppendNumberAttribute(*out, "cellspacing", nCellSpacing);
+    AppendSizeAttributes(*out, nWidth, nHeight, bPercent);
+    *out += ">\r\n";
 }
 
 void CHtmlFile::EndTable() { Write("</table>\r\n"); }
 
-void CHtmlFile::BeginRow(CString strBackground) {
-    const CString colour = HtmlColour(strBackground);
-    Write(colour.IsEmpty() ? CString("  <tr>\r\n") : CString::Sprintf("  <tr bgcolor=\"%s\">\r\n", colour));
+void CHtmlFile::BeginRow(const CString& strBackground) {
+    std::string* out = Text();
+    if (!out) return;
+    *out += "  <tr";
+    AppendColourAttribute(*out, "bgcolor", strBackground);
+    *out += ">\r\n";
 }
 
 void CHtmlFile::EndRow() { Write("  </tr>\r\n"); }
 
-void CHtmlFile::WriteCell(CString strText, CString strBackground, int nWidth, CString strAlign, int nHeight,
-                          int nColSpan, bool bPercent) {
-    CString text = "    <td";
-    text += SizeAttributes(nWidth, nHeight, bPercent);
-    text += Attribute("align", HtmlEscape(strAlign));
-    if (nColSpan >= 0) text += CString::Sprintf(" colspan=\"%d\"", nColSpan);
-    text += Attribute("bgcolor", HtmlColour(strBackground));
-    text += CString::Sprintf(">%s</td>\r\n", strText);
-    Write(text);
+void CHtmlFile::WriteCell(const CString& strText, const CString& strBackground, int nWidth, const CString& strAlign,
+                          int nHeight, int nColSpan, bool bPercent) {
+    std::string* out = Text();
+    if (!out) return;
+    *out += "    <td";
+    AppendSizeAttributes(*out, nWidth, nHeight, bPercent);
+    AppendEscapedAttribute(*out, "align", strAlign);
+    if (nColSpan >= 0) AppendNumberAttribute(*out, "colspan", nColSpan);
+    AppendColourAttribute(*out, "bgcolor", strBackground);
+    *out += '>';
+    *out += strText.str();
+    *out += "</td>\r\n";
 }
 
-void CHtmlFile::WriteHeaderCell(CString strText, CString strBackground, int nWidth, CString strAlign, int nHeight,
-                                bool bPercent) {
-    CString text = "    <th";
-    text += SizeAttributes(nWidth, nHeight, bPercent);
-    text += Attribute("align", HtmlEscape(strAlign));
-    text += Attribute("bgcolor", HtmlColour(strBackground));
-    text += CString::Sprintf(">%s</th>\r\n", strText);
-    Write(text);
+void CHtmlFile::WriteHeaderCell(const CString& strText, const CString& strBackground, int nWidth,
+                                const CString& strAlign, int nHeight, bool bPercent) {
+    std::string* out = Text();
+    if (!out) return;
+    *out += "    <th";
+    AppendSizeAttributes(*out, nWidth, nHeight, bPercent);
+    AppendEscapedAttribute(*out, "align", strAlign);
+    AppendColourAttribute(*out, "bgcolor", strBackground);
+    *out += '>';
+    *out += strText.str();
+    *out += "</th>\r\n";
 }
 
 // ---- text helpers
 
 CString HtmlEscape(const CString& strText) {
     const std::string& in = strText.str();
-    if (in.find_first_of("&<>\"'") == std::string::npos) return strText;
+    if (FindEscape(in, 0) == std::string::npos) return strText;
     std::string out;
     out.reserve(in.size() + 16);
-    for (char c : in) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
+    AppendEscaped(out, in);
     return CString(std::move(out));
 }
 
-CString HtmlColour(const CString& strColour) {
-    const std::string& v = strColour.str();
-    if ((v.size() != 4 && v.size() != 7) || v[0] != '#') return CString();
-    for (size_t i = 1; i < v.size(); ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(v[i]))) return CString();
-    return strColour;
+void AppendFixed(std::string& out, double value, int nDecimals) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value))) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr);
+        if (nDecimals > 0) {
+            out += '.';
+            out.append(static_cast<size_t>(nDecimals), '0');
+        }
+        return;
+    }
+    fmt::format_to(std::back_inserter(out), "{:.{}f}", value, nDecimals);
 }
+
+CString HtmlColour(const CString& strColour) { return IsColourValue(strColour.str()) ? strColour : CString(); }
 
 CString HtmlLinkTarget(const CString& strTarget, bool bBlanksAsPercent20) {
     CString target = strTarget;

@@ -21,6 +21,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "CString.h"
 
@@ -46,14 +48,15 @@ public:
     // The head (title as plain text, escaped here) and, unless bNoBody, the
     // body tag with the colours that are colour values. A sortable table id
     // adds the initTable call and loads "sortTable.js" from the page folder.
-    void WriteHeader(CString strTitle, CString strBackground, CString strLink, CString strVisitedLink,
-                     CString strActiveLink, bool bNoBody, CString strSortTableID, CString strBaseTarget);
+    void WriteHeader(const CString& strTitle, const CString& strBackground, const CString& strLink,
+                     const CString& strVisitedLink, const CString& strActiveLink, bool bNoBody,
+                     const CString& strSortTableID, const CString& strBaseTarget);
     // "</body>" unless bNoBody, then "</html>".
     void WriteEnd(bool bNoBody);
     // The text (ready HTML) and a line end.
-    void WriteLine(CString strText);
+    void WriteLine(const CString& strText);
     void WriteLineBreak();
-    void WriteHorizontalRule(CString strColour);
+    void WriteHorizontalRule(const CString& strColour);
     void BeginCenter();
     void EndCenter();
     void BeginRightParagraph();
@@ -61,20 +64,23 @@ public:
     // Numbers below 0 leave their attribute out; bPercent makes width and
     // height percentages.
     void BeginTable(int nBorder, int nCellPadding, int nCellSpacing, int nWidth, int nHeight, bool bPercent,
-                    CString strTableID);
+                    const CString& strTableID);
     void EndTable();
-    void BeginRow(CString strBackground);
+    void BeginRow(const CString& strBackground);
     void EndRow();
     // A data cell; the text is ready HTML.
-    void WriteCell(CString strText, CString strBackground, int nWidth, CString strAlign, int nHeight, int nColSpan,
-                   bool bPercent);
+    void WriteCell(const CString& strText, const CString& strBackground, int nWidth, const CString& strAlign,
+                   int nHeight, int nColSpan, bool bPercent);
     // A header cell (th); the text is ready HTML.
-    void WriteHeaderCell(CString strText, CString strBackground, int nWidth, CString strAlign, int nHeight,
-                         bool bPercent);
+    void WriteHeaderCell(const CString& strText, const CString& strBackground, int nWidth, const CString& strAlign,
+                         int nHeight, bool bPercent);
 
 private:
     struct File;
-    void Write(const CString& strText);
+    // The page's text so far; null when the file is not open (not
+    // created, or closed): what is written then is lost.
+    std::string* Text();
+    void Write(std::string_view text);
     std::shared_ptr<File> m_file;
 };
 
@@ -83,6 +89,9 @@ private:
 // Text from the database or a setting, made safe to stand in HTML content
 // or inside a double- or single-quoted attribute: & < > " ' become entities.
 CString HtmlEscape(const CString& strText);
+// Appends the value with nDecimals (0 or more) decimals, as "%.<n>f" writes it
+// in the "C" locale: whole numbers without the floating-point formatter.
+void AppendFixed(std::string& out, double value, int nDecimals);
 // The colour when it is a colour value ("#" and 3 or 6 hexadecimal digits),
 // otherwise empty (the attribute is then left out).
 CString HtmlColour(const CString& strColour);

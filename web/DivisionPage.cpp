@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DivisionPages.h"
@@ -243,7 +244,7 @@ void CDivisionPageWriter::WriteStandings(const CQBDivision& division) {
                 else if (noRating) text = "<b>" + FontText(row.font, "-") + "</b>";
                 else text = FontText(row.font, CString::Sprintf("%0.2f", rating));
             } else if (label == "Team #") {
-                text = FontText(row.font, CString::Sprintf("%d", team.GetTeamNumber()));
+                text = FontText(row.font, std::to_string(team.GetTeamNumber()));
             } else if (IsValueLabel(label)) {
                 text = StandingsCellText(label, team, row.font, colorName);
             } else {
@@ -333,8 +334,9 @@ CString CDivisionPageWriter::GridGameCell(const CQBGame& game, const CString& st
     const CString away = HtmlEscape(TeamName(game.GetAwayTeamID()));
     if (!game.GetPlayed()) return FontText(strFont, home + " vs. " + away);
     if (game.GetResult().Find(kQBResultRainOut) >= 0) return "Game Canceled";
-    const CString homeText = CString::Sprintf("%s (%d)", home, game.GetHomeScore());
-    const CString awayText = CString::Sprintf("%s (%d)", away, game.GetAwayScore());
+    auto scored = [](const CString& name, int score) { return name + " (" + std::to_string(score) + ")"; };
+    const CString homeText = scored(home, game.GetHomeScore());
+    const CString awayText = scored(away, game.GetAwayScore());
     auto bold = [](const CString& t) { return "<i><b>" + t + "</b></i>"; };
     if (game.GetResult().Find(kQBResultBothWin) >= 0) return FontText(strFont, bold(homeText) + " vs. " + bold(awayText));
     if (game.GetHomeScore() > game.GetAwayScore()) return FontText(strFont, bold(homeText) + " vs. " + awayText);

@@ -1,6 +1,8 @@
 // The roster page of a team: one row per player with the team, the league,
 // the games played and every statistic of the sport; the captain marked.
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "HtmlFile.h"
@@ -81,41 +83,46 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
     }
     page.EndRow();
     CSportStatisticsSums noSums;
-    CStatisticFormulas formulas(list, sums ? sums->Columns() : noSums.Columns());
+    CStatisticFormulas& formulas = SportStatisticFormulas(list, sums ? sums->Columns() : noSums.Columns());
 
-    const CString league = HtmlEscape(names->LeagueDisplayNameByQBTeamID(team.GetID()));
-    // The players by name; a roster row whose participant is gone is not
-    // shown.
-    std::vector<CQBRoster> players;
+    // The players by name, each with its participant; a roster row whose
+    // participant is gone is not shown.
+    std::vector<std::pair<const CQBRoster*, const CWebNameLookups::Person*>> players;
     if (reads) {
         for (const CQBRoster& roster : reads->TeamRoster(team.GetID()))
-            if (names->FindParticipant(roster.GetParticipantID())) players.push_back(roster);
+            if (const CWebNameLookups::Person* person = names->FindParticipant(roster.GetParticipantID()))
+                players.emplace_back(&roster, person);
     } else {
         const int count = rosters.GetTeamRoster(team.GetID(), "", false);
         if (count < 0) {
             NoteWebFailure("Could not read the roster of " + team.GetTeamName() + ": " + rosters.GetLastError());
             ok = false;
         }
-        for (int i = 0; i < count; ++i) players.push_back(*rosters.GetAt(i));
+        for (int i = 0; i < count; ++i)
+            players.emplace_back(rosters.GetAt(i), names->FindParticipant(rosters.GetAt(i)->GetParticipantID()));
     }
+    // The team's and league's cells in the font of the light and of the
+    // other rows.
+    const CString teamName = HtmlEscape(team.GetTeamName());
+    const CString league = HtmlEscape(names->LeagueDisplayNameByQBTeamID(team.GetID()));
+    const CString teamCells[2] = {FontText(s.standings_font, teamName), FontText(s.standings_light_font, teamName)};
+    const CString leagueCells[2] = {FontText(s.standings_font, league), FontText(s.standings_light_font, league)};
     for (size_t i = 0; i < players.size(); ++i) {
-        const CQBRoster& roster = players[i];
+        const CQBRoster& roster = *players[i].first;
+        const CWebNameLookups::Person* person = players[i].second;
         const bool light = i % 2 == 0;
         const CString& colour = light ? s.standings_light_font : s.standings_font;
         page.BeginRow(light ? s.standings_light : s.standings_background);
-        const CWebNameLookups::Person* person = names->FindParticipant(roster.GetParticipantID());
-        const CString name = person ? FontText(s.standings_font, CString::Sprintf("%s, %s %s", HtmlEscape(person->last),
-                                                                               HtmlEscape(person->first),
-                                                                               HtmlEscape(person->mi)))
-                                    : CString("Member not found in database.");
+        const CString name =
+            person ? FontText(s.standings_font, PersonNameHtml(*person)) : CString("Member not found in database.");
         page.WriteCell(roster.GetCaptain() ? FontText(colour, "<b>" + name + " (C)</b>") : FontText(colour, name), "", -1, "", -1,
                        -1, false);
-        page.WriteCell(FontText(colour, HtmlEscape(team.GetTeamName())), "", -1, "", -1, -1, false);
-        page.WriteCell(FontText(colour, league), "", -1, "", -1, -1, false);
+        page.WriteCell(teamCells[light], "", -1, "", -1, -1, false);
+        page.WriteCell(leagueCells[light], "", -1, "", -1, -1, false);
         if (hasTable) {
             const CStatisticTotals& totals =
                 sums ? sums->Totals(roster.GetQBTeamID(), roster.GetParticipantID()) : noSums.Totals(0, 0);
-            page.WriteCell(FontText(colour, CString::Sprintf("%ld", totals.games)), "", -1, "", -1, -1, false);
+            page.WriteCell(FontText(colour, std::to_string(totals.games)), "", -1, "", -1, -1, false);
             for (int k = 0; k < formulas.GetCount(); ++k)
                 page.WriteCell(StatisticCellText(formulas, k, totals, colour), "", -1, "center", -1, -1, false);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "Calculations.h"
 #include "Notice.h"
@@ -73,14 +74,58 @@ CString StatisticsRunKey(CDatabase& db) {
 
 CString StatisticCellText(CStatisticFormulas& formulas, int nStatistic, const CStatisticTotals& totals,
                           const CString& strColor) {
+    // A formula's value has three decimals, a plain statistic's sum none (a
+    // plain statistic whose column is missing sums to 0); "C" locale.
     double value = 0.0;
-    if (formulas.IsFormula(nStatistic)) {
-        formulas.Value(nStatistic, totals, value);
-        return CString::Sprintf("<font color=\"%s\">%1.3f</font>", strColor, value);
-    }
-    // A plain statistic whose column is missing sums to 0.
     formulas.Value(nStatistic, totals, value);
-    return CString::Sprintf("<font color=\"%s\">%0.f</font>", strColor, value);
+    std::string text;
+    text.reserve(40 + strColor.str().size());
+    text += "<font color=\"";
+    text += strColor.str();
+    text += "\">";
+    AppendFixed(text, value, formulas.IsFormula(nStatistic) ? 3 : 0);
+    text += "</font>";
+    return CString(std::move(text));
+}
+
+// ----------------------------------------------------------------- formulas
+
+namespace {
+
+// What CStatisticFormulas reads of the statistics and columns it is built
+// from, and the formulas built from them.
+struct FormulasCache {
+    std::vector<CString> text;  // per statistic: name, formula, column name
+    std::vector<CString> columns;
+    std::unique_ptr<CStatisticFormulas> formulas;
+
+    bool BuiltFrom(const std::vector<CQBStatistic>& statistics, const std::vector<CString>& otherColumns) const {
+        if (!formulas || text.size() != statistics.size() * 3 || columns != otherColumns) return false;
+        for (size_t i = 0; i < statistics.size(); ++i) {
+            if (text[i * 3] != statistics[i].GetStatName() || text[i * 3 + 1] != statistics[i].GetFormula() ||
+                text[i * 3 + 2] != statistics[i].GetColumnName())
+                return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+CStatisticFormulas& SportStatisticFormulas(const std::vector<CQBStatistic>& statistics,
+                                           const std::vector<CString>& columns) {
+    static FormulasCache cache;
+    if (!cache.BuiltFrom(statistics, columns)) {
+        cache.text.clear();
+        for (const CQBStatistic& statistic : statistics) {
+            cache.text.push_back(statistic.GetStatName());
+            cache.text.push_back(statistic.GetFormula());
+            cache.text.push_back(statistic.GetColumnName());
+        }
+        cache.columns = columns;
+        cache.formulas = std::make_unique<CStatisticFormulas>(statistics, columns);
+    }
+    return *cache.formulas;
 }
 
 // ------------------------------------------------------- the calculations table
@@ -244,6 +289,15 @@ bool CWebNameLookups::Load(CDatabase& db, CString& strError) {
            ReadEveryRow(CQBLeagues(&db), "id, league_name, parent_id", strError, [&](const CQBLeague& l) {
                m_leagues[l.GetID()] = {l.GetLeagueName(), l.GetParentID()};
            });
+}
+
+CString PersonNameHtml(const CWebNameLookups::Person& person) {
+    std::string text = HtmlEscape(person.last).str();
+    text += ", ";
+    text += HtmlEscape(person.first).str();
+    text += ' ';
+    text += HtmlEscape(person.mi).str();
+    return CString(std::move(text));
 }
 
 const CWebNameLookups::Person* CWebNameLookups::FindParticipant(long lID) const {

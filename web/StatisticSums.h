@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "QBSports.h"
@@ -34,6 +35,13 @@ CString StatisticsRunKey(CDatabase& db);
 // the caller passes a checked colour.
 CString StatisticCellText(CStatisticFormulas& formulas, int nStatistic, const CStatisticTotals& totals,
                           const CString& strColor);
+
+// The formulas of a sport's statistics over the columns of its sums, built
+// at the first request and kept while later requests give the same
+// statistics (names, formulas, columns) and columns: the roster pages of a
+// sport share one set.
+CStatisticFormulas& SportStatisticFormulas(const std::vector<CQBStatistic>& statistics,
+                                           const std::vector<CString>& columns);
 
 // The leaders of a statistic, computed in memory: at most nMost rows of
 // ComputeStatisticResults (statistics: the sport's definitions) by value,
@@ -89,11 +97,14 @@ private:
         long parent = 0;
     };
     CString LeagueDisplayName(long lLeagueID) const;
-    std::map<long, Person> m_people;
-    std::map<long, Team> m_teams;
-    std::map<long, long> m_divisionLeague;
-    std::map<long, League> m_leagues;
+    std::unordered_map<long, Person> m_people;
+    std::unordered_map<long, Team> m_teams;
+    std::unordered_map<long, long> m_divisionLeague;
+    std::unordered_map<long, League> m_leagues;
 };
+
+// "Last, First M" of a participant, escaped.
+CString PersonNameHtml(const CWebNameLookups::Person& person);
 
 // The run's names (loaded at the first call on that connection, forgotten
 // by ResetStatisticsSums). Null after a database error (then noted as a

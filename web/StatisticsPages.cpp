@@ -2,6 +2,7 @@
 // best of each printed statistic, in totals and per game) and the 26 letter
 // pages of all players, each a sortable table of every statistic.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Calculations.h"
@@ -14,11 +15,6 @@
 #include "WebPages.h"
 
 namespace {
-
-// "Last, First M" of a participant, escaped.
-CString PersonName(const CWebNameLookups::Person& p) {
-    return CString::Sprintf("%s, %s %s", HtmlEscape(p.last), HtmlEscape(p.first), HtmlEscape(p.mi));
-}
 
 // One leaders table from the run's rows of the work table: at most ten.
 bool WriteLeadersTable(CHtmlFile& page, CDatabase& db, const CWebNameLookups& names, const CQBStatistic& statistic,
@@ -39,10 +35,10 @@ bool WriteLeadersTable(CHtmlFile& page, CDatabase& db, const CWebNameLookups& na
         const CCalculation& row = *calculations.GetAt(i);
         page.BeginRow(s.standings_background);
         const CWebNameLookups::Person* person = names.FindParticipant(row.GetInteger1());
-        page.WriteCell(FontText(s.standings_font, person ? PersonName(*person) : CString("Member not found in database.")), "",
-                       -1, "", -1, -1, false);
+        const CString name = person ? PersonNameHtml(*person) : CString("Member not found in database.");
+        page.WriteCell(FontText(s.standings_font, name), "", -1, "", -1, -1, false);
         page.WriteCell(FontText(s.standings_font, HtmlEscape(names.TeamName(row.GetInteger2()))), "", -1, "", -1, -1, false);
-        page.WriteCell(FontText(s.standings_font, CString::Sprintf("%ld", row.GetInteger3())), "", -1, "center", -1, -1,
+        page.WriteCell(FontText(s.standings_font, std::to_string(row.GetInteger3())), "", -1, "center", -1, -1,
                        false);
         const char* format = !bPerGame && !row.GetString1().IsEmpty() ? "%0.3f" : "%0.2f";
         page.WriteCell(FontText(s.standings_font, CString::Sprintf(format, row.GetDouble1())), "", -1, "center", -1, -1,
@@ -201,8 +197,8 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
         for (const CQBRoster& roster : letterRows[letter - 'A']) {
             page.BeginRow(s.standings_background);
             const CWebNameLookups::Person* person = names.FindParticipant(roster.GetParticipantID());
-            page.WriteCell(FontText(s.standings_font, person ? PersonName(*person) : HtmlEscape("<not found>")), "", -1, "",
-                           -1, -1, false);
+            const CString name = person ? PersonNameHtml(*person) : HtmlEscape("<not found>");
+            page.WriteCell(FontText(s.standings_font, name), "", -1, "", -1, -1, false);
             page.WriteCell(FontText(s.standings_font, HtmlEscape(names.TeamName(roster.GetQBTeamID()))), "", -1, "", -1, -1,
                            false);
             page.WriteCell(FontText(s.standings_font, HtmlEscape(names.LeagueDisplayNameByQBTeamID(roster.GetQBTeamID()))), "",
@@ -210,7 +206,7 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
             if (hasTable) {
                 const CStatisticTotals& totals =
                     sums ? sums->Totals(roster.GetQBTeamID(), roster.GetParticipantID()) : noSums.Totals(0, 0);
-                page.WriteCell(FontText(s.standings_font, CString::Sprintf("%ld", totals.games)), "", -1, "", -1, -1, false);
+                page.WriteCell(FontText(s.standings_font, std::to_string(totals.games)), "", -1, "", -1, -1, false);
                 for (int k = 0; k < formulas.GetCount(); ++k)
                     page.WriteCell(StatisticCellText(formulas, k, totals, s.standings_font), "", -1, "center", -1, -1,
                                    false);

@@ -8,6 +8,8 @@
 // value or empty. Texts are kept as stored; pages escape them (HtmlEscape).
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -75,7 +77,14 @@ CString WebProgramFolder();
 // (already a colour value or empty), the html ready markup (database text
 // escaped before).
 inline CString FontText(const CString& strColour, const CString& strHtml) {
-    return CString::Sprintf("<font color=\"%s\">%s</font>", strColour, strHtml);
+    std::string text;
+    text.reserve(27 + strColour.str().size() + strHtml.str().size());
+    text += "<font color=\"";
+    text += strColour.str();
+    text += "\">";
+    text += strHtml.str();
+    text += "</font>";
+    return CString(std::move(text));
 }
 
 // Copies a written page into the folder "previews" of the program folder,

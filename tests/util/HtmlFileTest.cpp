@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -117,6 +118,48 @@ TEST_F(HtmlFileTest, AnExistingPageIsReplacedAndCopiesShareTheFile) {
         EXPECT_TRUE(page.Close());
     }
     EXPECT_EQ(ReadWholeFile(path), "one\r\ntwo\r\nthree\r\n");
+}
+
+// A page never writes through what stood at its name: a link stays
+// pointing at its untouched target, a file with permissions of its own is
+// replaced by a new file with those of any new page.
+TEST_F(HtmlFileTest, AnExistingNameGetsAFileOfItsOwn) {
+    namespace fs = std::filesystem;
+    const fs::path target = m_dir / "target.html", link = m_dir / "link.html", locked = m_dir / "locked.html";
+    std::ofstream(target) << "target";
+    fs::create_symlink(target, link);
+    std::ofstream(locked) << "locked";
+    fs::permissions(locked, fs::perms::owner_read);
+    Written([](CHtmlFile& f) { f.WriteLine("x"); });
+    const fs::perms fresh = fs::status(m_dir / "page.html").permissions();
+    for (const fs::path& path : {link, locked}) {
+        CHtmlFile page(path.string());
+        page.WriteLine("new");
+        EXPECT_TRUE(page.Close()) << path;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path;
+        EXPECT_EQ(fs::status(path).permissions(), fresh) << path;
+        EXPECT_EQ(ReadWholeFile(path), "new\r\n") << path;
+    }
+    EXPECT_EQ(ReadWholeFile(target), "target");
+}
+
+// The pages' numbers read as the printf forms they replace.
+TEST_F(HtmlFileTest, FixedNumbersReadAsPrintfWritesThem) {
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 7.0, 2.5, -2.5, 0.5, 1.5, 0.0005, 0.0015, 0.1235, 0.333333,
+                             -0.0004, 123456.789, 1e14, -1e14 + 1, 1e15, 3e20, 1e300, -7.25,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min()};
+    const struct {
+        const char* format;
+        int decimals;
+    } forms[] = {{"%0.f", 0}, {"%0.2f", 2}, {"%1.3f", 3}, {"%0.3f", 3}};
+    for (const auto& form : forms) {
+        for (double value : values) {
+            std::string text = "x";
+            AppendFixed(text, value, form.decimals);
+            EXPECT_EQ(text, "x" + CString::Sprintf(form.format, value).str()) << form.format << " " << value;
+        }
+    }
 }
 
 TEST_F(HtmlFileTest, TextHelpers) {

@@ -86,6 +86,38 @@ TEST(StatisticsCellRule, TableOfCases) {
     }
 }
 
+// The formulas shared by the pages of a sport are those of the statistics
+// asked for: any change to what they are built from gives new ones.
+TEST(StatisticsCellRule, SharedFormulasFollowTheirStatisticsAndColumns) {
+    const std::vector<CString> columns = {"goals", "shots"};
+    const std::vector<CQBStatistic> base = {Definition("Goals", "", "goals"), Definition("Shots", "", "shots"),
+                                            Definition("Ratio", "[Goals]/[Shots]", "")};
+    const CStatisticTotals totals = Totals(1, 3, 2);
+    auto cell = [&](const std::vector<CQBStatistic>& statistics, const std::vector<CString>& cols, int index) {
+        return StatisticCellText(SportStatisticFormulas(statistics, cols), index, totals, "");
+    };
+    EXPECT_EQ(cell(base, columns, 2), "<font color=\"\">1.500</font>");
+    struct Case {
+        const char* change;
+        std::vector<CQBStatistic> statistics;
+        std::vector<CString> columns;
+        int index;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {"formula", {base[0], base[1], Definition("Ratio", "[Shots]/[Goals]", "")}, columns, 2, "0.667"},
+        {"statistic name", {Definition("Goal", "", "goals"), base[1], base[2]}, columns, 2, "0.000"},
+        {"column name", {Definition("Goals", "", "shots"), base[1], base[2]}, columns, 0, "2"},
+        {"table columns", base, {"shots", "goals"}, 0, "2"},
+        {"fewer statistics", {base[0], base[1]}, columns, 1, "2"},
+        {"back as it was", base, columns, 2, "1.500"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cell(c.statistics, c.columns, c.index), CString("<font color=\"\">") + c.cell + "</font>")
+            << c.change;
+    EXPECT_EQ(&SportStatisticFormulas(base, columns), &SportStatisticFormulas(base, columns));
+}
+
 class StatisticsSumsTest : public vktest::StatisticsFixture {
 protected:
     // (participant, team, games, value, formula mark) of the run's rows.
