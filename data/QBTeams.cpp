@@ -779,7 +779,8 @@ bool CQBTeams::RankQBTeamsOfQBSportTopLeagues(long lQBSportID, std::map<long, st
 
 bool CQBTeams::RankQBTeamsOfQBLeague(long lQBLeagueID) {
     if (GetQBTeamsByRating(lQBLeagueID) < 0) return false;
-    // One transaction and one prepared update for the league's teams.
+    // One transaction and one prepared update for the league's teams whose
+    // rank changed.
     const bool bPrepared = GetPreparedWrites();
     SetPreparedWrites(true);
     const bool ok = RunAtomically([&] {
@@ -787,7 +788,9 @@ bool CQBTeams::RankQBTeamsOfQBLeague(long lQBLeagueID) {
         bool written = true;
         for (int i = 0; i < GetSize(); ++i) {
             CQBTeam& team = *GetAt(i);
-            team.ranking = team.games > 0 ? counter++ : 0;
+            const int ranking = team.games > 0 ? counter++ : 0;
+            if (team.ranking == ranking) continue;
+            team.ranking = ranking;
             written = UpdateRow(team, [](const char* column) { return CString(column) == "ranking"; }) && written;
         }
         return written;

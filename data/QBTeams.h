@@ -215,7 +215,8 @@ public:
 
     // Ranks the division teams of a league and of its sub-leagues by rating
     // per game (ties keep the previous order); a team without games gets 0.
-    // Writes only the ranking column, as one transaction.
+    // Writes only the ranking column of the teams whose rank changed, as one
+    // transaction.
     bool RankQBTeamsOfQBLeague(long lQBLeagueID);
     // Ranks the teams of every top league of the sport as
     // RankQBTeamsOfQBLeague ranks one, from one read of the sport's teams and

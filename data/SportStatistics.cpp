@@ -227,13 +227,31 @@ bool CSportStatistics::Add(CSportStatistic* pRow) {
     if (!m_strLastError.IsEmpty() || !CheckTableName()) return false;
     CStringArray names, values;
     for (const char* key : {"qb_team_id", "qb_game_id", "qb_sport_id", "participant_id"}) names.Add(key);
-    values.Add(CString::Sprintf("%ld", pRow->GetQBTeamID()));
-    values.Add(CString::Sprintf("%ld", pRow->GetQBGameID()));
-    values.Add(CString::Sprintf("%ld", pRow->GetQBSportID()));
-    values.Add(CString::Sprintf("%ld", pRow->GetParticipantID()));
+    const long keys[] = {pRow->GetQBTeamID(), pRow->GetQBGameID(), pRow->GetQBSportID(), pRow->GetParticipantID()};
+    for (long key : keys) values.Add(CString::Sprintf("%ld", key));
     for (const auto& [column, text] : pRow->GetValues()) {
         names.Add(column);
         values.Add(CString::Sprintf("%f", pRow->GetValue(column)));
+    }
+    if (PreparedWrites()) {
+        // The same statement for every row of these columns; the values go
+        // as the texts the statement would hold, which the engines read as
+        // they read them in the statement.
+        std::vector<CString> columns;
+        for (int i = 0; i < names.GetSize(); ++i) columns.push_back(names.GetAt(i));
+        try {
+            CPreparedStatement& insert =
+                Prepared(CVkSqlDialect::GetPreparedInsertSQL(m_strTableName, columns, m_nDatabaseType));
+            for (int i = 0; i < values.GetSize(); ++i) {
+                if (i < 4) insert.SetLong(i + 1, keys[i]);
+                else insert.SetText(i + 1, values.GetAt(i));
+            }
+            insert.Execute();
+            return true;
+        } catch (CDBException* e) {
+            TakeDatabaseError(e);
+            return false;
+        }
     }
     CStringListUtil util;
     return Execute(CString::Sprintf("INSERT INTO |s|%s|e| (|s|%s|e|) VALUES (%s)", m_strTableName,

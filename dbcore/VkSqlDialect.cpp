@@ -123,17 +123,21 @@ CString CVkSqlDialect::SQLColumnEscape(CString strSQL, int nDatabaseType) {
     out.reserve(in.size());
     bool inLiteral = false;
     for (size_t i = 0; i < in.size();) {
-        if (in[i] == '\'') {
+        const char c = in[i];
+        if (c == '\'') {
             inLiteral = !inLiteral;
-            out += in[i++];
-        } else if (!inLiteral && in.compare(i, 3, "|s|") == 0) {
-            out += open;
-            i += 3;
-        } else if (!inLiteral && in.compare(i, 3, "|e|") == 0) {
-            out += close;
+            out += c;
+            ++i;
+        } else if (!inLiteral && c == '|' && i + 2 < in.size() && in[i + 2] == '|' &&
+                   (in[i + 1] == 's' || in[i + 1] == 'e')) {
+            out += in[i + 1] == 's' ? open : close;
             i += 3;
         } else {
-            out += in[i++];
+            // Up to the next quote or bar, copied as it is.
+            const size_t next = in.find_first_of("'|", i + 1);
+            const size_t end = next == std::string::npos ? in.size() : next;
+            out.append(in, i, end - i);
+            i = end;
         }
     }
     return CString(std::move(out));

@@ -280,12 +280,18 @@ protected:
             m_pDatabase->ExecuteSQL(CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType));
             return true;
         } catch (CDBException* e) {
-            m_strLastError = VkDatabaseErrorText(e);
-            m_bLastErrorDuplicate = VkIsUniqueViolation(e);
-            m_bLastErrorFromDatabase = !m_bLastErrorDuplicate;
-            e->Delete();
+            TakeDatabaseError(e);
             return false;
         }
+    }
+
+    // Keeps the text of a write the database refused (and deletes the
+    // exception): a duplicate, or another database error.
+    void TakeDatabaseError(CDBException* e) {
+        m_strLastError = VkDatabaseErrorText(e);
+        m_bLastErrorDuplicate = VkIsUniqueViolation(e);
+        m_bLastErrorFromDatabase = !m_bLastErrorDuplicate;
+        e->Delete();
     }
 
     // Puts the row's unique names (VkUniqueName) in their name form: the
@@ -545,10 +551,7 @@ protected:
     // A prepared write the database refused: as OnWriteFailed, from the
     // exception itself.
     void OnPreparedWriteFailed(CDBException* e, const Row& row, bool bUpdate) {
-        m_strLastError = VkDatabaseErrorText(e);
-        m_bLastErrorDuplicate = VkIsUniqueViolation(e);
-        m_bLastErrorFromDatabase = !m_bLastErrorDuplicate;
-        e->Delete();
+        TakeDatabaseError(e);
         OnWriteFailed(row, bUpdate);
     }
 

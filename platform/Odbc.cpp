@@ -287,6 +287,8 @@ struct CDatabase::SharedQuery {
     std::vector<SQLBIGINT> values;
     std::vector<SQLLEN> indicators;
     bool inUse = false;
+    // When it was last taken (the connection's count of queries taken).
+    unsigned long long lastUse = 0;
     // Forgotten by the connection while in use: freed when let go.
     bool forgotten = false;
     // The connection is closed: the driver has freed the statement.
@@ -298,9 +300,20 @@ std::shared_ptr<CDatabase::SharedQuery> CDatabase::TakeSharedQuery(const std::st
     if (it != m_queries.end()) {
         if (it->second->inUse) return nullptr;
         it->second->inUse = true;
+        it->second->lastUse = ++m_queryClock;
         return it->second;
     }
-    if (m_queries.size() >= kMaxSharedQueries) return nullptr;
+    if (m_queries.size() >= kMaxSharedQueries) {
+        // Full: the shape used least recently makes room, so that a run of
+        // one-off shapes does not keep the busy ones from being prepared.
+        auto oldest = m_queries.end();
+        for (auto q = m_queries.begin(); q != m_queries.end(); ++q)
+            if (!q->second->inUse && (oldest == m_queries.end() || q->second->lastUse < oldest->second->lastUse))
+                oldest = q;
+        if (oldest == m_queries.end()) return nullptr;
+        SQLFreeHandle(SQL_HANDLE_STMT, oldest->second->hstmt);
+        m_queries.erase(oldest);
+    }
     auto query = std::make_shared<SharedQuery>();
     if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &query->hstmt))) return nullptr;
     std::string text = shape;
@@ -315,8 +328,15 @@ std::shared_ptr<CDatabase::SharedQuery> CDatabase::TakeSharedQuery(const std::st
         return nullptr;
     }
     query->inUse = true;
+    query->lastUse = ++m_queryClock;
     m_queries.emplace(shape, query);
     return query;
+}
+
+bool CDatabase::IsSharedQueryKept(const CString& sql) const {
+    std::string shape;
+    std::vector<long long> values;
+    return VkQueryShape(sql.str(), shape, values) && m_queries.count(shape) > 0;
 }
 
 void CDatabase::ForgetSharedQueries(bool bClosing) {

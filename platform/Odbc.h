@@ -236,10 +236,13 @@ public:
 
     // Queries of one shape (VkQueryShape) are prepared once on the
     // connection and run with their numbers bound; at most this many shapes
-    // are kept. A statement that creates, alters or drops forgets them.
+    // are kept, a new one taking the place of the one used least recently.
+    // A statement that creates, alters or drops forgets them.
     static constexpr size_t kMaxSharedQueries = 256;
     // The number of shapes prepared and kept now.
     size_t GetSharedQueryCount() const { return m_queries.size(); }
+    // Whether the shape of the query is prepared and kept now.
+    bool IsSharedQueryKept(const CString& sql) const;
 
 protected:
     void Connect(const CString& connectString, BOOL readOnly);
@@ -256,14 +259,14 @@ protected:
 private:
     friend class CRecordset;
     struct SharedQuery;
-    // The prepared statement of the shape (prepared now when there is none
-    // and room for it), marked in use; null when it is in use already, the
-    // cache is full or the driver cannot prepare it (the query then runs
-    // directly).
+    // The prepared statement of the shape (prepared now when there is none),
+    // marked in use; null when it is in use already, every kept shape is in
+    // use or the driver cannot prepare it (the query then runs directly).
     std::shared_ptr<SharedQuery> TakeSharedQuery(const std::string& shape, size_t parameters);
     // Frees the idle statements; those in use are freed when let go.
     void ForgetSharedQueries(bool bClosing);
     std::unordered_map<std::string, std::shared_ptr<SharedQuery>> m_queries;
+    unsigned long long m_queryClock = 0;
     std::unordered_map<std::string, std::shared_ptr<CPreparedStatement>> m_statements;
     bool m_bBulkWrites = false;
 };

@@ -753,7 +753,10 @@ private:
                 team.SetTeamName(name);
                 // Named by hand: no longer the division's placeholder.
                 team.SetDefaultTeam(false);
-                const long color = colors.GetOrAddQBColorID(colorNames.GetAt(m_random.Below(colorNames.GetSize())));
+                // Each colour is looked up or added once for the campus.
+                const CString colorName = colorNames.GetAt(m_random.Below(colorNames.GetSize()));
+                long& color = m_colorIDs[colorName.str()];
+                if (color <= 0) color = colors.GetOrAddQBColorID(colorName);
                 if (color <= 0) return Fail("colour", colors.GetLastError());
                 team.SetQBColorID(color);
                 if (!teams.Update(&team)) return Fail("team", teams.GetLastError());
@@ -1210,6 +1213,7 @@ private:
     };
     std::map<long, DivisionPlace> m_divisionPlace;
     std::map<long, std::vector<CQBGame>> m_playedGames;
+    std::map<std::string, long> m_colorIDs;  // colour name: its row
     long m_firstSport = -1;
     long m_gameSheetControl = -1, m_scoreCardControl = -1;
 };

@@ -228,6 +228,41 @@ TEST_P(StatisticsTest, RowsAreSavedOncePerTeamGameAndParticipant) {
     EXPECT_EQ(stats.GetLastError(), "Invalid statistic column name \"saves; drop\".\r\n");
 }
 
+// Rows added through prepared statements hold what the statement with the
+// values in its text stores, on every engine, fractions and rounding
+// included; a duplicate is refused either way.
+TEST_P(StatisticsTest, PreparedAddsStoreWhatTheStatementStores) {
+    const CString table = MakeTable(7);
+    const std::vector<std::map<std::string, double>> lines = {
+        {{"Goals", 2}, {"Assists", 1}}, {{"Goals", 1.115}}, {{"Goals", 2.125}, {"Assists", -3.3333333}},
+        {{"Assists", 0.0049999}},       {},                  {{"Goals", 123456.789}, {"Assists", 0.005}},
+    };
+    for (const bool prepared : {false, true}) {
+        CSportStatistics stats(table);
+        stats.SetPreparedWrites(prepared);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            CSportStatistic row;
+            row.SetQBTeamID(prepared ? 2 : 1);
+            row.SetQBGameID(10 + static_cast<long>(i));
+            row.SetQBSportID(7);
+            row.SetParticipantID(100);
+            for (const auto& [column, value] : lines[i]) row.SetValue(column.c_str(), value);
+            EXPECT_TRUE(stats.Add(&row)) << prepared << " " << i << " " << stats.GetLastError();
+            EXPECT_FALSE(stats.Add(&row)) << prepared << " " << i;
+            EXPECT_FALSE(stats.GetLastError().IsEmpty());
+        }
+    }
+    CSportStatistics stats(table);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const long game = 10 + static_cast<long>(i);
+        ASSERT_EQ(stats.GetSportStatisticsByQBTeamIDAndQBGameID(1, game), 1) << stats.GetLastError();
+        const std::map<CString, CString> byStatement = stats.GetAt(0)->GetValues();
+        ASSERT_EQ(stats.GetSportStatisticsByQBTeamIDAndQBGameID(2, game), 1) << stats.GetLastError();
+        EXPECT_EQ(stats.GetAt(0)->GetValues(), byStatement) << i;
+    }
+    EXPECT_EQ(stats.Count(""), static_cast<long>(2 * lines.size()));
+}
+
 TEST_P(StatisticsTest, SumsCountsAndTotals) {
     const CString table = MakeTable(7);
     CSportStatistics stats(table);

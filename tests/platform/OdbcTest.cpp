@@ -300,6 +300,31 @@ TEST_P(OdbcTest, QueriesOfOneShapeShareAPreparedStatementAndReadTheSame) {
     EXPECT_EQ(Db().GetSharedQueryCount(), 1u);
 }
 
+// With every place taken, a new shape takes the place of the one used least
+// recently: a stream of one-off queries does not keep a busy shape from its
+// prepared statement.
+TEST_P(OdbcTest, SharedQueriesMakeRoomForANewShapeByTheLeastRecentlyUsed) {
+    Recreate("t", "id INTEGER, name VARCHAR(20)");
+    Exec("INSERT INTO t (id, name) VALUES (1, 'one')");
+    const std::string busy = "SELECT name FROM t WHERE id = 1";
+    auto oneOff = [](size_t n) { return "SELECT name AS n" + std::to_string(n) + " FROM t WHERE id = 1"; };
+    const std::vector<std::vector<std::string>> one = {{"one"}};
+    EXPECT_EQ(Query(Db(), busy), one);
+    for (size_t n = 0; n < 3 * CDatabase::kMaxSharedQueries; ++n) {
+        EXPECT_EQ(Query(Db(), oneOff(n)), one) << n;
+        if (n % 16 == 0) {
+            EXPECT_EQ(Query(Db(), busy), one) << n;
+        }
+    }
+    EXPECT_EQ(Db().GetSharedQueryCount(), CDatabase::kMaxSharedQueries);
+    EXPECT_TRUE(Db().IsSharedQueryKept(busy.c_str()));
+    EXPECT_TRUE(Db().IsSharedQueryKept(oneOff(3 * CDatabase::kMaxSharedQueries - 1).c_str()));
+    EXPECT_FALSE(Db().IsSharedQueryKept(oneOff(1).c_str()));
+    // A shape that made room is prepared again when it comes back.
+    EXPECT_EQ(Query(Db(), oneOff(1)), one);
+    EXPECT_TRUE(Db().IsSharedQueryKept(oneOff(1).c_str()));
+}
+
 TEST_P(OdbcTest, SqliteConnectionsUseWriteAheadLog) {
     if (!IsSQLite()) GTEST_SKIP() << "SQLite only";
     EXPECT_TRUE(Db().IsSQLite());

@@ -23,6 +23,21 @@ TEST(VkUFunctions, MarkersInsideQuotedValuesStayAsTyped) {
               "UPDATE `t` SET `a` = 'x|s|y|e|', `b` = 'it''s |e|' WHERE `id` = 1");
 }
 
+// Only "|s|" and "|e|" are markers: other bars, and markers cut short at
+// the end of the text, stay as they are.
+TEST(VkUFunctions, BarsThatAreNoMarkersStay) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT |s|a|e| || 'x' FROM |s|t|e|", "SELECT `a` || 'x' FROM `t`"},
+        {"||s|a|e||", "|`a`|"},
+        {"|x| |s |e", "|x| |s |e"},
+        {"a |s", "a |s"},
+        {"|e|", "`"},
+        {"|s||e|", "``"},
+        {"", ""},
+    };
+    for (const auto& [sql, escaped] : cases) EXPECT_EQ(CVkUFunctions::SQLColumnEscape(sql, VK_DB_MYSQL), escaped) << sql;
+}
+
 TEST(VkUFunctions, NewIdStatementPerKind) {
     EXPECT_EQ(CVkUFunctions::GetNewIDSQLString(VK_DB_MYSQL), "SELECT LAST_INSERT_ID() AS new_id");
     EXPECT_EQ(CVkUFunctions::GetNewIDSQLString(VK_DB_ACCESS), "SELECT @@IDENTITY AS new_id");
