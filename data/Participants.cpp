@@ -133,6 +133,16 @@ int CParticipants::Select(CString strColumns, CString strFilter, CString strOrde
     return result;
 }
 
+int CParticipants::SelectEach(CString strColumns, CString strFilter, CString strOrder,
+                              const std::function<void(const CParticipant&)>& onRow) {
+    return CVkTable::SelectEach(strColumns, strFilter, strOrder, [&](const CParticipant& row) {
+        if (row.member_id.IsEmpty()) return onRow(row);
+        CParticipant shown = row;
+        shown.member_id.Empty();
+        onRow(shown);
+    });
+}
+
 int CParticipants::SelectBySQL(CString strSQL) {
     const int result = CVkTable::SelectBySQL(strSQL);
     ClearLoadedMemberIDs();

@@ -171,9 +171,11 @@ class CParticipants : public CVkTable<CParticipant> {
 public:
     explicit CParticipants(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase), m_strSalt(GetMemberIDSalt()) {}
 
-    // Select and SelectBySQL never put the stored digest into a row: a
-    // requested member_id loads as empty text.
+    // Select, SelectEach and SelectBySQL never put the stored digest into a
+    // row: a requested member_id loads as empty text.
     int Select(CString strColumns, CString strFilter, CString strOrder);
+    int SelectEach(CString strColumns, CString strFilter, CString strOrder,
+                   const std::function<void(const CParticipant&)>& onRow);
     int SelectBySQL(CString strSQL);
 
     CString GetColumnList() const { return DefaultColumns(); }

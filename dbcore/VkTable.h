@@ -139,6 +139,23 @@ public:
         return LoadRows(sql, &columns);
     }
 
+    // Select's statement with the rows handed to onRow one at a time rather
+    // than loaded (the rows loaded before stay): for reading a large table
+    // into a form of the caller's own. Result as Select's.
+    int SelectEach(CString strColumns, CString strFilter, CString strOrder,
+                   const std::function<void(const Row&)>& onRow) {
+        CStringArray columns;
+        CString sql = "SELECT " + AliasedColumns(strColumns, ColumnPrefix(), &columns) + " " + FromClause();
+        if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;
+        if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
+        int rows = 0;
+        const bool ok = ReadRows(sql, &columns, [&](std::unique_ptr<Row>& pRow) {
+            onRow(*pRow);
+            ++rows;
+        });
+        return ok ? rows : -1;
+    }
+
     // Loads the rows of a complete statement (with name markers); every
     // column of its result whose name is a column of the row is stored.
     int SelectBySQL(CString strSQL) {
@@ -586,6 +603,17 @@ protected:
     // pColumns names the columns to store; null stores every result column
     // that is a column of the row.
     int LoadRows(const CString& strSQL, const CStringArray* pColumns) {
+        const bool ok = ReadRows(strSQL, pColumns, [&](std::unique_ptr<Row>& pRow) { m_arrRows.Add(pRow.release()); });
+        return ok ? m_arrRows.GetSize() : -1;
+    }
+
+    // Runs a SELECT (with name markers) and hands each record to onRow as a
+    // row (pColumns as for LoadRows). onRow may take the row (release or
+    // move it); a row it leaves is emptied and used for the next record, so
+    // reading a large table a row at a time costs no allocation per row.
+    // False on a database error.
+    bool ReadRows(const CString& strSQL, const CStringArray* pColumns,
+                  const std::function<void(std::unique_ptr<Row>&)>& onRow) {
         const auto& cols = Row::Columns();
         // Which binding each stored result column feeds, found at the first
         // record.
@@ -593,6 +621,7 @@ protected:
         // Requested columns without a binding, handed to StoreOtherColumn.
         std::vector<std::pair<int, CString>> others;
         bool bBound = false;
+        std::unique_ptr<Row> pRow;
         auto bind = [&](CDynamicRecordset& rs, const CString& name) {
             for (const auto& c : cols)
                 if (name == c.name) {
@@ -610,14 +639,17 @@ protected:
                 }
                 bBound = true;
             }
-            Row* pRow = new Row;
+            if (pRow)
+                *pRow = Row();
+            else
+                pRow = std::make_unique<Row>();
             for (const auto& [index, col] : bound)
                 if (index >= 0) StoreValue(*pRow, *col, *rs.GetField(index));
             for (const auto& [index, name] : others)
                 if (index >= 0) StoreOtherColumn(*pRow, name, *rs.GetField(index));
-            m_arrRows.Add(pRow);
+            onRow(pRow);
         });
-        return ok ? m_arrRows.GetSize() : -1;
+        return ok;
     }
 
     // Appends the rows of a complete statement (with name markers), storing

@@ -265,11 +265,10 @@ namespace {
 // take; false with the table's error text when the read fails.
 template <class Table, class Take>
 bool ReadEveryRow(Table&& table, const char* pszColumns, CString& strError, Take take) {
-    if (table.Select(pszColumns, "", "") < 0) {
+    if (table.SelectEach(pszColumns, "", "", take) < 0) {
         strError = table.GetLastError();
         return false;
     }
-    for (int i = 0; i < table.GetSize(); ++i) take(*table.GetAt(i));
     return true;
 }
 

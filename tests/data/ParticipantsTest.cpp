@@ -172,6 +172,26 @@ TEST_P(ParticipantsTest, MemberIDIsStoredAsDigestAndFoundByIt) {
     EXPECT_EQ(t.Add(&blank), -1);
     EXPECT_EQ(t.GetLastError(),
               "Member ID can't be blank.\r\nLast Name can't be blank.\r\nSelect a Gender.\r\nSelect a Category.\r\n");
+
+    // A row at a time: no digest, nothing carried from one row to the next
+    // (Cole has a date of birth, Adams none), the loaded rows left alone.
+    CParticipant dated = Make("77", "Cole");
+    dated.SetDateOfBirth(COleDateTime(1990, 5, 17, 0, 0, 0));
+    ASSERT_TRUE(t.Update(&(dated.id = shortID, dated))) << t.GetLastError();
+    const auto text = [](const CParticipant& p) {
+        return std::string(p.GetMemberID()) + p.GetLastName().GetString() + " " +
+               p.GetDateOfBirth().Format("%Y-%m-%d").GetString();
+    };
+    ASSERT_EQ(t.GetParticipantByID(id, "member_id, last_name, date_of_birth", ""), 1);
+    const std::string adams = text(*t.GetAt(0));
+    std::vector<std::string> handed;
+    ASSERT_EQ(t.SelectEach("member_id, last_name, date_of_birth", "", "|s|last_name|e| DESC",
+                           [&](const CParticipant& p) { handed.push_back(text(p)); }),
+              2);
+    EXPECT_EQ(handed, (std::vector<std::string>{"Cole 1990-05-17", adams}));
+    EXPECT_EQ(adams, "Adams ");
+    EXPECT_EQ(t.GetSize(), 1);
+    EXPECT_EQ(t.SelectEach("id", "|s|no_such_column|e| = 1", "", [](const CParticipant&) {}), -1);
 }
 
 TEST_P(ParticipantsTest, UpdateKeepsTheMemberIDUnlessANewOneIsGiven) {
