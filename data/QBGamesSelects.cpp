@@ -111,6 +111,18 @@ int CQBGames::ListPlayedLeagueQBGamesOfTeam(long lQBTeamID) {
 int CQBGames::ListLeagueQBGamesOfQBSport(long lQBSportID, CString strColumns) {
     // The games found through the team indexes, not among every league game.
     const CString teams = CQBTeams::SportTeamIDsSQL(lQBSportID);
+    if (m_nDatabaseType == VK_DB_MYSQL) {
+        // MariaDB runs the IN over a UNION below once for every game row:
+        // here the sport's teams lead, joined to the games through the team
+        // indexes in the order written. The same rows in the same order.
+        return SelectGamesJoined(
+            CString::Sprintf("SELECT %%s FROM (SELECT h.|s|id|e| FROM (%s) ht STRAIGHT_JOIN |s|qb_games|e| h ON "
+                             "h.|s|home_team_id|e| = ht.|s|id|e| UNION SELECT a.|s|id|e| FROM (%s) at STRAIGHT_JOIN "
+                             "|s|qb_games|e| a ON a.|s|away_team_id|e| = at.|s|id|e|) s STRAIGHT_JOIN |s|qb_games|e| g "
+                             "ON g.|s|id|e| = s.|s|id|e| WHERE g.|s|qb_bracket_id|e| = -1",
+                             teams, teams),
+            strColumns, " ORDER BY g.|s|game_set|e|, g.|s|game_number|e|, g.|s|id|e|");
+    }
     return Select(strColumns,
                   CString::Sprintf("|s|id|e| IN (SELECT |s|id|e| FROM |s|qb_games|e| WHERE |s|home_team_id|e| IN (%s) "
                                    "UNION SELECT |s|id|e| FROM |s|qb_games|e| WHERE |s|away_team_id|e| IN (%s)) AND "
