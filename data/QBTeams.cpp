@@ -753,42 +753,31 @@ bool CQBTeams::RankQBTeamsOfQBSportTopLeagues(long lQBSportID, std::map<long, st
     const std::map<long, long> leagues = std::move(m_rankingLeagues);
     m_rankingLeagues.clear();
     if (n < 0) return false;
-    const bool bPrepared = GetPreparedWrites();
-    SetPreparedWrites(true);
-    const bool ok = RunAtomically([&] {
-        std::map<long, int> counters;
-        bool written = true;
-        for (int i = 0; i < GetSize(); ++i) {
-            CQBTeam& team = *GetAt(i);
-            const auto league = leagues.find(team.GetID());
-            if (league == leagues.end()) continue;
-            int& counter = counters.emplace(league->second, 1).first->second;
-            const int ranking = team.games > 0 ? counter++ : 0;
-            if (ranking != team.ranking) {
-                team.ranking = ranking;
-                written = UpdateRow(team, [](const char* column) { return CString(column) == "ranking"; }) && written;
-            }
-            ranked[league->second].push_back(team);
-        }
-        return written;
+    std::map<long, int> counters;
+    const bool ok = WriteRankings([&](const CQBTeam& team) -> int* {
+        const auto league = leagues.find(team.GetID());
+        return league == leagues.end() ? nullptr : &counters.emplace(league->second, 1).first->second;
     });
-    SetPreparedWrites(bPrepared);
-    if (!ok) ranked.clear();
-    return ok;
+    if (!ok) return false;
+    for (int i = 0; i < GetSize(); ++i) {
+        const auto league = leagues.find(GetAt(i)->GetID());
+        if (league != leagues.end()) ranked[league->second].push_back(*GetAt(i));
+    }
+    return true;
 }
 
-bool CQBTeams::RankQBTeamsOfQBLeague(long lQBLeagueID) {
-    if (GetQBTeamsByRating(lQBLeagueID) < 0) return false;
-    // One transaction and one prepared update for the league's teams whose
-    // rank changed.
+bool CQBTeams::WriteRankings(const std::function<int*(const CQBTeam&)>& counterOf) {
+    // One transaction and one prepared update for the teams whose rank
+    // changed.
     const bool bPrepared = GetPreparedWrites();
     SetPreparedWrites(true);
     const bool ok = RunAtomically([&] {
-        int counter = 1;
         bool written = true;
         for (int i = 0; i < GetSize(); ++i) {
             CQBTeam& team = *GetAt(i);
-            const int ranking = team.games > 0 ? counter++ : 0;
+            int* counter = counterOf(team);
+            if (!counter) continue;
+            const int ranking = team.games > 0 ? (*counter)++ : 0;
             if (team.ranking == ranking) continue;
             team.ranking = ranking;
             written = UpdateRow(team, [](const char* column) { return CString(column) == "ranking"; }) && written;
@@ -797,4 +786,10 @@ bool CQBTeams::RankQBTeamsOfQBLeague(long lQBLeagueID) {
     });
     SetPreparedWrites(bPrepared);
     return ok;
+}
+
+bool CQBTeams::RankQBTeamsOfQBLeague(long lQBLeagueID) {
+    if (GetQBTeamsByRating(lQBLeagueID) < 0) return false;
+    int counter = 1;
+    return WriteRankings([&](const CQBTeam&) { return &counter; });
 }

@@ -238,6 +238,10 @@ protected:
 private:
     // The order of ListQBTeamsOfDivisionInDivisionOrder.
     CString DivisionStandingsOrder(const CQBDivision& division, long lQBSportID);
+    // Ranks the loaded rows in their order, each on the counter that
+    // counterOf gives it (none: not ranked), and writes the rankings that
+    // change, as one transaction.
+    bool WriteRankings(const std::function<int*(const CQBTeam&)>& counterOf);
     // Loads the rows of a league-tree statement (name markers, alias t).
     int LoadTeams(const CString& strSQL, CString strColumns);
     // Team id to its top league, while RankQBTeamsOfQBSportTopLeagues reads.

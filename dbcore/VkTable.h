@@ -133,10 +133,7 @@ public:
     int Select(CString strColumns, CString strFilter, CString strOrder) {
         RemoveAll();
         CStringArray columns;
-        CString sql = "SELECT " + AliasedColumns(strColumns, ColumnPrefix(), &columns) + " " + FromClause();
-        if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;
-        if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
-        return LoadRows(sql, &columns);
+        return LoadRows(SelectSQL(strColumns, strFilter, strOrder, columns), &columns);
     }
 
     // Select's statement with the rows handed to onRow one at a time rather
@@ -145,9 +142,7 @@ public:
     int SelectEach(CString strColumns, CString strFilter, CString strOrder,
                    const std::function<void(const Row&)>& onRow) {
         CStringArray columns;
-        CString sql = "SELECT " + AliasedColumns(strColumns, ColumnPrefix(), &columns) + " " + FromClause();
-        if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;
-        if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
+        const CString sql = SelectSQL(strColumns, strFilter, strOrder, columns);
         int rows = 0;
         const bool ok = ReadRows(sql, &columns, [&](std::unique_ptr<Row>& pRow) {
             onRow(*pRow);
@@ -597,6 +592,15 @@ protected:
             if (rs.IsOpen()) rs.Close();
             return false;
         }
+    }
+
+    // The statement of Select and SelectEach; columns gets the names stored.
+    CString SelectSQL(const CString& strColumns, const CString& strFilter, const CString& strOrder,
+                      CStringArray& columns) {
+        CString sql = "SELECT " + AliasedColumns(strColumns, ColumnPrefix(), &columns) + " " + FromClause();
+        if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;
+        if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
+        return sql;
     }
 
     // Runs a SELECT (with name markers) and appends a row for every record.
