@@ -27,6 +27,10 @@ bool IsRefusedSqliteFunction(const char* name) {
 void InstallSqliteGuard() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The engine's memory statistics are read by nothing here; kept,
+        // every allocation of every connection takes one process-wide lock.
+        // Set before the engine starts (the call below starts it).
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(GuardConnection));
     });
 }

@@ -7,13 +7,16 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <iterator>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "Notice.h"
+#include "WorkerThread.h"
 
 namespace {
 
@@ -42,14 +45,117 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
+// ------------------------------------------------------------ write-behind
+
+namespace {
+
+// The pages waiting for the thread hold at most this much text; a page
+// closed beyond it waits for room.
+constexpr size_t kWriteBehindBytes = 8u << 20;
+
+}  // namespace
+
+struct CHtmlWriteBehind::State : CWorkerThread {
+    struct Page {
+        CString path;
+        std::string text;
+    };
+    std::deque<Page> pages;
+    size_t bytes = 0;   // of the pages waiting
+    bool busy = false;  // a page is being written
+    std::vector<Failure> failures;
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return stopping || !pages.empty(); });
+            if (pages.empty()) return;
+            Page page = std::move(pages.front());
+            pages.pop_front();
+            bytes -= page.text.size();
+            busy = true;
+            changed.notify_all();
+            lock.unlock();
+            Failure failure;
+            const bool ok = Write(page, failure);
+            lock.lock();
+            busy = false;
+            if (!ok) failures.push_back(std::move(failure));
+            changed.notify_all();
+        }
+    }
+    static bool Write(const Page& page, Failure& failure) {
+        const int fd = CreatePageFile(page.path);
+        if (fd < 0) {
+            failure = {page.path, false, std::strerror(errno)};
+            return false;
+        }
+        bool ok = WriteAll(fd, page.text.data(), page.text.size());
+        int error = ok ? 0 : errno;
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            error = errno;
+        }
+        if (!ok) failure = {page.path, true, std::strerror(error)};
+        return ok;
+    }
+    void Add(const CString& path, std::string&& text) {
+        std::unique_lock<std::mutex> lock(mutex);
+        const size_t size = text.size();
+        changed.wait(lock, [this, size] { return pages.empty() || bytes + size <= kWriteBehindBytes; });
+        bytes += text.size();
+        pages.push_back({path, std::move(text)});
+        changed.notify_all();
+    }
+};
+
+namespace {
+CHtmlWriteBehind::State* s_pWriteBehind = nullptr;
+}
+
+CHtmlWriteBehind::CHtmlWriteBehind() : m_state(std::make_unique<State>()) {
+    if (s_pWriteBehind) return;
+    State& st = *m_state;
+    st.Start([&st] { st.Run(); });
+    s_pWriteBehind = &st;
+}
+
+CHtmlWriteBehind::~CHtmlWriteBehind() {
+    if (!m_state->Started()) return;
+    m_state->Stop();
+    s_pWriteBehind = nullptr;
+}
+
+std::vector<CHtmlWriteBehind::Failure> CHtmlWriteBehind::Wait() {
+    State& st = *m_state;
+    std::unique_lock<std::mutex> lock(st.mutex);
+    st.changed.wait(lock, [&st] { return st.pages.empty() && !st.busy; });
+    return std::exchange(st.failures, {});
+}
+
+// ------------------------------------------------------------------ pages
+
 // The page is kept in memory and goes to the file in one write when it is
-// closed.
+// closed (by the write-behind thread when one was running as it was made).
 struct CHtmlFile::File {
     CString path;
     int fd = -1;
+    CHtmlWriteBehind::State* behind = nullptr;  // the page goes there when closed
     bool failed = false;
     std::string text;
     bool Close() {
+        if (behind) {
+            const bool running = behind == s_pWriteBehind;
+            behind = nullptr;
+            if (running) {
+                s_pWriteBehind->Add(path, std::move(text));
+                std::string().swap(text);
+                return true;
+            }
+            // Outlived the thread: written here.
+            fd = CreatePageFile(path);
+            if (fd < 0) return false;
+        }
         if (fd < 0) return true;
         bool ok = WriteAll(fd, text.data(), text.size());
         ok = ::close(fd) == 0 && ok;
@@ -57,11 +163,16 @@ struct CHtmlFile::File {
         std::string().swap(text);
         return ok;
     }
+    bool IsOpen() const { return fd >= 0 || behind; }
     ~File() { Close(); }
 };
 
 CHtmlFile::CHtmlFile(const CString& strPath) : m_file(std::make_shared<File>()) {
     m_file->path = strPath;
+    if (s_pWriteBehind) {
+        m_file->behind = s_pWriteBehind;
+        return;
+    }
     m_file->fd = CreatePageFile(strPath);
     if (m_file->fd < 0) {
         m_file->failed = true;
@@ -78,10 +189,10 @@ bool CHtmlFile::Close() {
 }
 
 bool CHtmlFile::Failed() const { return m_file->failed; }
-bool CHtmlFile::IsOpen() const { return m_file->fd >= 0; }
+bool CHtmlFile::IsOpen() const { return m_file->IsOpen(); }
 const CString& CHtmlFile::GetPath() const { return m_file->path; }
 
-std::string* CHtmlFile::Text() { return m_file->fd >= 0 ? &m_file->text : nullptr; }
+std::string* CHtmlFile::Text() { return m_file->IsOpen() ? &m_file->text : nullptr; }
 
 void CHtmlFile::Write(std::string_view text) {
     if (std::string* out = Text()) out->append(text);

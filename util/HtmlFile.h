@@ -23,8 +23,40 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CString.h"
+
+// While a CHtmlWriteBehind lives, the pages of the thread that made it go to
+// their files on a thread of their own: a page is created and written when
+// it is closed, in the order the pages are closed, while the next page is
+// built. Until then nothing of the page is in the page folder, and its
+// writer cannot know whether its file will be written: Close says true and
+// Failed false unless a write to the page failed before. Wait() says which
+// pages could not be written. One at a time; its pages are made and closed
+// on the thread that made it.
+class CHtmlWriteBehind {
+public:
+    CHtmlWriteBehind();
+    // Waits for every page closed before.
+    ~CHtmlWriteBehind();
+    CHtmlWriteBehind(const CHtmlWriteBehind&) = delete;
+    CHtmlWriteBehind& operator=(const CHtmlWriteBehind&) = delete;
+
+    struct Failure {
+        CString path;
+        bool created = false;  // false: the file could not be created
+        CString reason;        // the system's text
+    };
+    // Waits until every page closed so far is in its file (or failed) and
+    // gives the pages that failed since the last call.
+    std::vector<Failure> Wait();
+
+    struct State;  // the two threads' shared state
+
+private:
+    std::unique_ptr<State> m_state;
+};
 
 class CHtmlFile {
 public:

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "Notice.h"
 #include "OleDateTime.h"
+#include "SportReads.h"
 #include "WebPages.h"
 
 namespace {
@@ -53,17 +55,31 @@ bool WriteFramePage() {
     return FinishPage(frames);
 }
 
-// Rewrites one due sport's pages and stamps it when they were all written.
-bool WriteSportPages(CQBSports& sports, const CTerm& term, const CQBSport& sport) {
-    // The stamp is the moment before the pages are written: a change made
-    // meanwhile makes the sport due again.
-    const COleDateTime started = COleDateTime::GetCurrentTime();
+// Rewrites one due sport's pages and stamps it when they were all written
+// (the page files among them, written behind the pages).
+bool WriteSportPages(CQBSports& sports, const CTerm& term, const CQBSport& sport, CHtmlWriteBehind& files) {
+    // The stamp is the moment before the pages are written, or before the
+    // sport was read ahead of them: a change made meanwhile makes the sport
+    // due again.
+    COleDateTime started = COleDateTime::GetCurrentTime();
     const int failuresBefore = WebFailureCount();
     bool ok = LoadSportWebSettings(sport.GetID());
     ok = CreateSportPages(term, sport) && ok;
+    for (const CHtmlWriteBehind::Failure& failure : files.Wait()) {
+        if (!failure.created)
+            AfxMessageBox(CString::Sprintf("Could not open HTML file.\n%s: %s", failure.path, failure.reason),
+                          MB_OK | MB_ICONSTOP);
+        NoteWebFailure(CString::Sprintf("The page %s was not written completely.", failure.path));
+        ok = false;
+    }
+    const COleDateTime readsBegan = SportReadsBegan(sport.GetID());
+    if (readsBegan.GetStatus() == COleDateTime::valid && readsBegan < started) started = readsBegan;
     ok = ok && WebFailureCount() == failuresBefore;
     RestoreMasterColours();
     if (!ok) {
+        // Due again even when only its missing menu page made it due (the
+        // menu may have been written now).
+        MarkSportPagesDue(sport.GetID());
         NoteWebFailure(CString::Sprintf("The pages of %s %s were not all written; they are written again next time.",
                                         term.GetTermName(), sport.GetSportName()));
         return false;
@@ -139,6 +155,17 @@ bool CreateAllPages() {
         }
     }
 
+    // The sports whose pages are due, read ahead of their pages in the
+    // order they are written.
+    std::vector<CQBSport> due;
+    for (const TermSports& entry : site)
+        for (const CQBSport& sport : entry.sports)
+            if (sport.GetSportLink() && SportPagesDue(sport, PagePath(SportPageName(entry.term, sport, ".html"))))
+                due.push_back(sport);
+    const CSportReadsAhead ahead(std::move(due));
+    // The sports' page files are written while the next page is built.
+    CHtmlWriteBehind files;
+
     for (const TermSports& entry : site) {
         const CTerm& term = entry.term;
         if (entry.sports.empty()) continue;
@@ -151,7 +178,7 @@ bool CreateAllPages() {
         for (const CQBSport& sport : entry.sports) {
             if (!sport.GetSportLink()) continue;
             const CString menuPage = SportPageName(term, sport, ".html");
-            if (SportPagesDue(sport, PagePath(menuPage))) ok = WriteSportPages(sports, term, sport) && ok;
+            if (SportPagesDue(sport, PagePath(menuPage))) ok = WriteSportPages(sports, term, sport, files) && ok;
             // Linked only when its menu page is there (written now or by an
             // earlier run); otherwise the name alone.
             const CString name = HtmlEscape(sport.GetSportName());

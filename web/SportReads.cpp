@@ -3,17 +3,24 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "Options.h"
 #include "PlayingAreas.h"
 #include "QBLeagues.h"
 #include "QBTeams.h"
+#include "StatisticSums.h"
+#include "VkSqlDialect.h"
 #include "WebGlobals.h"
+#include "WorkerThread.h"
 
 namespace {
 
 std::unique_ptr<CSportReads> s_pActiveReads;
+// When the reads of the open (or last) scope began, when they were read ahead.
+long s_lBeganSportID = -1;
+COleDateTime s_began;
 
 const std::vector<CQBRoster> kNoRosters;
 const std::vector<CQBGame> kNoGames;
@@ -253,8 +260,19 @@ const CSportReads* ActiveSportReads(long lQBSportID) {
 
 CSportReadScope::CSportReadScope(const CQBSport& sport) {
     s_pActiveReads.reset();
+    s_lBeganSportID = sport.GetID();
+    s_began = COleDateTime();
+    s_began.SetStatus(COleDateTime::invalid);
     CDatabase* db = WebDatabase();
     if (!db) return;
+    CSportReadsAhead::Reads ahead = CSportReadsAhead::Take(sport);
+    if (ahead.reads) {
+        ahead.reads->UseDatabase(*db);
+        if (ahead.sums) AdoptStatisticsSums(*db, sport, std::move(ahead.sums));
+        s_began = ahead.began;
+        s_pActiveReads = std::move(ahead.reads);
+        return;
+    }
     auto reads = std::make_unique<CSportReads>();
     CString error;
     if (!reads->Load(*db, sport, error)) {
@@ -269,4 +287,120 @@ CSportReadScope::~CSportReadScope() { s_pActiveReads.reset(); }
 CString CSportReads::StandingsOrder() const {
     CQBSports sports(m_pDatabase);
     return sports.GetStandingsOrderBy(m_lSportID);
+}
+
+COleDateTime SportReadsBegan(long lQBSportID) {
+    if (lQBSportID == s_lBeganSportID) return s_began;
+    COleDateTime none;
+    none.SetStatus(COleDateTime::invalid);
+    return none;
+}
+
+// ------------------------------------------------------------ reads ahead
+
+namespace {
+
+// How many sports are read beyond the one whose pages are being written.
+constexpr size_t kSportsAhead = 2;
+
+}  // namespace
+
+struct CSportReadsAhead::State : CWorkerThread {
+    std::vector<CQBSport> sports;
+    std::vector<Reads> results;  // per sport, once read
+    std::vector<bool> ready;
+    size_t consumed = 0;  // the sports before it are taken or given up
+    size_t next = 0;      // the next sport the thread reads
+    bool finished = false;  // the thread reads no more
+    CString dsn;
+    int kind = 0;
+
+    void Run();
+    void ReadAll(CDatabase& db);
+};
+
+namespace {
+CSportReadsAhead::State* s_pAhead = nullptr;
+}
+
+void CSportReadsAhead::State::ReadAll(CDatabase& db) {
+    for (;;) {
+        size_t i = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [this] {
+                next = std::max(next, consumed);
+                return stopping || next >= sports.size() || next < consumed + kSportsAhead;
+            });
+            if (stopping || next >= sports.size()) return;
+            i = next++;
+        }
+        const CQBSport& sport = sports[i];
+        Reads r;
+        r.began = COleDateTime::GetCurrentTime();
+        auto reads = std::make_unique<CSportReads>();
+        CString error;
+        if (reads->Load(db, sport, error)) {
+            r.reads = std::move(reads);
+            if (!sport.GetStatisticsTable().IsEmpty()) {
+                auto sums = std::make_unique<CSportStatisticsSums>();
+                if (sums->Load(db, kind, sport, error)) r.sums = std::move(sums);
+            }
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        if (i >= consumed) results[i] = std::move(r);
+        ready[i] = true;
+        changed.notify_all();
+    }
+}
+
+void CSportReadsAhead::State::Run() {
+    // A failure here only means that the pages read their sports themselves.
+    try {
+        CDatabase db;
+        if (db.Open(dsn, FALSE, FALSE, "ODBC;", TRUE)) ReadAll(db);
+        db.Close();
+    } catch (CDBException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    finished = true;
+    changed.notify_all();
+}
+
+CSportReadsAhead::CSportReadsAhead(std::vector<CQBSport> sports) : m_state(std::make_unique<State>()) {
+    if (s_pAhead || sports.empty()) return;
+    State& st = *m_state;
+    st.sports = std::move(sports);
+    st.results.resize(st.sports.size());
+    st.ready.assign(st.sports.size(), false);
+    st.dsn = CVkSqlDialect::GetDatabaseDSN();
+    st.kind = WebDatabaseType();
+    st.Start([&st] { st.Run(); });
+    s_pAhead = &st;
+}
+
+CSportReadsAhead::~CSportReadsAhead() {
+    if (!m_state->Started()) return;
+    m_state->Stop();
+    s_pAhead = nullptr;
+}
+
+CSportReadsAhead::Reads CSportReadsAhead::Take(const CQBSport& sport) {
+    if (!s_pAhead) return {};
+    State& st = *s_pAhead;
+    std::unique_lock<std::mutex> lock(st.mutex);
+    size_t k = st.consumed;
+    while (k < st.sports.size() && st.sports[k].GetID() != sport.GetID()) ++k;
+    if (k >= st.sports.size()) return {};
+    // The sports before it are given up.
+    for (size_t i = st.consumed; i < k; ++i) st.results[i] = Reads();
+    st.consumed = k;
+    st.changed.notify_all();
+    st.changed.wait(lock, [&st, k] { return st.ready[k] || st.finished; });
+    Reads r = std::move(st.results[k]);
+    st.consumed = k + 1;
+    st.changed.notify_all();
+    return r;
 }

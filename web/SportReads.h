@@ -9,6 +9,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "QBGames.h"
@@ -16,6 +17,7 @@
 #include "QBSports.h"
 #include "QBStatistics.h"
 #include "QBTeams.h"
+#include "StatisticFormulas.h"
 
 class CDatabase;
 
@@ -66,6 +68,9 @@ public:
     // The abbreviation of a playing area of a facility: false for an area
     // that is not one.
     bool FindAreaAbbreviation(long lPlayingAreaID, CString& strAbbreviation) const;
+    // The connection that the reads made on first use go to (read ahead on
+    // another connection, the reads are handed to the run's).
+    void UseDatabase(CDatabase& db) { m_pDatabase = &db; }
 
 private:
     long m_lSportID = -1;
@@ -96,9 +101,10 @@ private:
 // The reads of the open scope when it is that sport's; null otherwise.
 const CSportReads* ActiveSportReads(long lQBSportID);
 
-// Reads the sport once for its pages while it lives (on the run's
-// connection). A failed read is noted as a failure of the run, and the
-// pages then read per team.
+// Reads the sport once for its pages while it lives: the reads made ahead
+// for it (CSportReadsAhead), or else a read on the run's connection. A
+// failed read is noted as a failure of the run, and the pages then read per
+// team.
 class CSportReadScope {
 public:
     explicit CSportReadScope(const CQBSport& sport);
@@ -106,3 +112,42 @@ public:
     CSportReadScope(const CSportReadScope&) = delete;
     CSportReadScope& operator=(const CSportReadScope&) = delete;
 };
+
+// While it lives, a thread with a connection of its own reads the sports of
+// a full run ahead of their pages, in the order given (the order in which
+// the run writes them), at most two sports ahead of the one whose pages are
+// being written: what CSportReads::Load reads and, for a sport with a
+// statistics table, its sums. Those reads do not depend on what the pages
+// of another sport write (the rankings of its leagues, the work table); the
+// reads a sport's pages make on first use (division teams, schedule lists)
+// go to the run's connection as before. A sport whose read ahead failed,
+// or that is not in the list, is read on the run's connection when its
+// pages begin, as without this. One at a time.
+class CSportReadsAhead {
+public:
+    explicit CSportReadsAhead(std::vector<CQBSport> sports);
+    ~CSportReadsAhead();
+    CSportReadsAhead(const CSportReadsAhead&) = delete;
+    CSportReadsAhead& operator=(const CSportReadsAhead&) = delete;
+
+    struct Reads {
+        std::unique_ptr<CSportReads> reads;          // null when the read failed
+        std::unique_ptr<CSportStatisticsSums> sums;  // null: none read, or it failed
+        COleDateTime began;                          // when the read of the sport began
+    };
+    // The reads of the sport, waiting for them while they are being made;
+    // the sports listed before it are given up. Reads without rows when the
+    // sport is not (or no longer) in the list.
+    static Reads Take(const CQBSport& sport);
+
+    struct State;  // the thread's and the pages' shared state
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+// When the reads that the pages of the sport show began, for the pages
+// being written or last written: an invalid date when they were read on
+// the run's connection as the pages began. A sport's stamp is never later
+// than this, so that a change made after the read makes it due again.
+COleDateTime SportReadsBegan(long lQBSportID);

@@ -51,6 +51,14 @@ const CSportStatisticsSums* GetStatisticsSums(CDatabase& db, int nDatabaseType, 
     return cache.sums.get();
 }
 
+void AdoptStatisticsSums(CDatabase& db, const CQBSport& sport, std::unique_ptr<CSportStatisticsSums> sums) {
+    SumsCache& cache = Cache();
+    cache.db = &db;
+    cache.sportID = sport.GetID();
+    cache.table = sport.GetStatisticsTable();
+    cache.sums = std::move(sums);
+}
+
 namespace {
 void ResetNames();
 }

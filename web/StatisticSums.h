@@ -23,6 +23,9 @@ class CDatabase;
 const CSportStatisticsSums* GetStatisticsSums(CDatabase& db, int nDatabaseType, const CQBSport& sport);
 // Forgets the sums held (the data changed, or another database is read).
 void ResetStatisticsSums();
+// Holds sums read elsewhere (ahead of the sport's pages) as those of the
+// sport on the connection, as if GetStatisticsSums had read them there.
+void AdoptStatisticsSums(CDatabase& db, const CQBSport& sport, std::unique_ptr<CSportStatisticsSums> sums);
 
 // The key under which the run's statistic rows stand in the calculations
 // work table (one per process).

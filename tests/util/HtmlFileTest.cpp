@@ -6,8 +6,10 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "HtmlFile.h"
 #include "Notice.h"
@@ -118,6 +120,55 @@ TEST_F(HtmlFileTest, AnExistingPageIsReplacedAndCopiesShareTheFile) {
         EXPECT_TRUE(page.Close());
     }
     EXPECT_EQ(ReadWholeFile(path), "one\r\ntwo\r\nthree\r\n");
+}
+
+// Written behind, pages reach their files in the order they were closed,
+// as written directly (an existing name replaced, not written through), and
+// only when closed; the pages that could not be created or written are
+// those Wait names, the others are written all the same. A page that
+// outlives the write-behind is written where it is closed.
+TEST_F(HtmlFileTest, PagesWrittenBehindAreThePagesWrittenDirectly) {
+    namespace fs = std::filesystem;
+    const fs::path target = m_dir / "target.html", link = m_dir / "link.html";
+    std::ofstream(target) << "target";
+    fs::create_symlink(target, link);
+    fs::create_directories(m_dir / "a folder" / "in the way");
+    const std::string direct = Written([](CHtmlFile& f) { f.WriteLine("<b>1 & 2</b>"); f.WriteLineBreak(); });
+    std::unique_ptr<CHtmlFile> late;
+    {
+        CHtmlWriteBehind behind;
+        const std::string pages[] = {"a.html", "link.html", "a folder", "b.html"};
+        for (const std::string& name : pages) {
+            CHtmlFile page((m_dir / name).string());
+            EXPECT_FALSE(page.Failed());
+            EXPECT_TRUE(page.IsOpen());
+            page.WriteLine("<b>1 & 2</b>");
+            page.WriteLineBreak();
+            EXPECT_TRUE(page.Close()) << name;
+            EXPECT_FALSE(page.IsOpen());
+        }
+        {
+            CHtmlFile again((m_dir / "a.html").string());  // the later page of a name is the one kept
+            again.WriteLine("again");
+        }  // closed as it goes
+        late = std::make_unique<CHtmlFile>((m_dir / "late.html").string());
+        late->WriteLine("late");
+        const std::vector<CHtmlWriteBehind::Failure> failures = behind.Wait();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].path, CString((m_dir / "a folder").string()));
+        EXPECT_FALSE(failures[0].created);
+        EXPECT_FALSE(failures[0].reason.IsEmpty());
+        EXPECT_EQ(ReadWholeFile(m_dir / "b.html"), direct);
+        EXPECT_EQ(ReadWholeFile(m_dir / "a.html"), "again\r\n");
+        EXPECT_TRUE(behind.Wait().empty());  // each failure once
+        EXPECT_FALSE(fs::exists(m_dir / "late.html"));
+    }
+    EXPECT_EQ(ReadWholeFile(link), direct);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link)));
+    EXPECT_EQ(ReadWholeFile(target), "target");
+    EXPECT_TRUE(late->Close());
+    EXPECT_EQ(ReadWholeFile(m_dir / "late.html"), "late\r\n");
+    EXPECT_EQ(m_notices.Count(), 0u);  // the failures are the caller's to tell
 }
 
 // A page never writes through what stood at its name: a link stays

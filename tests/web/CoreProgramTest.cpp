@@ -400,6 +400,43 @@ TEST_P(CoreProgramTest, AFailedModeEndsNonZeroAfterPublishing) {
     EXPECT_TRUE(m_program->UploadArgs(300).empty());
 }
 
+// A page of a sport that cannot be written (a folder stands at its name)
+// is a failure of the run: it is named, the run ends non-zero, the sport
+// is not stamped and is written again by the next run; the other sports'
+// pages are written and stamped.
+TEST_P(CoreProgramTest, ASportWithAPageThatCannotBeWrittenIsWrittenAgainNextTime) {
+    const Sport sport = LinkedSport();
+    const fs::path inTheWay = m_pages / sport.Page("Leagues.html");
+    fs::create_directories(inTheWay / "something");
+    const auto sports = PagedSports();
+    ASSERT_GE(sports.size(), 2u);
+    CQBSports table(&Db());
+    ASSERT_EQ(table.GetQBSportByID(sport.id, "last_web_creation", ""), 1);
+    const COleDateTime stamp = table.GetAt(0)->GetLastWebCreation(), start = COleDateTime::GetCurrentTime();
+    vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("Could not open HTML file."), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("The page " + inTheWay.string() + " was not written completely."), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("were not all written; they are written again next time."), std::string::npos) << run.err;
+    for (const auto& [id, term] : sports) {
+        ASSERT_EQ(table.GetQBSportByID(id, "last_web_creation", ""), 1);
+        if (id == sport.id)
+            EXPECT_EQ(table.GetAt(0)->GetLastWebCreation(), stamp);
+        else
+            EXPECT_GE(table.GetAt(0)->GetLastWebCreation(), start) << "sport " << id;
+    }
+    // Written again once the name is free, then stamped.
+    fs::remove_all(inTheWay);
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find(" Pages...\n"), run.out.rfind(" Pages...\n")) << run.out;  // that sport alone
+    EXPECT_NE(ReadPage(sport.Page("Leagues.html")).find("Standings and Schedules"), std::string::npos);
+    ExpectWellFormedSite();
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.out.find(" Pages...\n"), std::string::npos) << run.out;
+}
+
 // Teams called "Leagues" and "TopTen" get roster pages of their own: the
 // sport's leagues and Top Ten pages stay, and each name links to its page.
 TEST_P(CoreProgramTest, TeamsNamedLikeFixedPagesGetPagesOfTheirOwn) {

@@ -127,6 +127,76 @@ TEST_P(SportReadsTest, RostersAndGamesOfTheSportOnce) {
     CloseWebDatabase();
 }
 
+// The sports of a full run read ahead on a connection of their own: each
+// scope gets the reads (and statistic sums) that the run's connection gives,
+// with the moment they began; a sport asked for out of the order gives up
+// those before it, which are then read at their scope, as is a sport that
+// is not listed.
+TEST_P(SportReadsTest, SportsReadAheadAreTheReadsOfTheRunsConnection) {
+    MakeSport();
+    const auto other = vktest::LeagueRows::Make(Db(), Engine().kind, "Hockey");
+    const auto third = vktest::LeagueRows::Make(Db(), Engine().kind, "Tennis");
+    const long t1 = lg.divisionTeams[0], t2 = lg.divisionTeams[1];
+    const long ann = Person("Ann", "Adams"), bea = Person("Bea", "Brown");
+    AddRoster(t1, bea);
+    AddRoster(t1, ann);
+    AddRoster(other.divisionTeams[0], ann);
+    const long game = Game(t1, t2, 1, 1, true);
+    AddStats(t1, ann, game, 2, 5);
+    AddStats(t1, ann, Game(t2, t1, 1, 2, true), 1, 3);
+    CQBSports sports(&Db());
+    auto sportRow = [&](long id) {
+        EXPECT_EQ(sports.GetQBSportByID(id, "", ""), 1);
+        return sports.GetSize() > 0 ? *sports.GetAt(0) : CQBSport();
+    };
+    const CQBSport soccer = Sport(), hockey = sportRow(other.sport), tennis = sportRow(third.sport);
+
+    ASSERT_TRUE(OpenWebDatabase());
+    const COleDateTime before = COleDateTime::GetCurrentTime();
+    {
+        const CSportReadsAhead ahead({hockey, soccer, tennis});
+        {
+            // Soccer first: hockey is given up and read at its scope.
+            const CSportReadScope scope(soccer);
+            const CSportReads* reads = ActiveSportReads(lg.sport);
+            ASSERT_NE(reads, nullptr);
+            EXPECT_EQ(RosterIDs(reads->TeamRoster(t1)), (std::vector<long>{RosterID(t1, ann), RosterID(t1, bea)}));
+            EXPECT_EQ(GameIDs(reads->PlayedLeagueGames(t2)).front(), game);
+            EXPECT_EQ(reads->StatisticsByName().size(), 2u);
+            // The division reads made on first use go to the run's connection.
+            ASSERT_NE(reads->DivisionTeams(lg.division, CQBTeams::DivisionTeamOrder::Name), nullptr);
+            EXPECT_EQ(reads->DivisionTeams(lg.division, CQBTeams::DivisionTeamOrder::Name)->size(), 2u);
+            const COleDateTime began = SportReadsBegan(lg.sport);
+            ASSERT_EQ(began.GetStatus(), COleDateTime::valid);
+            EXPECT_GE(began, before);
+            EXPECT_LE(began, COleDateTime::GetCurrentTime());
+            // The sums read ahead are those of the run's connection.
+            const CSportStatisticsSums* sums = GetStatisticsSums(*WebDatabase(), Engine().databaseType, soccer);
+            ASSERT_NE(sums, nullptr);
+            CSportStatisticsSums direct;
+            CString error;
+            ASSERT_TRUE(direct.Load(Db(), Engine().databaseType, soccer, error)) << error;
+            EXPECT_EQ(sums->Columns(), direct.Columns());
+            EXPECT_EQ(sums->Totals(t1, ann).sums, direct.Totals(t1, ann).sums);
+            EXPECT_EQ(sums->Totals(t1, ann).sums, (std::vector<double>{3, 8}));
+        }
+        for (const CQBSport& sport : {hockey, tennis}) {
+            // Hockey was given up, tennis is read ahead.
+            const CSportReadScope scope(sport);
+            ASSERT_NE(ActiveSportReads(sport.GetID()), nullptr);
+            EXPECT_EQ(SportReadsBegan(sport.GetID()).GetStatus() == COleDateTime::valid, sport.GetID() == third.sport);
+            if (sport.GetID() == other.sport)
+                EXPECT_EQ(ActiveSportReads(sport.GetID())->TeamRoster(other.divisionTeams[0]).size(), 1u);
+        }
+    }
+    // Without reads ahead the scope reads the sport itself.
+    const CSportReadScope scope(soccer);
+    ASSERT_NE(ActiveSportReads(lg.sport), nullptr);
+    EXPECT_EQ(ActiveSportReads(lg.sport)->TeamRoster(t1).size(), 2u);
+    EXPECT_NE(SportReadsBegan(lg.sport).GetStatus(), COleDateTime::valid);
+    CloseWebDatabase();
+}
+
 // The division reads of the sport give each division the rows, in the
 // order, that the per-division lists give it.
 TEST_P(SportReadsTest, DivisionReadsAreThePerDivisionLists) {
