@@ -734,6 +734,13 @@ void CQBTeams::StoreOtherColumn(CQBTeam& row, const CString& strName, const CDyn
 
 bool CQBTeams::RankQBTeamsOfQBSportTopLeagues(long lQBSportID, std::map<long, std::vector<CQBTeam>>& ranked) {
     ranked.clear();
+    SportRankingRead read;
+    if (!ReadQBTeamsOfQBSportTopLeagues(lQBSportID, read)) return false;
+    return RankQBTeamsOfQBSportTopLeagues(std::move(read), ranked);
+}
+
+bool CQBTeams::ReadQBTeamsOfQBSportTopLeagues(long lQBSportID, SportRankingRead& read) {
+    read = SportRankingRead();
     m_rankingLeagues.clear();
     // A team takes part in the ranking of its division's league when that
     // is a top league, else in that of the league's parent when the parent
@@ -750,9 +757,20 @@ bool CQBTeams::RankQBTeamsOfQBSportTopLeagues(long lQBSportID, std::map<long, st
                          "d.|s|id|e|, t.|s|id|e|",
                          lQBSportID, lQBSportID);
     const int n = CVkTable::SelectBySQL(sql);
-    const std::map<long, long> leagues = std::move(m_rankingLeagues);
+    read.leagues = std::move(m_rankingLeagues);
     m_rankingLeagues.clear();
     if (n < 0) return false;
+    read.teams.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) read.teams.push_back(*GetAt(i));
+    RemoveAll();
+    return true;
+}
+
+bool CQBTeams::RankQBTeamsOfQBSportTopLeagues(SportRankingRead read, std::map<long, std::vector<CQBTeam>>& ranked) {
+    ranked.clear();
+    RemoveAll();
+    for (CQBTeam& team : read.teams) m_arrRows.Add(new CQBTeam(std::move(team)));
+    const std::map<long, long>& leagues = read.leagues;
     std::map<long, int> counters;
     const bool ok = WriteRankings([&](const CQBTeam& team) -> int* {
         const auto league = leagues.find(team.GetID());

@@ -227,6 +227,19 @@ public:
     // without games among them, at 0) in the order of the ranking, by league
     // id; a league without teams is not in it.
     bool RankQBTeamsOfQBSportTopLeagues(long lQBSportID, std::map<long, std::vector<CQBTeam>>& ranked);
+    // The read of RankQBTeamsOfQBSportTopLeagues alone, so that it can be
+    // made before (on another connection): the teams that take part in a
+    // top league's ranking, in the order of the ranking, and the top league
+    // of each by team id. False on a database error.
+    struct SportRankingRead {
+        std::vector<CQBTeam> teams;
+        std::map<long, long> leagues;
+    };
+    bool ReadQBTeamsOfQBSportTopLeagues(long lQBSportID, SportRankingRead& read);
+    // RankQBTeamsOfQBSportTopLeagues from such a read: the same rankings
+    // written and the same result, as long as no ranking of the sport's
+    // teams was written after the read.
+    bool RankQBTeamsOfQBSportTopLeagues(SportRankingRead read, std::map<long, std::vector<CQBTeam>>& ranked);
 
 protected:
     const char* TableName() const override { return "qb_teams"; }

@@ -46,6 +46,7 @@ bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) 
     m_leagues.clear();
     m_areaNames.clear();
     m_areaAbbreviations.clear();
+    m_ranking.reset();
     m_pDatabase = &db;
     for (int k = 0; k < 2; ++k) {
         m_gamesRead[k] = m_gamesFailed[k] = false;
@@ -120,6 +121,21 @@ bool CSportReads::Load(CDatabase& db, const CQBSport& sport, CString& strError) 
         m_areaNames[area.id] = area.text;
         m_areaAbbreviations[area.id] = area.abbreviation;
     }
+    return true;
+}
+
+bool CSportReads::LoadRanking(CDatabase& db) {
+    auto read = std::make_unique<CQBTeams::SportRankingRead>();
+    CQBTeams teams(&db);
+    if (!teams.ReadQBTeamsOfQBSportTopLeagues(m_lSportID, *read)) return false;
+    m_ranking = std::move(read);
+    return true;
+}
+
+bool CSportReads::TakeRankingRead(CQBTeams::SportRankingRead& read) const {
+    if (!m_ranking) return false;
+    read = std::move(*m_ranking);
+    m_ranking.reset();
     return true;
 }
 
@@ -258,6 +274,10 @@ const CSportReads* ActiveSportReads(long lQBSportID) {
     return s_pActiveReads && s_pActiveReads->SportID() == lQBSportID ? s_pActiveReads.get() : nullptr;
 }
 
+void ForgetActiveRankingRead() {
+    if (s_pActiveReads) s_pActiveReads->ForgetRankingRead();
+}
+
 CSportReadScope::CSportReadScope(const CQBSport& sport) {
     s_pActiveReads.reset();
     s_lBeganSportID = sport.GetID();
@@ -341,6 +361,7 @@ void CSportReadsAhead::State::ReadAll(CDatabase& db) {
         auto reads = std::make_unique<CSportReads>();
         CString error;
         if (reads->Load(db, sport, error)) {
+            reads->LoadRanking(db);  // without it the pages read it themselves
             r.reads = std::move(reads);
             if (!sport.GetStatisticsTable().IsEmpty()) {
                 auto sums = std::make_unique<CSportStatisticsSums>();

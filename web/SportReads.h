@@ -71,6 +71,14 @@ public:
     // The connection that the reads made on first use go to (read ahead on
     // another connection, the reads are handed to the run's).
     void UseDatabase(CDatabase& db) { m_pDatabase = &db; }
+    // The read that ranks the sport's top leagues (CQBTeams::
+    // ReadQBTeamsOfQBSportTopLeagues), made with the reads ahead: false
+    // when the read failed. TakeRankingRead gives it once, and only while
+    // no ranking was written since (ForgetRankingRead); false when there is
+    // none to give.
+    bool LoadRanking(CDatabase& db);
+    bool TakeRankingRead(CQBTeams::SportRankingRead& read) const;
+    void ForgetRankingRead() const { m_ranking.reset(); }
 
 private:
     long m_lSportID = -1;
@@ -96,10 +104,14 @@ private:
     mutable bool m_gamesRead[2] = {false, false};
     mutable bool m_gamesFailed[2] = {false, false};
     mutable std::map<long, std::vector<CQBGame>> m_divisionGames[2];
+    mutable std::unique_ptr<CQBTeams::SportRankingRead> m_ranking;
 };
 
 // The reads of the open scope when it is that sport's; null otherwise.
 const CSportReads* ActiveSportReads(long lQBSportID);
+// A ranking of teams was written: the open scope's ranking read is no
+// longer what the database holds.
+void ForgetActiveRankingRead();
 
 // Reads the sport once for its pages while it lives: the reads made ahead
 // for it (CSportReadsAhead), or else a read on the run's connection. A

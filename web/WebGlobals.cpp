@@ -14,6 +14,7 @@
 #include "Notice.h"
 #include "OleDateTime.h"
 #include "ProgramFolder.h"
+#include "SportReads.h"
 #include "QBTeams.h"
 #include "VkUFunctions.h"
 
@@ -226,8 +227,15 @@ bool RankLeagueOnce(const CQBLeague& league) {
     const long lSportID = league.GetQBSportID();
     if (league.GetParentID() == 0 && lSportID > 0) {
         if (!s_rankedSports.count(lSportID)) {
+            // From the read made ahead of the sport's pages, when there is
+            // one and no ranking was written since.
             std::map<long, std::vector<CQBTeam>> byLeague;
-            if (!teams.RankQBTeamsOfQBSportTopLeagues(lSportID, byLeague)) {
+            CQBTeams::SportRankingRead read;
+            const CSportReads* reads = ActiveSportReads(lSportID);
+            const bool ranked = reads && reads->TakeRankingRead(read)
+                                    ? teams.RankQBTeamsOfQBSportTopLeagues(std::move(read), byLeague)
+                                    : teams.RankQBTeamsOfQBSportTopLeagues(lSportID, byLeague);
+            if (!ranked) {
                 NoteWebFailure("Could not rank the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
                 return false;
             }
@@ -242,6 +250,7 @@ bool RankLeagueOnce(const CQBLeague& league) {
         s_rankedLeagues[league.GetID()];
         return true;
     }
+    ForgetActiveRankingRead();
     if (!teams.RankQBTeamsOfQBLeague(league.GetID())) {
         NoteWebFailure("Could not rank the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
         return false;

@@ -432,6 +432,32 @@ TEST_P(SportReadsTest, EachLeagueIsRankedOnceForASportsPages) {
     const std::vector<std::pair<long, long>> again = {{t1, 1}, {t2, 2}};
     EXPECT_EQ(storedRanked(), again);
     EXPECT_EQ(heldRanked(), again);
+
+    // Read ahead of the sport's pages, the top leagues are ranked from that
+    // read (once), unless a ranking was written since.
+    CQBSports sports(&Db());
+    ASSERT_EQ(sports.GetQBSportByID(lgRows.sport, "", ""), 1);
+    const CQBSport sport = *sports.GetAt(0);
+    setTeam(t2, 2, 6.0);
+    {
+        const CSportReadsAhead ahead({sport});
+        const CSportReadScope scope(sport);
+        ASSERT_NE(ActiveSportReads(lgRows.sport), nullptr);
+        ForgetRankedLeagues();
+        setTeam(t1, 2, 7.0);  // after the read
+        ASSERT_TRUE(RankLeagueOnce(league));
+        EXPECT_EQ(storedRanked(), expected);
+        CQBTeams::SportRankingRead read;
+        EXPECT_FALSE(ActiveSportReads(lgRows.sport)->TakeRankingRead(read));
+    }
+    {
+        const CSportReadsAhead ahead({sport});
+        const CSportReadScope scope(sport);
+        ForgetActiveRankingRead();  // as a sub-league's ranking does
+        ForgetRankedLeagues();
+        ASSERT_TRUE(RankLeagueOnce(league));
+        EXPECT_EQ(storedRanked(), again);
+    }
     CloseWebDatabase();
 }
 
