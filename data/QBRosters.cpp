@@ -90,7 +90,7 @@ int CQBRosters::GetQBRostersByQBSportIDAndLastNameInitial(long lQBSportID, CStri
         "UNION SELECT %s FROM |s|qb_rosters|e| r, |s|qb_teams|e| t, |s|qb_divisions|e| d, |s|qb_leagues|e| l "
         "WHERE r.|s|qb_team_id|e| = t.|s|id|e| AND t.|s|qb_division_id|e| = d.|s|id|e| AND d.|s|qb_league_id|e| = "
         "l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld) AS temp INNER JOIN |s|participants|e| p ON temp.|s|participant_id|e| "
-        "= p.|s|id|e| WHERE p.|s|last_name|e| LIKE '%s%%' ESCAPE '!'",
+        "= p.|s|id|e| WHERE p.|s|last_name|e| LIKE '%s%%' ESCAPE '!' ORDER BY temp.|s|id|e|",
         outer, inner, lQBSportID, inner, lQBSportID, escaped);
     return SelectBySQL(sql, columns) ? GetSize() : -1;
 }

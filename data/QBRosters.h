@@ -45,8 +45,9 @@ public:
     // first), then by id. The number of rows, or -1.
     int GetQBRostersOfQBSportByTeamAndName(long lQBSportID);
     // The roster rows of the sport's teams (each row once) whose
-    // participant's last name starts with strPrefix, in no set order; a row
-    // whose participant is gone is left out. The number of rows, or -1.
+    // participant's last name starts with strPrefix, by id (the order of
+    // GetQBRostersByQBSportID); a row whose participant is gone is left
+    // out. The number of rows, or -1.
     int GetQBRostersByQBSportIDAndLastNameInitial(long lQBSportID, CString strPrefix);
     // The number of roster rows that meet the condition (every row when it
     // is empty), or -1 on a database error.

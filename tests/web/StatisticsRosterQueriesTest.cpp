@@ -79,6 +79,10 @@ TEST_P(StatisticsRosterQueriesTest, RowsOfASportByLastNamePrefix) {
             << c.prefix << ": " << rosters.GetLastError();
         EXPECT_EQ(Rows(rosters), c.expected) << c.prefix;
     }
+    // By id, whatever plan the engine takes.
+    CQBRosters byID(&Db());
+    ASSERT_EQ(byID.GetQBRostersByQBSportIDAndLastNameInitial(soccer.sport, "A"), 4);
+    for (int i = 1; i < 4; ++i) EXPECT_LT(byID.GetAt(i - 1)->GetID(), byID.GetAt(i)->GetID());
     // The rows loaded replace the earlier ones.
     CQBRosters rosters(&Db());
     ASSERT_EQ(rosters.GetQBRostersByQBSportIDAndLastNameInitial(soccer.sport, "A"), 4);
