@@ -1,13 +1,14 @@
-// A thread that works for the one that made it, with the lock and the
-// signal the two share: the owner and the thread change what they share
+// Threads that work for the one that made them, with the lock and the
+// signal they share: the owner and the threads change what they share
 // under the lock and tell each other through the signal; Stop asks the
-// thread to end (it sees stopping) and waits for it.
+// threads to end (they see stopping) and waits for them.
 #pragma once
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 class CWorkerThread {
 public:
@@ -16,20 +17,22 @@ public:
     CWorkerThread& operator=(const CWorkerThread&) = delete;
     ~CWorkerThread() { Stop(); }
 
+    // One more thread, running run.
     template <class Run>
     void Start(Run&& run) {
-        m_thread = std::thread(std::forward<Run>(run));
+        m_threads.emplace_back(std::forward<Run>(run));
     }
-    bool Started() const { return m_thread.joinable(); }
-    // Nothing when the thread never started or was stopped before.
+    bool Started() const { return !m_threads.empty(); }
+    // Nothing when no thread started or they were stopped before.
     void Stop() {
-        if (!m_thread.joinable()) return;
+        if (m_threads.empty()) return;
         {
             std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
             changed.notify_all();
         }
-        m_thread.join();
+        for (std::thread& thread : m_threads) thread.join();
+        m_threads.clear();
     }
 
     std::mutex mutex;
@@ -37,5 +40,5 @@ public:
     bool stopping = false;  // under the lock
 
 private:
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };

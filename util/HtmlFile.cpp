@@ -126,6 +126,8 @@ CHtmlWriteBehind::~CHtmlWriteBehind() {
     s_pWriteBehind = nullptr;
 }
 
+bool CHtmlWriteBehind::Running() { return s_pWriteBehind != nullptr; }
+
 std::vector<CHtmlWriteBehind::Failure> CHtmlWriteBehind::Wait() {
     State& st = *m_state;
     std::unique_lock<std::mutex> lock(st.mutex);

@@ -51,6 +51,8 @@ public:
     // Waits until every page closed so far is in its file (or failed) and
     // gives the pages that failed since the last call.
     std::vector<Failure> Wait();
+    // Whether one is running: pages made now are written behind.
+    static bool Running();
 
     struct State;  // the two threads' shared state
 

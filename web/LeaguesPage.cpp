@@ -168,6 +168,8 @@ bool CreateSportPages(CTerm term, CQBSport sport) {
     ForgetRankedLeagues();
     // Rosters, statistics and games read once for every page of the sport.
     const CSportReadScope reads(sport);
+    // Built behind, the roster pages are done before the reads go.
+    const CRosterPagesBehind rosterPages(sport.GetID());
     bool ok = LoadStandingsColumnHeaders(sport);
 
     CHtmlFile page(PagePath(SportPageName(term, sport, ".html")));

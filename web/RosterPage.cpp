@@ -1,6 +1,9 @@
 // The roster page of a team: one row per player with the team, the league,
 // the games played and every statistic of the sport; the captain marked.
 #include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,10 +16,129 @@
 #include "StatisticSums.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
+#include "WorkerThread.h"
 
 CString TeamRosterPageName(const CString& strTermName, const CQBSport& sport, const CQBTeam& team) {
     return RowPageName(CString::Sprintf("team %ld", team.GetID()), strTermName, sport.GetSportName(),
                        team.GetTeamName());
+}
+
+namespace {
+
+// What a roster page shows, gathered before it is built.
+struct RosterPage {
+    CHtmlFile page;
+    CString heading;
+    CQBTeam team;
+    bool hasTable = false;
+    std::vector<CQBStatistic> list;
+    const CSportStatisticsSums* sums = nullptr;
+    const CWebNameLookups* names = nullptr;
+    // The players by name, each with its participant; a roster row whose
+    // participant is gone is not shown.
+    std::vector<std::pair<const CQBRoster*, const CWebNameLookups::Person*>> players;
+};
+
+// Builds the page and closes it: false when it is incomplete.
+bool BuildRosterPage(RosterPage& r) {
+    const CWebPageSettings& s = g_pageSettings;
+    CHtmlFile& page = r.page;
+    WriteStandardHeader(page, r.heading);
+    page.BeginCenter();
+    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(r.heading)));
+    page.WriteHorizontalRule(s.standings_font);
+
+    page.BeginTable(1, -1, -1, 100, -1, true, "");
+    page.BeginRow(s.standings_dark);
+    for (const char* heading : {"Player Name", "Team Name", "League"})
+        page.WriteHeaderCell(FontText(s.standings_dark_font, heading), "", -1, "", -1, false);
+    if (r.hasTable) {
+        page.WriteHeaderCell(FontText(s.standings_dark_font, "Games"), "", -1, "", -1, false);
+        for (const CQBStatistic& statistic : r.list)
+            page.WriteHeaderCell(HtmlEscape(statistic.GetStatName()), "", -1, "", -1, false);
+    }
+    page.EndRow();
+    CSportStatisticsSums noSums;
+    CStatisticFormulas& formulas = SportStatisticFormulas(r.list, r.sums ? r.sums->Columns() : noSums.Columns());
+
+    // The team's and league's cells in the font of the light and of the
+    // other rows.
+    const CString teamName = HtmlEscape(r.team.GetTeamName());
+    const CString league = HtmlEscape(r.names->LeagueDisplayNameByQBTeamID(r.team.GetID()));
+    const CString teamCells[2] = {FontText(s.standings_font, teamName), FontText(s.standings_light_font, teamName)};
+    const CString leagueCells[2] = {FontText(s.standings_font, league), FontText(s.standings_light_font, league)};
+    for (size_t i = 0; i < r.players.size(); ++i) {
+        const CQBRoster& roster = *r.players[i].first;
+        const CWebNameLookups::Person* person = r.players[i].second;
+        const bool light = i % 2 == 0;
+        const CString& colour = light ? s.standings_light_font : s.standings_font;
+        page.BeginRow(light ? s.standings_light : s.standings_background);
+        const CString name =
+            person ? FontText(s.standings_font, PersonNameHtml(*person)) : CString("Member not found in database.");
+        page.WriteCell(roster.GetCaptain() ? FontText(colour, "<b>" + name + " (C)</b>") : FontText(colour, name), "", -1, "", -1,
+                       -1, false);
+        page.WriteCell(teamCells[light], "", -1, "", -1, -1, false);
+        page.WriteCell(leagueCells[light], "", -1, "", -1, -1, false);
+        if (r.hasTable) {
+            const CStatisticTotals& totals =
+                r.sums ? r.sums->Totals(roster.GetQBTeamID(), roster.GetParticipantID()) : noSums.Totals(0, 0);
+            page.WriteCell(FontText(colour, std::to_string(totals.games)), "", -1, "", -1, -1, false);
+            for (int k = 0; k < formulas.GetCount(); ++k)
+                page.WriteCell(StatisticCellText(formulas, k, totals, colour), "", -1, "center", -1, -1, false);
+        }
+        page.EndRow();
+    }
+    page.EndTable();
+    return EndCentredPage(page);
+}
+
+// The builder thread of the open CRosterPagesBehind, and the pages waiting for it.
+struct RosterBuilder : CWorkerThread {
+    std::deque<std::unique_ptr<RosterPage>> pages;
+    bool busy = false;
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return stopping || !pages.empty(); });
+            if (pages.empty()) return;
+            std::unique_ptr<RosterPage> page = std::move(pages.front());
+            pages.pop_front();
+            busy = true;
+            lock.unlock();
+            BuildRosterPage(*page);  // a failure is noted where the page is closed
+            page.reset();
+            lock.lock();
+            busy = false;
+            changed.notify_all();
+        }
+    }
+    void Add(std::unique_ptr<RosterPage> page) {
+        std::lock_guard<std::mutex> lock(mutex);
+        pages.push_back(std::move(page));
+        changed.notify_all();
+    }
+};
+
+RosterBuilder* s_pRosterBuilder = nullptr;
+
+}  // namespace
+
+CRosterPagesBehind::CRosterPagesBehind(long lQBSportID) {
+    // Only pages that read nothing more and whose files are written behind.
+    if (s_pRosterBuilder || !ActiveSportReads(lQBSportID) || !CHtmlWriteBehind::Running()) return;
+    auto builder = std::make_unique<RosterBuilder>();
+    RosterBuilder& b = *builder;
+    b.Start([&b] { b.Run(); });
+    s_pRosterBuilder = builder.release();
+    m_bStarted = true;
+}
+
+CRosterPagesBehind::~CRosterPagesBehind() {
+    if (!m_bStarted) return;
+    std::unique_ptr<RosterBuilder> builder(s_pRosterBuilder);
+    s_pRosterBuilder = nullptr;
+    builder->Stop();  // after the pages waiting
 }
 
 WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team) {
@@ -25,7 +147,6 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
         NoteWebFailure("No database connection for the roster pages.");
         return WebResult::Failed;
     }
-    const CWebPageSettings& s = g_pageSettings;
     const CSportReads* reads = ActiveSportReads(sport.GetID());
     CQBRosters rosters(db);
     const long entries = reads ? static_cast<long>(reads->TeamRoster(team.GetID()).size())
@@ -45,25 +166,15 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
            team.GetTeamName().GetString());
     fflush(stdout);
     bool ok = true;
-    CHtmlFile page(PagePath(TeamRosterPageName(strTermName, sport, team)));
-    const CString heading = CString::Sprintf("Team Stats for %s as of %s", team.GetTeamName(),
-                                             WebNow().Format("%#m/%#d/%Y"));
-    WriteStandardHeader(page, heading);
-    page.BeginCenter();
-    page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
-    page.WriteHorizontalRule(s.standings_font);
-
-    page.BeginTable(1, -1, -1, 100, -1, true, "");
-    page.BeginRow(s.standings_dark);
-    for (const char* heading : {"Player Name", "Team Name", "League"})
-        page.WriteHeaderCell(FontText(s.standings_dark_font, heading), "", -1, "", -1, false);
-    const bool hasTable = !sport.GetStatisticsTable().IsEmpty();
-    std::vector<CQBStatistic> list;
-    const CSportStatisticsSums* sums = nullptr;
-    if (hasTable) {
-        page.WriteHeaderCell(FontText(s.standings_dark_font, "Games"), "", -1, "", -1, false);
+    auto r = std::make_unique<RosterPage>(RosterPage{CHtmlFile(PagePath(TeamRosterPageName(strTermName, sport, team))),
+                                                     CString::Sprintf("Team Stats for %s as of %s", team.GetTeamName(),
+                                                                      WebNow().Format("%#m/%#d/%Y")),
+                                                     team});
+    r->names = names;
+    r->hasTable = !sport.GetStatisticsTable().IsEmpty();
+    if (r->hasTable) {
         if (reads) {
-            list = reads->StatisticsByName();
+            r->list = reads->StatisticsByName();
         } else {
             CQBStatistics statistics(db);
             if (statistics.GetQBStatisticsByName(sport.GetID()) < 0) {
@@ -71,27 +182,23 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
                                statistics.GetLastError());
                 ok = false;
             }
-            for (int i = 0; i < statistics.GetSize(); ++i) list.push_back(*statistics.GetAt(i));
+            for (int i = 0; i < statistics.GetSize(); ++i) r->list.push_back(*statistics.GetAt(i));
         }
-        for (const CQBStatistic& statistic : list)
-            page.WriteHeaderCell(HtmlEscape(statistic.GetStatName()), "", -1, "", -1, false);
-        sums = GetStatisticsSums(*db, WebDatabaseType(), sport);
-        if (!sums) {
+        r->sums = GetStatisticsSums(*db, WebDatabaseType(), sport);
+        if (!r->sums) {
             NoteWebFailure("Could not read the statistics table of " + sport.GetSportName() + ".");
             ok = false;
         }
     }
-    page.EndRow();
-    CSportStatisticsSums noSums;
-    CStatisticFormulas& formulas = SportStatisticFormulas(list, sums ? sums->Columns() : noSums.Columns());
-
-    // The players by name, each with its participant; a roster row whose
-    // participant is gone is not shown.
-    std::vector<std::pair<const CQBRoster*, const CWebNameLookups::Person*>> players;
     if (reads) {
         for (const CQBRoster& roster : reads->TeamRoster(team.GetID()))
             if (const CWebNameLookups::Person* person = names->FindParticipant(roster.GetParticipantID()))
-                players.emplace_back(&roster, person);
+                r->players.emplace_back(&roster, person);
+        // Everything is read: built behind when the sport's pages are.
+        if (ok && s_pRosterBuilder) {
+            s_pRosterBuilder->Add(std::move(r));
+            return WebResult::Written;
+        }
     } else {
         const int count = rosters.GetTeamRoster(team.GetID(), "", false);
         if (count < 0) {
@@ -99,36 +206,8 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
             ok = false;
         }
         for (int i = 0; i < count; ++i)
-            players.emplace_back(rosters.GetAt(i), names->FindParticipant(rosters.GetAt(i)->GetParticipantID()));
+            r->players.emplace_back(rosters.GetAt(i), names->FindParticipant(rosters.GetAt(i)->GetParticipantID()));
     }
-    // The team's and league's cells in the font of the light and of the
-    // other rows.
-    const CString teamName = HtmlEscape(team.GetTeamName());
-    const CString league = HtmlEscape(names->LeagueDisplayNameByQBTeamID(team.GetID()));
-    const CString teamCells[2] = {FontText(s.standings_font, teamName), FontText(s.standings_light_font, teamName)};
-    const CString leagueCells[2] = {FontText(s.standings_font, league), FontText(s.standings_light_font, league)};
-    for (size_t i = 0; i < players.size(); ++i) {
-        const CQBRoster& roster = *players[i].first;
-        const CWebNameLookups::Person* person = players[i].second;
-        const bool light = i % 2 == 0;
-        const CString& colour = light ? s.standings_light_font : s.standings_font;
-        page.BeginRow(light ? s.standings_light : s.standings_background);
-        const CString name =
-            person ? FontText(s.standings_font, PersonNameHtml(*person)) : CString("Member not found in database.");
-        page.WriteCell(roster.GetCaptain() ? FontText(colour, "<b>" + name + " (C)</b>") : FontText(colour, name), "", -1, "", -1,
-                       -1, false);
-        page.WriteCell(teamCells[light], "", -1, "", -1, -1, false);
-        page.WriteCell(leagueCells[light], "", -1, "", -1, -1, false);
-        if (hasTable) {
-            const CStatisticTotals& totals =
-                sums ? sums->Totals(roster.GetQBTeamID(), roster.GetParticipantID()) : noSums.Totals(0, 0);
-            page.WriteCell(FontText(colour, std::to_string(totals.games)), "", -1, "", -1, -1, false);
-            for (int k = 0; k < formulas.GetCount(); ++k)
-                page.WriteCell(StatisticCellText(formulas, k, totals, colour), "", -1, "center", -1, -1, false);
-        }
-        page.EndRow();
-    }
-    page.EndTable();
-    ok = EndCentredPage(page) && ok;
+    ok = BuildRosterPage(*r) && ok;
     return ok ? WebResult::Written : WebResult::Failed;
 }

@@ -320,8 +320,10 @@ COleDateTime SportReadsBegan(long lQBSportID) {
 
 namespace {
 
-// How many sports are read beyond the one whose pages are being written.
-constexpr size_t kSportsAhead = 2;
+// How many sports are read beyond the one whose pages are being written,
+// and by how many threads (each with its connection).
+constexpr size_t kSportsAhead = 3;
+constexpr int kReadingThreads = 2;
 
 }  // namespace
 
@@ -330,17 +332,34 @@ struct CSportReadsAhead::State : CWorkerThread {
     std::vector<Reads> results;  // per sport, once read
     std::vector<bool> ready;
     size_t consumed = 0;  // the sports before it are taken or given up
-    size_t next = 0;      // the next sport the thread reads
-    bool finished = false;  // the thread reads no more
+    size_t next = 0;      // the next sport a thread reads
+    int reading = 0;      // threads not yet ended
+    bool finished = false;  // no thread reads any more
     CString dsn;
     int kind = 0;
 
     void Run();
     void ReadAll(CDatabase& db);
+    Reads Read(CDatabase& db, const CQBSport& sport) const;
 };
 
 namespace {
 CSportReadsAhead::State* s_pAhead = nullptr;
+}
+
+CSportReadsAhead::Reads CSportReadsAhead::State::Read(CDatabase& db, const CQBSport& sport) const {
+    Reads r;
+    r.began = COleDateTime::GetCurrentTime();
+    auto reads = std::make_unique<CSportReads>();
+    CString error;
+    if (!reads->Load(db, sport, error)) return r;
+    reads->LoadRanking(db);  // without it the pages read it themselves
+    if (!sport.GetStatisticsTable().IsEmpty()) {
+        auto sums = std::make_unique<CSportStatisticsSums>();
+        if (sums->Load(db, kind, sport, error)) r.sums = std::move(sums);
+    }
+    r.reads = std::move(reads);
+    return r;
 }
 
 void CSportReadsAhead::State::ReadAll(CDatabase& db) {
@@ -355,18 +374,13 @@ void CSportReadsAhead::State::ReadAll(CDatabase& db) {
             if (stopping || next >= sports.size()) return;
             i = next++;
         }
-        const CQBSport& sport = sports[i];
+        // A sport taken is given ready whatever happens, read or not.
         Reads r;
-        r.began = COleDateTime::GetCurrentTime();
-        auto reads = std::make_unique<CSportReads>();
-        CString error;
-        if (reads->Load(db, sport, error)) {
-            reads->LoadRanking(db);  // without it the pages read it themselves
-            r.reads = std::move(reads);
-            if (!sport.GetStatisticsTable().IsEmpty()) {
-                auto sums = std::make_unique<CSportStatisticsSums>();
-                if (sums->Load(db, kind, sport, error)) r.sums = std::move(sums);
-            }
+        try {
+            r = Read(db, sports[i]);
+        } catch (CDBException* e) {
+            e->Delete();
+        } catch (...) {
         }
         std::lock_guard<std::mutex> lock(mutex);
         if (i >= consumed) results[i] = std::move(r);
@@ -386,7 +400,7 @@ void CSportReadsAhead::State::Run() {
     } catch (...) {
     }
     std::lock_guard<std::mutex> lock(mutex);
-    finished = true;
+    finished = --reading == 0;
     changed.notify_all();
 }
 
@@ -398,7 +412,8 @@ CSportReadsAhead::CSportReadsAhead(std::vector<CQBSport> sports) : m_state(std::
     st.ready.assign(st.sports.size(), false);
     st.dsn = CVkSqlDialect::GetDatabaseDSN();
     st.kind = WebDatabaseType();
-    st.Start([&st] { st.Run(); });
+    st.reading = kReadingThreads;
+    for (int i = 0; i < kReadingThreads; ++i) st.Start([&st] { st.Run(); });
     s_pAhead = &st;
 }
 

@@ -125,10 +125,10 @@ public:
     CSportReadScope& operator=(const CSportReadScope&) = delete;
 };
 
-// While it lives, a thread with a connection of its own reads the sports of
-// a full run ahead of their pages, in the order given (the order in which
-// the run writes them), at most two sports ahead of the one whose pages are
-// being written: what CSportReads::Load reads and, for a sport with a
+// While it lives, two threads, each with a connection of its own, read the
+// sports of a full run ahead of their pages, in the order given (the order in which
+// the run writes them), at most three sports ahead of the one whose pages
+// are being written: what CSportReads::Load reads and, for a sport with a
 // statistics table, its sums. Those reads do not depend on what the pages
 // of another sport write (the rankings of its leagues, the work table); the
 // reads a sport's pages make on first use (division teams, schedule lists)

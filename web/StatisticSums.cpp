@@ -122,7 +122,7 @@ struct FormulasCache {
 
 CStatisticFormulas& SportStatisticFormulas(const std::vector<CQBStatistic>& statistics,
                                            const std::vector<CString>& columns) {
-    static FormulasCache cache;
+    static thread_local FormulasCache cache;  // the roster pages are also built behind
     if (!cache.BuiltFrom(statistics, columns)) {
         cache.text.clear();
         for (const CQBStatistic& statistic : statistics) {

@@ -42,7 +42,7 @@ CString StatisticCellText(CStatisticFormulas& formulas, int nStatistic, const CS
 // The formulas of a sport's statistics over the columns of its sums, built
 // at the first request and kept while later requests give the same
 // statistics (names, formulas, columns) and columns: the roster pages of a
-// sport share one set.
+// sport share one set (one for each thread that asks).
 CStatisticFormulas& SportStatisticFormulas(const std::vector<CQBStatistic>& statistics,
                                            const std::vector<CString>& columns);
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +33,7 @@ std::unique_ptr<CQBWebSettingSecurities> s_pSecurities;
 CQBWebSettingColor s_masterColours;
 bool s_bMasterColoursLoaded = false;
 
-int s_nFailures = 0;
+std::atomic<int> s_nFailures{0};  // pages are built on more than one thread
 bool s_bSettingsLoaded = false;
 
 // The page names of the run.

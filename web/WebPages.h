@@ -80,6 +80,21 @@ bool CreateStatisticsPages(CTerm term, CQBSport sport);
 WebResult FillStatisticCalculations(CQBSport sport, CQBStatistic statistic, bool bPerGame);
 // A team's roster page: Empty when the team has no roster entries.
 WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team);
+// While it lives, the roster pages of the sport (read ahead of its pages,
+// their files written behind) are built on a thread of their own once
+// everything they show is read; the destructor waits for them. Without
+// such reads, or a write-behind, the pages are built where they are asked
+// for. One at a time.
+class CRosterPagesBehind {
+public:
+    explicit CRosterPagesBehind(long lQBSportID);
+    ~CRosterPagesBehind();
+    CRosterPagesBehind(const CRosterPagesBehind&) = delete;
+    CRosterPagesBehind& operator=(const CRosterPagesBehind&) = delete;
+
+private:
+    bool m_bStarted = false;
+};
 // The file name of a team's roster page in this run.
 CString TeamRosterPageName(const CString& strTermName, const CQBSport& sport, const CQBTeam& team);
 // The Top Ten page: Empty when the sport has no top-level league.
