@@ -761,7 +761,7 @@ bool CQBTeams::ReadQBTeamsOfQBSportTopLeagues(long lQBSportID, SportRankingRead&
     m_rankingLeagues.clear();
     if (n < 0) return false;
     read.teams.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) read.teams.push_back(*GetAt(i));
+    for (int i = 0; i < n; ++i) read.teams.push_back(std::move(*GetAt(i)));
     RemoveAll();
     return true;
 }

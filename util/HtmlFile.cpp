@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -55,36 +54,21 @@ constexpr size_t kWriteBehindBytes = 8u << 20;
 
 }  // namespace
 
-struct CHtmlWriteBehind::State : CWorkerThread {
+struct CHtmlWriteBehind::State {
     struct Page {
         CString path;
         std::string text;
     };
-    std::deque<Page> pages;
-    size_t bytes = 0;   // of the pages waiting
-    bool busy = false;  // a page is being written
-    std::vector<Failure> failures;
+    CWorkQueue<Page> queue;
+    std::vector<Failure> failures;  // under the queue's lock
 
-    void Run() {
-        std::unique_lock<std::mutex> lock(mutex);
-        for (;;) {
-            changed.wait(lock, [this] { return stopping || !pages.empty(); });
-            if (pages.empty()) return;
-            Page page = std::move(pages.front());
-            pages.pop_front();
-            bytes -= page.text.size();
-            busy = true;
-            changed.notify_all();
-            lock.unlock();
-            Failure failure;
-            const bool ok = Write(page, failure);
-            lock.lock();
-            busy = false;
-            if (!ok) failures.push_back(std::move(failure));
-            changed.notify_all();
-        }
+    void Write(Page& page) {
+        Failure failure;
+        if (WritePage(page, failure)) return;
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        failures.push_back(std::move(failure));
     }
-    static bool Write(const Page& page, Failure& failure) {
+    static bool WritePage(const Page& page, Failure& failure) {
         const int fd = CreatePageFile(page.path);
         if (fd < 0) {
             failure = {page.path, false, std::strerror(errno)};
@@ -100,12 +84,8 @@ struct CHtmlWriteBehind::State : CWorkerThread {
         return ok;
     }
     void Add(const CString& path, std::string&& text) {
-        std::unique_lock<std::mutex> lock(mutex);
         const size_t size = text.size();
-        changed.wait(lock, [this, size] { return pages.empty() || bytes + size <= kWriteBehindBytes; });
-        bytes += text.size();
-        pages.push_back({path, std::move(text)});
-        changed.notify_all();
+        queue.Add({path, std::move(text)}, size);
     }
 };
 
@@ -116,13 +96,13 @@ CHtmlWriteBehind::State* s_pWriteBehind = nullptr;
 CHtmlWriteBehind::CHtmlWriteBehind() : m_state(std::make_unique<State>()) {
     if (s_pWriteBehind) return;
     State& st = *m_state;
-    st.Start([&st] { st.Run(); });
+    st.queue.StartWork([&st](State::Page& page) { st.Write(page); }, kWriteBehindBytes);
     s_pWriteBehind = &st;
 }
 
 CHtmlWriteBehind::~CHtmlWriteBehind() {
-    if (!m_state->Started()) return;
-    m_state->Stop();
+    if (!m_state->queue.Started()) return;
+    m_state->queue.Stop();
     s_pWriteBehind = nullptr;
 }
 
@@ -130,9 +110,13 @@ bool CHtmlWriteBehind::Running() { return s_pWriteBehind != nullptr; }
 
 std::vector<CHtmlWriteBehind::Failure> CHtmlWriteBehind::Wait() {
     State& st = *m_state;
-    std::unique_lock<std::mutex> lock(st.mutex);
-    st.changed.wait(lock, [&st] { return st.pages.empty() && !st.busy; });
+    st.queue.WaitIdle();
+    std::lock_guard<std::mutex> lock(st.queue.mutex);
     return std::exchange(st.failures, {});
+}
+
+void CHtmlFile::NoticeNotCreated(const CString& strPath, const CString& strReason) {
+    AfxMessageBox(CString::Sprintf("Could not open HTML file.\n%s: %s", strPath, strReason), MB_OK | MB_ICONSTOP);
 }
 
 // ------------------------------------------------------------------ pages
@@ -178,8 +162,7 @@ CHtmlFile::CHtmlFile(const CString& strPath) : m_file(std::make_shared<File>()) 
     m_file->fd = CreatePageFile(strPath);
     if (m_file->fd < 0) {
         m_file->failed = true;
-        AfxMessageBox(CString::Sprintf("Could not open HTML file.\n%s: %s", strPath, std::strerror(errno)),
-                      MB_OK | MB_ICONSTOP);
+        NoticeNotCreated(strPath, std::strerror(errno));
     }
 }
 

@@ -54,7 +54,7 @@ public:
     // Whether one is running: pages made now are written behind.
     static bool Running();
 
-    struct State;  // the two threads' shared state
+    struct State;  // the page queue and its thread's failures
 
 private:
     std::unique_ptr<State> m_state;
@@ -67,6 +67,8 @@ public:
     // shown (with the path and the reason on the console) and every later
     // write is lost; Failed() is then true.
     explicit CHtmlFile(const CString& strPath);
+    // The notice of a page file that could not be created, with the reason.
+    static void NoticeNotCreated(const CString& strPath, const CString& strReason);
     virtual ~CHtmlFile();
     CHtmlFile(const CHtmlFile&) = default;
     CHtmlFile& operator=(const CHtmlFile&) = default;

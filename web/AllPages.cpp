@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "Notice.h"
 #include "OleDateTime.h"
 #include "SportReads.h"
 #include "WebPages.h"
@@ -66,9 +65,7 @@ bool WriteSportPages(CQBSports& sports, const CTerm& term, const CQBSport& sport
     bool ok = LoadSportWebSettings(sport.GetID());
     ok = CreateSportPages(term, sport) && ok;
     for (const CHtmlWriteBehind::Failure& failure : files.Wait()) {
-        if (!failure.created)
-            AfxMessageBox(CString::Sprintf("Could not open HTML file.\n%s: %s", failure.path, failure.reason),
-                          MB_OK | MB_ICONSTOP);
+        if (!failure.created) CHtmlFile::NoticeNotCreated(failure.path, failure.reason);
         NoteWebFailure(CString::Sprintf("The page %s was not written completely.", failure.path));
         ok = false;
     }

@@ -1,9 +1,7 @@
 // The roster page of a team: one row per player with the team, the league,
 // the games played and every statistic of the sport; the captain marked.
 #include <cstdio>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,33 +90,9 @@ bool BuildRosterPage(RosterPage& r) {
     return EndCentredPage(page);
 }
 
-// The builder thread of the open CRosterPagesBehind, and the pages waiting for it.
-struct RosterBuilder : CWorkerThread {
-    std::deque<std::unique_ptr<RosterPage>> pages;
-    bool busy = false;
-
-    void Run() {
-        std::unique_lock<std::mutex> lock(mutex);
-        for (;;) {
-            changed.wait(lock, [this] { return stopping || !pages.empty(); });
-            if (pages.empty()) return;
-            std::unique_ptr<RosterPage> page = std::move(pages.front());
-            pages.pop_front();
-            busy = true;
-            lock.unlock();
-            BuildRosterPage(*page);  // a failure is noted where the page is closed
-            page.reset();
-            lock.lock();
-            busy = false;
-            changed.notify_all();
-        }
-    }
-    void Add(std::unique_ptr<RosterPage> page) {
-        std::lock_guard<std::mutex> lock(mutex);
-        pages.push_back(std::move(page));
-        changed.notify_all();
-    }
-};
+// The builder thread of the open CRosterPagesBehind, and the pages waiting
+// for it.
+using RosterBuilder = CWorkQueue<std::unique_ptr<RosterPage>>;
 
 RosterBuilder* s_pRosterBuilder = nullptr;
 
@@ -128,8 +102,11 @@ CRosterPagesBehind::CRosterPagesBehind(long lQBSportID) {
     // Only pages that read nothing more and whose files are written behind.
     if (s_pRosterBuilder || !ActiveSportReads(lQBSportID) || !CHtmlWriteBehind::Running()) return;
     auto builder = std::make_unique<RosterBuilder>();
-    RosterBuilder& b = *builder;
-    b.Start([&b] { b.Run(); });
+    // A failure is noted where the page is closed.
+    builder->StartWork([](std::unique_ptr<RosterPage>& page) {
+        BuildRosterPage(*page);
+        page.reset();
+    });
     s_pRosterBuilder = builder.release();
     m_bStarted = true;
 }

@@ -281,8 +281,7 @@ void ForgetActiveRankingRead() {
 CSportReadScope::CSportReadScope(const CQBSport& sport) {
     s_pActiveReads.reset();
     s_lBeganSportID = sport.GetID();
-    s_began = COleDateTime();
-    s_began.SetStatus(COleDateTime::invalid);
+    s_began = COleDateTime::WithStatus(COleDateTime::invalid);
     CDatabase* db = WebDatabase();
     if (!db) return;
     CSportReadsAhead::Reads ahead = CSportReadsAhead::Take(sport);
@@ -310,10 +309,7 @@ CString CSportReads::StandingsOrder() const {
 }
 
 COleDateTime SportReadsBegan(long lQBSportID) {
-    if (lQBSportID == s_lBeganSportID) return s_began;
-    COleDateTime none;
-    none.SetStatus(COleDateTime::invalid);
-    return none;
+    return lQBSportID == s_lBeganSportID ? s_began : COleDateTime::WithStatus(COleDateTime::invalid);
 }
 
 // ------------------------------------------------------------ reads ahead
