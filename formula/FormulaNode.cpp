@@ -166,22 +166,18 @@ double CFormulaFunction<F>::Value(double x) const {
 }
 
 template <EFormulaFunction F>
-BOOL CFormulaFunction<F>::IsConstant() const {
-    // e^f counts as constant only when f is constantly 0.
-    if constexpr (F == EFormulaFunction::Exp) return m_pArg->IsZero();
-    else return m_pArg->IsConstant();
-}
-
-template <EFormulaFunction F>
-BOOL CFormulaFunction<F>::IsZero() const {
+CFormulaNode::SShape CFormulaFunction<F>::Shape() const {
     using E = EFormulaFunction;
-    if constexpr (F == E::Exp || F == E::Cos || F == E::Cot || F == E::Cosh || F == E::Coth ||
-                  F == E::Acos || F == E::Gamma)
-        return FALSE;
+    const SShape arg = m_pArg->Shape();
+    // e^f counts as constant only when f is constantly 0.
+    if constexpr (F == E::Exp) return {arg.zero, FALSE};
+    else if constexpr (F == E::Cos || F == E::Cot || F == E::Cosh || F == E::Coth || F == E::Acos ||
+                       F == E::Gamma)
+        return {arg.constant, FALSE};
     else if constexpr (F == E::Lg || F == E::Ln)
-        return m_pArg->IsConstant() && m_pArg->Value(0) == 1;
+        return {arg.constant, arg.constant && m_pArg->Value(0) == 1};
     else
-        return m_pArg->IsZero();
+        return arg;
 }
 
 // ------------------------------------------------------ unary operators
@@ -189,8 +185,7 @@ BOOL CFormulaFunction<F>::IsZero() const {
 CString CFormulaNeg::GetText() const { return "-" + m_pArg->GetText(); }
 CString CFormulaNeg::GetTeX() const { return "-" + m_pArg->GetTeX(); }
 double CFormulaNeg::Value(double x) const { return -m_pArg->Value(x); }
-BOOL CFormulaNeg::IsConstant() const { return m_pArg->IsConstant(); }
-BOOL CFormulaNeg::IsZero() const { return m_pArg->IsZero(); }
+CFormulaNode::SShape CFormulaNeg::Shape() const { return m_pArg->Shape(); }
 
 CString CFormulaSqr::GetText() const { return FormatCall("sqr"); }
 CString CFormulaSqr::GetTeX() const { return "\\sqr\\left(" + m_pArg->GetTeX() + "\\right)"; }
@@ -198,64 +193,67 @@ double CFormulaSqr::Value(double x) const {
     const double v = m_pArg->Value(x);
     return v * v;
 }
-BOOL CFormulaSqr::IsConstant() const { return m_pArg->IsConstant(); }
-BOOL CFormulaSqr::IsZero() const { return m_pArg->IsZero(); }
+CFormulaNode::SShape CFormulaSqr::Shape() const { return m_pArg->Shape(); }
 
 CString CFormulaAddConst::GetText() const { return m_pArg->GetText() + "+" + FormulaNumberText(m_dConst); }
 CString CFormulaAddConst::GetTeX() const { return m_pArg->GetTeX() + "+" + FormulaNumberText(m_dConst); }
 double CFormulaAddConst::Value(double x) const { return m_pArg->Value(x) + m_dConst; }
-BOOL CFormulaAddConst::IsConstant() const { return m_pArg->IsConstant(); }
-BOOL CFormulaAddConst::IsZero() const { return m_pArg->IsConstant() && m_pArg->Value(0) == -m_dConst; }
+CFormulaNode::SShape CFormulaAddConst::Shape() const { return ConstantArgEquals(-m_dConst); }
 
 CString CFormulaSubConst::GetText() const { return m_pArg->GetText() + "-" + FormulaNumberText(m_dConst); }
 CString CFormulaSubConst::GetTeX() const { return m_pArg->GetTeX() + "-" + FormulaNumberText(m_dConst); }
 double CFormulaSubConst::Value(double x) const { return m_pArg->Value(x) - m_dConst; }
-BOOL CFormulaSubConst::IsConstant() const { return m_pArg->IsConstant(); }
-BOOL CFormulaSubConst::IsZero() const { return m_pArg->IsConstant() && m_pArg->Value(0) == m_dConst; }
+CFormulaNode::SShape CFormulaSubConst::Shape() const { return ConstantArgEquals(m_dConst); }
 
 CString CFormulaConstSub::GetText() const { return FormulaNumberText(m_dConst) + "-" + m_pArg->GetText(); }
 CString CFormulaConstSub::GetTeX() const { return FormulaNumberText(m_dConst) + "-" + m_pArg->GetTeX(); }
 double CFormulaConstSub::Value(double x) const { return m_dConst - m_pArg->Value(x); }
-BOOL CFormulaConstSub::IsConstant() const { return m_pArg->IsConstant(); }
-BOOL CFormulaConstSub::IsZero() const { return m_pArg->IsConstant() && m_pArg->Value(0) == m_dConst; }
+CFormulaNode::SShape CFormulaConstSub::Shape() const { return ConstantArgEquals(m_dConst); }
 
 CString CFormulaMulConst::GetText() const { return FormulaNumberText(m_dConst) + "*(" + m_pArg->GetText() + ")"; }
 CString CFormulaMulConst::GetTeX() const {
     return FormulaNumberText(m_dConst) + "\\left(" + m_pArg->GetTeX() + "\\right)";
 }
 double CFormulaMulConst::Value(double x) const { return m_dConst * m_pArg->Value(x); }
-BOOL CFormulaMulConst::IsConstant() const { return m_pArg->IsConstant() || m_dConst == 0; }
-BOOL CFormulaMulConst::IsZero() const { return m_pArg->IsZero() || m_dConst == 0; }
+CFormulaNode::SShape CFormulaMulConst::Shape() const {
+    const SShape arg = m_pArg->Shape();
+    return {arg.constant || m_dConst == 0, arg.zero || m_dConst == 0};
+}
 
 CString CFormulaConstDiv::GetText() const { return FormulaNumberText(m_dConst) + "/(" + m_pArg->GetText() + ")"; }
 CString CFormulaConstDiv::GetTeX() const {
     return "\\frac{" + FormulaNumberText(m_dConst) + "}{" + m_pArg->GetTeX() + "}";
 }
 double CFormulaConstDiv::Value(double x) const { return m_dConst / m_pArg->Value(x); }
-BOOL CFormulaConstDiv::IsConstant() const { return m_pArg->IsConstant() || m_dConst == 0; }
-BOOL CFormulaConstDiv::IsZero() const { return m_dConst == 0; }
+CFormulaNode::SShape CFormulaConstDiv::Shape() const {
+    if (m_dConst == 0) return {TRUE, TRUE};
+    return {m_pArg->Shape().constant, FALSE};
+}
 
 CString CFormulaDivConst::GetText() const { return "(" + m_pArg->GetText() + ")/" + FormulaNumberText(m_dConst); }
 CString CFormulaDivConst::GetTeX() const {
     return "\\frac{" + m_pArg->GetTeX() + "}{" + FormulaNumberText(m_dConst) + "}";
 }
 double CFormulaDivConst::Value(double x) const { return m_pArg->Value(x) / m_dConst; }
-BOOL CFormulaDivConst::IsConstant() const { return m_pArg->IsConstant(); }
-BOOL CFormulaDivConst::IsZero() const { return m_pArg->IsZero(); }
+CFormulaNode::SShape CFormulaDivConst::Shape() const { return m_pArg->Shape(); }
 
 // The exponent of c^f is written with its plain text in TeX too.
 CString CFormulaConstPow::GetText() const { return FormulaNumberText(m_dConst) + "^(" + m_pArg->GetText() + ")"; }
 CString CFormulaConstPow::GetTeX() const { return FormulaNumberText(m_dConst) + "^{" + m_pArg->GetText() + "}"; }
 double CFormulaConstPow::Value(double x) const { return std::pow(m_dConst, m_pArg->Value(x)); }
-BOOL CFormulaConstPow::IsConstant() const { return m_pArg->IsConstant() && m_dConst == 0; }
-BOOL CFormulaConstPow::IsZero() const { return m_dConst == 0; }
+CFormulaNode::SShape CFormulaConstPow::Shape() const {
+    if (m_dConst != 0) return {FALSE, FALSE};
+    return {m_pArg->Shape().constant, TRUE};
+}
 
 // The base of f^c is written with its plain text in TeX too.
 CString CFormulaPowConst::GetText() const { return m_pArg->GetText() + "^" + FormulaNumberText(m_dConst); }
 CString CFormulaPowConst::GetTeX() const { return m_pArg->GetText() + "^" + FormulaNumberText(m_dConst); }
 double CFormulaPowConst::Value(double x) const { return std::pow(m_pArg->Value(x), m_dConst); }
-BOOL CFormulaPowConst::IsConstant() const { return m_pArg->IsConstant() || m_dConst == 0; }
-BOOL CFormulaPowConst::IsZero() const { return m_pArg->IsZero(); }
+CFormulaNode::SShape CFormulaPowConst::Shape() const {
+    const SShape arg = m_pArg->Shape();
+    return {arg.constant || m_dConst == 0, arg.zero};
+}
 
 // ------------------------------------------------- two-operand operators
 
@@ -266,19 +264,19 @@ CString CFormulaBinaryNode::FormatOperator(const char* op) const {
 CString CFormulaAdd::GetText() const { return m_pLeft->GetText() + "+" + m_pRight->GetText(); }
 CString CFormulaAdd::GetTeX() const { return m_pLeft->GetTeX() + "+" + m_pRight->GetTeX(); }
 double CFormulaAdd::Value(double x) const { return m_pLeft->Value(x) + m_pRight->Value(x); }
-BOOL CFormulaAdd::IsConstant() const { return m_pLeft->IsConstant() && m_pRight->IsConstant(); }
-BOOL CFormulaAdd::IsZero() const {
-    if (m_pLeft->IsZero() && m_pRight->IsZero()) return TRUE;
-    return IsConstant() && m_pLeft->Value(0) == -m_pRight->Value(0);
+CFormulaNode::SShape CFormulaAdd::Shape() const {
+    const SShape f = m_pLeft->Shape(), g = m_pRight->Shape();
+    const BOOL constant = f.constant && g.constant;
+    return {constant, (f.zero && g.zero) || (constant && m_pLeft->Value(0) == -m_pRight->Value(0))};
 }
 
 CString CFormulaSub::GetText() const { return FormatOperator("-"); }
 CString CFormulaSub::GetTeX() const { return m_pLeft->GetTeX() + "-" + m_pRight->GetTeX(); }
 double CFormulaSub::Value(double x) const { return m_pLeft->Value(x) - m_pRight->Value(x); }
-BOOL CFormulaSub::IsConstant() const { return m_pLeft->IsConstant() && m_pRight->IsConstant(); }
-BOOL CFormulaSub::IsZero() const {
-    if (m_pLeft->IsZero() && m_pRight->IsZero()) return TRUE;
-    return IsConstant() && m_pLeft->Value(0) == m_pRight->Value(0);
+CFormulaNode::SShape CFormulaSub::Shape() const {
+    const SShape f = m_pLeft->Shape(), g = m_pRight->Shape();
+    const BOOL constant = f.constant && g.constant;
+    return {constant, (f.zero && g.zero) || (constant && m_pLeft->Value(0) == m_pRight->Value(0))};
 }
 
 CString CFormulaMul::GetText() const { return FormatOperator("*"); }
@@ -286,34 +284,36 @@ CString CFormulaMul::GetTeX() const {
     return "\\left(" + m_pLeft->GetTeX() + "\\right)\\left(" + m_pRight->GetTeX() + "\\right)";
 }
 double CFormulaMul::Value(double x) const { return m_pLeft->Value(x) * m_pRight->Value(x); }
-BOOL CFormulaMul::IsConstant() const {
-    return (m_pLeft->IsConstant() && m_pRight->IsConstant()) || m_pLeft->IsZero() || m_pRight->IsZero();
+CFormulaNode::SShape CFormulaMul::Shape() const {
+    const SShape f = m_pLeft->Shape(), g = m_pRight->Shape();
+    const BOOL zero = f.zero || g.zero;
+    return {(f.constant && g.constant) || zero, zero};
 }
-BOOL CFormulaMul::IsZero() const { return m_pLeft->IsZero() || m_pRight->IsZero(); }
 
 CString CFormulaDiv::GetText() const { return FormatOperator("/"); }
 CString CFormulaDiv::GetTeX() const { return "\\frac{" + m_pLeft->GetTeX() + "}{" + m_pRight->GetTeX() + "}"; }
 double CFormulaDiv::Value(double x) const { return m_pLeft->Value(x) / m_pRight->Value(x); }
-BOOL CFormulaDiv::IsConstant() const {
-    return (m_pLeft->IsConstant() && m_pRight->IsConstant()) || m_pLeft->IsZero();
+CFormulaNode::SShape CFormulaDiv::Shape() const {
+    const SShape f = m_pLeft->Shape(), g = m_pRight->Shape();
+    return {(f.constant && g.constant) || f.zero, f.zero};
 }
-BOOL CFormulaDiv::IsZero() const { return m_pLeft->IsZero(); }
 
 CString CFormulaDivOrZero::GetText() const { return FormatOperator("/"); }
 CString CFormulaDivOrZero::GetTeX() const { return "\\frac{" + m_pLeft->GetTeX() + "}{" + m_pRight->GetTeX() + "}"; }
 double CFormulaDivOrZero::Value(double x) const { return Quotient(m_pLeft->Value(x), m_pRight->Value(x)); }
-BOOL CFormulaDivOrZero::IsConstant() const {
-    return (m_pLeft->IsConstant() && m_pRight->IsConstant()) || IsZero();
+CFormulaNode::SShape CFormulaDivOrZero::Shape() const {
+    const SShape f = m_pLeft->Shape(), g = m_pRight->Shape();
+    const BOOL zero = f.zero || g.zero;
+    return {(f.constant && g.constant) || zero, zero};
 }
-BOOL CFormulaDivOrZero::IsZero() const { return m_pLeft->IsZero() || m_pRight->IsZero(); }
 
 CString CFormulaPow::GetText() const { return FormatOperator("^"); }
 CString CFormulaPow::GetTeX() const { return "{" + m_pLeft->GetTeX() + "}^{" + m_pRight->GetTeX() + "}"; }
 double CFormulaPow::Value(double x) const { return std::pow(m_pLeft->Value(x), m_pRight->Value(x)); }
-BOOL CFormulaPow::IsConstant() const {
-    return m_pLeft->IsZero() || m_pRight->IsZero() || (m_pLeft->IsConstant() && m_pRight->IsConstant());
+CFormulaNode::SShape CFormulaPow::Shape() const {
+    const SShape f = m_pLeft->Shape(), g = m_pRight->Shape();
+    return {f.zero || g.zero || (f.constant && g.constant), f.zero};
 }
-BOOL CFormulaPow::IsZero() const { return m_pLeft->IsZero(); }
 
 // ---------------------------------------------------------- instances
 

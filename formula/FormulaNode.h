@@ -50,8 +50,15 @@ public:
     // A deep copy; with simplify TRUE constant parts are folded on the way.
     virtual CFormulaNodePtr Clone(BOOL simplify) const = 0;
     virtual double Value(double x) const = 0;
-    virtual BOOL IsConstant() const { return FALSE; }
-    virtual BOOL IsZero() const { return FALSE; }
+    // Both questions are answered by one walk of the tree (Shape), so that
+    // folding a deep tree asks each node once rather than once per path.
+    BOOL IsConstant() const { return Shape().constant; }
+    BOOL IsZero() const { return Shape().zero; }
+    struct SShape {
+        BOOL constant;
+        BOOL zero;  // constantly zero
+    };
+    virtual SShape Shape() const { return {FALSE, FALSE}; }
 
     // Numeric services over Value.
     // order 0: the value; order n >= 1: the n-th forward difference
@@ -78,8 +85,7 @@ public:
     CFormulaNodePtr Derive() const override;
     CFormulaNodePtr Clone(BOOL simplify) const override;
     double Value(double) const override { return m_dValue; }
-    BOOL IsConstant() const override { return TRUE; }
-    BOOL IsZero() const override { return m_dValue == 0; }
+    SShape Shape() const override { return {TRUE, m_dValue == 0}; }
     double GetValue() const { return m_dValue; }
 
 private:
@@ -93,8 +99,7 @@ public:
     CFormulaNodePtr Derive() const override;
     CFormulaNodePtr Clone(BOOL simplify) const override;
     double Value(double) const override { return 0.0; }
-    BOOL IsConstant() const override { return TRUE; }
-    BOOL IsZero() const override { return TRUE; }
+    SShape Shape() const override { return {TRUE, TRUE}; }
 };
 
 class CFormulaX final : public CFormulaNode {
@@ -124,8 +129,7 @@ public:
     CFormulaNodePtr Derive() const override;
     CFormulaNodePtr Clone(BOOL simplify) const override;
     double Value(double x) const override { return m_dC1 * x + m_dC0; }
-    BOOL IsConstant() const override { return m_dC1 == 0; }
-    BOOL IsZero() const override { return m_dC1 == 0 && m_dC0 == 0; }
+    SShape Shape() const override { return {m_dC1 == 0, m_dC1 == 0 && m_dC0 == 0}; }
     double GetC0() const { return m_dC0; }
     double GetC1() const { return m_dC1; }
 
@@ -142,8 +146,7 @@ public:
     CFormulaNodePtr Derive() const override;
     CFormulaNodePtr Clone(BOOL simplify) const override;
     double Value(double x) const override { return (m_dC2 * x + m_dC1) * x + m_dC0; }
-    BOOL IsConstant() const override { return m_dC2 == 0 && m_dC1 == 0; }
-    BOOL IsZero() const override { return m_dC2 == 0 && m_dC1 == 0 && m_dC0 == 0; }
+    SShape Shape() const override { return {m_dC2 == 0 && m_dC1 == 0, m_dC2 == 0 && m_dC1 == 0 && m_dC0 == 0}; }
     double GetC0() const { return m_dC0; }
     double GetC1() const { return m_dC1; }
     double GetC2() const { return m_dC2; }
@@ -198,8 +201,7 @@ public:
     CFormulaNodePtr Derive() const override;
     CFormulaNodePtr Clone(BOOL simplify) const override;
     double Value(double x) const override;
-    BOOL IsConstant() const override;
-    BOOL IsZero() const override;
+    SShape Shape() const override;
 };
 
 // The classes of the twenty functions, as aliases of the two templates:
@@ -273,8 +275,7 @@ using CFormulaGamma = CFormulaFunction<EFormulaFunction::Gamma>;
     CFormulaNodePtr Derive() const override;                        \
     CFormulaNodePtr Clone(BOOL simplify) const override;            \
     double Value(double x) const override;                          \
-    BOOL IsConstant() const override;                               \
-    BOOL IsZero() const override;
+    SShape Shape() const override;
 
 // -f
 class CFormulaNeg final : public CFormulaUnaryNode {
@@ -297,6 +298,12 @@ public:
     double GetConst() const { return m_dConst; }
 
 protected:
+    // Constant as its operand is; zero when the operand's value is v.
+    SShape ConstantArgEquals(double v) const {
+        const BOOL constant = m_pArg->IsConstant();
+        return {constant, constant && m_pArg->Value(0) == v};
+    }
+
     double m_dConst;
 };
 

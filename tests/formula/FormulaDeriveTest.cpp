@@ -128,3 +128,68 @@ TEST(FormulaNumeric, FindRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+// x, counting how often the folding asks whether it is constant; past a
+// budget it throws, so a walk that grows with the paths through a tree
+// fails at once rather than running for minutes.
+struct ShapeCounter {
+    long asked = 0;
+    long budget = 0;
+};
+
+class CCountingX final : public CFormulaNode {
+public:
+    explicit CCountingX(ShapeCounter* counter) : m_pCounter(counter) {}
+    CString GetText() const override { return "x"; }
+    CString GetTeX() const override { return "x"; }
+    CFormulaNodePtr Derive() const override { return std::make_unique<CFormulaConstant>(1.0); }
+    CFormulaNodePtr Clone(BOOL) const override { return std::make_unique<CCountingX>(m_pCounter); }
+    double Value(double x) const override { return x; }
+    SShape Shape() const override {
+        if (++m_pCounter->asked > m_pCounter->budget) throw std::runtime_error("the folding walks the tree too often");
+        return {FALSE, FALSE};
+    }
+
+private:
+    ShapeCounter* m_pCounter;
+};
+
+// x^2/x^1/x^1/... with the given number of divisions, every x counting.
+CFormulaNodePtr DivisionChain(ShapeCounter* counter, int divisions) {
+    auto x = [&] { return std::make_unique<CCountingX>(counter); };
+    CFormulaNodePtr tree = std::make_unique<CFormulaPow>(x(), std::make_unique<CFormulaConstant>(2.0));
+    for (int i = 0; i < divisions; ++i)
+        tree = std::make_unique<CFormulaDiv>(
+            std::move(tree), std::make_unique<CFormulaPow>(x(), std::make_unique<CFormulaConstant>(1.0)));
+    return tree;
+}
+
+}  // namespace
+
+TEST(FormulaDerive, FoldingAsksEachNodeOnce) {
+    ShapeCounter counter{0, 1000};
+    CFormulaNodePtr tree = DivisionChain(&counter, 30);
+    EXPECT_FALSE(tree->IsConstant());
+    EXPECT_FALSE(tree->IsZero());
+    // One walk: each of the 31 leaves once per question.
+    EXPECT_EQ(counter.asked, 2 * 31);
+}
+
+TEST(FormulaDerive, SimplifyingTheDerivativeOfADeepQuotientStaysSmall) {
+    // The derivative of twenty divisions, folded: the walk is bounded by the
+    // size of the trees, not by the number of their paths.
+    ShapeCounter counter{0, 200000};
+    CFormulaNodePtr tree = DivisionChain(&counter, 20);
+    CFormulaNodePtr folded = tree->Derive()->Clone(TRUE);
+    const double h = 1e-6, x = 1.3;
+    const double quotient = (tree->Value(x + h) - tree->Value(x - h)) / (2 * h);
+    EXPECT_NEAR(folded->Value(x), quotient, 1e-4 * std::fmax(1.0, std::fabs(quotient)));
+
+    // The same formula through the parser.
+    CString text = "x^2";
+    for (int i = 0; i < 20; ++i) text += "/X^1";
+    CFormulaNodePtr parsed = Parse(text);
+    EXPECT_NEAR(parsed->Derive()->Clone(TRUE)->Value(x), quotient, 1e-4 * std::fmax(1.0, std::fabs(quotient)));
+}
