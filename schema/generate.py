@@ -851,6 +851,10 @@ class SQLite:
     if_not_exists = True
 
     @staticmethod
+    def drop_index_on(table):
+        return ''
+
+    @staticmethod
     def q(n):
         return '[%s]' % n
 
@@ -903,6 +907,10 @@ class MySQL:
     name = 'mysql.sql'
     title = 'MySQL (MariaDB)'
     if_not_exists = True
+
+    @classmethod
+    def drop_index_on(cls, table):
+        return ' ON ' + cls.q(table)
 
     @staticmethod
     def q(n):
@@ -1037,7 +1045,16 @@ def render(d):
             cols.append('  %s %s%s' % (d.q(name), d.type_of(kind), sql_default(kind)))
         out.append(',\n'.join(cols))
         out.append(')%s;' % d.table_options)
+        # A column with a unique index of its own needs no plain index beside
+        # it: every insert and update would pay for both.
+        unique_alone = {cols[0] for cols in UNIQUE.get(table, []) if len(cols) == 1}
         for col in indexes:
+            if col in unique_alone:
+                if d.if_not_exists:
+                    # Databases made before the rule above still hold it.
+                    out.append('DROP INDEX IF EXISTS %s%s;' % (
+                        d.q('ix_%s_%s' % (table, col)), d.drop_index_on(table)))
+                continue
             out.append('CREATE INDEX%s %s ON %s (%s);' % (
                 ine, d.q('ix_%s_%s' % (table, col)), d.q(table), d.q(col)))
         for cols in UNIQUE.get(table, []):

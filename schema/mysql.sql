@@ -179,7 +179,7 @@ CREATE TABLE IF NOT EXISTS `participants` (
   `organization_category_id` INT DEFAULT -1,
   `modified_date` DATETIME
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
-CREATE INDEX IF NOT EXISTS `ix_participants_member_id` ON `participants` (`member_id`);
+DROP INDEX IF EXISTS `ix_participants_member_id` ON `participants`;
 CREATE INDEX IF NOT EXISTS `ix_participants_category_id` ON `participants` (`category_id`);
 CREATE INDEX IF NOT EXISTS `ix_participants_parent_id` ON `participants` (`parent_id`);
 CREATE INDEX IF NOT EXISTS `ix_participants_participant_title_id` ON `participants` (`participant_title_id`);

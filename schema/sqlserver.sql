@@ -173,7 +173,6 @@ CREATE TABLE [participants] (
   [organization_category_id] INT DEFAULT -1,
   [modified_date] DATETIME
 );
-CREATE INDEX [ix_participants_member_id] ON [participants] ([member_id]);
 CREATE INDEX [ix_participants_category_id] ON [participants] ([category_id]);
 CREATE INDEX [ix_participants_parent_id] ON [participants] ([parent_id]);
 CREATE INDEX [ix_participants_participant_title_id] ON [participants] ([participant_title_id]);

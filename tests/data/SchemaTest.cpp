@@ -33,6 +33,38 @@ TEST_P(SchemaTest, CreatesEveryTableAndCanRunTwice) {
     // load (and only empty) through LoadSchema.
 }
 
+// The member id has its unique index alone: a database made when a plain
+// index stood beside it loses that one when the schema runs again.
+TEST_P(SchemaTest, MemberIdKeepsOnlyItsUniqueIndex) {
+    ResetDatabase();
+    const CString folder(vktest::SchemaFolder().string());
+    CString error;
+    ASSERT_TRUE(VkCreateSchema(Db(), Engine().databaseType, folder, error)) << error;
+    const auto indexes = [&] {
+        std::vector<std::string> names;
+        CDynamicRecordset rs(&Db());
+        const char* sql = IsSQLite() ? "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'participants'"
+                                     : "SELECT DISTINCT INDEX_NAME AS name FROM information_schema.STATISTICS "
+                                       "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'participants'";
+        EXPECT_EQ(rs.Open(sql), 0);
+        for (; !rs.IsEOF(); rs.MoveNext()) names.push_back(rs.GetValueAsString("name").str());
+        return names;
+    };
+    const auto has = [](const std::vector<std::string>& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(has(indexes(), "ux_participants_member_id"));
+    EXPECT_FALSE(has(indexes(), "ix_participants_member_id"));
+    EXPECT_TRUE(has(indexes(), "ix_participants_category_id"));
+
+    Exec(IsSQLite() ? "CREATE INDEX [ix_participants_member_id] ON [participants] ([member_id])"
+                    : "CREATE INDEX `ix_participants_member_id` ON `participants` (`member_id`)");
+    ASSERT_TRUE(has(indexes(), "ix_participants_member_id"));
+    ASSERT_TRUE(VkCreateSchema(Db(), Engine().databaseType, folder, error)) << error;
+    EXPECT_FALSE(has(indexes(), "ix_participants_member_id"));
+    EXPECT_TRUE(has(indexes(), "ux_participants_member_id"));
+}
+
 // A test that drops the tables leaves no trap for the tests after it in the
 // same process (a test program run directly runs them all in one).
 TEST_P(SchemaTest, TablesComeBackAfterAReset) {
