@@ -66,6 +66,7 @@ bool CQBBrackets::IsUniqueBracketName(CString strName, long lQBSportID, long lEx
     const int n =
         divisions.GetQBDivisionsByQBSportID(lQBSportID, "id", "", false, "d.|s|division_name|e| = " + Quote(strName));
     m_strLastError = divisions.GetLastError();
+    if (n < 0) NoteUniquenessTestError(m_strLastError);
     return n == 0;
 }
 

@@ -131,7 +131,9 @@ int CQBDivisions::Count(CString strCondition) {
 
 long CQBDivisions::SportOfLeague(long lQBLeagueID) {
     CQBLeagues leagues(m_pDatabase);
-    return leagues.GetQBLeagueByID(lQBLeagueID, "qb_sport_id", "") > 0 ? leagues.GetAt(0)->GetQBSportID() : -1;
+    const int n = leagues.GetQBLeagueByID(lQBLeagueID, "qb_sport_id", "");
+    if (n < 0) NoteUniquenessTestError(leagues.GetLastError());
+    return n > 0 ? leagues.GetAt(0)->GetQBSportID() : -1;
 }
 
 bool CQBDivisions::IsUniqueDivisionName(const CString& strName, long lQBLeagueID, long lExcludeID) {
@@ -143,15 +145,21 @@ bool CQBDivisions::IsUniqueDivisionName(const CString& strName, long lQBLeagueID
         "d.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld",
         name, lSportID);
     if (lExcludeID > 0) sql.AppendFormat(" AND d.|s|id|e| <> %ld", lExcludeID);
-    bool found = false;
     const CString saved = m_strLastError;
-    if (!ForEachRecord(sql, [&](CDynamicRecordset&) { found = true; })) found = true;
+    const bool found = ExistsIn(sql);
     m_strLastError = saved;
     if (found) return false;
     CQBBrackets brackets(m_pDatabase);
-    return brackets.Select("id",
-                           CString::Sprintf("|s|bracket_name|e| = %s AND |s|qb_sport_id|e| = %ld", name, lSportID),
-                           "") == 0;
+    const int n =
+        brackets.Select("id", CString::Sprintf("|s|bracket_name|e| = %s AND |s|qb_sport_id|e| = %ld", name, lSportID), "");
+    if (n < 0) NoteUniquenessTestError(brackets.GetLastError());
+    return n == 0;
+}
+
+CString CQBDivisions::UniquenessErrors(const CQBDivision& row, bool bUpdate) {
+    return IsUniqueDivisionName(row.division_name, row.qb_league_id, bUpdate ? row.id : -1)
+               ? CString()
+               : CString("Division name must be unique within the sport.\r\n");
 }
 
 int CQBDivisions::CountPlayedQBGames(long lID) {
@@ -184,8 +192,7 @@ bool CQBDivisions::AddTeams(const CQBDivision& row, long lDivisionID, int nFirst
 long CQBDivisions::Add(CQBDivision* pRow) {
     TrimNames(*pRow);
     m_strLastError = pRow->Validate();
-    if (!IsUniqueDivisionName(pRow->division_name, pRow->qb_league_id, -1))
-        m_strLastError += "Division name must be unique within the sport.\r\n";
+    m_strLastError += RunUniquenessTest(*pRow, false);
     if (!m_strLastError.IsEmpty()) return -1;
     long lNewID = -1;
     const bool ok = RunAtomically([&] {
@@ -200,8 +207,7 @@ bool CQBDivisions::Update(CQBDivision* pRow) {
     TrimNames(row);
     m_strLastError = row.Validate();
     if (row.id <= 0) m_strLastError += "Invalid division id.\r\n";
-    if (!IsUniqueDivisionName(row.division_name, row.qb_league_id, row.id))
-        m_strLastError += "Division name must be unique within the sport.\r\n";
+    m_strLastError += RunUniquenessTest(row, true);
     if (!m_strLastError.IsEmpty()) return false;
 
     const int nFound = GetQBDivisionByID(row.id, "", "");

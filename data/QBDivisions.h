@@ -104,6 +104,7 @@ public:
 protected:
     const char* TableName() const override { return "qb_divisions"; }
     const char* Noun() const override { return "divisions"; }
+    CString UniquenessErrors(const CQBDivision& row, bool bUpdate) override;
 
 private:
     // The played games (league or bracket) of the division's teams; -1 on a

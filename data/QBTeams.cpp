@@ -372,15 +372,25 @@ int CQBTeams::GetPlayoffTeamNamesByQBBracketID(long lQBBracketID, long lPlayoffR
 // ---------------------------------------------------------- names, deletes
 
 bool CQBTeams::IsUniqueTeamName(const CString& strName, long lQBLeagueID, long lQBDivisionID, long lExcludeID) {
+    // A read that fails counts as a name in use: never unique on an error.
     if (lQBDivisionID >= 0) {
         CQBDivisions divisions(m_pDatabase);
-        if (divisions.GetQBDivisionByID(lQBDivisionID, "qb_league_id", "") > 0)
-            lQBLeagueID = divisions.GetAt(0)->GetQBLeagueID();
+        const int n = divisions.GetQBDivisionByID(lQBDivisionID, "qb_league_id", "");
+        if (n < 0) {
+            NoteUniquenessTestError(divisions.GetLastError());
+            return false;
+        }
+        if (n > 0) lQBLeagueID = divisions.GetAt(0)->GetQBLeagueID();
     }
     long lSportID = -1;
     if (lQBLeagueID >= 0) {
         CQBLeagues leagues(m_pDatabase);
-        if (leagues.GetQBLeagueByID(lQBLeagueID, "qb_sport_id", "") > 0) lSportID = leagues.GetAt(0)->GetQBSportID();
+        const int n = leagues.GetQBLeagueByID(lQBLeagueID, "qb_sport_id", "");
+        if (n < 0) {
+            NoteUniquenessTestError(leagues.GetLastError());
+            return false;
+        }
+        if (n > 0) lSportID = leagues.GetAt(0)->GetQBSportID();
     }
     const CString name = Quote(VkNameForm(strName));
     CString exclude;
@@ -394,11 +404,7 @@ bool CQBTeams::IsUniqueTeamName(const CString& strName, long lQBLeagueID, long l
         "SELECT t.|s|id|e| FROM |s|qb_teams|e| t, |s|qb_leagues|e| l WHERE t.|s|team_name|e| = %s AND "
         "t.|s|qb_league_id|e| = l.|s|id|e| AND l.|s|qb_sport_id|e| = %ld%s",
         name, lSportID, exclude);
-    bool found = false;
-    // A query that fails counts as a name in use: never unique on an error.
-    for (const CString& sql : {inDivisions, onLeagues})
-        if (!found && !ForEachRecord(sql, [&](CDynamicRecordset&) { found = true; })) found = true;
-    return !found;
+    return !ExistsIn(inDivisions) && !ExistsIn(onLeagues);
 }
 
 CString CQBTeams::UniquenessErrors(const CQBTeam& row, bool bUpdate) {

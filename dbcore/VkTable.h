@@ -270,8 +270,23 @@ protected:
     // what went wrong.
     bool Exists(const CString& strFilter) {
         const int n = Select("id", strFilter, "");
-        if (n < 0 && m_strUniquenessTestError.IsEmpty()) m_strUniquenessTestError = m_strLastError;
+        if (n < 0) NoteUniquenessTestError(m_strLastError);
         return n != 0;
+    }
+    // The same for a whole statement (with name markers) over several
+    // tables: true when it returns a row, or fails.
+    bool ExistsIn(const CString& strSQL) {
+        bool found = false;
+        if (!ForEachRecord(strSQL, [&](CDynamicRecordset&) { found = true; })) {
+            NoteUniquenessTestError(m_strLastError);
+            found = true;
+        }
+        return found;
+    }
+    // A database failure that a uniqueness test met in a read of its own or
+    // of another table object: the test's lines become the database's text.
+    void NoteUniquenessTestError(const CString& strError) {
+        if (m_strUniquenessTestError.IsEmpty()) m_strUniquenessTestError = strError;
     }
 
     // UniquenessErrors, with the database's text in place of its lines

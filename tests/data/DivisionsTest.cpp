@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "GameRows.h"
 #include "LeagueRows.h"
+#include "QBBrackets.h"
 #include "QBDivisions.h"
 #include "QBTeams.h"
 #include "TableTest.h"
@@ -170,6 +172,69 @@ TEST_P(DivisionsTest, TeamCountAndRename) {
     EXPECT_NE(divisions.GetLastError(), "");
     EXPECT_FALSE(divisions.SetGamePlayed(row.GetID() + 1000, false));
     Exec("DROP TABLE " + Q("statistics_" + N(m_sport)));
+}
+
+// A uniqueness test whose own read fails says why (the database's text),
+// never that the name is taken.
+TEST_P(DivisionsTest, UniquenessTestThatCannotReadGivesTheDatabasesText) {
+    const long gold = AddDivision(m_league, "Gold", 2);
+    struct Case {
+        const char* what;
+        const char* hidden;  // the table the test cannot read
+        std::function<CString()> write;
+    };
+    const Case cases[] = {
+        {"division add", "qb_leagues",
+         [&] {
+             CQBDivisions divisions(&Db());
+             CQBDivision row;
+             row.SetQBLeagueID(m_league);
+             row.SetDivisionName("Bronze");
+             row.SetNumberOfTeams(2);
+             EXPECT_EQ(divisions.Add(&row), -1);
+             return divisions.GetLastError();
+         }},
+        {"division update", "qb_brackets",
+         [&] {
+             CQBDivisions divisions(&Db());
+             CQBDivision row = Load(gold);
+             row.SetDivisionName("Silver");
+             EXPECT_FALSE(divisions.Update(&row));
+             return divisions.GetLastError();
+         }},
+        {"team add", "qb_leagues",
+         [&] {
+             CQBTeams teams(&Db());
+             CQBTeam team;
+             team.SetQBDivisionID(gold);
+             team.SetTeamName("Hawks");
+             team.SetTeamNumber(3);
+             EXPECT_EQ(teams.Add(&team), -1);
+             return teams.GetLastError();
+         }},
+        {"bracket add", "qb_divisions",
+         [&] {
+             CQBBrackets brackets(&Db());
+             CQBBracket bracket;
+             bracket.SetQBSportID(m_sport);
+             bracket.SetBracketName("Cup");
+             bracket.SetBracketAbbreviation("CU");
+             bracket.SetNumberOfTeams(8);
+             EXPECT_EQ(brackets.Add(&bracket), -1);
+             return brackets.GetLastError();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("ALTER TABLE " + Q(c.hidden) + " RENAME TO " + Q(std::string(c.hidden) + "_away"));
+        const CString error = c.write();
+        Exec("ALTER TABLE " + Q(std::string(c.hidden) + "_away") + " RENAME TO " + Q(c.hidden));
+        EXPECT_EQ(error.Find("must be unique"), -1) << error;
+        EXPECT_NE(error.Find(c.hidden), -1) << error;
+    }
+    EXPECT_EQ(Count("qb_divisions"), 1);
+    EXPECT_EQ(Count("qb_teams"), 2);
+    EXPECT_EQ(Count("qb_brackets"), 0);
 }
 
 TEST_P(DivisionsTest, PlayedGamesFreezeTheTeamCountWhateverTheRowsFlagSays) {
