@@ -96,3 +96,20 @@ printf '[database]\ndsn=%s\ndriver=MySQL\n' "$VK_TEST_MYSQL_DSN" >"$WORK/vkdb.in
 measure "$WORK/$(basename "$PROGRAM")" -i Campus -f "$WORK/members.csv"
 MARIADB_ROWS=$(mdb -N -e 'SELECT COUNT(*) FROM participants')
 printf 'VkImpExp import, MariaDB: %8.2f s  %7d KB peak  %d rows\n' "$WALL" "$PEAK" "$MARIADB_ROWS"
+MARIADB_WALL=$WALL
+
+# The floor on MariaDB: the same rows, one INSERT a row, loaded by the
+# server's own client in one transaction into the emptied table.
+DUMP=$(command -v mariadb-dump || command -v mysqldump)
+{ echo "SET autocommit=0;"
+  "$DUMP" --no-defaults --protocol=socket --socket="$MDB/sock" -uroot --no-create-info --skip-extended-insert \
+    --skip-add-locks --skip-disable-keys --compact vktest participants
+  echo "COMMIT;"; } >"$WORK/rows.sql"
+mdb -e 'DELETE FROM participants'
+measure "$CLIENT" --no-defaults --protocol=socket --socket="$MDB/sock" -uroot vktest -e "source $WORK/rows.sql"
+CLIENT_WALL=$WALL
+CLIENT_ROWS=$(mdb -N -e 'SELECT COUNT(*) FROM participants')
+printf 'mariadb client, one INSERT a row: %8.2f s  %d rows\n' "$CLIENT_WALL" "$CLIENT_ROWS"
+awk -v a="$MARIADB_WALL" -v b="$CLIENT_WALL" 'BEGIN {
+  r = (b > 0 ? a / b : 0)
+  printf "ratio (import / client):  %8.2f (goal: 0.5 or less: %s)\n", r, (r <= 0.5 ? "met" : "missed") }'

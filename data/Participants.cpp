@@ -383,8 +383,8 @@ long CParticipants::Add(CParticipant* pRow) {
     m_strLastError = CheckRow(*pRow, false);
     const CParticipant stored = StoredForm(*pRow);
     if (!m_strLastError.IsEmpty()) return -1;
-    const long lID = InsertRow(stored);
-    if (lID > 0 && m_bMemberIDsLoaded && !stored.member_id.IsEmpty()) m_writtenDigests.Insert(stored.member_id);
+    const long lID = InsertRow(stored);  // 0: queued (SetDeferredInserts)
+    if (lID >= 0 && m_bMemberIDsLoaded && !stored.member_id.IsEmpty()) m_writtenDigests.Insert(stored.member_id);
     return lID;
 }
 

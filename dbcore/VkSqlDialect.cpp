@@ -90,13 +90,15 @@ CString CVkSqlDialect::GetNewIDSQLString(int nDatabaseType) {
 }
 
 CString CVkSqlDialect::GetPreparedInsertSQL(const CString& strTable, const std::vector<CString>& columns,
-                                            int nDatabaseType) {
+                                            int nDatabaseType, int nRows) {
     CString names, marks;
     for (const CString& column : columns) {
         names += (names.IsEmpty() ? "|s|" : ", |s|") + column + "|e|";
         marks += marks.IsEmpty() ? "?" : ", ?";
     }
-    const CString insert = CString::Sprintf("INSERT INTO |s|%s|e| (%s) VALUES (%s)", strTable, names, marks);
+    CString rows = "(" + marks + ")";
+    for (int i = 1; i < nRows; ++i) rows += ", (" + marks + ")";
+    const CString insert = CString::Sprintf("INSERT INTO |s|%s|e| (%s) VALUES %s", strTable, names, rows);
     return nDatabaseType == VK_DB_SQLITE ? "WITH |s|one_row|e| AS (SELECT 1) " + insert : insert;
 }
 

@@ -38,8 +38,10 @@ public:
     // again at every execution but keeps one that begins with WITH: there
     // the INSERT follows a WITH it does not use (its VALUES stay one row,
     // which SQLite writes without a statement journal).
+    // With nRows above 1, the INSERT of that many rows, their values in
+    // row order.
     static CString GetPreparedInsertSQL(const CString& strTable, const std::vector<CString>& columns,
-                                        int nDatabaseType);
+                                        int nDatabaseType, int nRows = 1);
     // The UPDATE of the columns (name markers) of the row whose id is the
     // last parameter, the values as parameters before it. On SQLite it
     // begins with the same unused WITH as the insert, for the same reason:

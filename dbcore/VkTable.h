@@ -210,6 +210,7 @@ public:
     // (CDatabase::SetBulkWrites) makes every table on it write so, with the
     // statements of the connection.
     void SetPreparedWrites(bool bOn) {
+        if (!bOn) FlushDeferredInserts();
         m_bPreparedWrites = bOn;
         if (!bOn) {
             m_pPreparedInsert = m_pPreparedNewID = nullptr;
@@ -218,6 +219,59 @@ public:
     }
     bool GetPreparedWrites() const { return m_bPreparedWrites; }
     int GetDatabaseType() const { return m_nDatabaseType; }
+
+    // Bulk inserts whose new ids nobody reads (an import), with prepared
+    // writes on: Add tests and checks the row as always, then queues it and
+    // returns 0 (no id is asked for). The queued rows are written together
+    // (kDeferredInsertRows to a statement, but on SQLite) once that many are
+    // queued, before any other statement of this table object (so its reads
+    // see them), and by FlushDeferredInserts, which the caller runs before
+    // it commits: rows still queued when the object goes are not written.
+    // Off writes what is queued first.
+    static constexpr size_t kDeferredInsertRows = 100;
+    bool SetDeferredInserts(bool bOn) {
+        const bool ok = bOn || FlushDeferredInserts();
+        m_bDeferredInserts = bOn;
+        return ok;
+    }
+    // Writes the queued rows. False on a database error (GetLastError,
+    // IsLastErrorFromDatabase): the statement that failed wrote none of its
+    // rows, and the queue is emptied.
+    // GetDeferredInsertFailedRow then numbers the first row of that
+    // statement, counting from 0 in the order Add queued the rows.
+    long GetDeferredInsertFailedRow() const { return m_nDeferredFailedRow; }
+    bool FlushDeferredInserts() {
+        if (m_deferredRows.empty()) return true;
+        std::vector<Row> rows;
+        rows.swap(m_deferredRows);
+        const auto& cols = Row::Columns();
+        std::vector<CString> names;
+        for (size_t i = 1; i < cols.size(); ++i) names.push_back(cols[i].name);
+        // SQLite takes its rows one to a statement: the driver keeps the
+        // one-row INSERT compiled (GetPreparedInsertSQL), and several rows
+        // would cost a statement journal; only the new-id query is saved.
+        const size_t perStatement = m_nDatabaseType == VK_DB_SQLITE ? 1 : kDeferredInsertRows;
+        size_t done = 0;
+        try {
+            while (done < rows.size()) {
+                const size_t n = rows.size() - done >= perStatement ? perStatement : 1;
+                CPreparedStatement& insert = Prepared(
+                    CVkSqlDialect::GetPreparedInsertSQL(TableName(), names, m_nDatabaseType, static_cast<int>(n)));
+                int parameter = 0;
+                for (size_t r = done; r < done + n; ++r)
+                    for (size_t i = 1; i < cols.size(); ++i) BindValue(insert, ++parameter, rows[r], cols[i]);
+                insert.Execute();
+                done += n;
+            }
+            m_nDeferredWritten += static_cast<long>(rows.size());
+            return true;
+        } catch (CDBException* e) {
+            m_nDeferredFailedRow = m_nDeferredWritten + static_cast<long>(done);
+            m_nDeferredWritten += static_cast<long>(rows.size());
+            OnPreparedWriteFailed(e, rows[done], false);
+            return false;
+        }
+    }
 
 protected:
     // ---- what each table says of itself
@@ -303,6 +357,7 @@ protected:
     bool Execute(const CString& strSQL) {
         m_bLastErrorDuplicate = false;
         m_bLastErrorFromDatabase = false;
+        if (!FlushDeferredInserts()) return false;
         try {
             m_pDatabase->ExecuteSQL(CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType));
             return true;
@@ -416,6 +471,11 @@ protected:
     long InsertRow(const Row& row) {
         m_strLastError = TooLongErrors(row);
         if (!m_strLastError.IsEmpty()) return -1;
+        if (m_bDeferredInserts && PreparedWrites()) {
+            m_deferredRows.push_back(row);
+            if (m_deferredRows.size() >= kDeferredInsertRows && !FlushDeferredInserts()) return -1;
+            return 0;
+        }
         if (PreparedWrites()) return InsertRowPrepared(row);
         CStringArray names, values;
         const auto& cols = Row::Columns();
@@ -460,6 +520,7 @@ protected:
     // Writes every column but the id (or those include accepts) to the
     // stored row with the row's id.
     bool UpdateRow(const Row& row, const std::function<bool(const char*)>& include = {}) {
+        if (!FlushDeferredInserts()) return false;
         m_strLastError = TooLongErrors(row, include);
         if (!m_strLastError.IsEmpty()) return false;
         if (PreparedWrites()) return UpdateRowPrepared(row, include);
@@ -586,6 +647,7 @@ protected:
     // calls onRecord for every record. False on a database error, whose text
     // is then the last error; records read before it have been handled.
     bool ForEachRecord(const CString& strSQL, const std::function<void(CDynamicRecordset&)>& onRecord) {
+        if (!FlushDeferredInserts()) return false;
         CDynamicRecordset rs(m_pDatabase);
         m_bLastErrorFromDatabase = false;
         try {
@@ -722,6 +784,12 @@ protected:
     int m_nDatabaseType = 0;
     bool m_bOwnDatabase = false;
     bool m_bPreparedWrites = false;
+    // Rows that Add queued (SetDeferredInserts).
+    bool m_bDeferredInserts = false;
+    std::vector<Row> m_deferredRows;
+    // Rows queued before m_deferredRows, and the row GetDeferredInsertFailedRow names.
+    long m_nDeferredWritten = 0;
+    long m_nDeferredFailedRow = -1;
     // Statements of the prepared writes, by their text with name markers.
     std::map<std::string, std::shared_ptr<CPreparedStatement>> m_prepared;
     // The insert and new-id statements among them, once prepared.

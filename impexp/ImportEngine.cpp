@@ -99,6 +99,12 @@ private:
         Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", number, error));
         return false;
     }
+    // The record whose new member the database refused when the members
+    // queued for writing went in (the current record, number, otherwise).
+    int QueuedRecord(int number) const {
+        const long row = m_participants->GetDeferredInsertFailedRow();
+        return row >= 0 && row < static_cast<long>(m_queuedRecords.size()) ? m_queuedRecords[row] : number;
+    }
     // The value of a field of the current record; false when the field is
     // not in the file (or beyond the fields of a delimited record, which
     // ImportRecord has refused before).
@@ -115,6 +121,8 @@ private:
     std::unique_ptr<CCategories> m_categories;
     std::unique_ptr<CParticipantTitles> m_titles;
     std::unique_ptr<CParticipants> m_participants;
+    // The records of the new members queued by m_participants, in order.
+    std::vector<int> m_queuedRecords;
     bool m_bDelimited = false;
     const CMemberRecord* m_pRecord = nullptr;
     bool m_bRecordBad = false;
@@ -211,7 +219,7 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
     const long storedID = m_participants->GetIDByMemberID(memberID);
     if (storedID > 0) {
         const int found = m_participants->GetParticipantByID(storedID, "", "");
-        if (found < 0) return Fatal(number, m_participants->GetLastError());
+        if (found < 0) return Fatal(QueuedRecord(number), m_participants->GetLastError());
         if (found > 0) row = *m_participants->GetAt(0);
     }
     if (row.GetID() < 1) row.SetHeadOfHousehold(true);
@@ -333,7 +341,7 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
     }
     if (row.GetID() > 0) {
         if (!m_participants->Update(&row)) {
-            if (m_participants->IsLastErrorFromDatabase()) return Fatal(number, m_participants->GetLastError());
+            if (m_participants->IsLastErrorFromDatabase()) return Fatal(QueuedRecord(number), m_participants->GetLastError());
             Write(CString::Sprintf("Error saving RecordNumber %d\r\n%s\r\n", number, m_participants->GetLastError()));
             ++m_nBad;
             return true;
@@ -341,8 +349,9 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
         ++m_nUpdated;
     } else {
         const long id = m_participants->Add(&row);
+        if (id == 0) m_queuedRecords.push_back(number);
         if (id == -1) {
-            if (m_participants->IsLastErrorFromDatabase()) return Fatal(number, m_participants->GetLastError());
+            if (m_participants->IsLastErrorFromDatabase()) return Fatal(QueuedRecord(number), m_participants->GetLastError());
             Write(CString::Sprintf("Error saving RecordNumber %d\r\n%s\r\n", number, m_participants->GetLastError()));
             ++m_nBad;
             return true;
@@ -402,6 +411,9 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
             m_participants = std::make_unique<CParticipants>(m_pDatabase);
             m_titles->SetPreparedWrites(true);
             m_participants->SetPreparedWrites(true);
+            // Nothing reads the new members' ids: they go in many to a
+            // statement.
+            m_participants->SetDeferredInserts(true);
             if (m_template.GetCategoryCheck() && !MarkIneligible()) return false;
             CString error;
             if (!m_categories->LoadCategories()) error = m_categories->GetLastError();
@@ -434,6 +446,9 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
             }
             // A file that could not be read to its end changes nothing.
             if (!file.GetError().IsEmpty()) return Fail(file.GetError());
+            // The members still queued go in before the run is recorded.
+            if (!m_participants->FlushDeferredInserts())
+                return Fatal(QueuedRecord(m_nRead), m_participants->GetLastError());
             return true;
         }();
     } catch (CException* e) {

@@ -279,6 +279,32 @@ TEST_P(ImportFiles, ABadRecordLeavesTheRegistryAsItWas) {
 // The database's own error stops the run at once: the rest of the file
 // would meet it again (a lock held elsewhere made every record wait the
 // busy timeout).
+// New members go in many to a statement: a file longer than one statement
+// and its remainder stores every row as the records give it, and a member
+// id that comes again while its first record waits to be written updates
+// that member rather than adding a second one.
+TEST_P(ImportFiles, ManyNewMembersGoInTogetherAndAreFoundAgain) {
+    if (!Ready()) return;
+    AddTemplate(Delimited());
+    const auto record = [](int member, const std::string& name) {
+        return std::to_string(member) + ",\"" + name + ", Ann\",f,,\"Akron, OH 44301\",Students,,,,Yes,\r\n";
+    };
+    // 230 new members; record 150 gives member 5120 (record 120, queued
+    // behind the first hundred) a new name.
+    std::string file, expected;
+    for (int i = 1; i <= 230; ++i) {
+        file += record(5000 + i, "Name" + std::to_string(i));
+        if (i == 149) file += record(5120, "Again");
+        expected += std::to_string(5000 + i) + "|" + (i == 120 ? "Again" : "Name" + std::to_string(i)) + "\n";
+    }
+    expected.pop_back();
+    std::string out;
+    ASSERT_TRUE(Import(WriteFile(file), out)) << out;
+    EXPECT_NE(out.find("Records Read: 231\r\n     New Records: 230\r\n Updated Records: 1\r\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(Participants("member_id_last_four, last_name"), expected);
+}
+
 TEST_P(ImportFiles, TheFirstDatabaseErrorStopsTheImport) {
     if (!Ready()) return;
     AddTemplate(Delimited());
@@ -286,7 +312,9 @@ TEST_P(ImportFiles, TheFirstDatabaseErrorStopsTheImport) {
     std::string out;
     RefuseInDatabase("participants", "INSERT");
     ASSERT_FALSE(Import(file, out));
-    EXPECT_EQ(out.substr(0, 39), "Fatal error on RecordNumber 1\r\n\tError: ") << out;
+    // The new members go in together after the file is read: the progress
+    // mark of the reading comes first.
+    EXPECT_EQ(out.find("Fatal error on RecordNumber 1\r\n\tError: "), out.find_first_not_of('.')) << out;
     EXPECT_NE(out.find("refused by test"), std::string::npos) << out;
     EXPECT_EQ(out.find("RecordNumber 2"), std::string::npos) << out;
     EXPECT_EQ(out.find("Records Read"), std::string::npos) << out;
