@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <set>
@@ -14,8 +15,10 @@
 #include "Consistency.h"
 #include "DesktopUsers.h"
 #include "Facilities.h"
+#include "DynamicRecordset.h"
 #include "Holds.h"
 #include "Odbc.h"
+#include "Options.h"
 #include "Participants.h"
 #include "PlayingAreas.h"
 #include "ProductCodes.h"
@@ -213,9 +216,10 @@ bool NewPassword(CString& password) {
 
 class CCampusBuilder {
 public:
-    CCampusBuilder(CDatabase& db, int kind, const VkSampleOptions& options, VkSampleReport& report)
-        : m_db(db), m_kind(kind), m_options(options), m_shape(ShapeOf(options.size)), m_random(options.seed),
-          m_report(report), m_scores(&db) {
+    CCampusBuilder(CDatabase& db, int kind, const VkSampleOptions& options, const VkSampleHooks& hooks,
+                   VkSampleReport& report)
+        : m_db(db), m_kind(kind), m_options(options), m_hooks(hooks), m_shape(ShapeOf(options.size)),
+          m_random(options.seed), m_report(report), m_scores(&db) {
         // Nothing the score entry reads of a sport's settings changes once
         // the sport is set up: it is read once for the whole campus.
         m_scores.SetRememberSettings(true);
@@ -455,6 +459,8 @@ private:
             if (!ok) return false;
             m_report.logins.push_back({u.name, password});
         }
+        CString error;
+        if (m_hooks.onLogins && !m_hooks.onLogins(m_report.logins, error)) return Fail("sample logins", error);
         return true;
     }
     static void SetRights(CQBDesktopUserOption& r, bool admin) {
@@ -551,6 +557,8 @@ private:
     bool Sports() {
         const int perSport = m_shape.divisions / m_shape.sports, extra = m_shape.divisions % m_shape.sports;
         for (int s = 0; s < m_shape.sports; ++s) {
+            if (m_hooks.beforeSport && !m_hooks.beforeSport(s))
+                return Fail("sample campus", CString::Sprintf("stopped before sport %d", s + 1));
             Progress("qbsample: sport %d of %d\n", s + 1, m_shape.sports);
             SportRows sport;
             sport.kind = &kSportKinds[s];
@@ -1195,6 +1203,7 @@ private:
     CDatabase& m_db;
     const int m_kind;
     const VkSampleOptions m_options;
+    const VkSampleHooks& m_hooks;
     const Shape m_shape;
     CSampleRandom m_random;
     VkSampleReport& m_report;
@@ -1275,8 +1284,38 @@ bool VkCountCampusRows(CDatabase& db, int nDatabaseType, std::map<std::string, l
     return true;
 }
 
+namespace {
+
+// The option row of a sample campus: "building" from before its first row,
+// "built" once it is complete.
+const char* const kSampleMarker = "Sample Campus";
+
+bool SetSampleMarker(CDatabase& db, const char* state, CString& strError) {
+    CQBOptions options(&db);
+    if (options.SetOption(kSampleMarker, state)) return true;
+    strError = "cannot write the sample campus marker: " + options.GetLastError();
+    return false;
+}
+
+}  // namespace
+
+bool VkSampleCampusState(CDatabase& db, int nDatabaseType, VkCampusState& state, CString& strError) {
+    bool empty = false;
+    if (!VkIsCampusEmpty(db, nDatabaseType, empty, strError)) return false;
+    state = VkCampusState::Empty;
+    if (empty) return true;
+    CQBOptions options(&db);
+    const int n = options.GetQBOptionByOption(kSampleMarker, "flag");
+    if (n < 0) {
+        strError = "cannot read the sample campus marker: " + options.GetLastError();
+        return false;
+    }
+    state = n > 0 && options.GetAt(0)->GetFlag() == "building" ? VkCampusState::UnfinishedSample : VkCampusState::Campus;
+    return true;
+}
+
 bool VkBuildSampleCampus(CDatabase& db, int nDatabaseType, const VkSampleOptions& options, VkSampleReport& report,
-                         CString& strError) {
+                         CString& strError, const VkSampleHooks& hooks) {
     report = VkSampleReport();
     if (nDatabaseType != VK_DB_SQLITE && nDatabaseType != VK_DB_MYSQL) {
         strError = "the sample campus is built on a database of kind 3 (SQLite) or 1 (MySQL/MariaDB)";
@@ -1289,11 +1328,12 @@ bool VkBuildSampleCampus(CDatabase& db, int nDatabaseType, const VkSampleOptions
                    "empty database only";
         return false;
     }
+    if (!SetSampleMarker(db, "building", strError)) return false;
     // Every table writes through statements prepared once on the
     // connection, its values bound.
     const bool bulk = db.GetBulkWrites();
     db.SetBulkWrites(true);
-    CCampusBuilder builder(db, nDatabaseType, options, report);
+    CCampusBuilder builder(db, nDatabaseType, options, hooks, report);
     const bool built = builder.Build();
     db.SetBulkWrites(bulk);
     if (!built) {
@@ -1316,5 +1356,136 @@ bool VkBuildSampleCampus(CDatabase& db, int nDatabaseType, const VkSampleOptions
             return false;
         }
     }
+    return SetSampleMarker(db, "built", strError);
+}
+
+namespace {
+
+// Runs a statement; false with the database's text.
+bool RunStatement(CDatabase& db, const CString& sql, CString& strError) {
+    try {
+        db.ExecuteSQL(sql);
+        return true;
+    } catch (CDBException* e) {
+        e->GetErrorMessage(strError);
+        e->Delete();
+        return false;
+    }
+}
+
+// The file of an SQLite connection's main database ("" for one in memory).
+bool SqliteFile(CDatabase& db, std::string& file, CString& strError) {
+    CDynamicRecordset rs(&db);
+    if (rs.Open("PRAGMA database_list") < 0) {
+        strError = rs.GetLastOpenError();
+        return false;
+    }
+    for (; !rs.IsEOF(); rs.MoveNext())
+        if (rs.GetValueAsString("name") == "main") file = rs.GetValueAsString("file").str();
     return true;
+}
+
+// The data source with its database file replaced: "ODBC;" and the
+// attributes of the data source (a name becomes DSN=name), Database= last.
+CString WithDatabaseFile(const CString& strDSN, const std::string& file) {
+    std::string text = strDSN.str();
+    if (text.rfind("ODBC;", 0) == 0) text = text.substr(5);
+    if (text.find('=') == std::string::npos) text = "DSN=" + text;
+    std::string out = "ODBC;";
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        size_t end = text.find(';', begin);
+        if (end == std::string::npos) end = text.size();
+        const std::string attribute = text.substr(begin, end - begin);
+        CString key = CString(attribute.substr(0, attribute.find('='))).Trim();
+        if (!attribute.empty() && key.CompareNoCase("Database") != 0) out += attribute + ";";
+        begin = end + 1;
+    }
+    return CString(out + "Database=" + file);
+}
+
+void RemoveDatabaseFiles(const std::string& file) {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ignored);
+}
+
+}  // namespace
+
+bool VkBuildSampleCampusOnDataSource(const CString& strDSN, int nDatabaseType, const VkSampleOptions& options,
+                                     const VkSampleHooks& hooks, VkSampleReport& report, VkCampusState& state,
+                                     CString& strError) {
+    state = VkCampusState::Empty;
+    CDatabase db;
+    try {
+        db.Open(strDSN, FALSE, FALSE, "ODBC;", TRUE);
+    } catch (CDBException* e) {
+        strError = "cannot open the data source " + strDSN + ": " + e->m_strError;
+        e->Delete();
+        return false;
+    }
+    std::string file;
+    if (nDatabaseType == VK_DB_SQLITE && !SqliteFile(db, file, strError)) return false;
+    // What a stopped run left beside the file.
+    const std::string copy = file.empty() ? std::string() : file + ".sample-build";
+    if (!copy.empty()) RemoveDatabaseFiles(copy);
+    if (!VkSampleCampusState(db, nDatabaseType, state, strError)) return false;
+    if (state != VkCampusState::Empty) {
+        strError = state == VkCampusState::UnfinishedSample
+                       ? "the database holds a sample campus whose build was stopped part way"
+                       : "the database already holds a campus";
+        return false;
+    }
+    if (copy.empty()) return VkBuildSampleCampus(db, nDatabaseType, options, report, strError, hooks);
+
+    // SQLite: the campus goes into a copy of the empty database; the table
+    // classes work on the copy meanwhile.
+    if (copy.find(';') != std::string::npos) {
+        strError = "the database file's path holds a ';': " + CString(file);
+        return false;
+    }
+    if (!RunStatement(db, "VACUUM INTO '" + CVkSqlDialect::MakeSQLSafe(CString(copy)) + "'", strError)) {
+        strError = "cannot copy the empty database: " + strError;
+        return false;
+    }
+    db.Close();
+    const CString copySource = WithDatabaseFile(strDSN, copy);
+    const CString previousDSN = CVkSqlDialect::GetDatabaseDSN();
+    const int previousType = CVkSqlDialect::GetDatabaseType();
+    CVkSqlDialect::UseDatabase(copySource, nDatabaseType);
+    bool built = false;
+    {
+        CDatabase building;
+        try {
+            building.Open(copySource, FALSE, FALSE, "ODBC;", TRUE);
+            std::string opened;
+            if (!SqliteFile(building, opened, strError)) throw strError;
+            if (opened != copy) throw CString("the data source does not open the copy " + CString(copy));
+            built = VkBuildSampleCampus(building, nDatabaseType, options, report, strError, hooks) &&
+                    RunStatement(building, "PRAGMA wal_checkpoint(TRUNCATE)", strError);
+        } catch (CDBException* e) {
+            strError = "cannot open the copy of the database: " + e->m_strError;
+            e->Delete();
+        } catch (const CString& error) {
+            strError = error;
+        }
+    }
+    CVkSqlDialect::UseDatabase(previousDSN, previousType);
+    // A log that is still there belongs to a connection of another program:
+    // the file cannot be replaced under it.
+    std::error_code ec;
+    if (built && std::filesystem::exists(file + "-wal") && std::filesystem::file_size(file + "-wal", ec) > 0) {
+        strError = "another program has the database open: close it and run again";
+        built = false;
+    }
+    if (built) {
+        std::filesystem::remove(file + "-wal", ec);
+        std::filesystem::remove(file + "-shm", ec);
+        std::filesystem::rename(copy, file, ec);
+        if (ec) {
+            strError = "cannot put the sample campus in place of " + CString(file) + ": " + CString(ec.message());
+            built = false;
+        }
+    }
+    if (!built) RemoveDatabaseFiles(copy);
+    return built;
 }

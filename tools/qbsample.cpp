@@ -9,23 +9,55 @@
 //   --size tiny|small|large         how big (default small)
 //   --seed N                        the same seed gives the same campus on the same day (default 1)
 //   --progress                      a line for each sport on standard error
+//   --login-file PATH               the logins are written there too, readable
+//                                   by the user alone, as soon as their users are stored
 //
-// The generated passwords of the desktop users are printed once, on
-// standard output ("sample login: user NAME, password TEXT"); the database
-// keeps only their hashes. Exit codes: 0 built, 1 failed, 2 usage, 3 the
-// consistency check found rows that name missing rows, 4 the database
-// already holds a campus.
+// A run is all or nothing: stopped part way, it leaves no campus on SQLite
+// and a campus marked unfinished on MariaDB. The generated passwords of the
+// desktop users are printed once, on standard output ("sample login: user
+// NAME, password TEXT"); the database keeps only their hashes. Exit codes:
+// 0 built, 1 failed, 2 usage, 3 the consistency check found rows that name
+// missing rows, 4 the database already holds a campus, 5 it holds a sample
+// campus whose build was stopped part way.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "Odbc.h"
 #include "SampleCampus.h"
 #include "VkUFunctions.h"
 
+namespace {
+
+// The login lines, written to a new file beside the path (mode 0600) and
+// renamed over it.
+bool WriteLogins(const CString& path, const std::vector<VkSampleLogin>& logins, CString& error) {
+    const std::string target = path.str(), temporary = target + ".tmp";
+    const mode_t old = umask(077);
+    FILE* f = std::fopen(temporary.c_str(), "w");
+    umask(old);
+    bool ok = f != nullptr;
+    for (const VkSampleLogin& login : logins)
+        ok = ok && std::fprintf(f, "sample login: user %s, password %s\n", login.user.GetString(),
+                                login.password.GetString()) > 0;
+    if (f && std::fclose(f) != 0) ok = false;
+    ok = ok && chmod(temporary.c_str(), 0600) == 0 && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        error = "cannot write the login file " + path + ": " + std::strerror(errno);
+        std::remove(temporary.c_str());
+    }
+    return ok;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    CString dsn;
+    CString dsn, loginFile;
     int kind = -1;
     VkSampleOptions options;
     for (int i = 1; i < argc; ++i) {
@@ -36,8 +68,10 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--size") && hasValue && VkParseSampleSize(argv[i + 1], options.size)) ++i;
         else if (!std::strcmp(argv[i], "--seed") && hasValue && (options.seed = std::strtoul(argv[i + 1], &end, 10), *end == 0 && end != argv[i + 1])) ++i;
         else if (!std::strcmp(argv[i], "--progress")) options.progress = true;
+        else if (!std::strcmp(argv[i], "--login-file") && hasValue) loginFile = argv[++i];
         else {
-            std::fprintf(stderr, "usage: qbsample [--dsn NAME --kind N] [--size tiny|small|large] [--seed N] [--progress]\n");
+            std::fprintf(stderr, "usage: qbsample [--dsn NAME --kind N] [--size tiny|small|large] [--seed N] [--progress] "
+                                 "[--login-file PATH]\n");
             return 2;
         }
     }
@@ -46,28 +80,27 @@ int main(int argc, char** argv) {
     // Every table class of this process works on this data source and kind.
     CVkUFunctions::UseDatabase(dsn, kind);
 
-    CDatabase db;
-    try {
-        db.Open(dsn, FALSE, FALSE, "ODBC;", TRUE);
-    } catch (CDBException* e) {
-        std::fprintf(stderr, "qbsample: cannot open the data source %s: %s\n", dsn.GetString(), e->m_strError.GetString());
-        e->Delete();
-        return 1;
-    }
-    CString error;
-    bool empty = false;
-    if (!VkIsCampusEmpty(db, kind, empty, error)) {
-        std::fprintf(stderr, "qbsample: %s\n", error.GetString());
-        return 1;
-    }
-    if (!empty) {
-        std::fprintf(stderr, "qbsample: the database of %s already holds a campus; the sample fills an empty database only\n",
-                     dsn.GetString());
-        return 4;
-    }
+    VkSampleHooks hooks;
+    if (!loginFile.IsEmpty())
+        hooks.onLogins = [&](const std::vector<VkSampleLogin>& logins, CString& error) {
+            return WriteLogins(loginFile, logins, error);
+        };
     const auto start = std::chrono::steady_clock::now();
     VkSampleReport report;
-    if (!VkBuildSampleCampus(db, kind, options, report, error)) {
+    VkCampusState state = VkCampusState::Empty;
+    CString error;
+    if (!VkBuildSampleCampusOnDataSource(dsn, kind, options, hooks, report, state, error)) {
+        if (state == VkCampusState::Campus) {
+            std::fprintf(stderr, "qbsample: the database of %s already holds a campus; the sample fills an empty database only\n",
+                         dsn.GetString());
+            return 4;
+        }
+        if (state == VkCampusState::UnfinishedSample) {
+            std::fprintf(stderr, "qbsample: the database of %s holds a sample campus whose build was stopped part way; "
+                                 "empty the database (drop its tables and create them again with qbschema) and run qbsample again\n",
+                         dsn.GetString());
+            return 5;
+        }
         std::fprintf(stderr, "qbsample: %s\n", error.GetString());
         return 1;
     }

@@ -57,25 +57,26 @@ fi
 
 "$BIN/qbschema"
 
-# An empty database gets the small sample campus. The login it prints is
-# kept beside the database in a file only this user can read, so that later
-# runs can show it; a filled database is left as it is.
+# An empty database gets the small sample campus. qbsample keeps its login
+# beside the database in a file only this user can read, as soon as the
+# users are stored, so that later runs can show it; a filled database is
+# left as it is. A build is all or nothing: a stopped one leaves the
+# database empty, and the next run builds the campus again.
 LOGIN_FILE="$DATA_DIR/sample-login.txt"
 rc=0
-sample=$("$BIN/qbsample" --size small) || rc=$?
+sample=$("$BIN/qbsample" --size small --login-file "$LOGIN_FILE") || rc=$?
 case $rc in
 0)
-  (
-    umask 077
-    printf '%s\n' "$sample" | grep '^sample login:' >"$LOGIN_FILE.tmp"
-    chmod 600 "$LOGIN_FILE.tmp"
-    mv -f "$LOGIN_FILE.tmp" "$LOGIN_FILE"
-  )
   printf '%s\n' "$sample" | grep -v '^sample login:'
   echo "run: filled the database with the sample campus; its login is kept in $LOGIN_FILE"
   ;;
 4)
   echo "run: the database already holds a campus"
+  ;;
+5)
+  echo "run: the database holds a sample campus whose build was stopped part way; to start again, remove" \
+       "$DB_FILE and run tools/run.sh again" >&2
+  exit "$rc"
   ;;
 *)
   echo "run: the sample campus could not be built (qbsample exit code $rc)" >&2

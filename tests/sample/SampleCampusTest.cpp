@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,6 +32,7 @@
 #include "QBTeams.h"
 #include "QBWebSettings.h"
 #include "SampleCampus.h"
+#include "Schema.h"
 #include "SportStatistics.h"
 #include "StandingsFixture.h"
 #include "TableTest.h"
@@ -195,6 +198,85 @@ TEST_P(SampleCampusTest, BuildsAPlayedCampusThatPassesTheCheckAndRefusesASecond)
     std::map<std::string, long> counts;
     ASSERT_TRUE(VkCountCampusRows(Db(), Kind(), counts, error)) << error;
     EXPECT_EQ(counts, report.counts);
+}
+
+// A build stopped part way is told from a campus by its marker: a rerun
+// refuses it as unfinished, not as a campus. The logins reach the hook as
+// soon as their users are stored, so a stopped run has shown them.
+TEST_P(SampleCampusTest, AStoppedBuildIsToldFromACampus) {
+    VkSampleOptions options;
+    options.size = VkSampleSize::Tiny;
+    options.today = Today();
+    std::vector<VkSampleLogin> shown;
+    VkSampleHooks hooks;
+    hooks.onLogins = [&](const std::vector<VkSampleLogin>& logins, CString&) {
+        shown = logins;
+        return true;
+    };
+    hooks.beforeSport = [](int sport) { return sport < 1; };
+    VkSampleReport report;
+    CString error;
+    EXPECT_FALSE(VkBuildSampleCampus(Db(), Kind(), options, report, error, hooks));
+    EXPECT_NE(error.Find("stopped before sport 2"), -1) << error;
+    VkCampusState state = VkCampusState::Empty;
+    ASSERT_TRUE(VkSampleCampusState(Db(), Kind(), state, error)) << error;
+    EXPECT_EQ(state, VkCampusState::UnfinishedSample);
+    ASSERT_EQ(shown.size(), 2u);
+    for (const VkSampleLogin& login : shown) {
+        CDesktopUsers users(&Db());
+        EXPECT_TRUE(users.GetDesktopUserByUserNameAndPassword(login.user, login.password)) << login.user.str();
+    }
+
+    LoadSchema();
+    Build();
+    ASSERT_TRUE(VkSampleCampusState(Db(), Kind(), state, error)) << error;
+    EXPECT_EQ(state, VkCampusState::Campus);
+}
+
+// On SQLite the campus is built in a copy of the empty database and put in
+// the file's place whole: a stopped build leaves the file as it was, and
+// the copy a killed run left beside it goes at the next run.
+TEST_P(SampleCampusTest, OnSqliteTheCampusReplacesTheEmptyFileWhole) {
+    if (!IsSQLite()) return;
+    const std::filesystem::path file = vktest::TestFolder() / "sample-source.db";
+    const std::filesystem::path copy = file.string() + ".sample-build";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    const CString source = ("ODBC;Driver=SQLite3;Database=" + file.string() + ";Timeout=15000").c_str();
+    CString error;
+    const auto stateOfFile = [&] {
+        CDatabase db;
+        db.Open(source, FALSE, FALSE, "ODBC;", TRUE);
+        VkCampusState state = VkCampusState::Campus;
+        EXPECT_TRUE(VkSampleCampusState(db, Kind(), state, error)) << error;
+        return state;
+    };
+    {
+        CDatabase db;
+        db.Open(source, FALSE, FALSE, "ODBC;", TRUE);
+        ASSERT_TRUE(VkCreateSchema(db, Kind(), CString(vktest::SchemaFolder().string()), error)) << error;
+    }
+    VkSampleOptions options;
+    options.size = VkSampleSize::Tiny;
+    options.today = Today();
+    VkSampleHooks stop;
+    stop.beforeSport = [](int sport) { return sport < 1; };
+    VkSampleReport report;
+    VkCampusState state = VkCampusState::Empty;
+    EXPECT_FALSE(VkBuildSampleCampusOnDataSource(source, Kind(), options, stop, report, state, error));
+    EXPECT_EQ(stateOfFile(), VkCampusState::Empty);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+
+    std::ofstream(copy) << "left by a killed run";
+    std::ofstream(copy.string() + "-wal") << "and its log";
+    ASSERT_TRUE(VkBuildSampleCampusOnDataSource(source, Kind(), options, {}, report, state, error)) << error;
+    EXPECT_EQ(stateOfFile(), VkCampusState::Campus);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_FALSE(std::filesystem::exists(copy.string() + "-wal"));
+    EXPECT_GT(report.counts["qb_games"], 0);
+    // The table classes are back on the test's own database.
+    EXPECT_EQ(CVkUFunctions::GetDatabaseDSN(), CString(Engine().dsn.c_str()));
+    EXPECT_FALSE(VkBuildSampleCampusOnDataSource(source, Kind(), options, {}, report, state, error));
+    EXPECT_EQ(state, VkCampusState::Campus);
 }
 
 TEST_P(SampleCampusTest, TheSameSeedGivesTheSameCampus) {
