@@ -86,15 +86,17 @@ bool CDesktopUsers::DeleteDependents(long lID) {
 CString CDesktopUsers::RemainingAdminErrors(const CString& strOthers, bool bAdmin, bool bEditUser) {
     CQBDesktopUserOptions rights(m_pDatabase);
     CString errors;
+    // The user editor that must remain is an administrator with the right.
     const struct {
-        const char* column;
+        const char* condition;
         bool self;
         const char* line;
-    } rules[] = {{"admin", bAdmin, "At least one admin must exist.\n"},
-                 {"edit_user", bEditUser, "At least one admin must exist that can edit users.\n"}};
+    } rules[] = {{"|s|admin|e| = 1", bAdmin, "At least one admin must exist.\n"},
+                 {"|s|admin|e| = 1 AND |s|edit_user|e| = 1", bAdmin && bEditUser,
+                  "At least one admin must exist that can edit users.\n"}};
     for (const auto& rule : rules) {
         if (rule.self) continue;
-        const long n = rights.Count(CString::Sprintf("|s|%s|e| = 1 AND %s", rule.column, strOthers));
+        const long n = rights.Count(CString::Sprintf("%s AND %s", rule.condition, strOthers));
         // A count that could not be made must not let the change through.
         if (n < 0) return rights.GetLastError();
         if (n == 0) errors += rule.line;

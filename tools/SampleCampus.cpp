@@ -1286,15 +1286,22 @@ bool VkCountCampusRows(CDatabase& db, int nDatabaseType, std::map<std::string, l
 
 namespace {
 
-// The option row of a sample campus: "building" from before its first row,
-// "built" once it is complete.
+// The option row of a sample campus being built: written before its first
+// row, deleted once it is complete.
 const char* const kSampleMarker = "Sample Campus";
 
-bool SetSampleMarker(CDatabase& db, const char* state, CString& strError) {
+bool SetSampleMarker(CDatabase& db, bool bBuilding, CString& strError) {
     CQBOptions options(&db);
-    if (options.SetOption(kSampleMarker, state)) return true;
-    strError = "cannot write the sample campus marker: " + options.GetLastError();
-    return false;
+    bool ok = false;
+    if (bBuilding) {
+        ok = options.SetOption(kSampleMarker, "building");
+    } else {
+        const int n = options.GetQBOptionByOption(kSampleMarker, "id");
+        ok = n >= 0;
+        for (int i = n - 1; ok && i >= 0; --i) ok = options.Delete(options.GetAt(i)->GetID());
+    }
+    if (!ok) strError = "cannot write the sample campus marker: " + options.GetLastError();
+    return ok;
 }
 
 }  // namespace
@@ -1310,7 +1317,7 @@ bool VkSampleCampusState(CDatabase& db, int nDatabaseType, VkCampusState& state,
         strError = "cannot read the sample campus marker: " + options.GetLastError();
         return false;
     }
-    state = n > 0 && options.GetAt(0)->GetFlag() == "building" ? VkCampusState::UnfinishedSample : VkCampusState::Campus;
+    state = n > 0 ? VkCampusState::UnfinishedSample : VkCampusState::Campus;
     return true;
 }
 
@@ -1328,7 +1335,7 @@ bool VkBuildSampleCampus(CDatabase& db, int nDatabaseType, const VkSampleOptions
                    "empty database only";
         return false;
     }
-    if (!SetSampleMarker(db, "building", strError)) return false;
+    if (!SetSampleMarker(db, true, strError)) return false;
     // Every table writes through statements prepared once on the
     // connection, its values bound.
     const bool bulk = db.GetBulkWrites();
@@ -1356,7 +1363,7 @@ bool VkBuildSampleCampus(CDatabase& db, int nDatabaseType, const VkSampleOptions
             return false;
         }
     }
-    return SetSampleMarker(db, "built", strError);
+    return SetSampleMarker(db, false, strError);
 }
 
 namespace {

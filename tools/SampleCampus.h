@@ -61,7 +61,7 @@ bool VkParseSampleSize(const char* text, VkSampleSize& size);
 // Refuses a database that already holds a campus. Ends with the
 // consistency check. False with strError when something could not be
 // written or the check could not run; orphans found are in the report.
-// Writes a marker row first and marks it complete last (VkSampleCampusState).
+// Writes a marker row first and deletes it last (VkSampleCampusState).
 bool VkBuildSampleCampus(CDatabase& db, int nDatabaseType, const VkSampleOptions& options, VkSampleReport& report,
                          CString& strError, const VkSampleHooks& hooks = {});
 

@@ -111,7 +111,7 @@ CServerAction CServerExplorerCommands::OnEdit(const CServerSelection& sel, const
 }
 
 CServerDeletePlan CServerExplorerCommands::PlanDelete(const CServerSelection& sel, const CQBDesktopUserOption& r,
-                                                      const CString& currentUser) {
+                                                      long lCurrentUserID) {
     const bool row = IsDataRow(sel);
     const CString& text = sel.entry.text;
     const long id = sel.entry.id;
@@ -124,7 +124,7 @@ CServerDeletePlan CServerExplorerCommands::PlanDelete(const CServerSelection& se
     if (row && sel.parentNode == N::Facilities && r.GetDeleteArea())
         return Plan(D::PlayingArea, "Are you sure you want to delete '%s'", text, id);
     if (row && sel.node == N::UserList && r.GetDeleteUser()) {
-        if (SameUserName(text, currentUser)) return {D::None, CString(), kDeleteYourself, -1};
+        if (id == lCurrentUserID) return {D::None, CString(), kDeleteYourself, -1};
         return Plan(D::User, "Are you sure you want to delete the user '%s'", text, id);
     }
     if (row && sel.node == N::Templates && r.GetDatabase())
@@ -158,8 +158,8 @@ bool CServerExplorerCommands::RunDelete(const CServerDeletePlan& plan, const CQB
 
 CServerExplorerCommands::Outcome CServerExplorerCommands::Delete(const CServerSelection& sel,
                                                                  const CQBDesktopUserOption& rights,
-                                                                 const CString& currentUser, CServerDeletePlan* pPlan) {
-    const CServerDeletePlan plan = PlanDelete(sel, rights, currentUser);
+                                                                 long lCurrentUserID, CServerDeletePlan* pPlan) {
+    const CServerDeletePlan plan = PlanDelete(sel, rights, lCurrentUserID);
     if (pPlan) *pPlan = plan;
     if (!plan.refusal.IsEmpty()) {
         AfxMessageBox(plan.refusal, MB_OK);

@@ -75,9 +75,10 @@ public:
     static CServerButtons EnabledButtons(const CServerSelection& sel, const CQBDesktopUserOption& rights);
     static CServerAction OnActivated(const CServerSelection& sel, const CQBDesktopUserOption& rights);
     static CServerAction OnEdit(const CServerSelection& sel, const CQBDesktopUserOption& rights);
-    // currentUser: the logged-in user, who cannot delete his own row.
+    // lCurrentUserID: the logged-in user, who cannot delete his own row
+    // (whatever it is named now).
     static CServerDeletePlan PlanDelete(const CServerSelection& sel, const CQBDesktopUserOption& rights,
-                                        const CString& currentUser);
+                                        long lCurrentUserID);
     // Carries out a confirmed plan, checking the right again. False with the
     // table's text (or the missing right) in strError; nothing changed then.
     static bool RunDelete(const CServerDeletePlan& plan, const CQBDesktopUserOption& rights, CString& strError);
@@ -85,7 +86,7 @@ public:
     // question (Yes/No), runs it and shows a failure's text. The plan (its
     // kind tells the view what to refill) goes to pPlan.
     enum class Outcome { Nothing, Refused, Declined, Failed, Deleted };
-    static Outcome Delete(const CServerSelection& sel, const CQBDesktopUserOption& rights, const CString& currentUser,
+    static Outcome Delete(const CServerSelection& sel, const CQBDesktopUserOption& rights, long lCurrentUserID,
                           CServerDeletePlan* pPlan = nullptr);
 
     // The term's add and rename: the new id (or true), else -1 (false) with

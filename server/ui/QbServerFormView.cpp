@@ -241,7 +241,8 @@ void CQbServerFormView::OpenPlayingAreaDialog(int mode, CExplorerNode* facility,
 void CQbServerFormView::OpenUserDialog(int mode, long lUserID) {
     CString userName;
     if (!m_launchers || !m_launchers->UserDialog(mode, lUserID, userName)) return;
-    if (CServerExplorerCommands::SameUserName(userName, g_strCurrentUser))
+    // Your own row, whatever it is named now.
+    if (lUserID > 0 && lUserID == g_CurrentRights.GetDesktopUserID())
         AfxMessageBox(CServerExplorerCommands::kRestartNotice);
     FillUserList();
 }
@@ -379,7 +380,7 @@ void CQbServerFormView::OnExplorerButton(int id) {
 void CQbServerFormView::RunDelete(const CExplorerItem& item) {
     CServerDeletePlan plan;
     const CServerExplorerCommands::Outcome outcome =
-        CServerExplorerCommands::Delete(SelectionOf(item), g_CurrentRights, g_strCurrentUser, &plan);
+        CServerExplorerCommands::Delete(SelectionOf(item), g_CurrentRights, g_CurrentRights.GetDesktopUserID(), &plan);
     if (outcome != CServerExplorerCommands::Outcome::Deleted) return;
     using D = CServerDeletePlan;
     switch (plan.kind) {

@@ -413,14 +413,20 @@ TEST_P(UsersWithRightsTest, TheLastAdministratorAndUserEditorRemain) {
         bool admin, editUser;
         const char* error;  // empty: the save goes through
     } cases[] = {
-        {"ann gives up admin", &ann, false, true, "At least one admin must exist.\n"},
+        {"ann gives up admin", &ann, false, true,
+         "At least one admin must exist.\nAt least one admin must exist that can edit users.\n"},
         {"ann gives up editing users", &ann, true, false, "At least one admin must exist that can edit users.\n"},
         {"ann gives up both", &ann, false, false,
          "At least one admin must exist.\nAt least one admin must exist that can edit users.\n"},
         {"bob stays without rights", &bob, false, false, ""},
         {"bob becomes admin", &bob, true, false, ""},
+        {"ann still may not give up editing users", &ann, true, false,
+         "At least one admin must exist that can edit users.\n"},
+        {"nor give up admin yet", &ann, false, true, "At least one admin must exist that can edit users.\n"},
+        {"bob may edit users too", &bob, true, true, ""},
         {"now ann may give up admin", &ann, false, true, ""},
-        {"bob may not give it up now", &bob, false, false, "At least one admin must exist.\n"},
+        {"bob may not give it up now", &bob, false, false,
+         "At least one admin must exist.\nAt least one admin must exist that can edit users.\n"},
     };
     for (const Case& c : cases) {
         CDesktopUsers t;
@@ -439,6 +445,40 @@ TEST_P(UsersWithRightsTest, TheLastAdministratorAndUserEditorRemain) {
         EXPECT_EQ(Column(c.who->user, "last_name"), ok ? "Renamed" : "Smith") << c.what;
         if (ok) Exec("UPDATE " + Q("desktop_users") + " SET " + Q("last_name") + " = 'Smith'");
     }
+}
+
+// A user who may edit users but is no administrator cannot manage the
+// users: the rule keeps an administrator with the right.
+TEST_P(UsersWithRightsTest, TheUserEditorThatRemainsIsAnAdministrator) {
+    const Holder ann = AddHolder("ANN", true, true);
+    const Holder bob = AddHolder("BOB", false, true);
+    struct Case {
+        const char* what;
+        const Holder* who;
+        bool admin, editUser;
+        const char* error;
+    } cases[] = {
+        {"ann gives up editing users", &ann, true, false, "At least one admin must exist that can edit users.\n"},
+        {"ann gives up admin", &ann, false, true,
+         "At least one admin must exist.\nAt least one admin must exist that can edit users.\n"},
+        {"bob becomes admin", &bob, true, true, ""},
+        {"now ann may give up editing users", &ann, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        CDesktopUsers t;
+        CDesktopUser user = UserRow(c.who->user);
+        CQBDesktopUserOption rights = c.who->rights;
+        rights.SetAdmin(c.admin);
+        rights.SetEditUser(c.editUser);
+        EXPECT_EQ(t.UpdateWithOptions(&user, &rights), *c.error == 0) << c.what;
+        EXPECT_EQ(t.GetLastError(), c.error) << c.what;
+    }
+    CDesktopUsers t;
+    // Bob is the only administrator who may edit users; Cid may edit them
+    // but is no administrator.
+    AddHolder("CID", false, true);
+    EXPECT_FALSE(t.DeleteWithChecks(bob.user));
+    EXPECT_EQ(t.GetLastError(), "At least one admin must exist that can edit users.\n");
 }
 
 TEST_P(UsersWithRightsTest, AFailedRightsWriteUndoesTheUserRow) {

@@ -299,12 +299,12 @@ TEST_P(ServerExplorerCampusTest, DeleteAsksRunsWithItsRightAndShowsFailures) {
 
     // No: nothing deleted.
     m_notices.QueueAnswer(IDNO);
-    EXPECT_EQ(C::Delete(sel, all, "admin"), C::Outcome::Declined);
+    EXPECT_EQ(C::Delete(sel, all, -1), C::Outcome::Declined);
     EXPECT_EQ(m_notices.LastText(), "Are you sure you want to delete 'Sheet'");
     EXPECT_EQ(Count("qb_excel_controls"), controls);
     // Yes: the row goes, with no right needed for the controls.
     m_notices.QueueAnswer(IDYES);
-    EXPECT_EQ(C::Delete(sel, CQBDesktopUserOption(), "admin"), C::Outcome::Deleted);
+    EXPECT_EQ(C::Delete(sel, CQBDesktopUserOption(), -1), C::Outcome::Deleted);
     EXPECT_EQ(Count("qb_excel_controls"), controls - 1);
 
     // A template needs the database right where the delete runs.
@@ -317,15 +317,20 @@ TEST_P(ServerExplorerCampusTest, DeleteAsksRunsWithItsRightAndShowsFailures) {
     EXPECT_TRUE(C::RunDelete(plan, all, error)) << error.str();
     EXPECT_EQ(Count("data_templates", CString::Sprintf("|s|id|e| = %ld", tmpl)), 0);
 
-    // Yourself: refused before any question, whatever the case of the name.
+    // Yourself: refused before any question, by your id whatever your row
+    // is named now (an administrator who renamed their own account).
     const long admin = vktest::QueryLong(Db(), "SELECT id FROM " + Q("desktop_users") + " WHERE " + Q("user_name") + " = 'admin'");
+    const long scorekeeper =
+        vktest::QueryLong(Db(), "SELECT id FROM " + Q("desktop_users") + " WHERE " + Q("user_name") + " = 'scorekeeper'");
     m_notices.Clear();
-    EXPECT_EQ(C::Delete(Sel(N::UserList, N::Users, Row("admin", admin)), all, "ADMIN"), C::Outcome::Refused);
-    ASSERT_EQ(m_notices.Count(), 1u);
+    EXPECT_EQ(C::Delete(Sel(N::UserList, N::Users, Row("admin", admin)), all, admin), C::Outcome::Refused);
+    EXPECT_EQ(C::Delete(Sel(N::UserList, N::Users, Row("renamed admin", admin)), all, admin), C::Outcome::Refused);
+    ASSERT_EQ(m_notices.Count(), 2u);
     EXPECT_EQ(m_notices.LastText(), "Can not delete yourself.");
+    EXPECT_EQ(Count("desktop_users", CString::Sprintf("|s|id|e| = %ld", admin)), 1);
     // The last administrator is kept: the failure text is shown.
     m_notices.QueueAnswer(IDYES);
-    EXPECT_EQ(C::Delete(Sel(N::UserList, N::Users, Row("admin", admin)), all, "scorekeeper"), C::Outcome::Failed);
+    EXPECT_EQ(C::Delete(Sel(N::UserList, N::Users, Row("admin", admin)), all, scorekeeper), C::Outcome::Failed);
     EXPECT_NE(m_notices.LastText().Find("At least one admin must exist"), -1) << m_notices.LastText().str();
     EXPECT_EQ(Count("desktop_users", CString::Sprintf("|s|id|e| = %ld", admin)), 1);
 }
@@ -353,7 +358,7 @@ TEST_P(ServerExplorerCampusTest, AnotherProductsPlayingAreaIsNeverDeleted) {
     EXPECT_EQ(list.entries[0].id, aid);
 
     m_notices.QueueAnswer(IDYES);
-    EXPECT_EQ(C::Delete(Sel("Their Park", N::Facilities, Row("Court", aid), fid), AllRights(), "admin"),
+    EXPECT_EQ(C::Delete(Sel("Their Park", N::Facilities, Row("Court", aid), fid), AllRights(), -1),
               C::Outcome::Failed);
     EXPECT_EQ(m_notices.LastText(), "Can not delete a playing area not added by Quorbell.");
     EXPECT_EQ(Count("playing_areas", CString::Sprintf("|s|id|e| = %ld", aid)), 1);
@@ -370,7 +375,7 @@ TEST_P(ServerExplorerCampusTest, ATermGoesWithItsSportsOrNotAtAll) {
     // The last step fails: every sport and everything below it stays.
     RefuseInDatabase("terms", "DELETE");
     m_notices.QueueAnswer(IDYES);
-    EXPECT_EQ(C::Delete(sel, all, "admin"), C::Outcome::Failed);
+    EXPECT_EQ(C::Delete(sel, all, -1), C::Outcome::Failed);
     EXPECT_NE(m_notices.LastText().Find("refused by test"), -1) << m_notices.LastText().str();
     EXPECT_EQ(Count("qb_sports", term), sports);
     EXPECT_EQ(Count("qb_divisions"), divisions);
@@ -378,7 +383,7 @@ TEST_P(ServerExplorerCampusTest, ATermGoesWithItsSportsOrNotAtAll) {
 
     DropRefusals();
     m_notices.QueueAnswer(IDYES);
-    EXPECT_EQ(C::Delete(sel, all, "admin"), C::Outcome::Deleted) << m_notices.LastText().str();
+    EXPECT_EQ(C::Delete(sel, all, -1), C::Outcome::Deleted) << m_notices.LastText().str();
     EXPECT_EQ(Count("qb_sports", term), 0);
     EXPECT_EQ(Count("terms", CString::Sprintf("|s|id|e| = %ld", m_lTermID)), 0);
     EXPECT_LT(Count("qb_divisions"), divisions);

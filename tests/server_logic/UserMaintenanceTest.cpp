@@ -160,7 +160,8 @@ TEST_P(UserMaintenanceTest, TheLastAdministratorIsKept) {
         bool admin, editUser;
         const char* error;
     } cases[] = {
-        {"demoted", false, true, "At least one admin must exist.\n"},
+        // Demoted, the administrator's edit right no longer counts.
+        {"demoted", false, true, "At least one admin must exist.\nAt least one admin must exist that can edit users.\n"},
         {"may no longer edit users", true, false, "At least one admin must exist that can edit users.\n"},
         {"stripped", false, false,
          "At least one admin must exist.\nAt least one admin must exist that can edit users.\n"},
