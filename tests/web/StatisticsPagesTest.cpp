@@ -192,7 +192,11 @@ TEST_P(StatisticsPagesTest, RosterPageOfATeam) {
               std::string::npos);
     const std::vector<std::string> rows = TableRows(html, 0);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_NE(rows[0].find("<th>Goals</th>"), std::string::npos);  // bare statistic names
+    // Every heading in the heading text colour, the statistics' too.
+    for (const char* heading : {"Player Name", "Team Name", "League", "Games", "Goals"})
+        EXPECT_NE(rows[0].find(std::string("<th><font color=\"#000003\">") + heading + "</font></th>"),
+                  std::string::npos)
+            << heading;
     // By last and first name; light rows first, then alternating.
     EXPECT_NE(rows[1].find("<tr bgcolor=\"#000005\">"), std::string::npos);
     EXPECT_NE(rows[1].find("<font color=\"#000006\"><font color=\"#000004\">Adams, Ann C</font></font>"),
