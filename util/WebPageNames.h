@@ -35,9 +35,16 @@ public:
     // 143 of encrypted home folders.
     static constexpr int kMaxFileNameBytes = 120;
 
-    // The file-name form of a name: blanks and punctuation become "_"
-    // (CVkUFunctions::MakeDBWebSafe, url flag false).
+    // The file-name form of a name: letters (of any script, with their
+    // marks), digits and the signs , - = [ ] _ { } stay; every other
+    // character (blanks, punctuation, control characters, direction marks,
+    // a byte that is no UTF-8) becomes one "_".
     static CString SafeName(const CString& strName);
+    // The letter, 'A' to 'Z', of the "All Players" page that lists a last
+    // name: its first letter, an accented one as its base letter (Ç as C,
+    // Ø as O, Ł as L, Æ as A, Þ as T), skipping the signs before it ("'t
+    // Hooft" under T); 'A', the first page, for a name without one.
+    static char LetterPageOf(const CString& strLastName);
     // strStem followed by strEnding, cut to kMaxFileNameBytes as above.
     static CString FileName(const CString& strStem, const CString& strEnding);
     // "T_S": the start of every page name of a sport.

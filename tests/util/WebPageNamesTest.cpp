@@ -86,4 +86,58 @@ TEST(WebPageNames, PagesOfRowsGetNamesOfTheirOwnWithinARun) {
     EXPECT_EQ(names.Claim("team 1", "T_SLeagues", ".html"), "T_SLeagues.html");
 }
 
+// What a listing of the page folder in a terminal shows is the name:
+// control characters, DEL and direction marks never reach a file name,
+// letters of every script do.
+TEST(WebPageNames, FileNamesKeepLettersDigitsAndAFewSigns) {
+    const struct {
+        const char* name;
+        const char* safe;
+    } cases[] = {
+        {"Red\x1b[2JHawks", "Red_[2JHawks"},           // ESC
+        {"Bell\x07", "Bell_"},                          // BEL
+        {"Back\x08space", "Back_space"},                // BS
+        {"Del\x7f", "Del_"},                            // DEL
+        {"\xE2\x80\xAEstoH", "_stoH"},                  // U+202E, one character, one "_"
+        {"a\xE2\x80\x8B" "b\xE2\x81\xA6" "c", "a_b_c"},  // zero width space, isolate
+        {"\xC2\x85x\xC2\xA0y", "_x_y"},                 // a C1 control, a no-break space
+        {"\xC3\x87" "elik \xC3\x98" "berg", "\xC3\x87" "elik_\xC3\x98" "berg"},
+        {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"},  // Cyrillic
+        {"\xE5\xBC\xA0\xE4\xBC\x9F", "\xE5\xBC\xA0\xE4\xBC\x9F"},                  // ideographs
+        {"C\xCC\xA7" "elik", "C\xCC\xA7" "elik"},       // written decomposed
+        {"x\xE2\x80\x93y\xE2\x82\xAC", "x_y_"},          // dash and euro sign
+        {"\xC3" "xa\xFF", "_xa_"},                     // no UTF-8: each such byte one "_"
+        {"A&B", "A_B"},
+        {"Co-Rec, [1]={2}_3", "Co-Rec,_[1]={2}_3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CWebPageNames::SafeName(c.name).str(), c.safe) << c.name;
+}
+
+TEST(WebPageNames, EveryLastNameHasOneLetterPage) {
+    const struct {
+        const char* last;
+        char letter;
+    } cases[] = {
+        {"Zhang", 'Z'},
+        {"adams", 'A'},
+        {"\xC3\x87" "elik", 'C'},                         // Ç
+        {"\xC3\x93 S\xC3\xBAilleabh\xC3\xA1in", 'O'},     // Ó
+        {"\xC3\x98" "berg", 'O'},                         // Ø
+        {"\xC5\x81" "ukasz", 'L'},                        // Ł
+        {"\xC3\x86" "lfric", 'A'},                        // Æ
+        {"\xC3\x9E" "orsson", 'T'},                       // Þ
+        {"\xC5\xA0" "imek", 'S'},                         // Š
+        {"\xE1\xBB\x84" "n", 'E'},                        // Ễ
+        {"\xC3\xBF" "x", 'Y'},                            // ÿ
+        {"'t Hooft", 'T'},
+        {" van Dijk", 'V'},
+        {"3M", 'M'},
+        {"3", 'A'},
+        {"", 'A'},
+        {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2", 'A'},  // no Latin letter: the first page
+        {"C\xCC\xA7" "elik", 'C'},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CWebPageNames::LetterPageOf(c.last), c.letter) << c.last;
+}
+
 }  // namespace
