@@ -1,5 +1,6 @@
 #include "WebPageNames.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -175,20 +176,84 @@ CString CWebPageNames::SportPage(const CString& strTermName, const CString& strS
     return FileName(SportPrefix(strTermName, strSportName), strEnding);
 }
 
+const std::vector<CString>& CWebPageNames::SportPageEndings() {
+    static const std::vector<CString> endings = [] {
+        std::vector<CString> list;
+        for (const char* ending :
+             {".html", "Leagues.html", "Daily.html", "TopTen.html", "GameOfDay.html", "Stats.html", "Brackets.html"})
+            list.emplace_back(ending);
+        for (char letter = 'A'; letter <= 'Z'; ++letter) list.push_back(CString::Sprintf("ParticipantStat%c.html", letter));
+        return list;
+    }();
+    return endings;
+}
+
+void CWebPageNames::AssignSports(std::vector<SiteSport> sports) {
+    std::sort(sports.begin(), sports.end(), [](const SiteSport& a, const SiteSport& b) { return a.id < b.id; });
+    auto claimFixedPages = [this](long id, const CString& prefix) {
+        for (const CString& ending : SportPageEndings())
+            if (Taken(FileName(prefix, ending))) return false;
+        for (const CString& ending : SportPageEndings()) Reserve(FileName(prefix, ending));
+        m_prefixBySport[id] = prefix;
+        m_prefixes.insert(Folded(prefix));
+        return true;
+    };
+    std::vector<const SiteSport*> later;
+    for (const SiteSport& sport : sports) {
+        if (m_prefixBySport.count(sport.id)) continue;
+        if (!claimFixedPages(sport.id, SportPrefix(sport.termName, sport.sportName))) later.push_back(&sport);
+    }
+    for (const SiteSport* sport : later) {
+        const CString plain = SportPrefix(sport->termName, sport->sportName);
+        int n = 2;
+        while (!claimFixedPages(sport->id, plain + CString::Sprintf("-%d", n))) ++n;
+    }
+}
+
+CString CWebPageNames::SportPrefixOf(long lSportID, const CString& strTermName, const CString& strSportName) const {
+    const auto found = m_prefixBySport.find(lSportID);
+    return found != m_prefixBySport.end() ? found->second : SportPrefix(strTermName, strSportName);
+}
+
 void CWebPageNames::Clear() {
     m_byKey.clear();
     m_taken.clear();
+    m_prefixBySport.clear();
+    m_prefixes.clear();
 }
 
 void CWebPageNames::Reserve(const CString& strFileName) { m_taken.insert(Folded(strFileName)); }
 
 bool CWebPageNames::Taken(const CString& strFileName) const { return m_taken.count(Folded(strFileName)) > 0; }
 
-CString CWebPageNames::Claim(const CString& strKey, const CString& strStem, const CString& strEnding) {
+bool CWebPageNames::InLongerPrefix(const CString& strFileName, size_t nOwnPrefix) const {
+    const std::string name = Folded(strFileName);
+    for (const std::string& prefix : m_prefixes)
+        if (prefix.size() > nOwnPrefix && name.compare(0, prefix.size(), prefix) == 0) return true;
+    return false;
+}
+
+CString CWebPageNames::Claim(const CString& strKey, const CString& strPrefix, const CString& strRowName,
+                             const CString& strEnding) {
     const auto known = m_byKey.find(strKey.str());
     if (known != m_byKey.end()) return known->second;
-    CString name = FileName(strStem, strEnding);
-    for (int n = 2; Taken(name); ++n) name = FileName(strStem + CString::Sprintf("-%d", n), strEnding);
+    const CString row = SafeName(strRowName);
+    const size_t own = static_cast<size_t>(strPrefix.GetLength());
+    CString stem = strPrefix + row;
+    CString name = FileName(stem, strEnding);
+    // A "T_S" holds no "~": the names of the second stem start with no
+    // other sport's.
+    bool ownStem = false;
+    for (int n = 2; Taken(name) || (!ownStem && InLongerPrefix(name, own)); ++n) {
+        if (!ownStem && InLongerPrefix(name, own)) {
+            ownStem = true;
+            stem = strPrefix + "~" + row;
+            name = FileName(stem, strEnding);
+            n = 1;
+            continue;
+        }
+        name = FileName(stem + CString::Sprintf("-%d", n), strEnding);
+    }
     Reserve(name);
     m_byKey.emplace(strKey.str(), name);
     return name;

@@ -17,7 +17,7 @@
 #include "WorkerThread.h"
 
 CString TeamRosterPageName(const CString& strTermName, const CQBSport& sport, const CQBTeam& team) {
-    return RowPageName(CString::Sprintf("team %ld", team.GetID()), strTermName, sport.GetSportName(),
+    return RowPageName(CString::Sprintf("team %ld", team.GetID()), sport.GetID(), strTermName, sport.GetSportName(),
                        team.GetTeamName());
 }
 

@@ -64,26 +64,26 @@ TEST(WebPageNames, PagesOfRowsGetNamesOfTheirOwnWithinARun) {
     CWebPageNames names;
     names.Reserve("T_SLeagues.html");
     names.Reserve("T_S.html");
-    EXPECT_EQ(names.Claim("team 1", "T_SLeagues", ".html"), "T_SLeagues-2.html");
-    EXPECT_EQ(names.Claim("team 2", "T_S", ".html"), "T_S-2.html");  // a team without a name
-    EXPECT_EQ(names.Claim("division 1", "T_SRed", ".html"), "T_SRed.html");
-    EXPECT_EQ(names.Claim("team 3", "T_SRed", ".html"), "T_SRed-2.html");
-    EXPECT_EQ(names.Claim("team 4", "T_Sred", ".html"), "T_Sred-3.html");  // the case of letters aside
-    EXPECT_EQ(names.Claim("team 5", "T_SRed-2", ".html"), "T_SRed-2-2.html");
+    EXPECT_EQ(names.Claim("team 1", "T_S", "Leagues", ".html"), "T_SLeagues-2.html");
+    EXPECT_EQ(names.Claim("team 2", "T_S", "", ".html"), "T_S-2.html");  // a team without a name
+    EXPECT_EQ(names.Claim("division 1", "T_S", "Red", ".html"), "T_SRed.html");
+    EXPECT_EQ(names.Claim("team 3", "T_S", "Red", ".html"), "T_SRed-2.html");
+    EXPECT_EQ(names.Claim("team 4", "T_S", "red", ".html"), "T_Sred-3.html");  // the case of letters aside
+    EXPECT_EQ(names.Claim("team 5", "T_S", "Red-2", ".html"), "T_SRed-2-2.html");
     // The same row keeps its name.
-    EXPECT_EQ(names.Claim("team 3", "T_SRed", ".html"), "T_SRed-2.html");
-    EXPECT_EQ(names.Claim("division 1", "T_SRed", ".html"), "T_SRed.html");
+    EXPECT_EQ(names.Claim("team 3", "T_S", "Red", ".html"), "T_SRed-2.html");
+    EXPECT_EQ(names.Claim("division 1", "T_S", "Red", ".html"), "T_SRed.html");
     // Rows whose long names differ only past the cut: apart, and short.
-    const std::string stem = "T_S" + Repeat("\xE2\x82\xAC", 60);
-    const CString first = names.Claim("team 6", stem.c_str(), ".html");
-    const CString second = names.Claim("team 7", stem.c_str(), ".html");
+    const std::string row = Repeat("\xE2\x82\xAC", 60);
+    const CString first = names.Claim("team 6", "T_S", row.c_str(), ".html");
+    const CString second = names.Claim("team 7", "T_S", row.c_str(), ".html");
     EXPECT_NE(first, second);
     for (const CString& name : {first, second}) {
         EXPECT_LE(name.GetLength(), CWebPageNames::kMaxFileNameBytes);
         EXPECT_TRUE(WholeUtf8(name.str()));
     }
     names.Clear();
-    EXPECT_EQ(names.Claim("team 1", "T_SLeagues", ".html"), "T_SLeagues.html");
+    EXPECT_EQ(names.Claim("team 1", "T_S", "Leagues", ".html"), "T_SLeagues.html");
 }
 
 // What a listing of the page folder in a terminal shows is the name:
@@ -138,6 +138,58 @@ TEST(WebPageNames, EveryLastNameHasOneLetterPage) {
         {"C\xCC\xA7" "elik", 'C'},
     };
     for (const auto& c : cases) EXPECT_EQ(CWebPageNames::LetterPageOf(c.last), c.letter) << c.last;
+}
+
+// Sports that give one name, or whose fixed pages meet: by id, the first
+// keeps its name; names that meet no other stay as they are.
+TEST(WebPageNames, SportsOfTheSiteGetNamesOfTheirOwn) {
+    CWebPageNames names;
+    names.AssignSports({{7, "Fall", "Soccer A/B"},
+                        {3, "Fall", "Soccer A&B"},
+                        {5, "Fall 2026", "Soccer"},
+                        {4, "Fall", "2026 Soccer"},
+                        {9, "Fall", "Soccer"},
+                        {2, "Fall", "SoccerLeagues"},
+                        {6, "Fall", "Tennis"}});
+    EXPECT_EQ(names.SportPrefixOf(3, "", ""), "Fall_Soccer_A_B");
+    EXPECT_EQ(names.SportPrefixOf(7, "", ""), "Fall_Soccer_A_B-2");
+    EXPECT_EQ(names.SportPrefixOf(4, "", ""), "Fall_2026_Soccer");
+    EXPECT_EQ(names.SportPrefixOf(5, "", ""), "Fall_2026_Soccer-2");
+    EXPECT_EQ(names.SportPrefixOf(2, "", ""), "Fall_SoccerLeagues");
+    EXPECT_EQ(names.SportPrefixOf(9, "", ""), "Fall_Soccer-2");  // its leagues page is sport 2's menu
+    EXPECT_EQ(names.SportPrefixOf(6, "", ""), "Fall_Tennis");
+    EXPECT_EQ(names.SportPrefixOf(8, "Spring", "Golf"), "Spring_Golf");  // not named: the plain name
+    // A sport named later (not on the site) takes no name of the site's.
+    names.AssignSports({{1, "Fall", "Tennis"}});
+    EXPECT_EQ(names.SportPrefixOf(1, "", ""), "Fall_Tennis-2");
+    // The fixed pages are held: no row takes them.
+    EXPECT_EQ(names.Claim("team 1", "Fall_Tennis", "Daily", ".html"), "Fall_TennisDaily-2.html");
+}
+
+// A row's name does not depend on which sports claimed names before it:
+// it never enters another sport's names, in whatever order sports claim.
+TEST(WebPageNames, RowsStayOutOfTheNamesOfOtherSports) {
+    for (bool soccerFirst : {true, false}) {
+        SCOPED_TRACE(soccerFirst ? "Soccer first" : "SoccerHot first");
+        CWebPageNames names;
+        names.AssignSports({{1, "Fall", "Soccer"}, {2, "Fall", "SoccerHot"}});
+        auto soccer = [&] {
+            EXPECT_EQ(names.Claim("team 1", "Fall_Soccer", "Hot Shots", ".html"), "Fall_Soccer~Hot_Shots.html");
+            EXPECT_EQ(names.Claim("team 2", "Fall_Soccer", "Hot", ".html"), "Fall_Soccer~Hot.html");
+            EXPECT_EQ(names.Claim("team 3", "Fall_Soccer", "Hawks", ".html"), "Fall_SoccerHawks.html");
+        };
+        auto soccerHot = [&] {
+            EXPECT_EQ(names.Claim("team 4", "Fall_SoccerHot", "#Shots", ".html"), "Fall_SoccerHot_Shots.html");
+            EXPECT_EQ(names.Claim("team 5", "Fall_SoccerHot", "", ".html"), "Fall_SoccerHot-2.html");
+        };
+        if (soccerFirst) {
+            soccer();
+            soccerHot();
+        } else {
+            soccerHot();
+            soccer();
+        }
+    }
 }
 
 }  // namespace
