@@ -14,18 +14,31 @@
 // digest of the whole name, so that long names that share their start stay
 // apart.
 //
+// Two sports can give one "T_S" (sports "A&B" and "A/B" of one term, or
+// term "Fall" with sport "2026 Soccer" beside term "Fall 2026" with sport
+// "Soccer"), or one sport's page names can be another's ("Fall_Soccer" with
+// "Leagues.html" and "Fall_SoccerLeagues" with ".html"). The sports of the
+// site are named together (AssignSports): by id, each keeps its "T_S" when
+// none of its fixed pages is another's, and the others, by id again, take
+// "T_S-2", "T_S-3", ...
+//
 // Names of rows can meet each other or a fixed page (a team called
 // "Leagues" would take the sport's leagues page). A CWebPageNames object
 // holds the names of one generator run: the fixed pages are reserved, and
 // each page of a row gets a name no other page of the run has (compared
 // without regard to the case of ASCII letters, as a site copied to a
 // case-blind server compares them), the same name however often it is
-// asked for.
+// asked for. A row's name never starts with the "T_S" of another sport that
+// is longer than its own sport's ("Fall_Soccer" and team "Hot Shots" against
+// sport "SoccerHot"): such a row is named "T_S~" and its name, so that what
+// a sport's rows are named depends on that sport and the site's sports
+// alone, never on which sports a run writes.
 #pragma once
 
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CString.h"
 
@@ -35,9 +48,16 @@ public:
     // 143 of encrypted home folders.
     static constexpr int kMaxFileNameBytes = 120;
 
-    // The file-name form of a name: blanks and punctuation become "_"
-    // (CVkUFunctions::MakeDBWebSafe, url flag false).
+    // The file-name form of a name: letters (of any script, with their
+    // marks), digits and the signs , - = [ ] _ { } stay; every other
+    // character (blanks, punctuation, control characters, direction marks,
+    // a byte that is no UTF-8) becomes one "_".
     static CString SafeName(const CString& strName);
+    // The letter, 'A' to 'Z', of the "All Players" page that lists a last
+    // name: its first letter, an accented one as its base letter (Ç as C,
+    // Ø as O, Ł as L, Æ as A, Þ as T), skipping the signs before it ("'t
+    // Hooft" under T); 'A', the first page, for a name without one.
+    static char LetterPageOf(const CString& strLastName);
     // strStem followed by strEnding, cut to kMaxFileNameBytes as above.
     static CString FileName(const CString& strStem, const CString& strEnding);
     // "T_S": the start of every page name of a sport.
@@ -46,21 +66,44 @@ public:
     // e.g. SportPage(term, sport, "Daily.html").
     static CString SportPage(const CString& strTermName, const CString& strSportName, const CString& strEnding);
 
+    // The endings of the fixed pages of a sport: every page its menu may
+    // link, the daily schedule and game of the day among them.
+    static const std::vector<CString>& SportPageEndings();
+
     // ---- the names of one run
+
+    struct SiteSport {
+        long id = 0;
+        CString termName;
+        CString sportName;
+    };
+    // Gives each sport not named yet its "T_S" as above, in the order of
+    // the ids, and reserves its fixed pages. A later call names more sports
+    // after those (a sport that is not on the site).
+    void AssignSports(std::vector<SiteSport> sports);
+    // The "T_S" the sport was given, or SportPrefix when it was given none.
+    CString SportPrefixOf(long lSportID, const CString& strTermName, const CString& strSportName) const;
 
     // Forgets every name.
     void Clear();
     // Holds a fixed page's name: no row's page gets it.
     void Reserve(const CString& strFileName);
-    // The page of the row that strKey names (for example "team 12"): the
-    // name it got before in this run, or FileName(strStem, strEnding) when
-    // that is free, else the first free of the stem followed by "-2",
-    // "-3", ...
-    CString Claim(const CString& strKey, const CString& strStem, const CString& strEnding);
+    // The page of the row that strKey names (for example "team 12") of the
+    // sport whose "T_S" is strPrefix: the name it got before in this run,
+    // or FileName of the stem strPrefix + SafeName(strRowName) and
+    // strEnding when that is free, else the first free of the stem
+    // followed by "-2", "-3", ...; the stem is strPrefix + "~" +
+    // SafeName(strRowName) when those names start with another sport's
+    // longer "T_S".
+    CString Claim(const CString& strKey, const CString& strPrefix, const CString& strRowName,
+                  const CString& strEnding);
 
 private:
     bool Taken(const CString& strFileName) const;
+    bool InLongerPrefix(const CString& strFileName, size_t nOwnPrefix) const;
 
     std::map<std::string, CString> m_byKey;
     std::set<std::string> m_taken;  // ASCII letters in lower case
+    std::map<long, CString> m_prefixBySport;
+    std::set<std::string> m_prefixes;  // of every named sport, ASCII letters in lower case
 };

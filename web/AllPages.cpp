@@ -106,7 +106,6 @@ bool CreateAllPages() {
     ok = WriteSortTableScript() && ok;
     const CWebPageSettings& s = g_pageSettings;
 
-    CTerms terms(WebDatabase());
     CQBSports sports(WebDatabase());
 
     std::printf("Creating home pages for Quorbell...\n");
@@ -125,37 +124,18 @@ bool CreateAllPages() {
     content.WriteHeader(PageTitle(), s.content_background, s.content_hyperlink, s.content_hyperlink,
                         s.content_hyperlink, false, "", "main");
 
-    const int nTerms = terms.GetTermsByName("");
-    if (nTerms < 0) {
-        NoteWebFailure("Could not read the terms: " + terms.GetLastError());
-        ok = false;
-    }
-    // Every term's linked sports first: the fixed pages of each are
-    // reserved before any page of a row is named, whether its sport is
-    // rewritten now or keeps the pages of an earlier run.
-    struct TermSports {
-        CTerm term;
-        std::vector<CQBSport> sports;
-    };
-    std::vector<TermSports> site;
-    for (int i = 0; i < nTerms; ++i) site.push_back({*terms.GetAt(i), {}});
-    for (TermSports& entry : site) {
-        const int nSports = sports.GetWebSportsByTermID(entry.term.GetID(), "", "");
-        if (nSports < 0) {
-            NoteWebFailure("Could not read the sports of " + entry.term.GetTermName() + ": " + sports.GetLastError());
-            ok = false;
-            continue;
-        }
-        for (int i = 0; i < nSports; ++i) {
-            entry.sports.push_back(*sports.GetAt(i));
-            ReserveSportPageNames(entry.term.GetTermName(), sports.GetAt(i)->GetSportName());
-        }
-    }
+    // Every term's linked sports first: every sport of the site is named
+    // and its fixed pages reserved before any page of a row is named,
+    // whether its sport is rewritten now or keeps the pages of an earlier
+    // run.
+    std::vector<CSiteTerm> site;
+    ok = ReadSiteSports(site) && ok;
+    NameSiteSports(site);
 
     // The sports whose pages are due, read ahead of their pages in the
     // order they are written.
     std::vector<CQBSport> due;
-    for (const TermSports& entry : site)
+    for (const CSiteTerm& entry : site)
         for (const CQBSport& sport : entry.sports)
             if (sport.GetSportLink() && SportPagesDue(sport, PagePath(SportPageName(entry.term, sport, ".html"))))
                 due.push_back(sport);
@@ -163,7 +143,7 @@ bool CreateAllPages() {
     // The sports' page files are written while the next page is built.
     CHtmlWriteBehind files;
 
-    for (const TermSports& entry : site) {
+    for (const CSiteTerm& entry : site) {
         const CTerm& term = entry.term;
         if (entry.sports.empty()) continue;
         const CString heading =

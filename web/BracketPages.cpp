@@ -11,12 +11,10 @@
 
 namespace {
 
-CString IndexPageName(const CString& strTermName, const CString& strSportName) {
-    return SportPageName(strTermName, strSportName, "Brackets.html");
-}
+CString IndexPageName(const CTerm& term, const CQBSport& sport) { return SportPageName(term, sport, "Brackets.html"); }
 
 CString BracketPageName(const CString& strTermName, const CString& strSportName, const CQBBracket& bracket) {
-    return RowPageName(CString::Sprintf("bracket %ld", bracket.GetID()), strTermName, strSportName,
+    return RowPageName(CString::Sprintf("bracket %ld", bracket.GetID()), bracket.GetQBSportID(), strTermName, strSportName,
                        bracket.GetBracketName(), "Bracket.html");
 }
 
@@ -167,7 +165,7 @@ WebResult CreateBracketsPage(CTerm term, CQBSport sport) {
     }
 
     if (!EnsurePageFolder()) return WebResult::Failed;
-    CHtmlFile page(PagePath(IndexPageName(termName, sportName)));
+    CHtmlFile page(PagePath(IndexPageName(term, sport)));
     WriteBracketPageHeader(page, sportName + " Brackets");
     page.BeginCenter();
     page.WriteLine(

@@ -98,7 +98,8 @@ bool WriteDailySchedulePage(const CDailySection& daily) {
 
     if (!EnsurePageFolder()) return false;
     const CWebPageSettings& s = g_pageSettings;
-    const CString fileName = SportPageName(termName, sportName, "Daily.html");
+    ok = NameSitePagesFor(lQBSportID, termName, sportName) && ok;
+    const CString fileName = SportPageName(lQBSportID, termName, sportName, "Daily.html");
     // The sport's menu links the page once the full run rewrites it.
     if (s.daily_link && !PageExists(fileName)) ok = MarkSportPagesDue(lQBSportID) && ok;
     CHtmlFile page(PagePath(fileName));
@@ -188,7 +189,8 @@ bool WriteDailySchedulePage(const CDailySection& daily) {
     WritePageFooter(page);
     page.WriteEnd(false);
     if (!FinishPage(page)) return false;
-    return CopyPageToPreviews(PagePath(fileName), fileName) && ok;
+    // The desktop program finds the preview under the names alone.
+    return CopyPageToPreviews(PagePath(fileName), CWebPageNames::SportPage(termName, sportName, "Daily.html")) && ok;
 }
 
 }  // namespace

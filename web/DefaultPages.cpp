@@ -23,6 +23,7 @@ bool CreateDefaultPages() {
         return false;
     }
     if (!EnsurePageFolder()) return false;
+    ok = NameSitePagesFor(lQBSportID, termName, sportName) && ok;
 
     const CWebPageSettings& s = g_pageSettings;
     const CString& name = sportName;
@@ -40,7 +41,7 @@ bool CreateDefaultPages() {
         {"ParticipantStatA.html", CString::Sprintf("All %s Statistics as of %s", name, today)},
     };
     for (const Placeholder& p : pages) {
-        const CString fileName = SportPageName(termName, sportName, p.suffix);
+        const CString fileName = SportPageName(lQBSportID, termName, sportName, p.suffix);
         if (PageExists(fileName)) continue;
         CHtmlFile page(PagePath(fileName));
         WriteStandardHeader(page, p.heading);

@@ -30,16 +30,17 @@
 CString DivisionPageFileName(int nSort, const CTerm& term, const CQBSport& sport, const CQBDivision& division,
                              const CQBDayOfPlay& dayOfPlay, const CQBLeague& league) {
     const CString t = term.GetTermName(), s = sport.GetSportName();
+    const long id = sport.GetID();
     switch (nSort) {
     case VK_SORT_DAY:
-        return RowPageName(CString::Sprintf("day %ld", dayOfPlay.GetID()), t, s, dayOfPlay.GetDOPName());
+        return RowPageName(CString::Sprintf("day %ld", dayOfPlay.GetID()), id, t, s, dayOfPlay.GetDOPName());
     case VK_SORT_DAY_AND_LEAGUE:
-        return RowPageName(CString::Sprintf("day %ld league %ld", dayOfPlay.GetID(), league.GetID()), t, s,
+        return RowPageName(CString::Sprintf("day %ld league %ld", dayOfPlay.GetID(), league.GetID()), id, t, s,
                            dayOfPlay.GetDOPName() + league.GetLeagueName());
     case VK_SORT_DIVISION:
-        return RowPageName(CString::Sprintf("division %ld", division.GetID()), t, s, division.GetDivisionName());
+        return RowPageName(CString::Sprintf("division %ld", division.GetID()), id, t, s, division.GetDivisionName());
     case VK_SORT_LEAGUE:
-        return RowPageName(CString::Sprintf("league %ld", league.GetID()), t, s, league.GetLeagueName());
+        return RowPageName(CString::Sprintf("league %ld", league.GetID()), id, t, s, league.GetLeagueName());
     case VK_SORT_SPORT: return SportPageName(term, sport, "Leagues.html");
     default: return CString();
     }

@@ -92,9 +92,11 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
     CQBSport sport;  // id -1 until loaded
 
     CString fileName;
+    CString previewName;
     int count = 0;
     if (bGlobal) {
         fileName = "GameOfDay.html";
+        previewName = fileName;
         count = rows.GetNewestQBGameOfTheDaysByQBSportID(0);
     } else {
         const int found = sports.GetQBSportByID(lQBSportID, "", "");
@@ -108,7 +110,9 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
             return false;
         }
         sport = *sports.GetAt(0);
-        fileName = SportPageName(strTermName, sport.GetSportName(), "GameOfDay.html");
+        if (!NameSitePagesFor(lQBSportID, strTermName, sport.GetSportName())) return false;
+        fileName = SportPageName(lQBSportID, strTermName, sport.GetSportName(), "GameOfDay.html");
+        previewName = CWebPageNames::SportPage(strTermName, sport.GetSportName(), "GameOfDay.html");
         count = rows.GetNewestQBGameOfTheDaysByQBSportID(lQBSportID);
     }
     if (count < 0) {
@@ -194,5 +198,6 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
     page.WriteEnd(false);
     ok = FinishPage(page) && ok;
     if (!ok) return false;
-    return CopyPageToPreviews(path, fileName);
+    // The desktop program finds the preview under the names alone.
+    return CopyPageToPreviews(path, previewName);
 }

@@ -164,7 +164,7 @@ bool CreateSportPages(CTerm term, CQBSport sport) {
     const CWebPageSettings& s = g_pageSettings;
     const int nFailuresBefore = WebFailureCount();
     std::printf("Creating %s %s Pages...\n", term.GetTermName().GetString(), sport.GetSportName().GetString());
-    ReserveSportPageNames(term.GetTermName(), sport.GetSportName());
+    ReserveSportPageNames(sport.GetID(), term.GetTermName(), sport.GetSportName());
     ForgetRankedLeagues();
     // Rosters, statistics and games read once for every page of the sport.
     const CSportReadScope reads(sport);

@@ -17,7 +17,7 @@
 #include "WorkerThread.h"
 
 CString TeamRosterPageName(const CString& strTermName, const CQBSport& sport, const CQBTeam& team) {
-    return RowPageName(CString::Sprintf("team %ld", team.GetID()), strTermName, sport.GetSportName(),
+    return RowPageName(CString::Sprintf("team %ld", team.GetID()), sport.GetID(), strTermName, sport.GetSportName(),
                        team.GetTeamName());
 }
 
@@ -53,7 +53,8 @@ bool BuildRosterPage(RosterPage& r) {
     if (r.hasTable) {
         page.WriteHeaderCell(FontText(s.standings_dark_font, "Games"), "", -1, "", -1, false);
         for (const CQBStatistic& statistic : r.list)
-            page.WriteHeaderCell(HtmlEscape(statistic.GetStatName()), "", -1, "", -1, false);
+            page.WriteHeaderCell(FontText(s.standings_dark_font, HtmlEscape(statistic.GetStatName())), "", -1, "",
+                                 -1, false);
     }
     page.EndRow();
     CSportStatisticsSums noSums;

@@ -103,40 +103,26 @@ bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, c
 bool ReadLetterRows(const CQBSport& sport, CDatabase& db, const CWebNameLookups& names,
                     std::vector<std::vector<CQBRoster>>& rows) {
     rows.assign(26, {});
-    auto failed = [&](const CQBRosters& rosters) {
-        NoteWebFailure("Could not read the rosters of " + sport.GetSportName() + ": " + rosters.GetLastError());
-        return false;
-    };
+    // Every row of the sport by id, each filed on the one page its last
+    // name belongs to (CWebPageNames::LetterPageOf): the same on every
+    // engine, whatever the name starts with.
+    std::vector<const CQBRoster*> read;
     CQBRosters rosters(&db);
-    if (WebDatabaseType() == 3) {
-        std::vector<const CQBRoster*> read;
-        if (const CSportReads* reads = ActiveSportReads(sport.GetID())) {
-            read = reads->RostersByID();
-        } else {
-            const int count = rosters.GetQBRostersByQBSportID(sport.GetID());
-            if (count < 0) return failed(rosters);
-            for (int i = 0; i < count; ++i) read.push_back(rosters.GetAt(i));
-        }
-        for (const CQBRoster* pRoster : read) {
-            const CQBRoster& roster = *pRoster;
-            const CWebNameLookups::Person* person = names.FindParticipant(roster.GetParticipantID());
-            if (!person || person->last.IsEmpty()) continue;
-            const unsigned char first = static_cast<unsigned char>(person->last[0]);
-            const int letter = (first >= 'a' && first <= 'z') ? first - 'a' : first - 'A';
-            if (letter >= 0 && letter < 26) rows[letter].push_back(roster);
-        }
-        return true;
-    }
-    bool ok = true;
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const int count = rosters.GetQBRostersByQBSportIDAndLastNameInitial(sport.GetID(), CString(letter));
+    if (const CSportReads* reads = ActiveSportReads(sport.GetID())) {
+        read = reads->RostersByID();
+    } else {
+        const int count = rosters.GetQBRostersByQBSportID(sport.GetID());
         if (count < 0) {
-            ok = failed(rosters);
-            continue;
+            NoteWebFailure("Could not read the rosters of " + sport.GetSportName() + ": " + rosters.GetLastError());
+            return false;
         }
-        for (int i = 0; i < count; ++i) rows[letter - 'A'].push_back(*rosters.GetAt(i));
+        for (int i = 0; i < count; ++i) read.push_back(rosters.GetAt(i));
     }
-    return ok;
+    for (const CQBRoster* roster : read) {
+        const CWebNameLookups::Person* person = names.FindParticipant(roster->GetParticipantID());
+        if (person) rows[CWebPageNames::LetterPageOf(person->last) - 'A'].push_back(*roster);
+    }
+    return true;
 }
 
 bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, const CWebNameLookups& names) {

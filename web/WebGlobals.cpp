@@ -294,27 +294,67 @@ void ResetWebFailures() { s_nFailures = 0; }
 
 CString WebSafeName(const CString& strName) { return CWebPageNames::SafeName(strName); }
 
-CString SportPageName(const CString& strTermName, const CString& strSportName, const CString& strSuffix) {
-    return CWebPageNames::SportPage(strTermName, strSportName, strSuffix);
+CString SportPagePrefix(long lQBSportID, const CString& strTermName, const CString& strSportName) {
+    return s_pageNames.SportPrefixOf(lQBSportID, strTermName, strSportName);
+}
+
+CString SportPageName(long lQBSportID, const CString& strTermName, const CString& strSportName,
+                      const CString& strSuffix) {
+    return CWebPageNames::FileName(SportPagePrefix(lQBSportID, strTermName, strSportName), strSuffix);
 }
 
 CString SportPageName(const CTerm& term, const CQBSport& sport, const CString& strSuffix) {
-    return SportPageName(term.GetTermName(), sport.GetSportName(), strSuffix);
+    return SportPageName(sport.GetID(), term.GetTermName(), sport.GetSportName(), strSuffix);
 }
 
-void ReserveSportPageNames(const CString& strTermName, const CString& strSportName) {
-    static const char* const kEndings[] = {".html",       "Leagues.html", "Daily.html",
-                                           "TopTen.html", "GameOfDay.html", "Stats.html",
-                                           "Brackets.html"};
-    for (const char* ending : kEndings) s_pageNames.Reserve(SportPageName(strTermName, strSportName, ending));
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-        s_pageNames.Reserve(SportPageName(strTermName, strSportName, CString::Sprintf("ParticipantStat%c.html", letter)));
+bool ReadSiteSports(std::vector<CSiteTerm>& site) {
+    site.clear();
+    CTerms terms(WebDatabase());
+    const int nTerms = terms.GetTermsByName("");
+    if (nTerms < 0) {
+        NoteWebFailure("Could not read the terms: " + terms.GetLastError());
+        return false;
+    }
+    bool ok = true;
+    for (int i = 0; i < nTerms; ++i) site.push_back({*terms.GetAt(i), {}});
+    CQBSports sports(WebDatabase());
+    for (CSiteTerm& entry : site) {
+        const int nSports = sports.GetWebSportsByTermID(entry.term.GetID(), "", "");
+        if (nSports < 0) {
+            NoteWebFailure("Could not read the sports of " + entry.term.GetTermName() + ": " + sports.GetLastError());
+            ok = false;
+            continue;
+        }
+        for (int i = 0; i < nSports; ++i) entry.sports.push_back(*sports.GetAt(i));
+    }
+    return ok;
 }
 
-CString RowPageName(const CString& strKey, const CString& strTermName, const CString& strSportName,
+void NameSiteSports(const std::vector<CSiteTerm>& site) {
+    std::vector<CWebPageNames::SiteSport> sports;
+    for (const CSiteTerm& entry : site)
+        for (const CQBSport& sport : entry.sports)
+            sports.push_back({sport.GetID(), entry.term.GetTermName(), sport.GetSportName()});
+    s_pageNames.AssignSports(std::move(sports));
+}
+
+bool NameSitePagesFor(long lQBSportID, const CString& strTermName, const CString& strSportName) {
+    std::vector<CSiteTerm> site;
+    const bool ok = ReadSiteSports(site);
+    NameSiteSports(site);
+    s_pageNames.AssignSports({{lQBSportID, strTermName, strSportName}});
+    return ok;
+}
+
+void ReserveSportPageNames(long lQBSportID, const CString& strTermName, const CString& strSportName) {
+    const CString prefix = SportPagePrefix(lQBSportID, strTermName, strSportName);
+    for (const CString& ending : CWebPageNames::SportPageEndings())
+        s_pageNames.Reserve(CWebPageNames::FileName(prefix, ending));
+}
+
+CString RowPageName(const CString& strKey, long lQBSportID, const CString& strTermName, const CString& strSportName,
                     const CString& strName, const CString& strEnding) {
-    return s_pageNames.Claim(strKey, CWebPageNames::SportPrefix(strTermName, strSportName) + WebSafeName(strName),
-                             strEnding);
+    return s_pageNames.Claim(strKey, SportPagePrefix(lQBSportID, strTermName, strSportName), strName, strEnding);
 }
 
 CString PagePath(const CString& strFileName) { return g_pageSettings.page_directory + "/" + strFileName; }

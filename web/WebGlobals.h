@@ -158,24 +158,43 @@ void ResetWebFailures();
 
 // The file-name form of a name (CWebPageNames::SafeName).
 CString WebSafeName(const CString& strName);
-// The page file name (no folder) of a fixed page of a sport
-// (CWebPageNames::SportPage), e.g. SportPageName(term, sport,
-// "Leagues.html"); "T_S.html" for the menu page.
-CString SportPageName(const CString& strTermName, const CString& strSportName, const CString& strSuffix);
-CString SportPageName(const CTerm& term, const CQBSport& sport, const CString& strSuffix);
+// The sports of the site: every term by name with its linked sports by
+// name (the order of the contents frame). False (the failure noted) when a
+// query failed; what could be read is there.
+struct CSiteTerm {
+    CTerm term;
+    std::vector<CQBSport> sports;
+};
+bool ReadSiteSports(std::vector<CSiteTerm>& site);
 // The names given to the run's pages (a CWebPageNames) start afresh when
-// the run's connection opens.
-//
-// Reserves the names of the fixed pages of a sport (every page a sport's
-// menu may link, the daily schedule and game of the day included), so that
-// no page of a row takes one of them.
-void ReserveSportPageNames(const CString& strTermName, const CString& strSportName);
+// the run's connection opens. NameSiteSports gives every sport of the site
+// the start of its page names ("T_S", or "T_S-2", ... where two sports
+// would share pages: CWebPageNames::AssignSports) and reserves the names of
+// their fixed pages, so that no page of a row takes one of them; a run
+// does it before it names any page, whichever sports it writes.
+void NameSiteSports(const std::vector<CSiteTerm>& site);
+// The same for a mode that writes pages of one sport: the site's sports,
+// then that sport when it is not on the site. False (noted) when a query
+// failed.
+bool NameSitePagesFor(long lQBSportID, const CString& strTermName, const CString& strSportName);
+// The start of every page name of the sport ("T_S" when the sports of the
+// site were not named).
+CString SportPagePrefix(long lQBSportID, const CString& strTermName, const CString& strSportName);
+// The page file name (no folder) of a fixed page of a sport, e.g.
+// SportPageName(term, sport, "Leagues.html"); "T_S.html" for the menu page.
+CString SportPageName(long lQBSportID, const CString& strTermName, const CString& strSportName,
+                      const CString& strSuffix);
+CString SportPageName(const CTerm& term, const CQBSport& sport, const CString& strSuffix);
+// Reserves the names of the fixed pages of a sport (already reserved when
+// the site's sports were named).
+void ReserveSportPageNames(long lQBSportID, const CString& strTermName, const CString& strSportName);
 // The page file name of a row of a sport (a team's roster, a bracket, a
-// division page): "T_S", the file-name form of strName and strEnding, or,
-// when another page of the run has that name, one of its own. strKey names
-// the page by its rows' kinds and ids ("team 12", "day 3 league 5"): the
-// same key gets the same name throughout the run.
-CString RowPageName(const CString& strKey, const CString& strTermName, const CString& strSportName,
+// division page): the sport's start, the file-name form of strName and
+// strEnding, or, when another page has that name, one of its own
+// (CWebPageNames::Claim). strKey names the page by its rows' kinds and ids
+// ("team 12", "day 3 league 5"): the same key gets the same name
+// throughout the run.
+CString RowPageName(const CString& strKey, long lQBSportID, const CString& strTermName, const CString& strSportName,
                     const CString& strName, const CString& strEnding = ".html");
 // The full path of a page file in the page folder.
 CString PagePath(const CString& strFileName);

@@ -123,8 +123,8 @@ TEST_F(CoreHtmlTest, StandingsCellValues) {
 }
 
 TEST_F(CoreHtmlTest, PageFileNamesUseTheWebSafeForms) {
-    EXPECT_EQ(SportPageName("Fall 2026", "Flag Football", ".html"), "Fall_2026_Flag_Football.html");
-    EXPECT_EQ(SportPageName("../etc", "a/b\\c:d", "Leagues.html"), "___etc_a_b_c_dLeagues.html");
+    EXPECT_EQ(SportPageName(-1, "Fall 2026", "Flag Football", ".html"), "Fall_2026_Flag_Football.html");
+    EXPECT_EQ(SportPageName(-1, "../etc", "a/b\\c:d", "Leagues.html"), "___etc_a_b_c_dLeagues.html");
     EXPECT_EQ(PagePath("x.html"), m_dir.string() + "/x.html");
     EXPECT_EQ(WebDayNames().GetSize(), 8);
     EXPECT_EQ(WebDayNames()[1], "Sun");

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "TestDb.h"
 #include "Terms.h"
 #include "QBDivisions.h"
+#include "QBRosters.h"
 #include "QBTeams.h"
 #include "VkUFunctions.h"
 #include "WebPageNames.h"
@@ -216,6 +219,69 @@ protected:
         const auto problems = vktest::CheckHtmlFolder(m_pages, &pages);
         EXPECT_GT(pages, 0);
         for (const auto& p : problems) ADD_FAILURE() << p;
+    }
+
+    // Moves the sport into the term of that name (made when missing) and
+    // renames it.
+    void PlaceSport(long sportID, const std::string& term, const std::string& name) {
+        CTerms terms(&Db());
+        long termID = -1;
+        const int n = terms.Select("", "", "");
+        for (int i = 0; i < n; ++i)
+            if (terms.GetAt(i)->GetTermName().str() == term) termID = terms.GetAt(i)->GetID();
+        if (termID < 0) termID = terms.Add(term.c_str());
+        ASSERT_GT(termID, 0) << terms.GetLastError();
+        Exec("UPDATE " + Q("qb_sports") + " SET " + Q("term_id") + " = " + std::to_string(termID) + ", " +
+             Q("sport_name") + " = '" + Doubled(name) + "' WHERE " + Q("id") + " = " + std::to_string(sportID));
+    }
+    // A team of the sport with players (it gets a roster page).
+    long TeamWithPlayers(long sportID) {
+        CQBRosters rosters(&Db());
+        for (long id : TeamIDs(sportID))
+            if (rosters.CountByQBTeamID(id) > 0) return id;
+        ADD_FAILURE() << "no team with players in sport " << sportID;
+        return -1;
+    }
+    // The page files reached from a page by its links, the page itself
+    // among them, the pages of the site itself left out.
+    std::set<std::string> Reached(const std::string& start) const {
+        static const std::set<std::string> site = {"leagues.html", "banner.html", "content.html", "qbhome.html",
+                                                   "LeaguesNF.html"};
+        std::set<std::string> seen;
+        std::vector<std::string> todo = {start};
+        while (!todo.empty()) {
+            const std::string page = todo.back();
+            todo.pop_back();
+            if (site.count(page) || !fs::exists(m_pages / page) || !seen.insert(page).second) continue;
+            const std::string html = ReadPage(page);
+            for (size_t at = html.find("<a href=\""); at != std::string::npos; at = html.find("<a href=\"", at + 1)) {
+                const size_t from = at + 9;
+                todo.push_back(vktest::HtmlDecode(html.substr(from, html.find('"', from) - from)));
+            }
+        }
+        return seen;
+    }
+    // The sports' links of the contents frame: link text, page.
+    std::map<std::string, std::string> ContentLinks() const {
+        std::map<std::string, std::string> links;
+        const std::string html = ReadPage("content.html");
+        for (size_t at = html.find("<a href=\""); at != std::string::npos; at = html.find("<a href=\"", at + 1)) {
+            const size_t from = at + 9, end = html.find('"', from);
+            links[vktest::HtmlDecode(html.substr(end + 2, html.find("</a>", end) - end - 2))] =
+                vktest::HtmlDecode(html.substr(from, end - from));
+        }
+        return links;
+    }
+    // Each page's heading without its date.
+    std::map<std::string, std::string> Headings() const {
+        std::map<std::string, std::string> headings;
+        for (const std::string& file : HtmlFiles()) {
+            const std::string html = ReadPage(file);
+            const size_t from = html.find("<h1>");
+            std::string heading = from == std::string::npos ? "" : html.substr(from, html.find("</h1>", from) - from);
+            headings[file] = heading.substr(0, heading.find(" as of "));
+        }
+        return headings;
     }
 
     CRecordingNoticeSink m_notices;
@@ -452,6 +518,88 @@ TEST_P(CoreProgramTest, TeamsNamedLikeFixedPagesGetPagesOfTheirOwn) {
     EXPECT_NE(ReadPage(sport.Page("TopTen.html")).find("Top 10 Teams as of"), std::string::npos);
     EXPECT_EQ(LinksToPagesHolding("Team Stats for Leagues as of"), Lines{"Leagues"});
     EXPECT_EQ(LinksToPagesHolding("Team Stats for TopTen as of"), Lines{"TopTen"});
+}
+
+// Two sports whose names give one file name (in one term, or their term
+// and sport names together): each has its own menu and pages, none shared;
+// the one with the lower id keeps the plain names.
+TEST_P(CoreProgramTest, SportsWhoseNamesMeetGetPagesOfTheirOwn) {
+    const auto sports = PagedSports();
+    ASSERT_GE(sports.size(), 2u);
+    const long first = std::min(sports[0].first, sports[1].first), second = std::max(sports[0].first, sports[1].first);
+    const struct {
+        const char *term1, *name1, *term2, *name2, *plain;
+    } cases[] = {
+        {"Fall", "Soccer A&B", "Fall", "Soccer A/B", "Fall_Soccer_A_B"},
+        {"Fall", "2026 Soccer", "Fall 2026", "Soccer", "Fall_2026_Soccer"},
+        {"Fall", "Soccer", "Fall", "SoccerLeagues", "Fall_Soccer"},  // a menu page that is a leagues page
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name1) + " / " + c.name2);
+        PlaceSport(first, c.term1, c.name1);
+        PlaceSport(second, c.term2, c.name2);
+        fs::remove_all(m_pages);
+        PlaceLogo();
+        const vktest::WebRun run = m_program->Run({"Quorbell"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        ExpectWellFormedSite();
+        const std::map<std::string, std::string> links = ContentLinks();
+        ASSERT_TRUE(links.count(c.name1) && links.count(c.name2)) << ReadPage("content.html");
+        EXPECT_EQ(links.at(c.name1), std::string(c.plain) + ".html");
+        EXPECT_NE(links.at(c.name1), links.at(c.name2));
+        const std::set<std::string> one = Reached(links.at(c.name1)), two = Reached(links.at(c.name2));
+        for (const auto& [name, pages] : {std::pair{c.name1, one}, std::pair{c.name2, two}}) {
+            EXPECT_NE(vktest::HtmlDecode(ReadPage(links.at(name))).find(">" + std::string(name) + "</font></h1>"),
+                      std::string::npos)
+                << name;
+            EXPECT_GT(pages.size(), 10u) << name;  // leagues, division, roster, letter pages
+        }
+        std::vector<std::string> shared;
+        std::set_intersection(one.begin(), one.end(), two.begin(), two.end(), std::back_inserter(shared));
+        EXPECT_EQ(shared, Lines{});
+    }
+    // The daily schedule of the second sport of the last case goes to its
+    // own page; the desktop program finds its preview under the names.
+    WriteHandshake(std::to_string(second));
+    const vktest::WebRun run = m_program->Run({"Quorbell", "Daily"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(m_pages / "Fall_SoccerDaily.html"));
+    EXPECT_NE(ReadPage("Fall_SoccerLeagues-2Daily.html").find("Fall - SoccerLeagues Daily Schedule"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(m_folder->Path() / "previews" / "Fall_SoccerLeaguesDaily.html"));
+}
+
+// The same database gives the same page names whichever sports a run
+// writes: a row of one sport never takes a name that another sport's row
+// has in the full run ("Soccer" with "Hot Shots", "SoccerHot" with
+// "#Shots").
+TEST_P(CoreProgramTest, AFullAndAPartialRunGiveThePagesTheSameNames) {
+    const auto sports = PagedSports();
+    ASSERT_GE(sports.size(), 2u);
+    const long soccer = sports[0].first, soccerHot = sports[1].first;
+    PlaceSport(soccer, "Fall", "Soccer");
+    PlaceSport(soccerHot, "Fall", "SoccerHot");
+    RenameTeam(TeamWithPlayers(soccer), "Hot Shots");
+    RenameTeam(TeamWithPlayers(soccerHot), "#Shots");
+    PlaceLogo();
+    vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::map<std::string, std::string> full = Headings();
+    EXPECT_EQ(LinksToPagesHolding("Team Stats for Hot Shots as of"), Lines{"Hot Shots"});
+    EXPECT_EQ(LinksToPagesHolding("Team Stats for #Shots as of"), Lines{"#Shots"});
+
+    // Only SoccerHot changed since.
+    PublishedAWhileAgo(soccer);
+    PublishedAWhileAgo(soccerHot);
+    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = " +
+         std::string(CVkUFunctions::FormatSQLDateTime(COleDateTime::GetCurrentTime(), Engine().databaseType)) +
+         " WHERE " + Q("id") + " = " + std::to_string(soccerHot));
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Creating Fall SoccerHot Pages...\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Creating Fall Soccer Pages...\n"), std::string::npos) << run.out;
+    EXPECT_EQ(Headings(), full);
+    ExpectWellFormedSite();
 }
 
 // Names that make a file name longer than a file system takes: every page

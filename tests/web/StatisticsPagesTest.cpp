@@ -156,6 +156,37 @@ TEST_P(StatisticsPagesTest, LetterPagesShowEveryPlayerWithEveryStatistic) {
     EXPECT_EQ(WebFailureCount(), 0);
 }
 
+// Every player is on exactly one letter page, whatever the last name
+// starts with: an accented letter under its base letter, signs and digits
+// skipped, a name without a letter on the first page.
+TEST_P(StatisticsPagesTest, EveryPlayerIsOnExactlyOneLetterPage) {
+    const struct {
+        const char* last;  // as SQL text
+        const char* shown;
+        char letter;
+    } players[] = {
+        {"\xC3\x87" "elik", "\xC3\x87" "elik", 'C'},
+        {"\xC3\x93 S\xC3\xBAilleabh\xC3\xA1in", "\xC3\x93 S\xC3\xBAilleabh\xC3\xA1in", 'O'},
+        {"\xC3\x98" "berg", "\xC3\x98" "berg", 'O'},
+        {"''t Hooft", "&#39;t Hooft", 'T'},
+        {"3M", "3M", 'M'},
+        {"42", "42", 'A'},
+        {"Zhang", "Zhang", 'Z'},
+    };
+    for (const auto& p : players) AddRoster(t1, Person("Kim", p.last));
+    ASSERT_TRUE(CreateStatisticsPages(Term(), Sport()));
+    for (const auto& p : players) {
+        std::string pages;
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const std::string html = Page(std::string("Fall_2026_SoccerParticipantStat") + letter + ".html");
+            for (const std::string& row : TableRows(html, 0))
+                if (row.find(std::string(">") + p.shown + ", Kim") != std::string::npos) pages += letter;
+        }
+        EXPECT_EQ(pages, std::string(1, p.letter)) << p.shown;
+    }
+    EXPECT_EQ(WebFailureCount(), 0);
+}
+
 TEST_P(StatisticsPagesTest, ASportWithoutAStatisticsTable) {
     Exec("UPDATE " + Q("qb_sports") + " SET " + Q("statistics_table") + " = '' WHERE " + Q("id") + " = " +
          std::to_string(lg.sport));
@@ -192,7 +223,11 @@ TEST_P(StatisticsPagesTest, RosterPageOfATeam) {
               std::string::npos);
     const std::vector<std::string> rows = TableRows(html, 0);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_NE(rows[0].find("<th>Goals</th>"), std::string::npos);  // bare statistic names
+    // Every heading in the heading text colour, the statistics' too.
+    for (const char* heading : {"Player Name", "Team Name", "League", "Games", "Goals"})
+        EXPECT_NE(rows[0].find(std::string("<th><font color=\"#000003\">") + heading + "</font></th>"),
+                  std::string::npos)
+            << heading;
     // By last and first name; light rows first, then alternating.
     EXPECT_NE(rows[1].find("<tr bgcolor=\"#000005\">"), std::string::npos);
     EXPECT_NE(rows[1].find("<font color=\"#000006\"><font color=\"#000004\">Adams, Ann C</font></font>"),
