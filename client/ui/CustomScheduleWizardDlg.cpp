@@ -29,6 +29,16 @@ CCustomScheduleWizardDlg::CCustomScheduleWizardDlg(CSchedule& schedule, QWidget*
         edit->SetDecimals(0);
         edit->SetRange(0, 9999);
     }
+    // The label lies over the number field: the place keeps its size
+    // whichever of the two shows, and so the window its width.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->editGamesScheduled, m_ui->labelGood}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+    m_ui->labelGood->setText("Good");
+    m_ui->labelGood->setAutoFillBackground(true);
+    m_ui->labelGood->setStyleSheet("QLabel { background-color: #007E00; color: #FFFFFF; }");
     m_ui->labelGood->hide();
 
     CDataGridCtrl* dates = m_ui->gridDates;
@@ -122,7 +132,8 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
     m_ui->editGamesScheduled->show();
     m_ui->labelGood->hide();
     m_ui->timeStart->setTime(QTime(12, 0));
-    m_ui->editTimeSlots->SetIntValue(1);
+    m_nTimeSlots = 1;
+    m_ui->editTimeSlots->SetIntValue(m_nTimeSlots);
     BuildTimeSlots(false);
     m_ui->buttonUp->setEnabled(false);
     m_ui->buttonDown->setEnabled(false);
@@ -225,11 +236,6 @@ void CCustomScheduleWizardDlg::UpdateSlotCount() {
     const bool good = m_nGamesScheduled >= m_nTotalGames;
     m_ui->editGamesScheduled->setVisible(!good);
     m_ui->labelGood->setVisible(good);
-    if (good) {
-        m_ui->labelGood->setText("Good");
-        m_ui->labelGood->setAutoFillBackground(true);
-        m_ui->labelGood->setStyleSheet("QLabel { background-color: #007E00; color: #FFFFFF; }");
-    }
 }
 
 void CCustomScheduleWizardDlg::BuildTimeSlots(bool bTickAll) {
