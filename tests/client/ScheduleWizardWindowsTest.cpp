@@ -25,6 +25,7 @@
 #include "DataGridCtrl.h"
 #include "DialogLaunchers.h"
 #include "DivisionLogic.h"
+#include "FailedReads.h"
 #include "Facilities.h"
 #include "LoadingScheduleDlg.h"
 #include "NumericEditCtrl.h"
@@ -471,6 +472,53 @@ private slots:
         });
         QTest::mouseClick(dlg.CustomButton(), Qt::LeftButton);
         QVERIFY(looked);
+    }
+
+    // The custom wizard's lists read where the database cannot be reached,
+    // and where their table is gone: each list that cannot be read is told
+    // with the database's own text.
+    void theCustomWizardTellsOfListsThatCannotBeRead() {
+        struct Restore {
+            CScheduleWizardWindowsTest* test;
+            ~Restore() { vktest::ResetDatabase(test->m_db, test->m_engine.kind); }
+        } restore{this};
+        CSchedule schedule;
+        CString error;
+        QVERIFY2(schedule.LoadPlayingAreas(error), error.GetString());
+        const long dayOfPlay = Long("SELECT MIN(id) FROM qb_day_of_plays WHERE qb_sport_id = " +
+                                    std::to_string(g_lSportID));
+        auto open = [&] {
+            m_notices.Clear();
+            CCustomScheduleWizardDlg custom(schedule);
+            custom.m_nDayOfPlayID = dayOfPlay;
+            custom.m_nNumberOfTeams = 4;
+            custom.m_nHours = 1;
+            custom.m_nGameSets = 3;
+            custom.m_nGameSetsPerDate = 1;
+            custom.m_nTotalGames = 6;
+            custom.OnInitDialog();
+        };
+        const std::pair<const char*, CString> lists[] = {
+            {"qb_day_of_plays", "days of play"}, {"qb_dop_dates", "dates of the day of play"},
+            {"facilities", "facilities"}};
+
+        const std::string unreachable = vktest::UnreachableDataSource::Text();
+        {
+            vktest::UnreachableDataSource nowhere;
+            open();
+        }
+        auto reported = [&](const CString& list, const std::string& text) {
+            return vktest::ReportedWith(m_notices, "The " + list + " could not be read: ", text);
+        };
+        for (const auto& [table, list] : lists) QVERIFY2(reported(list, unreachable), table);
+
+        for (const auto& [table, list] : lists) {
+            Exec(std::string("DROP TABLE ") + table);
+            const std::string gone =
+                vktest::DatabaseText([&] { m_db.ExecuteSQL((std::string("SELECT * FROM ") + table).c_str()); });
+            open();
+            QVERIFY2(reported(list, gone), qPrintable(ToQ(m_notices.LastText())));
+        }
     }
 
     // The launcher opens the wizard on the stored division: its teams by
