@@ -79,8 +79,10 @@ class CScheduleWizardWindowsTest : public QObject, public vktest::CampusWindowFi
             QVERIFY(g.GetPlayingAreaID() > 0);
         }
     }
-    // Opens the wizard on the division, shown.
+    // Opens the wizard on the division, shown (no balloon of an earlier
+    // window left over).
     void Open(CScheduleWizardDlg& dlg, long lDivisionID) {
+        if (CBalloonTip* tip = CBalloonTip::Current()) tip->close();
         QVERIFY(dlg.SetDivision(lDivisionID));
         QVERIFY(dlg.OnInitDialog());
         dlg.show();
