@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "ClientState.h"
+#include "ClientTransaction.h"
 #include "Containers.h"
+#include "Notice.h"
 #include "Options.h"
 #include "ProgramFolder.h"
 #include "QBSports.h"
@@ -89,14 +91,16 @@ bool CClientCommands::IsGameOfDayPerSport() {
 }
 
 CString CClientCommands::CurrentPagesPath() {
-    CString folder;
-    try {
+    CString folder, error;
+    const bool read = VkRunGuarded(error, [&] {
         CQBWebSettingSecurities table;
-        if (table.GetQBWebSettingSecurityByID(1, "id, page_directory", "") > 0)
-            folder = ToPlatformPath(table.GetAt(0)->GetPageDirectory());
-    } catch (CDBException* e) {
-        e->Delete();
-    }
+        const int n = table.GetQBWebSettingSecurityByID(1, "id, page_directory", "");
+        if (n < 0) error = table.GetLastError();
+        if (n > 0) folder = ToPlatformPath(table.GetAt(0)->GetPageDirectory());
+        return n >= 0;
+    });
+    // The pages then lie where the generator writes them by default.
+    if (!read) AfxMessageBox("The folder of the web pages could not be read: " + error, MB_OK | MB_ICONERROR);
     while (folder.GetLength() > 1 && folder.Right(1) == "/") folder = folder.Left(folder.GetLength() - 1);
     if (folder.IsEmpty()) return ProgramFilePath("pages/leagues.html");
     if (folder.GetAt(0) == '/') return folder + "/leagues.html";

@@ -47,6 +47,7 @@ public:
     // The site's start page: leagues.html in the page folder of the web
     // settings (row 1), a relative folder taken from the program folder;
     // the program folder's "pages" when the row or its folder is missing,
-    // where the generator then writes.
+    // where the generator then writes (so too when the settings cannot be
+    // read, which the user is told with the database's text).
     static CString CurrentPagesPath();
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ClientTransaction.h"
+#include "Notice.h"
 #include "Profile.h"
 #include "QBRankingBreakdowns.h"
 #include "QBRankings.h"
@@ -125,13 +126,16 @@ std::vector<CRankingRange> CRankingsSetup::DefaultSportsmanship() {
 }
 
 CString CRankingsSetup::SportModel(long lSportID) {
-    try {
+    CString model, error;
+    const bool read = VkRunGuarded(error, [&] {
         CQBSports sports;
-        if (sports.GetQBSportByID(lSportID, "sport_model", "") > 0) return sports.GetAt(0)->GetSportModel();
-    } catch (CDBException* e) {
-        e->Delete();
-    }
-    return CString();
+        const int n = sports.GetQBSportByID(lSportID, "sport_model", "");
+        if (n < 0) error = sports.GetLastError();
+        if (n > 0) model = sports.GetAt(0)->GetSportModel();
+        return n >= 0;
+    });
+    if (!read) AfxMessageBox("The model of the sport could not be read: " + error, MB_OK | MB_ICONERROR);
+    return model;
 }
 
 void CRankingsSetup::LoadDefaults(const CString& strIniPath, const CString& strModel, CRankingGrids& grids) {

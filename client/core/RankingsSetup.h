@@ -58,7 +58,8 @@ public:
     // flag (kept when the ini has no defense entry), and the fixed
     // sportsmanship scale.
     static void LoadDefaults(const CString& strIniPath, const CString& strModel, CRankingGrids& grids);
-    // The sport's model name, "" when the sport is not found.
+    // The sport's model name, "" when the sport is not found, or when it
+    // cannot be read (the user is told, with the database's text).
     static CString SportModel(long lSportID);
     // One ini range text "minimum,maximum[,...],bonus".
     static CRankingRange ParseRangeText(const CString& strText);

@@ -52,6 +52,8 @@ CString CScheduleSave::Validate(const CSchedule& schedule) {
             lines += Name(g) + ": the home team \"" + g.GetHomeTeam() + "\" is not a team of the division.\r\n";
         if (schedule.GetTeamIDByName(g.GetAwayTeam()) < 0)
             lines += Name(g) + ": the visiting team \"" + g.GetAwayTeam() + "\" is not a team of the division.\r\n";
+        if (!g.GetHomeTeam().IsEmpty() && g.GetHomeTeam() == g.GetAwayTeam())
+            lines += Name(g) + ": \"" + g.GetHomeTeam() + "\" cannot play against itself.\r\n";
         if (!g.GetPlayingArea().IsEmpty() && schedule.GetPlayingAreaIDByName(g.GetPlayingArea()) < 0)
             lines += Name(g) + ": \"" + g.GetPlayingArea() + "\" is not a playing area.\r\n";
     }

@@ -34,7 +34,7 @@ public:
 
     // Lines (each ending "\r\n") naming every game that cannot be saved:
     // a date or time that is not one, a team or playing area not in the
-    // schedule's lists. Empty when every game can be saved; the empty
+    // schedule's lists, a team playing against itself. Empty when every game can be saved; the empty
     // schedule is refused.
     static CString Validate(const CSchedule& schedule);
 

@@ -37,6 +37,12 @@ CString GameName(const CScheduleGame& game) {
 
 }  // namespace
 
+COleDateTime CScheduleWizardLogic::DefaultTime() {
+    COleDateTime time;
+    time.SetTime(12, 0, 0);
+    return time;
+}
+
 bool CScheduleWizardLogic::Open(const Opening& opening, CString& strError) {
     m_opening = opening;
     m_bScheduled = opening.scheduled;
@@ -94,7 +100,10 @@ bool CScheduleWizardLogic::Open(const Opening& opening, CString& strError) {
         if (!m_schedule.LoadDates(m_settings.dayOfPlayID, strError)) return false;
     }
     if (m_bScheduled) return m_schedule.LoadStoredGames(opening.divisionID, strError);
-    return m_schedule.BuildFromTemplate(m_template, m_settings.gameSets, strError);
+    if (!m_schedule.BuildFromTemplate(m_template, m_settings.gameSets, strError)) return false;
+    // The games take the default value the time control shows.
+    m_schedule.SetTimeOfAll(DefaultTime());
+    return true;
 }
 
 bool CScheduleWizardLogic::SelectDayOfPlay(int nIndex, CString& strError) {

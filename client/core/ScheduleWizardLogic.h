@@ -37,10 +37,14 @@ public:
         CString programFolder;             // where vksched.ini lies
     };
 
+    // The default value the time control starts with (12:00 PM).
+    static COleDateTime DefaultTime();
+
     // Reads everything the wizard shows. A new schedule starts on the first
     // day of play, with the sport's game length (1 hour 5 minutes when it
-    // has none), Instant and Fixed Time, and the default number of game sets
-    // of the template; a stored one with the division's settings and games.
+    // has none), Instant and Fixed Time, the default number of game sets of
+    // the template, and every game at the default time; a stored one with
+    // the division's settings and games.
     // False with the database's text or the template's refusal.
     bool Open(const Opening& opening, CString& strError);
 

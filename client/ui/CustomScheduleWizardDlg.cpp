@@ -4,12 +4,15 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTimeEdit>
 
+#include <functional>
 #include <map>
 
 #include "BalloonTip.h"
 #include "ClientState.h"
+#include "ClientTransaction.h"
 #include "DataGridCtrl.h"
 #include "Facilities.h"
+#include "Notice.h"
 #include "NumericEditCtrl.h"
 #include "QBDayOfPlays.h"
 #include "ScheduleLayout.h"
@@ -19,6 +22,14 @@
 namespace {
 // A playing area's text as the schedule holds it: "<facility> :: <area>".
 const char* const kAreaSeparator = " :: ";
+
+// Fills a list from the database; a list that cannot be read is shown with
+// the database's text (it stays as far as it was read).
+void ReadList(const char* what, const std::function<bool(CString&)>& read) {
+    CString error;
+    if (!VkRunGuarded(error, [&] { return read(error); }))
+        AfxMessageBox(CString("The ") + what + " could not be read: " + error, MB_OK | MB_ICONERROR);
+}
 }  // namespace
 
 CCustomScheduleWizardDlg::CCustomScheduleWizardDlg(CSchedule& schedule, QWidget* parent)
@@ -29,6 +40,16 @@ CCustomScheduleWizardDlg::CCustomScheduleWizardDlg(CSchedule& schedule, QWidget*
         edit->SetDecimals(0);
         edit->SetRange(0, 9999);
     }
+    // The label lies over the number field: the place keeps its size
+    // whichever of the two shows, and so the window its width.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->editGamesScheduled, m_ui->labelGood}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+    m_ui->labelGood->setText("Good");
+    m_ui->labelGood->setAutoFillBackground(true);
+    m_ui->labelGood->setStyleSheet("QLabel { background-color: #007E00; color: #FFFFFF; }");
     m_ui->labelGood->hide();
 
     CDataGridCtrl* dates = m_ui->gridDates;
@@ -82,15 +103,15 @@ int CCustomScheduleWizardDlg::exec() {
 bool CCustomScheduleWizardDlg::OnInitDialog() {
     m_bOpened = false;  // the fields are filled without their handlers
     m_ui->comboDayOfPlay->clear();
-    try {
+    ReadList("days of play", [&](CString& strError) {
         CQBDayOfPlays days;
         const int n = days.GetQBDayOfPlaysByQBSportID(g_lSportID, "id, dop_name", "");
+        if (n < 0) strError = days.GetLastError();
         for (int i = 0; i < n; ++i)
             m_ui->comboDayOfPlay->addItem(ToQ(days.GetAt(i)->GetDOPName()),
                                           QVariant::fromValue<qlonglong>(days.GetAt(i)->GetID()));
-    } catch (CDBException* e) {
-        e->Delete();
-    }
+        return n >= 0;
+    });
     m_ui->comboDayOfPlay->model()->sort(0);
     m_ui->comboDayOfPlay->setCurrentIndex(m_ui->comboDayOfPlay->findData(QVariant::fromValue<qlonglong>(m_nDayOfPlayID)));
 
@@ -104,9 +125,11 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
     CDataGridCtrl* dates = m_ui->gridDates;
     dates->RemoveAllRows();
     const int needed = DatesNeeded();
-    try {
+    ReadList("dates of the day of play", [&](CString& strError) {
         CQBDOPDates rows;
-        for (int i = 0, n = rows.ListQBDOPDatesByDate(m_nDayOfPlayID); i < n; ++i) {
+        const int n = rows.ListQBDOPDatesByDate(m_nDayOfPlayID);
+        if (n < 0) strError = rows.GetLastError();
+        for (int i = 0; i < n; ++i) {
             const COleDateTime d = rows.GetAt(i)->GetDate();
             const int row = dates->AddRow();
             dates->SetCellTicked(row, kTick, row < needed);
@@ -116,13 +139,13 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
                                                                                0, 0, 0))));
             dates->SetCellValue(row, kDateID, QString::number(rows.GetAt(i)->GetID()));
         }
-    } catch (CDBException* e) {
-        e->Delete();
-    }
+        return n >= 0;
+    });
     m_ui->editGamesScheduled->show();
     m_ui->labelGood->hide();
     m_ui->timeStart->setTime(QTime(12, 0));
-    m_ui->editTimeSlots->SetIntValue(1);
+    m_nTimeSlots = 1;
+    m_ui->editTimeSlots->SetIntValue(m_nTimeSlots);
     BuildTimeSlots(false);
     m_ui->buttonUp->setEnabled(false);
     m_ui->buttonDown->setEnabled(false);
@@ -133,18 +156,19 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
     areas->RemoveAllRows();
     // Every facility has its row, one without playing areas too.
     std::map<QString, int> facilityRows;
-    try {
+    ReadList("facilities", [&](CString& strError) {
         CFacilities facilities;
-        for (int i = 0, n = facilities.ListFacilities("id, facility_name"); i < n; ++i) {
+        const int n = facilities.ListFacilities("id, facility_name");
+        if (n < 0) strError = facilities.GetLastError();
+        for (int i = 0; i < n; ++i) {
             const QString name = ToQ(facilities.GetAt(i)->GetFacilityName());
             if (facilityRows.count(name)) continue;
             const int row = areas->AddRow();
             areas->SetCellValue(row, 1, name);
             facilityRows[name] = row;
         }
-    } catch (CDBException* e) {
-        e->Delete();
-    }
+        return n >= 0;
+    });
     std::map<QString, CDataGridCtrl*> levels;
     for (const CScheduleArea& area : m_schedule.GetPlayingAreas()) {
         const QString text = ToQ(area.text);
@@ -225,11 +249,6 @@ void CCustomScheduleWizardDlg::UpdateSlotCount() {
     const bool good = m_nGamesScheduled >= m_nTotalGames;
     m_ui->editGamesScheduled->setVisible(!good);
     m_ui->labelGood->setVisible(good);
-    if (good) {
-        m_ui->labelGood->setText("Good");
-        m_ui->labelGood->setAutoFillBackground(true);
-        m_ui->labelGood->setStyleSheet("QLabel { background-color: #007E00; color: #FFFFFF; }");
-    }
 }
 
 void CCustomScheduleWizardDlg::BuildTimeSlots(bool bTickAll) {

@@ -42,7 +42,8 @@ CScheduleWizardDlg::CScheduleWizardDlg(QWidget* parent) : QDialog(parent), m_ui(
         edit->SetDecimals(0);
         edit->SetRange(0, 999);
     }
-    m_ui->timeDefault->setTime(QTime(12, 0));
+    const COleDateTime defaultTime = CScheduleWizardLogic::DefaultTime();
+    m_ui->timeDefault->setTime(QTime(defaultTime.GetHour(), defaultTime.GetMinute()));
 
     CDataGridCtrl* matchUps = m_ui->gridMatchUps;
     for (const char* caption : {"Match", "Visiting Team", "Home Team", "Date", "Time", "Area"})
@@ -58,6 +59,8 @@ CScheduleWizardDlg::CScheduleWizardDlg(QWidget* parent) : QDialog(parent), m_ui(
     CDataGridCtrl* games = m_ui->gridGames;
     for (const char* caption : {"Date", "Time", "Area"}) games->AddColumn(caption);
     games->SetColumnFormat(kSetDate, "MM/DD/YYYY");
+    // A set's area is chosen from the areas.
+    games->SetColumnKind(kSetArea, CDataGridCtrl::ColumnKind::List);
     games->SetColumnWidth(kSetArea, 200);
 
     connect(m_ui->comboDayOfPlay, qOverload<int>(&QComboBox::activated), this,
@@ -234,7 +237,7 @@ void CScheduleWizardDlg::BuildGamesGrid() {
                 grid->SetCellValue(row, kFirstGame + k, ToQ(game->GetMatchUp()));
         }
     }
-    SizeGameColumns();
+    ShowGameColumns();
     m_bFilling = wasFilling;
 }
 
@@ -263,14 +266,18 @@ void CScheduleWizardDlg::ShowSetting() {
     m_ui->comboDefaultArea->setEnabled(setting != CScheduleWizardLogic::Neither);
     m_ui->gridGames->SetColumnHidden(kSetTime, !fixedTime);
     m_ui->gridGames->SetColumnHidden(kSetArea, fixedTime);
-    SizeGameColumns();
+    ShowGameColumns();
 }
 
-void CScheduleWizardDlg::SizeGameColumns() {
-    // Wide enough for an area's name, or for a time.
+void CScheduleWizardDlg::ShowGameColumns() {
+    // With a fixed time the positions are areas, chosen from their list and
+    // wide enough for an area's name; else times, typed in.
     const bool fixedTime = m_logic.GetSettings().setting == CScheduleWizardLogic::FixedTime;
-    for (int column = kFirstGame; column < m_ui->gridGames->ColumnCount(); ++column)
+    for (int column = kFirstGame; column < m_ui->gridGames->ColumnCount(); ++column) {
+        m_ui->gridGames->SetColumnKind(column, fixedTime ? CDataGridCtrl::ColumnKind::List
+                                                         : CDataGridCtrl::ColumnKind::Text);
         m_ui->gridGames->SetColumnWidth(column, fixedTime ? 160 : 80);
+    }
 }
 
 void CScheduleWizardDlg::ShowGameSet(int nSet) {

@@ -118,7 +118,8 @@ private:
     void FillGameSetList();
     void ShowLayout();
     void ShowSetting();
-    void SizeGameColumns();
+    // The Game k columns' kind and width for the setting.
+    void ShowGameColumns();
     void ShowGameSet(int nSet);
     void UpdateNavigation();
     int GamesPerSet() const;

@@ -1,5 +1,7 @@
 #include "SelectControlsDlg.h"
 
+#include "ClientTransaction.h"
+#include "Notice.h"
 #include "QBExcelControls.h"
 #include "SortedListBoxes.h"
 #include "VkUQtText.h"
@@ -39,20 +41,25 @@ CSelectControlsDlg::~CSelectControlsDlg() = default;
 QComboBox* CSelectControlsDlg::GameSheetList() const { return m_ui->comboGameSheet; }
 QComboBox* CSelectControlsDlg::ScoreCardList() const { return m_ui->comboScoreCard; }
 
-void CSelectControlsDlg::OnInitDialog() {
-    try {
+bool CSelectControlsDlg::OnInitDialog() {
+    CString error;
+    const bool read = VkRunGuarded(error, [&] {
         CQBExcelControls controls;
-        FillControls(m_ui->comboGameSheet, controls, controls.GetGameSheets("id, control_name", "control_name"),
-                     m_nGameSheetID);
-        FillControls(m_ui->comboScoreCard, controls, controls.GetScoreCards("id, control_name", "control_name"),
-                     m_nScoreCardID);
-    } catch (CDBException* e) {
-        e->Delete();
-    }
+        int n = controls.GetGameSheets("id, control_name", "control_name");
+        if (n >= 0) FillControls(m_ui->comboGameSheet, controls, n, m_nGameSheetID);
+        if (n >= 0) n = controls.GetScoreCards("id, control_name", "control_name");
+        if (n >= 0) FillControls(m_ui->comboScoreCard, controls, n, m_nScoreCardID);
+        if (n < 0) error = controls.GetLastError();
+        return n >= 0;
+    });
+    if (!read)
+        AfxMessageBox("The game sheets and score cards could not be read: " + error, MB_OK | MB_ICONERROR);
+    return read;
 }
 
 int CSelectControlsDlg::exec() {
-    OnInitDialog();
+    // Lists that could not be read offer no choice: the sport keeps its own.
+    if (!OnInitDialog()) return QDialog::Rejected;
     return QDialog::exec();
 }
 

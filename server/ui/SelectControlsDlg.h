@@ -25,8 +25,10 @@ public:
     long m_nScoreCardID = -1;
 
     // Fills both lists from the stored controls and selects the ids given
-    // ("<none>" for an id that names no control).
-    void OnInitDialog();
+    // ("<none>" for an id that names no control). False, after telling the
+    // user with the database's text, when the controls cannot be read
+    // (exec then ends at once, choosing nothing).
+    bool OnInitDialog();
     int exec() override;
     void accept() override;
 

@@ -5,6 +5,7 @@
 // games table; a sample division's stored schedule opened and saved back
 // unchanged; and a screenshot of each layout.
 #include <QtCore/QScopeGuard>
+#include <QtGui/QPainter>
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -24,6 +25,7 @@
 #include "DataGridCtrl.h"
 #include "DialogLaunchers.h"
 #include "DivisionLogic.h"
+#include "FailedReads.h"
 #include "Facilities.h"
 #include "LoadingScheduleDlg.h"
 #include "NumericEditCtrl.h"
@@ -77,8 +79,10 @@ class CScheduleWizardWindowsTest : public QObject, public vktest::CampusWindowFi
             QVERIFY(g.GetPlayingAreaID() > 0);
         }
     }
-    // Opens the wizard on the division, shown.
+    // Opens the wizard on the division, shown (no balloon of an earlier
+    // window left over).
     void Open(CScheduleWizardDlg& dlg, long lDivisionID) {
+        if (CBalloonTip* tip = CBalloonTip::Current()) tip->close();
         QVERIFY(dlg.SetDivision(lDivisionID));
         QVERIFY(dlg.OnInitDialog());
         dlg.show();
@@ -99,6 +103,58 @@ class CScheduleWizardWindowsTest : public QObject, public vktest::CampusWindowFi
         dlg.OnGamesGridCellChanged(row, column);
     }
     static QString Time(const COleDateTime& t) { return ToQ(t.Format("%H:%M")); }
+    // A choice of a drop-down cell picked as a user does: a double click on
+    // the cell, a click on its list and one on the choice, then Enter.
+    // offered gets the list's choices; the window is kept as a screenshot
+    // with the list open when a name is given.
+    static void PickInCell(CDataGridCtrl* grid, int row, int column, const QString& choice, QStringList& offered,
+                           const char* screenshot = nullptr) {
+        offered.clear();
+        DoubleClickCell(grid, row, column);
+        auto* combo = qobject_cast<QComboBox*>(grid->Table()->indexWidget(grid->Table()->currentIndex()));
+        QVERIFY2(combo, "no list opens in the cell");
+        for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+        QVERIFY(combo->findText(choice) >= 0);
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QAbstractItemView* list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        if (screenshot) ScreenshotWithPopup(grid->window(), list->window(), screenshot);
+        const QModelIndex index = list->model()->index(combo->findText(choice), 0);
+        list->scrollTo(index);
+        // The list takes no click before a double click's time has passed.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        QTRY_VERIFY(!list->isVisible());
+        QTest::keyClick(combo, Qt::Key_Return);
+        QTRY_VERIFY(!grid->IsEditing());
+    }
+    // A screenshot of the window with an open drop-down list over it.
+    static void ScreenshotWithPopup(QWidget* window, QWidget* popup, const char* name) {
+        const QImage shot = window->grab().toImage();
+        const QImage list = popup->grab().toImage();
+        const QPoint at = popup->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint());
+        QImage both(std::max(shot.width(), at.x() + list.width()), std::max(shot.height(), at.y() + list.height()),
+                    QImage::Format_RGB32);
+        both.fill(Qt::white);
+        QPainter painter(&both);
+        painter.drawImage(0, 0, shot);
+        painter.drawImage(at, list);
+        painter.end();
+        QVERIFY(both.save(vktest::ScreenshotFolder() + "/" + name + ".png"));
+    }
+    // Where a user clicks a cell: its centre in the grid's table.
+    static QPoint CellCentre(CDataGridCtrl* grid, int row, int column) {
+        return grid->Table()->viewport()->mapFrom(grid, grid->CellRect(row, column).center());
+    }
+    static void ClickCell(CDataGridCtrl* grid, int row, int column) {
+        QTest::mouseClick(grid->Table()->viewport(), Qt::LeftButton, {}, CellCentre(grid, row, column));
+    }
+    // A user's double click on a cell, which opens its editor.
+    static void DoubleClickCell(CDataGridCtrl* grid, int row, int column) {
+        const QPoint at = CellCentre(grid, row, column);
+        QTest::mouseClick(grid->Table()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->Table()->viewport(), Qt::LeftButton, {}, at);
+    }
 
 private slots:
     void initTestCase() {
@@ -157,6 +213,70 @@ private slots:
             QCOMPARE(g.GetPlayingAreaID(), g.GetGameNumber() == 0 ? secondLast : last);
         }
         QCOMPARE(Long("SELECT scheduled FROM qb_divisions WHERE id = " + std::to_string(division)), 1L);
+    }
+
+    // The area cells of the games grid open the list of areas: the first
+    // position's with a fixed time, a set's with a fixed playing area; the
+    // first position's with a fixed playing area is a time, typed in.
+    void theGamesGridOffersTheAreasInItsAreaCells() {
+        const long division = NewDivision(4);
+        CScheduleWizardDlg dlg;
+        Open(dlg, division);
+        dlg.resize(1000, dlg.height());
+        CDataGridCtrl* grid = dlg.GamesGrid();
+        QStringList areas;
+        for (int i = 0; i < dlg.DefaultAreaCombo()->count(); ++i) areas << dlg.DefaultAreaCombo()->itemText(i);
+        QVERIFY(areas.size() >= 3);
+        // Fixed Time: the first position, then the positions after it.
+        QStringList offered;
+        PickInCell(grid, 0, CScheduleWizardDlg::kFirstGame, areas[1], offered, "schedule_wizard_area_list");
+        QCOMPARE(offered, areas);
+        QCOMPARE(grid->CellText(0, CScheduleWizardDlg::kFirstGame), areas[1]);
+        QCOMPARE(grid->CellText(0, CScheduleWizardDlg::kFirstGame + 1), areas[2]);
+        for (const CScheduleGame& g : dlg.GetSchedule().Games())
+            QCOMPARE(ToQ(g.GetPlayingArea()), areas[1 + g.m_nGameNumber]);
+
+        // Fixed Playing Area: a set's area from the list; the first position
+        // takes a typed time.
+        QTest::mouseClick(dlg.FixedAreaButton(), Qt::LeftButton);
+        PickInCell(grid, 2, CScheduleWizardDlg::kSetArea, areas.last(), offered);
+        QCOMPARE(offered, areas);
+        QCOMPARE(grid->CellText(2, CScheduleWizardDlg::kSetArea), areas.last());
+        for (const CScheduleGame& g : dlg.GetSchedule().Games())
+            if (g.m_nGameSet == 1) QCOMPARE(ToQ(g.GetPlayingArea()), areas.last());
+        DoubleClickCell(grid, 0, CScheduleWizardDlg::kFirstGame);
+        QLineEdit* time = qobject_cast<QLineEdit*>(grid->Table()->indexWidget(grid->Table()->currentIndex()));
+        QVERIFY(time);
+        QTest::keyClicks(time, "6:30");
+        QTest::keyClick(time, Qt::Key_Return);
+        QTRY_VERIFY(!grid->IsEditing());
+        QCOMPARE(grid->CellText(0, CScheduleWizardDlg::kFirstGame), QString("06:30 PM"));
+    }
+
+    // A team picked to play against itself in the match-up grid: OK refuses
+    // the schedule, naming the game, and stores nothing.
+    void okRefusesATeamPlayingItself() {
+        const long division = NewDivision(4);
+        CScheduleWizardDlg dlg;
+        Open(dlg, division);
+        WhenShown<CCustomScheduleWizardDlg>([](CCustomScheduleWizardDlg* custom) { custom->reject(); });
+        QTest::mouseClick(dlg.CustomButton(), Qt::LeftButton);
+        QTRY_VERIFY(dlg.MatchUpGrid()->isVisible());
+        QTest::mouseClick(dlg.EditMatchUpsBox(), Qt::LeftButton);
+        CDataGridCtrl* grid = dlg.MatchUpGrid();
+        const QString visiting = grid->CellText(0, CScheduleWizardDlg::kVisiting);
+        QStringList offered;
+        PickInCell(grid, 0, CScheduleWizardDlg::kHome, visiting, offered);
+        QCOMPARE(ToQ(dlg.GetSchedule().Find(0, 0)->GetHomeTeam()), visiting);
+        QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
+        CBalloonTip* tip = CBalloonTip::Current();
+        QVERIFY(tip);
+        QCOMPARE(tip->Title(), QString("Validation Errors."));
+        QCOMPARE(tip->Text().trimmed(),
+                 QString("Game set 1, game 1: \"%1\" cannot play against itself.").arg(visiting));
+        tip->close();
+        QVERIFY(dlg.isVisible());
+        QVERIFY(StoredGames(division).empty());
     }
 
     // Fewer game sets drop the last sets' rows and games; more than the
@@ -307,6 +427,100 @@ private slots:
                                  std::to_string(g.GetPlayingAreaID()))
                         .second);
         QCOMPARE(Long("SELECT schedule_type FROM qb_divisions WHERE id = " + std::to_string(division)), 1L);
+    }
+
+    // The custom wizard opens with its one time slot, unticked, at the start
+    // time, and keeps its width whatever the user does in it (the "Good"
+    // label taking the number's place, and giving it back).
+    void theCustomWizardOpensWithOneTimeSlotAndKeepsItsWidth() {
+        const long division = NewDivision(4);
+        CScheduleWizardDlg dlg;
+        Open(dlg, division);
+        bool looked = false;
+        WhenShown<CCustomScheduleWizardDlg>([&](CCustomScheduleWizardDlg* custom) {
+            auto close = qScopeGuard([&] { custom->reject(); });
+            QTest::qWait(20);
+            CDataGridCtrl* times = custom->TimesGrid();
+            QCOMPARE(custom->TimeSlotsEdit()->IntValue(), 1L);
+            QCOMPARE(times->RowCount(), 1);
+            QCOMPARE(times->CellText(0, CCustomScheduleWizardDlg::kTime), QString("12:00 PM"));
+            QVERIFY(!times->IsCellTicked(0, CCustomScheduleWizardDlg::kTick));
+            QCOMPARE(times->SelectedRow(), 0);
+            Screenshot(custom, "custom_schedule_wizard_opened");
+            const int width = custom->width();
+            QStringList widths;
+            auto look = [&](const char* after) {
+                QTest::qWait(0);
+                if (custom->width() != width) widths << QString("%1 after %2").arg(custom->width()).arg(after);
+            };
+            ClickCell(times, 0, CCustomScheduleWizardDlg::kTick);
+            QVERIFY(times->IsCellTicked(0, CCustomScheduleWizardDlg::kTick));
+            look("a ticked slot");
+            TypeInto(custom->MinutesEdit(), "30");
+            look("another game length");
+            TypeInto(custom->TimeSlotsEdit(), "3");
+            QCOMPARE(times->RowCount(), 3);
+            look("three slots");
+            CDataGridCtrl* areas = custom->AreasGrid()->ChildLevel(0);
+            QVERIFY(areas);
+            ClickCell(areas, 0, 0);
+            QVERIFY(custom->GoodLabel()->isVisible());
+            look("\"Good\"");
+            ClickCell(areas, 0, 0);
+            QVERIFY(!custom->GoodLabel()->isVisible());
+            look("the number again");
+            QVERIFY2(widths.isEmpty(), qPrintable(QString("%1 wide at first, ").arg(width) + widths.join(", ")));
+            looked = true;
+        });
+        QTest::mouseClick(dlg.CustomButton(), Qt::LeftButton);
+        QVERIFY(looked);
+    }
+
+    // The custom wizard's lists read where the database cannot be reached,
+    // and where their table is gone: each list that cannot be read is told
+    // with the database's own text.
+    void theCustomWizardTellsOfListsThatCannotBeRead() {
+        struct Restore {
+            CScheduleWizardWindowsTest* test;
+            ~Restore() { vktest::ResetDatabase(test->m_db, test->m_engine.kind); }
+        } restore{this};
+        CSchedule schedule;
+        CString error;
+        QVERIFY2(schedule.LoadPlayingAreas(error), error.GetString());
+        const long dayOfPlay = Long("SELECT MIN(id) FROM qb_day_of_plays WHERE qb_sport_id = " +
+                                    std::to_string(g_lSportID));
+        auto open = [&] {
+            m_notices.Clear();
+            CCustomScheduleWizardDlg custom(schedule);
+            custom.m_nDayOfPlayID = dayOfPlay;
+            custom.m_nNumberOfTeams = 4;
+            custom.m_nHours = 1;
+            custom.m_nGameSets = 3;
+            custom.m_nGameSetsPerDate = 1;
+            custom.m_nTotalGames = 6;
+            custom.OnInitDialog();
+        };
+        const std::pair<const char*, CString> lists[] = {
+            {"qb_day_of_plays", "days of play"}, {"qb_dop_dates", "dates of the day of play"},
+            {"facilities", "facilities"}};
+
+        const std::string unreachable = vktest::UnreachableDataSource::Text();
+        {
+            vktest::UnreachableDataSource nowhere;
+            open();
+        }
+        auto reported = [&](const CString& list, const std::string& text) {
+            return vktest::ReportedWith(m_notices, "The " + list + " could not be read: ", text);
+        };
+        for (const auto& [table, list] : lists) QVERIFY2(reported(list, unreachable), table);
+
+        for (const auto& [table, list] : lists) {
+            Exec(std::string("DROP TABLE ") + table);
+            const std::string gone =
+                vktest::DatabaseText([&] { m_db.ExecuteSQL((std::string("SELECT * FROM ") + table).c_str()); });
+            open();
+            QVERIFY2(reported(list, gone), qPrintable(ToQ(m_notices.LastText())));
+        }
     }
 
     // The launcher opens the wizard on the stored division: its teams by

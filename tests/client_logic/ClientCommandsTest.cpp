@@ -1,17 +1,20 @@
 // Publishing at exit, the generator's start, New Season, the preview
-// addresses and the date texts.
+// addresses, the date texts, and settings that cannot be read.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "CampusFixture.h"
 #include "ClientCommands.h"
+#include "FailedReads.h"
 #include "Options.h"
 #include "ProgramFolder.h"
 #include "QBWebSettings.h"
+#include "RankingsSetup.h"
 #include "Shell.h"
 
 namespace {
@@ -88,6 +91,41 @@ TEST_P(ClientCommandsTest, PreviewAndPageAddressesLieInTheProgramFolder) {
     EXPECT_EQ(CClientCommands::CurrentPagesPath(), folder + "/pages/leagues.html");
     Exec("DELETE FROM " + Q("qb_web_setting_securities"));
     EXPECT_EQ(CClientCommands::CurrentPagesPath(), folder + "/pages/leagues.html");
+}
+
+// The page folder and the sport's model, read where the database cannot be
+// reached and where their table is gone: each read tells the user what
+// could not be read with the database's own text, and gives what it gives
+// without a row.
+TEST_P(ClientCommandsTest, SettingsThatCannotBeReadAreReportedWithTheDatabasesText) {
+    const struct {
+        const char* table;
+        const char* notice;
+        std::function<CString()> read;
+        CString withoutRow;
+    } cases[] = {
+        {"qb_web_setting_securities", "The folder of the web pages could not be read: ",
+         [] { return CClientCommands::CurrentPagesPath(); }, GetProgramFolder() + "/pages/leagues.html"},
+        {"qb_sports", "The model of the sport could not be read: ",
+         [this] { return CRankingsSetup::SportModel(m_lSportID); }, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string unreachable = vktest::UnreachableDataSource::Text();
+        m_notices.Clear();
+        {
+            vktest::UnreachableDataSource nowhere;
+            EXPECT_EQ(c.read(), c.withoutRow) << c.table;
+        }
+        EXPECT_TRUE(vktest::ReportedWith(m_notices, c.notice, unreachable)) << c.table << ": " << m_notices.LastText();
+
+        Exec("DROP TABLE " + Q(c.table));
+        const std::string gone =
+            vktest::DatabaseText([&] { Db().ExecuteSQL(("SELECT * FROM " + Q(c.table)).c_str()); });
+        m_notices.Clear();
+        EXPECT_EQ(c.read(), c.withoutRow) << c.table;
+        EXPECT_TRUE(vktest::ReportedWith(m_notices, c.notice, gone)) << c.table << ": " << m_notices.LastText();
+    }
+    ResetDatabase();  // the next test creates the tables again
 }
 
 VK_INSTANTIATE_DB_TEST(ClientCommandsTest);

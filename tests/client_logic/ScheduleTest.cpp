@@ -354,8 +354,11 @@ TEST_P(ScheduleTest, SchedulesThatCannotBeSavedAreRefusedAndNamed) {
     schedule.Find(1, 0)->SetDate(COleDateTime::WithStatus(COleDateTime::invalid));
     schedule.Find(1, 0)->SetHomeTeam("Nobody");
     schedule.Find(1, 1)->SetPlayingArea("Nowhere :: Court 9");
+    CScheduleGame& itself = *schedule.Find(0, 0);
+    schedule.SetTeamsOfGame(itself, itself.GetAwayTeam(), itself.GetAwayTeam());
     EXPECT_FALSE(CScheduleSave::Save(schedule, division, Settings(dop, 2), error));
     EXPECT_EQ(error,
+              "Game set 1, game 1: \"" + itself.GetAwayTeam() + "\" cannot play against itself.\r\n"
               "Game set 1, game 2: the time is not a time (h:mm AM/PM).\r\n"
               "Game set 2, game 1: the date is not a date (MM/DD/YYYY).\r\n"
               "Game set 2, game 1: the home team \"Nobody\" is not a team of the division.\r\n"
@@ -471,6 +474,29 @@ TEST_P(ScheduleTest, TheWizardOpensANewScheduleAndRefusesCellsThatDoNotRead) {
     for (const CScheduleGame& g : wizard.GetSchedule().Games())
         EXPECT_EQ(g.GetGameTime() == Clock(9, 0), g.m_nGameSet == 4) << g.m_nGameSet;
     EXPECT_EQ(Scheduled(division), 1);
+}
+
+// A new schedule saved as it opened, and one with more game sets typed in:
+// every game at the default time the time control shows, 12:00 PM.
+TEST_P(ScheduleTest, ANewScheduleSavesItsGamesAtTheDefaultTime) {
+    const long dop = WeeklyDayOfPlay();
+    const long division = AddDivision(6, dop);
+    CScheduleWizardLogic wizard;
+    CString error, title;
+    ASSERT_TRUE(wizard.Open(Opening(division, false), error)) << error;
+    ASSERT_TRUE(wizard.ChangeGameSets(2, title, error)) << error;
+    ASSERT_TRUE(wizard.ChangeGameSets(4, title, error)) << error;
+    int backToSet = 0;
+    ASSERT_TRUE(wizard.Accept("Sport", error, backToSet)) << error;
+    CQBGames games(&Db());
+    ASSERT_EQ(games.ListQBGamesOfDivision(division), 12);
+    for (int i = 0; i < games.GetSize(); ++i) {
+        const CQBGame& g = *games.GetAt(i);
+        EXPECT_EQ(g.GetStartTime().Format("%H:%M"), "12:00") << g.GetGameSet() << "/" << g.GetGameNumber();
+        EXPECT_EQ(g.GetEndTime().Format("%H:%M"), CScheduleSave::EndTime(Clock(12, 0), wizard.GetSettings().hours,
+                                                                        wizard.GetSettings().minutes)
+                                                      .Format("%H:%M"));
+    }
 }
 
 TEST_P(ScheduleTest, ClashesInAPlayingAreaAreAskedAboutOneGameAtATime) {

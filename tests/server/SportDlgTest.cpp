@@ -14,6 +14,7 @@
 #include "BalloonTip.h"
 #include "DailySection.h"
 #include "ListSelectDlg.h"
+#include "FailedReads.h"
 #include "Notice.h"
 #include "QBColumnHeaders.h"
 #include "QBExcelControls.h"
@@ -343,6 +344,36 @@ private slots:
         dlg.accept();
         QCOMPARE(dlg.m_nGameSheetID, 0L);
         QCOMPARE(dlg.m_nScoreCardID, 0L);
+    }
+
+    // Controls that cannot be read (the database out of reach, their table
+    // gone) are told with the database's own text, and the chooser ends at
+    // once: the sport keeps the controls it has.
+    void theChooserTellsOfControlsThatCannotBeRead() {
+        struct Restore {
+            SportDlgTest* test;
+            ~Restore() { vktest::ResetDatabase(test->m_db, test->m_engine.kind); }
+        } restore{this};
+        auto choose = [&](const std::string& text) {
+            m_notices.Clear();
+            CSelectControlsDlg dlg;
+            dlg.m_nGameSheetID = 7;
+            dlg.m_nScoreCardID = 8;
+            // A chooser that opens all the same is cancelled.
+            vktest::WhenShown<CSelectControlsDlg>([](CSelectControlsDlg* shown) { shown->reject(); });
+            QCOMPARE(dlg.exec(), int(QDialog::Rejected));
+            QCOMPARE(dlg.m_nGameSheetID, 7L);
+            QCOMPARE(dlg.m_nScoreCardID, 8L);
+            QVERIFY2(vktest::ReportedWith(m_notices, "The game sheets and score cards could not be read: ", text),
+                     m_notices.LastText().GetString());
+        };
+        {
+            const std::string unreachable = vktest::UnreachableDataSource::Text();
+            vktest::UnreachableDataSource nowhere;
+            choose(unreachable);
+        }
+        m_db.ExecuteSQL("DROP TABLE qb_excel_controls");
+        choose(vktest::DatabaseText([&] { m_db.ExecuteSQL("SELECT * FROM qb_excel_controls"); }));
     }
 };
 
