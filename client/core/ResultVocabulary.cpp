@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "QBBrackets.h"
 #include "QBGames.h"
 #include "ScoreEntryLogic.h"
 
@@ -227,7 +228,7 @@ bool IsDoubleByeName(const CString& strName) { return Contains(strName, "BYE (Do
 
 bool IsRealTeamName(const CString& strName) {
     return !Contains(strName, "Winner G") && !Contains(strName, "Loser G") && !Contains(strName, "::G") &&
-           !IsDoubleByeName(strName);
+           !Contains(strName, CQBBrackets::kChampionEnding) && !IsDoubleByeName(strName);
 }
 
 void TeamColumns(CString t1, CString t2, const CString& strHome, const CString& strAway, CString& strWinner,
