@@ -151,7 +151,8 @@ bool CQBScoreOperations::Save(long lQBGameID, const CQBGameScore* pScore, SaveFo
     if (pScore) {
         const int winner = pScore->homeWon ? pScore->homeScore : pScore->awayScore;
         const int loser = pScore->homeWon ? pScore->awayScore : pScore->homeScore;
-        if (loser > winner) {
+        // A score not entered is the validation's to report.
+        if (winner >= 0 && loser > winner) {
             m_strErrorTitle = "Invalid score.";
             m_strLastError = "Winning score must be greater than losing score.";
             return false;

@@ -40,8 +40,10 @@ TEST(ScoreEntryCells, ScoresRatingsAndSetsPlayedComeFromTheTexts) {
     const struct {
         const char* text;
         int score;
-    } scores[] = {{"", -1},  {"7", 7},   {"  12", 12}, {"+3", 3},         {"-3", -3},
-                  {" 7x", 7}, {"x7", 0}, {"3.9", 3},   {" ", 0},          {"99999999999", INT_MAX}};
+    } scores[] = {{"", -1},    {"7", 7},     {"  12", 12}, {"+3", 3},  {"-3", -3},
+                  {" 7x", 7},  {"12abc", 12}, {"3.9", 3},   {"0", 0},   {"99999999999", INT_MAX},
+                  // No number: not entered, as an empty cell.
+                  {"x7", -1},  {"abc", -1},  {" ", -1},    {"-", -1},  {"+ 3", -1}};
     for (const auto& c : scores) EXPECT_EQ(CScoreEntryLogic::ScoreOfCell(c.text), c.score) << '"' << c.text << '"';
 
     const struct {
@@ -147,6 +149,8 @@ TEST(ScoreEntryBuild, TheColumnsBecomeHomeAndAwayAndRefusalsStopBeforeAnythingIs
          "Winning score must be greater than losing score."},
         {"a playoff tie", Entry("<none>", 0, VK_ONE_SET, "Hawks", "Owls", "3", "3"), playoff, std::nullopt,
          "A playoff game can't end in a tie."},
+        {"letters for the winner's score: not entered, whatever the loser's", Entry("<none>", 0, VK_ONE_SET, "Hawks", "Owls", "abc", "0"),
+         league, Stored{-1, 0, 0, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 4.5, 3.5, true}, ""},
         {"a team that is not the game's", Entry("<none>", 0, VK_ONE_SET, "Hawks", "Eagles", "3", "1"), league,
          std::nullopt, "Choose the game's two teams in the Winner and Loser columns."},
         {"one team in both columns", Entry("<none>", 0, VK_ONE_SET, "Hawks", "Hawks", "3", "1"), league, std::nullopt,
@@ -522,6 +526,13 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
                                                 {"<none>", VK_ONE_SET, 9, 1});
     CScoreEntry tie = playoffEdit;
     tie.loserScore = tie.winnerScore;
+    // Letters typed for a score: no score entered, in either column.
+    CScoreEntry winnerLetters =
+        WindowEntry(open[0].GetID(), entry.winnerName, entry.loserName, 0, true, {"<none>", VK_ONE_SET, 0, 0});
+    winnerLetters.winnerScore = "abc";
+    CScoreEntry loserLetters = winnerLetters;
+    loserLetters.winnerScore = "3";
+    loserLetters.loserScore = "x1";
     CScoreEntry gone = entry;
     gone.gameID = 999999;
     CScoreEntry none = entry;
@@ -549,6 +560,10 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
          "Game no lnger exists.\n\nPossible cause(s):\n\tGame deleted by another user.", false},
         {"a playoff tie", [&](CScoreFailure& f) { return bracket.Save(tie, true, outcome, f); }, "Invalid score.",
          "A playoff game can't end in a tie.", false},
+        {"letters for the winner's score", [&](CScoreFailure& f) { return league.Save(winnerLetters, false, outcome, f); },
+         "Entry Error:", "Enter score.", false},
+        {"letters for the loser's score", [&](CScoreFailure& f) { return league.Save(loserLetters, false, outcome, f); },
+         "Entry Error:", "Enter score.", false},
         {"an edit after the next game was played", [&](CScoreFailure& f) { return bracket.Save(playoffEdit, true, outcome, f); },
          "Can't edit this Playoff Game", "The next game's score has already been entered.", false},
         {"a delete after the next game was played", [&](CScoreFailure& f) { return bracket.Delete(first.GetID(), f); },
