@@ -34,6 +34,8 @@ constexpr const char* kQBResultDouble = "D";
 constexpr const char* kQBResultBothWin = "Both Win";
 constexpr const char* kQBResultRainOut = "Rain Out";
 constexpr const char* kQBResultRemoved = "Removed";
+// The mark of a double forfeit's place holder (CQBGame::IsDoubleByeName).
+constexpr const char* kQBDoubleBye = "BYE (Double ";
 
 class CQBGame : public CObject {
     VK_COLUMN(long, id, ID, -1)
@@ -128,6 +130,14 @@ public:
     // The name a side shows: its place holder, else its team's name read by
     // teamName (team id to name).
     CString GetSideName(bool bHome, const std::function<CString(long)>& teamName) const;
+    // The place holder that a playoff double forfeit (or double no-show)
+    // leaves in the slots its teams would have gone to: "BYE (Double
+    // Forfeit)", "BYE (Double No Show)". A game with such a side is a bye:
+    // played by itself, its other side moving on, in no team's standings.
+    static bool IsDoubleByeName(const CString& strName) { return strName.Find(kQBDoubleBye) >= 0; }
+    bool IsDoubleBye() const {
+        return IsDoubleByeName(playoff_home_team_name) || IsDoubleByeName(playoff_away_team_name);
+    }
     // With a sport id below 1 the name is stored as it is. Otherwise a team
     // of the sport with that name fills the slot (the placeholder name is
     // emptied); when none has it the slot is emptied (team -1) and the name

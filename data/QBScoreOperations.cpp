@@ -1,6 +1,7 @@
 #include "QBScoreOperations.h"
 
 #include <cstdlib>
+#include <set>
 
 #include "Holds.h"
 #include "QBBrackets.h"
@@ -166,19 +167,35 @@ bool CQBScoreOperations::RecalculateQBDivision(long lQBDivisionID) {
         CQBTeams teams(m_pDatabase);
         if (!teams.ResetQBTeamStatsForQBDivisionID(lQBDivisionID))
             return Fail("Error reseting teams:", teams.GetLastError());
+        if (teams.GetQBTeamsByQBDivisionID(lQBDivisionID, "id", "", "") < 0) return Fail("Error!", teams.GetLastError());
+        std::set<long> divisionTeams;
+        CString teamList;
+        for (int i = 0; i < teams.GetSize(); ++i) {
+            divisionTeams.insert(teams.GetAt(i)->GetID());
+            teamList.AppendFormat(teamList.IsEmpty() ? "%ld" : ", %ld", teams.GetAt(i)->GetID());
+        }
+        if (divisionTeams.empty()) return true;
+        // The teams' played games, league and playoff, in the order of play;
+        // a bye of a double forfeit was never in the standings.
         CQBGames games(m_pDatabase);
-        if (games.GetQBGamesByQBDivisionID(lQBDivisionID, "id", "g.|s|game_time|e|, g.|s|start_time|e|, g.|s|id|e|",
-                                           "g.|s|played|e| = 1") < 0)
+        if (games.Select("id, playoff_home_team_name, playoff_away_team_name",
+                         "(|s|home_team_id|e| IN (" + teamList + ") OR |s|away_team_id|e| IN (" + teamList +
+                             ")) AND |s|played|e| = 1 AND |s|result|e| <> 'Removed'",
+                         "|s|game_time|e|, |s|start_time|e|, |s|id|e|") < 0)
             return Fail("Error!", games.GetLastError());
         std::vector<long> ids;
-        for (int i = 0; i < games.GetSize(); ++i) ids.push_back(games.GetAt(i)->GetID());
+        for (int i = 0; i < games.GetSize(); ++i)
+            if (!games.GetAt(i)->IsDoubleBye()) ids.push_back(games.GetAt(i)->GetID());
+        // A game against a team of another division (a bracket of several
+        // divisions) is applied again to this division's side only.
         for (long id : ids)
-            if (!SaveSteps(id, nullptr, SaveForm::Reapplied)) return false;
+            if (!SaveSteps(id, nullptr, SaveForm::Reapplied, &divisionTeams)) return false;
         return true;
     });
 }
 
-bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, SaveForm form) {
+bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, SaveForm form,
+                                   const std::set<long>* pOnlyTeams) {
     CQBGames games(m_pDatabase);
     auto load = [&](CQBGame& game) {
         if (games.GetQBGameByID(lQBGameID, "", "") > 0) {
@@ -266,17 +283,21 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         const char* recalculateError;
     };
     const CQBRankings& bonuses = BonusesOf(lSportID);
+    auto applied = [&](bool bHome) {
+        return row.IsTeamSide(bHome) &&
+               (!pOnlyTeams || pOnlyTeams->count(bHome ? row.GetHomeTeamID() : row.GetAwayTeamID()) > 0);
+    };
     const Side sides[] = {
         {!homeWon, "Error Updating Losing Team's Game Stats:", "Error Updating Losing Team's Winning Percentage:"},
         {homeWon, "Error Updating Winning Team's Game Stats:", "Error Updating Winning Team's Winning Percentage:"},
     };
     for (const Side& side : sides)
-        if (row.IsTeamSide(side.home) &&
+        if (applied(side.home) &&
             !teams.ApplyQBGameToQBTeam(&row, !side.home, side.home ? homeLost : !homeLost, false, &bonuses))
             return Fail(side.applyError, teams.GetLastError());
     CQBTeam::Recalculation recalculated;
     for (const Side& side : sides)
-        if (row.IsTeamSide(side.home) &&
+        if (applied(side.home) &&
             !teams.RecalculateQBTeam(side.home ? row.GetHomeTeamID() : row.GetAwayTeamID(), &recalculated))
             return Fail(side.recalculateError, teams.GetLastError());
     return true;

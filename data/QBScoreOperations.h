@@ -29,6 +29,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "Odbc.h"
@@ -75,7 +76,11 @@ public:
     bool ReapplyResult(long lQBGameID);
     bool DeleteResult(long lQBGameID);
     // Re-Calculate: resets the standings of the division's teams and applies
-    // every played game of the division again, in the order of play.
+    // every played game of its teams again, league and playoff games, in the
+    // order of play: each team gets the standings its saved results gave it.
+    // Of a game against another division's team (a bracket of several
+    // divisions) only this division's side is applied; the other keeps its
+    // standings.
     bool RecalculateQBDivision(long lQBDivisionID);
 
     // The title and the text of the last failure (both empty after success).
@@ -85,7 +90,9 @@ public:
 private:
     enum class SaveForm { New, Edited, Reapplied };
     bool Save(long lQBGameID, const CQBGameScore* pScore, SaveForm form);
-    bool SaveSteps(long lQBGameID, const CQBGameScore* pScore, SaveForm form);
+    // pOnlyTeams: the standings of these teams only (all real teams when null).
+    bool SaveSteps(long lQBGameID, const CQBGameScore* pScore, SaveForm form,
+                   const std::set<long>* pOnlyTeams = nullptr);
     bool DeleteSteps(long lQBGameID);
     // The second championship game is needed when the team that came from
     // the losers side of the bracket won the first.

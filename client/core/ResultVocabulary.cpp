@@ -224,7 +224,7 @@ int StoredSetsChoice(int nNumberOfSets, const CString& strResult) {
 
 // ---- teams
 
-bool IsDoubleByeName(const CString& strName) { return Contains(strName, "BYE (Double "); }
+bool IsDoubleByeName(const CString& strName) { return CQBGame::IsDoubleByeName(strName); }
 
 bool IsRealTeamName(const CString& strName) {
     return !Contains(strName, "Winner G") && !Contains(strName, "Loser G") && !Contains(strName, "::G") &&

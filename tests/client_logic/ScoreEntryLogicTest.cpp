@@ -983,6 +983,36 @@ TEST_P(ScoreEntrySeasonTest, ASeasonScoredThroughTheEntryCountsAgainAndDeletesBa
     EXPECT_GT(entries, 0u);
 }
 
+// The earlier term's sport is played out through its brackets, whose teams
+// come from several divisions. Re-Calculate of each division, one after the
+// other, leaves every team of the campus with the standings its league and
+// playoff results gave it; a playoff result taken back and entered again
+// afterwards gives each team its standings once more.
+TEST_P(ScoreEntryTest, ReCalculatingEachDivisionKeepsTheStandingsOfTheLeagueAndThePlayoffGames) {
+    const std::map<long, CQBTeam> played = AllTeams(Db());
+    CScoreEntryLogic logic(&Db(), VkScoreMode::League, m_lSportID);
+    CQBDivisions divisions(&Db());
+    ASSERT_GT(divisions.ListQBDivisionsOfSport(m_lSportID, true), 1);
+    std::vector<long> divisionIDs;
+    for (int i = 0; i < divisions.GetSize(); ++i) divisionIDs.push_back(divisions.GetAt(i)->GetID());
+    for (long division : divisionIDs) {
+        CScoreFailure failure;
+        ASSERT_TRUE(logic.Recalculate(division, failure)) << failure.title << failure.text;
+        ExpectSameStandings(CString::Sprintf("division %ld re-calculated", division), played, AllTeams(Db()));
+    }
+    // A playoff game between two teams after which no game is played.
+    std::optional<CQBGame> last;
+    const std::vector<CQBGame> playoffs = Games("|s|playoff|e| = 1 AND |s|played|e| = 1 AND |s|result|e| <> 'Removed'");
+    for (const CQBGame& g : playoffs)
+        if (g.GetHomeTeamID() > 0 && g.GetAwayTeamID() > 0 && !CQBGames(&Db()).IsNextPlayoffGamePlayed(g.GetID()))
+            last = g;
+    ASSERT_TRUE(last.has_value());
+    CQBScoreOperations operations(&Db());
+    ASSERT_TRUE(operations.DeleteResult(last->GetID())) << operations.GetErrorTitle() << operations.GetLastError();
+    ASSERT_TRUE(operations.SaveNewResult(last->GetID(), CQBGameScore::Of(*last))) << operations.GetLastError();
+    ExpectSameStandings("entered again", played, AllTeams(Db()));
+}
+
 VK_INSTANTIATE_DB_TEST(ScoreEntryTest);
 VK_INSTANTIATE_DB_TEST(ScoreEntrySeasonTest);
 

@@ -200,6 +200,70 @@ TEST_P(ScoreOperationsTest, RecalculatingADivisionAppliesItsPlayedGamesAgain) {
     EXPECT_FALSE(scores.ReapplyResult(LeagueGame(r.teams[0], r.teams[3])));  // no result to apply
 }
 
+// Re-Calculate gives each team the standings that saving its played games
+// gave it, its playoff games among them: the division's league results and
+// a bracket played to its champion, the bracket shared with a division whose
+// teams keep theirs. Taking a playoff result back afterwards gives each
+// team its standings from before that result.
+TEST_P(ScoreOperationsTest, RecalculatingADivisionKeepsItsPlayoffGamesAndLeavesTheOtherDivisionAlone) {
+    using vktest::Seeded;
+    const auto s = [](long v) { return std::to_string(v); };
+    const long silver = vktest::InsertRow(Db(), Engine().kind, "qb_divisions",
+                                          {{"qb_league_id", s(r.subLeague)}, {"division_name", "'Silver'"}});
+    std::vector<long> others;
+    for (int i = 1; i <= 2; ++i)
+        others.push_back(vktest::InsertRow(Db(), Engine().kind, "qb_teams",
+                                           {{"qb_division_id", s(silver)}, {"qb_league_id", "-1"},
+                                            {"team_name", "'Silver " + s(i) + "'"}, {"team_number", s(i)}}));
+    CQBScoreOperations scores(&Db());
+    const struct {
+        int home, away;
+        const char* result;
+        int homeScore, awayScore;
+        double homeRating, awayRating;
+    } league[] = {{0, 1, "3-1", 3, 1, 4.0, 3.5},
+                  {2, 3, "2-2 Tie", 2, 2, 4.5, 4.0},
+                  {1, 2, "Forfeit", 1, 0, 4.0, kQBNoSportsmanship},
+                  {3, 0, "Double Forfeit", 0, 0, kQBNoSportsmanship, kQBNoSportsmanship},
+                  {0, 2, "No Show", 0, 1, 0, 0},
+                  {1, 3, "5-4", 5, 4, 3.5, 3.0}};
+    for (const auto& g : league)
+        ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[size_t(g.home)], r.teams[size_t(g.away)]),
+                                         Score(g.result, g.homeScore, g.awayScore, g.homeRating, g.awayRating)))
+            << g.result << ": " << scores.GetErrorTitle() << scores.GetLastError();
+    // Each semifinal between Gold and Silver; a Gold team wins the final.
+    vktest::PlayoffKeeper k(Db());
+    const long semi1 = k.Add(r.bracket, "G1", "Semifinals", Seeded(r.teams[0], 1), Seeded(others[1], 4));
+    const long semi2 = k.Add(r.bracket, "G2", "Semifinals", Seeded(others[0], 2), Seeded(r.teams[1], 3));
+    k.Add(r.bracket, "G3", "Finals", vktest::Fed("Winner G1", semi1), vktest::Fed("Winner G2", semi2));
+    ASSERT_EQ(k.Play(r.bracket, "G1"), r.teams[0]);
+    ASSERT_EQ(k.Play(r.bracket, "G2", true), r.teams[1]);
+    std::vector<long> all = r.teams;
+    all.insert(all.end(), others.begin(), others.end());
+    auto standings = [&] {
+        std::vector<CQBTeam> teams;
+        for (long team : all) teams.push_back(LoadTeam(Db(), team));
+        return teams;
+    };
+    const std::vector<CQBTeam> beforeFinal = standings();
+    ASSERT_EQ(k.Play(r.bracket, "G3"), r.teams[0]);
+    const std::vector<CQBTeam> champion = standings();
+    ASSERT_EQ(champion[0].GetGames(), 5);
+
+    auto expectStandings = [&](const char* what, const std::vector<CQBTeam>& expected) {
+        SCOPED_TRACE(what);
+        const std::vector<CQBTeam> now = standings();
+        for (size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(Changes(expected[i], now[i]), (std::map<std::string, double>{})) << now[i].GetTeamName();
+    };
+    ASSERT_TRUE(scores.RecalculateQBDivision(r.division)) << scores.GetErrorTitle() << scores.GetLastError();
+    expectStandings("Gold re-calculated", champion);
+    ASSERT_TRUE(scores.RecalculateQBDivision(silver)) << scores.GetErrorTitle() << scores.GetLastError();
+    expectStandings("Silver re-calculated", champion);
+    k.Undo(r.bracket, "G3");
+    expectStandings("the final taken back", beforeFinal);
+}
+
 // A refused or failed operation leaves every row as it was; an edit whose
 // new result is refused keeps the old result, not a game without one.
 TEST_P(ScoreOperationsTest, ARefusedOrFailedOperationChangesNothing) {
