@@ -267,6 +267,23 @@ private slots:
         QTRY_COMPARE(dlg.GamesGrid()->SelectedRow(), 0);
     }
 
+    // Letters are no score: the save is refused as for a score not entered.
+    void lettersTypedForAScoreAreRefusedAsNoScore() {
+        m_campus.LeagueSport(0);
+        CLeagueScoresDlg dlg;
+        Open(dlg, true, false);
+        const long id = dlg.m_nSelGameID;
+        CDataGridCtrl* entry = dlg.EntryGrid();
+        QVERIFY(TypeRows(entry, {{"abc", "0"}, {"4", "4"}}));
+        ChooseResult(dlg, "<none>");
+        QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Entry Error:"));
+        QVERIFY2(CBalloonTip::Current()->Text().startsWith("Enter score."), qPrintable(CBalloonTip::Current()->Text()));
+        QVERIFY(m_campus.GameHas(id, "played = 0"));
+        QCOMPARE(entry->CellText(1, 0), QString("abc"));
+    }
+
     void aChosenTeamStandsInTheWinnerColumn() {
         m_campus.LeagueSport(0);
         CLeagueScoresDlg dlg;
