@@ -368,7 +368,8 @@ public:
     // text.
     // Puts the winner (or loser) of a decided game, or the place holder
     // that stands for it (team id -1), into the slots its links feed, as
-    // one transaction (the caller's on a borrowed connection).
+    // one transaction (the caller's on a borrowed connection). The object
+    // then holds the games it wrote to, as they were before.
     bool AdvancePlayoffTeam(long lQBGameID, bool bWinner, long lQBTeamID, CString strTeamName, CString strSeed,
                             long lQBBracketID);
     // Links the slots that hold "<abbreviation>::Champion" to the winner of
@@ -378,11 +379,15 @@ public:
     // or resets it.
     bool UpdateSecondChampionshipGame(long lQBBracketID, bool bRemove);
     // True when a played game fed by the game's winner or loser exists (a
-    // bye game only when its own next game is played).
+    // bye game only when a game it fed, past any further bye, is played).
     bool IsNextPlayoffGamePlayed(long lQBGameID);
     // "Winner G5" / "Loser ABW::G5": the place holder of a slot fed by a
     // game of the same bracket / of the bracket abbreviated so.
     static bool IsPlayoffPlaceHolder(const CString& strName);
+    // A slot's name that stands for a side still to be decided, or for
+    // none: "Winner G", "Loser G" or "::G" in it (a game to be played),
+    // "::Champion" (another bracket's champion), or a double forfeit's bye.
+    static bool IsUndecidedSideName(const CString& strName);
 
     // Takes a game's result out of the standings (and with bFullUndo out of
     // the recomputed values, the statistics table and the hold counts), as

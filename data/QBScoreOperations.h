@@ -25,6 +25,11 @@
 //   DeleteResult      the exact reverse of a save: the standings, the game's
 //                     statistics rows, the recorded holds given back, the
 //                     bracket's placeholders put back, the division's flag
+//
+// A playoff double forfeit (or double no-show) advances neither team: its
+// bye ("BYE (Double Forfeit)") takes the slots of its winner and loser. A
+// game with a bye is played by itself, its other side moving on as soon as
+// it is known; it is in no team's standings and takes no score of its own.
 #pragma once
 
 #include <map>
@@ -97,6 +102,16 @@ private:
     // The second championship game is needed when the team that came from
     // the losers side of the bracket won the first.
     bool IsSecondChampionshipNeeded(const CQBGame& game, bool bHomeWon, bool& bNeeded);
+    // Moves a side (a team, a place holder or a double forfeit's bye) out of
+    // a game into the slots its winner or loser goes to, and settles each
+    // game it went to (SettleBye).
+    bool AdvanceSide(long lFromGameID, bool bWinner, long lQBTeamID, const CString& strName, const CString& strSeed,
+                     long lQBBracketID, const char* pszTitle);
+    // A game whose slot just changed: with a bye it is played by itself,
+    // the bye going on as its loser and the other side as its winner once
+    // that is known; one whose bye was taken back (bHadBye) is open again,
+    // and what it moved on goes back to place holders.
+    bool SettleBye(long lQBGameID, bool bHadBye, const char* pszTitle);
     // Counts down the holds in force of the team's roster for a game of the
     // term and sport, and appends the holds counted to the list.
     bool CountDownHolds(long lQBTeamID, long lTermID, long lSportID, std::vector<long>& counted);

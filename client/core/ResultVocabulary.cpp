@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "QBBrackets.h"
 #include "QBGames.h"
 #include "ScoreEntryLogic.h"
 
@@ -226,10 +225,7 @@ int StoredSetsChoice(int nNumberOfSets, const CString& strResult) {
 
 bool IsDoubleByeName(const CString& strName) { return CQBGame::IsDoubleByeName(strName); }
 
-bool IsRealTeamName(const CString& strName) {
-    return !Contains(strName, "Winner G") && !Contains(strName, "Loser G") && !Contains(strName, "::G") &&
-           !Contains(strName, CQBBrackets::kChampionEnding) && !IsDoubleByeName(strName);
-}
+bool IsRealTeamName(const CString& strName) { return !CQBGames::IsUndecidedSideName(strName); }
 
 void TeamColumns(CString t1, CString t2, const CString& strHome, const CString& strAway, CString& strWinner,
                  CString& strLoser) {
