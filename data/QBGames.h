@@ -34,6 +34,8 @@ constexpr const char* kQBResultDouble = "D";
 constexpr const char* kQBResultBothWin = "Both Win";
 constexpr const char* kQBResultRainOut = "Rain Out";
 constexpr const char* kQBResultRemoved = "Removed";
+// The mark of a double forfeit's place holder (CQBGame::IsDoubleByeName).
+constexpr const char* kQBDoubleBye = "BYE (Double ";
 
 class CQBGame : public CObject {
     VK_COLUMN(long, id, ID, -1)
@@ -128,6 +130,14 @@ public:
     // The name a side shows: its place holder, else its team's name read by
     // teamName (team id to name).
     CString GetSideName(bool bHome, const std::function<CString(long)>& teamName) const;
+    // The place holder that a playoff double forfeit (or double no-show)
+    // leaves in the slots its teams would have gone to: "BYE (Double
+    // Forfeit)", "BYE (Double No Show)". A game with such a side is a bye:
+    // played by itself, its other side moving on, in no team's standings.
+    static bool IsDoubleByeName(const CString& strName) { return strName.Find(kQBDoubleBye) >= 0; }
+    bool IsDoubleBye() const {
+        return IsDoubleByeName(playoff_home_team_name) || IsDoubleByeName(playoff_away_team_name);
+    }
     // With a sport id below 1 the name is stored as it is. Otherwise a team
     // of the sport with that name fills the slot (the placeholder name is
     // emptied); when none has it the slot is emptied (team -1) and the name
@@ -358,7 +368,8 @@ public:
     // text.
     // Puts the winner (or loser) of a decided game, or the place holder
     // that stands for it (team id -1), into the slots its links feed, as
-    // one transaction (the caller's on a borrowed connection).
+    // one transaction (the caller's on a borrowed connection). The object
+    // then holds the games it wrote to, as they were before.
     bool AdvancePlayoffTeam(long lQBGameID, bool bWinner, long lQBTeamID, CString strTeamName, CString strSeed,
                             long lQBBracketID);
     // Links the slots that hold "<abbreviation>::Champion" to the winner of
@@ -368,11 +379,15 @@ public:
     // or resets it.
     bool UpdateSecondChampionshipGame(long lQBBracketID, bool bRemove);
     // True when a played game fed by the game's winner or loser exists (a
-    // bye game only when its own next game is played).
+    // bye game only when a game it fed, past any further bye, is played).
     bool IsNextPlayoffGamePlayed(long lQBGameID);
     // "Winner G5" / "Loser ABW::G5": the place holder of a slot fed by a
     // game of the same bracket / of the bracket abbreviated so.
     static bool IsPlayoffPlaceHolder(const CString& strName);
+    // A slot's name that stands for a side still to be decided, or for
+    // none: "Winner G", "Loser G" or "::G" in it (a game to be played),
+    // "::Champion" (another bracket's champion), or a double forfeit's bye.
+    static bool IsUndecidedSideName(const CString& strName);
 
     // Takes a game's result out of the standings (and with bFullUndo out of
     // the recomputed values, the statistics table and the hold counts), as

@@ -157,13 +157,17 @@ bool CQBGames::IsNextPlayoffGamePlayed(long lQBGameID) {
     if (Select("", NextGamesFilter(lQBGameID), "") <= 0) return false;
     for (int i = 0; i < GetSize(); ++i) {
         const CQBGame* pGame = GetAt(i);
-        const char* bye = "BYE (Double ";
-        if (pGame->GetPlayoffAwayTeamName().Find(bye) < 0 && pGame->GetPlayoffHomeTeamName().Find(bye) < 0)
-            return true;
-        // A bye game counts as played by itself: what counts is its own
-        // next game.
+        if (!pGame->IsDoubleBye()) return true;
+        // A bye game counts as played by itself: what counts is the games
+        // it moved its sides on to, past any further bye.
         CQBGames next(m_pDatabase);
-        if (next.Select("", NextGamesFilter(pGame->GetID()), "") > 0) return true;
+        if (next.IsNextPlayoffGamePlayed(pGame->GetID())) return true;
     }
     return false;
+}
+
+bool CQBGames::IsUndecidedSideName(const CString& strName) {
+    for (const char* mark : {"Winner G", "Loser G", "::G", CQBBrackets::kChampionEnding})
+        if (strName.Find(mark) >= 0) return true;
+    return CQBGame::IsDoubleByeName(strName);
 }

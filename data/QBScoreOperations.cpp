@@ -1,6 +1,7 @@
 #include "QBScoreOperations.h"
 
 #include <cstdlib>
+#include <set>
 
 #include "Holds.h"
 #include "QBBrackets.h"
@@ -13,6 +14,15 @@ namespace {
 
 const char* const kGameGone = "Game no lnger exists.\n\nPossible cause(s):\n\tGame deleted by another user.";
 const char* const kNextGamePlayed = "The next game's score has already been entered.";
+const char* const kByeTitle = "Score entry not allowed.";
+const char* const kByeGame =
+    "This game is a result of a Double Forfiet/No Show and can only be edited by the previous games.";
+
+// The bye that a double result leaves: of a double no-show, else of a
+// double forfeit.
+CString DoubleByeOf(const CString& strResult) {
+    return strResult.Find(kQBResultNoShow) >= 0 ? "BYE (Double No Show)" : "BYE (Double Forfeit)";
+}
 
 // The name a side shows, its team's name read on the teams object.
 CString SideName(const CQBGame& game, bool bHome, CQBTeams& teams) {
@@ -151,7 +161,8 @@ bool CQBScoreOperations::Save(long lQBGameID, const CQBGameScore* pScore, SaveFo
     if (pScore) {
         const int winner = pScore->homeWon ? pScore->homeScore : pScore->awayScore;
         const int loser = pScore->homeWon ? pScore->awayScore : pScore->homeScore;
-        if (loser > winner) {
+        // A score not entered is the validation's to report.
+        if (winner >= 0 && loser > winner) {
             m_strErrorTitle = "Invalid score.";
             m_strLastError = "Winning score must be greater than losing score.";
             return false;
@@ -165,19 +176,36 @@ bool CQBScoreOperations::RecalculateQBDivision(long lQBDivisionID) {
         CQBTeams teams(m_pDatabase);
         if (!teams.ResetQBTeamStatsForQBDivisionID(lQBDivisionID))
             return Fail("Error reseting teams:", teams.GetLastError());
+        if (teams.GetQBTeamsByQBDivisionID(lQBDivisionID, "id", "", "") < 0)
+            return Fail("Error!", teams.GetLastError());
+        std::set<long> divisionTeams;
+        CString teamList;
+        for (int i = 0; i < teams.GetSize(); ++i) {
+            divisionTeams.insert(teams.GetAt(i)->GetID());
+            teamList.AppendFormat(teamList.IsEmpty() ? "%ld" : ", %ld", teams.GetAt(i)->GetID());
+        }
+        if (divisionTeams.empty()) return true;
+        // The teams' played games, league and playoff, in the order of play;
+        // a bye of a double forfeit was never in the standings.
         CQBGames games(m_pDatabase);
-        if (games.GetQBGamesByQBDivisionID(lQBDivisionID, "id", "g.|s|game_time|e|, g.|s|start_time|e|, g.|s|id|e|",
-                                           "g.|s|played|e| = 1") < 0)
+        if (games.Select("id, playoff_home_team_name, playoff_away_team_name",
+                         "(|s|home_team_id|e| IN (" + teamList + ") OR |s|away_team_id|e| IN (" + teamList +
+                             ")) AND |s|played|e| = 1 AND |s|result|e| <> 'Removed'",
+                         "|s|game_time|e|, |s|start_time|e|, |s|id|e|") < 0)
             return Fail("Error!", games.GetLastError());
         std::vector<long> ids;
-        for (int i = 0; i < games.GetSize(); ++i) ids.push_back(games.GetAt(i)->GetID());
+        for (int i = 0; i < games.GetSize(); ++i)
+            if (!games.GetAt(i)->IsDoubleBye()) ids.push_back(games.GetAt(i)->GetID());
+        // A game against a team of another division (a bracket of several
+        // divisions) is applied again to this division's side only.
         for (long id : ids)
-            if (!SaveSteps(id, nullptr, SaveForm::Reapplied)) return false;
+            if (!SaveSteps(id, nullptr, SaveForm::Reapplied, &divisionTeams)) return false;
         return true;
     });
 }
 
-bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, SaveForm form) {
+bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, SaveForm form,
+                                   const std::set<long>* pOnlyTeams) {
     CQBGames games(m_pDatabase);
     auto load = [&](CQBGame& game) {
         if (games.GetQBGameByID(lQBGameID, "", "") > 0) {
@@ -189,6 +217,8 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     CQBGame game;
     if (!load(game)) return false;
     const bool playoff = game.GetPlayoff();
+    // A bye is settled by the games before it, never scored.
+    if (game.IsDoubleBye()) return Fail(kByeTitle, kByeGame);
 
     // What the form asks of the stored game.
     if (form == SaveForm::New && game.GetPlayed())
@@ -232,19 +262,23 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     // The bracket: the second championship game, then the loser and the
     // winner moved on. A result applied again leaves the bracket as it is.
     if (playoff && form != SaveForm::Reapplied) {
+        // A double forfeit (or double no-show) moves neither team on: the
+        // slots of its winner and its loser get its bye.
+        const bool doubled = row.GetResult().Find(kQBResultDouble) >= 0;
+        const CString bye = DoubleByeOf(row.GetResult());
         if (row.GetPlayoffRoundName() == "Championship") {
             bool needed = false;
-            if (!IsSecondChampionshipNeeded(row, homeWon, needed)) return false;
+            if (!doubled && !IsSecondChampionshipNeeded(row, homeWon, needed)) return false;
             if (!games.UpdateSecondChampionshipGame(row.GetQBBracketID(), !needed))
                 return Fail("Error removing second championship game:", games.GetLastError());
         }
         for (const bool bWinner : {false, true}) {
             const bool bHome = bWinner == homeWon;
-            const long lTeamID = bHome ? row.GetHomeTeamID() : row.GetAwayTeamID();
-            const CString seed = bHome ? row.GetHomeSeed() : row.GetAwaySeed();
-            if (!games.AdvancePlayoffTeam(lQBGameID, bWinner, lTeamID, SideName(row, bHome, teams), seed,
-                                          row.GetQBBracketID()))
-                return Fail(bWinner ? "Error advancing winner:" : "Error advancing loser:", games.GetLastError());
+            const long lTeamID = doubled ? -1 : bHome ? row.GetHomeTeamID() : row.GetAwayTeamID();
+            const CString seed = doubled ? CString() : bHome ? row.GetHomeSeed() : row.GetAwaySeed();
+            if (!AdvanceSide(lQBGameID, bWinner, lTeamID, doubled ? bye : SideName(row, bHome, teams), seed,
+                             row.GetQBBracketID(), bWinner ? "Error advancing winner:" : "Error advancing loser:"))
+                return false;
         }
     }
     if (!playoff) {
@@ -265,17 +299,21 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         const char* recalculateError;
     };
     const CQBRankings& bonuses = BonusesOf(lSportID);
+    auto applied = [&](bool bHome) {
+        return row.IsTeamSide(bHome) &&
+               (!pOnlyTeams || pOnlyTeams->count(bHome ? row.GetHomeTeamID() : row.GetAwayTeamID()) > 0);
+    };
     const Side sides[] = {
         {!homeWon, "Error Updating Losing Team's Game Stats:", "Error Updating Losing Team's Winning Percentage:"},
         {homeWon, "Error Updating Winning Team's Game Stats:", "Error Updating Winning Team's Winning Percentage:"},
     };
     for (const Side& side : sides)
-        if (row.IsTeamSide(side.home) &&
+        if (applied(side.home) &&
             !teams.ApplyQBGameToQBTeam(&row, !side.home, side.home ? homeLost : !homeLost, false, &bonuses))
             return Fail(side.applyError, teams.GetLastError());
     CQBTeam::Recalculation recalculated;
     for (const Side& side : sides)
-        if (row.IsTeamSide(side.home) &&
+        if (applied(side.home) &&
             !teams.RecalculateQBTeam(side.home ? row.GetHomeTeamID() : row.GetAwayTeamID(), &recalculated))
             return Fail(side.recalculateError, teams.GetLastError());
     return true;
@@ -287,6 +325,7 @@ bool CQBScoreOperations::DeleteSteps(long lQBGameID) {
         return Fail("", games.GetLastError().IsEmpty() ? CString("Game no lnger exists.") : games.GetLastError());
     const CQBGame game = *games.GetAt(0);
     const bool playoff = game.GetPlayoff();
+    if (game.IsDoubleBye()) return Fail(kByeTitle, kByeGame);
     if (!game.GetPlayed()) return Fail("Failed to delete game:\r\n", "The game has no score to delete.");
     if (playoff && games.IsNextPlayoffGamePlayed(lQBGameID))
         return Fail("Can't delete this Playoff Game", kNextGamePlayed);
@@ -299,11 +338,10 @@ bool CQBScoreOperations::DeleteSteps(long lQBGameID) {
             return Fail("Error re-setting second championship game:", games.GetLastError());
         // The place holders go back into the games the loser and the winner
         // went on to.
-        if (!games.AdvancePlayoffTeam(lQBGameID, false, -1, "Loser " + game.GetMatchUp(), "", lBracketID))
-            return Fail("Error retreating loser:", games.GetLastError());
-        if (!games.AdvancePlayoffTeam(lQBGameID, true, -1, "Winner " + game.GetMatchUp(), "", lBracketID))
-            return Fail("Error retreating winner:", games.GetLastError());
-        return true;
+        return AdvanceSide(lQBGameID, false, -1, "Loser " + game.GetMatchUp(), "", lBracketID,
+                           "Error retreating loser:") &&
+               AdvanceSide(lQBGameID, true, -1, "Winner " + game.GetMatchUp(), "", lBracketID,
+                           "Error retreating winner:");
     }
     // The division keeps its game-played flag while it has a played game.
     CQBTeams teams(m_pDatabase);
@@ -354,4 +392,70 @@ bool CQBScoreOperations::CountDownHolds(long lQBTeamID, long lTermID, long lSpor
     if (!holds.DecrementCountLeftByIDs(ids)) return Fail("Error Updating Holds:", holds.GetLastError());
     counted.insert(counted.end(), ids.begin(), ids.end());
     return true;
+}
+
+bool CQBScoreOperations::AdvanceSide(long lFromGameID, bool bWinner, long lQBTeamID, const CString& strName,
+                                     const CString& strSeed, long lQBBracketID, const char* pszTitle) {
+    CQBGames games(m_pDatabase);
+    if (!games.AdvancePlayoffTeam(lFromGameID, bWinner, lQBTeamID, strName, strSeed, lQBBracketID))
+        return Fail(pszTitle, games.GetLastError());
+    // The games the side went to, as they were before it came.
+    std::vector<std::pair<long, bool>> fed;
+    for (int i = 0; i < games.GetSize(); ++i) fed.emplace_back(games.GetAt(i)->GetID(), games.GetAt(i)->IsDoubleBye());
+    for (const auto& [id, hadBye] : fed)
+        if (!SettleBye(id, hadBye, pszTitle)) return false;
+    return true;
+}
+
+bool CQBScoreOperations::SettleBye(long lQBGameID, bool bHadBye, const char* pszTitle) {
+    CQBGames games(m_pDatabase);
+    if (games.GetQBGameByID(lQBGameID, "", "") < 0) return Fail(pszTitle, games.GetLastError());
+    if (games.GetSize() == 0) return true;
+    CQBGame game = *games.GetAt(0);
+    // The unneeded second championship game is no bye.
+    if (game.GetResult() == kQBResultRemoved) return true;
+    const bool homeBye = CQBGame::IsDoubleByeName(game.GetPlayoffHomeTeamName());
+    const bool awayBye = CQBGame::IsDoubleByeName(game.GetPlayoffAwayTeamName());
+    const long lBracketID = game.GetQBBracketID();
+    const bool championship = game.GetPlayoffRoundName() == "Championship";
+    if (!homeBye && !awayBye && !bHadBye) return true;
+
+    // A bye is played by itself: the other side wins it. A game whose bye
+    // was taken back is open again.
+    const bool bye = homeBye || awayBye;
+    const CString byeName = homeBye ? game.GetPlayoffHomeTeamName() : game.GetPlayoffAwayTeamName();
+    const bool noShow = byeName.Find("No Show") >= 0;
+    game.SetPlayed(bye);
+    game.SetResult(!bye ? "" : homeBye && awayBye ? (noShow ? "Double No Show" : "Double Forfeit")
+                                                  : (noShow ? "No Show" : "Forfeit"));
+    game.SetHomeScore(bye && !homeBye ? 1 : 0);
+    game.SetAwayScore(bye && !awayBye ? 1 : 0);
+    game.SetNumberOfSets(0);
+    for (int set = 1; set <= 5; ++set) {
+        game.SetHomeSet(set, 0);
+        game.SetAwaySet(set, 0);
+    }
+    game.SetHomeSportsmanship(bye ? kQBNoSportsmanship : 0.0);
+    game.SetAwaySportsmanship(bye ? kQBNoSportsmanship : 0.0);
+    if (!games.Update(&game)) return Fail(pszTitle, games.GetLastError());
+    // The losers side's champion is a bye: no second championship game.
+    if (championship && !games.UpdateSecondChampionshipGame(lBracketID, bye))
+        return Fail(pszTitle, games.GetLastError());
+
+    const CString winner = "Winner " + game.GetMatchUp(), loser = "Loser " + game.GetMatchUp();
+    if (!bye)
+        return AdvanceSide(lQBGameID, false, -1, loser, "", lBracketID, pszTitle) &&
+               AdvanceSide(lQBGameID, true, -1, winner, "", lBracketID, pszTitle);
+    // The bye goes on as the loser; the other side moves on as the winner
+    // once it is known (a bye too when both sides are).
+    const bool bHome = !homeBye;
+    CQBTeams teams(m_pDatabase);
+    const CString other = SideName(game, bHome, teams);
+    const long lTeamID = bHome ? game.GetHomeTeamID() : game.GetAwayTeamID();
+    const bool known =
+        homeBye != awayBye && (lTeamID > 0 || (!other.IsEmpty() && !CQBGames::IsUndecidedSideName(other)));
+    const CString seed = known ? (bHome ? game.GetHomeSeed() : game.GetAwaySeed()) : CString();
+    return AdvanceSide(lQBGameID, false, -1, byeName, "", lBracketID, pszTitle) &&
+           AdvanceSide(lQBGameID, true, known ? lTeamID : -1, homeBye && awayBye ? byeName : known ? other : winner,
+                       seed, lBracketID, pszTitle);
 }

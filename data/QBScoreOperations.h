@@ -25,10 +25,16 @@
 //   DeleteResult      the exact reverse of a save: the standings, the game's
 //                     statistics rows, the recorded holds given back, the
 //                     bracket's placeholders put back, the division's flag
+//
+// A playoff double forfeit (or double no-show) advances neither team: its
+// bye ("BYE (Double Forfeit)") takes the slots of its winner and loser. A
+// game with a bye is played by itself, its other side moving on as soon as
+// it is known; it is in no team's standings and takes no score of its own.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "Odbc.h"
@@ -75,7 +81,11 @@ public:
     bool ReapplyResult(long lQBGameID);
     bool DeleteResult(long lQBGameID);
     // Re-Calculate: resets the standings of the division's teams and applies
-    // every played game of the division again, in the order of play.
+    // every played game of its teams again, league and playoff games, in the
+    // order of play: each team gets the standings its saved results gave it.
+    // Of a game against another division's team (a bracket of several
+    // divisions) only this division's side is applied; the other keeps its
+    // standings.
     bool RecalculateQBDivision(long lQBDivisionID);
 
     // The title and the text of the last failure (both empty after success).
@@ -85,11 +95,23 @@ public:
 private:
     enum class SaveForm { New, Edited, Reapplied };
     bool Save(long lQBGameID, const CQBGameScore* pScore, SaveForm form);
-    bool SaveSteps(long lQBGameID, const CQBGameScore* pScore, SaveForm form);
+    // pOnlyTeams: the standings of these teams only (all real teams when null).
+    bool SaveSteps(long lQBGameID, const CQBGameScore* pScore, SaveForm form,
+                   const std::set<long>* pOnlyTeams = nullptr);
     bool DeleteSteps(long lQBGameID);
     // The second championship game is needed when the team that came from
     // the losers side of the bracket won the first.
     bool IsSecondChampionshipNeeded(const CQBGame& game, bool bHomeWon, bool& bNeeded);
+    // Moves a side (a team, a place holder or a double forfeit's bye) out of
+    // a game into the slots its winner or loser goes to, and settles each
+    // game it went to (SettleBye).
+    bool AdvanceSide(long lFromGameID, bool bWinner, long lQBTeamID, const CString& strName, const CString& strSeed,
+                     long lQBBracketID, const char* pszTitle);
+    // A game whose slot just changed: with a bye it is played by itself,
+    // the bye going on as its loser and the other side as its winner once
+    // that is known; one whose bye was taken back (bHadBye) is open again,
+    // and what it moved on goes back to place holders.
+    bool SettleBye(long lQBGameID, bool bHadBye, const char* pszTitle);
     // Counts down the holds in force of the team's roster for a game of the
     // term and sport, and appends the holds counted to the list.
     bool CountDownHolds(long lQBTeamID, long lTermID, long lSportID, std::vector<long>& counted);

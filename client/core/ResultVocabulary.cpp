@@ -223,12 +223,9 @@ int StoredSetsChoice(int nNumberOfSets, const CString& strResult) {
 
 // ---- teams
 
-bool IsDoubleByeName(const CString& strName) { return Contains(strName, "BYE (Double "); }
+bool IsDoubleByeName(const CString& strName) { return CQBGame::IsDoubleByeName(strName); }
 
-bool IsRealTeamName(const CString& strName) {
-    return !Contains(strName, "Winner G") && !Contains(strName, "Loser G") && !Contains(strName, "::G") &&
-           !IsDoubleByeName(strName);
-}
+bool IsRealTeamName(const CString& strName) { return !CQBGames::IsUndecidedSideName(strName); }
 
 void TeamColumns(CString t1, CString t2, const CString& strHome, const CString& strAway, CString& strWinner,
                  CString& strLoser) {

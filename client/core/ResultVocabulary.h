@@ -114,7 +114,8 @@ int StoredSetsChoice(int nNumberOfSets, const CString& strResult);
 
 // A side known only as a placeholder: "BYE (Double " anywhere in the name.
 bool IsDoubleByeName(const CString& strName);
-// A real team's name: none of "Winner G", "Loser G", "::G" in it and not a
+// A real team's name: none of "Winner G", "Loser G", "::G", "::Champion"
+// (the champion of another bracket, still to be decided) in it and not a
 // double bye.
 bool IsRealTeamName(const CString& strName);
 

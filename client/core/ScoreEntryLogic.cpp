@@ -300,6 +300,9 @@ int CScoreEntryLogic::ScoreOfCell(const CString& strText) {
     if (strText.IsEmpty()) return -1;
     bool negative = false;
     const char* p = NumberStart(strText, negative);
+    // A text that does not start with a number is no score: not entered,
+    // like an empty cell.
+    if (*p < '0' || *p > '9') return -1;
     // Digits past the range give the nearest score.
     long long value = 0;
     for (; *p >= '0' && *p <= '9'; ++p)
@@ -371,10 +374,11 @@ bool CScoreEntryLogic::BuildScore(const CScoreEntry& entry, VkScoreMode mode, co
         }
     }
 
-    if (loser > winner)
+    // Scores not entered are left to the game's own validation ("Enter
+    // score."), whichever column lacks one.
+    if (winner >= 0 && loser > winner)
         return Refuse(failure, "Invalid score.", "Winning score must be greater than losing score.");
     const bool playoff = mode == VkScoreMode::Bracket || game.GetPlayoff();
-    // Scores not entered are left to the game's own validation.
     if (playoff && winner == loser && winner >= 0 && !Contains(result, kQBResultDouble))
         return Refuse(failure, "Invalid score.", "A playoff game can't end in a tie.");
 

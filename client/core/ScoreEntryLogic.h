@@ -129,7 +129,8 @@ public:
     bool Recalculate(long lDivisionID, CScoreFailure& failure);
 
     // Cell conversions. A score is the leading integer of the text (blanks,
-    // an optional sign, digits; no digits gives 0); an empty cell gives -1.
+    // an optional sign, digits: "12abc" is 12); an empty cell, or a text
+    // that does not start with digits ("abc"), gives -1 (not entered).
     static int ScoreOfCell(const CString& strText);
     // A rating is the leading decimal number of the text; an empty cell
     // gives -654.58 (no rating) when the result holds "F" or "S", else -1.

@@ -267,6 +267,23 @@ private slots:
         QTRY_COMPARE(dlg.GamesGrid()->SelectedRow(), 0);
     }
 
+    // Letters are no score: the save is refused as for a score not entered.
+    void lettersTypedForAScoreAreRefusedAsNoScore() {
+        m_campus.LeagueSport(0);
+        CLeagueScoresDlg dlg;
+        Open(dlg, true, false);
+        const long id = dlg.m_nSelGameID;
+        CDataGridCtrl* entry = dlg.EntryGrid();
+        QVERIFY(TypeRows(entry, {{"abc", "0"}, {"4", "4"}}));
+        ChooseResult(dlg, "<none>");
+        QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Entry Error:"));
+        QVERIFY2(CBalloonTip::Current()->Text().startsWith("Enter score."), qPrintable(CBalloonTip::Current()->Text()));
+        QVERIFY(m_campus.GameHas(id, "played = 0"));
+        QCOMPARE(entry->CellText(1, 0), QString("abc"));
+    }
+
     void aChosenTeamStandsInTheWinnerColumn() {
         m_campus.LeagueSport(0);
         CLeagueScoresDlg dlg;
@@ -461,23 +478,28 @@ private slots:
         const long id = m_campus.Query(
             "SELECT MAX(g.id) FROM qb_games g JOIN qb_brackets b ON b.id = g.qb_bracket_id WHERE g.playoff = 1 "
             "AND g.result <> 'Removed' AND b.qb_sport_id = " + std::to_string(g_lSportID));
-        m_campus.Exec("UPDATE qb_games SET played = 0, away_team_id = -1, playoff_away_team_name = 'Winner G3' "
-                      "WHERE id = " + std::to_string(id));
-        CLeagueScoresDlg dlg;
-        Open(dlg, false, false);
-        ChooseGame(dlg, id);
-        QVERIFY(CBalloonTip::Current());
-        QCOMPARE(CBalloonTip::Current()->Title(), QString("Score entry not allowed."));
-        QCOMPARE(CBalloonTip::Current()->Text(),
-                 QString("Score can not be entered until all previous games in bracket are played."));
-        QCOMPARE(CBalloonTip::Current()->Timeout(), 5000);
-        QCOMPARE(dlg.m_nSelGameID, -999999L);
-        QCOMPARE(dlg.EntryGrid()->CellText(0, 0), QString());
-        QVERIFY(dlg.EntryGrid()->CellList(0, 0).isEmpty());
-        // A result choice starts no entry for a refused game.
-        ChooseResult(dlg, "Forfeit");
-        QVERIFY(!dlg.Button("buttonUpdate")->isEnabled());
-        DialogScreenshot(&dlg, "score_bracket_refused");
+        // A side that a game still to be played feeds, and the champion of
+        // a losers side still to be decided.
+        for (const char* holder : {"Winner G3", "OPL::Champion"}) {
+            m_campus.Exec("UPDATE qb_games SET played = 0, away_team_id = -1, playoff_away_team_name = '" +
+                          std::string(holder) + "' WHERE id = " + std::to_string(id));
+            CLeagueScoresDlg dlg;
+            Open(dlg, false, false);
+            ChooseGame(dlg, id);
+            QVERIFY2(CBalloonTip::Current(), holder);
+            QCOMPARE(CBalloonTip::Current()->Title(), QString("Score entry not allowed."));
+            QCOMPARE(CBalloonTip::Current()->Text(),
+                     QString("Score can not be entered until all previous games in bracket are played."));
+            QCOMPARE(CBalloonTip::Current()->Timeout(), 5000);
+            QCOMPARE(dlg.m_nSelGameID, -999999L);
+            QCOMPARE(dlg.EntryGrid()->CellText(0, 0), QString());
+            QVERIFY(dlg.EntryGrid()->CellList(0, 0).isEmpty());
+            // A result choice starts no entry for a refused game.
+            ChooseResult(dlg, "Forfeit");
+            QVERIFY(!dlg.Button("buttonUpdate")->isEnabled());
+            if (std::string(holder) == "Winner G3") DialogScreenshot(&dlg, "score_bracket_refused");
+            CBalloonTip::Current()->close();
+        }
     }
 
     void fromTheDivisionDialogOnlyReCalculateIsOffered() {

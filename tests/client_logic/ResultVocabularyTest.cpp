@@ -275,7 +275,7 @@ TEST(TeamNamesTest, PlaceholdersAreNoRealTeams) {
                  {"Winner G4", false, false},
                  {"Loser G12", false, false},
                  {"Winner ABW::G5", false, false},
-                 {"ABW::Champion", true, false},
+                 {"ABW::Champion", false, false},
                  {"BYE (Double Forfeit)", false, true},
                  {"Winners Guild", true, false},
                  {"winner g4", true, false}};

@@ -28,6 +28,7 @@
 #include "QBRosters.h"
 #include "QBSports.h"
 #include "QBTeams.h"
+#include "ResultVocabulary.h"
 #include "ScoreEntryLogic.h"
 #include "StandingsFixture.h"
 #include "Terms.h"
@@ -40,8 +41,10 @@ TEST(ScoreEntryCells, ScoresRatingsAndSetsPlayedComeFromTheTexts) {
     const struct {
         const char* text;
         int score;
-    } scores[] = {{"", -1},  {"7", 7},   {"  12", 12}, {"+3", 3},         {"-3", -3},
-                  {" 7x", 7}, {"x7", 0}, {"3.9", 3},   {" ", 0},          {"99999999999", INT_MAX}};
+    } scores[] = {{"", -1},    {"7", 7},     {"  12", 12}, {"+3", 3},  {"-3", -3},
+                  {" 7x", 7},  {"12abc", 12}, {"3.9", 3},   {"0", 0},   {"99999999999", INT_MAX},
+                  // No number: not entered, as an empty cell.
+                  {"x7", -1},  {"abc", -1},  {" ", -1},    {"-", -1},  {"+ 3", -1}};
     for (const auto& c : scores) EXPECT_EQ(CScoreEntryLogic::ScoreOfCell(c.text), c.score) << '"' << c.text << '"';
 
     const struct {
@@ -147,6 +150,9 @@ TEST(ScoreEntryBuild, TheColumnsBecomeHomeAndAwayAndRefusalsStopBeforeAnythingIs
          "Winning score must be greater than losing score."},
         {"a playoff tie", Entry("<none>", 0, VK_ONE_SET, "Hawks", "Owls", "3", "3"), playoff, std::nullopt,
          "A playoff game can't end in a tie."},
+        {"letters for the winner's score: not entered, whatever the loser's",
+         Entry("<none>", 0, VK_ONE_SET, "Hawks", "Owls", "abc", "0"),
+         league, Stored{-1, 0, 0, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 4.5, 3.5, true}, ""},
         {"a team that is not the game's", Entry("<none>", 0, VK_ONE_SET, "Hawks", "Eagles", "3", "1"), league,
          std::nullopt, "Choose the game's two teams in the Winner and Loser columns."},
         {"one team in both columns", Entry("<none>", 0, VK_ONE_SET, "Hawks", "Hawks", "3", "1"), league, std::nullopt,
@@ -275,6 +281,55 @@ protected:
         std::vector<CQBGame> rows;
         for (int i = 0; i < games.GetSize(); ++i) rows.push_back(*games.GetAt(i));
         return rows;
+    }
+    // Every bracket result of the sport taken back through the logic, a
+    // game after the games it fed.
+    void TakeBackEveryBracketResult(CScoreEntryLogic& logic) {
+        CScoreFailure failure;
+        const std::vector<CQBGame> played =
+            Games("|s|playoff|e| = 1 AND |s|played|e| = 1 AND |s|result|e| <> 'Removed'");
+        ASSERT_FALSE(played.empty());
+        for (bool progress = true; progress;) {
+            progress = false;
+            for (const CQBGame& g : played) {
+                if (!vktest::LoadGame(Db(), g.GetID()).GetPlayed()) continue;
+                if (logic.Delete(g.GetID(), failure)) progress = true;
+                else EXPECT_EQ(failure.title, "Can't delete this Playoff Game") << failure.text;
+            }
+        }
+        ASSERT_EQ(Games("|s|playoff|e| = 1 AND |s|played|e| = 1 AND |s|result|e| <> 'Removed'").size(), 0u);
+    }
+    // A game of the double elimination's first round between two teams,
+    // from the games list, with its sides' names.
+    void FirstRoundGame(CScoreEntryLogic& logic, CQBGame& game, CString& home, CString& away) {
+        CQBBrackets brackets(&Db());
+        ASSERT_GT(brackets.GetQBBracketsByQBSportID(m_lSportID, "", "", "|s|double_elimination|e| = 1"), 0);
+        const long winnersSide = brackets.GetAt(0)->GetID();
+        std::vector<CScoreGameRow> rows;
+        CString error;
+        ASSERT_TRUE(logic.LoadGames({winnersSide, 0, 0, "", 0, ""}, false, rows, error)) << error;
+        bool found = false;
+        for (const CScoreGameRow& r : rows) {
+            ASSERT_TRUE(logic.LoadGame(r.id, game, home, away, found, error)) << error;
+            if (game.GetHomeTeamID() > 0 && game.GetAwayTeamID() > 0) break;
+        }
+        ASSERT_GT(game.GetHomeTeamID(), 0);
+        ASSERT_GT(game.GetAwayTeamID(), 0);
+    }
+    // The games that a game's winner and loser go on to.
+    std::vector<CQBGame> FedBy(long id) {
+        return Games(CString::Sprintf(
+            "|s|playoff_top_team_from|e| IN (%ld, %ld) OR |s|playoff_bottom_team_from|e| IN (%ld, %ld)", id, -id, id,
+            -id));
+    }
+    // What the slots of those games hold.
+    std::vector<std::string> SlotsFedBy(long id) {
+        std::vector<std::string> held;
+        for (const CQBGame& next : FedBy(id))
+            held.push_back(std::to_string(next.GetTopTeamID()) + " " + next.GetTopTeamName(&Db()).str() + " / " +
+                           std::to_string(next.GetBottomTeamID()) + " " + next.GetBottomTeamName(&Db()).str() +
+                           (next.GetPlayed() ? " played" : ""));
+        return held;
     }
     long m_lCurrentSport = -1;
 };
@@ -522,6 +577,13 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
                                                 {"<none>", VK_ONE_SET, 9, 1});
     CScoreEntry tie = playoffEdit;
     tie.loserScore = tie.winnerScore;
+    // Letters typed for a score: no score entered, in either column.
+    CScoreEntry winnerLetters =
+        WindowEntry(open[0].GetID(), entry.winnerName, entry.loserName, 0, true, {"<none>", VK_ONE_SET, 0, 0});
+    winnerLetters.winnerScore = "abc";
+    CScoreEntry loserLetters = winnerLetters;
+    loserLetters.winnerScore = "3";
+    loserLetters.loserScore = "x1";
     CScoreEntry gone = entry;
     gone.gameID = 999999;
     CScoreEntry none = entry;
@@ -549,6 +611,10 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
          "Game no lnger exists.\n\nPossible cause(s):\n\tGame deleted by another user.", false},
         {"a playoff tie", [&](CScoreFailure& f) { return bracket.Save(tie, true, outcome, f); }, "Invalid score.",
          "A playoff game can't end in a tie.", false},
+        {"letters for the winner's score", [&](CScoreFailure& f) { return league.Save(winnerLetters, false, outcome, f); },
+         "Entry Error:", "Enter score.", false},
+        {"letters for the loser's score", [&](CScoreFailure& f) { return league.Save(loserLetters, false, outcome, f); },
+         "Entry Error:", "Enter score.", false},
         {"an edit after the next game was played", [&](CScoreFailure& f) { return bracket.Save(playoffEdit, true, outcome, f); },
          "Can't edit this Playoff Game", "The next game's score has already been entered.", false},
         {"a delete after the next game was played", [&](CScoreFailure& f) { return bracket.Delete(first.GetID(), f); },
@@ -658,51 +724,13 @@ TEST_P(ScoreEntryTest, AFailedWriteOfOneTeamLeavesTheGameTheTeamsAndTheHoldsAsTh
 TEST_P(ScoreEntryTest, APlayoffGameMovesItsTeamsOnAndDeletingTakesThemBack) {
     CScoreEntryLogic logic(&Db(), VkScoreMode::Bracket, m_lSportID);
     CScoreFailure failure;
-    // Every bracket result taken back, a game after the games it fed.
-    std::vector<CQBGame> played = Games("|s|playoff|e| = 1 AND |s|played|e| = 1 AND |s|result|e| <> 'Removed'");
-    ASSERT_FALSE(played.empty());
-    for (bool progress = true; progress;) {
-        progress = false;
-        for (const CQBGame& g : played) {
-            if (!vktest::LoadGame(Db(), g.GetID()).GetPlayed()) continue;
-            if (logic.Delete(g.GetID(), failure)) progress = true;
-            else EXPECT_EQ(failure.title, "Can't delete this Playoff Game") << failure.text;
-        }
-    }
-    ASSERT_EQ(Games("|s|playoff|e| = 1 AND |s|played|e| = 1 AND |s|result|e| <> 'Removed'").size(), 0u);
-
-    // A game of the double elimination's first round, between two teams,
-    // from the games list.
-    CQBBrackets brackets(&Db());
-    ASSERT_GT(brackets.GetQBBracketsByQBSportID(m_lSportID, "", "", "|s|double_elimination|e| = 1"), 0);
-    const long winnersSide = brackets.GetAt(0)->GetID();
-    std::vector<CScoreGameRow> rows;
-    CString error;
-    ASSERT_TRUE(logic.LoadGames({winnersSide, 0, 0, "", 0, ""}, false, rows, error)) << error;
+    TakeBackEveryBracketResult(logic);
     CQBGame game;
     CString home, away;
-    bool found = false;
-    for (const CScoreGameRow& r : rows) {
-        ASSERT_TRUE(logic.LoadGame(r.id, game, home, away, found, error)) << error;
-        if (game.GetHomeTeamID() > 0 && game.GetAwayTeamID() > 0) break;
-    }
-    ASSERT_GT(game.GetHomeTeamID(), 0);
-    ASSERT_GT(game.GetAwayTeamID(), 0);
+    FirstRoundGame(logic, game, home, away);
     const long id = game.GetID();
-    // The games its winner and its loser go on to.
-    auto fed = [&] {
-        return Games(CString::Sprintf("|s|playoff_top_team_from|e| IN (%ld, %ld) OR |s|playoff_bottom_team_from|e| IN "
-                                      "(%ld, %ld)",
-                                      id, -id, id, -id));
-    };
-    // What the slots fed by the game hold before its result.
-    auto slotsHeld = [&] {
-        std::vector<std::string> held;
-        for (const CQBGame& next : fed())
-            held.push_back(std::to_string(next.GetTopTeamID()) + " " + next.GetTopTeamName(&Db()).str() + " / " +
-                           std::to_string(next.GetBottomTeamID()) + " " + next.GetBottomTeamName(&Db()).str());
-        return held;
-    };
+    auto fed = [&] { return FedBy(id); };
+    auto slotsHeld = [&] { return SlotsFedBy(id); };
     ASSERT_EQ(fed().size(), 2u);
     const std::vector<std::string> placeHolders = slotsHeld();
 
@@ -735,6 +763,59 @@ TEST_P(ScoreEntryTest, APlayoffGameMovesItsTeamsOnAndDeletingTakesThemBack) {
     ASSERT_TRUE(logic.Delete(id, failure)) << failure.title << failure.text;
     EXPECT_FALSE(vktest::LoadGame(Db(), id).GetPlayed());
     EXPECT_EQ(slotsHeld(), placeHolders);
+}
+
+// A double forfeit entered through the score entry in the campus's double
+// elimination: neither team goes on, the two games it fed hold its bye and
+// are played by themselves, and neither takes a score or a delete; deleting
+// the forfeit puts back the place holders.
+TEST_P(ScoreEntryTest, APlayoffDoubleForfeitLeavesItsByeInTheGamesItFed) {
+    CScoreEntryLogic logic(&Db(), VkScoreMode::Bracket, m_lSportID);
+    TakeBackEveryBracketResult(logic);
+    CQBGame game;
+    CString home, away;
+    FirstRoundGame(logic, game, home, away);
+    const long id = game.GetID();
+    const std::vector<std::string> placeHolders = SlotsFedBy(id);
+    ASSERT_EQ(placeHolders.size(), 2u);
+    CQBSports sports(&Db());
+    ASSERT_EQ(sports.GetQBSportByID(m_lSportID, "", ""), 1);
+    const CQBSport sport = *sports.GetAt(0);
+    const bool sets = sport.GetScoringModel() == VK_SCORING_SETS;
+    const ResultKind doubleForfeit =
+        sets ? ResultKind{"0-0 DF", VK_THREE_SETS} : ResultKind{"Double Forfeit", VK_ONE_SET};
+    const ResultKind forfeit = sets ? ResultKind{"2-0 F", VK_THREE_SETS} : ResultKind{"Forfeit", VK_ONE_SET, 1, 0};
+    CScoreSaveOutcome outcome;
+    CScoreFailure failure;
+    const CScoreEntry entry =
+        WindowEntry(id, home, away, sport.GetScoringModel(), sport.GetSportsmanship(), doubleForfeit);
+    ASSERT_TRUE(logic.Save(entry, false, outcome, failure)) << failure.title << failure.text;
+
+    for (const CQBGame& next : FedBy(id)) {
+        SCOPED_TRACE(next.GetMatchUp().str());
+        EXPECT_TRUE(next.GetPlayed());
+        EXPECT_TRUE(next.IsDoubleBye());
+        for (long team : {game.GetHomeTeamID(), game.GetAwayTeamID()}) {
+            EXPECT_NE(next.GetHomeTeamID(), team);
+            EXPECT_NE(next.GetAwayTeamID(), team);
+        }
+        CQBGame bye;
+        CString byeHome, byeAway, error;
+        bool found = false;
+        ASSERT_TRUE(logic.LoadGame(next.GetID(), bye, byeHome, byeAway, found, error) && found) << error;
+        const auto before = Everything();
+        const CScoreEntry onBye =
+            WindowEntry(next.GetID(), byeHome, byeAway, sport.GetScoringModel(), sport.GetSportsmanship(), forfeit);
+        EXPECT_FALSE(logic.Save(onBye, true, outcome, failure));
+        EXPECT_EQ(failure.title, "Score entry not allowed.");
+        EXPECT_EQ(failure.text.Find("This game is a result of a Double Forfiet/No Show"), 0) << failure.text;
+        EXPECT_FALSE(logic.Delete(next.GetID(), failure));
+        EXPECT_EQ(failure.title, "Score entry not allowed.");
+        EXPECT_EQ(Everything(), before);
+    }
+
+    ASSERT_TRUE(logic.Delete(id, failure)) << failure.title << failure.text;
+    EXPECT_EQ(SlotsFedBy(id), placeHolders);
 }
 
 // ---------------------------------------------------- a season on the small campus
@@ -966,6 +1047,36 @@ TEST_P(ScoreEntrySeasonTest, ASeasonScoredThroughTheEntryCountsAgainAndDeletesBa
     ExpectSameStandings("deleted", start, AllTeams(Db()));
     EXPECT_EQ(HoldCounts(Db()), holdsAtStart);
     EXPECT_GT(entries, 0u);
+}
+
+// The earlier term's sport is played out through its brackets, whose teams
+// come from several divisions. Re-Calculate of each division, one after the
+// other, leaves every team of the campus with the standings its league and
+// playoff results gave it; a playoff result taken back and entered again
+// afterwards gives each team its standings once more.
+TEST_P(ScoreEntryTest, ReCalculatingEachDivisionKeepsTheStandingsOfTheLeagueAndThePlayoffGames) {
+    const std::map<long, CQBTeam> played = AllTeams(Db());
+    CScoreEntryLogic logic(&Db(), VkScoreMode::League, m_lSportID);
+    CQBDivisions divisions(&Db());
+    ASSERT_GT(divisions.ListQBDivisionsOfSport(m_lSportID, true), 1);
+    std::vector<long> divisionIDs;
+    for (int i = 0; i < divisions.GetSize(); ++i) divisionIDs.push_back(divisions.GetAt(i)->GetID());
+    for (long division : divisionIDs) {
+        CScoreFailure failure;
+        ASSERT_TRUE(logic.Recalculate(division, failure)) << failure.title << failure.text;
+        ExpectSameStandings(CString::Sprintf("division %ld re-calculated", division), played, AllTeams(Db()));
+    }
+    // A playoff game between two teams after which no game is played.
+    std::optional<CQBGame> last;
+    const std::vector<CQBGame> playoffs = Games("|s|playoff|e| = 1 AND |s|played|e| = 1 AND |s|result|e| <> 'Removed'");
+    for (const CQBGame& g : playoffs)
+        if (g.GetHomeTeamID() > 0 && g.GetAwayTeamID() > 0 && !CQBGames(&Db()).IsNextPlayoffGamePlayed(g.GetID()))
+            last = g;
+    ASSERT_TRUE(last.has_value());
+    CQBScoreOperations operations(&Db());
+    ASSERT_TRUE(operations.DeleteResult(last->GetID())) << operations.GetErrorTitle() << operations.GetLastError();
+    ASSERT_TRUE(operations.SaveNewResult(last->GetID(), CQBGameScore::Of(*last))) << operations.GetLastError();
+    ExpectSameStandings("entered again", played, AllTeams(Db()));
 }
 
 VK_INSTANTIATE_DB_TEST(ScoreEntryTest);

@@ -202,13 +202,7 @@ TEST_P(PlayoffsTest, SecondChampionshipGameAndNextGamePlayed) {
 TEST_P(PlayoffsTest, SingleEliminationPlayedToItsChampionAndTheFinalTakenBack) {
     const long b = AddBracket("Trophy", "TR", false);
     vktest::PlayoffKeeper k(Db());
-    const long q1 = k.Add(b, "G1", "Quarterfinals", Seeded(Seed(1), 1), Seeded(Seed(8), 8));
-    const long q2 = k.Add(b, "G2", "Quarterfinals", Seeded(Seed(4), 4), Seeded(Seed(5), 5));
-    const long q3 = k.Add(b, "G3", "Quarterfinals", Seeded(Seed(2), 2), Seeded(Seed(7), 7));
-    const long q4 = k.Add(b, "G4", "Quarterfinals", Seeded(Seed(3), 3), Seeded(Seed(6), 6));
-    const long s1 = k.Add(b, "G5", "Semifinals", Fed("Winner G1", q1), Fed("Winner G2", q2));
-    const long s2 = k.Add(b, "G6", "Semifinals", Fed("Winner G3", q3), Fed("Winner G4", q4));
-    k.Add(b, "G7", "Championship", Fed("Winner G5", s1), Fed("Winner G6", s2));
+    k.AddEightSeeds(b, r.teams, "Championship");
 
     EXPECT_EQ(k.Play(b, "G1", true), Seed(8));
     for (const char* label : {"G2", "G3", "G4"}) k.Play(b, label);
@@ -246,24 +240,7 @@ TEST_P(PlayoffsTest, DoubleEliminationPlayedToItsChampionAndTheFinalTakenBack) {
         ASSERT_EQ(brackets.GetBracketAbbreviationByID(l), "OPL");
     }
     vktest::PlayoffKeeper k(Db());
-    const long w1 = k.Add(w, "G1", "Quarterfinals", Seeded(Seed(1), 1), Seeded(Seed(8), 8));
-    const long w2 = k.Add(w, "G2", "Quarterfinals", Seeded(Seed(4), 4), Seeded(Seed(5), 5));
-    const long w3 = k.Add(w, "G3", "Quarterfinals", Seeded(Seed(2), 2), Seeded(Seed(7), 7));
-    const long w4 = k.Add(w, "G4", "Quarterfinals", Seeded(Seed(3), 3), Seeded(Seed(6), 6));
-    const long w5 = k.Add(w, "G5", "Semifinals", Fed("Winner G1", w1), Fed("Winner G2", w2));
-    const long w6 = k.Add(w, "G6", "Semifinals", Fed("Winner G3", w3), Fed("Winner G4", w4));
-    const long w7 = k.Add(w, "G7", "Finals", Fed("Winner G5", w5), Fed("Winner G6", w6));
-    const long w8 = k.Add(w, "G8", "Championship", Fed("Winner G7", w7), Fed("OPL::Champion", 0));
-    k.Add(w, "G9", "Championship(2)", Fed("Winner G8", w8), Fed("Loser G8", -w8));
-    const long l1 = k.Add(l, "G1", "Round 1", Fed("Loser OPW::G1", -w1), Fed("Loser OPW::G2", -w2));
-    const long l2 = k.Add(l, "G2", "Round 1", Fed("Loser OPW::G3", -w3), Fed("Loser OPW::G4", -w4));
-    const long l3 = k.Add(l, "G3", "Round 2", Fed("Winner G1", l1), Fed("Loser OPW::G6", -w6));
-    const long l4 = k.Add(l, "G4", "Round 2", Fed("Winner G2", l2), Fed("Loser OPW::G5", -w5));
-    const long l5 = k.Add(l, "G5", "Round 3", Fed("Winner G3", l3), Fed("Winner G4", l4));
-    const long l6 = k.Add(l, "G6", "Round 4", Fed("Winner G5", l5), Fed("Loser OPW::G7", -w7));
-    CQBGames games;
-    games.UpdateChampionLinks("OPL", l6);
-    ASSERT_EQ(games.GetLastError(), "");
+    k.AddDoubleEliminationOfEight(w, l, r.teams);
 
     for (const char* label : {"G1", "G2", "G3", "G4"}) k.Play(w, label);
     EXPECT_EQ(TopTeam(k.Game(l, "G1")), Seed(8));

@@ -23,9 +23,13 @@
 
 namespace {
 
+using vktest::BottomName;
+using vktest::BottomTeam;
 using vktest::Changes;
 using vktest::LoadGame;
 using vktest::LoadTeam;
+using vktest::TopName;
+using vktest::TopTeam;
 
 class ScoreOperationsTest : public vktest::TableTest {
 protected:
@@ -200,6 +204,70 @@ TEST_P(ScoreOperationsTest, RecalculatingADivisionAppliesItsPlayedGamesAgain) {
     EXPECT_FALSE(scores.ReapplyResult(LeagueGame(r.teams[0], r.teams[3])));  // no result to apply
 }
 
+// Re-Calculate gives each team the standings that saving its played games
+// gave it, its playoff games among them: the division's league results and
+// a bracket played to its champion, the bracket shared with a division whose
+// teams keep theirs. Taking a playoff result back afterwards gives each
+// team its standings from before that result.
+TEST_P(ScoreOperationsTest, RecalculatingADivisionKeepsItsPlayoffGamesAndLeavesTheOtherDivisionAlone) {
+    using vktest::Seeded;
+    const auto s = [](long v) { return std::to_string(v); };
+    const long silver = vktest::InsertRow(Db(), Engine().kind, "qb_divisions",
+                                          {{"qb_league_id", s(r.subLeague)}, {"division_name", "'Silver'"}});
+    std::vector<long> others;
+    for (int i = 1; i <= 2; ++i)
+        others.push_back(vktest::InsertRow(Db(), Engine().kind, "qb_teams",
+                                           {{"qb_division_id", s(silver)}, {"qb_league_id", "-1"},
+                                            {"team_name", "'Silver " + s(i) + "'"}, {"team_number", s(i)}}));
+    CQBScoreOperations scores(&Db());
+    const struct {
+        int home, away;
+        const char* result;
+        int homeScore, awayScore;
+        double homeRating, awayRating;
+    } league[] = {{0, 1, "3-1", 3, 1, 4.0, 3.5},
+                  {2, 3, "2-2 Tie", 2, 2, 4.5, 4.0},
+                  {1, 2, "Forfeit", 1, 0, 4.0, kQBNoSportsmanship},
+                  {3, 0, "Double Forfeit", 0, 0, kQBNoSportsmanship, kQBNoSportsmanship},
+                  {0, 2, "No Show", 0, 1, 0, 0},
+                  {1, 3, "5-4", 5, 4, 3.5, 3.0}};
+    for (const auto& g : league)
+        ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[size_t(g.home)], r.teams[size_t(g.away)]),
+                                         Score(g.result, g.homeScore, g.awayScore, g.homeRating, g.awayRating)))
+            << g.result << ": " << scores.GetErrorTitle() << scores.GetLastError();
+    // Each semifinal between Gold and Silver; a Gold team wins the final.
+    vktest::PlayoffKeeper k(Db());
+    const long semi1 = k.Add(r.bracket, "G1", "Semifinals", Seeded(r.teams[0], 1), Seeded(others[1], 4));
+    const long semi2 = k.Add(r.bracket, "G2", "Semifinals", Seeded(others[0], 2), Seeded(r.teams[1], 3));
+    k.Add(r.bracket, "G3", "Finals", vktest::Fed("Winner G1", semi1), vktest::Fed("Winner G2", semi2));
+    ASSERT_EQ(k.Play(r.bracket, "G1"), r.teams[0]);
+    ASSERT_EQ(k.Play(r.bracket, "G2", true), r.teams[1]);
+    std::vector<long> all = r.teams;
+    all.insert(all.end(), others.begin(), others.end());
+    auto standings = [&] {
+        std::vector<CQBTeam> teams;
+        for (long team : all) teams.push_back(LoadTeam(Db(), team));
+        return teams;
+    };
+    const std::vector<CQBTeam> beforeFinal = standings();
+    ASSERT_EQ(k.Play(r.bracket, "G3"), r.teams[0]);
+    const std::vector<CQBTeam> champion = standings();
+    ASSERT_EQ(champion[0].GetGames(), 5);
+
+    auto expectStandings = [&](const char* what, const std::vector<CQBTeam>& expected) {
+        SCOPED_TRACE(what);
+        const std::vector<CQBTeam> now = standings();
+        for (size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(Changes(expected[i], now[i]), (std::map<std::string, double>{})) << now[i].GetTeamName();
+    };
+    ASSERT_TRUE(scores.RecalculateQBDivision(r.division)) << scores.GetErrorTitle() << scores.GetLastError();
+    expectStandings("Gold re-calculated", champion);
+    ASSERT_TRUE(scores.RecalculateQBDivision(silver)) << scores.GetErrorTitle() << scores.GetLastError();
+    expectStandings("Silver re-calculated", champion);
+    k.Undo(r.bracket, "G3");
+    expectStandings("the final taken back", beforeFinal);
+}
+
 // A refused or failed operation leaves every row as it was; an edit whose
 // new result is refused keeps the old result, not a game without one.
 TEST_P(ScoreOperationsTest, ARefusedOrFailedOperationChangesNothing) {
@@ -259,6 +327,30 @@ protected:
         EXPECT_GT(id, 0) << brackets.GetLastError();
         return id;
     }
+    // The division's four teams and four more: seeds 1 to 8.
+    std::vector<long> EightTeams() {
+        std::vector<long> teams = r.teams;
+        for (int i = 5; i <= 8; ++i)
+            teams.push_back(vktest::InsertRow(Db(), Engine().kind, "qb_teams",
+                                              {{"qb_division_id", std::to_string(r.division)}, {"qb_league_id", "-1"},
+                                               {"team_name", "'Team " + std::to_string(i) + "'"},
+                                               {"team_number", std::to_string(i)}}));
+        return teams;
+    }
+    // What the bracket shows of each game: played, and the team and name
+    // of its top and bottom slot.
+    std::vector<std::string> Slots(const vktest::PlayoffKeeper& k, long bracket,
+                                   const std::vector<std::string>& labels) {
+        std::vector<std::string> slots;
+        for (const std::string& label : labels) {
+            const CQBGame g = k.Game(bracket, label);
+            slots.push_back(label + (g.GetPlayed() ? " played: " : ": ") + std::to_string(vktest::TopTeam(g)) + " " +
+                            vktest::TopName(g).str() + " / " + std::to_string(vktest::BottomTeam(g)) + " " +
+                            vktest::BottomName(g).str());
+        }
+        return slots;
+    }
+    static constexpr const char* kBye = "BYE (Double Forfeit)";
 };
 
 // The second championship game is needed exactly when the team that came
@@ -360,6 +452,141 @@ TEST_P(ScoreBracketTest, TheRemovedSecondChampionshipGameCountsForNothingAndIsNo
     EXPECT_EQ(scores.GetErrorTitle(), "Can't delete this Playoff Game");
 }
 
+// A double forfeit in a bracket of eight moves neither team on: the
+// semifinal it fed gets its bye and is played by itself, the other side
+// moving on once known, on to the final. The bye is never scored; taking
+// the forfeit back (or correcting it) takes back what the bye moved on.
+TEST_P(ScoreBracketTest, ADoubleForfeitMovesNeitherTeamOnAndItsByeCarriesTheOtherSideToTheFinal) {
+    const std::vector<long> t = EightTeams();
+    const long b = r.bracket;
+    vktest::PlayoffKeeper k(Db());
+    k.AddEightSeeds(b, t);
+    const long g2 = k.ID(b, "G2"), g5 = k.ID(b, "G5");
+    const std::vector<std::string> labels = {"G1", "G3", "G4", "G5", "G6", "G7"};
+    const auto open = Slots(k, b, labels);
+    const CQBTeam fourth = LoadTeam(Db(), t[3]), fifth = LoadTeam(Db(), t[4]);
+
+    CQBScoreOperations scores(&Db());
+    const CQBGameScore doubleForfeit = Score("Double Forfeit", 0, 0, kQBNoSportsmanship, kQBNoSportsmanship);
+    ASSERT_TRUE(scores.SaveNewResult(g2, doubleForfeit)) << scores.GetErrorTitle() << scores.GetLastError();
+    CQBGame semi = k.Game(b, "G5");
+    EXPECT_EQ(BottomName(semi), kBye);
+    EXPECT_EQ(BottomTeam(semi), -1);
+    EXPECT_TRUE(semi.GetPlayed());
+    EXPECT_EQ(TopName(semi), "Winner G1");
+    EXPECT_EQ(TopName(k.Game(b, "G7")), "Winner G5");
+    for (long team : {t[3], t[4]}) {
+        const CQBTeam forfeited = LoadTeam(Db(), team);
+        EXPECT_EQ(forfeited.GetGames(), 1);
+        EXPECT_EQ(forfeited.GetForfiets(), 1);
+    }
+
+    // The other side is known: it moves on through the bye, which is no
+    // game of its.
+    ASSERT_EQ(k.Play(b, "G1"), t[0]);
+    semi = k.Game(b, "G5");
+    EXPECT_TRUE(semi.GetPlayed());
+    EXPECT_EQ(TopTeam(semi), t[0]);
+    EXPECT_EQ(TopTeam(k.Game(b, "G7")), t[0]);
+    EXPECT_EQ(LoadTeam(Db(), t[0]).GetGames(), 1);
+    const auto settled = Everything();
+    EXPECT_FALSE(scores.SaveEditedResult(g5, Score("3-1", 3, 1)));
+    EXPECT_EQ(scores.GetErrorTitle(), "Score entry not allowed.");
+    EXPECT_FALSE(scores.DeleteResult(g5));
+    EXPECT_EQ(scores.GetErrorTitle(), "Score entry not allowed.");
+    EXPECT_FALSE(scores.ReapplyResult(g5));
+    EXPECT_EQ(Everything(), settled);
+
+    // Played to the final: the first seed is champion after two games.
+    for (const char* label : {"G3", "G4", "G6"}) k.Play(b, label);
+    ASSERT_EQ(k.Play(b, "G7"), t[0]);
+    EXPECT_EQ(LoadTeam(Db(), t[0]).GetGames(), 2);
+    EXPECT_EQ(LoadTeam(Db(), t[0]).GetWins(), 2);
+    EXPECT_FALSE(scores.DeleteResult(g2));
+    EXPECT_EQ(scores.GetErrorTitle(), "Can't delete this Playoff Game");
+
+    // The forfeit taken back once the final is: every game as before it.
+    for (const char* label : {"G7", "G6", "G4", "G3"}) k.Undo(b, label);
+    ASSERT_TRUE(scores.DeleteResult(g2)) << scores.GetErrorTitle() << scores.GetLastError();
+    k.Undo(b, "G1");
+    EXPECT_EQ(Slots(k, b, labels), open);
+    EXPECT_TRUE(Changes(fourth, LoadTeam(Db(), t[3])).empty());
+    EXPECT_TRUE(Changes(fifth, LoadTeam(Db(), t[4])).empty());
+
+    // Entered again and corrected: the winner plays the semifinal, which
+    // is open again, and nobody is in the final yet.
+    ASSERT_EQ(k.Play(b, "G1"), t[0]);
+    ASSERT_TRUE(scores.SaveNewResult(g2, doubleForfeit)) << scores.GetLastError();
+    EXPECT_EQ(TopTeam(k.Game(b, "G7")), t[0]);
+    ASSERT_TRUE(scores.SaveEditedResult(g2, Score("5-2", 5, 2))) << scores.GetErrorTitle() << scores.GetLastError();
+    semi = k.Game(b, "G5");
+    EXPECT_FALSE(semi.GetPlayed());
+    EXPECT_EQ(TopTeam(semi), t[0]);
+    EXPECT_EQ(BottomTeam(semi), t[3]);
+    EXPECT_EQ(TopName(k.Game(b, "G7")), "Winner G5");
+    EXPECT_EQ(TopTeam(k.Game(b, "G7")), -1);
+}
+
+// In a double elimination the loser's slot gets the bye too: the losers
+// side's game is played by itself, and so is the one that the bye reaches
+// as the loser of the next winners side game; each other side moves on,
+// to a champion. Taking the forfeit back undoes every bye.
+TEST_P(ScoreBracketTest, InADoubleEliminationTheDoubleForfeitsLoserSlotGetsTheByeToo) {
+    const std::vector<long> t = EightTeams();
+    const long w = AddDoubleElimination(), l = w + 1;
+    vktest::PlayoffKeeper k(Db());
+    k.AddDoubleEliminationOfEight(w, l, t);
+    const long w2 = k.ID(w, "G2");
+    const std::vector<std::string> winners = {"G5", "G7", "G8"}, losers = {"G1", "G3", "G4", "G5"};
+    ASSERT_EQ(k.Play(w, "G1"), t[0]);
+    const auto before = Slots(k, w, winners), beforeLosers = Slots(k, l, losers);
+
+    CQBScoreOperations scores(&Db());
+    const char* bye = "BYE (Double No Show)";
+    ASSERT_TRUE(scores.SaveNewResult(w2, Score("Double No Show", 0, 0, 0, 0)))
+        << scores.GetErrorTitle() << scores.GetLastError();
+    // The winners side: the first seed through the bye to the final.
+    EXPECT_EQ(BottomName(k.Game(w, "G5")), bye);
+    EXPECT_TRUE(k.Game(w, "G5").GetPlayed());
+    EXPECT_EQ(TopTeam(k.Game(w, "G7")), t[0]);
+    // The losers side: the first game's loser through the bye; the bye as
+    // the loser of the semifinal waits for its other side.
+    const CQBGame first = k.Game(l, "G1");
+    EXPECT_EQ(BottomName(first), bye);
+    EXPECT_TRUE(first.GetPlayed());
+    EXPECT_EQ(TopTeam(k.Game(l, "G3")), t[7]);
+    const CQBGame fourth = k.Game(l, "G4");
+    EXPECT_EQ(BottomName(fourth), bye);
+    EXPECT_TRUE(fourth.GetPlayed());
+    EXPECT_EQ(TopName(fourth), "Winner G2");
+    EXPECT_EQ(BottomName(k.Game(l, "G5")), "Winner G4");
+
+    // Taken back: every bye goes, every slot is as it was.
+    ASSERT_TRUE(scores.DeleteResult(w2)) << scores.GetErrorTitle() << scores.GetLastError();
+    EXPECT_EQ(Slots(k, w, winners), before);
+    EXPECT_EQ(Slots(k, l, losers), beforeLosers);
+
+    // Entered again and followed to the champion.
+    ASSERT_TRUE(scores.SaveNewResult(w2, Score("Double No Show", 0, 0, 0, 0))) << scores.GetLastError();
+    ASSERT_EQ(k.Play(w, "G3"), t[1]);
+    ASSERT_EQ(k.Play(w, "G4"), t[2]);
+    ASSERT_EQ(k.Play(l, "G2"), t[5]);
+    EXPECT_EQ(BottomTeam(k.Game(l, "G5")), t[5]);  // through the bye of the losers side's fourth game
+    ASSERT_EQ(k.Play(w, "G6"), t[1]);
+    ASSERT_EQ(k.Play(l, "G3"), t[2]);
+    ASSERT_EQ(k.Play(l, "G5"), t[2]);
+    ASSERT_EQ(k.Play(w, "G7"), t[0]);
+    ASSERT_EQ(k.Play(l, "G6"), t[1]);
+    ASSERT_EQ(k.Play(w, "G8"), t[0]);
+    EXPECT_EQ(k.Game(w, "G9").GetResult(), "Removed");
+    // Each team's standings count its games and no bye.
+    const struct {
+        long team;
+        int games;
+    } played[] = {{t[0], 3}, {t[1], 5}, {t[2], 5}, {t[3], 1}, {t[4], 1}, {t[5], 3}, {t[6], 2}, {t[7], 2}};
+    for (const auto& p : played) EXPECT_EQ(LoadTeam(Db(), p.team).GetGames(), p.games) << p.team;
+}
+
 // A game between place holders moves the names on and touches no team.
 TEST_P(ScoreBracketTest, AGameOfPlaceHoldersAdvancesTheNamesOnly) {
     using vktest::Fed;
@@ -400,6 +627,8 @@ TEST_P(ScoreBracketTest, EveryQueryOfTheScorePathUsesAnIndex) {
     EXPECT_TRUE(scores.DeleteResult(game));
     EXPECT_TRUE(scores.SaveNewResult(first, Score("1-3", 1, 3)));
     EXPECT_TRUE(scores.SaveEditedResult(first, Score("3-1", 3, 1)));
+    EXPECT_TRUE(scores.DeleteResult(first));
+    EXPECT_TRUE(scores.SaveNewResult(first, Score("Double Forfeit", 0, 0, kQBNoSportsmanship, kQBNoSportsmanship)));
     EXPECT_TRUE(scores.DeleteResult(first));
     EXPECT_TRUE(scores.RecalculateQBDivision(r.division));
     Db().SetStatementObserver(nullptr);
