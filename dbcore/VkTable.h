@@ -118,10 +118,20 @@ public:
             m_bOwnDatabase = true;
         }
     }
+    // Borrows the connection and never opens one of its own: a table of a
+    // database other than the configured one. Without a connection every
+    // statement fails with kNoConnectionText.
+    struct BorrowOnly {};
+    // The subclass sets the kind of that database.
+    CVkTable(CDatabase* pDatabase, BorrowOnly) {
+        m_pDatabase = pDatabase;
+        m_bOwnDatabase = false;
+    }
+    static constexpr const char* kNoConnectionText = "No database connection is open.";
     virtual ~CVkTable() {
         RemoveAll();
         m_prepared.clear();  // before the connection closes
-        if (m_bOwnDatabase) m_pDatabase->Close();
+        if (m_bOwnDatabase && m_pDatabase) m_pDatabase->Close();
     }
     CVkTable(const CVkTable&) = delete;
     CVkTable& operator=(const CVkTable&) = delete;
@@ -288,6 +298,7 @@ protected:
     bool Execute(const CString& strSQL) {
         m_bLastErrorDuplicate = false;
         m_bLastErrorFromDatabase = false;
+        if (!HasConnection()) return false;
         try {
             m_pDatabase->ExecuteSQL(CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType));
             return true;
@@ -357,6 +368,7 @@ protected:
     // the connection (owned or borrowed); commits when work returns true,
     // rolls back otherwise. Inside a caller's transaction it only runs work.
     bool RunAtomically(const std::function<bool()>& work) {
+        if (!HasConnection()) return false;
         CDBTransaction transaction(*m_pDatabase);
         if (!work()) return false;
         if (!transaction.Commit()) {
@@ -458,7 +470,16 @@ protected:
     // ---- prepared writes (SetPreparedWrites)
 
     // Prepared writes are on for this table or for its connection.
-    bool PreparedWrites() const { return m_bPreparedWrites || m_pDatabase->GetBulkWrites(); }
+    bool PreparedWrites() const { return m_bPreparedWrites || (m_pDatabase && m_pDatabase->GetBulkWrites()); }
+
+    // False, with kNoConnectionText as the last error, when the table was
+    // given no connection (a closed one fails at its first statement).
+    bool HasConnection() {
+        if (m_pDatabase) return true;
+        m_strLastError = kNoConnectionText;
+        m_bLastErrorFromDatabase = true;
+        return false;
+    }
 
     // The statement of that text (with name markers), prepared on the first
     // call and kept while prepared writes are on (the connection's own, kept
@@ -571,8 +592,9 @@ protected:
     // calls onRecord for every record. False on a database error, whose text
     // is then the last error; records read before it have been handled.
     bool ForEachRecord(const CString& strSQL, const std::function<void(CDynamicRecordset&)>& onRecord) {
-        CDynamicRecordset rs(m_pDatabase);
         m_bLastErrorFromDatabase = false;
+        if (!HasConnection()) return false;
+        CDynamicRecordset rs(m_pDatabase);
         try {
             if (rs.Open(CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType)) < 0) {
                 m_strLastError = rs.GetLastOpenError();
@@ -742,7 +764,7 @@ public:
     using CVkReadOnlyTable::CVkReadOnlyTable;
     // On a connection to a database of the kind given (not the configured
     // one).
-    CVkStatementRunner(CDatabase* pDatabase, int nDatabaseType) : CVkReadOnlyTable(pDatabase) {
+    CVkStatementRunner(CDatabase* pDatabase, int nDatabaseType) : CVkReadOnlyTable(pDatabase, BorrowOnly{}) {
         m_nDatabaseType = nDatabaseType;
     }
     using CVkTable::Execute;

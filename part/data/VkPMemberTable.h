@@ -6,10 +6,22 @@
 
 #include "VkTable.h"
 
+// The member database a caller hands in: true when it is an open
+// connection, else false with the reason in strError. The library works on
+// the caller's connection only and never opens one of its own.
+inline bool VkPMemberDatabaseOpen(const CDatabase* pMemberDatabase, CString& strError) {
+    if (pMemberDatabase && pMemberDatabase->IsOpen()) return true;
+    strError = pMemberDatabase ? "The member database connection is closed." : "No member database is open.";
+    return false;
+}
+
 template <class Row>
 class CVkPMemberTable : public CVkTable<Row> {
 public:
-    CVkPMemberTable(CDatabase* pMemberDatabase, int nDatabaseType) : CVkTable<Row>(pMemberDatabase) {
+    // Without a connection every operation fails with the reason; no
+    // connection of the table's own is ever opened.
+    CVkPMemberTable(CDatabase* pMemberDatabase, int nDatabaseType)
+        : CVkTable<Row>(pMemberDatabase, typename CVkTable<Row>::BorrowOnly{}) {
         this->m_nDatabaseType = nDatabaseType;
     }
     // Key-less or differently keyed tables: the id-based writes of the

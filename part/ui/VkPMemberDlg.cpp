@@ -96,6 +96,11 @@ QTabWidget* CVkPMemberDlg::Sheet() const { return m_ui->tabSheet; }
 int CVkPMemberDlg::MemberDatabaseType() const { return CVkSqlDialect::GetMemberDatabaseType(); }
 
 int CVkPMemberDlg::DoModal() {
+    CString error;
+    if (!VkPMemberDatabaseOpen(m_pDatabase, error)) {
+        AfxMessageBox(error, MB_OK | MB_ICONSTOP);
+        return -1;
+    }
     if (!OnInitDialog()) return QDialog::Rejected;
     return exec();
 }
@@ -301,6 +306,9 @@ bool CVkPMemberDlg::OnSave() {
         } else if (result == CVkPMemberSave::kNotFound) {
             AfxMessageBox(CVkPMemberSave::kNotFoundText);
             reject();
+        } else if (result == CVkPMemberSave::kCategoryRefused || result == CVkPMemberSave::kCategoryTableFailed) {
+            Sheet()->setCurrentWidget(m_pageOrganization);
+            m_pageOrganization->OnSaveRefused(result == CVkPMemberSave::kCategoryTableFailed, saver.GetLastError());
         } else {
             AfxMessageBox(saver.GetLastError(), MB_OK | MB_ICONSTOP);
         }
@@ -375,7 +383,10 @@ bool CVkPMemberDlg::OnSave() {
     // the household of m_strHeadIDNumber.
     context.strHeadID = bHead ? CString() : m_strHeadIDNumber;
     context.bEligible = m_bEligible != 0;
+    if (m_bOrganization) context.pOwnCategory = &m_pageOrganization->OwnCategoryChange();
     if (const int result = saver.Save(row, context); result != CVkPMemberSave::kOK) return refused(result);
+    if (m_bOrganization) m_pageOrganization->OnSaved();
+    if (!saver.GetNotice().IsEmpty()) AfxMessageBox(saver.GetNotice(), MB_OK | MB_ICONEXCLAMATION);
 
     if (bEdit) m_strIDNumber = strID;
     if (bEdit || bHead) m_strShownIDText = IDEdit()->text();

@@ -54,7 +54,8 @@ public:
 
     void SetDatabases(CDatabase* pDatabase, CDatabase* pOptionsDatabase);
     // OnInitDialog, then the dialog runs; Rejected when the member to edit
-    // is not found.
+    // is not found; -1, with the reason shown, when the member database is
+    // null or closed (nothing opens).
     int DoModal();
     // Reads the options and the member, builds the page set; false (after
     // "ID Number not found.  Aborting Edit.") when the member to edit is

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "MemberDatabaseTest.h"
+#include "TestConfig.h"
 #include "VkPMemberPriceTable.h"
 #include "VkPMemberServices.h"
+#include "VkSqlDialect.h"
 #include "VkPMemberships.h"
 
 namespace {
@@ -315,6 +317,28 @@ TEST_P(VkPMemberServicesTest, MembershipIndexesComeFromTheDatabaseAndDeletingMov
     row.SetIndex(first);
     EXPECT_FALSE(memberships.UpdateByIndex(row));
     EXPECT_NE(memberships.GetLastError(), "");
+}
+
+// Without the member database (none given, or a closed connection) every
+// service fails with a reason, even where the configured main data source
+// cannot be opened: nothing opens a connection of its own.
+TEST_P(VkPMemberServicesTest, NoMemberDatabaseIsRefusedWithAReason) {
+    const vktest::NoMainDataSource noSource;
+    CDatabase closed;
+    for (CDatabase* pDatabase : {static_cast<CDatabase*>(nullptr), &closed}) {
+        CVkPMemberServices services(pDatabase, Engine().databaseType);
+        const char* why = pDatabase ? "closed" : "null";
+        EXPECT_EQ(services.IsMemberEligible("m1", "T", "", true, ""), CVkPMemberServices::kEligibilityError) << why;
+        EXPECT_NE(services.GetLastError(), "") << why;
+        bool failed = false;
+        EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", "", &failed)) << why;
+        EXPECT_TRUE(failed) << why;
+        EXPECT_NE(services.GetLastError(), "") << why;
+        CString price = "unchanged";
+        EXPECT_FALSE(services.GetContractPrice("Club", "", "Annual", price)) << why;
+        EXPECT_EQ(price, "unchanged") << why;
+        EXPECT_NE(services.GetLastError(), "") << why;
+    }
 }
 
 VK_INSTANTIATE_DB_TEST(VkPMemberServicesTest);

@@ -24,6 +24,7 @@
 #include "QtTestRegistry.h"
 #include "QtWindowTest.h"
 #include "Schema.h"
+#include "TestConfig.h"
 #include "VkPMemberContractPage.h"
 #include "VkPMemberDlg.h"
 #include "VkPMemberGeneralInfoPage.h"
@@ -160,6 +161,24 @@ private slots:
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
         QCOMPARE(m_notices.LastText(), CString("ID Number not found.  Aborting Edit."));
         QCOMPARE(dlg->DoModal(), int(QDialog::Rejected));
+    }
+
+    // No member database (none, or a closed connection): -1 with the reason,
+    // even where the configured data source cannot be opened; the static
+    // services answer as failures.
+    void noMemberDatabaseIsRefused() {
+        const vktest::NoMainDataSource noSource;
+        CDatabase closed;
+        for (CDatabase* pDatabase : {static_cast<CDatabase*>(nullptr), &closed}) {
+            m_notices.Clear();
+            auto dlg = NewDialog("T", 0);
+            dlg->SetDatabases(pDatabase, &m_db);
+            QCOMPARE(dlg->DoModal(), -1);
+            QVERIFY(!m_notices.LastText().IsEmpty());
+            QCOMPARE(CVkPMemberDlg::IsMemberEleigible("1", pDatabase, "T", "", true, ""), -1);
+            QVERIFY(!CVkPMemberDlg::DoesMemberHaveHold("1", pDatabase, "T", "", "", "", "", ""));
+            QCOMPARE(CVkPMemberDlg::GetContractPrice("Club", "", "Annual", pDatabase), CString());
+        }
     }
 
     void addingWithAPresetIDLocksItAndShowsTheContractPage() {

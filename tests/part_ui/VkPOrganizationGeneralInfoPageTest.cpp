@@ -62,6 +62,19 @@ class CVkPOrganizationGeneralInfoPageTest : public QObject, public vktest::QtCam
         return page;
     }
     long MemberCount(const char* where) { return Count("Members", where); }
+    // The page's save as the member dialog runs it: the page decides, the
+    // change is written (the dialog writes it with the organization's row),
+    // and the page is told.
+    bool SavePage(CVkPOrganizationGeneralInfoPage& page) {
+        if (!page.OnSave()) return false;
+        CVkPOrganizationCategory category(&m_db, m_engine.databaseType);
+        if (category.Save(page.OwnCategoryChange()) != CVkPOrganizationCategory::Result::Done) {
+            qWarning("%s", category.GetLastError().GetString());
+            return false;
+        }
+        page.OnSaved();
+        return true;
+    }
 
 private slots:
     void initTestCase() { StartDatabase(); }
@@ -187,7 +200,10 @@ private slots:
         QVERIFY(Child<QCheckBox>(page.get(), "checkAllowMembers")->isChecked());
         QVERIFY(Child<QPushButton>(page.get(), "buttonAllowMembers")->isEnabled());
         QVERIFY(vktest::SaveScreenshot(page.get(), "VkPOrganizationGeneralInfoPage"));
+        // The page alone writes nothing: the dialog's save does.
         QVERIFY(page->OnSave());
+        QCOMPARE(Count("Categories"), 2L);
+        QVERIFY(SavePage(*page));
         QCOMPARE(Count("Categories", "Category = 'Acme Club' AND Table_Name = 'Acme_Club' AND Added_By = 'Q' AND "
                                      "Member_Limit = 1 AND Members = '2' AND Full = 0"),
                  1L);
@@ -196,7 +212,7 @@ private slots:
 
         // Saving again updates the category it made.
         page->m_strMemberLimit = "3";
-        QVERIFY(page->OnSave());
+        QVERIFY(SavePage(*page));
         QCOMPARE(Count("Categories", "Category = 'Acme Club' AND Members = '3'"), 1L);
 
         // Another organization may not take the name.
@@ -255,7 +271,7 @@ private slots:
             QVERIFY(vktest::SaveScreenshot(d, "VkPOrganizationGeneralInfoPageMove"));
             d->OnOK();
         });
-        QVERIFY(page->OnSave());
+        QVERIFY(SavePage(*page));
         QCOMPARE(MemberCount("Category = 'Staff' AND Sub_Category = 'Coaches'"), 2L);
         QCOMPARE(Count("Categories", "Category = 'Club'"), 0L);
         QCOMPARE(page->m_bHadOwnCategory, 0);
