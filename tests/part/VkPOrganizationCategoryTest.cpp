@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "VkPMemberCategoryMoveChoices.h"
 #include "VkPMemberSave.h"
 #include "VkPOrganizationCategory.h"
+#include "VkUFunctions.h"
 
 namespace {
 
@@ -336,6 +338,34 @@ TEST_P(VkPOrganizationCategoryTest, FailuresLeaveTheDatabaseAsBefore) {
     EXPECT_EQ(Rows("Categories", "Category = 'Club'"), 0);
     EXPECT_EQ(Rows("Sub Categories", "Category = 'Club'"), 0);
     EXPECT_EQ(PriceRows("Club"), before);
+}
+
+// The refusal of a name that cannot name a price table lists exactly the
+// characters a name may hold, and the names accepted keep the table names
+// they always had (other products derive them from the category's name).
+TEST(VkPOrganizationCategoryNames, RefusalSaysWhatANameMayHold) {
+    const CString refusal = CVkPOrganizationCategory::CheckNewName("Caf\xc3\xa9 Club");
+    const std::string text(refusal);
+    const std::string before = "blanks and these signs: ";
+    const size_t from = text.find(before);
+    const size_t to = text.find(" (at most 64 in all)");
+    ASSERT_NE(from, std::string::npos) << text;
+    ASSERT_NE(to, std::string::npos) << text;
+    EXPECT_NE(text.find("the letters A to Z and a to z, the digits 0 to 9, "), std::string::npos) << text;
+    const std::string signs = text.substr(from + before.size(), to - from - before.size());
+    for (int c = 32; c < 127; ++c) {
+        const std::string name = std::string("A") + char(c) + "B";
+        const bool listed = std::isalnum(c) || c == ' ' || signs.find(char(c)) != std::string::npos;
+        EXPECT_EQ(CVkPOrganizationCategory::CheckNewName(name.c_str()).IsEmpty(), listed) << name;
+        // The table name is the one the name always had.
+        const bool replaced = std::string(" \"`'~!/\\<>?:*&^%$#@+|;.()").find(char(c)) != std::string::npos;
+        EXPECT_EQ(std::string(CVkUFunctions::MakeDBWebSafe(name.c_str(), false)),
+                  replaced ? std::string("A_B") : name);
+    }
+    for (const char* refused : {"Caf\xc3\xa9 Club", "A&B [Club]", "Members", "A-B"})
+        EXPECT_FALSE(CVkPOrganizationCategory::CheckNewName(refused).IsEmpty()) << refused;
+    EXPECT_FALSE(CVkPOrganizationCategory::CheckNewName(std::string(65, 'x').c_str()).IsEmpty());
+    EXPECT_TRUE(CVkPOrganizationCategory::CheckNewName(std::string(64, 'x').c_str()).IsEmpty());
 }
 
 // The organization's row and its own category are saved together: a row
