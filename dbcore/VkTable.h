@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -76,6 +77,31 @@ CString VkAliasedColumnList(const CString& strColumns, const CString& strPrefix,
 // holds the value (SQLSTATE 23000 "Duplicate entry" on MariaDB, 23505, or
 // SQLite's "UNIQUE constraint failed").
 bool VkIsUniqueViolation(const CDBException* e);
+
+// A schema's sizes of its short-text columns, {table, column, size}, and
+// their look-up (0 for a column not listed).
+struct CVkColumnSize {
+    const char* table;
+    const char* column;
+    int size;
+};
+class CVkColumnSizeMap {
+public:
+    CVkColumnSizeMap(const CVkColumnSize* pBegin, const CVkColumnSize* pEnd);
+    int Get(const char* table, const char* column) const;
+
+private:
+    std::unordered_map<std::string, int> m_sizes;
+};
+// A list of the labels the windows give their fields, {table, column,
+// label}; the label of a column, nullptr when it is not listed.
+struct CVkFieldLabel {
+    const char* table;
+    const char* column;
+    const char* label;
+};
+const char* VkFindFieldLabel(const CVkFieldLabel* pBegin, const CVkFieldLabel* pEnd, const char* table,
+                             const char* column);
 
 // The size in characters of a short-text column of the main database (from
 // the schema's table list, dbcore/VkColumnSizes.inc); 0 for a column without
@@ -346,17 +372,22 @@ protected:
     // every kind.
     CString TooLongErrors(const Row& row, const std::function<bool(const char*)>& include = {}) const {
         CString errors;
-        const auto& cols = Row::Columns();
-        for (size_t i = 1; i < cols.size(); ++i) {
-            const auto* member = std::get_if<CString Row::*>(&cols[i].member);
-            if (!member || (include && !include(cols[i].name))) continue;
-            const int size = VkTextColumnSize(TableName(), cols[i].name);
+        // The id (a number) is never text; a key-less table's first column
+        // may be.
+        for (const auto& col : Row::Columns()) {
+            const auto* member = std::get_if<CString Row::*>(&col.member);
+            if (!member || (include && !include(col.name))) continue;
+            const int size = TextColumnSize(col.name);
             if (size > 0 && VkCharacterCount(row.**member) > size)
-                errors.AppendFormat("%s is too long (at most %d characters).\r\n",
-                                    VkFieldLabel(TableName(), cols[i].name), size);
+                errors.AppendFormat("%s is too long (at most %d characters).\r\n", FieldLabel(col.name), size);
         }
         return errors;
     }
+    // The size of a text column of this table (0: none) and its field's
+    // label in messages; a table of another database than the main one
+    // names its own.
+    virtual int TextColumnSize(const char* pszColumn) const { return VkTextColumnSize(TableName(), pszColumn); }
+    virtual CString FieldLabel(const char* pszColumn) const { return VkFieldLabel(TableName(), pszColumn); }
 
     // A write refused by the database: a duplicate gets the table's
     // uniqueness lines, anything else keeps the database's text.

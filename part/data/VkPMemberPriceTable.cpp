@@ -4,18 +4,12 @@
 
 #include "VkTable.h"
 
-namespace {
-
-struct PriceColumn {
-    const char* name;
-    int size;  // 0: a whole number
-};
-
-const PriceColumn kPriceColumns[] = {
+const std::vector<CVkPMemberPriceColumn>& VkPMemberPriceColumns() {
+    static const std::vector<CVkPMemberPriceColumn> columns = {
 #include "MemberPriceColumns.inc"
-};
-
-}  // namespace
+    };
+    return columns;
+}
 
 bool IsMemberPriceTableName(const CString& strName) {
     if (strName.IsEmpty() || strName.GetLength() > 64) return false;
@@ -31,7 +25,7 @@ bool IsMemberPriceTableName(const CString& strName) {
 CString MemberPriceTableCreateSQL(const CString& strName, int nDatabaseType) {
     if (!IsMemberPriceTableName(strName)) return CString();
     CString columns;
-    for (const PriceColumn& c : kPriceColumns) {
+    for (const CVkPMemberPriceColumn& c : VkPMemberPriceColumns()) {
         if (!columns.IsEmpty()) columns += ", ";
         columns += c.size > 0 ? CString::Sprintf("|s|%s|e| VARCHAR(%d)", c.name, c.size)
                               : CString::Sprintf("|s|%s|e| INTEGER", c.name);

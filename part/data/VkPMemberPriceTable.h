@@ -5,9 +5,19 @@
 // is checked first.
 #pragma once
 
+#include <vector>
+
 #include "CString.h"
 
 class CDatabase;
+
+// The columns of every price table, in order: name and text size (0: a
+// whole number).
+struct CVkPMemberPriceColumn {
+    const char* name;
+    int size;
+};
+const std::vector<CVkPMemberPriceColumn>& VkPMemberPriceColumns();
 
 // True for 1 to 64 ASCII letters, digits and "_" that do not name one of
 // the member database's own tables.

@@ -11,6 +11,7 @@
 #include "BalloonTip.h"
 #include "MaskEditCtrl.h"
 #include "Notice.h"
+#include "VkPMemberEdits.h"
 #include "VkPMemberContractPage.h"
 #include "VkPMemberGeneralInfoPage.h"
 #include "VkPMemberNumberOptions.h"
@@ -64,6 +65,10 @@ void MemberDlgSharedFromRow(const CVkPMember& row, Page& page) {
 
 CVkPMemberDlg::CVkPMemberDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CVkPMemberDlg>()) {
     m_ui->setupUi(this);
+    VkPLimitToMemberColumns({{m_ui->editCard, "Members", "Card_Number"},
+                             {m_ui->editLastName, "Members", "Last_Name"},
+                             {m_ui->editFirstName, "Members", "First_Name"},
+                             {m_ui->editMI, "Members", "MI"}});
     m_pageGeneral = new CVkPMemberGeneralInfoPage(this);
     m_pagePersonal = new CVkPMemberPersonalInfoPage(this);
     m_pageOrganization = new CVkPOrganizationGeneralInfoPage(this);

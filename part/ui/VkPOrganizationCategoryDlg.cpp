@@ -4,6 +4,7 @@
 
 #include "BalloonTip.h"
 #include "DataGridCtrl.h"
+#include "VkPMemberEdits.h"
 #include "VkPCategoryPricing.h"
 #include "VkPOrganizationCategory.h"
 #include "VkUQtText.h"
@@ -26,6 +27,7 @@ bool OrgCategoryPrice(const CString& strTyped, CString& strPrice) {
 CVkPOrganizationCategoryDlg::CVkPOrganizationCategoryDlg(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CVkPOrganizationCategoryDlg>()) {
     m_ui->setupUi(this);
+    VkPLimitToMemberColumns({{m_ui->editName, "Categories", "Category"}, {m_ui->editBlock, "Categories", "Code"}});
     CDataGridCtrl* grid = m_ui->gridPrices;
     grid->AddColumn("Contract");
     grid->AddColumn("Price");

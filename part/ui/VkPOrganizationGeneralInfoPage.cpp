@@ -2,6 +2,7 @@
 
 #include "BalloonTip.h"
 #include "Notice.h"
+#include "VkPMemberEdits.h"
 #include "VkPComboDlg.h"
 #include "VkPMemberCategories.h"
 #include "VkPMemberCategoryMoveChoices.h"
@@ -27,6 +28,12 @@ void OrgPageRefusal(const CString& strMessage, QWidget* pAt) {
 CVkPOrganizationGeneralInfoPage::CVkPOrganizationGeneralInfoPage(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::CVkPOrganizationGeneralInfoPage>()) {
     m_ui->setupUi(this);
+    VkPLimitToMemberColumns({{m_ui->editContactName, "Members", "Emergency_Name"},
+                             {m_ui->editEmail, "Members", "Email_Address"},
+                             {m_ui->editAddressLine1, "Members", "Address_Line_1"},
+                             {m_ui->editAddressLine2, "Members", "Address_Line_2"},
+                             {m_ui->editCity, "Members", "City"},
+                             {m_ui->editState, "Members", "State"}});
     m_ui->editZip->SetMask("#####-####");
     for (CMaskEditCtrl* edit : {m_ui->editHomePhone, m_ui->editFax, m_ui->editEmergencyPhone})
         edit->SetMask(kOrgPhoneMask);

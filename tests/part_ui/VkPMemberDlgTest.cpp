@@ -181,6 +181,23 @@ private slots:
         }
     }
 
+    // The edits take no more than their columns hold.
+    void editsTakeNoMoreThanTheirColumns() {
+        auto dlg = NewDialog("Q", 0);
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        vktest::TypeInto(dlg->LastNameEdit(), QString(120, 'x'));
+        QCOMPARE(dlg->LastNameEdit()->text().size(), 100);
+        vktest::TypeInto(dlg->MIEdit(), QString(12, 'm'));
+        QCOMPARE(dlg->MIEdit()->text().size(), 10);
+        auto* email = dlg->m_pageGeneral->findChild<QLineEdit*>("editEmail");
+        QVERIFY(email);
+        QCOMPARE(email->maxLength(), 100);
+        auto* job = dlg->m_pagePersonal->findChild<QLineEdit*>("editJobTitle");
+        QVERIFY(job);
+        QCOMPARE(job->maxLength(), 100);
+    }
+
     void addingWithAPresetIDLocksItAndShowsTheContractPage() {
         auto dlg = NewDialog("Q", 0, "123-45-6789");
         QVERIFY(dlg->OnInitDialog());
