@@ -48,3 +48,49 @@ bool CreateMemberPriceTable(CDatabase& db, int nDatabaseType, const CString& str
         return false;
     }
 }
+
+int MemberPriceTableExists(CDatabase& db, int nDatabaseType, const CString& strName, CString& strError) {
+    if (!IsMemberPriceTableName(strName)) {
+        strError.Format("\"%s\" cannot name a price table.", strName.GetString());
+        return -1;
+    }
+    // The name holds letters, digits and "_" only; "_" matches any one
+    // character in LIKE, so the names found are compared as well.
+    bool found = false;
+    CVkStatementRunner reader(&db, nDatabaseType);
+    if (!reader.ForEachRecord(CVkSqlDialect::GetTableListSQL(nDatabaseType, strName), [&](CDynamicRecordset& rs) {
+            if (rs.GetField(0)->AsString().CompareNoCase(strName) == 0) found = true;
+        })) {
+        strError = reader.GetLastError();
+        return -1;
+    }
+    return found ? 1 : 0;
+}
+
+bool DropMemberPriceTable(CDatabase& db, int nDatabaseType, const CString& strName, int& nRetCode, CString& strError) {
+    nRetCode = SQL_ERROR;
+    if (!IsMemberPriceTableName(strName)) {
+        strError.Format("\"%s\" cannot name a price table.", strName.GetString());
+        return false;
+    }
+    // A price table that is already gone is no reason to fail.
+    const bool bIfExists = nDatabaseType == VK_DB_SQLITE || nDatabaseType == VK_DB_MYSQL;
+    return VkPRunTableStatement(db,
+                                CVkSqlDialect::SQLColumnEscape(CString(bIfExists ? "DROP TABLE IF EXISTS" : "DROP TABLE") +
+                                                                   " |s|" + strName + "|e|",
+                                                               nDatabaseType),
+                                nRetCode, strError);
+}
+
+bool VkPRunTableStatement(CDatabase& db, const CString& strSQL, int& nRetCode, CString& strError) {
+    try {
+        db.ExecuteSQL(strSQL);
+        return true;
+    } catch (CDBException* e) {
+        nRetCode = e->m_nRetCode;
+        strError = e->m_strError;
+        strError.TrimRight();
+        e->Delete();
+        return false;
+    }
+}

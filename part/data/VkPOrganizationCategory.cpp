@@ -11,25 +11,6 @@
 #include "VkPMembers.h"
 #include "VkUFunctions.h"
 
-namespace {
-
-// Runs DDL on the connection: the database's return code and text on
-// failure.
-bool RunOwnCategoryDDL(CDatabase& db, const CString& strSQL, int& nRetCode, CString& strError) {
-    try {
-        db.ExecuteSQL(strSQL);
-        return true;
-    } catch (CDBException* e) {
-        nRetCode = e->m_nRetCode;
-        strError = e->m_strError;
-        strError.TrimRight();
-        e->Delete();
-        return false;
-    }
-}
-
-}  // namespace
-
 bool CVkPOrganizationCategory::HasDatabase() {
     if (m_pDatabase) return true;
     m_strLastError = "No member database is open.";
@@ -135,18 +116,10 @@ bool CVkPOrganizationCategory::WritePrices(const CString& strTableName, const CV
     return true;
 }
 
-CString CVkPOrganizationCategory::DropTableSQL(const CString& strTableName) const {
-    // A price table that is already gone is no reason to keep its category.
-    const bool bIfExists = m_nDatabaseType == VK_DB_SQLITE || m_nDatabaseType == VK_DB_MYSQL;
-    return CVkSqlDialect::SQLColumnEscape(CString(bIfExists ? "DROP TABLE IF EXISTS" : "DROP TABLE") + " |s|" +
-                                              strTableName + "|e|",
-                                          m_nDatabaseType);
-}
-
 bool CVkPOrganizationCategory::DropTable(const CString& strTableName, CString& strMessage) {
     int nRetCode = 0;
     CString error;
-    if (RunOwnCategoryDDL(*m_pDatabase, DropTableSQL(strTableName), nRetCode, error)) return true;
+    if (DropMemberPriceTable(*m_pDatabase, m_nDatabaseType, strTableName, nRetCode, error)) return true;
     if (!strMessage.IsEmpty()) strMessage += "\n\n";
     strMessage.AppendFormat("DROP TABLE Return Code = %d\n%s", nRetCode, error.GetString());
     return false;
@@ -220,7 +193,7 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::PrepareAdd(const CVkP
     const CString tableName = CVkUFunctions::MakeDBWebSafe(VkNameForm(change.settings.strName), false);
     int nRetCode = 0;
     CString error;
-    if (!RunOwnCategoryDDL(*m_pDatabase, MemberPriceTableCreateSQL(tableName, m_nDatabaseType), nRetCode, error)) {
+    if (!VkPRunTableStatement(*m_pDatabase, MemberPriceTableCreateSQL(tableName, m_nDatabaseType), nRetCode, error)) {
         m_strLastError.Format("Category table could not be created.\n\nCREATE TABLE Return Code = %d\n%s", nRetCode,
                               error.GetString());
         m_bTableFailed = true;

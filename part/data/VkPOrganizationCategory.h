@@ -121,7 +121,6 @@ private:
     // False, with the reason, without a member database.
     bool HasDatabase();
     bool WritePrices(const CString& strTableName, const CVkPContractPrices& prices);
-    CString DropTableSQL(const CString& strTableName) const;
     // DROP TABLE; false with "DROP TABLE Return Code = ..." appended to
     // strMessage when the database refuses it.
     bool DropTable(const CString& strTableName, CString& strMessage);
