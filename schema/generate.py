@@ -712,8 +712,9 @@ MEMBER_TABLES = [
     ('Holds',
      'Holds on members, by the product that added them (Added_By). Duration 0 '
      'holds without end, else from Start_Date to End_Date. Option1..Option3 '
-     'narrow the hold ("All": every value).',
-     [('ID_Number', ('text', 50, '')),
+     'narrow the hold ("All": every value). Hold_ID is given by the database.',
+     [('Hold_ID', ('auto',)),
+      ('ID_Number', ('text', 50, '')),
       ('Active', ('flag', 0)),
       ('Added_By', ('text', 10, '')),
       ('Duration', ('int', 0)),
@@ -722,7 +723,7 @@ MEMBER_TABLES = [
       ('Option1', ('text', 100, '')),
       ('Option2', ('text', 100, '')),
       ('Option3', ('text', 100, ''))],
-     None,
+     'Hold_ID',
      ['ID_Number']),
 ]
 

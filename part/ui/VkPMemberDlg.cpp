@@ -14,6 +14,7 @@
 #include "VkPMemberEdits.h"
 #include "VkPMemberContractPage.h"
 #include "VkPMemberGeneralInfoPage.h"
+#include "VkPMemberHoldsPage.h"
 #include "VkPMemberNumberOptions.h"
 #include "VkPMemberPersonalInfoPage.h"
 #include "VkPMemberSave.h"
@@ -21,7 +22,6 @@
 #include "VkPMemberships.h"
 #include "VkPOrganizationGeneralInfoPage.h"
 #include "VkSqlDialect.h"
-#include "VkUHoldListPage.h"
 #include "VkUQtText.h"
 #include "ui_VkPMemberDlg.h"
 
@@ -73,7 +73,7 @@ CVkPMemberDlg::CVkPMemberDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_
     m_pagePersonal = new CVkPMemberPersonalInfoPage(this);
     m_pageOrganization = new CVkPOrganizationGeneralInfoPage(this);
     m_pageContract = new CVkPMemberContractPage(this);
-    m_pageHolds = new CVkUHoldListPage(this);
+    m_pageHolds = new CVkPMemberHoldsPage(this);
     for (QWidget* page : {static_cast<QWidget*>(m_pageGeneral), static_cast<QWidget*>(m_pagePersonal),
                           static_cast<QWidget*>(m_pageOrganization), static_cast<QWidget*>(m_pageContract),
                           static_cast<QWidget*>(m_pageHolds)})
@@ -164,12 +164,10 @@ void CVkPMemberDlg::RemovePage(QWidget* pPage) {
 bool CVkPMemberDlg::ThirdPageIsContract() const { return Sheet()->count() > 2 && Sheet()->widget(2) == m_pageContract; }
 
 void CVkPMemberDlg::GiveHoldsPageTheMember() {
-    // The page keeps the holds of the main database's participants, which
-    // a member of the member database is not: it is told whose page it is
-    // (product, ID and name, no participant) and adds no hold for it.
-    const CString name = m_bOrganization ? m_strLastName : MemberDlgPersonName(m_strLastName, m_strFirstName, m_strMI);
-    m_pageHolds->SetParameters(m_strCallingProgram, -1, m_strIDNumber, name);
-    m_pageHolds->AddButton()->setEnabled(false);
+    // The member's own holds in the member database; a member not yet
+    // saved has none and takes none.
+    m_pageHolds->SetMember(m_pDatabase, MemberDatabaseType(), m_strCallingProgram,
+                           m_nMode == 1 ? m_strIDNumber : CString());
 }
 
 void CVkPMemberDlg::ShowContractPage(const CVkPMember& row) {
@@ -266,7 +264,7 @@ bool CVkPMemberDlg::OnInitDialog() {
         m_pageOrganization->m_strCallingProgram = m_strCallingProgram;
         AddPage(m_pageOrganization, CVkPOrganizationGeneralInfoPage::Caption());
         AddPage(m_pageContract, CVkPMemberContractPage::Caption());
-        AddPage(m_pageHolds, "Holds/Suspensions");
+        AddPage(m_pageHolds, CVkPMemberHoldsPage::Caption());
         GiveHoldsPageTheMember();
         m_pageContract->OnInitDialog();
         m_pageOrganization->OnInitDialog();
@@ -280,7 +278,7 @@ bool CVkPMemberDlg::OnInitDialog() {
         AddPage(m_pagePersonal, CVkPMemberPersonalInfoPage::Caption());
         const bool bContract = m_strHeadIDNumber == IDValue();
         if (bContract) AddPage(m_pageContract, CVkPMemberContractPage::Caption());
-        AddPage(m_pageHolds, "Holds/Suspensions");
+        AddPage(m_pageHolds, CVkPMemberHoldsPage::Caption());
         GiveHoldsPageTheMember();
         if (bContract) m_pageContract->OnInitDialog();
         m_pagePersonal->OnInitDialog();
@@ -395,6 +393,8 @@ bool CVkPMemberDlg::OnSave() {
 
     if (bEdit) m_strIDNumber = strID;
     if (bEdit || bHead) m_strShownIDText = IDEdit()->text();
+    // A saved member takes holds (under its ID as saved).
+    m_pageHolds->SetMember(m_pDatabase, MemberDatabaseType(), m_strCallingProgram, strID);
     if (bHead) m_strHeadIDNumber = strID;
     m_pageContract->m_strIDNumber = strID;
     m_strSavedIDNumber = strID;
@@ -457,10 +457,8 @@ void CVkPMemberDlg::AddFamilyMember(int nSwitchTo, const CString& strID) {
             AddPage(m_pageContract, CVkPMemberContractPage::Caption());
             m_pageContract->OnInitDialog();
         }
-        AddPage(m_pageHolds, "Holds/Suspensions");
+        AddPage(m_pageHolds, CVkPMemberHoldsPage::Caption());
         GiveHoldsPageTheMember();
-        m_pageHolds->UpdateFields();
-        m_pageHolds->AddButton()->setEnabled(false);
         if (row.GetHeadOfHousehold()) Sheet()->setCurrentWidget(m_pageContract);
         Sheet()->setCurrentWidget(m_pageGeneral);
         return;

@@ -36,7 +36,7 @@ class CVkPMemberContractPage;
 class CVkPMemberGeneralInfoPage;
 class CVkPMemberPersonalInfoPage;
 class CVkPOrganizationGeneralInfoPage;
-class CVkUHoldListPage;
+class CVkPMemberHoldsPage;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -117,7 +117,7 @@ public:
     CVkPMemberGeneralInfoPage* m_pageGeneral = nullptr;
     CVkPOrganizationGeneralInfoPage* m_pageOrganization = nullptr;
     CVkPMemberContractPage* m_pageContract = nullptr;
-    CVkUHoldListPage* m_pageHolds = nullptr;
+    CVkPMemberHoldsPage* m_pageHolds = nullptr;
 
     // The controls (hosts and tests).
     CMaskEditCtrl* IDEdit() const;

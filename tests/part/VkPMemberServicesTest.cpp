@@ -7,6 +7,7 @@
 
 #include "MemberDatabaseTest.h"
 #include "TestConfig.h"
+#include "VkPMemberHolds.h"
 #include "VkPMemberPriceTable.h"
 #include "VkPMemberServices.h"
 #include "VkSqlDialect.h"
@@ -317,6 +318,50 @@ TEST_P(VkPMemberServicesTest, MembershipIndexesComeFromTheDatabaseAndDeletingMov
     row.SetIndex(first);
     EXPECT_FALSE(memberships.UpdateByIndex(row));
     EXPECT_NE(memberships.GetLastError(), "");
+}
+
+// The holds the member dialog's page keeps are the ones the hold test
+// looks at: added, toggled, changed and deleted by their Hold_ID.
+TEST_P(VkPMemberServicesTest, MemberHoldsKeptByThePageAreTheTestedOnes) {
+    CVkPMemberHolds holds(&Db(), Engine().databaseType);
+    CVkPMemberHold hold;
+    hold.SetIDNumber("m1");
+    hold.SetAddedBy("T");
+    hold.SetActive(true);
+    hold.SetOption1("All");
+    hold.SetOption2("All");
+    hold.SetOption3("All");
+    const long id = holds.Add(&hold);
+    ASSERT_GT(id, 0) << holds.GetLastError();
+    AddHold("m2", "T", true, 0, "2026-03-01 00:00:00", "2026-03-31 23:59:59", "All");
+    CVkPMemberServices services = Services();
+    EXPECT_TRUE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    ASSERT_EQ(holds.SelectOfMember("m1", "T"), 1);
+    EXPECT_EQ(holds.GetAt(0)->GetHoldID(), id);
+    EXPECT_EQ(holds.SelectOfMember("m1", "Q"), 0);
+
+    EXPECT_TRUE(holds.ToggleActive(id)) << holds.GetLastError();
+    EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    EXPECT_TRUE(holds.ToggleActive(id)) << holds.GetLastError();
+
+    // A range that is over; one that ends before it starts is refused.
+    hold.SetHoldID(id);
+    hold.SetDuration(1);
+    hold.SetStartDate(COleDateTime(2026, 2, 1, 0, 0, 0));
+    hold.SetEndDate(COleDateTime(2026, 1, 31, 23, 59, 59));
+    EXPECT_FALSE(holds.UpdateHold(hold));
+    EXPECT_EQ(holds.GetLastError(), "The end date must not be before the start date.");
+    hold.SetEndDate(COleDateTime(2026, 2, 28, 23, 59, 59));
+    EXPECT_TRUE(holds.UpdateHold(hold)) << holds.GetLastError();
+    EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    hold.SetEndDate(COleDateTime(2026, 3, 4, 23, 59, 59));
+    EXPECT_TRUE(holds.UpdateHold(hold)) << holds.GetLastError();
+    EXPECT_TRUE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+
+    EXPECT_TRUE(holds.DeleteHold(id)) << holds.GetLastError();
+    EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    EXPECT_FALSE(holds.UpdateHold(hold));
+    EXPECT_TRUE(services.DoesMemberHaveHold("m2", "T", "", "", ""));
 }
 
 // Without the member database (none given, or a closed connection) every

@@ -7,6 +7,7 @@
 // their data members.
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -34,7 +35,8 @@
 #include "VkPOrganizationCategoryDlg.h"
 #include "VkPOrganizationGeneralInfoPage.h"
 #include "VkSqlDialect.h"
-#include "VkUHoldListPage.h"
+#include "VkPMemberHoldDlg.h"
+#include "VkPMemberHoldsPage.h"
 #include "VkUQtText.h"
 
 namespace {
@@ -208,8 +210,8 @@ private slots:
         QCOMPARE(Tabs(*dlg), QStringList({"General Info", "Personal Info", "Contract Info", "Holds/Suspensions"}));
         QCOMPARE(dlg->windowTitle(), QString("Add/Edit Member"));
         QVERIFY(dlg->EligibleCheck()->isVisible());
-        // The holds page knows whose page it is, and adds no hold for it.
-        QCOMPARE(dlg->m_pageHolds->GetIDNumber(), CString("123-45-6789"));
+        // A member not saved yet has no holds and takes none.
+        QCOMPARE(dlg->m_pageHolds->GetIDNumber(), CString(""));
         QCOMPARE(dlg->m_pageHolds->GetProductCode(), CString("Q"));
         QVERIFY(!dlg->m_pageHolds->AddButton()->isEnabled());
         vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-add");
@@ -224,6 +226,73 @@ private slots:
         QVERIFY(plain->IDEdit()->isEnabled());
         QCOMPARE(Tabs(*plain), QStringList({"General Info", "Personal Info", "Contract Info", "Holds/Suspensions"}));
         QVERIFY(!plain->EligibleCheck()->isVisible());
+    }
+
+    // The holds page shows and edits the member's own holds, those the
+    // hold test looks at: added, toggled, edited and removed with the mouse.
+    void theHoldsPageShowsAndEditsTheMembersHolds() {
+        ExecMember("INSERT INTO [Members] (ID_Number, Last_Name, Head_of_Household) VALUES ('100000001', 'Doe', 1)");
+        ExecMember("INSERT INTO [Holds] (ID_Number, Active, Added_By, Duration, Option1, Option2, Option3) VALUES "
+                   "('100000001', 1, 'T', 0, 'Pool', 'All', 'All')");
+        ExecMember("INSERT INTO [Holds] (ID_Number, Active, Added_By, Duration, Option1) VALUES "
+                   "('100000002', 1, 'T', 0, 'All')");
+        auto dlg = NewDialog("T", 1, "100000001");
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        dlg->Sheet()->setCurrentWidget(dlg->m_pageHolds);
+        CVkPMemberHoldsPage& page = *dlg->m_pageHolds;
+        CDataGridCtrl* grid = page.HoldTable();
+        QCOMPARE(grid->RowCount(), 1);
+        QCOMPARE(grid->CellText(0, 2), QString("Pool"));
+        QCOMPARE(grid->CellText(0, 5), QString("Indefinite"));
+        QVERIFY(page.AddButton()->isEnabled());
+        const auto heldOn = [&](const char* scope) {
+            return CVkPMemberDlg::DoesMemberHaveHold("100000001", &m_member, "T", scope, "", "", "", "");
+        };
+        QVERIFY(!heldOn(""));
+        QVERIFY(heldOn("Pool"));
+
+        // Added: a hold on every value, without end.
+        vktest::WhenShown<CVkPMemberHoldDlg>([&](CVkPMemberHoldDlg* d) {
+            QCOMPARE(d->findChild<QLineEdit*>("editOption1")->text(), QString("All"));
+            QVERIFY(vktest::SaveScreenshot(d, "VkPMemberHoldDlg"));
+            QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(page.AddButton(), Qt::LeftButton);
+        QCOMPARE(grid->RowCount(), 2);
+        QVERIFY(heldOn(""));
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds] WHERE ID_Number = '100000001' AND Added_By = 'T'"), 2L);
+        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-holds-own");
+
+        // Toggled off, the hold on every value no longer applies.
+        int all = grid->CellText(0, 2) == "All" ? 0 : 1;
+        grid->SelectRow(all);
+        QTest::mouseClick(page.ToggleButton(), Qt::LeftButton);
+        QCOMPARE(grid->CellText(all, 1), QString());
+        QVERIFY(!heldOn(""));
+
+        // Edited: the pool hold gets a date range that is over.
+        const int pool = 1 - all;
+        grid->SelectRow(pool);
+        vktest::WhenShown<CVkPMemberHoldDlg>([&](CVkPMemberHoldDlg* d) {
+            QTest::mouseClick(d->findChild<QRadioButton*>("radioDateRange"), Qt::LeftButton, {}, QPoint(6, 8));
+            d->findChild<QDateEdit*>("dateStart")->setDate(QDate(2020, 1, 1));
+            d->findChild<QDateEdit*>("dateEnd")->setDate(QDate(2020, 1, 31));
+            QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(page.EditButton(), Qt::LeftButton);
+        QVERIFY(!heldOn("Pool"));
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds] WHERE Option1 = 'Pool' AND Duration = 1"), 1L);
+
+        // Removed after the question.
+        all = grid->CellText(0, 2) == "All" ? 0 : 1;
+        grid->SelectRow(all);
+        m_notices.QueueAnswer(IDYES);
+        QTest::mouseClick(page.RemoveButton(), Qt::LeftButton);
+        QCOMPARE(grid->RowCount(), 1);
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds] WHERE ID_Number = '100000001'"), 1L);
+        // Another member's hold stays.
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds] WHERE ID_Number = '100000002'"), 1L);
     }
 
     void aPersonIsSavedAndReadBack() {
