@@ -614,7 +614,17 @@ private slots:
         QTest::mouseClick(allow, Qt::LeftButton, {}, QPoint(6, allow->height() / 2));
         QVERIFY(allow->isChecked());
         vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-organization-own-category");
-        dlg->OnOK();
+        // The organization's row refused: its category is not kept either,
+        // and OK again after the refusal saves both.
+        ExecMember("CREATE TRIGGER vk_refuse_org BEFORE INSERT ON [Members] BEGIN SELECT RAISE(ABORT, 'refused by "
+                   "test'); END");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(dlg->isVisible());
+        QVERIFY(m_notices.LastText().Find("refused by test") >= 0);
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Categories] WHERE Category = 'Rowers'"), 0L);
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Rowers'"), 0L);
+        ExecMember("DROP TRIGGER vk_refuse_org");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         const CVkPMember row = Stored("900-00-0002");
         QVERIFY(row.GetOrganization());
