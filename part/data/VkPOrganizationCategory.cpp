@@ -11,11 +11,7 @@
 #include "VkPMembers.h"
 #include "VkUFunctions.h"
 
-bool CVkPOrganizationCategory::HasDatabase() {
-    if (m_pDatabase) return true;
-    m_strLastError = "No member database is open.";
-    return false;
-}
+bool CVkPOrganizationCategory::HasDatabase() { return VkPMemberDatabaseOpen(m_pDatabase, m_strLastError); }
 
 bool CVkPOrganizationCategory::LoadContracts(CVkPContractPrices& prices) {
     prices.assign(1, {"<All>", ""});

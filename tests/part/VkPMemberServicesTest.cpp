@@ -10,6 +10,7 @@
 #include "VkPMemberHolds.h"
 #include "VkPMemberPriceTable.h"
 #include "VkPMemberServices.h"
+#include "VkPMembershipEditor.h"
 #include "VkSqlDialect.h"
 #include "VkPMemberships.h"
 
@@ -383,6 +384,15 @@ TEST_P(VkPMemberServicesTest, NoMemberDatabaseIsRefusedWithAReason) {
         EXPECT_FALSE(services.GetContractPrice("Club", "", "Annual", price)) << why;
         EXPECT_EQ(price, "unchanged") << why;
         EXPECT_NE(services.GetLastError(), "") << why;
+        // The contract page's writes too.
+        CVkPMembershipEditor editor(pDatabase, Engine().databaseType, "m1");
+        CVkPMembershipEntries entries;
+        entries.contract = "Annual";
+        entries.startDate = kMonthStart;
+        entries.endDate = kMonthEnd;
+        EXPECT_EQ(editor.Save(entries, false), CVkPMembershipEditor::kFailed) << why;
+        EXPECT_NE(editor.GetLastError(), "") << why;
+        EXPECT_FALSE(editor.Delete(1)) << why;
     }
 }
 
