@@ -4,8 +4,8 @@
 
 #include "BalloonTip.h"
 #include "DataGridCtrl.h"
-#include "VkPMemberEdits.h"
 #include "VkPCategoryPricing.h"
+#include "VkPMemberEdits.h"
 #include "VkPOrganizationCategory.h"
 #include "VkUQtText.h"
 #include "ui_VkPOrganizationCategoryDlg.h"

@@ -2,10 +2,10 @@
 
 #include "BalloonTip.h"
 #include "Notice.h"
-#include "VkPMemberEdits.h"
 #include "VkPComboDlg.h"
 #include "VkPMemberCategories.h"
 #include "VkPMemberCategoryMoveChoices.h"
+#include "VkPMemberEdits.h"
 #include "VkPMemberSubCategories.h"
 #include "VkPOrganizationCategory.h"
 #include "VkPOrganizationCategoryDlg.h"
