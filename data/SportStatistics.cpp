@@ -45,26 +45,10 @@ bool ParseStatisticValue(const CString& strText, double& dValue) {
     return true;
 }
 
-namespace {
-
-CString CatalogQuery(int nDatabaseType, const CString& strLike) {
-    switch (nDatabaseType) {
-    case VK_DB_SQLITE:
-        return "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE '" + strLike + "'";
-    case VK_DB_MYSQL:
-        return "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() AND table_name LIKE '" +
-               strLike + "'";
-    case VK_DB_SQLSERVER: return "SELECT name FROM sys.tables WHERE name LIKE '" + strLike + "'";
-    default: return "SELECT Name FROM MSysObjects WHERE Type = 1 AND Name LIKE '" + strLike + "'";
-    }
-}
-
-}  // namespace
-
 bool ListStatisticsTables(CDatabase& db, int nDatabaseType, CStringArray& names, CString& strError) {
     CVkStatementRunner reader(&db, nDatabaseType);
     CStringArray found;
-    if (!reader.ForEachRecord(CatalogQuery(nDatabaseType, "statistics%"),
+    if (!reader.ForEachRecord(CVkSqlDialect::GetTableListSQL(nDatabaseType, "statistics%"),
                               [&](CDynamicRecordset& rs) { found.Add(rs.GetField(0)->AsString()); })) {
         strError = reader.GetLastError();
         return false;

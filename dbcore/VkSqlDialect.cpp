@@ -81,6 +81,18 @@ int CVkSqlDialect::GetMemberDatabaseType() {
     return g_nMemberDatabaseType;
 }
 
+CString CVkSqlDialect::GetTableListSQL(int nDatabaseType, const CString& strLike) {
+    switch (nDatabaseType) {
+    case VK_DB_SQLITE:
+        return "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE '" + strLike + "'";
+    case VK_DB_MYSQL:
+        return "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() AND table_name LIKE '" +
+               strLike + "'";
+    case VK_DB_SQLSERVER: return "SELECT name FROM sys.tables WHERE name LIKE '" + strLike + "'";
+    default: return "SELECT Name FROM MSysObjects WHERE Type = 1 AND Name LIKE '" + strLike + "'";
+    }
+}
+
 CString CVkSqlDialect::GetNewIDSQLString(int nDatabaseType) {
     switch (nDatabaseType) {
     case VK_DB_MYSQL: return "SELECT LAST_INSERT_ID() AS new_id";

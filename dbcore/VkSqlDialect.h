@@ -32,6 +32,10 @@ public:
     static CString GetMemberDatabaseDSN();
     static int GetMemberDatabaseType();
     static CString GetNewIDSQLString(int nDatabaseType);
+    // The names of the tables of the connected database whose name is LIKE
+    // strLike (a pattern of the caller's, not typed text), one per row in
+    // the first column.
+    static CString GetTableListSQL(int nDatabaseType, const CString& strLike);
     // The INSERT of one row into the columns (name markers), its values as
     // parameters, for a statement prepared once and run for many rows.
     // SQLite's ODBC driver compiles a statement that begins with INSERT

@@ -1,6 +1,7 @@
 #include "VkTable.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -24,39 +25,31 @@ bool VkIsUniqueViolation(const CDBException* e) {
            text.Find("duplicate key") >= 0;
 }
 
-namespace {
+CVkColumnSizeMap::CVkColumnSizeMap(const CVkColumnSize* pBegin, const CVkColumnSize* pEnd) {
+    for (const CVkColumnSize* c = pBegin; c != pEnd; ++c) m_sizes[std::string(c->table) + '.' + c->column] = c->size;
+}
 
-struct CColumnSize {
-    const char* table;
-    const char* column;
-    int size;
-};
+int CVkColumnSizeMap::Get(const char* table, const char* column) const {
+    const auto it = m_sizes.find(std::string(table) + '.' + column);
+    return it == m_sizes.end() ? 0 : it->second;
+}
 
-const CColumnSize kColumnSizes[] = {
-#include "VkColumnSizes.inc"
-};
-
-}  // namespace
-
-int VkTextColumnSize(const char* table, const char* column) {
-    static const std::unordered_map<std::string, int> sizes = [] {
-        std::unordered_map<std::string, int> map;
-        for (const CColumnSize& c : kColumnSizes) map[std::string(c.table) + '.' + c.column] = c.size;
-        return map;
-    }();
-    const auto it = sizes.find(std::string(table) + '.' + column);
-    return it == sizes.end() ? 0 : it->second;
+const char* VkFindFieldLabel(const CVkFieldLabel* pBegin, const CVkFieldLabel* pEnd, const char* table,
+                             const char* column) {
+    for (const CVkFieldLabel* f = pBegin; f != pEnd; ++f)
+        if (std::strcmp(f->table, table) == 0 && std::strcmp(f->column, column) == 0) return f->label;
+    return nullptr;
 }
 
 namespace {
 
+const CVkColumnSize kColumnSizes[] = {
+#include "VkColumnSizes.inc"
+};
+
 // The fields of the desktop windows, by the labels the windows give them.
 // {table, column, label}
-const struct CFieldLabel {
-    const char* table;
-    const char* column;
-    const char* label;
-} kFieldLabels[] = {
+const CVkFieldLabel kFieldLabels[] = {
     {"holds", "description", "Description"},
     {"facilities", "facility_name", "Facility Name"},
     {"facilities", "facility_abbreviation", "Abbreviation"},
@@ -80,10 +73,14 @@ const struct CFieldLabel {
 
 }  // namespace
 
+int VkTextColumnSize(const char* table, const char* column) {
+    static const CVkColumnSizeMap sizes(std::begin(kColumnSizes), std::end(kColumnSizes));
+    return sizes.Get(table, column);
+}
+
 CString VkFieldLabel(const char* table, const char* column) {
-    for (const CFieldLabel& f : kFieldLabels)
-        if (std::strcmp(f.table, table) == 0 && std::strcmp(f.column, column) == 0) return f.label;
-    return column;
+    const char* label = VkFindFieldLabel(std::begin(kFieldLabels), std::end(kFieldLabels), table, column);
+    return label ? CString(label) : CString(column);
 }
 
 int VkCharacterCount(const CString& text) {

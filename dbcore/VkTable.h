@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -77,6 +78,31 @@ CString VkAliasedColumnList(const CString& strColumns, const CString& strPrefix,
 // SQLite's "UNIQUE constraint failed").
 bool VkIsUniqueViolation(const CDBException* e);
 
+// A schema's sizes of its short-text columns, {table, column, size}, and
+// their look-up (0 for a column not listed).
+struct CVkColumnSize {
+    const char* table;
+    const char* column;
+    int size;
+};
+class CVkColumnSizeMap {
+public:
+    CVkColumnSizeMap(const CVkColumnSize* pBegin, const CVkColumnSize* pEnd);
+    int Get(const char* table, const char* column) const;
+
+private:
+    std::unordered_map<std::string, int> m_sizes;
+};
+// A list of the labels the windows give their fields, {table, column,
+// label}; the label of a column, nullptr when it is not listed.
+struct CVkFieldLabel {
+    const char* table;
+    const char* column;
+    const char* label;
+};
+const char* VkFindFieldLabel(const CVkFieldLabel* pBegin, const CVkFieldLabel* pEnd, const char* table,
+                             const char* column);
+
 // The size in characters of a short-text column of the main database (from
 // the schema's table list, dbcore/VkColumnSizes.inc); 0 for a column without
 // a size (memo columns, tables made at run time, unknown names).
@@ -118,10 +144,20 @@ public:
             m_bOwnDatabase = true;
         }
     }
+    // Borrows the connection and never opens one of its own: a table of a
+    // database other than the configured one. Without a connection every
+    // statement fails with kNoConnectionText.
+    struct BorrowOnly {};
+    // The subclass sets the kind of that database.
+    CVkTable(CDatabase* pDatabase, BorrowOnly) {
+        m_pDatabase = pDatabase;
+        m_bOwnDatabase = false;
+    }
+    static constexpr const char* kNoConnectionText = "No database connection is open.";
     virtual ~CVkTable() {
         RemoveAll();
         m_prepared.clear();  // before the connection closes
-        if (m_bOwnDatabase) m_pDatabase->Close();
+        if (m_bOwnDatabase && m_pDatabase) m_pDatabase->Close();
     }
     CVkTable(const CVkTable&) = delete;
     CVkTable& operator=(const CVkTable&) = delete;
@@ -357,7 +393,7 @@ protected:
     bool Execute(const CString& strSQL) {
         m_bLastErrorDuplicate = false;
         m_bLastErrorFromDatabase = false;
-        if (!FlushDeferredInserts()) return false;
+        if (!HasConnection() || !FlushDeferredInserts()) return false;
         try {
             m_pDatabase->ExecuteSQL(CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType));
             return true;
@@ -405,17 +441,22 @@ protected:
     // every kind.
     CString TooLongErrors(const Row& row, const std::function<bool(const char*)>& include = {}) const {
         CString errors;
-        const auto& cols = Row::Columns();
-        for (size_t i = 1; i < cols.size(); ++i) {
-            const auto* member = std::get_if<CString Row::*>(&cols[i].member);
-            if (!member || (include && !include(cols[i].name))) continue;
-            const int size = VkTextColumnSize(TableName(), cols[i].name);
+        // The id (a number) is never text; a key-less table's first column
+        // may be.
+        for (const auto& col : Row::Columns()) {
+            const auto* member = std::get_if<CString Row::*>(&col.member);
+            if (!member || (include && !include(col.name))) continue;
+            const int size = TextColumnSize(col.name);
             if (size > 0 && VkCharacterCount(row.**member) > size)
-                errors.AppendFormat("%s is too long (at most %d characters).\r\n",
-                                    VkFieldLabel(TableName(), cols[i].name), size);
+                errors.AppendFormat("%s is too long (at most %d characters).\r\n", FieldLabel(col.name), size);
         }
         return errors;
     }
+    // The size of a text column of this table (0: none) and its field's
+    // label in messages; a table of another database than the main one
+    // names its own.
+    virtual int TextColumnSize(const char* pszColumn) const { return VkTextColumnSize(TableName(), pszColumn); }
+    virtual CString FieldLabel(const char* pszColumn) const { return VkFieldLabel(TableName(), pszColumn); }
 
     // A write refused by the database: a duplicate gets the table's
     // uniqueness lines, anything else keeps the database's text.
@@ -427,6 +468,7 @@ protected:
     // the connection (owned or borrowed); commits when work returns true,
     // rolls back otherwise. Inside a caller's transaction it only runs work.
     bool RunAtomically(const std::function<bool()>& work) {
+        if (!HasConnection()) return false;
         CDBTransaction transaction(*m_pDatabase);
         if (!work()) return false;
         if (!transaction.Commit()) {
@@ -534,7 +576,16 @@ protected:
     // ---- prepared writes (SetPreparedWrites)
 
     // Prepared writes are on for this table or for its connection.
-    bool PreparedWrites() const { return m_bPreparedWrites || m_pDatabase->GetBulkWrites(); }
+    bool PreparedWrites() const { return m_bPreparedWrites || (m_pDatabase && m_pDatabase->GetBulkWrites()); }
+
+    // False, with kNoConnectionText as the last error, when the table was
+    // given no connection (a closed one fails at its first statement).
+    bool HasConnection() {
+        if (m_pDatabase) return true;
+        m_strLastError = kNoConnectionText;
+        m_bLastErrorFromDatabase = true;
+        return false;
+    }
 
     // The statement of that text (with name markers), prepared on the first
     // call and kept while prepared writes are on (the connection's own, kept
@@ -647,9 +698,9 @@ protected:
     // calls onRecord for every record. False on a database error, whose text
     // is then the last error; records read before it have been handled.
     bool ForEachRecord(const CString& strSQL, const std::function<void(CDynamicRecordset&)>& onRecord) {
-        if (!FlushDeferredInserts()) return false;
-        CDynamicRecordset rs(m_pDatabase);
         m_bLastErrorFromDatabase = false;
+        if (!HasConnection() || !FlushDeferredInserts()) return false;
+        CDynamicRecordset rs(m_pDatabase);
         try {
             if (rs.Open(CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType)) < 0) {
                 m_strLastError = rs.GetLastOpenError();
@@ -825,7 +876,7 @@ public:
     using CVkReadOnlyTable::CVkReadOnlyTable;
     // On a connection to a database of the kind given (not the configured
     // one).
-    CVkStatementRunner(CDatabase* pDatabase, int nDatabaseType) : CVkReadOnlyTable(pDatabase) {
+    CVkStatementRunner(CDatabase* pDatabase, int nDatabaseType) : CVkReadOnlyTable(pDatabase, BorrowOnly{}) {
         m_nDatabaseType = nDatabaseType;
     }
     using CVkTable::Execute;

@@ -174,8 +174,9 @@ CREATE TABLE IF NOT EXISTS `Member Titles` (
 
 -- Holds on members, by the product that added them (Added_By). Duration 0
 -- holds without end, else from Start_Date to End_Date. Option1..Option3
--- narrow the hold ("All": every value).
+-- narrow the hold ("All": every value). Hold_ID is given by the database.
 CREATE TABLE IF NOT EXISTS `Holds` (
+  `Hold_ID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `ID_Number` VARCHAR(50) DEFAULT '',
   `Active` INT DEFAULT 0,
   `Added_By` VARCHAR(10) DEFAULT '',

@@ -174,8 +174,9 @@ CREATE TABLE [Member Titles] (
 
 -- Holds on members, by the product that added them (Added_By). Duration 0
 -- holds without end, else from Start_Date to End_Date. Option1..Option3
--- narrow the hold ("All": every value).
+-- narrow the hold ("All": every value). Hold_ID is given by the database.
 CREATE TABLE [Holds] (
+  [Hold_ID] INT IDENTITY(1,1) PRIMARY KEY,
   [ID_Number] VARCHAR(50) DEFAULT '',
   [Active] BIT DEFAULT 0,
   [Added_By] VARCHAR(10) DEFAULT '',

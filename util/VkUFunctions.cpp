@@ -102,9 +102,8 @@ CString CVkUFunctions::MakeDBWebSafe(CString strText, bool bURL) {
         strText.Replace(" ", "%20");
         return strText;
     }
-    static const char kUnsafe[] = " \"`'~!/\\<>?:*&^%$#@+|;.()";
     for (int i = 0; i < strText.GetLength(); ++i)
-        if (std::strchr(kUnsafe, strText[i])) strText.SetAt(i, '_');
+        if (strText[i] == ' ' || std::strchr(kDBWebUnsafeSigns, strText[i])) strText.SetAt(i, '_');
     return strText;
 }
 

@@ -22,6 +22,9 @@ public:
     static COleDateTime ParseDateString(CString strDate, CString strFormat, unsigned long dwFlags = 0);
     static CString FindDatabaseColumn(CString strHeading);
     static CString MakeDBWebSafe(CString strText, bool bURL);
+    // The signs MakeDBWebSafe (not for a URL) turns into "_", besides the
+    // blank.
+    static constexpr const char* kDBWebUnsafeSigns = "\"`'~!/\\<>?:*&^%$#@+|;.()";
     // The index of the first entry of the combo box whose item data (the
     // entry's Qt::UserRole value) equals the value, -1 when none does. In
     // VkUtilUi: only the programs with windows link it.

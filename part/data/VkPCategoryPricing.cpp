@@ -1,5 +1,6 @@
 #include "VkPCategoryPricing.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -103,6 +104,13 @@ bool CVkPCategoryPricing::Load() {
         if (column.refused)
             refused.Add(CString::Sprintf("%s (price table \"%s\")", column.category.GetString(),
                                          column.tableName.GetString()));
+        else {
+            // A category whose table is gone shows no prices; the others
+            // stay as they are.
+            const int exists = MemberPriceTableExists(*m_pDatabase, m_nDatabaseType, column.tableName, m_strLastError);
+            if (exists < 0) return false;
+            column.missing = exists == 0;
+        }
         m_columns.push_back(column);
         if (subCategories.SelectOfCategory(column.category) < 0) {
             m_strLastError = subCategories.GetLastError();
@@ -130,7 +138,7 @@ bool CVkPCategoryPricing::Load() {
         std::vector<CString> row(m_columns.size());
         row[0] = name;
         for (size_t c = 2; c < m_columns.size(); ++c) {
-            if (m_columns[c].refused) continue;
+            if (m_columns[c].refused || m_columns[c].missing) continue;
             CVkPMemberPrices prices(m_pDatabase, m_nDatabaseType, m_columns[c].tableName);
             bool found = false;
             if (!prices.FindPrice(name, m_columns[c].area, row[c], found)) {
@@ -177,23 +185,63 @@ bool CVkPCategoryPricing::Save() {
         m_strLastError = "No member database is open: the category prices cannot be saved.";
         return false;
     }
-    CDBTransaction transaction(*m_pDatabase);
-    for (size_t r = 0; r < m_cells.size(); ++r)
-        for (size_t c = 2; c < m_columns.size(); ++c) {
-            const CVkPPriceColumn& column = m_columns[c];
-            if (column.refused || m_cells[r][c] == m_read[r][c]) continue;
-            CVkPMemberPrices prices(m_pDatabase, m_nDatabaseType, column.tableName);
-            if (!prices.SetPrice(m_contracts[r], column.area, m_cells[r][c])) {
-                m_strLastError.Format("The price of %s, %s for the contract %s was not saved: %s",
-                                      column.category.GetString(), column.area.GetString(),
-                                      m_contracts[r].GetString(), prices.GetLastError().GetString());
-                return false;
-            }
+    const auto changed = [&](size_t r, size_t c) {
+        return !m_columns[c].refused && m_cells[r][c] != m_read[r][c];
+    };
+    // The missing tables that get a price are made first: a table is made
+    // outside the transaction (some engines commit at DDL).
+    std::vector<CString> made;
+    const auto dropMade = [&] {
+        for (const CString& table : made) {
+            int nRetCode = 0;
+            CString error;
+            if (!DropMemberPriceTable(*m_pDatabase, m_nDatabaseType, table, nRetCode, error))
+                m_strLastError += "\r\nThe price table " + table + " could not be dropped: " + error;
         }
-    if (!transaction.Commit()) {
-        m_strLastError = "Could not commit the category prices.";
+    };
+    for (size_t c = 2; c < m_columns.size(); ++c) {
+        const CString& table = m_columns[c].tableName;
+        if (!m_columns[c].missing || std::find(made.begin(), made.end(), table) != made.end()) continue;
+        bool needed = false;
+        for (size_t r = 0; r < m_cells.size() && !needed; ++r) needed = changed(r, c) && !m_cells[r][c].IsEmpty();
+        if (!needed) continue;
+        CString error;
+        if (!CreateMemberPriceTable(*m_pDatabase, m_nDatabaseType, table, error)) {
+            m_strLastError.Format("The price table of %s could not be made: %s", m_columns[c].category.GetString(),
+                                  error.GetString());
+            dropMade();
+            return false;
+        }
+        made.push_back(table);
+    }
+    const bool ok = [&] {
+        CDBTransaction transaction(*m_pDatabase);
+        for (size_t r = 0; r < m_cells.size(); ++r)
+            for (size_t c = 2; c < m_columns.size(); ++c) {
+                const CVkPPriceColumn& column = m_columns[c];
+                if (!changed(r, c)) continue;
+                // A table still missing gets no price (only empty ones).
+                if (column.missing && std::find(made.begin(), made.end(), column.tableName) == made.end()) continue;
+                CVkPMemberPrices prices(m_pDatabase, m_nDatabaseType, column.tableName);
+                if (!prices.SetPrice(m_contracts[r], column.area, m_cells[r][c])) {
+                    m_strLastError.Format("The price of %s, %s for the contract %s was not saved: %s",
+                                          column.category.GetString(), column.area.GetString(),
+                                          m_contracts[r].GetString(), prices.GetLastError().GetString());
+                    return false;
+                }
+            }
+        if (!transaction.Commit()) {
+            m_strLastError = "Could not commit the category prices.";
+            return false;
+        }
+        return true;
+    }();
+    if (!ok) {
+        dropMade();
         return false;
     }
+    for (CVkPPriceColumn& column : m_columns)
+        if (std::find(made.begin(), made.end(), column.tableName) != made.end()) column.missing = false;
     m_read = m_cells;
     return true;
 }

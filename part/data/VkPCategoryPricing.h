@@ -42,6 +42,9 @@ struct CVkPPriceColumn {
     // The price table's name was refused: its prices are neither read nor
     // written.
     bool refused = false;
+    // The price table is missing: the column shows no prices, and Save
+    // makes the table when a price is typed.
+    bool missing = false;
 };
 
 class CVkPCategoryPricing {
@@ -77,8 +80,10 @@ public:
     // Writes every price that differs from what was read into the price
     // tables, all in one transaction: the row of the contract and area is
     // updated or, when there is none and the price is not empty, added.
-    // On success what was written becomes what was read; on failure
-    // nothing is written and the prices typed stay.
+    // A missing price table that gets a price is made first (before the
+    // transaction; dropped again when it fails). On success what was
+    // written becomes what was read; on failure nothing is written and the
+    // prices typed stay.
     bool Save();
 
     CString GetLastError() const { return m_strLastError; }

@@ -27,6 +27,7 @@ bool CVkPMemberCategories::UpdateSettings(const CVkPMemberCategory& row) {
         const CString n(name);
         return n == "Block_Code" || n == "Code" || n == "Member_Limit" || n == "Members" || n == "Full";
     };
+    if (RefuseTooLong(row, settings)) return false;
     return Execute("UPDATE |s|Categories|e| SET " + SetList(row, settings) + " WHERE " +
                    TextIs("Category", row.GetCategory()));
 }

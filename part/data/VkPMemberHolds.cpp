@@ -2,6 +2,7 @@
 
 const CVkColumns<CVkPMemberHold>& CVkPMemberHold::Columns() {
     static const CVkColumns<CVkPMemberHold> columns = {
+        {"Hold_ID", &CVkPMemberHold::Hold_ID},
         {"ID_Number", &CVkPMemberHold::ID_Number},
         {"Active", &CVkPMemberHold::Active},
         {"Added_By", &CVkPMemberHold::Added_By},
@@ -33,4 +34,55 @@ int CVkPMemberHolds::SelectApplying(const CString& strID, const CString& strAdde
         filter += "))";
     }
     return Select("", filter, "");
+}
+
+CString CVkPMemberHold::Validate() const {
+    if (Duration == 0) return CString();
+    if (Start_Date.GetStatus() != COleDateTime::valid || End_Date.GetStatus() != COleDateTime::valid)
+        return "Enter the start and the end date.\r\n";
+    if (End_Date < Start_Date) return "The end date must not be before the start date.\r\n";
+    return CString();
+}
+
+CString CVkPMemberHold::DurationText() const {
+    if (Duration == 0) return "Indefinite";
+    return CString::Sprintf("%s till %s", Start_Date.Format("%#m/%#d/%Y"), End_Date.Format("%#m/%#d/%Y"));
+}
+
+int CVkPMemberHolds::SelectOfMember(const CString& strID, const CString& strAddedBy) {
+    return Select("", TextIs("ID_Number", strID) + " AND " + TextIs("Added_By", strAddedBy),
+                  "|s|Start_Date|e|, |s|Hold_ID|e|");
+}
+
+bool CVkPMemberHolds::UpdateHold(const CVkPMemberHold& row) {
+    m_strLastError = row.Validate();
+    if (!m_strLastError.IsEmpty() || RefuseTooLong(row)) {
+        m_strLastError.TrimRight();
+        return false;
+    }
+    const CString key = CString::Sprintf("|s|Hold_ID|e| = %ld", row.GetHoldID());
+    return RunAtomically([&] {
+        // Nothing updated would read as done: the hold must be there.
+        const int found = Select("Hold_ID", key, "");
+        if (found <= 0) {
+            if (found == 0) m_strLastError.Format("Hold %ld not found.", row.GetHoldID());
+            return false;
+        }
+        return Execute("UPDATE |s|Holds|e| SET " + SetList(row) + " WHERE " + key);
+    });
+}
+
+bool CVkPMemberHolds::ToggleActive(long lHoldID) {
+    const int found = Select("", CString::Sprintf("|s|Hold_ID|e| = %ld", lHoldID), "");
+    if (found <= 0) {
+        if (found == 0) m_strLastError.Format("Hold %ld not found.", lHoldID);
+        return false;
+    }
+    CVkPMemberHold row = *GetAt(0);
+    row.SetActive(!row.GetActive());
+    return UpdateHold(row);
+}
+
+bool CVkPMemberHolds::DeleteHold(long lHoldID) {
+    return Execute(CString::Sprintf("DELETE FROM |s|Holds|e| WHERE |s|Hold_ID|e| = %ld", lHoldID));
 }

@@ -1,12 +1,14 @@
 // [Holds] of the member database: holds on members, by the product that
 // added them (Added_By). Duration 0 holds without end, else from Start_Date
 // to End_Date; Option1 to Option3 narrow the hold to the scopes the product
-// gives them ("All": every value).
+// gives them ("All": every value). Hold_ID, given by the database, names
+// a hold.
 #pragma once
 
 #include "VkPMemberTable.h"
 
 class CVkPMemberHold : public CObject {
+    VK_COLUMN(long, Hold_ID, HoldID, -1)
     VK_COLUMN(CString, ID_Number, IDNumber, "")
     VK_COLUMN(bool, Active, Active, false)
     VK_COLUMN(CString, Added_By, AddedBy, "")
@@ -17,15 +19,17 @@ class CVkPMemberHold : public CObject {
     VK_COLUMN(CString, Option2, Option2, "")
     VK_COLUMN(CString, Option3, Option3, "")
 public:
-    long GetID() const { return -1; }
-    CString Validate() const { return CString(); }
+    long GetID() const { return Hold_ID; }
+    // A hold with an end needs both dates, the end not before the start.
+    CString Validate() const;
+    // "Indefinite", or "m/d/yyyy till m/d/yyyy".
+    CString DurationText() const;
     static const CVkColumns<CVkPMemberHold>& Columns();
 };
 
 class CVkPMemberHolds : public CVkPMemberTable<CVkPMemberHold> {
 public:
     using CVkPMemberTable::CVkPMemberTable;
-    long Add(CVkPMemberHold*) = delete;
 
     // The active holds of the member added by the product that apply at
     // dtNow (without end, or Start_Date..End_Date covering it) within the
@@ -35,6 +39,16 @@ public:
     // strOption3 is given too, on strOption3). The number of rows or -1.
     int SelectApplying(const CString& strID, const CString& strAddedBy, const COleDateTime& dtNow,
                        const CString& strOption1, const CString& strOption2, const CString& strOption3);
+
+    // The member's holds added by the product, by Start_Date: the number
+    // or -1.
+    int SelectOfMember(const CString& strID, const CString& strAddedBy);
+    // Add (inherited) stores a new hold (Validate first) and returns its
+    // Hold_ID. These change the stored hold of the row's or the given
+    // Hold_ID; false also when it is gone.
+    bool UpdateHold(const CVkPMemberHold& row);
+    bool ToggleActive(long lHoldID);
+    bool DeleteHold(long lHoldID);
 
 protected:
     const char* TableName() const override { return "Holds"; }

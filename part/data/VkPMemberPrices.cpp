@@ -1,5 +1,7 @@
 #include "VkPMemberPrices.h"
 
+#include <cstring>
+
 #include "VkPMemberPriceTable.h"
 
 const CVkColumns<CVkPMemberPrice>& CVkPMemberPrice::Columns() {
@@ -9,6 +11,13 @@ const CVkColumns<CVkPMemberPrice>& CVkPMemberPrice::Columns() {
         {"Category_Price", &CVkPMemberPrice::Category_Price},
     };
     return columns;
+}
+
+int CVkPMemberPrices::TextColumnSize(const char* pszColumn) const {
+    // Every price table has the columns of the price table list.
+    for (const CVkPMemberPriceColumn& c : VkPMemberPriceColumns())
+        if (std::strcmp(c.name, pszColumn) == 0) return c.size;
+    return 0;
 }
 
 CVkPMemberPrices::CVkPMemberPrices(CDatabase* pMemberDatabase, int nDatabaseType, const CString& strTableName)
@@ -40,6 +49,11 @@ bool CVkPMemberPrices::FindPrice(const CString& strContract, const CString& strA
 
 bool CVkPMemberPrices::SetPrice(const CString& strContract, const CString& strArea, const CString& strPrice) {
     if (!m_bNameAccepted) return RefuseName();
+    CVkPMemberPrice row;
+    row.SetContract(strContract);
+    row.SetArea(strArea);
+    row.SetCategoryPrice(strPrice);
+    if (RefuseTooLong(row)) return false;
     const CString where = RowIs(strContract, strArea);
     return RunAtomically([&] {
         const int found = Select("Contract", where, "");

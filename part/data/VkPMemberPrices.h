@@ -41,6 +41,7 @@ public:
 protected:
     const char* TableName() const override { return m_strTableName.GetString(); }
     const char* Noun() const override { return "price"; }
+    int TextColumnSize(const char* pszColumn) const override;
 
 private:
     bool RefuseName();

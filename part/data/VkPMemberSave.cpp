@@ -96,6 +96,7 @@ bool CVkPMemberSave::ApplyAddedMemberships(CVkPMember& row, const std::vector<CS
 
 int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
     m_strLastError.Empty();
+    m_strNotice.Empty();
     CStringArray columns;
     if (row.GetOrganization()) {
         for (const char* name : kMemberSaveOrganizationColumns) columns.Add(name);
@@ -130,26 +131,54 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
     columns.Add("Edit_Code");
     columns.Add("Modified_Date");
 
-    CDBTransaction transaction(*m_pDatabase);
-    const int check = CheckID(context.bEdit, context.strOldID, row.GetIDNumber());
-    if (check != kOK) return check;
-    CVkPMembers members(m_pDatabase, m_nDatabaseType);
-    bool ok;
-    if (!context.bEdit) {
-        ok = members.InsertMember(row, columns);
-    } else {
-        ok = members.UpdateMember(context.strOldID, row, columns);
-        if (ok && row.GetIDNumber() != context.strOldID)
-            ok = members.CarryMemberID(context.strOldID, row.GetIDNumber());
+    if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return kFailed;
+    // The own category first: its checks, and a new category's price table
+    // (made outside the transaction, dropped again when it fails).
+    CVkPOrganizationCategory category(m_pDatabase, m_nDatabaseType);
+    const CVkPOwnCategoryChange* pCategory = context.pOwnCategory;
+    if (pCategory && pCategory->kind == CVkPOwnCategoryChange::Kind::None) pCategory = nullptr;
+    if (pCategory) {
+        const auto prepared = category.Prepare(*pCategory);
+        if (prepared != CVkPOrganizationCategory::Result::Done) {
+            m_strLastError = category.GetLastError();
+            if (prepared == CVkPOrganizationCategory::Result::Failed)
+                return category.IsTableFailure() ? kCategoryTableFailed : kFailed;
+            return kCategoryRefused;
+        }
     }
-    if (!ok) {
-        m_strLastError = members.GetLastError();
-        return kFailed;
+    const int result = [&] {
+        CDBTransaction transaction(*m_pDatabase);
+        const int check = CheckID(context.bEdit, context.strOldID, row.GetIDNumber());
+        if (check != kOK) return check;
+        if (pCategory && category.Write(*pCategory) != CVkPOrganizationCategory::Result::Done) {
+            m_strLastError = category.GetLastError();
+            return int(kFailed);
+        }
+        CVkPMembers members(m_pDatabase, m_nDatabaseType);
+        bool ok;
+        if (!context.bEdit) {
+            ok = members.InsertMember(row, columns);
+        } else {
+            ok = members.UpdateMember(context.strOldID, row, columns);
+            if (ok && row.GetIDNumber() != context.strOldID)
+                ok = members.CarryMemberID(context.strOldID, row.GetIDNumber());
+        }
+        if (!ok) {
+            m_strLastError = members.GetLastError();
+            return int(kFailed);
+        }
+        if (!transaction.Commit()) {
+            m_strLastError = "Could not commit the changes to the member.";
+            return int(kFailed);
+        }
+        return int(kOK);
+    }();
+    if (result != kOK) {
+        // A table that could not be dropped again is named after the reason.
+        if (pCategory && !category.Abandon()) m_strLastError += "\n\n" + category.GetLastError();
+        return result;
     }
-    if (!transaction.Commit()) {
-        m_strLastError = "Could not commit the changes to the member.";
-        return kFailed;
-    }
+    if (pCategory && !category.Finish()) m_strNotice = category.GetLastError();
     m_bCurrentMembership = false;
     return kOK;
 }

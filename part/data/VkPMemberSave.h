@@ -22,6 +22,7 @@
 #include "CString.h"
 #include "OleDateTime.h"
 #include "VkPMembers.h"
+#include "VkPOrganizationCategory.h"
 
 class CDatabase;
 
@@ -34,6 +35,11 @@ public:
         kIDExists,  // "ID number already exist.  Please enter unique ID Numbers."
         kNotFound,  // the edited member's row is gone: "ID Number not found.  Aborting Edit."
         kFailed,    // the database failed: GetLastError says why
+        // The organization's own category was refused (its settings, its
+        // name taken: "Category name already exist."): GetLastError says why.
+        kCategoryRefused,
+        // The own category's price table could not be made.
+        kCategoryTableFailed,
     };
     static const char* const kIDExistsText;
     static const char* const kNotFoundText;
@@ -50,6 +56,9 @@ public:
         CString strHeadID;
         // The Eligible check (written for 'Q' and 'L' only).
         bool bEligible = false;
+        // An organization's own category changed with its row (made,
+        // updated or given up), or null.
+        const CVkPOwnCategoryChange* pOwnCategory = nullptr;
     };
 
     CVkPMemberSave(CDatabase* pMemberDatabase, int nDatabaseType, Clock clock = Clock());
@@ -77,11 +86,18 @@ public:
     // Writes the person's or organization's row (row.Organization tells
     // which) with Added_By, the product's eligibility column, Edit_Code 2,
     // Modified_Date now and, for a person, the household columns; a current
-    // membership set by ApplyAddedMemberships goes with it. Result: kOK,
-    // kIDExists, kNotFound or kFailed (nothing written).
+    // membership set by ApplyAddedMemberships goes with it, and so does the
+    // organization's own category change: its rows, prices and moved
+    // members in the row's transaction, a new price table made before it
+    // (and dropped when the transaction fails), a given-up one dropped
+    // after it. Result: kOK, kIDExists, kNotFound, kFailed, kCategoryRefused
+    // or kCategoryTableFailed (nothing written).
     int Save(CVkPMember& row, const Context& context);
 
     CString GetLastError() const { return m_strLastError; }
+    // After a kOK save: what could not be finished (a given-up category's
+    // price table that could not be dropped), empty when nothing.
+    CString GetNotice() const { return m_strNotice; }
 
 private:
     COleDateTime Now() const;
@@ -90,6 +106,7 @@ private:
     int m_nDatabaseType;
     Clock m_clock;
     CString m_strLastError;
+    CString m_strNotice;
     // ApplyAddedMemberships found a current membership.
     bool m_bCurrentMembership = false;
 };

@@ -15,6 +15,7 @@ int CVkPMemberServices::IsMemberEligible(const CString& strID, const CString& st
                                          const CString& strOption1, bool bCheckOwnID,
                                          const CString& strHouseholdID) {
     m_strLastError.Empty();
+    if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return kEligibilityError;
     const COleDateTime now = m_clock();
     const auto holdResult = [&](const CString& strHeldID) {
         bool failed = false;
@@ -64,6 +65,10 @@ bool CVkPMemberServices::DoesMemberHaveHold(const CString& strID, const CString&
                                             const CString& strOption1, const CString& strOption2,
                                             const CString& strOption3, bool* pbFailed) {
     if (pbFailed) *pbFailed = false;
+    if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) {
+        if (pbFailed) *pbFailed = true;
+        return false;
+    }
     if (strProductCode != "T") return false;
     CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
     const int found = holds.SelectApplying(strID, strProductCode, m_clock(), strOption1, strOption2, strOption3);
@@ -78,6 +83,7 @@ bool CVkPMemberServices::DoesMemberHaveHold(const CString& strID, const CString&
 bool CVkPMemberServices::GetContractPrice(const CString& strPriceTable, const CString& strArea,
                                           const CString& strContract, CString& strPrice) {
     m_strLastError.Empty();
+    if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return false;
     if (!IsMemberPriceTableName(strPriceTable)) {
         m_strLastError.Format("\"%s\" cannot name a price table.", strPriceTable.GetString());
         return false;

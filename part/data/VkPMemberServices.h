@@ -11,7 +11,8 @@
 //
 // Each service reports a database error (or a refused table name) as its
 // failure result, with the reason in GetLastError(): a failure never reads
-// as an answer.
+// as an answer. A null or closed connection is such a failure: no service
+// opens a connection of its own.
 #pragma once
 
 #include <functional>

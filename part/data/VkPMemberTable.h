@@ -6,10 +6,30 @@
 
 #include "VkTable.h"
 
+// The member database a caller hands in: true when it is an open
+// connection, else false with the reason in strError. The library works on
+// the caller's connection only and never opens one of its own.
+inline bool VkPMemberDatabaseOpen(const CDatabase* pMemberDatabase, CString& strError) {
+    if (pMemberDatabase && pMemberDatabase->IsOpen()) return true;
+    strError = pMemberDatabase ? "The member database connection is closed." : "No member database is open.";
+    return false;
+}
+
+// The size in characters of a short-text column of the member database's
+// schema (part/data/MemberColumnSizes.inc); 0 for memo columns, price tables
+// and unknown names.
+int VkPMemberTextColumnSize(const char* pszTable, const char* pszColumn);
+// The name of a member column in messages: the label of its field in the
+// member windows ("Card_Number" is "Card ID").
+CString VkPMemberFieldLabel(const char* pszTable, const char* pszColumn);
+
 template <class Row>
 class CVkPMemberTable : public CVkTable<Row> {
 public:
-    CVkPMemberTable(CDatabase* pMemberDatabase, int nDatabaseType) : CVkTable<Row>(pMemberDatabase) {
+    // Without a connection every operation fails with the reason; no
+    // connection of the table's own is ever opened.
+    CVkPMemberTable(CDatabase* pMemberDatabase, int nDatabaseType)
+        : CVkTable<Row>(pMemberDatabase, typename CVkTable<Row>::BorrowOnly{}) {
         this->m_nDatabaseType = nDatabaseType;
     }
     // Key-less or differently keyed tables: the id-based writes of the
@@ -18,6 +38,23 @@ public:
     bool Delete(long) = delete;
 
 protected:
+    // The member schema's sizes and the member windows' labels, for the
+    // table mechanism's length rule.
+    int TextColumnSize(const char* pszColumn) const override {
+        return VkPMemberTextColumnSize(this->TableName(), pszColumn);
+    }
+    CString FieldLabel(const char* pszColumn) const override {
+        return VkPMemberFieldLabel(this->TableName(), pszColumn);
+    }
+    // True, with the lines of the mechanism's length rule as the last
+    // error, when a text of the row (of the columns include accepts) is
+    // longer than its column: every write of a member table checks it
+    // first, so that every engine refuses the same text with one message.
+    bool RefuseTooLong(const Row& row, const std::function<bool(const char*)>& include = {}) {
+        this->m_strLastError = this->TooLongErrors(row, include);
+        this->m_strLastError.TrimRight();
+        return !this->m_strLastError.IsEmpty();
+    }
     // "|s|column|e| = literal" for a text value.
     CString TextIs(const char* pszColumn, const CString& strValue) const {
         return CString::Sprintf("|s|%s|e| = ", pszColumn) + this->Quote(strValue);
@@ -28,6 +65,7 @@ protected:
     // Inserts the row with every column of its class (tables keyed by a
     // name or without a key, whose first column is no generated id).
     bool InsertEveryColumn(const Row& row) {
+        if (RefuseTooLong(row)) return false;
         CString names, values;
         for (const auto& c : Row::Columns()) {
             if (!names.IsEmpty()) {

@@ -80,13 +80,15 @@ bool CVkPMembers::ClearCurrentMembership(long lIndex) {
 
 namespace {
 // The bindings of the named columns, ID_Number first.
+bool MemberColumnNamed(const CStringArray& columns, const char* pszName) {
+    bool wanted = CString(pszName) == "ID_Number";
+    for (int i = 0; i < columns.GetSize() && !wanted; ++i) wanted = columns.GetAt(i) == pszName;
+    return wanted;
+}
 std::vector<const CVkColumn<CVkPMember>*> MemberColumnsNamed(const CStringArray& columns) {
     std::vector<const CVkColumn<CVkPMember>*> named;
-    for (const auto& c : CVkPMember::Columns()) {
-        bool wanted = CString(c.name) == "ID_Number";
-        for (int i = 0; i < columns.GetSize() && !wanted; ++i) wanted = columns.GetAt(i) == c.name;
-        if (wanted) named.push_back(&c);
-    }
+    for (const auto& c : CVkPMember::Columns())
+        if (MemberColumnNamed(columns, c.name)) named.push_back(&c);
     return named;
 }
 }  // namespace
@@ -97,6 +99,7 @@ int CVkPMembers::IDExists(const CString& strID) {
 }
 
 bool CVkPMembers::InsertMember(const CVkPMember& row, const CStringArray& columns) {
+    if (RefuseTooLong(row, [&](const char* name) { return MemberColumnNamed(columns, name); })) return false;
     CString names, values;
     for (const auto* c : MemberColumnsNamed(columns)) {
         if (!names.IsEmpty()) {
@@ -110,6 +113,7 @@ bool CVkPMembers::InsertMember(const CVkPMember& row, const CStringArray& column
 }
 
 bool CVkPMembers::UpdateMember(const CString& strID, const CVkPMember& row, const CStringArray& columns) {
+    if (RefuseTooLong(row, [&](const char* name) { return MemberColumnNamed(columns, name); })) return false;
     // The row must be there: an UPDATE of no row is no save.
     const int exists = IDExists(strID);
     if (exists <= 0) {

@@ -182,6 +182,7 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
         return kEndNotAfterStart;
     }
 
+    if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return kFailed;
     // The test and the write see the same rows.
     CDBTransaction transaction(*m_pDatabase);
     CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
@@ -234,6 +235,7 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
 bool CVkPMembershipEditor::Delete(long lIndex, bool* pbFound) {
     m_strLastError.Empty();
     if (pbFound) *pbFound = false;
+    if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return false;
     CDBTransaction transaction(*m_pDatabase);
     CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
     const int found = memberships.SelectMemberMembership(m_strIDNumber, lIndex);

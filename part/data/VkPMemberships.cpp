@@ -29,6 +29,7 @@ int CVkPMemberships::SelectByMember(const CString& strID) {
 
 bool CVkPMemberships::UpdateByIndex(const CVkPMembership& row) {
     const CString key = CString::Sprintf("|s|Index|e| = %ld", row.GetIndex());
+    if (RefuseTooLong(row)) return false;
     return RunAtomically([&] {
         // Nothing updated would read as done: the row must be there.
         const int found = Select("Index", key, "");

@@ -11,30 +11,7 @@
 #include "VkPMembers.h"
 #include "VkUFunctions.h"
 
-namespace {
-
-// Runs DDL on the connection: the database's return code and text on
-// failure.
-bool RunOwnCategoryDDL(CDatabase& db, const CString& strSQL, int& nRetCode, CString& strError) {
-    try {
-        db.ExecuteSQL(strSQL);
-        return true;
-    } catch (CDBException* e) {
-        nRetCode = e->m_nRetCode;
-        strError = e->m_strError;
-        strError.TrimRight();
-        e->Delete();
-        return false;
-    }
-}
-
-}  // namespace
-
-bool CVkPOrganizationCategory::HasDatabase() {
-    if (m_pDatabase) return true;
-    m_strLastError = "No member database is open.";
-    return false;
-}
+bool CVkPOrganizationCategory::HasDatabase() { return VkPMemberDatabaseOpen(m_pDatabase, m_strLastError); }
 
 bool CVkPOrganizationCategory::LoadContracts(CVkPContractPrices& prices) {
     prices.assign(1, {"<All>", ""});
@@ -135,183 +112,237 @@ bool CVkPOrganizationCategory::WritePrices(const CString& strTableName, const CV
     return true;
 }
 
-CString CVkPOrganizationCategory::DropTableSQL(const CString& strTableName) const {
-    // A price table that is already gone is no reason to keep its category.
-    const bool bIfExists = m_nDatabaseType == VK_DB_SQLITE || m_nDatabaseType == VK_DB_MYSQL;
-    return CVkSqlDialect::SQLColumnEscape(CString(bIfExists ? "DROP TABLE IF EXISTS" : "DROP TABLE") + " |s|" +
-                                              strTableName + "|e|",
-                                          m_nDatabaseType);
+bool CVkPOrganizationCategory::DropTable(const CString& strTableName, CString& strMessage) {
+    int nRetCode = 0;
+    CString error;
+    if (DropMemberPriceTable(*m_pDatabase, m_nDatabaseType, strTableName, nRetCode, error)) return true;
+    if (!strMessage.IsEmpty()) strMessage += "\n\n";
+    strMessage.AppendFormat("DROP TABLE Return Code = %d\n%s", nRetCode, error.GetString());
+    return false;
+}
+
+CString CVkPOrganizationCategory::CheckNewName(const CString& strName) {
+    const CString tableName = CVkUFunctions::MakeDBWebSafe(VkNameForm(strName), false);
+    if (IsMemberPriceTableName(tableName)) return CString();
+    return CString::Sprintf("\"%s\" cannot name a price table. A category name may hold the letters A to Z and a "
+                            "to z, the digits 0 to 9, blanks and these signs: _%s (at most 64 in all), and may not "
+                            "be the name of a table of the member database.",
+                            VkNameForm(strName).GetString(), CVkUFunctions::kDBWebUnsafeSigns);
+}
+
+CVkPOrganizationCategory::Result CVkPOrganizationCategory::Prepare(const CVkPOwnCategoryChange& change) {
+    m_bMakesNew = false;
+    m_bTableFailed = false;
+    m_strMadeTable.Empty();
+    m_strDropTable.Empty();
+    m_strLastError.Empty();
+    if (change.kind == CVkPOwnCategoryChange::Kind::None) return Result::Done;
+    if (change.kind != CVkPOwnCategoryChange::Kind::GiveUp) {
+        m_strLastError = Validate(change.settings);
+        if (!m_strLastError.IsEmpty()) return Result::Refused;
+    }
+    if (!HasDatabase()) return Result::Failed;
+    CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
+    const CString name = VkNameForm(change.settings.strName);
+    const int n = categories.SelectByName(name);
+    if (n < 0) {
+        m_strLastError = categories.GetLastError();
+        return Result::Failed;
+    }
+    switch (change.kind) {
+    case CVkPOwnCategoryChange::Kind::Add:
+        if (n > 0) {
+            m_strLastError = "Category name already exist.";
+            return Result::NameExists;
+        }
+        return PrepareAdd(change);
+    case CVkPOwnCategoryChange::Kind::Update: {
+        if (n == 0) return PrepareAdd(change);
+        const CString tableName = categories.GetAt(0)->GetTableName();
+        if (!tableName.IsEmpty() && !IsMemberPriceTableName(tableName)) {
+            m_strLastError.Format("The prices of the category cannot be saved: \"%s\" cannot name a price table.",
+                                  tableName.GetString());
+            return Result::Refused;
+        }
+        return Result::Done;
+    }
+    default: {
+        const CString tableName = n > 0 ? categories.GetAt(0)->GetTableName() : CString();
+        if (!tableName.IsEmpty() && !IsMemberPriceTableName(tableName)) {
+            m_strLastError.Format("The category cannot be given up: its price table \"%s\" cannot be dropped here.",
+                                  tableName.GetString());
+            return Result::Refused;
+        }
+        m_strDropTable = tableName;
+        return Result::Done;
+    }
+    }
+}
+
+CVkPOrganizationCategory::Result CVkPOrganizationCategory::PrepareAdd(const CVkPOwnCategoryChange& change) {
+    m_bMakesNew = true;
+    m_strLastError = CheckNewName(change.settings.strName);
+    if (!m_strLastError.IsEmpty()) {
+        m_strLastError = "Category table could not be created.\n\n" + m_strLastError;
+        return Result::Refused;
+    }
+    const CString tableName = CVkUFunctions::MakeDBWebSafe(VkNameForm(change.settings.strName), false);
+    int nRetCode = 0;
+    CString error;
+    if (!VkPRunTableStatement(*m_pDatabase, MemberPriceTableCreateSQL(tableName, m_nDatabaseType), nRetCode, error)) {
+        m_strLastError.Format("Category table could not be created.\n\nCREATE TABLE Return Code = %d\n%s", nRetCode,
+                              error.GetString());
+        m_bTableFailed = true;
+        return Result::Failed;
+    }
+    m_strMadeTable = tableName;
+    return Result::Done;
+}
+
+CVkPOrganizationCategory::Result CVkPOrganizationCategory::Write(const CVkPOwnCategoryChange& change) {
+    if (change.kind == CVkPOwnCategoryChange::Kind::None) return Result::Done;
+    if (!HasDatabase()) return Result::Failed;
+    Result result = Result::Done;
+    if (m_bMakesNew) result = WriteAdd(change);
+    else if (change.kind == CVkPOwnCategoryChange::Kind::Update) result = WriteUpdate(change);
+    else result = WriteGiveUp(change);
+    if (result != Result::Done)
+        m_strLastError = (change.kind == CVkPOwnCategoryChange::Kind::GiveUp ? "Category could not be given up.\n\n"
+                                                                              : "Category could not be saved.\n\n") +
+                         m_strLastError;
+    return result;
+}
+
+CVkPOrganizationCategory::Result CVkPOrganizationCategory::WriteAdd(const CVkPOwnCategoryChange& change) {
+    const CVkPOwnCategorySettings& settings = change.settings;
+    const CString name = VkNameForm(settings.strName);
+    const long members = CountMembers(name);
+    if (members < 0) return Result::Failed;
+    CVkPMemberCategory row;
+    row.SetCategory(name);
+    row.SetTableName(m_strMadeTable);
+    row.SetBlockCode(settings.bBlockCode);
+    row.SetCode(settings.bBlockCode ? settings.strBlockCode : CString());
+    row.SetMemberLimit(settings.bMemberLimit);
+    row.SetMembers(settings.bMemberLimit ? settings.strMemberLimit : CString());
+    row.SetFull(IsFull(settings.bMemberLimit, settings.strMemberLimit, members));
+    row.SetAddedBy(change.strAddedBy);
+    CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
+    if (!categories.InsertCategory(row)) {
+        m_strLastError = categories.GetLastError();
+        return Result::Failed;
+    }
+    return WritePrices(m_strMadeTable, change.prices) ? Result::Done : Result::Failed;
+}
+
+CVkPOrganizationCategory::Result CVkPOrganizationCategory::WriteUpdate(const CVkPOwnCategoryChange& change) {
+    const CVkPOwnCategorySettings& settings = change.settings;
+    CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
+    const int n = categories.SelectByName(VkNameForm(settings.strName));
+    if (n <= 0) {
+        m_strLastError = n < 0 ? categories.GetLastError() : CString("The category is gone.");
+        return Result::Failed;
+    }
+    CVkPMemberCategory row = *categories.GetAt(0);
+    const long members = CountMembers(row.GetCategory());
+    if (members < 0) return Result::Failed;
+    row.SetBlockCode(settings.bBlockCode);
+    row.SetCode(settings.bBlockCode ? settings.strBlockCode : CString());
+    row.SetMemberLimit(settings.bMemberLimit);
+    row.SetMembers(settings.bMemberLimit ? settings.strMemberLimit : CString());
+    row.SetFull(IsFull(settings.bMemberLimit, settings.strMemberLimit, members));
+    if (!categories.UpdateSettings(row)) {
+        m_strLastError = categories.GetLastError();
+        return Result::Failed;
+    }
+    if (row.GetTableName().IsEmpty() || WritePrices(row.GetTableName(), change.prices)) return Result::Done;
+    return Result::Failed;
+}
+
+CVkPOrganizationCategory::Result CVkPOrganizationCategory::WriteGiveUp(const CVkPOwnCategoryChange& change) {
+    const CString& name = change.settings.strName;
+    CVkPMembers members(m_pDatabase, m_nDatabaseType);
+    CVkPMemberSubCategories subs(m_pDatabase, m_nDatabaseType);
+    CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
+    bool ok = members.MoveCategory(name, change.strToCategory, change.strToSubCategory);
+    if (!ok) m_strLastError = members.GetLastError();
+    if (ok && !(ok = subs.DeleteByCategory(name))) m_strLastError = subs.GetLastError();
+    if (ok && !(ok = categories.DeleteByName(name))) m_strLastError = categories.GetLastError();
+    return ok ? Result::Done : Result::Failed;
+}
+
+bool CVkPOrganizationCategory::Abandon() {
+    // The table was made for this change only: it goes with it.
+    const CString table = m_strMadeTable;
+    m_strMadeTable.Empty();
+    m_strDropTable.Empty();
+    if (table.IsEmpty() || !m_pDatabase) return true;
+    m_strLastError.Empty();
+    return DropTable(table, m_strLastError);
+}
+
+bool CVkPOrganizationCategory::Finish() {
+    m_strMadeTable.Empty();
+    if (m_strDropTable.IsEmpty() || !m_pDatabase) return true;
+    const CString table = m_strDropTable;
+    m_strDropTable.Empty();
+    // The row is gone before its table, so no row ever names a dropped
+    // table; a table that cannot be dropped stays, named by no row.
+    m_strLastError.Empty();
+    return DropTable(table, m_strLastError);
+}
+
+CVkPOrganizationCategory::Result CVkPOrganizationCategory::Save(const CVkPOwnCategoryChange& change) {
+    Result result = Prepare(change);
+    if (result != Result::Done) return result;
+    {
+        CDBTransaction transaction(*m_pDatabase);
+        result = Write(change);
+        if (result == Result::Done && !transaction.Commit()) {
+            m_strLastError = "Could not commit the changes to the category.";
+            result = Result::Failed;
+        }
+        if (result != Result::Done) transaction.Rollback();
+    }
+    if (result != Result::Done) {
+        const CString reason = m_strLastError;
+        m_strLastError = Abandon() ? reason : reason + "\n\n" + m_strLastError;
+        return result;
+    }
+    return Finish() ? Result::Done : Result::Failed;
+}
+
+CVkPOrganizationCategory::Result CVkPOrganizationCategory::SaveSettings(CVkPOwnCategoryChange::Kind kind,
+                                                                        const CVkPOwnCategorySettings& settings,
+                                                                        const CVkPContractPrices& prices,
+                                                                        const CString& strAddedBy) {
+    CVkPOwnCategoryChange change;
+    change.kind = kind;
+    change.settings = settings;
+    change.prices = prices;
+    change.strAddedBy = strAddedBy;
+    return Save(change);
 }
 
 CVkPOrganizationCategory::Result CVkPOrganizationCategory::Add(const CVkPOwnCategorySettings& settings,
                                                                const CVkPContractPrices& prices,
                                                                const CString& strAddedBy) {
-    m_strLastError = Validate(settings);
-    if (!m_strLastError.IsEmpty()) return Result::Refused;
-    if (!HasDatabase()) return Result::Failed;
-    const CString name = VkNameForm(settings.strName);
-    CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
-    const int n = categories.SelectByName(name);
-    if (n != 0) {
-        m_strLastError = n > 0 ? CString("Category name already exist.") : categories.GetLastError();
-        return n > 0 ? Result::NameExists : Result::Failed;
-    }
-    const long members = CountMembers(name);
-    if (members < 0) return Result::Failed;
-
-    const CString tableName = CVkUFunctions::MakeDBWebSafe(name, false);
-    const CString create = MemberPriceTableCreateSQL(tableName, m_nDatabaseType);
-    if (create.IsEmpty()) {
-        m_strLastError.Format("Category table could not be created.\n\n\"%s\" cannot name a price table: use "
-                              "letters, digits, blanks and signs only, at most 64.",
-                              tableName.GetString());
-        return Result::Refused;
-    }
-    int nRetCode = 0;
-    CString error;
-    if (!RunOwnCategoryDDL(*m_pDatabase, create, nRetCode, error)) {
-        m_strLastError.Format("Category table could not be created.\n\nCREATE TABLE Return Code = %d\n%s", nRetCode,
-                              error.GetString());
-        return Result::Failed;
-    }
-
-    CVkPMemberCategory row;
-    row.SetCategory(name);
-    row.SetTableName(tableName);
-    row.SetBlockCode(settings.bBlockCode);
-    row.SetCode(settings.bBlockCode ? settings.strBlockCode : CString());
-    row.SetMemberLimit(settings.bMemberLimit);
-    row.SetMembers(settings.bMemberLimit ? settings.strMemberLimit : CString());
-    row.SetFull(IsFull(settings.bMemberLimit, settings.strMemberLimit, members));
-    row.SetAddedBy(strAddedBy);
-    {
-        CDBTransaction transaction(*m_pDatabase);
-        bool ok = categories.InsertCategory(row);
-        if (!ok) m_strLastError = categories.GetLastError();
-        ok = ok && WritePrices(tableName, prices);
-        if (ok && !transaction.Commit()) {
-            m_strLastError = "Could not commit the new category.";
-            ok = false;
-        }
-        if (ok) return Result::Done;
-        transaction.Rollback();
-    }
-    // The table was made for this category only: it goes with it.
-    m_strLastError = "Category could not be saved.\n\n" + m_strLastError;
-    if (!RunOwnCategoryDDL(*m_pDatabase, DropTableSQL(tableName), nRetCode, error))
-        m_strLastError.AppendFormat("\n\nDROP TABLE Return Code = %d\n%s", nRetCode, error.GetString());
-    return Result::Failed;
+    return SaveSettings(CVkPOwnCategoryChange::Kind::Add, settings, prices, strAddedBy);
 }
 
 CVkPOrganizationCategory::Result CVkPOrganizationCategory::Update(const CVkPOwnCategorySettings& settings,
                                                                   const CVkPContractPrices& prices,
                                                                   const CString& strAddedBy) {
-    m_strLastError = Validate(settings);
-    if (!m_strLastError.IsEmpty()) return Result::Refused;
-    if (!HasDatabase()) return Result::Failed;
-    CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
-    const int n = categories.SelectByName(VkNameForm(settings.strName));
-    if (n < 0) {
-        m_strLastError = categories.GetLastError();
-        return Result::Failed;
-    }
-    if (n == 0) return Add(settings, prices, strAddedBy);
-    CVkPMemberCategory row = *categories.GetAt(0);
-    const long members = CountMembers(row.GetCategory());
-    if (members < 0) return Result::Failed;
-    if (!row.GetTableName().IsEmpty() && !IsMemberPriceTableName(row.GetTableName())) {
-        m_strLastError.Format("The prices of the category cannot be saved: \"%s\" cannot name a price table.",
-                              row.GetTableName().GetString());
-        return Result::Refused;
-    }
-    row.SetBlockCode(settings.bBlockCode);
-    row.SetCode(settings.bBlockCode ? settings.strBlockCode : CString());
-    row.SetMemberLimit(settings.bMemberLimit);
-    row.SetMembers(settings.bMemberLimit ? settings.strMemberLimit : CString());
-    row.SetFull(IsFull(settings.bMemberLimit, settings.strMemberLimit, members));
-
-    CDBTransaction transaction(*m_pDatabase);
-    bool ok = categories.UpdateSettings(row);
-    if (!ok) m_strLastError = categories.GetLastError();
-    ok = ok && (row.GetTableName().IsEmpty() || WritePrices(row.GetTableName(), prices));
-    if (ok && !transaction.Commit()) {
-        m_strLastError = "Could not commit the category.";
-        ok = false;
-    }
-    if (ok) return Result::Done;
-    transaction.Rollback();
-    m_strLastError = "Category could not be saved.\n\n" + m_strLastError;
-    return Result::Failed;
+    return SaveSettings(CVkPOwnCategoryChange::Kind::Update, settings, prices, strAddedBy);
 }
 
 CVkPOrganizationCategory::Result CVkPOrganizationCategory::GiveUp(const CString& strName,
                                                                   const CString& strToCategory,
                                                                   const CString& strToSubCategory) {
-    if (!HasDatabase()) return Result::Failed;
-    // What is given up, read first so that it can be put back.
-    CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
-    CVkPMemberSubCategories subs(m_pDatabase, m_nDatabaseType);
-    CVkPMembers members(m_pDatabase, m_nDatabaseType);
-    const int nRows = categories.SelectByName(strName);
-    const int nSubs = nRows < 0 ? -1 : subs.SelectOfCategory(strName);
-    std::vector<CVkPMembers::CategoryMember> moved;
-    if (nRows < 0 || nSubs < 0 || !members.ReadCategoryMembers(strName, moved)) {
-        m_strLastError = nRows < 0 ? categories.GetLastError() : nSubs < 0 ? subs.GetLastError()
-                                                                          : members.GetLastError();
-        return Result::Failed;
-    }
-    const bool bHasRow = nRows > 0;
-    const CVkPMemberCategory row = bHasRow ? *categories.GetAt(0) : CVkPMemberCategory();
-    std::vector<CVkPMemberSubCategory> subRows;
-    for (int i = 0; i < nSubs; ++i) subRows.push_back(*subs.GetAt(i));
-    const CString tableName = row.GetTableName();
-    if (!tableName.IsEmpty() && !IsMemberPriceTableName(tableName)) {
-        m_strLastError.Format("The category cannot be given up: its price table \"%s\" cannot be dropped here.",
-                              tableName.GetString());
-        return Result::Refused;
-    }
-
-    {
-        CDBTransaction transaction(*m_pDatabase);
-        bool ok = moved.empty() || members.MoveCategory(strName, strToCategory, strToSubCategory);
-        if (!ok) m_strLastError = members.GetLastError();
-        if (ok && !(ok = subs.DeleteByCategory(strName))) m_strLastError = subs.GetLastError();
-        if (ok && bHasRow && !(ok = categories.DeleteByName(strName))) m_strLastError = categories.GetLastError();
-        if (ok && !transaction.Commit()) {
-            m_strLastError = "Could not commit the changes to the category.";
-            ok = false;
-        }
-        if (!ok) {
-            transaction.Rollback();
-            m_strLastError = "Category could not be given up.\n\n" + m_strLastError;
-            return Result::Failed;
-        }
-    }
-    if (tableName.IsEmpty()) return Result::Done;
-
-    // The row is gone before its table, so no row ever names a dropped
-    // table; a table that stays gets its row back.
-    int nRetCode = 0;
-    CString error;
-    if (RunOwnCategoryDDL(*m_pDatabase, DropTableSQL(tableName), nRetCode, error)) return Result::Done;
-    m_strLastError.Format("DROP TABLE Return Code = %d\n%s", nRetCode, error.GetString());
-    CDBTransaction transaction(*m_pDatabase);
-    bool ok = categories.InsertCategory(row);
-    CString restoreError = ok ? CString() : categories.GetLastError();
-    for (const CVkPMemberSubCategory& sub : subRows)
-        if (ok && !(ok = subs.InsertSubCategory(sub))) restoreError = subs.GetLastError();
-    for (const CVkPMembers::CategoryMember& m : moved)
-        if (ok && !(ok = members.SetCategory(m.strID, strName, m.strSubCategory)))
-            restoreError = members.GetLastError();
-    if (ok && !transaction.Commit()) {
-        restoreError = "Could not commit the changes.";
-        ok = false;
-    }
-    if (ok) {
-        m_strLastError += "\n\nThe category was kept.";
-    } else {
-        transaction.Rollback();
-        m_strLastError += "\n\nThe category could not be put back: " + restoreError;
-    }
-    return Result::Failed;
+    CVkPOwnCategoryChange change;
+    change.kind = CVkPOwnCategoryChange::Kind::GiveUp;
+    change.settings.strName = strName;
+    change.strToCategory = strToCategory;
+    change.strToSubCategory = strToSubCategory;
+    return Save(change);
 }

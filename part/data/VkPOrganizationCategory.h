@@ -8,7 +8,10 @@
 // edits; Read and ReadPrices fill them from a stored category. Add makes a
 // new category, Update changes a stored one, GiveUp removes it after moving
 // its members. Each is all or nothing; on failure GetLastError holds the
-// message to show. Without a member database every operation fails.
+// message to show. Without a member database every operation fails. The
+// organization's save runs a change in steps (Prepare, Write, then Abandon
+// or Finish) around its own transaction, so that the category and the
+// organization's row are written together or not at all.
 #pragma once
 
 #include "CString.h"
@@ -22,6 +25,22 @@ struct CVkPOwnCategorySettings {
     CString strMemberLimit;
     bool bBlockCode = false;
     CString strBlockCode;
+};
+
+// One change of an organization's own category, saved together with the
+// organization's [Members] row (CVkPMemberSave::Save): what the page
+// decided on before the save.
+struct CVkPOwnCategoryChange {
+    enum class Kind { None, Add, Update, GiveUp };
+    Kind kind = Kind::None;
+    // Add and Update: the settings and the prices; GiveUp: strName only.
+    CVkPOwnCategorySettings settings;
+    CVkPContractPrices prices;
+    // The calling product's code, the Added_By of a new category.
+    CString strAddedBy;
+    // GiveUp: the category and sub-category its members move to.
+    CString strToCategory;
+    CString strToSubCategory;
 };
 
 class CVkPOrganizationCategory {
@@ -51,25 +70,49 @@ public:
     // A category is full when it has a limit and its members reach it.
     static bool IsFull(bool bMemberLimit, const CString& strMemberLimit, long lMembers);
 
-    // A new category: refused when the settings are not valid (Refused) or
-    // the name exists (NameExists, "Category name already exist."). The
-    // price table is made first; the row and the prices are then written in
-    // one transaction, and when that fails the table is dropped again.
-    // Added_By is the calling product's code.
+    // A new category's name, when it can name a price table: empty, else
+    // the refusal (which says what a name may hold).
+    static CString CheckNewName(const CString& strName);
+
+    // The steps of a change saved inside a transaction of the caller's on
+    // the same connection (one object per change):
+    // - Prepare, before the transaction: the checks (Refused, NameExists,
+    //   "Category name already exist."; Failed on a database error) and,
+    //   for a new category, its price table is made (DDL ends a
+    //   transaction on some engines, so it never runs inside one);
+    // - Write, inside it: the [Categories] row and its prices, or the
+    //   members moved, the sub-categories and the row deleted;
+    // - after the transaction, Abandon when it failed (the table Prepare
+    //   made is dropped again) or Finish when it committed (a given-up
+    //   category's price table is dropped; false with the reason when it
+    //   could not be, the rest of the change stands).
+    // An Update of a category whose row is gone makes it anew.
+    Result Prepare(const CVkPOwnCategoryChange& change);
+    Result Write(const CVkPOwnCategoryChange& change);
+    // Abandon and Finish: false with the reason when a table could not be
+    // dropped.
+    bool Abandon();
+    bool Finish();
+    // The last Prepare failed because the new price table could not be
+    // made.
+    bool IsTableFailure() const { return m_bTableFailed; }
+    // The whole change in a transaction of its own (or the caller's).
+    Result Save(const CVkPOwnCategoryChange& change);
+
+    // A new category: its row and prices (Added_By the calling product's
+    // code), as Save.
     Result Add(const CVkPOwnCategorySettings& settings, const CVkPContractPrices& prices,
                const CString& strAddedBy);
     // A stored category: its block code, limit and Full, and the prices of
-    // the contract rows (updated or added), in one transaction. A category
-    // whose row is gone is made anew (Add).
+    // the contract rows (updated or added), as Save.
     Result Update(const CVkPOwnCategorySettings& settings, const CVkPContractPrices& prices,
                   const CString& strAddedBy);
     // The number of members of the category, -1 on a database error.
     long CountMembers(const CString& strName);
-    // Gives the category up: its members get the category and sub-category
-    // given, its sub-categories and its row are deleted (one transaction),
-    // then its price table is dropped. When the table cannot be dropped,
-    // the row, the sub-categories and the members' categories are put back
-    // as they were, and the result is Failed with the reason.
+    // Gives the category up, as Save: its members get the category and
+    // sub-category given, its sub-categories and its row are deleted, then
+    // its price table is dropped; a table that cannot be dropped is
+    // reported (Failed) and stays, named by no row.
     Result GiveUp(const CString& strName, const CString& strToCategory, const CString& strToSubCategory);
 
     CString GetLastError() const { return m_strLastError; }
@@ -78,9 +121,23 @@ private:
     // False, with the reason, without a member database.
     bool HasDatabase();
     bool WritePrices(const CString& strTableName, const CVkPContractPrices& prices);
-    CString DropTableSQL(const CString& strTableName) const;
+    // DROP TABLE; false with "DROP TABLE Return Code = ..." appended to
+    // strMessage when the database refuses it.
+    bool DropTable(const CString& strTableName, CString& strMessage);
+    Result PrepareAdd(const CVkPOwnCategoryChange& change);
+    Result WriteAdd(const CVkPOwnCategoryChange& change);
+    Result WriteUpdate(const CVkPOwnCategoryChange& change);
+    Result WriteGiveUp(const CVkPOwnCategoryChange& change);
+    Result SaveSettings(CVkPOwnCategoryChange::Kind kind, const CVkPOwnCategorySettings& settings,
+                        const CVkPContractPrices& prices, const CString& strAddedBy);
 
     CDatabase* m_pDatabase;
     int m_nDatabaseType;
     CString m_strLastError;
+    // What Prepare found: the change makes a new category (an Update of a
+    // row that is gone too); the table it made; the table Finish drops.
+    bool m_bMakesNew = false;
+    bool m_bTableFailed = false;
+    CString m_strMadeTable;
+    CString m_strDropTable;
 };

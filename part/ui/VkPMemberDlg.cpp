@@ -12,7 +12,9 @@
 #include "MaskEditCtrl.h"
 #include "Notice.h"
 #include "VkPMemberContractPage.h"
+#include "VkPMemberEdits.h"
 #include "VkPMemberGeneralInfoPage.h"
+#include "VkPMemberHoldsPage.h"
 #include "VkPMemberNumberOptions.h"
 #include "VkPMemberPersonalInfoPage.h"
 #include "VkPMemberSave.h"
@@ -20,7 +22,6 @@
 #include "VkPMemberships.h"
 #include "VkPOrganizationGeneralInfoPage.h"
 #include "VkSqlDialect.h"
-#include "VkUHoldListPage.h"
 #include "VkUQtText.h"
 #include "ui_VkPMemberDlg.h"
 
@@ -64,11 +65,15 @@ void MemberDlgSharedFromRow(const CVkPMember& row, Page& page) {
 
 CVkPMemberDlg::CVkPMemberDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CVkPMemberDlg>()) {
     m_ui->setupUi(this);
+    VkPLimitToMemberColumns({{m_ui->editCard, "Members", "Card_Number"},
+                             {m_ui->editLastName, "Members", "Last_Name"},
+                             {m_ui->editFirstName, "Members", "First_Name"},
+                             {m_ui->editMI, "Members", "MI"}});
     m_pageGeneral = new CVkPMemberGeneralInfoPage(this);
     m_pagePersonal = new CVkPMemberPersonalInfoPage(this);
     m_pageOrganization = new CVkPOrganizationGeneralInfoPage(this);
     m_pageContract = new CVkPMemberContractPage(this);
-    m_pageHolds = new CVkUHoldListPage(this);
+    m_pageHolds = new CVkPMemberHoldsPage(this);
     for (QWidget* page : {static_cast<QWidget*>(m_pageGeneral), static_cast<QWidget*>(m_pagePersonal),
                           static_cast<QWidget*>(m_pageOrganization), static_cast<QWidget*>(m_pageContract),
                           static_cast<QWidget*>(m_pageHolds)})
@@ -96,6 +101,11 @@ QTabWidget* CVkPMemberDlg::Sheet() const { return m_ui->tabSheet; }
 int CVkPMemberDlg::MemberDatabaseType() const { return CVkSqlDialect::GetMemberDatabaseType(); }
 
 int CVkPMemberDlg::DoModal() {
+    CString error;
+    if (!VkPMemberDatabaseOpen(m_pDatabase, error)) {
+        AfxMessageBox(error, MB_OK | MB_ICONSTOP);
+        return -1;
+    }
     if (!OnInitDialog()) return QDialog::Rejected;
     return exec();
 }
@@ -154,12 +164,10 @@ void CVkPMemberDlg::RemovePage(QWidget* pPage) {
 bool CVkPMemberDlg::ThirdPageIsContract() const { return Sheet()->count() > 2 && Sheet()->widget(2) == m_pageContract; }
 
 void CVkPMemberDlg::GiveHoldsPageTheMember() {
-    // The page keeps the holds of the main database's participants, which
-    // a member of the member database is not: it is told whose page it is
-    // (product, ID and name, no participant) and adds no hold for it.
-    const CString name = m_bOrganization ? m_strLastName : MemberDlgPersonName(m_strLastName, m_strFirstName, m_strMI);
-    m_pageHolds->SetParameters(m_strCallingProgram, -1, m_strIDNumber, name);
-    m_pageHolds->AddButton()->setEnabled(false);
+    // The member's own holds in the member database; a member not yet
+    // saved has none and takes none.
+    m_pageHolds->SetMember(m_pDatabase, MemberDatabaseType(), m_strCallingProgram,
+                           m_nMode == 1 ? m_strIDNumber : CString());
 }
 
 void CVkPMemberDlg::ShowContractPage(const CVkPMember& row) {
@@ -256,7 +264,7 @@ bool CVkPMemberDlg::OnInitDialog() {
         m_pageOrganization->m_strCallingProgram = m_strCallingProgram;
         AddPage(m_pageOrganization, CVkPOrganizationGeneralInfoPage::Caption());
         AddPage(m_pageContract, CVkPMemberContractPage::Caption());
-        AddPage(m_pageHolds, "Holds/Suspensions");
+        AddPage(m_pageHolds, CVkPMemberHoldsPage::Caption());
         GiveHoldsPageTheMember();
         m_pageContract->OnInitDialog();
         m_pageOrganization->OnInitDialog();
@@ -270,7 +278,7 @@ bool CVkPMemberDlg::OnInitDialog() {
         AddPage(m_pagePersonal, CVkPMemberPersonalInfoPage::Caption());
         const bool bContract = m_strHeadIDNumber == IDValue();
         if (bContract) AddPage(m_pageContract, CVkPMemberContractPage::Caption());
-        AddPage(m_pageHolds, "Holds/Suspensions");
+        AddPage(m_pageHolds, CVkPMemberHoldsPage::Caption());
         GiveHoldsPageTheMember();
         if (bContract) m_pageContract->OnInitDialog();
         m_pagePersonal->OnInitDialog();
@@ -301,6 +309,9 @@ bool CVkPMemberDlg::OnSave() {
         } else if (result == CVkPMemberSave::kNotFound) {
             AfxMessageBox(CVkPMemberSave::kNotFoundText);
             reject();
+        } else if (result == CVkPMemberSave::kCategoryRefused || result == CVkPMemberSave::kCategoryTableFailed) {
+            Sheet()->setCurrentWidget(m_pageOrganization);
+            m_pageOrganization->OnSaveRefused(result == CVkPMemberSave::kCategoryTableFailed, saver.GetLastError());
         } else {
             AfxMessageBox(saver.GetLastError(), MB_OK | MB_ICONSTOP);
         }
@@ -375,10 +386,15 @@ bool CVkPMemberDlg::OnSave() {
     // the household of m_strHeadIDNumber.
     context.strHeadID = bHead ? CString() : m_strHeadIDNumber;
     context.bEligible = m_bEligible != 0;
+    if (m_bOrganization) context.pOwnCategory = &m_pageOrganization->OwnCategoryChange();
     if (const int result = saver.Save(row, context); result != CVkPMemberSave::kOK) return refused(result);
+    if (m_bOrganization) m_pageOrganization->OnSaved();
+    if (!saver.GetNotice().IsEmpty()) AfxMessageBox(saver.GetNotice(), MB_OK | MB_ICONEXCLAMATION);
 
     if (bEdit) m_strIDNumber = strID;
     if (bEdit || bHead) m_strShownIDText = IDEdit()->text();
+    // A saved member takes holds (under its ID as saved).
+    m_pageHolds->SetMember(m_pDatabase, MemberDatabaseType(), m_strCallingProgram, strID);
     if (bHead) m_strHeadIDNumber = strID;
     m_pageContract->m_strIDNumber = strID;
     m_strSavedIDNumber = strID;
@@ -441,10 +457,8 @@ void CVkPMemberDlg::AddFamilyMember(int nSwitchTo, const CString& strID) {
             AddPage(m_pageContract, CVkPMemberContractPage::Caption());
             m_pageContract->OnInitDialog();
         }
-        AddPage(m_pageHolds, "Holds/Suspensions");
+        AddPage(m_pageHolds, CVkPMemberHoldsPage::Caption());
         GiveHoldsPageTheMember();
-        m_pageHolds->UpdateFields();
-        m_pageHolds->AddButton()->setEnabled(false);
         if (row.GetHeadOfHousehold()) Sheet()->setCurrentWidget(m_pageContract);
         Sheet()->setCurrentWidget(m_pageGeneral);
         return;

@@ -36,7 +36,7 @@ class CVkPMemberContractPage;
 class CVkPMemberGeneralInfoPage;
 class CVkPMemberPersonalInfoPage;
 class CVkPOrganizationGeneralInfoPage;
-class CVkUHoldListPage;
+class CVkPMemberHoldsPage;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -54,7 +54,8 @@ public:
 
     void SetDatabases(CDatabase* pDatabase, CDatabase* pOptionsDatabase);
     // OnInitDialog, then the dialog runs; Rejected when the member to edit
-    // is not found.
+    // is not found; -1, with the reason shown, when the member database is
+    // null or closed (nothing opens).
     int DoModal();
     // Reads the options and the member, builds the page set; false (after
     // "ID Number not found.  Aborting Edit.") when the member to edit is
@@ -116,7 +117,7 @@ public:
     CVkPMemberGeneralInfoPage* m_pageGeneral = nullptr;
     CVkPOrganizationGeneralInfoPage* m_pageOrganization = nullptr;
     CVkPMemberContractPage* m_pageContract = nullptr;
-    CVkUHoldListPage* m_pageHolds = nullptr;
+    CVkPMemberHoldsPage* m_pageHolds = nullptr;
 
     // The controls (hosts and tests).
     CMaskEditCtrl* IDEdit() const;

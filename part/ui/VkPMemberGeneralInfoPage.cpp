@@ -5,6 +5,7 @@
 #include "BalloonTip.h"
 #include "MaskEditCtrl.h"
 #include "Notice.h"
+#include "VkPMemberEdits.h"
 #include "VkPMemberPersonInfo.h"
 #include "VkSqlDialect.h"
 #include "VkUQtText.h"
@@ -30,6 +31,11 @@ void FillGeneralInfoCombo(QComboBox* combo, const std::vector<CString>& texts) {
 CVkPMemberGeneralInfoPage::CVkPMemberGeneralInfoPage(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::CVkPMemberGeneralInfoPage>()) {
     m_ui->setupUi(this);
+    VkPLimitToMemberColumns({{m_ui->editEmail, "Members", "Email_Address"},
+                             {m_ui->editAddressLine1, "Members", "Address_Line_1"},
+                             {m_ui->editAddressLine2, "Members", "Address_Line_2"},
+                             {m_ui->editCity, "Members", "City"},
+                             {m_ui->editState, "Members", "State"}});
     m_ui->editZip->SetMask("#####-####");
     m_ui->editHomePhone->SetMask("(###) ###-####");
     connect(m_ui->comboCategory, &QComboBox::activated, this, [this] { OnSelchangeVkpCategoryCombo(); });

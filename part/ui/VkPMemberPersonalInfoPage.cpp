@@ -9,6 +9,7 @@
 #include "MaskEditCtrl.h"
 #include "Notice.h"
 #include "VkPMemberDlg.h"
+#include "VkPMemberEdits.h"
 #include "VkPMemberPersonInfo.h"
 #include "VkPMemberQuickSearchDlg.h"
 #include "VkSqlDialect.h"
@@ -35,6 +36,9 @@ CVkPMemberPersonalInfoPage::QuickSearchFunction CVkPMemberPersonalInfoPage::s_pf
 CVkPMemberPersonalInfoPage::CVkPMemberPersonalInfoPage(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::CVkPMemberPersonalInfoPage>()) {
     m_ui->setupUi(this);
+    VkPLimitToMemberColumns({{m_ui->editJobTitle, "Members", "Job_Title"},
+                             {m_ui->editMailCode, "Members", "Mail_Code"},
+                             {m_ui->editEmergencyName, "Members", "Emergency_Name"}});
     m_ui->editDateOfBirth->SetMask("##/##/####");
     m_ui->editWorkPhone->SetMask("(###) ###-####  Ext. ######");
     for (CMaskEditCtrl* phone : {m_ui->editMobilePhone, m_ui->editPager, m_ui->editFax, m_ui->editEmergencyPhone})

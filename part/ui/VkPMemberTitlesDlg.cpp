@@ -3,6 +3,7 @@
 #include "BalloonTip.h"
 #include "DataGridCtrl.h"
 #include "Notice.h"
+#include "VkPMemberEdits.h"
 #include "VkPMemberTitles.h"
 #include "VkSqlDialect.h"
 #include "VkUQtText.h"
@@ -27,6 +28,7 @@ QLineEdit* CVkPMemberTitlesDlg::TitleEdit() const { return m_ui->editTitle; }
 
 void CVkPMemberTitlesDlg::Setup() {
     m_ui->setupUi(this);
+    VkPLimitToMemberColumns({{m_ui->editTitle, "Member Titles", "title"}});
     CDataGridCtrl* grid = m_ui->gridTitles;
     grid->SetColumnWidth(grid->AddColumn("Title"), 220);
     grid->SetColumnHidden(grid->AddColumn("id"), true);

@@ -4,6 +4,8 @@
 
 #include "BalloonTip.h"
 #include "DataGridCtrl.h"
+#include "VkPCategoryPricing.h"
+#include "VkPMemberEdits.h"
 #include "VkPOrganizationCategory.h"
 #include "VkUQtText.h"
 #include "ui_VkPOrganizationCategoryDlg.h"
@@ -11,11 +13,21 @@
 namespace {
 const int kOrgContractColumn = 0;
 const int kOrgPriceColumn = 1;
+
+// A typed price in the form the organization's prices are stored in: the
+// amount with two decimals and no "$" ("12.5" gives "12.50"), empty for
+// none; false when the text is no amount.
+bool OrgCategoryPrice(const CString& strTyped, CString& strPrice) {
+    if (!VkPPriceText(strTyped, strPrice)) return false;
+    strPrice.Replace("$", "");
+    return true;
+}
 }  // namespace
 
 CVkPOrganizationCategoryDlg::CVkPOrganizationCategoryDlg(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CVkPOrganizationCategoryDlg>()) {
     m_ui->setupUi(this);
+    VkPLimitToMemberColumns({{m_ui->editName, "Categories", "Category"}, {m_ui->editBlock, "Categories", "Code"}});
     CDataGridCtrl* grid = m_ui->gridPrices;
     grid->AddColumn("Contract");
     grid->AddColumn("Price");
@@ -53,7 +65,13 @@ void CVkPOrganizationCategoryDlg::OnInitDialog() {
     OnVkpOrgBlockCheck();
     CDataGridCtrl* grid = m_ui->gridPrices;
     grid->RemoveAllRows();
-    for (const CVkPContractPrice& row : m_varPrices) grid->AppendRow({ToQ(row.strContract), ToQ(row.strPrice)});
+    m_shownPrices.clear();
+    for (const CVkPContractPrice& row : m_varPrices) {
+        // A stored text that is no amount is shown as it is.
+        CString price;
+        if (!OrgCategoryPrice(row.strPrice, price)) price = row.strPrice;
+        m_shownPrices[grid->AppendRow({ToQ(row.strContract), ToQ(price)})] = price;
+    }
 }
 
 void CVkPOrganizationCategoryDlg::OnVkpOrgMemberLimitCheck() {
@@ -63,10 +81,23 @@ void CVkPOrganizationCategoryDlg::OnVkpOrgMemberLimitCheck() {
 void CVkPOrganizationCategoryDlg::OnVkpOrgBlockCheck() { m_ui->editBlock->setEnabled(m_ui->checkBlock->isChecked()); }
 
 void CVkPOrganizationCategoryDlg::OnChangeVkpOrgDatatable(int nRow, int nColumn) {
-    if (nRow != 0 || nColumn != kOrgPriceColumn) return;
+    if (nRow < 0 || nColumn != kOrgPriceColumn) return;
     CDataGridCtrl* grid = m_ui->gridPrices;
-    const QVariant price = grid->CellValue(0, kOrgPriceColumn);
-    for (int row = 1; row < grid->RowCount(); ++row) grid->SetCellValue(row, kOrgPriceColumn, price);
+    // A price is an amount, kept with two decimals (as the pricing dialog
+    // reads it); any other text is refused and the cell keeps its price.
+    const CString typed = ToC(grid->CellText(nRow, kOrgPriceColumn));
+    CString price;
+    if (!OrgCategoryPrice(typed, price)) {
+        grid->SetCellValue(nRow, kOrgPriceColumn, ToQ(m_shownPrices.value(nRow)));
+        CBalloonTip::Launch(ToQ(CString::Sprintf("\"%s\" is not a price.", typed)), QString(), grid,
+                            CBalloonTip::Error, 4000);
+        return;
+    }
+    const int last = nRow == 0 ? grid->RowCount() - 1 : nRow;
+    for (int row = nRow; row <= last; ++row) {
+        grid->SetCellValue(row, kOrgPriceColumn, ToQ(price));
+        m_shownPrices[row] = price;
+    }
 }
 
 void CVkPOrganizationCategoryDlg::OnOK() {
@@ -78,6 +109,15 @@ void CVkPOrganizationCategoryDlg::OnOK() {
     settings.strBlockCode = ToC(m_ui->editBlock->text());
     CVkPOrganizationCategory::Field field = CVkPOrganizationCategory::Field::None;
     const CString error = CVkPOrganizationCategory::Validate(settings, &field);
+    // A name still to be stored must be able to name its price table.
+    const CString nameRefusal =
+        error.IsEmpty() && !m_ui->editName->isReadOnly() ? CVkPOrganizationCategory::CheckNewName(settings.strName)
+                                                          : CString();
+    if (!nameRefusal.IsEmpty()) {
+        CBalloonTip::Launch("Category name not allowed.", ToQ(nameRefusal), m_ui->editName, CBalloonTip::Error, 8000);
+        m_ui->editName->setFocus();
+        return;
+    }
     if (!error.IsEmpty()) {
         QWidget* at = field == CVkPOrganizationCategory::Field::MemberLimit ? m_ui->editLimit
                       : field == CVkPOrganizationCategory::Field::BlockCode ? m_ui->editBlock
@@ -88,6 +128,17 @@ void CVkPOrganizationCategoryDlg::OnOK() {
     }
     CDataGridCtrl* grid = m_ui->gridPrices;
     grid->FinishEdit();
+    // Every price must be an amount (a stored text that is none included).
+    for (int row = 1; row < grid->RowCount(); ++row) {
+        CString price;
+        if (!OrgCategoryPrice(ToC(grid->CellText(row, kOrgPriceColumn)), price)) {
+            grid->SelectRow(row);
+            CBalloonTip::Launch(ToQ(CString::Sprintf("\"%s\" is not a price.", ToC(grid->CellText(row, kOrgPriceColumn)))),
+                                QString(), grid, CBalloonTip::Error, 4000);
+            grid->setFocus();
+            return;
+        }
+    }
     m_strCategoryName = settings.strName;
     m_bMemberLimit = settings.bMemberLimit;
     m_strMemberLimit = settings.strMemberLimit;

@@ -11,6 +11,7 @@
 // row but the first). Cancel changes none of them.
 #pragma once
 
+#include <QtCore/QMap>
 #include <QtWidgets/QDialog>
 
 #include <memory>
@@ -44,7 +45,9 @@ public:
     void OnOK();
     void OnVkpOrgMemberLimitCheck();
     void OnVkpOrgBlockCheck();
-    // A price typed into the first row goes to every row.
+    // A typed price must be an amount ("12.5" is kept as "12.50"; other
+    // text is refused with a balloon); one typed into the first row goes to
+    // every row.
     void OnChangeVkpOrgDatatable(int nRow, int nColumn);
 
     CDataGridCtrl* Grid() const;
@@ -55,4 +58,7 @@ protected:
 private:
     std::unique_ptr<Ui::CVkPOrganizationCategoryDlg> m_ui;
     bool m_bInitialised = false;
+    // The last accepted price of each grid row, put back when a typed one
+    // is refused.
+    QMap<int, CString> m_shownPrices;
 };

@@ -5,6 +5,7 @@
 #include "VkPComboDlg.h"
 #include "VkPMemberCategories.h"
 #include "VkPMemberCategoryMoveChoices.h"
+#include "VkPMemberEdits.h"
 #include "VkPMemberSubCategories.h"
 #include "VkPOrganizationCategory.h"
 #include "VkPOrganizationCategoryDlg.h"
@@ -27,6 +28,12 @@ void OrgPageRefusal(const CString& strMessage, QWidget* pAt) {
 CVkPOrganizationGeneralInfoPage::CVkPOrganizationGeneralInfoPage(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::CVkPOrganizationGeneralInfoPage>()) {
     m_ui->setupUi(this);
+    VkPLimitToMemberColumns({{m_ui->editContactName, "Members", "Emergency_Name"},
+                             {m_ui->editEmail, "Members", "Email_Address"},
+                             {m_ui->editAddressLine1, "Members", "Address_Line_1"},
+                             {m_ui->editAddressLine2, "Members", "Address_Line_2"},
+                             {m_ui->editCity, "Members", "City"},
+                             {m_ui->editState, "Members", "State"}});
     m_ui->editZip->SetMask("#####-####");
     for (CMaskEditCtrl* edit : {m_ui->editHomePhone, m_ui->editFax, m_ui->editEmergencyPhone})
         edit->SetMask(kOrgPhoneMask);
@@ -173,51 +180,45 @@ bool CVkPOrganizationGeneralInfoPage::OnVkpAllowMemberButton() {
 
 bool CVkPOrganizationGeneralInfoPage::OnSave() {
     ReadControls();
+    m_ownCategoryChange = CVkPOwnCategoryChange();
     if (m_nCategoryIndex < 0) {
         OrgPageRefusal("No category selected.", m_ui->comboCategory);
         return false;
     }
-    if (m_bAllowMembers && !SaveOwnCategory()) return false;
-    if (!m_bAllowMembers && OwnCategoryStored() && !GiveUpOwnCategory()) return false;
+    if (m_bAllowMembers && !PlanOwnCategory()) return false;
+    if (!m_bAllowMembers && OwnCategoryStored() && !PlanGiveUp()) return false;
     m_strCategory = ToC(m_ui->comboCategory->currentText());
     // A category without sub-categories leaves none.
     m_strSubCategory = m_nSubCategoryIndex >= 0 ? ToC(m_ui->comboSubCategory->currentText()) : CString();
     return true;
 }
 
-bool CVkPOrganizationGeneralInfoPage::SaveOwnCategory() {
-    CVkPOwnCategorySettings settings;
-    settings.strName = m_strCategoryName;
-    settings.bMemberLimit = m_bMemberLimit;
-    settings.strMemberLimit = m_strMemberLimit;
-    settings.bBlockCode = m_bBlockCode;
-    settings.strBlockCode = m_strBlockCode;
-    CVkPOrganizationCategory category(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
-    const bool bStored = OwnCategoryStored();
-    using Result = CVkPOrganizationCategory::Result;
-    const Result result = bStored ? category.Update(settings, m_varPrices, m_strCallingProgram)
-                                  : category.Add(settings, m_varPrices, m_strCallingProgram);
-    if (result == Result::Done) {
-        if (!bStored) m_bMadeHere = true;
-        m_bHadOwnCategory = 1;
-        m_strCategoryName = VkNameForm(m_strCategoryName);
-        return true;
+bool CVkPOrganizationGeneralInfoPage::PlanOwnCategory() {
+    CVkPOwnCategoryChange& change = m_ownCategoryChange;
+    change.kind = OwnCategoryStored() ? CVkPOwnCategoryChange::Kind::Update : CVkPOwnCategoryChange::Kind::Add;
+    change.settings.strName = m_strCategoryName;
+    change.settings.bMemberLimit = m_bMemberLimit;
+    change.settings.strMemberLimit = m_strMemberLimit;
+    change.settings.bBlockCode = m_bBlockCode;
+    change.settings.strBlockCode = m_strBlockCode;
+    change.prices = m_varPrices;
+    change.strAddedBy = m_strCallingProgram;
+    // What can be told now is told at the "..." button; the dialog's save
+    // checks again as it writes.
+    CString refusal = CVkPOrganizationCategory::Validate(change.settings);
+    if (refusal.IsEmpty() && change.kind == CVkPOwnCategoryChange::Kind::Add) {
+        refusal = CVkPOrganizationCategory::CheckNewName(change.settings.strName);
+        CVkPMemberCategories categories(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
+        if (refusal.IsEmpty() && categories.SelectByName(VkNameForm(change.settings.strName)) > 0)
+            refusal = "Category name already exist.";
     }
-    if (result == Result::NameExists || !CVkPOrganizationCategory::Validate(settings).IsEmpty()) {
-        OrgPageRefusal(category.GetLastError(), m_ui->buttonAllowMembers);
-        return false;
-    }
-    AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
-    if (!bStored) {
-        // Nothing of the category was kept: the organization has none.
-        m_bAllowMembers = 0;
-        m_ui->checkAllowMembers->setChecked(false);
-        m_ui->buttonAllowMembers->setEnabled(false);
-    }
+    if (refusal.IsEmpty()) return true;
+    m_ownCategoryChange = CVkPOwnCategoryChange();
+    OrgPageRefusal(refusal, m_ui->buttonAllowMembers);
     return false;
 }
 
-bool CVkPOrganizationGeneralInfoPage::GiveUpOwnCategory() {
+bool CVkPOrganizationGeneralInfoPage::PlanGiveUp() {
     const int type = CVkUFunctions::GetMemberDatabaseType();
     CVkPOrganizationCategory category(m_pDatabase, type);
     const long members = category.CountMembers(m_strCategoryName);
@@ -242,11 +243,43 @@ bool CVkPOrganizationGeneralInfoPage::GiveUpOwnCategory() {
         strToSub = CVkPMemberCategoryMoveChoices::ReceivingSubCategory(dlg.m_nSecondarySelectedID,
                                                                         dlg.m_strSecondarySelected);
     }
-    if (category.GiveUp(m_strCategoryName, strTo, strToSub) != CVkPOrganizationCategory::Result::Done) {
-        AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    m_bHadOwnCategory = 0;
-    m_bMadeHere = false;
+    m_ownCategoryChange.kind = CVkPOwnCategoryChange::Kind::GiveUp;
+    m_ownCategoryChange.settings.strName = m_strCategoryName;
+    m_ownCategoryChange.strToCategory = strTo;
+    m_ownCategoryChange.strToSubCategory = strToSub;
     return true;
+}
+
+void CVkPOrganizationGeneralInfoPage::OnSaved() {
+    switch (m_ownCategoryChange.kind) {
+    case CVkPOwnCategoryChange::Kind::Add:
+        m_bMadeHere = true;
+        [[fallthrough]];
+    case CVkPOwnCategoryChange::Kind::Update:
+        m_bHadOwnCategory = 1;
+        m_strCategoryName = VkNameForm(m_strCategoryName);
+        break;
+    case CVkPOwnCategoryChange::Kind::GiveUp:
+        m_bHadOwnCategory = 0;
+        m_bMadeHere = false;
+        break;
+    default: break;
+    }
+    m_ownCategoryChange = CVkPOwnCategoryChange();
+}
+
+void CVkPOrganizationGeneralInfoPage::OnSaveRefused(bool bTableFailed, const CString& strReason) {
+    const bool bNew = m_ownCategoryChange.kind == CVkPOwnCategoryChange::Kind::Add;
+    m_ownCategoryChange = CVkPOwnCategoryChange();
+    if (!bTableFailed) {
+        OrgPageRefusal(strReason, m_ui->buttonAllowMembers);
+        return;
+    }
+    AfxMessageBox(strReason, MB_OK | MB_ICONEXCLAMATION);
+    if (bNew) {
+        // Nothing of the category was kept: the organization has none.
+        m_bAllowMembers = 0;
+        m_ui->checkAllowMembers->setChecked(false);
+        m_ui->buttonAllowMembers->setEnabled(false);
+    }
 }

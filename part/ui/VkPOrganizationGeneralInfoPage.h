@@ -11,10 +11,11 @@
 // shows the members again.
 //
 // The own category: checking "Allow Members" (or "...") opens the category
-// dialog; OnSave then makes the category with its price table, or updates
+// dialog; the save then makes the category with its price table, or updates
 // the one the organization had; clearing the check on an organization that
 // had one moves its members (the pick-one dialog asks where; Cancel there
-// refuses the save and changes nothing) and removes the category.
+// refuses the save and changes nothing) and removes the category. The
+// dialog writes all of it in the transaction of the organization's row.
 #pragma once
 
 #include <QtWidgets/QWidget>
@@ -23,6 +24,7 @@
 
 #include "CString.h"
 #include "VkPContractPrices.h"
+#include "VkPOrganizationCategory.h"
 
 class CDatabase;
 namespace Ui {
@@ -38,9 +40,19 @@ public:
     static CString Caption() { return "General Info"; }
 
     bool OnInitDialog();
-    // Takes the controls back into the members and writes the own category;
-    // false (with the reason shown) refuses the dialog's save.
+    // Takes the controls back into the members and decides what becomes
+    // of the own category (asking where its members go when it is given
+    // up); false (with the reason shown) refuses the dialog's save. The
+    // dialog writes that change with the organization's row
+    // (OwnCategoryChange), then calls OnSaved, or OnSaveRefused when the
+    // category was refused.
     bool OnSave();
+    const CVkPOwnCategoryChange& OwnCategoryChange() const { return m_ownCategoryChange; }
+    void OnSaved();
+    // The reason at the "..." button; a price table that could not be
+    // made is shown in a message box and leaves a new organization without
+    // a category of its own.
+    void OnSaveRefused(bool bTableFailed, const CString& strReason);
     void UpdateFields();
 
     // The handlers of the page's controls.
@@ -93,10 +105,12 @@ private:
     void FillCategories();
     // The own category is stored (to be updated or given up, not made).
     bool OwnCategoryStored() const;
-    bool SaveOwnCategory();
-    bool GiveUpOwnCategory();
+    bool PlanOwnCategory();
+    bool PlanGiveUp();
 
     std::unique_ptr<Ui::CVkPOrganizationGeneralInfoPage> m_ui;
-    // The own category was made by an earlier OnSave of this page.
+    // The own category was made by an earlier save of this page.
     bool m_bMadeHere = false;
+    // What the last OnSave decided for the own category.
+    CVkPOwnCategoryChange m_ownCategoryChange;
 };

@@ -42,4 +42,15 @@ private:
     std::filesystem::path m_dir;
 };
 
+// While it lives, the configured main data source is one that cannot be
+// opened: code that must never open a connection of its own shows that it
+// does not. The configuration is read again afterwards.
+class NoMainDataSource {
+public:
+    NoMainDataSource() { CVkSqlDialect::UseDatabase("vk_no_such_source", VK_DB_SQLITE); }
+    ~NoMainDataSource() { CVkUFunctions::ResetCachedConfiguration(); }
+    NoMainDataSource(const NoMainDataSource&) = delete;
+    NoMainDataSource& operator=(const NoMainDataSource&) = delete;
+};
+
 }  // namespace vktest

@@ -70,6 +70,7 @@ protected:
         AddPrice("Adult", "Annual", "<All>", "$20.00");
         AddPrice("Adult", "Annual", "Senior", "15");
         AddPrice("Youth", "Monthly", "<All>", "$5.00");
+        m_tablesBefore = vktest::ListTables(Db(), Engine().kind).size();
     }
     void AddCategory(const char* name, const char* table) {
         Exec("INSERT INTO " + Q("Categories") + " (Category, Table_Name) VALUES ('" + name + "', '" + table + "')");
@@ -99,6 +100,10 @@ protected:
             text += (c ? "|" : "") + std::string(pricing.GetPrice(row, int(c)));
         return text;
     }
+    // The number of tables before the test's own changes (the member
+    // schema's and the two price tables of SetUp).
+    size_t ListTablesBefore() { return m_tablesBefore; }
+    size_t m_tablesBefore = 0;
     CVkPCategoryPricing Loaded() {
         CVkPCategoryPricing pricing(&Db(), Engine().databaseType);
         EXPECT_TRUE(pricing.Load()) << pricing.GetLastError();
@@ -197,6 +202,32 @@ TEST_P(VkPCategoryPricingTest, PriceTableNameNotAllowedIsNeitherReadNorWritten) 
     EXPECT_EQ(Stored("Adult"), "Annual/<All>=$2.00;Annual/Senior=$2.00;Annual/Student=$2.00;");
     EXPECT_EQ(Stored("Youth"), "Annual/<All>=$2.00;Monthly/<All>=$5.00;");
     EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("Members")), 0);
+}
+
+// A category whose price table is missing shows no prices and leaves the
+// others as they are; a price typed for it makes its table on save, and a
+// failed save drops that table again.
+TEST_P(VkPCategoryPricingTest, MissingPriceTableShowsNoPricesAndIsMadeOnSave) {
+    Exec("INSERT INTO " + Q("Categories") + " (Category, Table_Name) VALUES ('Staff', 'Staff_Prices')");
+    CVkPCategoryPricing pricing = Loaded();
+    ASSERT_EQ(pricing.Columns().size(), 7u);  // Adult's three, Staff, Youth
+    EXPECT_TRUE(pricing.Columns()[5].missing);
+    EXPECT_TRUE(pricing.IsEditable(5));
+    EXPECT_EQ(Row(pricing, 0), "Annual||$20.00|$15.00|||");
+    EXPECT_EQ(Row(pricing, 1), "Monthly||||||$5.00");
+
+    // A failed save leaves no table behind.
+    RefuseWrites("Youth");
+    EXPECT_EQ(pricing.SetPrice(1, 1, "3"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(pricing.Save());
+    EXPECT_EQ(vktest::ListTables(Db(), Engine().kind).size(), ListTablesBefore());
+    for (const char* event : {"INSERT", "UPDATE"}) Exec(std::string("DROP TRIGGER vk_refuse_Youth_") + event);
+
+    ASSERT_TRUE(pricing.Save()) << pricing.GetLastError();
+    EXPECT_EQ(Stored("Staff_Prices"), "Monthly/<All>=$3.00;");
+    CVkPCategoryPricing again = Loaded();
+    EXPECT_FALSE(again.Columns()[5].missing);
+    EXPECT_EQ(Row(again, 1), "Monthly||$3.00|$3.00|$3.00|$3.00|$3.00");
 }
 
 TEST_P(VkPCategoryPricingTest, NoMemberDatabaseIsAMessage) {

@@ -6,7 +6,11 @@
 #include <string>
 
 #include "MemberDatabaseTest.h"
+#include "VkPMemberCategories.h"
+#include "VkPMemberPriceTable.h"
+#include "VkPMemberPrices.h"
 #include "VkPMemberSave.h"
+#include "VkPMemberTitles.h"
 #include "VkPMemberships.h"
 
 namespace {
@@ -107,6 +111,82 @@ TEST_P(VkPMemberSaveTest, AddAPersonAndReadItBack) {
     ASSERT_EQ(saver.Load("100-20-3000", back), 1);
     EXPECT_EQ(back.GetDOB().m_dt, 0.0);
     EXPECT_EQ(saver.Load("nobody", back), 0);
+}
+
+// Text longer than its column of the member schema is refused with the
+// field's label on every engine (SQLite would store it, MariaDB refuse it
+// with its own text), and nothing is written.
+TEST_P(VkPMemberSaveTest, TextLongerThanItsColumnIsRefusedByItsLabel) {
+    const std::string longText(300, 'x');
+    struct Case {
+        const char* what;
+        std::function<bool(CString& error)> write;
+        const char* message;
+        const char* table;
+    };
+    const int kind = Engine().databaseType;
+    const auto saveMember = [&](CVkPMember row, CString& error) {
+        CVkPMemberSave saver = Saver();
+        CVkPMemberSave::Context context;
+        context.strCallingProgram = "T";
+        const bool ok = saver.Save(row, context) == CVkPMemberSave::kOK;
+        error = saver.GetLastError();
+        return ok;
+    };
+    CVkPMember longCard = Person("100-20-3001");
+    longCard.SetCardNumber(std::string(51, '7').c_str());
+    const Case cases[] = {
+        {"a person's last name", [&](CString& error) { return saveMember(Person("100-20-3000", longText.c_str()), error); },
+         "Last Name is too long (at most 100 characters).", "Members"},
+        {"a card ID of 51", [&](CString& error) { return saveMember(longCard, error); },
+         "Card ID is too long (at most 50 characters).", "Members"},
+        {"a category",
+         [&](CString& error) {
+             CVkPMemberCategories categories(&Db(), kind);
+             CVkPMemberCategory row;
+             row.SetCategory(longText.c_str());
+             const bool ok = categories.InsertCategory(row);
+             error = categories.GetLastError();
+             return ok;
+         },
+         "Category Name is too long (at most 100 characters).", "Categories"},
+        {"a title",
+         [&](CString& error) {
+             CVkPMemberTitles titles(&Db(), kind);
+             CVkPMemberTitle row;
+             row.SetTitle(longText.c_str());
+             const bool ok = titles.Add(&row) > 0;
+             error = titles.GetLastError();
+             return ok;
+         },
+         "Title is too long (at most 100 characters).", "Member Titles"},
+        {"a membership's contract",
+         [&](CString& error) {
+             CVkPMemberships memberships(&Db(), kind);
+             CVkPMembership row;
+             row.SetIDNumber("100-20-3000");
+             row.SetContractName(longText.c_str());
+             const bool ok = memberships.Add(&row) > 0;
+             error = memberships.GetLastError();
+             return ok;
+         },
+         "Contract Name is too long (at most 100 characters).", "Memberships"},
+    };
+    for (const Case& c : cases) {
+        CString error;
+        EXPECT_FALSE(c.write(error)) << c.what;
+        EXPECT_EQ(std::string(error).rfind(c.message, 0), 0u) << c.what << ": " << error;
+        EXPECT_EQ(Count(c.table, "1 = 1"), "0") << c.what;
+    }
+
+    // A price table's price, by the table's own sizes.
+    CString error;
+    ASSERT_TRUE(CreateMemberPriceTable(Db(), kind, "Club", error)) << error;
+    CVkPMemberPrices prices(&Db(), kind, "Club");
+    EXPECT_FALSE(prices.SetPrice("Annual", "<All>", longText.c_str()));
+    EXPECT_EQ(prices.GetLastError(), "Category Price is too long (at most 50 characters).");
+    EXPECT_EQ(Count("Club", "1 = 1"), "0");
+    EXPECT_TRUE(prices.SetPrice("Annual", "<All>", std::string(50, '9').c_str())) << prices.GetLastError();
 }
 
 TEST_P(VkPMemberSaveTest, AddAnOrganization) {

@@ -6,8 +6,12 @@
 #include <string>
 
 #include "MemberDatabaseTest.h"
+#include "TestConfig.h"
+#include "VkPMemberHolds.h"
 #include "VkPMemberPriceTable.h"
 #include "VkPMemberServices.h"
+#include "VkPMembershipEditor.h"
+#include "VkSqlDialect.h"
 #include "VkPMemberships.h"
 
 namespace {
@@ -315,6 +319,81 @@ TEST_P(VkPMemberServicesTest, MembershipIndexesComeFromTheDatabaseAndDeletingMov
     row.SetIndex(first);
     EXPECT_FALSE(memberships.UpdateByIndex(row));
     EXPECT_NE(memberships.GetLastError(), "");
+}
+
+// The holds the member dialog's page keeps are the ones the hold test
+// looks at: added, toggled, changed and deleted by their Hold_ID.
+TEST_P(VkPMemberServicesTest, MemberHoldsKeptByThePageAreTheTestedOnes) {
+    CVkPMemberHolds holds(&Db(), Engine().databaseType);
+    CVkPMemberHold hold;
+    hold.SetIDNumber("m1");
+    hold.SetAddedBy("T");
+    hold.SetActive(true);
+    hold.SetOption1("All");
+    hold.SetOption2("All");
+    hold.SetOption3("All");
+    const long id = holds.Add(&hold);
+    ASSERT_GT(id, 0) << holds.GetLastError();
+    AddHold("m2", "T", true, 0, "2026-03-01 00:00:00", "2026-03-31 23:59:59", "All");
+    CVkPMemberServices services = Services();
+    EXPECT_TRUE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    ASSERT_EQ(holds.SelectOfMember("m1", "T"), 1);
+    EXPECT_EQ(holds.GetAt(0)->GetHoldID(), id);
+    EXPECT_EQ(holds.SelectOfMember("m1", "Q"), 0);
+
+    EXPECT_TRUE(holds.ToggleActive(id)) << holds.GetLastError();
+    EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    EXPECT_TRUE(holds.ToggleActive(id)) << holds.GetLastError();
+
+    // A range that is over; one that ends before it starts is refused.
+    hold.SetHoldID(id);
+    hold.SetDuration(1);
+    hold.SetStartDate(COleDateTime(2026, 2, 1, 0, 0, 0));
+    hold.SetEndDate(COleDateTime(2026, 1, 31, 23, 59, 59));
+    EXPECT_FALSE(holds.UpdateHold(hold));
+    EXPECT_EQ(holds.GetLastError(), "The end date must not be before the start date.");
+    hold.SetEndDate(COleDateTime(2026, 2, 28, 23, 59, 59));
+    EXPECT_TRUE(holds.UpdateHold(hold)) << holds.GetLastError();
+    EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    hold.SetEndDate(COleDateTime(2026, 3, 4, 23, 59, 59));
+    EXPECT_TRUE(holds.UpdateHold(hold)) << holds.GetLastError();
+    EXPECT_TRUE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+
+    EXPECT_TRUE(holds.DeleteHold(id)) << holds.GetLastError();
+    EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    EXPECT_FALSE(holds.UpdateHold(hold));
+    EXPECT_TRUE(services.DoesMemberHaveHold("m2", "T", "", "", ""));
+}
+
+// Without the member database (none given, or a closed connection) every
+// service fails with a reason, even where the configured main data source
+// cannot be opened: nothing opens a connection of its own.
+TEST_P(VkPMemberServicesTest, NoMemberDatabaseIsRefusedWithAReason) {
+    const vktest::NoMainDataSource noSource;
+    CDatabase closed;
+    for (CDatabase* pDatabase : {static_cast<CDatabase*>(nullptr), &closed}) {
+        CVkPMemberServices services(pDatabase, Engine().databaseType);
+        const char* why = pDatabase ? "closed" : "null";
+        EXPECT_EQ(services.IsMemberEligible("m1", "T", "", true, ""), CVkPMemberServices::kEligibilityError) << why;
+        EXPECT_NE(services.GetLastError(), "") << why;
+        bool failed = false;
+        EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", "", &failed)) << why;
+        EXPECT_TRUE(failed) << why;
+        EXPECT_NE(services.GetLastError(), "") << why;
+        CString price = "unchanged";
+        EXPECT_FALSE(services.GetContractPrice("Club", "", "Annual", price)) << why;
+        EXPECT_EQ(price, "unchanged") << why;
+        EXPECT_NE(services.GetLastError(), "") << why;
+        // The contract page's writes too.
+        CVkPMembershipEditor editor(pDatabase, Engine().databaseType, "m1");
+        CVkPMembershipEntries entries;
+        entries.contract = "Annual";
+        entries.startDate = kMonthStart;
+        entries.endDate = kMonthEnd;
+        EXPECT_EQ(editor.Save(entries, false), CVkPMembershipEditor::kFailed) << why;
+        EXPECT_NE(editor.GetLastError(), "") << why;
+        EXPECT_FALSE(editor.Delete(1)) << why;
+    }
 }
 
 VK_INSTANTIATE_DB_TEST(VkPMemberServicesTest);

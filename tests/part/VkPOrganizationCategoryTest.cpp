@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 
 #include "DynamicRecordset.h"
 #include "MemberDatabaseTest.h"
 #include "VkPMemberCategoryMoveChoices.h"
+#include "VkPMemberSave.h"
 #include "VkPOrganizationCategory.h"
+#include "VkUFunctions.h"
 
 namespace {
 
@@ -75,14 +78,39 @@ protected:
         Exec(std::string("INSERT INTO ") + Q("Members") + " (ID_Number, Last_Name, Category, Sub_Category) VALUES ('" +
              id + "', 'Member', '" + category + "', '" + sub + "')");
     }
-    void RefuseWrites(const char* event, const char* table) {
+    // A trigger that refuses every write of the event, or only the writes
+    // of the rows whose ID_Number is onlyID.
+    void RefuseWrites(const char* event, const char* table, const std::string& onlyID = "") {
         const std::string name = std::string("vk_org_refuse_") + event;
+        const std::string when = "NEW.ID_Number = '" + onlyID + "'";
         if (IsSQLite())
             Exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + Q(table) +
-                 " BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
-        else
+                 (onlyID.empty() ? "" : " WHEN " + when) + " BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+        else if (onlyID.empty())
             Exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + Q(table) +
                  " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'");
+        else
+            Exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + Q(table) + " FOR EACH ROW IF " + when +
+                 " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF");
+    }
+    // Everything of the member database an own category touches.
+    std::string Snapshot() {
+        std::string text;
+        const auto rows = [&](const std::string& sql) {
+            CDynamicRecordset rs(&Db());
+            EXPECT_GE(rs.Open(sql.c_str()), 0) << sql;
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                for (short i = 0; i < rs.GetODBCFieldCount(); ++i) text += std::string(rs.GetField(i)->AsString()) + ",";
+                text += ";";
+            }
+            text += "\n";
+        };
+        rows("SELECT Category, Table_Name, Member_Limit, Members, Full FROM " + Q("Categories") + " ORDER BY Category");
+        rows("SELECT Category, Sub_Category FROM " + Q("Sub Categories") + " ORDER BY Category, Sub_Category");
+        rows("SELECT ID_Number, Category, Sub_Category, Allow_Members, Category_Name FROM " + Q("Members") +
+             " ORDER BY ID_Number");
+        text += "Club table: " + std::string(TableExists("Club") ? PriceRows("Club") : "none");
+        return text;
     }
     std::string PriceRows(const std::string& table) {
         std::string list;
@@ -296,8 +324,9 @@ TEST_P(VkPOrganizationCategoryTest, FailuresLeaveTheDatabaseAsBefore) {
     EXPECT_TRUE(TableExists("Club"));
     Exec("DROP TRIGGER vk_org_refuse_UPDATE");
 
-    // The price table cannot be dropped: reported, and the category is kept
-    // as it was (row, sub-categories, members), with its table.
+    // The price table cannot be dropped: reported; the category is given up
+    // all the same (it is dropped after the commit) and its table stays,
+    // named by no row.
     COrgCategoryDropRefusingDb refusing;
     refusing.Open(Engine().dsn.c_str());
     CVkPOrganizationCategory onRefusing(&refusing, Engine().databaseType);
@@ -305,11 +334,113 @@ TEST_P(VkPOrganizationCategoryTest, FailuresLeaveTheDatabaseAsBefore) {
     EXPECT_EQ(std::string(onRefusing.GetLastError()).rfind("DROP TABLE Return Code = -1\nrefused by test", 0), 0u)
         << onRefusing.GetLastError();
     refusing.Close();
-    EXPECT_EQ(Rows("Members", "Category = 'Club' AND ID_Number = 'A1' AND Sub_Category = 'Juniors'"), 1);
-    EXPECT_EQ(Rows("Members", "Category = 'Club' AND ID_Number = 'A2' AND Sub_Category = ''"), 1);
-    EXPECT_EQ(Rows("Categories", "Category = 'Club' AND Table_Name = 'Club' AND Member_Limit = 1"), 1);
-    EXPECT_EQ(Rows("Sub Categories", "Category = 'Club'"), 1);
+    EXPECT_EQ(Rows("Members", "Category = 'Adult'"), 2);
+    EXPECT_EQ(Rows("Categories", "Category = 'Club'"), 0);
+    EXPECT_EQ(Rows("Sub Categories", "Category = 'Club'"), 0);
     EXPECT_EQ(PriceRows("Club"), before);
+}
+
+// The refusal of a name that cannot name a price table lists exactly the
+// characters a name may hold, and the names accepted keep the table names
+// they always had (other products derive them from the category's name).
+TEST(VkPOrganizationCategoryNames, RefusalSaysWhatANameMayHold) {
+    const CString refusal = CVkPOrganizationCategory::CheckNewName("Caf\xc3\xa9 Club");
+    const std::string text(refusal);
+    const std::string before = "blanks and these signs: ";
+    const size_t from = text.find(before);
+    const size_t to = text.find(" (at most 64 in all)");
+    ASSERT_NE(from, std::string::npos) << text;
+    ASSERT_NE(to, std::string::npos) << text;
+    EXPECT_NE(text.find("the letters A to Z and a to z, the digits 0 to 9, "), std::string::npos) << text;
+    const std::string signs = text.substr(from + before.size(), to - from - before.size());
+    for (int c = 32; c < 127; ++c) {
+        const std::string name = std::string("A") + char(c) + "B";
+        const bool listed = std::isalnum(c) || c == ' ' || signs.find(char(c)) != std::string::npos;
+        EXPECT_EQ(CVkPOrganizationCategory::CheckNewName(name.c_str()).IsEmpty(), listed) << name;
+        // The table name is the one the name always had.
+        const bool replaced = std::string(" \"`'~!/\\<>?:*&^%$#@+|;.()").find(char(c)) != std::string::npos;
+        EXPECT_EQ(std::string(CVkUFunctions::MakeDBWebSafe(name.c_str(), false)),
+                  replaced ? std::string("A_B") : name);
+    }
+    for (const char* refused : {"Caf\xc3\xa9 Club", "A&B [Club]", "Members", "A-B"})
+        EXPECT_FALSE(CVkPOrganizationCategory::CheckNewName(refused).IsEmpty()) << refused;
+    EXPECT_FALSE(CVkPOrganizationCategory::CheckNewName(std::string(65, 'x').c_str()).IsEmpty());
+    EXPECT_TRUE(CVkPOrganizationCategory::CheckNewName(std::string(64, 'x').c_str()).IsEmpty());
+}
+
+// The organization's row and its own category are saved together: a row
+// the database refuses leaves the category, its prices, its table and its
+// members as they were, for a new category, an update and a give-up.
+TEST_P(VkPOrganizationCategoryTest, RefusedOrganizationRowLeavesItsCategoryAsBefore) {
+    CVkPOrganizationCategory category(&Db(), Engine().databaseType);
+    Exec("INSERT INTO " + Q("Categories") + " (Category) VALUES ('Staff')");
+    CVkPMember org;
+    org.SetIDNumber("ORG1");
+    org.SetLastName("Acme");
+    org.SetOrganization(true);
+    org.SetCategory("Staff");
+    org.SetAllowMembers(true);
+    org.SetCategoryName("Club");
+    CVkPOwnCategoryChange change;
+    change.kind = CVkPOwnCategoryChange::Kind::Add;
+    change.settings = Settings("Club", "5");
+    change.prices = Prices(category, "1.00", "2.00");
+    change.strAddedBy = "T";
+    const auto save = [&](bool bEdit, const CVkPOwnCategoryChange& c) {
+        CVkPMemberSave saver(&Db(), Engine().databaseType);
+        CVkPMemberSave::Context context;
+        context.bEdit = bEdit;
+        context.strOldID = "ORG1";
+        context.strCallingProgram = "T";
+        context.pOwnCategory = &c;
+        CVkPMember row = org;
+        const int result = saver.Save(row, context);
+        return std::make_pair(result, std::string(saver.GetLastError()));
+    };
+
+    // A new organization with its own category.
+    const std::string empty = Snapshot();
+    RefuseWrites("INSERT", "Members", "ORG1");
+    auto [result, error] = save(false, change);
+    EXPECT_EQ(result, CVkPMemberSave::kFailed);
+    EXPECT_NE(error.find("refused by test"), std::string::npos) << error;
+    EXPECT_EQ(Snapshot(), empty);
+    Exec("DROP TRIGGER vk_org_refuse_INSERT");
+    // Nothing was kept, so the same category can be made now.
+    ASSERT_EQ(save(false, change).first, CVkPMemberSave::kOK) << save(false, change).second;
+    AddMember("M1", "Club", "");
+    AddMember("M2", "Club", "");
+    Exec("INSERT INTO " + Q("Sub Categories") + " (Category, Sub_Category) VALUES ('Club', 'Juniors')");
+
+    // Its update, then giving it up, with the organization's row refused.
+    const std::string stored = Snapshot();
+    RefuseWrites("UPDATE", "Members", "ORG1");
+    CVkPOwnCategoryChange update = change;
+    update.kind = CVkPOwnCategoryChange::Kind::Update;
+    update.settings = Settings("Club", "", "X1");
+    update.prices = Prices(category, "9.00", "9.00");
+    std::tie(result, error) = save(true, update);
+    EXPECT_EQ(result, CVkPMemberSave::kFailed);
+    EXPECT_NE(error.find("refused by test"), std::string::npos) << error;
+    EXPECT_EQ(Snapshot(), stored);
+
+    CVkPOwnCategoryChange giveUp;
+    giveUp.kind = CVkPOwnCategoryChange::Kind::GiveUp;
+    giveUp.settings.strName = "Club";
+    giveUp.strToCategory = "Staff";
+    org.SetAllowMembers(false);
+    std::tie(result, error) = save(true, giveUp);
+    EXPECT_EQ(result, CVkPMemberSave::kFailed);
+    EXPECT_NE(error.find("refused by test"), std::string::npos) << error;
+    EXPECT_EQ(Snapshot(), stored);
+    Exec("DROP TRIGGER vk_org_refuse_UPDATE");
+
+    // Accepted, the give-up moves the members and drops the table after the
+    // commit.
+    EXPECT_EQ(save(true, giveUp).first, CVkPMemberSave::kOK);
+    EXPECT_EQ(Rows("Members", "Category = 'Staff' AND ID_Number IN ('M1', 'M2')"), 2);
+    EXPECT_EQ(Rows("Categories", "Category = 'Club'"), 0);
+    EXPECT_FALSE(TableExists("Club"));
 }
 
 VK_INSTANTIATE_DB_TEST(VkPOrganizationCategoryTest);

@@ -124,6 +124,29 @@ private slots:
         QCOMPARE(Price("Youth", "Monthly", "<All>"), std::string("$5.00"));
     }
 
+    // A category whose price table is gone: the dialog opens, that category
+    // shows no prices, the others stay editable, and OK makes its table.
+    void aMissingPriceTableStopsNoCategory() {
+        Exec("DROP TABLE [Adult]");
+        CVkPCategoryPricingDlg dlg(&m_db);
+        dlg.m_nDatabaseType = m_engine.databaseType;
+        QString shown;
+        WhenShown<CVkPCategoryPricingDlg>([&](CVkPCategoryPricingDlg* d) {
+            CDataGridCtrl* grid = d->Grid();
+            shown = RowText(grid, 1);
+            QVERIFY(vktest::TypeIntoCell(grid, 1, 5, "$6.00"));
+            QVERIFY(vktest::TypeIntoCell(grid, 0, 2, "$2.00"));
+            QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        const int result = dlg.exec();
+        QCOMPARE(m_notices.Count(), size_t(0));
+        QCOMPARE(shown, QString("Monthly|||||$5.00"));
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(Price("Youth", "Monthly", "<All>"), std::string("$6.00"));
+        QCOMPARE(Price("Adult", "Annual", "<All>"), std::string("$2.00"));
+        QCOMPARE(Price("Adult", "Annual", "Senior"), std::string("$2.00"));
+    }
+
     void withoutADatabaseAMessageAndNoDialog() {
         CVkPCategoryPricingDlg dlg(nullptr);
         QCOMPARE(dlg.exec(), int(QDialog::Rejected));

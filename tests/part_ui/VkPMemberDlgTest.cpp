@@ -7,6 +7,7 @@
 // their data members.
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -24,6 +25,7 @@
 #include "QtTestRegistry.h"
 #include "QtWindowTest.h"
 #include "Schema.h"
+#include "TestConfig.h"
 #include "VkPMemberContractPage.h"
 #include "VkPMemberDlg.h"
 #include "VkPMemberGeneralInfoPage.h"
@@ -33,7 +35,8 @@
 #include "VkPOrganizationCategoryDlg.h"
 #include "VkPOrganizationGeneralInfoPage.h"
 #include "VkSqlDialect.h"
-#include "VkUHoldListPage.h"
+#include "VkPMemberHoldDlg.h"
+#include "VkPMemberHoldsPage.h"
 #include "VkUQtText.h"
 
 namespace {
@@ -162,6 +165,41 @@ private slots:
         QCOMPARE(dlg->DoModal(), int(QDialog::Rejected));
     }
 
+    // No member database (none, or a closed connection): -1 with the reason,
+    // even where the configured data source cannot be opened; the static
+    // services answer as failures.
+    void noMemberDatabaseIsRefused() {
+        const vktest::NoMainDataSource noSource;
+        CDatabase closed;
+        for (CDatabase* pDatabase : {static_cast<CDatabase*>(nullptr), &closed}) {
+            m_notices.Clear();
+            auto dlg = NewDialog("T", 0);
+            dlg->SetDatabases(pDatabase, &m_db);
+            QCOMPARE(dlg->DoModal(), -1);
+            QVERIFY(!m_notices.LastText().IsEmpty());
+            QCOMPARE(CVkPMemberDlg::IsMemberEleigible("1", pDatabase, "T", "", true, ""), -1);
+            QVERIFY(!CVkPMemberDlg::DoesMemberHaveHold("1", pDatabase, "T", "", "", "", "", ""));
+            QCOMPARE(CVkPMemberDlg::GetContractPrice("Club", "", "Annual", pDatabase), CString());
+        }
+    }
+
+    // The edits take no more than their columns hold.
+    void editsTakeNoMoreThanTheirColumns() {
+        auto dlg = NewDialog("Q", 0);
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        vktest::TypeInto(dlg->LastNameEdit(), QString(120, 'x'));
+        QCOMPARE(dlg->LastNameEdit()->text().size(), 100);
+        vktest::TypeInto(dlg->MIEdit(), QString(12, 'm'));
+        QCOMPARE(dlg->MIEdit()->text().size(), 10);
+        auto* email = dlg->m_pageGeneral->findChild<QLineEdit*>("editEmail");
+        QVERIFY(email);
+        QCOMPARE(email->maxLength(), 100);
+        auto* job = dlg->m_pagePersonal->findChild<QLineEdit*>("editJobTitle");
+        QVERIFY(job);
+        QCOMPARE(job->maxLength(), 100);
+    }
+
     void addingWithAPresetIDLocksItAndShowsTheContractPage() {
         auto dlg = NewDialog("Q", 0, "123-45-6789");
         QVERIFY(dlg->OnInitDialog());
@@ -172,8 +210,8 @@ private slots:
         QCOMPARE(Tabs(*dlg), QStringList({"General Info", "Personal Info", "Contract Info", "Holds/Suspensions"}));
         QCOMPARE(dlg->windowTitle(), QString("Add/Edit Member"));
         QVERIFY(dlg->EligibleCheck()->isVisible());
-        // The holds page knows whose page it is, and adds no hold for it.
-        QCOMPARE(dlg->m_pageHolds->GetIDNumber(), CString("123-45-6789"));
+        // A member not saved yet has no holds and takes none.
+        QCOMPARE(dlg->m_pageHolds->GetIDNumber(), CString(""));
         QCOMPARE(dlg->m_pageHolds->GetProductCode(), CString("Q"));
         QVERIFY(!dlg->m_pageHolds->AddButton()->isEnabled());
         vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-add");
@@ -188,6 +226,73 @@ private slots:
         QVERIFY(plain->IDEdit()->isEnabled());
         QCOMPARE(Tabs(*plain), QStringList({"General Info", "Personal Info", "Contract Info", "Holds/Suspensions"}));
         QVERIFY(!plain->EligibleCheck()->isVisible());
+    }
+
+    // The holds page shows and edits the member's own holds, those the
+    // hold test looks at: added, toggled, edited and removed with the mouse.
+    void theHoldsPageShowsAndEditsTheMembersHolds() {
+        ExecMember("INSERT INTO [Members] (ID_Number, Last_Name, Head_of_Household) VALUES ('100000001', 'Doe', 1)");
+        ExecMember("INSERT INTO [Holds] (ID_Number, Active, Added_By, Duration, Option1, Option2, Option3) VALUES "
+                   "('100000001', 1, 'T', 0, 'Pool', 'All', 'All')");
+        ExecMember("INSERT INTO [Holds] (ID_Number, Active, Added_By, Duration, Option1) VALUES "
+                   "('100000002', 1, 'T', 0, 'All')");
+        auto dlg = NewDialog("T", 1, "100000001");
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        dlg->Sheet()->setCurrentWidget(dlg->m_pageHolds);
+        CVkPMemberHoldsPage& page = *dlg->m_pageHolds;
+        CDataGridCtrl* grid = page.HoldTable();
+        QCOMPARE(grid->RowCount(), 1);
+        QCOMPARE(grid->CellText(0, 2), QString("Pool"));
+        QCOMPARE(grid->CellText(0, 5), QString("Indefinite"));
+        QVERIFY(page.AddButton()->isEnabled());
+        const auto heldOn = [&](const char* scope) {
+            return CVkPMemberDlg::DoesMemberHaveHold("100000001", &m_member, "T", scope, "", "", "", "");
+        };
+        QVERIFY(!heldOn(""));
+        QVERIFY(heldOn("Pool"));
+
+        // Added: a hold on every value, without end.
+        vktest::WhenShown<CVkPMemberHoldDlg>([&](CVkPMemberHoldDlg* d) {
+            QCOMPARE(d->findChild<QLineEdit*>("editOption1")->text(), QString("All"));
+            QVERIFY(vktest::SaveScreenshot(d, "VkPMemberHoldDlg"));
+            QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(page.AddButton(), Qt::LeftButton);
+        QCOMPARE(grid->RowCount(), 2);
+        QVERIFY(heldOn(""));
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds] WHERE ID_Number = '100000001' AND Added_By = 'T'"), 2L);
+        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-holds-own");
+
+        // Toggled off, the hold on every value no longer applies.
+        int all = grid->CellText(0, 2) == "All" ? 0 : 1;
+        grid->SelectRow(all);
+        QTest::mouseClick(page.ToggleButton(), Qt::LeftButton);
+        QCOMPARE(grid->CellText(all, 1), QString());
+        QVERIFY(!heldOn(""));
+
+        // Edited: the pool hold gets a date range that is over.
+        const int pool = 1 - all;
+        grid->SelectRow(pool);
+        vktest::WhenShown<CVkPMemberHoldDlg>([&](CVkPMemberHoldDlg* d) {
+            QTest::mouseClick(d->findChild<QRadioButton*>("radioDateRange"), Qt::LeftButton, {}, QPoint(6, 8));
+            d->findChild<QDateEdit*>("dateStart")->setDate(QDate(2020, 1, 1));
+            d->findChild<QDateEdit*>("dateEnd")->setDate(QDate(2020, 1, 31));
+            QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(page.EditButton(), Qt::LeftButton);
+        QVERIFY(!heldOn("Pool"));
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds] WHERE Option1 = 'Pool' AND Duration = 1"), 1L);
+
+        // Removed after the question.
+        all = grid->CellText(0, 2) == "All" ? 0 : 1;
+        grid->SelectRow(all);
+        m_notices.QueueAnswer(IDYES);
+        QTest::mouseClick(page.RemoveButton(), Qt::LeftButton);
+        QCOMPARE(grid->RowCount(), 1);
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds] WHERE ID_Number = '100000001'"), 1L);
+        // Another member's hold stays.
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds] WHERE ID_Number = '100000002'"), 1L);
     }
 
     void aPersonIsSavedAndReadBack() {
@@ -509,7 +614,17 @@ private slots:
         QTest::mouseClick(allow, Qt::LeftButton, {}, QPoint(6, allow->height() / 2));
         QVERIFY(allow->isChecked());
         vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-organization-own-category");
-        dlg->OnOK();
+        // The organization's row refused: its category is not kept either,
+        // and OK again after the refusal saves both.
+        ExecMember("CREATE TRIGGER vk_refuse_org BEFORE INSERT ON [Members] BEGIN SELECT RAISE(ABORT, 'refused by "
+                   "test'); END");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(dlg->isVisible());
+        QVERIFY(m_notices.LastText().Find("refused by test") >= 0);
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Categories] WHERE Category = 'Rowers'"), 0L);
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Rowers'"), 0L);
+        ExecMember("DROP TRIGGER vk_refuse_org");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         const CVkPMember row = Stored("900-00-0002");
         QVERIFY(row.GetOrganization());

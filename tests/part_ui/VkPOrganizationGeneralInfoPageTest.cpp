@@ -62,6 +62,19 @@ class CVkPOrganizationGeneralInfoPageTest : public QObject, public vktest::QtCam
         return page;
     }
     long MemberCount(const char* where) { return Count("Members", where); }
+    // The page's save as the member dialog runs it: the page decides, the
+    // change is written (the dialog writes it with the organization's row),
+    // and the page is told.
+    bool SavePage(CVkPOrganizationGeneralInfoPage& page) {
+        if (!page.OnSave()) return false;
+        CVkPOrganizationCategory category(&m_db, m_engine.databaseType);
+        if (category.Save(page.OwnCategoryChange()) != CVkPOrganizationCategory::Result::Done) {
+            qWarning("%s", category.GetLastError().GetString());
+            return false;
+        }
+        page.OnSaved();
+        return true;
+    }
 
 private slots:
     void initTestCase() { StartDatabase(); }
@@ -173,6 +186,47 @@ private slots:
         QCOMPARE(Count("Categories"), 2L);
     }
 
+    // A price must be an amount, and a new category's name must be able to
+    // name its price table; the refusals say what is wrong and allowed.
+    void categoryDialogRefusesTextPricesAndNamesWithoutATable() {
+        CVkPOrganizationCategoryDlg dlg;
+        dlg.m_varPrices = {{"<All>", ""}, {"Annual", "90.00"}, {"Monthly", "ten dollars"}};
+        dlg.show();
+        CDataGridCtrl* grid = dlg.Grid();
+        vktest::TypeIntoCell(grid, 1, 1, "ten dollars");
+        QCOMPARE(BalloonTitle(), QString("\"ten dollars\" is not a price."));
+        QCOMPARE(grid->CellText(1, 1), QString("90.00"));
+        vktest::TypeIntoCell(grid, 0, 1, "abc");
+        QCOMPARE(grid->CellText(1, 1), QString("90.00"));
+        vktest::TypeIntoCell(grid, 1, 1, "$12.5");
+        QCOMPARE(grid->CellText(1, 1), QString("12.50"));
+
+        vktest::TypeInto(Child<QLineEdit>(&dlg, "editName"), "Acme");
+        // The stored text that is no amount must be corrected first.
+        ClickOK(&dlg);
+        QCOMPARE(BalloonTitle(), QString("\"ten dollars\" is not a price."));
+        QVERIFY(dlg.isVisible());
+        vktest::TypeIntoCell(grid, 2, 1, "3");
+        QCOMPARE(grid->CellText(2, 1), QString("3.00"));
+
+        for (const char* name : {"Caf\xc3\xa9 Club", "A&B [Club]", "Members"}) {
+            // (Qt Test types ASCII keys only.)
+            Child<QLineEdit>(&dlg, "editName")->setText(QString::fromUtf8(name));
+            ClickOK(&dlg);
+            QCOMPARE(BalloonTitle(), QString("Category name not allowed."));
+            QVERIFY2(CBalloonTip::Current()->Text().contains("A to Z and a to z, the digits 0 to 9, blanks and these "
+                                                             "signs: _\"`'~!/\\<>?:*&^%$#@+|;.()"),
+                     qPrintable(CBalloonTip::Current()->Text()));
+            QVERIFY(dlg.isVisible());
+        }
+        QVERIFY(vktest::SaveScreenshot(&dlg, "VkPOrganizationCategoryDlgName"));
+        vktest::TypeInto(Child<QLineEdit>(&dlg, "editName"), "A&B (Club)");
+        ClickOK(&dlg);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.m_varPrices[1].strPrice, CString("12.50"));
+        QCOMPARE(dlg.m_varPrices[2].strPrice, CString("3.00"));
+    }
+
     void newCategorySavedWithItsPriceTable() {
         auto page = OpenPage(0);
         page->m_strCallingProgram = "Q";
@@ -187,7 +241,10 @@ private slots:
         QVERIFY(Child<QCheckBox>(page.get(), "checkAllowMembers")->isChecked());
         QVERIFY(Child<QPushButton>(page.get(), "buttonAllowMembers")->isEnabled());
         QVERIFY(vktest::SaveScreenshot(page.get(), "VkPOrganizationGeneralInfoPage"));
+        // The page alone writes nothing: the dialog's save does.
         QVERIFY(page->OnSave());
+        QCOMPARE(Count("Categories"), 2L);
+        QVERIFY(SavePage(*page));
         QCOMPARE(Count("Categories", "Category = 'Acme Club' AND Table_Name = 'Acme_Club' AND Added_By = 'Q' AND "
                                      "Member_Limit = 1 AND Members = '2' AND Full = 0"),
                  1L);
@@ -196,7 +253,7 @@ private slots:
 
         // Saving again updates the category it made.
         page->m_strMemberLimit = "3";
-        QVERIFY(page->OnSave());
+        QVERIFY(SavePage(*page));
         QCOMPARE(Count("Categories", "Category = 'Acme Club' AND Members = '3'"), 1L);
 
         // Another organization may not take the name.
@@ -255,7 +312,7 @@ private slots:
             QVERIFY(vktest::SaveScreenshot(d, "VkPOrganizationGeneralInfoPageMove"));
             d->OnOK();
         });
-        QVERIFY(page->OnSave());
+        QVERIFY(SavePage(*page));
         QCOMPARE(MemberCount("Category = 'Staff' AND Sub_Category = 'Coaches'"), 2L);
         QCOMPARE(Count("Categories", "Category = 'Club'"), 0L);
         QCOMPARE(page->m_bHadOwnCategory, 0);

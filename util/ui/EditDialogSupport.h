@@ -10,8 +10,13 @@
 #include "VkTable.h"
 #include "VkUQtText.h"
 
+// A size of 0 (a column without one) sets no limit.
+inline void VkLimitToSize(QLineEdit* edit, int size) {
+    if (size > 0) edit->setMaxLength(size);
+}
+
 inline void VkLimitToColumn(QLineEdit* edit, const char* table, const char* column) {
-    if (const int size = VkTextColumnSize(table, column); size > 0) edit->setMaxLength(size);
+    VkLimitToSize(edit, VkTextColumnSize(table, column));
 }
 
 // The lines of a refused save under the title ("Validation Errors." unless

@@ -1,0 +1,136 @@
+#include "VkPMemberHoldsPage.h"
+
+#include "DataGridCtrl.h"
+#include "Notice.h"
+#include "VkPMemberHoldDlg.h"
+#include "VkPMemberHolds.h"
+#include "VkUQtText.h"
+#include "ui_VkPMemberHoldsPage.h"
+
+namespace {
+// Columns of the grid.
+enum { kHoldColID = 0, kHoldColActive, kHoldColOption1, kHoldColOption2, kHoldColOption3, kHoldColLength };
+}  // namespace
+
+CVkPMemberHoldsPage::CVkPMemberHoldsPage(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::CVkPMemberHoldsPage>()) {
+    m_ui->setupUi(this);
+    CDataGridCtrl* grid = m_ui->gridHolds;
+    for (const char* caption : {"ID", "Active", "Option 1", "Option 2", "Option 3", "Length"}) grid->AddColumn(caption);
+    grid->SetColumnHidden(kHoldColID, true);
+    grid->SetColumnKind(kHoldColActive, CDataGridCtrl::ColumnKind::Tick);
+    grid->SetColumnWidth(kHoldColActive, 50);
+    for (int c = kHoldColOption1; c <= kHoldColOption3; ++c) grid->SetColumnWidth(c, 100);
+    grid->SetColumnWidth(kHoldColLength, 180);
+    for (int c = 0; c < grid->ColumnCount(); ++c) grid->SetColumnLocked(c, true);
+    connect(m_ui->buttonToggle, &QPushButton::clicked, this, &CVkPMemberHoldsPage::OnToggle);
+    connect(m_ui->buttonAdd, &QPushButton::clicked, this, &CVkPMemberHoldsPage::OnAdd);
+    connect(m_ui->buttonEdit, &QPushButton::clicked, this, &CVkPMemberHoldsPage::OnEdit);
+    connect(m_ui->buttonRemove, &QPushButton::clicked, this, &CVkPMemberHoldsPage::OnRemove);
+    EnableButtons();
+}
+
+CVkPMemberHoldsPage::~CVkPMemberHoldsPage() = default;
+
+CDataGridCtrl* CVkPMemberHoldsPage::HoldTable() const { return m_ui->gridHolds; }
+QPushButton* CVkPMemberHoldsPage::ToggleButton() const { return m_ui->buttonToggle; }
+QPushButton* CVkPMemberHoldsPage::AddButton() const { return m_ui->buttonAdd; }
+QPushButton* CVkPMemberHoldsPage::EditButton() const { return m_ui->buttonEdit; }
+QPushButton* CVkPMemberHoldsPage::RemoveButton() const { return m_ui->buttonRemove; }
+
+void CVkPMemberHoldsPage::SetMember(CDatabase* pMemberDatabase, int nDatabaseType, const CString& strProductCode,
+                                    const CString& strIDNumber) {
+    m_pDatabase = pMemberDatabase;
+    m_nDatabaseType = nDatabaseType;
+    m_strProductCode = strProductCode;
+    m_strIDNumber = strIDNumber;
+    UpdateFields();
+}
+
+void CVkPMemberHoldsPage::UpdateFields() {
+    CDataGridCtrl* grid = m_ui->gridHolds;
+    grid->RemoveAllRows();
+    if (m_pDatabase && !m_strIDNumber.IsEmpty()) {
+        CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
+        if (holds.SelectOfMember(m_strIDNumber, m_strProductCode) < 0)
+            AfxMessageBox(holds.GetLastError(), MB_OK | MB_ICONSTOP);
+        for (int i = 0; i < holds.GetSize(); ++i) {
+            const CVkPMemberHold& hold = *holds.GetAt(i);
+            grid->AppendRow({QVariant::fromValue<qlonglong>(hold.GetHoldID()), hold.GetActive() ? 1 : 0,
+                             ToQ(hold.GetOption1()), ToQ(hold.GetOption2()), ToQ(hold.GetOption3()),
+                             ToQ(hold.DurationText())});
+        }
+        if (grid->RowCount() > 0) grid->SelectRow(0);
+    }
+    EnableButtons();
+}
+
+void CVkPMemberHoldsPage::EnableButtons() {
+    const bool bMember = m_pDatabase && !m_strIDNumber.IsEmpty();
+    const bool bRows = bMember && m_ui->gridHolds->RowCount() > 0;
+    m_ui->buttonAdd->setEnabled(bMember);
+    m_ui->buttonToggle->setEnabled(bRows);
+    m_ui->buttonEdit->setEnabled(bRows);
+    m_ui->buttonRemove->setEnabled(bRows);
+}
+
+long CVkPMemberHoldsPage::SelectedHoldID() const {
+    const int row = m_ui->gridHolds->SelectedRow();
+    if (row < 0 || row >= m_ui->gridHolds->RowCount()) return -1;
+    return static_cast<long>(m_ui->gridHolds->CellValue(row, kHoldColID).toLongLong());
+}
+
+void CVkPMemberHoldsPage::OnToggle() {
+    const long id = SelectedHoldID();
+    if (id <= 0) return;
+    CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
+    if (!holds.ToggleActive(id)) {
+        AfxMessageBox(holds.GetLastError(), MB_OK | MB_ICONSTOP);
+        return;
+    }
+    const int row = m_ui->gridHolds->SelectedRow();
+    m_ui->gridHolds->SetCellValue(row, kHoldColActive, m_ui->gridHolds->CellText(row, kHoldColActive) == "X" ? 0 : 1);
+}
+
+void CVkPMemberHoldsPage::OnAdd() {
+    if (!m_pDatabase || m_strIDNumber.IsEmpty()) return;
+    Edit(-1);
+}
+
+void CVkPMemberHoldsPage::OnEdit() {
+    const long id = SelectedHoldID();
+    if (id > 0) Edit(id);
+}
+
+void CVkPMemberHoldsPage::Edit(long lHoldID) {
+    CVkPMemberHold hold;
+    if (lHoldID > 0) {
+        CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
+        const int found = holds.Select("", CString::Sprintf("|s|Hold_ID|e| = %ld", lHoldID), "");
+        if (found <= 0) {
+            AfxMessageBox(found < 0 ? holds.GetLastError() : CString("The hold is gone."), MB_OK | MB_ICONSTOP);
+            UpdateFields();
+            return;
+        }
+        hold = *holds.GetAt(0);
+    } else {
+        hold.SetIDNumber(m_strIDNumber);
+        hold.SetAddedBy(m_strProductCode);
+    }
+    CVkPMemberHoldDlg dlg(m_pDatabase, m_nDatabaseType, hold, this);
+    if (dlg.exec() == QDialog::Accepted) UpdateFields();
+}
+
+void CVkPMemberHoldsPage::OnRemove() {
+    const long id = SelectedHoldID();
+    if (id <= 0) return;
+    if (::MessageBox(this, "Are you sure you want to remove the selected hold from the member.", "Question",
+                     MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
+    if (!holds.DeleteHold(id)) {
+        AfxMessageBox(holds.GetLastError(), MB_OK | MB_ICONSTOP);
+        return;
+    }
+    UpdateFields();
+}
