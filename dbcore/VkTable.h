@@ -278,6 +278,10 @@ public:
     long GetDeferredInsertFailedRow() const { return m_nDeferredFailedRow; }
     bool FlushDeferredInserts() {
         if (m_deferredRows.empty()) return true;
+        if (!HasConnection()) {
+            m_deferredRows.clear();
+            return false;
+        }
         std::vector<Row> rows;
         rows.swap(m_deferredRows);
         const auto& cols = Row::Columns();
