@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -52,19 +54,42 @@ long TemporaryFileProcess(std::string_view name) {
 
 bool ProcessRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
+// The process's file-creation mask (umask itself would change it).
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "Umask:") == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    return 022;
+}
+
 }  // namespace
 
-bool CFileReplacement::Create(const std::string& strPath) {
+bool CFileReplacement::Create(const std::string& strPath, Kind kind) {
     Abandon();
     m_path = strPath;
+    m_bSync = kind == kKeepTheFile;
+    mode_t keptMode = 0;
+    if (kind == kKeepTheFile) {
+        if (char* real = ::realpath(strPath.c_str(), nullptr)) {
+            m_path = real;
+            std::free(real);
+        }
+        struct stat st {};
+        keptMode = ::stat(m_path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    }
     const long pid = static_cast<long>(::getpid());
     // A name left by an earlier process of the same id is taken over.
     for (int attempt = 0; attempt < 2; ++attempt) {
         char suffix[48];
         std::snprintf(suffix, sizeof suffix, "%.*s%ld-%x%.*s", static_cast<int>(kMarker.size()), kMarker.data(), pid,
                       s_nextTemporary.fetch_add(1), static_cast<int>(kEnding.size()), kEnding.data());
-        m_temporary = strPath + suffix;
+        m_temporary = m_path + suffix;
         m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0 && kind == kKeepTheFile && ::fchmod(m_fd, keptMode) != 0) {
+            Abandon();
+            return false;
+        }
         if (m_fd >= 0) return true;
         if (errno != EEXIST) break;
         ::unlink(m_temporary.c_str());
@@ -78,7 +103,7 @@ bool CFileReplacement::Write(std::string_view text) {
         errno = EBADF;
         return false;
     }
-    bool ok = WriteWhole(m_fd, text.data(), text.size());
+    bool ok = WriteWhole(m_fd, text.data(), text.size()) && (!m_bSync || ::fsync(m_fd) == 0);
     int error = ok ? 0 : errno;
     if (::close(m_fd) != 0 && ok) {
         ok = false;
@@ -117,9 +142,9 @@ void CFileReplacement::Abandon() {
     }
 }
 
-bool ReplaceFileWith(const std::string& strPath, std::string_view text) {
+bool ReplaceFileWith(const std::string& strPath, std::string_view text, CFileReplacement::Kind kind) {
     CFileReplacement file;
-    return file.Create(strPath) && file.Commit(text);
+    return file.Create(strPath, kind) && file.Commit(text);
 }
 
 int RemoveLeftoverReplacements(const std::string& strFolder) {

@@ -10,7 +10,10 @@
 //
 // The new file is a file of its own: a link or a file with permissions of
 // its own that stood at the name is replaced, not written through, and the
-// new file gets the permissions of any new file.
+// new file gets the permissions of any new file. A replacement made with
+// kKeepTheFile instead writes through a link to the file it names, keeps
+// the file's permissions and reaches the disk before the rename (files that
+// the system itself reads back, such as its ini files).
 #pragma once
 
 #include <string>
@@ -24,9 +27,10 @@ public:
     // Removes the temporary file of a replacement not committed.
     ~CFileReplacement() { Abandon(); }
 
+    enum Kind { kNewFile, kKeepTheFile };
     // Creates the temporary file for the path: false, with errno set, when
     // it cannot be created.
-    bool Create(const std::string& strPath);
+    bool Create(const std::string& strPath, Kind kind = kNewFile);
     // Writes the text to the temporary file, closes it and renames it over
     // the path. False, with errno set, when any step failed: the file at the
     // path is then as it was and the temporary file is gone. Commit is Write
@@ -42,11 +46,13 @@ private:
     std::string m_path;
     std::string m_temporary;
     int m_fd = -1;
+    bool m_bSync = false;
 };
 
 // Create and Commit in one: false, with errno set, when the file could not
 // be replaced (the old one is kept).
-bool ReplaceFileWith(const std::string& strPath, std::string_view text);
+bool ReplaceFileWith(const std::string& strPath, std::string_view text,
+                     CFileReplacement::Kind kind = CFileReplacement::kNewFile);
 
 // Removes the temporary files in the folder left by processes that no
 // longer run (and by this one, which must have no replacement open in the
