@@ -111,12 +111,10 @@ void ReadAfterTheLatestChange(const std::vector<CQBSport>& due) {
     for (const CQBSport& sport : due) {
         const COleDateTime changed = sport.GetLastAccessed();
         if (changed.GetStatus() != COleDateTime::valid || !sameSecond(now, changed)) continue;
+        std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()));
         // The clock of the stamps may tick a little after the system's.
-        for (int i = 0; i < 10 && sameSecond(COleDateTime::GetCurrentTime(), changed); ++i) {
-            const auto clock = std::chrono::system_clock::now();
-            std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(clock) +
-                                          std::chrono::milliseconds(i == 0 ? 1 : 10));
-        }
+        for (int i = 0; i < 100 && sameSecond(COleDateTime::GetCurrentTime(), changed); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return;
     }
 }
