@@ -211,7 +211,8 @@ std::vector<std::string> FolderFiles(const std::filesystem::path& folder) {
 // Written directly and written behind alike.
 TEST_F(HtmlFileTest, AFailedWriteKeepsThePageThatStoodThere) {
     namespace fs = std::filesystem;
-    const std::string before = std::string("<html>old\r\n\0page\xC3\xA9", 20) + std::string(5000, 'x');
+    static const char kOld[] = "<html>old\r\n\0page\xC3\xA9";
+    const std::string before = std::string(kOld, sizeof kOld - 1) + std::string(5000, 'x');
     const fs::path old = m_dir / "old.html", fresh = m_dir / "new.html";
     CHtmlFile::SetStepHookForTesting([](CHtmlFile::Step step, const CString&) {
         return step == CHtmlFile::Step::Writing ? ENOSPC : 0;
