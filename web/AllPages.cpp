@@ -56,28 +56,30 @@ bool WriteFramePage() {
     return FinishPage(frames);
 }
 
-// The web-creation stamp of a sport whose pages are being written: a date
-// before 2000, which makes the sport due until its pages are all written.
-const COleDateTime kPagesDue = COleDateTime();
+// Marks the due sports as being written, before any of their pages is:
+// their web-creation stamp becomes a date before 2000, which keeps each due
+// until its pages are all written and it is stamped, so that a run stopped
+// on the way leaves it due. One transaction. False (noted) when it failed.
+bool MarkSportsBeingWritten(CQBSports& sports, const std::vector<CQBSport>& due) {
+    if (due.empty()) return true;
+    CDBTransaction transaction(*WebDatabase());
+    bool ok = true;
+    for (const CQBSport& sport : due) ok = ok && sports.UpdateLastWebCreation(sport.GetID(), COleDateTime());
+    if (ok && transaction.Commit()) return true;
+    NoteWebFailure("Could not mark the sports whose pages are written now: " + sports.GetLastError());
+    return false;
+}
 
 // Rewrites one due sport's pages and stamps it when they were all written
 // (the page files among them, written behind the pages). Until then the
-// sport is due: a run that is stopped on the way leaves it due, and the
-// next run writes its pages again.
-bool WriteSportPages(CQBSports& sports, const CTerm& term, const CQBSport& sport) {
+// sport is due (bMarked: MarkSportsBeingWritten marked it).
+bool WriteSportPages(CQBSports& sports, const CTerm& term, const CQBSport& sport, bool bMarked) {
     // The stamp is the second before the pages are written, or before the
     // sport was read ahead of them: a change made meanwhile, in the same
     // second or later, makes the sport due again.
     COleDateTime started = COleDateTime::GetCurrentTime();
     const int failuresBefore = WebFailureCount();
-    bool ok = true;
-    const bool marked = sports.UpdateLastWebCreation(sport.GetID(), kPagesDue);
-    if (!marked) {
-        NoteWebFailure(CString::Sprintf("Could not mark %s %s as being written: %s", term.GetTermName(),
-                                        sport.GetSportName(), sports.GetLastError()));
-        ok = false;
-    }
-    ok = LoadSportWebSettings(sport.GetID()) && ok;
+    bool ok = LoadSportWebSettings(sport.GetID());
     ok = CreateSportPages(term, sport) && ok;
     ok = WaitForPageFiles() && ok;
     const COleDateTime readsBegan = SportReadsBegan(sport.GetID());
@@ -85,7 +87,7 @@ bool WriteSportPages(CQBSports& sports, const CTerm& term, const CQBSport& sport
     ok = ok && WebFailureCount() == failuresBefore;
     RestoreMasterColours();
     if (!ok) {
-        if (!marked) MarkSportPagesDue(sport.GetID());
+        if (!bMarked) MarkSportPagesDue(sport.GetID());
         NoteWebFailure(CString::Sprintf("The pages of %s %s were not all written; they are written again next time.",
                                         term.GetTermName(), sport.GetSportName()));
         return false;
@@ -189,6 +191,8 @@ bool CreateAllPages() {
         for (const CQBSport& sport : entry.sports)
             if (sport.GetSportLink() && SportPagesDue(sport, PagePath(SportPageName(entry.term, sport, ".html"))))
                 due.push_back(sport);
+    const bool marked = MarkSportsBeingWritten(sports, due);
+    ok = marked && ok;
     ReadAfterTheLatestChange(due);
     const CSportReadsAhead ahead(std::move(due));
     // The sports' page files are written while the next page is built.
@@ -206,7 +210,7 @@ bool CreateAllPages() {
         for (const CQBSport& sport : entry.sports) {
             if (!sport.GetSportLink()) continue;
             const CString menuPage = SportPageName(term, sport, ".html");
-            if (SportPagesDue(sport, PagePath(menuPage))) ok = WriteSportPages(sports, term, sport) && ok;
+            if (SportPagesDue(sport, PagePath(menuPage))) ok = WriteSportPages(sports, term, sport, marked) && ok;
             // Linked only when its menu page is there (written now or by an
             // earlier run); otherwise the name alone.
             const CString name = HtmlEscape(sport.GetSportName());
