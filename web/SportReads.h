@@ -164,6 +164,7 @@ private:
 
 // When the reads that the pages of the sport show began, for the pages
 // being written or last written: an invalid date when they were read on
-// the run's connection as the pages began. A sport's stamp is never later
-// than this, so that a change made after the read makes it due again.
+// the run's connection as the pages began. A sport's stamp is the second
+// before this (or before its pages began), so that a change made during or
+// after the read, in the same second or later, makes it due again.
 COleDateTime SportReadsBegan(long lQBSportID);
