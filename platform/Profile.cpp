@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileReplacement.h"
+
 namespace {
 
 // Writers of this process take turns, so two writes of one file do not
@@ -250,43 +252,9 @@ std::vector<std::string> SectionEntries(const char* section, const char* path, b
     return entries;
 }
 
-mode_t CurrentUmask() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "Umask:") == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    return 022;
-}
-
-// Writes text to a temporary file beside path and renames it over path.
+// Replaces the file whole (through a link, keeping its permissions).
 bool ReplaceFile(const char* path, const std::string& text) {
-    std::string target = path;
-    // Write through a symbolic link rather than replacing the link.
-    if (char* real = realpath(path, nullptr)) {
-        target = real;
-        std::free(real);
-    }
-    struct stat st {};
-    const mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, mode) == 0;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (close(fd) != 0) ok = false;
-    if (ok && rename(temp.c_str(), target.c_str()) == 0) return true;
-    const int failErrno = ok ? errno : savedErrno;
-    unlink(temp.c_str());
-    errno = failErrno;
-    return false;
+    return ReplaceFileWith(path, text, CFileReplacement::kKeepTheFile);
 }
 
 bool HasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }

@@ -2,6 +2,10 @@
 // signal they share: the owner and the threads change what they share
 // under the lock and tell each other through the signal; Stop asks the
 // threads to end (they see stopping) and waits for them.
+//
+// Whatever a thread's work throws is caught where it is thrown and kept as
+// text for the owner (TakeFailures), who reports it as a failure of its
+// work: no exception ends the process from a worker.
 #pragma once
 
 #include <condition_variable>
@@ -13,6 +17,25 @@
 #include <utility>
 #include <vector>
 
+#include "CString.h"
+
+// The text of the exception being handled (call it in a catch block): a
+// CException's message (the exception is freed), a standard exception's
+// what(), or a text that says no more.
+CString CurrentExceptionText();
+
+// Runs the work: false, with the text of what it threw, when it threw.
+template <class Work>
+bool RunCatching(Work&& work, CString& strFailure) {
+    try {
+        work();
+        return true;
+    } catch (...) {
+        strFailure = CurrentExceptionText();
+        return false;
+    }
+}
+
 class CWorkerThread {
 public:
     CWorkerThread() = default;
@@ -20,10 +43,15 @@ public:
     CWorkerThread& operator=(const CWorkerThread&) = delete;
     ~CWorkerThread() { Stop(); }
 
-    // One more thread, running run.
+    // One more thread, running run; what it throws is kept (TakeFailures).
     template <class Run>
     void Start(Run&& run) {
-        m_threads.emplace_back(std::forward<Run>(run));
+        m_threads.emplace_back([this, run = std::forward<Run>(run)]() mutable {
+            CString failure;
+            if (RunCatching(run, failure)) return;
+            std::lock_guard<std::mutex> lock(mutex);
+            failures.push_back(failure);
+        });
     }
     bool Started() const { return !m_threads.empty(); }
     // Nothing when no thread started or they were stopped before.
@@ -37,10 +65,16 @@ public:
         for (std::thread& thread : m_threads) thread.join();
         m_threads.clear();
     }
+    // What the threads' work threw since the last call, once each.
+    std::vector<CString> TakeFailures() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(failures, {});
+    }
 
     std::mutex mutex;
     std::condition_variable changed;
     bool stopping = false;  // under the lock
+    std::vector<CString> failures;  // under the lock
 
 private:
     std::vector<std::thread> m_threads;
@@ -49,7 +83,8 @@ private:
 // One thread that takes the items added to it one at a time, in the order
 // they were added, and hands each to its work outside the lock. Add waits
 // while the items waiting weigh more than the limit (one item always goes
-// in); Stop lets the thread finish the items waiting first.
+// in); Stop lets the thread finish the items waiting first. An item whose
+// work throws is given up, its failure kept, and the thread goes on.
 template <class Item>
 class CWorkQueue : public CWorkerThread {
 public:
@@ -84,8 +119,10 @@ private:
             m_bBusy = true;
             changed.notify_all();
             lock.unlock();
-            work(entry.first);
+            CString failure;
+            const bool done = RunCatching([&] { work(entry.first); }, failure);
             lock.lock();
+            if (!done) failures.push_back(failure);
             m_bBusy = false;
             changed.notify_all();
         }

@@ -1,8 +1,5 @@
 #include "HtmlFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cctype>
 #include <charconv>
@@ -14,35 +11,47 @@
 
 #include <fmt/format.h>
 
+#include "FileReplacement.h"
 #include "Notice.h"
 #include "WorkerThread.h"
 
 namespace {
 
-// Creates the page file anew: an existing file (or link) of that name is
-// deleted first, so that the page gets a file of its own with the
-// permissions of a new file. A new name costs one call.
-int CreatePageFile(const char* path) {
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-    std::remove(path);
-    return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-}
+CHtmlFile::StepHook s_stepHook;
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
+// Writes the page's text to its file through the replacement (created
+// here when it was not before): false, with the failure's reason, when the
+// page is not in place; bCreated false when its file could not be made at
+// its name (the temporary file could not be created or not be renamed).
+bool WritePageFile(CFileReplacement& file, const CString& path, std::string_view text, bool& bCreated,
+                   CString& strReason) {
+    bCreated = true;
+    if (!file.IsCreated() && !file.Create(path.str())) {
+        bCreated = false;
+        strReason = std::strerror(errno);
+        return false;
     }
+    if (const int injected = s_stepHook ? s_stepHook(CHtmlFile::Step::Writing, path) : 0) {
+        file.Abandon();
+        strReason = std::strerror(injected);
+        return false;
+    }
+    if (!file.Write(text)) {
+        strReason = std::strerror(errno);
+        return false;
+    }
+    if (!file.Rename()) {
+        bCreated = false;
+        strReason = std::strerror(errno);
+        return false;
+    }
+    if (s_stepHook) s_stepHook(CHtmlFile::Step::Written, path);
     return true;
 }
 
 }  // namespace
+
+void CHtmlFile::SetStepHookForTesting(StepHook hook) { s_stepHook = std::move(hook); }
 
 // ------------------------------------------------------------ write-behind
 
@@ -63,29 +72,31 @@ struct CHtmlWriteBehind::State {
     std::vector<Failure> failures;  // under the queue's lock
 
     void Write(Page& page) {
-        Failure failure;
-        if (WritePage(page, failure)) return;
+        Failure failure{page.path, true, CString()};
+        CFileReplacement file;
+        bool written = false;
+        if (!RunCatching([&] { written = WritePageFile(file, page.path, page.text, failure.created, failure.reason); },
+                         failure.reason))
+            failure.created = true;
+        else if (written)
+            return;
         std::lock_guard<std::mutex> lock(queue.mutex);
         failures.push_back(std::move(failure));
-    }
-    static bool WritePage(const Page& page, Failure& failure) {
-        const int fd = CreatePageFile(page.path);
-        if (fd < 0) {
-            failure = {page.path, false, std::strerror(errno)};
-            return false;
-        }
-        bool ok = WriteAll(fd, page.text.data(), page.text.size());
-        int error = ok ? 0 : errno;
-        if (::close(fd) != 0 && ok) {
-            ok = false;
-            error = errno;
-        }
-        if (!ok) failure = {page.path, true, std::strerror(error)};
-        return ok;
     }
     void Add(const CString& path, std::string&& text) {
         const size_t size = text.size();
         queue.Add({path, std::move(text)}, size);
+    }
+    // Waits for the pages closed so far: the failures since the last call.
+    std::vector<Failure> Drain() {
+        queue.WaitIdle();
+        std::vector<Failure> drained;
+        {
+            std::lock_guard<std::mutex> lock(queue.mutex);
+            drained = std::exchange(failures, {});
+        }
+        for (const CString& reason : queue.TakeFailures()) drained.push_back({CString(), true, reason});
+        return drained;
     }
 };
 
@@ -108,11 +119,10 @@ CHtmlWriteBehind::~CHtmlWriteBehind() {
 
 bool CHtmlWriteBehind::Running() { return s_pWriteBehind != nullptr; }
 
-std::vector<CHtmlWriteBehind::Failure> CHtmlWriteBehind::Wait() {
-    State& st = *m_state;
-    st.queue.WaitIdle();
-    std::lock_guard<std::mutex> lock(st.queue.mutex);
-    return std::exchange(st.failures, {});
+std::vector<CHtmlWriteBehind::Failure> CHtmlWriteBehind::Wait() { return m_state->Drain(); }
+
+std::vector<CHtmlWriteBehind::Failure> CHtmlWriteBehind::WaitForRunning() {
+    return s_pWriteBehind ? s_pWriteBehind->Drain() : std::vector<Failure>();
 }
 
 void CHtmlFile::NoticeNotCreated(const CString& strPath, const CString& strReason) {
@@ -121,36 +131,44 @@ void CHtmlFile::NoticeNotCreated(const CString& strPath, const CString& strReaso
 
 // ------------------------------------------------------------------ pages
 
-// The page is kept in memory and goes to the file in one write when it is
+// The page is kept in memory and goes to its file in one write when it is
 // closed (by the write-behind thread when one was running as it was made).
 struct CHtmlFile::File {
     CString path;
-    int fd = -1;
+    CFileReplacement file;  // written directly: created with the page
     CHtmlWriteBehind::State* behind = nullptr;  // the page goes there when closed
+    bool closed = false;
     bool failed = false;
+    CString reason;  // of the failure
     std::string text;
     bool Close() {
-        if (behind) {
-            const bool running = behind == s_pWriteBehind;
-            behind = nullptr;
-            if (running) {
-                s_pWriteBehind->Add(path, std::move(text));
-                std::string().swap(text);
-                return true;
-            }
-            // Outlived the thread: written here.
-            fd = CreatePageFile(path);
-            if (fd < 0) return false;
+        if (!IsOpen()) return true;
+        closed = true;
+        CHtmlWriteBehind::State* const to = behind;
+        behind = nullptr;
+        std::string page = std::exchange(text, std::string());
+        if (s_stepHook) s_stepHook(Step::Closed, path);
+        if (to && to == s_pWriteBehind) {
+            s_pWriteBehind->Add(path, std::move(page));
+            return true;
         }
-        if (fd < 0) return true;
-        bool ok = WriteAll(fd, text.data(), text.size());
-        ok = ::close(fd) == 0 && ok;
-        fd = -1;
-        std::string().swap(text);
-        return ok;
+        // Written directly, or outlived the thread: written here.
+        bool created = true;
+        if (WritePageFile(file, path, page, created, reason)) return true;
+        if (!created) NoticeNotCreated(path, reason);
+        return false;
     }
-    bool IsOpen() const { return fd >= 0 || behind; }
-    ~File() { Close(); }
+    void Abandon() {
+        closed = true;
+        behind = nullptr;
+        std::string().swap(text);
+        file.Abandon();
+    }
+    bool IsOpen() const { return !closed && (file.IsCreated() || behind); }
+    ~File() {
+        CString ignored;
+        RunCatching([this] { Close(); }, ignored);
+    }
 };
 
 CHtmlFile::CHtmlFile(const CString& strPath) : m_file(std::make_shared<File>()) {
@@ -159,10 +177,10 @@ CHtmlFile::CHtmlFile(const CString& strPath) : m_file(std::make_shared<File>()) 
         m_file->behind = s_pWriteBehind;
         return;
     }
-    m_file->fd = CreatePageFile(strPath);
-    if (m_file->fd < 0) {
+    if (!m_file->file.Create(strPath.str())) {
         m_file->failed = true;
-        NoticeNotCreated(strPath, std::strerror(errno));
+        m_file->reason = std::strerror(errno);
+        NoticeNotCreated(strPath, m_file->reason);
     }
 }
 
@@ -173,7 +191,13 @@ bool CHtmlFile::Close() {
     return !m_file->failed;
 }
 
+void CHtmlFile::Abandon() {
+    if (m_file->IsOpen()) m_file->failed = true;
+    m_file->Abandon();
+}
+
 bool CHtmlFile::Failed() const { return m_file->failed; }
+const CString& CHtmlFile::FailureReason() const { return m_file->reason; }
 bool CHtmlFile::IsOpen() const { return m_file->IsOpen(); }
 const CString& CHtmlFile::GetPath() const { return m_file->path; }
 

@@ -14,12 +14,18 @@
 // digits), the title, table id and base target are escaped. Pages declare
 // UTF-8.
 //
+// A page reaches its file whole or not at all: it is written to a temporary
+// file in its folder, which is renamed over the page's name once complete
+// (FileReplacement.h). A page that could not be written keeps the page that
+// stood at its name, byte for byte.
+//
 // A writer remembers every failure (the file could not be created, a write
-// or the close failed): Failed() tells the page function that its page is
-// not complete, so that the run can report it.
+// or the close failed) with its reason: Failed() tells the page function
+// that its page is not in place, so that the run can report it.
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,13 +50,15 @@ public:
     CHtmlWriteBehind& operator=(const CHtmlWriteBehind&) = delete;
 
     struct Failure {
-        CString path;
-        bool created = false;  // false: the file could not be created
+        CString path;          // empty for a failure of the thread itself
+        bool created = false;  // false: the file could not be made at its name
         CString reason;        // the system's text
     };
     // Waits until every page closed so far is in its file (or failed) and
     // gives the pages that failed since the last call.
     std::vector<Failure> Wait();
+    // Wait of the one running (none: nothing to wait for).
+    static std::vector<Failure> WaitForRunning();
     // Whether one is running: pages made now are written behind.
     static bool Running();
 
@@ -62,10 +70,10 @@ private:
 
 class CHtmlFile {
 public:
-    // Deletes an existing file of that name and creates the page anew. When
-    // the file cannot be created, the notice "Could not open HTML file." is
-    // shown (with the path and the reason on the console) and every later
-    // write is lost; Failed() is then true.
+    // A new page for the path; what stood there stays until the page is
+    // closed. When its file cannot be created, the notice "Could not open
+    // HTML file." is shown (with the path and the reason on the console) and
+    // every later write is lost; Failed() is then true.
     explicit CHtmlFile(const CString& strPath);
     // The notice of a page file that could not be created, with the reason.
     static void NoticeNotCreated(const CString& strPath, const CString& strReason);
@@ -76,8 +84,13 @@ public:
     // Closes the file for every copy. False when the page is incomplete: it
     // could not be created, or a write or the close failed.
     bool Close();
-    // True once the file could not be created or a write failed.
+    // Gives the page up for every copy (its building failed): nothing of it
+    // reaches its file, what stood there stays, and the page has failed.
+    void Abandon();
+    // True once the file could not be created or a write failed; the
+    // system's text of the failure.
     bool Failed() const;
+    const CString& FailureReason() const;
     bool IsOpen() const;
     const CString& GetPath() const;
 
@@ -110,6 +123,15 @@ public:
     // A header cell (th); the text is ready HTML.
     void WriteHeaderCell(const CString& strText, const CString& strBackground, int nWidth, const CString& strAlign,
                          int nHeight, bool bPercent);
+
+    // For tests: called on the thread that takes the step, with the page's
+    // path, when a page is closed (complete in memory), when its file is
+    // about to be written (a result other than 0 is the errno the write then
+    // fails with) and when its file is in place. It may throw. Set while no
+    // page is being made; an empty hook for none.
+    enum class Step { Closed, Writing, Written };
+    using StepHook = std::function<int(Step, const CString&)>;
+    static void SetStepHookForTesting(StepHook hook);
 
 private:
     struct File;

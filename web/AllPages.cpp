@@ -1,7 +1,9 @@
 // The full run: the frame set of the site (frame page, banner, contents
 // frame, home page and the frameless index) and the pages of every sport
 // that has changed since its pages were last written.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "OleDateTime.h"
@@ -54,39 +56,69 @@ bool WriteFramePage() {
     return FinishPage(frames);
 }
 
+// Marks the due sports as being written, before any of their pages is:
+// their web-creation stamp becomes a date before 2000, which keeps each due
+// until its pages are all written and it is stamped, so that a run stopped
+// on the way leaves it due. One transaction. False (noted) when it failed.
+bool MarkSportsBeingWritten(CQBSports& sports, const std::vector<CQBSport>& due) {
+    if (due.empty()) return true;
+    CDBTransaction transaction(*WebDatabase());
+    bool ok = true;
+    for (const CQBSport& sport : due) ok = ok && sports.UpdateLastWebCreation(sport.GetID(), COleDateTime());
+    if (ok && transaction.Commit()) return true;
+    NoteWebFailure("Could not mark the sports whose pages are written now: " + sports.GetLastError());
+    return false;
+}
+
 // Rewrites one due sport's pages and stamps it when they were all written
-// (the page files among them, written behind the pages).
-bool WriteSportPages(CQBSports& sports, const CTerm& term, const CQBSport& sport, CHtmlWriteBehind& files) {
-    // The stamp is the moment before the pages are written, or before the
-    // sport was read ahead of them: a change made meanwhile makes the sport
-    // due again.
+// (the page files among them, written behind the pages). Until then the
+// sport is due (bMarked: MarkSportsBeingWritten marked it).
+bool WriteSportPages(CQBSports& sports, const CTerm& term, const CQBSport& sport, bool bMarked) {
+    // The stamp is the second before the pages are written, or before the
+    // sport was read ahead of them: a change made meanwhile, in the same
+    // second or later, makes the sport due again.
     COleDateTime started = COleDateTime::GetCurrentTime();
     const int failuresBefore = WebFailureCount();
     bool ok = LoadSportWebSettings(sport.GetID());
     ok = CreateSportPages(term, sport) && ok;
-    for (const CHtmlWriteBehind::Failure& failure : files.Wait()) {
-        if (!failure.created) CHtmlFile::NoticeNotCreated(failure.path, failure.reason);
-        NoteWebFailure(CString::Sprintf("The page %s was not written completely.", failure.path));
-        ok = false;
-    }
+    ok = WaitForPageFiles() && ok;
     const COleDateTime readsBegan = SportReadsBegan(sport.GetID());
     if (readsBegan.GetStatus() == COleDateTime::valid && readsBegan < started) started = readsBegan;
     ok = ok && WebFailureCount() == failuresBefore;
     RestoreMasterColours();
     if (!ok) {
-        // Due again even when only its missing menu page made it due (the
-        // menu may have been written now).
-        MarkSportPagesDue(sport.GetID());
+        if (!bMarked) MarkSportPagesDue(sport.GetID());
         NoteWebFailure(CString::Sprintf("The pages of %s %s were not all written; they are written again next time.",
                                         term.GetTermName(), sport.GetSportName()));
         return false;
     }
-    if (!sports.UpdateLastWebCreation(sport.GetID(), started)) {
+    if (!sports.UpdateLastWebCreation(sport.GetID(), started - COleDateTimeSpan(0, 0, 0, 1))) {
         NoteWebFailure(CString::Sprintf("Could not stamp %s %s: %s", term.GetTermName(), sport.GetSportName(),
                                         sports.GetLastError()));
         return false;
     }
     return true;
+}
+
+// Stamps are whole seconds, and a sport's stamp is the second before its
+// read began: when one of the sports was changed in this very second, the
+// reads begin in the next one, so that a change the reads include never
+// makes its sport due again.
+void ReadAfterTheLatestChange(const std::vector<CQBSport>& due) {
+    const auto sameSecond = [](const COleDateTime& a, const COleDateTime& b) {
+        const double seconds = (a - b).GetTotalSeconds();
+        return seconds > -0.5 && seconds < 0.5;
+    };
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    for (const CQBSport& sport : due) {
+        const COleDateTime changed = sport.GetLastAccessed();
+        if (changed.GetStatus() != COleDateTime::valid || !sameSecond(now, changed)) continue;
+        std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()));
+        // The clock of the stamps may tick a little after the system's.
+        for (int i = 0; i < 100 && sameSecond(COleDateTime::GetCurrentTime(), changed); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return;
+    }
 }
 
 }  // namespace
@@ -139,6 +171,9 @@ bool CreateAllPages() {
         for (const CQBSport& sport : entry.sports)
             if (sport.GetSportLink() && SportPagesDue(sport, PagePath(SportPageName(entry.term, sport, ".html"))))
                 due.push_back(sport);
+    const bool marked = MarkSportsBeingWritten(sports, due);
+    ok = marked && ok;
+    ReadAfterTheLatestChange(due);
     const CSportReadsAhead ahead(std::move(due));
     // The sports' page files are written while the next page is built.
     CHtmlWriteBehind files;
@@ -155,7 +190,7 @@ bool CreateAllPages() {
         for (const CQBSport& sport : entry.sports) {
             if (!sport.GetSportLink()) continue;
             const CString menuPage = SportPageName(term, sport, ".html");
-            if (SportPagesDue(sport, PagePath(menuPage))) ok = WriteSportPages(sports, term, sport, files) && ok;
+            if (SportPagesDue(sport, PagePath(menuPage))) ok = WriteSportPages(sports, term, sport, marked) && ok;
             // Linked only when its menu page is there (written now or by an
             // earlier run); otherwise the name alone.
             const CString name = HtmlEscape(sport.GetSportName());

@@ -3,6 +3,8 @@
 // division pages grouped as the main web setting "sort" asks
 // (DivisionPages.h).
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "DivisionPages.h"
 #include "HtmlFile.h"
@@ -166,12 +168,56 @@ bool CreateSportPages(CTerm term, CQBSport sport) {
     std::printf("Creating %s %s Pages...\n", term.GetTermName().GetString(), sport.GetSportName().GetString());
     ReserveSportPageNames(sport.GetID(), term.GetTermName(), sport.GetSportName());
     ForgetRankedLeagues();
-    // Rosters, statistics and games read once for every page of the sport.
-    const CSportReadScope reads(sport);
-    // Built behind, the roster pages are done before the reads go.
-    const CRosterPagesBehind rosterPages(sport.GetID());
-    bool ok = LoadStandingsColumnHeaders(sport);
+    // The menu's entries in their order: the page and its link text.
+    std::vector<std::pair<CString, CString>> entries;
+    bool ok = true;
+    {
+        // Rosters, statistics and games read once for every page of the sport.
+        const CSportReadScope reads(sport);
+        // Built behind, the roster pages are done before the reads go.
+        const CRosterPagesBehind rosterPages(sport.GetID());
+        ok = LoadStandingsColumnHeaders(sport);
 
+        if (s.league_link) {
+            const WebResult r = CreateLeaguesPage(term, sport);
+            ok = WebOk(r) && ok;
+            if (WebLinked(r))
+                entries.emplace_back(SportPageName(term, sport, "Leagues.html"),
+                                     s.sort == VK_SORT_SPORT ? "Divisions" : "Leagues");
+        }
+        // The daily schedule and the game of the day are written by other
+        // modes (which mark the sport for this page to link them): linked
+        // when they are in the page folder.
+        if (s.daily_link) entries.emplace_back(SportPageName(term, sport, "Daily.html"), "Daily Schedule");
+        if (s.top_ten_link) {
+            const WebResult r = CreateTopTenPage(term, sport);
+            ok = WebOk(r) && ok;
+            if (WebLinked(r)) entries.emplace_back(SportPageName(term, sport, "TopTen.html"), "Top Ten");
+        }
+        if (s.god_link) entries.emplace_back(SportPageName(term, sport, "GameOfDay.html"), "Game of the Day");
+        // Both statistics pages are written together, for either link.
+        const bool topStats = sport.GetStatistics() && s.stat_top_link;
+        const bool allStats = sport.GetStatistics() && s.stat_all_link;
+        if (topStats || allStats) {
+            const bool written = CreateStatisticsPages(term, sport);
+            ok = written && ok;
+            if (written && topStats)
+                entries.emplace_back(SportPageName(term, sport, "Stats.html"), "Participant Statistics (Top Ten)");
+            if (written && allStats)
+                entries.emplace_back(SportPageName(term, sport, "ParticipantStatA.html"),
+                                     "Participant Statistics (All Players)");
+        }
+        if (s.bracket_link) {
+            const WebResult r = CreateBracketsPage(term, sport);
+            ok = WebOk(r) && ok;
+            if (WebLinked(r)) entries.emplace_back(SportPageName(term, sport, "Brackets.html"), "Brackets");
+        }
+    }
+    // The menu comes last, once the other pages are in their files: it links
+    // a page only when it is there (written now, or kept from before by a
+    // write that failed), and a run stopped before it leaves no menu that
+    // links a page not yet written.
+    ok = WaitForPageFiles() && ok;
     CHtmlFile page(PagePath(SportPageName(term, sport, ".html")));
     WriteStandardHeader(page, sport.GetSportName());
     page.BeginCenter();
@@ -179,48 +225,13 @@ bool CreateSportPages(CTerm term, CQBSport sport) {
         CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(sport.GetSportName())));
     page.EndCenter();
     page.WriteHorizontalRule(s.standings_font);
-
-    if (s.league_link) {
-        const WebResult r = CreateLeaguesPage(term, sport);
-        ok = WebOk(r) && ok;
-        if (WebLinked(r))
-            WriteLinkWithBreaks(page, SportPageName(term, sport, "Leagues.html"),
-                                s.sort == VK_SORT_SPORT ? "Divisions" : "Leagues");
-    }
-    // The daily schedule and the game of the day are written by other modes
-    // (which mark the sport for this page to link them): linked when they
-    // are in the page folder.
-    const CString daily = SportPageName(term, sport, "Daily.html");
-    if (s.daily_link && PageExists(daily)) WriteLinkWithBreaks(page, daily, "Daily Schedule");
-    if (s.top_ten_link) {
-        const WebResult r = CreateTopTenPage(term, sport);
-        ok = WebOk(r) && ok;
-        if (WebLinked(r)) WriteLinkWithBreaks(page, SportPageName(term, sport, "TopTen.html"), "Top Ten");
-    }
-    const CString gameOfDay = SportPageName(term, sport, "GameOfDay.html");
-    if (s.god_link && PageExists(gameOfDay)) WriteLinkWithBreaks(page, gameOfDay, "Game of the Day");
-    // Both statistics pages are written together, for either link.
-    const bool topStats = sport.GetStatistics() && s.stat_top_link;
-    const bool allStats = sport.GetStatistics() && s.stat_all_link;
-    if (topStats || allStats) {
-        const bool written = CreateStatisticsPages(term, sport);
-        ok = written && ok;
-        if (written && topStats)
-            WriteLinkWithBreaks(page, SportPageName(term, sport, "Stats.html"), "Participant Statistics (Top Ten)");
-        if (written && allStats)
-            WriteLinkWithBreaks(page, SportPageName(term, sport, "ParticipantStatA.html"),
-                                "Participant Statistics (All Players)");
-    }
-    if (s.bracket_link) {
-        const WebResult r = CreateBracketsPage(term, sport);
-        ok = WebOk(r) && ok;
-        if (WebLinked(r)) WriteLinkWithBreaks(page, SportPageName(term, sport, "Brackets.html"), "Brackets");
-    }
-
+    for (const auto& [file, text] : entries)
+        if (PageExists(file)) WriteLinkWithBreaks(page, file, text);
     page.WriteHorizontalRule(s.standings_font);
     WritePageFooter(page);
     page.WriteEnd(false);
     ok = FinishPage(page) && ok;
-    // Every failure on the way (a query, a page of any kind) was noted.
+    // Every failure on the way (a query, a page of any kind, a worker's)
+    // was noted by now.
     return ok && WebFailureCount() == nFailuresBefore;
 }

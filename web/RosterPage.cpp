@@ -103,10 +103,16 @@ CRosterPagesBehind::CRosterPagesBehind(long lQBSportID) {
     // Only pages that read nothing more and whose files are written behind.
     if (s_pRosterBuilder || !ActiveSportReads(lQBSportID) || !CHtmlWriteBehind::Running()) return;
     auto builder = std::make_unique<RosterBuilder>();
-    // A failure is noted where the page is closed.
+    // A page that could not be built is given up, never written in part:
+    // what the building threw is noted when the builder is done.
     builder->StartWork([](std::unique_ptr<RosterPage>& page) {
-        BuildRosterPage(*page);
-        page.reset();
+        const std::unique_ptr<RosterPage> r = std::move(page);
+        try {
+            BuildRosterPage(*r);
+        } catch (...) {
+            r->page.Abandon();
+            throw;
+        }
     });
     s_pRosterBuilder = builder.release();
     m_bStarted = true;
@@ -117,6 +123,8 @@ CRosterPagesBehind::~CRosterPagesBehind() {
     std::unique_ptr<RosterBuilder> builder(s_pRosterBuilder);
     s_pRosterBuilder = nullptr;
     builder->Stop();  // after the pages waiting
+    for (const CString& failure : builder->TakeFailures())
+        NoteWebFailure("A roster page could not be built: " + failure);
 }
 
 WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team) {

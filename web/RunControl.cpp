@@ -1,9 +1,13 @@
 #include "RunControl.h"
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "DailySection.h"
+#include "FileReplacement.h"
 #include "Notice.h"
 #include "WebPages.h"
 
@@ -25,6 +29,29 @@ void PrintUsage() {
                  "Usage: VkQbWeb Quorbell [Daily | Default | GOD [\"term name\" sport-id] | other upload mode]\n");
 }
 
+// A test's stand-in for a run that is killed: with VK_WEB_TEST_KILL_AFTER
+// naming a page file, the run is killed (SIGKILL) the moment that page is in
+// place.
+void KillAfterPageForTesting() {
+    const char* name = std::getenv("VK_WEB_TEST_KILL_AFTER");
+    if (!name || !*name) return;
+    const std::string ending = std::string("/") + name;
+    CHtmlFile::SetStepHookForTesting([ending](CHtmlFile::Step step, const CString& path) {
+        const std::string& p = path.str();
+        if (step == CHtmlFile::Step::Written && p.size() >= ending.size() &&
+            p.compare(p.size() - ending.size(), ending.size(), ending) == 0)
+            ::raise(SIGKILL);
+        return 0;
+    });
+}
+
+// Temporary page files left by a run that was stopped while it wrote them
+// are never published.
+void RemoveLeftoverPageFiles() {
+    if (!g_pageSettings.page_directory.IsEmpty()) RemoveLeftoverReplacements(g_pageSettings.page_directory.str());
+    RemoveLeftoverReplacements((WebProgramFolder() + "/previews").str());
+}
+
 // The daily mode's handshake ends with "Finished" = "Yes", whatever happened.
 void FinishDailyHandshake() {
     const CDailySection daily;
@@ -42,6 +69,7 @@ int RunWebGenerator(const std::vector<std::string>& args) {
     CScopedNoticeSink scoped(sink);
     SetNoticeAppTitle("VkQbWeb");
     ResetWebFailures();
+    KillAfterPageForTesting();
 
     const CString product = args[1];
     if (product != kWebProductWord) {
@@ -87,6 +115,7 @@ int RunWebGenerator(const std::vector<std::string>& args) {
     // A mode that wrote nothing may have read no settings: publishing needs
     // the transfer settings all the same.
     if (!WebSettingsLoaded() && !LoadWebSettings()) ok = false;
+    RemoveLeftoverPageFiles();
     const bool published = PublishWebPages(mode);
     CloseWebDatabase();
     std::printf("Finished...Closing\n");

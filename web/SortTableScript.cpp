@@ -3,8 +3,11 @@
 // (a second click reverses the order). Numbers sort as numbers, "-" and
 // empty cells last, other text without regard to case. No other script is
 // needed.
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
 
+#include "FileReplacement.h"
 #include "WebPages.h"
 
 namespace {
@@ -73,12 +76,7 @@ function initTable(id) {
 
 bool WriteSortTableScript() {
     const CString path = PagePath("sortTable.js");
-    FILE* fp = std::fopen(path, "wb");
-    bool ok = fp != nullptr;
-    if (fp) {
-        ok = std::fwrite(kSortTableScript, 1, sizeof kSortTableScript - 1, fp) == sizeof kSortTableScript - 1;
-        ok = (std::fclose(fp) == 0) && ok;
-    }
-    if (!ok) NoteWebFailure("Could not write " + path + ".");
-    return ok;
+    if (ReplaceFileWith(path.str(), std::string_view(kSortTableScript, sizeof kSortTableScript - 1))) return true;
+    NoteWebFailure("Could not write " + path + ": " + std::strerror(errno) + ".");
+    return false;
 }

@@ -285,6 +285,9 @@ CSportReadScope::CSportReadScope(const CQBSport& sport) {
     CDatabase* db = WebDatabase();
     if (!db) return;
     CSportReadsAhead::Reads ahead = CSportReadsAhead::Take(sport);
+    // The reads made ahead failed: the sport is not stamped (its pages are
+    // read here all the same).
+    for (const CString& failure : ahead.failures) NoteWebFailure(failure);
     if (ahead.reads) {
         ahead.reads->UseDatabase(*db);
         if (ahead.sums) AdoptStatisticsSums(*db, sport, std::move(ahead.sums));
@@ -370,13 +373,13 @@ void CSportReadsAhead::State::ReadAll(CDatabase& db) {
             if (stopping || next >= sports.size()) return;
             i = next++;
         }
-        // A sport taken is given ready whatever happens, read or not.
+        // A sport taken is given ready whatever happens, read or not; what
+        // its read threw is noted with its pages.
         Reads r;
-        try {
-            r = Read(db, sports[i]);
-        } catch (CDBException* e) {
-            e->Delete();
-        } catch (...) {
+        CString failure;
+        if (!RunCatching([&] { r = Read(db, sports[i]); }, failure)) {
+            r = Reads();
+            r.failures.push_back("Could not read " + sports[i].GetSportName() + " ahead of its pages: " + failure);
         }
         std::lock_guard<std::mutex> lock(mutex);
         if (i >= consumed) results[i] = std::move(r);
@@ -386,16 +389,18 @@ void CSportReadsAhead::State::ReadAll(CDatabase& db) {
 }
 
 void CSportReadsAhead::State::Run() {
-    // A failure here only means that the pages read their sports themselves.
-    try {
-        CDatabase db;
-        if (db.Open(dsn, FALSE, FALSE, "ODBC;", TRUE)) ReadAll(db);
-        db.Close();
-    } catch (CDBException* e) {
-        e->Delete();
-    } catch (...) {
-    }
+    // Without this thread's reads the pages read their sports themselves;
+    // what it threw is a failure of the run, noted with the next sport.
+    CString failure;
+    const bool ran = RunCatching(
+        [this] {
+            CDatabase db;
+            if (db.Open(dsn, FALSE, FALSE, "ODBC;", TRUE)) ReadAll(db);
+            db.Close();
+        },
+        failure);
     std::lock_guard<std::mutex> lock(mutex);
+    if (!ran) failures.push_back("Could not read the sports ahead of their pages: " + failure);
     finished = --reading == 0;
     changed.notify_all();
 }
@@ -417,6 +422,7 @@ CSportReadsAhead::~CSportReadsAhead() {
     if (!m_state->Started()) return;
     m_state->Stop();
     s_pAhead = nullptr;
+    for (const CString& failure : m_state->TakeFailures()) NoteWebFailure(failure);
 }
 
 CSportReadsAhead::Reads CSportReadsAhead::Take(const CQBSport& sport) {
@@ -432,6 +438,7 @@ CSportReadsAhead::Reads CSportReadsAhead::Take(const CQBSport& sport) {
     st.changed.notify_all();
     st.changed.wait(lock, [&st, k] { return st.ready[k] || st.finished; });
     Reads r = std::move(st.results[k]);
+    for (CString& failure : std::exchange(st.failures, {})) r.failures.push_back(std::move(failure));
     st.consumed = k + 1;
     st.changed.notify_all();
     return r;

@@ -134,7 +134,10 @@ public:
 // reads a sport's pages make on first use (division teams, schedule lists)
 // go to the run's connection as before. A sport whose read ahead failed,
 // or that is not in the list, is read on the run's connection when its
-// pages begin, as without this. One at a time.
+// pages begin, as without this. What a reading thread throws (its
+// connection could not be opened, a read failed unexpectedly) is a failure
+// of the run, noted with the next sport whose pages begin (or, when none
+// does, as the reads end): that sport is not stamped. One at a time.
 class CSportReadsAhead {
 public:
     explicit CSportReadsAhead(std::vector<CQBSport> sports);
@@ -146,6 +149,7 @@ public:
         std::unique_ptr<CSportReads> reads;          // null when the read failed
         std::unique_ptr<CSportStatisticsSums> sums;  // null: none read, or it failed
         COleDateTime began;                          // when the read of the sport began
+        std::vector<CString> failures;               // what the reading threads threw
     };
     // The reads of the sport, waiting for them while they are being made;
     // the sports listed before it are given up. Reads without rows when the
@@ -160,6 +164,7 @@ private:
 
 // When the reads that the pages of the sport show began, for the pages
 // being written or last written: an invalid date when they were read on
-// the run's connection as the pages began. A sport's stamp is never later
-// than this, so that a change made after the read makes it due again.
+// the run's connection as the pages began. A sport's stamp is the second
+// before this (or before its pages began), so that a change made during or
+// after the read, in the same second or later, makes it due again.
 COleDateTime SportReadsBegan(long lQBSportID);

@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <map>
 #include <set>
+#include <sstream>
 #include <system_error>
 
+#include "FileReplacement.h"
 #include "Notice.h"
 #include "OleDateTime.h"
 #include "ProgramFolder.h"
@@ -394,10 +397,34 @@ bool EnsurePageFolder() {
     return true;
 }
 
+namespace {
+
+void NotePageNotWritten(const CString& strPath, const CString& strReason) {
+    NoteWebFailure(strReason.IsEmpty() ? CString::Sprintf("The page %s was not written completely.", strPath)
+                                       : CString::Sprintf("The page %s was not written completely: %s.", strPath,
+                                                          strReason));
+}
+
+}  // namespace
+
 bool FinishPage(CHtmlFile& page) {
     if (page.Close()) return true;
-    NoteWebFailure(CString::Sprintf("The page %s was not written completely.", page.GetPath()));
+    NotePageNotWritten(page.GetPath(), page.FailureReason());
     return false;
+}
+
+bool WaitForPageFiles() {
+    bool ok = true;
+    for (const CHtmlWriteBehind::Failure& failure : CHtmlWriteBehind::WaitForRunning()) {
+        ok = false;
+        if (failure.path.IsEmpty()) {
+            NoteWebFailure("A page file was not written: " + failure.reason);
+            continue;
+        }
+        if (!failure.created) CHtmlFile::NoticeNotCreated(failure.path, failure.reason);
+        NotePageNotWritten(failure.path, failure.reason);
+    }
+    return ok;
 }
 
 CString PageTitle(const CString& strHeading) {
@@ -449,9 +476,17 @@ bool CopyPageToPreviews(const CString& strPagePath, const CString& strFileName) 
     const fs::path folder = fs::path(WebProgramFolder().GetString()) / "previews";
     std::error_code ec;
     fs::create_directories(folder, ec);
+    // Replaced whole, as the page itself: the desktop program never shows
+    // half a page.
     if (!ec) {
-        fs::copy_file(strPagePath.GetString(), folder / strFileName.GetString(), fs::copy_options::overwrite_existing,
-                      ec);
+        errno = 0;
+        std::ifstream in(strPagePath.GetString(), std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (!in)
+            ec.assign(errno ? errno : ENOENT, std::generic_category());
+        else if (!ReplaceFileWith((folder / strFileName.GetString()).string(), text.str()))
+            ec.assign(errno, std::generic_category());
     }
     if (ec) {
         NoteWebFailure(CString::Sprintf("Could not copy %s to %s: %s", strFileName, folder.string().c_str(),

@@ -206,8 +206,12 @@ bool PageExists(const CString& strFileName);
 bool EnsurePageFolder();
 
 // Closes a page and says whether it is complete; an incomplete page is
-// counted as a failure of the run.
+// counted as a failure of the run, with its reason.
 bool FinishPage(CHtmlFile& page);
+// Waits until every page closed so far is in its file, when the pages are
+// written behind (CHtmlWriteBehind): false when one was not written, each
+// such page noted as a failure of the run with its reason.
+bool WaitForPageFiles();
 
 // The title of a page: the site's title (company_name), or, on a site
 // without one, the page's own heading (plain text), or without that the

@@ -35,7 +35,10 @@ inline bool WebOk(WebResult r) { return r != WebResult::Failed; }
 
 // The full run: home, banner, content, frame and frameless index pages, and
 // the pages of every sport that is due; stamps last_web_creation only for
-// sports whose pages were all written.
+// sports whose pages were all written. While its pages are being written a
+// sport's last_web_creation is a date before 2000, so that a run stopped
+// on the way leaves it due; its stamp is the second before its reads
+// began.
 bool CreateAllPages();
 // Whether the full run rewrites a sport's pages: it asks for pages
 // (create_sport_pages) and it changed since they were last written
@@ -61,7 +64,9 @@ bool CreateDailySchedulePage();
 
 // ---- sport menu, leagues and division pages (leagues helper)
 
-// The sport's menu page and every page it links. Called after
+// The sport's menu page and every page it links. The menu is written last,
+// once the others are in their files (when they are written behind), and
+// links only the pages that are in the folder. Called after
 // LoadSportWebSettings for the sport.
 bool CreateSportPages(CTerm term, CQBSport sport);
 // The leagues page: Written when the menu is to link it.
@@ -82,9 +87,10 @@ WebResult FillStatisticCalculations(CQBSport sport, CQBStatistic statistic, bool
 WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team);
 // While it lives, the roster pages of the sport (read ahead of its pages,
 // their files written behind) are built on a thread of their own once
-// everything they show is read; the destructor waits for them. Without
-// such reads, or a write-behind, the pages are built where they are asked
-// for. One at a time.
+// everything they show is read; the destructor waits for them and notes
+// what the building threw as failures of the run (a page whose building
+// failed is not written). Without such reads, or a write-behind, the pages
+// are built where they are asked for. One at a time.
 class CRosterPagesBehind {
 public:
     explicit CRosterPagesBehind(long lQBSportID);

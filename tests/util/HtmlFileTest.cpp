@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -110,7 +113,7 @@ TEST_F(HtmlFileTest, AnExistingPageIsReplacedAndCopiesShareTheFile) {
     std::ofstream(path) << "old content that is longer than the new one";
     {
         CHtmlFile page(path.string());
-        EXPECT_EQ(ReadWholeFile(path), "");
+        EXPECT_EQ(ReadWholeFile(path), "old content that is longer than the new one");  // until the close
         CHtmlFile copy = page;  // as the footer receives it
         page.WriteLine("one");
         copy.WriteLine("two");
@@ -192,6 +195,82 @@ TEST_F(HtmlFileTest, AnExistingNameGetsAFileOfItsOwn) {
         EXPECT_EQ(ReadWholeFile(path), "new\r\n") << path;
     }
     EXPECT_EQ(ReadWholeFile(target), "target");
+}
+
+// The files of the folder by name.
+std::vector<std::string> FolderFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A page whose write fails (here a full disk, through the writer's seam)
+// keeps the page that stood at its name byte for byte and says why, and
+// leaves no temporary file; a new page that fails leaves nothing at all.
+// Written directly and written behind alike.
+TEST_F(HtmlFileTest, AFailedWriteKeepsThePageThatStoodThere) {
+    namespace fs = std::filesystem;
+    static const char kOld[] = "<html>old\r\n\0page\xC3\xA9";
+    const std::string before = std::string(kOld, sizeof kOld - 1) + std::string(5000, 'x');
+    const fs::path old = m_dir / "old.html", fresh = m_dir / "new.html";
+    CHtmlFile::SetStepHookForTesting([](CHtmlFile::Step step, const CString&) {
+        return step == CHtmlFile::Step::Writing ? ENOSPC : 0;
+    });
+    for (bool behind : {false, true}) {
+        SCOPED_TRACE(behind ? "written behind" : "written directly");
+        std::ofstream(old, std::ios::binary) << before;
+        auto writer = behind ? std::make_unique<CHtmlWriteBehind>() : nullptr;
+        for (const fs::path& path : {old, fresh}) {
+            CHtmlFile page(path.string());
+            page.WriteLine("the new page");
+            EXPECT_EQ(page.Close(), behind);  // behind: not known before the write
+            if (!behind) EXPECT_EQ(page.FailureReason(), CString("No space left on device"));
+        }
+        if (writer) {
+            const std::vector<CHtmlWriteBehind::Failure> failures = writer->Wait();
+            ASSERT_EQ(failures.size(), 2u);
+            for (const CHtmlWriteBehind::Failure& failure : failures) {
+                EXPECT_TRUE(failure.created);
+                EXPECT_EQ(failure.reason, CString("No space left on device"));
+            }
+            EXPECT_EQ(failures[0].path, CString(old.string()));
+        }
+        EXPECT_EQ(ReadWholeFile(old), before);
+        EXPECT_EQ(FolderFiles(m_dir), std::vector<std::string>{"old.html"});
+    }
+    CHtmlFile::SetStepHookForTesting(nullptr);
+    EXPECT_EQ(m_notices.Count(), 0u);  // the page files were made: nothing failed to open
+}
+
+// What the writing thread's work throws is a failure of that page, named
+// with the text thrown: the page before it stays, the pages after it are
+// written.
+TEST_F(HtmlFileTest, WhatTheWritingThreadThrowsFailsThatPageOnly) {
+    namespace fs = std::filesystem;
+    std::ofstream(m_dir / "b.html") << "b before";
+    CHtmlFile::SetStepHookForTesting([](CHtmlFile::Step step, const CString& path) -> int {
+        if (step == CHtmlFile::Step::Writing && path.Right(6) == "b.html") throw std::runtime_error("out of order");
+        return 0;
+    });
+    std::vector<CHtmlWriteBehind::Failure> failures;
+    {
+        CHtmlWriteBehind behind;
+        for (const char* name : {"a.html", "b.html", "c.html"}) {
+            CHtmlFile page((m_dir / name).string());
+            page.WriteLine(name);
+            EXPECT_TRUE(page.Close());
+        }
+        failures = behind.Wait();
+    }
+    CHtmlFile::SetStepHookForTesting(nullptr);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path, CString((m_dir / "b.html").string()));
+    EXPECT_EQ(failures[0].reason, CString("out of order"));
+    EXPECT_EQ(ReadWholeFile(m_dir / "a.html"), "a.html\r\n");
+    EXPECT_EQ(ReadWholeFile(m_dir / "b.html"), "b before");
+    EXPECT_EQ(ReadWholeFile(m_dir / "c.html"), "c.html\r\n");
+    EXPECT_EQ(FolderFiles(m_dir), (std::vector<std::string>{"a.html", "b.html", "c.html"}));
 }
 
 // The pages' numbers read as the printf forms they replace.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ChildProgram.h"
@@ -42,9 +43,11 @@ public:
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
 
-    WebRun Run(const std::vector<std::string>& args) {
+    WebRun Run(const std::vector<std::string>& args,
+               std::vector<std::pair<std::string, std::string>> env = {}) {
         ++m_run;
-        return RunProgramIn(m_dir, "VkQbWeb", args, {{"VK_WEB_TEST_RUN", std::to_string(m_run)}});
+        env.emplace_back("VK_WEB_TEST_RUN", std::to_string(m_run));
+        return RunProgramIn(m_dir, "VkQbWeb", args, env);
     }
 
     // The lines a recorder started by the last run wrote, waiting for it up

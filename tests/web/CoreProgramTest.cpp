@@ -4,6 +4,8 @@
 // pointing at written files.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -467,9 +469,10 @@ TEST_P(CoreProgramTest, AFailedModeEndsNonZeroAfterPublishing) {
 }
 
 // A page of a sport that cannot be written (a folder stands at its name)
-// is a failure of the run: it is named, the run ends non-zero, the sport
-// is not stamped and is written again by the next run; the other sports'
-// pages are written and stamped.
+// is a failure of the run: it is named with the reason, the run ends
+// non-zero, the sport is left due and is written again by the next run;
+// the other sports' pages are written and stamped (with the second before
+// their reads began).
 TEST_P(CoreProgramTest, ASportWithAPageThatCannotBeWrittenIsWrittenAgainNextTime) {
     const Sport sport = LinkedSport();
     const fs::path inTheWay = m_pages / sport.Page("Leagues.html");
@@ -477,18 +480,18 @@ TEST_P(CoreProgramTest, ASportWithAPageThatCannotBeWrittenIsWrittenAgainNextTime
     const auto sports = PagedSports();
     ASSERT_GE(sports.size(), 2u);
     CQBSports table(&Db());
-    ASSERT_EQ(table.GetQBSportByID(sport.id, "last_web_creation", ""), 1);
-    const COleDateTime stamp = table.GetAt(0)->GetLastWebCreation(), start = COleDateTime::GetCurrentTime();
+    const COleDateTime start = COleDateTime::GetCurrentTime() - COleDateTimeSpan(0, 0, 0, 1);
     vktest::WebRun run = m_program->Run({"Quorbell"});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.err.find("Could not open HTML file."), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("The page " + inTheWay.string() + " was not written completely."), std::string::npos)
+    EXPECT_NE(run.err.find("The page " + inTheWay.string() + " was not written completely: Is a directory."),
+              std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("were not all written; they are written again next time."), std::string::npos) << run.err;
     for (const auto& [id, term] : sports) {
         ASSERT_EQ(table.GetQBSportByID(id, "last_web_creation", ""), 1);
         if (id == sport.id)
-            EXPECT_EQ(table.GetAt(0)->GetLastWebCreation(), stamp);
+            EXPECT_LT(table.GetAt(0)->GetLastWebCreation(), COleDateTime(2000, 1, 1, 0, 0, 0));
         else
             EXPECT_GE(table.GetAt(0)->GetLastWebCreation(), start) << "sport " << id;
     }
@@ -499,6 +502,57 @@ TEST_P(CoreProgramTest, ASportWithAPageThatCannotBeWrittenIsWrittenAgainNextTime
     EXPECT_EQ(run.out.find(" Pages...\n"), run.out.rfind(" Pages...\n")) << run.out;  // that sport alone
     EXPECT_NE(ReadPage(sport.Page("Leagues.html")).find("Standings and Schedules"), std::string::npos);
     ExpectWellFormedSite();
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.out.find(" Pages...\n"), std::string::npos) << run.out;
+}
+
+// A run killed the moment a sport's menu page is in place leaves the sport
+// due, though its stamps are equal (it was due only for want of pages): the
+// next run writes every page that a run never stopped writes, and a
+// temporary page file that a stopped run left is not published (one of a
+// run still going is left to it).
+TEST_P(CoreProgramTest, ARunKilledAfterASportsMenuIsCompletedByTheNext) {
+    const Sport sport = LinkedSport();
+    const std::string anHourAgo(CVkUFunctions::FormatSQLDateTime(
+        COleDateTime::GetCurrentTime() - COleDateTimeSpan(0, 1, 0, 0), Engine().databaseType));
+    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = " + anHourAgo + ", " +
+         Q("last_web_creation") + " = " + anHourAgo);
+    vktest::WebRun run = m_program->Run({"Quorbell"}, {{"VK_WEB_TEST_KILL_AFTER", sport.Page(".html")}});
+    EXPECT_EQ(run.exitCode, -1) << "not killed: " << run.err;
+    ASSERT_TRUE(fs::exists(m_pages / sport.Page(".html")));
+    EXPECT_FALSE(fs::exists(m_pages / "content.html"));
+    CQBSports table(&Db());
+    ASSERT_EQ(table.GetQBSportByID(sport.id, "last_web_creation", ""), 1);
+    EXPECT_LT(table.GetAt(0)->GetLastWebCreation(), COleDateTime(2000, 1, 1, 0, 0, 0));
+
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    int status = 0;
+    waitpid(ended, &status, 0);
+    const std::string stopped = "qbhome.html.vk-" + std::to_string(ended) + "-0.tmp";
+    const std::string going = "qbhome.html.vk-" + std::to_string(getpid()) + "-0.tmp";
+    for (const std::string& name : {stopped, going}) std::ofstream(m_pages / name) << "<html>half a pa";
+    // The upload program lists what it was given.
+    const fs::path listing = m_folder->Path() / "uploaded.txt";
+    std::ofstream(m_folder->Path() / "VkFTP") << "#!/bin/sh\nls -A '" << m_pages.string() << "' > '"
+                                              << listing.string() << ".tmp'\nmv '" << listing.string()
+                                              << ".tmp' '" << listing.string() << ".'\"$VK_WEB_TEST_RUN\"\n";
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const Lines uploaded = m_program->RecordedArgs(listing);
+    EXPECT_FALSE(uploaded.empty());
+    EXPECT_EQ(std::count(uploaded.begin(), uploaded.end(), stopped), 0);
+    EXPECT_EQ(std::count(uploaded.begin(), uploaded.end(), going), 1);
+    fs::remove(m_pages / going);
+    ExpectWellFormedSite();
+    const std::vector<std::string> completed = HtmlFiles();
+
+    fs::remove_all(m_pages);
+    PlaceLogo();
+    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_web_creation") + " = " + anHourAgo);
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(completed, HtmlFiles());
     run = m_program->Run({"Quorbell"});
     EXPECT_EQ(run.out.find(" Pages...\n"), std::string::npos) << run.out;
 }

@@ -8,8 +8,6 @@
 
 #include "DivisionPages.h"
 #include "LeaguesTestSupport.h"
-#include "PasswordHash.h"
-#include "SampleCampus.h"
 
 namespace {
 
@@ -18,16 +16,7 @@ protected:
     void SetUp() override {
         LeaguesWebTest::SetUp();
         if (!Ready()) return;
-        CPasswordHash::SetIterations(1000);  // the hashes' work factor is not under test
-        VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
-        VkSampleReport report;
-        CString error;
-        ASSERT_TRUE(VkBuildSampleCampus(Db(), Kind(), options, report, error)) << error.str();
-    }
-    void TearDown() override {
-        CPasswordHash::SetIterations(CPasswordHash::kDefaultIterations);
-        LeaguesWebTest::TearDown();
+        BuildTinyCampus();
     }
 };
 

@@ -12,6 +12,9 @@
 #include <string>
 
 #include "CoreHtmlCheck.h"
+#include "PasswordHash.h"
+#include "QBWebSettings.h"
+#include "SampleCampus.h"
 #include "TableTest.h"
 #include "WebGlobals.h"
 
@@ -32,12 +35,30 @@ protected:
         ResetWebFailures();
     }
     void TearDown() override {
+        CPasswordHash::SetIterations(CPasswordHash::kDefaultIterations);
         CloseWebDatabase();
         g_pageSettings = CWebPageSettings();
         ResetWebFailures();
         std::error_code ec;
         if (!m_pages.empty()) std::filesystem::remove_all(m_pages, ec);
         TableTest::TearDown();
+    }
+
+    // The tiny sample campus (as of the day given; an invalid date for
+    // today), its site going to the test's page folder.
+    void BuildTinyCampus(const COleDateTime& today = COleDateTime::WithStatus(COleDateTime::invalid)) {
+        CPasswordHash::SetIterations(1000);  // the hashes' work factor is not under test
+        VkSampleOptions options;
+        options.size = VkSampleSize::Tiny;
+        options.today = today;
+        VkSampleReport report;
+        CString error;
+        ASSERT_TRUE(VkBuildSampleCampus(Db(), Kind(), options, report, error)) << error.str();
+        CQBWebSettingSecurities securities(WebDatabase());
+        ASSERT_GT(securities.GetQBWebSettingSecurity(""), 0) << securities.GetLastError();
+        CQBWebSettingSecurity transfer = *securities.GetAt(0);
+        transfer.SetPageDirectory(m_pages.string());
+        ASSERT_TRUE(securities.Update(&transfer)) << securities.GetLastError();
     }
 
     std::string Read(const std::string& file) { return ReadWholeFile(m_pages / file); }

@@ -21,9 +21,6 @@
 #include <string>
 
 #include "PageFolderTest.h"
-#include "PasswordHash.h"
-#include "QBWebSettings.h"
-#include "SampleCampus.h"
 #include "WebPages.h"
 
 namespace {
@@ -60,25 +57,12 @@ protected:
     void SetUp() override {
         PageFolderTest::SetUp();
         if (!Ready()) return;
-        CPasswordHash::SetIterations(1000);  // the hashes' work factor is not under test
-        VkSampleOptions options;
-        options.size = VkSampleSize::Tiny;
-        options.today = COleDateTime(2026, 10, 14, 0, 0, 0);
-        VkSampleReport report;
-        CString error;
-        ASSERT_TRUE(VkBuildSampleCampus(Db(), Kind(), options, report, error)) << error.str();
-
-        // The site goes to the test's page folder.
-        CQBWebSettingSecurities securities(WebDatabase());
-        ASSERT_GT(securities.GetQBWebSettingSecurity(""), 0) << securities.GetLastError();
-        CQBWebSettingSecurity transfer = *securities.GetAt(0);
-        transfer.SetPageDirectory(m_pages.string());
-        ASSERT_TRUE(securities.Update(&transfer)) << securities.GetLastError();
+        BuildTinyCampus(COleDateTime(2026, 10, 14, 0, 0, 0));
+        if (HasFatalFailure()) return;
         SetWebClockForTesting(COleDateTime(2026, 10, 14, 18, 30, 0));
     }
     void TearDown() override {
         SetWebClockForTesting(COleDateTime::WithStatus(COleDateTime::invalid));
-        CPasswordHash::SetIterations(CPasswordHash::kDefaultIterations);
         PageFolderTest::TearDown();
     }
 
