@@ -64,6 +64,11 @@ CVkColumn<Row> VkUniqueName(const char* name, CString Row::*member) {
     return column;
 }
 
+// The value a double column holds: that of its literal, written with six
+// decimals ("%f"). A statement with bound values stores this value too, so
+// that a row reads back alike whichever way it was written.
+double VkStoredDouble(double value);
+
 // Database-error text of a caught exception: "%d : %s - \"%s\"".
 CString VkDatabaseErrorText(const CDBException* e);
 
@@ -489,7 +494,7 @@ protected:
                 } else if constexpr (std::is_same_v<T, bool>) {
                     statement.SetLong(nParameter, v ? 1 : 0);
                 } else if constexpr (std::is_same_v<T, double>) {
-                    statement.SetDouble(nParameter, v);
+                    statement.SetDouble(nParameter, VkStoredDouble(v));
                 } else if constexpr (std::is_same_v<T, COleDateTime>) {
                     // NULL wherever the literal would be NULL: invalid
                     // dates, and empty ones (except times, which sit on the
