@@ -156,6 +156,18 @@ public:
         return ok ? rows : -1;
     }
 
+    // Select for a write that depends on what it reads (a count added to, a
+    // row written back whole): inside a transaction the rows read stay
+    // locked against other writers until it ends, and a row another
+    // transaction holds is read once that one has ended, as it left it
+    // (CDatabase::GetLockingReadClause). Outside a transaction: Select.
+    int SelectForUpdate(CString strColumns, CString strFilter, CString strOrder) {
+        RemoveAll();
+        CStringArray columns;
+        return LoadRows(SelectSQL(strColumns, strFilter, strOrder, columns) + m_pDatabase->GetLockingReadClause(),
+                        &columns);
+    }
+
     // Loads the rows of a complete statement (with name markers); every
     // column of its result whose name is a column of the row is stored.
     int SelectBySQL(CString strSQL) {
@@ -363,6 +375,13 @@ protected:
     // rolls back otherwise. Inside a caller's transaction it only runs work.
     bool RunAtomically(const std::function<bool()>& work) {
         CDBTransaction transaction(*m_pDatabase);
+        // A connection that transacts but could not begin (another writer
+        // held the database the whole busy timeout): nothing is written,
+        // rather than each statement on its own.
+        if (!transaction.IsActive() && m_pDatabase->CanTransact()) {
+            m_strLastError.Format("Could not begin the changes to %s. %s", TableName(), m_pDatabase->GetBeginError());
+            return false;
+        }
         if (!work()) return false;
         if (!transaction.Commit()) {
             m_strLastError.Format("Could not commit the changes to %s.", TableName());
