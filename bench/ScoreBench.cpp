@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "BenchDatabase.h"
 #include "ClientState.h"
 #include "QBGames.h"
 #include "QBScoreOperations.h"
@@ -112,15 +113,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_score --dsn NAME --kind N [--games N] [--entry]\n");
         return 2;
     }
-    CVkUFunctions::UseDatabase(dsn, kind);
     CDatabase db;
-    try {
-        db.Open(dsn, FALSE, FALSE, "ODBC;", TRUE);
-    } catch (CDBException* e) {
-        std::fprintf(stderr, "bench_score: %s\n", e->m_strError.GetString());
-        e->Delete();
-        return 1;
-    }
+    if (!OpenBenchDatabase(db, dsn, kind, "bench_score")) return 1;
     std::vector<CQBGame> played;
     {
         CQBGames games(&db);

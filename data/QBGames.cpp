@@ -216,6 +216,10 @@ int CQBGames::GetQBGameByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
 }
 
+int CQBGames::GetQBGameByIDForUpdate(long lID) {
+    return SelectForUpdate("", CString::Sprintf("|s|id|e| = %ld", lID), "");
+}
+
 int CQBGames::GetQBGamesByPlayingAreaIDAndGameTime(long lPlayingAreaID, COleDateTime firstDay, COleDateTime lastDay,
                                                    CString strColumns, CString strOrder) {
     return Select(strColumns,

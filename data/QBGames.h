@@ -220,6 +220,9 @@ public:
     // False on a database error (its text in GetLastError).
     bool SelectBySQL(CString strSQL, CString strColumns);
     int GetQBGameByID(long lID, CString strColumns, CString strOrder);
+    // The game, its row locked until the transaction ends: it is read to be
+    // written back (SelectForUpdate).
+    int GetQBGameByIDForUpdate(long lID);
     // The number of games matching the filter, -1 on a database error.
     int Count(CString strFilter);
     // Every game (league or bracket, played or not) on the playing area

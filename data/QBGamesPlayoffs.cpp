@@ -35,7 +35,8 @@ bool CQBGames::AdvancePlayoffTeam(long lQBGameID, bool bWinner, long lQBTeamID, 
     const CString filter = CString::Sprintf(
         "(|s|playoff_top_team_from|e| = %s%ld OR |s|playoff_bottom_team_from|e| = %s%ld) AND |s|playoff|e| = 1", sign,
         lQBGameID, sign, lQBGameID);
-    if (Select("", filter, "") < 0) return false;
+    // The games are written back: locked as they are read.
+    if (SelectForUpdate("", filter, "") < 0) return false;
     if (GetSize() == 0) return true;
 
     std::vector<CQBGame> targets;

@@ -11,7 +11,7 @@
 
 bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
     m_strLastError.Empty();
-    if (GetQBGameByID(lQBGameID, "", "") <= 0) {
+    if (GetQBGameByIDForUpdate(lQBGameID) <= 0) {
         if (m_strLastError.IsEmpty()) m_strLastError = "Game no longer exists. Can't delete.\r\n";
         return false;
     }

@@ -128,9 +128,14 @@ bool CQBScoreOperations::Fail(const char* pszTitle, const CString& strText) {
 
 template <class Steps>
 bool CQBScoreOperations::InTransaction(Steps steps) {
+    // A transaction the database ended to break a deadlock runs again whole.
+    return CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) { return Attempt(transaction, steps); });
+}
+
+template <class Steps>
+bool CQBScoreOperations::Attempt(CDBTransaction& transaction, Steps& steps) {
     m_strErrorTitle.Empty();
     m_strLastError.Empty();
-    CDBTransaction transaction(*m_pDatabase);
     if (!transaction.IsActive()) return Fail("Error!", "No transaction could be started. Nothing was changed.");
     bool ok = false;
     try {
@@ -208,7 +213,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
                                    const std::set<long>* pOnlyTeams) {
     CQBGames games(m_pDatabase);
     auto load = [&](CQBGame& game) {
-        if (games.GetQBGameByID(lQBGameID, "", "") > 0) {
+        if (games.GetQBGameByIDForUpdate(lQBGameID) > 0) {
             game = *games.GetAt(0);
             return true;
         }
@@ -321,7 +326,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
 
 bool CQBScoreOperations::DeleteSteps(long lQBGameID) {
     CQBGames games(m_pDatabase);
-    if (games.GetQBGameByID(lQBGameID, "", "") <= 0)
+    if (games.GetQBGameByIDForUpdate(lQBGameID) <= 0)
         return Fail("", games.GetLastError().IsEmpty() ? CString("Game no lnger exists.") : games.GetLastError());
     const CQBGame game = *games.GetAt(0);
     const bool playoff = game.GetPlayoff();

@@ -118,6 +118,9 @@ private:
     // Runs steps as one transaction; false when they or the commit failed.
     template <class Steps>
     bool InTransaction(Steps steps);
+    // One attempt of InTransaction's, in the transaction given.
+    template <class Steps>
+    bool Attempt(CDBTransaction& transaction, Steps& steps);
     bool Fail(const char* pszTitle, const CString& strText);
     // What a save reads of the settings, kept while SetRememberSettings is on.
     long SportOf(const CQBGame& game);

@@ -141,7 +141,7 @@ int CQBTeams::LoadTeams(const CString& strSQL, CString strColumns) {
     return SelectBySQL(strSQL, strColumns) ? GetSize() : -1;
 }
 
-int CQBTeams::GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns) {
+int CQBTeams::GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns, bool bForUpdate) {
     if (ids.empty()) {
         RemoveAll();
         return 0;
@@ -149,7 +149,8 @@ int CQBTeams::GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns) 
     CStringArray list;
     for (long lID : ids) list.Add(CString::Sprintf("%ld", lID));
     CStringListUtil util;
-    return Select(strColumns, "|s|id|e| IN (" + util.JoinStringArray(", ", list) + ")", "");
+    const CString filter = "|s|id|e| IN (" + util.JoinStringArray(", ", list) + ")";
+    return bForUpdate ? SelectForUpdate(strColumns, filter, "") : Select(strColumns, filter, "");
 }
 
 bool CQBTeams::UpdateStandings(const CQBTeam& team) {
@@ -167,6 +168,10 @@ bool CQBTeams::UpdateStandings(const CQBTeam& team) {
 
 int CQBTeams::GetQBTeamByID(long lID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
+}
+
+int CQBTeams::GetQBTeamByIDForUpdate(long lID) {
+    return SelectForUpdate("", CString::Sprintf("|s|id|e| = %ld", lID), "");
 }
 
 int CQBTeams::GetQBTeamsOfGame(long lHomeTeamID, long lAwayTeamID, CString strColumns) {
@@ -480,7 +485,7 @@ bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQ
 bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove,
                                    const CQBRankings* pSportBonuses) {
     const CQBGame& game = *pGame;
-    if (GetQBTeamByID(bAway ? game.GetAwayTeamID() : game.GetHomeTeamID(), "", "") <= 0) return false;
+    if (GetQBTeamByIDForUpdate(bAway ? game.GetAwayTeamID() : game.GetHomeTeamID()) <= 0) return false;
     CQBTeam team = *GetAt(0);
 
     const int s = bRemove ? -1 : 1;
@@ -633,10 +638,11 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
     auto opponentOf = [&](const CQBGame& game) {
         return game.GetHomeTeamID() == id ? game.GetAwayTeamID() : game.GetHomeTeamID();
     };
+    // They are written back: locked as they are read.
     auto loadOpponents = [&](const CString& strColumns) {
         std::vector<long> ids;
         for (int i = 0; i < games.GetSize(); ++i) ids.push_back(opponentOf(*games.GetAt(i)));
-        if (opponents.GetQBTeamsByIDs(ids, strColumns) < 0) fail(opponents.GetLastError());
+        if (opponents.GetQBTeamsByIDs(ids, strColumns, true) < 0) fail(opponents.GetLastError());
     };
     // The opponents' winning percentages: those shared, the others read.
     std::map<long, double> ownPercentages;
@@ -699,7 +705,7 @@ void CQBTeam::CalculateRating() {
 }
 
 bool CQBTeams::RecalculateQBTeam(long lQBTeamID, CQBTeam::Recalculation* pShared) {
-    if (GetQBTeamByID(lQBTeamID, "", "") <= 0) return true;
+    if (GetQBTeamByIDForUpdate(lQBTeamID) <= 0) return true;
     CQBTeam team = *GetAt(0);
     // Written already (as an opponent of a team before it): only its own
     // opponents are left.

@@ -115,8 +115,12 @@ public:
     bool SelectBySQL(CString strSQL, CString strColumns);
 
     int GetQBTeamByID(long lID, CString strColumns, CString strOrder);
-    // The teams with the listed ids (none for an empty list).
-    int GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns);
+    // The team, its row locked until the transaction ends: it is read to
+    // be written back (SelectForUpdate).
+    int GetQBTeamByIDForUpdate(long lID);
+    // The teams with the listed ids (none for an empty list); locked as
+    // GetQBTeamByIDForUpdate when bForUpdate.
+    int GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns, bool bForUpdate = false);
     // The two teams of a game that exist, the away team first.
     int GetQBTeamsOfGame(long lHomeTeamID, long lAwayTeamID, CString strColumns);
     CString GetTeamNameByID(long lID);

@@ -288,7 +288,9 @@ int CDynamicRecordset::Open(LPCTSTR sql, UINT openType, DWORD options) {
     m_nFields = 0;
     m_mapNames.RemoveAll();
     m_bOpenFailed = TRUE;
-    AfxMessageBox(m_strOpenError, MB_OK);
+    // A transaction the database ended for a deadlock is run again by its
+    // owner, which reports the text only when that fails too.
+    if (!m_pDatabase || !m_pDatabase->IsTransactionLost()) AfxMessageBox(m_strOpenError, MB_OK);
     return -1;
 }
 

@@ -1,9 +1,18 @@
 #include "VkTable.h"
 
+#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <unordered_map>
+
+double VkStoredDouble(double value) {
+    const std::string text = CString::Sprintf("%f", value).str();
+    double stored = value;
+    // Not a number or infinite: no six-decimal form; the value as it is.
+    if (std::from_chars(text.data(), text.data() + text.size(), stored).ec != std::errc()) return value;
+    return stored;
+}
 
 CString VkDatabaseErrorText(const CDBException* e) {
     return CString::Sprintf("%d : %s - \"%s\"", static_cast<int>(e->m_nRetCode), e->m_strError, e->m_strStateNativeOrigin);

@@ -65,6 +65,11 @@ CVkColumn<Row> VkUniqueName(const char* name, CString Row::*member) {
     return column;
 }
 
+// The value a double column holds: that of its literal, written with six
+// decimals ("%f"). A statement with bound values stores this value too, so
+// that a row reads back alike whichever way it was written.
+double VkStoredDouble(double value);
+
 // Database-error text of a caught exception: "%d : %s - \"%s\"".
 CString VkDatabaseErrorText(const CDBException* e);
 
@@ -185,6 +190,18 @@ public:
             ++rows;
         });
         return ok ? rows : -1;
+    }
+
+    // Select for a write that depends on what it reads (a count added to, a
+    // row written back whole): inside a transaction the rows read stay
+    // locked against other writers until it ends, and a row another
+    // transaction holds is read once that one has ended, as it left it
+    // (CDatabase::GetLockingReadClause). Outside a transaction: Select.
+    int SelectForUpdate(CString strColumns, CString strFilter, CString strOrder) {
+        RemoveAll();
+        CStringArray columns;
+        return LoadRows(SelectSQL(strColumns, strFilter, strOrder, columns) + m_pDatabase->GetLockingReadClause(),
+                        &columns);
     }
 
     // Loads the rows of a complete statement (with name markers); every
@@ -474,6 +491,13 @@ protected:
     bool RunAtomically(const std::function<bool()>& work) {
         if (!HasConnection()) return false;
         CDBTransaction transaction(*m_pDatabase);
+        // A connection that transacts but could not begin (another writer
+        // held the database the whole busy timeout): nothing is written,
+        // rather than each statement on its own.
+        if (!transaction.IsActive() && m_pDatabase->CanTransact()) {
+            m_strLastError.Format("Could not begin the changes to %s. %s", TableName(), m_pDatabase->GetBeginError());
+            return false;
+        }
         if (!work()) return false;
         if (!transaction.Commit()) {
             m_strLastError.Format("Could not commit the changes to %s.", TableName());
@@ -620,7 +644,7 @@ protected:
                 } else if constexpr (std::is_same_v<T, bool>) {
                     statement.SetLong(nParameter, v ? 1 : 0);
                 } else if constexpr (std::is_same_v<T, double>) {
-                    statement.SetDouble(nParameter, v);
+                    statement.SetDouble(nParameter, VkStoredDouble(v));
                 } else if constexpr (std::is_same_v<T, COleDateTime>) {
                     // NULL wherever the literal would be NULL: invalid
                     // dates, and empty ones (except times, which sit on the

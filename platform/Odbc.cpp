@@ -3,10 +3,13 @@
 #include <strings.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <random>
+#include <thread>
 
 #include "SqliteGuard.h"
 
@@ -339,6 +342,15 @@ bool CDatabase::IsSharedQueryKept(const CString& sql) const {
     return VkQueryShape(sql.str(), shape, values) && m_queries.count(shape) > 0;
 }
 
+void CDatabase::ForgetSharedQuery(const std::shared_ptr<SharedQuery>& query) {
+    for (auto it = m_queries.begin(); it != m_queries.end(); ++it)
+        if (it->second == query) {
+            query->forgotten = true;  // in use: freed when let go
+            m_queries.erase(it);
+            return;
+        }
+}
+
 void CDatabase::ForgetSharedQueries(bool bClosing) {
     for (auto& [shape, query] : m_queries) {
         if (!query->inUse) SQLFreeHandle(SQL_HANDLE_STMT, query->hstmt);
@@ -470,6 +482,12 @@ void CDatabase::Connect(const CString& connectString, BOOL readOnly) {
         // configured otherwise must not change what a statement does.
         try {
             ExecuteSQL(CString::Sprintf("SET SESSION sql_mode = '%s'", kMySqlSessionMode));
+            // Every statement of a transaction reads what is committed when
+            // it runs, not a snapshot taken at the transaction's first read:
+            // a writer that waited for another's lock goes on with what the
+            // other wrote. What it reads to write back, it locks
+            // (GetLockingReadClause).
+            ExecuteSQL("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
         } catch (CDBException*) {
             Close();
             throw;
@@ -482,7 +500,10 @@ void CDatabase::Close() {
         ForgetSharedQueries(true);
         for (auto& [text, statement] : m_statements) statement->Close();
         m_statements.clear();
-        if (m_bInTransaction) SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
+        if (m_bInTransaction) {
+            if (m_bSQLite) SqliteEndTransaction("ROLLBACK");
+            else SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
+        }
         SQLDisconnect(m_hdbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
         m_hdbc = SQL_NULL_HDBC;
@@ -492,6 +513,7 @@ void CDatabase::Close() {
         m_henv = SQL_NULL_HENV;
     }
     m_bInTransaction = FALSE;
+    m_bTransactionLost = FALSE;
     m_bTransactions = FALSE;
     m_bSQLite = FALSE;
     m_bMySQL = FALSE;
@@ -520,6 +542,7 @@ void CDatabase::ExecuteSQL(LPCTSTR sql) {
     if (rc != SQL_NO_DATA) {
         CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, hstmt);
         SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+        NoteError(e);
         throw e;
     }
     SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
@@ -530,8 +553,44 @@ void CDatabase::SetAutoCommit(bool on) {
                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)), 0);
 }
 
+void CDatabase::NoteError(const CDBException* e) {
+    if (m_bInTransaction && e && e->m_strSqlState == "40001") m_bTransactionLost = TRUE;
+}
+
+CString CDatabase::GetLockingReadClause() const {
+    return m_bInTransaction && m_bMySQL ? CString(" FOR UPDATE") : CString();
+}
+
+bool CDatabase::SqliteEndTransaction(const char* sql) {
+    // The transaction is the engine's own (autocommit stays on in the
+    // driver): it ends with a statement.
+    try {
+        ExecuteSQL(sql);
+        return true;
+    } catch (CDBException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
 BOOL CDatabase::BeginTrans() {
-    if (!IsOpen() || !m_bTransactions || m_bInTransaction) return FALSE;
+    if (m_bInTransaction) return FALSE;
+    m_bTransactionLost = FALSE;
+    m_strBeginError.Empty();
+    if (!IsOpen() || !m_bTransactions) return FALSE;
+    if (m_bSQLite) {
+        // The driver would begin a deferred transaction at the first
+        // statement; the engine's own, begun here, takes the write lock now.
+        try {
+            ExecuteSQL("BEGIN IMMEDIATE");
+        } catch (CDBException* e) {
+            m_strBeginError = e->m_strError;
+            e->Delete();
+            return FALSE;
+        }
+        m_bInTransaction = TRUE;
+        return TRUE;
+    }
     const SQLRETURN rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,
                                            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_OFF)), 0);
     if (!Succeeded(rc)) return FALSE;
@@ -541,6 +600,13 @@ BOOL CDatabase::BeginTrans() {
 
 BOOL CDatabase::CommitTrans() {
     if (!IsOpen() || !m_bInTransaction) return FALSE;
+    // Ended by the database: what came after would be committed alone.
+    if (m_bTransactionLost) return FALSE;
+    if (m_bSQLite) {
+        if (!SqliteEndTransaction("COMMIT")) return FALSE;  // still open: the caller rolls back
+        m_bInTransaction = FALSE;
+        return TRUE;
+    }
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_COMMIT);
     if (!Succeeded(rc)) return FALSE;  // still in the transaction: the caller rolls back
     SetAutoCommit(true);
@@ -550,6 +616,10 @@ BOOL CDatabase::CommitTrans() {
 
 BOOL CDatabase::Rollback() {
     if (!IsOpen() || !m_bInTransaction) return FALSE;
+    if (m_bSQLite) {
+        m_bInTransaction = FALSE;
+        return SqliteEndTransaction("ROLLBACK") ? TRUE : FALSE;
+    }
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
     SetAutoCommit(true);
     m_bInTransaction = FALSE;
@@ -577,6 +647,27 @@ void CDBTransaction::Rollback() {
     if (!m_bOwn) return;
     m_bOwn = false;
     m_db.Rollback();
+}
+
+bool CDBTransaction::Run(CDatabase& db, const std::function<bool(CDBTransaction&)>& attempt) {
+    for (int n = 1;; ++n) {
+        bool done = false, lost = false;
+        {
+            CDBTransaction transaction(db);
+            done = attempt(transaction);
+            // Begun here and lost: undone whole (rolled back as the object
+            // goes), and tried again. A joined one is its owner's to retry.
+            lost = !transaction.m_bJoined && db.IsTransactionLost();
+        }
+        if (!lost) return done;
+        if (n >= kAttempts) return false;
+        // The other transaction of the deadlock goes on meanwhile: a pause
+        // of a random few milliseconds (longer at each attempt) keeps the
+        // two from meeting at the same rows again at once.
+        static thread_local std::minstd_rand random(
+            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % (10 * n)));
+    }
 }
 
 int CDatabase::GetBusyTimeout() const {
@@ -624,7 +715,9 @@ BOOL CRecordset::Open(UINT /*openType*/, LPCTSTR sql, DWORD /*options*/) {
     if (!Succeeded(rc) && rc != SQL_NO_DATA) {
         // Read the diagnostics before the statement handle goes.
         CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
+        DropSharedQuery();
         Close();
+        m_pDatabase->NoteError(e);
         throw e;
     }
     SQLSMALLINT cols = 0;
@@ -652,6 +745,15 @@ BOOL CRecordset::Open(UINT /*openType*/, LPCTSTR sql, DWORD /*options*/) {
     }
     if (!m_bEOF) m_bBOF = FALSE;
     return TRUE;
+}
+
+void CRecordset::DropSharedQuery() {
+    // A statement the database broke off (a deadlock while its rows were
+    // coming) is not run again: the MariaDB driver then waited forever for
+    // the rest of the broken result. The next query of its shape prepares
+    // a statement of its own.
+    if (m_pSharedQuery && !m_pSharedQuery->gone && !m_pSharedQuery->forgotten)
+        m_pDatabase->ForgetSharedQuery(m_pSharedQuery);
 }
 
 void CRecordset::Close() {
@@ -697,7 +799,10 @@ void CRecordset::Fetch() {
         m_bEOF = TRUE;
         return;
     }
-    if (!Succeeded(rc)) ThrowDBException(rc, m_hstmt);
+    if (!Succeeded(rc)) {
+        DropSharedQuery();
+        ThrowDBException(rc, m_hstmt);
+    }
     ++m_nRowsFetched;
     CFieldExchange fx(CFieldExchange::Fetch, this);
     DoFieldExchange(&fx);
@@ -720,9 +825,12 @@ void CRecordset::GetODBCFieldInfo(short index, CODBCFieldInfo& info) const {
 }
 
 void CRecordset::ThrowDBException(SQLRETURN retCode, SQLHSTMT hstmt) {
-    if (hstmt != SQL_NULL_HSTMT) throw new CDBException(retCode, SQL_HANDLE_STMT, hstmt);
-    if (m_pDatabase && m_pDatabase->IsOpen()) throw new CDBException(retCode, SQL_HANDLE_DBC, m_pDatabase->m_hdbc);
-    throw new CDBException(retCode, static_cast<SQLSMALLINT>(SQL_HANDLE_STMT), nullptr);
+    CDBException* e;
+    if (hstmt != SQL_NULL_HSTMT) e = new CDBException(retCode, SQL_HANDLE_STMT, hstmt);
+    else if (m_pDatabase && m_pDatabase->IsOpen()) e = new CDBException(retCode, SQL_HANDLE_DBC, m_pDatabase->m_hdbc);
+    else e = new CDBException(retCode, static_cast<SQLSMALLINT>(SQL_HANDLE_STMT), nullptr);
+    if (m_pDatabase) m_pDatabase->NoteError(e);
+    throw e;
 }
 
 BOOL CRecordset::GetColumnVarLength(int column, SQLSMALLINT cType, std::vector<unsigned char>& bytes) {
@@ -847,8 +955,10 @@ void CPreparedStatement::Close() {
 }
 
 void CPreparedStatement::Throw(SQLRETURN rc) {
-    if (m_hstmt != SQL_NULL_HSTMT) throw new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
-    throw new CDBException(rc, SQL_HANDLE_DBC, m_pDatabase->m_hdbc);
+    CDBException* e = m_hstmt != SQL_NULL_HSTMT ? new CDBException(rc, SQL_HANDLE_STMT, m_hstmt)
+                                                : new CDBException(rc, SQL_HANDLE_DBC, m_pDatabase->m_hdbc);
+    m_pDatabase->NoteError(e);
+    throw e;
 }
 
 void CPreparedStatement::Prepare(LPCTSTR sql) {
@@ -974,6 +1084,7 @@ void CPreparedStatement::Run() {
     if (!Succeeded(rc) && rc != SQL_NO_DATA) {
         CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
         SQLFreeStmt(m_hstmt, SQL_CLOSE);
+        m_pDatabase->NoteError(e);
         throw e;
     }
 }
@@ -1001,6 +1112,7 @@ BOOL CPreparedStatement::ExecuteScalar(long& value) {
         if (!Succeeded(rc)) {
             CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
             SQLFreeStmt(m_hstmt, SQL_CLOSE);
+            m_pDatabase->NoteError(e);
             throw e;
         }
         if (ind != SQL_NULL_DATA) {
@@ -1010,6 +1122,7 @@ BOOL CPreparedStatement::ExecuteScalar(long& value) {
     } else if (rc != SQL_NO_DATA) {
         CDBException* e = new CDBException(rc, SQL_HANDLE_STMT, m_hstmt);
         SQLFreeStmt(m_hstmt, SQL_CLOSE);
+        m_pDatabase->NoteError(e);
         throw e;
     }
     SQLFreeStmt(m_hstmt, SQL_CLOSE);

@@ -180,11 +180,36 @@ public:
 
     // Transactions: BeginTrans switches autocommit off; CommitTrans and
     // Rollback end the transaction and switch it back on. FALSE on failure.
+    // A transaction is a writer's: on SQLite it begins IMMEDIATE, taking
+    // the database's write lock at once (waiting, as any writer, while
+    // another connection holds it), so that what it reads cannot be
+    // overtaken by another writer before it writes. A snapshot that another
+    // writer overtook could never be written, and a deferred transaction
+    // that read first then waited the whole busy timeout in vain.
     BOOL CanTransact() const { return m_bTransactions; }
     BOOL BeginTrans();
     BOOL CommitTrans();
     BOOL Rollback();
     BOOL IsInTransaction() const { return m_bInTransaction; }
+    // Why the last BeginTrans failed: the database's text (on SQLite, the
+    // write lock that another connection held for the whole busy timeout);
+    // "" when it did not fail or the database gave no text.
+    const CString& GetBeginError() const { return m_strBeginError; }
+    // The database ended the transaction begun last to break a deadlock
+    // (or another serialization failure, SQLSTATE 40001): everything it
+    // wrote is undone, and a statement after that would run outside it.
+    // Such a transaction is never committed (CommitTrans fails); the work
+    // can only be run again from the start (CDBTransaction::Run).
+    BOOL IsTransactionLost() const { return m_bTransactionLost; }
+    // The clause that makes a SELECT inside a transaction lock the rows it
+    // reads against other writers until the transaction ends (" FOR
+    // UPDATE" on MySQL / MariaDB); "" outside a transaction and on SQLite,
+    // whose write transaction holds the whole database from its start.
+    CString GetLockingReadClause() const;
+    // Keeps a database error of a statement of this connection: a
+    // serialization failure inside a transaction marks it lost. The layer
+    // calls it for the errors it throws.
+    void NoteError(const CDBException* e);
 
     // "ODBC;" followed by the driver's completed connection string.
     const CString& GetConnect() const { return m_strConnect; }
@@ -247,11 +272,15 @@ public:
 protected:
     void Connect(const CString& connectString, BOOL readOnly);
     void SetAutoCommit(bool on);
+    // Runs COMMIT or ROLLBACK of an SQLite transaction; false when it failed.
+    bool SqliteEndTransaction(const char* sql);
     SQLHENV m_henv = SQL_NULL_HENV;
     CString m_strConnect;
     CString m_strDriverName;
     BOOL m_bTransactions = FALSE;
     BOOL m_bInTransaction = FALSE;
+    BOOL m_bTransactionLost = FALSE;
+    CString m_strBeginError;
     BOOL m_bSQLite = FALSE;
     BOOL m_bMySQL = FALSE;
     std::function<void(const std::string&)> m_statementObserver;
@@ -265,6 +294,8 @@ private:
     std::shared_ptr<SharedQuery> TakeSharedQuery(const std::string& shape, size_t parameters);
     // Frees the idle statements; those in use are freed when let go.
     void ForgetSharedQueries(bool bClosing);
+    // Forgets one statement in use (freed when let go).
+    void ForgetSharedQuery(const std::shared_ptr<SharedQuery>& query);
     std::unordered_map<std::string, std::shared_ptr<SharedQuery>> m_queries;
     unsigned long long m_queryClock = 0;
     std::unordered_map<std::string, std::shared_ptr<CPreparedStatement>> m_statements;
@@ -303,6 +334,19 @@ public:
     bool Commit();
     // Begun here: rolls back now. Joined: nothing; the owner rolls back.
     void Rollback();
+
+    // How often Run tries a unit of work in all.
+    static constexpr int kAttempts = 8;
+    // Runs a unit of work as one transaction: attempt is called with the
+    // transaction (begun, or joined) and commits it itself; it returns
+    // whether the work is done. When the database ended the transaction to
+    // break a deadlock (IsTransactionLost), everything is undone and, in a
+    // transaction begun here, attempt runs again from the start, up to
+    // kAttempts times in all; its last result stands (with the text of the
+    // database's refusal, which attempt keeps). Inside a caller's
+    // transaction attempt runs once: only the owner can begin it again,
+    // and its own Run does.
+    static bool Run(CDatabase& db, const std::function<bool(CDBTransaction&)>& attempt);
 
 private:
     CDatabase& m_db;
@@ -410,6 +454,8 @@ protected:
 
 private:
     void Fetch();
+    // The statement of the shape failed: it is freed at Close, not kept.
+    void DropSharedQuery();
     BOOL GetColumnVarLength(int column, SQLSMALLINT cType, std::vector<unsigned char>& bytes);
     std::vector<SQLSMALLINT> m_colTypes;
     // The connection's prepared statement m_hstmt belongs to, when the query

@@ -142,7 +142,8 @@ bool CHolds::IncrementCountLeft(long lParticipantID, long lTermID, long lSportID
 }
 
 int CHolds::GetCountHoldsInForceForQBTeam(long lQBTeamID, long lTermID, long lSportID, CString strColumns) {
-    return Select(strColumns,
+    // The holds chosen are counted down: what they hold is read locked.
+    return SelectForUpdate(strColumns,
                   CString::Sprintf("|s|participant_id|e| IN (SELECT |s|participant_id|e| FROM |s|qb_rosters|e| WHERE "
                                    "|s|qb_team_id|e| = %ld) AND |s|added_by|e| = '" VK_QB_CODE "' AND "
                                    "|s|active|e| = 1 AND |s|duration|e| = 2 AND |s|count_left|e| > 0 AND %s",

@@ -88,7 +88,8 @@ public:
     bool IncrementCountLeft(long lParticipantID, long lTermID, long lSportID, long lTeamID);
     // Loads the holds a game of the team counts down: every active count
     // hold with games still to serve, of a participant on the team's roster,
-    // that covers the game (column list as in Select).
+    // that covers the game (column list as in Select), locked until the
+    // transaction ends (SelectForUpdate).
     int GetCountHoldsInForceForQBTeam(long lQBTeamID, long lTermID, long lSportID, CString strColumns);
     // One game less for each hold listed (never below 0).
     bool DecrementCountLeftByIDs(const std::vector<long>& ids);

@@ -310,6 +310,31 @@ inline long QueryLong(CDatabase& db, const std::string& sql) {
     return v;
 }
 
+// Whether a MariaDB connection (by its CONNECTION_ID()) waits for a row
+// lock: its transaction is marked LOCK WAIT in the engine's status, read on
+// another connection db.
+inline bool WaitsForRowLock(CDatabase& db, long connectionID) {
+    struct Status : CRecordset {
+        using CRecordset::CRecordset;
+        std::string text;
+        void DoFieldExchange(CFieldExchange*) override {
+            CString s;
+            GetColumnText(2, s);
+            text = s.str();
+        }
+    } rs(&db);
+    rs.Open(AFX_DB_USE_DEFAULT_TYPE, "SHOW ENGINE INNODB STATUS");
+    const std::string thread = "MariaDB thread id " + std::to_string(connectionID) + ",";
+    const std::string& status = rs.text;
+    for (size_t at = status.find("---TRANSACTION"); at != std::string::npos;) {
+        const size_t end = status.find("---TRANSACTION", at + 1);
+        const std::string one = status.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (one.find(thread) != std::string::npos) return one.find("\nLOCK WAIT ") != std::string::npos;
+        at = end;
+    }
+    return false;
+}
+
 namespace detail {
 // Whether the schema's tables stand in the engine's database of this process.
 inline bool& SchemaLoaded(DbKind kind) {

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DynamicRecordset.h"
@@ -647,7 +652,232 @@ TEST_P(ScoreBracketTest, EveryQueryOfTheScorePathUsesAnIndex) {
     }
 }
 
+// ------------------------------------------------------- two writers at once
+
+// Two pieces of work, each on a thread and a connection of its own, let
+// through one statement at a time in turn: every statement waits at its
+// connection's statement observer until the conductor lets it run. A thread
+// whose statement waits inside the database for a lock the other holds is
+// passed over until the database lets it go on.
+class StatementTurns {
+public:
+    // waitsForLock(i) tells whether thread i, let through with its
+    // statement and not back yet, waits for a lock of the other's.
+    StatementTurns(CDatabase* pFirst, CDatabase* pSecond, std::function<bool(int)> waitsForLock)
+        : m_db{pFirst, pSecond}, m_waitsForLock(std::move(waitsForLock)) {}
+
+    void Run(const std::function<void()>& first, const std::function<void()>& second) {
+        for (int i = 0; i < 2; ++i)
+            m_db[i]->SetStatementObserver([this, i](const std::string& sql) { Arrive(i, sql); });
+        std::thread threads[] = {std::thread([&] { Work(0, first); }), std::thread([&] { Work(1, second); })};
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (int next = 0;;) {
+            Settle(lock);
+            if (m_state[0] == Done && m_state[1] == Done) break;
+            const int pick = m_state[next] == AtGate ? next : m_state[1 - next] == AtGate ? 1 - next : -1;
+            if (pick < 0) {  // both wait for locks: the database ends one
+                m_changed.wait_for(lock, std::chrono::milliseconds(1));
+                continue;
+            }
+            m_state[pick] = Running;
+            m_current[pick] = m_pending[pick];
+            m_statements[pick].push_back(m_pending[pick]);
+            m_changed.notify_all();
+            next = 1 - pick;
+        }
+        lock.unlock();
+        for (std::thread& t : threads) t.join();
+        for (CDatabase* db : m_db) db->SetStatementObserver(nullptr);
+    }
+
+    // The statement thread i runs (or ran last), and whether a transaction
+    // it began with a statement is open.
+    std::string Current(int i) const { return m_current[i]; }
+    bool InTransaction(int i) const { return m_inTransaction[i]; }
+    // Every statement each thread was let through with, in order.
+    const std::vector<std::string>& Statements(int i) const { return m_statements[i]; }
+
+private:
+    enum State { Running, AtGate, Done };
+    static bool Begins(const std::string& sql, const char* word) { return sql.rfind(word, 0) == 0; }
+
+    void Arrive(int i, const std::string& sql) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // The statement before this one has ended.
+        if (Begins(m_current[i], "BEGIN")) m_inTransaction[i] = true;
+        if (Begins(m_current[i], "COMMIT") || Begins(m_current[i], "ROLLBACK")) m_inTransaction[i] = false;
+        m_pending[i] = sql;
+        m_state[i] = AtGate;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_state[i] == Running; });
+    }
+    void Work(int i, const std::function<void()>& work) {
+        {
+            // Nothing runs before the conductor lets the first statement go.
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_started; });
+        }
+        work();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_state[i] = Done;
+        m_inTransaction[i] = false;
+        m_changed.notify_all();
+    }
+    // Until every thread is at its gate, done, or waiting for a lock.
+    void Settle(std::unique_lock<std::mutex>& lock) {
+        if (!m_started) {
+            m_started = true;
+            m_changed.notify_all();
+        }
+        for (;;) {
+            bool settled = true;
+            for (int i = 0; i < 2; ++i) {
+                if (m_state[i] != Running) continue;
+                lock.unlock();
+                const bool waits = m_waitsForLock(i);
+                lock.lock();
+                if (m_state[i] == Running && !waits) settled = false;
+            }
+            if (settled) return;
+            m_changed.wait_for(lock, std::chrono::milliseconds(1));
+        }
+    }
+
+    CDatabase* m_db[2];
+    std::function<bool(int)> m_waitsForLock;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_started = false;
+    State m_state[2] = {Running, Running};
+    std::string m_pending[2], m_current[2];
+    bool m_inTransaction[2] = {false, false};
+    std::vector<std::string> m_statements[2];
+};
+
+// Two users save and delete results at the same time, each on a connection
+// of its own, their statements interleaved one by one.
+class ScoreTurnsTest : public ScoreOperationsTest {
+protected:
+    void SetUp() override {
+        ScoreOperationsTest::SetUp();
+        if (!Ready()) return;
+        for (CDatabase& db : m_users) db.Open(Engine().dsn.c_str());
+        if (IsMariaDB())
+            for (int i = 0; i < 2; ++i) m_connectionIDs[i] = vktest::QueryLong(m_users[i], "SELECT CONNECTION_ID()");
+    }
+    void TearDown() override {
+        for (CDatabase& db : m_users) db.Close();
+        ScoreOperationsTest::TearDown();
+    }
+
+    // Runs each user's work on a thread of its own; the statements each
+    // ran, in order.
+    std::vector<std::vector<std::string>> RunInTurns(const std::function<void(CQBScoreOperations&)>& first,
+                              const std::function<void(CQBScoreOperations&)>& second) {
+        // MariaDB tells which connection waits for a row lock; on SQLite a
+        // writer waits only to begin while the other's transaction is open.
+        StatementTurns turns(&m_users[0], &m_users[1], [&](int i) {
+            if (IsSQLite()) return turns.Current(i).rfind("BEGIN", 0) == 0 && turns.InTransaction(1 - i);
+            return vktest::WaitsForRowLock(Db(), m_connectionIDs[i]);
+        });
+        CQBScoreOperations a(&m_users[0]), b(&m_users[1]);
+        turns.Run([&] { first(a); }, [&] { second(b); });
+        return {turns.Statements(0), turns.Statements(1)};
+    }
+    static void Expect(bool ok, CQBScoreOperations& scores, const char* what) {
+        EXPECT_TRUE(ok) << what << ": " << scores.GetErrorTitle() << " " << scores.GetLastError();
+    }
+
+    // Every team as Re-Calculate leaves it, and every hold counted down
+    // once for each game that lists it, from its count at the start.
+    void ExpectConsistent(const std::map<long, int>& countsAtStart) {
+        std::vector<CQBTeam> saved;
+        for (long team : r.teams) saved.push_back(LoadTeam(Db(), team));
+        std::map<long, int> listed;
+        CQBGames games(&Db());
+        ASSERT_GE(games.Select("", "", ""), 0) << games.GetLastError();
+        for (int i = 0; i < games.GetSize(); ++i)
+            for (long hold : games.GetAt(i)->GetCountedHoldIDs()) ++listed[hold];
+        for (const auto& [hold, count] : countsAtStart)
+            EXPECT_EQ(CountLeft(hold) + listed[hold], count) << "hold " << hold << " listed " << listed[hold];
+        CQBScoreOperations scores(&Db());
+        ASSERT_TRUE(scores.RecalculateQBDivision(r.division)) << scores.GetLastError();
+        for (size_t i = 0; i < r.teams.size(); ++i)
+            EXPECT_EQ(testing::PrintToString(Changes(LoadTeam(Db(), r.teams[i]), saved[i])), "{}") << "team " << i;
+    }
+
+    CDatabase m_users[2];
+    long m_connectionIDs[2] = {-1, -1};
+};
+
+// Two users save, delete and save again the results of two games of one
+// team: each reads what it writes back (the team rows, the holds, the game)
+// as the other left it, so the team ends as Re-Calculate makes it and every
+// hold is counted down exactly for the games that list it. Read from a
+// snapshot, the second writer's totals overwrote the first's, and a hold
+// with one game left was listed by both games.
+TEST_P(ScoreTurnsTest, TwoUsersSavingGamesOfOneTeamLoseNothing) {
+    const std::string term = std::to_string(r.term), sport = std::to_string(r.sport);
+    const long shared = r.teams[0];
+    const long lastGame = AddHold(AddPlayer(shared), "", "", "", 1);
+    const long teamHold = AddHold(AddPlayer(shared), term, sport, std::to_string(shared), 3);
+    const long other1 = AddHold(AddPlayer(r.teams[1]), "", "", "", 2);
+    const long other2 = AddHold(AddPlayer(r.teams[2]), term, "", "", 2);
+    const std::map<long, int> counts = {{lastGame, 1}, {teamHold, 3}, {other1, 2}, {other2, 2}};
+    const long g1 = LeagueGame(shared, r.teams[1]), g2 = LeagueGame(r.teams[2], shared);
+    // A game the shared team played before: its winning percentage counts
+    // in the others' bonuses.
+    {
+        CQBScoreOperations scores(&Db());
+        ASSERT_TRUE(scores.SaveNewResult(LeagueGame(shared, r.teams[3]), Score("5-2", 5, 2, 4.5, 2.5)));
+    }
+    RunInTurns(
+        [&](CQBScoreOperations& s) {
+            Expect(s.SaveNewResult(g1, Score("3-1", 3, 1, 4.0, 3.0)), s, "first save of g1");
+            Expect(s.DeleteResult(g1), s, "delete of g1");
+            CQBGameScore lost = Score("2-4", 2, 4, 3.5, 4.5);
+            Expect(s.SaveNewResult(g1, lost), s, "second save of g1");
+        },
+        [&](CQBScoreOperations& s) {
+            Expect(s.SaveNewResult(g2, Score("1-2", 1, 2, 2.0, 5.0)), s, "first save of g2");
+            Expect(s.DeleteResult(g2), s, "delete of g2");
+            Expect(s.SaveNewResult(g2, Score("3-3 Tie", 3, 3, 4.0, 4.0)), s, "second save of g2");
+        });
+    ExpectConsistent(counts);
+    EXPECT_EQ(LoadTeam(Db(), shared).GetGames(), 3);
+}
+
+// Taking a result back takes it out of the home team's standings first:
+// with the two teams at home in one game each, each delete holds the team
+// row the other asks for next, and the database ends one of them (a
+// deadlock). That one runs again whole once the other is through, and
+// neither fails.
+TEST_P(ScoreTurnsTest, AnOperationEndedByADeadlockRunsAgainWhole) {
+    const long x = r.teams[0], y = r.teams[1];
+    const long xHome = LeagueGame(x, y), yHome = LeagueGame(y, x);
+    {
+        CQBScoreOperations scores(&Db());
+        ASSERT_TRUE(scores.SaveNewResult(xHome, Score("3-1", 3, 1)));
+        ASSERT_TRUE(scores.SaveNewResult(yHome, Score("2-0", 2, 0)));
+        ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[2], r.teams[3]), Score("1-1 Tie", 1, 1)));
+    }
+    const auto statements = RunInTurns(
+        [&](CQBScoreOperations& s) { Expect(s.DeleteResult(xHome), s, "delete at x"); },
+        [&](CQBScoreOperations& s) { Expect(s.DeleteResult(yHome), s, "delete at y"); });
+    ExpectConsistent({});
+    EXPECT_EQ(LoadTeam(Db(), x).GetGames(), 0);
+    EXPECT_EQ(LoadTeam(Db(), y).GetGames(), 0);
+    if (IsMariaDB()) {
+        // One of them began again: it read its game more often than the
+        // two times of a delete.
+        size_t reads = 0;
+        for (const auto& ran : statements) reads += std::count(ran.begin(), ran.end(), ran.front());
+        EXPECT_GT(reads, 4u) << "no deadlock: the test no longer shows the retry";
+    }
+}
+
 VK_INSTANTIATE_DB_TEST(ScoreOperationsTest);
+VK_INSTANTIATE_DB_TEST(ScoreTurnsTest);
 VK_INSTANTIATE_DB_TEST(ScoreBracketTest);
 
 }  // namespace

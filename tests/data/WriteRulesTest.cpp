@@ -412,6 +412,50 @@ TEST_P(WriteRulesTest, ANameIsStoredAndTestedWithoutBlanksAtEitherEnd) {
     }
 }
 
+// ---------------------------------------------------------- doubles
+
+// A double is stored in one form whichever way the row is written: with its
+// value in the statement's text or bound to a prepared statement (the bulk
+// writes), both with the six decimals of its literal. A row read and written
+// back unchanged stays as it was, and equal records compare equal.
+TEST_P(WriteRulesTest, ADoubleIsStoredAlikeByTheLiteralAndTheBoundWrite) {
+    const vktest::LeagueRows r = vktest::LeagueRows::Make(Db(), Engine().kind, "Volleyball");
+    const long literal = r.divisionTeams[0], bound = r.divisionTeams[1];
+    auto load = [&](long id) {
+        CQBTeams teams(&Db());
+        EXPECT_EQ(teams.GetQBTeamByID(id, "", ""), 1) << teams.GetLastError();
+        return teams.GetSize() ? *teams.GetAt(0) : CQBTeam();
+    };
+    auto write = [&](const CQBTeam& team, bool bPrepared) {
+        CQBTeams teams(&Db());
+        teams.SetPreparedWrites(bPrepared);
+        EXPECT_TRUE(teams.UpdateStandings(team)) << teams.GetLastError();
+    };
+    for (const double value : {8.0 / 17.0, 2.0 / 3.0, 1.0 / 7.0 + 100.0, -654.58, 0.0000004, 0.5}) {
+        for (const long id : {literal, bound}) {
+            CQBTeam team = load(id);
+            team.SetWinningPercentage(value);
+            team.SetRating(value * 3);
+            write(team, id == bound);
+        }
+        const CQBTeam a = load(literal), b = load(bound);
+        EXPECT_EQ(a.GetWinningPercentage(), b.GetWinningPercentage()) << value;
+        EXPECT_EQ(a.GetRating(), b.GetRating()) << value;
+        EXPECT_EQ(b.GetWinningPercentage(), std::stod(CString::Sprintf("%f", value).str())) << value;
+        // Read and written back unchanged, either way: the same row.
+        for (const bool bPrepared : {false, true}) {
+            write(b, bPrepared);
+            EXPECT_EQ(load(bound).GetWinningPercentage(), b.GetWinningPercentage()) << value << bPrepared;
+        }
+        // Equal records: the same teams for the seeding's filter of the value.
+        EXPECT_EQ(vktest::CountRows(Db(), Engine().kind, "qb_teams",
+                                    Q("winning_percentage") + " = " + CString::Sprintf("%f", value).str() +
+                                        " AND " + Q("id") + " <> " + std::to_string(r.leagueTeam)),
+                  2)
+            << value;
+    }
+}
+
 VK_INSTANTIATE_DB_TEST(WriteRulesTest);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 
 #include "Odbc.h"
@@ -354,6 +355,154 @@ TEST_P(OdbcTest, SqliteBusyWaitIsTheConfiguredOne) {
         EXPECT_NE(db.GetConnect().Find(CString::Sprintf("Timeout=%d", c.expected)), -1) << c.connect;
         EXPECT_EQ(Query(db, "PRAGMA busy_timeout"), (std::vector<std::vector<std::string>>{{"0"}})) << c.connect;
     }
+}
+
+// A transaction holds the write lock from its start on SQLite: another
+// connection cannot write between its reads and its writes (here the other
+// connection waits 1 ms, and is refused). Begun deferred, the transaction
+// let the other write, and its own first write then waited its whole busy
+// timeout for a snapshot that could never be written.
+TEST_P(OdbcTest, SqliteTransactionsTakeTheWriteLockAtTheirStart) {
+    if (!IsSQLite()) GTEST_SKIP() << "SQLite only";
+    Recreate("t", "id INTEGER");
+    CDatabase other;
+    other.OpenEx(("Driver=SQLite3;Database=" + (vktest::TestFolder() / "test.db").string() + ";Timeout=1").c_str());
+    ASSERT_TRUE(Db().BeginTrans());
+    EXPECT_EQ(Query(Db(), "SELECT COUNT(*) FROM t"), (std::vector<std::vector<std::string>>{{"0"}}));
+    const auto refused = ExpectDbError(other, "INSERT INTO t (id) VALUES (1)");
+    ASSERT_TRUE(refused) << "another connection wrote inside the transaction";
+    EXPECT_NE(refused->m_strError.Find("locked"), -1) << refused->m_strError;
+    // Nor can it begin a transaction of its own meanwhile.
+    EXPECT_FALSE(other.BeginTrans());
+    EXPECT_NE(other.GetBeginError().Find("locked"), -1) << other.GetBeginError();
+    EXPECT_FALSE(other.IsInTransaction());
+    Exec("INSERT INTO t (id) VALUES (2)");
+    ASSERT_TRUE(Db().CommitTrans());
+    // Ended: the other connection writes again, and reads what was committed.
+    other.ExecuteSQL("INSERT INTO t (id) VALUES (3)");
+    EXPECT_EQ(Query(other, "SELECT id FROM t ORDER BY id"), (std::vector<std::vector<std::string>>{{"2"}, {"3"}}));
+    ASSERT_TRUE(Db().BeginTrans());
+    Exec("INSERT INTO t (id) VALUES (4)");
+    ASSERT_TRUE(Db().Rollback());
+    other.ExecuteSQL("INSERT INTO t (id) VALUES (5)");
+    EXPECT_EQ(Query(Db(), "SELECT id FROM t ORDER BY id"),
+              (std::vector<std::vector<std::string>>{{"2"}, {"3"}, {"5"}}));
+}
+
+// A transaction the database ended to break a deadlock (SQLSTATE 40001) is
+// never committed, not even what was written after the end; Run begins the
+// work again from the start, a few times, and a joined transaction leaves
+// the retry to its owner's Run.
+TEST_P(OdbcTest, ATransactionLostToADeadlockIsRunAgainWholeByItsOwner) {
+    Recreate("t", "id INTEGER");
+    auto count = [&] { return Query(Db(), "SELECT COUNT(*) FROM t")[0][0]; };
+    CDBException deadlock(SQL_ERROR, "Deadlock found when trying to get lock; try restarting transaction");
+    deadlock.m_strSqlState = "40001";
+
+    // Lost after a write: the commit is refused and the write undone.
+    ASSERT_TRUE(Db().BeginTrans());
+    Exec("INSERT INTO t (id) VALUES (1)");
+    Db().NoteError(&deadlock);
+    EXPECT_TRUE(Db().IsTransactionLost());
+    Exec("INSERT INTO t (id) VALUES (2)");
+    EXPECT_FALSE(Db().CommitTrans());
+    EXPECT_TRUE(Db().Rollback());
+    EXPECT_EQ(count(), "0");
+    // Outside a transaction an error loses nothing.
+    Db().NoteError(&deadlock);
+    ASSERT_TRUE(Db().BeginTrans());
+    EXPECT_FALSE(Db().IsTransactionLost());
+    ASSERT_TRUE(Db().Rollback());
+
+    struct Case {
+        int lostAttempts;  // the first attempts that are lost
+        bool done;
+        int attempts;
+        const char* rows;
+    } cases[] = {
+        {0, true, 1, "1"},
+        {2, true, 3, "1"},
+        {100, false, CDBTransaction::kAttempts, "0"},
+    };
+    for (const Case& c : cases) {
+        Exec("DELETE FROM t");
+        int attempts = 0;
+        const bool done = CDBTransaction::Run(Db(), [&](CDBTransaction& transaction) {
+            EXPECT_TRUE(transaction.IsOwn());
+            Exec("INSERT INTO t (id) VALUES (1)");
+            if (++attempts <= c.lostAttempts) Db().NoteError(&deadlock);
+            return transaction.Commit();
+        });
+        EXPECT_EQ(done, c.done) << c.lostAttempts;
+        EXPECT_EQ(attempts, c.attempts) << c.lostAttempts;
+        EXPECT_EQ(count(), c.rows) << c.lostAttempts;
+        EXPECT_FALSE(Db().IsInTransaction());
+    }
+
+    // Joined: the inner work runs once; the owner runs the whole again.
+    Exec("DELETE FROM t");
+    int outer = 0, inner = 0;
+    const bool done = CDBTransaction::Run(Db(), [&](CDBTransaction& transaction) {
+        ++outer;
+        Exec("INSERT INTO t (id) VALUES (1)");
+        const bool innerDone = CDBTransaction::Run(Db(), [&](CDBTransaction& joined) {
+            EXPECT_FALSE(joined.IsOwn());
+            if (++inner == 1) Db().NoteError(&deadlock);
+            return joined.Commit();
+        });
+        // The inner work's caller goes on as though nothing happened.
+        EXPECT_TRUE(innerDone);
+        return transaction.Commit();
+    });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(outer, 2);
+    EXPECT_EQ(inner, 2);
+    EXPECT_EQ(count(), "1");
+}
+
+// A query that the database broke off while its rows were coming (its
+// transaction chosen to end a deadlock) leaves no broken statement behind:
+// the next query of its shape on the connection runs. The driver used to
+// wait forever there for the rest of the broken result.
+TEST_P(OdbcTest, AQueryBrokenOffByADeadlockLeavesItsShapeUsable) {
+    if (!IsMariaDB()) GTEST_SKIP() << "MariaDB only";
+    Recreate("t", "id INTEGER PRIMARY KEY, n INTEGER");
+    Exec("INSERT INTO t (id, n) VALUES (1, 0), (2, 0), (3, 0)");
+    CDatabase winner, victim;
+    winner.Open(Engine().dsn.c_str());
+    victim.Open(Engine().dsn.c_str());
+    const long victimID = vktest::QueryLong(victim, "SELECT CONNECTION_ID()");
+    const std::string locking = "SELECT id FROM t WHERE id IN (1, 2, 3) ORDER BY id FOR UPDATE";
+    // The shape is prepared and kept before.
+    EXPECT_EQ(Query(victim, locking).size(), 3u);
+    ASSERT_TRUE(victim.IsSharedQueryKept(locking.c_str()));
+
+    // The winner holds row 3 and has written; the victim locks 1 and 2 and
+    // waits for 3; the winner then asks for row 1.
+    ASSERT_TRUE(winner.BeginTrans());
+    winner.ExecuteSQL("UPDATE t SET n = 1 WHERE id = 3");
+    ASSERT_TRUE(victim.BeginTrans());
+    std::string victimError;
+    std::thread reader([&] {
+        try {
+            Query(victim, locking);
+        } catch (CDBException* e) {
+            victimError = e->m_strSqlState.str();
+            e->Delete();
+        }
+    });
+    while (!vktest::WaitsForRowLock(Db(), victimID)) std::this_thread::yield();
+    winner.ExecuteSQL("UPDATE t SET n = 2 WHERE id = 1");
+    reader.join();
+    EXPECT_EQ(victimError, "40001");
+    // Gone rather than kept (a kept one would hang the query below).
+    ASSERT_FALSE(victim.IsSharedQueryKept(locking.c_str()));
+    EXPECT_TRUE(victim.IsTransactionLost());
+    EXPECT_TRUE(victim.Rollback());
+    ASSERT_TRUE(winner.CommitTrans());
+
+    EXPECT_EQ(Query(victim, locking), (std::vector<std::vector<std::string>>{{"1"}, {"2"}, {"3"}}));
+    EXPECT_EQ(Query(victim, "SELECT id FROM t WHERE id IN (1, 2, 4) ORDER BY id FOR UPDATE").size(), 2u);
 }
 
 // Every MariaDB connection sets the sql_mode the code relies on, whatever
