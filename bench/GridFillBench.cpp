@@ -5,15 +5,17 @@
 //   bench_grid [ROWS...]        (10000 and 100000 when none is given)
 //
 // Prints one line per size: the bare table's and the grid's milliseconds
-// (the best of three fills) and their ratio. Runs on Qt's offscreen
-// platform unless another is chosen.
-#include <QtCore/QElapsedTimer>
+// of processor time of the thread that builds, fills, paints once and
+// closes the widget (the best of five fills, the two taking turns, so that
+// a busy machine slows both alike) and their ratio.
+// Runs on Qt's offscreen platform unless another is chosen.
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTableWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -34,20 +36,21 @@ QVariantList RowValues(int row) {
             row};
 }
 
-double BestOf3(const std::function<void()>& fill) {
-    double best = 1e300;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        fill();
-        QApplication::processEvents();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double FillBare(int rows, const std::vector<QVariantList>& values) {
-    return BestOf3([&] {
+// The milliseconds of one fill, the widget shown and painted once.
+double Timed(const std::function<void()>& fill) {
+    const double start = ThreadMs();
+    fill();
+    return ThreadMs() - start;
+}
+
+void FillBare(int rows, const std::vector<QVariantList>& values) {
+    {
         QTableWidget table;
         table.setColumnCount(kColumns);
         table.resize(800, 600);
@@ -61,18 +64,20 @@ double FillBare(int rows, const std::vector<QVariantList>& values) {
                 table.setItem(r, c, item);
             }
         }
-    });
+        QApplication::processEvents();
+    }
 }
 
-double FillGrid(int rows, const std::vector<QVariantList>& values) {
-    return BestOf3([&] {
+void FillGrid(int rows, const std::vector<QVariantList>& values) {
+    {
         CDataGridCtrl grid;
         for (int c = 0; c < kColumns; ++c) grid.AddColumn(QString("Column %1").arg(c));
         grid.SetColumnFormat(0, "MM/DD/YYYY");
         grid.resize(800, 600);
         grid.show();
         for (int r = 0; r < rows; ++r) grid.AppendRow(values[size_t(r)]);
-    });
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace
@@ -88,8 +93,11 @@ int main(int argc, char** argv) {
         std::vector<QVariantList> values;
         values.reserve(size_t(rows));
         for (int r = 0; r < rows; ++r) values.push_back(RowValues(r));
-        const double bare = FillBare(rows, values);
-        const double grid = FillGrid(rows, values);
+        double bare = 1e300, grid = 1e300;
+        for (int run = 0; run < 5; ++run) {
+            bare = std::min(bare, Timed([&] { FillBare(rows, values); }));
+            grid = std::min(grid, Timed([&] { FillGrid(rows, values); }));
+        }
         std::printf("%8d %10.1f %10.1f %7.2f\n", rows, bare, grid, grid / bare);
         std::fflush(stdout);
     }
