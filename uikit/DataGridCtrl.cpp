@@ -1,12 +1,13 @@
 #include "DataGridCtrl.h"
 
+#include "BalloonTip.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyledItemDelegate>
@@ -63,6 +64,17 @@ QString QtDateFormat(const QString& format) {
     QString f = format;
     f.replace("YYYY", "yyyy").replace("YY", "yy").replace("DD", "dd");
     return f;
+}
+
+// A date typed or stored as text: in the column's date format, or as
+// m/d/yyyy; invalid when it is neither or names no day of the calendar
+// (02/30/2027).
+QDate DateOfText(const QString& format, const QString& text) {
+    const QString trimmed = text.trimmed();
+    QDate date;
+    if (KindOfFormat(format) == FormatKind::Date) date = QDate::fromString(trimmed, QtDateFormat(format));
+    if (!date.isValid()) date = QLocale::c().toDate(trimmed, QStringLiteral("M/d/yyyy"));
+    return date;
 }
 
 QString QtTimeFormat(const QString& format) {
@@ -132,6 +144,10 @@ protected:
         int column = index.column();
         if (row < 0) return false;
         if (m_grid->GetColumnKind(column) == CDataGridCtrl::ColumnKind::Tick) return false;
+        // A click on the selected cell only schedules the edit (a double
+        // click may follow): the window is asked when the edit begins.
+        if (trigger == SelectedClicked && !m_grid->IsColumnLocked(column) && !m_grid->IsCellLocked(row, column))
+            return QTableWidget::edit(index, trigger, event);
         if (!m_grid->MayEdit(row, column)) return false;
         return QTableWidget::edit(index, trigger, event);
     }
@@ -218,12 +234,6 @@ public:
         }
         QString format = m_grid->ColumnFormat(column);
         switch (KindOfFormat(format)) {
-        case FormatKind::Date: {
-            auto* edit = new QDateEdit(parent);
-            edit->setDisplayFormat(QtDateFormat(format));
-            edit->setCalendarPopup(true);
-            return edit;
-        }
         case FormatKind::Time: {
             auto* edit = new QTimeEdit(parent);
             edit->setDisplayFormat(QtTimeFormat(format));
@@ -246,9 +256,6 @@ public:
         } else if (auto* time = qobject_cast<QTimeEdit*>(editor)) {
             QDateTime dt = m_grid->CellDateTime(row, column);
             time->setTime(dt.isValid() ? dt.time() : QTime(12, 0));
-        } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
-            QDateTime dt = m_grid->CellDateTime(row, column);
-            date->setDate(dt.isValid() ? dt.date() : QDate::currentDate());
         } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setText(m_grid->CellText(row, column));
         }
@@ -265,20 +272,30 @@ public:
             QDateTime dt = m_grid->CellDateTime(row, column);
             QDate day = dt.isValid() ? dt.date() : QDate(1899, 12, 30);
             value = QDateTime(day, time->time());
-        } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
-            if (old.typeId() == QMetaType::QDateTime)
-                value = QDateTime(date->date(), old.toDateTime().time());
-            else
-                value = date->date();
         } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            QString text = line->text();
-            if (KindOfFormat(m_grid->ColumnFormat(column)) == FormatKind::Number && !text.trimmed().isEmpty()) {
+            const QString text = line->text();
+            const QString format = m_grid->ColumnFormat(column);
+            const FormatKind kind = KindOfFormat(format);
+            if (text == m_grid->CellText(row, column)) {
+                value = old;  // nothing typed
+            } else if (kind == FormatKind::Date && text.trimmed().isEmpty()) {
+                value = QString();  // the date taken away
+            } else if (kind == FormatKind::Date) {
+                // A date is taken as typed, and only when it is a day of the
+                // calendar: anything else keeps the cell as it was.
+                const QDate date = DateOfText(format, text);
+                if (!date.isValid()) {
+                    m_grid->RefuseDate(row, column);
+                    return;
+                }
+                value = old.typeId() == QMetaType::QDateTime ? QVariant(QDateTime(date, old.toDateTime().time()))
+                                                             : QVariant(date);
+            } else if (kind == FormatKind::Number && !text.trimmed().isEmpty()) {
                 double number = 0;
-                value = ParseNumber(m_grid->ColumnFormat(column), text, number) ? QVariant(number) : QVariant(text);
+                value = ParseNumber(format, text, number) ? QVariant(number) : QVariant(text);
             } else {
                 value = text;
             }
-            if (text == m_grid->CellText(row, column)) value = old;  // nothing typed
         }
         if (value == old && value.typeId() == old.typeId()) return;
         m_grid->SetCellValue(row, column, value);
@@ -313,8 +330,15 @@ CDataGridCtrl::CDataGridCtrl(QWidget* parent) : QWidget(parent) {
         int row = LogicalRow(displayRow);
         if (row >= 0) emit cellDoubleClicked(row, column);
     });
+    // A mouse press makes the clicked cell current before it moves the
+    // selection: the row is selected here first, so that the row reported
+    // and the row selected agree while the window handles the change.
     connect(m_table, &QTableWidget::currentCellChanged, this, [this](int displayRow, int, int previousRow, int) {
-        if (displayRow != previousRow) emit selectionChanged(LogicalRow(displayRow));
+        if (displayRow == previousRow) return;
+        if (displayRow >= 0)
+            m_table->selectionModel()->select(m_table->model()->index(displayRow, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        emit selectionChanged(LogicalRow(displayRow));
     });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (m_sorting) SortByColumn(column, true);
@@ -437,8 +461,7 @@ void CDataGridCtrl::UpdateHeaders() {
 }
 
 void CDataGridCtrl::UpdateRowHeaders() {
-    bool anyCaption = false;
-    for (const auto& r : m_rows) anyCaption = anyCaption || !r.caption.isEmpty();
+    const bool anyCaption = m_captionCount > 0;
     if (anyCaption) {
         QStringList rowCaptions;
         for (const auto& r : m_rows) {
@@ -452,26 +475,38 @@ void CDataGridCtrl::UpdateRowHeaders() {
 
 // ---- rows
 
+void CDataGridCtrl::RenumberRows() const {
+    if (!m_displayStale) return;
+    m_displayRows.clear();
+    m_displayRows.reserve(m_rows.size());
+    int display = 0;
+    for (const Row& r : m_rows) {
+        m_displayRows.push_back(display);
+        display += r.child ? 2 : 1;
+    }
+    m_displayStale = false;
+}
+
+// A child level came or went under the row: the rows below it move.
+void CDataGridCtrl::ShiftRowsBelow(int row, int by) {
+    if (m_displayStale) return;
+    for (size_t r = size_t(row) + 1; r < m_displayRows.size(); ++r) m_displayRows[r] += by;
+}
+
 int CDataGridCtrl::DisplayRow(int row) const {
     if (row < 0 || row >= RowCount()) return -1;
-    int display = row;
-    for (int r = 0; r < row; ++r)
-        if (m_rows[size_t(r)].child) ++display;
-    return display;
+    RenumberRows();
+    return m_displayRows[size_t(row)];
 }
 
 int CDataGridCtrl::LogicalRow(int displayRow) const {
     if (displayRow < 0) return -1;
-    int display = 0;
-    for (int r = 0; r < RowCount(); ++r) {
-        if (display == displayRow) return r;
-        ++display;
-        if (m_rows[size_t(r)].child) {
-            if (display == displayRow) return -1;  // the row of a child level
-            ++display;
-        }
-    }
-    return -1;
+    RenumberRows();
+    // The display rows rise with the rows: the last row shown at or above.
+    auto at = std::upper_bound(m_displayRows.begin(), m_displayRows.end(), displayRow);
+    if (at == m_displayRows.begin()) return -1;
+    --at;
+    return *at == displayRow ? int(at - m_displayRows.begin()) : -1;  // else the row of a child level
 }
 
 int CDataGridCtrl::RowCount() const { return int(m_rows.size()); }
@@ -479,14 +514,18 @@ int CDataGridCtrl::RowCount() const { return int(m_rows.size()); }
 int CDataGridCtrl::AddRow() { return AppendRow({}); }
 
 int CDataGridCtrl::AppendRow(const QVariantList& values) {
+    // The new row goes below every row shown: no other row moves.
+    const int display = m_table->rowCount();
+    RenumberRows();
     m_rows.push_back(Row{});
-    int row = RowCount() - 1;
-    m_table->insertRow(m_table->rowCount());
+    m_displayRows.push_back(display);
+    const int row = RowCount() - 1;
+    m_table->insertRow(display);
     for (int c = 0; c < ColumnCount(); ++c) {
-        QTableWidgetItem* item = NewItem(row, c);
-        if (c < values.size()) item->setData(kValueRole, values[c]);
+        QTableWidgetItem* item = NewItem(c < values.size() ? values[c] : QVariant());
+        m_table->setItem(display, c, item);
     }
-    UpdateRowHeaders();
+    if (m_captionCount > 0) m_table->setVerticalHeaderItem(display, new QTableWidgetItem(QString()));
     if (m_parentLevel) ChildResized();
     return row;
 }
@@ -499,7 +538,9 @@ void CDataGridCtrl::RemoveRow(int row) {
         delete m_rows[size_t(row)].child.data();
     }
     m_table->removeRow(display);
+    if (!m_rows[size_t(row)].caption.isEmpty()) --m_captionCount;
     m_rows.erase(m_rows.begin() + row);
+    m_displayStale = true;
     UpdateHeaders();
     ChildResized();
 }
@@ -507,6 +548,9 @@ void CDataGridCtrl::RemoveRow(int row) {
 void CDataGridCtrl::RemoveAllRows() {
     for (auto& r : m_rows) delete r.child.data();
     m_rows.clear();
+    m_displayRows.clear();
+    m_displayStale = false;
+    m_captionCount = 0;
     m_table->setRowCount(0);
     UpdateHeaders();
     ChildResized();
@@ -514,8 +558,16 @@ void CDataGridCtrl::RemoveAllRows() {
 
 void CDataGridCtrl::SetRowCaption(int row, const QString& caption) {
     if (row < 0 || row >= RowCount()) return;
-    m_rows[size_t(row)].caption = caption;
-    UpdateHeaders();
+    QString& own = m_rows[size_t(row)].caption;
+    const int before = m_captionCount;
+    m_captionCount += int(!caption.isEmpty()) - int(!own.isEmpty());
+    own = caption;
+    // The header shows or goes with the first caption or the last; else
+    // only this row's caption changes.
+    if (before == 0 || m_captionCount == 0)
+        UpdateRowHeaders();
+    else
+        m_table->setVerticalHeaderItem(DisplayRow(row), new QTableWidgetItem(caption));
 }
 
 QString CDataGridCtrl::RowCaption(int row) const {
@@ -533,20 +585,20 @@ QTableWidgetItem* CDataGridCtrl::Item(int row, int column) const {
     return m_table->item(DisplayRow(row), column);
 }
 
-QTableWidgetItem* CDataGridCtrl::NewItem(int row, int column) {
+// A cell's item, given its value before it goes into the table (a value set
+// afterwards would be one more change for the table to report).
+QTableWidgetItem* CDataGridCtrl::NewItem(const QVariant& value) {
     auto* item = new QTableWidgetItem;
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
-    m_table->setItem(DisplayRow(row), column, item);
+    if (value.isValid()) item->setData(kValueRole, value);
     return item;
 }
 
 void CDataGridCtrl::SetCellValue(int row, int column, const QVariant& value) {
-    QTableWidgetItem* item = Item(row, column);
-    if (!item) {
-        if (!ValidCell(row, column)) return;
-        item = NewItem(row, column);
-    }
-    item->setData(kValueRole, value);
+    if (QTableWidgetItem* item = Item(row, column))
+        item->setData(kValueRole, value);
+    else if (ValidCell(row, column))
+        m_table->setItem(DisplayRow(row), column, NewItem(value));
 }
 
 QVariant CDataGridCtrl::CellValue(int row, int column) const {
@@ -606,12 +658,8 @@ QDateTime CDataGridCtrl::CellDateTime(int row, int column) const {
     if (value.typeId() == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
     QString text = value.toString().trimmed();
     if (text.isEmpty()) return QDateTime();
-    QString format = ColumnFormat(column);
-    if (KindOfFormat(format) == FormatKind::Date) {
-        QDate date = QDate::fromString(text, QtDateFormat(format));
-        if (date.isValid()) return QDateTime(date, QTime(0, 0));
-    }
-    for (const char* f : {"M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP", "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm", "M/d/yyyy"}) {
+    if (QDate date = DateOfText(ColumnFormat(column), text); date.isValid()) return QDateTime(date, QTime(0, 0));
+    for (const char* f : {"M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP", "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm"}) {
         QDateTime dt = QLocale::c().toDateTime(text, QString::fromLatin1(f));
         if (dt.isValid()) return dt;
     }
@@ -707,6 +755,14 @@ bool CDataGridCtrl::MayEdit(int row, int column) {
     return !cancel;
 }
 
+void CDataGridCtrl::RefuseDate(int row, int column) {
+    const QRect cell = CellRect(row, column);
+    const QPoint at = mapToGlobal((cell.isEmpty() ? QPoint(0, 0) : cell.topLeft()) + QPoint(10, 5));
+    CBalloonTip::LaunchAt(QStringLiteral("Invalid Date Format!"),
+                          QStringLiteral("Please enter in the format %1.").arg(ColumnFormat(column)), at,
+                          CBalloonTip::Error, 3000);
+}
+
 void CDataGridCtrl::ReportChange(int row, int column) {
     m_table->viewport()->update();
     emit cellChanged(row, column);
@@ -769,6 +825,7 @@ void CDataGridCtrl::SortByColumn(int column, bool ascending) {
         for (int c = 0; c < ColumnCount(); ++c) m_table->setItem(int(i), c, items[size_t(from)][size_t(c)]);
     }
     m_rows = std::move(rows);
+    m_displayStale = true;
     UpdateHeaders();
 }
 
@@ -789,10 +846,12 @@ CDataGridCtrl* CDataGridCtrl::CreateChildLevel(int row) {
     int display = DisplayRow(row) + 1;
     m_table->insertRow(display);
     m_rows[size_t(row)].child = child;
+    ShiftRowsBelow(row, 1);
     m_table->setCellWidget(display, 0, child);
-    UpdateChildSpans();
-    UpdateHeaders();
-    ChildResized();
+    if (ColumnCount() > 1) m_table->setSpan(display, 0, 1, ColumnCount());
+    if (m_captionCount > 0) UpdateRowHeaders();
+    m_table->setRowHeight(display, child->ContentHeight());
+    if (m_parentLevel) m_parentLevel->ChildResized();
     return child;
 }
 
@@ -801,8 +860,9 @@ void CDataGridCtrl::RemoveChildLevel(int row) {
     if (!child) return;
     int display = DisplayRow(row) + 1;
     m_rows[size_t(row)].child = nullptr;
+    ShiftRowsBelow(row, -1);
     m_table->removeRow(display);  // deletes the child with its cell
-    UpdateHeaders();
+    UpdateRowHeaders();
     ChildResized();
 }
 

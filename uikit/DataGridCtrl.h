@@ -5,7 +5,8 @@
 // column has a group caption (shown above its caption, shared by the
 // neighbouring columns of the same group), a caption, a text limit, a width,
 // a hidden flag, a display format and a kind:
-//   Text  typed in place (a date format gives a date editor);
+//   Text  typed in place (a date is taken as typed; one that names no day
+//         of the calendar is refused, and the cell keeps its value);
 //   Tick  a flag cell that reads "X" when set; clicking it toggles it;
 //   List  chosen from a drop-down list: the cell's own list, or else the
 //         column's.
@@ -185,7 +186,9 @@ private:
     int DisplayRow(int row) const;
     int LogicalRow(int displayRow) const;
     QTableWidgetItem* Item(int row, int column) const;
-    QTableWidgetItem* NewItem(int row, int column);
+    QTableWidgetItem* NewItem(const QVariant& value);
+    void RenumberRows() const;
+    void ShiftRowsBelow(int row, int by);
     bool ValidCell(int row, int column) const;
     bool MayEdit(int row, int column);
     void ToggleTick(int row, int column);
@@ -195,12 +198,19 @@ private:
     void UpdateChildSpans();
     QString FormatValue(int column, const QVariant& value) const;
     void ReportChange(int row, int column);
+    // A typed date that names no day: the balloon at the cell.
+    void RefuseDate(int row, int column);
     int ContentHeight() const;
     void ChildResized();
 
     CGridTable* m_table;
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
+    // The table row of each row (a child level takes a table row of its
+    // own under its row), renumbered when rows move.
+    mutable std::vector<int> m_displayRows;
+    mutable bool m_displayStale = false;
+    int m_captionCount = 0;  // rows with a caption
     QColor m_background = Qt::white;
     bool m_sorting = false;
     CDataGridCtrl* m_parentLevel = nullptr;

@@ -5,11 +5,16 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
 
+// The popup closes before the entry chosen in it becomes current: the
+// close-up is reported once the event loop runs again, with the entry chosen.
 void CToolComboBox::hidePopup() {
     QComboBox::hidePopup();
+    if (m_justClosedUp) return;
     m_justClosedUp = true;
-    QTimer::singleShot(0, this, [this] { m_justClosedUp = false; });
-    emit closedUp();
+    QTimer::singleShot(0, this, [this] {
+        m_justClosedUp = false;
+        emit closedUp();
+    });
 }
 
 // ---------------------------------------------------------------- tool

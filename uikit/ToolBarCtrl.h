@@ -3,7 +3,8 @@
 //
 // A list tool's entries have a text and an item data value of their own (an
 // id). The list reports comboCloseUp whenever its drop-down closes, whether
-// or not another entry was chosen; a button reports toolClick.
+// or not another entry was chosen, with the entry chosen current; a button
+// reports toolClick.
 #pragma once
 
 #include <QtCore/QString>
@@ -24,8 +25,9 @@ class CToolComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
     void hidePopup() override;
-    // True from a close-up of the popup until the event loop runs again (a
-    // choice from the popup reports activated right after the close-up).
+    // True from a close-up of the popup until closedUp is reported, when the
+    // event loop runs again (a choice from the popup reports activated
+    // right after the popup closed).
     bool JustClosedUp() const { return m_justClosedUp; }
 signals:
     void closedUp();

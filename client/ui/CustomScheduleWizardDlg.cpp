@@ -263,7 +263,7 @@ void CCustomScheduleWizardDlg::BuildTimeSlots(bool bTickAll) {
         times->SetCellValue(row, kTime, ToQ(CScheduleLayout::TimeText(time)));
     }
     if (times->RowCount() > 0) times->SelectRow(0);
-    OnTimeRowChanged();
+    OnTimeRowChanged(times->SelectedRow());
 }
 
 void CCustomScheduleWizardDlg::OnGameSetsChanged() {
@@ -308,8 +308,9 @@ void CCustomScheduleWizardDlg::OnTimeCellClicked(int row, int column) {
     UpdateSlotCount();
 }
 
-void CCustomScheduleWizardDlg::OnTimeRowChanged() {
-    const int p = m_ui->gridTimes->SelectedRow();
+// p is the row now current (a mouse press makes it current before it is
+// highlighted).
+void CCustomScheduleWizardDlg::OnTimeRowChanged(int p) {
     const int n = m_ui->gridTimes->RowCount();
     if (p < 0) return;
     m_ui->buttonUp->setEnabled(p > 0 || n == 1);
@@ -324,7 +325,7 @@ void CCustomScheduleWizardDlg::MoveTimeRow(int from, int to) {
         times->SetCellValue(to, column, value);
     }
     times->SelectRow(to);
-    OnTimeRowChanged();
+    OnTimeRowChanged(to);
 }
 
 void CCustomScheduleWizardDlg::OnMoveUp() {

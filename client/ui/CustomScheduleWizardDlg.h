@@ -79,7 +79,7 @@ public slots:
     void OnGameLengthChanged();
     void OnDateCellChanged(int row, int column);
     void OnTimeCellClicked(int row, int column);
-    void OnTimeRowChanged();
+    void OnTimeRowChanged(int p);
     void OnMoveUp();
     void OnMoveDown();
     void UpdateSlotCount();

@@ -45,7 +45,7 @@ CGameOfTheDayDlg::CGameOfTheDayDlg(QWidget* parent)
     connect(m_ui->dateGames, &QDateEdit::dateChanged, this, [this] { FillGames(); });
     connect(m_ui->radioGlobal, &QRadioButton::clicked, this, [this] { FillGames(); });
     connect(m_ui->radioPerSport, &QRadioButton::clicked, this, [this] { FillGames(); });
-    connect(m_ui->gridGames, &CDataGridCtrl::selectionChanged, this, [this] { OnGamesRowChange(); });
+    connect(m_ui->gridGames, &CDataGridCtrl::selectionChanged, this, &CGameOfTheDayDlg::OnGamesRowChange);
     connect(m_ui->buttonCreate, &QPushButton::clicked, this, [this] { OnCreate(); });
     connect(m_ui->buttonClear, &QPushButton::clicked, this, [this] { OnClear(); });
 }
@@ -102,11 +102,12 @@ void CGameOfTheDayDlg::FillGames() {
         grid->AppendRow({ToQ(g.time), ToQ(g.sport), ToQ(g.league), ToQ(g.homeRank), ToQ(g.home), ToQ(g.awayRank),
                          ToQ(g.away)});
     grid->SelectRow(0);
-    OnGamesRowChange();
+    OnGamesRowChange(0);
 }
 
-void CGameOfTheDayDlg::OnGamesRowChange() {
-    const int row = m_ui->gridGames->SelectedRow();
+// The row is the one now current (a mouse press makes it current before it
+// is highlighted).
+void CGameOfTheDayDlg::OnGamesRowChange(int row) {
     if (row < 0 || row >= static_cast<int>(m_games.size())) return;
     m_ui->editHeader->setText(ToQ(CGameOfTheDayLogic::ProposedHeader(vku::DayOf(m_ui->dateGames->date()))));
     m_ui->editComments->setPlainText(ToQ(CGameOfTheDayLogic::ProposedComments(m_games[row])));

@@ -34,7 +34,7 @@ public:
     const std::vector<CGameOfTheDayGame>& Games() const { return m_games; }
 
 private:
-    void OnGamesRowChange();
+    void OnGamesRowChange(int row);
     void OnClear();
     void OnCreate();
     // After the pause: starts the generator, prints when asked, tells the

@@ -80,8 +80,8 @@ CLeagueScoresDlg::CLeagueScoresDlg(QWidget* parent) : QDialog(parent), m_ui(std:
     connect(m_ui->buttonDelete, &QPushButton::clicked, this, &CLeagueScoresDlg::OnDeleteScore);
     connect(m_ui->buttonRecalculate, &QPushButton::clicked, this, &CLeagueScoresDlg::OnRecalculate);
     connect(m_ui->buttonClose, &QPushButton::clicked, this, &CLeagueScoresDlg::reject);
-    connect(games, &CDataGridCtrl::selectionChanged, this, [this](int) {
-        if (!m_bFillingGames) OnGameSelected();
+    connect(games, &CDataGridCtrl::selectionChanged, this, [this](int row) {
+        if (!m_bFillingGames) OnGameSelected(row);
     });
     connect(entry, &CDataGridCtrl::beforeEdit, this, &CLeagueScoresDlg::OnEntryCellEditing);
     connect(entry, &CDataGridCtrl::cellChanged, this, &CLeagueScoresDlg::OnEntryCellChanged);
@@ -406,7 +406,7 @@ void CLeagueScoresDlg::LoadGames() {
         grid->AppendRow({ToQ(g.date), ToQ(g.time), ToQ(g.division), ToQ(g.home), ToQ(g.away)});
     m_bFillingGames = false;
     SelectGamesRow(m_games.empty() ? -1 : 0);
-    OnGameSelected();
+    OnGameSelected(m_games.empty() ? -1 : 0);
 }
 
 void CLeagueScoresDlg::SelectGamesRow(int row) {
@@ -420,12 +420,13 @@ const CScoreGameRow* CLeagueScoresDlg::SelectedGame() const {
     return row >= 0 && row < int(m_games.size()) ? &m_games[size_t(row)] : nullptr;
 }
 
-void CLeagueScoresDlg::OnGameSelected() {
+// The row is the games grid's row that is now current (a mouse press makes
+// it current before it is highlighted).
+void CLeagueScoresDlg::OnGameSelected(int row) {
     CDataGridCtrl* games = m_ui->gridGames;
     CDataGridCtrl* entry = m_ui->gridEntry;
     if (!m_bFromDivision) m_ui->buttonDelete->setEnabled(games->RowCount() > 0 && m_nScoreMode == 1);
     TakeControls();
-    const int row = games->SelectedRow();
     if (IsEntryInProgress() && !m_bFromDivision) {
         // The entry stays, and so does the game it belongs to (found again
         // by its id when the list was refilled).
@@ -610,7 +611,7 @@ void CLeagueScoresDlg::OnClearGame() {
     m_ui->comboResult->setCurrentIndex(m_nResult);
     OnResultChanged();
     EnableEntryButtons(false);
-    if (!m_bFromDivision) OnGameSelected();
+    if (!m_bFromDivision) OnGameSelected(m_ui->gridGames->SelectedRow());
 }
 
 // ---- the commands

@@ -93,7 +93,7 @@ public slots:
     void OnDivisionChanged();
     void OnTeamChanged();
     void LoadGames();
-    void OnGameSelected();
+    void OnGameSelected(int row);
     void OnResultChanged();
     void OnOneSet();
     void OnThreeSets();

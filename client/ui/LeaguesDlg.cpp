@@ -81,12 +81,16 @@ CDataGridCtrl* CLeaguesDlg::MakeSubLevel(int row) {
         subs->SetColumnTextLimit(kNameColumn, kNameLimit);
         subs->SetColumnTextLimit(kIDColumn, kNameLimit);
         subs->SetColumnLocked(kNameColumn, true);
-        // A sub-league chosen makes its league the selected one.
-        connect(subs, &CDataGridCtrl::selectionChanged, this, [this, subs](int subRow) {
+        // A sub-league chosen makes its league the selected one: the row
+        // that becomes current, or the current row clicked again after
+        // another league was chosen.
+        auto choose = [this, subs](int subRow) {
             if (subRow < 0) return;
             for (int r = 0; r < m_ui->grid->RowCount(); ++r)
                 if (m_ui->grid->ChildLevel(r) == subs && m_ui->grid->SelectedRow() != r) m_ui->grid->SelectRow(r);
-        });
+        };
+        connect(subs, &CDataGridCtrl::selectionChanged, this, choose);
+        connect(subs, &CDataGridCtrl::cellClicked, this, [choose](int subRow, int) { choose(subRow); });
     }
     return subs;
 }

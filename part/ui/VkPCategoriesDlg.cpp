@@ -113,16 +113,19 @@ void CVkPCategoriesDlg::SelectFirstRow() {
         const QSignalBlocker block(grid);
         grid->SelectRow(0);
     }
-    OnRowChangeVkpCategoryTable();
+    OnRowChangeVkpCategoryTable(m_ui->gridCategories->SelectedRow());
 }
 
-const CCategoryGridRow* CVkPCategoriesDlg::SelectedRow() const {
-    const int row = m_ui->gridCategories->SelectedRow();
-    return row >= 0 && row < static_cast<int>(m_rows.size()) ? &m_rows[row] : nullptr;
+const CCategoryGridRow* CVkPCategoriesDlg::RowAt(long row) const {
+    return row >= 0 && row < static_cast<long>(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
 }
 
-void CVkPCategoriesDlg::OnRowChangeVkpCategoryTable(long /*row*/) {
-    const CCategoryGridRow* r = SelectedRow();
+const CCategoryGridRow* CVkPCategoriesDlg::SelectedRow() const { return RowAt(m_ui->gridCategories->SelectedRow()); }
+
+// The row is the one now current (a mouse press makes it current before it
+// is highlighted).
+void CVkPCategoriesDlg::OnRowChangeVkpCategoryTable(long row) {
+    const CCategoryGridRow* r = RowAt(row);
     if (!r) return;
     m_nID = r->id;
     m_bSubCategory = r->IsSubCategory();

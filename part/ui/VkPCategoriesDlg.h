@@ -54,7 +54,8 @@ public:
     int m_nEditMode = 0;
 
     // The handlers (public so that a host or a test can drive them).
-    void OnRowChangeVkpCategoryTable(long row = 0);
+    // `row` is the grid's row now current.
+    void OnRowChangeVkpCategoryTable(long row);
     void OnVkpSubCheck();
     void OnVkpBlockCheck();
     void OnVkpMemberLimitCheck();
@@ -78,6 +79,7 @@ private:
     void SelectFirstRow();
     // DDX: true reads the controls into the members, false writes them.
     void UpdateData(bool bSaveAndValidate);
+    const CCategoryGridRow* RowAt(long row) const;
     const CCategoryGridRow* SelectedRow() const;
     bool IsQ() const;
 

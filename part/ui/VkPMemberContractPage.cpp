@@ -60,7 +60,7 @@ CVkPMemberContractPage::CVkPMemberContractPage(QWidget* parent)
     for (QLineEdit* edit : {m_ui->editEntries, m_ui->editRemaining})
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), edit));
 
-    connect(grid, &CDataGridCtrl::selectionChanged, this, [this](int) { OnRowChangeVkpContractTable(); });
+    connect(grid, &CDataGridCtrl::selectionChanged, this, &CVkPMemberContractPage::OnRowChangeVkpContractTable);
     connect(m_ui->comboContract, &QComboBox::activated, this, [this](int) { OnSelchangeVkpContractCombo(); });
     // Changes by the user only: the page sets the controls with their
     // signals blocked.
@@ -218,7 +218,7 @@ void CVkPMemberContractPage::SelectFirstRow() {
         const QSignalBlocker block(m_ui->gridContracts);
         m_ui->gridContracts->SelectRow(0);
     }
-    OnRowChangeVkpContractTable();
+    OnRowChangeVkpContractTable(0);
 }
 
 void CVkPMemberContractPage::EnableEntryControls(bool bContract, bool bPeriod, bool bEntries) {
@@ -246,8 +246,9 @@ void CVkPMemberContractPage::Refuse(const CString& strMessage, QWidget* control)
     control->setFocus();
 }
 
-void CVkPMemberContractPage::OnRowChangeVkpContractTable() {
-    const int row = m_ui->gridContracts->SelectedRow();
+// The row is the one now current (a mouse press makes it current before it
+// is highlighted).
+void CVkPMemberContractPage::OnRowChangeVkpContractTable(int row) {
     if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
     const CVkPMembershipListRow& shown = m_rows[row];
     const CVkPMembership& m = shown.membership;
@@ -367,7 +368,7 @@ void CVkPMemberContractPage::OnVkpUpdateButton() {
         const QSignalBlocker block(grid);
         grid->SelectRow(grid->RowCount() - 1);
     }
-    OnRowChangeVkpContractTable();
+    OnRowChangeVkpContractTable(grid->RowCount() - 1);
     EnableEntryControls(false, false, false);
 }
 

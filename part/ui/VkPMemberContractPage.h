@@ -55,7 +55,7 @@ public:
     void DoDataExchange(bool bSaveAndValidate);
 
     // A membership chosen in the list: shown in the entry controls.
-    void OnRowChangeVkpContractTable();
+    void OnRowChangeVkpContractTable(int row);
     // A contract chosen: its constraints, and for a new membership its
     // dates and entries.
     void OnSelchangeVkpContractCombo();

@@ -23,6 +23,7 @@
 #include "ExplorerCtrl.h"
 #include "ExplorerListModel.h"
 #include "ExplorerModel.h"
+#include "GridCellTyping.h"
 #include "InputDlg.h"
 #include "ClientLoginDlg.h"
 #include "LoginLogic.h"
@@ -384,8 +385,9 @@ private slots:
                 other = i;
         QVERIFY(other >= 0);
         const long termID = terms->ItemData(other);
-        terms->Choose(other);
-        QCOMPARE(g_lTermID, termID);
+        // Chosen with the mouse: the lists follow the entry chosen.
+        QVERIFY(vktest::PickWithMouse(terms->ComboBox(), other));
+        QTRY_COMPARE(g_lTermID, termID);
         QCOMPARE(g_lSportID, -1L);  // no sport of the old term stays current
         QVERIFY(!view->Explorer()->isEnabled());
         QCOMPARE(view->OutlookBar()->State(), 2);
@@ -396,7 +398,9 @@ private slots:
                                             sports->ItemText(i).toStdString() + "'"),
                      1L);
 
-        sports->Choose(0);
+        // A sport of the new term chosen right after.
+        QVERIFY(vktest::PickWithMouse(sports->ComboBox(), 0));
+        QTRY_COMPARE(g_lSportID, sports->ItemData(0));
         QVERIFY(g_lSportID != oldSport);
         QCOMPARE(g_lSportID, sports->ItemData(0));
         QVERIFY(view->Explorer()->isEnabled());

@@ -23,6 +23,7 @@
 #include "CampusWindowFixture.h"
 #include "CustomScheduleWizardDlg.h"
 #include "DataGridCtrl.h"
+#include "GridCellTyping.h"
 #include "DialogLaunchers.h"
 #include "DivisionLogic.h"
 #include "FailedReads.h"
@@ -390,6 +391,16 @@ private slots:
                      ToQ(CScheduleLayout::TimeText(COleDateTime(1999, 1, 1, 5, 0, 0) +
                                                    COleDateTimeSpan(0, int(custom->HoursEdit()->IntValue()),
                                                                     int(custom->MinutesEdit()->IntValue()), 0))));
+            // The time row clicked is the one the move buttons act on (a
+            // click ticks the row, a second click on it unticks it again).
+            for (const int row : {1, 0}) {
+                const bool ticked = custom->TimesGrid()->IsCellTicked(row, CCustomScheduleWizardDlg::kTick);
+                QVERIFY(vktest::ClickGridCell(custom->TimesGrid(), row, CCustomScheduleWizardDlg::kTime));
+                QCOMPARE(custom->UpButton()->isEnabled(), row == 1);
+                QCOMPARE(custom->DownButton()->isEnabled(), row == 0);
+                QVERIFY(vktest::ClickGridCell(custom->TimesGrid(), row, CCustomScheduleWizardDlg::kTime));
+                QCOMPARE(custom->TimesGrid()->IsCellTicked(row, CCustomScheduleWizardDlg::kTick), ticked);
+            }
             QCOMPARE(custom->AreasGrid()->CellText(0, 1), QString("AAA Empty Hall"));
             QVERIFY(!custom->AreasGrid()->ChildLevel(0));
             custom->AreasGrid()->ChildLevel(1)->ClickCell(0, 0);

@@ -66,13 +66,17 @@ void ChooseResult(CLeagueScoresDlg& dlg, const QString& text) {
     emit combo->activated(index);
 }
 
-void ChooseGame(CLeagueScoresDlg& dlg, long gameID) {
+int RowOfGame(const CLeagueScoresDlg& dlg, long gameID) {
     for (size_t i = 0; i < dlg.Games().size(); ++i)
-        if (dlg.Games()[i].id == gameID) {
-            dlg.GamesGrid()->SelectRow(int(i));
-            return;
-        }
-    QFAIL("the game is not listed");
+        if (dlg.Games()[i].id == gameID) return int(i);
+    return -1;
+}
+
+// Clicks the game's row in the games grid.
+void ChooseGame(CLeagueScoresDlg& dlg, long gameID) {
+    const int row = RowOfGame(dlg, gameID);
+    QVERIFY2(row >= 0, "the game is not listed");
+    QVERIFY(vktest::ClickGridCell(dlg.GamesGrid(), row, 1));
 }
 
 // A league game's home team, its division and league (t, d, l).
@@ -471,6 +475,73 @@ private slots:
         QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
         QVERIFY2(!CBalloonTip::Current(), CBalloonTip::Current() ? qPrintable(CBalloonTip::Current()->Text()) : "");
         QVERIFY(m_campus.GameHas(id, "played = 1 AND home_score + away_score = 11"));
+    }
+
+    // The game clicked is the game shown, saved and deleted, not the game
+    // highlighted before the click; in league and in bracket mode.
+    void theGameClickedIsTheGameScoredAndDeleted_data() {
+        QTest::addColumn<bool>("league");
+        QTest::newRow("league") << true;
+        QTest::newRow("bracket") << false;
+    }
+    void theGameClickedIsTheGameScoredAndDeleted() {
+        QFETCH(bool, league);
+        {
+            if (league) m_campus.LeagueSport(0);
+            else m_campus.BracketSport(0);
+            // A played game with no played game after it (a bracket game
+            // whose result feeds nothing yet can be taken back).
+            const long target = m_campus.Query(
+                "SELECT MAX(g.id) FROM qb_games g WHERE g.played = 1 AND g.result <> 'Removed' AND "
+                "g.home_team_id > 0 AND g.away_team_id > 0 AND " +
+                (league ? "g.qb_bracket_id = -1 AND g.home_team_id IN (SELECT t.id FROM qb_teams t JOIN qb_divisions "
+                          "d ON d.id = t.qb_division_id JOIN qb_leagues l ON l.id = d.qb_league_id WHERE "
+                          "l.qb_sport_id = " + std::to_string(g_lSportID) + ")"
+                        : "g.playoff = 1 AND g.qb_bracket_id IN (SELECT id FROM qb_brackets WHERE qb_sport_id = " +
+                              std::to_string(g_lSportID) + ")") +
+                " AND NOT EXISTS (SELECT 1 FROM qb_games n WHERE n.played = 1 AND (n.playoff_top_team_from IN "
+                "(g.id, -g.id) OR n.playoff_bottom_team_from IN (g.id, -g.id)))");
+            QVERIFY(target > 0);
+            CLeagueScoresDlg dlg;
+            Open(dlg, league, true);
+            QVERIFY(dlg.Games().size() > 1);
+            const int row = RowOfGame(dlg, target);
+            QVERIFY(row >= 0);
+            // Another game highlighted first.
+            const int other = row == 0 ? 1 : 0;
+            const long otherID = dlg.Games()[size_t(other)].id;
+            QVERIFY(vktest::ClickGridCell(dlg.GamesGrid(), other, 0));
+            QCOMPARE(dlg.m_nSelGameID, otherID);
+            QVERIFY(vktest::ClickGridCell(dlg.GamesGrid(), row, 0));
+            QCOMPARE(dlg.GamesGrid()->SelectedRow(), row);
+            QCOMPARE(dlg.m_nSelGameID, target);
+            const CScoreGameRow game = dlg.Games()[size_t(row)];
+            QCOMPARE(dlg.EntryGrid()->CellList(0, 0), QStringList({ToQ(game.home), ToQ(game.away)}));
+            m_campus.notices.QueueAnswer(IDYES);
+            QTest::mouseClick(dlg.Button("buttonDelete"), Qt::LeftButton);
+            QVERIFY2(!CBalloonTip::Current(), CBalloonTip::Current() ? qPrintable(CBalloonTip::Current()->Text()) : "");
+            QVERIFY(m_campus.GameHas(target, "played = 0"));
+            QVERIFY(m_campus.GameHas(otherID, "played = 1"));
+
+            // New Scores: the score typed after a click goes to the game clicked.
+            QTest::mouseClick(dlg.Control<QRadioButton>("radioNewScores"), Qt::LeftButton);
+            const int newRow = RowOfGame(dlg, target);
+            QVERIFY(newRow >= 0);
+            // (A played-out bracket lists the one game taken back.)
+            const int newOther = dlg.Games().size() < 2 ? -1 : newRow == 0 ? 1 : 0;
+            const long newOtherID = newOther < 0 ? 0 : dlg.Games()[size_t(newOther)].id;
+            if (newOther >= 0) QVERIFY(vktest::ClickGridCell(dlg.GamesGrid(), newOther, 0));
+            if (CBalloonTip* b = CBalloonTip::Current()) b->close();  // a game still waiting for a team
+            QVERIFY(vktest::ClickGridCell(dlg.GamesGrid(), newRow, 0));
+            QCOMPARE(dlg.m_nSelGameID, target);
+            QVERIFY(TypeRows(dlg.EntryGrid(), {{"6", "5"}, {"4", "4"}}));
+            ChooseResult(dlg, "<none>");
+            dlg.Control<QCheckBox>("checkProcess")->setChecked(false);
+            QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+            QVERIFY2(!CBalloonTip::Current(), CBalloonTip::Current() ? qPrintable(CBalloonTip::Current()->Text()) : "");
+            QVERIFY(m_campus.GameHas(target, "played = 1 AND home_score + away_score = 11"));
+            if (newOtherID > 0) QVERIFY(m_campus.GameHas(newOtherID, "played = 0"));
+        }
     }
 
     void aBracketGameWaitingForATeamIsRefused() {

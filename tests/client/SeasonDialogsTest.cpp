@@ -136,7 +136,12 @@ private slots:
         // Delete Sub: a sub-league chosen in its level makes its league the
         // selected one; the grid is read anew afterwards.
         CDataGridCtrl* subs = grid->ChildLevel(RowOf(grid, "Men's"));
-        subs->SelectRow(0);
+        QVERIFY(vktest::ClickGridCell(subs, 0, 0));
+        QCOMPARE(grid->SelectedRow(), RowOf(grid, "Men's"));
+        // Another league clicked, then the same sub-league again.
+        QVERIFY(vktest::ClickGridCell(grid, RowOf(grid, "Women's"), 0));
+        QCOMPARE(grid->SelectedRow(), RowOf(grid, "Women's"));
+        QVERIFY(vktest::ClickGridCell(subs, 0, 0));
         QCOMPARE(grid->SelectedRow(), RowOf(grid, "Men's"));
         m_campus.notices.QueueAnswer(IDYES);
         QTest::mouseClick(dlg.Button("buttonDeleteSub"), Qt::LeftButton);

@@ -1,8 +1,11 @@
-// Typing into the cells of a data grid as a user does, for the window tests.
+// Typing into and clicking the cells of a data grid, and choosing from a
+// drop-down list, as a user does, for the window tests.
 #pragma once
 
 #include <QtTest/QtTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
@@ -39,6 +42,48 @@ inline bool PickInCell(CDataGridCtrl* grid, int row, int column, const QString& 
     editor->setCurrentIndex(editor->findText(text));
     grid->FinishEdit();
     return grid->CellText(row, column) == text;
+}
+
+// Clicks a cell with the mouse, the grid scrolled to it first as a user
+// scrolls; false when the cell cannot be shown.
+inline bool ClickGridCell(CDataGridCtrl* grid, int row, int column, Qt::KeyboardModifiers modifiers = {}) {
+    QTableWidget* table = grid->Table();
+    QWidget* viewport = table->viewport();
+    QScrollBar* bar = table->verticalScrollBar();
+    for (int step = 0; step <= grid->RowCount(); ++step) {
+        const QRect cell = grid->CellRect(row, column);
+        if (cell.isEmpty()) return false;
+        const QRect inViewport(viewport->mapFrom(grid, cell.topLeft()), cell.size());
+        if (viewport->rect().contains(inViewport.center())) {
+            QTest::mouseClick(viewport, Qt::LeftButton, modifiers, inViewport.center());
+            return true;
+        }
+        const int before = bar->value();
+        bar->triggerAction(inViewport.center().y() < 0 ? QAbstractSlider::SliderSingleStepSub
+                                                        : QAbstractSlider::SliderSingleStepAdd);
+        if (bar->value() == before) return false;
+    }
+    return false;
+}
+
+// Opens a drop-down list with the mouse and clicks one of its entries;
+// false when the list did not open or did not close on the click.
+inline bool PickWithMouse(QComboBox* combo, int index) {
+    if (index < 0 || index >= combo->count()) return false;
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView* view = combo->view();
+    if (!QTest::qWaitFor([&] { return view->isVisible(); })) return false;
+    const QModelIndex entry = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
+    view->scrollTo(entry);
+    const QPoint at = view->visualRect(entry).center();
+    // The list ignores a release that comes too soon after it opened: the
+    // click is repeated until the list takes it.
+    return QTest::qWaitFor([&] {
+        if (!view->isVisible()) return true;
+        QTest::mouseMove(view->viewport(), at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        return !view->isVisible();
+    });
 }
 
 }  // namespace vktest

@@ -2,6 +2,7 @@
 #include <QtCore/QDir>
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,19 @@ QString vktest::ScreenshotFolder() {
     QDir().mkpath(folder);
     return folder;
 }
+
+namespace {
+
+// Closes what an earlier class left open (a balloon, a dialog, a window),
+// so that every class starts with no window of another on the screen; the
+// windows that delete themselves on closing are gone when it returns.
+void CloseEarlierWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !window->close()) window->hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Run by hand without a display: the offscreen platform, as under ctest.
@@ -45,6 +59,7 @@ int main(int argc, char** argv) {
     bool ran = false;
     for (const auto& [name, factory] : vktest::QtTestClasses()) {
         if (only && std::strcmp(name, only) != 0) continue;
+        CloseEarlierWindows();
         std::unique_ptr<QObject> test(factory());
         failed += QTest::qExec(test.get(), args);
         ran = true;

@@ -11,6 +11,7 @@
 #include "BalloonTip.h"
 #include "Categories.h"
 #include "DataGridCtrl.h"
+#include "GridCellTyping.h"
 #include "Notice.h"
 #include "QtWindowTest.h"
 #include "QtCampusFixture.h"
@@ -33,10 +34,12 @@ class CVkPCategoriesDlgTest : public QObject, public vktest::QtCampusFixture {
             if (pane.Rows()[i].id == id) return int(i);
         return -1;
     }
+    // Clicks the category's row.
     static void Select(CVkPCategoriesDlg& pane, long id) {
         const int row = RowOf(pane, id);
         QVERIFY(row >= 0);
-        pane.Grid()->SelectRow(row);
+        QVERIFY(vktest::ClickGridCell(pane.Grid(), row, 0));
+        QCOMPARE(pane.Grid()->SelectedRow(), row);
     }
     template <class T>
     static T* Child(QWidget* w, const char* name) {
@@ -95,13 +98,15 @@ private slots:
         QCOMPARE(Count("SELECT parent_id FROM categories WHERE id = " + std::to_string(dayPass)), visitors);
         QCOMPARE(Count("SELECT COUNT(*) FROM categories WHERE block_code = 'DAY'"), 1L);
 
-        // Edit: renamed.
+        // Edit: the row clicked is renamed, not the row highlighted before.
+        QVERIFY(RowOf(*pane, dayPass) != pane->Grid()->SelectedRow());
         Select(*pane, dayPass);
         QCOMPARE(Child<QLineEdit>(pane.get(), "editName")->text(), QString("Day Pass"));
         QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonEdit"), Qt::LeftButton);
         Type(*pane, "Week Pass");
         QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonUpdate"), Qt::LeftButton);
         QCOMPARE(IDOf("Week Pass"), dayPass);
+        QCOMPARE(IDOf("Visitors"), visitors);
 
         // A refused save stays in its mode with the balloon.
         QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonAdd"), Qt::LeftButton);

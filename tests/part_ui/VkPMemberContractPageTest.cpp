@@ -17,12 +17,16 @@
 
 #include "BalloonTip.h"
 #include "DataGridCtrl.h"
+#include "GridCellTyping.h"
 #include "Notice.h"
 #include "QtCampusFixture.h"
 #include "QtWindowTest.h"
 #include "Schema.h"
 #include "VkPMemberContractPage.h"
 #include "VkPMembershipEditor.h"
+
+// The grid's contract name column: the rows are clicked there.
+constexpr int kContractColumn = 1;
 
 class CVkPMemberContractPageTest : public QObject, public vktest::QtCampusFixture {
     Q_OBJECT
@@ -165,7 +169,7 @@ private slots:
         QTest::mouseClick(page->AddButton(), Qt::LeftButton);
         page->OnVkpUpdateButton();
         QCOMPARE(BalloonTitle(), QString("Select a Contract before saving."));
-        page->Grid()->SelectRow(1);
+        QVERIFY(vktest::ClickGridCell(page->Grid(), 1, kContractColumn));
         QTest::mouseClick(page->EditButton(), Qt::LeftButton);
         QCOMPARE(Enabled(*page), QString("11111000010"));
         page->EndDate()->setDate(QDate(2026, 3, 1));
@@ -175,7 +179,7 @@ private slots:
 
         // Edit the block pass: it moves to the end of the list, unpaid.
         Exec("UPDATE [Memberships] SET Paid = 1 WHERE [Index] = " + std::to_string(visits));
-        page->Grid()->SelectRow(0);
+        QVERIFY(vktest::ClickGridCell(page->Grid(), 0, kContractColumn));
         QCOMPARE(page->m_strMembershipIndex, CString::Sprintf("%ld", visits));
         QTest::mouseClick(page->EditButton(), Qt::LeftButton);
         QCOMPARE(Enabled(*page), QString("11111110010"));
@@ -231,10 +235,10 @@ private slots:
         const QImage label = page->CurrentLabel()->grab().toImage();
         QCOMPARE(QColor(label.pixel(label.width() - 3, label.height() / 2)), QColor(0, 128, 0));
         // The second row shown, so that the current one shows its colours.
-        page->Grid()->SelectRow(1);
+        QVERIFY(vktest::ClickGridCell(page->Grid(), 1, kContractColumn));
         QCOMPARE(page->ContractList()->currentText(), QString("Summer 2026"));
         QVERIFY(vktest::SaveScreenshot(page.get(), "VkPMemberContractPage"));
-        page->Grid()->SelectRow(0);
+        QVERIFY(vktest::ClickGridCell(page->Grid(), 0, kContractColumn));
 
         // No keeps it; Yes deletes the current membership.
         m_notices.QueueAnswer(IDNO);

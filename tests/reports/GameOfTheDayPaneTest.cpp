@@ -25,6 +25,7 @@
 #include "ClientCommands.h"
 #include "DataGridCtrl.h"
 #include "GameOfTheDayDlg.h"
+#include "GridCellTyping.h"
 #include "QBGameOfTheDays.h"
 #include "QBGames.h"
 #include "QBTeams.h"
@@ -156,6 +157,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fs::exists(globalPage) && vktest::ReadWholeFile(globalPage).find("Pick of all sports") !=
                                                                std::string::npos,
                                  30000);
+    }
+
+    // The game clicked is the game proposed and stored, with its own
+    // comments, not the game highlighted before the click.
+    void theGameClickedIsTheGameStored() {
+        Child<QDateEdit>("dateGames")->setDate(GameDate());
+        CDataGridCtrl* grid = Grid();
+        const std::vector<CGameOfTheDayGame> games = m_pane->Games();
+        QVERIFY(games.size() >= 2);
+        QCOMPARE(grid->SelectedRow(), 0);
+        const int row = static_cast<int>(games.size()) - 1;
+        QVERIFY(vktest::ClickGridCell(grid, row, 0));
+        QCOMPARE(grid->SelectedRow(), row);
+        const QString comments = ToQ(CGameOfTheDayLogic::ProposedComments(games[size_t(row)]));
+        QCOMPARE(Child<QPlainTextEdit>("editComments")->toPlainText(), comments);
+        QVERIFY(comments != ToQ(CGameOfTheDayLogic::ProposedComments(games[0])));
+
+        QSignalSpy written(m_pane.get(), &CReportPane::previewWritten);
+        QPushButton* create = Child<QPushButton>("buttonCreate");
+        QTest::mouseClick(create, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(create->isEnabled(), 30000);
+        CQBGameOfTheDays days(&m_db);
+        QVERIFY(days.GetNewestQBGameOfTheDaysByQBSportID(g_lSportID) >= 1);
+        QCOMPARE(days.GetAt(0)->GetQBGameID(), games[size_t(row)].gameID);
+        QCOMPARE(ToQ(days.GetAt(0)->GetComments()), comments);
     }
 
     void aDateWithoutGamesHasNothingToCreate() {

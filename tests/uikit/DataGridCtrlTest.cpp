@@ -4,12 +4,13 @@
 #include <QtGui/QPdfWriter>
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
+#include "BalloonTip.h"
 #include "DataGridCtrl.h"
+#include "GridCellTyping.h"
 #include "Screenshot.h"
 
 namespace {
@@ -325,21 +326,114 @@ private slots:
         QCOMPARE(grid.CellText(1, team), QString("Tigers"));
     }
 
-    void dateColumnsEditWithADateEditor() {
+    void dateCellsTakeTheDateTyped() {
         CDataGridCtrl grid;
         int date = grid.AddColumn("Date");
         grid.SetColumnFormat(date, "MM/DD/YYYY");
         grid.AddColumn("Index");
         grid.AppendRow({QDateTime(QDate(2006, 3, 1), QTime(14, 30)), -1});
+        grid.AppendRow({QVariant(), -1});
         grid.show();
-        QVERIFY(grid.EditCell(0, date));
-        auto* editor = OpenEditor<QDateEdit>(grid);
-        QVERIFY(editor);
-        QCOMPARE(editor->date(), QDate(2006, 3, 1));
-        editor->setDate(QDate(2006, 3, 8));
-        grid.FinishEdit();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy changed(&grid, &CDataGridCtrl::cellChanged);
+        // Each keystroke is kept, whatever the text reads so far.
+        auto type = [&](int row, const QString& text) {
+            QVERIFY(grid.EditCell(row, date));
+            auto* editor = OpenEditor<QLineEdit>(grid);
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QCOMPARE(editor->text(), text);
+            grid.FinishEdit();
+        };
+
+        type(0, "03/08/2006");
         QCOMPARE(grid.CellDateTime(0, date), QDateTime(QDate(2006, 3, 8), QTime(14, 30)));  // time kept
         QCOMPARE(grid.CellText(0, date), QString("03/08/2006"));
+        QCOMPARE(changed.count(), 1);
+        type(0, "3/9/2006");  // without the leading zeros
+        QCOMPARE(grid.CellText(0, date), QString("03/09/2006"));
+        QCOMPARE(changed.count(), 2);
+
+        // A day that does not exist, or no date at all: refused at the cell,
+        // which keeps its date.
+        for (const char* typed : {"02/30/2027", "13/01/2027", "02/29/2027", "soon"}) {
+            type(0, typed);
+            QVERIFY2(CBalloonTip::Current(), typed);
+            QCOMPARE(CBalloonTip::Current()->Title(), QString("Invalid Date Format!"));
+            CBalloonTip::Current()->close();
+            QCOMPARE(grid.CellText(0, date), QString("03/09/2006"));
+            QCOMPARE(changed.count(), 2);
+        }
+        type(0, "02/29/2028");  // a leap day
+        QCOMPARE(grid.CellDateTime(0, date).date(), QDate(2028, 2, 29));
+
+        // An empty cell opened and left stays empty; a date typed into it is
+        // a date.
+        QVERIFY(grid.EditCell(1, date));
+        QCOMPARE(OpenEditor<QLineEdit>(grid)->text(), QString());
+        grid.FinishEdit();
+        QVERIFY(!grid.CellValue(1, date).isValid());
+        QCOMPARE(changed.count(), 3);
+        type(1, "12/28/2007");
+        QCOMPARE(grid.CellValue(1, date), QVariant(QDate(2007, 12, 28)));
+    }
+
+    void aClickReportsTheRowClicked() {
+        CDataGridCtrl grid;
+        grid.AddColumn("Game");
+        grid.AddColumn("Home");
+        for (int r = 0; r < 5; ++r) grid.AppendRow({3089 + r, QString("Team %1").arg(r)});
+        grid.resize(300, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.SelectRow(0);
+        // The row reported, and the row selected while the change is handled.
+        std::vector<std::pair<int, int>> reported;
+        connect(&grid, &CDataGridCtrl::selectionChanged, this,
+                [&](int row) { reported.emplace_back(row, grid.SelectedRow()); });
+
+        QVERIFY(vktest::ClickGridCell(&grid, 3, 0));
+        QCOMPARE(reported.size(), size_t(1));
+        QCOMPARE(reported.back(), std::make_pair(3, 3));
+        QCOMPARE(grid.SelectedRow(), 3);
+        QVERIFY(vktest::ClickGridCell(&grid, 1, 1));
+        QCOMPARE(reported.back(), std::make_pair(1, 1));
+        // Another cell of the same row is no change of row.
+        QVERIFY(vktest::ClickGridCell(&grid, 1, 0));
+        QCOMPARE(reported.size(), size_t(2));
+        // The arrow keys.
+        QTest::keyClick(grid.Table(), Qt::Key_Down);
+        QCOMPARE(reported.back(), std::make_pair(2, 2));
+        QTest::keyClick(grid.Table(), Qt::Key_Up);
+        QCOMPARE(reported.back(), std::make_pair(1, 1));
+        QCOMPARE(reported.size(), size_t(4));
+    }
+
+    void rowCaptionsFollowTheRows() {
+        CDataGridCtrl grid;
+        grid.AddColumn("Winner");
+        for (int r = 0; r < 4; ++r) grid.AddRow();
+        QVERIFY(grid.Table()->verticalHeader()->isHidden());
+        grid.SetRowCaption(0, "Teams");
+        grid.SetRowCaption(3, "S.R.");
+        QVERIFY(!grid.Table()->verticalHeader()->isHidden());
+        grid.SetRowCaption(1, "Score");
+        grid.AddRow();  // a row without a caption shows none (not its number)
+        auto header = [&](int row) {
+            QTableWidgetItem* item = grid.Table()->verticalHeaderItem(row);
+            return item ? item->text() : QString("#");
+        };
+        QCOMPARE(header(0), QString("Teams"));
+        QCOMPARE(header(1), QString("Score"));
+        QCOMPARE(header(2), QString());
+        QCOMPARE(header(3), QString("S.R."));
+        QCOMPARE(header(4), QString());
+        grid.RemoveRow(1);
+        QCOMPARE(header(1), QString());
+        QCOMPARE(header(2), QString("S.R."));
+        for (int r : {0, 2}) grid.SetRowCaption(r, QString());
+        QVERIFY(grid.Table()->verticalHeader()->isHidden());
     }
 
     void sortingMovesWholeRows() {

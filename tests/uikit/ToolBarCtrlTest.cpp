@@ -5,6 +5,7 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QToolBar>
 
+#include "GridCellTyping.h"
 #include "Screenshot.h"
 #include "ToolBarCtrl.h"
 
@@ -110,6 +111,28 @@ private slots:
         QTest::keyClick(b.sports->ComboBox(), Qt::Key_Down);
         QCOMPARE(closeUps.count(), 4);
         QCOMPARE(b.sports->ItemData(b.sports->ListIndex()), 7L);
+    }
+
+    void anEntryPickedWithTheMouseIsCurrentAtTheCloseUp() {
+        // What the window reads when it hears of the close-up (kept until
+        // the bar is gone: its list may close up as it goes).
+        std::vector<long> chosen;
+        Bar b;
+        b.toolbar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.toolbar));
+        const std::pair<const char*, long> terms[] = {{"Spring 2026", 1}, {"Fall 2026", 2}, {"Summer 2027", 3}};
+        for (const auto& [name, id] : terms) b.terms->AddItem(name, id, -1);
+        b.terms->SetListIndex(0);
+        connect(&b.toolbar, &CToolBarCtrl::comboCloseUp, this,
+                [&](CToolBarTool* tool) { chosen.push_back(tool->ItemData(tool->ListIndex())); });
+        QVERIFY(vktest::PickWithMouse(b.terms->ComboBox(), 2));
+        QTRY_COMPARE(chosen.size(), size_t(1));
+        QCOMPARE(chosen.back(), 3L);
+        QVERIFY(vktest::PickWithMouse(b.terms->ComboBox(), 1));
+        QTRY_COMPARE(chosen.size(), size_t(2));
+        QCOMPARE(chosen.back(), 2L);
+        QCoreApplication::processEvents();
+        QCOMPARE(chosen.size(), size_t(2));  // once per choice
     }
 
     void buttonToolsReportClicks() {
