@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DynamicRecordset.h"
 #include "MemberDatabaseTest.h"
 #include "VkPCategoryPricing.h"
 #include "VkPMemberPriceTable.h"

@@ -8,6 +8,7 @@
 
 #include "BalloonTip.h"
 #include "DataGridCtrl.h"
+#include "DynamicRecordset.h"
 #include "GridCellTyping.h"
 #include "QtMemberDatabaseFixture.h"
 #include "QtWindowTest.h"
