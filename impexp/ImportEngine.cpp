@@ -402,7 +402,8 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
     // Everything from here on is one transaction: committed when the whole
     // file was read without a bad record, rolled back otherwise.
     CDBTransaction transaction(*m_pDatabase);
-    if (!transaction.IsActive()) return Fail("Could not begin a transaction on the database.\r\n");
+    if (!transaction.IsActive())
+        return Fail("Could not begin a transaction on the database.\r\n\tError: " + m_pDatabase->GetBeginError() + "\r\n");
     bool ok = false;
     try {
         ok = [&] {

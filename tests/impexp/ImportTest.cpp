@@ -330,7 +330,8 @@ TEST_P(ImportFiles, TheFirstDatabaseErrorStopsTheImport) {
 }
 
 // Another program holds the SQLite database's write lock: the import waits
-// the data source's timeout once and stops with the database's text.
+// the data source's timeout once, for the lock its transaction begins with,
+// and stops with the database's text.
 TEST_P(ImportFiles, ALockedDatabaseStopsTheImportAfterOneTimeout) {
     if (!Ready() || !IsSQLite()) return;
     AddTemplate(Delimited());
@@ -346,7 +347,7 @@ TEST_P(ImportFiles, ALockedDatabaseStopsTheImportAfterOneTimeout) {
                                                "SQLite");
         std::string out;
         EXPECT_FALSE(Import(file, out));
-        EXPECT_EQ(out.substr(0, 39), "Fatal error on RecordNumber 1\r\n\tError: ") << out;
+        EXPECT_EQ(out.substr(0, 56), "Could not begin a transaction on the database.\r\n\tError: ") << out;
         EXPECT_NE(out.find("database is locked"), std::string::npos) << out;
         EXPECT_EQ(out.find("Records Read"), std::string::npos) << out;
     }

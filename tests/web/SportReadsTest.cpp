@@ -365,7 +365,7 @@ TEST_P(SportReadsTest, LeadersAreTheWorkTablesBestRows) {
             EXPECT_EQ(workRows(statistic), all);
 
             // Computed in memory: the same rows in the same order (the values
-            // as computed, not as stored).
+            // as computed; the table stores them in their six-decimal form).
             std::vector<CStatisticResult> leaders;
             ASSERT_EQ(StatisticLeaders(Db(), Kind(), Sport(), statistics, statistic, perGame, 10, leaders),
                       WebResult::Written);
@@ -374,7 +374,7 @@ TEST_P(SportReadsTest, LeadersAreTheWorkTablesBestRows) {
                 EXPECT_EQ(leaders[i].participantID, std::get<0>(all[i])) << i;
                 EXPECT_EQ(leaders[i].teamID, std::get<1>(all[i])) << i;
                 EXPECT_EQ(leaders[i].games, std::get<2>(all[i])) << i;
-                EXPECT_NEAR(leaders[i].value, std::get<3>(all[i]), 1e-12) << i;
+                EXPECT_NEAR(VkStoredDouble(leaders[i].value), std::get<3>(all[i]), 1e-12) << i;
                 EXPECT_EQ(leaders[i].formula, std::get<4>(all[i])) << i;
             }
         }
