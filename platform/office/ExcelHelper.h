@@ -115,6 +115,16 @@ public:
     void SetPreviewToPdf(BOOL bPdf) { m_bPreviewToPdf = bPdf; }
     // The PDF files written in place of printouts and previews, oldest first.
     const CStringArray& GetPdfFiles() const;
+    // The calls this object made that crossed to the office program: the
+    // cell operations are queued and sent as range operations before a
+    // sheet is left, saved, printed or closed, so these stay few.
+    long GetRoundTrips() const;
+    // Seconds spent in the office's steps: starting it, loading templates,
+    // writing the queued cells, saving, printing or exporting, closing.
+    struct Times {
+        double start = 0, load = 0, fill = 0, save = 0, print = 0, close = 0;
+    };
+    Times GetTimes() const;
 
 private:
     struct Impl;

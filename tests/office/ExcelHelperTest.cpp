@@ -419,6 +419,75 @@ std::string FileStart(const fs::path& path)
     return head;
 }
 
+// A schedule-like block of cells goes to the office as range operations:
+// few calls however many cells, and every cell read back as written; the
+// repeated merges (made once and copied) land on the rows that asked for
+// them only, and a cell of the template inside the block keeps its text.
+TEST_F(OfficeTest, ManyCellsGoAsFewCalls)
+{
+    std::string saved = (m_dir / "Block.xls").string();
+    CExcelHelper xl;
+    ASSERT_TRUE(xl.Open(m_template.c_str())) << xl.GetLastError().str();
+    // Sheet 2 holds "keep" in A1, inside the block below.
+    ASSERT_TRUE(xl.SelectSheet(2));
+    const long before = xl.GetRoundTrips();
+    constexpr int kFirst = 1, kLast = 60;
+    auto blank = [](int r) { return r % 5 == 0; };  // a blank row between groups
+    for (int r = kFirst; r <= kLast; ++r) {
+        if (blank(r))
+            continue;
+        for (int c = 1; c <= 8; ++c) {
+            if (r == 1 && c == 1)
+                continue;
+            ASSERT_TRUE(xl.SetCellValue(CString::Sprintf("%d", r * 100 + c), GetCellName(c, r), FALSE));
+        }
+        ASSERT_TRUE(xl.MergeCells(GetCellName(2, r), GetCellName(3, r), FALSE));
+        ASSERT_TRUE(xl.MergeCells(GetCellName(5, r), GetCellName(7, r), FALSE));
+        ASSERT_TRUE(xl.SetFont(GetCellName(1, r), GetCellName(8, r), 12, -4105, r % 3 == 0, -4142, "Arial"));
+        if (r % 2 == 1)
+            ASSERT_TRUE(xl.SetFill(GetCellName(1, r), GetCellName(8, r), 15, 1, -4105));
+        ASSERT_TRUE(xl.SetAlignment(GetCellName(1, r), GetCellName(1, r), -4108, -4107));
+        ASSERT_TRUE(xl.SetBorder(GetCellName(1, r), GetCellName(8, r), -4105, 1, 2));
+    }
+    ASSERT_TRUE(xl.SaveAs(saved.c_str())) << xl.GetLastError().str();
+    // Some 2,000 cell operations, each of which was a call or more.
+    EXPECT_LT(xl.GetRoundTrips() - before, 60);
+    ASSERT_TRUE(xl.Quit());
+
+    auto sheet = Sheet(Load(saved), 1);
+    auto cell = [&](int c, int r) { return sheet->getCellByPosition(c - 1, r - 1); };
+    auto merged = [&](int c1, int c2, int r) {
+        return Reference<util::XMergeable>(sheet->getCellRangeByPosition(c1 - 1, r - 1, c2 - 1, r - 1),
+                                           UNO_QUERY_THROW)
+            ->getIsMerged();
+    };
+    EXPECT_EQ(FromOU(Reference<text::XTextRange>(cell(1, 1), UNO_QUERY_THROW)->getString()), "keep");
+    for (int r = kFirst; r <= kLast; ++r) {
+        SCOPED_TRACE(r);
+        if (blank(r)) {
+            EXPECT_FALSE(merged(2, 3, r));
+            EXPECT_FALSE(merged(5, 7, r));
+            EXPECT_EQ(cell(4, r)->getType(), table::CellContentType_EMPTY);
+            continue;
+        }
+        EXPECT_TRUE(merged(2, 3, r));
+        EXPECT_TRUE(merged(5, 7, r));
+        // A merge starts in none of the cells between.
+        EXPECT_FALSE(merged(1, 1, r));
+        EXPECT_FALSE(merged(4, 4, r));
+        EXPECT_FALSE(merged(8, 8, r));
+        EXPECT_DOUBLE_EQ(cell(8, r)->getValue(), r * 100 + 8);
+        EXPECT_DOUBLE_EQ(cell(4, r)->getValue(), r * 100 + 4);
+        EXPECT_FLOAT_EQ(Get<float>(cell(8, r), "CharWeight"),
+                        r % 3 == 0 ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL);
+        EXPECT_EQ(Get<sal_Int32>(cell(4, r), "CellBackColor"), r % 2 == 1 ? 0xC0C0C0 : -1);
+        EXPECT_EQ(Get<table::CellHoriJustify>(cell(1, r), "HoriJustify"), table::CellHoriJustify_CENTER);
+        EXPECT_NE(Get<table::CellHoriJustify>(cell(8, r), "HoriJustify"), table::CellHoriJustify_CENTER);
+        EXPECT_GT(Get<table::BorderLine2>(cell(6, r), "BottomBorder").LineWidth, 0);
+        EXPECT_EQ(Get<table::BorderLine2>(cell(6, r), "TopBorder").LineWidth, 0);
+    }
+}
+
 TEST_F(OfficeTest, FileFormatFollowsTheExtension)
 {
     std::string xlsx = (m_dir / "Template.xlsx").string();
