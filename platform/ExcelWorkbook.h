@@ -63,6 +63,9 @@ public:
     virtual BOOL SelectSheet(int nSheet) = 0;
 
     virtual BOOL SetCellValue(CString strValue, CString strCell, BOOL bAutoFit) = 0;
+    // Writes the text into the cell as it stands: names and comments from
+    // the database ("'Canes", "1e5") are never read as numbers or marks.
+    virtual BOOL SetCellText(CString strText, CString strCell) = 0;
     virtual BOOL MergeCells(CString strFrom, CString strTo, BOOL bAcross) = 0;
     virtual BOOL SetFont(CString strFrom, CString strTo, int nSize, int nColorIndex, BOOL bBold, int nUnderline,
                          CString strFontName) = 0;

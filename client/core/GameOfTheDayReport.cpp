@@ -23,7 +23,8 @@ void Text(IExcelWorkbook& book, const CString& value, int nColumn, int nRow, int
     const CString cell = GetCellName(nColumn, nRow);
     book.SetAlignment(cell, cell, nHorizontal, kBottom);
     book.SetFont(cell, cell, nSize, kAutomatic, bBold ? TRUE : FALSE, kNoUnderline, "Arial");
-    book.SetCellValue(value, cell, FALSE);
+    // Names, comments and counts alike, as they stand.
+    book.SetCellText(value, cell);
 }
 
 // What the sheet shows, read before a cell is written.

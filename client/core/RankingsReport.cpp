@@ -43,8 +43,7 @@ bool CRankingsReport::Run(CReportRun& run, long lSportID, const CString& strSpor
     book.SetColumnWidth("A1", kNarrowWidth);
     book.SetAlignment("E1", "E1", kCentre, kBottom);
     book.SetFont("E1", "E1", 10, kAutomatic, TRUE, kSingleUnderline, "Arial");
-    book.SetCellValue(CString::Sprintf("Team Rankings for %s as of %s", strSportName, asOf.Format("%#m/%#d/%Y")), "E1",
-                      FALSE);
+    book.SetCellText(CString::Sprintf("Team Rankings for %s as of %s", strSportName, asOf.Format("%#m/%#d/%Y")), "E1");
 
     int column = 2;       // the next league's name column
     int blockLimit = 9;   // the last column of the current block
@@ -84,12 +83,12 @@ bool CRankingsReport::Run(CReportRun& run, long lSportID, const CString& strSpor
             book.SetFont(heading, heading, 10, kAutomatic, TRUE, kNoUnderline, "Arial");
             book.SetBorder(heading, GetCellName(column + 1, 2), kAutomatic, kContinuous, kThin);
             book.SetShrinkToFit(heading, heading, TRUE);
-            book.SetCellValue(league.GetLeagueName(), heading, FALSE);
+            book.SetCellText(league.GetLeagueName(), heading);
             for (int t = 0; t < nTeams; ++t) {
                 const CQBTeam& team = *teams.GetAt(t);
                 const CString name = GetCellName(column, kFirstTeamRow + t);
                 const CString rating = GetCellName(column + 1, kFirstTeamRow + t);
-                book.SetCellValue(team.GetTeamName(), name, FALSE);
+                book.SetCellText(team.GetTeamName(), name);
                 book.SetShrinkToFit(name, name, TRUE);
                 if (team.GetGames() > 0) {
                     book.SetCellValue(CString::Sprintf("%0.2f", team.GetRatingAverage()), rating, FALSE);

@@ -67,7 +67,8 @@ void WriteStandingsTeamRow(IExcelWorkbook& book, const CStandingsColumns& column
         const CString cell = GetCellName(column, nRow);
         const CString value =
             bPlayoff && label == "Team #" ? strSeed : StandingsValueCell(label, team, strColorName);
-        book.SetCellValue(value, cell, FALSE);
+        if (IsStandingsNameLabel(label)) book.SetCellText(value, cell);
+        else book.SetCellValue(value, cell, FALSE);
         if (IsTeamName(label)) {
             const CString end = GetCellName(column + 2, nRow);
             book.MergeCells(cell, end, FALSE);

@@ -1228,6 +1228,16 @@ BOOL CExcelHelper::SetCellValue(CString strValue, CString strCell, BOOL bAutoFit
     });
 }
 
+BOOL CExcelHelper::SetCellText(CString strText, CString strCell)
+{
+    return Guard("Cannot set the value of " + strCell, [&] {
+        Impl& d = *m_impl;
+        d.Sheet();
+        const Rect r = ParseRange(strCell, strCell);
+        d.pending.values[{r.r1, r.c1}] = Any(ToOU(strText.str()));
+    });
+}
+
 BOOL CExcelHelper::MergeCells(CString strFrom, CString strTo, BOOL bAcross)
 {
     return Guard("Cannot merge " + strFrom + ":" + strTo, [&] {

@@ -50,6 +50,8 @@ public:
     // that starts with "=" included, is kept as text exactly as given.
     // bAutoFit fits the cell's column to its contents.
     BOOL SetCellValue(CString strValue, CString strCell, BOOL bAutoFit) override;
+    // Writes the text as text, exactly as given (no mark, no number).
+    BOOL SetCellText(CString strText, CString strCell) override;
     // Merges the range (bAcross: each row of it on its own).
     BOOL MergeCells(CString strFrom, CString strTo, BOOL bAcross) override;
     // Font of the range: size in points, colour index, bold (else regular),

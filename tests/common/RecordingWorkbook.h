@@ -111,6 +111,15 @@ public:
         books.back().cells[m_sheet][strCell.str()] = strValue.str();
         return TRUE;
     }
+    // Recorded as its own call; the cell holds the text as given.
+    BOOL SetCellText(CString strText, CString strCell) override
+    {
+        Record("SetCellText", {strText.str(), strCell.str()});
+        if (!m_open) return NotOpen();
+        if (Fails("SetCellText")) return FALSE;
+        books.back().cells[m_sheet][strCell.str()] = strText.str();
+        return TRUE;
+    }
     BOOL MergeCells(CString a, CString b, BOOL across) override { return Plain("MergeCells", {a.str(), b.str(), B(across)}); }
     BOOL SetFont(CString a, CString b, int size, int color, BOOL bold, int underline, CString font) override
     {

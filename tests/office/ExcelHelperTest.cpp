@@ -240,6 +240,9 @@ TEST_F(OfficeTest, FillFormatSaveAndReadBack)
         EXPECT_TRUE(xl.SetCellValue("3-2", "F3", FALSE));
         // The apostrophe marks a text and is not shown.
         EXPECT_TRUE(xl.SetCellValue("'0042", "G3", FALSE));
+        // A text from the database is written as it stands: no mark, no number.
+        EXPECT_TRUE(xl.SetCellText("'Canes", "H3"));
+        EXPECT_TRUE(xl.SetCellText("1e5", "I3"));
         EXPECT_TRUE(xl.SetCellValue("\xC3\x89quipe Z\xC3\xBCrich", "A4", TRUE));
         EXPECT_TRUE(xl.MergeCells("A1", "D1", FALSE));
         EXPECT_TRUE(xl.MergeCells("A6", "C7", TRUE));
@@ -307,6 +310,9 @@ TEST_F(OfficeTest, FillFormatSaveAndReadBack)
     EXPECT_EQ(text("F3"), "3-2");
     EXPECT_EQ(cell("G3")->getType(), table::CellContentType_TEXT);
     EXPECT_EQ(text("G3"), "0042");
+    EXPECT_EQ(text("H3"), "'Canes");
+    EXPECT_EQ(cell("I3")->getType(), table::CellContentType_TEXT);
+    EXPECT_EQ(text("I3"), "1e5");
     EXPECT_EQ(text("A4"), "\xC3\x89quipe Z\xC3\xBCrich");
 
     EXPECT_TRUE(Reference<util::XMergeable>(sheet->getCellRangeByName(ToOU("A1:D1")), UNO_QUERY_THROW)->getIsMerged());

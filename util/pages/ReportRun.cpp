@@ -22,6 +22,7 @@ public:
     BOOL CloseWorkbook() override { return TRUE; }
     BOOL SelectSheet(int) override { return No(); }
     BOOL SetCellValue(CString, CString, BOOL) override { return No(); }
+    BOOL SetCellText(CString, CString) override { return No(); }
     BOOL MergeCells(CString, CString, BOOL) override { return No(); }
     BOOL SetFont(CString, CString, int, int, BOOL, int, CString) override { return No(); }
     BOOL SetBorder(CString, CString, int, int, int) override { return No(); }
