@@ -59,6 +59,7 @@
 #include <cppuhelper/exc_hlp.hxx>
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -70,6 +71,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 using namespace css;
 using namespace css::uno;
@@ -85,6 +89,11 @@ namespace {
 // it ends in FALSE with its text like an error of the office program.
 struct HelperError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+// A file that could not be written, told in the user's words: the whole
+// last-error text.
+struct FileError : HelperError {
+    using HelperError::HelperError;
 };
 
 using xl::kAutomatic;
@@ -128,6 +137,39 @@ std::string Describe(const Exception& e)
             text.erase(0, dot + 1);
     }
     return text;
+}
+
+// Why the file system keeps the file from being written, as a user would
+// put it; empty when it sees no reason.
+std::string WriteRefusal(const fs::path& file)
+{
+    std::error_code ec;
+    const fs::path folder = file.parent_path();
+    auto denied = [] { return std::string(errno == EROFS ? "the disk is read-only" : "access denied"); };
+    if (!fs::exists(folder, ec))
+        return "the folder does not exist";
+    if (!fs::is_directory(folder, ec))
+        return "it is not a folder";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return denied();
+    if (fs::is_directory(file, ec))
+        return "a folder of the file's name is in the way";
+    if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0)
+        return denied();
+    struct statvfs disk;
+    if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0)
+        return "the disk is full";
+    return {};
+}
+
+// The text of a file the office could not write: what failed and why in
+// the user's words, the office's own text kept as a detail.
+std::string FileFailure(const char* what, const fs::path& file, const std::string& detail)
+{
+    std::string reason = WriteRefusal(file);
+    if (reason.empty())
+        reason = "the office could not write " + file.filename().string();
+    return std::string(what) + " " + file.parent_path().string() + ": " + reason + ".\nDetails: " + detail;
 }
 
 void SetProp(const Reference<XInterface>& obj, const char* name, const Any& value)
@@ -1093,6 +1135,8 @@ BOOL CExcelHelper::Guard(const CString& strContext, Body&& body)
     try {
         body();
         return TRUE;
+    } catch (const FileError& e) {
+        return FailText(e.what());
     } catch (const HelperError&) {
         return Fail(strContext);
     } catch (const Exception&) {
@@ -1615,8 +1659,12 @@ BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
     const Impl::Clock clock{d.times.print};
     d.ShowAlone(filterData.getLength() == 0);
     Reference<frame::XStorable> storable = d.Storable();
-    storable->storeToURL(vk::office::PathToUrl(pdf.string()),
-                         Props({{"FilterName", Any(ToOU("calc_pdf_Export"))}, {"FilterData", Any(filterData)}}));
+    try {
+        storable->storeToURL(vk::office::PathToUrl(pdf.string()),
+                             Props({{"FilterName", Any(ToOU("calc_pdf_Export"))}, {"FilterData", Any(filterData)}}));
+    } catch (const Exception& e) {
+        throw FileError(FileFailure("The pages could not be written to", pdf, Describe(e)));
+    }
     ++d.trips;
     d.pdfFiles.Add(CString(pdf.string()));
     if (d.pdfFolder.empty())
@@ -1719,8 +1767,13 @@ BOOL CExcelHelper::SaveAs(CString strPath)
             d.trips += 2;
         }
         const Impl::Clock clock{d.times.save};
-        d.Storable()->storeAsURL(vk::office::PathToUrl(strPath.str()),
+        Reference<frame::XStorable> storable = d.Storable();
+        try {
+            storable->storeAsURL(vk::office::PathToUrl(strPath.str()),
                                  Props({{"FilterName", Any(filter)}, {"Overwrite", Any(true)}}));
+        } catch (const Exception& e) {
+            throw FileError(FileFailure("The report could not be saved to", fs::absolute(strPath.str()), Describe(e)));
+        }
         ++d.trips;
         d.savedPath = strPath.str();
     });

@@ -494,6 +494,45 @@ TEST_F(OfficeTest, ManyCellsGoAsFewCalls)
     }
 }
 
+// A workbook or PDF file the office cannot write is told in the user's
+// words (what failed, where, why), the office's own text kept as a detail.
+TEST_F(OfficeTest, FailedSaveSaysWhatFailedInTheUsersWords)
+{
+    CExcelHelper xl;
+    ASSERT_TRUE(xl.Open(m_template.c_str())) << xl.GetLastError().str();
+    ASSERT_TRUE(xl.SetCellValue("x", "A1", FALSE));
+    // A folder that cannot be made: its parent is a file.
+    std::ofstream(m_dir / "plain").put('x');
+    const fs::path missing = m_dir / "plain" / "Reports";
+    fs::create_directories(m_dir / "Taken.xls");
+    const struct {
+        fs::path file;
+        std::string text;
+    } cases[] = {
+        {missing / "SaveTest.xls", "The report could not be saved to " + missing.string() + ": the folder does not exist."},
+        {m_dir / "Taken.xls", "The report could not be saved to " + m_dir.string() +
+                                  ": a folder of the file's name is in the way."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(xl.SaveAs(c.file.string().c_str()));
+        const std::string error = xl.GetLastError().str();
+        EXPECT_EQ(error.substr(0, c.text.size()), c.text) << error;
+        // The office's text follows as a detail.
+        EXPECT_NE(error.find("\nDetails: "), std::string::npos) << error;
+        EXPECT_GT(error.size(), c.text.size() + 12) << error;
+    }
+    // A PDF that cannot be written, for the same reason.
+    xl.SetPrintToPdf(TRUE);
+    xl.SetPdfOutput((m_dir / "plain" / "Printouts").string().c_str(), "Report");
+    EXPECT_FALSE(xl.PrintOut(1, 1));
+    EXPECT_EQ(xl.GetLastError().Find(("The pages could not be written to " + (m_dir / "plain" / "Printouts").string() +
+                                      ": the folder does not exist.")
+                                         .c_str()),
+              0)
+        << xl.GetLastError().str();
+    EXPECT_TRUE(xl.Quit());
+}
+
 TEST_F(OfficeTest, FileFormatFollowsTheExtension)
 {
     std::string xlsx = (m_dir / "Template.xlsx").string();
