@@ -44,8 +44,9 @@ private slots:
     void cleanup() { CheckLeftovers(); }
     void cleanupTestCase() { StopReports(); }
 
-    void panePrintsADivisionToPdf() {
-        CPrintDivisionsDlg pane;
+    // The pane with the first division of the league that has a sub-league
+    // chosen; the division's id.
+    static long ChooseADivision(CPrintDivisionsDlg& pane) {
         pane.FillLists();  // as the form view does once a sport is current
         pane.show();
         QTest::mouseClick(pane.findChild<QRadioButton*>("radioSpecificDivision"), Qt::LeftButton);
@@ -55,9 +56,34 @@ private slots:
         // The league with a sub-league: its divisions and the sub-league's.
         Choose(leagues, names.filter(" :: ").front().section(" :: ", 0, 0));
         auto* divisions = pane.findChild<QComboBox*>("comboDivision");
-        QVERIFY(divisions->count() > 0);
+        if (divisions->count() == 0) return -1;
         Choose(divisions, divisions->itemText(0));
-        const long divisionID = long(divisions->currentData().toLongLong());
+        return long(divisions->currentData().toLongLong());
+    }
+
+    // Where no viewer opens the preview's PDF file, a message names it.
+    void previewWithoutAViewerNamesItsFile() {
+        CPrintDivisionsDlg pane;
+        QVERIFY(ChooseADivision(pane) > 0);
+        std::vector<std::string> tried;
+        CReportPane::SetPreviewOpener([&](const CString& strPdf) {
+            tried.push_back(strPdf.str());
+            return false;
+        });
+        CReportPane::SetOpenPreviewsInViewer(true);
+        QTest::mouseClick(pane.findChild<QPushButton*>("buttonPrintPreview"), Qt::LeftButton);
+        CReportPane::SetOpenPreviewsInViewer(false);
+        CReportPane::SetPreviewOpener(nullptr);
+        QCOMPARE(int(tried.size()), 1);
+        QVERIFY(std::filesystem::is_regular_file(tried.front()));
+        QVERIFY2(m_notices.LastText().Find(tried.front().c_str()) >= 0, m_notices.LastText().GetString());
+        ClearPrintouts();
+    }
+
+    void panePrintsADivisionToPdf() {
+        CPrintDivisionsDlg pane;
+        const long divisionID = ChooseADivision(pane);
+        QVERIFY(divisionID > 0);
         vktest::Screenshot(&pane, "PrintDivisionsDlg_campus");
         QTest::mouseClick(pane.findChild<QPushButton*>("buttonPrint"), Qt::LeftButton);
 
