@@ -271,6 +271,12 @@ TEST_F(OfficeTest, FillFormatSaveAndReadBack)
         EXPECT_TRUE(xl.Quit());
         EXPECT_TRUE(xl.GetLastError().IsEmpty()) << xl.GetLastError().str();
 
+        // What the office wrote is for the user alone.
+        EXPECT_EQ(fs::status(saved).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        for (int i = 0; i < xl.GetPdfFiles().GetSize(); ++i)
+            EXPECT_EQ(fs::status(xl.GetPdfFiles().GetAt(i).str()).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write);
+
         // Printed pages went to PDF files beside the workbook, and each
         // was announced.
         ASSERT_EQ(xl.GetPdfFiles().GetSize(), 2);

@@ -59,6 +59,36 @@ protected:
     }
 };
 
+// The user's folder holds rosters with member-id tails: it and its
+// printouts folder are the user's alone, and a run starts by removing the
+// scratch workbooks of earlier runs while their PDF files stay.
+TEST_F(ReportRunTest, TheUsersFolderIsTheirsAloneAndEarlierScratchWorkbooksGo) {
+    const fs::path folder = m_dir / "data" / "quorbell";
+    fs::create_directories(folder / "Printouts");
+    fs::permissions(folder, fs::perms(0755), fs::perm_options::replace);
+    fs::permissions(folder / "Printouts", fs::perms(0755), fs::perm_options::replace);
+    for (const char* name : {"SaveTest.xls", "SaveTest(3).xls", "SaveTest(x).xls", "notes.txt", "Printouts/Old-1.pdf"})
+        std::ofstream(folder / name) << "earlier";
+    {
+        CReportRun run("Team Rankings");
+        EXPECT_EQ(run.Output().pdfFolder.str(), (folder / "Printouts").string());
+    }
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder / "Printouts").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(folder / "SaveTest.xls"));
+    EXPECT_FALSE(fs::exists(folder / "SaveTest(3).xls"));
+    // Not a scratch workbook's name, and the printouts: kept.
+    EXPECT_TRUE(fs::exists(folder / "SaveTest(x).xls"));
+    EXPECT_TRUE(fs::exists(folder / "notes.txt"));
+    EXPECT_TRUE(fs::exists(folder / "Printouts" / "Old-1.pdf"));
+
+    // A folder of that name that is a link elsewhere is not used.
+    fs::remove_all(folder);
+    fs::create_directories(m_dir / "elsewhere");
+    fs::create_directory_symlink(m_dir / "elsewhere", folder);
+    EXPECT_TRUE(GetUserDataFolder().IsEmpty());
+}
+
 TEST_F(ReportRunTest, OneProgramForEveryWorkbookEndedOnEveryWay) {
     {
         CReportRun run("Division Schedules");

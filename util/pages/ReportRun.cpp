@@ -56,6 +56,29 @@ CString FileNameOf(const CString& strText) {
     return out.empty() ? CString("Report") : CString(out);
 }
 
+// A scratch workbook of a run: "SaveTest.xls" or a numbered page of it
+// ("SaveTest(3).xls").
+bool IsScratchWorkbook(const std::string& name) {
+    if (name == "SaveTest.xls") return true;
+    const std::string head = "SaveTest(", tail = ").xls";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const std::string number = name.substr(head.size(), name.size() - head.size() - tail.size());
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The scratch workbooks of earlier runs go (they hold rosters); the PDF
+// files, the output where no printer exists, stay, in a folder of the
+// user's alone.
+void PrepareScratchFolder(const CString& strFolder, const CString& strPdfFolder) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(strFolder.str(), ec))
+        if (e.is_regular_file(ec) && IsScratchWorkbook(e.path().filename().string())) fs::remove(e.path(), ec);
+    fs::create_directories(strPdfFolder.str(), ec);
+    fs::permissions(strPdfFolder.str(), fs::perms::owner_all, fs::perm_options::replace, ec);
+}
+
 } // namespace
 
 void SetWorkbookFactory(CWorkbookFactory factory) { Factory() = std::move(factory); }
@@ -75,6 +98,7 @@ CString ReportScratchPath(const CString& strFileName) {
 CReportRun::CReportRun(const CString& strReportName) {
     const CString folder = ReportScratchFolder();
     m_output.pdfFolder = folder.IsEmpty() ? CString() : folder + "/Printouts";
+    if (!folder.IsEmpty()) PrepareScratchFolder(folder, m_output.pdfFolder);
     m_output.pdfStem = FileNameOf(strReportName) + " " + COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H.%M.%S");
     if (Factory()) m_book = Factory()(m_output);
     if (!m_book) m_book = std::make_unique<CNoSpreadsheet>();

@@ -6,7 +6,9 @@
 // The templates lie in the program folder ("QBReports.xls",
 // "GameSheets/<file>"); the scratch workbooks ("SaveTest.xls") and the
 // printouts written as PDF (when the system has no printer) go to the
-// user's own folder, never the program folder.
+// user's own folder, never the program folder, readable by the user alone;
+// a run starts by removing the scratch workbooks of earlier runs (the PDF
+// files stay).
 #pragma once
 
 #include "CString.h"
