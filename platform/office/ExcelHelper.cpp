@@ -65,6 +65,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -170,6 +172,18 @@ std::string FileFailure(const char* what, const fs::path& file, const std::strin
     if (reason.empty())
         reason = "the office could not write " + file.filename().string();
     return std::string(what) + " " + file.parent_path().string() + ": " + reason + ".\nDetails: " + detail;
+}
+
+// The pages of a PDF file the office wrote (its page objects).
+int CountPdfPages(const fs::path& pdf)
+{
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int pages = 0;
+    for (size_t at = data.find("/Type/Page"); at != std::string::npos; at = data.find("/Type/Page", at + 1))
+        if (at + 10 >= data.size() || data[at + 10] != 's')
+            ++pages;
+    return pages;
 }
 
 void SetProp(const Reference<XInterface>& obj, const char* name, const Any& value)
@@ -372,6 +386,8 @@ struct CExcelHelper::Impl {
     // Set by SetPdfOutput: the PDF files' folder and name stem.
     std::string pdfFolder;
     std::string pdfStem;
+    // The pages of the PDF files written to the run's folder so far.
+    int pdfPages = 0;
     // Calls that crossed to the office program, and the time spent in the
     // office's steps.
     long trips = 0;
@@ -1658,6 +1674,13 @@ BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
         filterData = Props({{"PageRange", Any(ToOU(CString::Sprintf("%d-%d", nFrom, nTo)))}});
     const Impl::Clock clock{d.times.print};
     d.ShowAlone(filterData.getLength() == 0);
+    // The files of a run become one: its pages are numbered on from the
+    // pages written before.
+    if (!d.pdfFolder.empty()) {
+        const OUString name = ToOU("FirstPageNumber");
+        const Any first(static_cast<sal_Int16>(std::min(d.pdfPages + 1, 32767)));
+        d.SetPageProps(Sequence<OUString>(&name, 1), Sequence<Any>(&first, 1));
+    }
     Reference<frame::XStorable> storable = d.Storable();
     try {
         storable->storeToURL(vk::office::PathToUrl(pdf.string()),
@@ -1666,6 +1689,7 @@ BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
         throw FileError(FileFailure("The pages could not be written to", pdf, Describe(e)));
     }
     ++d.trips;
+    d.pdfPages += CountPdfPages(pdf);
     d.pdfFiles.Add(CString(pdf.string()));
     if (d.pdfFolder.empty())
         Notice(CString::Sprintf("%s: the pages were written to %s",

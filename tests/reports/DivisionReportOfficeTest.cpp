@@ -153,8 +153,13 @@ private slots:
         }
         QVERIFY(scored > 0);
         QVERIFY2(sheet.Cell(At(1, r + 1)).empty(), sheet.Dump().c_str());
-        // A PDF file for each piece of 52 rows.
-        QCOMPARE(pdfs.size(), CDivisionReport::PieceRows(r + 1).size());
+        // One PDF file for the run, a page for each piece of 52 rows,
+        // numbered in order; the closing message names the file.
+        QCOMPARE(pdfs.size(), size_t(1));
+        const std::vector<std::string> pages = vktest::PdfPageTexts(pdfs.front());
+        QCOMPARE(pages.size(), CDivisionReport::PieceRows(r + 1).size());
+        QVERIFY2(vktest::PagesNumberedInOrder(pages), PdfText(pdfs.front()).c_str());
+        QVERIFY2(m_notices.LastText().Find(pdfs.front().c_str()) >= 0, m_notices.LastText().GetString());
     }
 };
 

@@ -119,6 +119,24 @@ TEST_F(ReportRunTest, OneProgramForEveryWorkbookEndedOnEveryWay) {
     EXPECT_EQ(m_book->quits, 1);
 }
 
+// The pages a run wrote as PDF become one file when it ends, and the
+// closing message names that file.
+TEST_F(ReportRunTest, APrintedRunEndsAsOnePdfFileThatTheMessageNames) {
+    CReportRun run("Team Rankings");
+    ASSERT_TRUE(run.Open("QBReports.xls"));
+    EXPECT_TRUE(run.Print());
+    // What the workbook writes in place of a printout.
+    const fs::path piece = fs::path(run.Output().pdfFolder.str()) / (run.Output().pdfStem.str() + "-1.pdf");
+    std::ofstream(piece) << "%PDF-1.4\n";
+    EXPECT_TRUE(run.Quit());
+    const fs::path one = fs::path(run.Output().pdfFolder.str()) / (run.Output().pdfStem.str() + ".pdf");
+    ASSERT_EQ(run.PdfFiles().GetSize(), 1);
+    EXPECT_EQ(run.PdfFiles().GetAt(0).str(), one.string());
+    EXPECT_TRUE(fs::exists(one));
+    EXPECT_FALSE(fs::exists(piece));
+    EXPECT_NE(run.Outcome("Finished printing.").Find(one.c_str()), -1) << run.Outcome("Finished printing.").str();
+}
+
 TEST_F(ReportRunTest, FailuresAndNothingPrintedAreReported) {
     {
         CReportRun run("Team Rankings");

@@ -4,7 +4,15 @@
 #include "ProgramFolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -79,6 +87,36 @@ void PrepareScratchFolder(const CString& strFolder, const CString& strPdfFolder)
     fs::permissions(strPdfFolder.str(), fs::perms::owner_all, fs::perm_options::replace, ec);
 }
 
+// The program that joins PDF files into one (of the system's PDF tools).
+constexpr const char* kPdfJoiner = "/usr/bin/pdfunite";
+
+// Joins the PDF files, in order, into the target; true when it was made.
+bool JoinPdfFiles(const std::vector<std::string>& parts, const std::string& target) {
+    std::error_code ec;
+    if (parts.size() == 1) {
+        fs::rename(parts.front(), target, ec);
+        return !ec;
+    }
+    if (!fs::exists(kPdfJoiner, ec)) return false;
+    std::vector<std::string> args{kPdfJoiner};
+    args.insert(args.end(), parts.begin(), parts.end());
+    args.push_back(target);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, kPdfJoiner, nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::is_regular_file(target, ec)) {
+        fs::remove(target, ec);
+        return false;
+    }
+    for (const std::string& p : parts) fs::remove(p, ec);
+    return true;
+}
+
 } // namespace
 
 void SetWorkbookFactory(CWorkbookFactory factory) { Factory() = std::move(factory); }
@@ -144,7 +182,16 @@ bool CReportRun::SaveScratch(const CString& strFileName) {
 
 bool CReportRun::Quit() {
     m_bOpened = false;
-    return m_book->Quit() != FALSE;
+    const bool quit = m_book->Quit() != FALSE;
+    // The run's pages, one PDF file for them all.
+    const CStringArray parts = PdfFiles();
+    if (m_strJoinedPdf.IsEmpty() && parts.GetSize() > 0) {
+        std::vector<std::string> files;
+        for (int i = 0; i < parts.GetSize(); ++i) files.push_back(parts.GetAt(i).str());
+        const std::string target = m_output.pdfFolder.str() + "/" + m_output.pdfStem.str() + ".pdf";
+        if (JoinPdfFiles(files, target)) m_strJoinedPdf = target;
+    }
+    return quit;
 }
 
 CString CReportRun::GetLastError() const {
@@ -153,6 +200,10 @@ CString CReportRun::GetLastError() const {
 
 CStringArray CReportRun::PdfFiles() const {
     CStringArray files;
+    if (!m_strJoinedPdf.IsEmpty()) {
+        files.Add(m_strJoinedPdf);
+        return files;
+    }
     if (m_output.pdfFolder.IsEmpty()) return files;
     std::vector<std::string> names;
     std::error_code ec;
@@ -179,7 +230,9 @@ CString CReportRun::Outcome(const CString& strDone) const {
     if (m_nPrinted == 0 && m_nPreviews == 0) return "Nothing was printed.";
     CString text = strDone;
     const CStringArray pdfs = PdfFiles();
-    if (pdfs.GetSize() > 0)
+    if (pdfs.GetSize() == 1)
+        text.AppendFormat("\n\nNo printer is set up: the pages were saved as PDF to %s", pdfs.GetAt(0));
+    else if (pdfs.GetSize() > 1)
         text.AppendFormat("\n\nNo printer is set up: the pages were saved as PDF in %s", m_output.pdfFolder);
     return text;
 }
