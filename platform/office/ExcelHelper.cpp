@@ -15,6 +15,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDispatchHelper.hpp>
@@ -379,6 +380,9 @@ struct CExcelHelper::Impl {
     Reference<frame::XComponentLoader> workbooks;
     Reference<sheet::XSpreadsheetDocument> workbook;
     Reference<container::XIndexAccess> worksheets;
+    Reference<sheet::XSpreadsheets> sheetsByName;
+    // The name of each template's first sheet.
+    std::map<std::string, OUString> firstSheets;
     Reference<sheet::XSpreadsheet> worksheet;
     std::string templatePath;
     std::string savedPath;
@@ -417,7 +421,7 @@ struct CExcelHelper::Impl {
     std::map<std::pair<std::string, sal_Int16>, OUString> templateStyles;
     std::map<std::pair<std::string, sal_Int16>, awt::Size> templatePaper;
     // The cells with content of each sheet of a template, as opened.
-    std::map<std::pair<std::string, sal_Int16>, std::set<Pos>> templateContent;
+    std::map<std::pair<std::string, sal_Int16>, std::map<Pos, Any>> templateContent;
     // The number format keys of each template.
     std::map<std::string, std::map<std::string, sal_Int32>> templateFormats;
     // The templates whose first sheet reads from left to right.
@@ -436,8 +440,10 @@ struct CExcelHelper::Impl {
         Reference<sheet::XSheetCellRangeContainer> box;
         Reference<beans::XMultiPropertySet> boxProps;
         Reference<sheet::XCellRangeMovement> movement;  // of the current sheet
-        // Cells that hold content, per sheet: the template's and those written.
-        std::map<sal_Int16, std::set<Pos>> content;
+        // Cells that hold content, per sheet: the template's and those
+        // written, with their values (void for a formula, a note or a
+        // drawing, which a block of values must not overwrite).
+        std::map<sal_Int16, std::map<Pos, Any>> content;
         // Rows the helper already changed, per sheet.
         std::map<sal_Int16, std::set<sal_Int32>> touched;
         Reference<frame::XStorable> storable;
@@ -467,7 +473,21 @@ struct CExcelHelper::Impl {
         }
     };
     Pending pending;
+    // The page style properties of the current sheet still to be set.
+    std::map<std::string, Any> pagePending;
     std::map<std::string, PropRef> propValues;  // each distinct value once
+
+    // The workbook's sheets by position, asked for when first needed.
+    Reference<container::XIndexAccess> Worksheets()
+    {
+        if (!worksheets.is()) {
+            if (!workbook.is())
+                throw HelperError("no workbook is open");
+            worksheets.set(sheetsByName, UNO_QUERY_THROW);
+            ++trips;
+        }
+        return worksheets;
+    }
 
     Reference<sheet::XSpreadsheet> Sheet() const
     {
@@ -487,10 +507,12 @@ struct CExcelHelper::Impl {
     {
         worksheet.clear();
         worksheets.clear();
+        sheetsByName.clear();
         workbook.clear();
         savedPath.clear();
         book = Book();
         pending = Pending();
+        pagePending.clear();
         propValues.clear();
     }
 
@@ -558,12 +580,30 @@ struct CExcelHelper::Impl {
         return style;
     }
     // Sets properties of the page style in one call (the names in order).
+    // They are queued with the cells and sent with them.
     void SetPageProps(const Sequence<OUString>& names, const Sequence<Any>& values)
     {
+        Sheet();
+        for (sal_Int32 i = 0; i < names.getLength(); ++i)
+            pagePending[FromOU(names[i])] = values[i];
+    }
+    void FlushPage()
+    {
+        if (pagePending.empty())
+            return;
+        std::map<std::string, Any> page;
+        page.swap(pagePending);
         Reference<beans::XMultiPropertySet>& multi = book.pageProps[book.sheet];
         if (!multi.is()) {
             multi.set(PageStyle(), UNO_QUERY_THROW);
             ++trips;
+        }
+        Sequence<OUString> names(static_cast<sal_Int32>(page.size()));
+        Sequence<Any> values(static_cast<sal_Int32>(page.size()));
+        sal_Int32 i = 0;
+        for (const auto& [name, value] : page) {
+            names.getArray()[i] = ToOU(name);
+            values.getArray()[i++] = value;
         }
         multi->setPropertyValues(names, values);
         ++trips;
@@ -628,12 +668,12 @@ struct CExcelHelper::Impl {
         auto known = templateSheets.find(templatePath);
         if (known == templateSheets.end()) {
             std::vector<OtherSheet> states;
-            const sal_Int32 count = worksheets->getCount();
+            const sal_Int32 count = Worksheets()->getCount();
             ++trips;
             for (sal_Int32 i = 0; i < count; ++i) {
                 OtherSheet state;
                 state.index = i;
-                Reference<XInterface> other(worksheets->getByIndex(i), UNO_QUERY_THROW);
+                Reference<XInterface> other(Worksheets()->getByIndex(i), UNO_QUERY_THROW);
                 Reference<beans::XPropertySet>(other, UNO_QUERY_THROW)->getPropertyValue(ToOU("IsVisible")) >>=
                     state.visible;
                 state.areas = Reference<sheet::XPrintAreas>(other, UNO_QUERY_THROW)->getPrintAreas();
@@ -671,7 +711,7 @@ struct CExcelHelper::Impl {
             }
         }
         for (const OtherSheet& other : hide) {
-            Reference<XInterface> sheet(worksheets->getByIndex(other.index), UNO_QUERY_THROW);
+            Reference<XInterface> sheet(Worksheets()->getByIndex(other.index), UNO_QUERY_THROW);
             trips += 1;
             if (other.areas.getLength() > 0) {
                 Reference<sheet::XPrintAreas>(sheet, UNO_QUERY_THROW)->setPrintAreas({});
@@ -693,7 +733,7 @@ struct CExcelHelper::Impl {
         hidden.swap(book.hidden);
         book.shownAlone = -1;
         for (const OtherSheet& other : hidden) {
-            Reference<XInterface> sheet(worksheets->getByIndex(other.index), UNO_QUERY_THROW);
+            Reference<XInterface> sheet(Worksheets()->getByIndex(other.index), UNO_QUERY_THROW);
             trips += 1;
             if (other.areas.getLength() > 0) {
                 Reference<sheet::XPrintAreas>(sheet, UNO_QUERY_THROW)->setPrintAreas(other.areas);
@@ -710,6 +750,11 @@ struct CExcelHelper::Impl {
 
     // Sends the queued operations of the current sheet.
     void Flush()
+    {
+        FlushCells();
+        FlushPage();
+    }
+    void FlushCells()
     {
         if (pending.Empty())
             return;
@@ -833,13 +878,13 @@ struct CExcelHelper::Impl {
         }
     }
 
-    // The cells of the current sheet that hold content.
-    std::set<Pos>& Content()
+    // The cells of the current sheet that hold content, with their values.
+    std::map<Pos, Any>& Content()
     {
         auto it = book.content.find(book.sheet);
         if (it != book.content.end())
             return it->second;
-        std::set<Pos>& cells = book.content[book.sheet];
+        std::map<Pos, Any>& cells = book.content[book.sheet];
         // Every opening of a template starts with the same cells.
         const std::pair<std::string, sal_Int16> key{templatePath, book.sheet};
         auto known = templateContent.find(key);
@@ -848,15 +893,31 @@ struct CExcelHelper::Impl {
             return cells;
         }
         Reference<sheet::XCellRangesQuery> query(Sheet(), UNO_QUERY_THROW);
-        Reference<sheet::XSheetCellRanges> ranges = query->queryContentCells(
-            sheet::CellFlags::VALUE | sheet::CellFlags::DATETIME | sheet::CellFlags::STRING |
+        ++trips;
+        // The constants (a template's labels): a block of values may write
+        // them again as they are.
+        Reference<sheet::XSheetCellRanges> constants = query->queryContentCells(
+            sheet::CellFlags::VALUE | sheet::CellFlags::DATETIME | sheet::CellFlags::STRING);
+        trips += 2;
+        if (constants.is()) {
+            for (const table::CellRangeAddress& a : constants->getRangeAddresses()) {
+                const Rect r{a.StartRow, a.StartColumn, a.EndRow, a.EndColumn};
+                const Sequence<Sequence<Any>> data =
+                    Reference<sheet::XCellRangeData>(Range(r), UNO_QUERY_THROW)->getDataArray();
+                trips += 2;
+                for (sal_Int32 row = 0; row < data.getLength(); ++row)
+                    for (sal_Int32 col = 0; col < data[row].getLength(); ++col)
+                        cells[{a.StartRow + row, a.StartColumn + col}] = data[row][col];
+            }
+        }
+        Reference<sheet::XSheetCellRanges> kept = query->queryContentCells(
             sheet::CellFlags::ANNOTATION | sheet::CellFlags::FORMULA | sheet::CellFlags::OBJECTS);
-        trips += 3;
-        if (ranges.is()) {
-            for (const table::CellRangeAddress& a : ranges->getRangeAddresses())
+        trips += 2;
+        if (kept.is()) {
+            for (const table::CellRangeAddress& a : kept->getRangeAddresses())
                 for (sal_Int32 row = a.StartRow; row <= a.EndRow; ++row)
                     for (sal_Int32 col = a.StartColumn; col <= a.EndColumn; ++col)
-                        cells.insert({row, col});
+                        cells[{row, col}] = Any();
         }
         templateContent[key] = cells;
         return cells;
@@ -867,7 +928,7 @@ struct CExcelHelper::Impl {
     // call, which empties the block's other cells. At a cell in the way the
     // rest is cut into the rows above and below and the two sides of it
     // (byRows), or into the columns left and right and the two ends of it.
-    void Cover(const std::map<Pos, Any>& values, const std::set<Pos>& content, Rect r, bool byRows,
+    void Cover(const std::map<Pos, Any>& values, const std::map<Pos, Any>& content, Rect r, bool byRows,
                std::vector<Rect>& out)
     {
         if (r.r1 > r.r2 || r.c1 > r.c2)
@@ -885,7 +946,8 @@ struct CExcelHelper::Impl {
             return;
         auto inTheWay = [&](sal_Int32 row, sal_Int32 col) {
             const Pos at{row, col};
-            return content.count(at) && !values.count(at);
+            auto it = content.find(at);
+            return it != content.end() && !it->second.hasValue() && !values.count(at);
         };
         const sal_Int32 outer1 = byRows ? box.r1 : box.c1, outer2 = byRows ? box.r2 : box.c2;
         const sal_Int32 inner1 = byRows ? box.c1 : box.r1, inner2 = byRows ? box.c2 : box.r2;
@@ -914,7 +976,7 @@ struct CExcelHelper::Impl {
     {
         if (p.values.empty())
             return;
-        std::set<Pos>& content = Content();
+        std::map<Pos, Any>& content = Content();
         std::vector<Rect> blocks, byColumns;
         Cover(p.values, content, {0, 0, kMaxRows - 1, kMaxColumns - 1}, true, blocks);
         Cover(p.values, content, {0, 0, kMaxRows - 1, kMaxColumns - 1}, false, byColumns);
@@ -925,8 +987,12 @@ struct CExcelHelper::Impl {
             for (sal_Int32 row = b.r1; row <= b.r2; ++row) {
                 Sequence<Any> line(b.c2 - b.c1 + 1);
                 for (sal_Int32 col = b.c1; col <= b.c2; ++col) {
+                    // A cell between the queued ones keeps what it holds.
                     auto it = p.values.find({row, col});
-                    line.getArray()[col - b.c1] = it != p.values.end() ? it->second : Any(OUString());
+                    auto held = content.find({row, col});
+                    line.getArray()[col - b.c1] = it != p.values.end()      ? it->second
+                                                  : held != content.end() ? held->second
+                                                                          : Any(OUString());
                 }
                 data.getArray()[row - b.r1] = line;
             }
@@ -939,7 +1005,7 @@ struct CExcelHelper::Impl {
             if ((value >>= text) && text.isEmpty())
                 content.erase(pos);
             else
-                content.insert(pos);
+                content[pos] = value;
         }
     }
 
@@ -990,7 +1056,7 @@ struct CExcelHelper::Impl {
             spans.erase(std::unique(spans.begin(), spans.end()), spans.end());
         }
         const std::set<sal_Int32>& touched = book.touched[book.sheet];
-        const std::set<Pos>& content = Content();
+        const std::map<Pos, Any>& content = Content();
         const sal_Int32 first = byRow.begin()->first, last = byRow.rbegin()->first;
         // From the first to the last row with merges: the merges each row
         // wants and whether it can be copied from or onto.
@@ -1001,8 +1067,8 @@ struct CExcelHelper::Impl {
             auto it = byRow.find(row);
             wants.push_back(it == byRow.end() ? &none : &it->second);
             bool ok = !spanned.count(row) && !touched.count(row);
-            for (auto at = content.lower_bound({row, c1}); ok && at != content.end() && at->row == row; ++at)
-                ok = at->col > c2;
+            for (auto at = content.lower_bound({row, c1}); ok && at != content.end() && at->first.row == row; ++at)
+                ok = at->first.col > c2;
             clean.push_back(ok);
         }
         auto copy = [&](sal_Int32 from, sal_Int32 count, sal_Int32 to, sal_Int32 col1, sal_Int32 col2,
@@ -1196,9 +1262,23 @@ BOOL CExcelHelper::Open(CString strPath)
             Reference<util::XCloseable>(doc, UNO_QUERY_THROW)->close(true);
             throw HelperError("the file is not a workbook");
         }
-        d.worksheets.set(d.workbook->getSheets(), UNO_QUERY_THROW);
-        d.worksheet.set(d.worksheets->getByIndex(0), UNO_QUERY_THROW);
-        d.trips += 4;
+        d.sheetsByName = d.workbook->getSheets();
+        ++d.trips;
+        // The first sheet, by its name once the template's is known.
+        auto first = d.firstSheets.find(strPath.str());
+        if (first != d.firstSheets.end()) {
+            try {
+                d.worksheet.set(d.sheetsByName->getByName(first->second), UNO_QUERY_THROW);
+            } catch (const Exception&) {
+                // The file changed since: its first sheet has another name.
+                d.worksheet.set(d.Worksheets()->getByIndex(0), UNO_QUERY_THROW);
+            }
+            d.trips += 2;
+        } else {
+            d.worksheet.set(d.Worksheets()->getByIndex(0), UNO_QUERY_THROW);
+            d.firstSheets[strPath.str()] = Reference<container::XNamed>(d.worksheet, UNO_QUERY_THROW)->getName();
+            d.trips += 4;
+        }
         if (!d.leftToRight.count(strPath.str())) {
             Reference<beans::XPropertySet> props(d.worksheet, UNO_QUERY_THROW);
             sal_Int16 layout = -1;
@@ -1244,16 +1324,16 @@ BOOL CExcelHelper::SelectSheet(int nSheet)
 {
     return Guard(CString::Sprintf("Cannot select sheet %d", nSheet), [&] {
         Impl& d = *m_impl;
-        if (!d.worksheets.is())
+        if (!d.workbook.is())
             throw HelperError("no workbook is open");
         d.Flush();
         if (nSheet - 1 == d.book.sheet && d.book.layoutSet)
             return;
-        const sal_Int32 count = d.worksheets->getCount();
+        const sal_Int32 count = d.Worksheets()->getCount();
         ++d.trips;
         if (nSheet < 1 || nSheet > count)
             throw HelperError(CString::Sprintf("the workbook has no sheet %d", nSheet));
-        Reference<sheet::XSpreadsheet> sheet(d.worksheets->getByIndex(nSheet - 1), UNO_QUERY_THROW);
+        Reference<sheet::XSpreadsheet> sheet(d.Worksheets()->getByIndex(nSheet - 1), UNO_QUERY_THROW);
         SetProp(sheet, "TableLayout", Any(sal_Int16(text::WritingMode2::LR_TB)));
         d.trips += 4;
         d.worksheet = sheet;
@@ -1681,6 +1761,7 @@ BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
         const Any first(static_cast<sal_Int16>(std::min(d.pdfPages + 1, 32767)));
         d.SetPageProps(Sequence<OUString>(&name, 1), Sequence<Any>(&first, 1));
     }
+    d.FlushPage();
     Reference<frame::XStorable> storable = d.Storable();
     try {
         storable->storeToURL(vk::office::PathToUrl(pdf.string()),
@@ -1812,6 +1893,7 @@ BOOL CExcelHelper::CloseWorkbook()
     try {
         // What was queued is dropped with the workbook; nothing is saved.
         d.pending = Impl::Pending();
+        d.pagePending.clear();
         if (d.workbook.is()) {
             const Impl::Clock clock{d.times.close};
             Reference<util::XCloseable>(d.workbook, UNO_QUERY_THROW)->close(true);
