@@ -82,6 +82,10 @@ public:
     virtual BOOL SetRangeProperty(CString strFrom, CString strTo, long lValue) = 0;
     virtual BOOL SetOrientation(long lOrientation) = 0;
     virtual BOOL SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int nPagesTall, int nPagesWide) = 0;
+    // The rows from strFrom's to strTo's (cells of them, "A1", "A3") print
+    // again at the top of every page of the current sheet that does not
+    // start with them: a continuation page keeps its headings.
+    virtual BOOL SetPrintTitles(CString strFrom, CString strTo) = 0;
     // Prints pages nFrom to nTo of the current sheet (a PDF file when the
     // system has no printer).
     virtual BOOL PrintOut(short nFrom, short nTo) = 0;

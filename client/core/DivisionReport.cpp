@@ -234,6 +234,9 @@ CDivisionReport::Layout CDivisionReport::Fill(IExcelWorkbook& book, const CQBDiv
     }
 
     const int end = last + 1;
+    // Pages after the first carry the sport, the division, its day and its
+    // league again.
+    if (PieceRows(end).size() > 1) book.SetPrintTitles(Sheet::At(1, 1), Sheet::At(1, 3));
     book.SetOrientation(kPortrait);
     book.SetPrintArea(Sheet::At(1, 1), Sheet::At(sheet.width, end), TRUE, static_cast<int>(PieceRows(end).size()), 1);
     return {end, sheet.width};

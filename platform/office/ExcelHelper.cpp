@@ -1724,6 +1724,23 @@ BOOL CExcelHelper::SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int n
     });
 }
 
+BOOL CExcelHelper::SetPrintTitles(CString strFrom, CString strTo)
+{
+    return Guard("Cannot set the print titles " + strFrom + ":" + strTo, [&] {
+        Impl& d = *m_impl;
+        d.Sheet();
+        const Rect r = ParseRange(strFrom, strTo);
+        Reference<sheet::XPrintAreas>& areas = d.book.printAreas[d.book.sheet];
+        if (!areas.is()) {
+            areas.set(d.Sheet(), UNO_QUERY_THROW);
+            ++d.trips;
+        }
+        areas->setTitleRows(table::CellRangeAddress(d.book.sheet, 0, r.r1, 0, r.r2));
+        areas->setPrintTitleRows(true);
+        d.trips += 2;
+    });
+}
+
 // Writes pages nFrom to nTo (0: all) of the current sheet to a new PDF
 // file: in the folder SetPdfOutput gave, else beside the workbook (the
 // saved one when there is one, else the template).

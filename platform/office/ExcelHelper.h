@@ -91,6 +91,7 @@ public:
     // Print area of the current sheet; with bFit also fits it to the given
     // number of pages tall and wide.
     BOOL SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int nPagesTall, int nPagesWide) override;
+    BOOL SetPrintTitles(CString strFrom, CString strTo) override;
     // Prints pages nFrom to nTo of the current sheet, one copy, on the
     // default printer. Without a printer the pages are written to a PDF file
     // beside the workbook instead, and the notice handler is told where.

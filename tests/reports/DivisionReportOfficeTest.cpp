@@ -159,6 +159,10 @@ private slots:
         const std::vector<std::string> pages = vktest::PdfPageTexts(pdfs.front());
         QCOMPARE(pages.size(), CDivisionReport::PieceRows(r + 1).size());
         QVERIFY2(vktest::PagesNumberedInOrder(pages), PdfText(pdfs.front()).c_str());
+        // A continuation page names its division again.
+        QVERIFY(pages.size() > 1);
+        for (const std::string& page : pages)
+            QVERIFY2(page.find(division.GetDivisionName().str()) != std::string::npos, page.c_str());
         QVERIFY2(m_notices.LastText().Find(pdfs.front().c_str()) >= 0, m_notices.LastText().GetString());
     }
 };

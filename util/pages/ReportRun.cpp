@@ -46,6 +46,7 @@ public:
     BOOL SetRangeProperty(CString, CString, long) override { return No(); }
     BOOL SetOrientation(long) override { return No(); }
     BOOL SetPrintArea(CString, CString, BOOL, int, int) override { return No(); }
+    BOOL SetPrintTitles(CString, CString) override { return No(); }
     BOOL PrintOut(short, short) override { return No(); }
     BOOL PrintPreview() override { return No(); }
     BOOL SaveAs(CString) override { return No(); }
