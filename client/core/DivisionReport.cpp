@@ -254,6 +254,8 @@ int CDivisionReport::FillStandings(Sheet& sheet, const CQBDivision& division) {
         const CString label = StandingsColumnLabel(heading);
         const int c = columns + 1;
         sheet.Font(c, kHeadingRow, c, kHeadingRow, 15);
+        // A heading wider than its column shrinks rather than being cut.
+        sheet.Shrink(c, kHeadingRow);
         if (label == "Team Name") {
             sheet.Merge(c, kHeadingRow, c + 2, kHeadingRow);
             sheet.Left(c, kHeadingRow, c, kHeadingRow);
@@ -309,6 +311,8 @@ int CDivisionReport::FillStandings(Sheet& sheet, const CQBDivision& division) {
             } else {
                 sheet.Font(c, r, c, r, 20, noShows);
                 sheet.Centre(c, r, c, r);
+                // A colour's name shrinks rather than being cut.
+                if (label == "Color") sheet.Shrink(c, r);
             }
             const CString value = StandingsValueCell(label, team, colorName);
             if (IsStandingsNameLabel(label)) sheet.Text(value, c, r);

@@ -80,6 +80,36 @@ private slots:
         ClearPrintouts();
     }
 
+    // The longest names the database keeps and the widest heading print
+    // whole: they shrink to fit their cells rather than being cut.
+    void longNamesAndHeadingsPrintWhole() {
+        CPrintDivisionsDlg pane;
+        const long divisionID = ChooseADivision(pane);
+        QVERIFY(divisionID > 0);
+        CQBTeams teams(&m_db);
+        QVERIFY(teams.GetQBTeamsByQBDivisionID(divisionID, "", "", "") > 0);
+        // Words, so that a cut shows as a missing or broken word.
+        std::string division, team;
+        while (division.size() < 95) division += "Division" + std::to_string(division.size()) + " ";
+        while (team.size() < 95) team += "Team" + std::to_string(team.size()) + " ";
+        division.resize(100, 'x');
+        team.resize(100, 'y');
+        Exec("UPDATE [qb_divisions] SET [division_name] = '" + division + "' WHERE [id] = " +
+             std::to_string(divisionID));
+        Exec("UPDATE [qb_teams] SET [team_name] = '" + team + "' WHERE [id] = " +
+             std::to_string(teams.GetAt(0)->GetID()));
+        pane.FillLists();
+        QVERIFY(ChooseADivision(pane) == divisionID);
+        QTest::mouseClick(pane.findChild<QPushButton*>("buttonPrint"), Qt::LeftButton);
+        const std::vector<std::string> pdfs = Printouts();
+        QCOMPARE(pdfs.size(), size_t(1));
+        // pdftotext gives a cell's text on one line, as far as it prints.
+        std::string text = PdfText(pdfs.front());
+        for (const std::string& whole : {division, team, std::string("Rating Score")})
+            QVERIFY2(text.find(whole) != std::string::npos, (whole + "\n---\n" + text).c_str());
+        ClearPrintouts();
+    }
+
     void panePrintsADivisionToPdf() {
         CPrintDivisionsDlg pane;
         const long divisionID = ChooseADivision(pane);
