@@ -137,6 +137,25 @@ TEST_F(ReportRunTest, APrintedRunEndsAsOnePdfFileThatTheMessageNames) {
     EXPECT_NE(run.Outcome("Finished printing.").Find(one.c_str()), -1) << run.Outcome("Finished printing.").str();
 }
 
+// A run named as an earlier one (the same report in the same second) keeps
+// the earlier run's file.
+TEST_F(ReportRunTest, ARunKeepsTheFileOfAnEarlierRunOfTheSameName) {
+    CReportRun run("Team Rankings");
+    ASSERT_TRUE(run.Open("QBReports.xls"));
+    EXPECT_TRUE(run.Print());
+    const fs::path folder = run.Output().pdfFolder.str();
+    const std::string stem = run.Output().pdfStem.str();
+    std::ofstream(folder / (stem + ".pdf")) << "earlier";
+    std::ofstream(folder / (stem + "-1.pdf")) << "%PDF-1.4\n";
+    EXPECT_TRUE(run.Quit());
+    ASSERT_EQ(run.PdfFiles().GetSize(), 1);
+    EXPECT_EQ(run.PdfFiles().GetAt(0).str(), (folder / (stem + " (2).pdf")).string());
+    std::ifstream earlier(folder / (stem + ".pdf"));
+    std::string text;
+    std::getline(earlier, text);
+    EXPECT_EQ(text, "earlier");
+}
+
 TEST_F(ReportRunTest, FailuresAndNothingPrintedAreReported) {
     {
         CReportRun run("Team Rankings");

@@ -189,7 +189,11 @@ bool CReportRun::Quit() {
     if (m_strJoinedPdf.IsEmpty() && parts.GetSize() > 0) {
         std::vector<std::string> files;
         for (int i = 0; i < parts.GetSize(); ++i) files.push_back(parts.GetAt(i).str());
-        const std::string target = m_output.pdfFolder.str() + "/" + m_output.pdfStem.str() + ".pdf";
+        // A run of the same report in the same second keeps its own file.
+        std::string target = m_output.pdfFolder.str() + "/" + m_output.pdfStem.str() + ".pdf";
+        std::error_code ec;
+        for (int n = 2; fs::exists(target, ec); ++n)
+            target = m_output.pdfFolder.str() + "/" + m_output.pdfStem.str() + " (" + std::to_string(n) + ").pdf";
         if (JoinPdfFiles(files, target)) m_strJoinedPdf = target;
     }
     return quit;
