@@ -63,6 +63,9 @@ public:
     virtual BOOL SelectSheet(int nSheet) = 0;
 
     virtual BOOL SetCellValue(CString strValue, CString strCell, BOOL bAutoFit) = 0;
+    // Writes the text into the cell as it stands: names and comments from
+    // the database ("'Canes", "1e5") are never read as numbers or marks.
+    virtual BOOL SetCellText(CString strText, CString strCell) = 0;
     virtual BOOL MergeCells(CString strFrom, CString strTo, BOOL bAcross) = 0;
     virtual BOOL SetFont(CString strFrom, CString strTo, int nSize, int nColorIndex, BOOL bBold, int nUnderline,
                          CString strFontName) = 0;
@@ -79,6 +82,10 @@ public:
     virtual BOOL SetRangeProperty(CString strFrom, CString strTo, long lValue) = 0;
     virtual BOOL SetOrientation(long lOrientation) = 0;
     virtual BOOL SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int nPagesTall, int nPagesWide) = 0;
+    // The rows from strFrom's to strTo's (cells of them, "A1", "A3") print
+    // again at the top of every page of the current sheet that does not
+    // start with them: a continuation page keeps its headings.
+    virtual BOOL SetPrintTitles(CString strFrom, CString strTo) = 0;
     // Prints pages nFrom to nTo of the current sheet (a PDF file when the
     // system has no printer).
     virtual BOOL PrintOut(short nFrom, short nTo) = 0;

@@ -140,7 +140,12 @@ CString GetUserDataFolder() {
     const std::filesystem::path folder = base / "quorbell";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder, ec)) return CString();
+    // The folder holds rosters with member-id tails: the user's alone. One
+    // that is not the user's own folder (a link, another user's) is not
+    // used.
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return CString();
+    if ((st.st_mode & 077) != 0 && chmod(folder.c_str(), S_IRWXU) != 0) return CString();
     return CString(folder.string());
 }
 

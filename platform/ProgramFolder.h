@@ -27,8 +27,9 @@ CString ProgramFilePath(const char* relativePath);
 
 // The user's own folder for files the programs write for them (scratch
 // workbooks, printouts saved as PDF): $XDG_DATA_HOME/quorbell, else
-// $HOME/.local/share/quorbell; created when missing. Empty when it cannot
-// be created.
+// $HOME/.local/share/quorbell; created when missing, readable by the user
+// alone (mode 0700). Empty when it cannot be created or is not the user's
+// own folder.
 CString GetUserDataFolder();
 
 // Copies the bytes of src to dst; with failIfExists an existing dst is an

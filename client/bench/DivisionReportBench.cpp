@@ -3,7 +3,7 @@
 // against one run per division (a program started for each), timed side by
 // side in one process. A timed run by hand (not a test):
 //
-//   bench_division_report --dsn NAME --kind N [--divisions N]
+//   bench_division_report --dsn NAME --kind N [--divisions N] [--one-run]
 //
 // on a database filled by qbsample (--size small). The template
 // "QBReports.xls" must lie beside the program; the PDF files go to a
@@ -38,6 +38,8 @@ struct CTimed {
     int programs = 0;
     int pdfs = 0;
     int failures = 0;
+    long trips = 0;  // calls that crossed to the office
+    CExcelHelper::Times steps;
 };
 
 using CDivisionList = std::vector<std::pair<long, CQBDivision>>;  // sport id, division
@@ -58,16 +60,34 @@ CTimed Time(const std::function<void(CTimed&)>& body) {
     return timed;
 }
 
-void Count(const CReportRun& run, CTimed& timed) {
+// Before the run ends: its failures, round trips and the office's steps.
+void Count(CReportRun& run, CTimed& timed) {
+    if (const auto* helper = dynamic_cast<const CExcelHelper*>(&run.Book())) {
+        timed.trips += helper->GetRoundTrips();
+        const CExcelHelper::Times t = helper->GetTimes();
+        timed.steps.start += t.start;
+        timed.steps.load += t.load;
+        timed.steps.fill += t.fill;
+        timed.steps.save += t.save;
+        timed.steps.print += t.print;
+        timed.steps.close += t.close;
+    }
     timed.failures += run.Failures().GetSize();
     for (int i = 0; i < run.Failures().GetSize(); ++i)
         std::fprintf(stderr, "bench_division_report: %s\n", run.Failures().GetAt(i).GetString());
 }
 
 void Print(const char* what, const CTimed& t, size_t divisions) {
+    const double n = double(divisions ? divisions : 1);
     std::printf("%-28s %3zu divisions  %7.2f s  %6.3f s/division  %3d office starts  %4d PDF files  %d failures\n",
-                what, divisions, t.seconds, t.seconds / double(divisions ? divisions : 1), t.programs, t.pdfs,
-                t.failures);
+                what, divisions, t.seconds, t.seconds / n, t.programs, t.pdfs, t.failures);
+    const CExcelHelper::Times& s = t.steps;
+    const double rest = t.seconds - s.start - s.load - s.fill - s.save - s.print - s.close;
+    auto share = [&](double v) { return t.seconds > 0 ? 100.0 * v / t.seconds : 0.0; };
+    std::printf("%-28s %.1f round trips/division; office start %.0f%%, template load %.0f%%, cells sent %.0f%%, "
+                "save %.0f%%, PDF export %.0f%%, close %.0f%%, the rest (our code and the other calls) %.0f%%\n",
+                "", double(t.trips) / n, share(s.start), share(s.load), share(s.fill), share(s.save), share(s.print),
+                share(s.close), share(rest));
 }
 
 } // namespace
@@ -81,8 +101,11 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--kind")) kind = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--divisions")) limit = size_t(std::atol(argv[++i]));
     }
+    // --one-run: the one run only, without the run per division.
+    bool oneRunOnly = false;
+    for (int i = 1; i < argc; ++i) oneRunOnly = oneRunOnly || !std::strcmp(argv[i], "--one-run");
     if (dsn.IsEmpty()) {
-        std::fprintf(stderr, "usage: bench_division_report --dsn NAME --kind N [--divisions N]\n");
+        std::fprintf(stderr, "usage: bench_division_report --dsn NAME --kind N [--divisions N] [--one-run]\n");
         return 2;
     }
     if (!fs::exists(ReportTemplatePath("QBReports.xls").str())) {
@@ -128,21 +151,22 @@ int main(int argc, char** argv) {
     const CTimed one = Time([&](CTimed& t) {
         CReportRun run("Division Schedules");
         for (const auto& [sport, division] : all) PrintDivisions(run, sport, options, {division}, false);
-        run.Quit();
         Count(run, t);
+        run.Quit();
     });
     // A run per division: a spreadsheet program started for each.
     const CTimed each = Time([&](CTimed& t) {
+        if (oneRunOnly) return;
         for (const auto& [sport, division] : all) {
             CReportRun run("Division Schedules");
             PrintDivisions(run, sport, options, {division}, false);
-            run.Quit();
             Count(run, t);
+            run.Quit();
         }
     });
     Print("one run for all divisions", one, all.size());
-    Print("one run per division", each, all.size());
-    if (one.seconds > 0) std::printf("per division / one run: %.1fx the wall time\n", each.seconds / one.seconds);
+    if (!oneRunOnly) Print("one run per division", each, all.size());
+    if (one.seconds > 0 && !oneRunOnly) std::printf("per division / one run: %.1fx the wall time\n", each.seconds / one.seconds);
 
     SetWorkbookFactory(nullptr);
     std::error_code ec;

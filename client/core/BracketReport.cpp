@@ -91,6 +91,8 @@ struct PageWriter {
     bool lastPage = false;
 
     void Text(const CString& strText, int nColumn, int nRow) { book.SetCellValue(strText, GetCellName(nColumn, nRow), FALSE); }
+    // Names from the database, written as they stand.
+    void Name(const CString& strName, int nColumn, int nRow) { book.SetCellText(strName, GetCellName(nColumn, nRow)); }
 
     // A name box: the three middle columns of the row above a line and of
     // the line's row, merged, the text at its foot and shrunk to fit; the
@@ -101,7 +103,7 @@ struct PageWriter {
         book.SetAlignment(from, to, kLeft, kBottom);
         book.SetShrinkToFit(from, to, TRUE);
         book.SetBorder(from, to, kAutomatic, kContinuous, kThin);
-        Text(strName, nFirstColumn, nLineRow - 1);
+        Name(strName, nFirstColumn, nLineRow - 1);
     }
 
     // The line of a team: the seed, the name above the line and the score.
@@ -135,7 +137,7 @@ struct PageWriter {
         const CString start = game.GetStartTime().Format("%I:%M%p");
         if (start != game.GetEndTime().Format("%I:%M%p")) Text(start, first + 2, m);
         const CString area = games.AreaAbbreviation(game.GetPlayingAreaID());
-        if (!area.IsEmpty()) Text(area, first + 3, m);
+        if (!area.IsEmpty()) Name(area, first + 3, m);
 
         const bool championshipSheet = winnersSide && sheet == kChampionshipSheet;
         if (c == layout.columns - 2 || (championshipSheet && c == 0)) {
@@ -390,7 +392,7 @@ bool CBracketReport::PrintPage(CReportRun& run, const CQBBracket& bracket, CBrac
     CString title = CString::Sprintf("%s Bracket :: %s ", bracket.GetBracketName(), bracket.GetBracketAbbreviation());
     const CString before = GetStageName(w.size, page.stage - 1, false);
     if (!w.losersSide && !before.IsEmpty()) title += "(" + before + ")";
-    w.Text(title, 1, 1);
+    w.Name(title, 1, 1);
     w.Text(CString::Sprintf("%d of %d", nPage, pages), GetPageNumberColumn(page.sheet), 1);
 
     const int columns = GetSheetColumns(page.sheet);
@@ -403,7 +405,7 @@ bool CBracketReport::PrintPage(CReportRun& run, const CQBBracket& bracket, CBrac
         for (int g = 0, r = GetFirstTopRow(page.sheet, c); g < count; ++g, r += 2 * t) {
             const CQBGame* game = games.FindGame(BracketGameLabel(firstNumber + g));
             if (!game) continue;
-            if (!found) w.Text(game->GetPlayoffRoundName(), 5 * c + 1, kTitleRow);
+            if (!found) w.Name(game->GetPlayoffRoundName(), 5 * c + 1, kTitleRow);
             found = true;
             w.Game(*game, firstNumber + g, c, r, t);
         }

@@ -26,8 +26,9 @@ class CSheetWriter {
 public:
     CSheetWriter(IExcelWorkbook& book, int nColumns) : m_book(book), m_nColumns(nColumns) {}
 
+    // Every line of the sheet is a text (names, dates, times), as it stands.
     void Text(int nColumn, int nRow, const CString& strValue) {
-        m_book.SetCellValue(strValue, GetCellName(nColumn, nRow), FALSE);
+        m_book.SetCellText(strValue, GetCellName(nColumn, nRow));
     }
     // A centred line of the title column.
     void Line(int nRow, const CString& strValue, int nSize, BOOL bBold) {

@@ -65,6 +65,8 @@ struct CDivisionReport::Sheet {
     int Middle() const { return width / 2 + width % 2; }
 
     void Value(const CString& strValue, int c, int r) { book.SetCellValue(strValue, At(c, r), FALSE); }
+    // Names from the database, written as they stand.
+    void Text(const CString& strText, int c, int r) { book.SetCellText(strText, At(c, r)); }
     void Font(int c1, int r1, int c2, int r2, int nSize, bool bBold = false, int nColor = kAutomatic) {
         book.SetFont(At(c1, r1), At(c2, r2), nSize, nColor, bBold ? TRUE : FALSE, kNoUnderline, kFontName);
     }
@@ -203,10 +205,10 @@ CDivisionReport::Layout CDivisionReport::Fill(IExcelWorkbook& book, const CQBDiv
     CQBDayOfPlays days(m_pDatabase);
     if (days.GetQBDayOfPlayByID(division.GetQBDayOfPlayID(), "dop_name", "") > 0) dayName = days.GetAt(0)->GetDOPName();
     CQBLeagues leagues(m_pDatabase);
-    sheet.Value(m_bSportFound ? m_sport.GetSportName() : CString(), 1, 1);
-    sheet.Value(division.GetDivisionName(), 8, 1);
-    sheet.Value(dayName, 8, 2);
-    sheet.Value(leagues.GetLeagueDisplayName(division.GetQBLeagueID()), 8, 3);
+    sheet.Text(m_bSportFound ? m_sport.GetSportName() : CString(), 1, 1);
+    sheet.Text(division.GetDivisionName(), 8, 1);
+    sheet.Text(dayName, 8, 2);
+    sheet.Text(leagues.GetLeagueDisplayName(division.GetQBLeagueID()), 8, 3);
 
     // The division's teams by id: their names for the schedule, their
     // numbers for the results.
@@ -232,6 +234,9 @@ CDivisionReport::Layout CDivisionReport::Fill(IExcelWorkbook& book, const CQBDiv
     }
 
     const int end = last + 1;
+    // Pages after the first carry the sport, the division, its day and its
+    // league again.
+    if (PieceRows(end).size() > 1) book.SetPrintTitles(Sheet::At(1, 1), Sheet::At(1, 3));
     book.SetOrientation(kPortrait);
     book.SetPrintArea(Sheet::At(1, 1), Sheet::At(sheet.width, end), TRUE, static_cast<int>(PieceRows(end).size()), 1);
     return {end, sheet.width};
@@ -249,6 +254,8 @@ int CDivisionReport::FillStandings(Sheet& sheet, const CQBDivision& division) {
         const CString label = StandingsColumnLabel(heading);
         const int c = columns + 1;
         sheet.Font(c, kHeadingRow, c, kHeadingRow, 15);
+        // A heading wider than its column shrinks rather than being cut.
+        sheet.Shrink(c, kHeadingRow);
         if (label == "Team Name") {
             sheet.Merge(c, kHeadingRow, c + 2, kHeadingRow);
             sheet.Left(c, kHeadingRow, c, kHeadingRow);
@@ -304,8 +311,12 @@ int CDivisionReport::FillStandings(Sheet& sheet, const CQBDivision& division) {
             } else {
                 sheet.Font(c, r, c, r, 20, noShows);
                 sheet.Centre(c, r, c, r);
+                // A colour's name shrinks rather than being cut.
+                if (label == "Color") sheet.Shrink(c, r);
             }
-            sheet.Value(StandingsValueCell(label, team, colorName), c, r);
+            const CString value = StandingsValueCell(label, team, colorName);
+            if (IsStandingsNameLabel(label)) sheet.Text(value, c, r);
+            else sheet.Value(value, c, r);
             c += label == "Team Name" ? 3 : 1;
         }
     }
@@ -403,7 +414,7 @@ int CDivisionReport::FillCompact(Sheet& sheet, const CQBDivision& division) {
             sheet.Font(1, r, 3, r, 18);
             sheet.Merge(1, r, 3, r);
             sheet.Left(1, r, 3, r);
-            sheet.Value(team.GetTeamName(), 1, r);
+            sheet.Text(team.GetTeamName(), 1, r);
             auto rated = [&](int c, const CString& strText) {
                 sheet.Font(c, r, c, r, 18);
                 sheet.Centre(c, r, c, r);
@@ -521,7 +532,7 @@ int CDivisionReport::FillLong(Sheet& sheet, const CQBDivision& division, int nTi
             sheet.Merge(c, r, c + 2, r);
             sheet.Left(c, r, c + 2, r);
             sheet.Shrink(c, r);
-            sheet.Value(teamName(bHome ? game.GetHomeTeamID() : game.GetAwayTeamID()), c, r);
+            sheet.Text(teamName(bHome ? game.GetHomeTeamID() : game.GetAwayTeamID()), c, r);
             CString score = dash;
             if (game.GetPlayed())
                 score = rainOut ? CString("CNCL")

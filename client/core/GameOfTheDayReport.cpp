@@ -1,5 +1,7 @@
 #include "GameOfTheDayReport.h"
 
+#include <algorithm>
+
 #include "ClientTransaction.h"
 #include "ExcelWorkbook.h"
 #include "PlayingAreas.h"
@@ -23,7 +25,8 @@ void Text(IExcelWorkbook& book, const CString& value, int nColumn, int nRow, int
     const CString cell = GetCellName(nColumn, nRow);
     book.SetAlignment(cell, cell, nHorizontal, kBottom);
     book.SetFont(cell, cell, nSize, kAutomatic, bBold ? TRUE : FALSE, kNoUnderline, "Arial");
-    book.SetCellValue(value, cell, FALSE);
+    // Names, comments and counts alike, as they stand.
+    book.SetCellText(value, cell);
 }
 
 // What the sheet shows, read before a cell is written.
@@ -117,7 +120,20 @@ CGameOfTheDayReport::Result CGameOfTheDayReport::Print(CReportRun& run, const CG
     for (const Sheet::Side& side : sheet.sides)
         WriteStandingsTeamRow(book, sheet.columns, row++, side.team, side.color, playoff, side.seed);
     WriteStandingsSeparatorRow(book, sheet.columns, row++);
-    Text(book, what.comments, kTextColumn, row++, kLeft, 14, true);
+    {
+        // The comments wrap between words across the sheet's width, on as
+        // many lines as they take (a merged cell does not grow by itself).
+        const int span = StandingsSpan(sheet.columns);
+        const CString from = GetCellName(kTextColumn, row), to = GetCellName(span, row);
+        Text(book, what.comments, kTextColumn, row, kLeft, 14, true);
+        book.MergeCells(from, to, FALSE);
+        book.SetWrapText(from, to, TRUE);
+        // About five characters of 14-point bold a column of nine.
+        const int perLine = std::max(1, (span - kTextColumn + 1) * 5);
+        const int lines = (what.comments.GetLength() + perLine - 1) / perLine;
+        if (lines > 1) book.SetRowHeight(from, std::min(409.0, 18.0 * lines + 4));
+        ++row;
+    }
     if (!sheet.previous.IsEmpty()) Text(book, sheet.previous, kTextColumn, row, kLeft, 14, true);
 
     book.SetPrintArea("A1", GetCellName(StandingsSpan(sheet.columns), kLastRow), TRUE, 1, 1);

@@ -255,19 +255,23 @@ std::vector<CGameSheetReport::RosterLine> CGameSheetReport::RosterLines(long lTe
 }
 
 void CGameSheetReport::WriteRosterColumn(const CString& strFirstCell, int nLineSpace,
-                                         const std::vector<CString>& lines) {
+                                         const std::vector<CString>& lines, bool bNames) {
     if (!IsPrinted(strFirstCell)) return;
     const CString letters = GetCellColumn(strFirstCell);
     const int row = GetCellRow(strFirstCell);
-    for (size_t i = 0; i < lines.size(); ++i)
-        m_run.Book().SetCellValue(lines[i], CString::Sprintf("%s%d", letters, row + static_cast<int>(i) * nLineSpace),
-                                  FALSE);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const CString cell = CString::Sprintf("%s%d", letters, row + static_cast<int>(i) * nLineSpace);
+        // The id lines carry the report's own text mark; names stand as they are.
+        if (bNames) m_run.Book().SetCellText(lines[i], cell);
+        else m_run.Book().SetCellValue(lines[i], cell, FALSE);
+    }
 }
 
 void CGameSheetReport::WriteGameSheet(const CGameSheetGame& g, const CQBExcelControl& c) {
     IExcelWorkbook& book = m_run.Book();
+    // Names, dates and times, written as they stand.
     auto put = [&](const CString& strCell, const CString& strValue) {
-        if (IsPrinted(strCell)) book.SetCellValue(strValue, strCell, FALSE);
+        if (IsPrinted(strCell)) book.SetCellText(strValue, strCell);
     };
     const CQBGame& game = g.game;
     const CQBGameDescription& d = g.description;
@@ -312,8 +316,8 @@ void CGameSheetReport::WriteGameSheet(const CGameSheetGame& g, const CQBExcelCon
             ids.push_back(line.id);
             names.push_back(line.name);
         }
-        WriteRosterColumn(idCell, c.GetLineSpace(), ids);
-        WriteRosterColumn(nameCell, c.GetLineSpace(), names);
+        WriteRosterColumn(idCell, c.GetLineSpace(), ids, false);
+        WriteRosterColumn(nameCell, c.GetLineSpace(), names, true);
     }
 }
 
@@ -343,9 +347,8 @@ void CGameSheetReport::WriteScoreCard(const CGameSheetGame* g, const CQBExcelCon
     IExcelWorkbook& book = m_run.Book();
     auto put = [&](const CString& strCell, const CString& strValue) {
         if (!IsPrinted(strCell)) return;
-        book.SetCellValue(strValue,
-                          GetCellName(GetCellColumnNumber(strCell) + nColumnOffset, GetCellRow(strCell) + nRowOffset),
-                          FALSE);
+        book.SetCellText(strValue,
+                         GetCellName(GetCellColumnNumber(strCell) + nColumnOffset, GetCellRow(strCell) + nRowOffset));
     };
     if (!g) {
         // A position the page leaves empty holds no card of an earlier page.

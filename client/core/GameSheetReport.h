@@ -116,7 +116,9 @@ private:
                      CQBExcelControl& control);
     void WriteGameSheet(const CGameSheetGame& g, const CQBExcelControl& control);
     void WriteScoreCard(const CGameSheetGame* g, const CQBExcelControl& control, int nColumnOffset, int nRowOffset);
-    void WriteRosterColumn(const CString& strFirstCell, int nLineSpace, const std::vector<CString>& lines);
+    // Writes the lines down the column; names as text, as they stand.
+    void WriteRosterColumn(const CString& strFirstCell, int nLineSpace, const std::vector<CString>& lines,
+                           bool bNames);
     long TermOfSport(long lSportID);
 
     CReportRun& m_run;

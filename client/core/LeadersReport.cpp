@@ -190,14 +190,14 @@ void CLeadersReport::Print(CReportRun& run) {
             // A blank row, the title, the headings, ten rows.
             ++row;
             book.MergeCells(A(row), D(row), FALSE);
-            book.SetCellValue(CString::Sprintf(bPerGame ? "%s/game Leaders" : "%s Leaders", statistic.GetStatName()),
-                              A(row), FALSE);
+            book.SetCellText(CString::Sprintf(bPerGame ? "%s/game Leaders" : "%s Leaders", statistic.GetStatName()),
+                             A(row));
             book.SetFont(A(row), D(row), 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
             ++row;
             book.SetCellValue("Player Name", A(row), FALSE);
             book.SetCellValue("Team", B(row), FALSE);
             book.SetCellValue("# Games", C(row), FALSE);
-            book.SetCellValue(statistic.GetStatName(), D(row), FALSE);
+            book.SetCellText(statistic.GetStatName(), D(row));
             book.SetAlignment(C(row), D(row), xl::kCentre, xl::kBottom);
             book.SetFont(A(row), D(row), 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
             book.SetBorder(A(row), D(row), xl::kAutomatic, xl::kContinuous, xl::kThin);
@@ -211,8 +211,8 @@ void CLeadersReport::Print(CReportRun& run) {
                 book.SetNumberFormat(D(first), D(first + static_cast<int>(lines.size()) - 1),
                                      threeDecimals ? "0.000" : "0.00");
             for (const CLeaderLine& line : lines) {
-                book.SetCellValue(line.name, A(row), FALSE);
-                book.SetCellValue(line.team, B(row), FALSE);
+                book.SetCellText(line.name, A(row));
+                book.SetCellText(line.team, B(row));
                 book.SetCellValue(CString::Sprintf("%ld", line.games), C(row), FALSE);
                 book.SetCellValue(CString::Sprintf(threeDecimals ? "%0.3f" : "%0.2f", line.value), D(row), FALSE);
                 ++row;
@@ -235,9 +235,9 @@ void CLeadersReport::Print(CReportRun& run) {
                 blocks = kBlocksPerPage * pages;
                 ++pages;
                 book.MergeCells(A(row), D(row), FALSE);
-                book.SetCellValue(CString::Sprintf("%s Statistical Leaders as of %s", m_strSportName,
-                                                   m_today.Format("%#m/%#d/%Y")),
-                                  A(row), FALSE);
+                book.SetCellText(CString::Sprintf("%s Statistical Leaders as of %s", m_strSportName,
+                                                  m_today.Format("%#m/%#d/%Y")),
+                                 A(row));
                 book.SetFont(A(row), D(row), 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
                 book.SetAlignment(A(row), D(row), xl::kCentre, xl::kBottom);
                 ++row;

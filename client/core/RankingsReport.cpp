@@ -43,13 +43,14 @@ bool CRankingsReport::Run(CReportRun& run, long lSportID, const CString& strSpor
     book.SetColumnWidth("A1", kNarrowWidth);
     book.SetAlignment("E1", "E1", kCentre, kBottom);
     book.SetFont("E1", "E1", 10, kAutomatic, TRUE, kSingleUnderline, "Arial");
-    book.SetCellValue(CString::Sprintf("Team Rankings for %s as of %s", strSportName, asOf.Format("%#m/%#d/%Y")), "E1",
-                      FALSE);
+    book.SetCellText(CString::Sprintf("Team Rankings for %s as of %s", strSportName, asOf.Format("%#m/%#d/%Y")), "E1");
 
     int column = 2;       // the next league's name column
     int blockLimit = 9;   // the last column of the current block
     int blocks = 1;
     int nextRow = kFirstTeamRow;  // the row after the longest team list
+    // Of each block: the row after its longest team list.
+    std::vector<int> blockNext{kFirstTeamRow};
     CString error;
     const bool read = VkRunGuarded(error, [&] {
         CQBLeagues leagues(m_pDatabase);
@@ -76,6 +77,7 @@ bool CRankingsReport::Run(CReportRun& run, long lSportID, const CString& strSpor
                 ++column;
                 blockLimit += kBlockColumns;
                 ++blocks;
+                blockNext.push_back(kFirstTeamRow);
             }
             book.SetColumnWidth(GetCellName(column, 1), kNameWidth);
             book.SetColumnWidth(GetCellName(column + 1, 1), kRatingWidth);
@@ -84,12 +86,12 @@ bool CRankingsReport::Run(CReportRun& run, long lSportID, const CString& strSpor
             book.SetFont(heading, heading, 10, kAutomatic, TRUE, kNoUnderline, "Arial");
             book.SetBorder(heading, GetCellName(column + 1, 2), kAutomatic, kContinuous, kThin);
             book.SetShrinkToFit(heading, heading, TRUE);
-            book.SetCellValue(league.GetLeagueName(), heading, FALSE);
+            book.SetCellText(league.GetLeagueName(), heading);
             for (int t = 0; t < nTeams; ++t) {
                 const CQBTeam& team = *teams.GetAt(t);
                 const CString name = GetCellName(column, kFirstTeamRow + t);
                 const CString rating = GetCellName(column + 1, kFirstTeamRow + t);
-                book.SetCellValue(team.GetTeamName(), name, FALSE);
+                book.SetCellText(team.GetTeamName(), name);
                 book.SetShrinkToFit(name, name, TRUE);
                 if (team.GetGames() > 0) {
                     book.SetCellValue(CString::Sprintf("%0.2f", team.GetRatingAverage()), rating, FALSE);
@@ -101,14 +103,16 @@ bool CRankingsReport::Run(CReportRun& run, long lSportID, const CString& strSpor
                 book.SetNumberFormat(rating, rating, "0.00");
             }
             nextRow = std::max(nextRow, kFirstTeamRow + nTeams);
+            blockNext.back() = std::max(blockNext.back(), kFirstTeamRow + nTeams);
             column += 2;
         }
         return true;
     });
     if (!read) run.AddFailure(error);
 
-    for (int row = kFirstTeamRow; row < nextRow; ++row)
-        for (int b = 0; b < blocks; ++b)
+    // Rank numbers beside each block, down to its own longest list.
+    for (int b = 0; b < blocks; ++b)
+        for (int row = kFirstTeamRow; row < blockNext[b]; ++row)
             book.SetCellValue(CString::Sprintf("%d.", row - kFirstTeamRow + 1), GetCellName(1 + b * kBlockColumns, row),
                               FALSE);
 
@@ -117,9 +121,13 @@ bool CRankingsReport::Run(CReportRun& run, long lSportID, const CString& strSpor
     // was listed), blocks up to the last one opened.
     const int lastRow = std::max(1, nextRow - 1);
     const int pageRows = (lastRow - 1) / kPageRows + 1;
+    // Pages below the first repeat the title and the league headings.
+    if (pageRows > 1) book.SetPrintTitles("A1", GetCellName(1, kFirstTeamRow - 1));
     for (int p = 0; p < pageRows; ++p) {
         const int top = 1 + p * kPageRows;
         for (int b = 0; b < blocks; ++b) {
+            // A block whose leagues ended above the page has nothing on it.
+            if (p > 0 && blockNext[b] <= top) continue;
             const int left = 1 + b * kBlockColumns;
             CRankingsPage page{GetCellName(left, top), GetCellName(left + kBlockColumns - 1, top + kPageRows - 1)};
             book.SetPrintArea(page.from, page.to, TRUE, 1, 1);

@@ -177,8 +177,8 @@ CRostersReport::Result CRostersReport::Print(CReportRun& run, const CRostersSele
             IExcelWorkbook& book = run.Book();
             book.SetColumnWidth("A1", 12);
             book.SetColumnWidth("B1", 25);
-            book.SetCellValue(CString::Sprintf("%s Roster as of %s", team.GetTeamName(), m_today.Format("%#m/%#d/%Y")),
-                              "A1", FALSE);
+            book.SetCellText(CString::Sprintf("%s Roster as of %s", team.GetTeamName(), m_today.Format("%#m/%#d/%Y")),
+                             "A1");
             book.SetCellValue("Member #", "A2", FALSE);
             book.SetCellValue("Name", "B2", FALSE);
             int last = 3;
@@ -186,7 +186,7 @@ CRostersReport::Result CRostersReport::Print(CReportRun& run, const CRostersSele
                 book.SetCellValue("Games", "C2", FALSE);
                 for (int s = 0; s < nStatistics; ++s) {
                     const int column = kFirstStatisticColumn + s;
-                    book.SetCellValue(stats->definitions[static_cast<size_t>(s)].GetStatName(), Cell(column, 2), FALSE);
+                    book.SetCellText(stats->definitions[static_cast<size_t>(s)].GetStatName(), Cell(column, 2));
                     if (stats->formulas->IsFormula(s))
                         book.SetNumberFormat(Cell(column, 3), Cell(column, kFormatLastRow), "0.000");
                 }
@@ -212,7 +212,7 @@ CRostersReport::Result CRostersReport::Print(CReportRun& run, const CRostersSele
                 if (found == 0) continue;
                 const CParticipant& player = *participants.GetAt(0);
                 book.SetCellValue("........." + player.GetMemberIDLastFour(), Cell(1, row), FALSE);
-                book.SetCellValue(player.GetFullName(), Cell(2, row), FALSE);
+                book.SetCellText(player.GetFullName(), Cell(2, row));
                 if (stats) {
                     const CStatisticTotals& totals = stats->sums.Totals(team.GetID(), participantID);
                     book.SetCellValue(CString::Sprintf("%ld", totals.games), Cell(3, row), FALSE);

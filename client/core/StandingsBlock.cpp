@@ -10,13 +10,16 @@ namespace {
 using namespace xl;
 
 constexpr int kFontSize = 14;
+// The headings' size: the longest word of a heading ("Allowed", "Ranking")
+// fits the template's column, so a heading wraps between words only.
+constexpr int kHeadingFontSize = 11;
 // The least width of the block, whatever the sport's columns.
 constexpr int kLeastSpan = 13;
 
 bool IsTeamName(const CString& label) { return label == "Team Name"; }
 
-void Font(IExcelWorkbook& book, const CString& from, const CString& to) {
-    book.SetFont(from, to, kFontSize, kAutomatic, FALSE, kNoUnderline, "Arial");
+void Font(IExcelWorkbook& book, const CString& from, const CString& to, int nSize = kFontSize) {
+    book.SetFont(from, to, nSize, kAutomatic, FALSE, kNoUnderline, "Arial");
 }
 
 void LeftBorder(IExcelWorkbook& book, const CString& cell) {
@@ -35,7 +38,7 @@ void WriteStandingsHeaderRow(IExcelWorkbook& book, const CStandingsColumns& colu
     const CString first = GetCellName(1, nRow);
     const CString last = GetCellName(StandingsSpan(columns), nRow);
     book.SetAlignment(first, last, kCentre, kBottom);
-    Font(book, first, last);
+    Font(book, first, last, kHeadingFontSize);
     book.SetFill(first, last, kGrey, kSolid, kAutomatic);
     book.SetBorder(first, last, kAutomatic, kContinuous, kThin);
     book.SetRowHeight(first, 39);
@@ -67,7 +70,8 @@ void WriteStandingsTeamRow(IExcelWorkbook& book, const CStandingsColumns& column
         const CString cell = GetCellName(column, nRow);
         const CString value =
             bPlayoff && label == "Team #" ? strSeed : StandingsValueCell(label, team, strColorName);
-        book.SetCellValue(value, cell, FALSE);
+        if (IsStandingsNameLabel(label)) book.SetCellText(value, cell);
+        else book.SetCellValue(value, cell, FALSE);
         if (IsTeamName(label)) {
             const CString end = GetCellName(column + 2, nRow);
             book.MergeCells(cell, end, FALSE);
@@ -81,6 +85,8 @@ void WriteStandingsTeamRow(IExcelWorkbook& book, const CStandingsColumns& column
         if (label == "S.R." || label == "%" || label == "Rating Score") book.SetNumberFormat(cell, cell, "0.00");
         Font(book, cell, cell);
         book.SetAlignment(cell, cell, kCentre, kBottom);
+        // A colour's name shrinks rather than being cut.
+        if (label == "Color") book.SetShrinkToFit(cell, cell, TRUE);
         ++column;
     }
 }

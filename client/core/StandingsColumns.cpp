@@ -38,6 +38,8 @@ void MapStandingsColumnHeader(const CQBSport& sport, CStandingsColumns& columns)
 
 CString StandingsHeadingCell(const CString& strLabel) { return strLabel == "&nbsp;" ? CString() : strLabel; }
 
+bool IsStandingsNameLabel(const CString& strLabel) { return strLabel == "Team Name" || strLabel == "Color"; }
+
 CString StandingsValueCell(const CString& strLabel, const CQBTeam& team, const CString& strColorName) {
     CString text;
     return StandingsValueText(strLabel, team, strColorName, text) ? text : StandingsHeadingCell(strLabel);

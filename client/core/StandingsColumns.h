@@ -27,3 +27,6 @@ CString StandingsHeadingCell(const CString& strLabel);
 // What a workbook prints in a team's row under the label: the team's value
 // (StandingsValueText), else the heading cell.
 CString StandingsValueCell(const CString& strLabel, const CQBTeam& team, const CString& strColorName);
+// Whether the label's values are names ("Team Name", "Color"), written into
+// a workbook as text, as they stand.
+bool IsStandingsNameLabel(const CString& strLabel);

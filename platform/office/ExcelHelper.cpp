@@ -11,9 +11,11 @@
 #include <com/sun/star/awt/XPrinterServer2.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDispatchHelper.hpp>
@@ -22,6 +24,13 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XCellRangeMovement.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XPrintAreas.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
@@ -31,6 +40,7 @@
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/BorderLineStyle.hpp>
+#include <com/sun/star/table/CellAddress.hpp>
 #include <com/sun/star/table/CellHoriJustify.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/CellVertJustify2.hpp>
@@ -50,13 +60,23 @@
 #include <cppuhelper/exc_hlp.hxx>
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 using namespace css;
 using namespace css::uno;
@@ -72,6 +92,11 @@ namespace {
 // it ends in FALSE with its text like an error of the office program.
 struct HelperError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+// A file that could not be written, told in the user's words: the whole
+// last-error text.
+struct FileError : HelperError {
+    using HelperError::HelperError;
 };
 
 using xl::kAutomatic;
@@ -117,69 +142,56 @@ std::string Describe(const Exception& e)
     return text;
 }
 
+// Why the file system keeps the file from being written, as a user would
+// put it; empty when it sees no reason.
+std::string WriteRefusal(const fs::path& file)
+{
+    std::error_code ec;
+    const fs::path folder = file.parent_path();
+    auto denied = [] { return std::string(errno == EROFS ? "the disk is read-only" : "access denied"); };
+    if (!fs::exists(folder, ec))
+        return "the folder does not exist";
+    if (!fs::is_directory(folder, ec))
+        return "it is not a folder";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return denied();
+    if (fs::is_directory(file, ec))
+        return "a folder of the file's name is in the way";
+    if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0)
+        return denied();
+    struct statvfs disk;
+    if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0)
+        return "the disk is full";
+    return {};
+}
+
+// The text of a file the office could not write: what failed and why in
+// the user's words, the office's own text kept as a detail.
+std::string FileFailure(const char* what, const fs::path& file, const std::string& detail)
+{
+    std::string reason = WriteRefusal(file);
+    if (reason.empty())
+        reason = "the office could not write " + file.filename().string();
+    return std::string(what) + " " + file.parent_path().string() + ": " + reason + ".\nDetails: " + detail;
+}
+
+// The pages of a PDF file the office wrote (its page objects).
+int CountPdfPages(const fs::path& pdf)
+{
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int pages = 0;
+    for (size_t at = data.find("/Type/Page"); at != std::string::npos; at = data.find("/Type/Page", at + 1))
+        if (at + 10 >= data.size() || data[at + 10] != 's')
+            ++pages;
+    return pages;
+}
+
 void SetProp(const Reference<XInterface>& obj, const char* name, const Any& value)
 {
     Reference<beans::XPropertySet> props(obj, UNO_QUERY_THROW);
     props->setPropertyValue(ToOU(name), value);
 }
-
-// Printing and the PDF export take every sheet that is shown, and the
-// print areas of hidden sheets as well, whatever sheet is given as the
-// selection: while one lives, the current sheet is the active one and the
-// others are hidden (the active sheet cannot be) without print areas, so
-// that the pages are the current sheet's.
-class COnlySheetShown {
-public:
-    COnlySheetShown(const Reference<sheet::XSpreadsheetDocument>& workbook,
-                    const Reference<container::XIndexAccess>& sheets, const Reference<sheet::XSpreadsheet>& sheet)
-    {
-        Reference<frame::XModel> model(workbook, UNO_QUERY);
-        if (model.is()) {
-            Reference<sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY);
-            if (view.is())
-                view->setActiveSheet(sheet);
-        }
-        // Each look-up gives a new object: a sheet is known by its position.
-        const sal_Int32 current =
-            Reference<sheet::XCellRangeAddressable>(sheet, UNO_QUERY_THROW)->getRangeAddress().Sheet;
-        for (sal_Int32 i = 0; i < sheets->getCount(); ++i) {
-            if (i == current)
-                continue;
-            Other other{Reference<XInterface>(sheets->getByIndex(i), UNO_QUERY_THROW), false, {}};
-            Reference<beans::XPropertySet>(other.sheet, UNO_QUERY_THROW)->getPropertyValue(ToOU("IsVisible")) >>=
-                other.visible;
-            Reference<sheet::XPrintAreas> areas(other.sheet, UNO_QUERY_THROW);
-            other.areas = areas->getPrintAreas();
-            m_others.push_back(other);
-            if (other.areas.getLength() > 0)
-                areas->setPrintAreas({});
-            if (other.visible)
-                SetProp(other.sheet, "IsVisible", Any(false));
-        }
-    }
-    ~COnlySheetShown()
-    {
-        for (const Other& other : m_others) {
-            try {
-                if (other.areas.getLength() > 0)
-                    Reference<sheet::XPrintAreas>(other.sheet, UNO_QUERY_THROW)->setPrintAreas(other.areas);
-                if (other.visible)
-                    SetProp(other.sheet, "IsVisible", Any(true));
-            } catch (const Exception&) {
-            }
-        }
-    }
-    COnlySheetShown(const COnlySheetShown&) = delete;
-    COnlySheetShown& operator=(const COnlySheetShown&) = delete;
-
-private:
-    struct Other {
-        Reference<XInterface> sheet;
-        bool visible;
-        Sequence<table::CellRangeAddress> areas;
-    };
-    std::vector<Other> m_others;
-};
 
 // A text that reads as a plain decimal number, without leading zeros that
 // the number would lose ("007" stays text).
@@ -223,14 +235,154 @@ bool ReadNumber(const std::string& text, double& value)
 
 } // namespace
 
+// The cells and ranges the queue of cell operations works with.
+namespace vk::office::cells {
+
+// A cell of the current sheet, counted from 0.
+struct Pos {
+    sal_Int32 row = 0;
+    sal_Int32 col = 0;
+    bool operator<(const Pos& o) const { return row != o.row ? row < o.row : col < o.col; }
+    bool operator==(const Pos& o) const { return row == o.row && col == o.col; }
+};
+
+// A rectangle of cells, counted from 0, corners included.
+struct Rect {
+    sal_Int32 r1, c1, r2, c2;
+};
+
+// The largest sheet the office program makes.
+constexpr sal_Int32 kMaxColumns = 16384;
+constexpr sal_Int32 kMaxRows = 1048576;
+
+// "B3" (or "$B$3", "b3") as a cell; false for anything else.
+bool ParseCell(const std::string& name, Pos& pos)
+{
+    size_t i = 0;
+    if (i < name.size() && name[i] == '$')
+        ++i;
+    sal_Int64 col = 0;
+    size_t letters = 0;
+    while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i]))) {
+        col = col * 26 + (std::toupper(static_cast<unsigned char>(name[i])) - 'A' + 1);
+        if (++letters > 3)
+            return false;
+        ++i;
+    }
+    if (i < name.size() && name[i] == '$')
+        ++i;
+    sal_Int64 row = 0;
+    size_t digits = 0;
+    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) {
+        row = row * 10 + (name[i] - '0');
+        if (++digits > 8)
+            return false;
+        ++i;
+    }
+    if (i != name.size() || letters == 0 || digits == 0 || row < 1 || row > kMaxRows || col > kMaxColumns)
+        return false;
+    pos.row = static_cast<sal_Int32>(row - 1);
+    pos.col = static_cast<sal_Int32>(col - 1);
+    return true;
+}
+
+// The range between two corner cells, in either order.
+Rect ParseRange(const CString& from, const CString& to)
+{
+    Pos a, b;
+    if (!ParseCell(from.str(), a) || !ParseCell(to.str(), b))
+        throw HelperError("no range " + (from + ":" + to).str());
+    return {std::min(a.row, b.row), std::min(a.col, b.col), std::max(a.row, b.row), std::max(a.col, b.col)};
+}
+
+// The kinds of cell properties the helper sets; one value of each a cell.
+enum PropKind { kFontProps, kAlignProps, kFillProps, kFormatProps, kShrinkProps, kWrapProps, kPlainKinds,
+                kBottomEdge = kPlainKinds, kLeftEdge, kRightEdge, kKinds };
+
+// A property value as queued: the office's property names and values (in
+// the order of the names) and a key that tells equal values apart.
+struct PropValue {
+    std::string key;
+    std::vector<std::pair<std::string, Any>> values;
+};
+using PropRef = std::shared_ptr<const PropValue>;
+
+// Rows of consecutive cells (in row order), then runs of equal rows joined
+// into rectangles.
+std::vector<Rect> Rectangles(const std::vector<Pos>& cells, bool joinRows)
+{
+    std::vector<Rect> runs;
+    for (const Pos& p : cells) {
+        if (!runs.empty() && runs.back().r1 == p.row && runs.back().c2 + 1 == p.col)
+            runs.back().c2 = p.col;
+        else
+            runs.push_back({p.row, p.col, p.row, p.col});
+    }
+    if (!joinRows)
+        return runs;
+    std::vector<Rect> out;
+    std::map<std::pair<sal_Int32, sal_Int32>, size_t> open;  // columns -> rectangle ending on the row above
+    for (const Rect& run : runs) {
+        auto it = open.find({run.c1, run.c2});
+        if (it != open.end() && out[it->second].r2 + 1 == run.r1) {
+            out[it->second].r2 = run.r1;
+        } else {
+            open[{run.c1, run.c2}] = out.size();
+            out.push_back(run);
+        }
+    }
+    return out;
+}
+
+// Columns of consecutive cells: the left and right edges of a range belong
+// to its first and last column.
+std::vector<Rect> ColumnStrips(std::vector<Pos> cells)
+{
+    std::sort(cells.begin(), cells.end(), [](const Pos& a, const Pos& b) {
+        return a.col != b.col ? a.col < b.col : a.row < b.row;
+    });
+    std::vector<Rect> out;
+    for (const Pos& p : cells) {
+        if (!out.empty() && out.back().c1 == p.col && out.back().r2 + 1 == p.row)
+            out.back().r2 = p.row;
+        else
+            out.push_back({p.row, p.col, p.row, p.col});
+    }
+    return out;
+}
+
+table::CellRangeAddress Address(sal_Int16 sheet, const Rect& r)
+{
+    return table::CellRangeAddress(sheet, r.c1, r.r1, r.c2, r.r2);
+}
+
+} // namespace vk::office::cells
+
+using namespace vk::office::cells;
+
+namespace {
+
+} // namespace
+
 // The automation objects: the spreadsheet program (our office
 // instance), its document loader, the workbook, its sheets and the
 // current sheet.
+//
+// Every call that crosses to the office program costs a round trip, so the
+// cell operations are not sent one by one: they are queued for the current
+// sheet (the values by cell, each property by cell, the merges) and sent as
+// range operations (a block of values in one call, a property once on all
+// the ranges that share its value, repeated merges copied) before anything
+// that needs the cells as they are: choosing another sheet, saving,
+// printing, closing.
 struct CExcelHelper::Impl {
     vk::office::OfficeInstance application;
     Reference<frame::XComponentLoader> workbooks;
     Reference<sheet::XSpreadsheetDocument> workbook;
     Reference<container::XIndexAccess> worksheets;
+    Reference<sheet::XSpreadsheets> sheetsByName;
+    // The name of each template's first sheet.
+    std::map<std::string, OUString> firstSheets;
     Reference<sheet::XSpreadsheet> worksheet;
     std::string templatePath;
     std::string savedPath;
@@ -238,6 +390,104 @@ struct CExcelHelper::Impl {
     // Set by SetPdfOutput: the PDF files' folder and name stem.
     std::string pdfFolder;
     std::string pdfStem;
+    // The pages of the PDF files written to the run's folder so far.
+    int pdfPages = 0;
+    // Calls that crossed to the office program, and the time spent in the
+    // office's steps.
+    long trips = 0;
+    CExcelHelper::Times times;
+    // Adds the time from its making to its end to one step.
+    struct Clock {
+        double& total;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        ~Clock() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+    };
+    // The default printer, looked up once ("" when there is none).
+    bool printerKnown = false;
+    std::string printer;
+
+    // The state of one sheet other than the printed one: shown, and the
+    // print areas it has.
+    struct OtherSheet {
+        sal_Int32 index = 0;
+        bool visible = true;
+        Sequence<table::CellRangeAddress> areas;
+    };
+    // Those of each template, as it was opened: they are read once, since
+    // every opening of the template starts from the same file.
+    std::map<std::string, std::vector<OtherSheet>> templateSheets;
+    // The page style of each sheet of a template, and the paper size it
+    // has as opened.
+    std::map<std::pair<std::string, sal_Int16>, OUString> templateStyles;
+    std::map<std::pair<std::string, sal_Int16>, awt::Size> templatePaper;
+    // The cells with content of each sheet of a template, as opened.
+    std::map<std::pair<std::string, sal_Int16>, std::map<Pos, Any>> templateContent;
+    // The number format keys of each template.
+    std::map<std::string, std::map<std::string, sal_Int32>> templateFormats;
+    // The templates whose first sheet reads from left to right.
+    std::set<std::string> leftToRight;
+
+    // What belongs to the open workbook.
+    struct Book {
+        sal_Int16 sheet = 0;  // the current sheet's position
+        bool layoutSet = false;
+        std::map<sal_Int16, Reference<beans::XPropertySet>> pageStyles;
+        std::map<sal_Int16, Reference<beans::XMultiPropertySet>> pageProps;
+        std::map<sal_Int16, Reference<sheet::XPrintAreas>> printAreas;
+        std::map<sal_Int16, bool> landscape;  // as set in this workbook
+        Reference<util::XNumberFormats> formats;
+        std::map<std::string, sal_Int32> formatKeys;
+        Reference<sheet::XSheetCellRangeContainer> box;
+        Reference<beans::XMultiPropertySet> boxProps;
+        Reference<sheet::XCellRangeMovement> movement;  // of the current sheet
+        // Cells that hold content, per sheet: the template's and those
+        // written, with their values (void for a formula, a note or a
+        // drawing, which a block of values must not overwrite).
+        std::map<sal_Int16, std::map<Pos, Any>> content;
+        // Rows the helper already changed, per sheet.
+        std::map<sal_Int16, std::set<sal_Int32>> touched;
+        Reference<frame::XStorable> storable;
+        // Print areas set by the helper, per sheet.
+        std::map<sal_Int16, Sequence<table::CellRangeAddress>> areasSet;
+        // The sheet shown alone for printing (-1: none), and what was
+        // changed on the others to do so.
+        sal_Int32 shownAlone = -1;
+        std::vector<OtherSheet> hidden;
+    };
+    Book book;
+
+    // The queued cell operations of the current sheet.
+    struct Pending {
+        std::map<Pos, Any> values;
+        std::vector<Rect> merges;
+        std::map<Pos, PropRef> props[kKinds];
+        std::set<sal_Int32> autoFit;
+        bool Empty() const
+        {
+            if (!values.empty() || !merges.empty() || !autoFit.empty())
+                return false;
+            for (const auto& kind : props)
+                if (!kind.empty())
+                    return false;
+            return true;
+        }
+    };
+    Pending pending;
+    // The page style properties of the current sheet still to be set.
+    std::map<std::string, Any> pagePending;
+    std::map<std::string, PropRef> propValues;  // each distinct value once
+
+    // The workbook's sheets by position, asked for when first needed.
+    Reference<container::XIndexAccess> Worksheets()
+    {
+        if (!worksheets.is()) {
+            if (!workbook.is())
+                throw HelperError("no workbook is open");
+            worksheets.set(sheetsByName, UNO_QUERY_THROW);
+            ++trips;
+        }
+        return worksheets;
+    }
 
     Reference<sheet::XSpreadsheet> Sheet() const
     {
@@ -246,53 +496,660 @@ struct CExcelHelper::Impl {
         return worksheet;
     }
 
-    Reference<table::XCellRange> Range(const CString& from, const CString& to) const
+    // A range of the current sheet.
+    Reference<table::XCellRange> Range(const Rect& r)
     {
-        Reference<sheet::XSpreadsheet> sheet = Sheet();
-        CString name = from + ":" + to;
-        try {
-            Reference<table::XCellRange> range = sheet->getCellRangeByName(ToOU(name.str()));
-            if (range.is())
-                return range;
-        } catch (const RuntimeException&) {
-        }
-        throw HelperError("no range " + name.str());
+        ++trips;
+        return Sheet()->getCellRangeByPosition(r.c1, r.r1, r.c2, r.r2);
     }
 
-    Reference<beans::XPropertySet> PageStyle() const
+    void ForgetBook()
     {
-        Reference<beans::XPropertySet> sheetProps(Sheet(), UNO_QUERY_THROW);
-        OUString name;
-        sheetProps->getPropertyValue(ToOU("PageStyle")) >>= name;
+        worksheet.clear();
+        worksheets.clear();
+        sheetsByName.clear();
+        workbook.clear();
+        savedPath.clear();
+        book = Book();
+        pending = Pending();
+        pagePending.clear();
+        propValues.clear();
+    }
+
+    // The value of a kind; the key tells the values of the kind apart.
+    PropRef Value(PropKind kind, std::string key, std::vector<std::pair<std::string, Any>> values)
+    {
+        key = std::to_string(kind) + "/" + key;
+        PropRef& ref = propValues[key];
+        if (!ref)
+            ref = std::make_shared<PropValue>(PropValue{std::move(key), std::move(values)});
+        return ref;
+    }
+
+    // Queues a property value for every cell of the range.
+    void Queue(PropKind kind, const Rect& r, const PropRef& value)
+    {
+        Sheet();
+        if (sal_Int64(r.r2 - r.r1 + 1) * (r.c2 - r.c1 + 1) > 1000000)
+            throw HelperError("the range is too large");
+        std::map<Pos, PropRef>& cells = pending.props[kind];
+        for (sal_Int32 row = r.r1; row <= r.r2; ++row)
+            for (sal_Int32 col = r.c1; col <= r.c2; ++col)
+                cells[{row, col}] = value;
+    }
+    // A border edge: the cells along that edge of the range carry it.
+    void QueueEdge(PropKind kind, const Rect& r, const PropRef& value)
+    {
+        Rect edge = r;
+        if (kind == kBottomEdge)
+            edge.r1 = r.r2;
+        else if (kind == kLeftEdge)
+            edge.c2 = r.c1;
+        else
+            edge.c1 = r.c2;
+        Queue(kind, edge, value);
+    }
+
+    Reference<frame::XStorable> Storable()
+    {
+        if (!book.storable.is()) {
+            book.storable.set(workbook, UNO_QUERY_THROW);
+            ++trips;
+        }
+        return book.storable;
+    }
+
+    // The current sheet's page style.
+    Reference<beans::XPropertySet> PageStyle()
+    {
+        Reference<beans::XPropertySet>& style = book.pageStyles[book.sheet];
+        if (style.is())
+            return style;
+        // A sheet of the same template has the same style.
+        OUString& name = templateStyles[{templatePath, book.sheet}];
+        if (name.isEmpty()) {
+            Reference<beans::XPropertySet> sheetProps(Sheet(), UNO_QUERY_THROW);
+            sheetProps->getPropertyValue(ToOU("PageStyle")) >>= name;
+            trips += 2;
+        }
         Reference<style::XStyleFamiliesSupplier> families(workbook, UNO_QUERY_THROW);
         Reference<container::XNameAccess> pageStyles(families->getStyleFamilies()->getByName(ToOU("PageStyles")),
                                                      UNO_QUERY_THROW);
-        return Reference<beans::XPropertySet>(pageStyles->getByName(name), UNO_QUERY_THROW);
+        style.set(pageStyles->getByName(name), UNO_QUERY_THROW);
+        trips += 6;
+        return style;
+    }
+    // Sets properties of the page style in one call (the names in order).
+    // They are queued with the cells and sent with them.
+    void SetPageProps(const Sequence<OUString>& names, const Sequence<Any>& values)
+    {
+        Sheet();
+        for (sal_Int32 i = 0; i < names.getLength(); ++i)
+            pagePending[FromOU(names[i])] = values[i];
+    }
+    void FlushPage()
+    {
+        if (pagePending.empty())
+            return;
+        std::map<std::string, Any> page;
+        page.swap(pagePending);
+        Reference<beans::XMultiPropertySet>& multi = book.pageProps[book.sheet];
+        if (!multi.is()) {
+            multi.set(PageStyle(), UNO_QUERY_THROW);
+            ++trips;
+        }
+        Sequence<OUString> names(static_cast<sal_Int32>(page.size()));
+        Sequence<Any> values(static_cast<sal_Int32>(page.size()));
+        sal_Int32 i = 0;
+        for (const auto& [name, value] : page) {
+            names.getArray()[i] = ToOU(name);
+            values.getArray()[i++] = value;
+        }
+        multi->setPropertyValues(names, values);
+        ++trips;
     }
 
-    Reference<frame::XFrame> Frame() const
+    Reference<frame::XFrame> Frame()
     {
         Reference<frame::XModel> model(workbook, UNO_QUERY_THROW);
         Reference<frame::XController> controller = model->getCurrentController();
+        trips += 3;
         if (!controller.is())
             throw HelperError("the workbook has no window");
         return controller->getFrame();
     }
 
     // Name of the default printer; empty when the system has none.
-    std::string DefaultPrinter() const
+    std::string DefaultPrinter()
     {
+        if (printerKnown)
+            return printer;
+        printerKnown = true;
         Reference<awt::XPrinterServer2> server(application.CreateInstance("com.sun.star.awt.PrinterServer"),
                                                UNO_QUERY);
+        trips += 2;
         if (!server.is())
             return {};
         std::string name = FromOU(server->getDefaultPrinterName());
+        trips += 2;
         if (name.empty())
             return {};
         for (const OUString& known : server->getPrinterNames())
             if (FromOU(known) == name)
-                return name;
+                return printer = name;
         return {};
+    }
+
+    // The print areas of the current sheet.
+    void SetAreas(const Sequence<table::CellRangeAddress>& areas)
+    {
+        Reference<sheet::XPrintAreas>& printAreas = book.printAreas[book.sheet];
+        if (!printAreas.is()) {
+            printAreas.set(Sheet(), UNO_QUERY_THROW);
+            ++trips;
+        }
+        printAreas->setPrintAreas(areas);
+        ++trips;
+        book.areasSet[book.sheet] = areas;
+    }
+
+    // Printing and the PDF export take every sheet that is shown, and the
+    // print areas of hidden sheets as well, whatever sheet is given as the
+    // selection, and number the pages through the workbook in sheet order:
+    // for them the current sheet becomes the active one and the sheets
+    // whose pages would come with it are hidden (the active sheet cannot
+    // be) without print areas. For given pages those are the sheets before
+    // it, for all pages every other one. They stay so until the workbook is
+    // saved or another sheet is printed.
+    void ShowAlone(bool allPages)
+    {
+        if (book.shownAlone != book.sheet)
+            ShowAll();
+        auto known = templateSheets.find(templatePath);
+        if (known == templateSheets.end()) {
+            std::vector<OtherSheet> states;
+            const sal_Int32 count = Worksheets()->getCount();
+            ++trips;
+            for (sal_Int32 i = 0; i < count; ++i) {
+                OtherSheet state;
+                state.index = i;
+                Reference<XInterface> other(Worksheets()->getByIndex(i), UNO_QUERY_THROW);
+                Reference<beans::XPropertySet>(other, UNO_QUERY_THROW)->getPropertyValue(ToOU("IsVisible")) >>=
+                    state.visible;
+                state.areas = Reference<sheet::XPrintAreas>(other, UNO_QUERY_THROW)->getPrintAreas();
+                trips += 5;
+                states.push_back(state);
+            }
+            known = templateSheets.emplace(templatePath, std::move(states)).first;
+        }
+        std::vector<OtherSheet> hide;
+        for (OtherSheet other : known->second) {
+            if (other.index == book.sheet || (!allPages && other.index > book.sheet) || other.index >= 32768)
+                continue;
+            auto set = book.areasSet.find(static_cast<sal_Int16>(other.index));
+            if (set != book.areasSet.end())
+                other.areas = set->second;
+            if (other.areas.getLength() == 0 && !other.visible)
+                continue;
+            bool done = false;
+            for (const OtherSheet& h : book.hidden)
+                done = done || h.index == other.index;
+            if (!done)
+                hide.push_back(other);
+        }
+        book.shownAlone = book.sheet;
+        if (hide.empty())
+            return;
+        Reference<frame::XModel> model(workbook, UNO_QUERY);
+        trips += 2;
+        if (model.is()) {
+            Reference<sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY);
+            trips += 2;
+            if (view.is()) {
+                view->setActiveSheet(Sheet());
+                ++trips;
+            }
+        }
+        for (const OtherSheet& other : hide) {
+            Reference<XInterface> sheet(Worksheets()->getByIndex(other.index), UNO_QUERY_THROW);
+            trips += 1;
+            if (other.areas.getLength() > 0) {
+                Reference<sheet::XPrintAreas>(sheet, UNO_QUERY_THROW)->setPrintAreas({});
+                trips += 2;
+            }
+            if (other.visible) {
+                SetProp(sheet, "IsVisible", Any(false));
+                trips += 2;
+            }
+            book.hidden.push_back(other);
+        }
+    }
+    // The other sheets as they were before ShowAlone.
+    void ShowAll()
+    {
+        if (book.shownAlone < 0)
+            return;
+        std::vector<OtherSheet> hidden;
+        hidden.swap(book.hidden);
+        book.shownAlone = -1;
+        for (const OtherSheet& other : hidden) {
+            Reference<XInterface> sheet(Worksheets()->getByIndex(other.index), UNO_QUERY_THROW);
+            trips += 1;
+            if (other.areas.getLength() > 0) {
+                Reference<sheet::XPrintAreas>(sheet, UNO_QUERY_THROW)->setPrintAreas(other.areas);
+                trips += 2;
+            }
+            if (other.visible) {
+                SetProp(sheet, "IsVisible", Any(true));
+                trips += 2;
+            }
+        }
+    }
+
+    // ------------------------------------------------------------ the queue
+
+    // Sends the queued operations of the current sheet.
+    void Flush()
+    {
+        FlushCells();
+        FlushPage();
+    }
+    void FlushCells()
+    {
+        if (pending.Empty())
+            return;
+        Pending p = std::move(pending);
+        pending = Pending();
+        const Clock clock{times.fill};
+        try {
+            std::set<sal_Int32>& touched = book.touched[book.sheet];
+            std::set<sal_Int32> rows;
+            FlushMerges(p, rows);
+            FlushProps(p, rows);
+            FlushValues(p, rows);
+            FlushAutoFit(p);
+            touched.insert(rows.begin(), rows.end());
+        } catch (const HelperError& e) {
+            throw HelperError(std::string("the cells could not be written: ") + e.what());
+        } catch (const Exception& e) {
+            throw HelperError("the cells could not be written: " + Describe(e));
+        }
+    }
+
+    Reference<sheet::XSheetCellRangeContainer> Box()
+    {
+        if (!book.box.is()) {
+            Reference<lang::XMultiServiceFactory> factory(workbook, UNO_QUERY_THROW);
+            Reference<XInterface> box = factory->createInstance(ToOU("com.sun.star.sheet.SheetCellRanges"));
+            book.box.set(box, UNO_QUERY_THROW);
+            book.boxProps.set(box, UNO_QUERY_THROW);
+            trips += 4;
+        }
+        return book.box;
+    }
+
+    // Sets the properties (names in order) on all the ranges at once.
+    void Apply(const std::vector<Rect>& rects, const Sequence<OUString>& names, const Sequence<Any>& values)
+    {
+        if (rects.empty())
+            return;
+        Sequence<table::CellRangeAddress> addresses(static_cast<sal_Int32>(rects.size()));
+        for (size_t i = 0; i < rects.size(); ++i)
+            addresses.getArray()[i] = Address(book.sheet, rects[i]);
+        Reference<sheet::XSheetCellRangeContainer> box = Box();
+        box->addRangeAddresses(addresses, false);
+        try {
+            book.boxProps->setPropertyValues(names, values);
+        } catch (...) {
+            box->removeRangeAddresses(addresses);
+            throw;
+        }
+        box->removeRangeAddresses(addresses);
+        trips += 3;
+    }
+
+    static void Rows(const std::vector<Rect>& rects, std::set<sal_Int32>& rows)
+    {
+        for (const Rect& r : rects)
+            for (sal_Int32 row = r.r1; row <= r.r2; ++row)
+                rows.insert(row);
+    }
+
+    void FlushProps(const Pending& p, std::set<sal_Int32>& rows)
+    {
+        // The plain properties go one call for each set of cells: either
+        // the cells that share a value of one kind (kinds whose cells are
+        // the same joined), or the cells that share their values of every
+        // kind, whichever makes fewer calls.
+        using Values = std::map<std::string, Any>;
+        std::map<std::vector<Pos>, Values> byKind;
+        std::map<Pos, std::vector<const PropValue*>> tuples;
+        for (int kind = 0; kind < kKinds; ++kind) {
+            std::map<const PropValue*, std::vector<Pos>> groups;
+            for (const auto& [pos, value] : p.props[kind]) {
+                groups[value.get()].push_back(pos);
+                if (kind < kPlainKinds) {
+                    std::vector<const PropValue*>& tuple = tuples[pos];
+                    tuple.resize(kPlainKinds);
+                    tuple[kind] = value.get();
+                }
+            }
+            for (auto& [value, cells] : groups) {
+                if (kind < kPlainKinds) {
+                    for (const auto& [name, any] : value->values)
+                        byKind[cells][name] = any;
+                    continue;
+                }
+                // A border edge belongs to each range of its own: rows for
+                // the bottom edge, columns for the left and right ones.
+                const std::vector<Rect> rects = kind == kBottomEdge ? Rectangles(cells, false) : ColumnStrips(cells);
+                const OUString name = ToOU(value->values.front().first);
+                Apply(rects, Sequence<OUString>(&name, 1), Sequence<Any>(&value->values.front().second, 1));
+                Rows(rects, rows);
+            }
+        }
+        std::map<std::vector<const PropValue*>, std::vector<Pos>> byTuple;
+        for (const auto& [pos, tuple] : tuples)
+            byTuple[tuple].push_back(pos);
+        std::vector<std::pair<std::vector<Pos>, Values>> calls;
+        if (byTuple.size() < byKind.size()) {
+            for (const auto& [tuple, cells] : byTuple) {
+                Values values;
+                for (const PropValue* value : tuple)
+                    if (value)
+                        for (const auto& [name, any] : value->values)
+                            values[name] = any;
+                calls.emplace_back(cells, std::move(values));
+            }
+        } else {
+            calls.assign(byKind.begin(), byKind.end());
+        }
+        for (const auto& [cells, values] : calls) {
+            Sequence<OUString> names(static_cast<sal_Int32>(values.size()));
+            Sequence<Any> anys(static_cast<sal_Int32>(values.size()));
+            sal_Int32 i = 0;
+            for (const auto& [name, any] : values) {
+                names.getArray()[i] = ToOU(name);
+                anys.getArray()[i++] = any;
+            }
+            const std::vector<Rect> rects = Rectangles(cells, true);
+            Apply(rects, names, anys);
+            Rows(rects, rows);
+        }
+    }
+
+    // The cells of the current sheet that hold content, with their values.
+    std::map<Pos, Any>& Content()
+    {
+        auto it = book.content.find(book.sheet);
+        if (it != book.content.end())
+            return it->second;
+        std::map<Pos, Any>& cells = book.content[book.sheet];
+        // Every opening of a template starts with the same cells.
+        const std::pair<std::string, sal_Int16> key{templatePath, book.sheet};
+        auto known = templateContent.find(key);
+        if (known != templateContent.end()) {
+            cells = known->second;
+            return cells;
+        }
+        Reference<sheet::XCellRangesQuery> query(Sheet(), UNO_QUERY_THROW);
+        ++trips;
+        // The constants (a template's labels): a block of values may write
+        // them again as they are.
+        Reference<sheet::XSheetCellRanges> constants = query->queryContentCells(
+            sheet::CellFlags::VALUE | sheet::CellFlags::DATETIME | sheet::CellFlags::STRING);
+        trips += 2;
+        if (constants.is()) {
+            for (const table::CellRangeAddress& a : constants->getRangeAddresses()) {
+                const Rect r{a.StartRow, a.StartColumn, a.EndRow, a.EndColumn};
+                const Sequence<Sequence<Any>> data =
+                    Reference<sheet::XCellRangeData>(Range(r), UNO_QUERY_THROW)->getDataArray();
+                trips += 2;
+                for (sal_Int32 row = 0; row < data.getLength(); ++row)
+                    for (sal_Int32 col = 0; col < data[row].getLength(); ++col)
+                        cells[{a.StartRow + row, a.StartColumn + col}] = data[row][col];
+            }
+        }
+        Reference<sheet::XSheetCellRanges> kept = query->queryContentCells(
+            sheet::CellFlags::ANNOTATION | sheet::CellFlags::FORMULA | sheet::CellFlags::OBJECTS);
+        trips += 2;
+        if (kept.is()) {
+            for (const table::CellRangeAddress& a : kept->getRangeAddresses())
+                for (sal_Int32 row = a.StartRow; row <= a.EndRow; ++row)
+                    for (sal_Int32 col = a.StartColumn; col <= a.EndColumn; ++col)
+                        cells[{row, col}] = Any();
+        }
+        templateContent[key] = cells;
+        return cells;
+    }
+
+    // Splits the rectangle into blocks that hold queued values and no cell
+    // whose content would be lost: the values of a block are written in one
+    // call, which empties the block's other cells. At a cell in the way the
+    // rest is cut into the rows above and below and the two sides of it
+    // (byRows), or into the columns left and right and the two ends of it.
+    void Cover(const std::map<Pos, Any>& values, const std::map<Pos, Any>& content, Rect r, bool byRows,
+               std::vector<Rect>& out)
+    {
+        if (r.r1 > r.r2 || r.c1 > r.c2)
+            return;
+        Rect box{kMaxRows, kMaxColumns, -1, -1};
+        for (auto it = values.lower_bound({r.r1, r.c1}); it != values.end() && it->first.row <= r.r2; ++it) {
+            if (it->first.col < r.c1 || it->first.col > r.c2)
+                continue;
+            box.r1 = std::min(box.r1, it->first.row);
+            box.r2 = std::max(box.r2, it->first.row);
+            box.c1 = std::min(box.c1, it->first.col);
+            box.c2 = std::max(box.c2, it->first.col);
+        }
+        if (box.r2 < 0)
+            return;
+        auto inTheWay = [&](sal_Int32 row, sal_Int32 col) {
+            const Pos at{row, col};
+            auto it = content.find(at);
+            return it != content.end() && !it->second.hasValue() && !values.count(at);
+        };
+        const sal_Int32 outer1 = byRows ? box.r1 : box.c1, outer2 = byRows ? box.r2 : box.c2;
+        const sal_Int32 inner1 = byRows ? box.c1 : box.r1, inner2 = byRows ? box.c2 : box.r2;
+        for (sal_Int32 o = outer1; o <= outer2; ++o) {
+            for (sal_Int32 i = inner1; i <= inner2; ++i) {
+                if (!(byRows ? inTheWay(o, i) : inTheWay(i, o)))
+                    continue;
+                if (byRows) {
+                    Cover(values, content, {box.r1, box.c1, o - 1, box.c2}, byRows, out);
+                    Cover(values, content, {o, box.c1, o, i - 1}, byRows, out);
+                    Cover(values, content, {o, i + 1, o, box.c2}, byRows, out);
+                    Cover(values, content, {o + 1, box.c1, box.r2, box.c2}, byRows, out);
+                } else {
+                    Cover(values, content, {box.r1, box.c1, box.r2, o - 1}, byRows, out);
+                    Cover(values, content, {box.r1, o, i - 1, o}, byRows, out);
+                    Cover(values, content, {i + 1, o, box.r2, o}, byRows, out);
+                    Cover(values, content, {box.r1, o + 1, box.r2, box.c2}, byRows, out);
+                }
+                return;
+            }
+        }
+        out.push_back(box);
+    }
+
+    void FlushValues(const Pending& p, std::set<sal_Int32>& rows)
+    {
+        if (p.values.empty())
+            return;
+        std::map<Pos, Any>& content = Content();
+        std::vector<Rect> blocks, byColumns;
+        Cover(p.values, content, {0, 0, kMaxRows - 1, kMaxColumns - 1}, true, blocks);
+        Cover(p.values, content, {0, 0, kMaxRows - 1, kMaxColumns - 1}, false, byColumns);
+        if (byColumns.size() < blocks.size())
+            blocks.swap(byColumns);
+        for (const Rect& b : blocks) {
+            Sequence<Sequence<Any>> data(b.r2 - b.r1 + 1);
+            for (sal_Int32 row = b.r1; row <= b.r2; ++row) {
+                Sequence<Any> line(b.c2 - b.c1 + 1);
+                for (sal_Int32 col = b.c1; col <= b.c2; ++col) {
+                    // A cell between the queued ones keeps what it holds.
+                    auto it = p.values.find({row, col});
+                    auto held = content.find({row, col});
+                    line.getArray()[col - b.c1] = it != p.values.end()      ? it->second
+                                                  : held != content.end() ? held->second
+                                                                          : Any(OUString());
+                }
+                data.getArray()[row - b.r1] = line;
+            }
+            Reference<sheet::XCellRangeData>(Range(b), UNO_QUERY_THROW)->setDataArray(data);
+            trips += 2;
+            Rows({b}, rows);
+        }
+        for (const auto& [pos, value] : p.values) {
+            OUString text;
+            if ((value >>= text) && text.isEmpty())
+                content.erase(pos);
+            else
+                content[pos] = value;
+        }
+    }
+
+    void FlushAutoFit(const Pending& p)
+    {
+        for (sal_Int32 col : p.autoFit) {
+            Reference<table::XColumnRowRange> cr(Range({0, col, 0, col}), UNO_QUERY_THROW);
+            SetProp(cr->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "OptimalWidth", Any(true));
+            trips += 5;
+        }
+    }
+
+    void MergeNow(const Rect& r)
+    {
+        Reference<util::XMergeable>(Range(r), UNO_QUERY_THROW)->merge(true);
+        trips += 2;
+    }
+
+    // Merges of one row each that repeat row after row (a schedule's
+    // columns) are made once and copied: the rows already made are copied
+    // onto the next rows that want the same merges (the rows without
+    // merges between them included), so a block doubles at each copy. Only
+    // rows the helper has not changed yet and that hold no content in the
+    // merged columns are copied from and onto.
+    void FlushMerges(const Pending& p, std::set<sal_Int32>& rows)
+    {
+        if (p.merges.empty())
+            return;
+        using Spans = std::vector<std::pair<sal_Int32, sal_Int32>>;
+        std::map<sal_Int32, Spans> byRow;
+        std::set<sal_Int32> spanned;  // rows of merges across rows
+        sal_Int32 c1 = kMaxColumns, c2 = -1;
+        for (const Rect& m : p.merges) {
+            if (m.r1 == m.r2) {
+                byRow[m.r1].push_back({m.c1, m.c2});
+                c1 = std::min(c1, m.c1);
+                c2 = std::max(c2, m.c2);
+            } else {
+                MergeNow(m);
+                for (sal_Int32 row = m.r1; row <= m.r2; ++row)
+                    spanned.insert(row);
+            }
+        }
+        if (byRow.empty())
+            return;
+        for (auto& [row, spans] : byRow) {
+            std::sort(spans.begin(), spans.end());
+            spans.erase(std::unique(spans.begin(), spans.end()), spans.end());
+        }
+        const std::set<sal_Int32>& touched = book.touched[book.sheet];
+        const std::map<Pos, Any>& content = Content();
+        const sal_Int32 first = byRow.begin()->first, last = byRow.rbegin()->first;
+        // From the first to the last row with merges: the merges each row
+        // wants and whether it can be copied from or onto.
+        const Spans none;
+        std::vector<const Spans*> wants;
+        std::vector<bool> clean;
+        for (sal_Int32 row = first; row <= last; ++row) {
+            auto it = byRow.find(row);
+            wants.push_back(it == byRow.end() ? &none : &it->second);
+            bool ok = !spanned.count(row) && !touched.count(row);
+            for (auto at = content.lower_bound({row, c1}); ok && at != content.end() && at->first.row == row; ++at)
+                ok = at->first.col > c2;
+            clean.push_back(ok);
+        }
+        auto copy = [&](sal_Int32 from, sal_Int32 count, sal_Int32 to, sal_Int32 col1, sal_Int32 col2,
+                        sal_Int32 at) {
+            if (!book.movement.is()) {
+                book.movement.set(Sheet(), UNO_QUERY_THROW);
+                ++trips;
+            }
+            book.movement->copyRange(table::CellAddress(book.sheet, at, to),
+                                     Address(book.sheet, {from, col1, from + count - 1, col2}));
+            ++trips;
+            for (sal_Int32 row = to; row < to + count; ++row)
+                rows.insert(row);
+        };
+        // Side by side merges of one width on a clean row are made once and
+        // copied to the right the same way.
+        // A merge of one width made on a clean row, to be copied elsewhere.
+        std::map<sal_Int32, Pos> madeOfWidth;
+        auto mergeRow = [&](sal_Int32 row, bool copyable) {
+            const Spans& spans = *wants[row - first];
+            for (size_t i = 0; i < spans.size();) {
+                const sal_Int32 width = spans[i].second - spans[i].first + 1;
+                size_t j = i + 1;
+                while (copyable && j < spans.size() && spans[j].first == spans[j - 1].second + 1 &&
+                       spans[j].second - spans[j].first + 1 == width)
+                    ++j;
+                auto made = madeOfWidth.find(width);
+                if (copyable && made != madeOfWidth.end()) {
+                    copy(made->second.row, 1, row, made->second.col, made->second.col + width - 1, spans[i].first);
+                } else {
+                    MergeNow({row, spans[i].first, row, spans[i].second});
+                    if (copyable)
+                        madeOfWidth[width] = {row, spans[i].first};
+                }
+                const sal_Int32 n = static_cast<sal_Int32>(j - i);
+                for (sal_Int32 made = 1; made < n;) {
+                    const sal_Int32 count = std::min(made, n - made);
+                    copy(row, 1, row, spans[i].first, spans[i].first + count * width - 1,
+                         spans[i].first + made * width);
+                    made += count;
+                }
+                i = j;
+            }
+            rows.insert(row);
+        };
+        const sal_Int32 n = last - first + 1;
+        for (sal_Int32 i = 0; i < n;) {
+            if (wants[i]->empty()) {
+                ++i;
+                continue;
+            }
+            if (!clean[i]) {
+                mergeRow(first + i, false);
+                ++i;
+                continue;
+            }
+            // The longest block of rows made before (clean, wanting the same
+            // merges row by row) that can be copied here.
+            sal_Int32 best = 0, from = 0;
+            for (sal_Int32 s = std::max<sal_Int32>(0, i - 512); s < i; ++s) {
+                if (*wants[s] != *wants[i])
+                    continue;
+                sal_Int32 k = 0;
+                while (s + k < i && i + k < n && clean[s + k] && clean[i + k] && *wants[s + k] == *wants[i + k])
+                    ++k;
+                // A block ends on a row with merges.
+                while (k > 0 && wants[i + k - 1]->empty())
+                    --k;
+                if (k > best) {
+                    best = k;
+                    from = s;
+                }
+            }
+            if (best == 0) {
+                mergeRow(first + i, true);
+                ++i;
+            } else {
+                copy(first + from, best, first + i, c1, c2, c1);
+                i += best;
+            }
+        }
     }
 };
 
@@ -315,6 +1172,16 @@ CExcelHelper::~CExcelHelper()
 const CStringArray& CExcelHelper::GetPdfFiles() const
 {
     return m_impl->pdfFiles;
+}
+
+long CExcelHelper::GetRoundTrips() const
+{
+    return m_impl->trips;
+}
+
+CExcelHelper::Times CExcelHelper::GetTimes() const
+{
+    return m_impl->times;
 }
 
 void CExcelHelper::Notice(const CString& strText)
@@ -350,6 +1217,8 @@ BOOL CExcelHelper::Guard(const CString& strContext, Body&& body)
     try {
         body();
         return TRUE;
+    } catch (const FileError& e) {
+        return FailText(e.what());
     } catch (const HelperError&) {
         return Fail(strContext);
     } catch (const Exception&) {
@@ -364,31 +1233,72 @@ BOOL CExcelHelper::Open(CString strPath)
     Impl& d = *m_impl;
     if (!d.application.IsRunning()) {
         std::string reason;
+        const Impl::Clock clock{d.times.start};
         if (!d.application.Start(reason))
             return FailText("Can't find execl app");
     }
     bool failed = false;
     try {
-        d.workbooks.set(d.application.Desktop(), UNO_QUERY_THROW);
+        if (!d.workbooks.is()) {
+            d.workbooks.set(d.application.Desktop(), UNO_QUERY_THROW);
+            ++d.trips;
+        }
         std::error_code ec;
         if (!fs::is_regular_file(fs::path(strPath.str()), ec))
             throw HelperError("no such file");
+        const Impl::Clock clock{d.times.load};
         Reference<lang::XComponent> doc = d.workbooks->loadComponentFromURL(
             vk::office::PathToUrl(strPath.str()), ToOU("_blank"), 0,
             Props({{"Hidden", Any(true)},
                    {"ReadOnly", Any(false)},
                    {"MacroExecutionMode", Any(sal_Int16(0))}, // never run macros of a workbook
                    {"UpdateDocMode", Any(sal_Int16(0))}}));   // nor update its external links
+        ++d.trips;
         if (!doc.is())
             throw HelperError("the file cannot be read");
         d.workbook.set(doc, UNO_QUERY);
+        ++d.trips;
         if (!d.workbook.is()) {
             Reference<util::XCloseable>(doc, UNO_QUERY_THROW)->close(true);
             throw HelperError("the file is not a workbook");
         }
-        d.worksheets.set(d.workbook->getSheets(), UNO_QUERY_THROW);
-        d.worksheet.set(d.worksheets->getByIndex(0), UNO_QUERY_THROW);
-        SetProp(d.worksheet, "TableLayout", Any(sal_Int16(text::WritingMode2::LR_TB)));
+        d.sheetsByName = d.workbook->getSheets();
+        ++d.trips;
+        // The first sheet, by its name once the template's is known.
+        auto first = d.firstSheets.find(strPath.str());
+        if (first != d.firstSheets.end()) {
+            try {
+                d.worksheet.set(d.sheetsByName->getByName(first->second), UNO_QUERY_THROW);
+            } catch (const Exception&) {
+                // The file changed since: its first sheet has another name.
+                d.worksheet.set(d.Worksheets()->getByIndex(0), UNO_QUERY_THROW);
+            }
+            d.trips += 2;
+        } else {
+            d.worksheet.set(d.Worksheets()->getByIndex(0), UNO_QUERY_THROW);
+            d.firstSheets[strPath.str()] = Reference<container::XNamed>(d.worksheet, UNO_QUERY_THROW)->getName();
+            d.trips += 4;
+        }
+        if (!d.leftToRight.count(strPath.str())) {
+            Reference<beans::XPropertySet> props(d.worksheet, UNO_QUERY_THROW);
+            sal_Int16 layout = -1;
+            props->getPropertyValue(ToOU("TableLayout")) >>= layout;
+            d.trips += 2;
+            if (layout == text::WritingMode2::LR_TB) {
+                // Each opening of this file starts so: it need not be set.
+                d.leftToRight.insert(strPath.str());
+            } else {
+                props->setPropertyValue(ToOU("TableLayout"), Any(sal_Int16(text::WritingMode2::LR_TB)));
+                ++d.trips;
+            }
+        }
+        // A report never undoes what it writes: keeping the undo steps would
+        // only cost time.
+        try {
+            SetProp(d.workbook, "IsUndoEnabled", Any(false));
+        } catch (const Exception&) {
+        }
+        d.trips += 2;
     } catch (const HelperError&) {
         failed = true;
         Fail("Cannot open " + strPath);
@@ -398,13 +1308,13 @@ BOOL CExcelHelper::Open(CString strPath)
     }
     if (failed) {
         // Nothing is open, so no Quit would end the office: end it here.
-        d.worksheet.clear();
-        d.worksheets.clear();
-        d.workbook.clear();
+        d.ForgetBook();
         d.workbooks.clear();
         d.application.Stop();
         return FALSE;
     }
+    d.book = Impl::Book();
+    d.book.layoutSet = true;
     d.templatePath = strPath.str();
     m_bOpen = TRUE;
     return TRUE;
@@ -414,52 +1324,71 @@ BOOL CExcelHelper::SelectSheet(int nSheet)
 {
     return Guard(CString::Sprintf("Cannot select sheet %d", nSheet), [&] {
         Impl& d = *m_impl;
-        if (!d.worksheets.is())
+        if (!d.workbook.is())
             throw HelperError("no workbook is open");
-        if (nSheet < 1 || nSheet > d.worksheets->getCount())
+        d.Flush();
+        if (nSheet - 1 == d.book.sheet && d.book.layoutSet)
+            return;
+        const sal_Int32 count = d.Worksheets()->getCount();
+        ++d.trips;
+        if (nSheet < 1 || nSheet > count)
             throw HelperError(CString::Sprintf("the workbook has no sheet %d", nSheet));
-        Reference<sheet::XSpreadsheet> sheet(d.worksheets->getByIndex(nSheet - 1), UNO_QUERY_THROW);
-        d.worksheet = sheet;
+        Reference<sheet::XSpreadsheet> sheet(d.Worksheets()->getByIndex(nSheet - 1), UNO_QUERY_THROW);
         SetProp(sheet, "TableLayout", Any(sal_Int16(text::WritingMode2::LR_TB)));
+        d.trips += 4;
+        d.worksheet = sheet;
+        d.book.sheet = static_cast<sal_Int16>(nSheet - 1);
+        d.book.layoutSet = true;
+        d.book.movement.clear();
     });
 }
 
 BOOL CExcelHelper::SetCellValue(CString strValue, CString strCell, BOOL bAutoFit)
 {
     return Guard("Cannot set the value of " + strCell, [&] {
-        Reference<table::XCellRange> range = m_impl->Range(strCell, strCell);
-        Reference<table::XCell> cell = range->getCellByPosition(0, 0);
+        Impl& d = *m_impl;
+        d.Sheet();
+        const Rect r = ParseRange(strCell, strCell);
         double number = 0;
+        Any value;
         if (strValue.Left(1) == "'") {
             // A leading apostrophe marks the rest as text, as the classic
             // spreadsheet reads a value; the mark itself is not shown.
-            Reference<text::XTextRange>(cell, UNO_QUERY_THROW)->setString(ToOU(strValue.Mid(1).str()));
-        } else if (!strValue.IsEmpty() && ReadNumber(strValue.str(), number))
-            cell->setValue(number);
-        else {
+            value <<= ToOU(strValue.Mid(1).str());
+        } else if (!strValue.IsEmpty() && ReadNumber(strValue.str(), number)) {
+            value <<= number;
+        } else {
             // Kept as text, also when it looks like a formula: names typed by
             // users must not become formulas in a report.
-            Reference<text::XTextRange>(cell, UNO_QUERY_THROW)->setString(ToOU(strValue.str()));
+            value <<= ToOU(strValue.str());
         }
-        if (bAutoFit) {
-            Reference<table::XColumnRowRange> cr(range, UNO_QUERY_THROW);
-            SetProp(cr->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "OptimalWidth", Any(true));
-        }
+        d.pending.values[{r.r1, r.c1}] = value;
+        if (bAutoFit)
+            d.pending.autoFit.insert(r.c1);
+    });
+}
+
+BOOL CExcelHelper::SetCellText(CString strText, CString strCell)
+{
+    return Guard("Cannot set the value of " + strCell, [&] {
+        Impl& d = *m_impl;
+        d.Sheet();
+        const Rect r = ParseRange(strCell, strCell);
+        d.pending.values[{r.r1, r.c1}] = Any(ToOU(strText.str()));
     });
 }
 
 BOOL CExcelHelper::MergeCells(CString strFrom, CString strTo, BOOL bAcross)
 {
     return Guard("Cannot merge " + strFrom + ":" + strTo, [&] {
-        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
+        Impl& d = *m_impl;
+        d.Sheet();
+        const Rect r = ParseRange(strFrom, strTo);
         if (!bAcross) {
-            Reference<util::XMergeable>(range, UNO_QUERY_THROW)->merge(true);
+            d.pending.merges.push_back(r);
         } else {
-            Reference<sheet::XCellRangeAddressable> addr(range, UNO_QUERY_THROW);
-            table::CellRangeAddress a = addr->getRangeAddress();
-            sal_Int32 cols = a.EndColumn - a.StartColumn;
-            for (sal_Int32 r = 0; r <= a.EndRow - a.StartRow; ++r)
-                Reference<util::XMergeable>(range->getCellRangeByPosition(0, r, cols, r), UNO_QUERY_THROW)->merge(true);
+            for (sal_Int32 row = r.r1; row <= r.r2; ++row)
+                d.pending.merges.push_back({row, r.c1, row, r.c2});
         }
     });
 }
@@ -468,12 +1397,10 @@ BOOL CExcelHelper::SetFont(CString strFrom, CString strTo, int nSize, int nColor
                            CString strFontName)
 {
     return Guard("Cannot set the font of " + strFrom + ":" + strTo, [&] {
-        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
-        SetProp(range, "CharColor", Any(PaletteColor(nColorIndex, kColorAuto)));
+        const Rect r = ParseRange(strFrom, strTo);
+        const sal_Int32 color = PaletteColor(nColorIndex, kColorAuto);
         if (nSize <= 0 || nSize > 409)
             throw HelperError(CString::Sprintf("invalid font size %d", nSize));
-        SetProp(range, "CharHeight", Any(static_cast<float>(nSize)));
-        SetProp(range, "CharFontName", Any(ToOU(strFontName.str())));
         sal_Int16 underline;
         switch (nUnderline) {
         case kNone: underline = awt::FontUnderline::NONE; break;
@@ -483,21 +1410,25 @@ BOOL CExcelHelper::SetFont(CString strFrom, CString strTo, int nSize, int nColor
         case 5: underline = awt::FontUnderline::DOUBLE; break;
         default: throw HelperError(CString::Sprintf("invalid underline style %d", nUnderline));
         }
-        SetProp(range, "CharUnderline", Any(underline));
-        SetProp(range, "CharWeight", Any(bBold ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL));
-        SetProp(range, "CharPosture", Any(awt::FontSlant_NONE));
+        const float weight = bBold ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL;
+        Impl& d = *m_impl;
+        d.Queue(kFontProps, r,
+                d.Value(kFontProps, CString::Sprintf("%d|%d|%d|%d|", nSize, color, bBold ? 1 : 0, underline).str() +
+                            strFontName.str(),
+                        {{"CharColor", Any(color)},
+                         {"CharFontName", Any(ToOU(strFontName.str()))},
+                         {"CharHeight", Any(static_cast<float>(nSize))},
+                         {"CharPosture", Any(awt::FontSlant_NONE)},
+                         {"CharUnderline", Any(underline)},
+                         {"CharWeight", Any(weight)}}));
     });
-}
-
-namespace {
-enum Edge { kLeftEdge = 7, kBottomEdge = 9, kRightEdge = 10 };
 }
 
 BOOL CExcelHelper::SetEdge(int nEdge, const CString& strFrom, const CString& strTo, int nColorIndex, int nLineStyle,
                            int nWeight)
 {
     return Guard("Cannot set the border of " + strFrom + ":" + strTo, [&] {
-        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
+        const Rect r = ParseRange(strFrom, strTo);
         table::BorderLine2 line;
         sal_Int16 style;
         switch (nLineStyle) {
@@ -533,34 +1464,38 @@ BOOL CExcelHelper::SetEdge(int nEdge, const CString& strFrom, const CString& str
         }
         // Only the one outer edge of the range changes.
         table::TableBorder2 border;
+        PropKind kind;
         switch (nEdge) {
-        case kLeftEdge: border.LeftLine = line; border.IsLeftLineValid = true; break;
-        case kRightEdge: border.RightLine = line; border.IsRightLineValid = true; break;
-        default: border.BottomLine = line; border.IsBottomLineValid = true; break;
+        case 7: border.LeftLine = line; border.IsLeftLineValid = true; kind = kLeftEdge; break;
+        case 10: border.RightLine = line; border.IsRightLineValid = true; kind = kRightEdge; break;
+        default: border.BottomLine = line; border.IsBottomLineValid = true; kind = kBottomEdge; break;
         }
-        SetProp(range, "TableBorder2", Any(border));
+        Impl& d = *m_impl;
+        d.QueueEdge(kind, r,
+                    d.Value(kind, CString::Sprintf("%d|%d|%d|%d", nEdge, style, color, line.LineWidth).str(),
+                            {{"TableBorder2", Any(border)}}));
     });
 }
 
 BOOL CExcelHelper::SetBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight)
 {
-    return SetEdge(kBottomEdge, strFrom, strTo, nColorIndex, nLineStyle, nWeight);
+    return SetEdge(9, strFrom, strTo, nColorIndex, nLineStyle, nWeight);
 }
 
 BOOL CExcelHelper::SetLeftBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight)
 {
-    return SetEdge(kLeftEdge, strFrom, strTo, nColorIndex, nLineStyle, nWeight);
+    return SetEdge(7, strFrom, strTo, nColorIndex, nLineStyle, nWeight);
 }
 
 BOOL CExcelHelper::SetRightBorder(CString strFrom, CString strTo, int nColorIndex, int nLineStyle, int nWeight)
 {
-    return SetEdge(kRightEdge, strFrom, strTo, nColorIndex, nLineStyle, nWeight);
+    return SetEdge(10, strFrom, strTo, nColorIndex, nLineStyle, nWeight);
 }
 
 BOOL CExcelHelper::SetFill(CString strFrom, CString strTo, int nColorIndex, int nPattern, int nPatternColorIndex)
 {
     return Guard("Cannot set the fill of " + strFrom + ":" + strTo, [&] {
-        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
+        const Rect r = ParseRange(strFrom, strTo);
         bool none = nColorIndex == kNone;
         sal_Int32 back = none ? 0xFFFFFF : PaletteColor(nColorIndex, 0xFFFFFF);
         // Share of the pattern colour in the cell: the office fills cells with
@@ -579,16 +1514,19 @@ BOOL CExcelHelper::SetFill(CString strFrom, CString strTo, int nColorIndex, int 
         default: throw HelperError(CString::Sprintf("invalid fill pattern %d", nPattern));
         }
         sal_Int32 fore = PaletteColor(nPatternColorIndex, 0x000000);
+        Impl& d = *m_impl;
         if (none || share < 0) {
-            SetProp(range, "CellBackColor", Any(kColorAuto));
-            SetProp(range, "IsCellBackgroundTransparent", Any(true));
+            d.Queue(kFillProps, r,
+                    d.Value(kFillProps, "none", {{"CellBackColor", Any(kColorAuto)}, {"IsCellBackgroundTransparent", Any(true)}}));
         } else {
             auto mix = [&](int shift) {
                 int b = (back >> shift) & 0xFF, f = (fore >> shift) & 0xFF;
                 return ((b * (100 - share) + f * share) / 100) << shift;
             };
             sal_Int32 color = mix(16) | mix(8) | mix(0);
-            SetProp(range, "CellBackColor", Any(color));
+            d.Queue(kFillProps, r,
+                    d.Value(kFillProps, std::to_string(color),
+                            {{"CellBackColor", Any(color)}, {"IsCellBackgroundTransparent", Any(false)}}));
         }
     });
 }
@@ -598,12 +1536,15 @@ BOOL CExcelHelper::SetColumnWidth(CString strCell, double dWidth)
     return Guard("Cannot set the column width of " + strCell, [&] {
         if (!(dWidth >= 0 && dWidth <= 255))
             throw HelperError("invalid column width");
-        Reference<table::XColumnRowRange> cr(m_impl->Range(strCell, strCell), UNO_QUERY_THROW);
+        Impl& d = *m_impl;
+        const Rect r = ParseRange(strCell, strCell);
+        Reference<table::XColumnRowRange> cr(d.Range(r), UNO_QUERY_THROW);
         // A character is the width of a digit of the standard font (7 pixels at
         // 96 dots per inch), plus 5 pixels of margin for the column.
         double pixels = dWidth > 0 ? dWidth * 7 + 5 : 0;
         sal_Int32 width = static_cast<sal_Int32>(pixels * 2540.0 / 96.0 + 0.5);
         SetProp(cr->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "Width", Any(width));
+        d.trips += 5;
     });
 }
 
@@ -612,16 +1553,19 @@ BOOL CExcelHelper::SetRowHeight(CString strCell, double dHeight)
     return Guard("Cannot set the row height of " + strCell, [&] {
         if (!(dHeight >= 0 && dHeight <= 409))
             throw HelperError("invalid row height");
-        Reference<table::XColumnRowRange> cr(m_impl->Range(strCell, strCell), UNO_QUERY_THROW);
+        Impl& d = *m_impl;
+        const Rect r = ParseRange(strCell, strCell);
+        Reference<table::XColumnRowRange> cr(d.Range(r), UNO_QUERY_THROW);
         sal_Int32 height = static_cast<sal_Int32>(dHeight * 2540.0 / 72.0 + 0.5);
         SetProp(cr->getRows()->getByIndex(0).get<Reference<XInterface>>(), "Height", Any(height));
+        d.trips += 5;
     });
 }
 
 BOOL CExcelHelper::SetAlignment(CString strFrom, CString strTo, int nHorizontal, int nVertical)
 {
     return Guard("Cannot set the alignment of " + strFrom + ":" + strTo, [&] {
-        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
+        const Rect r = ParseRange(strFrom, strTo);
         table::CellHoriJustify h;
         switch (nHorizontal) {
         case 1: h = table::CellHoriJustify_STANDARD; break;
@@ -632,7 +1576,6 @@ BOOL CExcelHelper::SetAlignment(CString strFrom, CString strTo, int nHorizontal,
         case -4130: case -4117: h = table::CellHoriJustify_BLOCK; break;
         default: throw HelperError(CString::Sprintf("invalid horizontal alignment %d", nHorizontal));
         }
-        SetProp(range, "HoriJustify", Any(h));
         sal_Int32 v;
         switch (nVertical) {
         case -4160: v = table::CellVertJustify2::TOP; break;
@@ -641,54 +1584,89 @@ BOOL CExcelHelper::SetAlignment(CString strFrom, CString strTo, int nHorizontal,
         case -4130: case -4117: v = table::CellVertJustify2::BLOCK; break;
         default: throw HelperError(CString::Sprintf("invalid vertical alignment %d", nVertical));
         }
-        SetProp(range, "VertJustify", Any(v));
+        Impl& d = *m_impl;
+        d.Queue(kAlignProps, r,
+                d.Value(kAlignProps, CString::Sprintf("%d|%d", static_cast<int>(h), v).str(),
+                        {{"HoriJustify", Any(h)}, {"VertJustify", Any(v)}}));
     });
 }
 
 BOOL CExcelHelper::SetNumberFormat(CString strFrom, CString strTo, CString strFormat)
 {
     return Guard("Cannot set the number format of " + strFrom + ":" + strTo, [&] {
-        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
-        Reference<util::XNumberFormatsSupplier> supplier(m_impl->workbook, UNO_QUERY_THROW);
-        Reference<util::XNumberFormats> formats = supplier->getNumberFormats();
-        // Format codes are written in the classic (US English) form.
-        lang::Locale us(ToOU("en"), ToOU("US"), OUString());
-        OUString code = ToOU(strFormat.str());
-        sal_Int32 key = formats->queryKey(code, us, false);
-        if (key < 0)
-            key = formats->addNew(code, us);
-        SetProp(range, "NumberFormat", Any(key));
+        const Rect r = ParseRange(strFrom, strTo);
+        Impl& d = *m_impl;
+        d.Sheet();
+        // A format the template has keeps its key at every opening.
+        std::map<std::string, sal_Int32>& ofTemplate = d.templateFormats[d.templatePath];
+        auto known = d.book.formatKeys.find(strFormat.str());
+        auto inTemplate = ofTemplate.find(strFormat.str());
+        sal_Int32 key;
+        if (known != d.book.formatKeys.end()) {
+            key = known->second;
+        } else if (inTemplate != ofTemplate.end()) {
+            key = inTemplate->second;
+        } else {
+            if (!d.book.formats.is()) {
+                Reference<util::XNumberFormatsSupplier> supplier(d.workbook, UNO_QUERY_THROW);
+                d.book.formats = supplier->getNumberFormats();
+                d.trips += 2;
+            }
+            // Format codes are written in the classic (US English) form.
+            lang::Locale us(ToOU("en"), ToOU("US"), OUString());
+            OUString code = ToOU(strFormat.str());
+            key = d.book.formats->queryKey(code, us, false);
+            ++d.trips;
+            if (key >= 0)
+                ofTemplate[strFormat.str()] = key;
+            if (key < 0) {
+                key = d.book.formats->addNew(code, us);
+                ++d.trips;
+            }
+            d.book.formatKeys[strFormat.str()] = key;
+        }
+        d.Queue(kFormatProps, r, d.Value(kFormatProps, std::to_string(key), {{"NumberFormat", Any(key)}}));
     });
 }
 
 BOOL CExcelHelper::SetShrinkToFit(CString strFrom, CString strTo, BOOL bShrink)
 {
     return Guard("Cannot set shrink to fit of " + strFrom + ":" + strTo, [&] {
-        SetProp(m_impl->Range(strFrom, strTo), "ShrinkToFit", Any(bShrink != FALSE));
+        Impl& d = *m_impl;
+        d.Queue(kShrinkProps, ParseRange(strFrom, strTo),
+                d.Value(kShrinkProps, bShrink ? "1" : "0", {{"ShrinkToFit", Any(bShrink != FALSE)}}));
     });
 }
 
 BOOL CExcelHelper::SetWrapText(CString strFrom, CString strTo, BOOL bWrap)
 {
     return Guard("Cannot set text wrapping of " + strFrom + ":" + strTo, [&] {
-        SetProp(m_impl->Range(strFrom, strTo), "IsTextWrapped", Any(bWrap != FALSE));
+        Impl& d = *m_impl;
+        d.Queue(kWrapProps, ParseRange(strFrom, strTo),
+                d.Value(kWrapProps, bWrap ? "1" : "0", {{"IsTextWrapped", Any(bWrap != FALSE)}}));
     });
 }
 
 BOOL CExcelHelper::SetRangeProperty(CString strFrom, CString strTo, long lValue)
 {
     return Guard("Cannot set the page break of " + strFrom + ":" + strTo, [&] {
-        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
-        Reference<sheet::XCellRangeAddressable> addr(range, UNO_QUERY_THROW);
-        table::CellRangeAddress a = addr->getRangeAddress();
+        Impl& d = *m_impl;
+        const Rect a = ParseRange(strFrom, strTo);
         bool set = lValue != kNone;
-        Reference<table::XColumnRowRange> cr(range, UNO_QUERY_THROW);
         // The break goes above the range's first row and left of its first
         // column; there is none to set above row 1 or left of column A.
-        if (a.StartRow > 0)
+        if (a.r1 == 0 && a.c1 == 0)
+            return;
+        Reference<table::XColumnRowRange> cr(d.Range(a), UNO_QUERY_THROW);
+        ++d.trips;
+        if (a.r1 > 0) {
             SetProp(cr->getRows()->getByIndex(0).get<Reference<XInterface>>(), "IsStartOfNewPage", Any(set));
-        if (a.StartColumn > 0)
+            d.trips += 4;
+        }
+        if (a.c1 > 0) {
             SetProp(cr->getColumns()->getByIndex(0).get<Reference<XInterface>>(), "IsStartOfNewPage", Any(set));
+            d.trips += 4;
+        }
     });
 }
 
@@ -697,14 +1675,32 @@ BOOL CExcelHelper::SetOrientation(long lOrientation)
     return Guard("Cannot set the page orientation", [&] {
         if (lOrientation != 1 && lOrientation != 2)
             throw HelperError(CString::Sprintf("invalid orientation %d", lOrientation));
-        Reference<beans::XPropertySet> style = m_impl->PageStyle();
-        bool landscape = lOrientation == 2;
-        awt::Size size;
-        style->getPropertyValue(ToOU("Size")) >>= size;
+        Impl& d = *m_impl;
+        const bool landscape = lOrientation == 2;
+        auto set = d.book.landscape.find(d.book.sheet);
+        if (set != d.book.landscape.end() && set->second == landscape)
+            return;
+        // The paper as the template has it, read once.
+        const std::pair<std::string, sal_Int16> key{d.templatePath, d.book.sheet};
+        auto paper = d.templatePaper.find(key);
+        if (paper == d.templatePaper.end()) {
+            awt::Size size;
+            d.PageStyle()->getPropertyValue(ToOU("Size")) >>= size;
+            ++d.trips;
+            paper = d.templatePaper.emplace(key, size).first;
+        }
+        awt::Size size = paper->second;
+        const bool unchanged = set == d.book.landscape.end();
+        if (unchanged && (size.Width > size.Height) == landscape) {
+            d.book.landscape[d.book.sheet] = landscape;
+            return;
+        }
         if ((size.Width > size.Height) != landscape)
             std::swap(size.Width, size.Height);
-        style->setPropertyValue(ToOU("IsLandscape"), Any(landscape));
-        style->setPropertyValue(ToOU("Size"), Any(size));
+        const OUString names[] = {ToOU("IsLandscape"), ToOU("Size")};
+        const Any values[] = {Any(landscape), Any(size)};
+        d.SetPageProps(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
+        d.book.landscape[d.book.sheet] = landscape;
     });
 }
 
@@ -713,19 +1709,35 @@ BOOL CExcelHelper::SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int n
     CString area;
     area.Format("%s:%s", strFrom, strTo);
     return Guard("Cannot set the print area " + area, [&] {
-        Reference<table::XCellRange> range = m_impl->Range(strFrom, strTo);
-        Reference<sheet::XCellRangeAddressable> addr(range, UNO_QUERY_THROW);
-        Reference<sheet::XPrintAreas> areas(m_impl->Sheet(), UNO_QUERY_THROW);
-        table::CellRangeAddress address = addr->getRangeAddress();
-        Sequence<table::CellRangeAddress> seq(&address, 1);
-        areas->setPrintAreas(seq);
+        Impl& d = *m_impl;
+        d.Sheet();
+        const Rect r = ParseRange(strFrom, strTo);
+        if (bFit && (nPagesTall < 0 || nPagesTall > 32767 || nPagesWide < 0 || nPagesWide > 32767))
+            throw HelperError("invalid number of pages");
+        table::CellRangeAddress address = Address(d.book.sheet, r);
+        d.SetAreas(Sequence<table::CellRangeAddress>(&address, 1));
         if (bFit) {
-            if (nPagesTall < 0 || nPagesTall > 32767 || nPagesWide < 0 || nPagesWide > 32767)
-                throw HelperError("invalid number of pages");
-            Reference<beans::XPropertySet> style = m_impl->PageStyle();
-            style->setPropertyValue(ToOU("ScaleToPagesX"), Any(static_cast<sal_Int16>(nPagesWide)));
-            style->setPropertyValue(ToOU("ScaleToPagesY"), Any(static_cast<sal_Int16>(nPagesTall)));
+            const OUString names[] = {ToOU("ScaleToPagesX"), ToOU("ScaleToPagesY")};
+            const Any values[] = {Any(static_cast<sal_Int16>(nPagesWide)), Any(static_cast<sal_Int16>(nPagesTall))};
+            d.SetPageProps(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
         }
+    });
+}
+
+BOOL CExcelHelper::SetPrintTitles(CString strFrom, CString strTo)
+{
+    return Guard("Cannot set the print titles " + strFrom + ":" + strTo, [&] {
+        Impl& d = *m_impl;
+        d.Sheet();
+        const Rect r = ParseRange(strFrom, strTo);
+        Reference<sheet::XPrintAreas>& areas = d.book.printAreas[d.book.sheet];
+        if (!areas.is()) {
+            areas.set(d.Sheet(), UNO_QUERY_THROW);
+            ++d.trips;
+        }
+        areas->setTitleRows(table::CellRangeAddress(d.book.sheet, 0, r.r1, 0, r.r2));
+        areas->setPrintTitleRows(true);
+        d.trips += 2;
     });
 }
 
@@ -735,6 +1747,7 @@ BOOL CExcelHelper::SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int n
 BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
 {
     Impl& d = *m_impl;
+    d.Flush();
     fs::path folder;
     std::string stem;
     if (!d.pdfFolder.empty()) {
@@ -756,10 +1769,25 @@ BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
     Sequence<beans::PropertyValue> filterData;
     if (nFrom > 0 && nTo >= nFrom)
         filterData = Props({{"PageRange", Any(ToOU(CString::Sprintf("%d-%d", nFrom, nTo)))}});
-    const COnlySheetShown only(d.workbook, d.worksheets, d.Sheet());
-    Reference<frame::XStorable> storable(d.workbook, UNO_QUERY_THROW);
-    storable->storeToURL(vk::office::PathToUrl(pdf.string()),
-                         Props({{"FilterName", Any(ToOU("calc_pdf_Export"))}, {"FilterData", Any(filterData)}}));
+    const Impl::Clock clock{d.times.print};
+    d.ShowAlone(filterData.getLength() == 0);
+    // The files of a run become one: its pages are numbered on from the
+    // pages written before.
+    if (!d.pdfFolder.empty()) {
+        const OUString name = ToOU("FirstPageNumber");
+        const Any first(static_cast<sal_Int16>(std::min(d.pdfPages + 1, 32767)));
+        d.SetPageProps(Sequence<OUString>(&name, 1), Sequence<Any>(&first, 1));
+    }
+    d.FlushPage();
+    Reference<frame::XStorable> storable = d.Storable();
+    try {
+        storable->storeToURL(vk::office::PathToUrl(pdf.string()),
+                             Props({{"FilterName", Any(ToOU("calc_pdf_Export"))}, {"FilterData", Any(filterData)}}));
+    } catch (const Exception& e) {
+        throw FileError(FileFailure("The pages could not be written to", pdf, Describe(e)));
+    }
+    ++d.trips;
+    d.pdfPages += CountPdfPages(pdf);
     d.pdfFiles.Add(CString(pdf.string()));
     if (d.pdfFolder.empty())
         Notice(CString::Sprintf("%s: the pages were written to %s",
@@ -784,11 +1812,14 @@ BOOL CExcelHelper::PrintOut(short nFrom, short nTo)
         if (printer.empty()) {
             ExportPdf(nFrom, nTo, "printout");
         } else {
-            if (d.application.HasDisplay())
+            d.Flush();
+            if (d.application.HasDisplay()) {
                 d.Frame()->getContainerWindow()->setVisible(true);
+                d.trips += 3;
+            }
             Reference<view::XPrintable> printable(d.workbook, UNO_QUERY_THROW);
             printable->setPrinter(Props({{"Name", Any(ToOU(printer))}}));
-            const COnlySheetShown only(d.workbook, d.worksheets, sheet);
+            d.ShowAlone(!(nFrom > 0 && nTo >= nFrom));
             // The current sheet only (as its print areas give it), one copy.
             Sequence<beans::PropertyValue> options = Props({{"CopyCount", Any(sal_Int16(1))},
                                                             {"Collate", Any(false)},
@@ -800,7 +1831,9 @@ BOOL CExcelHelper::PrintOut(short nFrom, short nTo)
                     beans::PropertyValue(ToOU("Pages"), 0, Any(ToOU(CString::Sprintf("%d-%d", nFrom, nTo))),
                                          beans::PropertyState_DIRECT_VALUE);
             }
+            const Impl::Clock clock{d.times.print};
             printable->print(options);
+            d.trips += 3;
         }
     });
 }
@@ -811,6 +1844,8 @@ BOOL CExcelHelper::PrintPreview()
         Impl& d = *m_impl;
         Reference<sheet::XSpreadsheet> sheet = d.Sheet();
         if (d.application.HasDisplay() && !m_bPreviewToPdf) {
+            d.Flush();
+            d.ShowAll();
             Reference<frame::XFrame> frame = d.Frame();
             Reference<sheet::XSpreadsheetView> view(frame->getController(), UNO_QUERY);
             if (view.is())
@@ -820,6 +1855,7 @@ BOOL CExcelHelper::PrintPreview()
                                                      UNO_QUERY_THROW);
             helper->executeDispatch(Reference<frame::XDispatchProvider>(frame, UNO_QUERY_THROW),
                                     ToOU(".uno:PrintPreview"), ToOU(""), 0, Sequence<beans::PropertyValue>());
+            d.trips += 9;
         } else {
             ExportPdf(0, 0, "preview");
         }
@@ -832,6 +1868,9 @@ BOOL CExcelHelper::SaveAs(CString strPath)
         Impl& d = *m_impl;
         if (!d.workbook.is())
             throw HelperError("no workbook is open");
+        d.Flush();
+        // The workbook is saved with all its sheets as they were.
+        d.ShowAll();
         std::string ext = fs::path(strPath.str()).extension().string();
         for (char& c : ext)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -847,10 +1886,17 @@ BOOL CExcelHelper::SaveAs(CString strPath)
             for (const beans::PropertyValue& arg : model->getArgs())
                 if (arg.Name == "FilterName")
                     arg.Value >>= filter;
+            d.trips += 2;
         }
-        Reference<frame::XStorable> storable(d.workbook, UNO_QUERY_THROW);
-        storable->storeAsURL(vk::office::PathToUrl(strPath.str()),
-                             Props({{"FilterName", Any(filter)}, {"Overwrite", Any(true)}}));
+        const Impl::Clock clock{d.times.save};
+        Reference<frame::XStorable> storable = d.Storable();
+        try {
+            storable->storeAsURL(vk::office::PathToUrl(strPath.str()),
+                                 Props({{"FilterName", Any(filter)}, {"Overwrite", Any(true)}}));
+        } catch (const Exception& e) {
+            throw FileError(FileFailure("The report could not be saved to", fs::absolute(strPath.str()), Describe(e)));
+        }
+        ++d.trips;
         d.savedPath = strPath.str();
     });
 }
@@ -862,15 +1908,18 @@ BOOL CExcelHelper::CloseWorkbook()
     Impl& d = *m_impl;
     BOOL ok = TRUE;
     try {
-        if (d.workbook.is())
+        // What was queued is dropped with the workbook; nothing is saved.
+        d.pending = Impl::Pending();
+        d.pagePending.clear();
+        if (d.workbook.is()) {
+            const Impl::Clock clock{d.times.close};
             Reference<util::XCloseable>(d.workbook, UNO_QUERY_THROW)->close(true);
+            d.trips += 2;
+        }
     } catch (const Exception&) {
         ok = Fail("Cannot close the workbook");
     }
-    d.worksheet.clear();
-    d.worksheets.clear();
-    d.workbook.clear();
-    d.savedPath.clear();
+    d.ForgetBook();
     m_bOpen = FALSE;
     return ok;
 }

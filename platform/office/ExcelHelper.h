@@ -50,6 +50,8 @@ public:
     // that starts with "=" included, is kept as text exactly as given.
     // bAutoFit fits the cell's column to its contents.
     BOOL SetCellValue(CString strValue, CString strCell, BOOL bAutoFit) override;
+    // Writes the text as text, exactly as given (no mark, no number).
+    BOOL SetCellText(CString strText, CString strCell) override;
     // Merges the range (bAcross: each row of it on its own).
     BOOL MergeCells(CString strFrom, CString strTo, BOOL bAcross) override;
     // Font of the range: size in points, colour index, bold (else regular),
@@ -89,6 +91,7 @@ public:
     // Print area of the current sheet; with bFit also fits it to the given
     // number of pages tall and wide.
     BOOL SetPrintArea(CString strFrom, CString strTo, BOOL bFit, int nPagesTall, int nPagesWide) override;
+    BOOL SetPrintTitles(CString strFrom, CString strTo) override;
     // Prints pages nFrom to nTo of the current sheet, one copy, on the
     // default printer. Without a printer the pages are written to a PDF file
     // beside the workbook instead, and the notice handler is told where.
@@ -115,6 +118,16 @@ public:
     void SetPreviewToPdf(BOOL bPdf) { m_bPreviewToPdf = bPdf; }
     // The PDF files written in place of printouts and previews, oldest first.
     const CStringArray& GetPdfFiles() const;
+    // The calls this object made that crossed to the office program: the
+    // cell operations are queued and sent as range operations before a
+    // sheet is left, saved, printed or closed, so these stay few.
+    long GetRoundTrips() const;
+    // Seconds spent in the office's steps: starting it, loading templates,
+    // writing the queued cells, saving, printing or exporting, closing.
+    struct Times {
+        double start = 0, load = 0, fill = 0, save = 0, print = 0, close = 0;
+    };
+    Times GetTimes() const;
 
 private:
     struct Impl;

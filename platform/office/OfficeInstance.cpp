@@ -27,6 +27,7 @@
 #include <openssl/evp.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -245,6 +246,9 @@ bool OfficeInstance::Spawn(std::string& error)
         return false;
     }
     if (pid == 0) {
+        // What it writes (scratch workbooks with member ids, printouts) is
+        // for the user alone.
+        umask(077);
         // Its own process group, so that whatever it starts ends with it;
         // and it is killed when this process ends without stopping it (a
         // crash), so no hidden office outlives its program.

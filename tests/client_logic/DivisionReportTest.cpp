@@ -13,6 +13,7 @@
 #include "RecordingWorkbook.h"
 #include "ReportCampusFixture.h"
 #include "ReportRun.h"
+#include "VkSqlDialect.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,37 @@ TEST_P(DivisionReportTest, StandingsAndLongScheduleOfACampusDivision) {
     EXPECT_EQ(starts, expected);
     // Each page holds the sheet as filled.
     EXPECT_EQ(m_book->pages.back().cells.at(At(8, 1)), Text(division.GetDivisionName()));
+}
+
+// Names from the database are written as text, as they stand: a leading
+// apostrophe or a name that reads as a number ("1e5") is the team's name,
+// not a mark or a value, in the standings and the schedule alike.
+TEST_P(DivisionReportTest, NamesAreWrittenAsTheyStand) {
+    if (!Ready()) return;
+    const CQBDivision division = FirstDivision();
+    const std::vector<CQBTeam> teams = TeamsInStandingsOrder(division.GetID());
+    ASSERT_GE(teams.size(), 2u);
+    const std::map<long, std::string> names = {{teams[0].GetID(), "'Canes"}, {teams[1].GetID(), "1e5"}};
+    for (const auto& [id, name] : names)
+        Exec(CVkSqlDialect::SQLColumnEscape(
+                 CString::Sprintf("UPDATE |s|qb_teams|e| SET |s|team_name|e| = '%s' WHERE |s|id|e| = %ld",
+                                  CVkSqlDialect::MakeSQLSafe(name.c_str(), Kind()).GetString(), id),
+                 Kind())
+                 .str());
+    EXPECT_TRUE(Print({division}).empty());
+
+    std::map<std::string, int> asText;
+    for (const CRecordingWorkbook::Call& call : m_book->calls) {
+        for (const auto& [id, name] : names) {
+            if (call.name == "SetCellText" && call.args[0] == name) ++asText[name];
+            // Never through the call that reads marks and numbers.
+            EXPECT_FALSE(call.name == "SetCellValue" && call.args[0] == name) << call.args[1];
+        }
+    }
+    // The standings row and at least one game of each.
+    for (const auto& [id, name] : names) EXPECT_GE(asText[name], 2) << name;
+    EXPECT_EQ(Cell(1, 7), "'Canes");
+    EXPECT_EQ(Cell(1, 8), "1e5");
 }
 
 TEST_P(DivisionReportTest, PrintDashAndSortByDateOptions) {

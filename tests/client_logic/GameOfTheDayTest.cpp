@@ -294,7 +294,8 @@ TEST_P(GameOfTheDayTest, ThePrintedSheetHoldsTheGameAndBothTeamsStandings) {
     CGameOfTheDayPrint what;
     what.gameID = game.GetID();
     what.header = "Game of the Day for 9/5/2005";
-    what.comments = "Both teams are unbeaten.";
+    // A proposed comment opens with a quote, which prints.
+    what.comments = "'Rams' and 'Owls' are both unbeaten.";
     what.previousGameID = previousGame.GetID();
     what.showPrevious = true;
     // The run owns the recording: it is read before the run ends.
@@ -329,6 +330,10 @@ TEST_P(GameOfTheDayTest, ThePrintedSheetHoldsTheGameAndBothTeamsStandings) {
     }
     EXPECT_LE(column - 1, span);
     EXPECT_EQ(m_book->Cell(s, "B8"), what.comments.str());
+    // Written as text as it stands, not through the call that drops a
+    // leading quote as a mark.
+    for (const auto& call : m_book->CallsOf("SetCellValue")) EXPECT_NE(call.args[0], what.comments.str());
+    EXPECT_FALSE(m_book->CallsOf("SetCellText").empty());
     EXPECT_EQ(m_book->Cell(s, "B9"),
               CString::Sprintf("Previous Result: %s 5 %s 2", p.awayTeam, p.homeTeam).str());
     // One page: rows 1 to 20 over every column the standings take.

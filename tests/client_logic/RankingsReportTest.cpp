@@ -117,12 +117,13 @@ TEST_P(RankingsReportTest, FiveLeaguesOpenASecondBlockAtK) {
     EXPECT_TRUE(Called("SetAlignment", {"C5", "C5", "-4108", "-4107"}));
     EXPECT_FALSE(Called("SetAlignment", {"C4", "C4", "-4108", "-4107"}));
     EXPECT_TRUE(Called("SetNumberFormat", {"C5", "C5", "0.00"}));
-    // Rank numbers beside every block, down to the longest list.
-    for (const char* column : {"A", "J"}) {
-        EXPECT_EQ(Cell(std::string(column) + "3"), "1.");
-        EXPECT_EQ(Cell(std::string(column) + "6"), "4.");
-        EXPECT_EQ(Cell(std::string(column) + "7"), "");
-    }
+    // Rank numbers beside every block, down to its own longest list.
+    EXPECT_EQ(Cell("A3"), "1.");
+    EXPECT_EQ(Cell("A5"), "3.");
+    EXPECT_EQ(Cell("A6"), "");
+    EXPECT_EQ(Cell("J3"), "1.");
+    EXPECT_EQ(Cell("J6"), "4.");
+    EXPECT_EQ(Cell("J7"), "");
     EXPECT_TRUE(Called("SetOrientation", {"2"}));
     EXPECT_EQ(Areas(), (std::vector<std::string>{"A1:I44", "J1:R44"}));
     for (const CRecordingWorkbook::Page& p : m_book->pages) {
@@ -149,8 +150,10 @@ TEST_P(RankingsReportTest, PagesHoldOnlyTheBlocksAndRowsInUse) {
         // 41 teams end on row 43: one page row.
         {{41}, {"A1:I44"}},
         {{42}, {"A1:I44"}},
-        // 43 teams reach row 45: a second page row, its blocks in turn.
-        {{43, 1, 1, 1, 1}, {"A1:I44", "J1:R44", "A45:I88", "J45:R88"}},
+        // 43 teams reach row 45: a second page row, with the block that
+        // reaches it only (no page of bare rank numbers).
+        {{43, 1, 1, 1, 1}, {"A1:I44", "J1:R44", "A45:I88"}},
+        {{1, 1, 1, 1, 43}, {"A1:I44", "J1:R44", "J45:R88"}},
         // Nothing to list: the title's page.
         {{0}, {"A1:I44"}},
     };
@@ -163,6 +166,10 @@ TEST_P(RankingsReportTest, PagesHoldOnlyTheBlocksAndRowsInUse) {
         Print();
         EXPECT_EQ(Areas(), c.areas) << c.teamsPerLeague.size() << " leagues, the first with "
                                     << c.teamsPerLeague.front() << " teams";
+        // Pages below the first repeat the title and the league headings.
+        for (const CRecordingWorkbook::Page& p : m_book->pages)
+            EXPECT_EQ(p.titleFirst, c.areas.size() > 2 ? 1 : 0) << p.from;
+        if (c.areas.size() > 2) EXPECT_EQ(m_book->pages.back().titleLast, 2);
         const int longest = c.teamsPerLeague.front();
         if (longest > 0) {
             EXPECT_EQ(Cell("A" + std::to_string(longest + 2)), std::to_string(longest) + ".");

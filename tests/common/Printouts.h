@@ -30,4 +30,22 @@ inline std::string PdfFileText(const std::string& path) {
     return text.readAllStandardOutput().toStdString();
 }
 
+// The text of each page of a PDF file, in order.
+inline std::vector<std::string> PdfPageTexts(const std::string& path) {
+    const std::string text = PdfFileText(path);
+    std::vector<std::string> pages;
+    size_t from = 0;
+    for (size_t at = text.find('\f'); at != std::string::npos; from = at + 1, at = text.find('\f', from))
+        pages.push_back(text.substr(from, at - from));
+    return pages;
+}
+
+// Whether every page of the file says "Page <n>" with its own number n,
+// from 1 on.
+inline bool PagesNumberedInOrder(const std::vector<std::string>& pages) {
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].find("Page " + std::to_string(i + 1) + "\n") == std::string::npos) return false;
+    return !pages.empty();
+}
+
 }  // namespace vktest

@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace vktest {
@@ -31,6 +33,8 @@ public:
         bool preview = false;
         // The sheet's cell values when the page was printed.
         std::map<std::string, std::string> cells;
+        // The rows printed again at the top of its pages (0: none).
+        int titleFirst = 0, titleLast = 0;
     };
     struct Book {
         std::string path;
@@ -93,6 +97,7 @@ public:
         Record("CloseWorkbook", {});
         m_open = false;
         m_area.clear();
+        m_titles.clear();
         return TRUE;
     }
     BOOL SelectSheet(int nSheet) override
@@ -109,6 +114,15 @@ public:
         if (!m_open) return NotOpen();
         if (Fails("SetCellValue")) return FALSE;
         books.back().cells[m_sheet][strCell.str()] = strValue.str();
+        return TRUE;
+    }
+    // Recorded as its own call; the cell holds the text as given.
+    BOOL SetCellText(CString strText, CString strCell) override
+    {
+        Record("SetCellText", {strText.str(), strCell.str()});
+        if (!m_open) return NotOpen();
+        if (Fails("SetCellText")) return FALSE;
+        books.back().cells[m_sheet][strCell.str()] = strText.str();
         return TRUE;
     }
     BOOL MergeCells(CString a, CString b, BOOL across) override { return Plain("MergeCells", {a.str(), b.str(), B(across)}); }
@@ -139,6 +153,12 @@ public:
     {
         if (!Plain("SetPrintArea", {a.str(), b.str(), B(fit), I(tall), I(wide)})) return FALSE;
         m_area[m_sheet] = {m_sheet, a.str(), b.str(), fit != FALSE, fit ? tall : 0, fit ? wide : 0, 0, 0, false, {}};
+        return TRUE;
+    }
+    BOOL SetPrintTitles(CString a, CString b) override
+    {
+        if (!Plain("SetPrintTitles", {a.str(), b.str()})) return FALSE;
+        m_titles[m_sheet] = {GetCellRow(a), GetCellRow(b)};
         return TRUE;
     }
     BOOL PrintOut(short nFrom, short nTo) override
@@ -204,6 +224,7 @@ private:
         page.last = last;
         page.preview = preview;
         page.cells = books.back().cells[m_sheet];
+        if (m_titles.count(m_sheet)) std::tie(page.titleFirst, page.titleLast) = m_titles[m_sheet];
         pages.push_back(std::move(page));
     }
 
@@ -211,6 +232,7 @@ private:
     bool m_running = false;
     int m_sheet = 0;
     std::map<int, Page> m_area;
+    std::map<int, std::pair<int, int>> m_titles;
     CString m_strLastError;
 };
 

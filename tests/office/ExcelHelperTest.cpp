@@ -240,6 +240,9 @@ TEST_F(OfficeTest, FillFormatSaveAndReadBack)
         EXPECT_TRUE(xl.SetCellValue("3-2", "F3", FALSE));
         // The apostrophe marks a text and is not shown.
         EXPECT_TRUE(xl.SetCellValue("'0042", "G3", FALSE));
+        // A text from the database is written as it stands: no mark, no number.
+        EXPECT_TRUE(xl.SetCellText("'Canes", "H3"));
+        EXPECT_TRUE(xl.SetCellText("1e5", "I3"));
         EXPECT_TRUE(xl.SetCellValue("\xC3\x89quipe Z\xC3\xBCrich", "A4", TRUE));
         EXPECT_TRUE(xl.MergeCells("A1", "D1", FALSE));
         EXPECT_TRUE(xl.MergeCells("A6", "C7", TRUE));
@@ -267,6 +270,12 @@ TEST_F(OfficeTest, FillFormatSaveAndReadBack)
         EXPECT_TRUE(xl.PrintPreview()) << xl.GetLastError().str();
         EXPECT_TRUE(xl.Quit());
         EXPECT_TRUE(xl.GetLastError().IsEmpty()) << xl.GetLastError().str();
+
+        // What the office wrote is for the user alone.
+        EXPECT_EQ(fs::status(saved).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        for (int i = 0; i < xl.GetPdfFiles().GetSize(); ++i)
+            EXPECT_EQ(fs::status(xl.GetPdfFiles().GetAt(i).str()).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write);
 
         // Printed pages went to PDF files beside the workbook, and each
         // was announced.
@@ -307,6 +316,9 @@ TEST_F(OfficeTest, FillFormatSaveAndReadBack)
     EXPECT_EQ(text("F3"), "3-2");
     EXPECT_EQ(cell("G3")->getType(), table::CellContentType_TEXT);
     EXPECT_EQ(text("G3"), "0042");
+    EXPECT_EQ(text("H3"), "'Canes");
+    EXPECT_EQ(cell("I3")->getType(), table::CellContentType_TEXT);
+    EXPECT_EQ(text("I3"), "1e5");
     EXPECT_EQ(text("A4"), "\xC3\x89quipe Z\xC3\xBCrich");
 
     EXPECT_TRUE(Reference<util::XMergeable>(sheet->getCellRangeByName(ToOU("A1:D1")), UNO_QUERY_THROW)->getIsMerged());
@@ -417,6 +429,114 @@ std::string FileStart(const fs::path& path)
     std::string head(4, '\0');
     in.read(head.data(), 4);
     return head;
+}
+
+// A schedule-like block of cells goes to the office as range operations:
+// few calls however many cells, and every cell read back as written; the
+// repeated merges (made once and copied) land on the rows that asked for
+// them only, and a cell of the template inside the block keeps its text.
+TEST_F(OfficeTest, ManyCellsGoAsFewCalls)
+{
+    std::string saved = (m_dir / "Block.xls").string();
+    CExcelHelper xl;
+    ASSERT_TRUE(xl.Open(m_template.c_str())) << xl.GetLastError().str();
+    // Sheet 2 holds "keep" in A1, inside the block below.
+    ASSERT_TRUE(xl.SelectSheet(2));
+    const long before = xl.GetRoundTrips();
+    constexpr int kFirst = 1, kLast = 60;
+    auto blank = [](int r) { return r % 5 == 0; };  // a blank row between groups
+    for (int r = kFirst; r <= kLast; ++r) {
+        if (blank(r))
+            continue;
+        for (int c = 1; c <= 8; ++c) {
+            if (r == 1 && c == 1)
+                continue;
+            ASSERT_TRUE(xl.SetCellValue(CString::Sprintf("%d", r * 100 + c), GetCellName(c, r), FALSE));
+        }
+        ASSERT_TRUE(xl.MergeCells(GetCellName(2, r), GetCellName(3, r), FALSE));
+        ASSERT_TRUE(xl.MergeCells(GetCellName(5, r), GetCellName(7, r), FALSE));
+        ASSERT_TRUE(xl.SetFont(GetCellName(1, r), GetCellName(8, r), 12, -4105, r % 3 == 0, -4142, "Arial"));
+        if (r % 2 == 1)
+            ASSERT_TRUE(xl.SetFill(GetCellName(1, r), GetCellName(8, r), 15, 1, -4105));
+        ASSERT_TRUE(xl.SetAlignment(GetCellName(1, r), GetCellName(1, r), -4108, -4107));
+        ASSERT_TRUE(xl.SetBorder(GetCellName(1, r), GetCellName(8, r), -4105, 1, 2));
+    }
+    ASSERT_TRUE(xl.SaveAs(saved.c_str())) << xl.GetLastError().str();
+    // Some 2,000 cell operations, each of which was a call or more.
+    EXPECT_LT(xl.GetRoundTrips() - before, 60);
+    ASSERT_TRUE(xl.Quit());
+
+    auto sheet = Sheet(Load(saved), 1);
+    auto cell = [&](int c, int r) { return sheet->getCellByPosition(c - 1, r - 1); };
+    auto merged = [&](int c1, int c2, int r) {
+        return Reference<util::XMergeable>(sheet->getCellRangeByPosition(c1 - 1, r - 1, c2 - 1, r - 1),
+                                           UNO_QUERY_THROW)
+            ->getIsMerged();
+    };
+    EXPECT_EQ(FromOU(Reference<text::XTextRange>(cell(1, 1), UNO_QUERY_THROW)->getString()), "keep");
+    for (int r = kFirst; r <= kLast; ++r) {
+        SCOPED_TRACE(r);
+        if (blank(r)) {
+            EXPECT_FALSE(merged(2, 3, r));
+            EXPECT_FALSE(merged(5, 7, r));
+            EXPECT_EQ(cell(4, r)->getType(), table::CellContentType_EMPTY);
+            continue;
+        }
+        EXPECT_TRUE(merged(2, 3, r));
+        EXPECT_TRUE(merged(5, 7, r));
+        // A merge starts in none of the cells between.
+        EXPECT_FALSE(merged(1, 1, r));
+        EXPECT_FALSE(merged(4, 4, r));
+        EXPECT_FALSE(merged(8, 8, r));
+        EXPECT_DOUBLE_EQ(cell(8, r)->getValue(), r * 100 + 8);
+        EXPECT_DOUBLE_EQ(cell(4, r)->getValue(), r * 100 + 4);
+        EXPECT_FLOAT_EQ(Get<float>(cell(8, r), "CharWeight"),
+                        r % 3 == 0 ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL);
+        EXPECT_EQ(Get<sal_Int32>(cell(4, r), "CellBackColor"), r % 2 == 1 ? 0xC0C0C0 : -1);
+        EXPECT_EQ(Get<table::CellHoriJustify>(cell(1, r), "HoriJustify"), table::CellHoriJustify_CENTER);
+        EXPECT_NE(Get<table::CellHoriJustify>(cell(8, r), "HoriJustify"), table::CellHoriJustify_CENTER);
+        EXPECT_GT(Get<table::BorderLine2>(cell(6, r), "BottomBorder").LineWidth, 0);
+        EXPECT_EQ(Get<table::BorderLine2>(cell(6, r), "TopBorder").LineWidth, 0);
+    }
+}
+
+// A workbook or PDF file the office cannot write is told in the user's
+// words (what failed, where, why), the office's own text kept as a detail.
+TEST_F(OfficeTest, FailedSaveSaysWhatFailedInTheUsersWords)
+{
+    CExcelHelper xl;
+    ASSERT_TRUE(xl.Open(m_template.c_str())) << xl.GetLastError().str();
+    ASSERT_TRUE(xl.SetCellValue("x", "A1", FALSE));
+    // A folder that cannot be made: its parent is a file.
+    std::ofstream(m_dir / "plain").put('x');
+    const fs::path missing = m_dir / "plain" / "Reports";
+    fs::create_directories(m_dir / "Taken.xls");
+    const struct {
+        fs::path file;
+        std::string text;
+    } cases[] = {
+        {missing / "SaveTest.xls", "The report could not be saved to " + missing.string() + ": the folder does not exist."},
+        {m_dir / "Taken.xls", "The report could not be saved to " + m_dir.string() +
+                                  ": a folder of the file's name is in the way."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(xl.SaveAs(c.file.string().c_str()));
+        const std::string error = xl.GetLastError().str();
+        EXPECT_EQ(error.substr(0, c.text.size()), c.text) << error;
+        // The office's text follows as a detail.
+        EXPECT_NE(error.find("\nDetails: "), std::string::npos) << error;
+        EXPECT_GT(error.size(), c.text.size() + 12) << error;
+    }
+    // A PDF that cannot be written, for the same reason.
+    xl.SetPrintToPdf(TRUE);
+    xl.SetPdfOutput((m_dir / "plain" / "Printouts").string().c_str(), "Report");
+    EXPECT_FALSE(xl.PrintOut(1, 1));
+    EXPECT_EQ(xl.GetLastError().Find(("The pages could not be written to " + (m_dir / "plain" / "Printouts").string() +
+                                      ": the folder does not exist.")
+                                         .c_str()),
+              0)
+        << xl.GetLastError().str();
+    EXPECT_TRUE(xl.Quit());
 }
 
 TEST_F(OfficeTest, FileFormatFollowsTheExtension)

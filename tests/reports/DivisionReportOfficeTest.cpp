@@ -44,8 +44,9 @@ private slots:
     void cleanup() { CheckLeftovers(); }
     void cleanupTestCase() { StopReports(); }
 
-    void panePrintsADivisionToPdf() {
-        CPrintDivisionsDlg pane;
+    // The pane with the first division of the league that has a sub-league
+    // chosen; the division's id.
+    static long ChooseADivision(CPrintDivisionsDlg& pane) {
         pane.FillLists();  // as the form view does once a sport is current
         pane.show();
         QTest::mouseClick(pane.findChild<QRadioButton*>("radioSpecificDivision"), Qt::LeftButton);
@@ -55,9 +56,64 @@ private slots:
         // The league with a sub-league: its divisions and the sub-league's.
         Choose(leagues, names.filter(" :: ").front().section(" :: ", 0, 0));
         auto* divisions = pane.findChild<QComboBox*>("comboDivision");
-        QVERIFY(divisions->count() > 0);
+        if (divisions->count() == 0) return -1;
         Choose(divisions, divisions->itemText(0));
-        const long divisionID = long(divisions->currentData().toLongLong());
+        return long(divisions->currentData().toLongLong());
+    }
+
+    // Where no viewer opens the preview's PDF file, a message names it.
+    void previewWithoutAViewerNamesItsFile() {
+        CPrintDivisionsDlg pane;
+        QVERIFY(ChooseADivision(pane) > 0);
+        std::vector<std::string> tried;
+        CReportPane::SetPreviewOpener([&](const CString& strPdf) {
+            tried.push_back(strPdf.str());
+            return false;
+        });
+        CReportPane::SetOpenPreviewsInViewer(true);
+        QTest::mouseClick(pane.findChild<QPushButton*>("buttonPrintPreview"), Qt::LeftButton);
+        CReportPane::SetOpenPreviewsInViewer(false);
+        CReportPane::SetPreviewOpener(nullptr);
+        QCOMPARE(int(tried.size()), 1);
+        QVERIFY(std::filesystem::is_regular_file(tried.front()));
+        QVERIFY2(m_notices.LastText().Find(tried.front().c_str()) >= 0, m_notices.LastText().GetString());
+        ClearPrintouts();
+    }
+
+    // The longest names the database keeps and the widest heading print
+    // whole: they shrink to fit their cells rather than being cut.
+    void longNamesAndHeadingsPrintWhole() {
+        CPrintDivisionsDlg pane;
+        const long divisionID = ChooseADivision(pane);
+        QVERIFY(divisionID > 0);
+        CQBTeams teams(&m_db);
+        QVERIFY(teams.GetQBTeamsByQBDivisionID(divisionID, "", "", "") > 0);
+        // Words, so that a cut shows as a missing or broken word.
+        std::string division, team;
+        while (division.size() < 95) division += "Division" + std::to_string(division.size()) + " ";
+        while (team.size() < 95) team += "Team" + std::to_string(team.size()) + " ";
+        division.resize(100, 'x');
+        team.resize(100, 'y');
+        Exec("UPDATE [qb_divisions] SET [division_name] = '" + division + "' WHERE [id] = " +
+             std::to_string(divisionID));
+        Exec("UPDATE [qb_teams] SET [team_name] = '" + team + "' WHERE [id] = " +
+             std::to_string(teams.GetAt(0)->GetID()));
+        pane.FillLists();
+        QVERIFY(ChooseADivision(pane) == divisionID);
+        QTest::mouseClick(pane.findChild<QPushButton*>("buttonPrint"), Qt::LeftButton);
+        const std::vector<std::string> pdfs = Printouts();
+        QCOMPARE(pdfs.size(), size_t(1));
+        // pdftotext gives a cell's text on one line, as far as it prints.
+        std::string text = PdfText(pdfs.front());
+        for (const std::string& whole : {division, team, std::string("Rating Score")})
+            QVERIFY2(text.find(whole) != std::string::npos, (whole + "\n---\n" + text).c_str());
+        ClearPrintouts();
+    }
+
+    void panePrintsADivisionToPdf() {
+        CPrintDivisionsDlg pane;
+        const long divisionID = ChooseADivision(pane);
+        QVERIFY(divisionID > 0);
         vktest::Screenshot(&pane, "PrintDivisionsDlg_campus");
         QTest::mouseClick(pane.findChild<QPushButton*>("buttonPrint"), Qt::LeftButton);
 
@@ -127,8 +183,17 @@ private slots:
         }
         QVERIFY(scored > 0);
         QVERIFY2(sheet.Cell(At(1, r + 1)).empty(), sheet.Dump().c_str());
-        // A PDF file for each piece of 52 rows.
-        QCOMPARE(pdfs.size(), CDivisionReport::PieceRows(r + 1).size());
+        // One PDF file for the run, a page for each piece of 52 rows,
+        // numbered in order; the closing message names the file.
+        QCOMPARE(pdfs.size(), size_t(1));
+        const std::vector<std::string> pages = vktest::PdfPageTexts(pdfs.front());
+        QCOMPARE(pages.size(), CDivisionReport::PieceRows(r + 1).size());
+        QVERIFY2(vktest::PagesNumberedInOrder(pages), PdfText(pdfs.front()).c_str());
+        // A continuation page names its division again.
+        QVERIFY(pages.size() > 1);
+        for (const std::string& page : pages)
+            QVERIFY2(page.find(division.GetDivisionName().str()) != std::string::npos, page.c_str());
+        QVERIFY2(m_notices.LastText().Find(pdfs.front().c_str()) >= 0, m_notices.LastText().GetString());
     }
 };
 

@@ -11,6 +11,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+
+#include <algorithm>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
@@ -210,11 +212,24 @@ private slots:
         for (int i = 0; i < static_cast<int>(m_pane->Games().size()); ++i)
             if (m_pane->Games()[i].gameID == m_game.GetID()) Grid()->SelectRow(i);
         Child<QCheckBox>("checkPrint")->setChecked(true);
+        // The proposed comments open with a team's name in quotes.
+        const std::string comments = Child<QPlainTextEdit>("editComments")->toPlainText().toStdString();
+        QVERIFY2(!comments.empty() && comments.front() == '\'', comments.c_str());
         QSignalSpy written(m_pane.get(), &CReportPane::previewWritten);
         QTest::mouseClick(Child<QPushButton>("buttonCreate"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(Child<QPushButton>("buttonCreate")->isEnabled(), 120000);
         QCOMPARE(static_cast<int>(Printouts().size()), 1);
+        // They print whole, their quote kept, wrapped between words.
+        // (Words as they run, whatever the spaces and line ends between.)
+        auto words = [](std::string text) {
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+                       text.end());
+            return text;
+        };
+        const std::string printed = words(PdfText(Printouts().front()));
+        QVERIFY2(printed.find(words(comments)) != std::string::npos, printed.c_str());
 
         const std::vector<vktest::WorkbookSheet> sheets = vktest::ReadWorkbookSheets(Scratch());
         QVERIFY(sheets.size() >= 5);

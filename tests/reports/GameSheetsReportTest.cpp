@@ -195,7 +195,9 @@ private slots:
         Child<QRadioButton>(&pane, "radioSelectedSport")->click();
         Child<QPushButton>(&pane, "buttonPrint")->click();
         CheckLeftovers();
-        QCOMPARE(Printouts().size(), games.size());
+        // One PDF file for the run, a page a game.
+        QCOMPARE(Printouts().size(), size_t(1));
+        QCOMPARE(vktest::PdfPageTexts(Printouts().front()).size(), games.size());
 
         const std::vector<vktest::WorkbookSheet> sheets = vktest::ReadWorkbookSheets(Scratch());
         QVERIFY(!sheets.empty());

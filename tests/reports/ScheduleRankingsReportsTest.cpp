@@ -176,8 +176,9 @@ private slots:
             ++listed;
         }
         QVERIFY(listed > 0);
-        // One page per block of four leagues.
-        QCOMPARE(int(Printouts().size()), (listed + 3) / 4);
+        // One PDF file, a page per block of four leagues.
+        QCOMPARE(int(Printouts().size()), 1);
+        QCOMPARE(int(vktest::PdfPageTexts(Printouts().front()).size()), (listed + 3) / 4);
     }
 };
 

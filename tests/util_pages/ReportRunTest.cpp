@@ -59,6 +59,36 @@ protected:
     }
 };
 
+// The user's folder holds rosters with member-id tails: it and its
+// printouts folder are the user's alone, and a run starts by removing the
+// scratch workbooks of earlier runs while their PDF files stay.
+TEST_F(ReportRunTest, TheUsersFolderIsTheirsAloneAndEarlierScratchWorkbooksGo) {
+    const fs::path folder = m_dir / "data" / "quorbell";
+    fs::create_directories(folder / "Printouts");
+    fs::permissions(folder, fs::perms(0755), fs::perm_options::replace);
+    fs::permissions(folder / "Printouts", fs::perms(0755), fs::perm_options::replace);
+    for (const char* name : {"SaveTest.xls", "SaveTest(3).xls", "SaveTest(x).xls", "notes.txt", "Printouts/Old-1.pdf"})
+        std::ofstream(folder / name) << "earlier";
+    {
+        CReportRun run("Team Rankings");
+        EXPECT_EQ(run.Output().pdfFolder.str(), (folder / "Printouts").string());
+    }
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder / "Printouts").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(folder / "SaveTest.xls"));
+    EXPECT_FALSE(fs::exists(folder / "SaveTest(3).xls"));
+    // Not a scratch workbook's name, and the printouts: kept.
+    EXPECT_TRUE(fs::exists(folder / "SaveTest(x).xls"));
+    EXPECT_TRUE(fs::exists(folder / "notes.txt"));
+    EXPECT_TRUE(fs::exists(folder / "Printouts" / "Old-1.pdf"));
+
+    // A folder of that name that is a link elsewhere is not used.
+    fs::remove_all(folder);
+    fs::create_directories(m_dir / "elsewhere");
+    fs::create_directory_symlink(m_dir / "elsewhere", folder);
+    EXPECT_TRUE(GetUserDataFolder().IsEmpty());
+}
+
 TEST_F(ReportRunTest, OneProgramForEveryWorkbookEndedOnEveryWay) {
     {
         CReportRun run("Division Schedules");
@@ -87,6 +117,43 @@ TEST_F(ReportRunTest, OneProgramForEveryWorkbookEndedOnEveryWay) {
     EXPECT_EQ(m_book->books.back().path, (m_dir / "program" / "GameSheets" / "Soccer.xls").string());
     EXPECT_TRUE(sheets.Quit());
     EXPECT_EQ(m_book->quits, 1);
+}
+
+// The pages a run wrote as PDF become one file when it ends, and the
+// closing message names that file.
+TEST_F(ReportRunTest, APrintedRunEndsAsOnePdfFileThatTheMessageNames) {
+    CReportRun run("Team Rankings");
+    ASSERT_TRUE(run.Open("QBReports.xls"));
+    EXPECT_TRUE(run.Print());
+    // What the workbook writes in place of a printout.
+    const fs::path piece = fs::path(run.Output().pdfFolder.str()) / (run.Output().pdfStem.str() + "-1.pdf");
+    std::ofstream(piece) << "%PDF-1.4\n";
+    EXPECT_TRUE(run.Quit());
+    const fs::path one = fs::path(run.Output().pdfFolder.str()) / (run.Output().pdfStem.str() + ".pdf");
+    ASSERT_EQ(run.PdfFiles().GetSize(), 1);
+    EXPECT_EQ(run.PdfFiles().GetAt(0).str(), one.string());
+    EXPECT_TRUE(fs::exists(one));
+    EXPECT_FALSE(fs::exists(piece));
+    EXPECT_NE(run.Outcome("Finished printing.").Find(one.c_str()), -1) << run.Outcome("Finished printing.").str();
+}
+
+// A run named as an earlier one (the same report in the same second) keeps
+// the earlier run's file.
+TEST_F(ReportRunTest, ARunKeepsTheFileOfAnEarlierRunOfTheSameName) {
+    CReportRun run("Team Rankings");
+    ASSERT_TRUE(run.Open("QBReports.xls"));
+    EXPECT_TRUE(run.Print());
+    const fs::path folder = run.Output().pdfFolder.str();
+    const std::string stem = run.Output().pdfStem.str();
+    std::ofstream(folder / (stem + ".pdf")) << "earlier";
+    std::ofstream(folder / (stem + "-1.pdf")) << "%PDF-1.4\n";
+    EXPECT_TRUE(run.Quit());
+    ASSERT_EQ(run.PdfFiles().GetSize(), 1);
+    EXPECT_EQ(run.PdfFiles().GetAt(0).str(), (folder / (stem + " (2).pdf")).string());
+    std::ifstream earlier(folder / (stem + ".pdf"));
+    std::string text;
+    std::getline(earlier, text);
+    EXPECT_EQ(text, "earlier");
 }
 
 TEST_F(ReportRunTest, FailuresAndNothingPrintedAreReported) {

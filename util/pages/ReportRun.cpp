@@ -4,7 +4,15 @@
 #include "ProgramFolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -22,6 +30,7 @@ public:
     BOOL CloseWorkbook() override { return TRUE; }
     BOOL SelectSheet(int) override { return No(); }
     BOOL SetCellValue(CString, CString, BOOL) override { return No(); }
+    BOOL SetCellText(CString, CString) override { return No(); }
     BOOL MergeCells(CString, CString, BOOL) override { return No(); }
     BOOL SetFont(CString, CString, int, int, BOOL, int, CString) override { return No(); }
     BOOL SetBorder(CString, CString, int, int, int) override { return No(); }
@@ -37,6 +46,7 @@ public:
     BOOL SetRangeProperty(CString, CString, long) override { return No(); }
     BOOL SetOrientation(long) override { return No(); }
     BOOL SetPrintArea(CString, CString, BOOL, int, int) override { return No(); }
+    BOOL SetPrintTitles(CString, CString) override { return No(); }
     BOOL PrintOut(short, short) override { return No(); }
     BOOL PrintPreview() override { return No(); }
     BOOL SaveAs(CString) override { return No(); }
@@ -53,6 +63,59 @@ CString FileNameOf(const CString& strText) {
     for (char c : strText.str())
         out += (std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_') ? c : '_';
     return out.empty() ? CString("Report") : CString(out);
+}
+
+// A scratch workbook of a run: "SaveTest.xls" or a numbered page of it
+// ("SaveTest(3).xls").
+bool IsScratchWorkbook(const std::string& name) {
+    if (name == "SaveTest.xls") return true;
+    const std::string head = "SaveTest(", tail = ").xls";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const std::string number = name.substr(head.size(), name.size() - head.size() - tail.size());
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The scratch workbooks of earlier runs go (they hold rosters); the PDF
+// files, the output where no printer exists, stay, in a folder of the
+// user's alone.
+void PrepareScratchFolder(const CString& strFolder, const CString& strPdfFolder) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(strFolder.str(), ec))
+        if (e.is_regular_file(ec) && IsScratchWorkbook(e.path().filename().string())) fs::remove(e.path(), ec);
+    fs::create_directories(strPdfFolder.str(), ec);
+    fs::permissions(strPdfFolder.str(), fs::perms::owner_all, fs::perm_options::replace, ec);
+}
+
+// The program that joins PDF files into one (of the system's PDF tools).
+constexpr const char* kPdfJoiner = "/usr/bin/pdfunite";
+
+// Joins the PDF files, in order, into the target; true when it was made.
+bool JoinPdfFiles(const std::vector<std::string>& parts, const std::string& target) {
+    std::error_code ec;
+    if (parts.size() == 1) {
+        fs::rename(parts.front(), target, ec);
+        return !ec;
+    }
+    if (!fs::exists(kPdfJoiner, ec)) return false;
+    std::vector<std::string> args{kPdfJoiner};
+    args.insert(args.end(), parts.begin(), parts.end());
+    args.push_back(target);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, kPdfJoiner, nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::is_regular_file(target, ec)) {
+        fs::remove(target, ec);
+        return false;
+    }
+    for (const std::string& p : parts) fs::remove(p, ec);
+    return true;
 }
 
 } // namespace
@@ -74,6 +137,7 @@ CString ReportScratchPath(const CString& strFileName) {
 CReportRun::CReportRun(const CString& strReportName) {
     const CString folder = ReportScratchFolder();
     m_output.pdfFolder = folder.IsEmpty() ? CString() : folder + "/Printouts";
+    if (!folder.IsEmpty()) PrepareScratchFolder(folder, m_output.pdfFolder);
     m_output.pdfStem = FileNameOf(strReportName) + " " + COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H.%M.%S");
     if (Factory()) m_book = Factory()(m_output);
     if (!m_book) m_book = std::make_unique<CNoSpreadsheet>();
@@ -119,7 +183,20 @@ bool CReportRun::SaveScratch(const CString& strFileName) {
 
 bool CReportRun::Quit() {
     m_bOpened = false;
-    return m_book->Quit() != FALSE;
+    const bool quit = m_book->Quit() != FALSE;
+    // The run's pages, one PDF file for them all.
+    const CStringArray parts = PdfFiles();
+    if (m_strJoinedPdf.IsEmpty() && parts.GetSize() > 0) {
+        std::vector<std::string> files;
+        for (int i = 0; i < parts.GetSize(); ++i) files.push_back(parts.GetAt(i).str());
+        // A run of the same report in the same second keeps its own file.
+        std::string target = m_output.pdfFolder.str() + "/" + m_output.pdfStem.str() + ".pdf";
+        std::error_code ec;
+        for (int n = 2; fs::exists(target, ec); ++n)
+            target = m_output.pdfFolder.str() + "/" + m_output.pdfStem.str() + " (" + std::to_string(n) + ").pdf";
+        if (JoinPdfFiles(files, target)) m_strJoinedPdf = target;
+    }
+    return quit;
 }
 
 CString CReportRun::GetLastError() const {
@@ -128,6 +205,10 @@ CString CReportRun::GetLastError() const {
 
 CStringArray CReportRun::PdfFiles() const {
     CStringArray files;
+    if (!m_strJoinedPdf.IsEmpty()) {
+        files.Add(m_strJoinedPdf);
+        return files;
+    }
     if (m_output.pdfFolder.IsEmpty()) return files;
     std::vector<std::string> names;
     std::error_code ec;
@@ -154,7 +235,9 @@ CString CReportRun::Outcome(const CString& strDone) const {
     if (m_nPrinted == 0 && m_nPreviews == 0) return "Nothing was printed.";
     CString text = strDone;
     const CStringArray pdfs = PdfFiles();
-    if (pdfs.GetSize() > 0)
+    if (pdfs.GetSize() == 1)
+        text.AppendFormat("\n\nNo printer is set up: the pages were saved as PDF to %s", pdfs.GetAt(0));
+    else if (pdfs.GetSize() > 1)
         text.AppendFormat("\n\nNo printer is set up: the pages were saved as PDF in %s", m_output.pdfFolder);
     return text;
 }

@@ -6,7 +6,9 @@
 // The templates lie in the program folder ("QBReports.xls",
 // "GameSheets/<file>"); the scratch workbooks ("SaveTest.xls") and the
 // printouts written as PDF (when the system has no printer) go to the
-// user's own folder, never the program folder.
+// user's own folder, never the program folder, readable by the user alone;
+// a run starts by removing the scratch workbooks of earlier runs (the PDF
+// files stay).
 #pragma once
 
 #include "CString.h"
@@ -67,7 +69,8 @@ public:
     // name ("SaveTest.xls", "SaveTest(3).xls"), overwriting it; a failure
     // is kept like a print's.
     bool SaveScratch(const CString& strFileName);
-    // Closes the workbook and ends the spreadsheet program.
+    // Closes the workbook and ends the spreadsheet program; the PDF files
+    // the run wrote are joined into one, "<stem>.pdf", its pages in order.
     bool Quit();
 
     // Notes a failure of the report's own (kept with the others).
@@ -77,7 +80,8 @@ public:
     int PreviewCount() const { return m_nPreviews; }
     const CStringArray& Failures() const { return m_failures; }
     CString GetLastError() const;
-    // The PDF files this run wrote in place of printouts, oldest first.
+    // The PDF files this run wrote in place of printouts, oldest first;
+    // after Quit the one file they were joined into.
     CStringArray PdfFiles() const;
     const CReportOutput& Output() const { return m_output; }
 
@@ -95,4 +99,6 @@ private:
     int m_nPreviews = 0;
     CStringArray m_failures;
     CString m_strOpenError;
+    // The one PDF file the run's pages were joined into when it ended.
+    CString m_strJoinedPdf;
 };

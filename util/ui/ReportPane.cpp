@@ -12,11 +12,24 @@ namespace {
 
 bool s_openPreviews = true;
 
+bool OpenInDesktopViewer(const CString& strPdf) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(strPdf)));
+}
+
+CReportPane::CPreviewOpener& Opener() {
+    static CReportPane::CPreviewOpener opener = OpenInDesktopViewer;
+    return opener;
+}
+
 } // namespace
 
 CReportPane::CReportPane(QWidget* parent) : QWidget(parent) {}
 
 void CReportPane::SetOpenPreviewsInViewer(bool bOpen) { s_openPreviews = bOpen; }
+
+void CReportPane::SetPreviewOpener(CPreviewOpener opener) {
+    Opener() = opener ? std::move(opener) : CPreviewOpener(OpenInDesktopViewer);
+}
 
 void CReportPane::ShowRefusal(QWidget* control, const CString& strTitle, int nTimeoutMs) {
     CBalloonTip::Launch(ToQ(strTitle), QString(), control, CBalloonTip::Error, nTimeoutMs,
@@ -33,7 +46,15 @@ void CReportPane::ReportOutcome(const CReportRun& run, const CString& strDone) {
     if (run.PreviewCount() > 0 && s_openPreviews) {
         // Previews written as PDF open in the desktop's viewer.
         const CStringArray pdfs = run.PdfFiles();
-        for (int i = 0; i < pdfs.GetSize(); ++i) QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(pdfs.GetAt(i))));
+        CStringArray unopened;
+        for (int i = 0; i < pdfs.GetSize(); ++i)
+            if (!Opener()(pdfs.GetAt(i))) unopened.Add(pdfs.GetAt(i));
+        if (unopened.GetSize() > 0) {
+            // Without a viewer the preview is still there: say where.
+            CString text = "No program could show the print preview. It was saved as:";
+            for (int i = 0; i < unopened.GetSize(); ++i) text += "\n" + unopened.GetAt(i);
+            AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        }
         return;
     }
     if (run.PrintedCount() == 0 && run.PreviewCount() == 0) {

@@ -12,6 +12,8 @@
 
 #include "CString.h"
 
+#include <functional>
+
 class CReportRun;
 
 class CReportPane : public QWidget {
@@ -26,6 +28,10 @@ public:
 
     // Tests keep previews written as PDF out of the desktop's viewer.
     static void SetOpenPreviewsInViewer(bool bOpen);
+    // What opens a preview's PDF file in a viewer, true when one showed it
+    // (the desktop's viewer; tests put their own; nullptr: the desktop's).
+    using CPreviewOpener = std::function<bool(const CString& strPdf)>;
+    static void SetPreviewOpener(CPreviewOpener opener);
 
 signals:
     // The pane had the web-site generator write a page that the form view
@@ -42,6 +48,7 @@ protected:
     // Tells the user how the run ended (CReportRun::Outcome): the failures
     // with an error icon, else strDone when something printed (strDone
     // empty: no message unless the pages went to PDF). Opens the PDF
-    // files of previews in the desktop's viewer.
+    // files of previews in the desktop's viewer; a file that no viewer
+    // opens is named in a message.
     static void ReportOutcome(const CReportRun& run, const CString& strDone);
 };

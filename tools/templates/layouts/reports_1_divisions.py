@@ -1,7 +1,7 @@
 # QBReports.xls, sheet 1: a division's schedules and standings.
 #
 # The report writes A1 (the sport), H1 (the division), H2 (its day of
-# play) and H3 (its league), the standings from row 5 and the schedule
+# play) and H3 (its league) (each merged to M and shrunk to fit), the standings from row 5 and the schedule
 # below them, in 15 to 22 point fonts, and prints A1 to the sheet's width
 # (13 columns or more) fitted to the page width. Everything else here is
 # the frame those writes land in.
@@ -23,7 +23,14 @@ CELLS = [
     {"at": "G3", "text": "League:"},
     {"at": "G1:G3", "size": 16, "bold": True, "align": "right"},
     {"at": "H1:H3", "size": 16, "align": "left"},
-    {"at": "A3:O3", "border": "bottom", "border_weight": "medium"},
+    # The three values fill H to M (the narrowest sheet's last column) and
+    # shrink to fit there: a long division or league name stays on the page.
+    {"at": "H1:M1", "merge": True, "shrink": True},
+    {"at": "H2:M2", "merge": True, "shrink": True},
+    {"at": "H3:M3", "merge": True, "shrink": True},
+    # The rule under the header across the widest sheet (23 columns); the
+    # print area ends it at the sheet's own width.
+    {"at": "A3:W3", "border": "bottom", "border_weight": "medium"},
 ]
 
 PAGE = _pages.report_page("portrait")
