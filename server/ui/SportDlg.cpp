@@ -182,7 +182,16 @@ void CSportDlg::LoadSport(const CQBSport& row, const CStringArray& headings) {
     const CString sortHeadings[3] = {row.GetSortHeading1(), row.GetSortHeading2(), row.GetSortHeading3()};
     const int sortings[3] = {row.GetSorting1(), row.GetSorting2(), row.GetSorting3()};
     for (int i = 0; i < 3; ++i) {
-        m_sortBox[i]->setCurrentIndex(VkFindPrefix(m_sortBox[i], ToQ(sortHeadings[i])));
+        // A stored sort heading is shown as it is stored: one that is not
+        // among the sport's headings is offered as an entry of its own, so
+        // that saving the sport untouched keeps it.
+        const QString stored = ToQ(sortHeadings[i]);
+        int index = VkFindExact(m_sortBox[i], stored);
+        if (index < 0 && !stored.isEmpty()) {
+            const QSignalBlocker block(m_sortBox[i]);
+            index = VkInsertSorted(m_sortBox[i], stored);
+        }
+        m_sortBox[i]->setCurrentIndex(index);
         SetRadio(m_sortDirection[i], sortings[i]);
     }
 
