@@ -245,6 +245,48 @@ TEST_P(StatisticsMaintenanceTest, EditingChangesTitleAndFormulaAndKeepsTheColumn
     EXPECT_EQ(Columns(m_strTable), columns);
 }
 
+// A statistic that formulas name: a rename writes the new title into them
+// (whatever the letter case they name it in), a delete is refused naming
+// them; once no formula names it, it goes.
+TEST_P(StatisticsMaintenanceTest, AStatisticThatFormulasNameIsRenamedInThemAndNeverLeftOut) {
+    if (!Ready()) return;
+    Exec("UPDATE " + Q("qb_statistics") + " SET " + Q("formula") + " = '[points]*2+[Assists]' WHERE " +
+         Q("stat_name") + " = 'Double Points'");
+    CStatisticsMaintenance maintenance(m_lKeeping);
+    CString error;
+    const std::vector<std::string> before = Definitions(m_lKeeping);
+    const std::vector<std::string> columns = Columns(m_strTable);
+    EXPECT_EQ(maintenance.Delete(Named(m_lKeeping, "Points"), m_strTable, error), CStatisticsMaintenance::NotDone);
+    EXPECT_EQ(error, "'Points' can't be deleted: the formulas of \"Scoring\", \"Double Points\" name it. Change "
+                     "those formulas first.");
+    EXPECT_EQ(Definitions(m_lKeeping), before);
+    EXPECT_EQ(Columns(m_strTable), columns);
+
+    CStatisticEditor editor(m_lKeeping);
+    const CQBStatistic points = Named(m_lKeeping, "Points");
+    ASSERT_EQ(editor.Update(points.GetID(), "Goals", "", error), CStatisticEditor::Saved) << error;
+    EXPECT_EQ(Named(m_lKeeping, "Scoring").GetFormula(), "[Goals]+[Assists]");
+    EXPECT_EQ(Named(m_lKeeping, "Double Points").GetFormula(), "[Goals]*2+[Assists]");
+    const std::vector<CQBStatistic> statistics = Statistics(m_lKeeping);
+    for (const CQBStatistic& s : statistics)
+        EXPECT_EQ(CStatisticEditor::FormulaErrors(statistics, s), "") << s.GetStatName().str();
+    // A change of letter case alone keeps the formulas computing too.
+    ASSERT_EQ(editor.Update(points.GetID(), "GOALS", "", error), CStatisticEditor::Saved) << error;
+    EXPECT_EQ(Named(m_lKeeping, "Scoring").GetFormula(), "[GOALS]+[Assists]");
+
+    EXPECT_EQ(maintenance.Delete(Named(m_lKeeping, "Assists"), m_strTable, error), CStatisticsMaintenance::NotDone);
+    EXPECT_EQ(error, "'Assists' can't be deleted: the formulas of \"Scoring\", \"Double Points\" name it. Change "
+                     "those formulas first.");
+    ASSERT_EQ(maintenance.Delete(Named(m_lKeeping, "Scoring"), m_strTable, error), CStatisticsMaintenance::Done)
+        << error;
+    EXPECT_EQ(maintenance.Delete(Named(m_lKeeping, "GOALS"), m_strTable, error), CStatisticsMaintenance::NotDone);
+    EXPECT_EQ(error, "'GOALS' can't be deleted: the formula of \"Double Points\" names it. Change that formula "
+                     "first.");
+    ASSERT_EQ(maintenance.Delete(Named(m_lKeeping, "Double Points"), m_strTable, error), CStatisticsMaintenance::Done)
+        << error;
+    ASSERT_EQ(maintenance.Delete(Named(m_lKeeping, "GOALS"), m_strTable, error), CStatisticsMaintenance::Done) << error;
+}
+
 TEST_P(StatisticsMaintenanceTest, DeletingDropsTheColumnAndTheLastOneTheTable) {
     if (!Ready()) return;
     CStatisticsMaintenance maintenance(m_lKeeping);
