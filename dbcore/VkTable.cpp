@@ -58,6 +58,9 @@ const struct CFieldLabel {
     const char* label;
 } kFieldLabels[] = {
     {"holds", "description", "Description"},
+    {"terms", "term_name", "Term"},
+    {"qb_sports", "sport_name", "Sport Name"},
+    {"data_templates", "data_template_name", "Template Name"},
     {"facilities", "facility_name", "Facility Name"},
     {"facilities", "facility_abbreviation", "Abbreviation"},
     {"playing_areas", "playing_area_name", "Playing Area"},

@@ -135,6 +135,10 @@ private:
     std::vector<CString> m_names;
 };
 
+// The signs a title may hold besides letters, digits and blanks: those its
+// column name turns into "_".
+constexpr const char* kTitleSigns = "' ~ ` \" ! / \\ < > ? : * & ^ % $ # @ + | ; . ( )";
+
 // The same stored statistic (a new one has no id yet).
 bool IsSame(const CQBStatistic& a, const CQBStatistic& b) { return a.GetID() > 0 && a.GetID() == b.GetID(); }
 
@@ -244,8 +248,9 @@ CString CStatisticEditor::Check(const std::vector<CQBStatistic>& statistics, con
                                              column);
     if (!IsStatisticsColumnName(column))
         return errors + CString::Sprintf("The title gives the column name \"%s\", which a statistics table can't take: "
-                                         "use letters, digits and blanks (at most 64 characters).\r\n",
-                                         column);
+                                         "a title holds the letters A to Z, digits, blanks, \"_\" and the signs "
+                                         "%s (at most 64 characters).\r\n",
+                                         column, kTitleSigns);
     for (const CQBStatistic& other : statistics)
         if (other.GetColumnName().CompareNoCase(column) == 0)
             return errors + CString::Sprintf("The title gives the column name \"%s\", which \"%s\" has already: "

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "BalloonTip.h"
+#include "EditDialogSupport.h"
 #include "ListSelectDlg.h"
 #include "Notice.h"
 #include "SelectControlsDlg.h"
@@ -73,6 +74,7 @@ CSportDlg::CSportDlg(CServerLaunchers* launchers, QWidget* parent)
             if (index >= 0) EnableGroup(m_sortDirection[i], true);
         });
     }
+    VkLimitToColumn(m_ui->editSportName, "qb_sports", "sport_name");
     for (QLineEdit* digits : {m_ui->editNoShowCount, m_ui->editDefaultHour, m_ui->editDefaultMinute})
         digits->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), digits));
 

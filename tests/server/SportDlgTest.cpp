@@ -284,6 +284,11 @@ private slots:
         dlg.m_lTermID = m_lTermID;
         QVERIFY(dlg.OnInitDialog());
         dlg.show();
+        // The name takes no more than its column holds.
+        auto* sportName = Child<QLineEdit>(&dlg, "editSportName");
+        QTest::keyClicks(sportName, QString(101, 'n'));
+        QCOMPARE(sportName->text().size(), 100);
+        sportName->clear();
         // No name and no model.
         const long before = vktest::QueryLong(m_db, "SELECT COUNT(*) FROM qb_sports");
         QTest::mouseClick(Child<QPushButton>(&dlg, "buttonOK"), Qt::LeftButton);

@@ -149,9 +149,15 @@ TEST_P(StatisticsMaintenanceTest, AStatisticThatCannotBeStoredIsRefusedAndNothin
         {"", "", "Enter a statisitic name.\r\nStatisitic name must start with a letter (A-Z).\r\n"},
         {"3 Pointers", "", "Statisitic name must start with a letter (A-Z).\r\n"},
         {"POINTS", "", "Statistic name must be unique.\r\n"},
+        // The refusal says what a title may hold.
         {"Free-Throws", "",
-         "The title gives the column name \"Free-Throws\", which a statistics table can't take: use letters, "
-         "digits and blanks (at most 64 characters).\r\n"},
+         "The title gives the column name \"Free-Throws\", which a statistics table can't take: a title holds the "
+         "letters A to Z, digits, blanks, \"_\" and the signs ' ~ ` \" ! / \\ < > ? : * & ^ % $ # @ + | ; . ( ) (at "
+         "most 64 characters).\r\n"},
+        {"Passé", "",
+         "The title gives the column name \"Passé\", which a statistics table can't take: a title holds the "
+         "letters A to Z, digits, blanks, \"_\" and the signs ' ~ ` \" ! / \\ < > ? : * & ^ % $ # @ + | ; . ( ) (at "
+         "most 64 characters).\r\n"},
         {"Qb Team Id", "", "\"Qb_Team_Id\" is a key column of the statistics table: choose another title.\r\n"},
     };
     const std::vector<std::string> before = Definitions(m_lKeeping);
@@ -167,6 +173,17 @@ TEST_P(StatisticsMaintenanceTest, AStatisticThatCannotBeStoredIsRefusedAndNothin
     }
     EXPECT_EQ(Definitions(m_lKeeping), before);
     EXPECT_EQ(Columns(m_strTable), columns);
+}
+
+// Every sign the refusal names is taken.
+TEST_P(StatisticsMaintenanceTest, ATitleWithTheSignsTheRefusalNamesIsTaken) {
+    if (!Ready()) return;
+    CStatisticEditor editor(m_lKeeping);
+    CString table = m_strTable, column, error;
+    long id = -1;
+    const CString title = "Shots ' ~ ` \" ! / \\ < > ? : * & ^ % $ # @ + | ; . ( ) _9";
+    ASSERT_EQ(editor.Add(title, "", table, id, column, error), CStatisticEditor::Saved) << error;
+    EXPECT_EQ(Named(m_lKeeping, title.str().c_str()).GetColumnName(), column);
 }
 
 TEST_P(StatisticsMaintenanceTest, TwoTitlesThatGiveOneColumnAreRefused) {
