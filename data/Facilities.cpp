@@ -1,5 +1,7 @@
 #include "Facilities.h"
 
+#include "ProductCodes.h"
+
 const CVkColumns<CFacility>& CFacility::Columns() {
     static const CVkColumns<CFacility> columns = {
         {"id", &CFacility::id},
@@ -41,6 +43,13 @@ CString CFacilities::UniquenessErrors(const CFacility& row, bool bUpdate) {
                                       Quote(row.facility_name), Quote(row.facility_abbreviation));
     if (bUpdate) filter = CString::Sprintf("(%s) AND |s|id|e| <> %ld", filter, row.id);
     return Exists(filter) ? "Facility name and abbreviation must be unique.\r\n" : "";
+}
+
+bool CFacilities::DeleteFacilityAddedByQB(long lID) {
+    if (Select("id", CString::Sprintf("|s|added_by|e| = '" VK_QB_CODE "' AND |s|id|e| = %ld", lID), "") > 0)
+        return Delete(lID);
+    m_strLastError = "Can not delete a facility not added by Quorbell.";
+    return false;
 }
 
 bool CFacilities::DeleteDependents(long lID) {

@@ -34,6 +34,9 @@ public:
     int GetFacilityByID(long lID, CString strColumns, CString strOrder);
     // Every facility, by name.
     int ListFacilities(CString strColumns);
+    // Deletes the facility with its playing areas only when this product
+    // added it.
+    bool DeleteFacilityAddedByQB(long lID);
 
 protected:
     const char* TableName() const override { return "facilities"; }

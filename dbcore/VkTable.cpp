@@ -60,6 +60,9 @@ const CVkColumnSize kColumnSizes[] = {
 // {table, column, label}
 const CVkFieldLabel kFieldLabels[] = {
     {"holds", "description", "Description"},
+    {"terms", "term_name", "Term"},
+    {"qb_sports", "sport_name", "Sport Name"},
+    {"data_templates", "data_template_name", "Template Name"},
     {"facilities", "facility_name", "Facility Name"},
     {"facilities", "facility_abbreviation", "Abbreviation"},
     {"playing_areas", "playing_area_name", "Playing Area"},

@@ -100,32 +100,53 @@ Shape ShapeOf(VkSampleSize size) {
 
 struct SportKind {
     const char* name;
-    bool sets;        // played in sets (volleyball and the like)
-    bool statistics;  // keeps player statistics
-    int minutes;      // the length of a game
-    bool water;       // played in a pool
+    const char* model;  // the sport model of the administration program's list
+    bool sets;          // played in sets (volleyball and the like)
+    bool statistics;    // keeps player statistics
+    int minutes;        // the length of a game
+    bool water;         // played in a pool
 };
 const SportKind kSportKinds[] = {
-    {"Flag Football", false, true, 60, false},      {"Volleyball", true, false, 50, false},
-    {"Basketball", false, true, 50, false},         {"Soccer", false, true, 60, false},
-    {"Softball", false, false, 75, false},          {"Ultimate", false, true, 60, false},
-    {"Sand Volleyball", true, false, 45, false},    {"Ice Hockey", false, true, 60, false},
-    {"Inner Tube Water Polo", false, false, 40, true}, {"Dodgeball", false, false, 30, false},
-    {"Kickball", false, true, 50, false},           {"Badminton", true, false, 40, false},
-    {"Tennis Doubles", true, false, 60, false},     {"Table Tennis", true, false, 30, false},
-    {"Floor Hockey", false, true, 45, false},       {"Wallyball", true, false, 40, false},
-    {"Cornhole", false, false, 30, false},          {"Bowling", false, true, 90, false},
-    {"Golf Scramble", false, false, 90, false},     {"Futsal", false, true, 50, false},
-    {"Lacrosse", false, true, 60, false},           {"Team Handball", false, true, 50, false},
-    {"Water Basketball", false, false, 40, true},   {"Spikeball", true, false, 30, false},
-    {"Pickleball", true, false, 40, false},         {"Broomball", false, true, 50, false},
-    {"Rugby Sevens", false, true, 40, false},       {"Cricket", false, true, 90, false},
-    {"Field Hockey", false, true, 60, false},       {"3-on-3 Basketball", false, true, 30, false},
-    {"Euchre", false, false, 60, false},            {"Chess", false, false, 90, false},
-    {"Esports", false, true, 60, false},            {"Disc Golf", false, false, 90, false},
-    {"Bocce", false, false, 45, false},             {"Horseshoes", false, false, 45, false},
-    {"Squash", true, false, 40, false},             {"Racquetball", true, false, 40, false},
-    {"Kick Volleyball", true, false, 45, false},    {"Wiffle Ball", false, true, 60, false},
+    {"Flag Football", "Flag Football", false, true, 60, false},
+    {"Volleyball", "Volleyball", true, false, 50, false},
+    {"Basketball", "Basketball", false, true, 50, false},
+    {"Soccer", "Soccer", false, true, 60, false},
+    {"Softball", "Softball", false, false, 75, false},
+    {"Ultimate", "Ultimate", false, true, 60, false},
+    {"Sand Volleyball", "Volleyball", true, false, 45, false},
+    {"Ice Hockey", "Ice Hockey", false, true, 60, false},
+    {"Inner Tube Water Polo", "Soccer", false, false, 40, true},
+    {"Dodgeball", "Dodgeball", false, false, 30, false},
+    {"Kickball", "Kickball", false, true, 50, false},
+    {"Badminton", "Badminton", true, false, 40, false},
+    {"Tennis Doubles", "Tennis", true, false, 60, false},
+    {"Table Tennis", "Table Tennis", true, false, 30, false},
+    {"Floor Hockey", "Floor Hockey", false, true, 45, false},
+    {"Wallyball", "Wallyball", true, false, 40, false},
+    {"Cornhole", "Kickball", false, false, 30, false},
+    {"Bowling", "Bowling", false, true, 90, false},
+    {"Golf Scramble", "Softball", false, false, 90, false},
+    {"Futsal", "Soccer", false, true, 50, false},
+    {"Lacrosse", "Soccer", false, true, 60, false},
+    {"Team Handball", "Soccer", false, true, 50, false},
+    {"Water Basketball", "Basketball", false, false, 40, true},
+    {"Spikeball", "Volleyball", true, false, 30, false},
+    {"Pickleball", "Tennis", true, false, 40, false},
+    {"Broomball", "Floor Hockey", false, true, 50, false},
+    {"Rugby Sevens", "Flag Football", false, true, 40, false},
+    {"Cricket", "Softball", false, true, 90, false},
+    {"Field Hockey", "Floor Hockey", false, true, 60, false},
+    {"3-on-3 Basketball", "Basketball", false, true, 30, false},
+    {"Euchre", "Dodgeball", false, false, 60, false},
+    {"Chess", "Dodgeball", false, false, 90, false},
+    {"Esports", "Dodgeball", false, true, 60, false},
+    {"Disc Golf", "Ultimate", false, false, 90, false},
+    {"Bocce", "Kickball", false, false, 45, false},
+    {"Horseshoes", "Kickball", false, false, 45, false},
+    {"Squash", "Racquetball", true, false, 40, false},
+    {"Racquetball", "Racquetball", true, false, 40, false},
+    {"Kick Volleyball", "Volleyball", true, false, 45, false},
+    {"Wiffle Ball", "Softball", false, true, 60, false},
 };
 static_assert(sizeof(kSportKinds) / sizeof(kSportKinds[0]) == 40, "one kind for each sport of the large campus");
 
@@ -588,7 +609,7 @@ private:
         CQBSport row;
         row.SetTermID(sport.term);
         row.SetSportName(sport.kind->name);
-        row.SetSportModel(sport.kind->name);
+        row.SetSportModel(sport.kind->model);
         row.SetScoringModel(sport.kind->sets ? 1 : 0);
         row.SetSportsmanship(true);
         row.SetMinimumSportsmanship(2.5);
@@ -599,8 +620,10 @@ private:
         row.SetStatistics(sport.kind->statistics);
         row.SetDefaultHour(sport.kind->minutes / 60);
         row.SetDefaultMinute(sport.kind->minutes % 60);
-        row.SetShowRankings(true);
-        row.SetPrintRankings(true);
+        // Without a "Ranking" column the rankings switches are off.
+        row.SetShowRankings(false);
+        row.SetPrintRankings(false);
+        // Standings by league points, the most first.
         row.SetSortHeading1("Points");
         row.SetSorting1(1);
         row.SetLastAccessed(m_setupDay);
@@ -650,8 +673,10 @@ private:
         CQBColumnHeaders headers(&m_db);
         CStringArray headings;
         // Headings of the administration program's list, so that the
-        // standings pages and the desktop program find their values.
-        for (const char* name : {"Team Name", "Games", "W", "L", "T", "Pts", "Winning Percentage", "Rating Score"})
+        // standings pages and the desktop program find their values and the
+        // sport dialog keeps them.
+        for (const char* name :
+             {"Team Name", "Game:Games", "Wins", "Losses", "Ties", "Points", "Winning Percentage", "Rating Score"})
             headings.Add(name);
         if (!headers.ReplaceQBColumnHeaders(sport.id, headings)) return Fail("column headers", headers.GetLastError());
         static const struct {

@@ -74,7 +74,7 @@ CString CVkUFunctions::FindDatabaseColumn(CString strHeading) {
         {"team_name", {"Team", "Team Name"}},
         {"team_number", {"Team #", "Team Number"}},
         {"games", {"Matches", "Games", "Game:Matches", "Game:Games"}},
-        {"offense", {"Off.", "Sets Won", "Games Won", "Points", "Offense:Off.", "Offense:Sets Won", "Offense:Games Won", "Offense:Points"}},
+        {"offense", {"Off.", "Sets Won", "Games Won", "Offense:Off.", "Offense:Sets Won", "Offense:Games Won", "Offense:Points"}},
         {"points_scored", {"Runs For", "Goals For", "Points For", "Pins", "Games  Won", "Offense:Runs For", "Offense:Goals For",
                            "Second Offense:Points For", "Second Offense:Pins", "Second Offense:Games  Won"}},
         {"defense", {"Def.", "Sets Lost", "Games Lost", "Defense:Def.", "Defense:Sets Lost", "Defense:Games Lost"}},
@@ -86,7 +86,9 @@ CString CVkUFunctions::FindDatabaseColumn(CString strHeading) {
         {"wins", {"W"}},
         {"losses", {"L"}},
         {"ties", {"T"}},
-        {"points", {"Pts"}},
+        // The plain "Points" is the league-points heading of the sport
+        // models; points scored are "Offense:Points".
+        {"points", {"Pts", "Points"}},
         {"sportsmanship_average", {"S.R.", "Sportsmanship"}},
         {"ranking", {"Ranking"}},
         {"", {"Blank"}},

@@ -149,13 +149,8 @@ bool CExplorerCommands::RunDelete(const CDeletePlan& plan, CString& strError) {
         return true;
     case CDeletePlan::Facility:
         return VkRunInTransaction(strError, [&](CDatabase& db) {
-            // Looked up again: only a facility this product added goes.
             CFacilities table(&db);
-            if (table.GetFacilityByID(plan.id, "id, added_by", "") <= 0 || table.GetAt(0)->GetAddedBy() != kQuorbellProductCode) {
-                strError = "Can not delete a facility not added by Quorbell.";
-                return false;
-            }
-            if (table.Delete(plan.id)) return true;
+            if (table.DeleteFacilityAddedByQB(plan.id)) return true;
             strError = table.GetLastError();
             return false;
         });

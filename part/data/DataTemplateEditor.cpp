@@ -228,6 +228,8 @@ CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTem
                 return Failed;
             }
         } else {
+            // A new template has not run yet.
+            row.SetLastRun(COleDateTime::WithStatus(COleDateTime::null));
             lID = templates.Add(&row);
             if (lID < 0) {
                 m_strLastError = templates.GetLastError();

@@ -6,6 +6,7 @@
 
 #include "BalloonTip.h"
 #include "DataGridCtrl.h"
+#include "EditDialogSupport.h"
 #include "Notice.h"
 #include "VkUQtText.h"
 #include "ui_VkPTemplateDlg.h"
@@ -18,6 +19,7 @@ const QColor kWhite(255, 255, 255);
 
 CVkPTemplateDlg::CVkPTemplateDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CVkPTemplateDlg>()) {
     m_ui->setupUi(this);
+    VkLimitToColumn(m_ui->editName, "data_templates", "data_template_name");
     m_ui->comboType->addItem(CDataTemplateEditor::kMemberType);
     m_ui->editRecordLength->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), this));
 

@@ -144,7 +144,8 @@ bool CServerExplorerCommands::RunDelete(const CServerDeletePlan& plan, const CQB
     const long id = plan.id;
     switch (plan.kind) {
     case D::Term: return RunOn<CTerms>([id](CTerms& t) { return t.Delete(id); }, strError);
-    case D::Facility: return RunOn<CFacilities>([id](CFacilities& t) { return t.Delete(id); }, strError);
+    case D::Facility:
+        return RunOn<CFacilities>([id](CFacilities& t) { return t.DeleteFacilityAddedByQB(id); }, strError);
     case D::Sport: return RunOn<CQBSports>([id](CQBSports& t) { return t.Delete(id, false); }, strError);
     case D::PlayingArea:
         return RunOn<CPlayingAreas>([id](CPlayingAreas& t) { return t.DeletePlayingAreaAddedByQB(id); }, strError);

@@ -135,8 +135,24 @@ private:
     std::vector<CString> m_names;
 };
 
+// The signs a title may hold besides letters, digits and blanks: those its
+// column name turns into "_".
+constexpr const char* kTitleSigns = "' ~ ` \" ! / \\ < > ? : * & ^ % $ # @ + | ; . ( )";
+
 // The same stored statistic (a new one has no id yet).
 bool IsSame(const CQBStatistic& a, const CQBStatistic& b) { return a.GetID() > 0 && a.GetID() == b.GetID(); }
+
+// Calls each(name, first, end) for every "[name]" of a formula, first and
+// end bounding the brackets.
+template <class Each>
+void ForEachName(const std::string& formula, Each each) {
+    for (size_t open = formula.find('['); open != std::string::npos; open = formula.find('[', open + 1)) {
+        const size_t close = formula.find(']', open + 1);
+        if (close == std::string::npos) return;
+        each(CString(formula.substr(open + 1, close - open - 1)), open, close + 1);
+        open = close;
+    }
+}
 
 }  // namespace
 
@@ -190,6 +206,32 @@ CString CStatisticEditor::FormulaErrors(const std::vector<CQBStatistic>& statist
     return "";
 }
 
+CStringArray CStatisticEditor::FormulasNaming(const std::vector<CQBStatistic>& statistics,
+                                              const CQBStatistic& named) {
+    CStringArray titles;
+    for (const CQBStatistic& s : statistics) {
+        if (IsSame(s, named)) continue;
+        bool names = false;
+        ForEachName(s.GetFormula().str(), [&](const CString& name, size_t, size_t) {
+            names = names || name.CompareNoCase(named.GetStatName()) == 0;
+        });
+        if (names) titles.Add(s.GetStatName());
+    }
+    return titles;
+}
+
+CString CStatisticEditor::RenameInFormula(const CString& strFormula, const CString& strFrom, const CString& strTo) {
+    const std::string text = strFormula.str();
+    std::string renamed;
+    size_t copied = 0;
+    ForEachName(text, [&](const CString& name, size_t first, size_t end) {
+        if (name.CompareNoCase(strFrom) != 0) return;
+        renamed += text.substr(copied, first - copied) + "[" + strTo.str() + "]";
+        copied = end;
+    });
+    return CString(renamed + text.substr(copied));
+}
+
 CString CStatisticEditor::Check(const std::vector<CQBStatistic>& statistics, const CQBStatistic& statistic,
                                 bool bNew) {
     CString errors = statistic.Validate();
@@ -206,8 +248,9 @@ CString CStatisticEditor::Check(const std::vector<CQBStatistic>& statistics, con
                                              column);
     if (!IsStatisticsColumnName(column))
         return errors + CString::Sprintf("The title gives the column name \"%s\", which a statistics table can't take: "
-                                         "use letters, digits and blanks (at most 64 characters).\r\n",
-                                         column);
+                                         "a title holds the letters A to Z, digits, blanks, \"_\" and the signs "
+                                         "%s (at most 64 characters).\r\n",
+                                         column, kTitleSigns);
     for (const CQBStatistic& other : statistics)
         if (other.GetColumnName().CompareNoCase(column) == 0)
             return errors + CString::Sprintf("The title gives the column name \"%s\", which \"%s\" has already: "
@@ -283,15 +326,41 @@ CStatisticEditor::Result CStatisticEditor::Update(long lStatisticID, const CStri
         strError = "Invalid statistics id.\r\n";
         return Refused;
     }
+    const CQBStatistic before = row;
     row.SetStatName(strTitle);
     row.SetFormula(strFormula);
     strError = Check(statistics, row, false);
     if (!strError.IsEmpty()) return Refused;
-    const bool ok = VkRunGuarded(strError, [&] {
-        CQBStatistics definitions;
-        if (definitions.Update(&row)) return true;
-        strError = definitions.GetLastError();
-        return false;
+    // The formulas that name the old title are read and rewritten in the
+    // transaction of the rename.
+    const bool renamed = before.GetStatName() != row.GetStatName();
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBStatistics definitions(&db);
+        if (!definitions.Update(&row)) {
+            strError = definitions.GetLastError();
+            return false;
+        }
+        if (!renamed) return true;
+        const int n = definitions.GetQBStatisticsByQBSportID(m_lSportID, "", "", "");
+        if (n < 0) {
+            strError = definitions.GetLastError();
+            return false;
+        }
+        std::vector<CQBStatistic> dependents;
+        for (int i = 0; i < n; ++i) {
+            const CQBStatistic& s = *definitions.GetAt(i);
+            if (s.GetID() == row.GetID()) continue;
+            const CString formula = RenameInFormula(s.GetFormula(), before.GetStatName(), row.GetStatName());
+            if (formula == s.GetFormula()) continue;
+            dependents.push_back(s);
+            dependents.back().SetFormula(formula);
+        }
+        for (CQBStatistic& dependent : dependents)
+            if (!definitions.Update(&dependent)) {
+                strError = CString::Sprintf("\"%s\": %s", dependent.GetStatName(), definitions.GetLastError());
+                return false;
+            }
+        return true;
     });
     return ok ? Saved : Refused;
 }

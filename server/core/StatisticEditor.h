@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "Containers.h"
 #include "QBStatistics.h"
 
 class CStatisticEditor {
@@ -42,8 +43,17 @@ public:
     Result Add(const CString& strTitle, const CString& strFormula, CString& strTable, long& lNewID,
                CString& strColumn, CString& strError) const;
     // Changes a statistic's title and formula; its column and its leaders
-    // settings stay as stored.
+    // settings stay as stored. A new title is written into the formulas of
+    // the sport's other statistics that name the old one, in the same
+    // transaction, so that they go on computing.
     Result Update(long lStatisticID, const CString& strTitle, const CString& strFormula, CString& strError) const;
+
+    // The titles of the statistics (other than the one named, by id) whose
+    // formulas name strTitle in square brackets, letter case ignored.
+    static CStringArray FormulasNaming(const std::vector<CQBStatistic>& statistics, const CQBStatistic& named);
+    // The formula with every "[strFrom]" (letter case ignored) made
+    // "[strTo]".
+    static CString RenameInFormula(const CString& strFormula, const CString& strFrom, const CString& strTo);
 
     // The lines (each ending "\r\n") that refuse statistic's formula among
     // the sport's statistics (statistic itself included or not, by id):

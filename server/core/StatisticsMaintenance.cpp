@@ -14,6 +14,19 @@ CStatisticsMaintenance::Result CStatisticsMaintenance::Delete(const CQBStatistic
     Result result = NotDone;
     VkRunGuarded(strError, [&] {
         CQBStatistics definitions;
+        // A statistic that formulas name stays: they would compute 0.
+        std::vector<CQBStatistic> statistics;
+        if (!CStatisticEditor(m_lSportID).LoadStatistics(statistics, strError)) return false;
+        const CStringArray naming = CStatisticEditor::FormulasNaming(statistics, statistic);
+        if (!naming.IsEmpty()) {
+            CString titles;
+            for (const CString& title : naming) titles += (titles.IsEmpty() ? "\"" : ", \"") + title + "\"";
+            const bool one = naming.GetSize() == 1;
+            strError = CString::Sprintf("'%s' can't be deleted: the %s of %s %s it. Change %s first.",
+                                        statistic.GetStatName(), one ? "formula" : "formulas", titles,
+                                        one ? "names" : "name", one ? "that formula" : "those formulas");
+            return false;
+        }
         if (!definitions.Delete(statistic.GetID())) {
             strError = definitions.GetLastError();
             return false;

@@ -31,7 +31,9 @@ public:
 
     // Deletes the statistic; only once its definition is gone is its column
     // dropped from strTable, or the table itself when it was the sport's
-    // last statistic. A table that is not there is not dropped.
+    // last statistic. A table that is not there is not dropped. A
+    // statistic that another statistic's formula names is not deleted
+    // (NotDone, strError names those statistics).
     Result Delete(const CQBStatistic& statistic, const CString& strTable, CString& strError) const;
 
     // Replaces every statistic of the sport and its table (strTable, made

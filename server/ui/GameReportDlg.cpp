@@ -1,6 +1,7 @@
 #include "GameReportDlg.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 
@@ -50,6 +51,17 @@ void CGameReportDlg::LoadFacilities() {
     Fill(m_ui->comboFacility, facilities);
     Fill(m_ui->comboArea, {});
     m_ui->comboArea->setEnabled(false);
+}
+
+void CGameReportDlg::showEvent(QShowEvent* event) {
+    CReportPane::showEvent(event);
+    if (event->spontaneous()) return;
+    const QVariant facility = m_ui->comboFacility->currentData();
+    const QVariant area = m_ui->comboArea->currentData();
+    LoadFacilities();
+    if (!facility.isValid()) return;
+    m_ui->comboFacility->setCurrentIndex(m_ui->comboFacility->findData(facility));
+    if (area.isValid()) m_ui->comboArea->setCurrentIndex(m_ui->comboArea->findData(area));
 }
 
 void CGameReportDlg::OnSelChangeFacility() {

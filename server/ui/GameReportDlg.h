@@ -36,6 +36,11 @@ public slots:
     void OnOK();
     void OnCancel();
 
+protected:
+    // Each showing reads the facilities anew (they are added and deleted
+    // while the pane lives), keeping the chosen facility and area.
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<Ui::CGameReportDlg> m_ui;
 };

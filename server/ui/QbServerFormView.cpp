@@ -6,6 +6,7 @@
 
 #include "ExplorerCtrl.h"
 #include "ExplorerListModel.h"
+#include "FrameSetup.h"
 #include "InputDlg.h"
 #include "Notice.h"
 #include "OutlookBarCtrl.h"
@@ -13,6 +14,7 @@
 #include "ServerLaunchers.h"
 #include "ServerState.h"
 #include "Shell.h"
+#include "VkTable.h"
 #include "VkUQtText.h"
 #include "VkUWaitCursor.h"
 #include "ui_QbServerFormView.h"
@@ -293,6 +295,9 @@ void CQbServerFormView::OnNodeSelected(CExplorerNode* node) {
     // node is shown.
     if (node && node->Text() == N::FrameSetup && !m_bFramesShown) {
         m_bFramesShown = true;
+        // Written from the saved settings first: a new installation has no
+        // preview yet.
+        CFrameSetup::WritePreview(CFrameSetup::PreviewFolder(), g_FrameSettings, g_WebSettings, g_MasterColors);
         OnFrameSetupPreview();
     }
 }
@@ -331,6 +336,7 @@ void CQbServerFormView::Dispatch(const CServerAction& action, const CServerSelec
 void CQbServerFormView::AddTerm() {
     CInputDlg input(nullptr);
     input.m_strPrompt = "Term -";
+    input.m_nMaxLength = VkTextColumnSize("terms", "term_name");
     if (input.exec() != QDialog::Accepted) return;
     CString error;
     if (CServerExplorerCommands::AddTerm(input.m_strValue, g_CurrentRights, error) < 0) {
@@ -346,6 +352,7 @@ void CQbServerFormView::AddTerm() {
 void CQbServerFormView::RenameTerm(const CServerSelection& sel) {
     CInputDlg input(nullptr);
     input.m_strPrompt = "Edit Term -";
+    input.m_nMaxLength = VkTextColumnSize("terms", "term_name");
     input.m_strValue = sel.entry.text;
     if (input.exec() != QDialog::Accepted) return;
     CString error;

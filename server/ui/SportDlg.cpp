@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "BalloonTip.h"
+#include "EditDialogSupport.h"
 #include "ListSelectDlg.h"
 #include "Notice.h"
 #include "SelectControlsDlg.h"
@@ -73,6 +74,7 @@ CSportDlg::CSportDlg(CServerLaunchers* launchers, QWidget* parent)
             if (index >= 0) EnableGroup(m_sortDirection[i], true);
         });
     }
+    VkLimitToColumn(m_ui->editSportName, "qb_sports", "sport_name");
     for (QLineEdit* digits : {m_ui->editNoShowCount, m_ui->editDefaultHour, m_ui->editDefaultMinute})
         digits->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), digits));
 
@@ -182,7 +184,16 @@ void CSportDlg::LoadSport(const CQBSport& row, const CStringArray& headings) {
     const CString sortHeadings[3] = {row.GetSortHeading1(), row.GetSortHeading2(), row.GetSortHeading3()};
     const int sortings[3] = {row.GetSorting1(), row.GetSorting2(), row.GetSorting3()};
     for (int i = 0; i < 3; ++i) {
-        m_sortBox[i]->setCurrentIndex(VkFindPrefix(m_sortBox[i], ToQ(sortHeadings[i])));
+        // A stored sort heading is shown as it is stored: one that is not
+        // among the sport's headings is offered as an entry of its own, so
+        // that saving the sport untouched keeps it.
+        const QString stored = ToQ(sortHeadings[i]);
+        int index = VkFindExact(m_sortBox[i], stored);
+        if (index < 0 && !stored.isEmpty()) {
+            const QSignalBlocker block(m_sortBox[i]);
+            index = VkInsertSorted(m_sortBox[i], stored);
+        }
+        m_sortBox[i]->setCurrentIndex(index);
         SetRadio(m_sortDirection[i], sortings[i]);
     }
 

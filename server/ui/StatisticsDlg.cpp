@@ -108,10 +108,22 @@ void CStatisticsDlg::OnEditStatistic() {
     dlg.m_strColumnName = statistic.GetColumnName();
     dlg.m_strStatisticsTable = m_strStatisticsTable;
     if (dlg.exec() != QDialog::Accepted) return;
+    const bool renamed = statistic.GetStatName() != dlg.m_strStatName;
     statistic.SetStatName(dlg.m_strStatName);
     statistic.SetFormula(dlg.m_strFormula);
     m_ui->gridStatistics->SetCellValue(row, kTitleColumn, ToQ(statistic.GetStatName()));
     m_ui->gridStatistics->SetCellValue(row, kFormulaColumn, ToQ(statistic.GetFormula()));
+    if (!renamed) return;
+    // A rename rewrites the formulas that named the old title.
+    std::vector<CQBStatistic> stored;
+    CString error;
+    if (!CStatisticsMaintenance(m_lSportID).Load(stored, error)) return;
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        for (const CQBStatistic& s : stored)
+            if (s.GetID() == m_rows[r].GetID() && s.GetFormula() != m_rows[r].GetFormula()) {
+                m_rows[r].SetFormula(s.GetFormula());
+                m_ui->gridStatistics->SetCellValue(int(r), kFormulaColumn, ToQ(s.GetFormula()));
+            }
 }
 
 void CStatisticsDlg::OnDeleteStatistic() {

@@ -77,7 +77,7 @@ protected:
     }
     std::string Cell(int c, int r) const { return m_book->Cell(1, At(c, r)); }
     // The teams of the division in the campus sport's standings order (its
-    // "Points" heading, the offense, the most first; then ranking and team
+    // "Points" heading, the league points, the most first; then ranking and team
     // number), read apart.
     std::vector<CQBTeam> TeamsInStandingsOrder(long lDivisionID) {
         CQBTeams teams(&Db());
@@ -85,7 +85,7 @@ protected:
         std::vector<CQBTeam> rows;
         for (int i = 0; i < teams.GetSize(); ++i) rows.push_back(*teams.GetAt(i));
         std::stable_sort(rows.begin(), rows.end(), [](const CQBTeam& a, const CQBTeam& b) {
-            if (a.GetOffense() != b.GetOffense()) return a.GetOffense() > b.GetOffense();
+            if (a.GetPoints() != b.GetPoints()) return a.GetPoints() > b.GetPoints();
             if (a.GetRanking() != b.GetRanking()) return a.GetRanking() < b.GetRanking();
             return a.GetTeamNumber() < b.GetTeamNumber();
         });
@@ -451,6 +451,13 @@ TEST_P(DivisionReportTest, WideStandingsStayInsideThePrintedWidth) {
         names.Add(name);
     CQBColumnHeaders headers(&Db());
     ASSERT_TRUE(headers.ReplaceQBColumnHeaders(m_lCurrentSportID, names)) << headers.GetLastError();
+    // With its rankings printed, as the sport dialog stores a sport that
+    // shows "Ranking".
+    CQBSports sports(&Db());
+    ASSERT_GT(sports.GetQBSportByID(m_lCurrentSportID, "", ""), 0);
+    CQBSport sport = *sports.GetAt(0);
+    sport.SetShowRankings(true);
+    ASSERT_TRUE(sports.Update(&sport)) << sports.GetLastError();
     const CQBDivision division = FirstDivision();
     EXPECT_TRUE(Print({division}).empty());
     EXPECT_EQ(Cell(16, 6), "Ranking");

@@ -117,6 +117,28 @@ TEST_P(WriteRulesTest, TextLongerThanItsColumnIsRefusedOnEveryEngine) {
     EXPECT_EQ(facilities.Add(&f), -1);
     EXPECT_EQ(facilities.GetLastError(), "Facility Name is too long (at most 100 characters).\r\n");
 
+    // A name is named by the label of its field.
+    CTerms terms;
+    EXPECT_EQ(terms.Add(Repeat("t", 101)), -1);
+    EXPECT_EQ(terms.GetLastError(), "Term is too long (at most 100 characters).\r\n");
+    CQBSports sports;
+    CQBSport sport;
+    sport.SetTermID(1);
+    sport.SetSportName(Repeat("s", 101));
+    sport.SetSportModel("Soccer");
+    sport.SetScoringModel(0);
+    sport.SetDefaultHour(1);
+    EXPECT_EQ(sports.Add(&sport), -1);
+    EXPECT_NE(sports.GetLastError().Find("Sport Name is too long (at most 100 characters).\r\n"), -1)
+        << sports.GetLastError().str();
+    CDataTemplates templates;
+    CDataTemplate t;
+    t.SetDataTemplateName(Repeat("d", 101));
+    t.SetDataTemplateType("Member");
+    EXPECT_EQ(templates.Add(&t), -1);
+    EXPECT_NE(templates.GetLastError().Find("Template Name is too long (at most 100 characters).\r\n"), -1)
+        << templates.GetLastError().str();
+
     CParticipants members;
     CParticipant p = Member("S-1", "Long");
     p.SetComments(Repeat("c", 5000));

@@ -250,6 +250,8 @@ TEST_P(DataTemplateEditorDbTest, EditKeepsLastRunAndLayoutRow) {
     Editor editor;
     Describe(editor, true);
     long id = SaveNew(editor);
+    // A new template has not run.
+    EXPECT_EQ(LastRun(id), "NULL");
     AgeLastRun(id);
     const std::string layoutID = Texts("SELECT " + Q("id") + " FROM " + Q("data_participant_templates"));
 

@@ -64,6 +64,8 @@ private slots:
                          "ID_Number field incomplete. Enter a Start Column and a Length."));
         CBalloonTip::Current()->close();
 
+        // The name takes no more than its column holds.
+        QCOMPARE(dlg.NameEdit()->maxLength(), 100);
         TypeInto(dlg.NameEdit(), "Members CSV");
         QTest::mouseClick(dlg.DelimitedCheck(), Qt::LeftButton);
         QVERIFY(dlg.DelimiterEdit()->isEnabled());

@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(Q(sheet.Cell("A6")), QString("Team Name"));
 
         // The standings in the sport's order (its "Points" heading, the
-        // offense, the most first), with their counters.
+        // league points, the most first), with their counters.
         CQBTeams teams(&m_db);
         QVERIFY(teams.GetQBTeamsByQBDivisionID(divisionID, "", "", "") > 0);
         std::vector<CQBTeam> rows;
@@ -146,7 +146,7 @@ private slots:
             byID[teams.GetAt(i)->GetID()] = *teams.GetAt(i);
         }
         std::stable_sort(rows.begin(), rows.end(), [](const CQBTeam& a, const CQBTeam& b) {
-            if (a.GetOffense() != b.GetOffense()) return a.GetOffense() > b.GetOffense();
+            if (a.GetPoints() != b.GetPoints()) return a.GetPoints() > b.GetPoints();
             if (a.GetRanking() != b.GetRanking()) return a.GetRanking() < b.GetRanking();
             return a.GetTeamNumber() < b.GetTeamNumber();
         });

@@ -7,6 +7,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "CaptainListDlg.h"
+#include "Facilities.h"
 #include "GameReportDlg.h"
 #include "PrintPaneFixture.h"
 #include "QBGames.h"
@@ -148,6 +149,30 @@ private slots:
         // The first page as a picture, to look at.
         QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", QString::fromStdString(pdfs[0]),
                                        vktest::ScreenshotFolder() + "/GameReportPdf"});
+    }
+
+    // The pane lives as long as the program: shown again, it offers the
+    // facilities as they are now and keeps the chosen facility and area.
+    void aShownPaneOffersTheFacilitiesOfNow() {
+        const long area = Long("SELECT MIN(id) FROM playing_areas");
+        const long facility = Long("SELECT facility_id FROM playing_areas WHERE id = " + std::to_string(area));
+        CGameReportDlg pane;
+        pane.show();
+        pane.FacilityCombo()->setCurrentIndex(IndexOfID(pane.FacilityCombo(), facility));
+        pane.AreaCombo()->setCurrentIndex(IndexOfID(pane.AreaCombo(), area));
+        const int before = pane.FacilityCombo()->count();
+        pane.hide();
+        CFacilities facilities(&m_db);
+        CFacility added;
+        added.SetFacilityName("Aquatic Centre");
+        added.SetFacilityAbbreviation("AQC");
+        QVERIFY(facilities.Add(&added) > 0);
+        pane.show();
+        QCOMPARE(pane.FacilityCombo()->count(), before + 1);
+        QVERIFY(pane.FacilityCombo()->findText("Aquatic Centre") >= 0);
+        QCOMPARE(pane.FacilityCombo()->currentData().toLongLong(), qlonglong(facility));
+        QCOMPARE(pane.AreaCombo()->currentData().toLongLong(), qlonglong(area));
+        vktest::ShotOf(&pane, "GameReportDlg_facilities");
     }
 };
 

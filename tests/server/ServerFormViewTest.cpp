@@ -218,17 +218,36 @@ private slots:
         vktest::SaveScreenshot(&view, "server_view_no_rights");
     }
 
+    // A new installation has no previews: the first showing of the frame
+    // setup writes the frame set before it is opened.
+    void theFramePreviewIsWrittenBeforeItIsFirstShown() {
+        namespace fs = std::filesystem;
+        const fs::path previews = m_folder->Path() / "previews";
+        fs::remove_all(previews);
+        g_FrameSettings.message = "Welcome & play";
+        Show(N::FrameSetup);
+        for (const char* page : {"leagues.html", "banner.html", "content.html", "qbhome.html"})
+            QVERIFY2(fs::exists(previews / page), page);
+        std::ifstream home(previews / "qbhome.html");
+        const std::string text((std::istreambuf_iterator<char>(home)), std::istreambuf_iterator<char>());
+        QVERIFY(text.find("Welcome &amp; play") != std::string::npos);
+    }
+
     void aTermIsAddedRenamedAndDeletedThroughTheInputDialog() {
         CExplorerCtrl* ex = m_view->Explorer();
         QSignalSpy changed(m_view.get(), &CQbServerFormView::termsChanged);
         Show(N::Terms);
         CExplorerNode* terms = m_view->FindNode(N::Terms);
+        int maxLength = 0;
         vktest::WhenShown<CInputDlg>([&](CInputDlg* dlg) {
+            maxLength = dlg->ValueEdit()->maxLength();
             QTest::keyClicks(dlg->ValueEdit(), "Winter 2031");
             dlg->accept();
         });
         ex->OpenRow(RowOf(terms, "<Add Term>"));
         QCOMPARE(Query("SELECT COUNT(*) FROM terms WHERE term_name = 'Winter 2031'"), 1L);
+        // The name takes no more than its column holds.
+        QCOMPARE(maxLength, 100);
         QVERIFY(RowOf(terms, "Winter 2031") >= 0);
         QCOMPARE(changed.count(), 1);
 

@@ -11,6 +11,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include <variant>
+#include <vector>
+
 #include "BalloonTip.h"
 #include "DailySection.h"
 #include "ListSelectDlg.h"
@@ -54,6 +57,33 @@ QStringList Texts(const CStringArray& items) {
     QStringList texts;
     for (const CString& item : items) texts << ToQ(item);
     return texts;
+}
+
+QString ValueText(long v) { return QString::number(v); }
+QString ValueText(int v) { return QString::number(v); }
+QString ValueText(bool v) { return v ? "1" : "0"; }
+QString ValueText(double v) { return QString::number(v, 'g', 17); }
+QString ValueText(const CString& v) { return ToQ(v); }
+QString ValueText(const COleDateTime& v) { return ToQ(v.Format()); }
+
+// Every column of a sport as "name=value", but the two stamps that a save
+// writes.
+QStringList SportColumns(const CQBSport& row) {
+    QStringList texts;
+    for (const auto& column : CQBSport::Columns()) {
+        const QString name = column.name;
+        if (name == "last_accessed" || name == "last_web_creation") continue;
+        std::visit([&](auto member) { texts << name + "=" + ValueText(row.*member); }, column.member);
+    }
+    return texts;
+}
+
+CStringArray Headings(CDatabase& db, long sportID) {
+    CQBColumnHeaders headers(&db);
+    CStringArray headings;
+    for (int i = 0, n = headers.GetQBColumnHeadersByQBSportID(sportID, "", ""); i < n; ++i)
+        headings.Add(headers.GetAt(i)->GetHeaderName());
+    return headings;
 }
 
 } // namespace
@@ -217,11 +247,49 @@ private slots:
         QCOMPARE(Texts(stored), Texts(selected));
     }
 
+    // Opening a sport and pressing OK changes none of its columns and
+    // headings: every sample sport, and one whose second sort heading is no
+    // longer among its headings.
+    void aSportSavedUntouchedStaysAsItWas() {
+        m_db.ExecuteSQL(CString::Sprintf(
+            "UPDATE qb_sports SET sort_heading_2 = 'Goals For', sorting_2 = 0 WHERE id = %ld", m_lSportID));
+        CQBSports sports(&m_db);
+        const int n = sports.Select("", "", "|s|id|e|");
+        QVERIFY(n > 1);
+        std::vector<CQBSport> before;
+        for (int i = 0; i < n; ++i) before.push_back(*sports.GetAt(i));
+        for (const CQBSport& sport : before) {
+            const CStringArray headings = Headings(m_db, sport.GetID());
+            CSportDlg dlg;
+            dlg.m_nEditMode = 1;
+            dlg.m_lTermID = sport.GetTermID();
+            dlg.m_lSportID = sport.GetID();
+            QVERIFY(dlg.OnInitDialog());
+            dlg.show();
+            if (sport.GetID() == m_lSportID) {
+                QCOMPARE(Child<QComboBox>(&dlg, "comboSort1")->currentText(), QString("Points"));
+                QCOMPARE(Child<QComboBox>(&dlg, "comboSort2")->currentText(), QString("Goals For"));
+                Shot(&dlg, "SportDlg_untouched");
+            }
+            QTest::mouseClick(Child<QPushButton>(&dlg, "buttonOK"), Qt::LeftButton);
+            QVERIFY2(dlg.result() == QDialog::Accepted, qPrintable(ToQ(sport.GetSportName())));
+            QCOMPARE(m_notices.Count(), size_t(0));
+            QCOMPARE(sports.GetQBSportByID(sport.GetID(), "", ""), 1);
+            QCOMPARE(SportColumns(*sports.GetAt(0)), SportColumns(sport));
+            QCOMPARE(Texts(Headings(m_db, sport.GetID())), Texts(headings));
+        }
+    }
+
     void aRefusedSportShowsTheBalloonAndSavesNothing() {
         CSportDlg dlg;
         dlg.m_lTermID = m_lTermID;
         QVERIFY(dlg.OnInitDialog());
         dlg.show();
+        // The name takes no more than its column holds.
+        auto* sportName = Child<QLineEdit>(&dlg, "editSportName");
+        QTest::keyClicks(sportName, QString(101, 'n'));
+        QCOMPARE(sportName->text().size(), 100);
+        sportName->clear();
         // No name and no model.
         const long before = vktest::QueryLong(m_db, "SELECT COUNT(*) FROM qb_sports");
         QTest::mouseClick(Child<QPushButton>(&dlg, "buttonOK"), Qt::LeftButton);

@@ -287,6 +287,10 @@ TEST_P(ServerExplorerCampusTest, EachListHoldsItsRowsInOrderWithTheAddRowFirst) 
     EXPECT_EQ(templates.entries[1].Column(1), "Member Import");
     EXPECT_EQ(templates.entries[2].Column(1), "Member Export");
     EXPECT_EQ(templates.entries[1].Column(2).GetLength(), 19) << templates.entries[1].Column(2).str();
+    // One that never ran shows no time.
+    Exec("UPDATE " + Q("data_templates") + " SET " + Q("last_run") + " = NULL WHERE " + Q("data_template_name") +
+         " = 'Zeta'");
+    EXPECT_EQ(CServerExplorerModel::Templates().entries[2].Column(2), "");
     EXPECT_TRUE(C::CanRunTemplate(templates.entries[1]));
     EXPECT_FALSE(C::CanRunTemplate(templates.entries[2]));
 }
@@ -335,7 +339,7 @@ TEST_P(ServerExplorerCampusTest, DeleteAsksRunsWithItsRightAndShowsFailures) {
     EXPECT_EQ(Count("desktop_users", CString::Sprintf("|s|id|e| = %ld", admin)), 1);
 }
 
-TEST_P(ServerExplorerCampusTest, AnotherProductsPlayingAreaIsNeverDeleted) {
+TEST_P(ServerExplorerCampusTest, AnotherProductsFacilityAndPlayingAreaAreNeverDeleted) {
     CFacility f;
     f.SetFacilityName("Their Park");
     f.SetFacilityAbbreviation("TP");
@@ -362,6 +366,28 @@ TEST_P(ServerExplorerCampusTest, AnotherProductsPlayingAreaIsNeverDeleted) {
               C::Outcome::Failed);
     EXPECT_EQ(m_notices.LastText(), "Can not delete a playing area not added by Quorbell.");
     EXPECT_EQ(Count("playing_areas", CString::Sprintf("|s|id|e| = %ld", aid)), 1);
+
+    // Nor the facility, from its folder: it stays with its area.
+    m_notices.QueueAnswer(IDYES);
+    EXPECT_EQ(C::Delete(Sel(N::Facilities, N::Maintenance, Row("Their Park", fid), -1, true), AllRights(), -1),
+              C::Outcome::Failed);
+    EXPECT_EQ(m_notices.LastText(), "Can not delete a facility not added by Quorbell.");
+    EXPECT_EQ(Count("facilities", CString::Sprintf("|s|id|e| = %ld", fid)), 1);
+    EXPECT_EQ(Count("playing_areas", CString::Sprintf("|s|id|e| = %ld", aid)), 1);
+    // One of ours goes with its areas.
+    f.SetFacilityName("Our Park");
+    f.SetFacilityAbbreviation("OP");
+    f.SetAddedBy("Q");
+    const long ours = facilities.Add(&f);
+    ASSERT_GT(ours, 0) << facilities.GetLastError().str();
+    a.SetFacilityID(ours);
+    a.SetAddedBy("Q");
+    ASSERT_GT(areas.Add(&a), 0) << areas.GetLastError().str();
+    m_notices.QueueAnswer(IDYES);
+    EXPECT_EQ(C::Delete(Sel(N::Facilities, N::Maintenance, Row("Our Park", ours), -1, true), AllRights(), -1),
+              C::Outcome::Deleted);
+    EXPECT_EQ(Count("facilities", CString::Sprintf("|s|id|e| = %ld", ours)), 0);
+    EXPECT_EQ(Count("playing_areas", CString::Sprintf("|s|facility_id|e| = %ld", ours)), 0);
 }
 
 TEST_P(ServerExplorerCampusTest, ATermGoesWithItsSportsOrNotAtAll) {

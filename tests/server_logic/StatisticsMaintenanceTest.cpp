@@ -149,9 +149,15 @@ TEST_P(StatisticsMaintenanceTest, AStatisticThatCannotBeStoredIsRefusedAndNothin
         {"", "", "Enter a statisitic name.\r\nStatisitic name must start with a letter (A-Z).\r\n"},
         {"3 Pointers", "", "Statisitic name must start with a letter (A-Z).\r\n"},
         {"POINTS", "", "Statistic name must be unique.\r\n"},
+        // The refusal says what a title may hold.
         {"Free-Throws", "",
-         "The title gives the column name \"Free-Throws\", which a statistics table can't take: use letters, "
-         "digits and blanks (at most 64 characters).\r\n"},
+         "The title gives the column name \"Free-Throws\", which a statistics table can't take: a title holds the "
+         "letters A to Z, digits, blanks, \"_\" and the signs ' ~ ` \" ! / \\ < > ? : * & ^ % $ # @ + | ; . ( ) (at "
+         "most 64 characters).\r\n"},
+        {"Passé", "",
+         "The title gives the column name \"Passé\", which a statistics table can't take: a title holds the "
+         "letters A to Z, digits, blanks, \"_\" and the signs ' ~ ` \" ! / \\ < > ? : * & ^ % $ # @ + | ; . ( ) (at "
+         "most 64 characters).\r\n"},
         {"Qb Team Id", "", "\"Qb_Team_Id\" is a key column of the statistics table: choose another title.\r\n"},
     };
     const std::vector<std::string> before = Definitions(m_lKeeping);
@@ -167,6 +173,17 @@ TEST_P(StatisticsMaintenanceTest, AStatisticThatCannotBeStoredIsRefusedAndNothin
     }
     EXPECT_EQ(Definitions(m_lKeeping), before);
     EXPECT_EQ(Columns(m_strTable), columns);
+}
+
+// Every sign the refusal names is taken.
+TEST_P(StatisticsMaintenanceTest, ATitleWithTheSignsTheRefusalNamesIsTaken) {
+    if (!Ready()) return;
+    CStatisticEditor editor(m_lKeeping);
+    CString table = m_strTable, column, error;
+    long id = -1;
+    const CString title = "Shots ' ~ ` \" ! / \\ < > ? : * & ^ % $ # @ + | ; . ( ) _9";
+    ASSERT_EQ(editor.Add(title, "", table, id, column, error), CStatisticEditor::Saved) << error;
+    EXPECT_EQ(Named(m_lKeeping, title.str().c_str()).GetColumnName(), column);
 }
 
 TEST_P(StatisticsMaintenanceTest, TwoTitlesThatGiveOneColumnAreRefused) {
@@ -243,6 +260,48 @@ TEST_P(StatisticsMaintenanceTest, EditingChangesTitleAndFormulaAndKeepsTheColumn
     }
     EXPECT_EQ(Definitions(m_lKeeping), before);
     EXPECT_EQ(Columns(m_strTable), columns);
+}
+
+// A statistic that formulas name: a rename writes the new title into them
+// (whatever the letter case they name it in), a delete is refused naming
+// them; once no formula names it, it goes.
+TEST_P(StatisticsMaintenanceTest, AStatisticThatFormulasNameIsRenamedInThemAndNeverLeftOut) {
+    if (!Ready()) return;
+    Exec("UPDATE " + Q("qb_statistics") + " SET " + Q("formula") + " = '[points]*2+[Assists]' WHERE " +
+         Q("stat_name") + " = 'Double Points'");
+    CStatisticsMaintenance maintenance(m_lKeeping);
+    CString error;
+    const std::vector<std::string> before = Definitions(m_lKeeping);
+    const std::vector<std::string> columns = Columns(m_strTable);
+    EXPECT_EQ(maintenance.Delete(Named(m_lKeeping, "Points"), m_strTable, error), CStatisticsMaintenance::NotDone);
+    EXPECT_EQ(error, "'Points' can't be deleted: the formulas of \"Scoring\", \"Double Points\" name it. Change "
+                     "those formulas first.");
+    EXPECT_EQ(Definitions(m_lKeeping), before);
+    EXPECT_EQ(Columns(m_strTable), columns);
+
+    CStatisticEditor editor(m_lKeeping);
+    const CQBStatistic points = Named(m_lKeeping, "Points");
+    ASSERT_EQ(editor.Update(points.GetID(), "Goals", "", error), CStatisticEditor::Saved) << error;
+    EXPECT_EQ(Named(m_lKeeping, "Scoring").GetFormula(), "[Goals]+[Assists]");
+    EXPECT_EQ(Named(m_lKeeping, "Double Points").GetFormula(), "[Goals]*2+[Assists]");
+    const std::vector<CQBStatistic> statistics = Statistics(m_lKeeping);
+    for (const CQBStatistic& s : statistics)
+        EXPECT_EQ(CStatisticEditor::FormulaErrors(statistics, s), "") << s.GetStatName().str();
+    // A change of letter case alone keeps the formulas computing too.
+    ASSERT_EQ(editor.Update(points.GetID(), "GOALS", "", error), CStatisticEditor::Saved) << error;
+    EXPECT_EQ(Named(m_lKeeping, "Scoring").GetFormula(), "[GOALS]+[Assists]");
+
+    EXPECT_EQ(maintenance.Delete(Named(m_lKeeping, "Assists"), m_strTable, error), CStatisticsMaintenance::NotDone);
+    EXPECT_EQ(error, "'Assists' can't be deleted: the formulas of \"Scoring\", \"Double Points\" name it. Change "
+                     "those formulas first.");
+    ASSERT_EQ(maintenance.Delete(Named(m_lKeeping, "Scoring"), m_strTable, error), CStatisticsMaintenance::Done)
+        << error;
+    EXPECT_EQ(maintenance.Delete(Named(m_lKeeping, "GOALS"), m_strTable, error), CStatisticsMaintenance::NotDone);
+    EXPECT_EQ(error, "'GOALS' can't be deleted: the formula of \"Double Points\" names it. Change that formula "
+                     "first.");
+    ASSERT_EQ(maintenance.Delete(Named(m_lKeeping, "Double Points"), m_strTable, error), CStatisticsMaintenance::Done)
+        << error;
+    ASSERT_EQ(maintenance.Delete(Named(m_lKeeping, "GOALS"), m_strTable, error), CStatisticsMaintenance::Done) << error;
 }
 
 TEST_P(StatisticsMaintenanceTest, DeletingDropsTheColumnAndTheLastOneTheTable) {

@@ -152,6 +152,9 @@ TEST(VkUFunctions, FindDatabaseColumn) {
         {"Team #", "team_number"},       {"%", "winning_percentage"}, {"S.R.", "sportsmanship_average"},
         {"Second Offense:Pins", "points_scored"}, {"W", "wins"},     {"Pts", "points"},
         {"Jersey Color", "qb_color_id"}, {"team", "team"},
+        // The plain "Points" is the league points that the sport models
+        // offer; points scored come with their sub-heading.
+        {"Points", "points"},            {"Offense:Points", "offense"},
     };
     for (const Case& c : cases) EXPECT_EQ(CVkUFunctions::FindDatabaseColumn(c.heading), c.column) << c.heading;
 }

@@ -21,6 +21,7 @@ int CInputDlg::exec() {
     setWindowTitle(m_strPrompt == "Term -" ? "Add Term" : "Input");
     m_ui->labelPrompt->setText(ToQ(m_strPrompt));
     m_ui->editValue->setEchoMode(m_bPassword ? QLineEdit::Password : QLineEdit::Normal);
+    m_ui->editValue->setMaxLength(m_nMaxLength > 0 ? m_nMaxLength : 32767);
     m_ui->editValue->setText(ToQ(m_strValue));
     m_ui->editValue->selectAll();
     m_ui->editValue->setFocus();

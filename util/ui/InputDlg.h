@@ -25,6 +25,8 @@ public:
     int m_bPassword = 0;
     CString m_strValue;
     CString m_strPrompt;
+    // The most characters the value may have; 0 for no limit of ours.
+    int m_nMaxLength = 0;
 
     int exec() override;
     void accept() override;
