@@ -285,6 +285,15 @@ bool OfficeInstance::Start(std::string& error)
 {
     if (IsRunning())
         return true;
+    // The bridge writes to the office's pipe: a write to an office that has
+    // just ended must fail as a call that failed, not end this program by
+    // SIGPIPE. A handler the program set itself is kept.
+    static std::once_flag pipeSignal;
+    std::call_once(pipeSignal, [] {
+        struct sigaction current {};
+        if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            signal(SIGPIPE, SIG_IGN);
+    });
     Reference<XComponentContext> local = LocalContext(error);
     if (!local.is())
         return false;
