@@ -183,9 +183,9 @@ CString SportsOfSQL(QBChangeOf what, const CString& in) {
                " UNION SELECT l.|s|qb_sport_id|e| FROM (|s|qb_games|e| g INNER JOIN |s|qb_leagues|e| l ON "
                "g.|s|qb_league_id|e| = l.|s|id|e|) WHERE g.|s|id|e| IN " +
                in + " UNION " +
+               // Both teams of a game are of one sport.
                TeamSportsSQL("t.|s|id|e| IN (SELECT |s|home_team_id|e| FROM |s|qb_games|e| WHERE |s|id|e| IN " + in +
-                             ") OR t.|s|id|e| IN (SELECT |s|away_team_id|e| FROM |s|qb_games|e| WHERE |s|id|e| IN " +
-                             in + ")");
+                             ")");
     }
     return CString();
 }
