@@ -127,19 +127,23 @@ bool CQBScoreOperations::Fail(const char* pszTitle, const CString& strText) {
 }
 
 template <class Steps>
-bool CQBScoreOperations::InTransaction(Steps steps) {
+bool CQBScoreOperations::InTransaction(QBChangeOf what, long lID, Steps steps) {
     // A transaction the database ended to break a deadlock runs again whole.
-    return CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) { return Attempt(transaction, steps); });
+    return CDBTransaction::Run(*m_pDatabase,
+                               [&](CDBTransaction& transaction) { return Attempt(transaction, what, lID, steps); });
 }
 
 template <class Steps>
-bool CQBScoreOperations::Attempt(CDBTransaction& transaction, Steps& steps) {
+bool CQBScoreOperations::Attempt(CDBTransaction& transaction, QBChangeOf what, long lID, Steps& steps) {
     m_strErrorTitle.Empty();
     m_strLastError.Empty();
     if (!transaction.IsActive()) return Fail("Error!", "No transaction could be started. Nothing was changed.");
     bool ok = false;
     try {
         ok = steps();
+        // Last: the sport's pages are due again.
+        CQBSports sports(m_pDatabase);
+        if (ok && !sports.MarkQBSportsChanged(what, lID)) ok = Fail("Error!", sports.GetLastError());
     } catch (CDBException* e) {
         ok = Fail("Error!", VkDatabaseErrorText(e));
         e->Delete();
@@ -159,7 +163,7 @@ bool CQBScoreOperations::SaveEditedResult(long lQBGameID, const CQBGameScore& sc
 bool CQBScoreOperations::ReapplyResult(long lQBGameID) { return Save(lQBGameID, nullptr, SaveForm::Reapplied); }
 
 bool CQBScoreOperations::DeleteResult(long lQBGameID) {
-    return InTransaction([&] { return DeleteSteps(lQBGameID); });
+    return InTransaction(QBChangeOf::Game, lQBGameID, [&] { return DeleteSteps(lQBGameID); });
 }
 
 bool CQBScoreOperations::Save(long lQBGameID, const CQBGameScore* pScore, SaveForm form) {
@@ -173,11 +177,11 @@ bool CQBScoreOperations::Save(long lQBGameID, const CQBGameScore* pScore, SaveFo
             return false;
         }
     }
-    return InTransaction([&] { return SaveSteps(lQBGameID, pScore, form); });
+    return InTransaction(QBChangeOf::Game, lQBGameID, [&] { return SaveSteps(lQBGameID, pScore, form); });
 }
 
 bool CQBScoreOperations::RecalculateQBDivision(long lQBDivisionID) {
-    return InTransaction([&] {
+    return InTransaction(QBChangeOf::Division, lQBDivisionID, [&] {
         CQBTeams teams(m_pDatabase);
         if (!teams.ResetQBTeamStatsForQBDivisionID(lQBDivisionID))
             return Fail("Error reseting teams:", teams.GetLastError());

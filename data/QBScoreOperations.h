@@ -39,6 +39,7 @@
 
 #include "Odbc.h"
 #include "QBGames.h"
+#include "QBSports.h"
 
 class CQBRankings;
 
@@ -115,12 +116,13 @@ private:
     // Counts down the holds in force of the team's roster for a game of the
     // term and sport, and appends the holds counted to the list.
     bool CountDownHolds(long lQBTeamID, long lTermID, long lSportID, std::vector<long>& counted);
-    // Runs steps as one transaction; false when they or the commit failed.
+    // Runs steps as one transaction that ends by marking the sport of the
+    // row changed; false when they, the mark or the commit failed.
     template <class Steps>
-    bool InTransaction(Steps steps);
+    bool InTransaction(QBChangeOf what, long lID, Steps steps);
     // One attempt of InTransaction's, in the transaction given.
     template <class Steps>
-    bool Attempt(CDBTransaction& transaction, Steps& steps);
+    bool Attempt(CDBTransaction& transaction, QBChangeOf what, long lID, Steps& steps);
     bool Fail(const char* pszTitle, const CString& strText);
     // What a save reads of the settings, kept while SetRememberSettings is on.
     long SportOf(const CQBGame& game);

@@ -143,6 +143,132 @@ bool CQBSports::UpdateLastAccessed(long lID) {
     return Execute(sql);
 }
 
+namespace {
+
+// The sports of the teams a filter over qb_teams t selects: a team hangs on
+// a league directly or through its division.
+CString TeamSportsSQL(const CString& strTeamFilter) {
+    return "SELECT l.|s|qb_sport_id|e| FROM (|s|qb_teams|e| t INNER JOIN |s|qb_leagues|e| l ON t.|s|qb_league_id|e| = "
+           "l.|s|id|e|) WHERE " +
+           strTeamFilter +
+           " UNION SELECT l.|s|qb_sport_id|e| FROM ((|s|qb_teams|e| t INNER JOIN |s|qb_divisions|e| d ON "
+           "t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN |s|qb_leagues|e| l ON d.|s|qb_league_id|e| = l.|s|id|e|) "
+           "WHERE " +
+           strTeamFilter;
+}
+
+// The statement that reads the sport ids of the rows of an id list "(1, 2)".
+CString SportsOfSQL(QBChangeOf what, const CString& in) {
+    auto column = [&](const char* table) {
+        return CString::Sprintf("SELECT |s|qb_sport_id|e| FROM |s|%s|e| WHERE |s|id|e| IN %s", table, in);
+    };
+    switch (what) {
+    case QBChangeOf::Sport: break;
+    case QBChangeOf::League: return column("qb_leagues");
+    case QBChangeOf::Bracket: return column("qb_brackets");
+    case QBChangeOf::DayOfPlay: return column("qb_day_of_plays");
+    case QBChangeOf::Division:
+        return "SELECT l.|s|qb_sport_id|e| FROM (|s|qb_divisions|e| d INNER JOIN |s|qb_leagues|e| l ON "
+               "d.|s|qb_league_id|e| = l.|s|id|e|) WHERE d.|s|id|e| IN " +
+               in;
+    case QBChangeOf::Team: return TeamSportsSQL("t.|s|id|e| IN " + in);
+    case QBChangeOf::Participant:
+        return TeamSportsSQL("t.|s|id|e| IN (SELECT |s|qb_team_id|e| FROM |s|qb_rosters|e| WHERE "
+                             "|s|participant_id|e| IN " +
+                             in + ")");
+    case QBChangeOf::Game:
+        return "SELECT b.|s|qb_sport_id|e| FROM (|s|qb_games|e| g INNER JOIN |s|qb_brackets|e| b ON "
+               "g.|s|qb_bracket_id|e| = b.|s|id|e|) WHERE g.|s|id|e| IN " +
+               in +
+               " UNION SELECT l.|s|qb_sport_id|e| FROM (|s|qb_games|e| g INNER JOIN |s|qb_leagues|e| l ON "
+               "g.|s|qb_league_id|e| = l.|s|id|e|) WHERE g.|s|id|e| IN " +
+               in + " UNION " +
+               // Both teams of a game are of one sport.
+               TeamSportsSQL("t.|s|id|e| IN (SELECT |s|home_team_id|e| FROM |s|qb_games|e| WHERE |s|id|e| IN " + in +
+                             ")");
+    }
+    return CString();
+}
+
+// The positive ids as "(1, 2)" lists of at most a few hundred each.
+std::vector<CString> IDLists(const std::vector<long>& ids) {
+    constexpr size_t kPerList = 500;
+    std::vector<CString> lists;
+    CString list;
+    size_t n = 0;
+    for (long lID : ids) {
+        if (lID <= 0) continue;
+        list += list.IsEmpty() ? "(" : ", ";
+        list.AppendFormat("%ld", lID);
+        if (++n == kPerList) {
+            lists.push_back(list + ")");
+            list.Empty();
+            n = 0;
+        }
+    }
+    if (!list.IsEmpty()) lists.push_back(list + ")");
+    return lists;
+}
+
+}  // namespace
+
+bool CQBSports::SportsOf(QBChangeOf what, const std::vector<long>& ids, std::set<long>& sportIDs) {
+    if (what == QBChangeOf::Sport) {
+        for (long lID : ids)
+            if (lID > 0) sportIDs.insert(lID);
+        return true;
+    }
+    for (const CString& in : IDLists(ids))
+        if (!ForEachRecord(SportsOfSQL(what, in), [&](CDynamicRecordset& rs) {
+                const long lSportID = rs.GetField(0)->AsLong();
+                if (lSportID > 0) sportIDs.insert(lSportID);
+            }))
+            return false;
+    return true;
+}
+
+bool CQBSports::MarkQBSportsChanged(const std::set<long>& sportIDs) {
+    // The sports are read first and then stamped by id: the stamp locks the
+    // sport rows alone, never the rows the sports were found through.
+    const std::vector<long> ids(sportIDs.begin(), sportIDs.end());
+    for (const CString& in : IDLists(ids))
+        if (!Execute(CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|last_accessed|e| = %s WHERE |s|id|e| IN %s",
+                                      CVkUFunctions::FormatSQLDateTime(COleDateTime::GetCurrentTime(), m_nDatabaseType),
+                                      in)))
+            return false;
+    return true;
+}
+
+bool CQBSports::MarkQBSportsChanged(QBChangeOf what, const std::vector<long>& ids) {
+    std::set<long> sportIDs;
+    return SportsOf(what, ids, sportIDs) && MarkQBSportsChanged(sportIDs);
+}
+
+bool CQBSports::MarkQBSportsChanged(QBChangeOf what, long lID) {
+    return MarkQBSportsChanged(what, std::vector<long>{lID});
+}
+
+bool QBMarkSportsChanged(CDatabase& db, QBChangeOf what, long lID, CString& strError) {
+    CQBSports sports(&db);
+    if (sports.MarkQBSportsChanged(what, lID)) return true;
+    strError = sports.GetLastError();
+    return false;
+}
+
+bool QBChangeAndMarkSports(CDatabase& db, QBChangeOf what, long lID, CString& strError,
+                           const std::function<bool()>& change) {
+    CQBSports sports(&db);
+    std::set<long> sportIDs;
+    if (!sports.SportsOf(what, {lID}, sportIDs)) {
+        strError = sports.GetLastError();
+        return false;
+    }
+    if (!change()) return false;
+    if (sports.MarkQBSportsChanged(sportIDs)) return true;
+    strError = sports.GetLastError();
+    return false;
+}
+
 int CQBSports::GetWebSportsByTermID(long lTermID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|term_id|e| = %ld AND |s|sport_link|e| = 1", lTermID),
                   strOrder.IsEmpty() ? CString("|s|sport_name|e|") : strOrder);

@@ -6,7 +6,15 @@
 // administration program.
 #pragma once
 
+#include <functional>
+#include <set>
+#include <vector>
+
 #include "VkTable.h"
+
+// The kind of row a change was made to; its sport is the one marked changed
+// (a participant: every sport on whose rosters the participant stands).
+enum class QBChangeOf { Sport, League, Division, Team, Game, Bracket, DayOfPlay, Participant };
 
 class CQBSport : public CObject {
     VK_COLUMN(long, id, ID, -1)
@@ -102,6 +110,17 @@ public:
     // Sets last_accessed to now for one sport, or for every sport when the
     // id is less than 1: the web-site generator then rewrites their pages.
     bool UpdateLastAccessed(long lID);
+    // Marks the sport of each row changed (last_accessed set to now), so that
+    // the generator's next run rewrites its pages: every operation that
+    // changes what a sport's pages show calls it on its own connection as the
+    // last statement of its transaction. Ids of 0 or less, and rows without a
+    // sport, mark nothing; true when there was nothing to mark. A deleted
+    // row's sport is found before the delete (SportsOf) and marked after it.
+    bool MarkQBSportsChanged(QBChangeOf what, long lID);
+    bool MarkQBSportsChanged(QBChangeOf what, const std::vector<long>& ids);
+    bool MarkQBSportsChanged(const std::set<long>& sportIDs);
+    // The sports of the rows, added to sportIDs; false on a database error.
+    bool SportsOf(QBChangeOf what, const std::vector<long>& ids, std::set<long>& sportIDs);
 
     // ---- the web-site generator
     // The term's sports that are linked on the site (sport_link set); an
@@ -148,3 +167,12 @@ private:
     // Statistics tables of sports deleted inside a caller's transaction.
     CStringArray m_pendingDrops;
 };
+
+// CQBSports::MarkQBSportsChanged on a connection, the reason of a failure in
+// strError: the last step of an operation's transaction.
+bool QBMarkSportsChanged(CDatabase& db, QBChangeOf what, long lID, CString& strError);
+// Runs change (a delete: the row is gone after it), then marks the sport
+// the row belonged to, found before the change. change leaves its reason
+// in strError when it fails.
+bool QBChangeAndMarkSports(CDatabase& db, QBChangeOf what, long lID, CString& strError,
+                           const std::function<bool()>& change);

@@ -106,6 +106,34 @@ CString CQBWebSettingColors::UniquenessErrors(const CQBWebSettingColor& row, boo
                       : "Web setting colors for this sport already exist.\r\n";
 }
 
+long CQBWebSettingColors::Add(CQBWebSettingColor* pRow) {
+    long lNewID = -1;
+    const bool ok = RunAtomically([&] {
+        lNewID = CVkTable::Add(pRow);
+        return lNewID > 0 && MarkSportsOfMaster(*pRow);
+    });
+    return ok ? lNewID : -1;
+}
+
+bool CQBWebSettingColors::MarkSportsOfMaster(const CQBWebSettingColor& row) {
+    if (!row.GetMaster()) return true;
+    // The master colours are those of every sport without a row of its own.
+    CQBSports sports(m_pDatabase);
+    const int n = sports.Select("id",
+                                "|s|id|e| NOT IN (SELECT |s|qb_sport_id|e| FROM |s|qb_web_setting_colors|e| "
+                                "WHERE |s|master|e| = 0 AND |s|qb_sport_id|e| IS NOT NULL)",
+                                "");
+    if (n < 0) {
+        m_strLastError = sports.GetLastError();
+        return false;
+    }
+    std::set<long> sportIDs;
+    for (int i = 0; i < n; ++i) sportIDs.insert(sports.GetAt(i)->GetID());
+    if (sports.MarkQBSportsChanged(sportIDs)) return true;
+    m_strLastError = sports.GetLastError();
+    return false;
+}
+
 bool CQBWebSettingColors::Update(CQBWebSettingColor* pRow, bool bAllSports) {
     m_strLastError = pRow->Validate();
     if (pRow->GetID() <= 0) m_strLastError.AppendFormat("Invalid %s id.\r\n", Noun());
@@ -115,7 +143,7 @@ bool CQBWebSettingColors::Update(CQBWebSettingColor* pRow, bool bAllSports) {
         // or a second row of its sport.
         m_strLastError = RunUniquenessTest(*pRow, true);
         if (!m_strLastError.IsEmpty()) return false;
-        return UpdateRow(*pRow);
+        return RunAtomically([&] { return UpdateRow(*pRow) && MarkSportsOfMaster(*pRow); });
     }
 
     // The colours, not the sport or the master flag, go into every row.

@@ -59,12 +59,17 @@ public:
     int GetMasterQBWebSettingColor(CString strColumns, CString strOrder);
 
     // Add refuses a second row of a sport's own, or a second master row.
-    using CVkTable::Add;
+    // Add and Update of the master row mark every sport without a row of
+    // its own changed: those sports show the master colours.
+    long Add(CQBWebSettingColor* pRow);
 
     // Writes the row; with bAllSports its thirteen colours go into every row
     // (each keeps its sport and master flag) and every sport is stamped so
     // that its pages are rewritten.
     bool Update(CQBWebSettingColor* pRow, bool bAllSports);
+
+private:
+    bool MarkSportsOfMaster(const CQBWebSettingColor& row);
 
 protected:
     const char* TableName() const override { return "qb_web_setting_colors"; }

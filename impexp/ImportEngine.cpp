@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <new>
+#include <vector>
 
 #include "Categories.h"
 #include "DataTemplates.h"
@@ -13,6 +14,7 @@
 #include "ProductCodes.h"
 #include "Participants.h"
 #include "ParticipantTitles.h"
+#include "QBSports.h"
 #include "VkUFunctions.h"
 
 namespace {
@@ -127,6 +129,8 @@ private:
     const CMemberRecord* m_pRecord = nullptr;
     bool m_bRecordBad = false;
     int m_nRead = 0, m_nNew = 0, m_nUpdated = 0, m_nBad = 0;
+    // The participants updated: their names show on their sports' pages.
+    std::vector<long> m_updatedIDs;
     int m_nEstimated = 0;
     // The highest field number a delimited record must have.
     int m_nFieldsRead = 0;
@@ -347,6 +351,7 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
             return true;
         }
         ++m_nUpdated;
+        m_updatedIDs.push_back(row.GetID());
     } else {
         const long id = m_participants->Add(&row);
         if (id == 0) m_queuedRecords.push_back(number);
@@ -478,6 +483,12 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
     if (ok && !templates->SetLastRunOf(m_template.GetID(), COleDateTime::GetCurrentTime())) {
         Write(CString::Sprintf("Could not record the run of the template: nothing was imported.\r\n\tError: %s\r\n",
                                templates->GetLastError()));
+        ok = false;
+    }
+    CQBSports sports(m_pDatabase);
+    if (ok && !sports.MarkQBSportsChanged(QBChangeOf::Participant, m_updatedIDs)) {
+        Write(CString::Sprintf("Could not mark the sports changed: nothing was imported.\r\n\tError: %s\r\n",
+                               sports.GetLastError()));
         ok = false;
     }
     if (ok && !transaction.Commit()) {

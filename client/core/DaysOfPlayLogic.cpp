@@ -4,6 +4,7 @@
 
 #include "ClientTransaction.h"
 #include "DateText.h"
+#include "QBSports.h"
 #include "VkTable.h"
 
 namespace {
@@ -186,7 +187,7 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
                 return false;
             }
         }
-        return true;
+        return QBMarkSportsChanged(db, QBChangeOf::DayOfPlay, lSavedID, strError);
     });
     if (ok) lID = lSavedID;
     return ok;

@@ -203,7 +203,7 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
             team.SetPlace(place);
             if (!teams.Update(&team)) return stop(kValidationTitle, teams.GetLastError(), CDivisionField::Name);
         }
-        return true;
+        return QBMarkSportsChanged(db, QBChangeOf::Division, saved.divisionID, error);
     });
     if (!ok) {
         if (!refused) refuse(kValidationTitle, error, CDivisionField::Name);
@@ -217,8 +217,8 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
 CTeamEditResult CDivisionLogic::RenameTeam(int nMode, long lTeamID, const CString& strName, CString& strError) {
     if (!MayChange(nMode, strError)) return CTeamEditResult::Refused;
     CTeamEditResult result = CTeamEditResult::Refused;
-    VkRunGuarded(strError, [&] {
-        CQBTeams teams;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBTeams teams(&db);
         CQBTeam team;
         result = LoadTeam(teams, lTeamID, team, strError);
         if (result != CTeamEditResult::Done) return false;
@@ -226,10 +226,11 @@ CTeamEditResult CDivisionLogic::RenameTeam(int nMode, long lTeamID, const CStrin
         team.SetDefaultTeam(false);
         if (!teams.Update(&team)) {
             strError = teams.GetLastError();
-            result = CTeamEditResult::Refused;
+            return false;
         }
-        return true;
+        return QBMarkSportsChanged(db, QBChangeOf::Team, lTeamID, strError);
     });
+    if (!ok && result == CTeamEditResult::Done) result = CTeamEditResult::Refused;
     return result;
 }
 
@@ -253,7 +254,7 @@ CTeamEditResult CDivisionLogic::SetTeamColor(int nMode, long lTeamID, const CStr
             strError = teams.GetLastError();
             return false;
         }
-        return true;
+        return QBMarkSportsChanged(db, QBChangeOf::Team, lTeamID, strError);
     });
     if (!ok && result == CTeamEditResult::Done) result = CTeamEditResult::Refused;
     return result;

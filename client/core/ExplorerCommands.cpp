@@ -10,6 +10,7 @@
 #include "QBBrackets.h"
 #include "QBDayOfPlays.h"
 #include "QBDivisions.h"
+#include "QBSports.h"
 #include "VkUFunctions.h"
 
 namespace {
@@ -164,36 +165,42 @@ bool CExplorerCommands::RunDelete(const CDeletePlan& plan, CString& strError) {
     case CDeletePlan::Division:
         return VkRunInTransaction(strError, [&](CDatabase& db) {
             CQBDivisions table(&db);
-            if (table.Delete(plan.id)) return true;
-            strError = table.GetLastError();
-            return false;
+            return QBChangeAndMarkSports(db, QBChangeOf::Division, plan.id, strError, [&] {
+                if (table.Delete(plan.id)) return true;
+                strError = table.GetLastError();
+                return false;
+            });
         });
     case CDeletePlan::DayOfPlay:
         // The divisions played on the day go with it, with their teams and
         // games, as the question says.
         return VkRunInTransaction(strError, [&](CDatabase& db) {
-            CQBDivisions divisions(&db), remover(&db);
-            const int n = divisions.GetQBDivisionsByQBDayOfPlayID(plan.id, "id", "");
-            if (n < 0) {
-                strError = divisions.GetLastError();
-                return false;
-            }
-            for (int i = 0; i < n; ++i)
-                if (!remover.Delete(divisions.GetAt(i)->GetID())) {
-                    strError = remover.GetLastError();
+            return QBChangeAndMarkSports(db, QBChangeOf::DayOfPlay, plan.id, strError, [&] {
+                CQBDivisions divisions(&db), remover(&db);
+                const int n = divisions.GetQBDivisionsByQBDayOfPlayID(plan.id, "id", "");
+                if (n < 0) {
+                    strError = divisions.GetLastError();
                     return false;
                 }
-            CQBDayOfPlays table(&db);
-            if (table.Delete(plan.id)) return true;
-            strError = table.GetLastError();
-            return false;
+                for (int i = 0; i < n; ++i)
+                    if (!remover.Delete(divisions.GetAt(i)->GetID())) {
+                        strError = remover.GetLastError();
+                        return false;
+                    }
+                CQBDayOfPlays table(&db);
+                if (table.Delete(plan.id)) return true;
+                strError = table.GetLastError();
+                return false;
+            });
         });
     case CDeletePlan::Bracket:
         return VkRunInTransaction(strError, [&](CDatabase& db) {
             CQBBrackets table(&db);
-            if (table.Delete(plan.id)) return true;
-            strError = table.GetLastError();
-            return false;
+            return QBChangeAndMarkSports(db, QBChangeOf::Bracket, plan.id, strError, [&] {
+                if (table.Delete(plan.id)) return true;
+                strError = table.GetLastError();
+                return false;
+            });
         });
     }
     return false;
@@ -259,6 +266,6 @@ bool CBracketRename::Apply(bool (CQBBrackets::*change)(long, CString, CString), 
                                          : (table.*change)(m_lSportID, strBase + own, strEdited + own) &&
                                                (table.*change)(m_lSportID, strBase + other, strEdited + other);
         if (!ok) strError = table.GetLastError();
-        return ok;
+        return ok && QBMarkSportsChanged(db, QBChangeOf::Sport, m_lSportID, strError);
     });
 }

@@ -6,6 +6,7 @@
 #include "QBGameOfTheDays.h"
 #include "QBGames.h"
 #include "QBLeagues.h"
+#include "QBSports.h"
 #include "QBTeams.h"
 
 #include <cstdlib>
@@ -205,7 +206,9 @@ CGameOfTheDayLogic::StoreResult CGameOfTheDayLogic::Store(const CGameOfTheDayCho
             return false;
         }
         lPreviousGameID = row.GetPreviousQBGameID();
-        return true;
+        // A global choice shows on its game's sport.
+        return perSport ? QBMarkSportsChanged(db, QBChangeOf::Sport, choice.sportID, strError)
+                        : QBMarkSportsChanged(db, QBChangeOf::Game, choice.gameID, strError);
     });
     if (ok) return StoreResult::Stored;
     if (result == StoreResult::GameNotFound) strError.Empty();

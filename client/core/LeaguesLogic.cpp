@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "ClientTransaction.h"
 #include "Notice.h"
 #include "QBLeagues.h"
+#include "QBSports.h"
 #include "VkTable.h"
 
 namespace {
@@ -20,6 +22,15 @@ bool WithLeagues(CString& strError, const std::function<bool(CQBLeagues&)>& work
         e->Delete();
         return false;
     }
+}
+
+// Runs a change of the sport's leagues on a connection of its own and marks
+// the sport changed, as one transaction.
+bool ChangeLeagues(long lSportID, CString& strError, const std::function<bool(CQBLeagues&)>& work) {
+    return VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBLeagues leagues(&db);
+        return work(leagues) && QBMarkSportsChanged(db, QBChangeOf::Sport, lSportID, strError);
+    });
 }
 
 bool Listed(const std::vector<CLeagueItem>& items, const CString& strName) {
@@ -102,7 +113,7 @@ long CLeaguesLogic::AddLeague(const CString& strName, const std::vector<CLeagueT
         return -1;
     }
     long lID = -1;
-    WithLeagues(strError, [&](CQBLeagues& table) {
+    const bool ok = ChangeLeagues(m_lSportID, strError, [&](CQBLeagues& table) {
         CQBLeague league;
         league.SetQBSportID(m_lSportID);
         league.SetParentID(0);
@@ -111,7 +122,7 @@ long CLeaguesLogic::AddLeague(const CString& strName, const std::vector<CLeagueT
         if (lID <= 0) strError = table.GetLastError();
         return lID > 0;
     });
-    return lID > 0 ? lID : -1;
+    return ok && lID > 0 ? lID : -1;
 }
 
 long CLeaguesLogic::AddSub(const CLeagueTreeItem& league, const CString& strName, CString& strError) const {
@@ -120,7 +131,7 @@ long CLeaguesLogic::AddSub(const CLeagueTreeItem& league, const CString& strName
         return -1;
     }
     long lID = -1;
-    WithLeagues(strError, [&](CQBLeagues& table) {
+    const bool ok = ChangeLeagues(m_lSportID, strError, [&](CQBLeagues& table) {
         CQBLeague sub;
         sub.SetParentID(league.id);
         sub.SetQBSportID(m_lSportID);
@@ -129,11 +140,11 @@ long CLeaguesLogic::AddSub(const CLeagueTreeItem& league, const CString& strName
         if (lID <= 0) strError = table.GetLastError();
         return lID > 0;
     });
-    return lID > 0 ? lID : -1;
+    return ok && lID > 0 ? lID : -1;
 }
 
 bool CLeaguesLogic::Rename(long lID, const CString& strName, CString& strError) const {
-    return WithLeagues(strError, [&](CQBLeagues& table) {
+    return ChangeLeagues(m_lSportID, strError, [&](CQBLeagues& table) {
         if (table.RenameQBLeague(lID, strName)) return true;
         strError = table.GetLastError();
         return false;
@@ -141,7 +152,7 @@ bool CLeaguesLogic::Rename(long lID, const CString& strName, CString& strError) 
 }
 
 bool CLeaguesLogic::Delete(long lID, CString& strError) const {
-    return WithLeagues(strError, [&](CQBLeagues& table) {
+    return ChangeLeagues(m_lSportID, strError, [&](CQBLeagues& table) {
         if (table.Delete(lID)) return true;
         strError = table.GetLastError();
         return false;
@@ -149,7 +160,7 @@ bool CLeaguesLogic::Delete(long lID, CString& strError) const {
 }
 
 bool CLeaguesLogic::ResetSubs(long lLeagueID, CString& strError) const {
-    return WithLeagues(strError, [&](CQBLeagues& table) {
+    return ChangeLeagues(m_lSportID, strError, [&](CQBLeagues& table) {
         table.DeleteQBLeaguesByParentID(lLeagueID);
         strError = table.GetLastError();
         return strError.IsEmpty();
@@ -157,7 +168,7 @@ bool CLeaguesLogic::ResetSubs(long lLeagueID, CString& strError) const {
 }
 
 bool CLeaguesLogic::Reset(CString& strError) const {
-    return WithLeagues(strError, [&](CQBLeagues& table) {
+    return ChangeLeagues(m_lSportID, strError, [&](CQBLeagues& table) {
         table.DeleteQBLeaguesByQBSportID(m_lSportID, m_nMode != VK_MODE_NEW_SEASON);
         strError = table.GetLastError();
         return strError.IsEmpty();

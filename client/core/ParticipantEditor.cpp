@@ -8,6 +8,7 @@
 #include "Categories.h"
 #include "ClientTransaction.h"
 #include "Options.h"
+#include "QBSports.h"
 
 CMemberIDOptions CMemberIDOptions::Load() {
     CMemberIDOptions result;
@@ -66,19 +67,19 @@ bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long&
         row.SetAddedBy(kProductCode);
         row.SetHeadOfHousehold(true);
     }
-    bool ok = false;
-    VkRunGuarded(strError, [&] {
-        CParticipants participants;
-        if (bAdd) {
-            const long id = participants.Add(&row);
-            ok = id > 0;
-            if (ok) lID = id;
-        } else {
-            ok = participants.Update(&row);
+    long lNewID = -1;
+    // A changed name shows on the roster and statistics pages of the
+    // participant's sports.
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CParticipants participants(&db);
+        const bool stored = bAdd ? (lNewID = participants.Add(&row)) > 0 : participants.Update(&row);
+        if (!stored) {
+            strError = participants.GetLastError();
+            return false;
         }
-        if (!ok) strError = participants.GetLastError();
-        return ok;
+        return bAdd || QBMarkSportsChanged(db, QBChangeOf::Participant, row.GetID(), strError);
     });
+    if (ok && bAdd) lID = lNewID;
     if (ok && !bAdd) {
         // The stored row as it now is (a member id is never kept in clear).
         m_stored = row;

@@ -286,8 +286,21 @@ bool CRosterLogic::AddRow(long lParticipantID, CRosterError& error) const {
     row.SetQBTeamID(m_lTeamID);
     row.SetParticipantID(lParticipantID);
     row.SetCaptain(false);
-    if (rosters.Add(&row) > 0) return true;
-    error = {kValidationTitle, BalloonText(rosters.GetLastError())};
+    CDBTransaction transaction(*rosters.GetDatabase());
+    if (rosters.Add(&row) <= 0) {
+        error = {kValidationTitle, BalloonText(rosters.GetLastError())};
+        return false;
+    }
+    if (!MarkTeamChanged(*rosters.GetDatabase(), error, kValidationTitle)) return false;
+    if (transaction.Commit()) return true;
+    error = {kValidationTitle, "The player could not be added."};
+    return false;
+}
+
+bool CRosterLogic::MarkTeamChanged(CDatabase& db, CRosterError& error, const char* pszTitle) const {
+    CQBSports sports(&db);
+    if (sports.MarkQBSportsChanged(QBChangeOf::Team, m_lTeamID)) return true;
+    error = {pszTitle, BalloonText(sports.GetLastError())};
     return false;
 }
 
@@ -415,6 +428,7 @@ bool CRosterLogic::MarkAsCaptain(long lCurrentCaptainID, long lParticipantID, CR
             !rosters.SetCaptainByParticipantIDAndQBTeamID(lCurrentCaptainID, m_lTeamID, false))
             return fail();
         if (!rosters.SetCaptainByParticipantIDAndQBTeamID(lParticipantID, m_lTeamID, true)) return fail();
+        if (!MarkTeamChanged(*rosters.GetDatabase(), error, kErrorTitle)) return false;
         if (transaction.Commit()) return true;
         error = {kErrorTitle, "The captain could not be stored."};
         return false;
@@ -447,6 +461,7 @@ bool CRosterLogic::RemovePlayers(const std::vector<long>& participantIDs, bool b
                 return false;
             }
         }
+        if (!MarkTeamChanged(*rosters.GetDatabase(), error, kDeleteRosterTitle)) return false;
         if (transaction.Commit()) return true;
         error = {kDeleteRosterTitle, "The players could not be removed."};
         return false;
@@ -504,6 +519,7 @@ bool CRosterLogic::StoreStatistics(const std::vector<CRosterLine>& lines, CRoste
                 if (!m_statistics[s].column.IsEmpty()) row.SetValue(m_statistics[s].column, values[s]);
             if (!statistics.Save(&row)) return fail();
         }
+        if (!MarkTeamChanged(*statistics.GetDatabase(), error, kStatisticsTitle)) return false;
         if (transaction.Commit()) return true;
         error = {kStatisticsTitle, "The statistics could not be stored."};
         return false;

@@ -21,6 +21,7 @@
 
 #include "CString.h"
 
+class CDatabase;
 class CQBStatistic;
 class CStatisticFormulas;
 
@@ -173,6 +174,8 @@ private:
     CRosterLine NewLine(long lParticipantID, const CString& strName) const;
     // The roster row itself; false with the table's text.
     bool AddRow(long lParticipantID, CRosterError& error) const;
+    // The team's sport marked changed, the last step of each roster write.
+    bool MarkTeamChanged(CDatabase& db, CRosterError& error, const char* pszTitle) const;
 
     long m_lTeamID;
     long m_lTermID;

@@ -7,6 +7,7 @@
 #include "ProductCodes.h"
 #include "QBDivisions.h"
 #include "QBGames.h"
+#include "QBSports.h"
 #include "VkTable.h"
 
 namespace {
@@ -156,7 +157,7 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
                             ": save again to add it anew.\r\n";
             return false;
         }
-        return true;
+        return QBMarkSportsChanged(db, QBChangeOf::Division, lQBDivisionID, strError);
     });
 
     if (!ok) {

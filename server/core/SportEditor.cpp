@@ -8,6 +8,23 @@
 #include "QBColumnHeaders.h"
 #include "QBStatistics.h"
 
+namespace {
+
+// Saving a sport's settings is no writing of its pages: the row keeps the
+// stored web-creation stamp, and the sport is marked changed after it.
+bool KeepWebCreation(CDatabase& db, CQBSport& row, CString& strError) {
+    CQBSports stored(&db);
+    const int n = stored.GetQBSportByID(row.GetID(), "last_web_creation", "");
+    if (n < 0) {
+        strError = stored.GetLastError();
+        return false;
+    }
+    if (n > 0) row.SetLastWebCreation(stored.GetAt(0)->GetLastWebCreation());
+    return true;
+}
+
+}  // namespace
+
 bool CSportEditor::Load(long lSportID, CQBSport& row, CStringArray& headings, CString& strError) {
     return VkRunGuarded(strError, [&] {
         CQBSports sports;
@@ -64,6 +81,7 @@ bool CSportEditor::Update(CQBSport& row, const CStringArray& headings, CString& 
         strError,
         [&](CDatabase& db) {
             sports.emplace(&db);
+            if (!KeepWebCreation(db, row, strError)) return false;
             if (!sports->Update(&row)) {
                 strError = sports->GetLastError();
                 return false;
@@ -73,7 +91,7 @@ bool CSportEditor::Update(CQBSport& row, const CStringArray& headings, CString& 
                 strError = headers.GetLastError();
                 return false;
             }
-            return true;
+            return QBMarkSportsChanged(db, QBChangeOf::Sport, row.GetID(), strError);
         },
         [&](CDatabase&) {
             if (!sports->DropPendingStatisticsTables())
@@ -89,12 +107,18 @@ bool CSportEditor::Update(CQBSport& row, const CStringArray& headings, CString& 
 }
 
 bool CSportEditor::UpdateRow(CQBSport& row, CString& strError) {
-    return VkRunGuarded(strError, [&] {
-        CQBSports sports;
-        if (sports.Update(&row)) return true;
-        strError = sports.GetLastError();
-        return false;
+    const CQBSport original = row;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBSports sports(&db);
+        if (!KeepWebCreation(db, row, strError)) return false;
+        if (!sports.Update(&row)) {
+            strError = sports.GetLastError();
+            return false;
+        }
+        return QBMarkSportsChanged(db, QBChangeOf::Sport, row.GetID(), strError);
     });
+    if (!ok) row = original;
+    return ok;
 }
 
 CString CSportEditor::AnnounceNewSport(long lSportID) {

@@ -15,7 +15,7 @@
 #include "BracketRules.h"
 #include "BracketSave.h"
 #include "CampusFixture.h"
-#include "ChildProgram.h"
+#include "GeneratorRun.h"
 #include "Consistency.h"
 #include "HtmlFile.h"
 #include "PlayingAreas.h"
@@ -370,20 +370,7 @@ TEST_P(BracketSaveTest, ASavedBracketIsOnTheSiteAfterTheNextFullRun) {
     if (!Ready()) return;
     namespace fs = std::filesystem;
     const fs::path pages = m_folder->Path() / "pages";
-    CQBWebSettingSecurities securities(&Db());
-    if (securities.GetQBWebSettingSecurity("") == 1)
-        Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("page_directory") + " = '" + pages.string() +
-             "', " + Q("ftp_option") + " = 0");
-    else {
-        CQBWebSettingSecurity row;
-        row.SetPageDirectory(pages.string().c_str());
-        ASSERT_GT(securities.Add(&row), 0) << securities.GetLastError();
-    }
-    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("create_sport_pages") + " = 1");
-    vktest::InstallProgramCopy(VK_WEB_PROGRAM, m_folder->Path(), "VkQbWeb");
-    // The upload the run starts at its end does nothing here.
-    std::ofstream(m_folder->Path() / "VkFTP") << "#!/bin/sh\nexit 0\n";
-    fs::permissions(m_folder->Path() / "VkFTP", fs::perms::owner_all);
+    ASSERT_EQ(vktest::InstallGenerator(Db(), Kind(), m_folder->Path(), pages), "");
     auto bracketPages = [&] {
         std::string all;
         for (const auto& e : fs::directory_iterator(pages))
@@ -391,7 +378,7 @@ TEST_P(BracketSaveTest, ASavedBracketIsOnTheSiteAfterTheNextFullRun) {
                 all += vktest::ReadWholeFile(e.path());
         return all;
     };
-    vktest::ProgramRun run = vktest::RunProgramIn(m_folder->Path(), "VkQbWeb", {"Quorbell"});
+    vktest::ProgramRun run = vktest::RunFullSite(m_folder->Path());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     // Every sport's pages written since its last change.
     Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = " +
@@ -409,7 +396,7 @@ TEST_P(BracketSaveTest, ASavedBracketIsOnTheSiteAfterTheNextFullRun) {
     CBracketDrawing drawing = NewDrawing(bracket, seeds);
     CBracketSave save(&Db());
     ASSERT_EQ(save.Save(bracket, drawing), BracketSaveResult::Saved) << m_notices.LastText();
-    run = vktest::RunProgramIn(m_folder->Path(), "VkQbWeb", {"Quorbell"});
+    run = vktest::RunFullSite(m_folder->Path());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const std::string html = bracketPages();
     EXPECT_NE(html.find("Summer Classic"), std::string::npos) << run.out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "QBSports.h"
 #include "QBWebSettings.h"
@@ -178,6 +179,42 @@ TEST_P(WebSettingsTest, UpdateAllSportsSetsEveryRowAndStampsEverySport) {
     CQBSports check(&Db());
     ASSERT_EQ(check.Select("last_accessed", "", ""), 3);
     for (int i = 0; i < 3; ++i) EXPECT_GE(check.GetAt(i)->GetLastAccessed().m_dt, before - 2.0 / 86400);
+}
+
+// The master colours are the colours of every sport without a row of its
+// own: saving them (the first time, and changed without "Apply to all
+// sports") marks those sports changed and no other.
+TEST_P(WebSettingsTest, MasterColoursMarkTheSportsThatShowThem) {
+    const long own = AddSport("Lacrosse");
+    AddSport("Cricket");
+    AddSport("Handball");
+    CQBWebSettingColors t;
+    AddOrFail(t, Colours(own, false, "#2020"));
+    EXPECT_EQ(AccessedInYear(2001), 3);
+    auto marked = [&] {
+        CQBSports sports(&Db());
+        EXPECT_EQ(sports.Select("id, last_accessed", "", "|s|id|e|"), 3);
+        std::vector<long> ids;
+        for (int i = 0; i < sports.GetSize(); ++i)
+            if (sports.GetAt(i)->GetLastAccessed().GetYear() != 2001) ids.push_back(sports.GetAt(i)->GetID());
+        return ids;
+    };
+    std::vector<long> others;
+    {
+        CQBSports sports(&Db());
+        ASSERT_EQ(sports.Select("id", CString::Sprintf("|s|id|e| <> %ld", own), "|s|id|e|"), 2);
+        for (int i = 0; i < 2; ++i) others.push_back(sports.GetAt(i)->GetID());
+    }
+
+    const long master = AddOrFail(t, Colours(-1, true, "#1010"));
+    EXPECT_EQ(marked(), others);
+    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = '2001-01-01 00:00:00'");
+    CQBWebSettingColor row = Colours(-1, true, "#3030");
+    row.SetID(master);
+    ASSERT_TRUE(t.Update(&row, false)) << t.GetLastError();
+    EXPECT_EQ(marked(), others);
+    ASSERT_EQ(t.GetQBWebSettingColorByQBSportID(own), 1);
+    EXPECT_EQ(AllColours(*t.GetAt(0)), AllColours(Colours(own, false, "#2020")));
 }
 
 TEST_P(WebSettingsTest, DatabaseFailuresAreReported) {

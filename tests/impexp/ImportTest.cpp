@@ -162,6 +162,41 @@ TEST_P(ImportFiles, SameFileTwiceUpdates) {
               " two\r\nlines two\r\nlines");
 }
 
+// A participant's new name shows on the roster pages of his sports: an
+// import that updates him marks those sports changed (and no other), in
+// its own transaction.
+TEST_P(ImportFiles, UpdatedParticipantsMarkTheirSportsChanged) {
+    if (!Ready()) return;
+    AddTemplate(Delimited());
+    const std::string file = WriteFile(StudentsFile());
+    std::string out;
+    ASSERT_TRUE(Import(file, out)) << out;
+    const std::string old = "'2020-01-01 00:00:00'";
+    for (const char* sport : {"Rugby", "Chess"})
+        Exec("INSERT INTO " + Q("qb_sports") + " (" + Q("term_id") + ", " + Q("sport_name") + ", " + Q("last_accessed") +
+             ", " + Q("last_web_creation") + ") VALUES (1, '" + sport + "', " + old + ", " + old + ")");
+    const long rugby = Number("SELECT MIN(" + Q("id") + ") FROM " + Q("qb_sports"));
+    Exec("INSERT INTO " + Q("qb_leagues") + " (" + Q("qb_sport_id") + ", " + Q("league_name") + ") VALUES (" +
+         std::to_string(rugby) + ", 'Open')");
+    // A team straight under its league, with the first member on its roster.
+    Exec("INSERT INTO " + Q("qb_teams") + " (" + Q("qb_league_id") + ", " + Q("team_name") + ") VALUES (" +
+         std::to_string(Number("SELECT MAX(" + Q("id") + ") FROM " + Q("qb_leagues"))) + ", 'Scrum')");
+    Exec("INSERT INTO " + Q("qb_rosters") + " (" + Q("qb_team_id") + ", " + Q("participant_id") + ") VALUES (" +
+         std::to_string(Number("SELECT MAX(" + Q("id") + ") FROM " + Q("qb_teams"))) + ", " +
+         std::to_string(Number("SELECT MIN(" + Q("id") + ") FROM " + Q("participants"))) + ")");
+    auto stamp = [&](const char* column, const char* sport) {
+        return Texts("SELECT " + Q(column) + " FROM " + Q("qb_sports") + " WHERE " + Q("sport_name") + " = '" + sport +
+                     "'");
+    };
+    const std::string written = stamp("last_web_creation", "Rugby");
+    ASSERT_EQ(written.substr(0, 4), "2020");
+
+    ASSERT_TRUE(Import(file, out)) << out;
+    EXPECT_NE(stamp("last_accessed", "Rugby").substr(0, 4), "2020");
+    EXPECT_EQ(stamp("last_web_creation", "Rugby"), written);
+    EXPECT_EQ(stamp("last_accessed", "Chess"), written);  // no one of its rosters
+}
+
 TEST_P(ImportFiles, FixedWidthLinesInWindows1252) {
     if (!Ready()) return;
     vktest::TemplateSetup t;

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "DailySection.h"
+#include "GeneratorRun.h"
 #include "QBColumnHeaders.h"
 #include "QBStatistics.h"
 #include "ServerIniFile.h"
 #include "SportEditor.h"
 #include "SportHeadingLists.h"
+#include "StandingsLabels.h"
 #include "SportStatistics.h"
 #include "TestFiles.h"
 #include "TinyCampusFixture.h"
@@ -123,6 +125,50 @@ TEST_P(SportEditorTest, AnEditRewritesTheHeadingsOrNothing) {
     EXPECT_TRUE(error.IsEmpty()) << error;
     EXPECT_EQ(Headings(m_lSportID), Items(changed));
     EXPECT_EQ(SportsNamed("Renamed"), 1);
+}
+
+// An edit saved as the dialog saves it (its row built with both stamps at
+// the moment of OK) marks the sport changed and keeps the stamp of its last
+// publication: the next full run of the generator publishes the edit.
+TEST_P(SportEditorTest, AnEditedSportIsOnTheSiteAfterTheNextFullRun) {
+    namespace fs = std::filesystem;
+    const fs::path folder = m_folder->Path(), pages = folder / "pages";
+    ASSERT_EQ(vktest::InstallGenerator(Db(), Kind(), folder, pages), "");
+    vktest::ProgramRun run = vktest::RunFullSite(folder);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const COleDateTime changed(2020, 1, 1, 0, 0, 0), written(2020, 1, 2, 0, 0, 0);
+    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = " +
+         CVkUFunctions::FormatSQLDateTime(changed, Kind()).str() + ", " + Q("last_web_creation") + " = " +
+         CVkUFunctions::FormatSQLDateTime(written, Kind()).str());
+    // A standings column of the sport's pages that no page shows yet.
+    const std::string label = StandingsColumnLabel("Team Number").str();
+    auto published = [&] {
+        for (const auto& e : fs::directory_iterator(pages)) {
+            const std::string html = vktest::ReadWholeFile(e.path());
+            if (html.find("Standings and Schedules") != std::string::npos && html.find(label) != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(published());
+
+    CQBSport row;
+    CStringArray headings;
+    CString error;
+    ASSERT_TRUE(CSportEditor::Load(m_lSportID, row, headings, error)) << error;
+    const COleDateTime ok = COleDateTime::GetCurrentTime();
+    row.SetLastAccessed(ok);
+    row.SetLastWebCreation(ok);
+    headings.Add("Team Number");
+    ASSERT_TRUE(CSportEditor::Update(row, headings, error)) << error;
+    CQBSports sports(&Db());
+    ASSERT_EQ(sports.GetQBSportByID(m_lSportID, "last_accessed, last_web_creation", ""), 1);
+    EXPECT_EQ(sports.GetAt(0)->GetLastWebCreation(), written);
+    EXPECT_GT(sports.GetAt(0)->GetLastAccessed(), written);
+
+    run = vktest::RunFullSite(folder);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(published()) << run.out;
 }
 
 TEST_P(SportEditorTest, StatisticsAreSwitchedOffOnlyAfterTheQuestion) {
