@@ -511,13 +511,14 @@ int CDataGridCtrl::LogicalRow(int displayRow) const {
 
 int CDataGridCtrl::RowCount() const { return int(m_rows.size()); }
 
-int CDataGridCtrl::AddRow() { return AppendRow({}); }
+int CDataGridCtrl::AddRow(qint64 key) { return AppendRow({}, key); }
 
-int CDataGridCtrl::AppendRow(const QVariantList& values) {
+int CDataGridCtrl::AppendRow(const QVariantList& values, qint64 key) {
     // The new row goes below every row shown: no other row moves.
     const int display = m_table->rowCount();
     RenumberRows();
     m_rows.push_back(Row{});
+    m_rows.back().key = key;
     m_displayRows.push_back(display);
     const int row = RowCount() - 1;
     m_table->insertRow(display);
@@ -572,6 +573,19 @@ void CDataGridCtrl::SetRowCaption(int row, const QString& caption) {
 
 QString CDataGridCtrl::RowCaption(int row) const {
     return row >= 0 && row < RowCount() ? m_rows[size_t(row)].caption : QString();
+}
+
+void CDataGridCtrl::SetRowKey(int row, qint64 key) {
+    if (row >= 0 && row < RowCount()) m_rows[size_t(row)].key = key;
+}
+
+qint64 CDataGridCtrl::RowKey(int row) const { return row >= 0 && row < RowCount() ? m_rows[size_t(row)].key : kNoKey; }
+
+int CDataGridCtrl::RowOfKey(qint64 key) const {
+    if (key == kNoKey) return -1;
+    for (int r = 0; r < RowCount(); ++r)
+        if (m_rows[size_t(r)].key == key) return r;
+    return -1;
 }
 
 // ---- cells
@@ -800,7 +814,11 @@ void CDataGridCtrl::DoubleClickCell(int row, int column) {
 
 // ---- sorting
 
-void CDataGridCtrl::SetSortingEnabled(bool enabled) { m_sorting = enabled; }
+void CDataGridCtrl::SetSortingEnabled(bool enabled) {
+    m_sorting = enabled;
+    // A header click sorts only on a header that takes clicks.
+    m_table->horizontalHeader()->setSectionsClickable(enabled);
+}
 
 void CDataGridCtrl::SortByColumn(int column, bool ascending) {
     if (column < 0 || column >= ColumnCount() || RowCount() < 2) return;

@@ -18,6 +18,9 @@
 // "p\m" spelling) for times of day. A cell's text is its value in the
 // column's format.
 //
+// A row can carry a key: the id of what the row shows, kept with the row
+// wherever it moves (sorting, rows removed above it), never in a cell.
+//
 // Two levels: any row of the top level can have a child level of its own,
 // another CDataGridCtrl with its own columns and rows, shown under the row.
 //
@@ -83,9 +86,10 @@ public:
     bool IsColumnLocked(int column) const;
 
     // Rows. AppendRow takes one value per column (fewer leaves the rest
-    // empty); both return the new row's index.
-    int AppendRow(const QVariantList& values);
-    int AddRow();
+    // empty) and the row's key; both return the new row's index.
+    static constexpr qint64 kNoKey = -1;
+    int AppendRow(const QVariantList& values, qint64 key = kNoKey);
+    int AddRow(qint64 key = kNoKey);
     void RemoveRow(int row);
     void RemoveAllRows();
     int RowCount() const;
@@ -93,6 +97,11 @@ public:
     // a caption).
     void SetRowCaption(int row, const QString& caption);
     QString RowCaption(int row) const;
+    // The row's key (kNoKey when it has none or the row does not exist).
+    void SetRowKey(int row, qint64 key);
+    qint64 RowKey(int row) const;
+    // The first row with the key, or -1 (rows without a key are found by none).
+    int RowOfKey(qint64 key) const;
 
     // Cells.
     void SetCellValue(int row, int column, const QVariant& value);
@@ -179,6 +188,7 @@ private:
         QStringList list;
     };
     struct Row {
+        qint64 key = kNoKey;
         QString caption;
         QPointer<CDataGridCtrl> child;
     };

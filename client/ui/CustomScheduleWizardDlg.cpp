@@ -76,8 +76,8 @@ CCustomScheduleWizardDlg::CCustomScheduleWizardDlg(CSchedule& schedule, QWidget*
     areas->AddColumn("dummy");
     areas->AddColumn("Facilities");
     areas->SetColumnHidden(0, true);
-    areas->SetColumnWidth(1, 180);
-    areas->SetColumnLocked(1, true);
+    areas->SetColumnWidth(kFacilityName, 180);
+    areas->SetColumnLocked(kFacilityName, true);
 
     connect(m_ui->editGameSetsPerDate, &QLineEdit::textChanged, this, &CCustomScheduleWizardDlg::OnGameSetsChanged);
     connect(m_ui->editTimeSlots, &QLineEdit::textChanged, this, &CCustomScheduleWizardDlg::OnTimeSlotsChanged);
@@ -164,7 +164,7 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
             const QString name = ToQ(facilities.GetAt(i)->GetFacilityName());
             if (facilityRows.count(name)) continue;
             const int row = areas->AddRow();
-            areas->SetCellValue(row, 1, name);
+            areas->SetCellValue(row, kFacilityName, name);
             facilityRows[name] = row;
         }
         return n >= 0;
@@ -180,25 +180,20 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
             auto found = facilityRows.find(facility);
             if (found == facilityRows.end()) {
                 found = facilityRows.emplace(facility, areas->AddRow()).first;
-                areas->SetCellValue(found->second, 1, facility);
+                areas->SetCellValue(found->second, kFacilityName, facility);
             }
             level = areas->CreateChildLevel(found->second);
             level->AddColumn();
             level->AddColumn("Playing Area");
-            level->AddColumn("Facility");
-            level->AddColumn("id");
             level->SetColumnKind(kTick, CDataGridCtrl::ColumnKind::Tick);
             level->SetColumnWidth(kTick, 30);
             level->SetColumnLocked(kAreaName, true);
-            level->SetColumnHidden(kAreaFacility, true);
-            level->SetColumnHidden(kAreaID, true);
             connect(level, &CDataGridCtrl::cellChanged, this, &CCustomScheduleWizardDlg::UpdateSlotCount);
         }
-        const int row = level->AddRow();
+        // A row's key is its area's id; its facility is the row above it.
+        const int row = level->AddRow(area.id);
         level->SetCellTicked(row, kTick, false);
         level->SetCellValue(row, kAreaName, name);
-        level->SetCellValue(row, kAreaFacility, facility);
-        level->SetCellValue(row, kAreaID, QString::number(area.id));
     }
     m_bOpened = true;
     UpdateSlotCount();
@@ -234,10 +229,10 @@ CScheduleSlots CCustomScheduleWizardDlg::TickedSlots() const {
     for (int row = 0; row < areas->RowCount(); ++row) {
         const CDataGridCtrl* level = areas->ChildLevel(row);
         if (!level) continue;
+        const QString facility = areas->CellText(row, kFacilityName);
         for (int r = 0; r < level->RowCount(); ++r)
             if (level->IsCellTicked(r, kTick))
-                ticked.areas.push_back(ToC(level->CellText(r, kAreaFacility) + kAreaSeparator +
-                                          level->CellText(r, kAreaName)));
+                ticked.areas.push_back(ToC(facility + kAreaSeparator + level->CellText(r, kAreaName)));
     }
     return ticked;
 }

@@ -28,10 +28,11 @@ class CCustomScheduleWizardDlg : public QDialog {
     Q_OBJECT
 public:
     // Columns of the date, time and area grids (the areas are in the
-    // facilities' child levels).
+    // facilities' child levels, each row keyed by its area's id).
     enum { kTick = 0, kDate = 1, kDateID = 2 };
     enum { kTime = 1 };
-    enum { kAreaName = 1, kAreaFacility = 2, kAreaID = 3 };
+    enum { kFacilityName = 1 };
+    enum { kAreaName = 1 };
 
     explicit CCustomScheduleWizardDlg(CSchedule& schedule, QWidget* parent = nullptr);
     ~CCustomScheduleWizardDlg() override;

@@ -9,12 +9,12 @@
 
 namespace {
 
-enum { kNameColumn = 0, kIDColumn = 1 };
+enum { kNameColumn = 0 };
 constexpr int kNameLimit = 80;
 // The grid's background: red 255, green 225, blue 128.
 const QColor kBackground(255, 225, 128);
 
-long IDOf(const CDataGridCtrl* grid, int row) { return grid->CellText(row, kIDColumn).toLong(); }
+long IDOf(const CDataGridCtrl* grid, int row) { return long(grid->RowKey(row)); }
 
 }  // namespace
 
@@ -33,9 +33,7 @@ CLeaguesDlg::CLeaguesDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     CDataGridCtrl* grid = m_ui->grid;
     grid->SetBackgroundColor(kBackground);
     grid->AddColumn("League");
-    grid->AddColumn("id");
     grid->SetColumnWidth(kNameColumn, 260);
-    grid->SetColumnHidden(kIDColumn, true);
     grid->SetColumnTextLimit(kNameColumn, kNameLimit);
     // Names change through the buttons only.
     grid->SetColumnLocked(kNameColumn, true);
@@ -74,12 +72,9 @@ CDataGridCtrl* CLeaguesDlg::MakeSubLevel(int row) {
     CDataGridCtrl* subs = m_ui->grid->CreateChildLevel(row);
     if (subs->ColumnCount() == 0) {
         subs->AddColumn("Sub Leagues");
-        subs->AddColumn("id");
         // 3350 in the units of the original grid.
         subs->SetColumnWidth(kNameColumn, 223);
-        subs->SetColumnHidden(kIDColumn, true);
         subs->SetColumnTextLimit(kNameColumn, kNameLimit);
-        subs->SetColumnTextLimit(kIDColumn, kNameLimit);
         subs->SetColumnLocked(kNameColumn, true);
         // A sub-league chosen makes its league the selected one: the row
         // that becomes current, or the current row clicked again after
@@ -96,9 +91,9 @@ CDataGridCtrl* CLeaguesDlg::MakeSubLevel(int row) {
 }
 
 void CLeaguesDlg::AppendLeague(const CLeagueItem& league, const std::vector<CLeagueItem>& subs) {
-    const int row = m_ui->grid->AppendRow({ToQ(league.name), QString::number(league.id)});
+    const int row = m_ui->grid->AppendRow({ToQ(league.name)}, league.id);
     CDataGridCtrl* level = MakeSubLevel(row);
-    for (const CLeagueItem& sub : subs) level->AppendRow({ToQ(sub.name), QString::number(sub.id)});
+    for (const CLeagueItem& sub : subs) level->AppendRow({ToQ(sub.name)}, sub.id);
 }
 
 void CLeaguesDlg::Refill(long lSelectID) {
@@ -108,8 +103,7 @@ void CLeaguesDlg::Refill(long lSelectID) {
     CDataGridCtrl* grid = m_ui->grid;
     grid->RemoveAllRows();
     for (const CLeagueTreeItem& league : leagues) AppendLeague(league, league.subs);
-    for (int r = 0; r < grid->RowCount(); ++r)
-        if (IDOf(grid, r) == lSelectID) grid->SelectRow(r);
+    if (const int row = grid->RowOfKey(lSelectID); row >= 0) grid->SelectRow(row);
     if (!ok) ShowError(error);
 }
 
@@ -179,7 +173,7 @@ void CLeaguesDlg::OnAddSub() {
         return;
     }
     CDataGridCtrl* subs = MakeSubLevel(row);
-    subs->AppendRow({ToQ(name), QString::number(lID)});
+    subs->AppendRow({ToQ(name)}, lID);
     m_ui->grid->update();
 }
 

@@ -101,8 +101,7 @@ void CRosterDlg::OnInitDialog() {
     } columns[] = {{"Captain", 50, CDataGridCtrl::ColumnKind::Tick},
                    {"Played", 50, CDataGridCtrl::ColumnKind::Tick},
                    {"ID_Number", 50, CDataGridCtrl::ColumnKind::Text},
-                   {"Player Name (Last, First)", 150, CDataGridCtrl::ColumnKind::Text},
-                   {"original_played", 10, CDataGridCtrl::ColumnKind::Tick}};
+                   {"Player Name (Last, First)", 150, CDataGridCtrl::ColumnKind::Text}};
     // A column is as wide as its heading needs, at the least.
     const QFontMetrics heading = grid->Table()->horizontalHeader()->fontMetrics();
     auto width = [&](const QString& caption, int least) {
@@ -110,13 +109,11 @@ void CRosterDlg::OnInitDialog() {
     };
     for (const auto& c : columns) {
         const int column = grid->AddColumn(c.caption);
-        grid->SetColumnWidth(column, column == kOriginalPlayed ? c.width : width(c.caption, c.width));
+        grid->SetColumnWidth(column, width(c.caption, c.width));
         grid->SetColumnKind(column, c.kind);
         // The captain changes through its button only.
         grid->SetColumnLocked(column, column != kPlayed);
     }
-    // The loaded "Played" state is the dialog's own record.
-    grid->SetColumnHidden(kOriginalPlayed, true);
     grid->SetColumnHidden(kPlayed, !sheet.showStatistics);
     for (const CRosterStatistic& s : m_statistics) {
         const int column = grid->AddColumn(ToQ(s.name));
@@ -138,7 +135,7 @@ void CRosterDlg::OnInitDialog() {
 void CRosterDlg::AppendLine(const CRosterLine& line) {
     CDataGridCtrl* grid = m_ui->gridRoster;
     QVariantList values = {line.captain, line.played, line.found ? QString::number(line.participantID) : QString(),
-                           line.found ? ToQ(line.name) : QString(kGoneName), line.originalPlayed};
+                           line.found ? ToQ(line.name) : QString(kGoneName)};
     for (const CString& v : line.values) values.push_back(ToQ(v));
     const int row = grid->AppendRow(values);
     if (!line.found) {

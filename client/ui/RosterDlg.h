@@ -52,7 +52,7 @@ public:
     std::map<CString, CString> m_mapStatColumns;
 
     // The grid's columns; the statistics follow from kFirstStatistic on.
-    enum Column { kCaptain = 0, kPlayed = 1, kIDNumber = 2, kName = 3, kOriginalPlayed = 4, kFirstStatistic = 5 };
+    enum Column { kCaptain = 0, kPlayed = 1, kIDNumber = 2, kName = 3, kFirstStatistic = 4 };
 
     // Reads the options, the rights and the roster and fills the controls
     // (exec calls it; tests call it to show the dialog without running it).

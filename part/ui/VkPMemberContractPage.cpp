@@ -19,20 +19,13 @@ namespace {
 const QColor kCurrentContractBack(0, 128, 0);
 const QColor kCurrentContractText(255, 255, 255);
 
+// The grid's columns; a row's key is its membership's index, the rest of
+// the membership is the page's row of the same number.
 enum ContractGridColumn {
-    kContractIndexColumn,
     kContractNameColumn,
     kContractPaidColumn,
     kContractConstraintsColumn,
-    kContractStartColumn,
-    kContractEndColumn,
-    kContractEntriesColumn,
-    kContractRemainingColumn,
 };
-
-QString ContractGridDate(const COleDateTime& dt) {
-    return dt.GetStatus() == COleDateTime::valid ? ToQ(dt.Format()) : QString();
-}
 
 COleDateTime ContractPageNow(const CVkPMembershipEditor::Clock& clock) {
     return clock ? clock() : COleDateTime::GetCurrentTime();
@@ -45,14 +38,7 @@ CVkPMemberContractPage::CVkPMemberContractPage(QWidget* parent)
     m_ui->setupUi(this);
     m_dtStartDate = m_dtEndDate = COleDateTime::GetCurrentTime();
     CDataGridCtrl* grid = m_ui->gridContracts;
-    const char* const captions[] = {"Index",         "Contract",      "Paid",           "Constraints",
-                                    "Start_Date_Time", "End_Date_Time", "Num_of_Entries", "Entries_Remaining"};
-    for (const char* caption : captions) {
-        const int column = grid->AddColumn(caption);
-        grid->SetColumnLocked(column, true);
-        grid->SetColumnHidden(column, column != kContractNameColumn && column != kContractPaidColumn &&
-                                          column != kContractConstraintsColumn);
-    }
+    for (const char* caption : {"Contract", "Paid", "Constraints"}) grid->SetColumnLocked(grid->AddColumn(caption), true);
     grid->SetColumnKind(kContractPaidColumn, CDataGridCtrl::ColumnKind::Tick);
     grid->SetColumnWidth(kContractNameColumn, 150);
     grid->SetColumnWidth(kContractPaidColumn, 40);
@@ -199,11 +185,7 @@ void CVkPMemberContractPage::AppendRow(const CVkPMembershipListRow& row) {
     const CVkPMembership& m = row.membership;
     CDataGridCtrl* grid = m_ui->gridContracts;
     const QSignalBlocker block(grid);
-    const int r = grid->AppendRow({QVariant::fromValue<qlonglong>(m.GetIndex()), ToQ(m.GetContractName()),
-                                   m.GetPaid(), ToQ(row.constraints), ContractGridDate(m.GetStartDateTime()),
-                                   ContractGridDate(m.GetEndDateTime()),
-                                   QVariant::fromValue<qlonglong>(m.GetNumOfEntries()),
-                                   QVariant::fromValue<qlonglong>(m.GetNumOfEntriesRemaining())});
+    const int r = grid->AppendRow({ToQ(m.GetContractName()), m.GetPaid(), ToQ(row.constraints)}, m.GetIndex());
     if (m.GetIndex() == m_nContractUnit) {
         for (int column = 0; column < grid->ColumnCount(); ++column) {
             grid->SetCellBackColor(r, column, kCurrentContractBack);

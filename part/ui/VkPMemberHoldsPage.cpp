@@ -8,16 +8,15 @@
 #include "ui_VkPMemberHoldsPage.h"
 
 namespace {
-// Columns of the grid.
-enum { kHoldColID = 0, kHoldColActive, kHoldColOption1, kHoldColOption2, kHoldColOption3, kHoldColLength };
+// Columns of the grid; a row's key is its hold's id.
+enum { kHoldColActive = 0, kHoldColOption1, kHoldColOption2, kHoldColOption3, kHoldColLength };
 }  // namespace
 
 CVkPMemberHoldsPage::CVkPMemberHoldsPage(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::CVkPMemberHoldsPage>()) {
     m_ui->setupUi(this);
     CDataGridCtrl* grid = m_ui->gridHolds;
-    for (const char* caption : {"ID", "Active", "Option 1", "Option 2", "Option 3", "Length"}) grid->AddColumn(caption);
-    grid->SetColumnHidden(kHoldColID, true);
+    for (const char* caption : {"Active", "Option 1", "Option 2", "Option 3", "Length"}) grid->AddColumn(caption);
     grid->SetColumnKind(kHoldColActive, CDataGridCtrl::ColumnKind::Tick);
     grid->SetColumnWidth(kHoldColActive, 50);
     for (int c = kHoldColOption1; c <= kHoldColOption3; ++c) grid->SetColumnWidth(c, 100);
@@ -56,9 +55,9 @@ void CVkPMemberHoldsPage::UpdateFields() {
             AfxMessageBox(holds.GetLastError(), MB_OK | MB_ICONSTOP);
         for (int i = 0; i < holds.GetSize(); ++i) {
             const CVkPMemberHold& hold = *holds.GetAt(i);
-            grid->AppendRow({QVariant::fromValue<qlonglong>(hold.GetHoldID()), hold.GetActive() ? 1 : 0,
-                             ToQ(hold.GetOption1()), ToQ(hold.GetOption2()), ToQ(hold.GetOption3()),
-                             ToQ(hold.DurationText())});
+            grid->AppendRow({hold.GetActive() ? 1 : 0, ToQ(hold.GetOption1()), ToQ(hold.GetOption2()),
+                             ToQ(hold.GetOption3()), ToQ(hold.DurationText())},
+                            hold.GetHoldID());
         }
         if (grid->RowCount() > 0) grid->SelectRow(0);
     }
@@ -77,7 +76,7 @@ void CVkPMemberHoldsPage::EnableButtons() {
 long CVkPMemberHoldsPage::SelectedHoldID() const {
     const int row = m_ui->gridHolds->SelectedRow();
     if (row < 0 || row >= m_ui->gridHolds->RowCount()) return -1;
-    return static_cast<long>(m_ui->gridHolds->CellValue(row, kHoldColID).toLongLong());
+    return static_cast<long>(m_ui->gridHolds->RowKey(row));
 }
 
 void CVkPMemberHoldsPage::OnToggle() {

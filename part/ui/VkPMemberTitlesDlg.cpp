@@ -30,9 +30,9 @@ void CVkPMemberTitlesDlg::Setup() {
     m_ui->setupUi(this);
     VkPLimitToMemberColumns({{m_ui->editTitle, "Member Titles", "title"}});
     CDataGridCtrl* grid = m_ui->gridTitles;
+    // A row's key is its title's id.
     grid->SetColumnWidth(grid->AddColumn("Title"), 220);
-    grid->SetColumnHidden(grid->AddColumn("id"), true);
-    for (int c = 0; c < grid->ColumnCount(); ++c) grid->SetColumnLocked(c, true);
+    grid->SetColumnLocked(0, true);
     connect(m_ui->buttonAdd, &QPushButton::clicked, this, &CVkPMemberTitlesDlg::OnVkpAddButton);
     connect(m_ui->buttonDelete, &QPushButton::clicked, this, &CVkPMemberTitlesDlg::OnVkpDeleteButton);
 }
@@ -51,7 +51,7 @@ bool CVkPMemberTitlesDlg::Create() {
     }
     for (int i = 0; i < titles.GetSize(); ++i) {
         const CVkPMemberTitle& title = *titles.GetAt(i);
-        m_ui->gridTitles->AppendRow({ToQ(title.GetTitle()), QVariant::fromValue<qlonglong>(title.GetID())});
+        m_ui->gridTitles->AppendRow({ToQ(title.GetTitle())}, title.GetID());
     }
     return true;
 }
@@ -77,7 +77,7 @@ void CVkPMemberTitlesDlg::OnVkpAddButton() {
         }
         return;
     }
-    m_ui->gridTitles->AppendRow({ToQ(row.GetTitle()), QVariant::fromValue<qlonglong>(id)});
+    m_ui->gridTitles->AppendRow({ToQ(row.GetTitle())}, id);
     m_strTitle.Empty();
     m_ui->editTitle->clear();
 }
@@ -91,7 +91,7 @@ void CVkPMemberTitlesDlg::OnVkpDeleteButton() {
         CString::Sprintf("Are you sure you watn to delete the selected Member Title: '%s'", title.GetString());
     if (MessageBox(this, question, "Question", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     CVkPMemberTitles titles(m_pDatabase, m_nDatabaseType);
-    if (!titles.DeleteByID(static_cast<long>(grid->CellValue(row, 1).toLongLong()))) {
+    if (!titles.DeleteByID(static_cast<long>(grid->RowKey(row)))) {
         AfxMessageBox(titles.GetLastError(), MB_OK | MB_ICONERROR);
         return;
     }

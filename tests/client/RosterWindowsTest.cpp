@@ -123,7 +123,7 @@ private slots:
         QVERIFY(!dlg->Button("buttonCancel")->isVisible());
         QVERIFY(dlg->Button("buttonPrintRoster")->isEnabled());
         QVERIFY(dlg->Grid()->IsColumnHidden(CRosterDlg::kPlayed));
-        QCOMPARE(dlg->Grid()->ColumnCount(), 5);  // no statistic columns in the editor
+        QCOMPARE(dlg->Grid()->ColumnCount(), 4);  // no statistic columns in the editor
         QCOMPARE(dlg->findChild<QLineEdit*>("editTeam")->text(), QString("Tigers"));
         const int before = dlg->Grid()->RowCount();
 

@@ -403,7 +403,14 @@ private slots:
             }
             QCOMPARE(custom->AreasGrid()->CellText(0, 1), QString("AAA Empty Hall"));
             QVERIFY(!custom->AreasGrid()->ChildLevel(0));
-            custom->AreasGrid()->ChildLevel(1)->ClickCell(0, 0);
+            ClickCell(custom->AreasGrid()->ChildLevel(1), 0, 0);
+            // The area ticked is the schedule's area of the row's key.
+            const qint64 ticked = custom->AreasGrid()->ChildLevel(1)->RowKey(0);
+            CString named;
+            for (const CScheduleArea& area : dlg.GetSchedule().GetPlayingAreas())
+                if (area.id == ticked) named = area.text;
+            QVERIFY(!named.IsEmpty());
+            QCOMPARE(custom->TickedSlots().areas, std::vector<CString>{named});
             QVERIFY(custom->GoodLabel()->isVisible());
             QCOMPARE(custom->GoodLabel()->text(), QString("Good"));
             Screenshot(custom, "custom_schedule_wizard");

@@ -101,7 +101,7 @@ private slots:
         QVERIFY(grid->ChildLevel(mens));
         QCOMPARE(Column0(grid->ChildLevel(mens)), QStringList({"Men's Gold"}));
         QCOMPARE(grid->ChildLevel(mens)->ColumnCaption(0), QString("Sub Leagues"));
-        QVERIFY(grid->IsColumnHidden(1));
+        QCOMPARE(grid->ColumnCount(), 1);
 
         // Add League.
         AnswerInput("Masters");
@@ -109,8 +109,8 @@ private slots:
         QCOMPARE(Column0(grid).last(), QString("Masters"));
         QCOMPARE(Leagues("league_name = 'Masters' AND parent_id = 0"), 1L);
 
-        // Add Sub under the selected league.
-        grid->SelectRow(RowOf(grid, "Women's"));
+        // Add Sub under the league clicked.
+        QVERIFY(vktest::ClickGridCell(grid, RowOf(grid, "Women's"), 0));
         WhenInputShown([](CInputDlg* input) {
             QCOMPARE(ToQ(input->m_strPrompt), QString("New Sub-League for Women's"));
             input->ValueEdit()->setText("Women's Silver");
@@ -118,11 +118,12 @@ private slots:
         });
         QTest::mouseClick(dlg.Button("buttonAddSub"), Qt::LeftButton);
         QCOMPARE(Column0(grid->ChildLevel(RowOf(grid, "Women's"))), QStringList({"Women's Silver"}));
-        const long womensID = grid->CellText(RowOf(grid, "Women's"), 1).toLong();
+        const long womensID = long(grid->RowKey(RowOf(grid, "Women's")));
+        QCOMPARE(Leagues("league_name = 'Women''s' AND id = " + std::to_string(womensID)), 1L);
         QCOMPARE(Leagues("league_name = 'Women''s Silver' AND parent_id = " + std::to_string(womensID)), 1L);
 
         // Edit League, offered with its name.
-        grid->SelectRow(RowOf(grid, "Co-Rec"));
+        QVERIFY(vktest::ClickGridCell(grid, RowOf(grid, "Co-Rec"), 0));
         WhenInputShown([](CInputDlg* input) {
             QCOMPARE(ToQ(input->m_strValue), QString("Co-Rec"));
             input->ValueEdit()->setText("Co-Rec Open");
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(Column0(grid), QStringList({"Co-Rec Open", "Masters", "Men's", "Women's"}));
 
         // Delete League, answered No, then Yes.
-        grid->SelectRow(RowOf(grid, "Men's"));
+        QVERIFY(vktest::ClickGridCell(grid, RowOf(grid, "Men's"), 0));
         m_campus.notices.QueueAnswer(IDNO);
         QTest::mouseClick(dlg.Button("buttonDeleteLeague"), Qt::LeftButton);
         QCOMPARE(Leagues("league_name = 'Men''s'"), 1L);

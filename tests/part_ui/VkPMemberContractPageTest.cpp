@@ -26,7 +26,7 @@
 #include "VkPMembershipEditor.h"
 
 // The grid's contract name column: the rows are clicked there.
-constexpr int kContractColumn = 1;
+constexpr int kContractColumn = 0;
 
 class CVkPMemberContractPageTest : public QObject, public vktest::QtCampusFixture {
     Q_OBJECT
@@ -142,8 +142,8 @@ private slots:
                  1L);
         QCOMPARE(page->m_arrAddedIndexes, std::vector<CString>{CString::Sprintf("%ld", visits)});
         QCOMPARE(page->Grid()->RowCount(), 1);
-        QCOMPARE(page->Grid()->CellText(0, 1), QString("Ten visits"));
-        QCOMPARE(page->Grid()->CellText(0, 2), QString(""));
+        QCOMPARE(page->Grid()->CellText(0, 0), QString("Ten visits"));
+        QCOMPARE(page->Grid()->CellText(0, 1), QString(""));
         QCOMPARE(Enabled(*page), QString("00000001101"));
 
         // An annual contract from now overlaps it; from March it does not.
@@ -191,7 +191,7 @@ private slots:
                              "Num_Of_Entries_Remaining = 5 AND End_Date_Time = '2026-02-27 23:59:00'"),
                  1L);
         QCOMPARE(page->Grid()->RowCount(), 2);
-        QCOMPARE(page->Grid()->CellText(1, 0), QString::number(visits));
+        QCOMPARE(page->Grid()->RowKey(1), qint64(visits));
         QCOMPARE(page->Grid()->SelectedRow(), 1);
         QCOMPARE(page->m_arrAddedIndexes.size(), size_t(2));
         QCOMPARE(Enabled(*page), QString("00000001101"));
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(page->StartTime()->text(), QString("12:00 AM"));
         QCOMPARE(page->EndTime()->text(), QString("11:59 PM"));
         QCOMPARE(page->ConstraintsText()->text(), QString(" 1 Year(s)"));
-        for (int column : {1, 3}) {
+        for (int column : {0, 2}) {
             QCOMPARE(page->Grid()->CellBackColor(0, column), QColor(0, 128, 0));
             QCOMPARE(page->Grid()->CellTextColor(0, column), QColor(255, 255, 255));
             QVERIFY(page->Grid()->CellBackColor(1, column) != QColor(0, 128, 0));

@@ -20,6 +20,7 @@
 #include "BalloonTip.h"
 #include "MaskEditCtrl.h"
 #include "DataGridCtrl.h"
+#include "GridCellTyping.h"
 #include "QtCampusFixture.h"
 #include "QtMemberDatabaseFixture.h"
 #include "QtTestRegistry.h"
@@ -243,8 +244,8 @@ private slots:
         CVkPMemberHoldsPage& page = *dlg->m_pageHolds;
         CDataGridCtrl* grid = page.HoldTable();
         QCOMPARE(grid->RowCount(), 1);
-        QCOMPARE(grid->CellText(0, 2), QString("Pool"));
-        QCOMPARE(grid->CellText(0, 5), QString("Indefinite"));
+        QCOMPARE(grid->CellText(0, 1), QString("Pool"));
+        QCOMPARE(grid->CellText(0, 4), QString("Indefinite"));
         QVERIFY(page.AddButton()->isEnabled());
         const auto heldOn = [&](const char* scope) {
             return CVkPMemberDlg::DoesMemberHaveHold("100000001", &m_member, "T", scope, "", "", "", "");
@@ -265,15 +266,15 @@ private slots:
         vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-holds-own");
 
         // Toggled off, the hold on every value no longer applies.
-        int all = grid->CellText(0, 2) == "All" ? 0 : 1;
-        grid->SelectRow(all);
+        int all = grid->CellText(0, 1) == "All" ? 0 : 1;
+        QVERIFY(vktest::ClickGridCell(grid, all, 4));
         QTest::mouseClick(page.ToggleButton(), Qt::LeftButton);
-        QCOMPARE(grid->CellText(all, 1), QString());
+        QCOMPARE(grid->CellText(all, 0), QString());
         QVERIFY(!heldOn(""));
 
         // Edited: the pool hold gets a date range that is over.
         const int pool = 1 - all;
-        grid->SelectRow(pool);
+        QVERIFY(vktest::ClickGridCell(grid, pool, 4));
         vktest::WhenShown<CVkPMemberHoldDlg>([&](CVkPMemberHoldDlg* d) {
             QTest::mouseClick(d->findChild<QRadioButton*>("radioDateRange"), Qt::LeftButton, {}, QPoint(6, 8));
             d->findChild<QDateEdit*>("dateStart")->setDate(QDate(2020, 1, 1));
@@ -285,8 +286,8 @@ private slots:
         QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds] WHERE Option1 = 'Pool' AND Duration = 1"), 1L);
 
         // Removed after the question.
-        all = grid->CellText(0, 2) == "All" ? 0 : 1;
-        grid->SelectRow(all);
+        all = grid->CellText(0, 1) == "All" ? 0 : 1;
+        QVERIFY(vktest::ClickGridCell(grid, all, 4));
         m_notices.QueueAnswer(IDYES);
         QTest::mouseClick(page.RemoveButton(), Qt::LeftButton);
         QCOMPARE(grid->RowCount(), 1);

@@ -7,6 +7,7 @@
 
 #include "BalloonTip.h"
 #include "DataGridCtrl.h"
+#include "GridCellTyping.h"
 #include "QtMemberDatabaseFixture.h"
 #include "QtWindowTest.h"
 #include "VkPMemberTitlesDlg.h"
@@ -59,14 +60,14 @@ private slots:
         auto pane = OpenPane();
         pane->resize(m_view.size());
         pane->show();
-        QVERIFY(pane->Grid()->IsColumnHidden(1));
+        QCOMPARE(pane->Grid()->ColumnCount(), 1);
         QCOMPARE(Listed(*pane), QString("Dr.;Mr."));
 
         Add(*pane, "Ms.");
         QCOMPARE(Listed(*pane), QString("Dr.;Mr.;Ms."));
         QCOMPARE(pane->TitleEdit()->text(), QString());
         QCOMPARE(Count("Member Titles", "title = 'Ms.' AND title_id = " +
-                                            std::to_string(pane->Grid()->CellValue(2, 1).toLongLong())),
+                                            std::to_string(pane->Grid()->RowKey(2))),
                  1L);
 
         struct Refused {
@@ -82,8 +83,9 @@ private slots:
         Add(*pane, "Rev.");
         QVERIFY(vktest::SaveScreenshot(pane.get(), "VkPMemberTitlesDlg"));
 
-        // Delete: asked first; No keeps the title, Yes removes it.
-        pane->Grid()->SelectRow(0);
+        // Delete: asked first; No keeps the title, Yes removes the title
+        // of the row clicked.
+        QVERIFY(vktest::ClickGridCell(pane->Grid(), 0, 0));
         m_notices.QueueAnswer(IDNO);
         pane->OnVkpDeleteButton();
         QCOMPARE(Listed(*pane), QString("Dr.;Mr.;Ms.;Rev."));
@@ -91,8 +93,14 @@ private slots:
         pane->OnVkpDeleteButton();
         QCOMPARE(Listed(*pane), QString("Mr.;Ms.;Rev."));
         QCOMPARE(Count("Member Titles", "title = 'Dr.'"), 0L);
+        QVERIFY(vktest::ClickGridCell(pane->Grid(), 1, 0));
+        m_notices.QueueAnswer(IDYES);
+        QTest::mouseClick(pane->findChild<QPushButton*>("buttonDelete"), Qt::LeftButton);
+        QCOMPARE(Listed(*pane), QString("Mr.;Rev."));
+        QCOMPARE(Count("Member Titles", "title = 'Ms.'"), 0L);
+        QCOMPARE(Count("Member Titles"), 2L);
         const auto notices = m_notices.Notices();
-        QCOMPARE(notices.size(), size_t(2));
+        QCOMPARE(notices.size(), size_t(3));
         QCOMPARE(notices[1].text, CString("Are you sure you watn to delete the selected Member Title: 'Dr.'"));
         QCOMPARE(notices[1].caption, CString("Question"));
         QCOMPARE(notices[1].type, MB_YESNO | MB_ICONQUESTION);

@@ -463,12 +463,62 @@ private slots:
         QCOMPARE(grid.CellText(0, date), QString("03/20/2006"));
     }
 
+    // Every row keeps its key through sorts (by a header click too) and rows
+    // removed above it; a click reports a row whose key is the one of the
+    // row shown there.
+    void sortingKeepsEveryRowsKey() {
+        CDataGridCtrl grid;
+        const int name = grid.AddColumn("Team");
+        const int points = grid.AddColumn("Points");
+        struct Team {
+            const char* name;
+            int points;
+            qint64 id;
+        } teams[] = {{"Owls", 7, 31}, {"Bears", 12, 5}, {"Hawks", 7, 18}, {"Lions", 3, 44}, {"Ants", 12, 9}};
+        for (const Team& t : teams) grid.AppendRow({QString(t.name), t.points}, t.id);
+        grid.AddRow();  // a row without a key
+        auto idOf = [&](const QString& shown) {
+            for (const Team& t : teams)
+                if (shown == t.name) return t.id;
+            return CDataGridCtrl::kNoKey;
+        };
+        auto keysFollowTheRows = [&] {
+            for (int r = 0; r < grid.RowCount(); ++r)
+                if (grid.RowKey(r) != idOf(grid.CellText(r, name))) return false;
+            return true;
+        };
+        grid.SetSortingEnabled(true);
+        grid.resize(300, 220);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QHeaderView* header = grid.Table()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(name) + 5, 5));
+        QCOMPARE(grid.CellText(1, name), QString("Ants"));
+        QVERIFY(keysFollowTheRows());
+        grid.SortByColumn(points, false);
+        QCOMPARE(grid.CellText(0, points), QString("12"));
+        QVERIFY(keysFollowTheRows());
+        grid.SortByColumn(points, true);
+        QVERIFY(keysFollowTheRows());
+        grid.RemoveRow(grid.RowOfKey(18));
+        QCOMPARE(grid.RowOfKey(18), -1);
+        QCOMPARE(grid.RowOfKey(CDataGridCtrl::kNoKey), -1);
+        QVERIFY(keysFollowTheRows());
+        const int bears = grid.RowOfKey(5);
+        QVERIFY(bears >= 0);
+        QCOMPARE(grid.CellText(bears, name), QString("Bears"));
+        int clicked = -1;
+        connect(&grid, &CDataGridCtrl::cellClicked, this, [&](int row, int) { clicked = row; });
+        QVERIFY(vktest::ClickGridCell(&grid, bears, points));
+        QCOMPARE(grid.RowKey(clicked), 5);
+        QCOMPARE(grid.RowKey(grid.SelectedRow()), 5);
+    }
+
     void twoLevels() {
         CDataGridCtrl grid;
         grid.AddColumn("League");
-        grid.SetColumnHidden(grid.AddColumn("id"), true);
-        grid.AppendRow({QString("Basketball"), QString("4")});
-        grid.AppendRow({QString("Soccer"), QString("9")});
+        grid.AppendRow({QString("Basketball")}, 4);
+        grid.AppendRow({QString("Soccer")}, 9);
         CDataGridCtrl* subs = grid.CreateChildLevel(0);
         QVERIFY(subs);
         QCOMPARE(grid.CreateChildLevel(0), subs);  // one child level per row
@@ -476,9 +526,8 @@ private slots:
         int name = subs->AddColumn("Sub Leagues");
         subs->SetColumnWidth(name, 200);
         subs->SetColumnTextLimit(name, 80);
-        subs->SetColumnHidden(subs->AddColumn("id"), true);
-        subs->AppendRow({QString("Men"), QString("5")});
-        subs->AppendRow({QString("Women"), QString("6")});
+        subs->AppendRow({QString("Men")}, 5);
+        subs->AppendRow({QString("Women")}, 6);
 
         // The top level keeps its own rows and indexes.
         QCOMPARE(grid.RowCount(), 2);
@@ -495,7 +544,7 @@ private slots:
         QCOMPARE(grid.SelectedRow(), 1);
         subs->SelectRow(1);
         QCOMPARE(subs->SelectedRow(), 1);
-        QCOMPARE(subs->CellText(subs->SelectedRow(), 1), QString("6"));
+        QCOMPARE(subs->RowKey(subs->SelectedRow()), 6);
 
         // Removing a top row takes its child level along.
         QPointer<CDataGridCtrl> guard(subs);
@@ -503,6 +552,7 @@ private slots:
         QVERIFY(guard.isNull());
         QCOMPARE(grid.RowCount(), 1);
         QCOMPARE(grid.CellText(0, 0), QString("Soccer"));
+        QCOMPARE(grid.RowKey(0), 9);
         CDataGridCtrl* soccer = grid.CreateChildLevel(0);
         soccer->AddColumn("Sub Leagues");
         soccer->AppendRow({QString("Coed")});
@@ -543,15 +593,13 @@ private slots:
         CDataGridCtrl leagues;
         leagues.SetBackgroundColor(QColor(255, 225, 128));
         leagues.SetColumnWidth(leagues.AddColumn("League"), 260);
-        leagues.SetColumnHidden(leagues.AddColumn("id"), true);
         const char* names[] = {"Basketball", "Flag Football", "Soccer"};
-        for (const char* n : names) leagues.AppendRow({QString(n), QString("1")});
+        for (const char* n : names) leagues.AppendRow({QString(n)}, 1);
         for (int r : {0, 2}) {
             CDataGridCtrl* subs = leagues.CreateChildLevel(r);
             subs->SetColumnWidth(subs->AddColumn("Sub Leagues"), 220);
-            subs->SetColumnHidden(subs->AddColumn("id"), true);
-            subs->AppendRow({QString("Men's"), QString("2")});
-            subs->AppendRow({QString("Women's"), QString("3")});
+            subs->AppendRow({QString("Men's")}, 2);
+            subs->AppendRow({QString("Women's")}, 3);
         }
         leagues.resize(320, 300);
         UIKIT_SCREENSHOT(&leagues, "grid_leagues");

@@ -13,6 +13,7 @@
 
 #include "BalloonTip.h"
 #include "DataGridCtrl.h"
+#include "GridCellTyping.h"
 #include "Holds.h"
 #include "MaskEditCtrl.h"
 #include "Notice.h"
@@ -55,7 +56,7 @@ class CVkUHoldListPageTest : public QObject, public vktest::QtCampusFixture {
     static int RowOf(CVkUHoldListPage& page, long id) {
         CDataGridCtrl* grid = page.HoldTable();
         for (int r = 0; r < grid->RowCount(); ++r)
-            if (grid->CellValue(r, 0).toLongLong() == id) return r;
+            if (grid->RowKey(r) == id) return r;
         return -1;
     }
 
@@ -102,23 +103,23 @@ private slots:
         auto page = OpenPage();
         CDataGridCtrl* grid = page->HoldTable();
         QCOMPARE(long(grid->RowCount()), Count(Mine()));
-        QCOMPARE(grid->ColumnCount(), 7);
+        QCOMPARE(grid->ColumnCount(), 6);
         QCOMPARE(grid->SelectedRow(), 0);
         QVERIFY(page->ToggleButton()->isEnabled() && page->EditButton()->isEnabled() &&
                 page->RemoveButton()->isEnabled());
         const int row = RowOf(*page, m_sample.GetID());
         QVERIFY(row >= 0);
-        QCOMPARE(grid->CellText(row, 1), QString("X"));
-        for (int c = 2; c <= 4; ++c) QVERIFY(grid->CellText(row, c) != "All");
-        QCOMPARE(grid->CellText(row, 5), QString("%1 Game(s) of 2 Remaining").arg(m_sample.GetCountLeft()));
+        QCOMPARE(grid->CellText(row, 0), QString("X"));
+        for (int c = 1; c <= 3; ++c) QVERIFY(grid->CellText(row, c) != "All");
+        QCOMPARE(grid->CellText(row, 4), QString("%1 Game(s) of 2 Remaining").arg(m_sample.GetCountLeft()));
         QVERIFY(vktest::Screenshot(page.get(), "hold_list_page"));
 
         grid->SelectRow(row);
         QTest::mouseClick(page->ToggleButton(), Qt::LeftButton);
-        QCOMPARE(grid->CellText(row, 1), QString(""));
+        QCOMPARE(grid->CellText(row, 0), QString(""));
         QVERIFY(!Stored(m_sample.GetID()).GetActive());
         QTest::mouseClick(page->ToggleButton(), Qt::LeftButton);
-        QCOMPARE(grid->CellText(row, 1), QString("X"));
+        QCOMPARE(grid->CellText(row, 0), QString("X"));
         QVERIFY(Stored(m_sample.GetID()).GetActive());
 
         // Refused: the balloon tells why, the list and the hold stay.
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(CBalloonTip::Current());
         QCOMPARE(CBalloonTip::Current()->Title(), QString("Toggle Errors"));
         QVERIFY(CBalloonTip::Current()->Text().contains("refused by test"));
-        QCOMPARE(grid->CellText(row, 1), QString("X"));
+        QCOMPARE(grid->CellText(row, 0), QString("X"));
         QVERIFY(Stored(m_sample.GetID()).GetActive());
     }
 
@@ -139,9 +140,9 @@ private slots:
         QVERIFY(id > 0);
         auto page = OpenPage("T");
         QCOMPARE(page->HoldTable()->RowCount(), 1);
-        QCOMPARE(page->HoldTable()->CellValue(0, 0).toLongLong(), qlonglong(id));
-        QCOMPARE(page->HoldTable()->ColumnCount(), 7);
-        QCOMPARE(page->HoldTable()->CellText(0, 6), QString("T"));
+        QCOMPARE(page->HoldTable()->RowKey(0), qint64(id));
+        QCOMPARE(page->HoldTable()->ColumnCount(), 6);
+        QCOMPARE(page->HoldTable()->CellText(0, 5), QString("T"));
     }
 
     void addingAHoldThroughTheDialog() {
@@ -260,9 +261,9 @@ private slots:
         QCOMPARE(h.GetCountLeft(), m_sample.GetCountLeft() + 3);
         QCOMPARE(h.GetOption3(), m_sample.GetOption3());
         const int after = RowOf(*page, m_sample.GetID());
-        QCOMPARE(page->HoldTable()->CellText(after, 5),
+        QCOMPARE(page->HoldTable()->CellText(after, 4),
                  QString("%1 Game(s) of 5 Remaining").arg(m_sample.GetCountLeft() + 3));
-        QCOMPARE(page->HoldTable()->CellText(after, 1), QString(""));
+        QCOMPARE(page->HoldTable()->CellText(after, 0), QString(""));
     }
 
     void aDateRangeEditedWithoutTouchingThePickersKeepsItsDates() {
@@ -275,7 +276,7 @@ private slots:
         QVERIFY(id > 0);
         auto page = OpenPage();
         const int row = RowOf(*page, id);
-        QCOMPARE(page->HoldTable()->CellText(row, 5), QString("2/29/2028 till 3/31/2028"));
+        QCOMPARE(page->HoldTable()->CellText(row, 4), QString("2/29/2028 till 3/31/2028"));
         page->HoldTable()->SelectRow(row);
         bool shown = false;
         WhenShown<CVkUHoldDlg>([&](CVkUHoldDlg* dlg) {
@@ -304,12 +305,39 @@ private slots:
         QCOMPARE(Stored(id).GetEndDate().Format("%Y-%m-%d %H:%M:%S"), CString("2028-03-31 18:00:00"));
     }
 
+    // Toggle and Remove act on the hold of the row clicked, not on the row
+    // selected before.
+    void theButtonsActOnTheRowClicked() {
+        CHolds holds(&m_db);
+        CHold another = m_sample;
+        QVERIFY(holds.Add(&another) > 0);
+        auto page = OpenPage();
+        CDataGridCtrl* grid = page->HoldTable();
+        const int rows = grid->RowCount();
+        QVERIFY(rows >= 2);
+        QCOMPARE(grid->SelectedRow(), 0);
+        const long first = long(grid->RowKey(0)), last = long(grid->RowKey(rows - 1));
+        QVERIFY(first != last);
+        const bool active = Stored(last).GetActive();
+        QVERIFY(vktest::ClickGridCell(grid, rows - 1, 4));
+        QTest::mouseClick(page->ToggleButton(), Qt::LeftButton);
+        QCOMPARE(Stored(last).GetActive(), !active);
+        QCOMPARE(grid->CellText(rows - 1, 0), QString(active ? "" : "X"));
+        m_notices.QueueAnswer(IDYES);
+        QVERIFY(vktest::ClickGridCell(grid, rows - 1, 4));
+        QTest::mouseClick(page->RemoveButton(), Qt::LeftButton);
+        QCOMPARE(Count("id = " + std::to_string(last)), 0L);
+        QCOMPARE(Count("id = " + std::to_string(first)), 1L);
+        QCOMPARE(RowOf(*page, last), -1);
+        QCOMPARE(RowOf(*page, first), 0);
+    }
+
     void removeAsksFirst() {
         auto page = OpenPage();
         CDataGridCtrl* grid = page->HoldTable();
         const int rows = grid->RowCount();
         QVERIFY(rows > 0);
-        const long id = grid->CellValue(0, 0).toLongLong();
+        const long id = long(grid->RowKey(0));
         grid->SelectRow(0);
 
         // No, by the button and by the grid's own delete: the row stays.

@@ -16,8 +16,8 @@ using vku::ToQ;
 namespace {
 
 // Columns of the grid; the three name columns exist only for the products
-// that limit holds to terms, sports and teams.
-enum { kColID = 0, kColActive = 1, kColTerm = 2, kColSport = 3, kColTeam = 4 };
+// that limit holds to terms, sports and teams. A row's key is its hold's id.
+enum { kColActive = 0, kColTerm = 1, kColSport = 2, kColTeam = 3 };
 
 void ShowBalloon(const char* title, const CString& text, QWidget* anchor) {
     QString content = ToQ(text);
@@ -77,7 +77,6 @@ void CVkUHoldListPage::InitPage() {
     m_bNameColumns = CVkUHoldList::HasScopeColumns(m_strProductCode);
     CDataGridCtrl* grid = m_ui->gridHolds;
     grid->Reset();
-    grid->AddColumn("ID");
     grid->AddColumn("Active");
     if (m_bNameColumns) {
         grid->AddColumn("Term");
@@ -86,7 +85,6 @@ void CVkUHoldListPage::InitPage() {
     }
     const int length = grid->AddColumn("Length");
     const int product = grid->AddColumn("Product");
-    grid->SetColumnHidden(kColID, true);
     grid->SetColumnKind(kColActive, CDataGridCtrl::ColumnKind::Tick);
     grid->SetColumnWidth(kColActive, 50);
     for (int c = 0; c < grid->ColumnCount(); ++c) grid->SetColumnLocked(c, true);
@@ -105,10 +103,10 @@ void CVkUHoldListPage::LoadHoldTable() {
     grid->RemoveAllRows();
     CVkUHoldList list(m_pDatabase);
     for (const VkUHoldListRow& row : list.Load(m_strProductCode, m_lParticipantID)) {
-        QVariantList values{QVariant::fromValue<qlonglong>(row.id), row.active ? 1 : 0};
+        QVariantList values{row.active ? 1 : 0};
         if (m_bNameColumns) values << ToQ(row.term) << ToQ(row.sport) << ToQ(row.team);
         values << ToQ(row.length) << ToQ(row.productCode);
-        grid->AppendRow(values);
+        grid->AppendRow(values, row.id);
     }
     EnableRowButtons(false);
     if (grid->RowCount() > 0) {
@@ -129,7 +127,7 @@ void CVkUHoldListPage::OnVkuToggleButton() {
     const int row = grid->SelectedRow();
     if (row < 0 || row >= grid->RowCount() || m_strIDNumber.IsEmpty()) return;
     CVkUHoldList list(m_pDatabase);
-    if (!list.Toggle(grid->CellValue(row, kColID).toLongLong())) {
+    if (!list.Toggle(grid->RowKey(row))) {
         ShowBalloon("Toggle Errors", list.GetLastError(), m_ui->buttonToggle);
         m_ui->buttonToggle->setFocus();
         return;
@@ -149,7 +147,7 @@ void CVkUHoldListPage::OnVkuEditButton() {
     const int row = grid->SelectedRow();
     if (row < 0 || row >= grid->RowCount() || m_strIDNumber.IsEmpty()) return;
     CVkUHoldDlg dialog(m_strProductCode, m_lParticipantID, m_strIDNumber, m_strName, VK_MODE_EDIT,
-                       static_cast<long>(grid->CellValue(row, kColID).toLongLong()), this, m_pDatabase);
+                       static_cast<long>(grid->RowKey(row)), this, m_pDatabase);
     if (dialog.exec() == QDialog::Accepted) LoadHoldTable();
 }
 
@@ -161,7 +159,7 @@ void CVkUHoldListPage::OnVkuRemoveButton() {
                    MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     CVkUHoldList list(m_pDatabase);
-    if (!list.Remove(static_cast<long>(grid->CellValue(row, kColID).toLongLong()))) {
+    if (!list.Remove(static_cast<long>(grid->RowKey(row)))) {
         ShowBalloon("Delete Errors", list.GetLastError(), m_ui->buttonRemove);
         m_ui->buttonRemove->setFocus();
         return;
