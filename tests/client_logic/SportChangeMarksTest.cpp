@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CampusFixture.h"
@@ -312,6 +313,45 @@ TEST_P(SportChangeMarksTest, EveryOperationMarksItsSportChangedAndKeepsItsWebCre
         EXPECT_TRUE(c.change(error)) << c.what << ": " << error;
         ExpectMarked(c.what, c.sportID > 0 ? c.sportID : m_lSportID, c.othersTouched);
     }
+}
+
+// Two users enter scores of one sport at once, each on a connection of
+// its own: both saves end by marking the same sport, and both are stored.
+TEST_P(SportChangeMarksTest, TwoScoresOfOneSportAtOnceAreBothStoredAndMarkTheSport) {
+    if (!Ready()) return;
+    const CString played = CString::Sprintf(
+        "FROM |s|qb_games|e| WHERE |s|home_team_id|e| = %ld AND |s|playoff|e| = 0 AND |s|played|e| = 1", m_lTeam);
+    const long first = Long("SELECT MIN(|s|id|e|) " + played), second = Long("SELECT MAX(|s|id|e|) " + played);
+    ASSERT_NE(first, second);
+    {
+        CQBScoreOperations scores(&Db());
+        for (long game : {first, second}) ASSERT_TRUE(scores.DeleteResult(game)) << scores.GetLastError();
+    }
+    PublishedLongAgo();
+    CString errors[2];
+    bool saved[2] = {false, false};
+    auto enter = [&](int user, long game) {
+        try {
+            CDatabase db;
+            db.Open(Engine().dsn.c_str());
+            CQBScoreOperations scores(&db);
+            CQBGameScore score;
+            score.result = "5-4";
+            score.homeScore = 5;
+            score.awayScore = 4;
+            score.homeSportsmanship = score.awaySportsmanship = 4.0;
+            saved[user] = scores.SaveNewResult(game, score);
+            errors[user] = scores.GetLastError();
+        } catch (CException* e) {
+            errors[user] = vktest::TakeMessage(e).c_str();
+        }
+    };
+    std::thread one(enter, 0, first), two(enter, 1, second);
+    one.join();
+    two.join();
+    for (int user : {0, 1}) EXPECT_TRUE(saved[user]) << errors[user];
+    EXPECT_EQ(Count("qb_games", CString::Sprintf("|s|id|e| IN (%ld, %ld) AND |s|played|e| = 1", first, second)), 2);
+    ExpectMarked("two scores at once", m_lSportID, false);
 }
 
 // A score entered after a full run is on the division's page after the
