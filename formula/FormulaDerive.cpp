@@ -428,10 +428,11 @@ double CFormulaNode::IntegrateSimpson(double a, double b, int n) const {
 
 // ---------------------------------------------------------- instances
 
-#define VK_FORMULA_INSTANTIATE(F)                                                    \
+#define VK_FORMULA_INSTANTIATE_DERIVE(F)                                                   \
     template CFormulaNodePtr CFormulaFunctionOfX<EFormulaFunction::F>::Derive() const;   \
     template CFormulaNodePtr CFormulaFunctionOfX<EFormulaFunction::F>::Clone(BOOL) const; \
     template CFormulaNodePtr CFormulaFunction<EFormulaFunction::F>::Derive() const;      \
     template CFormulaNodePtr CFormulaFunction<EFormulaFunction::F>::Clone(BOOL) const;
 
-VK_FORMULA_FOR_EACH_FUNCTION(VK_FORMULA_INSTANTIATE)
+VK_FORMULA_FOR_EACH_FUNCTION(VK_FORMULA_INSTANTIATE_DERIVE)
+#undef VK_FORMULA_INSTANTIATE_DERIVE

@@ -322,3 +322,4 @@ CFormulaNode::SShape CFormulaPow::Shape() const {
     template class CFormulaFunction<EFormulaFunction::F>;
 
 VK_FORMULA_FOR_EACH_FUNCTION(VK_FORMULA_INSTANTIATE)
+#undef VK_FORMULA_INSTANTIATE

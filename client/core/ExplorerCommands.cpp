@@ -61,6 +61,12 @@ CExplorerAction CExplorerCommands::OnOpened(const CExplorerSelection& sel, const
     case K::EditPlayoffScore: return {A::ScoresDialog, VK_MODE_NEW, -1, false, true};
     case K::NewPlayoffScore: return {A::ScoresDialog, VK_MODE_NEW, -1, false, false};
     case K::Row: break;
+    // The administration program's add rows: no such row in this explorer.
+    case K::AddTerm:
+    case K::AddSport:
+    case K::AddUser:
+    case K::AddControl:
+    case K::AddTemplate: return {};
     }
     if (sel.node == N::Divisions && r.GetEditDivision()) return {A::DivisionDialog, VK_MODE_EDIT, id};
     if (sel.node == N::DaysOfPlay && r.GetEditDop()) return {A::DaysOfPlayDialog, VK_MODE_EDIT, id};

@@ -276,7 +276,9 @@ TEST_P(ServerExplorerCampusTest, EachListHoldsItsRowsInOrderWithTheAddRowFirst) 
         const CString type = controls.entries[i].Column(1);
         EXPECT_TRUE(type == "Game Sheet" || type == "Score Card") << type.str();
         EXPECT_GT(controls.entries[i].id, 0);
-        if (i > 1) EXPECT_LE(controls.entries[i - 1].text.CompareNoCase(controls.entries[i].text), 0);
+        if (i > 1) {
+            EXPECT_LE(controls.entries[i - 1].text.CompareNoCase(controls.entries[i].text), 0);
+        }
     }
 
     AddTemplate("Zeta", true);
