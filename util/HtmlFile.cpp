@@ -100,30 +100,18 @@ struct CHtmlWriteBehind::State {
     }
 };
 
-namespace {
-CHtmlWriteBehind::State* s_pWriteBehind = nullptr;
-}
-
-CHtmlWriteBehind::CHtmlWriteBehind() : m_state(std::make_unique<State>()) {
-    if (s_pWriteBehind) return;
+CHtmlWriteBehind::CHtmlWriteBehind() : m_state(std::make_shared<State>()) {
     State& st = *m_state;
     st.queue.StartWork([&st](State::Page& page) { st.Write(page); }, kWriteBehindBytes);
-    s_pWriteBehind = &st;
 }
 
 CHtmlWriteBehind::~CHtmlWriteBehind() {
-    if (!m_state->queue.Started()) return;
     m_state->queue.Stop();
-    s_pWriteBehind = nullptr;
+    // Pages closed from now on are written at once.
+    m_state.reset();
 }
-
-bool CHtmlWriteBehind::Running() { return s_pWriteBehind != nullptr; }
 
 std::vector<CHtmlWriteBehind::Failure> CHtmlWriteBehind::Wait() { return m_state->Drain(); }
-
-std::vector<CHtmlWriteBehind::Failure> CHtmlWriteBehind::WaitForRunning() {
-    return s_pWriteBehind ? s_pWriteBehind->Drain() : std::vector<Failure>();
-}
 
 void CHtmlFile::NoticeNotCreated(const CString& strPath, const CString& strReason) {
     AfxMessageBox(CString::Sprintf("Could not open HTML file.\n%s: %s", strPath, strReason), MB_OK | MB_ICONSTOP);
@@ -136,7 +124,8 @@ void CHtmlFile::NoticeNotCreated(const CString& strPath, const CString& strReaso
 struct CHtmlFile::File {
     CString path;
     CFileReplacement file;  // written directly: created with the page
-    CHtmlWriteBehind::State* behind = nullptr;  // the page goes there when closed
+    std::weak_ptr<CHtmlWriteBehind::State> behind;  // the page goes there when closed
+    bool writesBehind = false;  // made for a write-behind
     bool closed = false;
     bool failed = false;
     CString reason;  // of the failure
@@ -144,12 +133,11 @@ struct CHtmlFile::File {
     bool Close() {
         if (!IsOpen()) return true;
         closed = true;
-        CHtmlWriteBehind::State* const to = behind;
-        behind = nullptr;
+        const std::shared_ptr<CHtmlWriteBehind::State> to = std::exchange(behind, {}).lock();
         std::string page = std::exchange(text, std::string());
         if (s_stepHook) s_stepHook(Step::Closed, path);
-        if (to && to == s_pWriteBehind) {
-            s_pWriteBehind->Add(path, std::move(page));
+        if (to) {
+            to->Add(path, std::move(page));
             return true;
         }
         // Written directly, or outlived the thread: written here.
@@ -160,23 +148,34 @@ struct CHtmlFile::File {
     }
     void Abandon() {
         closed = true;
-        behind = nullptr;
+        behind.reset();
         std::string().swap(text);
         file.Abandon();
     }
-    bool IsOpen() const { return !closed && (file.IsCreated() || behind); }
+    bool IsOpen() const { return !closed && (file.IsCreated() || writesBehind); }
     ~File() {
         CString ignored;
         RunCatching([this] { Close(); }, ignored);
     }
 };
 
-CHtmlFile::CHtmlFile(const CString& strPath) : m_file(std::make_shared<File>()) {
+CHtmlFile::CHtmlFile(const CString& strPath, CHtmlPageSink& sink) : m_file(std::make_shared<File>()) {
     m_file->path = strPath;
-    if (s_pWriteBehind) {
-        m_file->behind = s_pWriteBehind;
+    if (sink.WritesBehind()) {
+        m_file->behind = static_cast<CHtmlWriteBehind&>(sink).m_state;
+        m_file->writesBehind = true;
         return;
     }
+    CreatePageFile();
+}
+
+CHtmlFile::CHtmlFile(const CString& strPath) : m_file(std::make_shared<File>()) {
+    m_file->path = strPath;
+    CreatePageFile();
+}
+
+void CHtmlFile::CreatePageFile() {
+    const CString& strPath = m_file->path;
     if (!m_file->file.Create(strPath.str())) {
         m_file->failed = true;
         m_file->reason = std::strerror(errno);

@@ -10,6 +10,7 @@
 #include "FileReplacement.h"
 #include "Notice.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void KillAfterPageForTesting() {
 // Temporary page files left by a run that was stopped while it wrote them
 // are never published.
 void RemoveLeftoverPageFiles() {
-    if (!g_pageSettings.page_directory.IsEmpty()) RemoveLeftoverReplacements(g_pageSettings.page_directory.str());
+    if (!WebSettings().page_directory.IsEmpty()) RemoveLeftoverReplacements(WebSettings().page_directory.str());
     RemoveLeftoverReplacements((WebProgramFolder() + "/previews").str());
 }
 
@@ -65,10 +66,11 @@ int RunWebGenerator(const std::vector<std::string>& args) {
         PrintUsage();
         return kWebExitNoArguments;
     }
+    // Everything the run keeps goes with it.
+    const CWebRun run;
     CWebNoticeSink sink;
     CScopedNoticeSink scoped(sink);
     SetNoticeAppTitle("VkQbWeb");
-    ResetWebFailures();
     KillAfterPageForTesting();
 
     const CString product = args[1];

@@ -142,7 +142,7 @@ TEST_F(HtmlFileTest, PagesWrittenBehindAreThePagesWrittenDirectly) {
         CHtmlWriteBehind behind;
         const std::string pages[] = {"a.html", "link.html", "a folder", "b.html"};
         for (const std::string& name : pages) {
-            CHtmlFile page((m_dir / name).string());
+            CHtmlFile page((m_dir / name).string(), behind);
             EXPECT_FALSE(page.Failed());
             EXPECT_TRUE(page.IsOpen());
             page.WriteLine("<b>1 & 2</b>");
@@ -151,10 +151,10 @@ TEST_F(HtmlFileTest, PagesWrittenBehindAreThePagesWrittenDirectly) {
             EXPECT_FALSE(page.IsOpen());
         }
         {
-            CHtmlFile again((m_dir / "a.html").string());  // the later page of a name is the one kept
+            CHtmlFile again((m_dir / "a.html").string(), behind);  // the later page of a name is the one kept
             again.WriteLine("again");
         }  // closed as it goes
-        late = std::make_unique<CHtmlFile>((m_dir / "late.html").string());
+        late = std::make_unique<CHtmlFile>((m_dir / "late.html").string(), behind);
         late->WriteLine("late");
         const std::vector<CHtmlWriteBehind::Failure> failures = behind.Wait();
         ASSERT_EQ(failures.size(), 1u);
@@ -221,8 +221,9 @@ TEST_F(HtmlFileTest, AFailedWriteKeepsThePageThatStoodThere) {
         SCOPED_TRACE(behind ? "written behind" : "written directly");
         std::ofstream(old, std::ios::binary) << before;
         auto writer = behind ? std::make_unique<CHtmlWriteBehind>() : nullptr;
+        CHtmlWriteAtOnce atOnce;
         for (const fs::path& path : {old, fresh}) {
-            CHtmlFile page(path.string());
+            CHtmlFile page(path.string(), writer ? static_cast<CHtmlPageSink&>(*writer) : atOnce);
             page.WriteLine("the new page");
             EXPECT_EQ(page.Close(), behind);  // behind: not known before the write
             if (!behind) EXPECT_EQ(page.FailureReason(), CString("No space left on device"));
@@ -257,7 +258,7 @@ TEST_F(HtmlFileTest, WhatTheWritingThreadThrowsFailsThatPageOnly) {
     {
         CHtmlWriteBehind behind;
         for (const char* name : {"a.html", "b.html", "c.html"}) {
-            CHtmlFile page((m_dir / name).string());
+            CHtmlFile page((m_dir / name).string(), behind);
             page.WriteLine(name);
             EXPECT_TRUE(page.Close());
         }
