@@ -17,21 +17,19 @@
 
 namespace {
 
-CHtmlFile::StepHook s_stepHook;
-
 // Writes the page's text to its file through the replacement (created
 // here when it was not before): false, with the failure's reason, when the
 // page is not in place; bCreated false when its file could not be made at
 // its name (the temporary file could not be created or not be renamed).
 bool WritePageFile(CFileReplacement& file, const CString& path, std::string_view text, bool& bCreated,
-                   CString& strReason) {
+                   CString& strReason, const CHtmlPageStepHook* hook) {
     bCreated = true;
     if (!file.IsCreated() && !file.Create(path.str())) {
         bCreated = false;
         strReason = std::strerror(errno);
         return false;
     }
-    if (const int injected = s_stepHook ? s_stepHook(CHtmlFile::Step::Writing, path) : 0) {
+    if (const int injected = hook ? (*hook)(CHtmlPageStep::Writing, path) : 0) {
         file.Abandon();
         strReason = std::strerror(injected);
         return false;
@@ -45,13 +43,12 @@ bool WritePageFile(CFileReplacement& file, const CString& path, std::string_view
         strReason = std::strerror(errno);
         return false;
     }
-    if (s_stepHook) s_stepHook(CHtmlFile::Step::Written, path);
+    if (hook) (*hook)(CHtmlPageStep::Written, path);
     return true;
 }
 
 }  // namespace
 
-void CHtmlFile::SetStepHookForTesting(StepHook hook) { s_stepHook = std::move(hook); }
 
 // ------------------------------------------------------------ write-behind
 
@@ -67,6 +64,7 @@ struct CHtmlWriteBehind::State {
     struct Page {
         CString path;
         std::string text;
+        std::shared_ptr<const CHtmlPageStepHook> hook;
     };
     CWorkQueue<Page> queue;
     std::vector<Failure> failures;  // under the queue's lock
@@ -75,7 +73,8 @@ struct CHtmlWriteBehind::State {
         Failure failure{page.path, true, CString()};
         CFileReplacement file;
         bool written = false;
-        if (!RunCatching([&] { written = WritePageFile(file, page.path, page.text, failure.created, failure.reason); },
+        if (!RunCatching([&] { written = WritePageFile(file, page.path, page.text, failure.created, failure.reason,
+                                                           page.hook.get()); },
                          failure.reason))
             failure.created = true;
         else if (written)
@@ -83,9 +82,9 @@ struct CHtmlWriteBehind::State {
         std::lock_guard<std::mutex> lock(queue.mutex);
         failures.push_back(std::move(failure));
     }
-    void Add(const CString& path, std::string&& text) {
+    void Add(const CString& path, std::string&& text, std::shared_ptr<const CHtmlPageStepHook> hook) {
         const size_t size = text.size();
-        queue.Add({path, std::move(text)}, size);
+        queue.Add({path, std::move(text), std::move(hook)}, size);
     }
     // Waits for the pages closed so far: the failures since the last call.
     std::vector<Failure> Drain() {
@@ -130,19 +129,20 @@ struct CHtmlFile::File {
     bool failed = false;
     CString reason;  // of the failure
     std::string text;
+    std::shared_ptr<const CHtmlPageStepHook> hook;  // of its sink
     bool Close() {
         if (!IsOpen()) return true;
         closed = true;
         const std::shared_ptr<CHtmlWriteBehind::State> to = std::exchange(behind, {}).lock();
         std::string page = std::exchange(text, std::string());
-        if (s_stepHook) s_stepHook(Step::Closed, path);
+        if (hook) (*hook)(Step::Closed, path);
         if (to) {
-            to->Add(path, std::move(page));
+            to->Add(path, std::move(page), hook);
             return true;
         }
         // Written directly, or outlived the thread: written here.
         bool created = true;
-        if (WritePageFile(file, path, page, created, reason)) return true;
+        if (WritePageFile(file, path, page, created, reason, hook.get())) return true;
         if (!created) NoticeNotCreated(path, reason);
         return false;
     }
@@ -161,6 +161,7 @@ struct CHtmlFile::File {
 
 CHtmlFile::CHtmlFile(const CString& strPath, CHtmlPageSink& sink) : m_file(std::make_shared<File>()) {
     m_file->path = strPath;
+    m_file->hook = sink.StepHookForTesting();
     if (sink.WritesBehind()) {
         m_file->behind = static_cast<CHtmlWriteBehind&>(sink).m_state;
         m_file->writesBehind = true;

@@ -43,9 +43,23 @@
 // page failed before. Wait() says which pages could not be written. Its
 // pages are made on the thread that made it; a page closed after it went
 // is written at once.
+// For tests: called on the thread that takes the step, with the page's
+// path, when a page is closed (complete in memory), when its file is about
+// to be written (a result other than 0 is the errno the write then fails
+// with) and when its file is in place. It may throw.
+enum class CHtmlPageStep { Closed, Writing, Written };
+using CHtmlPageStepHook = std::function<int(CHtmlPageStep, const CString&)>;
+
 class CHtmlPageSink {
 public:
     virtual ~CHtmlPageSink() = default;
+
+    // For tests: the hook of the pages made for the sink from now on (an
+    // empty hook for none).
+    void SetStepHookForTesting(CHtmlPageStepHook hook) {
+        m_pStepHook = hook ? std::make_shared<const CHtmlPageStepHook>(std::move(hook)) : nullptr;
+    }
+    const std::shared_ptr<const CHtmlPageStepHook>& StepHookForTesting() const { return m_pStepHook; }
 
     struct Failure {
         CString path;          // empty for a failure of the thread itself
@@ -57,6 +71,9 @@ public:
     // Waits until every page closed so far is in its file (or failed) and
     // gives the pages written behind that failed since the last call.
     virtual std::vector<Failure> Wait() = 0;
+
+private:
+    std::shared_ptr<const CHtmlPageStepHook> m_pStepHook;
 };
 
 class CHtmlWriteAtOnce final : public CHtmlPageSink {
@@ -141,14 +158,8 @@ public:
     void WriteHeaderCell(const CString& strText, const CString& strBackground, int nWidth, const CString& strAlign,
                          int nHeight, bool bPercent);
 
-    // For tests: called on the thread that takes the step, with the page's
-    // path, when a page is closed (complete in memory), when its file is
-    // about to be written (a result other than 0 is the errno the write then
-    // fails with) and when its file is in place. It may throw. Set while no
-    // page is being made; an empty hook for none.
-    enum class Step { Closed, Writing, Written };
-    using StepHook = std::function<int(Step, const CString&)>;
-    static void SetStepHookForTesting(StepHook hook);
+    using Step = CHtmlPageStep;
+    using StepHook = CHtmlPageStepHook;
 
 private:
     struct File;

@@ -37,7 +37,7 @@ void KillAfterPageForTesting() {
     const char* name = std::getenv("VK_WEB_TEST_KILL_AFTER");
     if (!name || !*name) return;
     const std::string ending = std::string("/") + name;
-    CHtmlFile::SetStepHookForTesting([ending](CHtmlFile::Step step, const CString& path) {
+    SetPageStepHookForTesting([ending](CHtmlFile::Step step, const CString& path) {
         const std::string& p = path.str();
         if (step == CHtmlFile::Step::Written && p.size() >= ending.size() &&
             p.compare(p.size() - ending.size(), ending.size(), ending) == 0)

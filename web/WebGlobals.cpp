@@ -25,6 +25,7 @@
 
 CWebPageSettings& WebSettings() { return CWebRun::Current().settings; }
 CHtmlPageSink& PageSink() { return *CWebRun::Current().pageSink; }
+void SetPageStepHookForTesting(CHtmlPageStepHook hook) { PageSink().SetStepHookForTesting(std::move(hook)); }
 
 namespace {
 

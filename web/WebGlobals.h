@@ -68,6 +68,9 @@ struct CWebPageSettings : CQBWebSettingColor {
 CWebPageSettings& WebSettings();
 // Where the run's pages go (every page of the run is made with it).
 CHtmlPageSink& PageSink();
+// For tests: the step hook (CHtmlPageStepHook) of the run's pages made
+// from now on, those written behind among them; an empty hook for none.
+void SetPageStepHookForTesting(CHtmlPageStepHook hook);
 
 // Day names: index 0 empty, then "Sun" ... "Sat", indexed by the day-of-week
 // number of a date (1 = Sunday).

@@ -111,7 +111,10 @@ private:
 // it waits for them as it goes.
 class CRunPagesBehind {
 public:
-    explicit CRunPagesBehind(CWebRun& run) : m_run(run), m_pBefore(run.pageSink) { run.pageSink = &m_files; }
+    explicit CRunPagesBehind(CWebRun& run) : m_run(run), m_pBefore(run.pageSink) {
+        if (const auto& hook = m_pBefore->StepHookForTesting()) m_files.SetStepHookForTesting(*hook);
+        run.pageSink = &m_files;
+    }
     ~CRunPagesBehind() { m_run.pageSink = m_pBefore; }
     CRunPagesBehind(const CRunPagesBehind&) = delete;
     CRunPagesBehind& operator=(const CRunPagesBehind&) = delete;
