@@ -33,6 +33,13 @@
 
 #include "CString.h"
 
+// For tests: called on the thread that takes the step, with the page's
+// path, when a page is closed (complete in memory), when its file is about
+// to be written (a result other than 0 is the errno the write then fails
+// with) and when its file is in place. It may throw.
+enum class CHtmlPageStep { Closed, Writing, Written };
+using CHtmlPageStepHook = std::function<int(CHtmlPageStep, const CString&)>;
+
 // Where the pages made for it go: CHtmlWriteAtOnce writes each page's file
 // as the page is closed (the file is created with the page); while a
 // CHtmlWriteBehind lives, its pages go to their files on a thread of their
@@ -43,13 +50,6 @@
 // page failed before. Wait() says which pages could not be written. Its
 // pages are made on the thread that made it; a page closed after it went
 // is written at once.
-// For tests: called on the thread that takes the step, with the page's
-// path, when a page is closed (complete in memory), when its file is about
-// to be written (a result other than 0 is the errno the write then fails
-// with) and when its file is in place. It may throw.
-enum class CHtmlPageStep { Closed, Writing, Written };
-using CHtmlPageStepHook = std::function<int(CHtmlPageStep, const CString&)>;
-
 class CHtmlPageSink {
 public:
     virtual ~CHtmlPageSink() = default;
