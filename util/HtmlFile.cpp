@@ -17,21 +17,19 @@
 
 namespace {
 
-CHtmlFile::StepHook s_stepHook;
-
 // Writes the page's text to its file through the replacement (created
 // here when it was not before): false, with the failure's reason, when the
 // page is not in place; bCreated false when its file could not be made at
 // its name (the temporary file could not be created or not be renamed).
 bool WritePageFile(CFileReplacement& file, const CString& path, std::string_view text, bool& bCreated,
-                   CString& strReason) {
+                   CString& strReason, const CHtmlPageStepHook* hook) {
     bCreated = true;
     if (!file.IsCreated() && !file.Create(path.str())) {
         bCreated = false;
         strReason = std::strerror(errno);
         return false;
     }
-    if (const int injected = s_stepHook ? s_stepHook(CHtmlFile::Step::Writing, path) : 0) {
+    if (const int injected = hook ? (*hook)(CHtmlPageStep::Writing, path) : 0) {
         file.Abandon();
         strReason = std::strerror(injected);
         return false;
@@ -45,13 +43,12 @@ bool WritePageFile(CFileReplacement& file, const CString& path, std::string_view
         strReason = std::strerror(errno);
         return false;
     }
-    if (s_stepHook) s_stepHook(CHtmlFile::Step::Written, path);
+    if (hook) (*hook)(CHtmlPageStep::Written, path);
     return true;
 }
 
 }  // namespace
 
-void CHtmlFile::SetStepHookForTesting(StepHook hook) { s_stepHook = std::move(hook); }
 
 // ------------------------------------------------------------ write-behind
 
@@ -67,6 +64,7 @@ struct CHtmlWriteBehind::State {
     struct Page {
         CString path;
         std::string text;
+        std::shared_ptr<const CHtmlPageStepHook> hook;
     };
     CWorkQueue<Page> queue;
     std::vector<Failure> failures;  // under the queue's lock
@@ -75,7 +73,8 @@ struct CHtmlWriteBehind::State {
         Failure failure{page.path, true, CString()};
         CFileReplacement file;
         bool written = false;
-        if (!RunCatching([&] { written = WritePageFile(file, page.path, page.text, failure.created, failure.reason); },
+        if (!RunCatching([&] { written = WritePageFile(file, page.path, page.text, failure.created, failure.reason,
+                                                           page.hook.get()); },
                          failure.reason))
             failure.created = true;
         else if (written)
@@ -83,9 +82,9 @@ struct CHtmlWriteBehind::State {
         std::lock_guard<std::mutex> lock(queue.mutex);
         failures.push_back(std::move(failure));
     }
-    void Add(const CString& path, std::string&& text) {
+    void Add(const CString& path, std::string&& text, std::shared_ptr<const CHtmlPageStepHook> hook) {
         const size_t size = text.size();
-        queue.Add({path, std::move(text)}, size);
+        queue.Add({path, std::move(text), std::move(hook)}, size);
     }
     // Waits for the pages closed so far: the failures since the last call.
     std::vector<Failure> Drain() {
@@ -100,30 +99,18 @@ struct CHtmlWriteBehind::State {
     }
 };
 
-namespace {
-CHtmlWriteBehind::State* s_pWriteBehind = nullptr;
-}
-
-CHtmlWriteBehind::CHtmlWriteBehind() : m_state(std::make_unique<State>()) {
-    if (s_pWriteBehind) return;
+CHtmlWriteBehind::CHtmlWriteBehind() : m_state(std::make_shared<State>()) {
     State& st = *m_state;
     st.queue.StartWork([&st](State::Page& page) { st.Write(page); }, kWriteBehindBytes);
-    s_pWriteBehind = &st;
 }
 
 CHtmlWriteBehind::~CHtmlWriteBehind() {
-    if (!m_state->queue.Started()) return;
     m_state->queue.Stop();
-    s_pWriteBehind = nullptr;
+    // Pages closed from now on are written at once.
+    m_state.reset();
 }
-
-bool CHtmlWriteBehind::Running() { return s_pWriteBehind != nullptr; }
 
 std::vector<CHtmlWriteBehind::Failure> CHtmlWriteBehind::Wait() { return m_state->Drain(); }
-
-std::vector<CHtmlWriteBehind::Failure> CHtmlWriteBehind::WaitForRunning() {
-    return s_pWriteBehind ? s_pWriteBehind->Drain() : std::vector<Failure>();
-}
 
 void CHtmlFile::NoticeNotCreated(const CString& strPath, const CString& strReason) {
     AfxMessageBox(CString::Sprintf("Could not open HTML file.\n%s: %s", strPath, strReason), MB_OK | MB_ICONSTOP);
@@ -136,47 +123,60 @@ void CHtmlFile::NoticeNotCreated(const CString& strPath, const CString& strReaso
 struct CHtmlFile::File {
     CString path;
     CFileReplacement file;  // written directly: created with the page
-    CHtmlWriteBehind::State* behind = nullptr;  // the page goes there when closed
+    std::weak_ptr<CHtmlWriteBehind::State> behind;  // the page goes there when closed
+    bool writesBehind = false;  // made for a write-behind
     bool closed = false;
     bool failed = false;
     CString reason;  // of the failure
     std::string text;
+    std::shared_ptr<const CHtmlPageStepHook> hook;  // of its sink
     bool Close() {
         if (!IsOpen()) return true;
         closed = true;
-        CHtmlWriteBehind::State* const to = behind;
-        behind = nullptr;
+        const std::shared_ptr<CHtmlWriteBehind::State> to = std::exchange(behind, {}).lock();
         std::string page = std::exchange(text, std::string());
-        if (s_stepHook) s_stepHook(Step::Closed, path);
-        if (to && to == s_pWriteBehind) {
-            s_pWriteBehind->Add(path, std::move(page));
+        if (hook) (*hook)(Step::Closed, path);
+        if (to) {
+            to->Add(path, std::move(page), hook);
             return true;
         }
         // Written directly, or outlived the thread: written here.
         bool created = true;
-        if (WritePageFile(file, path, page, created, reason)) return true;
+        if (WritePageFile(file, path, page, created, reason, hook.get())) return true;
         if (!created) NoticeNotCreated(path, reason);
         return false;
     }
     void Abandon() {
         closed = true;
-        behind = nullptr;
+        behind.reset();
         std::string().swap(text);
         file.Abandon();
     }
-    bool IsOpen() const { return !closed && (file.IsCreated() || behind); }
+    bool IsOpen() const { return !closed && (file.IsCreated() || writesBehind); }
     ~File() {
         CString ignored;
         RunCatching([this] { Close(); }, ignored);
     }
 };
 
-CHtmlFile::CHtmlFile(const CString& strPath) : m_file(std::make_shared<File>()) {
+CHtmlFile::CHtmlFile(const CString& strPath, CHtmlPageSink& sink) : m_file(std::make_shared<File>()) {
     m_file->path = strPath;
-    if (s_pWriteBehind) {
-        m_file->behind = s_pWriteBehind;
+    m_file->hook = sink.StepHookForTesting();
+    if (sink.WritesBehind()) {
+        m_file->behind = static_cast<CHtmlWriteBehind&>(sink).m_state;
+        m_file->writesBehind = true;
         return;
     }
+    CreatePageFile();
+}
+
+CHtmlFile::CHtmlFile(const CString& strPath) : m_file(std::make_shared<File>()) {
+    m_file->path = strPath;
+    CreatePageFile();
+}
+
+void CHtmlFile::CreatePageFile() {
+    const CString& strPath = m_file->path;
     if (!m_file->file.Create(strPath.str())) {
         m_file->failed = true;
         m_file->reason = std::strerror(errno);

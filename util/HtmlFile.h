@@ -33,48 +33,82 @@
 
 #include "CString.h"
 
-// While a CHtmlWriteBehind lives, the pages of the thread that made it go to
-// their files on a thread of their own: a page is created and written when
-// it is closed, in the order the pages are closed, while the next page is
-// built. Until then nothing of the page is in the page folder, and its
-// writer cannot know whether its file will be written: Close says true and
-// Failed false unless a write to the page failed before. Wait() says which
-// pages could not be written. One at a time; its pages are made and closed
-// on the thread that made it.
-class CHtmlWriteBehind {
+// For tests: called on the thread that takes the step, with the page's
+// path, when a page is closed (complete in memory), when its file is about
+// to be written (a result other than 0 is the errno the write then fails
+// with) and when its file is in place. It may throw.
+enum class CHtmlPageStep { Closed, Writing, Written };
+using CHtmlPageStepHook = std::function<int(CHtmlPageStep, const CString&)>;
+
+// Where the pages made for it go: CHtmlWriteAtOnce writes each page's file
+// as the page is closed (the file is created with the page); while a
+// CHtmlWriteBehind lives, its pages go to their files on a thread of their
+// own: a page is created and written when it is closed, in the order the
+// pages are closed, while the next page is built. Until then nothing of the
+// page is in the page folder, and its writer cannot know whether its file
+// will be written: Close says true and Failed false unless a write to the
+// page failed before. Wait() says which pages could not be written. Its
+// pages are made on the thread that made it; a page closed after it went
+// is written at once.
+class CHtmlPageSink {
 public:
-    CHtmlWriteBehind();
-    // Waits for every page closed before.
-    ~CHtmlWriteBehind();
-    CHtmlWriteBehind(const CHtmlWriteBehind&) = delete;
-    CHtmlWriteBehind& operator=(const CHtmlWriteBehind&) = delete;
+    virtual ~CHtmlPageSink() = default;
+
+    // For tests: the hook of the pages made for the sink from now on (an
+    // empty hook for none).
+    void SetStepHookForTesting(CHtmlPageStepHook hook) {
+        m_pStepHook = hook ? std::make_shared<const CHtmlPageStepHook>(std::move(hook)) : nullptr;
+    }
+    const std::shared_ptr<const CHtmlPageStepHook>& StepHookForTesting() const { return m_pStepHook; }
 
     struct Failure {
         CString path;          // empty for a failure of the thread itself
         bool created = false;  // false: the file could not be made at its name
         CString reason;        // the system's text
     };
+    // Whether the pages go to their files behind.
+    virtual bool WritesBehind() const = 0;
     // Waits until every page closed so far is in its file (or failed) and
-    // gives the pages that failed since the last call.
-    std::vector<Failure> Wait();
-    // Wait of the one running (none: nothing to wait for).
-    static std::vector<Failure> WaitForRunning();
-    // Whether one is running: pages made now are written behind.
-    static bool Running();
+    // gives the pages written behind that failed since the last call.
+    virtual std::vector<Failure> Wait() = 0;
+
+private:
+    std::shared_ptr<const CHtmlPageStepHook> m_pStepHook;
+};
+
+class CHtmlWriteAtOnce final : public CHtmlPageSink {
+public:
+    bool WritesBehind() const override { return false; }
+    std::vector<Failure> Wait() override { return {}; }
+};
+
+class CHtmlWriteBehind final : public CHtmlPageSink {
+public:
+    CHtmlWriteBehind();
+    // Waits for every page closed before.
+    ~CHtmlWriteBehind() override;
+    CHtmlWriteBehind(const CHtmlWriteBehind&) = delete;
+    CHtmlWriteBehind& operator=(const CHtmlWriteBehind&) = delete;
+
+    bool WritesBehind() const override { return true; }
+    std::vector<Failure> Wait() override;
 
     struct State;  // the page queue and its thread's failures
 
 private:
-    std::unique_ptr<State> m_state;
+    friend class CHtmlFile;
+    std::shared_ptr<State> m_state;
 };
 
 class CHtmlFile {
 public:
-    // A new page for the path; what stood there stays until the page is
+    // A new page for the path, going to its file through the sink (written
+    // at once without one); what stood there stays until the page is
     // closed. When its file cannot be created, the notice "Could not open
     // HTML file." is shown (with the path and the reason on the console) and
     // every later write is lost; Failed() is then true.
     explicit CHtmlFile(const CString& strPath);
+    CHtmlFile(const CString& strPath, CHtmlPageSink& sink);
     // The notice of a page file that could not be created, with the reason.
     static void NoticeNotCreated(const CString& strPath, const CString& strReason);
     virtual ~CHtmlFile();
@@ -124,17 +158,12 @@ public:
     void WriteHeaderCell(const CString& strText, const CString& strBackground, int nWidth, const CString& strAlign,
                          int nHeight, bool bPercent);
 
-    // For tests: called on the thread that takes the step, with the page's
-    // path, when a page is closed (complete in memory), when its file is
-    // about to be written (a result other than 0 is the errno the write then
-    // fails with) and when its file is in place. It may throw. Set while no
-    // page is being made; an empty hook for none.
-    enum class Step { Closed, Writing, Written };
-    using StepHook = std::function<int(Step, const CString&)>;
-    static void SetStepHookForTesting(StepHook hook);
+    using Step = CHtmlPageStep;
+    using StepHook = CHtmlPageStepHook;
 
 private:
     struct File;
+    void CreatePageFile();
     // The page's text so far; null when the file is not open (not
     // created, or closed): what is written then is lost.
     std::string* Text();

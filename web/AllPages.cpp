@@ -9,6 +9,7 @@
 #include "OleDateTime.h"
 #include "SportReads.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ bool Before2000(const COleDateTime& when) {
 }
 
 bool WriteBanner() {
-    const CWebPageSettings& s = g_pageSettings;
-    CHtmlFile banner(PagePath("banner.html"));
+    const CWebPageSettings& s = WebSettings();
+    CHtmlFile banner(PagePath("banner.html"), PageSink());
     banner.WriteHeader(PageTitle(), s.banner_background, s.hyperlink, s.visited_link, s.active_link, false, "",
                        "main");
     banner.BeginCenter();
@@ -37,8 +38,8 @@ bool WriteBanner() {
 }
 
 bool WriteHomePage() {
-    const CWebPageSettings& s = g_pageSettings;
-    CHtmlFile home(PagePath("qbhome.html"));
+    const CWebPageSettings& s = WebSettings();
+    CHtmlFile home(PagePath("qbhome.html"), PageSink());
     WriteStandardHeader(home, CString());
     home.WriteLine(CString::Sprintf("<font color=\"%s\">%s</font>", s.standings_font, HtmlEscape(s.message)));
     home.WriteLineBreak();
@@ -48,8 +49,8 @@ bool WriteHomePage() {
 }
 
 bool WriteFramePage() {
-    const CWebPageSettings& s = g_pageSettings;
-    CHtmlFile frames(PagePath("leagues.html"));
+    const CWebPageSettings& s = WebSettings();
+    CHtmlFile frames(PagePath("leagues.html"), PageSink());
     frames.WriteHeader(PageTitle(), s.standings_background, "", "", "", true, "", "");
     frames.WriteLine(kHtmlFrameSet);
     frames.WriteEnd(true);
@@ -136,13 +137,13 @@ bool CreateAllPages() {
     bool ok = LoadWebSettings();
     if (!EnsurePageFolder()) return false;
     ok = WriteSortTableScript() && ok;
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
 
     CQBSports sports(WebDatabase());
 
     std::printf("Creating home pages for Quorbell...\n");
     std::fflush(stdout);
-    CHtmlFile index(PagePath("LeaguesNF.html"));
+    CHtmlFile index(PagePath("LeaguesNF.html"), PageSink());
     WriteStandardHeader(index, CString());
     index.BeginCenter();
 
@@ -152,7 +153,7 @@ bool CreateAllPages() {
     index.WriteHorizontalRule("");
     index.EndCenter();
 
-    CHtmlFile content(PagePath("content.html"));
+    CHtmlFile content(PagePath("content.html"), PageSink());
     content.WriteHeader(PageTitle(), s.content_background, s.content_hyperlink, s.content_hyperlink,
                         s.content_hyperlink, false, "", "main");
 
@@ -176,7 +177,7 @@ bool CreateAllPages() {
     ReadAfterTheLatestChange(due);
     const CSportReadsAhead ahead(std::move(due));
     // The sports' page files are written while the next page is built.
-    CHtmlWriteBehind files;
+    const CRunPagesBehind files(CWebRun::Current());
 
     for (const CSiteTerm& entry : site) {
         const CTerm& term = entry.term;

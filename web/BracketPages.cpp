@@ -28,7 +28,7 @@ CString SkipReason(const CQBBracket& bracket) {
 }
 
 void WriteBracketPageHeader(CHtmlFile& page, const CString& strHeading) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     page.WriteHeader(PageTitle(strHeading), s.bracket_background, s.hyperlink, s.visited_link, s.active_link, false, "",
                      "");
 }
@@ -67,7 +67,7 @@ CString OtherHalfLink(const CString& strTermName, const CString& strSportName, c
 // The bracket's table: a header row of round names, then one row per grid
 // row.
 void WriteBracketTable(CHtmlFile& page, const CBracketLayout& layout) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     page.BeginTable(-1, 0, 0, 100, -1, true, "");
     page.BeginRow(s.bracket_background);
     for (int i = 0; i < layout.roundNames.GetSize(); ++i) {
@@ -93,7 +93,7 @@ void WriteBracketTable(CHtmlFile& page, const CBracketLayout& layout) {
 }
 
 CBracketColors BracketColors() {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     return CBracketColors{s.bracket_font, s.bracket_main_font, s.bracket_shadow};
 }
 
@@ -112,8 +112,8 @@ WebResult WriteBracketPageWith(const CString& strTermName, const CString& strSpo
     std::printf("Creating %s %s %s bracket\n", strTermName.GetString(), strSportName.GetString(),
                 bracket.GetBracketName().GetString());
     if (!EnsurePageFolder()) return WebResult::Failed;
-    const CWebPageSettings& s = g_pageSettings;
-    CHtmlFile page(PagePath(BracketPageName(strTermName, strSportName, bracket)));
+    const CWebPageSettings& s = WebSettings();
+    CHtmlFile page(PagePath(BracketPageName(strTermName, strSportName, bracket)), PageSink());
     WriteBracketPageHeader(page, bracket.GetBracketName() + " Bracket");
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Bracket</font></h1>", s.bracket_main_font,
@@ -144,7 +144,7 @@ WebResult WriteBracketPageWith(const CString& strTermName, const CString& strSpo
 WebResult CreateBracketsPage(CTerm term, CQBSport sport) {
     const CString termName = term.GetTermName();
     const CString sportName = sport.GetSportName();
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     bool ok = true;
 
     CQBBrackets brackets(WebDatabase());
@@ -165,7 +165,7 @@ WebResult CreateBracketsPage(CTerm term, CQBSport sport) {
     }
 
     if (!EnsurePageFolder()) return WebResult::Failed;
-    CHtmlFile page(PagePath(IndexPageName(term, sport)));
+    CHtmlFile page(PagePath(IndexPageName(term, sport)), PageSink());
     WriteBracketPageHeader(page, sportName + " Brackets");
     page.BeginCenter();
     page.WriteLine(
@@ -201,7 +201,7 @@ WebResult CreateBracketPage(CString strTermName, CString strSportName, CQBBracke
 
 WebResult WriteBracketPage(CString strTermName, CString strSportName, CQBBracket bracket) {
     return WriteBracketPageWith(strTermName, strSportName, bracket, [&](CHtmlFile& page, CBracketGameSource& games) {
-        const CWebPageSettings& s = g_pageSettings;
+        const CWebPageSettings& s = WebSettings();
         // The losers half: the name with " Losers" for " Winners", the
         // abbreviation with "L" for its last character.
         CString link;
@@ -227,7 +227,7 @@ WebResult WriteBracketPage(CString strTermName, CString strSportName, CQBBracket
 
 WebResult WriteLosersSideBracketPage(CString strTermName, CString strSportName, CQBBracket bracket) {
     return WriteBracketPageWith(strTermName, strSportName, bracket, [&](CHtmlFile& page, CBracketGameSource& games) {
-        const CWebPageSettings& s = g_pageSettings;
+        const CWebPageSettings& s = WebSettings();
         // The winners half: " Winners" for " Losers", "W" for the last
         // character of the abbreviation.
         CString winnersName = bracket.GetBracketName();

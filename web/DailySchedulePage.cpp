@@ -43,7 +43,7 @@ COleDateTime ParseDay(const CString& strKey, const CString& strText) {
 // The header row of a game's standings table: "Team #" is "Seed #" in a
 // playoff game.
 void WriteGameStandingsHeader(CHtmlFile& page, bool bPlayoff) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     const CStringArray& labels = StandingsColumnLabels();
     const CStringArray& alignments = StandingsColumnAlignments();
     page.BeginRow(s.standings_dark);
@@ -97,12 +97,12 @@ bool WriteDailySchedulePage(const CDailySection& daily) {
     ok = ok && datesValid;
 
     if (!EnsurePageFolder()) return false;
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     ok = NameSitePagesFor(lQBSportID, termName, sportName) && ok;
     const CString fileName = SportPageName(lQBSportID, termName, sportName, "Daily.html");
     // The sport's menu links the page once the full run rewrites it.
     if (s.daily_link && !PageExists(fileName)) ok = MarkSportPagesDue(lQBSportID) && ok;
-    CHtmlFile page(PagePath(fileName));
+    CHtmlFile page(PagePath(fileName), PageSink());
     page.WriteHeader(CString::Sprintf("%s - %s Daily Schedule", termName, sportName), s.standings_background,
                      s.hyperlink, s.visited_link, s.active_link, false, "", "");
     page.BeginCenter();

@@ -25,7 +25,7 @@ bool CreateDefaultPages() {
     if (!EnsurePageFolder()) return false;
     ok = NameSitePagesFor(lQBSportID, termName, sportName) && ok;
 
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     const CString& name = sportName;
     const CString today = WebToday();
     struct Placeholder {
@@ -43,7 +43,7 @@ bool CreateDefaultPages() {
     for (const Placeholder& p : pages) {
         const CString fileName = SportPageName(lQBSportID, termName, sportName, p.suffix);
         if (PageExists(fileName)) continue;
-        CHtmlFile page(PagePath(fileName));
+        CHtmlFile page(PagePath(fileName), PageSink());
         WriteStandardHeader(page, p.heading);
         page.BeginCenter();
         page.WriteLine(

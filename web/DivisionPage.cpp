@@ -72,7 +72,7 @@ struct RowColours {
     CString font;
 };
 RowColours RowColoursOf(bool bLight) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     return bLight ? RowColours{s.standings_light, s.standings_light_font}
                   : RowColours{s.standings_background, s.standings_font};
 }
@@ -131,11 +131,11 @@ void CDivisionPageWriter::Failed(const CString& strWhat, const CString& strError
 }
 
 void CDivisionPageWriter::WriteDarkCell(const CString& strText) {
-    m_page.WriteCell(FontText(g_pageSettings.standings_dark_font, strText), "", -1, "center", -1, -1, false);
+    m_page.WriteCell(FontText(WebSettings().standings_dark_font, strText), "", -1, "center", -1, -1, false);
 }
 
 void CDivisionPageWriter::WriteIndex(const CQBDivisions& divisions) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     m_page.BeginTable(1, 0, 10, -1, -1, false, "");
     m_page.BeginRow(s.standings_background);
     for (int i = 0; i < divisions.GetSize(); ++i) {
@@ -153,7 +153,7 @@ void CDivisionPageWriter::WriteIndex(const CQBDivisions& divisions) {
 }
 
 void CDivisionPageWriter::WriteDivision(const CQBDivision& division, const CQBDayOfPlay& dayOfPlay) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     CString dayName = dayOfPlay.GetDOPName();
     if (dayName.IsEmpty()) {
         CQBDayOfPlays days(WebDatabase());
@@ -346,7 +346,7 @@ CString CDivisionPageWriter::GridGameCell(const CQBGame& game, const CString& st
 }
 
 void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     // Setting 0: the columns are playing areas and each row starts at a
     // time; otherwise the columns are start times and each row is on an
     // area. Both headings come from the first game set.
@@ -408,7 +408,7 @@ void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
 }
 
 void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     m_page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">Sportsmanship</font></h3>", s.standings_font));
     m_page.BeginTable(1, -1, -1, 100, -1, true, "");
     m_page.BeginRow(s.standings_dark);
@@ -459,7 +459,7 @@ int CDivisionPageWriter::SortDivisionChoice() {
 }
 
 void CDivisionPageWriter::WriteListSchedule(const CQBDivision& division) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     const bool ratings = m_sport.GetSportsmanship();
     const int columns = ratings ? 10 : 8;
     m_page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">Schedule</font></h3>", s.standings_font));
@@ -524,7 +524,7 @@ void CDivisionPageWriter::WriteListSchedule(const CQBDivision& division) {
 
 WebResult CreateDivisionPage(CTerm term, CQBSport sport, CQBDivision division, CQBDayOfPlay dayOfPlay,
                              CQBLeague league) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     CQBDivisions divisions(WebDatabase());
     const int found = SelectDivisionPageDivisions(divisions, s.sort, sport, division, dayOfPlay, league);
     if (found < 0) {
@@ -534,7 +534,7 @@ WebResult CreateDivisionPage(CTerm term, CQBSport sport, CQBDivision division, C
     }
     if (found == 0) return WebResult::Empty;
 
-    CHtmlFile page(PagePath(DivisionPageFileName(s.sort, term, sport, division, dayOfPlay, league)));
+    CHtmlFile page(PagePath(DivisionPageFileName(s.sort, term, sport, division, dayOfPlay, league)), PageSink());
     const CString heading = sport.GetSportName() + " Standings and Schedules";
     WriteStandardHeader(page, league.GetLeagueName().IsEmpty() ? heading : heading + " - " + league.GetLeagueName());
     page.BeginCenter();

@@ -22,7 +22,7 @@ namespace {
 // the page a link leads to is a complete page.
 bool WriteEmptyPage(CHtmlFile& page) {
     WriteStandardHeader(page, "Game of the Day");
-    page.WriteHorizontalRule(g_pageSettings.standings_font);
+    page.WriteHorizontalRule(WebSettings().standings_font);
     WritePageFooter(page);
     page.WriteEnd(false);
     return FinishPage(page);
@@ -30,7 +30,7 @@ bool WriteEmptyPage(CHtmlFile& page) {
 
 // The featured game: its heading lines and the standings of both teams.
 bool WriteGame(CHtmlFile& page, CDatabase& db, const CQBGameOfTheDay& row, const CQBSport& sport, const CQBGame& game) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     bool ok = true;
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(row.GetHeader())));
     page.WriteHorizontalRule(s.standings_font);
@@ -86,7 +86,7 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
         NoteWebFailure("No database connection for the Game of the Day page.");
         return false;
     }
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     CQBGameOfTheDays rows(db);
     CQBSports sports(db);
     CQBSport sport;  // id -1 until loaded
@@ -124,7 +124,7 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
     // A sport's new page: its menu links it once the full run rewrites it.
     bool ok = true;
     if (!bGlobal && sport.GetGodLink() && !PageExists(fileName)) ok = MarkSportPagesDue(sport.GetID());
-    CHtmlFile page(path);
+    CHtmlFile page(path, PageSink());
     if (count == 0) return WriteEmptyPage(page) && ok;  // nothing chosen: no preview either
 
     const CQBGameOfTheDay row = *rows.GetAt(0);

@@ -22,7 +22,7 @@ namespace {
 // "<font color="c"><a href="file">text</a></font>": file a page name of
 // the run, text ready markup.
 CString LinkLine(const CString& strFile, const CString& strHtml) {
-    return CString::Sprintf("<font color=\"%s\"><a href=\"%s\">%s</a></font>", g_pageSettings.standings_font,
+    return CString::Sprintf("<font color=\"%s\"><a href=\"%s\">%s</a></font>", WebSettings().standings_font,
                             HtmlEscape(strFile), strHtml);
 }
 
@@ -70,7 +70,7 @@ private:
               const CString& strText, const CString& strIndent) {
         const WebResult r = CreateDivisionPage(m_term, m_sport, division, dayOfPlay, league);
         if (!WebLinked(r)) return;
-        const int nSort = g_pageSettings.sort;
+        const int nSort = WebSettings().sort;
         m_page.WriteLine(strIndent + LinkLine(DivisionPageFileName(nSort, m_term, m_sport, division, dayOfPlay, league),
                                               HtmlEscape(strText)));
         m_page.WriteLineBreak();
@@ -104,7 +104,7 @@ private:
             CQBDivisions divisions(WebDatabase());
             const int n = divisions.CountQBDivisionsByQBDayOfPlayID(day.GetID());
             if (!Read(n, "divisions", divisions.GetLastError()) || n == 0) continue;
-            m_page.WriteLine(CString::Sprintf("<h4><font color=\"%s\">%s</font></h4>", g_pageSettings.standings_font,
+            m_page.WriteLine(CString::Sprintf("<h4><font color=\"%s\">%s</font></h4>", WebSettings().standings_font,
                                               HtmlEscape(day.GetDOPName())));
             for (int l = 0; l < leagues.GetSize(); ++l)
                 Link(CQBDivision(), day, *leagues.GetAt(l), leagues.GetAt(l)->GetLeagueName(),
@@ -136,11 +136,11 @@ private:
 }  // namespace
 
 WebResult CreateLeaguesPage(CTerm term, CQBSport sport) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     // One division page of the whole sport takes the leagues page's name.
     if (s.sort == VK_SORT_SPORT) return CreateDivisionPage(term, sport, CQBDivision(), CQBDayOfPlay(), CQBLeague());
 
-    CHtmlFile page(PagePath(SportPageName(term, sport, "Leagues.html")));
+    CHtmlFile page(PagePath(SportPageName(term, sport, "Leagues.html")), PageSink());
     WriteStandardHeader(page, sport.GetSportName() + " Standings and Schedules");
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Standings and Schedules</font></h1>", s.standings_font,
@@ -163,7 +163,7 @@ WebResult CreateLeaguesPage(CTerm term, CQBSport sport) {
 }
 
 bool CreateSportPages(CTerm term, CQBSport sport) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     const int nFailuresBefore = WebFailureCount();
     std::printf("Creating %s %s Pages...\n", term.GetTermName().GetString(), sport.GetSportName().GetString());
     ReserveSportPageNames(sport.GetID(), term.GetTermName(), sport.GetSportName());
@@ -218,7 +218,7 @@ bool CreateSportPages(CTerm term, CQBSport sport) {
     // write that failed), and a run stopped before it leaves no menu that
     // links a page not yet written.
     ok = WaitForPageFiles() && ok;
-    CHtmlFile page(PagePath(SportPageName(term, sport, ".html")));
+    CHtmlFile page(PagePath(SportPageName(term, sport, ".html")), PageSink());
     WriteStandardHeader(page, sport.GetSportName());
     page.BeginCenter();
     page.WriteLine(

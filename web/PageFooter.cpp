@@ -2,7 +2,7 @@
 #include "WebPages.h"
 
 void WritePageFooter(CHtmlFile page) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     page.BeginRightParagraph();
     page.WriteLine(FontText(s.standings_font, "Contact: " + HtmlEscape(s.contact_name)));
     page.WriteLineBreak();

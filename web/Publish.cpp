@@ -19,7 +19,7 @@ int OptionFlag(CQBOptions& options, const char* pszOption) {
 }  // namespace
 
 bool PublishWebPages(CString strMode) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     CString program;
     CStringArray args;
     if (s.ftp_option == 0) {

@@ -14,6 +14,7 @@
 #include "StatisticSums.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
+#include "WebRun.h"
 #include "WorkerThread.h"
 
 CString TeamRosterPageName(const CString& strTermName, const CQBSport& sport, const CQBTeam& team) {
@@ -21,10 +22,8 @@ CString TeamRosterPageName(const CString& strTermName, const CQBSport& sport, co
                        team.GetTeamName());
 }
 
-namespace {
-
 // What a roster page shows, gathered before it is built.
-struct RosterPage {
+struct CRosterPageParts {
     CHtmlFile page;
     CString heading;
     CQBTeam team;
@@ -37,9 +36,11 @@ struct RosterPage {
     std::vector<std::pair<const CQBRoster*, const CWebNameLookups::Person*>> players;
 };
 
+namespace {
+
 // Builds the page and closes it: false when it is incomplete.
-bool BuildRosterPage(RosterPage& r) {
-    const CWebPageSettings& s = g_pageSettings;
+bool BuildRosterPage(CRosterPageParts& r, CStatisticFormulasCache& formulasCache) {
+    const CWebPageSettings& s = WebSettings();
     CHtmlFile& page = r.page;
     WriteStandardHeader(page, r.heading);
     page.BeginCenter();
@@ -58,7 +59,7 @@ bool BuildRosterPage(RosterPage& r) {
     }
     page.EndRow();
     CSportStatisticsSums noSums;
-    CStatisticFormulas& formulas = SportStatisticFormulas(r.list, r.sums ? r.sums->Columns() : noSums.Columns());
+    CStatisticFormulas& formulas = SportStatisticFormulas(formulasCache, r.list, r.sums ? r.sums->Columns() : noSums.Columns());
 
     // The team's and league's cells in the font of the light and of the
     // other rows.
@@ -91,39 +92,39 @@ bool BuildRosterPage(RosterPage& r) {
     return EndCentredPage(page);
 }
 
-// The builder thread of the open CRosterPagesBehind, and the pages waiting
-// for it.
-using RosterBuilder = CWorkQueue<std::unique_ptr<RosterPage>>;
-
-RosterBuilder* s_pRosterBuilder = nullptr;
-
 }  // namespace
 
+// The builder thread of a CRosterPagesBehind, and the pages waiting for it.
+struct CRosterPagesBehind::Builder {
+    CWorkQueue<std::unique_ptr<CRosterPageParts>> queue;
+    CStatisticFormulasCache formulas;  // the builder thread's
+};
+
 CRosterPagesBehind::CRosterPagesBehind(long lQBSportID) {
+    CWebRun& run = CWebRun::Current();
     // Only pages that read nothing more and whose files are written behind.
-    if (s_pRosterBuilder || !ActiveSportReads(lQBSportID) || !CHtmlWriteBehind::Running()) return;
-    auto builder = std::make_unique<RosterBuilder>();
+    if (run.rosterPagesBehind || !ActiveSportReads(lQBSportID) || !PageSink().WritesBehind()) return;
+    m_pBuilder = std::make_unique<Builder>();
     // A page that could not be built is given up, never written in part:
     // what the building threw is noted when the builder is done.
-    builder->StartWork([](std::unique_ptr<RosterPage>& page) {
-        const std::unique_ptr<RosterPage> r = std::move(page);
+    Builder& builder = *m_pBuilder;
+    builder.queue.StartWork([&builder](std::unique_ptr<CRosterPageParts>& page) {
+        const std::unique_ptr<CRosterPageParts> r = std::move(page);
         try {
-            BuildRosterPage(*r);
+            BuildRosterPage(*r, builder.formulas);
         } catch (...) {
             r->page.Abandon();
             throw;
         }
     });
-    s_pRosterBuilder = builder.release();
-    m_bStarted = true;
+    run.rosterPagesBehind = this;
 }
 
 CRosterPagesBehind::~CRosterPagesBehind() {
-    if (!m_bStarted) return;
-    std::unique_ptr<RosterBuilder> builder(s_pRosterBuilder);
-    s_pRosterBuilder = nullptr;
-    builder->Stop();  // after the pages waiting
-    for (const CString& failure : builder->TakeFailures())
+    if (!m_pBuilder) return;
+    CWebRun::Current().rosterPagesBehind = nullptr;
+    m_pBuilder->queue.Stop();  // after the pages waiting
+    for (const CString& failure : m_pBuilder->queue.TakeFailures())
         NoteWebFailure("A roster page could not be built: " + failure);
 }
 
@@ -152,7 +153,7 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
            team.GetTeamName().GetString());
     fflush(stdout);
     bool ok = true;
-    auto r = std::make_unique<RosterPage>(RosterPage{CHtmlFile(PagePath(TeamRosterPageName(strTermName, sport, team))),
+    auto r = std::make_unique<CRosterPageParts>(CRosterPageParts{CHtmlFile(PagePath(TeamRosterPageName(strTermName, sport, team)), PageSink()),
                                                      CString::Sprintf("Team Stats for %s as of %s", team.GetTeamName(),
                                                                       WebNow().Format("%#m/%#d/%Y")),
                                                      team});
@@ -181,8 +182,8 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
             if (const CWebNameLookups::Person* person = names->FindParticipant(roster.GetParticipantID()))
                 r->players.emplace_back(&roster, person);
         // Everything is read: built behind when the sport's pages are.
-        if (ok && s_pRosterBuilder) {
-            s_pRosterBuilder->Add(std::move(r));
+        if (CRosterPagesBehind* behind = CWebRun::Current().rosterPagesBehind; ok && behind) {
+            behind->GetBuilder()->queue.Add(std::move(r));
             return WebResult::Written;
         }
     } else {
@@ -194,6 +195,6 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
         for (int i = 0; i < count; ++i)
             r->players.emplace_back(rosters.GetAt(i), names->FindParticipant(rosters.GetAt(i)->GetParticipantID()));
     }
-    ok = BuildRosterPage(*r) && ok;
+    ok = BuildRosterPage(*r, CWebRun::Current().formulas) && ok;
     return ok ? WebResult::Written : WebResult::Failed;
 }

@@ -10,6 +10,7 @@
 #include "FileReplacement.h"
 #include "Notice.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void KillAfterPageForTesting() {
     const char* name = std::getenv("VK_WEB_TEST_KILL_AFTER");
     if (!name || !*name) return;
     const std::string ending = std::string("/") + name;
-    CHtmlFile::SetStepHookForTesting([ending](CHtmlFile::Step step, const CString& path) {
+    SetPageStepHookForTesting([ending](CHtmlFile::Step step, const CString& path) {
         const std::string& p = path.str();
         if (step == CHtmlFile::Step::Written && p.size() >= ending.size() &&
             p.compare(p.size() - ending.size(), ending.size(), ending) == 0)
@@ -48,7 +49,7 @@ void KillAfterPageForTesting() {
 // Temporary page files left by a run that was stopped while it wrote them
 // are never published.
 void RemoveLeftoverPageFiles() {
-    if (!g_pageSettings.page_directory.IsEmpty()) RemoveLeftoverReplacements(g_pageSettings.page_directory.str());
+    if (!WebSettings().page_directory.IsEmpty()) RemoveLeftoverReplacements(WebSettings().page_directory.str());
     RemoveLeftoverReplacements((WebProgramFolder() + "/previews").str());
 }
 
@@ -65,10 +66,11 @@ int RunWebGenerator(const std::vector<std::string>& args) {
         PrintUsage();
         return kWebExitNoArguments;
     }
+    // Everything the run keeps goes with it.
+    const CWebRun run;
     CWebNoticeSink sink;
     CScopedNoticeSink scoped(sink);
     SetNoticeAppTitle("VkQbWeb");
-    ResetWebFailures();
     KillAfterPageForTesting();
 
     const CString product = args[1];

@@ -13,14 +13,12 @@
 #include "StatisticSums.h"
 #include "VkSqlDialect.h"
 #include "WebGlobals.h"
+#include "WebRun.h"
 #include "WorkerThread.h"
 
 namespace {
 
-std::unique_ptr<CSportReads> s_pActiveReads;
-// When the reads of the open (or last) scope began, when they were read ahead.
-long s_lBeganSportID = -1;
-COleDateTime s_began;
+CWebRun& Run() { return CWebRun::Current(); }
 
 const std::vector<CQBRoster> kNoRosters;
 const std::vector<CQBGame> kNoGames;
@@ -271,17 +269,17 @@ const std::vector<CQBGame>& CSportReads::PlayedLeagueGames(long lQBTeamID) const
 }
 
 const CSportReads* ActiveSportReads(long lQBSportID) {
-    return s_pActiveReads && s_pActiveReads->SportID() == lQBSportID ? s_pActiveReads.get() : nullptr;
+    return Run().activeReads && Run().activeReads->SportID() == lQBSportID ? Run().activeReads.get() : nullptr;
 }
 
 void ForgetActiveRankingRead() {
-    if (s_pActiveReads) s_pActiveReads->ForgetRankingRead();
+    if (Run().activeReads) Run().activeReads->ForgetRankingRead();
 }
 
 CSportReadScope::CSportReadScope(const CQBSport& sport) {
-    s_pActiveReads.reset();
-    s_lBeganSportID = sport.GetID();
-    s_began = COleDateTime::WithStatus(COleDateTime::invalid);
+    Run().activeReads.reset();
+    Run().beganSportID = sport.GetID();
+    Run().began = COleDateTime::WithStatus(COleDateTime::invalid);
     CDatabase* db = WebDatabase();
     if (!db) return;
     CSportReadsAhead::Reads ahead = CSportReadsAhead::Take(sport);
@@ -291,8 +289,8 @@ CSportReadScope::CSportReadScope(const CQBSport& sport) {
     if (ahead.reads) {
         ahead.reads->UseDatabase(*db);
         if (ahead.sums) AdoptStatisticsSums(*db, sport, std::move(ahead.sums));
-        s_began = ahead.began;
-        s_pActiveReads = std::move(ahead.reads);
+        Run().began = ahead.began;
+        Run().activeReads = std::move(ahead.reads);
         return;
     }
     auto reads = std::make_unique<CSportReads>();
@@ -301,10 +299,10 @@ CSportReadScope::CSportReadScope(const CQBSport& sport) {
         NoteWebFailure(error);
         return;
     }
-    s_pActiveReads = std::move(reads);
+    Run().activeReads = std::move(reads);
 }
 
-CSportReadScope::~CSportReadScope() { s_pActiveReads.reset(); }
+CSportReadScope::~CSportReadScope() { Run().activeReads.reset(); }
 
 CString CSportReads::StandingsOrder() const {
     CQBSports sports(m_pDatabase);
@@ -312,7 +310,7 @@ CString CSportReads::StandingsOrder() const {
 }
 
 COleDateTime SportReadsBegan(long lQBSportID) {
-    return lQBSportID == s_lBeganSportID ? s_began : COleDateTime::WithStatus(COleDateTime::invalid);
+    return lQBSportID == Run().beganSportID ? Run().began : COleDateTime::WithStatus(COleDateTime::invalid);
 }
 
 // ------------------------------------------------------------ reads ahead
@@ -341,10 +339,6 @@ struct CSportReadsAhead::State : CWorkerThread {
     void ReadAll(CDatabase& db);
     Reads Read(CDatabase& db, const CQBSport& sport) const;
 };
-
-namespace {
-CSportReadsAhead::State* s_pAhead = nullptr;
-}
 
 CSportReadsAhead::Reads CSportReadsAhead::State::Read(CDatabase& db, const CQBSport& sport) const {
     Reads r;
@@ -406,7 +400,7 @@ void CSportReadsAhead::State::Run() {
 }
 
 CSportReadsAhead::CSportReadsAhead(std::vector<CQBSport> sports) : m_state(std::make_unique<State>()) {
-    if (s_pAhead || sports.empty()) return;
+    if (Run().readsAhead || sports.empty()) return;
     State& st = *m_state;
     st.sports = std::move(sports);
     st.results.resize(st.sports.size());
@@ -415,19 +409,19 @@ CSportReadsAhead::CSportReadsAhead(std::vector<CQBSport> sports) : m_state(std::
     st.kind = WebDatabaseType();
     st.reading = kReadingThreads;
     for (int i = 0; i < kReadingThreads; ++i) st.Start([&st] { st.Run(); });
-    s_pAhead = &st;
+    Run().readsAhead = this;
 }
 
 CSportReadsAhead::~CSportReadsAhead() {
     if (!m_state->Started()) return;
     m_state->Stop();
-    s_pAhead = nullptr;
+    Run().readsAhead = nullptr;
     for (const CString& failure : m_state->TakeFailures()) NoteWebFailure(failure);
 }
 
 CSportReadsAhead::Reads CSportReadsAhead::Take(const CQBSport& sport) {
-    if (!s_pAhead) return {};
-    State& st = *s_pAhead;
+    if (!Run().readsAhead) return {};
+    State& st = *Run().readsAhead->m_state;
     std::unique_lock<std::mutex> lock(st.mutex);
     size_t k = st.consumed;
     while (k < st.sports.size() && st.sports[k].GetID() != sport.GetID()) ++k;

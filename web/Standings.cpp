@@ -6,16 +6,10 @@
 #include "QBColors.h"
 #include "QBColumnHeaders.h"
 #include "WebGlobals.h"
+#include "WebRun.h"
 
-namespace {
-
-CStringArray s_labels;
-CStringArray s_alignments;
-
-}  // namespace
-
-const CStringArray& StandingsColumnLabels() { return s_labels; }
-const CStringArray& StandingsColumnAlignments() { return s_alignments; }
+const CStringArray& StandingsColumnLabels() { return CWebRun::Current().standingsLabels; }
+const CStringArray& StandingsColumnAlignments() { return CWebRun::Current().standingsAlignments; }
 
 CString StandingsHeadingHtml(const CString& strLabel) {
     return strLabel == "&nbsp;" ? strLabel : HtmlEscape(strLabel);
@@ -26,8 +20,10 @@ CString StandingsColumnAlignment(const CString& strHeaderName) {
 }
 
 bool LoadStandingsColumnHeaders(const CQBSport& sport) {
-    s_labels.RemoveAll();
-    s_alignments.RemoveAll();
+    CStringArray& labels = CWebRun::Current().standingsLabels;
+    CStringArray& alignments = CWebRun::Current().standingsAlignments;
+    labels.RemoveAll();
+    alignments.RemoveAll();
     CQBColumnHeaders headers(WebDatabase());
     const int n = headers.GetQBColumnHeadersByQBSportID(sport.GetID(), "", "");
     if (n < 0) {
@@ -36,8 +32,8 @@ bool LoadStandingsColumnHeaders(const CQBSport& sport) {
     }
     for (int i = 0; i < n; ++i) {
         const CString name = headers.GetAt(i)->GetHeaderName();
-        s_labels.Add(StandingsColumnLabel(name));
-        s_alignments.Add(StandingsColumnAlignment(name));
+        labels.Add(StandingsColumnLabel(name));
+        alignments.Add(StandingsColumnAlignment(name));
     }
     return true;
 }
@@ -63,14 +59,18 @@ CString StandingsCellText(const CString& strLabel, const CQBTeam& team, const CS
 }
 
 void WriteStandingsHeaderRow(CHtmlFile& page) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CStringArray& labels = StandingsColumnLabels();
+    const CStringArray& alignments = StandingsColumnAlignments();
+    const CWebPageSettings& s = WebSettings();
     page.BeginRow(s.standings_dark);
-    for (int i = 0; i < s_labels.GetSize(); ++i)
-        page.WriteCell(FontText(s.standings_dark_font, StandingsHeadingHtml(s_labels[i])), "", -1, s_alignments[i], -1, -1, false);
+    for (int i = 0; i < labels.GetSize(); ++i)
+        page.WriteCell(FontText(s.standings_dark_font, StandingsHeadingHtml(labels[i])), "", -1, alignments[i], -1, -1, false);
     page.EndRow();
 }
 
 bool WriteStandingsRow(CHtmlFile& page, CQBGame game, long lQBTeamID, bool bLightRow) {
+    const CStringArray& labels = StandingsColumnLabels();
+    const CStringArray& alignments = StandingsColumnAlignments();
     CQBTeams teams(WebDatabase());
     const int n = teams.GetQBTeamByID(lQBTeamID, "", "");
     if (n < 0) NoteWebFailure("Could not read the team: " + teams.GetLastError());
@@ -79,34 +79,36 @@ bool WriteStandingsRow(CHtmlFile& page, CQBGame game, long lQBTeamID, bool bLigh
         return n == 0;
     }
     const CQBTeam& team = *teams.GetAt(0);
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     const CString background = bLightRow ? s.standings_light : s.standings_background;
     const CString font = bLightRow ? s.standings_light_font : s.standings_font;
     CString colorName;
     bool hasColorColumn = false;
-    for (int i = 0; i < s_labels.GetSize(); ++i) hasColorColumn = hasColorColumn || s_labels[i] == "Color";
+    for (int i = 0; i < labels.GetSize(); ++i) hasColorColumn = hasColorColumn || labels[i] == "Color";
     if (hasColorColumn) {
         CQBColors colors(WebDatabase());
         colorName = colors.GetColorName(team.GetQBColorID());
     }
     const CString seed = team.GetID() == game.GetAwayTeamID() ? game.GetAwaySeed() : game.GetHomeSeed();
     page.BeginRow(background);
-    for (int i = 0; i < s_labels.GetSize(); ++i)
-        page.WriteCell(StandingsCellText(s_labels[i], team, font, colorName, game.GetPlayoff() ? &seed : nullptr), "",
-                       -1, s_alignments[i], -1, -1, false);
+    for (int i = 0; i < labels.GetSize(); ++i)
+        page.WriteCell(StandingsCellText(labels[i], team, font, colorName, game.GetPlayoff() ? &seed : nullptr), "",
+                       -1, alignments[i], -1, -1, false);
     page.EndRow();
     return true;
 }
 
 void WriteMissingTeamStandingsRow(CHtmlFile& page, CString strTeamName, CString strTeamNumber, bool bLightRow) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CStringArray& labels = StandingsColumnLabels();
+    const CStringArray& alignments = StandingsColumnAlignments();
+    const CWebPageSettings& s = WebSettings();
     const CString font = bLightRow ? s.standings_light_font : s.standings_font;
     page.BeginRow(bLightRow ? s.standings_light : s.standings_background);
-    for (int i = 0; i < s_labels.GetSize(); ++i) {
+    for (int i = 0; i < labels.GetSize(); ++i) {
         CString text = FontText(font, "-");
-        if (s_labels[i] == "Team Name") text = FontText(font, HtmlEscape(strTeamName));
-        else if (s_labels[i] == "Team #" && !strTeamNumber.IsEmpty()) text = FontText(font, HtmlEscape(strTeamNumber));
-        page.WriteCell(text, "", -1, s_alignments[i], -1, -1, false);
+        if (labels[i] == "Team Name") text = FontText(font, HtmlEscape(strTeamName));
+        else if (labels[i] == "Team #" && !strTeamNumber.IsEmpty()) text = FontText(font, HtmlEscape(strTeamNumber));
+        page.WriteCell(text, "", -1, alignments[i], -1, -1, false);
     }
     page.EndRow();
 }

@@ -12,22 +12,15 @@
 #include "QBTeams.h"
 #include "VkTable.h"
 #include "WebGlobals.h"
+#include "WebRun.h"
 
 // ------------------------------------------------------------- the run's sums
 
 namespace {
 
-struct SumsCache {
-    CDatabase* db = nullptr;
-    long sportID = -1;
-    CString table;
-    std::unique_ptr<CSportStatisticsSums> sums;
-};
+using SumsCache = CWebRun::Sums;
 
-SumsCache& Cache() {
-    static SumsCache cache;
-    return cache;
-}
+SumsCache& Cache() { return CWebRun::Current().sums; }
 
 }  // namespace
 
@@ -98,31 +91,24 @@ CString StatisticCellText(CStatisticFormulas& formulas, int nStatistic, const CS
 
 // ----------------------------------------------------------------- formulas
 
-namespace {
-
-// What CStatisticFormulas reads of the statistics and columns it is built
-// from, and the formulas built from them.
-struct FormulasCache {
-    std::vector<CString> text;  // per statistic: name, formula, column name
-    std::vector<CString> columns;
-    std::unique_ptr<CStatisticFormulas> formulas;
-
-    bool BuiltFrom(const std::vector<CQBStatistic>& statistics, const std::vector<CString>& otherColumns) const {
-        if (!formulas || text.size() != statistics.size() * 3 || columns != otherColumns) return false;
-        for (size_t i = 0; i < statistics.size(); ++i) {
-            if (text[i * 3] != statistics[i].GetStatName() || text[i * 3 + 1] != statistics[i].GetFormula() ||
-                text[i * 3 + 2] != statistics[i].GetColumnName())
-                return false;
-        }
-        return true;
+bool CStatisticFormulasCache::BuiltFrom(const std::vector<CQBStatistic>& statistics,
+                                        const std::vector<CString>& otherColumns) const {
+    if (!formulas || text.size() != statistics.size() * 3 || columns != otherColumns) return false;
+    for (size_t i = 0; i < statistics.size(); ++i) {
+        if (text[i * 3] != statistics[i].GetStatName() || text[i * 3 + 1] != statistics[i].GetFormula() ||
+            text[i * 3 + 2] != statistics[i].GetColumnName())
+            return false;
     }
-};
-
-}  // namespace
+    return true;
+}
 
 CStatisticFormulas& SportStatisticFormulas(const std::vector<CQBStatistic>& statistics,
                                            const std::vector<CString>& columns) {
-    static thread_local FormulasCache cache;  // the roster pages are also built behind
+    return SportStatisticFormulas(CWebRun::Current().formulas, statistics, columns);
+}
+
+CStatisticFormulas& SportStatisticFormulas(CStatisticFormulasCache& cache, const std::vector<CQBStatistic>& statistics,
+                                           const std::vector<CString>& columns) {
     if (!cache.BuiltFrom(statistics, columns)) {
         cache.text.clear();
         for (const CQBStatistic& statistic : statistics) {
@@ -341,15 +327,9 @@ CString CWebNameLookups::LeagueDisplayNameByQBTeamID(long lQBTeamID) const {
 
 namespace {
 
-struct NamesCache {
-    CDatabase* db = nullptr;
-    std::unique_ptr<CWebNameLookups> names;
-};
+using NamesCache = CWebRun::Names;
 
-NamesCache& Names() {
-    static NamesCache cache;
-    return cache;
-}
+NamesCache& Names() { return CWebRun::Current().names; }
 
 void ResetNames() {
     Names().names.reset();

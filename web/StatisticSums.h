@@ -18,8 +18,9 @@
 class CDatabase;
 
 // The sums of the sport the run reads now: loaded at the first request for
-// that sport on that connection, kept until another sport is asked for or
-// ResetStatisticsSums. Null after a database error (reported as a notice).
+// that sport on that connection, kept in the run until another sport is
+// asked for or ResetStatisticsSums. Null after a database error (reported
+// as a notice).
 const CSportStatisticsSums* GetStatisticsSums(CDatabase& db, int nDatabaseType, const CQBSport& sport);
 // Forgets the sums held (the data changed, or another database is read).
 void ResetStatisticsSums();
@@ -39,10 +40,23 @@ CString StatisticsRunKey(CDatabase& db);
 CString StatisticCellText(CStatisticFormulas& formulas, int nStatistic, const CStatisticTotals& totals,
                           const CString& strColor);
 
+// What CStatisticFormulas reads of the statistics and columns it is built
+// from, and the formulas built from them.
+struct CStatisticFormulasCache {
+    std::vector<CString> text;  // per statistic: name, formula, column name
+    std::vector<CString> columns;
+    std::unique_ptr<CStatisticFormulas> formulas;
+
+    bool BuiltFrom(const std::vector<CQBStatistic>& statistics, const std::vector<CString>& otherColumns) const;
+};
+
 // The formulas of a sport's statistics over the columns of its sums, built
-// at the first request and kept while later requests give the same
-// statistics (names, formulas, columns) and columns: the roster pages of a
-// sport share one set (one for each thread that asks).
+// at the first request and kept in the cache while later requests give the
+// same statistics (names, formulas, columns) and columns: the roster pages
+// of a sport share one set (one for each thread that builds them). Without
+// a cache: the run's, for its own thread.
+CStatisticFormulas& SportStatisticFormulas(CStatisticFormulasCache& cache, const std::vector<CQBStatistic>& statistics,
+                                           const std::vector<CString>& columns);
 CStatisticFormulas& SportStatisticFormulas(const std::vector<CQBStatistic>& statistics,
                                            const std::vector<CString>& columns);
 

@@ -10,7 +10,7 @@
 // standings_font, the end of the block, the footer, the end of the page.
 // True when the page is complete.
 inline bool EndCentredPage(CHtmlFile& page) {
-    page.WriteHorizontalRule(g_pageSettings.standings_font);
+    page.WriteHorizontalRule(WebSettings().standings_font);
     page.EndCenter();
     WritePageFooter(page);
     page.WriteEnd(false);

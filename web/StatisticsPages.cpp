@@ -19,7 +19,7 @@ namespace {
 // One leaders table from the run's rows of the work table: at most ten.
 bool WriteLeadersTable(CHtmlFile& page, CDatabase& db, const CWebNameLookups& names, const CQBStatistic& statistic,
                        bool bPerGame) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     CCalculations calculations(&db);
     calculations.SetRunKey(StatisticsRunKey(db));
     const int count = calculations.SelectByValue(statistic.SortsDescending());
@@ -51,8 +51,8 @@ bool WriteLeadersTable(CHtmlFile& page, CDatabase& db, const CWebNameLookups& na
 }
 
 bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, const CWebNameLookups& names) {
-    const CWebPageSettings& s = g_pageSettings;
-    CHtmlFile page(PagePath(SportPageName(term, sport, "Stats.html")));
+    const CWebPageSettings& s = WebSettings();
+    CHtmlFile page(PagePath(SportPageName(term, sport, "Stats.html")), PageSink());
     const CString heading = CString::Sprintf("%s Statistical Leaders as of %s", sport.GetSportName(), WebToday());
     WriteStandardHeader(page, heading);
     page.BeginCenter();
@@ -126,7 +126,7 @@ bool ReadLetterRows(const CQBSport& sport, CDatabase& db, const CWebNameLookups&
 }
 
 bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, const CWebNameLookups& names) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     const int kind = WebDatabaseType();
     bool ok = true;
 
@@ -161,7 +161,7 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
 
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const CString l(CString::Sprintf("%c", letter));
-        CHtmlFile page(PagePath(SportPageName(term, sport, "ParticipantStat" + l + ".html")));
+        CHtmlFile page(PagePath(SportPageName(term, sport, "ParticipantStat" + l + ".html")), PageSink());
         const CString heading = CString::Sprintf("All %s Statistics as of %s", sport.GetSportName(), WebToday());
         WriteStandardHeader(page, heading, "StatTable");
         page.BeginCenter();

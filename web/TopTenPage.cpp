@@ -34,7 +34,7 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
         NoteWebFailure("No database connection for the Top Ten page.");
         return WebResult::Failed;
     }
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     CQBLeagues leagues(db);
     const int count = leagues.GetTopQBLeaguesByQBSportID(sport.GetID(), "", "");
     if (count < 0) {
@@ -48,7 +48,7 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
     printf("Creating Top Ten page for %s %s\n", term.GetTermName().GetString(), sport.GetSportName().GetString());
     fflush(stdout);
     bool ok = true;
-    CHtmlFile page(PagePath(SportPageName(term, sport, "TopTen.html")));
+    CHtmlFile page(PagePath(SportPageName(term, sport, "TopTen.html")), PageSink());
     const CString heading = CString::Sprintf("%s Top 10 Teams as of %s", sport.GetSportName(), WebToday());
     WriteStandardHeader(page, heading);
     page.BeginCenter();

@@ -21,45 +21,25 @@
 #include "SportReads.h"
 #include "QBTeams.h"
 #include "VkUFunctions.h"
+#include "WebRun.h"
 
-CWebPageSettings g_pageSettings;
+CWebPageSettings& WebSettings() { return CWebRun::Current().settings; }
+CHtmlPageSink& PageSink() { return *CWebRun::Current().pageSink; }
+void SetPageStepHookForTesting(CHtmlPageStepHook hook) { PageSink().SetStepHookForTesting(std::move(hook)); }
 
 namespace {
 
-// The settings table objects of the run; the colour table object owns the
-// connection, so it is made first and released last.
-std::unique_ptr<CQBWebSettingColors> s_pColors;
-std::unique_ptr<CQBWebSettingMains> s_pMains;
-std::unique_ptr<CQBWebSettingSecurities> s_pSecurities;
-
-// The master colours as LoadWebSettings read them.
-CQBWebSettingColor s_masterColours;
-bool s_bMasterColoursLoaded = false;
-
-std::atomic<int> s_nFailures{0};  // pages are built on more than one thread
-bool s_bSettingsLoaded = false;
-
-// The page names of the run.
-CWebPageNames s_pageNames;
-
-// The leagues ranked for the sport whose pages are being written, with
-// their ranked teams by ranking.
-std::map<long, std::vector<CQBTeam>> s_rankedLeagues;
-// The sports whose top leagues were all ranked at once.
-std::set<long> s_rankedSports;
-
-// The moment a test fixed for "now"; invalid: the machine's clock.
-COleDateTime s_fixedNow = COleDateTime::WithStatus(COleDateTime::invalid);
+CWebRun& Run() { return CWebRun::Current(); }
 
 // The pages of the site itself.
 void ReserveSitePageNames() {
     for (const char* name : {"leagues.html", "banner.html", "content.html", "qbhome.html", "LeaguesNF.html",
                              "GameOfDay.html"})
-        s_pageNames.Reserve(name);
+        Run().pageNames.Reserve(name);
 }
 
 void CopyColours(const CQBWebSettingColor& row) {
-    CWebPageSettings& s = g_pageSettings;
+    CWebPageSettings& s = WebSettings();
     for (const CQBWebSettingColor::Colour& c : CQBWebSettingColor::Colours()) s.*c.member = HtmlColour(row.*c.member);
 }
 }  // namespace
@@ -77,11 +57,11 @@ CString WebProgramFolder() { return GetProgramFolder(); }
 
 bool OpenWebDatabase(CString* pstrError) {
     CloseWebDatabase();
-    s_pageNames.Clear();
+    Run().pageNames.Clear();
     ReserveSitePageNames();
     ForgetRankedLeagues();
     try {
-        s_pColors = std::make_unique<CQBWebSettingColors>();
+        Run().colors = std::make_unique<CQBWebSettingColors>();
     } catch (CDBException* e) {
         CString text;
         e->GetErrorMessage(text);
@@ -89,8 +69,8 @@ bool OpenWebDatabase(CString* pstrError) {
         if (pstrError) *pstrError = text;
         return false;
     }
-    s_pMains = std::make_unique<CQBWebSettingMains>(s_pColors->GetDatabase());
-    s_pSecurities = std::make_unique<CQBWebSettingSecurities>(s_pColors->GetDatabase());
+    Run().mains = std::make_unique<CQBWebSettingMains>(Run().colors->GetDatabase());
+    Run().securities = std::make_unique<CQBWebSettingSecurities>(Run().colors->GetDatabase());
     return true;
 }
 
@@ -98,53 +78,53 @@ void CloseWebDatabase() {
     // SQLite plans its queries from the statistics of ANALYZE; "optimize"
     // refreshes them for the tables this run read, where they are missing or
     // stale, so that the next run's look-ups use the selective indexes.
-    if (s_pColors && s_pColors->GetDatabaseType() == 3 && s_pColors->GetDatabase()) {
+    if (Run().colors && Run().colors->GetDatabaseType() == 3 && Run().colors->GetDatabase()) {
         try {
-            s_pColors->GetDatabase()->ExecuteSQL("PRAGMA optimize");
+            Run().colors->GetDatabase()->ExecuteSQL("PRAGMA optimize");
         } catch (CDBException* e) {
             e->Delete();  // statistics are a help, not a need
         }
     }
-    s_pSecurities.reset();
-    s_pMains.reset();
-    s_pColors.reset();
-    s_bMasterColoursLoaded = false;
-    s_bSettingsLoaded = false;
+    Run().securities.reset();
+    Run().mains.reset();
+    Run().colors.reset();
+    Run().masterColoursLoaded = false;
+    Run().settingsLoaded = false;
 }
 
-CDatabase* WebDatabase() { return s_pColors ? s_pColors->GetDatabase() : nullptr; }
-int WebDatabaseType() { return s_pColors ? s_pColors->GetDatabaseType() : CVkUFunctions::GetDatabaseType(); }
-CQBWebSettingColors* WebColorTable() { return s_pColors.get(); }
-CQBWebSettingMains* WebMainTable() { return s_pMains.get(); }
-CQBWebSettingSecurities* WebSecurityTable() { return s_pSecurities.get(); }
+CDatabase* WebDatabase() { return Run().colors ? Run().colors->GetDatabase() : nullptr; }
+int WebDatabaseType() { return Run().colors ? Run().colors->GetDatabaseType() : CVkUFunctions::GetDatabaseType(); }
+CQBWebSettingColors* WebColorTable() { return Run().colors.get(); }
+CQBWebSettingMains* WebMainTable() { return Run().mains.get(); }
+CQBWebSettingSecurities* WebSecurityTable() { return Run().securities.get(); }
 
 bool LoadWebSettings() {
     std::printf("Configuring web settings...\n");
     std::fflush(stdout);
-    if (!s_pColors) {
+    if (!Run().colors) {
         NoteWebFailure("The web settings cannot be read: the database is not open.");
         return false;
     }
     bool ok = true;
-    s_bSettingsLoaded = true;
-    CWebPageSettings& s = g_pageSettings;
+    Run().settingsLoaded = true;
+    CWebPageSettings& s = WebSettings();
 
-    const int nColours = s_pColors->GetMasterQBWebSettingColor("", "");
+    const int nColours = Run().colors->GetMasterQBWebSettingColor("", "");
     if (nColours < 0) {
-        NoteWebFailure("Could not read the web colours: " + s_pColors->GetLastError());
+        NoteWebFailure("Could not read the web colours: " + Run().colors->GetLastError());
         ok = false;
     } else if (nColours > 0) {
-        s_masterColours = *s_pColors->GetAt(0);
-        s_bMasterColoursLoaded = true;
-        CopyColours(s_masterColours);
+        Run().masterColours = *Run().colors->GetAt(0);
+        Run().masterColoursLoaded = true;
+        CopyColours(Run().masterColours);
     }
 
-    const int nMains = s_pMains->GetQBWebSettingMain("");
+    const int nMains = Run().mains->GetQBWebSettingMain("");
     if (nMains < 0) {
-        NoteWebFailure("Could not read the main web settings: " + s_pMains->GetLastError());
+        NoteWebFailure("Could not read the main web settings: " + Run().mains->GetLastError());
         ok = false;
     } else if (nMains > 0) {
-        const CQBWebSettingMain& m = *s_pMains->GetAt(0);
+        const CQBWebSettingMain& m = *Run().mains->GetAt(0);
         s.first_logo = m.GetFirstLogo();
         s.second_logo = m.GetSecondLogo();
         s.hyperlink_one = m.GetHyperlinkOne();
@@ -162,12 +142,12 @@ bool LoadWebSettings() {
         s.home_page = m.GetHomePage();
     }
 
-    const int nSecurities = s_pSecurities->GetQBWebSettingSecurity("");
+    const int nSecurities = Run().securities->GetQBWebSettingSecurity("");
     if (nSecurities < 0) {
-        NoteWebFailure("Could not read the transfer settings: " + s_pSecurities->GetLastError());
+        NoteWebFailure("Could not read the transfer settings: " + Run().securities->GetLastError());
         ok = false;
     } else if (nSecurities > 0) {
-        const CQBWebSettingSecurity& t = *s_pSecurities->GetAt(0);
+        const CQBWebSettingSecurity& t = *Run().securities->GetAt(0);
         s.ftp_option = t.GetFtpOption();
         s.page_directory = ToPlatformPath(t.GetPageDirectory());
         s.external_program = t.GetExternalProgram();
@@ -185,17 +165,17 @@ bool LoadWebSettings() {
 }
 
 bool LoadSportWebSettings(long lQBSportID) {
-    if (!s_pColors) {
+    if (!Run().colors) {
         NoteWebFailure("The sport's web settings cannot be read: the database is not open.");
         return false;
     }
     bool ok = true;
-    const int nColours = s_pColors->GetQBWebSettingColorByQBSportID(lQBSportID);
+    const int nColours = Run().colors->GetQBWebSettingColorByQBSportID(lQBSportID);
     if (nColours < 0) {
-        NoteWebFailure("Could not read the sport's web colours: " + s_pColors->GetLastError());
+        NoteWebFailure("Could not read the sport's web colours: " + Run().colors->GetLastError());
         ok = false;
     } else if (nColours > 0) {
-        CopyColours(*s_pColors->GetAt(0));
+        CopyColours(*Run().colors->GetAt(0));
     }
     CQBSports sports(WebDatabase());
     const int nSports = sports.GetQBSportByID(lQBSportID, "", "");
@@ -204,7 +184,7 @@ bool LoadSportWebSettings(long lQBSportID) {
         ok = false;
     } else if (nSports > 0) {
         const CQBSport& sport = *sports.GetAt(0);
-        CWebPageSettings& s = g_pageSettings;
+        CWebPageSettings& s = WebSettings();
         s.bracket_link = sport.GetBracketLink();
         s.daily_link = sport.GetDailyLink();
         s.god_link = sport.GetGodLink();
@@ -225,12 +205,12 @@ bool MarkSportPagesDue(long lQBSportID) {
 }
 
 bool RankLeagueOnce(const CQBLeague& league) {
-    if (s_rankedLeagues.count(league.GetID())) return true;
+    if (Run().rankedLeagues.count(league.GetID())) return true;
     CQBTeams teams(WebDatabase());
     // A top league: every top league of its sport ranked at once.
     const long lSportID = league.GetQBSportID();
     if (league.GetParentID() == 0 && lSportID > 0) {
-        if (!s_rankedSports.count(lSportID)) {
+        if (!Run().rankedSports.count(lSportID)) {
             // From the read made ahead of the sport's pages, when there is
             // one and no ranking was written since.
             std::map<long, std::vector<CQBTeam>> byLeague;
@@ -243,15 +223,15 @@ bool RankLeagueOnce(const CQBLeague& league) {
                 NoteWebFailure("Could not rank the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
                 return false;
             }
-            s_rankedSports.insert(lSportID);
+            Run().rankedSports.insert(lSportID);
             for (const auto& [lLeagueID, rows] : byLeague) {
-                std::vector<CQBTeam>& ranked = s_rankedLeagues[lLeagueID];
+                std::vector<CQBTeam>& ranked = Run().rankedLeagues[lLeagueID];
                 for (const CQBTeam& team : rows)
                     if (team.GetRanking() > 0) ranked.push_back(team);
             }
         }
         // A league without teams was ranked with the others.
-        s_rankedLeagues[league.GetID()];
+        Run().rankedLeagues[league.GetID()];
         return true;
     }
     ForgetActiveRankingRead();
@@ -261,30 +241,30 @@ bool RankLeagueOnce(const CQBLeague& league) {
     }
     // The ranking numbers follow the order of the rating: the ranked teams
     // in that order are those read back by ranking.
-    std::vector<CQBTeam>& ranked = s_rankedLeagues[league.GetID()];
+    std::vector<CQBTeam>& ranked = Run().rankedLeagues[league.GetID()];
     for (int i = 0; i < teams.GetSize(); ++i)
         if (teams.GetAt(i)->GetRanking() > 0) ranked.push_back(*teams.GetAt(i));
     return true;
 }
 
 const std::vector<CQBTeam>* RankedTeamsOfLeague(long lQBLeagueID) {
-    const auto it = s_rankedLeagues.find(lQBLeagueID);
-    return it == s_rankedLeagues.end() ? nullptr : &it->second;
+    const auto it = Run().rankedLeagues.find(lQBLeagueID);
+    return it == Run().rankedLeagues.end() ? nullptr : &it->second;
 }
 
 void ForgetRankedLeagues() {
-    s_rankedLeagues.clear();
-    s_rankedSports.clear();
+    Run().rankedLeagues.clear();
+    Run().rankedSports.clear();
 }
 
-bool WebSettingsLoaded() { return s_bSettingsLoaded; }
+bool WebSettingsLoaded() { return Run().settingsLoaded; }
 
 void RestoreMasterColours() {
-    if (s_bMasterColoursLoaded) CopyColours(s_masterColours);
+    if (Run().masterColoursLoaded) CopyColours(Run().masterColours);
 }
 
 void NoteWebFailure(const CString& strReason) {
-    ++s_nFailures;
+    ++Run().failures;
     if (!strReason.IsEmpty()) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", strReason.GetString());
@@ -292,13 +272,13 @@ void NoteWebFailure(const CString& strReason) {
     }
 }
 
-int WebFailureCount() { return s_nFailures; }
-void ResetWebFailures() { s_nFailures = 0; }
+int WebFailureCount() { return Run().failures; }
+void ResetWebFailures() { Run().failures = 0; }
 
 CString WebSafeName(const CString& strName) { return CWebPageNames::SafeName(strName); }
 
 CString SportPagePrefix(long lQBSportID, const CString& strTermName, const CString& strSportName) {
-    return s_pageNames.SportPrefixOf(lQBSportID, strTermName, strSportName);
+    return Run().pageNames.SportPrefixOf(lQBSportID, strTermName, strSportName);
 }
 
 CString SportPageName(long lQBSportID, const CString& strTermName, const CString& strSportName,
@@ -338,29 +318,29 @@ void NameSiteSports(const std::vector<CSiteTerm>& site) {
     for (const CSiteTerm& entry : site)
         for (const CQBSport& sport : entry.sports)
             sports.push_back({sport.GetID(), entry.term.GetTermName(), sport.GetSportName()});
-    s_pageNames.AssignSports(std::move(sports));
+    Run().pageNames.AssignSports(std::move(sports));
 }
 
 bool NameSitePagesFor(long lQBSportID, const CString& strTermName, const CString& strSportName) {
     std::vector<CSiteTerm> site;
     const bool ok = ReadSiteSports(site);
     NameSiteSports(site);
-    s_pageNames.AssignSports({{lQBSportID, strTermName, strSportName}});
+    Run().pageNames.AssignSports({{lQBSportID, strTermName, strSportName}});
     return ok;
 }
 
 void ReserveSportPageNames(long lQBSportID, const CString& strTermName, const CString& strSportName) {
     const CString prefix = SportPagePrefix(lQBSportID, strTermName, strSportName);
     for (const CString& ending : CWebPageNames::SportPageEndings())
-        s_pageNames.Reserve(CWebPageNames::FileName(prefix, ending));
+        Run().pageNames.Reserve(CWebPageNames::FileName(prefix, ending));
 }
 
 CString RowPageName(const CString& strKey, long lQBSportID, const CString& strTermName, const CString& strSportName,
                     const CString& strName, const CString& strEnding) {
-    return s_pageNames.Claim(strKey, SportPagePrefix(lQBSportID, strTermName, strSportName), strName, strEnding);
+    return Run().pageNames.Claim(strKey, SportPagePrefix(lQBSportID, strTermName, strSportName), strName, strEnding);
 }
 
-CString PagePath(const CString& strFileName) { return g_pageSettings.page_directory + "/" + strFileName; }
+CString PagePath(const CString& strFileName) { return WebSettings().page_directory + "/" + strFileName; }
 
 bool IsRegularFile(const CString& strPath) {
     struct stat st {};
@@ -370,7 +350,7 @@ bool IsRegularFile(const CString& strPath) {
 bool PageExists(const CString& strFileName) { return IsRegularFile(PagePath(strFileName)); }
 
 bool EnsurePageFolder() {
-    const CString folder = g_pageSettings.page_directory;
+    const CString folder = WebSettings().page_directory;
     if (folder.IsEmpty()) {
         NoteWebFailure("No page folder: the web settings were not loaded.");
         return false;
@@ -415,7 +395,7 @@ bool FinishPage(CHtmlFile& page) {
 
 bool WaitForPageFiles() {
     bool ok = true;
-    for (const CHtmlWriteBehind::Failure& failure : CHtmlWriteBehind::WaitForRunning()) {
+    for (const CHtmlPageSink::Failure& failure : PageSink().Wait()) {
         ok = false;
         if (failure.path.IsEmpty()) {
             NoteWebFailure("A page file was not written: " + failure.reason);
@@ -428,7 +408,7 @@ bool WaitForPageFiles() {
 }
 
 CString PageTitle(const CString& strHeading) {
-    for (const CString& title : {g_pageSettings.company_name, strHeading}) {
+    for (const CString& title : {WebSettings().company_name, strHeading}) {
         CString text = title;
         if (!text.Trim().IsEmpty()) return title;
     }
@@ -436,16 +416,16 @@ CString PageTitle(const CString& strHeading) {
 }
 
 void WriteStandardHeader(CHtmlFile& page, const CString& strHeading, const CString& strSortTableID) {
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     page.WriteHeader(PageTitle(strHeading), s.standings_background, s.hyperlink, s.visited_link, s.active_link, false,
                      strSortTableID, "");
 }
 
 COleDateTime WebNow() {
-    return s_fixedNow.GetStatus() == COleDateTime::valid ? s_fixedNow : COleDateTime::GetCurrentTime();
+    return Run().fixedNow.GetStatus() == COleDateTime::valid ? Run().fixedNow : COleDateTime::GetCurrentTime();
 }
 
-void SetWebClockForTesting(const COleDateTime& when) { s_fixedNow = when; }
+void SetWebClockForTesting(const COleDateTime& when) { Run().fixedNow = when; }
 
 CString WebToday() { return WebNow().Format("%m/%d/%Y"); }
 

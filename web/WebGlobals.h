@@ -1,8 +1,10 @@
-// The process-wide state of one generator run: the page settings that every
-// page reads (colours, titles, logos, links, contact lines, the transfer
-// choice and page folder, the page-link flags of the current sport), the
-// day names, the one database connection of the run that every table object
-// borrows, and the page file-name helpers every page uses.
+// What every page reaches of the run it is written for (CWebRun, which
+// holds it): the page settings that every page reads (colours, titles,
+// logos, links, contact lines, the transfer choice and page folder, the
+// page-link flags of the current sport), the one database connection of
+// the run that every table object borrows, where the pages go, the
+// failures of the run, and the page file-name helpers every page uses; and
+// the day names.
 //
 // Every colour in the page settings has passed HtmlColour: it is a colour
 // value or empty. Texts are kept as stored; pages escape them (HtmlEscape).
@@ -62,8 +64,13 @@ struct CWebPageSettings : CQBWebSettingColor {
     bool stat_all_link = false;
 };
 
-// The page settings of the run.
-extern CWebPageSettings g_pageSettings;
+// The page settings of the run (CWebRun).
+CWebPageSettings& WebSettings();
+// Where the run's pages go (every page of the run is made with it).
+CHtmlPageSink& PageSink();
+// For tests: the step hook (CHtmlPageStepHook) of the run's pages made
+// from now on, those written behind among them; an empty hook for none.
+void SetPageStepHookForTesting(CHtmlPageStepHook hook);
 
 // Day names: index 0 empty, then "Sun" ... "Sat", indexed by the day-of-week
 // number of a date (1 = Sunday).

@@ -7,10 +7,12 @@
 // to show, no page" and from "failed".
 //
 // Every text from the database or a setting is HTML-escaped where it lands
-// in a page (HtmlEscape), colours come from g_pageSettings (already checked)
+// in a page (HtmlEscape), colours come from WebSettings() (already checked)
 // or through HtmlColour, and a page links only to pages the run wrote.
 // Every table object is built on WebDatabase().
 #pragma once
+
+#include <memory>
 
 #include "HtmlFile.h"
 #include "QBBrackets.h"
@@ -98,8 +100,11 @@ public:
     CRosterPagesBehind(const CRosterPagesBehind&) = delete;
     CRosterPagesBehind& operator=(const CRosterPagesBehind&) = delete;
 
+    struct Builder;  // the builder thread and the pages waiting for it
+    Builder* GetBuilder() const { return m_pBuilder.get(); }
+
 private:
-    bool m_bStarted = false;
+    std::unique_ptr<Builder> m_pBuilder;
 };
 // The file name of a team's roster page in this run.
 CString TeamRosterPageName(const CString& strTermName, const CQBSport& sport, const CQBTeam& team);

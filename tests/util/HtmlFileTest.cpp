@@ -142,7 +142,7 @@ TEST_F(HtmlFileTest, PagesWrittenBehindAreThePagesWrittenDirectly) {
         CHtmlWriteBehind behind;
         const std::string pages[] = {"a.html", "link.html", "a folder", "b.html"};
         for (const std::string& name : pages) {
-            CHtmlFile page((m_dir / name).string());
+            CHtmlFile page((m_dir / name).string(), behind);
             EXPECT_FALSE(page.Failed());
             EXPECT_TRUE(page.IsOpen());
             page.WriteLine("<b>1 & 2</b>");
@@ -151,10 +151,10 @@ TEST_F(HtmlFileTest, PagesWrittenBehindAreThePagesWrittenDirectly) {
             EXPECT_FALSE(page.IsOpen());
         }
         {
-            CHtmlFile again((m_dir / "a.html").string());  // the later page of a name is the one kept
+            CHtmlFile again((m_dir / "a.html").string(), behind);  // the later page of a name is the one kept
             again.WriteLine("again");
         }  // closed as it goes
-        late = std::make_unique<CHtmlFile>((m_dir / "late.html").string());
+        late = std::make_unique<CHtmlFile>((m_dir / "late.html").string(), behind);
         late->WriteLine("late");
         const std::vector<CHtmlWriteBehind::Failure> failures = behind.Wait();
         ASSERT_EQ(failures.size(), 1u);
@@ -214,15 +214,18 @@ TEST_F(HtmlFileTest, AFailedWriteKeepsThePageThatStoodThere) {
     static const char kOld[] = "<html>old\r\n\0page\xC3\xA9";
     const std::string before = std::string(kOld, sizeof kOld - 1) + std::string(5000, 'x');
     const fs::path old = m_dir / "old.html", fresh = m_dir / "new.html";
-    CHtmlFile::SetStepHookForTesting([](CHtmlFile::Step step, const CString&) {
+    const CHtmlFile::StepHook fullDisk = [](CHtmlFile::Step step, const CString&) {
         return step == CHtmlFile::Step::Writing ? ENOSPC : 0;
-    });
+    };
     for (bool behind : {false, true}) {
         SCOPED_TRACE(behind ? "written behind" : "written directly");
         std::ofstream(old, std::ios::binary) << before;
         auto writer = behind ? std::make_unique<CHtmlWriteBehind>() : nullptr;
+        CHtmlWriteAtOnce atOnce;
+        CHtmlPageSink& sink = writer ? static_cast<CHtmlPageSink&>(*writer) : atOnce;
+        sink.SetStepHookForTesting(fullDisk);
         for (const fs::path& path : {old, fresh}) {
-            CHtmlFile page(path.string());
+            CHtmlFile page(path.string(), sink);
             page.WriteLine("the new page");
             EXPECT_EQ(page.Close(), behind);  // behind: not known before the write
             if (!behind) EXPECT_EQ(page.FailureReason(), CString("No space left on device"));
@@ -239,7 +242,6 @@ TEST_F(HtmlFileTest, AFailedWriteKeepsThePageThatStoodThere) {
         EXPECT_EQ(ReadWholeFile(old), before);
         EXPECT_EQ(FolderFiles(m_dir), std::vector<std::string>{"old.html"});
     }
-    CHtmlFile::SetStepHookForTesting(nullptr);
     EXPECT_EQ(m_notices.Count(), 0u);  // the page files were made: nothing failed to open
 }
 
@@ -249,21 +251,20 @@ TEST_F(HtmlFileTest, AFailedWriteKeepsThePageThatStoodThere) {
 TEST_F(HtmlFileTest, WhatTheWritingThreadThrowsFailsThatPageOnly) {
     namespace fs = std::filesystem;
     std::ofstream(m_dir / "b.html") << "b before";
-    CHtmlFile::SetStepHookForTesting([](CHtmlFile::Step step, const CString& path) -> int {
-        if (step == CHtmlFile::Step::Writing && path.Right(6) == "b.html") throw std::runtime_error("out of order");
-        return 0;
-    });
     std::vector<CHtmlWriteBehind::Failure> failures;
     {
         CHtmlWriteBehind behind;
+        behind.SetStepHookForTesting([](CHtmlFile::Step step, const CString& path) -> int {
+            if (step == CHtmlFile::Step::Writing && path.Right(6) == "b.html") throw std::runtime_error("out of order");
+            return 0;
+        });
         for (const char* name : {"a.html", "b.html", "c.html"}) {
-            CHtmlFile page((m_dir / name).string());
+            CHtmlFile page((m_dir / name).string(), behind);
             page.WriteLine(name);
             EXPECT_TRUE(page.Close());
         }
         failures = behind.Wait();
     }
-    CHtmlFile::SetStepHookForTesting(nullptr);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].path, CString((m_dir / "b.html").string()));
     EXPECT_EQ(failures[0].reason, CString("out of order"));

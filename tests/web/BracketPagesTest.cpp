@@ -159,7 +159,7 @@ protected:
     void SetUp() override {
         vktest::PageFolderTest::SetUp();
         if (!Ready()) return;
-        CWebPageSettings& s = g_pageSettings;
+        CWebPageSettings& s = WebSettings();
         s.company_name = "Campus & Rec";
         s.bracket_background = "#FFFFEE";
         s.bracket_font = "#000080";

@@ -22,12 +22,9 @@ protected:
     void SetUp() override {
         char tmpl[] = "/tmp/vk-web-core.XXXXXX";
         m_dir = mkdtemp(tmpl);
-        m_saved = g_pageSettings;
-        g_pageSettings = CWebPageSettings();
-        g_pageSettings.page_directory = m_dir.string();
+        WebSettings().page_directory = m_dir.string();
     }
     void TearDown() override {
-        g_pageSettings = m_saved;
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
     }
@@ -41,7 +38,6 @@ protected:
     }
 
     std::filesystem::path m_dir;
-    CWebPageSettings m_saved;
     CRecordingNoticeSink m_notices;
     CScopedNoticeSink m_scoped{m_notices};
 };
@@ -54,7 +50,7 @@ TEST_F(CoreHtmlTest, APageThatCannotBeCreatedIsAFailureOfTheRun) {
 }
 
 TEST_F(CoreHtmlTest, FooterLinesAndTheHomePageLink) {
-    CWebPageSettings& s = g_pageSettings;
+    CWebPageSettings& s = WebSettings();
     s.standings_font = "#000000";
     s.contact_name = "Pat <Lee>";
     s.email_address = "rec@example.org";
@@ -135,7 +131,7 @@ TEST_F(CoreHtmlTest, TheSortScriptIsWrittenIntoThePageFolder) {
     ASSERT_TRUE(WriteSortTableScript());
     const std::string script = vktest::ReadWholeFile(m_dir / "sortTable.js");
     EXPECT_NE(script.find("function initTable(id)"), std::string::npos);
-    g_pageSettings.page_directory = (m_dir / "missing").string();
+    WebSettings().page_directory = (m_dir / "missing").string();
     EXPECT_FALSE(WriteSortTableScript());
 }
 

@@ -18,14 +18,11 @@ protected:
     void SetUp() override {
         vktest::TableTest::SetUp();
         if (!Ready()) return;
-        g_pageSettings = CWebPageSettings();
-        ResetWebFailures();
         CString error;
         ASSERT_TRUE(OpenWebDatabase(&error)) << error;
     }
     void TearDown() override {
         CloseWebDatabase();
-        g_pageSettings = CWebPageSettings();
         vktest::TableTest::TearDown();
     }
 
@@ -62,10 +59,10 @@ protected:
 
 TEST_P(CoreSettingsTest, WithoutSettingsRowsTheColoursStayEmptyAndPagesGoBesideTheProgram) {
     ASSERT_TRUE(LoadWebSettings());
-    EXPECT_EQ(g_pageSettings.standings_font, "");
-    EXPECT_EQ(g_pageSettings.company_name, "");
-    EXPECT_EQ(g_pageSettings.ftp_option, 0);
-    EXPECT_EQ(g_pageSettings.page_directory, WebProgramFolder() + "/pages");
+    EXPECT_EQ(WebSettings().standings_font, "");
+    EXPECT_EQ(WebSettings().company_name, "");
+    EXPECT_EQ(WebSettings().ftp_option, 0);
+    EXPECT_EQ(WebSettings().page_directory, WebProgramFolder() + "/pages");
     EXPECT_EQ(WebFailureCount(), 0);
 }
 
@@ -96,7 +93,7 @@ TEST_P(CoreSettingsTest, MasterAndSportColoursMainAndTransferSettings) {
     ASSERT_GT(transferID, 0) << securities.GetLastError();
 
     ASSERT_TRUE(LoadWebSettings());
-    const CWebPageSettings& s = g_pageSettings;
+    const CWebPageSettings& s = WebSettings();
     EXPECT_EQ(s.standings_font, "#000000");
     EXPECT_EQ(s.hyperlink, "");
     EXPECT_EQ(s.company_name, "Campus <Rec>");

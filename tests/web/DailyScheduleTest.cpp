@@ -22,7 +22,7 @@ protected:
         vktest::PageFolderTest::SetUp();
         if (!Ready()) return;
         // No settings rows: the settings loaded keep these values.
-        CWebPageSettings& s = g_pageSettings;
+        CWebPageSettings& s = WebSettings();
         s.company_name = "Campus Rec";
         s.standings_background = "#FFFFFF";
         s.standings_font = "#222222";

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         LeaguesWebTest::SetUp();
         if (!Ready()) return;
-        g_pageSettings.sort = VK_SORT_DIVISION;
+        WebSettings().sort = VK_SORT_DIVISION;
         term = AddTerm("Fall 2026");
         sport = AddSport(term, "Soccer", true);
         SetColumns(sport, {"Team Name", "Wins", "Losses", "Sportsmanship"});
@@ -365,7 +365,7 @@ TEST_P(DivisionPageTest, UnscheduledDivisionAndNoDivision) {
     CQBDivision missing;
     missing.SetDivisionName("Missing");
     EXPECT_EQ(CreateDivisionPage(term, sport, missing, CQBDayOfPlay(), CQBLeague()), WebResult::Empty);
-    g_pageSettings.sort = VK_SORT_LEAGUE;  // every division of the league unscheduled
+    WebSettings().sort = VK_SORT_LEAGUE;  // every division of the league unscheduled
     EXPECT_EQ(CreateDivisionPage(term, sport, CQBDivision(), CQBDayOfPlay(), league), WebResult::Empty);
     EXPECT_EQ(PageFiles(), before);
     EXPECT_EQ(WebFailureCount(), 0);
@@ -392,7 +392,7 @@ TEST_P(DivisionPageTest, GridColumnsByTimeAndIndexRowsOfFour) {
 
     // Five divisions on one page: an index row of four, then one of one.
     for (const char* name : {"Amber", "Cyan", "Jade", "Ruby"}) AddDivision(league, monday, name, true);
-    g_pageSettings.sort = VK_SORT_SPORT;
+    WebSettings().sort = VK_SORT_SPORT;
     ASSERT_EQ(CreateDivisionPage(term, sport, CQBDivision(), CQBDayOfPlay(), CQBLeague()), WebResult::Written);
     page = WithoutCarriageReturns(Page("Fall_2026_SoccerLeagues.html"));
     const size_t start = page.find("<table border=\"1\" cellpadding=\"0\" cellspacing=\"10\">");
@@ -463,7 +463,7 @@ TEST_P(DivisionPageTest, GridCellsNameTheTimeOrAreaTheirHeadingsDoNotTell) {
 }
 
 TEST_P(DivisionPageTest, PageThatCannotBeWrittenFails) {
-    g_pageSettings.page_directory = (m_pages / "missing" / "folder").string();
+    WebSettings().page_directory = (m_pages / "missing" / "folder").string();
     EXPECT_EQ(WriteGoldPage(), WebResult::Failed);
     EXPECT_GT(WebFailureCount(), 0);
 }

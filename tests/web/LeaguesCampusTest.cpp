@@ -42,8 +42,8 @@ TEST_P(LeaguesCampusTest, EverySortGivesAWellFormedLinkedSite) {
         std::filesystem::remove_all(m_pages);
         std::filesystem::create_directory(m_pages);
         ResetWebFailures();
-        g_pageSettings.sort = sort;
-        g_pageSettings.league_link = true;
+        WebSettings().sort = sort;
+        WebSettings().league_link = true;
         ASSERT_TRUE(CreateSportPages(term, sport));
         EXPECT_EQ(WebFailureCount(), 0);
         int nPages = 0;

@@ -129,7 +129,7 @@ TEST_P(LeaguesPageTest, LeaguesPageLinksBySort) {
         SCOPED_TRACE("sort " + std::to_string(c.sort));
         std::filesystem::remove_all(m_pages);
         std::filesystem::create_directory(m_pages);
-        g_pageSettings.sort = c.sort;
+        WebSettings().sort = c.sort;
         ASSERT_EQ(CreateLeaguesPage(term, sport), WebResult::Written);
         const std::string page = vktest::ReadFile(m_pages / (p + "Leagues.html"));
         EXPECT_NE(page.find("<h1><font color=\"#000080\">5-a-side &lt;Soccer&gt; Standings and Schedules</font></h1>"),
@@ -164,7 +164,7 @@ TEST_P(LeaguesPageTest, LeaguesPageRanksTheTeamsOfTheTopLeagues) {
     blueTeams[0].SetRatingAverage(5.0);
     redTeams[1].SetRanking(7);  // no games: ranking 0
     for (const CQBTeam& t : {redTeams[0], redTeams[1], blueTeams[0]}) UpdateTeam(t);
-    g_pageSettings.sort = VK_SORT_LEAGUE;
+    WebSettings().sort = VK_SORT_LEAGUE;
     ASSERT_EQ(CreateLeaguesPage(term, sport), WebResult::Written);
     auto ranking = [&](const CQBTeam& t) {
         CQBTeams teams(WebDatabase());
@@ -177,8 +177,8 @@ TEST_P(LeaguesPageTest, LeaguesPageRanksTheTeamsOfTheTopLeagues) {
 }
 
 TEST_P(LeaguesPageTest, SportWidePageTakesTheLeaguesName) {
-    g_pageSettings.sort = VK_SORT_SPORT;
-    g_pageSettings.league_link = true;
+    WebSettings().sort = VK_SORT_SPORT;
+    WebSettings().league_link = true;
     ASSERT_TRUE(CreateSportPages(term, sport));
     const std::string p = kPrefix;
     EXPECT_EQ(PageFiles(), (std::set<std::string>{p + "Leagues.html", "Fall_2026_5-a-side__Soccer_.html"}));
@@ -207,7 +207,7 @@ TEST_P(LeaguesPageTest, SportWidePageTakesTheLeaguesName) {
 }
 
 TEST_P(LeaguesPageTest, MenuLinksOnlyPagesThatExist) {
-    CWebPageSettings& s = g_pageSettings;
+    CWebPageSettings& s = WebSettings();
     s.sort = 9;  // out of range: a leagues page with its "no divisions" line
     s.league_link = s.daily_link = s.god_link = true;
     s.stat_top_link = s.stat_all_link = true;  // the sport keeps no statistics
@@ -226,9 +226,9 @@ TEST_P(LeaguesPageTest, MenuLinksOnlyPagesThatExist) {
 }
 
 TEST_P(LeaguesPageTest, FailedPageMakesTheSportFail) {
-    g_pageSettings.sort = VK_SORT_LEAGUE;
-    g_pageSettings.league_link = true;
-    g_pageSettings.page_directory = (m_pages / "missing").string();
+    WebSettings().sort = VK_SORT_LEAGUE;
+    WebSettings().league_link = true;
+    WebSettings().page_directory = (m_pages / "missing").string();
     EXPECT_FALSE(CreateSportPages(term, sport));
     EXPECT_GT(WebFailureCount(), 0);
 }

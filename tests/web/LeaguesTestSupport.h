@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         PageFolderTest::SetUp();
         if (!Ready()) return;
-        CWebPageSettings& s = g_pageSettings;
+        CWebPageSettings& s = WebSettings();
         s.company_name = "Campus <Rec>";
         s.standings_background = "#FFFFFF";
         s.standings_font = "#000080";

@@ -1,7 +1,6 @@
 // Fixture of the page tests: the tables of the schema on each engine
 // (TableTest), the run's connection open, an empty page folder of the
-// test's own, and the page settings and failure count of the run reset
-// before and after.
+// test's own, in the run of the test (WebRunPerTest.cpp).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,15 +29,11 @@ protected:
         char folder[] = "/tmp/vk-web-pages.XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         m_pages = folder;
-        g_pageSettings = CWebPageSettings();
-        g_pageSettings.page_directory = m_pages.string();
-        ResetWebFailures();
+        WebSettings().page_directory = m_pages.string();
     }
     void TearDown() override {
         CPasswordHash::SetIterations(CPasswordHash::kDefaultIterations);
         CloseWebDatabase();
-        g_pageSettings = CWebPageSettings();
-        ResetWebFailures();
         std::error_code ec;
         if (!m_pages.empty()) std::filesystem::remove_all(m_pages, ec);
         TableTest::TearDown();

@@ -26,10 +26,9 @@ protected:
     void SetUp() override {
         LeaguesWebTest::SetUp();
         if (!Ready()) return;
-        ResetStatisticsSums();  // names read on an earlier test's connection
-        g_pageSettings.company_name = "";
-        g_pageSettings.league_link = true;
-        g_pageSettings.top_ten_link = true;
+        WebSettings().company_name = "";
+        WebSettings().league_link = true;
+        WebSettings().top_ten_link = true;
         term = AddTerm("Fall");
         sport = AddSport(term, "Soccer", false);
         SetColumns(sport, {"Team Name", "Wins"});
@@ -75,7 +74,7 @@ TEST_P(PageNamesTest, EveryPageKeepsAFileOfItsOwnAndEveryLinkLeadsToIt) {
         std::filesystem::remove_all(m_pages);
         std::filesystem::create_directory(m_pages);
         ResetWebFailures();
-        g_pageSettings.sort = sort;
+        WebSettings().sort = sort;
         ASSERT_TRUE(CreateSportPages(term, sport));
         EXPECT_EQ(vktest::CheckHtmlFolder(m_pages), std::vector<std::string>());
 

@@ -1,7 +1,7 @@
 // The full run on the tiny sample campus, on each engine, when things go
 // wrong on the way: a change made while a sport is being written, a page
 // that cannot be written, a worker thread whose work fails. The page
-// writer's seam (CHtmlFile::SetStepHookForTesting) makes the failures.
+// writer's seam (SetPageStepHookForTesting, the run's) makes the failures.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -45,7 +45,7 @@ protected:
              std::to_string(First().id));
     }
     void TearDown() override {
-        CHtmlFile::SetStepHookForTesting(nullptr);
+        SetPageStepHookForTesting(nullptr);
         PageFolderTest::TearDown();
     }
 
@@ -115,7 +115,7 @@ TEST_P(SiteWritingTest, AChangeInTheSecondTheReadsBeganIsPublished) {
     const long team = teams.GetAt(0)->GetID();
     const CString menu = PagePath(sport.Page(".html"));
     COleDateTime began = COleDateTime::WithStatus(COleDateTime::invalid);
-    CHtmlFile::SetStepHookForTesting([&](Step step, const CString& path) {
+    SetPageStepHookForTesting([&](Step step, const CString& path) {
         if (step != Step::Closed || path != menu || began.GetStatus() == COleDateTime::valid) return 0;
         began = SportReadsBegan(sport.id);
         Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Renamed Rovers' WHERE " + Q("id") + " = " +
@@ -131,7 +131,7 @@ TEST_P(SiteWritingTest, AChangeInTheSecondTheReadsBeganIsPublished) {
 
     std::mutex mutex;
     std::set<std::string> written;
-    CHtmlFile::SetStepHookForTesting([&](Step step, const CString& path) {
+    SetPageStepHookForTesting([&](Step step, const CString& path) {
         std::lock_guard<std::mutex> lock(mutex);
         if (step == Step::Written) written.insert(fs::path(path.str()).filename());
         return 0;
@@ -169,7 +169,7 @@ TEST_P(SiteWritingTest, AMenuLinksThePagesThatAreThere) {
 
     MakeEverySportDue();
     const std::set<std::string> full = {leagues, "content.html"};
-    CHtmlFile::SetStepHookForTesting([&](Step step, const CString& path) {
+    SetPageStepHookForTesting([&](Step step, const CString& path) {
         return step == Step::Writing && full.count(fs::path(path.str()).filename()) ? ENOSPC : 0;
     });
     EXPECT_FALSE(Run());
@@ -220,14 +220,14 @@ TEST_P(SiteWritingTest, AWorkersFailureFailsTheRunAndLeavesItsSportDue) {
         EmptyPageFolder();
         MakeEverySportDue();
         thrown = false;
-        CHtmlFile::SetStepHookForTesting(c.hook);
+        SetPageStepHookForTesting(c.hook);
         // The threads that read ahead open connections of their own: to a
         // data source that is not there.
         if (!c.hook) CVkSqlDialect::UseDatabase("vk_no_such_source", Kind());
         const COleDateTime start = COleDateTime::GetCurrentTime() - COleDateTimeSpan(0, 0, 0, 1);
         const bool ok = Run();
         CVkSqlDialect::UseDatabase(Engine().dsn.c_str(), Kind());
-        CHtmlFile::SetStepHookForTesting(nullptr);
+        SetPageStepHookForTesting(nullptr);
         EXPECT_TRUE(thrown || !c.hook);
         EXPECT_FALSE(ok);
         EXPECT_GT(WebFailureCount(), 0);

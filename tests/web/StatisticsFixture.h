@@ -25,7 +25,6 @@ protected:
     void SetUp() override {
         TableTest::SetUp();
         if (!Ready()) return;
-        ResetStatisticsSums();
         // Statistics tables of earlier tests go with their sports.
         CStringArray names;
         CString error;
@@ -33,7 +32,6 @@ protected:
         for (const CString& name : names) Exec("DROP TABLE " + Q(name.str()));
     }
     void TearDown() override {
-        ResetStatisticsSums();
         TableTest::TearDown();
     }
 
@@ -129,11 +127,10 @@ protected:
         if (!Ready()) return;
         CString error;
         ASSERT_TRUE(OpenWebDatabase(&error)) << error;
-        ResetWebFailures();
         ASSERT_TRUE(LoadWebSettings());
         folder = std::filesystem::path(m_folder->Path()) / "pages";
         std::filesystem::create_directories(folder);
-        CWebPageSettings& s = g_pageSettings;
+        CWebPageSettings& s = WebSettings();
         s.page_directory = folder.string().c_str();
         s.standings_background = "#000001";
         s.standings_dark = "#000002";
@@ -144,9 +141,7 @@ protected:
         s.company_name = "Campus Rec";
     }
     void TearDown() override {
-        ResetStatisticsSums();
         CloseWebDatabase();
-        ResetWebFailures();
         StatisticsFixture::TearDown();
     }
     CTerm Term(const char* name = "Fall 2026") {

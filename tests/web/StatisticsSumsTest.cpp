@@ -10,6 +10,7 @@
 #include "Calculations.h"
 #include "StatisticsFixture.h"
 #include "StatisticSums.h"
+#include "WebRun.h"
 
 namespace {
 
@@ -220,6 +221,33 @@ TEST_P(StatisticsSumsTest, NoRowsGiveNoResultAndTheTableIsReadOncePerSport) {
     ResetStatisticsSums();
     EXPECT_TRUE(Fill("Goals", false));
     EXPECT_EQ(WorkRows().size(), 1u);
+}
+
+// What a run read stays with that run: a run made later on the same
+// connection reads the sums and the names as the database holds them then,
+// and the run it stood in for finds its own again afterwards.
+TEST_P(StatisticsSumsTest, EachRunReadsTheSumsAndNamesForItself) {
+    MakeSport();
+    const long team = lg.divisionTeams[0];
+    EXPECT_FALSE(Fill("Goals", false));
+    const CWebNameLookups* names = GetWebNameLookups(Db());
+    ASSERT_NE(names, nullptr);
+    const CString name = names->TeamName(team);
+
+    AddStats(team, Person("Ann", "Adams"), LeagueGame(), 2, 4);
+    Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Renamed' WHERE " + Q("id") + " = " +
+         std::to_string(team));
+    {
+        const CWebRun next;
+        EXPECT_TRUE(Fill("Goals", false));
+        EXPECT_EQ(WorkRows().size(), 1u);
+        const CWebNameLookups* nextNames = GetWebNameLookups(Db());
+        ASSERT_NE(nextNames, nullptr);
+        EXPECT_EQ(nextNames->TeamName(team), CString("Renamed"));
+    }
+    EXPECT_FALSE(Fill("Goals", false));
+    EXPECT_EQ(GetWebNameLookups(Db()), names);
+    EXPECT_EQ(names->TeamName(team), name);
 }
 
 }  // namespace
