@@ -28,12 +28,12 @@ struct CRosterPageParts {
     CString heading;
     CQBTeam team;
     bool hasTable = false;
-    std::vector<CQBStatistic> list;
+    std::vector<CQBStatistic> list{};
     const CSportStatisticsSums* sums = nullptr;
     const CWebNameLookups* names = nullptr;
     // The players by name, each with its participant; a roster row whose
     // participant is gone is not shown.
-    std::vector<std::pair<const CQBRoster*, const CWebNameLookups::Person*>> players;
+    std::vector<std::pair<const CQBRoster*, const CWebNameLookups::Person*>> players{};
 };
 
 namespace {

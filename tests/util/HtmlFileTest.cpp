@@ -228,7 +228,9 @@ TEST_F(HtmlFileTest, AFailedWriteKeepsThePageThatStoodThere) {
             CHtmlFile page(path.string(), sink);
             page.WriteLine("the new page");
             EXPECT_EQ(page.Close(), behind);  // behind: not known before the write
-            if (!behind) EXPECT_EQ(page.FailureReason(), CString("No space left on device"));
+            if (!behind) {
+                EXPECT_EQ(page.FailureReason(), CString("No space left on device"));
+            }
         }
         if (writer) {
             const std::vector<CHtmlWriteBehind::Failure> failures = writer->Wait();

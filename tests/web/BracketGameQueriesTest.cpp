@@ -87,8 +87,6 @@ namespace {
 
 class BracketGameQueriesTest : public vktest::TableTest {};
 
-}  // namespace
-
 TEST_P(BracketGameQueriesTest, GameByLabel) {
     if (!Ready()) return;
     const auto r = vktest::SeasonRows::Make(Db(), Engine().kind);
@@ -164,3 +162,5 @@ TEST(DayOfPlayCopy, CopiesEveryColumn) {
     EXPECT_EQ(copy.GetDOPName().str(), "Monday & Wednesday");
     EXPECT_EQ(copy.GetStartDate(), COleDateTime(2026, 1, 12, 0, 0, 0));
 }
+
+}  // namespace

@@ -102,8 +102,6 @@ protected:
     long m_sport = -1, m_area = -1, m_co = -1, m_bravo = -1, m_cobras = -1, m_dingos = -1, m_bracket = -1;
 };
 
-}  // namespace
-
 TEST_P(DailyScheduleTest, RangeOfDaysWithIndexGamesAndStandings) {
     if (!Ready()) return;
     using vktest::Day;
@@ -252,3 +250,5 @@ TEST_P(DailyScheduleTest, HandshakeEndsWithFinishedInEveryCase) {
 }
 
 VK_INSTANTIATE_DB_TEST(DailyScheduleTest);
+
+}  // namespace

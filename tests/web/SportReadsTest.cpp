@@ -185,8 +185,9 @@ TEST_P(SportReadsTest, SportsReadAheadAreTheReadsOfTheRunsConnection) {
             const CSportReadScope scope(sport);
             ASSERT_NE(ActiveSportReads(sport.GetID()), nullptr);
             EXPECT_EQ(SportReadsBegan(sport.GetID()).GetStatus() == COleDateTime::valid, sport.GetID() == third.sport);
-            if (sport.GetID() == other.sport)
+            if (sport.GetID() == other.sport) {
                 EXPECT_EQ(ActiveSportReads(sport.GetID())->TeamRoster(other.divisionTeams[0]).size(), 1u);
+            }
         }
     }
     // Without reads ahead the scope reads the sport itself.
