@@ -88,12 +88,7 @@ private slots:
         QVERIFY(divisionID > 0);
         CQBTeams teams(&m_db);
         QVERIFY(teams.GetQBTeamsByQBDivisionID(divisionID, "", "", "") > 0);
-        // Words, so that a cut shows as a missing or broken word.
-        std::string division, team;
-        while (division.size() < 95) division += "Division" + std::to_string(division.size()) + " ";
-        while (team.size() < 95) team += "Team" + std::to_string(team.size()) + " ";
-        division.resize(100, 'x');
-        team.resize(100, 'y');
+        const std::string division = LongestName("Division", 'x'), team = LongestName("Team", 'y');
         Exec("UPDATE [qb_divisions] SET [division_name] = '" + division + "' WHERE [id] = " +
              std::to_string(divisionID));
         Exec("UPDATE [qb_teams] SET [team_name] = '" + team + "' WHERE [id] = " +

@@ -99,6 +99,14 @@ protected:
     }
     // The PDF files the runs wrote, in name order.
     std::vector<std::string> Printouts() const { return PrintoutFiles(m_dataHome); }
+    // A name of the most characters the database keeps (100): numbered
+    // words, so that a cut shows as a missing or broken word.
+    static std::string LongestName(const std::string& word, char fill) {
+        std::string text;
+        while (text.size() < 95) text += word + std::to_string(text.size()) + " ";
+        text.resize(100, fill);
+        return text;
+    }
     // The text of a PDF file, as pdftotext reads it.
     static std::string PdfText(const std::string& path) { return PdfFileText(path); }
     void ClearPrintouts() {
