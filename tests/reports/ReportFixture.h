@@ -107,6 +107,18 @@ protected:
         text.resize(100, fill);
         return text;
     }
+    // Whether the text holds the name whole, its words in order, a name
+    // wrapped at a word counting as whole (runs of blanks and line ends
+    // read as one blank).
+    static bool HoldsWhole(const std::string& text, const std::string& name) {
+        auto words = [](const std::string& s) {
+            std::string out;
+            std::istringstream in(s);
+            for (std::string w; in >> w;) out += (out.empty() ? "" : " ") + w;
+            return out;
+        };
+        return words(text).find(words(name)) != std::string::npos;
+    }
     // The text of a PDF file, as pdftotext reads it.
     static std::string PdfText(const std::string& path) { return PdfFileText(path); }
     void ClearPrintouts() {
