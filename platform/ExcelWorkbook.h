@@ -90,6 +90,8 @@ public:
     // system has no printer).
     virtual BOOL PrintOut(short nFrom, short nTo) = 0;
     virtual BOOL PrintPreview() = 0;
+    // The printer the printouts go to; empty when they go to PDF files.
+    virtual CString GetPrinterName() { return CString(); }
     // Saves the workbook under the path, overwriting an existing file.
     virtual BOOL SaveAs(CString strPath) = 0;
     // Closes the workbook and ends the spreadsheet program; nothing when

@@ -467,23 +467,29 @@ int CDivisionReport::FillLong(Sheet& sheet, const CQBDivision& division, int nTi
     const int h = nTitleRow + 1;
     const int away = rated ? 11 : 10;
     sheet.TitleBar(nTitleRow, "Schedule");
-    sheet.Font(1, h, w, h, 19, true, kBlack);
-    sheet.Rule(1, h, w, h);
-    auto heading = [&](const char* pszText, int c1, int c2, bool bLeft) {
-        if (c2 > c1) sheet.Merge(c1, h, c2, h);
-        bLeft ? sheet.Left(c1, h, c2, h) : sheet.Centre(c1, h, c2, h);
-        sheet.Value(pszText, c1, h);
+    // The column headings, under the title and again at the top of every
+    // later piece the schedule runs into.
+    auto headings = [&](int hr) {
+        sheet.Font(1, hr, w, hr, 19, true, kBlack);
+        sheet.Rule(1, hr, w, hr);
+        auto heading = [&](const char* pszText, int c1, int c2, bool bLeft) {
+            if (c2 > c1) sheet.Merge(c1, hr, c2, hr);
+            bLeft ? sheet.Left(c1, hr, c2, hr) : sheet.Centre(c1, hr, c2, hr);
+            sheet.Value(pszText, c1, hr);
+        };
+        heading("Date", 1, 2, false);
+        heading("Day", 3, 3, false);
+        heading("Time", 4, 4, false);
+        heading("Area", 5, 5, false);
+        heading("Home", 6, 8, true);
+        heading("Scr.", 9, 9, false);
+        if (rated) heading("S.R.", 10, 10, false);
+        heading("Away", away, away + 2, true);
+        heading("Scr.", away + 3, away + 3, false);
+        if (rated) heading("S.R.", away + 4, away + 4, false);
     };
-    heading("Date", 1, 2, false);
-    heading("Day", 3, 3, false);
-    heading("Time", 4, 4, false);
-    heading("Area", 5, 5, false);
-    heading("Home", 6, 8, true);
-    heading("Scr.", 9, 9, false);
-    if (rated) heading("S.R.", 10, 10, false);
-    heading("Away", away, away + 2, true);
-    heading("Scr.", away + 3, away + 3, false);
-    if (rated) heading("S.R.", away + 4, away + 4, false);
+    headings(h);
+    auto startsPiece = [](int nRow) { return nRow > 1 && (nRow - 1) % kPieceRows == 0; };
 
     const CString dash = m_bPrintDash ? "-" : "";
     CQBGames games(m_pDatabase);
@@ -507,12 +513,14 @@ int CDivisionReport::FillLong(Sheet& sheet, const CQBDivision& division, int nTi
         CString group;
         if (m_nSortDivision == 0) group = CString::Sprintf("%d", game.GetGameSet());
         else if (m_nSortDivision == 1) group = day.Format(kDateFormat);
-        if (i > 0 && group != previousGroup) {
+        // A piece's headings part the sets there in place of a blank row.
+        if (i > 0 && group != previousGroup && !startsPiece(r + 1)) {
             ++r;
             sheet.Font(1, r, w, r, 19);
         }
         previousGroup = group;
         ++r;
+        if (startsPiece(r)) headings(r++);
         sheet.Font(1, r, w, r, 19);
         sheet.Merge(1, r, 2, r);
         sheet.Centre(1, r, 2, r);

@@ -230,6 +230,12 @@ CRostersReport::Result CRostersReport::Print(CReportRun& run, const CRostersSele
 
             // The look of the page.
             book.SetShrinkToFit("A1", Cell(last, row), TRUE);
+            // A name too long for its column wraps at a word, its row growing,
+            // rather than shrinking past reading.
+            if (row > 3) {
+                book.SetShrinkToFit(Cell(2, 3), Cell(2, row - 1), FALSE);
+                book.SetWrapText(Cell(2, 3), Cell(2, row - 1), TRUE);
+            }
             book.SetFont("A2", "B2", 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
             book.SetFont("C2", Cell(last, 2), 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
             book.SetBorder("A2", Cell(last, 2), xl::kAutomatic, xl::kContinuous, xl::kThin);

@@ -1808,7 +1808,7 @@ BOOL CExcelHelper::PrintOut(short nFrom, short nTo)
     return Guard(CString::Sprintf("Cannot print pages %d to %d", nFrom, nTo), [&] {
         Impl& d = *m_impl;
         Reference<sheet::XSpreadsheet> sheet = d.Sheet();
-        std::string printer = m_bPrintToPdf ? std::string() : d.DefaultPrinter();
+        std::string printer = m_bPrintToPdf || !d.pdfFolder.empty() ? std::string() : d.DefaultPrinter();
         if (printer.empty()) {
             ExportPdf(nFrom, nTo, "printout");
         } else {
@@ -1836,6 +1836,14 @@ BOOL CExcelHelper::PrintOut(short nFrom, short nTo)
             d.trips += 3;
         }
     });
+}
+
+CString CExcelHelper::GetPrinterName()
+{
+    CString name;
+    if (!m_bPrintToPdf)
+        Guard("Cannot find the printer", [&] { name = CString(m_impl->DefaultPrinter()); });
+    return name;
 }
 
 BOOL CExcelHelper::PrintPreview()

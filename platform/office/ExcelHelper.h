@@ -95,7 +95,11 @@ public:
     // Prints pages nFrom to nTo of the current sheet, one copy, on the
     // default printer. Without a printer the pages are written to a PDF file
     // beside the workbook instead, and the notice handler is told where.
+    // With SetPdfOutput given they always go to a PDF file there: the
+    // report run sends its files to the printer as one job.
     BOOL PrintOut(short nFrom, short nTo) override;
+    // The default printer (empty without one, or with SetPrintToPdf).
+    CString GetPrinterName() override;
     // Shows the current sheet in the print preview when a display exists;
     // without one writes its pages to a PDF file as PrintOut does.
     BOOL PrintPreview() override;

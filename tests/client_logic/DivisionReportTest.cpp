@@ -76,6 +76,24 @@ protected:
         return failures;
     }
     std::string Cell(int c, int r) const { return m_book->Cell(1, At(c, r)); }
+    // The long schedule's row of the next game after row r: past the blank
+    // row that parts two groups (counted in nBlanks) and, at the top of a
+    // printed piece, past the column headings standing there in its place.
+    int NextGameRow(int r, bool bNewGroup, int& nBlanks) const {
+        auto startsPiece = [](int n) { return (n - 1) % CDivisionReport::kPieceRows == 0; };
+        if (bNewGroup && !startsPiece(r + 1)) {
+            ++r;
+            ++nBlanks;
+            for (int c = 1; c <= 15; ++c) EXPECT_EQ(Cell(c, r), "") << "blank row " << r;
+        }
+        ++r;
+        if (startsPiece(r)) {
+            for (const auto& [c, heading] : {std::pair{1, "Date"}, {3, "Day"}, {6, "Home"}, {11, "Away"}})
+                EXPECT_EQ(Cell(c, r), heading) << "the headings at row " << r;
+            ++r;
+        }
+        return r;
+    }
     // The teams of the division in the campus sport's standings order (its
     // "Points" heading, the league points, the most first; then ranking and team
     // number), read apart.
@@ -169,14 +187,10 @@ TEST_P(DivisionReportTest, StandingsAndLongScheduleOfACampusDivision) {
     ASSERT_GT(games.ListQBGamesOfDivision(division.GetID()), 0);
     const std::map<long, CQBTeam> byID = TeamsByID(division.GetID());
     CPlayingAreas areas(&Db());
-    int r = 16, unplayed = 0, scored = 0;
+    int r = 16, unplayed = 0, scored = 0, blanks = 0;
     for (int i = 0; i < games.GetSize(); ++i) {
         const CQBGame& g = *games.GetAt(i);
-        if (i > 0 && g.GetGameSet() != games.GetAt(i - 1)->GetGameSet()) {
-            ++r;
-            for (int c = 1; c <= 15; ++c) EXPECT_EQ(Cell(c, r), "") << "blank row " << r;
-        }
-        ++r;
+        r = NextGameRow(r, i > 0 && g.GetGameSet() != games.GetAt(i - 1)->GetGameSet(), blanks);
         const COleDateTime day = g.GetGameTime();
         EXPECT_EQ(Cell(1, r), Text(day.Format("%#m/%#d/%Y"))) << r;
         EXPECT_EQ(Cell(3, r), CDivisionReport::kDayNames[day.GetDayOfWeek()]);
@@ -255,12 +269,7 @@ TEST_P(DivisionReportTest, PrintDashAndSortByDateOptions) {
     for (int i = 0; i < games.GetSize(); ++i) {
         const CQBGame& g = *games.GetAt(i);
         const std::string date = Text(g.GetGameTime().Format("%#m/%#d/%Y"));
-        if (i > 0 && date != Text(games.GetAt(i - 1)->GetGameTime().Format("%#m/%#d/%Y"))) {
-            ++r;
-            ++blanks;
-            EXPECT_EQ(Cell(1, r), "");
-        }
-        ++r;
+        r = NextGameRow(r, i > 0 && date != Text(games.GetAt(i - 1)->GetGameTime().Format("%#m/%#d/%Y")), blanks);
         EXPECT_EQ(Cell(1, r), date);
         // An unplayed game's scores and ratings are left empty.
         EXPECT_EQ(Cell(9, r), Score(g, true, "")) << r;

@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +30,23 @@ inline std::string PdfFileText(const std::string& path) {
     text.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(path), "-"});
     text.waitForFinished(30000);
     return text.readAllStandardOutput().toStdString();
+}
+
+// The height in points of the first printed word that reads `word`, as
+// pdftotext measures it (the size it prints at); -1 when none does.
+inline double PdfWordHeight(const std::string& path, const std::string& word) {
+    QProcess text;
+    text.start("pdftotext", {"-enc", "UTF-8", "-bbox", QString::fromStdString(path), "-"});
+    text.waitForFinished(30000);
+    const std::string boxes = text.readAllStandardOutput().toStdString();
+    const size_t at = boxes.find(">" + word + "</word>");
+    if (at == std::string::npos) return -1;
+    const size_t open = boxes.rfind("<word ", at);
+    auto number = [&](const char* name) {
+        const size_t n = boxes.find(name, open);
+        return n < at ? std::atof(boxes.c_str() + n + std::strlen(name)) : 0.0;
+    };
+    return number("yMax=\"") - number("yMin=\"");
 }
 
 // The text of each page of a PDF file, in order.

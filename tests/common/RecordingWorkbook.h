@@ -47,6 +47,7 @@ public:
     std::vector<Page> pages;  // every PrintOut and PrintPreview
     std::set<std::string> failing;
     bool anyPath = false;
+    std::string printer;  // what GetPrinterName gives ("": printouts go to PDF)
     int programsStarted = 0;  // spreadsheet programs started (an Open without one running)
     int quits = 0;
 
@@ -167,6 +168,7 @@ public:
         AddPage(nFrom, nTo, false);
         return TRUE;
     }
+    CString GetPrinterName() override { return CString(printer); }
     BOOL PrintPreview() override
     {
         if (!Plain("PrintPreview", {})) return FALSE;

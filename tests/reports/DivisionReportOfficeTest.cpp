@@ -88,12 +88,7 @@ private slots:
         QVERIFY(divisionID > 0);
         CQBTeams teams(&m_db);
         QVERIFY(teams.GetQBTeamsByQBDivisionID(divisionID, "", "", "") > 0);
-        // Words, so that a cut shows as a missing or broken word.
-        std::string division, team;
-        while (division.size() < 95) division += "Division" + std::to_string(division.size()) + " ";
-        while (team.size() < 95) team += "Team" + std::to_string(team.size()) + " ";
-        division.resize(100, 'x');
-        team.resize(100, 'y');
+        const std::string division = LongestName("Division", 'x'), team = LongestName("Team", 'y');
         Exec("UPDATE [qb_divisions] SET [division_name] = '" + division + "' WHERE [id] = " +
              std::to_string(divisionID));
         Exec("UPDATE [qb_teams] SET [team_name] = '" + team + "' WHERE [id] = " +
@@ -163,7 +158,9 @@ private slots:
         }
 
         // The games, a row each by game set (a blank row between sets), with
-        // their teams and scores.
+        // their teams and scores; a piece of the sheet after the first
+        // starts with the schedule's column headings (in place of a blank
+        // row that would stand there).
         CQBGames games(&m_db);
         QVERIFY(games.ListScheduledQBGamesOfDivision(divisionID, CQBGames::ScheduleListOrder::GameSetFirst) > 0);
         int r = sheet.FindRow("Away");
@@ -171,8 +168,14 @@ private slots:
         int scored = 0;
         for (int i = 0; i < games.GetSize(); ++i) {
             const CQBGame& g = *games.GetAt(i);
-            if (i > 0 && g.GetGameSet() != games.GetAt(i - 1)->GetGameSet()) ++r;
+            if (i > 0 && g.GetGameSet() != games.GetAt(i - 1)->GetGameSet() && sheet.Cell(At(11, r + 1)) != "Away")
+                ++r;
             ++r;
+            if (sheet.Cell(At(11, r)) == "Away") {
+                QCOMPARE((r - 1) % CDivisionReport::kPieceRows, 0);
+                QCOMPARE(Q(sheet.Cell(At(6, r))), QString("Home"));
+                ++r;
+            }
             QCOMPARE(Q(sheet.Cell(At(6, r))), Q(byID.at(g.GetHomeTeamID()).GetTeamName()));
             QCOMPARE(Q(sheet.Cell(At(11, r))), Q(byID.at(g.GetAwayTeamID()).GetTeamName()));
             QVERIFY(g.GetPlayed());
@@ -193,6 +196,10 @@ private slots:
         QVERIFY(pages.size() > 1);
         for (const std::string& page : pages)
             QVERIFY2(page.find(division.GetDivisionName().str()) != std::string::npos, page.c_str());
+        // And the schedule's column headings.
+        for (size_t p = 1; p < pages.size(); ++p)
+            for (const char* heading : {"Date", "Day", "Time", "Area", "Home", "Away", "Scr."})
+                QVERIFY2(pages[p].find(heading) != std::string::npos, (heading + ("\n---\n" + pages[p])).c_str());
         QVERIFY2(m_notices.LastText().Find(pdfs.front().c_str()) >= 0, m_notices.LastText().GetString());
     }
 };

@@ -99,6 +99,26 @@ protected:
     }
     // The PDF files the runs wrote, in name order.
     std::vector<std::string> Printouts() const { return PrintoutFiles(m_dataHome); }
+    // A name of the most characters the database keeps (100): numbered
+    // words, so that a cut shows as a missing or broken word.
+    static std::string LongestName(const std::string& word, char fill) {
+        std::string text;
+        while (text.size() < 95) text += word + std::to_string(text.size()) + " ";
+        text.resize(100, fill);
+        return text;
+    }
+    // Whether the text holds the name whole, its words in order, a name
+    // wrapped at a word counting as whole (runs of blanks and line ends
+    // read as one blank).
+    static bool HoldsWhole(const std::string& text, const std::string& name) {
+        auto words = [](const std::string& s) {
+            std::string out;
+            std::istringstream in(s);
+            for (std::string w; in >> w;) out += (out.empty() ? "" : " ") + w;
+            return out;
+        };
+        return words(text).find(words(name)) != std::string::npos;
+    }
     // The text of a PDF file, as pdftotext reads it.
     static std::string PdfText(const std::string& path) { return PdfFileText(path); }
     void ClearPrintouts() {

@@ -118,6 +118,45 @@ private slots:
         QVERIFY(PdfText(Printouts().front()).find(teamName + " Roster as of ") != std::string::npos);
     }
 
+    // The longest team and player names the database keeps print whole on
+    // the roster: a player's name wraps at a word rather than shrinking
+    // past reading or being cut.
+    void rosterPrintsTheLongestNamesWhole() {
+        const long team = Long("SELECT MIN(t.id) FROM qb_teams t JOIN qb_rosters r ON r.qb_team_id = t.id");
+        QVERIFY(team > 0);
+        CQBRosters rosters(&m_db);
+        QVERIFY(rosters.GetTeamRoster(team, "", false) > 0);
+        const std::string teamName = LongestName("Team", 'y');
+        Exec("UPDATE [qb_teams] SET [team_name] = '" + teamName + "' WHERE [id] = " + std::to_string(team));
+        Exec("UPDATE [participants] SET [first_name] = '" + LongestName("First", 'f') + "', [last_name] = '" +
+             LongestName("Last", 'l') + "' WHERE [id] = " + std::to_string(rosters.GetAt(0)->GetParticipantID()));
+        CParticipants participants(&m_db);
+        QVERIFY(participants.GetParticipantByID(rosters.GetAt(0)->GetParticipantID(), "", "") > 0);
+        const std::string player = participants.GetAt(0)->GetFullName().str();
+        QVERIFY(player.size() >= 200);
+
+        CPrintRostersDlg pane;
+        pane.FillLists();
+        pane.show();
+        const long division = Long("SELECT qb_division_id FROM qb_teams WHERE id = " + std::to_string(team));
+        const long league = Long("SELECT qb_league_id FROM qb_divisions WHERE id = " + std::to_string(division));
+        pane.LeagueCombo()->setCurrentIndex(pane.LeagueCombo()->findData(QVariant::fromValue<qlonglong>(league)));
+        pane.DivisionCombo()->setCurrentIndex(pane.DivisionCombo()->findData(QVariant::fromValue<qlonglong>(division)));
+        pane.TeamCombo()->setCurrentIndex(pane.TeamCombo()->findData(QVariant::fromValue<qlonglong>(team)));
+        QCOMPARE(pane.TeamCombo()->currentData().toLongLong(), qlonglong(team));
+        QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
+        QCOMPARE(int(Printouts().size()), 1);
+        std::error_code ec;
+        std::filesystem::copy_file(Printouts().front(), vktest::ScreenshotFolder().toStdString() + "/roster-longest.pdf",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        const std::string printed = PdfText(Printouts().front());
+        for (const std::string& whole : {teamName, player})
+            QVERIFY2(HoldsWhole(printed, whole), (whole + "\n---\n" + printed).c_str());
+        // At a size to read (the roster's names print at 10 points).
+        const double height = vktest::PdfWordHeight(Printouts().front(), "Last0");
+        QVERIFY2(height >= 6, std::to_string(height).c_str());
+    }
+
     void leadersInOrderOnTheirPages() {
         CPrintStatisticsDlg pane;
         pane.FillLists();

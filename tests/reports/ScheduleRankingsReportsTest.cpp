@@ -180,6 +180,30 @@ private slots:
         QCOMPARE(int(Printouts().size()), 1);
         QCOMPARE(int(vktest::PdfPageTexts(Printouts().front()).size()), (listed + 3) / 4);
     }
+
+    // The longest league and team names the database keeps print whole on
+    // the rankings page: they shrink to their cells rather than being cut.
+    void rankingsPrintTheLongestNamesWhole() {
+        CQBLeagues leagues(&m_db);
+        QVERIFY(leagues.GetTopQBLeaguesByQBSportID(g_lSportID, "", "") > 0);
+        CQBTeams teams(&m_db);
+        long league = 0;
+        for (int l = 0; l < leagues.GetSize() && !league; ++l)
+            if (teams.GetQBTeamsByRating(leagues.GetAt(l)->GetID()) > 0) league = leagues.GetAt(l)->GetID();
+        QVERIFY(league > 0);
+        const std::string leagueName = LongestName("League", 'x'), teamName = LongestName("Team", 'y');
+        Exec("UPDATE [qb_leagues] SET [league_name] = '" + leagueName + "' WHERE [id] = " + std::to_string(league));
+        Exec("UPDATE [qb_teams] SET [team_name] = '" + teamName + "' WHERE [id] = " +
+             std::to_string(teams.GetAt(0)->GetID()));
+        CPrintRankingsDlg pane;
+        pane.show();
+        pane.FillLists();
+        pane.LeagueList()->setCurrentIndex(0);
+        QTest::mouseClick(pane.findChild<QPushButton*>("buttonPrint"), Qt::LeftButton);
+        const std::string printed = KeepPrintout("team-rankings-longest");
+        for (const std::string& whole : {leagueName, teamName})
+            QVERIFY2(printed.find(whole) != std::string::npos, (whole + "\n---\n" + printed).c_str());
+    }
 };
 
 VK_QTEST_REGISTER(CScheduleRankingsReportsTest);

@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using vktest::CRecordingWorkbook;
@@ -135,6 +139,78 @@ TEST_F(ReportRunTest, APrintedRunEndsAsOnePdfFileThatTheMessageNames) {
     EXPECT_TRUE(fs::exists(one));
     EXPECT_FALSE(fs::exists(piece));
     EXPECT_NE(run.Outcome("Finished printing.").Find(one.c_str()), -1) << run.Outcome("Finished printing.").str();
+}
+
+// A one-page PDF file, as the office writes for a printout.
+std::string OnePagePdf() {
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> at;
+    for (const char* object : {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                               "<</Type/Page/Parent 2 0 R/MediaBox[0 0 99 99]>>"}) {
+        at.push_back(pdf.size());
+        pdf += std::to_string(at.size()) + " 0 obj" + object + "endobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 4\n0000000000 65535 f \n";
+    for (size_t offset : at) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    return pdf + "trailer<</Size 4/Root 1 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
+// Where a printer is used, the run's pages go to it as one print job: the
+// one file they were joined into (where they cannot be joined, a job a
+// file, in order); the closing message then names no PDF file, or says
+// why the printing failed.
+TEST_F(ReportRunTest, APrintedRunIsOnePrintJobWhereAPrinterIsUsed) {
+    if (!fs::exists("/usr/bin/pdfunite")) GTEST_SKIP() << "no PDF joining tool";
+    struct Case {
+        const char* printer;
+        bool joinable, failing;
+        size_t jobs;
+        const char* outcome;  // nullptr: names the PDF file
+    };
+    for (const Case& c : {Case{"Office Laser", true, false, 1, "Finished printing."},
+                          Case{"Office Laser", false, false, 3, "Finished printing."},
+                          Case{"Office Laser", true, true, 1, "Printing failed: the printer is off"},
+                          Case{"", true, false, 0, nullptr}}) {
+        SCOPED_TRACE(std::string(c.printer) + (c.joinable ? " joinable" : "") + (c.failing ? " failing" : ""));
+        std::vector<std::pair<std::string, std::string>> jobs;
+        SetReportPrintStep([&](const CString& strPrinter, const CString& strPdf, CString& strError) {
+            jobs.emplace_back(strPrinter.str(), strPdf.str());
+            strError = "the printer is off";
+            return !c.failing;
+        });
+        CReportRun run("Division Schedules");
+        ASSERT_TRUE(run.Open("QBReports.xls"));
+        m_book->printer = c.printer;
+        const fs::path folder = run.Output().pdfFolder.str();
+        const std::string stem = run.Output().pdfStem.str();
+        std::vector<std::string> pieces;
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_TRUE(run.Print());
+            // What the workbook writes for a printout.
+            pieces.push_back((folder / (stem + "-" + std::to_string(i) + ".pdf")).string());
+            std::ofstream(pieces.back()) << (c.joinable ? OnePagePdf() : "not a PDF");
+        }
+        EXPECT_TRUE(run.Quit());
+        ASSERT_EQ(jobs.size(), c.jobs);
+        const std::string joined = (folder / (stem + ".pdf")).string();
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            EXPECT_EQ(jobs[i].first, c.printer);
+            EXPECT_EQ(jobs[i].second, c.joinable ? joined : pieces[i]);
+        }
+        const CString outcome = run.Outcome("Finished printing.");
+        if (c.outcome) EXPECT_EQ(outcome, c.outcome);
+        else EXPECT_NE(outcome.Find(joined.c_str()), -1) << outcome.str();
+        // Ending it again prints nothing more.
+        EXPECT_TRUE(run.Quit());
+        EXPECT_EQ(jobs.size(), c.jobs);
+        SetReportPrintStep(nullptr);
+        fs::remove_all(folder);  // the next case's run may start in the same second
+    }
 }
 
 // A run named as an earlier one (the same report in the same second) keeps

@@ -2,6 +2,7 @@
 
 #include "OleDateTime.h"
 #include "ProgramFolder.h"
+#include "Shell.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +22,25 @@ namespace {
 CWorkbookFactory& Factory() {
     static CWorkbookFactory factory;
     return factory;
+}
+
+// The system's print command: "lp -d <printer> <file>".
+constexpr const char* kPrintCommand = "/usr/bin/lp";
+
+bool PrintWithCommand(const CString& strPrinter, const CString& strPdf, CString& strError) {
+    CStringArray args;
+    args.Add("-d");
+    args.Add(strPrinter);
+    args.Add(strPdf);
+    CString reason;
+    if (ShellExecuteOpen(kPrintCommand, args, &reason) == SE_START_OK) return true;
+    strError = CString(kShellExecuteFailed) + reason;
+    return false;
+}
+
+CReportPrintStep& PrintStep() {
+    static CReportPrintStep step = PrintWithCommand;
+    return step;
 }
 
 // The workbook of a run without a factory: no spreadsheet program exists.
@@ -122,6 +142,8 @@ bool JoinPdfFiles(const std::vector<std::string>& parts, const std::string& targ
 
 void SetWorkbookFactory(CWorkbookFactory factory) { Factory() = std::move(factory); }
 
+void SetReportPrintStep(CReportPrintStep step) { PrintStep() = step ? std::move(step) : PrintWithCommand; }
+
 CString ReportTemplatePath(const CString& strRelative) {
     if (strRelative.Left(1) == "/") return strRelative;
     return ProgramFilePath(strRelative.GetString());
@@ -156,6 +178,7 @@ bool CReportRun::Open(const CString& strTemplate) {
 bool CReportRun::Print(short nFrom, short nTo) {
     if (m_book->PrintOut(nFrom, nTo)) {
         ++m_nPrinted;
+        m_bPagesWritten = true;
         return true;
     }
     AddFailure("Printing failed: " + m_book->GetLastError());
@@ -165,6 +188,7 @@ bool CReportRun::Print(short nFrom, short nTo) {
 bool CReportRun::Preview() {
     if (m_book->PrintPreview()) {
         ++m_nPreviews;
+        m_bPagesWritten = true;
         return true;
     }
     AddFailure("The print preview failed: " + m_book->GetLastError());
@@ -183,10 +207,14 @@ bool CReportRun::SaveScratch(const CString& strFileName) {
 
 bool CReportRun::Quit() {
     m_bOpened = false;
+    // Asked while the program runs: the printer of the run's printouts.
+    const bool join = m_bPagesWritten;
+    m_bPagesWritten = false;
+    const CString printer = join && m_nPrinted > 0 ? m_book->GetPrinterName() : CString();
     const bool quit = m_book->Quit() != FALSE;
     // The run's pages, one PDF file for them all.
     const CStringArray parts = PdfFiles();
-    if (m_strJoinedPdf.IsEmpty() && parts.GetSize() > 0) {
+    if (join && parts.GetSize() > 0) {
         std::vector<std::string> files;
         for (int i = 0; i < parts.GetSize(); ++i) files.push_back(parts.GetAt(i).str());
         // A run of the same report in the same second keeps its own file.
@@ -195,6 +223,16 @@ bool CReportRun::Quit() {
         for (int n = 2; fs::exists(target, ec); ++n)
             target = m_output.pdfFolder.str() + "/" + m_output.pdfStem.str() + " (" + std::to_string(n) + ").pdf";
         if (JoinPdfFiles(files, target)) m_strJoinedPdf = target;
+        // One print job for the run (a job a file where they could not be
+        // joined).
+        const CStringArray jobs = PdfFiles();
+        bool printed = !printer.IsEmpty();
+        for (int i = 0; i < jobs.GetSize() && printed; ++i) {
+            CString error;
+            printed = PrintStep()(printer, jobs.GetAt(i), error);
+            if (!printed) AddFailure("Printing failed: " + error);
+        }
+        if (printed) m_strPrinter = printer;
     }
     return quit;
 }
@@ -234,7 +272,7 @@ CString CReportRun::Outcome(const CString& strDone) const {
     }
     if (m_nPrinted == 0 && m_nPreviews == 0) return "Nothing was printed.";
     CString text = strDone;
-    const CStringArray pdfs = PdfFiles();
+    const CStringArray pdfs = m_strPrinter.IsEmpty() ? PdfFiles() : CStringArray();
     if (pdfs.GetSize() == 1)
         text.AppendFormat("\n\nNo printer is set up: the pages were saved as PDF to %s", pdfs.GetAt(0));
     else if (pdfs.GetSize() > 1)

@@ -31,6 +31,12 @@ using CWorkbookFactory = std::function<std::unique_ptr<IExcelWorkbook>(const CRe
 // Without a factory every Open fails with "Can't find execl app".
 void SetWorkbookFactory(CWorkbookFactory factory);
 
+// Sends a PDF file to the printer as one print job; false with the reason.
+// The desktop's own starts the system's print command (see ReportRun.cpp);
+// tests put a recording stand-in in its place, nullptr puts it back.
+using CReportPrintStep = std::function<bool(const CString& strPrinter, const CString& strPdf, CString& strError)>;
+void SetReportPrintStep(CReportPrintStep step);
+
 // A template of the program folder ("QBReports.xls", "GameSheets/x.xls").
 CString ReportTemplatePath(const CString& strRelative);
 // The scratch folder of the reports (the user's data folder) and a file in it.
@@ -70,7 +76,9 @@ public:
     // is kept like a print's.
     bool SaveScratch(const CString& strFileName);
     // Closes the workbook and ends the spreadsheet program; the PDF files
-    // the run wrote are joined into one, "<stem>.pdf", its pages in order.
+    // the run wrote are joined into one, "<stem>.pdf", its pages in order,
+    // and where the workbook has a printer that file is printed, one job
+    // for the whole run.
     bool Quit();
 
     // Notes a failure of the report's own (kept with the others).
@@ -99,6 +107,10 @@ private:
     int m_nPreviews = 0;
     CStringArray m_failures;
     CString m_strOpenError;
+    // Pages printed or previewed since the run last ended its program.
+    bool m_bPagesWritten = false;
     // The one PDF file the run's pages were joined into when it ended.
     CString m_strJoinedPdf;
+    // The printer that file was sent to (empty: it stays the output).
+    CString m_strPrinter;
 };
