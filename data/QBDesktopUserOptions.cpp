@@ -96,6 +96,10 @@ int CQBDesktopUserOptions::GetQBDesktopUserOptionByDesktopUserID(long lDesktopUs
     return Select(strColumns, CString::Sprintf("|s|desktop_user_id|e| = %ld", lDesktopUserID), strOrder);
 }
 
+int CQBDesktopUserOptions::ListQBDesktopUserOptionsInAddedOrder(long lDesktopUserID) {
+    return GetQBDesktopUserOptionByDesktopUserID(lDesktopUserID, "", "|s|id|e|");
+}
+
 long CQBDesktopUserOptions::Add(CQBDesktopUserOption* pRow) {
     m_strLastError = pRow->Validate();
     if (!m_strLastError.IsEmpty()) return -1;

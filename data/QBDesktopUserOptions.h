@@ -93,6 +93,8 @@ public:
     int Select(CString strColumns, CString strFilter, CString strOrder);
     int SelectBySQL(CString strSQL);
     int GetQBDesktopUserOptionByDesktopUserID(long lDesktopUserID, CString strColumns, CString strOrder);
+    // The user's option rows, the first one added first.
+    int ListQBDesktopUserOptionsInAddedOrder(long lDesktopUserID);
     long Add(CQBDesktopUserOption* pRow);
     // Writes desktop_user_id and every flag from its own member, in a
     // transaction of its own when the connection allows and none is open.

@@ -30,6 +30,10 @@ int CQBRosters::GetQBRostersByQBTeamID(long lQBTeamID, CString strColumns, CStri
     return Select(strColumns, CString::Sprintf("|s|qb_team_id|e| = %ld", lQBTeamID), strOrder);
 }
 
+int CQBRosters::ListQBRostersOfTeamInAddedOrder(long lQBTeamID) {
+    return GetQBRostersByQBTeamID(lQBTeamID, "", "|s|id|e|");
+}
+
 int CQBRosters::GetTeamRoster(long lQBTeamID, CString strColumns, bool bCaptainsFirst) {
     RemoveAll();
     if (strColumns.IsEmpty()) strColumns = DefaultColumns();

@@ -32,6 +32,8 @@ public:
 
     int GetQBRosterByID(long lID, CString strColumns, CString strOrder);
     int GetQBRostersByQBTeamID(long lQBTeamID, CString strColumns, CString strOrder);
+    // A team's roster rows in the order they were added.
+    int ListQBRostersOfTeamInAddedOrder(long lQBTeamID);
     // A team's roster by last name, then first name; captains ahead of the
     // others when bCaptainsFirst.
     int GetTeamRoster(long lQBTeamID, CString strColumns, bool bCaptainsFirst);

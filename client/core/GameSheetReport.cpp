@@ -9,6 +9,7 @@
 #include "QBColors.h"
 #include "QBDivisions.h"
 #include "QBExcelControls.h"
+#include "QBGames.h"
 #include "QBRosters.h"
 #include "QBSports.h"
 #include "QBTeams.h"
@@ -164,6 +165,12 @@ bool FindGameSheetGames(const CGameSheetChoice& choice, long lSportID, const CSt
 // ---- the report
 
 CGameSheetReport::CGameSheetReport(CReportRun& run, CDatabase* pDatabase) : m_run(run), m_pDatabase(pDatabase) {}
+
+int CGameSheetReport::Print(CReportRun& run, const std::vector<CGameSheetGame>& games, bool bScoreCards) {
+    CQBGames connection;
+    CGameSheetReport report(run, connection.GetDatabase());
+    return bScoreCards ? report.PrintScoreCards(games) : report.PrintGameSheets(games);
+}
 
 bool CGameSheetReport::TemplateOfControl(const char* pszFolder, const CString& strFileName, CString& strTemplate,
                                          CString& strError) {

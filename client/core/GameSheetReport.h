@@ -81,6 +81,11 @@ bool FindGameSheetGames(const CGameSheetChoice& choice, long lSportID, const CSt
 
 class CGameSheetReport {
 public:
+    // Game sheets (or with bScoreCards the score cards) of the games in the
+    // run, read on one connection of the report's own. Returns the sheets
+    // (or pages) printed.
+    static int Print(CReportRun& run, const std::vector<CGameSheetGame>& games, bool bScoreCards);
+
     // The report reads through tables on the connection given (null: their
     // own) and fills its workbooks in the run.
     CGameSheetReport(CReportRun& run, CDatabase* pDatabase);

@@ -142,7 +142,7 @@ bool CRosterLogic::Load(bool bStatisticsSheet, bool bEditScores, CRosterSheet& s
         if (rosters.GetTeamRoster(m_lTeamID, "", false) < 0) return fail(rosters.GetLastError());
         std::vector<CQBRoster> named;
         for (int i = 0; i < rosters.GetSize(); ++i) named.push_back(*rosters.GetAt(i));
-        if (rosters.GetQBRostersByQBTeamID(m_lTeamID, "", "|s|id|e|") < 0) return fail(rosters.GetLastError());
+        if (rosters.ListQBRostersOfTeamInAddedOrder(m_lTeamID) < 0) return fail(rosters.GetLastError());
         std::set<long> namedIDs;
         for (const CQBRoster& r : named) namedIDs.insert(r.GetID());
         std::vector<std::pair<CQBRoster, bool>> ordered;

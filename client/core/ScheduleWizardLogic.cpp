@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "ClientTransaction.h"
 #include "Options.h"
 #include "QBDayOfPlays.h"
 #include "QBDivisions.h"
 #include "QBSports.h"
+#include "QBTeams.h"
 #include "ScheduleLayout.h"
 #include "VkTable.h"
 
@@ -41,6 +43,30 @@ COleDateTime CScheduleWizardLogic::DefaultTime() {
     COleDateTime time;
     time.SetTime(12, 0, 0);
     return time;
+}
+
+bool CScheduleWizardLogic::LoadDivision(long lDivisionID, Opening& opening, CString& strError) {
+    return VkRunGuarded(strError, [&] {
+        CQBDivisions divisions;
+        if (divisions.GetQBDivisionByID(lDivisionID, "", "") <= 0) {
+            strError = divisions.GetLastError().IsEmpty() ? CString("The division was not found.")
+                                                          : divisions.GetLastError();
+            return false;
+        }
+        const CQBDivision& division = *divisions.GetAt(0);
+        CQBTeams teams(divisions.GetDatabase());
+        if (teams.ListQBTeamsOfDivisionByNumber(lDivisionID) < 0) {
+            strError = teams.GetLastError();
+            return false;
+        }
+        opening.divisionID = lDivisionID;
+        opening.divisionName = division.GetDivisionName();
+        opening.scheduled = division.GetScheduled();
+        opening.teams.clear();
+        for (int i = 0; i < teams.GetSize(); ++i)
+            opening.teams.push_back({teams.GetAt(i)->GetTeamName(), teams.GetAt(i)->GetID()});
+        return true;
+    });
 }
 
 bool CScheduleWizardLogic::Open(const Opening& opening, CString& strError) {

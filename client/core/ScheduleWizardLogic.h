@@ -37,6 +37,11 @@ public:
         CString programFolder;             // where vksched.ini lies
     };
 
+    // The division's id, name and stored-schedule flag and its teams in
+    // team-number order, into opening (the rest is left as it is). False
+    // with the database's text, or "The division was not found.".
+    static bool LoadDivision(long lDivisionID, Opening& opening, CString& strError);
+
     // The default value the time control starts with (12:00 PM).
     static COleDateTime DefaultTime();
 

@@ -11,11 +11,11 @@
 
 #include "BracketReport.h"
 #include "BracketSave.h"
+#include "ClientLists.h"
 #include "ClientState.h"
 #include "DataGridCtrl.h"
 #include "Notice.h"
 #include "QBGames.h"
-#include "QBTeams.h"
 #include "QbClientFormView.h"
 #include "ReportRun.h"
 #include "VkUQtText.h"
@@ -126,17 +126,10 @@ void CBracketDlg::FillTeams() {
     const long league = m_bracket.GetQBLeagueID();
     if (league < 0) return;
     m_pGameInfo->ClearTeams();
-    try {
-        CQBTeams teams;
-        const CString order = "t.|s|team_name|e|";
-        const int n = league > 0 ? teams.GetQBTeamsByQBLeagueID(league, "id, team_name", order, "")
-                                 : teams.GetQBTeamsByQBSportID(m_bracket.GetQBSportID(), "id, team_name", order, "");
-        if (n < 0) AfxMessageBox(teams.GetLastError(), MB_ICONERROR);
-        for (int i = 0; i < n; ++i) m_pGameInfo->AddTeam(teams.GetAt(i)->GetID(), teams.GetAt(i)->GetTeamName());
-    } catch (CDBException* e) {
-        AfxMessageBox(VkDatabaseErrorText(e), MB_ICONERROR);
-        e->Delete();
-    }
+    std::vector<CIdEntry> teams;
+    CString error;
+    if (!CClientLists::LoadTeams(m_bracket.GetQBSportID(), league, teams, error)) AfxMessageBox(error, MB_ICONERROR);
+    for (const CIdEntry& team : teams) m_pGameInfo->AddTeam(team.id, team.text);
 }
 
 // ---- painting

@@ -4,8 +4,8 @@
 #include <QtWidgets/QLineEdit>
 
 #include "DateText.h"
+#include "GameSheetReport.h"
 #include "Notice.h"
-#include "PlayingAreas.h"
 #include "VkUFunctions.h"
 #include "VkUQtText.h"
 #include "ui_BracketGameInfoDlg.h"
@@ -77,10 +77,10 @@ QComboBox* CBracketGameInfoDlg::AreaCombo() const { return m_ui->comboArea; }
 void CBracketGameInfoDlg::Create() {
     Setting setting(m_bSetting);
     m_ui->comboArea->clear();
-    CPlayingAreas areas;
-    std::vector<CPlayingAreas::DisplayName> names;
-    if (!areas.ListPlayingAreaDisplayNames(names)) AfxMessageBox(areas.GetLastError(), MB_ICONERROR);
-    for (const auto& name : names) InsertSorted(m_ui->comboArea, ToQ(name.text), name.id);
+    std::vector<CIdEntry> areas;
+    CString error;
+    if (!CGameSheetLists::LoadAreas(areas, error)) AfxMessageBox(error, MB_ICONERROR);
+    for (const CIdEntry& area : areas) InsertSorted(m_ui->comboArea, ToQ(area.text), area.id);
     m_ui->comboArea->setCurrentIndex(-1);
     hide();
 }

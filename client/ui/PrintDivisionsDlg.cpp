@@ -9,11 +9,8 @@
 
 #include "ClientLists.h"
 #include "ClientState.h"
-#include "ClientTransaction.h"
 #include "DivisionReport.h"
 #include "Notice.h"
-#include "QBDayOfPlays.h"
-#include "QBDivisions.h"
 #include "ReportRun.h"
 #include "VkUQtText.h"
 #include "ui_PrintDivisionsDlg.h"
@@ -77,12 +74,8 @@ void CPrintDivisionsDlg::FillLeagues() {
 void CPrintDivisionsDlg::FillDaysOfPlay() {
     std::vector<CIdEntry> days;
     CString error;
-    VkRunGuarded(error, [&] {
-        CQBDayOfPlays table;
-        const int n = table.GetQBDayOfPlaysByQBSportID(g_lSportID, "id, dop_name", "");
-        for (int i = 0; i < n; ++i) days.push_back({table.GetAt(i)->GetDOPName(), table.GetAt(i)->GetID()});
-        return n >= 0;
-    });
+    // A list that cannot be read stays empty.
+    CClientLists::LoadDaysOfPlay(g_lSportID, days, error);
     FillSorted(m_ui->comboDayOfPlay, days);
 }
 
@@ -119,15 +112,10 @@ void CPrintDivisionsDlg::OnSelchangeDivisionLeague() {
     QComboBox* combo = m_ui->comboDivision;
     combo->setEnabled(true);
     combo->clear();
+    std::vector<CIdEntry> divisions;
     CString error;
-    VkRunGuarded(error, [&] {
-        CQBDivisions divisions;
-        const int n = divisions.ListQBDivisionsOfLeague(league, std::nullopt, "id, division_name", false, true);
-        for (int i = 0; i < n; ++i)
-            combo->addItem(ToQ(divisions.GetAt(i)->GetDivisionName()),
-                           QVariant::fromValue<qlonglong>(divisions.GetAt(i)->GetID()));
-        return n >= 0;
-    });
+    CClientLists::LoadDivisionsOfLeague(league, divisions, error);
+    for (const CIdEntry& e : divisions) combo->addItem(ToQ(e.text), QVariant::fromValue<qlonglong>(e.id));
     if (combo->count() == 0) {
         combo->setEnabled(false);
         ShowRefusal(combo, "No divisions found for selected league.", kBalloonMs);

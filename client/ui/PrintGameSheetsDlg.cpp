@@ -4,7 +4,6 @@
 
 #include "ClientState.h"
 #include "Notice.h"
-#include "QBGames.h"
 #include "ReportRun.h"
 #include "VkUQtText.h"
 
@@ -175,13 +174,9 @@ void CPrintGameSheetsDlg::OnOK() {
         ShowRefusal(m_ui->buttonPrint, "No games for selected date(s) and criteria.", 3000);
         return;
     }
-    // One spreadsheet program for the whole print, one connection for the
-    // report's reads.
+    // One spreadsheet program for the whole print.
     CReportRun run(m_bScoreCards ? "Score Cards" : "Game Sheets");
-    CQBGames connection;
-    CGameSheetReport report(run, connection.GetDatabase());
-    if (m_bScoreCards) report.PrintScoreCards(games);
-    else report.PrintGameSheets(games);
+    CGameSheetReport::Print(run, games, m_bScoreCards);
     run.Quit();
     ReportOutcome(run, "");
 }

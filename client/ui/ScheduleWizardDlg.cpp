@@ -14,8 +14,6 @@
 #include "DataGridCtrl.h"
 #include "Notice.h"
 #include "NumericEditCtrl.h"
-#include "QBDivisions.h"
-#include "QBTeams.h"
 #include "ScheduleLayout.h"
 #include "ScheduleSave.h"
 #include "VkUQtText.h"
@@ -95,36 +93,23 @@ CScheduleWizardDlg::CScheduleWizardDlg(QWidget* parent) : QDialog(parent), m_ui(
 CScheduleWizardDlg::~CScheduleWizardDlg() = default;
 
 bool CScheduleWizardDlg::SetDivision(long lDivisionID) {
-    try {
-        CQBDivisions divisions;
-        if (divisions.GetQBDivisionByID(lDivisionID, "", "") <= 0) {
-            AfxMessageBox(divisions.GetLastError().IsEmpty() ? CString("The division was not found.")
-                                                             : divisions.GetLastError(),
-                          MB_OK | MB_ICONERROR);
-            return false;
-        }
-        const CQBDivision& division = *divisions.GetAt(0);
-        CQBTeams teams(divisions.GetDatabase());
-        if (teams.GetQBTeamsByQBDivisionID(lDivisionID, "", "|s|team_number|e|", "") < 0) {
-            AfxMessageBox(teams.GetLastError(), MB_OK | MB_ICONERROR);
-            return false;
-        }
-        m_nDivisionID = lDivisionID;
-        m_strDivisionName = division.GetDivisionName();
-        m_bScheduled = division.GetScheduled();
-        m_astrTeamNames.clear();
-        m_astrTeamIDs.clear();
-        for (int i = 0; i < teams.GetSize(); ++i) {
-            m_astrTeamNames.push_back(teams.GetAt(i)->GetTeamName());
-            m_astrTeamIDs.push_back(CString::Sprintf("%ld", teams.GetAt(i)->GetID()));
-        }
-        m_nNumberOfTeams = static_cast<int>(m_astrTeamNames.size());
-        return true;
-    } catch (CDBException* e) {
-        AfxMessageBox(e->m_strError, MB_OK | MB_ICONERROR);
-        e->Delete();
+    CScheduleWizardLogic::Opening opening;
+    CString error;
+    if (!CScheduleWizardLogic::LoadDivision(lDivisionID, opening, error)) {
+        AfxMessageBox(error, MB_OK | MB_ICONERROR);
         return false;
     }
+    m_nDivisionID = opening.divisionID;
+    m_strDivisionName = opening.divisionName;
+    m_bScheduled = opening.scheduled;
+    m_astrTeamNames.clear();
+    m_astrTeamIDs.clear();
+    for (const CScheduleTeam& team : opening.teams) {
+        m_astrTeamNames.push_back(team.name);
+        m_astrTeamIDs.push_back(CString::Sprintf("%ld", team.id));
+    }
+    m_nNumberOfTeams = static_cast<int>(m_astrTeamNames.size());
+    return true;
 }
 
 int CScheduleWizardDlg::exec() {

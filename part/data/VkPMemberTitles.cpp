@@ -12,6 +12,14 @@ CString CVkPMemberTitle::Validate() const {
     return title.IsEmpty() ? CString("Enter a title to Add.\r\n") : CString();
 }
 
+long CVkPMemberTitles::AddTitle(const CString& strTitle, CString* pStored) {
+    CVkPMemberTitle row;
+    row.SetTitle(strTitle);
+    const long id = Add(&row);
+    if (id >= 0 && pStored) *pStored = row.GetTitle();
+    return id;
+}
+
 int CVkPMemberTitles::SelectOrdered() { return Select("", "", "|s|title|e|"); }
 
 bool CVkPMemberTitles::DeleteByID(long lTitleID) {

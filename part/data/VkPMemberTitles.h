@@ -22,6 +22,9 @@ public:
     // with that name already exist."), else returns the new title_id from
     // the database; -1 with the reason in GetLastError.
 
+    // Adds the title as Add does; pStored (when given) gets the text as it
+    // was stored.
+    long AddTitle(const CString& strTitle, CString* pStored = nullptr);
     // Every title, by title; the number of rows or -1.
     int SelectOrdered();
     // Deletes the title; false with the database's reason.

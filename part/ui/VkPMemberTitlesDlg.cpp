@@ -63,9 +63,8 @@ void CVkPMemberTitlesDlg::OnVkpAddButton() {
         return;
     }
     CVkPMemberTitles titles(m_pDatabase, m_nDatabaseType);
-    CVkPMemberTitle row;
-    row.SetTitle(m_strTitle);
-    const long id = titles.Add(&row);
+    CString stored;
+    const long id = titles.AddTitle(m_strTitle, &stored);
     if (id < 0) {
         CString reason = titles.GetLastError();
         reason.TrimRight();
@@ -77,7 +76,7 @@ void CVkPMemberTitlesDlg::OnVkpAddButton() {
         }
         return;
     }
-    m_ui->gridTitles->AppendRow({ToQ(row.GetTitle())}, id);
+    m_ui->gridTitles->AppendRow({ToQ(stored)}, id);
     m_strTitle.Empty();
     m_ui->editTitle->clear();
 }

@@ -22,7 +22,7 @@ CUserMaintenance::LoadResult CUserMaintenance::Load(Values& values, long& lOptio
             return NotFound;
         }
         CQBDesktopUserOptions options;
-        const int nRights = options.GetQBDesktopUserOptionByDesktopUserID(m_lUserID, "", "|s|id|e|");
+        const int nRights = options.ListQBDesktopUserOptionsInAddedOrder(m_lUserID);
         if (nRights < 0) {
             strMessage = options.GetLastError();
             return Failed;

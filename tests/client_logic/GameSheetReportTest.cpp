@@ -410,6 +410,14 @@ TEST_P(GameSheetReportTest, ScoreCardsOfEachSportOnItsOwnControl) {
     EXPECT_EQ(m_book->pages[0].cells.at("F2"), Name(m_away));
     EXPECT_EQ(m_book->pages[1].cells.at("C5"), Name(otherHome));
     EXPECT_EQ(m_book->pages[1].cells.count("B1"), 0u);
+
+    // The pane's print reads on a connection of the report's own.
+    CReportRun run7("Score Cards");
+    EXPECT_EQ(CGameSheetReport::Print(run7, games, true), 2);
+    run7.Quit();
+    ASSERT_EQ(m_book->pages.size(), 2u);
+    EXPECT_EQ(m_book->pages[0].cells.at("B2"), Name(m_home));
+    EXPECT_EQ(m_book->pages[1].cells.at("C5"), Name(otherHome));
 }
 
 TEST_P(GameSheetReportTest, CreatorWindowAsTypedAndTheComposedGame) {

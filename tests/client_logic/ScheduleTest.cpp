@@ -374,6 +374,39 @@ TEST_P(ScheduleTest, SchedulesThatCannotBeSavedAreRefusedAndNamed) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// What the wizard's window opens with: each division's teams, every one of
+// them, in team-number order.
+TEST_P(ScheduleTest, ADivisionLoadsWithItsTeamsInTeamNumberOrder) {
+    CQBDivisions divisions(&Db());
+    ASSERT_GT(divisions.Select("", "", "|s|id|e|"), 0);
+    std::vector<CQBDivision> rows;
+    for (int i = 0; i < divisions.GetSize(); ++i) rows.push_back(*divisions.GetAt(i));
+    for (const CQBDivision& d : rows) {
+        CScheduleWizardLogic::Opening opening;
+        CString error;
+        ASSERT_TRUE(CScheduleWizardLogic::LoadDivision(d.GetID(), opening, error)) << error;
+        EXPECT_EQ(opening.divisionID, d.GetID());
+        EXPECT_EQ(opening.divisionName, d.GetDivisionName());
+        EXPECT_EQ(opening.scheduled, d.GetScheduled());
+        EXPECT_EQ(long(opening.teams.size()),
+                  vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("qb_teams") + " WHERE " + Col("qb_division_id") +
+                                              " = " + std::to_string(d.GetID())));
+        int last = -1;
+        for (const CScheduleTeam& team : opening.teams) {
+            CQBTeams teams(&Db());
+            ASSERT_EQ(teams.GetQBTeamByID(team.id, "", ""), 1);
+            EXPECT_EQ(teams.GetAt(0)->GetTeamName(), team.name);
+            EXPECT_EQ(teams.GetAt(0)->GetQBDivisionID(), d.GetID());
+            EXPECT_GE(teams.GetAt(0)->GetTeamNumber(), last) << team.name;
+            last = teams.GetAt(0)->GetTeamNumber();
+        }
+    }
+    CScheduleWizardLogic::Opening opening;
+    CString error;
+    EXPECT_FALSE(CScheduleWizardLogic::LoadDivision(999999, opening, error));
+    EXPECT_EQ(error, "The division was not found.");
+}
+
 TEST_P(ScheduleTest, TheSampleDivisionsOpenInTheWizardAndSaveBackWithTheSameGames) {
     CQBDivisions divisions(&Db());
     ASSERT_GT(divisions.Select("", "", "|s|id|e|"), 0);

@@ -10,11 +10,7 @@ namespace {
 
 class VkPMemberTitlesTest : public vktest::MemberDatabaseTest {
 protected:
-    long Add(CVkPMemberTitles& titles, const char* title) {
-        CVkPMemberTitle row;
-        row.SetTitle(title);
-        return titles.Add(&row);
-    }
+    long Add(CVkPMemberTitles& titles, const char* title) { return titles.AddTitle(title); }
     std::string Listed(CVkPMemberTitles& titles) {
         std::string list;
         EXPECT_GE(titles.SelectOrdered(), 0) << titles.GetLastError();
@@ -42,10 +38,14 @@ TEST_P(VkPMemberTitlesTest, AddRefusesEmptyAndExistingTitles) {
         EXPECT_EQ(titles.GetLastError(), c.error) << c.title;
     }
     EXPECT_GT(Add(titles, "Mother's"), dr) << titles.GetLastError();
-    EXPECT_EQ(Listed(titles), "Dr.;Mother's;Mr.;");
+    // The pane shows the title as it was stored.
+    CString stored;
+    EXPECT_GT(titles.AddTitle(" Sir ", &stored), dr) << titles.GetLastError();
+    EXPECT_EQ(stored, "Sir");
+    EXPECT_EQ(Listed(titles), "Dr.;Mother's;Mr.;Sir;");
 
     EXPECT_TRUE(titles.DeleteByID(dr)) << titles.GetLastError();
-    EXPECT_EQ(Listed(titles), "Mother's;Mr.;");
+    EXPECT_EQ(Listed(titles), "Mother's;Mr.;Sir;");
 }
 
 TEST_P(VkPMemberTitlesTest, RefusedWritesAreReported) {

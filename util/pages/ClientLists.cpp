@@ -1,8 +1,11 @@
 #include "ClientLists.h"
 
 #include "ClientTransaction.h"
+#include "QBDayOfPlays.h"
+#include "QBDivisions.h"
 #include "QBLeagues.h"
 #include "QBSports.h"
+#include "QBTeams.h"
 #include "Terms.h"
 
 bool CClientLists::LoadTerms(std::vector<CIdEntry>& terms, CString& strError) {
@@ -57,6 +60,55 @@ bool CClientLists::LoadLeagues(long lSportID, std::vector<CIdEntry>& leagues, CS
         return true;
     });
     if (!ok) leagues.clear();
+    return ok;
+}
+
+bool CClientLists::LoadDaysOfPlay(long lSportID, std::vector<CIdEntry>& days, CString& strError) {
+    days.clear();
+    const bool ok = VkRunGuarded(strError, [&] {
+        CQBDayOfPlays table;
+        const int n = table.GetQBDayOfPlaysByQBSportID(lSportID, "id, dop_name", "");
+        if (n < 0) {
+            strError = table.GetLastError();
+            return false;
+        }
+        for (int i = 0; i < n; ++i) days.push_back({table.GetAt(i)->GetDOPName(), table.GetAt(i)->GetID()});
+        return true;
+    });
+    if (!ok) days.clear();
+    return ok;
+}
+
+bool CClientLists::LoadDivisionsOfLeague(long lLeagueID, std::vector<CIdEntry>& divisions, CString& strError) {
+    divisions.clear();
+    const bool ok = VkRunGuarded(strError, [&] {
+        CQBDivisions table;
+        const int n = table.ListQBDivisionsOfLeague(lLeagueID, std::nullopt, "id, division_name", false, true);
+        if (n < 0) {
+            strError = table.GetLastError();
+            return false;
+        }
+        for (int i = 0; i < n; ++i)
+            divisions.push_back({table.GetAt(i)->GetDivisionName(), table.GetAt(i)->GetID()});
+        return true;
+    });
+    if (!ok) divisions.clear();
+    return ok;
+}
+
+bool CClientLists::LoadTeams(long lSportID, long lLeagueID, std::vector<CIdEntry>& teams, CString& strError) {
+    teams.clear();
+    const bool ok = VkRunGuarded(strError, [&] {
+        CQBTeams table;
+        const int n = lLeagueID > 0 ? table.ListQBTeamsOfLeagueByName(lLeagueID) : table.ListQBTeamsOfSportByName(lSportID);
+        if (n < 0) {
+            strError = table.GetLastError();
+            return false;
+        }
+        for (int i = 0; i < n; ++i) teams.push_back({table.GetAt(i)->GetTeamName(), table.GetAt(i)->GetID()});
+        return true;
+    });
+    if (!ok) teams.clear();
     return ok;
 }
 

@@ -30,6 +30,13 @@ public:
     // else on one of their own.
     static bool LoadLeagues(long lSportID, std::vector<CIdEntry>& leagues, CString& strError,
                             CDatabase* pDatabase = nullptr);
+    // The sport's days of play, as the database gives them.
+    static bool LoadDaysOfPlay(long lSportID, std::vector<CIdEntry>& days, CString& strError);
+    // The divisions of the league and of its sub-leagues.
+    static bool LoadDivisionsOfLeague(long lLeagueID, std::vector<CIdEntry>& divisions, CString& strError);
+    // The teams of the league and of its sub-leagues by name; with lLeagueID
+    // 0 the division teams of the sport.
+    static bool LoadTeams(long lSportID, long lLeagueID, std::vector<CIdEntry>& teams, CString& strError);
     // The index of the entry with that id, -1 when there is none.
     static int IndexOfID(const std::vector<CIdEntry>& entries, long lID);
 };
