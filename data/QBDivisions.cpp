@@ -45,10 +45,6 @@ CString CQBDivision::Validate() const {
 
 bool CQBDivisions::SelectBySQL(CString strSQL, CString strColumns) { return AppendRowsBySQL(strSQL, strColumns); }
 
-int CQBDivisions::GetQBDivisionByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 CString CQBDivisions::GetDivisionNameByID(long lID) {
     return GetQBDivisionByID(lID, "division_name", "") > 0 ? GetAt(0)->GetDivisionName() : CString();
 }

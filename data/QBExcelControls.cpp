@@ -30,10 +30,6 @@ const CVkColumns<CQBExcelControl>& CQBExcelControl::Columns() {
     return columns;
 }
 
-int CQBExcelControls::GetQBExcelControlByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 CString CQBExcelControl::Validate() const {
     CString errors;
     if (control_name.IsEmpty()) errors += "Enter a control name.\r\n";

@@ -52,7 +52,7 @@ class CQBExcelControls : public CVkTable<CQBExcelControl> {
 public:
     explicit CQBExcelControls(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
-    int GetQBExcelControlByID(long lID, CString strColumns, CString strOrder);
+    int GetQBExcelControlByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // The game-sheet (type 0) and score-card (type 1) controls.
     int GetGameSheets(CString strColumns, CString strOrder);
     int GetScoreCards(CString strColumns, CString strOrder);

@@ -212,14 +212,6 @@ void CQBGame::SetPlayoffAwayTeamName(CString strName, long lQBSportID, CDatabase
 
 bool CQBGames::SelectBySQL(CString strSQL, CString strColumns) { return AppendRowsBySQL(strSQL, strColumns); }
 
-int CQBGames::GetQBGameByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
-int CQBGames::GetQBGameByIDForUpdate(long lID) {
-    return SelectForUpdate("", CString::Sprintf("|s|id|e| = %ld", lID), "");
-}
-
 int CQBGames::GetQBGamesByPlayingAreaIDAndGameTime(long lPlayingAreaID, COleDateTime firstDay, COleDateTime lastDay,
                                                    CString strColumns, CString strOrder) {
     return Select(strColumns,

@@ -219,10 +219,10 @@ public:
     // held; strColumns names the columns to store (empty: every column).
     // False on a database error (its text in GetLastError).
     bool SelectBySQL(CString strSQL, CString strColumns);
-    int GetQBGameByID(long lID, CString strColumns, CString strOrder);
+    int GetQBGameByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // The game, its row locked until the transaction ends: it is read to be
     // written back (SelectForUpdate).
-    int GetQBGameByIDForUpdate(long lID);
+    int GetQBGameByIDForUpdate(long lID) { return SelectByIDForUpdate(lID); }
     // The number of games matching the filter, -1 on a database error.
     int Count(CString strFilter);
     // Every game (league or bracket, played or not) on the playing area

@@ -87,10 +87,6 @@ int CQBSports::GetQBSportsByTermID(long lTermID, CString strColumns, CString str
                   strOrder.IsEmpty() ? CString("|s|sport_name|e|") : strOrder);
 }
 
-int CQBSports::GetQBSportByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CQBSports::ListQBSports(CString strColumns) { return Select(strColumns, "", "|s|id|e|"); }
 
 CString CQBSports::GetStatisticsTable(long lID) {

@@ -92,7 +92,7 @@ public:
 
     // An empty order means by name.
     int GetQBSportsByTermID(long lTermID, CString strColumns, CString strOrder);
-    int GetQBSportByID(long lID, CString strColumns, CString strOrder);
+    int GetQBSportByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // Every sport of every term, by id.
     int ListQBSports(CString strColumns);
 
