@@ -105,6 +105,7 @@ protected:
     const char* TableName() const override { return "qb_divisions"; }
     const char* Noun() const override { return "divisions"; }
     CString UniquenessErrors(const CQBDivision& row, bool bUpdate) override;
+    CString InvalidIDError() const override { return "Invalid division id.\r\n"; }
 
 private:
     // The played games (league or bracket) of the division's teams; -1 on a

@@ -62,15 +62,6 @@ CString CQBExcelControls::UniquenessErrors(const CQBExcelControl& row, bool bUpd
     return Exists(filter) ? "Control name must be unique.\r\n" : "";
 }
 
-bool CQBExcelControls::Update(CQBExcelControl* pRow) {
-    TrimNames(*pRow);
-    m_strLastError = pRow->Validate();
-    if (pRow->GetID() <= 0) m_strLastError += "Invalid qb_excel_control_id.\r\n";
-    m_strLastError += RunUniquenessTest(*pRow, true);
-    if (!m_strLastError.IsEmpty()) return false;
-    return UpdateRow(*pRow);
-}
-
 bool CQBExcelControls::Delete(long lID) {
     if (lID <= 0) {
         m_strLastError = "No control to delete.";

@@ -233,19 +233,6 @@ int CQBGames::Count(CString strFilter) {
     return ReadFirstField(sql, "totalCount", [&](const CDynamicField& f) { count = f.AsInt(); }) ? count : -1;
 }
 
-long CQBGames::Add(CQBGame* pRow) {
-    m_strLastError = pRow->Validate();
-    if (!m_strLastError.IsEmpty()) return -1;
-    return InsertRow(*pRow);
-}
-
-bool CQBGames::Update(CQBGame* pRow) {
-    m_strLastError = pRow->Validate();
-    if (pRow->GetID() <= 0) m_strLastError += "Invalid game id.\r\n";
-    if (!m_strLastError.IsEmpty()) return false;
-    return UpdateRow(*pRow);
-}
-
 bool CQBGames::DeleteEmployeeSchedulesForQBGames(CString strQBGameIDs) {
     return RunAtomically([&] {
         return Execute(CString::Sprintf(

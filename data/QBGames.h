@@ -232,8 +232,6 @@ public:
     // The same games by day, then start time.
     int ListQBGamesOfPlayingAreaByTime(long lPlayingAreaID, COleDateTime firstDay, COleDateTime lastDay);
 
-    long Add(CQBGame* pRow);
-    bool Update(CQBGame* pRow);
 
     // Each delete takes the games with what depends on them
     // (DeleteQBGamesIn).
@@ -264,6 +262,7 @@ public:
 protected:
     const char* TableName() const override { return "qb_games"; }
     const char* Noun() const override { return "games"; }
+    CString InvalidIDError() const override { return "Invalid game id.\r\n"; }
 
     // ---- lists of games, playoff links and advancement, undoing a result
     // (QBGamesSelects.cpp, QBGamesPlayoffs.cpp, QBGamesResults.cpp)

@@ -410,11 +410,7 @@ CString CQBSports::UniquenessErrors(const CQBSport& row, bool bUpdate) {
 long CQBSports::Add(CQBSport* pRow) { return CVkTable::Add(pRow); }
 
 bool CQBSports::Update(CQBSport* pRow) {
-    TrimNames(*pRow);
-    CString errors = pRow->Validate();
-    if (pRow->id <= 0) errors += "Invalid qb_sport_id.\r\n";
-    errors += RunUniquenessTest(*pRow, true);
-    m_strLastError = errors;
+    m_strLastError = CheckRow(*pRow, true);
     if (!m_strLastError.IsEmpty()) return false;
 
     const CQBSport original = *pRow;

@@ -159,6 +159,7 @@ protected:
     const char* TableName() const override { return "qb_sports"; }
     const char* Noun() const override { return "qb_sport_id"; }
     CString UniquenessErrors(const CQBSport& row, bool bUpdate) override;
+    CString InvalidIDError() const override { return "Invalid qb_sport_id.\r\n"; }
 
 private:
     // Drops the pending tables; on a failure the last error is the text

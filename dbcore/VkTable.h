@@ -455,14 +455,18 @@ protected:
             }
     }
 
+    // The line that refuses an update of a row without a valid id.
+    virtual CString InvalidIDError() const { return CString::Sprintf("Invalid %s id.\r\n", Noun()); }
+
     // The lines that refuse a row before it is written: its validation,
-    // an invalid id for an update, and the uniqueness test (which runs even
-    // when validation failed, so both kinds of lines can stand together).
-    // The row's names are put in their name form first (TrimNames).
+    // an invalid id for an update (InvalidIDError), and the uniqueness test
+    // (which runs even when validation failed, so both kinds of lines can
+    // stand together). The row's names are put in their name form first
+    // (TrimNames).
     CString CheckRow(Row& row, bool bUpdate) {
         TrimNames(row);
         CString errors = row.Validate();
-        if (bUpdate && row.GetID() <= 0) errors.AppendFormat("Invalid %s id.\r\n", Noun());
+        if (bUpdate && row.GetID() <= 0) errors += InvalidIDError();
         errors += RunUniquenessTest(row, bUpdate);
         return errors;
     }
