@@ -191,10 +191,6 @@ bool CCategories::Delete(long lID, long lNewCategoryID, bool /*bIsSubCategory*/,
     return isSub || DropCategoryTable(lID);
 }
 
-int CCategories::GetCategoryByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CCategories::GetCategoriesByParentID(long lParentID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|parent_id|e| = %ld", lParentID),
                   strOrder.IsEmpty() ? CString("|s|category_name|e|") : strOrder);

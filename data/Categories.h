@@ -54,7 +54,7 @@ public:
     // and its name; empty for a code that has no such text.
     static CString NotAddedByText(const CString& strCallingProgram);
 
-    int GetCategoryByID(long lID, CString strColumns, CString strOrder);
+    int GetCategoryByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // An empty order means by name.
     int GetCategoriesByParentID(long lParentID, CString strColumns, CString strOrder);
     // The top category of a sub-category; -1 for a top category and for an

@@ -63,10 +63,6 @@ bool CDesktopUsers::GetDesktopUserByUserNameAndPassword(CString strUserName, CSt
     return GetSize() > 0;
 }
 
-int CDesktopUsers::GetDesktopUserByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 bool CDesktopUsers::Update(CDesktopUser* pRow) {
     m_strLastError = CheckRow(*pRow, true);
     if (!m_strLastError.IsEmpty()) return false;

@@ -44,7 +44,7 @@ public:
     // product and a database error all give false with no row loaded.
     bool GetDesktopUserByUserNameAndPassword(CString strUserName, CString strPassword);
     // Loads the user with this id: the count (0 or 1), -1 on a database error.
-    int GetDesktopUserByID(long lID, CString strColumns, CString strOrder);
+    int GetDesktopUserByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
 
     // Add (inherited) and Update write each product's flag from its own
     // member. Update runs in a transaction of its own when the connection

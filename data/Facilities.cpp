@@ -32,10 +32,6 @@ CString CFacility::Validate() const {
     return errors;
 }
 
-int CFacilities::GetFacilityByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CFacilities::ListFacilities(CString strColumns) { return Select(strColumns, "", "|s|facility_name|e|"); }
 
 CString CFacilities::UniquenessErrors(const CFacility& row, bool bUpdate) {

@@ -31,7 +31,7 @@ class CFacilities : public CVkTable<CFacility> {
 public:
     explicit CFacilities(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
-    int GetFacilityByID(long lID, CString strColumns, CString strOrder);
+    int GetFacilityByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // Every facility, by name.
     int ListFacilities(CString strColumns);
     // Deletes the facility with its playing areas only when this product

@@ -153,10 +153,6 @@ void CParticipants::ClearLoadedMemberIDs() {
     for (CParticipant* pRow : m_arrRows) pRow->member_id.Empty();
 }
 
-int CParticipants::GetParticipantByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CParticipants::GetParticipantByMemberID(CString strMemberID, CString strColumns) {
     if (m_bMemberIDsLoaded) {
         const long lID = GetIDByMemberID(strMemberID);

@@ -179,7 +179,11 @@ public:
     int SelectBySQL(CString strSQL);
 
     CString GetColumnList() const { return DefaultColumns(); }
-    int GetParticipantByID(long lID, CString strColumns, CString strOrder);
+    // Through this table's Select, which keeps the digest out of the row.
+    int GetParticipantByID(long lID, CString columns, CString order) { return Select(columns, IDFilter(lID), order); }
+    // The mechanism's find-by-id would load the stored digest.
+    int SelectByID(long, CString = CString(), CString = CString()) = delete;
+    int SelectByIDForUpdate(long, CString = CString()) = delete;
     // Finds the participant whose stored digest is HashMemberID(strMemberID).
     int GetParticipantByMemberID(CString strMemberID, CString strColumns);
     // The participants the fields select (everyone when none is given), by

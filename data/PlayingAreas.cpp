@@ -28,10 +28,6 @@ CString CPlayingArea::Validate() const {
     return errors;
 }
 
-int CPlayingAreas::GetPlayingAreaByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CPlayingAreas::GetPlayingAreasByFacilityID(long lFacilityID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|facility_id|e| = %ld", lFacilityID),
                   strOrder.IsEmpty() ? CString("|s|playing_area_name|e|") : strOrder);

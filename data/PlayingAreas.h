@@ -29,7 +29,7 @@ class CPlayingAreas : public CVkTable<CPlayingArea> {
 public:
     explicit CPlayingAreas(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
-    int GetPlayingAreaByID(long lID, CString strColumns, CString strOrder);
+    int GetPlayingAreaByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // An empty order means by name.
     int GetPlayingAreasByFacilityID(long lFacilityID, CString strColumns, CString strOrder);
 

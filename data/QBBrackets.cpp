@@ -25,10 +25,6 @@ CString CQBBracket::Validate() const {
     return errors;
 }
 
-int CQBBrackets::GetQBBracketByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CQBBrackets::GetQBBracketsByQBSportID(long lQBSportID, CString strColumns, CString strOrder,
                                           CString strExtraCondition) {
     CString filter = CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID);

@@ -42,7 +42,7 @@ public:
 
     explicit CQBBrackets(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
-    int GetQBBracketByID(long lID, CString strColumns, CString strOrder);
+    int GetQBBracketByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // The brackets of a sport; strExtraCondition, when given, is joined to
     // the filter with " AND ". An empty order means by name.
     int GetQBBracketsByQBSportID(long lQBSportID, CString strColumns, CString strOrder, CString strExtraCondition);

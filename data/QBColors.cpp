@@ -27,10 +27,6 @@ const CStringArray& CQBColors::BuiltInColorNames() {
     return names;
 }
 
-int CQBColors::GetQBColorByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 CString CQBColors::GetColorName(long lColorID) {
     if (GetQBColorByID(lColorID, "color_name", "") > 0) return GetAt(0)->GetColorName();
     return CString();

@@ -21,7 +21,7 @@ public:
     // The choices offered when no colour is stored, in this order.
     static const CStringArray& BuiltInColorNames();
 
-    int GetQBColorByID(long lID, CString strColumns, CString strOrder);
+    int GetQBColorByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // The colour's name; empty when there is no such colour (or on a
     // database error, whose text is then in GetLastError).
     CString GetColorName(long lColorID);

@@ -47,10 +47,6 @@ CString CQBDOPDate::Validate() const {
     return errors;
 }
 
-int CQBDayOfPlays::GetQBDayOfPlayByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CQBDayOfPlays::GetQBDayOfPlaysByQBSportID(long lQBSportID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID),
                   strOrder.IsEmpty() ? CString("|s|dop_name|e|") : strOrder);

@@ -60,7 +60,7 @@ class CQBDayOfPlays : public CVkTable<CQBDayOfPlay> {
 public:
     explicit CQBDayOfPlays(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
-    int GetQBDayOfPlayByID(long lID, CString strColumns, CString strOrder);
+    int GetQBDayOfPlayByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // An empty order means by name.
     int GetQBDayOfPlaysByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
     // Add and Update refuse a name another day of play of the sport has;

@@ -45,10 +45,6 @@ CString CQBDivision::Validate() const {
 
 bool CQBDivisions::SelectBySQL(CString strSQL, CString strColumns) { return AppendRowsBySQL(strSQL, strColumns); }
 
-int CQBDivisions::GetQBDivisionByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 CString CQBDivisions::GetDivisionNameByID(long lID) {
     return GetQBDivisionByID(lID, "division_name", "") > 0 ? GetAt(0)->GetDivisionName() : CString();
 }
@@ -190,9 +186,7 @@ bool CQBDivisions::AddTeams(const CQBDivision& row, long lDivisionID, int nFirst
 }
 
 long CQBDivisions::Add(CQBDivision* pRow) {
-    TrimNames(*pRow);
-    m_strLastError = pRow->Validate();
-    m_strLastError += RunUniquenessTest(*pRow, false);
+    m_strLastError = CheckRow(*pRow, false);
     if (!m_strLastError.IsEmpty()) return -1;
     long lNewID = -1;
     const bool ok = RunAtomically([&] {
@@ -204,10 +198,7 @@ long CQBDivisions::Add(CQBDivision* pRow) {
 
 bool CQBDivisions::Update(CQBDivision* pRow) {
     CQBDivision& row = *pRow;
-    TrimNames(row);
-    m_strLastError = row.Validate();
-    if (row.id <= 0) m_strLastError += "Invalid division id.\r\n";
-    m_strLastError += RunUniquenessTest(row, true);
+    m_strLastError = CheckRow(row, true);
     if (!m_strLastError.IsEmpty()) return false;
 
     const int nFound = GetQBDivisionByID(row.id, "", "");

@@ -49,7 +49,7 @@ public:
     // Appends the rows of a complete statement (name markers), storing the
     // listed columns (every column when empty); false on a database error.
     bool SelectBySQL(CString strSQL, CString strColumns);
-    int GetQBDivisionByID(long lID, CString strColumns, CString strOrder);
+    int GetQBDivisionByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // Empty when there is no such division.
     CString GetDivisionNameByID(long lID);
     int GetQBDivisionsByQBDayOfPlayID(long lQBDayOfPlayID, CString strColumns, CString strOrder);
@@ -105,6 +105,7 @@ protected:
     const char* TableName() const override { return "qb_divisions"; }
     const char* Noun() const override { return "divisions"; }
     CString UniquenessErrors(const CQBDivision& row, bool bUpdate) override;
+    CString InvalidIDError() const override { return "Invalid division id.\r\n"; }
 
 private:
     // The played games (league or bracket) of the division's teams; -1 on a

@@ -30,10 +30,6 @@ const CVkColumns<CQBExcelControl>& CQBExcelControl::Columns() {
     return columns;
 }
 
-int CQBExcelControls::GetQBExcelControlByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 CString CQBExcelControl::Validate() const {
     CString errors;
     if (control_name.IsEmpty()) errors += "Enter a control name.\r\n";
@@ -64,15 +60,6 @@ CString CQBExcelControls::UniquenessErrors(const CQBExcelControl& row, bool bUpd
     CString filter = "|s|control_name|e| = " + Quote(row.GetControlName());
     if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.GetID());
     return Exists(filter) ? "Control name must be unique.\r\n" : "";
-}
-
-bool CQBExcelControls::Update(CQBExcelControl* pRow) {
-    TrimNames(*pRow);
-    m_strLastError = pRow->Validate();
-    if (pRow->GetID() <= 0) m_strLastError += "Invalid qb_excel_control_id.\r\n";
-    m_strLastError += RunUniquenessTest(*pRow, true);
-    if (!m_strLastError.IsEmpty()) return false;
-    return UpdateRow(*pRow);
 }
 
 bool CQBExcelControls::Delete(long lID) {

@@ -52,15 +52,14 @@ class CQBExcelControls : public CVkTable<CQBExcelControl> {
 public:
     explicit CQBExcelControls(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
-    int GetQBExcelControlByID(long lID, CString strColumns, CString strOrder);
+    int GetQBExcelControlByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // The game-sheet (type 0) and score-card (type 1) controls.
     int GetGameSheets(CString strColumns, CString strOrder);
     int GetScoreCards(CString strColumns, CString strOrder);
     // Every control, by name.
     int ListQBExcelControls(CString strColumns);
 
-    // Add is inherited (validation, then the name's uniqueness).
-    bool Update(CQBExcelControl* pRow);
+    // Add and Update are inherited (validation, then the name's uniqueness).
     // Deletes the control; a sport that printed with it is set back to no
     // control, in the same transaction, so that no sport names a control
     // that is gone.
@@ -70,4 +69,5 @@ protected:
     const char* TableName() const override { return "qb_excel_controls"; }
     const char* Noun() const override { return "qb_excel_control_id"; }
     CString UniquenessErrors(const CQBExcelControl& row, bool bUpdate) override;
+    CString InvalidIDError() const override { return "Invalid qb_excel_control_id.\r\n"; }
 };

@@ -212,14 +212,6 @@ void CQBGame::SetPlayoffAwayTeamName(CString strName, long lQBSportID, CDatabase
 
 bool CQBGames::SelectBySQL(CString strSQL, CString strColumns) { return AppendRowsBySQL(strSQL, strColumns); }
 
-int CQBGames::GetQBGameByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
-int CQBGames::GetQBGameByIDForUpdate(long lID) {
-    return SelectForUpdate("", CString::Sprintf("|s|id|e| = %ld", lID), "");
-}
-
 int CQBGames::GetQBGamesByPlayingAreaIDAndGameTime(long lPlayingAreaID, COleDateTime firstDay, COleDateTime lastDay,
                                                    CString strColumns, CString strOrder) {
     return Select(strColumns,
@@ -239,19 +231,6 @@ int CQBGames::Count(CString strFilter) {
     if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;
     int count = 0;
     return ReadFirstField(sql, "totalCount", [&](const CDynamicField& f) { count = f.AsInt(); }) ? count : -1;
-}
-
-long CQBGames::Add(CQBGame* pRow) {
-    m_strLastError = pRow->Validate();
-    if (!m_strLastError.IsEmpty()) return -1;
-    return InsertRow(*pRow);
-}
-
-bool CQBGames::Update(CQBGame* pRow) {
-    m_strLastError = pRow->Validate();
-    if (pRow->GetID() <= 0) m_strLastError += "Invalid game id.\r\n";
-    if (!m_strLastError.IsEmpty()) return false;
-    return UpdateRow(*pRow);
 }
 
 bool CQBGames::DeleteEmployeeSchedulesForQBGames(CString strQBGameIDs) {

@@ -219,10 +219,10 @@ public:
     // held; strColumns names the columns to store (empty: every column).
     // False on a database error (its text in GetLastError).
     bool SelectBySQL(CString strSQL, CString strColumns);
-    int GetQBGameByID(long lID, CString strColumns, CString strOrder);
+    int GetQBGameByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // The game, its row locked until the transaction ends: it is read to be
     // written back (SelectForUpdate).
-    int GetQBGameByIDForUpdate(long lID);
+    int GetQBGameByIDForUpdate(long lID) { return SelectByIDForUpdate(lID); }
     // The number of games matching the filter, -1 on a database error.
     int Count(CString strFilter);
     // Every game (league or bracket, played or not) on the playing area
@@ -232,8 +232,6 @@ public:
     // The same games by day, then start time.
     int ListQBGamesOfPlayingAreaByTime(long lPlayingAreaID, COleDateTime firstDay, COleDateTime lastDay);
 
-    long Add(CQBGame* pRow);
-    bool Update(CQBGame* pRow);
 
     // Each delete takes the games with what depends on them
     // (DeleteQBGamesIn).
@@ -264,6 +262,7 @@ public:
 protected:
     const char* TableName() const override { return "qb_games"; }
     const char* Noun() const override { return "games"; }
+    CString InvalidIDError() const override { return "Invalid game id.\r\n"; }
 
     // ---- lists of games, playoff links and advancement, undoing a result
     // (QBGamesSelects.cpp, QBGamesPlayoffs.cpp, QBGamesResults.cpp)

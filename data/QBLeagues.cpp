@@ -35,10 +35,6 @@ int CQBLeagues::Select(CString strColumns, CString strWhere, CString strOrder, C
     return n;
 }
 
-int CQBLeagues::GetQBLeagueByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("l.|s|id|e| = %ld", lID), strOrder);
-}
-
 int CQBLeagues::GetQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("l.|s|qb_sport_id|e| = %ld", lQBSportID), strOrder);
 }

@@ -28,7 +28,7 @@ public:
     // put after the table as it stands.
     using CVkTable::Select;
     int Select(CString strColumns, CString strWhere, CString strOrder, CString strJoins);
-    int GetQBLeagueByID(long lID, CString strColumns, CString strOrder);
+    int GetQBLeagueByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     int GetQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder);
     // The sport's leagues that are no sub-league; an empty order means by name.
     int GetTopQBLeaguesByQBSportID(long lQBSportID, CString strColumns, CString strOrder);

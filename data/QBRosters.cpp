@@ -22,10 +22,6 @@ CString CQBRoster::Validate() const {
 
 bool CQBRosters::SelectBySQL(CString strSQL, CString strColumns) { return AppendRowsBySQL(strSQL, strColumns); }
 
-int CQBRosters::GetQBRosterByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CQBRosters::GetQBRostersByQBTeamID(long lQBTeamID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|qb_team_id|e| = %ld", lQBTeamID), strOrder);
 }

@@ -30,7 +30,7 @@ public:
     // False on a database error (its text in GetLastError).
     bool SelectBySQL(CString strSQL, CString strColumns);
 
-    int GetQBRosterByID(long lID, CString strColumns, CString strOrder);
+    int GetQBRosterByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     int GetQBRostersByQBTeamID(long lQBTeamID, CString strColumns, CString strOrder);
     // A team's roster rows in the order they were added.
     int ListQBRostersOfTeamInAddedOrder(long lQBTeamID);

@@ -87,10 +87,6 @@ int CQBSports::GetQBSportsByTermID(long lTermID, CString strColumns, CString str
                   strOrder.IsEmpty() ? CString("|s|sport_name|e|") : strOrder);
 }
 
-int CQBSports::GetQBSportByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CQBSports::ListQBSports(CString strColumns) { return Select(strColumns, "", "|s|id|e|"); }
 
 CString CQBSports::GetStatisticsTable(long lID) {
@@ -414,11 +410,7 @@ CString CQBSports::UniquenessErrors(const CQBSport& row, bool bUpdate) {
 long CQBSports::Add(CQBSport* pRow) { return CVkTable::Add(pRow); }
 
 bool CQBSports::Update(CQBSport* pRow) {
-    TrimNames(*pRow);
-    CString errors = pRow->Validate();
-    if (pRow->id <= 0) errors += "Invalid qb_sport_id.\r\n";
-    errors += RunUniquenessTest(*pRow, true);
-    m_strLastError = errors;
+    m_strLastError = CheckRow(*pRow, true);
     if (!m_strLastError.IsEmpty()) return false;
 
     const CQBSport original = *pRow;

@@ -92,7 +92,7 @@ public:
 
     // An empty order means by name.
     int GetQBSportsByTermID(long lTermID, CString strColumns, CString strOrder);
-    int GetQBSportByID(long lID, CString strColumns, CString strOrder);
+    int GetQBSportByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // Every sport of every term, by id.
     int ListQBSports(CString strColumns);
 
@@ -159,6 +159,7 @@ protected:
     const char* TableName() const override { return "qb_sports"; }
     const char* Noun() const override { return "qb_sport_id"; }
     CString UniquenessErrors(const CQBSport& row, bool bUpdate) override;
+    CString InvalidIDError() const override { return "Invalid qb_sport_id.\r\n"; }
 
 private:
     // Drops the pending tables; on a failure the last error is the text

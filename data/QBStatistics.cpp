@@ -30,10 +30,6 @@ CString CQBStatistic::Validate() const {
     return errors;
 }
 
-int CQBStatistics::GetQBStatisticByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CQBStatistics::GetQBStatisticsByQBSportID(long lQBSportID, CString strColumns, CString strOrder,
                                               CString strExtraCondition) {
     CString filter = CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID);

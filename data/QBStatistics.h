@@ -41,7 +41,7 @@ class CQBStatistics : public CVkTable<CQBStatistic> {
 public:
     explicit CQBStatistics(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
-    int GetQBStatisticByID(long lID, CString strColumns, CString strOrder);
+    int GetQBStatisticByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // The sport's definitions; strExtraCondition, when given, is joined to
     // the filter with " AND ". An empty order means by id (the order they
     // were defined in).

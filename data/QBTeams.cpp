@@ -166,14 +166,6 @@ bool CQBTeams::UpdateStandings(const CQBTeam& team) {
     });
 }
 
-int CQBTeams::GetQBTeamByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
-int CQBTeams::GetQBTeamByIDForUpdate(long lID) {
-    return SelectForUpdate("", CString::Sprintf("|s|id|e| = %ld", lID), "");
-}
-
 int CQBTeams::GetQBTeamsOfGame(long lHomeTeamID, long lAwayTeamID, CString strColumns) {
     return Select(strColumns, CString::Sprintf("|s|id|e| = %ld OR |s|id|e| = %ld", lHomeTeamID, lAwayTeamID),
                   lHomeTeamID < lAwayTeamID ? "|s|id|e| DESC" : "|s|id|e|");

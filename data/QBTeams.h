@@ -114,10 +114,10 @@ public:
     // listed columns (every column when empty); false on a database error.
     bool SelectBySQL(CString strSQL, CString strColumns);
 
-    int GetQBTeamByID(long lID, CString strColumns, CString strOrder);
+    int GetQBTeamByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // The team, its row locked until the transaction ends: it is read to
     // be written back (SelectForUpdate).
-    int GetQBTeamByIDForUpdate(long lID);
+    int GetQBTeamByIDForUpdate(long lID) { return SelectByIDForUpdate(lID); }
     // The teams with the listed ids (none for an empty list); locked as
     // GetQBTeamByIDForUpdate when bForUpdate.
     int GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns, bool bForUpdate = false);

@@ -174,10 +174,6 @@ const CVkColumns<CQBWebSettingSecurity>& CQBWebSettingSecurity::Columns() {
     return columns;
 }
 
-int CQBWebSettingSecurities::GetQBWebSettingSecurityByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CQBWebSettingSecurities::GetQBWebSettingSecurity(CString strColumns) {
     return Select(strColumns, LowestID(TableName()), "");
 }
@@ -241,10 +237,6 @@ CString CQBWebSettingMain::Validate() const {
 }
 
 int CQBWebSettingMains::GetQBWebSettingMain(CString strColumns) { return Select(strColumns, LowestID(TableName()), ""); }
-
-int CQBWebSettingMains::GetQBWebSettingMainByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
 
 CString CQBWebSettingMains::UniquenessErrors(const CQBWebSettingMain&, bool bUpdate) {
     return !bUpdate && Exists("") ? "Web settings already exist.\r\n" : "";

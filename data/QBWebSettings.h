@@ -102,7 +102,9 @@ class CQBWebSettingSecurities : public CVkTable<CQBWebSettingSecurity> {
 public:
     explicit CQBWebSettingSecurities(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
-    int GetQBWebSettingSecurityByID(long lID, CString strColumns, CString strOrder);
+    int GetQBWebSettingSecurityByID(long lID, CString columns, CString order) {
+        return SelectByID(lID, columns, order);
+    }
     // Loads the settings row (the lowest id): 1 row, 0 when none is saved
     // yet, or -1.
     int GetQBWebSettingSecurity(CString strColumns);
@@ -163,7 +165,7 @@ public:
     int GetQBWebSettingMain(CString strColumns);
     // The row with that id (the generator reads the lowest-id row through
     // GetQBWebSettingMain, like every program).
-    int GetQBWebSettingMainByID(long lID, CString strColumns, CString strOrder);
+    int GetQBWebSettingMainByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
 
     // Both write the message through GetMessage. Add refuses a second row.
     long Add(CQBWebSettingMain* pRow);

@@ -8,10 +8,6 @@ const CVkColumns<CTerm>& CTerm::Columns() {
     return columns;
 }
 
-int CTerms::GetTermByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CTerms::GetTermsByName(CString strColumns) { return Select(strColumns, "", "|s|term_name|e|"); }
 
 CString CTerms::UniquenessErrors(const CTerm& row, bool bUpdate) {

@@ -20,7 +20,7 @@ public:
     explicit CTerms(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
     // The term with that id (none for 0, the value of an empty option).
-    int GetTermByID(long lID, CString strColumns, CString strOrder);
+    int GetTermByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
     // Every term, by name.
     int GetTermsByName(CString strColumns);
 

@@ -204,6 +204,16 @@ public:
                         &columns);
     }
 
+    // Loads the row with that id (none when no row has it); columns and
+    // order as for Select, and so is the result.
+    int SelectByID(long lID, CString strColumns = CString(), CString strOrder = CString()) {
+        return Select(strColumns, IDFilter(lID), strOrder);
+    }
+    // SelectForUpdate of the row with that id.
+    int SelectByIDForUpdate(long lID, CString strColumns = CString()) {
+        return SelectForUpdate(strColumns, IDFilter(lID), CString());
+    }
+
     // Loads the rows of a complete statement (with name markers); every
     // column of its result whose name is a column of the row is stored.
     int SelectBySQL(CString strSQL) {
@@ -348,6 +358,8 @@ protected:
     // ("l." for "FROM |s|qb_leagues|e| l").
     virtual CString FromClause() const { return CString::Sprintf("FROM |s|%s|e|", TableName()); }
     virtual CString ColumnPrefix() const { return CString(); }
+    // The filter of the row with that id, through the columns' alias.
+    CString IDFilter(long lID) const { return CString::Sprintf("%s|s|id|e| = %ld", ColumnPrefix(), lID); }
     // VkAliasedColumnList of the column list, every column when it is empty.
     CString AliasedColumns(const CString& strColumns, const CString& strPrefix,
                            CStringArray* pColumns = nullptr) const {
@@ -443,14 +455,18 @@ protected:
             }
     }
 
+    // The line that refuses an update of a row without a valid id.
+    virtual CString InvalidIDError() const { return CString::Sprintf("Invalid %s id.\r\n", Noun()); }
+
     // The lines that refuse a row before it is written: its validation,
-    // an invalid id for an update, and the uniqueness test (which runs even
-    // when validation failed, so both kinds of lines can stand together).
-    // The row's names are put in their name form first (TrimNames).
+    // an invalid id for an update (InvalidIDError), and the uniqueness test
+    // (which runs even when validation failed, so both kinds of lines can
+    // stand together). The row's names are put in their name form first
+    // (TrimNames).
     CString CheckRow(Row& row, bool bUpdate) {
         TrimNames(row);
         CString errors = row.Validate();
-        if (bUpdate && row.GetID() <= 0) errors.AppendFormat("Invalid %s id.\r\n", Noun());
+        if (bUpdate && row.GetID() <= 0) errors += InvalidIDError();
         errors += RunUniquenessTest(row, bUpdate);
         return errors;
     }

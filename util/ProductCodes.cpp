@@ -6,13 +6,15 @@ CString VkProductName(const CString& strCode) {
         const char* name;
     } kProducts[] = {
         {kQuorbellProductCode, "Quorbell"},
-        {"L", "Lindqor"},
-        {"T", "Tessamar"},
-        {"B", "Bexmora"},
+        {kLindqorProductCode, "Lindqor"},
+        {kTessamarProductCode, "Tessamar"},
+        {kBexmoraProductCode, "Bexmora"},
     };
     for (const auto& p : kProducts)
         if (strCode == p.code) return p.name;
     return CString();
 }
 
-CString VkOtherProductName(const CString& strAddedBy) { return VkProductName(strAddedBy == "L" ? "L" : "T"); }
+CString VkOtherProductName(const CString& strAddedBy) {
+    return VkProductName(strAddedBy == kLindqorProductCode ? kLindqorProductCode : kTessamarProductCode);
+}

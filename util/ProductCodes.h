@@ -10,6 +10,10 @@
 // compile time; everything else uses kQuorbellProductCode.
 #define VK_QB_CODE "Q"
 inline constexpr const char* kQuorbellProductCode = VK_QB_CODE;
+// The codes of the other products.
+inline constexpr const char* kLindqorProductCode = "L";   // class scheduling
+inline constexpr const char* kTessamarProductCode = "T";  // facilities
+inline constexpr const char* kBexmoraProductCode = "B";   // equipment
 
 // The name of the product with the code, empty for a code no product has.
 CString VkProductName(const CString& strCode);

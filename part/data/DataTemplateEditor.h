@@ -10,6 +10,7 @@
 
 #include "CString.h"
 #include "DataTemplates.h"
+#include "ProductCodes.h"
 
 class CDataTemplateEditor {
 public:
@@ -63,7 +64,7 @@ public:
     std::vector<CFieldRow>& Rows() { return m_rows; }
     const std::vector<CFieldRow>& Rows() const { return m_rows; }
 
-    CString m_strCallingProgram = "Q";
+    CString m_strCallingProgram = kQuorbellProductCode;
     CString m_strName;
     CString m_strType = kMemberType;  // empty: no type chosen
     long m_lRecordLength = 0;

@@ -81,10 +81,6 @@ const CVkColumns<CDataParticipantTemplate>& CDataParticipantTemplate::Columns() 
 
 // ----------------------------------------------------------- CDataTemplates
 
-int CDataTemplates::SelectByID(long lID, CString strColumns, CString strOrder) {
-    return Select(strColumns, CString::Sprintf("|s|id|e| = %ld", lID), strOrder);
-}
-
 int CDataTemplates::SelectByName(CString strName, CString strColumns) {
     return Select(strColumns, "|s|data_template_name|e| = " + Quote(strName), "");
 }

@@ -119,7 +119,6 @@ class CDataTemplates : public CVkTable<CDataTemplate> {
 public:
     explicit CDataTemplates(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
-    int SelectByID(long lID, CString strColumns, CString strOrder);
     // The template of exactly that name (the name is a quoted literal).
     int SelectByName(CString strName, CString strColumns);
     // The templates this product created (created_by 'Q').

@@ -1,6 +1,7 @@
 #include "VkPMemberSave.h"
 
 #include "Odbc.h"
+#include "ProductCodes.h"
 #include "VkPMemberships.h"
 
 const char* const CVkPMemberSave::kIDExistsText = "ID number already exist.  Please enter unique ID Numbers.";
@@ -114,10 +115,10 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
     }
     row.SetAddedBy(context.strCallingProgram);
     columns.Add("Added_By");
-    if (context.strCallingProgram == "Q") {
+    if (context.strCallingProgram == kQuorbellProductCode) {
         row.SetQuorbell(context.bEligible);
         columns.Add("Quorbell");
-    } else if (context.strCallingProgram == "L") {
+    } else if (context.strCallingProgram == kLindqorProductCode) {
         row.SetLindqor(context.bEligible);
         columns.Add("Lindqor");
     }

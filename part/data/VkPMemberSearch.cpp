@@ -45,7 +45,7 @@ CString CVkPMemberSearch::QuickSearchSQL(const QuickCriteria& criteria) const {
 
 bool CVkPMemberSearch::IsEligibleFor(const CString& strCallingProgram, bool bQuorbell, bool bLindqor) {
     if (strCallingProgram == kQuorbellProductCode) return bQuorbell;
-    if (strCallingProgram == "L") return bLindqor;
+    if (strCallingProgram == kLindqorProductCode) return bLindqor;
     return true;
 }
 

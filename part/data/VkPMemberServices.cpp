@@ -1,5 +1,6 @@
 #include "VkPMemberServices.h"
 
+#include "ProductCodes.h"
 #include "VkPMemberContracts.h"
 #include "VkPMemberHolds.h"
 #include "VkPMemberPriceTable.h"
@@ -69,7 +70,7 @@ bool CVkPMemberServices::DoesMemberHaveHold(const CString& strID, const CString&
         if (pbFailed) *pbFailed = true;
         return false;
     }
-    if (strProductCode != "T") return false;
+    if (strProductCode != kTessamarProductCode) return false;
     CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
     const int found = holds.SelectApplying(strID, strProductCode, m_clock(), strOption1, strOption2, strOption3);
     if (found < 0) {

@@ -61,7 +61,7 @@ bool CVkPCategoriesDlg::Create() {
         m_ui->checkLimit->hide();
         m_ui->editLimit->hide();
         m_ui->buttonPricing->hide();
-    } else if (m_strCallingProgram == "T") {
+    } else if (m_strCallingProgram == kTessamarProductCode) {
         m_ui->buttonPricing->setEnabled(true);
     }
     LoadCategoryTable();
@@ -170,7 +170,7 @@ void CVkPCategoriesDlg::OnVkpAddButton() {
     m_ui->comboParent->setEnabled(false);
     m_ui->editBlock->setEnabled(false);
     m_ui->editLimit->setEnabled(false);
-    m_ui->checkLimit->setEnabled(m_strCallingProgram == "T");
+    m_ui->checkLimit->setEnabled(m_strCallingProgram == kTessamarProductCode);
     for (QPushButton* b : {m_ui->buttonAdd, m_ui->buttonEdit, m_ui->buttonDelete, m_ui->buttonPricing})
         b->setEnabled(false);
     m_ui->buttonUpdate->setEnabled(true);
@@ -185,7 +185,7 @@ void CVkPCategoriesDlg::OnVkpEditButton() {
     m_ui->checkSub->setEnabled(true);
     if (m_bSubCategory) {
         m_ui->comboParent->setEnabled(true);
-    } else if (m_strCallingProgram == "T") {
+    } else if (m_strCallingProgram == kTessamarProductCode) {
         m_ui->checkLimit->setEnabled(true);
         m_ui->editLimit->setEnabled(m_bMemberLimit);
     }

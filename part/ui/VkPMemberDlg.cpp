@@ -11,6 +11,7 @@
 #include "BalloonTip.h"
 #include "MaskEditCtrl.h"
 #include "Notice.h"
+#include "ProductCodes.h"
 #include "VkPMemberContractPage.h"
 #include "VkPMemberEdits.h"
 #include "VkPMemberGeneralInfoPage.h"
@@ -183,8 +184,8 @@ void CVkPMemberDlg::ShowMember(const CVkPMember& row) {
     m_strIDNumber = row.GetIDNumber();
     m_strCardNumber = row.GetCardNumber();
     m_strLastName = row.GetLastName();
-    if (m_strCallingProgram == "Q") m_bEligible = row.GetQuorbell() ? 1 : 0;
-    if (m_strCallingProgram == "L") m_bEligible = row.GetLindqor() ? 1 : 0;
+    if (m_strCallingProgram == kQuorbellProductCode) m_bEligible = row.GetQuorbell() ? 1 : 0;
+    if (m_strCallingProgram == kLindqorProductCode) m_bEligible = row.GetLindqor() ? 1 : 0;
     if (m_bOrganization) {
         CVkPOrganizationGeneralInfoPage& page = *m_pageOrganization;
         MemberDlgSharedFromRow(row, page);
@@ -226,7 +227,7 @@ bool CVkPMemberDlg::OnInitDialog() {
     m_bSaveMask = options.m_bSaveMask;
 
     m_arrMembershipIndexes.clear();
-    m_ui->checkEligible->setVisible(m_strCallingProgram != "T");
+    m_ui->checkEligible->setVisible(m_strCallingProgram != kTessamarProductCode);
 
     if (m_nMode == 1) {
         CVkPMemberSave saver(m_pDatabase, MemberDatabaseType(), m_clock);
@@ -365,7 +366,7 @@ bool CVkPMemberDlg::OnSave() {
     }
 
     const bool bHead = !m_bOrganization && ThirdPageIsContract();
-    if (m_strCallingProgram == "T" && bHead) {
+    if (m_strCallingProgram == kTessamarProductCode && bHead) {
         m_arrMembershipIndexes.clear();
         Sheet()->setCurrentWidget(m_pageContract);
         if (!saver.ApplyAddedMemberships(row, m_pageContract->m_arrAddedIndexes, m_arrMembershipIndexes)) {
@@ -411,7 +412,7 @@ void CVkPMemberDlg::OnOK() {
 void CVkPMemberDlg::OnCancel() { reject(); }
 
 void CVkPMemberDlg::reject() {
-    if (m_strCallingProgram == "T") {
+    if (m_strCallingProgram == kTessamarProductCode) {
         CVkPMemberships memberships(m_pDatabase, MemberDatabaseType());
         for (const CString& strIndex : m_pageContract->m_arrAddedIndexes)
             if (!memberships.DeleteByIndex(std::atol(strIndex.GetString())))

@@ -8,6 +8,7 @@
 #include "DataGridCtrl.h"
 #include "MaskEditCtrl.h"
 #include "Notice.h"
+#include "ProductCodes.h"
 #include "VkPMemberDlg.h"
 #include "VkPMemberEdits.h"
 #include "VkPMemberPersonInfo.h"
@@ -176,7 +177,8 @@ bool CVkPMemberPersonalInfoPage::PickMember(CString& strID, CString& strName) {
     if (m_fnPickMember) return m_fnPickMember(strID, strName);
     // The quick search lists every member as eligible under the facility
     // product's code.
-    return s_pfnQuickSearch && s_pfnQuickSearch(this, m_pDatabase, m_pOptionsDatabase, "T", strID, strName);
+    return s_pfnQuickSearch &&
+           s_pfnQuickSearch(this, m_pDatabase, m_pOptionsDatabase, kTessamarProductCode, strID, strName);
 }
 
 void CVkPMemberPersonalInfoPage::MoveToFamilyMember(int nSwitchTo, const CString& strID) {

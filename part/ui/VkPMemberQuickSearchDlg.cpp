@@ -4,6 +4,7 @@
 
 #include "DataGridCtrl.h"
 #include "Notice.h"
+#include "ProductCodes.h"
 #include "VkPMemberNumberField.h"
 #include "VkPMemberSearch.h"
 #include "VkSqlDialect.h"
@@ -77,7 +78,7 @@ bool CVkPMemberQuickSearchDlg::OnInitDialog() {
     m_strIDNumber.Empty();
     m_strMemberName.Empty();
     UpdateData(false);
-    m_ui->gridResults->SetColumnHidden(kEligibleColumn, m_strCallingProgram == "T");
+    m_ui->gridResults->SetColumnHidden(kEligibleColumn, m_strCallingProgram == kTessamarProductCode);
     m_ui->editIDNumber->setFocus();
     m_ui->editIDNumber->setCursorPosition(0);
     return true;

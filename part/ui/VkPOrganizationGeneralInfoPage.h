@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "CString.h"
+#include "ProductCodes.h"
 #include "VkPContractPrices.h"
 #include "VkPOrganizationCategory.h"
 
@@ -67,7 +68,7 @@ public:
     int m_nMode = 0;
     // The product that shows the page ('Q', 'L', 'T' or 'B'): the Added_By
     // of a category it makes.
-    CString m_strCallingProgram = "T";
+    CString m_strCallingProgram = kTessamarProductCode;
 
     CString m_strZip;
     CString m_strHomePhone;

@@ -12,6 +12,7 @@
 
 #include "CString.h"
 #include "DataTemplateEditor.h"
+#include "ProductCodes.h"
 
 namespace Ui {
 class CVkPTemplateDlg;
@@ -31,7 +32,7 @@ public:
 
     // Set by the opener.
     int m_nMode = 0;
-    CString m_strCallingProgram = "Q";
+    CString m_strCallingProgram = kQuorbellProductCode;
     long m_nTemplateID = -1;
 
     // Reads the template into the controls.

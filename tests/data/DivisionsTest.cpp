@@ -170,6 +170,10 @@ TEST_P(DivisionsTest, TeamCountAndRename) {
     missing.SetID(row.GetID() + 1000);
     EXPECT_FALSE(divisions.Update(&missing));
     EXPECT_NE(divisions.GetLastError(), "");
+    // One without an id is refused in the division's own words.
+    missing.SetID(0);
+    EXPECT_FALSE(divisions.Update(&missing));
+    EXPECT_NE(divisions.GetLastError().Find("Invalid division id.\r\n"), -1) << divisions.GetLastError();
     EXPECT_FALSE(divisions.SetGamePlayed(row.GetID() + 1000, false));
     Exec("DROP TABLE " + Q("statistics_" + N(m_sport)));
 }
