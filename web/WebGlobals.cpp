@@ -105,54 +105,25 @@ bool LoadWebSettings() {
         NoteWebFailure("The web settings cannot be read: the database is not open.");
         return false;
     }
-    bool ok = true;
     Run().settingsLoaded = true;
     CWebPageSettings& s = WebSettings();
 
-    const int nColours = Run().colors->GetMasterQBWebSettingColor("", "");
-    if (nColours < 0) {
-        NoteWebFailure("Could not read the web colours: " + Run().colors->GetLastError());
-        ok = false;
-    } else if (nColours > 0) {
-        Run().masterColours = *Run().colors->GetAt(0);
+    const CQBWebSettingsValue::LoadResult read = s.Load(WebDatabase());
+    for (const CQBWebSettingsValue::LoadResult::Failure& failure : read.failures) {
+        const char* what = failure.part == CQBWebSettingsValue::Colours ? "the web colours"
+                           : failure.part == CQBWebSettingsValue::Main  ? "the main web settings"
+                                                                        : "the transfer settings";
+        NoteWebFailure(CString::Sprintf("Could not read %s: ", what) + failure.error);
+    }
+    if (read.read & CQBWebSettingsValue::Colours) {
+        Run().masterColours = s.ColourRow();
         Run().masterColoursLoaded = true;
         CopyColours(Run().masterColours);
     }
-
-    const int nMains = Run().mains->GetQBWebSettingMain("");
-    if (nMains < 0) {
-        NoteWebFailure("Could not read the main web settings: " + Run().mains->GetLastError());
-        ok = false;
-    } else if (nMains > 0) {
-        const CQBWebSettingMain& m = *Run().mains->GetAt(0);
-        s.first_logo = m.GetFirstLogo();
-        s.second_logo = m.GetSecondLogo();
-        s.hyperlink_one = m.GetHyperlinkOne();
-        s.hyperlink_two = m.GetHyperlinkTwo();
-        s.banner_background = HtmlColour(m.GetBannerBackground());
-        s.banner_font = HtmlColour(m.GetBannerFont());
-        s.content_background = HtmlColour(m.GetContentBackground());
-        s.content_font = HtmlColour(m.GetContentFont());
-        s.content_hyperlink = HtmlColour(m.GetContentHyperlink());
-        s.message = m.GetMessage();
-        s.sort = m.GetSort();
-        s.company_name = m.GetCompanyName();
-        s.contact_name = m.GetContactName();
-        s.email_address = m.GetEmailAddress();
-        s.home_page = m.GetHomePage();
-    }
-
-    const int nSecurities = Run().securities->GetQBWebSettingSecurity("");
-    if (nSecurities < 0) {
-        NoteWebFailure("Could not read the transfer settings: " + Run().securities->GetLastError());
-        ok = false;
-    } else if (nSecurities > 0) {
-        const CQBWebSettingSecurity& t = *Run().securities->GetAt(0);
-        s.ftp_option = t.GetFtpOption();
-        s.page_directory = ToPlatformPath(t.GetPageDirectory());
-        s.external_program = t.GetExternalProgram();
-        s.command_line_argument = t.GetCommandLineArgument();
-    }
+    if (read.read & CQBWebSettingsValue::Main)
+        for (CString CQBWebSettingMain::*colour : CQBWebSettingsValue::FrameColours())
+            s.*colour = HtmlColour(s.*colour);
+    if (read.read & CQBWebSettingsValue::Publishing) s.page_directory = ToPlatformPath(s.page_directory);
     // The default folder also when no transfer row is saved yet: never the
     // root of the file system.
     if (s.page_directory.IsEmpty()) s.page_directory = WebProgramFolder() + "/pages";
@@ -161,7 +132,7 @@ bool LoadWebSettings() {
     else if (s.page_directory[0] != '/') s.page_directory = WebProgramFolder() + "/" + s.page_directory;
     while (s.page_directory.GetLength() > 1 && s.page_directory[s.page_directory.GetLength() - 1] == '/')
         s.page_directory = s.page_directory.Left(s.page_directory.GetLength() - 1);
-    return ok;
+    return read.failures.empty();
 }
 
 bool LoadSportWebSettings(long lQBSportID) {

@@ -23,37 +23,18 @@
 #include "QBSports.h"
 #include "QBTeams.h"
 #include "QBWebSettings.h"
+#include "QBWebSettingsValue.h"
 #include "Terms.h"
 #include "WebPageNames.h"
 #include "VkUFunctions.h"
 
-// The colours (qb_web_setting_colors) are those of the row it derives
-// from: the master row's, replaced per sport.
-struct CWebPageSettings : CQBWebSettingColor {
-
-    // Main settings (qb_web_setting_mains).
-    CString company_name;
-    CString contact_name;
-    CString email_address;
-    CString home_page;
-    int sort = 0;  // 0 Day, 1 Day & League, 2 Division, 3 League, 4 Sport
-    CString first_logo;
-    CString hyperlink_one;
-    CString second_logo;
-    CString hyperlink_two;
-    CString banner_background;
-    CString banner_font;
-    CString content_background;
-    CString content_font;
-    CString content_hyperlink;
-    CString message;  // " " when the stored message is empty
-
-    // Transfer settings (qb_web_setting_securities).
-    int ftp_option = 0;  // 0 upload program, 1 external program, other: none
-    CString page_directory;  // never empty once loaded: default <program folder>/pages
-    CString external_program;
-    CString command_line_argument;
-
+// The site's settings (CQBWebSettingsValue: the colours, main settings and
+// transfer settings by their column names, e.g. company_name, hyperlink,
+// ftp_option, page_directory) and the page-link flags of the current
+// sport. The colours are the master row's, replaced per sport; the message
+// is " " when the stored message is empty; the page folder is never empty
+// once loaded (default <program folder>/pages).
+struct CWebPageSettings : CQBWebSettingsValue {
     // Page-link flags of the current sport (qb_sports).
     bool bracket_link = false;
     bool daily_link = false;

@@ -7,6 +7,6 @@ CString CColorSchemeSave::PreviewPath() { return g_strProgramFolder + "/previews
 bool CColorSchemeSave::Save(CWebColorSettings& settings, const CQBWebSettingColor& colors, bool bApplyAll,
                             CString& strError) {
     if (!settings.SaveMaster(colors, bApplyAll, strError)) return false;
-    g_MasterColors = settings.m_rowColors;
+    g_WebSettings.ColourRow() = settings.m_rowColors;
     return true;
 }

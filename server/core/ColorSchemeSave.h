@@ -1,7 +1,7 @@
 // What the colour scheme pane does to the data, without a window: the
 // master colours saved (for every sport too with "Apply to all sports")
 // through the colour settings both programs share, after which
-// g_MasterColors holds them; and where its preview page goes.
+// g_WebSettings holds them; and where its preview page goes.
 #pragma once
 
 #include "CString.h"
@@ -11,7 +11,7 @@ class CColorSchemeSave {
 public:
     // g_strProgramFolder + "/previews/preview.html".
     static CString PreviewPath();
-    // settings.SaveMaster; on success g_MasterColors takes the saved master
+    // settings.SaveMaster; on success g_WebSettings takes the saved master
     // row, on failure it is unchanged (strError holds the reasons).
     static bool Save(CWebColorSettings& settings, const CQBWebSettingColor& colors, bool bApplyAll,
                      CString& strError);

@@ -6,8 +6,7 @@
 #include "ClientTransaction.h"
 #include "HtmlFile.h"
 #include "Notice.h"
-#include "QBWebSettings.h"
-#include "WebSettingRowSave.h"
+#include "QBWebSettingsValue.h"
 
 namespace fs = std::filesystem;
 
@@ -69,7 +68,7 @@ bool CFrameSetup::IsAllowedLink(const CString& strLink) {
            BeginsWithNoCase(strLink, "https://") || BeginsWithNoCase(strLink, "mailto:");
 }
 
-CString CFrameSetup::Check(const CFrameSettings& v) {
+CString CFrameSetup::Check(const CQBWebSettingsValue& v) {
     CString lines;
     const struct {
         const CString& value;
@@ -96,27 +95,13 @@ CString CFrameSetup::Check(const CFrameSettings& v) {
     return lines;
 }
 
-bool CFrameSetup::Save(const CFrameSettings& values, CString& strError) {
+bool CFrameSetup::Save(const CQBWebSettingsValue& values, CString& strError) {
     strError = Check(values);
     if (!strError.IsEmpty()) return false;
-    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
-        CQBWebSettingMains mains(&db);
-        const int n = mains.GetQBWebSettingMain("");
-        return VkSaveWebSettingRow<CQBWebSettingMain>(mains, n, [&](CQBWebSettingMain& row) {
-            row.SetBannerBackground(values.banner_background);
-            row.SetBannerFont(values.banner_font);
-            row.SetContentBackground(values.content_background);
-            row.SetContentFont(values.content_font);
-            row.SetContentHyperlink(values.content_hyperlink);
-            row.SetFirstLogo(values.first_logo);
-            row.SetHyperlinkOne(values.hyperlink_one);
-            row.SetHyperlinkTwo(values.hyperlink_two);
-            row.SetMessage(values.message);
-            row.SetSecondLogo(values.second_logo);
-        }, strError);
-    });
+    const bool ok = VkRunInTransaction(
+        strError, [&](CDatabase& db) { return values.Save(db, CQBWebSettingsValue::Frames, strError); });
     if (!ok) return false;
-    g_FrameSettings = values;
+    g_WebSettings.TakeParts(values, CQBWebSettingsValue::Frames);
     return true;
 }
 
@@ -131,24 +116,23 @@ CString CFrameSetup::PagesFolder() {
     return folder;
 }
 
-bool CFrameSetup::WritePreview(const CString& strFolder, const CFrameSettings& f, const CWebSettings& web,
-                               const CQBWebSettingColor& c) {
+bool CFrameSetup::WritePreview(const CString& strFolder, const CQBWebSettingsValue& s) {
     std::error_code ec;
     fs::create_directories(strFolder.str(), ec);
     const char* const kTitle = "Web Page Preview";
     bool ok = true;
 
     CHtmlFile banner(strFolder + "/banner.html");
-    banner.WriteHeader(kTitle, f.banner_background, c.hyperlink, c.visited_link, c.active_link, false, "", "main");
+    banner.WriteHeader(kTitle, s.banner_background, s.hyperlink, s.visited_link, s.active_link, false, "", "main");
     banner.BeginCenter();
     banner.BeginTable(0, -1, -1, 100, -1, true, "");
     banner.BeginRow("");
-    banner.WriteCell(HtmlLogoCell(PlainLogo(f.first_logo), AllowedLink(f.hyperlink_one), 75, 60), "", 20, "center",
+    banner.WriteCell(HtmlLogoCell(PlainLogo(s.first_logo), AllowedLink(s.hyperlink_one), 75, 60), "", 20, "center",
                      -1, -1, true);
     banner.WriteCell(CString::Sprintf("<h1><a href=\"qbhome.html\">%s</a></h1>",
-                                      Font(f.banner_font, HtmlEscape(web.company_name))),
+                                      Font(s.banner_font, HtmlEscape(s.company_name))),
                      "", 60, "center", -1, -1, true);
-    banner.WriteCell(HtmlLogoCell(PlainLogo(f.second_logo), AllowedLink(f.hyperlink_two), 60, 60), "", 20, "center",
+    banner.WriteCell(HtmlLogoCell(PlainLogo(s.second_logo), AllowedLink(s.hyperlink_two), 60, 60), "", 20, "center",
                      -1, -1, true);
     banner.EndRow();
     banner.EndTable();
@@ -157,7 +141,7 @@ bool CFrameSetup::WritePreview(const CString& strFolder, const CFrameSettings& f
     ok = banner.Close() && ok;
 
     CHtmlFile content(strFolder + "/content.html");
-    content.WriteHeader(kTitle, f.content_background, "", "", "", false, "", "");
+    content.WriteHeader(kTitle, s.content_background, "", "", "", false, "", "");
     const struct {
         bool term;
         const char* text;
@@ -165,30 +149,30 @@ bool CFrameSetup::WritePreview(const CString& strFolder, const CFrameSettings& f
                  {true, "Fall Term"},   {false, "Flag Football"}, {false, "Soccer"}};
     for (size_t i = 0; i < std::size(lines); ++i) {
         if (lines[i].term)
-            content.WriteLine(Font(f.content_font, CString::Sprintf("<h2>%s</h2>", lines[i].text)));
+            content.WriteLine(Font(s.content_font, CString::Sprintf("<h2>%s</h2>", lines[i].text)));
         else
-            content.WriteLine(Font(f.content_hyperlink, CString::Sprintf("&nbsp;&nbsp;&nbsp;%s", lines[i].text)));
+            content.WriteLine(Font(s.content_hyperlink, CString::Sprintf("&nbsp;&nbsp;&nbsp;%s", lines[i].text)));
         if (i + 1 < std::size(lines)) content.WriteLineBreak();
     }
     content.WriteEnd(false);
     ok = content.Close() && ok;
 
     CHtmlFile home(strFolder + "/qbhome.html");
-    home.WriteHeader(kTitle, c.standings_background, c.hyperlink, c.visited_link, c.active_link, false, "", "");
-    home.WriteLine(Font(c.standings_font, HtmlEscape(f.message)));
+    home.WriteHeader(kTitle, s.standings_background, s.hyperlink, s.visited_link, s.active_link, false, "", "");
+    home.WriteLine(Font(s.standings_font, HtmlEscape(s.message)));
     home.WriteLineBreak();
     home.BeginRightParagraph();
-    home.WriteLine(Font(c.standings_font, "Contact: " + HtmlEscape(web.contact_name)));
+    home.WriteLine(Font(s.standings_font, "Contact: " + HtmlEscape(s.contact_name)));
     home.WriteLineBreak();
-    const CString email = HtmlEscape(web.email_address);
-    home.WriteLine(Font(c.standings_font, CString::Sprintf("Email: <a href=\"mailto:%s\">%s</a>", email, email)));
+    const CString email = HtmlEscape(s.email_address);
+    home.WriteLine(Font(s.standings_font, CString::Sprintf("Email: <a href=\"mailto:%s\">%s</a>", email, email)));
     home.WriteLineBreak();
-    if (!web.home_page.IsEmpty()) {
+    if (!s.home_page.IsEmpty()) {
         const CString target = HtmlLinkTarget(
-            IsAllowedLink(web.home_page) && web.home_page.Find("www.") == 0 ? "http://" + web.home_page
-                                                                            : AllowedLink(web.home_page));
-        const CString text = HtmlEscape(web.home_page);
-        home.WriteLine(Font(c.standings_font,
+            IsAllowedLink(s.home_page) && s.home_page.Find("www.") == 0 ? "http://" + s.home_page
+                                                                            : AllowedLink(s.home_page));
+        const CString text = HtmlEscape(s.home_page);
+        home.WriteLine(Font(s.standings_font,
                             target.IsEmpty() ? text : CString::Sprintf("<a href=\"%s\">%s</a>", target, text)));
         home.WriteLineBreak();
     }
@@ -225,8 +209,8 @@ bool CFrameSetup::ChooseLogo(const CString& strCurrent, const CString& strOther,
     if (!CopyInto(chosen, pages, name, false, strError)) return false;
     strNewName = name;
 
-    const bool inUse = strCurrent == name || strCurrent == strOther || strCurrent == g_FrameSettings.first_logo ||
-                       strCurrent == g_FrameSettings.second_logo;
+    const bool inUse = strCurrent == name || strCurrent == strOther || strCurrent == g_WebSettings.first_logo ||
+                       strCurrent == g_WebSettings.second_logo;
     if (strCurrent.IsEmpty() || !IsPlainLogoName(strCurrent) || inUse) return true;
     const fs::path oldPreview = previews / strCurrent.str();
     if (fs::exists(oldPreview, ec) &&

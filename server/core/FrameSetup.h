@@ -19,14 +19,14 @@ public:
     // One line for every field the values may not be saved with (frame
     // colours that are no colour value, links of another kind, logos with
     // a folder); empty when they may.
-    static CString Check(const CFrameSettings& values);
+    static CString Check(const CQBWebSettingsValue& values);
 
-    // Checks the values, then writes the ten frame columns into the main
-    // settings row (added when there is none; its contact, company and sort
-    // columns kept), in one transaction; only then does g_FrameSettings
-    // take them. False with the reasons in strError, nothing written and
-    // g_FrameSettings unchanged.
-    static bool Save(const CFrameSettings& values, CString& strError);
+    // Checks the values, then writes their ten frame columns (the part
+    // Frames) into the main settings row (added when there is none; its
+    // contact, company and sort columns kept), in one transaction; only then
+    // does g_WebSettings take them. False with the reasons in strError,
+    // nothing written and g_WebSettings unchanged.
+    static bool Save(const CQBWebSettingsValue& values, CString& strError);
 
     // The folder the preview pages and logos are written to:
     // g_strProgramFolder + "/previews".
@@ -37,13 +37,12 @@ public:
     static CString PagesFolder();
 
     // Writes banner.html, content.html, qbhome.html and leagues.html into
-    // strFolder (made when missing) from the frame values, the contact and
-    // company of web and the master colours: every text escaped, colours
+    // strFolder (made when missing) from the frame columns, the contact and
+    // company and the master colours of settings: every text escaped, colours
     // written only when they are colour values, logos only as plain names
     // and links only of the allowed kinds. False when a page could not be
     // written completely (the others are written all the same).
-    static bool WritePreview(const CString& strFolder, const CFrameSettings& frame, const CWebSettings& web,
-                             const CQBWebSettingColor& colors);
+    static bool WritePreview(const CString& strFolder, const CQBWebSettingsValue& settings);
 
     // A new logo for the field that holds strCurrent (strOther: the other
     // logo field's name). The chosen file is copied under its own name into

@@ -1,8 +1,7 @@
 #include "WebSettingsSave.h"
 
 #include "ClientTransaction.h"
-#include "QBWebSettings.h"
-#include "WebSettingRowSave.h"
+#include "QBWebSettingsValue.h"
 
 namespace {
 
@@ -34,6 +33,10 @@ bool HasControlCharacter(const CString& strText) {
     return false;
 }
 
+// The parts the pane shows: the publishing row and the site columns of the
+// main row.
+constexpr unsigned kParts = CQBWebSettingsValue::Publishing | CQBWebSettingsValue::Site;
+
 }  // namespace
 
 const std::array<CWebSettingsSave::SortChoice, 5>& CWebSettingsSave::SortChoices() {
@@ -56,7 +59,7 @@ bool CWebSettingsSave::IsAbsoluteProgram(const CString& strProgram) {
     return strProgram[0] == '/' && !HasControlCharacter(strProgram);
 }
 
-CWebSettingsSave::Refusal CWebSettingsSave::Check(const CWebSettings& values) {
+CWebSettingsSave::Refusal CWebSettingsSave::Check(const CQBWebSettingsValue& values) {
     if (!IsPlainUploadDirectory(values.upload_directory))
         return {UploadDirectory, "Upload Directory Invalid.",
                 "Upload directory must be a fully qualified name. No directives like '../' can be used."};
@@ -69,52 +72,30 @@ CWebSettingsSave::Refusal CWebSettingsSave::Check(const CWebSettings& values) {
     return {};
 }
 
-CWebSettings CWebSettingsSave::Stored(const CWebSettings& values) {
-    CWebSettings stored = values;
+CQBWebSettingsValue CWebSettingsSave::Stored(const CQBWebSettingsValue& values) {
+    CQBWebSettingsValue stored = values;
     if (!stored.upload_directory.IsEmpty() && (stored.upload_directory[0] == '/' || stored.upload_directory[0] == '\\'))
         stored.upload_directory = stored.upload_directory.Mid(1);
     if (stored.page_directory.IsEmpty()) stored.page_directory = g_strProgramFolder + "/pages";
     return stored;
 }
 
-bool CWebSettingsSave::Save(const CWebSettings& values, Refusal& refusal) {
+bool CWebSettingsSave::Save(const CQBWebSettingsValue& values, Refusal& refusal) {
     refusal = Check(values);
     if (refusal.field != NoField) return false;
-    const CWebSettings stored = Stored(values);
+    const CQBWebSettingsValue stored = Stored(values);
     CString error;
     const bool ok = VkRunInTransaction(error, [&](CDatabase& db) {
         refusal.title = "Errors updating Security Settings.";
-        CQBWebSettingSecurities securities(&db);
-        const bool securityOK = VkSaveWebSettingRow<CQBWebSettingSecurity>(
-            securities, securities.GetQBWebSettingSecurity(""), [&](CQBWebSettingSecurity& security) {
-                security.SetFtpOption(stored.ftp_option);
-                security.SetHostName(stored.host_name);
-                security.SetSSL(stored.ssl);
-                security.SetLoginName(stored.login_name);
-                security.SetLoginPassword(stored.login_password);
-                security.SetUploadDirectory(stored.upload_directory);
-                security.SetPageDirectory(stored.page_directory);
-                security.SetExternalProgram(stored.external_program);
-                security.SetCommandLineArgument(stored.command_line_argument);
-            }, error);
-        if (!securityOK) return false;
-
+        if (!stored.Save(db, CQBWebSettingsValue::Publishing, error)) return false;
         refusal.title = "Errors updating Main Settings.";
-        CQBWebSettingMains mains(&db);
-        const int nMains = mains.GetQBWebSettingMain("");
-        return VkSaveWebSettingRow<CQBWebSettingMain>(mains, nMains, [&](CQBWebSettingMain& main) {
-            main.SetContactName(stored.contact_name);
-            main.SetEmailAddress(stored.email_address);
-            main.SetHomePage(stored.home_page);
-            main.SetCompanyName(stored.company_name);
-            main.SetSort(stored.sort);
-        }, error);
+        return stored.Save(db, CQBWebSettingsValue::Site, error);
     });
     if (!ok) {
         refusal.text = error;
         return false;
     }
     refusal = Refusal();
-    g_WebSettings = stored;
+    g_WebSettings.TakeParts(stored, kParts);
     return true;
 }

@@ -1,7 +1,7 @@
 // What the web settings pane does to the data, without a window: the checks
 // of the folders and of the external program, and the save of the
-// publishing row and the contact columns of the main row in one
-// transaction, after which g_WebSettings holds what was saved.
+// publishing row and the site columns of the main row in one transaction,
+// after which g_WebSettings holds what was saved.
 #pragma once
 
 #include <array>
@@ -40,18 +40,19 @@ public:
 
     // The first field the values may not be saved with, in the order of the
     // pane (upload folder, program, pages folder); field NoField when none.
-    static Refusal Check(const CWebSettings& values);
+    static Refusal Check(const CQBWebSettingsValue& values);
 
     // The values as they are stored: one leading "/" or "\" taken off the
     // upload folder, and an empty pages folder made the folder "pages" of
     // the program folder.
-    static CWebSettings Stored(const CWebSettings& values);
+    static CQBWebSettingsValue Stored(const CQBWebSettingsValue& values);
 
     // Checks the values, then writes Stored(values) into the publishing row
-    // and the contact, company and sort columns of the main row (each row
-    // added when there is none; the main row's other columns kept), both in
-    // one transaction; only then does g_WebSettings take them. False with
-    // the refusal (its title and text) when a check fails or either row is
-    // refused: nothing was written and g_WebSettings is unchanged.
-    static bool Save(const CWebSettings& values, Refusal& refusal);
+    // and the contact, company and sort columns of the main row (the parts
+    // Publishing and Site; each row added when there is none, the main
+    // row's other columns kept), both in one transaction; only then does
+    // g_WebSettings take those parts. False with the refusal (its title and
+    // text) when a check fails or either row is refused: nothing was
+    // written and g_WebSettings is unchanged.
+    static bool Save(const CQBWebSettingsValue& values, Refusal& refusal);
 };

@@ -13,8 +13,8 @@ CColorSchemeDlg::CColorSchemeDlg(QWidget* parent)
 }
 
 void CColorSchemeDlg::OnInitDialog() {
-    m_settings.m_rowColors = g_MasterColors;
-    ShowColors(g_MasterColors);
+    m_settings.m_rowColors = g_WebSettings.ColourRow();
+    ShowColors(g_WebSettings.ColourRow());
 }
 
 bool CColorSchemeDlg::SaveColors(const CQBWebSettingColor& colors, bool bApplyAll, CString& strError) {

@@ -3,9 +3,9 @@
 // own. It is the desktop program's colour pane (fields, picker, preview)
 // with the administration program's save: OK saves the master colours (with
 // "Apply to all sports" every sport's colours too), writes the preview and
-// says so; Cancel shows g_MasterColors again. The preview goes to
-// previews/preview.html of the program folder; previewWritten tells the
-// view to show it.
+// says so; Cancel shows the master colours of g_WebSettings again. The
+// preview goes to previews/preview.html of the program folder;
+// previewWritten tells the view to show it.
 #pragma once
 
 #include "WebColorSettingsDlg.h"
@@ -15,7 +15,8 @@ class CColorSchemeDlg : public CWebColorSettingsDlg {
 public:
     explicit CColorSchemeDlg(QWidget* parent = nullptr);
 
-    // g_MasterColors into the fields (also at construction).
+    // The master colours of g_WebSettings into the fields (also at
+    // construction).
     void OnInitDialog();
 
 protected:

@@ -15,12 +15,12 @@ namespace {
 // The colours of the pane: the member they edit and whether the picker
 // starts at black (else white) for a text that is no colour.
 const struct {
-    CString CFrameSettings::*member;
+    CString CQBWebSettingMain::*member;
     bool blackDefault;
 } s_colours[CFrameSetupDlg::kColourCount] = {
-    {&CFrameSettings::banner_background, false}, {&CFrameSettings::banner_font, true},
-    {&CFrameSettings::content_background, false}, {&CFrameSettings::content_font, true},
-    {&CFrameSettings::content_hyperlink, false},
+    {&CQBWebSettingMain::banner_background, false}, {&CQBWebSettingMain::banner_font, true},
+    {&CQBWebSettingMain::content_background, false}, {&CQBWebSettingMain::content_font, true},
+    {&CQBWebSettingMain::content_hyperlink, false},
 };
 
 }  // namespace
@@ -68,7 +68,7 @@ QPushButton* CFrameSetupDlg::PreviewButton() const { return m_ui->buttonPreview;
 QPushButton* CFrameSetupDlg::OKButton() const { return m_ui->buttonOK; }
 QPushButton* CFrameSetupDlg::CancelButton() const { return m_ui->buttonCancel; }
 
-void CFrameSetupDlg::ShowValues(const CFrameSettings& v) {
+void CFrameSetupDlg::ShowValues(const CQBWebSettingsValue& v) {
     m_ui->editFirstLogo->setText(ToQ(v.first_logo));
     m_ui->editHyperlinkOne->setText(ToQ(v.hyperlink_one));
     m_ui->editSecondLogo->setText(ToQ(v.second_logo));
@@ -77,8 +77,8 @@ void CFrameSetupDlg::ShowValues(const CFrameSettings& v) {
     m_ui->editMessage->setPlainText(ToQ(v.message));
 }
 
-CFrameSettings CFrameSetupDlg::FieldValues() const {
-    CFrameSettings v;
+CQBWebSettingsValue CFrameSetupDlg::FieldValues() const {
+    CQBWebSettingsValue v = g_WebSettings;
     v.first_logo = ToC(m_ui->editFirstLogo->text().trimmed());
     v.hyperlink_one = ToC(m_ui->editHyperlinkOne->text().trimmed());
     v.second_logo = ToC(m_ui->editSecondLogo->text().trimmed());
@@ -88,9 +88,9 @@ CFrameSettings CFrameSetupDlg::FieldValues() const {
     return v;
 }
 
-void CFrameSetupDlg::OnInitDialog() { ShowValues(g_FrameSettings); }
+void CFrameSetupDlg::OnInitDialog() { ShowValues(g_WebSettings); }
 
-void CFrameSetupDlg::OnCancel() { ShowValues(g_FrameSettings); }
+void CFrameSetupDlg::OnCancel() { ShowValues(g_WebSettings); }
 
 void CFrameSetupDlg::OnChooseColour(int nField) {
     m_colours[nField]->setText(
@@ -104,7 +104,7 @@ void CFrameSetupDlg::OnChooseLogo(int nLogo) {
 }
 
 void CFrameSetupDlg::OnPreview() {
-    CFrameSetup::WritePreview(CFrameSetup::PreviewFolder(), FieldValues(), g_WebSettings, g_MasterColors);
+    CFrameSetup::WritePreview(CFrameSetup::PreviewFolder(), FieldValues());
     emit previewWritten();
 }
 

@@ -1,8 +1,8 @@
 // The pane of the explorer node "Frame Setup": the two logos of the banner
 // with their links, the colours of the banner and contents frames and the
 // introductory message of the home page. OK checks and saves them
-// (g_FrameSettings changes once the database took them), Cancel shows
-// g_FrameSettings again, Preview writes the frame set's preview pages into
+// (g_WebSettings changes once the database took them), Cancel shows
+// g_WebSettings again, Preview writes the frame set's preview pages into
 // previews/ of the program folder and emits previewWritten. What is
 // checked, written and copied is CFrameSetup's.
 #pragma once
@@ -31,10 +31,10 @@ public:
     // background and font, content background, font and hyperlink.
     static constexpr int kColourCount = 5;
 
-    // g_FrameSettings into the fields (also at construction).
+    // g_WebSettings into the fields (also at construction).
     void OnInitDialog();
-    // The values the fields hold.
-    CFrameSettings FieldValues() const;
+    // g_WebSettings with the values the fields hold.
+    CQBWebSettingsValue FieldValues() const;
 
     // Asks for the logo file to use (a file dialog); an empty text when the
     // user cancels. Tests put a stand-in here.
@@ -67,7 +67,7 @@ signals:
     void previewWritten();
 
 private:
-    void ShowValues(const CFrameSettings& values);
+    void ShowValues(const CQBWebSettingsValue& values);
 
     std::unique_ptr<Ui::CFrameSetupDlg> m_ui;
     QLineEdit* m_colours[kColourCount] = {};

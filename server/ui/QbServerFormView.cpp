@@ -297,7 +297,7 @@ void CQbServerFormView::OnNodeSelected(CExplorerNode* node) {
         m_bFramesShown = true;
         // Written from the saved settings first: a new installation has no
         // preview yet.
-        CFrameSetup::WritePreview(CFrameSetup::PreviewFolder(), g_FrameSettings, g_WebSettings, g_MasterColors);
+        CFrameSetup::WritePreview(CFrameSetup::PreviewFolder(), g_WebSettings);
         OnFrameSetupPreview();
     }
 }

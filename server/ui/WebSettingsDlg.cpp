@@ -61,7 +61,7 @@ QComboBox* CWebSettingsDlg::SortCombo() const { return m_ui->comboSort; }
 QPushButton* CWebSettingsDlg::OKButton() const { return m_ui->buttonOK; }
 QPushButton* CWebSettingsDlg::CancelButton() const { return m_ui->buttonCancel; }
 
-void CWebSettingsDlg::ShowValues(const CWebSettings& v) {
+void CWebSettingsDlg::ShowValues(const CQBWebSettingsValue& v) {
     if (QAbstractButton* button = m_transfer->button(v.ftp_option)) {
         button->setChecked(true);
     } else {
@@ -87,8 +87,8 @@ void CWebSettingsDlg::ShowValues(const CWebSettings& v) {
     EnableForTransfer(v.ftp_option);
 }
 
-CWebSettings CWebSettingsDlg::FieldValues() const {
-    CWebSettings v = g_WebSettings;
+CQBWebSettingsValue CWebSettingsDlg::FieldValues() const {
+    CQBWebSettingsValue v = g_WebSettings;
     // No button chosen keeps the stored kind.
     if (m_transfer->checkedId() >= 0) v.ftp_option = m_transfer->checkedId();
     v.host_name = ToC(m_ui->editHostName->text());

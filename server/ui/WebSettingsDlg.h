@@ -31,8 +31,8 @@ public:
     // g_WebSettings into the fields (also at construction), and the fields
     // enabled for its transfer kind.
     void OnInitDialog();
-    // The values the fields hold.
-    CWebSettings FieldValues() const;
+    // g_WebSettings with the values the fields hold.
+    CQBWebSettingsValue FieldValues() const;
 
     QButtonGroup* TransferGroup() const;
     QLineEdit* HostNameEdit() const;
@@ -60,7 +60,7 @@ public slots:
     void OnBrowsePages();
 
 private:
-    void ShowValues(const CWebSettings& values);
+    void ShowValues(const CQBWebSettingsValue& values);
     void EnableForTransfer(int nFtpOption);
 
     std::unique_ptr<Ui::CWebSettingsDlg> m_ui;

@@ -224,7 +224,7 @@ private slots:
         namespace fs = std::filesystem;
         const fs::path previews = m_folder->Path() / "previews";
         fs::remove_all(previews);
-        g_FrameSettings.message = "Welcome & play";
+        g_WebSettings.message = "Welcome & play";
         Show(N::FrameSetup);
         for (const char* page : {"leagues.html", "banner.html", "content.html", "qbhome.html"})
             QVERIFY2(fs::exists(previews / page), page);

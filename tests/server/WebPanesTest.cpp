@@ -207,7 +207,7 @@ private slots:
         QSignalSpy previews(&pane, &CWebColorSettingsDlg::previewWritten);
         const auto& fields = CWebColorSettings::Fields();
         for (int i = 0; i < CWebColorSettings::kFieldCount; ++i)
-            QCOMPARE(pane.ColorEdit(i)->text(), ToQ(g_MasterColors.*fields[i].member));
+            QCOMPARE(pane.ColorEdit(i)->text(), ToQ(g_WebSettings.ColourRow().*fields[i].member));
         Type(pane.ColorEdit(0), "#102030");
         Type(pane.ColorEdit(10), "#abc");
         Shot(&pane, "QbServer-color-scheme-pane");
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(previews.count(), 1);
         QCOMPARE(ToQ(StoredMaster().*fields[0].member), QString("#102030"));
         QCOMPARE(ToQ(StoredMaster().GetHyperlink()), QString("#abc"));
-        QCOMPARE(ToQ(g_MasterColors.GetHyperlink()), QString("#abc"));
+        QCOMPARE(ToQ(g_WebSettings.ColourRow().GetHyperlink()), QString("#abc"));
         const std::string page = Preview("preview.html");
         QVERIFY(page.find("<h1><font color=\"") != std::string::npos);
         QVERIFY(page.find("\">Web Page Preview</font></h1>") != std::string::npos);
@@ -236,7 +236,7 @@ private slots:
         pane.resize(700, 470);
         pane.show();
         QSignalSpy previews(&pane, &CFrameSetupDlg::previewWritten);
-        QCOMPARE(pane.FirstLogoEdit()->text(), ToQ(g_FrameSettings.first_logo));
+        QCOMPARE(pane.FirstLogoEdit()->text(), ToQ(g_WebSettings.first_logo));
 
         const fs::path chosen = m_folder->Path() / "incoming" / "crest.png";
         fs::create_directories(chosen.parent_path());
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(ToQ(main.GetHyperlinkOne()), QString("www.example.org"));
         QCOMPARE(ToQ(main.GetBannerBackground()), QString("#204060"));
         QCOMPARE(ToQ(main.GetMessage()), QString("Welcome to <b>campus</b> sports"));
-        QCOMPARE(ToQ(g_FrameSettings.first_logo), QString("crest.png"));
+        QCOMPARE(ToQ(g_WebSettings.first_logo), QString("crest.png"));
 
         // A link of another kind is refused and nothing is written; Cancel
         // shows what was saved.

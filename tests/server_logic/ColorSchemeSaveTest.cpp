@@ -1,6 +1,6 @@
 // The colour scheme pane without a window: the master colours saved, for
-// every sport with "Apply to all sports", and g_MasterColors changed only
-// once the database took them, on the tiny sample campus.
+// every sport with "Apply to all sports", and the colours of g_WebSettings
+// changed only once the database took them, on the tiny sample campus.
 #include <gtest/gtest.h>
 
 #include "ColorSchemeSave.h"
@@ -22,7 +22,7 @@ protected:
         TinyCampusTest::TearDown();
     }
     static CQBWebSettingColor Colors(const char* value) {
-        CQBWebSettingColor row = g_MasterColors;
+        CQBWebSettingColor row = g_WebSettings.ColourRow();
         for (const CWebColorField& f : CWebColorSettings::Fields()) row.*f.member = value;
         return row;
     }
@@ -37,15 +37,15 @@ protected:
 };
 
 TEST_P(ColorSchemeSaveTest, TheMasterRowIsSavedAloneOrForEverySport) {
-    ASSERT_GT(g_MasterColors.GetID(), 0);
-    const long master = g_MasterColors.GetID();
+    ASSERT_GT(g_WebSettings.ColourRow().GetID(), 0);
+    const long master = g_WebSettings.ColourRow().GetID();
     SportWithItsOwnColours();
     CWebColorSettings pane;
-    pane.m_rowColors = g_MasterColors;
+    pane.m_rowColors = g_WebSettings.ColourRow();
     CString error;
     ASSERT_TRUE(CColorSchemeSave::Save(pane, Colors("#abcdef"), false, error)) << error;
-    EXPECT_EQ(g_MasterColors.GetID(), master);
-    EXPECT_EQ(g_MasterColors.GetVisitedLink(), "#abcdef");
+    EXPECT_EQ(g_WebSettings.ColourRow().GetID(), master);
+    EXPECT_EQ(g_WebSettings.ColourRow().GetVisitedLink(), "#abcdef");
     EXPECT_EQ(Count("qb_web_setting_colors", "|s|hyperlink|e| = '#abcdef'"), 1);
     EXPECT_EQ(Count("qb_web_setting_colors", "|s|hyperlink|e| = '#010203'"), 1);  // the sport keeps its own
 
@@ -58,7 +58,7 @@ TEST_P(ColorSchemeSaveTest, TheMasterRowIsSavedAloneOrForEverySport) {
 
 TEST_P(ColorSchemeSaveTest, ARefusedSaveLeavesTheRowsAndTheGlobalsAsTheyWere) {
     const std::vector<std::string> before = RowsOf({"qb_web_setting_colors"});
-    const CQBWebSettingColor globals = g_MasterColors;
+    const CQBWebSettingColor globals = g_WebSettings.ColourRow();
     CWebColorSettings pane;
     CString error;
     RefuseInDatabase("qb_web_setting_colors", "UPDATE");
@@ -68,7 +68,7 @@ TEST_P(ColorSchemeSaveTest, ARefusedSaveLeavesTheRowsAndTheGlobalsAsTheyWere) {
     DropRefusals();
     EXPECT_FALSE(CColorSchemeSave::Save(pane, Colors("blue"), false, error));
     EXPECT_EQ(RowsOf({"qb_web_setting_colors"}), before);
-    EXPECT_EQ(g_MasterColors.GetHyperlink(), globals.GetHyperlink());
+    EXPECT_EQ(g_WebSettings.ColourRow().GetHyperlink(), globals.GetHyperlink());
 }
 
 TEST_P(ColorSchemeSaveTest, WithoutAMasterRowTheFirstSaveAddsIt) {
@@ -78,8 +78,8 @@ TEST_P(ColorSchemeSaveTest, WithoutAMasterRowTheFirstSaveAddsIt) {
     ASSERT_TRUE(CColorSchemeSave::Save(pane, Colors("#000"), true, error)) << error;
     EXPECT_EQ(Count("qb_web_setting_colors"), 1);
     EXPECT_EQ(Count("qb_web_setting_colors", "|s|master|e| = 1 AND |s|qb_sport_id|e| = -1"), 1);
-    EXPECT_TRUE(g_MasterColors.GetMaster());
-    EXPECT_GT(g_MasterColors.GetID(), 0);
+    EXPECT_TRUE(g_WebSettings.ColourRow().GetMaster());
+    EXPECT_GT(g_WebSettings.ColourRow().GetID(), 0);
 }
 
 VK_INSTANTIATE_DB_TEST(ColorSchemeSaveTest);

@@ -1,5 +1,5 @@
 // The frame setup pane without a window: its link, logo and colour rules,
-// the save of the frame columns (g_FrameSettings changed only once the
+// the save of the frame columns (g_WebSettings changed only once the
 // database took them), the four preview pages, and the logo choice that
 // puts the new file in place before the old one goes, on the tiny sample
 // campus.
@@ -49,7 +49,7 @@ TEST(FrameSetupRules, LogosAreFileNamesWithoutAFolder) {
 }
 
 TEST(FrameSetupRules, CheckNamesEveryFieldThatCannotBeSaved) {
-    CFrameSettings v;
+    CQBWebSettingsValue v;
     EXPECT_EQ(CFrameSetup::Check(v), "");
     v.banner_font = "navy";
     v.content_hyperlink = "#12345";
@@ -71,8 +71,8 @@ protected:
         g_WebSettings.page_directory = CString((m_folder->Path() / "site").string());
         fs::create_directories(m_folder->Path() / "incoming");
     }
-    static CFrameSettings Changed() {
-        CFrameSettings v = g_FrameSettings;
+    static CQBWebSettingsValue Changed() {
+        CQBWebSettingsValue v = g_WebSettings;
         v.first_logo = "crest.png";
         v.hyperlink_one = "www.example.org";
         v.second_logo = "";
@@ -101,21 +101,21 @@ TEST_P(FrameSetupTest, TheFrameColumnsAreSavedAndOnlyThenTheGlobalsTakeThem) {
     const CString company = g_WebSettings.company_name;
     CString error;
     ASSERT_TRUE(CFrameSetup::Save(Changed(), error)) << error;
-    EXPECT_EQ(g_FrameSettings.first_logo, "crest.png");
+    EXPECT_EQ(g_WebSettings.first_logo, "crest.png");
     ResetServerState();
     LoadWebSettingGlobals();
-    EXPECT_EQ(g_FrameSettings.first_logo, "crest.png");
-    EXPECT_EQ(g_FrameSettings.hyperlink_one, "www.example.org");
-    EXPECT_EQ(g_FrameSettings.banner_background, "#102030");
-    EXPECT_EQ(g_FrameSettings.content_hyperlink, "#0000ff");
-    EXPECT_EQ(g_FrameSettings.message, "Welcome & enjoy");
+    EXPECT_EQ(g_WebSettings.first_logo, "crest.png");
+    EXPECT_EQ(g_WebSettings.hyperlink_one, "www.example.org");
+    EXPECT_EQ(g_WebSettings.banner_background, "#102030");
+    EXPECT_EQ(g_WebSettings.content_hyperlink, "#0000ff");
+    EXPECT_EQ(g_WebSettings.message, "Welcome & enjoy");
     EXPECT_EQ(g_WebSettings.company_name, company);  // the web settings pane's column, kept
     EXPECT_EQ(Count("qb_web_setting_mains"), 1);
 
     // Refused by the database or by the checks: the row and the globals stay.
     const std::vector<std::string> before = RowsOf({"qb_web_setting_mains"});
-    const CFrameSettings globals = g_FrameSettings;
-    CFrameSettings other = Changed();
+    const CQBWebSettingsValue globals = g_WebSettings;
+    CQBWebSettingsValue other = Changed();
     other.first_logo = "other.png";
     RefuseInDatabase("qb_web_setting_mains", "UPDATE");
     EXPECT_FALSE(CFrameSetup::Save(other, error));
@@ -124,27 +124,34 @@ TEST_P(FrameSetupTest, TheFrameColumnsAreSavedAndOnlyThenTheGlobalsTakeThem) {
     other.hyperlink_one = "javascript:alert(1)";
     EXPECT_FALSE(CFrameSetup::Save(other, error));
     EXPECT_EQ(RowsOf({"qb_web_setting_mains"}), before);
-    EXPECT_EQ(g_FrameSettings.first_logo, globals.first_logo);
+    EXPECT_EQ(g_WebSettings.first_logo, globals.first_logo);
 }
 
 TEST_P(FrameSetupTest, ThePreviewPagesEscapeTextAndWriteOnlyColourValuesAndAllowedLinks) {
-    CWebSettings web = g_WebSettings;
+    CQBWebSettingsValue web = g_WebSettings;
     web.company_name = "Rec <script>alert(1)</script> & Co";
     web.contact_name = "Dana \"D\" O'Neil";
     web.email_address = "dana@example.org\"><script>";
     web.home_page = "javascript:alert(2)";
-    CQBWebSettingColor colors = g_MasterColors;
+    CQBWebSettingColor colors = g_WebSettings.ColourRow();
     colors.SetStandingsFont("#123");
     colors.SetHyperlink("red\" onload=\"x");
-    CFrameSettings frame = Changed();
+    CQBWebSettingsValue frame = Changed();
     frame.banner_font = "#abc\"><script>";
     frame.second_logo = "../../etc/passwd";
     frame.hyperlink_two = "www.example.org";
     frame.hyperlink_one = "javascript:alert(3)";
     frame.message = "<b>Welcome</b>";
+    // The frame columns of one value with the site columns of web and the
+    // colours.
+    const auto preview = [&](CQBWebSettingsValue frameColumns) {
+        frameColumns.TakeParts(web, CQBWebSettingsValue::Site);
+        frameColumns.ColourRow() = colors;
+        return frameColumns;
+    };
     File("previews", "banner.html", "an older page");
     const CString folder = CFrameSetup::PreviewFolder();
-    ASSERT_TRUE(CFrameSetup::WritePreview(folder, frame, web, colors));
+    ASSERT_TRUE(CFrameSetup::WritePreview(folder, preview(frame)));
 
     const std::string banner = Read("previews", "banner.html");
     const std::string content = Read("previews", "content.html");
@@ -184,14 +191,14 @@ TEST_P(FrameSetupTest, ThePreviewPagesEscapeTextAndWriteOnlyColourValuesAndAllow
 
     // An allowed home page is linked, "www." with "http://" in front.
     web.home_page = "www.example.org";
-    ASSERT_TRUE(CFrameSetup::WritePreview(folder, Changed(), web, colors));
+    ASSERT_TRUE(CFrameSetup::WritePreview(folder, preview(Changed())));
     EXPECT_NE(Read("previews", "qbhome.html").find("<a href=\"http://www.example.org\">www.example.org</a>"),
               std::string::npos);
     EXPECT_NE(Read("previews", "banner.html").find("<a href=\"http://www.example.org\"><img src=\"crest.png\""),
               std::string::npos);
     // No home page: no home page line.
     web.home_page = "";
-    ASSERT_TRUE(CFrameSetup::WritePreview(folder, Changed(), web, colors));
+    ASSERT_TRUE(CFrameSetup::WritePreview(folder, preview(Changed())));
     EXPECT_EQ(Read("previews", "qbhome.html").find("<a href=\"http"), std::string::npos);
 }
 
@@ -218,7 +225,7 @@ TEST_P(FrameSetupTest, ANewLogoIsCopiedIntoBothFoldersBeforeTheOldOneGoes) {
     // A logo the other field uses, or a saved one, stays; the same file
     // again asks before replacing the previews copy.
     m_notices.Clear();
-    g_FrameSettings.second_logo = "saved.png";
+    g_WebSettings.second_logo = "saved.png";
     File("site", "saved.png");
     std::ofstream(chosen) << "newer crest";
     m_notices.QueueAnswer(IDNO);

@@ -109,21 +109,21 @@ TEST_P(ServerLoginTest, TheWebSettingGlobalsComeFromTheStoredRows) {
     EXPECT_EQ(g_WebSettings.sort, main.GetSort());
     EXPECT_EQ(g_WebSettings.page_directory, security.GetPageDirectory());
     EXPECT_EQ(g_WebSettings.host_name, security.GetHostName());
-    EXPECT_EQ(g_FrameSettings.banner_background, main.GetBannerBackground());
-    EXPECT_EQ(g_MasterColors.GetID(), colors.GetAt(0)->GetID());
-    EXPECT_EQ(g_MasterColors.GetHyperlink(), colors.GetAt(0)->GetHyperlink());
+    EXPECT_EQ(g_WebSettings.banner_background, main.GetBannerBackground());
+    EXPECT_EQ(g_WebSettings.ColourRow().GetID(), colors.GetAt(0)->GetID());
+    EXPECT_EQ(g_WebSettings.ColourRow().GetHyperlink(), colors.GetAt(0)->GetHyperlink());
 
     // An empty message is one blank; rows that are gone leave the records
     // as they were.
     Exec("UPDATE " + Q("qb_web_setting_mains") + " SET " + Q("message") + " = ''");
     LoadWebSettingGlobals();
-    EXPECT_EQ(g_FrameSettings.message, " ");
+    EXPECT_EQ(g_WebSettings.message, " ");
     Exec("DELETE FROM " + Q("qb_web_setting_securities"));
     Exec("DELETE FROM " + Q("qb_web_setting_mains"));
     LoadWebSettingGlobals();
     EXPECT_EQ(g_WebSettings.company_name, main.GetCompanyName());
     EXPECT_EQ(g_WebSettings.host_name, security.GetHostName());
-    EXPECT_EQ(g_FrameSettings.message, " ");
+    EXPECT_EQ(g_WebSettings.message, " ");
 }
 
 VK_INSTANTIATE_DB_TEST(ServerLoginTest);

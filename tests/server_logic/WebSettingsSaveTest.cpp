@@ -39,7 +39,7 @@ TEST(WebSettingsRules, FoldersArePlainPathsAndTheProgramAnAbsolutePath) {
 }
 
 TEST(WebSettingsRules, TheFirstRefusedFieldIsNamedAndStoredValuesAreNormalised) {
-    CWebSettings v;
+    CQBWebSettingsValue v;
     v.upload_directory = "../up";
     v.external_program = "upload.sh";
     v.page_directory = "../pages";
@@ -78,8 +78,8 @@ TEST(WebSettingsRules, TheSortEntriesStoreTheGeneratorsValues) {
 
 class WebSettingsSaveTest : public vktest::WebSettingsCampusTest {
 protected:
-    static CWebSettings Changed() {
-        CWebSettings v = g_WebSettings;
+    static CQBWebSettingsValue Changed() {
+        CQBWebSettingsValue v = g_WebSettings;
         v.ftp_option = 1;
         v.host_name = "ftp.example.org";
         v.ssl = true;
@@ -100,21 +100,21 @@ protected:
 };
 
 TEST_P(WebSettingsSaveTest, BothRowsAreSavedAndThenTheGlobalsHoldWhatWasStored) {
-    const CString firstLogo = g_FrameSettings.first_logo;
+    const CString firstLogo = g_WebSettings.first_logo;
     CWebSettingsSave::Refusal refusal;
     ASSERT_TRUE(CWebSettingsSave::Save(Changed(), refusal)) << refusal.text;
     EXPECT_EQ(refusal.field, CWebSettingsSave::NoField);
     EXPECT_EQ(Count("qb_web_setting_securities"), 1);
     EXPECT_EQ(Count("qb_web_setting_mains"), 1);
 
-    const CWebSettings saved = g_WebSettings;
+    const CQBWebSettingsValue saved = g_WebSettings;
     EXPECT_EQ(saved.upload_directory, "htdocs");
     EXPECT_EQ(saved.page_directory, g_strProgramFolder + "/pages");
     EXPECT_EQ(saved.login_password, "s3cret'\"pw");
     ResetServerState();
     LoadWebSettingGlobals();
-    const CWebSettings read = g_WebSettings;
-    const CWebSettings want = CWebSettingsSave::Stored(Changed());
+    const CQBWebSettingsValue read = g_WebSettings;
+    const CQBWebSettingsValue want = CWebSettingsSave::Stored(Changed());
     EXPECT_EQ(read.ftp_option, 1);
     EXPECT_TRUE(read.ssl);
     EXPECT_EQ(read.host_name, want.host_name);
@@ -130,12 +130,12 @@ TEST_P(WebSettingsSaveTest, BothRowsAreSavedAndThenTheGlobalsHoldWhatWasStored) 
     EXPECT_EQ(read.company_name, want.company_name);
     EXPECT_EQ(read.sort, 4);
     // The frame columns of the main row are the frame pane's: kept.
-    EXPECT_EQ(g_FrameSettings.first_logo, firstLogo);
+    EXPECT_EQ(g_WebSettings.first_logo, firstLogo);
 }
 
 TEST_P(WebSettingsSaveTest, ARefusedSecondRowLeavesBothRowsAndTheGlobalsAsTheyWere) {
     const std::vector<std::string> before = Rows();
-    const CWebSettings globals = g_WebSettings;
+    const CQBWebSettingsValue globals = g_WebSettings;
     RefuseInDatabase("qb_web_setting_mains", "UPDATE");
     CWebSettingsSave::Refusal refusal;
     EXPECT_FALSE(CWebSettingsSave::Save(Changed(), refusal));
@@ -158,7 +158,7 @@ TEST_P(WebSettingsSaveTest, ARefusedSecondRowLeavesBothRowsAndTheGlobalsAsTheyWe
 
     // A refused folder writes nothing either.
     DropRefusals();
-    CWebSettings bad = Changed();
+    CQBWebSettingsValue bad = Changed();
     bad.upload_directory = "site/../../etc";
     EXPECT_FALSE(CWebSettingsSave::Save(bad, refusal));
     EXPECT_EQ(refusal.field, CWebSettingsSave::UploadDirectory);
@@ -170,7 +170,7 @@ TEST_P(WebSettingsSaveTest, WithoutRowsTheFirstSaveAddsOneRowToEachTableAndLater
     Exec("DELETE FROM " + Q("qb_web_setting_mains"));
     CWebSettingsSave::Refusal refusal;
     ASSERT_TRUE(CWebSettingsSave::Save(Changed(), refusal)) << refusal.text;
-    CWebSettings again = Changed();
+    CQBWebSettingsValue again = Changed();
     again.company_name = "Campus Rec";
     ASSERT_TRUE(CWebSettingsSave::Save(again, refusal)) << refusal.text;
     EXPECT_EQ(Count("qb_web_setting_securities"), 1);

@@ -126,6 +126,30 @@ TEST_P(CoreSettingsTest, MasterAndSportColoursMainAndTransferSettings) {
     EXPECT_EQ(WebFailureCount(), 0);
 }
 
+TEST_P(CoreSettingsTest, ASettingsTableThatCannotBeReadIsAFailureAndTheOthersAreRead) {
+    AddColours(-1, true, "#000000", "#FFFFFF");
+    CQBWebSettingSecurity transfer;
+    transfer.SetFtpOption(2);
+    transfer.SetPageDirectory("/srv/site/");
+    CQBWebSettingSecurities securities(&Db());
+    ASSERT_GT(securities.Add(&transfer), 0) << securities.GetLastError();
+    WebSettings().company_name = "Before";
+
+    Exec("ALTER TABLE " + Q("qb_web_setting_mains") + " RENAME TO " + Q("qb_web_setting_mains_away"));
+    ::testing::internal::CaptureStderr();
+    const bool loaded = LoadWebSettings();
+    const std::string notes = ::testing::internal::GetCapturedStderr();
+    Exec("ALTER TABLE " + Q("qb_web_setting_mains_away") + " RENAME TO " + Q("qb_web_setting_mains"));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(WebFailureCount(), 1);
+    EXPECT_EQ(notes.rfind("Could not read the main web settings: ", 0), 0u) << notes;
+    EXPECT_EQ(WebSettings().company_name, "Before");
+    EXPECT_EQ(WebSettings().standings_font, "#000000");
+    EXPECT_EQ(WebSettings().ftp_option, 2);
+    EXPECT_EQ(WebSettings().page_directory, "/srv/site");
+    ResetWebFailures();
+}
+
 TEST_P(CoreSettingsTest, LinkedSportsOfATermAndTheCreationStamp) {
     const long fall = AddTerm("Fall");
     const long shown = AddSport(fall, "Soccer");
