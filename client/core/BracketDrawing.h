@@ -63,7 +63,7 @@ bool DrawStoredBracket(CDatabase* pDatabase, const CQBBracket& bracket, const CB
                        CBracketDrawing& drawing, CString& strError);
 
 // The frames of every game of a drawing, block by block left to right and
-// top to bottom within a block: a game is a row whose id cell is not empty.
+// top to bottom within a block: a game is a row that holds a game id.
 std::vector<CBracketFrame> BracketGameFrames(const CBracketDrawing& drawing);
 // The frame of the game whose information cell was clicked (row, column):
 // the block of the column, its distance and, in the championship blocks of
@@ -85,7 +85,7 @@ bool SplitBracketInfoText(const CString& strText, CString& strDate, CString& str
 // for such a slot.
 bool IsBracketPlaceHolder(const CString& strText, bool bBottomSlot);
 // The selected game's team slot gets a team: its name in the name column
-// and its id in the hidden team-id column of the game's working columns.
+// and its id as the slot row's team id.
 void SetBracketTeam(CBracketGrid& grid, const CBracketFrame& frame, bool bTop, const CString& strName, long lTeamID);
 // The selected game's information cell gets the text.
 void SetBracketInformation(CBracketGrid& grid, const CBracketFrame& frame, const CString& strText);
