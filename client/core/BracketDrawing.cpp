@@ -1,6 +1,10 @@
 #include "BracketDrawing.h"
 
 #include "BracketRules.h"
+#include "Notice.h"
+#include "Odbc.h"
+#include "QBGames.h"
+#include "VkUFunctions.h"
 
 namespace {
 
@@ -487,6 +491,49 @@ bool DrawStoredBracket(CDatabase* pDatabase, const CQBBracket& bracket, const CB
     if (!DrawBracket(request, &games, templates, drawing, strError)) return false;
     strError = games.GetError();
     return strError.IsEmpty();
+}
+
+bool CBracketOpen::Open(long lBracketID, bool bExisting, const CBracketSeedTemplates& templates,
+                        CStoredBracket& stored) {
+    stored = CStoredBracket();
+    CString error;
+    try {
+        CQBBrackets brackets(m_pDatabase);
+        const int n = brackets.SelectByID(lBracketID);
+        if (n <= 0) {
+            AfxMessageBox(n < 0 ? brackets.GetLastError() : CString(kMissingText));
+            return false;
+        }
+        stored.bracket = *brackets.GetAt(0);
+        stored.existing = bExisting;
+        // A losers side whose games were never saved is laid out anew; a
+        // count that fails is told, not taken for a side without games
+        // (drawn anew, its save would store its games a second time).
+        if (stored.existing && stored.bracket.GetLosersSide()) {
+            CQBGames games(brackets.GetDatabase());
+            const int count = games.CountQBGamesByQBBracketID(lBracketID);
+            if (count < 0) {
+                AfxMessageBox(games.GetLastError(), MB_ICONERROR);
+                return false;
+            }
+            if (count == 0) stored.existing = false;
+        }
+        bool drawn = false;
+        if (stored.existing) {
+            drawn = DrawStoredBracket(brackets.GetDatabase(), stored.bracket, templates, stored.drawing, error);
+        } else {
+            CBracketDrawRequest request;
+            request.bracket = stored.bracket;
+            drawn = DrawBracket(request, nullptr, templates, stored.drawing, error);
+        }
+        // A failed read still shows what could be read.
+        if (!error.IsEmpty()) AfxMessageBox(error, MB_ICONERROR);
+        return drawn || stored.drawing.grid.GetColumnCount() > 0;
+    } catch (CDBException* e) {
+        AfxMessageBox(VkDatabaseErrorText(e), MB_ICONERROR);
+        e->Delete();
+        return false;
+    }
 }
 
 namespace {
