@@ -38,8 +38,8 @@ class QVBoxLayout;
 class CExplorerCtrl;
 class CExplorerRows;
 
-// One column of a list layout. A hidden column (the id column) is kept with
-// its text but not shown.
+// One column of a list layout. A hidden column is kept with its text but
+// not shown.
 struct CExplorerColumn {
     QString caption;
     int width = 100;

@@ -1,6 +1,10 @@
 #include "BracketDrawing.h"
 
 #include "BracketRules.h"
+#include "Notice.h"
+#include "Odbc.h"
+#include "QBGames.h"
+#include "VkUFunctions.h"
 
 namespace {
 
@@ -19,11 +23,11 @@ CString SeedName(const CBracketDrawRequest& request, long lSeed) {
     return request.seedNames[static_cast<size_t>(lSeed - 1)];
 }
 
-// A slot of a stored game: id, seed, name and score in the four columns
-// from c + 1.
+// A slot of a stored game: the team's id, and seed, name and score in the
+// three columns from c + 2.
 void StoredSlot(CBracketGrid& grid, int nRow, int c, const CQBGame& game, bool bTop, CBracketGameSource& games) {
     const long id = bTop ? game.GetTopTeamID() : game.GetBottomTeamID();
-    grid.SetText(nRow, c + 1, CString::Sprintf("%ld", id > 0 ? id : -1L));
+    grid.SetTeamID(nRow, c, id > 0 ? id : kBracketUnlistedTeam);
     const CString seed = bTop ? game.GetTopSeedText() : game.GetBottomSeedText();
     if (BracketNumber(seed) > 0) grid.SetText(nRow, c + 2, seed);
     auto teamName = [&games](long lTeamID) { return games.TeamName(lTeamID); };
@@ -35,9 +39,9 @@ void StoredSlot(CBracketGrid& grid, int nRow, int c, const CQBGame& game, bool b
 void InfoRow(CBracketGrid& grid, int nRow, int c, const CString& strLabel, bool bExisting, const CQBGame* pGame,
              CBracketGameSource* pGames) {
     if (!bExisting)
-        grid.SetText(nRow, c, "-1");
+        grid.SetGameID(nRow, c, kBracketUnsavedGame);
     else if (pGame)
-        grid.SetText(nRow, c, CString::Sprintf("%ld", pGame->GetID()));
+        grid.SetGameID(nRow, c, pGame->GetID());
     if (!bExisting || (pGame && !pGame->GetPlayed())) grid.SetBack(nRow, c + 3, kBracketInfoColor);
     grid.SetBack(nRow, c + 4, kBracketGameColor);
     grid.SetText(nRow, c + 2, strLabel);
@@ -87,12 +91,12 @@ void DrawGameCells(CBracketGrid& grid, const GameDraw& g, CBracketGameSource* pG
     slot(g.bottom, false);
 }
 
-// A removed game vanishes: its three rows from c0 to c0 + 3 empty and
-// white, its connector white.
+// A removed game vanishes: its three rows from c0 to c0 + 3 empty (no text,
+// no ids) and white, its connector white.
 void EmptyGame(CBracketGrid& grid, int nTop, int nInfo, int nBottom, int c0) {
     for (int r : {nTop, nInfo, nBottom})
         for (int c = c0; c <= c0 + 3; ++c) {
-            grid.SetText(r, c, CString());
+            grid.ClearCell(r, c);
             grid.SetBack(r, c, kBracketWhite);
         }
     for (int r = nTop; r <= nBottom; ++r) grid.SetBack(r, c0 + 4, kBracketWhite);
@@ -341,7 +345,7 @@ void SeedLosersFirstRound(const CBracketDrawRequest& request, const CBracketSeed
                         moved = true;
                     }
                     for (int c = 5; c <= 9; ++c) {
-                        grid.SetText(r, c, CString());
+                        grid.ClearCell(r, c);
                         grid.SetBack(r, c, kBracketWhite);
                     }
                     if (moved) break;
@@ -489,6 +493,49 @@ bool DrawStoredBracket(CDatabase* pDatabase, const CQBBracket& bracket, const CB
     return strError.IsEmpty();
 }
 
+bool CBracketOpen::Open(long lBracketID, bool bExisting, const CBracketSeedTemplates& templates,
+                        CStoredBracket& stored) {
+    stored = CStoredBracket();
+    CString error;
+    try {
+        CQBBrackets brackets(m_pDatabase);
+        const int n = brackets.SelectByID(lBracketID);
+        if (n <= 0) {
+            AfxMessageBox(n < 0 ? brackets.GetLastError() : CString(kMissingText));
+            return false;
+        }
+        stored.bracket = *brackets.GetAt(0);
+        stored.existing = bExisting;
+        // A losers side whose games were never saved is laid out anew; a
+        // count that fails is told, not taken for a side without games
+        // (drawn anew, its save would store its games a second time).
+        if (stored.existing && stored.bracket.GetLosersSide()) {
+            CQBGames games(brackets.GetDatabase());
+            const int count = games.CountQBGamesByQBBracketID(lBracketID);
+            if (count < 0) {
+                AfxMessageBox(games.GetLastError(), MB_ICONERROR);
+                return false;
+            }
+            if (count == 0) stored.existing = false;
+        }
+        bool drawn = false;
+        if (stored.existing) {
+            drawn = DrawStoredBracket(brackets.GetDatabase(), stored.bracket, templates, stored.drawing, error);
+        } else {
+            CBracketDrawRequest request;
+            request.bracket = stored.bracket;
+            drawn = DrawBracket(request, nullptr, templates, stored.drawing, error);
+        }
+        // A failed read still shows what could be read.
+        if (!error.IsEmpty()) AfxMessageBox(error, MB_ICONERROR);
+        return drawn || stored.drawing.grid.GetColumnCount() > 0;
+    } catch (CDBException* e) {
+        AfxMessageBox(VkDatabaseErrorText(e), MB_ICONERROR);
+        e->Delete();
+        return false;
+    }
+}
+
 namespace {
 
 // The block walk of the save and the click handling: for the block that
@@ -518,7 +565,7 @@ std::vector<CBracketFrame> BracketGameFrames(const CBracketDrawing& drawing) {
         CBracketFrame block = BlockFrame(drawing, c);
         if (block.championship) ++c;  // past the spacer
         for (int row = 0; row <= grid.GetRowCount() - 2; ++row) {
-            if (grid.GetText(row, c).IsEmpty()) continue;
+            if (!grid.HoldsGame(row, c)) continue;
             CBracketFrame frame = block;
             frame.infoRow = row;
             frames.push_back(frame);
@@ -572,7 +619,7 @@ void SetBracketTeam(CBracketGrid& grid, const CBracketFrame& frame, bool bTop, c
     if (!frame.IsValid()) return;
     const int row = bTop ? frame.TopRow() : frame.BottomRow();
     grid.SetText(row, frame.WorkColumn() + 3, strName);
-    grid.SetText(row, frame.WorkColumn() + 1, CString::Sprintf("%ld", lTeamID));
+    grid.SetTeamID(row, frame.WorkColumn(), lTeamID);
 }
 
 void SetBracketInformation(CBracketGrid& grid, const CBracketFrame& frame, const CString& strText) {

@@ -4,7 +4,8 @@
 // names, byes removed) or stored (the stored games looked up by label), and
 // the first round seeded from the seed templates. The functions read the
 // stored games through a CBracketGameSource and never write the database;
-// the window shows the grid, the save reads it back.
+// CBracketOpen opens a stored bracket for the window. The window shows the
+// grid, the save reads it back.
 #pragma once
 
 #include <vector>
@@ -63,12 +64,44 @@ bool DrawStoredBracket(CDatabase* pDatabase, const CQBBracket& bracket, const CB
                        CBracketDrawing& drawing, CString& strError);
 
 // The frames of every game of a drawing, block by block left to right and
-// top to bottom within a block: a game is a row whose id cell is not empty.
+// top to bottom within a block: a game is a row that holds a game id.
 std::vector<CBracketFrame> BracketGameFrames(const CBracketDrawing& drawing);
 // The frame of the game whose information cell was clicked (row, column):
 // the block of the column, its distance and, in the championship blocks of
 // a winners side, the spacer offset.
 CBracketFrame BracketFrameAt(const CBracketDrawing& drawing, int nRow, int nColumn);
+
+// ---- opening a stored bracket for the window: its row, whether its games
+// are read from the database (a losers side whose games were never saved is
+// laid out anew), and its drawing. The reads run on one connection and
+// write nothing; what cannot be read is told through the notice layer, as
+// the save tells its failures.
+
+// What the window shows of an opened bracket.
+struct CStoredBracket {
+    CQBBracket bracket;
+    // True: the drawing shows the stored games; false: a new layout.
+    bool existing = false;
+    CBracketDrawing drawing;
+};
+
+class CBracketOpen {
+public:
+    // The connection the reads run on; null opens one of its own.
+    explicit CBracketOpen(CDatabase* pDatabase = nullptr) : m_pDatabase(pDatabase) {}
+
+    // Reads the bracket with the id (bExisting: draw its stored games) and
+    // draws it with the templates. False, with the reason told, when the
+    // bracket is gone, cannot be read or cannot be drawn. A read that fails
+    // part way is told too, and the drawing shows what could be read (true
+    // while there is something to show).
+    bool Open(long lBracketID, bool bExisting, const CBracketSeedTemplates& templates, CStoredBracket& stored);
+
+    static constexpr const char* kMissingText = "Bracket no longer exist. Abort edit.";
+
+private:
+    CDatabase* m_pDatabase;
+};
 
 // ---- what the window's game editor reads and writes
 
@@ -85,7 +118,7 @@ bool SplitBracketInfoText(const CString& strText, CString& strDate, CString& str
 // for such a slot.
 bool IsBracketPlaceHolder(const CString& strText, bool bBottomSlot);
 // The selected game's team slot gets a team: its name in the name column
-// and its id in the hidden team-id column of the game's working columns.
+// and its id as the slot row's team id.
 void SetBracketTeam(CBracketGrid& grid, const CBracketFrame& frame, bool bTop, const CString& strName, long lTeamID);
 // The selected game's information cell gets the text.
 void SetBracketInformation(CBracketGrid& grid, const CBracketFrame& frame, const CString& strText);

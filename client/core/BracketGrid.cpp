@@ -60,6 +60,22 @@ void CBracketGrid::SetTextColor(int nRow, int nColumn, BracketColor color) {
     if (Inside(nRow, nColumn)) m_cells[static_cast<size_t>(nRow)][static_cast<size_t>(nColumn)].textColor = color;
 }
 
+void CBracketGrid::SetGameID(int nRow, int nColumn, long lGameID) {
+    if (Inside(nRow, nColumn)) m_cells[static_cast<size_t>(nRow)][static_cast<size_t>(nColumn)].gameID = lGameID;
+}
+
+void CBracketGrid::SetTeamID(int nRow, int nColumn, long lTeamID) {
+    if (Inside(nRow, nColumn)) m_cells[static_cast<size_t>(nRow)][static_cast<size_t>(nColumn)].teamID = lTeamID;
+}
+
+void CBracketGrid::ClearCell(int nRow, int nColumn) {
+    if (!Inside(nRow, nColumn)) return;
+    CBracketCell& cell = m_cells[static_cast<size_t>(nRow)][static_cast<size_t>(nColumn)];
+    cell.text.Empty();
+    cell.gameID = kBracketNoGame;
+    cell.teamID = kBracketNoTeam;
+}
+
 void CBracketGrid::PaintFrame(const CBracketFrame& frame, BracketColor color) {
     if (frame.distance < 0) return;
     const int c = frame.column;

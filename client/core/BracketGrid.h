@@ -9,13 +9,17 @@
 //
 // Every round takes a block of five columns, the layout the window and the
 // save rely on (c is the block's first working column):
-//   c      hidden: the game's id on its information row ("-1" unsaved)
-//   c + 1  hidden: the team's id on a team row
+//   c, c + 1  hidden, without text (the round's margin)
 //   c + 2  the seed on a team row, the label "G<n>" on the information row
 //   c + 3  the team's name or place holder; the game's date, time and area
 //   c + 4  the score on a team row; the connector
 // The two championship blocks of a double-elimination winners side have a
 // spacer column in front; the last column shows the champion.
+//
+// The ids are typed fields of the block's rows, never cell text: the game's
+// id on its information row, the team's id on a team row, both kept at the
+// block's first working column c (they move with their block when a column
+// is removed). The window shows only the cells' texts.
 #pragma once
 
 #include <cstdint>
@@ -53,10 +57,21 @@ struct CBracketColumn {
     bool hidden = false;
 };
 
+// The game id of a row that holds no game, and of a game not yet stored.
+constexpr long kBracketNoGame = 0;
+constexpr long kBracketUnsavedGame = -1;
+// The team id of a slot without a team, and of a name that is no listed
+// team.
+constexpr long kBracketNoTeam = 0;
+constexpr long kBracketUnlistedTeam = -1;
+
 struct CBracketCell {
     CString text;
     BracketColor back = kBracketNoFill;
     BracketColor textColor = kBracketBlack;
+    // The ids of the block's row (only at a block's first working column).
+    long gameID = kBracketNoGame;
+    long teamID = kBracketNoTeam;
 };
 
 // The frame of one game: what the click handling selects and the frame
@@ -102,6 +117,17 @@ public:
     void SetBack(int nRow, int nColumn, BracketColor color);
     void SetTextColor(int nRow, int nColumn, BracketColor color);
     const CBracketCell& Cell(int nRow, int nColumn) const;
+
+    // The ids of a block's row, nColumn the block's first working column
+    // (CBracketFrame::WorkColumn()): the game of an information row
+    // (kBracketNoGame on a row without one) and the team of a team row.
+    long GetGameID(int nRow, int nColumn) const { return Cell(nRow, nColumn).gameID; }
+    bool HoldsGame(int nRow, int nColumn) const { return GetGameID(nRow, nColumn) != kBracketNoGame; }
+    void SetGameID(int nRow, int nColumn, long lGameID);
+    long GetTeamID(int nRow, int nColumn) const { return Cell(nRow, nColumn).teamID; }
+    void SetTeamID(int nRow, int nColumn, long lTeamID);
+    // The cell loses its text and its ids (colours stay).
+    void ClearCell(int nRow, int nColumn);
 
     // Paints the frame of a game: the top team row from the working column
     // + 1 to + 4 (and the spacer of a championship block), the bottom team

@@ -117,7 +117,7 @@ struct CBracketSave::Context {
 
 CBracketFrame BracketFrameOfGame(const CBracketDrawing& drawing, long lGameID) {
     for (const CBracketFrame& f : BracketGameFrames(drawing))
-        if (drawing.grid.GetNumber(f.infoRow, f.WorkColumn()) == lGameID) return f;
+        if (drawing.grid.GetGameID(f.infoRow, f.WorkColumn()) == lGameID) return f;
     return CBracketFrame();
 }
 
@@ -213,7 +213,7 @@ bool CBracketSave::SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGri
 
     CQBGame game;
     bool stored = false;
-    const long id = grid.GetNumber(i, c);
+    const long id = grid.GetGameID(i, c);
     if (id > 0) {
         CQBGames loader(ctx.db);
         const int n = loader.GetQBGameByID(id, "", "");
@@ -269,8 +269,8 @@ bool CBracketSave::SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGri
     // The links to the games the teams come from.
     CString linkError;
     auto link = [&](const CString& strText, int nRow, int nLoserRow, long lCurrent) -> long {
-        if (strText.Find("Winner G") >= 0) return grid.GetNumber(nRow, nPreviousIDColumn);
-        if (strText.Find("Loser G") >= 0) return -grid.GetNumber(nLoserRow, nPreviousIDColumn);
+        if (strText.Find("Winner G") >= 0) return grid.GetGameID(nRow, nPreviousIDColumn);
+        if (strText.Find("Loser G") >= 0) return -grid.GetGameID(nLoserRow, nPreviousIDColumn);
         const int colons = strText.Find("::G");
         if (colons < 0) return lCurrent;
         // "<Winner|Loser> <abbreviation>::G<n>": a game of another bracket.
@@ -309,7 +309,7 @@ bool CBracketSave::SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGri
         games.UpdateChampionLinks(bracket.GetBracketAbbreviation(), savedID);
         if (!games.GetLastError().IsEmpty()) return gameError(games.GetLastError());
     }
-    grid.SetText(i, c, CString::Sprintf("%ld", savedID));
+    grid.SetGameID(i, c, savedID);
     return true;
 }
 
@@ -325,7 +325,7 @@ void CBracketSave::CheckConflicts(Context& ctx, const CQBBracket& bracket, const
         CString what;
         if (!ReadInfo(info, parts, what) || parts.date.IsEmpty() || parts.time.IsEmpty() || parts.area.IsEmpty())
             continue;
-        const long id = grid.GetNumber(i, c);
+        const long id = grid.GetGameID(i, c);
         CQBGames games(ctx.db);
         const CQBGames::ConflictResult r = games.GetConflictingQBGames(
             parts.day, parts.start, id, m_areas.GetAreaID(parts.area), ctx.hours, ctx.minutes, true);

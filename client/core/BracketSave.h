@@ -68,7 +68,7 @@ public:
 
     // Saves the bracket row (when its id is -1) and every game of the
     // drawing. Saved or Reschedule: the row holds its id (and the names the
-    // table gave it), every game's id cell its database id. Failed: both
+    // table gave it), every game of the grid its database id. Failed: both
     // are unchanged.
     BracketSaveResult Save(CQBBracket& bracket, CBracketDrawing& drawing);
     // After Reschedule: the game the user wants to go back to.
@@ -91,5 +91,5 @@ private:
     long m_lRescheduleGameID = -1;
 };
 
-// The frame of the game whose id cell holds the id; invalid when none does.
+// The frame of the game with that id; invalid when no game has it.
 CBracketFrame BracketFrameOfGame(const CBracketDrawing& drawing, long lGameID);

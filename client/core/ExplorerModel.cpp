@@ -23,12 +23,12 @@ CListEntry Row(const CString& text, std::vector<CString> columns, long id, const
 
 std::vector<CListLayout> CExplorerModel::ListLayouts() {
     return {
-        {"Main", {{"Select One", 150}, {"id", 50}}},
-        {"Brackets", {{"Bracket Name", 200}, {"Abbreviation", 100}, {"id", 50}}},
+        {"Main", {{"Select One", 150}}},
+        {"Brackets", {{"Bracket Name", 200}, {"Abbreviation", 100}}},
         {"Participant Search",
-         {{"Name", 200}, {"Gender", 50}, {"Eligible", 50}, {"Phone", 100}, {"Email", 150}, {"Member ID (Last 4)", 125}, {"id", 50}}},
-        {"Divisions", {{"Division", 150}, {"League", 150}, {"Scheduled", 100}, {"ID", 100}}},
-        {"Teams", {{"Team Name", 200}, {"League", 150}, {"Division", 150}, {"id", 50}}},
+         {{"Name", 200}, {"Gender", 50}, {"Eligible", 50}, {"Phone", 100}, {"Email", 150}, {"Member ID (Last 4)", 125}}},
+        {"Divisions", {{"Division", 150}, {"League", 150}, {"Scheduled", 100}}},
+        {"Teams", {{"Team Name", 200}, {"League", 150}, {"Division", 150}}},
     };
 }
 

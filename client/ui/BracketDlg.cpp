@@ -15,7 +15,6 @@
 #include "ClientState.h"
 #include "DataGridCtrl.h"
 #include "Notice.h"
-#include "QBGames.h"
 #include "QbClientFormView.h"
 #include "ReportRun.h"
 #include "VkUQtText.h"
@@ -53,37 +52,11 @@ QLineEdit* CBracketDlg::AbbreviationEdit() const { return m_ui->editAbbreviation
 // ---- opening
 
 bool CBracketDlg::OpenStored(long lBracketID, bool bExisting) {
-    CString error;
-    try {
-        CQBBrackets brackets;
-        const int n = brackets.GetQBBracketByID(lBracketID, "", "");
-        if (n <= 0) {
-            AfxMessageBox(n < 0 ? brackets.GetLastError() : CString("Bracket no longer exist. Abort edit."));
-            return false;
-        }
-        m_bracket = *brackets.GetAt(0);
-        m_bExisting = bExisting;
-        // A losers side whose games were never saved is laid out anew.
-        if (m_bExisting && m_bracket.GetLosersSide()) {
-            CQBGames games(brackets.GetDatabase());
-            if (games.CountQBGamesByQBBracketID(lBracketID) <= 0) m_bExisting = false;
-        }
-        bool drawn = false;
-        if (m_bExisting) {
-            drawn = DrawStoredBracket(brackets.GetDatabase(), m_bracket, CBracketSeedTemplates(), m_drawing, error);
-        } else {
-            CBracketDrawRequest request;
-            request.bracket = m_bracket;
-            drawn = DrawBracket(request, nullptr, CBracketSeedTemplates(), m_drawing, error);
-        }
-        // A failed read still shows what could be read.
-        if (!error.IsEmpty()) AfxMessageBox(error, MB_ICONERROR);
-        if (!drawn && m_drawing.grid.GetColumnCount() == 0) return false;
-    } catch (CDBException* e) {
-        AfxMessageBox(VkDatabaseErrorText(e), MB_ICONERROR);
-        e->Delete();
-        return false;
-    }
+    CStoredBracket stored;
+    if (!CBracketOpen().Open(lBracketID, bExisting, CBracketSeedTemplates(), stored)) return false;
+    m_bracket = stored.bracket;
+    m_bExisting = stored.existing;
+    m_drawing = std::move(stored.drawing);
     Start();
     return true;
 }

@@ -31,8 +31,9 @@ public:
     ~CBracketDlg() override;
 
     // Opens a stored bracket (existing: its games are read from the
-    // database; a losers side without games is drawn new). False, with the
-    // reason shown, when the bracket cannot be read or drawn.
+    // database; a losers side without games is drawn new), as CBracketOpen
+    // reads it. False, with the reason shown, when the bracket cannot be
+    // read or drawn.
     bool OpenStored(long lBracketID, bool bExisting);
     // Opens a bracket just seeded: its row (id -1) and the seeded teams'
     // names in seed order. False, with the reason shown, when it cannot be

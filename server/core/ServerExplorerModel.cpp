@@ -19,10 +19,10 @@ CListEntry Row(const CString& text, std::vector<CString> columns, long id) {
 
 std::vector<CListLayout> CServerExplorerModel::ListLayouts() {
     return {
-        {ServerLayout::Main, {{"Select One", 150}, {"id", 50}}},
-        {ServerLayout::Users, {{"User ID", 150}, {"Name", 150}, {"id", 10}}},
-        {ServerLayout::Controls, {{"Control Name", 200}, {"Type", 90}, {"File", 200}, {"Control ID", 50}}},
-        {ServerLayout::Templates, {{"Template", 200}, {"Type", 200}, {"Last Run", 200}, {"id", 10}}},
+        {ServerLayout::Main, {{"Select One", 150}}},
+        {ServerLayout::Users, {{"User ID", 150}, {"Name", 150}}},
+        {ServerLayout::Controls, {{"Control Name", 200}, {"Type", 90}, {"File", 200}}},
+        {ServerLayout::Templates, {{"Template", 200}, {"Type", 200}, {"Last Run", 200}}},
     };
 }
 

@@ -4,7 +4,7 @@
 // the game, Save stores the bracket and closes the window, and the stored
 // bracket opens again as it was saved. Cancel asks first; minimising hides
 // the panel. Screenshots of an 8-team single- and a 16-team double-
-// elimination bracket are kept.
+// elimination bracket (and a 6-team double) are kept.
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -44,9 +44,10 @@ class CBracketWindowsTest : public QObject, public vktest::CampusWindowFixture {
         return windows.size() == 1 ? windows[0] : nullptr;
     }
     // A new bracket of blank seeds, opened as the seeding dialog hands it on.
-    CBracketDlg* OpenBlank(const char* name, const char* abbreviation, int teams, bool dbl = false) {
+    CBracketDlg* OpenBlank(const char* name, const char* abbreviation, int teams, bool dbl = false, long league = -1) {
         CQBBracket bracket;
         bracket.SetQBSportID(g_lSportID);
+        bracket.SetQBLeagueID(league);
         bracket.SetBracketName(name);
         bracket.SetBracketAbbreviation(abbreviation);
         bracket.SetNumberOfTeams(teams);
@@ -78,6 +79,15 @@ class CBracketWindowsTest : public QObject, public vktest::CampusWindowFixture {
     long StoredBracket(const char* abbreviation) {
         return vktest::QueryLong(m_db, std::string("SELECT id FROM qb_brackets WHERE bracket_abbreviation = '") +
                                            abbreviation + "'");
+    }
+    // Saves the window (which closes) and opens the stored bracket of that
+    // abbreviation again (its id in `id`); nullptr when a step fails.
+    CBracketDlg* SaveAndReopen(QPointer<CBracketDlg>& window, const char* abbreviation, long& id) {
+        if (!window->OnSave() || !QTest::qWaitFor([&window] { return window.isNull(); })) return nullptr;
+        id = StoredBracket(abbreviation);
+        if (id <= 0) return nullptr;
+        m_launchers.BracketDialog(id, true);
+        return OnlyWindow();
     }
 
 private slots:
@@ -234,6 +244,55 @@ private slots:
         QCOMPARE(Count("qb_games", "qb_bracket_id = " + std::to_string(window->Bracket().GetID())), 3L);
     }
 
+    // The window's grid shows no id: every hidden cell is empty. A mouse
+    // click on a stored game's information cell acts on that game's id: the
+    // team chosen in the panel is saved into that game row.
+    void aMouseClickActsOnTheClickedGame() {
+        // A bracket of a league: the panel lists its teams.
+        const long league =
+            vktest::QueryLong(m_db, "SELECT MIN(id) FROM qb_leagues WHERE qb_sport_id = " + std::to_string(g_lSportID));
+        QPointer<CBracketDlg> window = OpenBlank("Key Cup", "KY", 4, false, league);
+        QVERIFY(window);
+        long bracket = -1;
+        window = SaveAndReopen(window, "KY", bracket);
+        QVERIFY(window);
+        QTableWidget* table = window->Grid()->Table();
+        int hidden = 0;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (!table->isColumnHidden(c)) continue;
+            ++hidden;
+            for (int r = 0; r < table->rowCount(); ++r)
+                QVERIFY2(window->Grid()->CellValue(r, c).toString().isEmpty(),
+                         qPrintable(QString("cell %1, %2").arg(r).arg(c)));
+        }
+        QCOMPARE(hidden, 2 * 2);
+
+        CBracketFrame g2;
+        for (const CBracketFrame& f : BracketGameFrames(window->Drawing()))
+            if (window->Drawing().grid.GetText(f.infoRow, f.WorkColumn() + 2) == "G2") g2 = f;
+        QVERIFY(g2.IsValid());
+        const long game = vktest::QueryLong(
+            m_db, "SELECT id FROM qb_games WHERE match_up = 'G2' AND qb_bracket_id = " + std::to_string(bracket));
+        QVERIFY(game > 0);
+        // The bracket grid is never sorted: its rows are the drawing's rows.
+        const QModelIndex cell = table->model()->index(g2.infoRow, g2.WorkColumn() + 3);
+        table->scrollTo(cell);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+        QCOMPARE(window->Selection().infoRow, g2.infoRow);
+        QCOMPARE(window->Selection().WorkColumn(), g2.WorkColumn());
+        CBracketGameInfoDlg* panel = window->GameInfo();
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->Team1Combo()->count() > 0);
+        const QString team = panel->Team1Combo()->itemText(0);
+        const long teamID = long(panel->Team1Combo()->itemData(0).toLongLong());
+        TypeInto(panel->Team1Combo()->lineEdit(), team);
+        QTest::mouseClick(window->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(Count("qb_games", "id = " + std::to_string(game) + " AND match_up = 'G2' AND (home_team_id = " +
+                                       std::to_string(teamID) + " OR away_team_id = " + std::to_string(teamID) + ")"),
+                 1L);
+    }
+
     // A played game is not edited: its click only deselects.
     void aPlayedGameOpensNoPanel() {
         m_launchers.BracketDialog(StoredBracket("CC"), true);
@@ -253,12 +312,8 @@ private slots:
         window->GameInfo()->DateEdit()->setDate(QDate(2040, 4, 2));
         window->GameInfo()->TimeEdit()->setTime(QTime(18, 0));
         window->GameInfo()->AreaCombo()->setCurrentIndex(0);
-        QVERIFY(window->OnSave());
-        QTRY_VERIFY(window.isNull());
-        const long id = StoredBracket("GCW");
-        QVERIFY(id > 0);
-        m_launchers.BracketDialog(id, true);
-        window = OnlyWindow();
+        long id = -1;
+        window = SaveAndReopen(window, "GCW", id);
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QString("Grand Cup Winners Bracket"));
         Shoot(window, "QbClient-bracket-double-16-winners");
@@ -271,6 +326,22 @@ private slots:
         QVERIFY(window);
         QVERIFY(!window->IsExisting());
         Shoot(window, "QbClient-bracket-double-16-losers");
+    }
+
+    // A double-elimination bracket of 6: byes in the first round of both
+    // sides.
+    void screenshotOfADoubleEliminationBracketOf6() {
+        QPointer<CBracketDlg> window = OpenBlank("Six Cup", "SX", 6, true);
+        QVERIFY(window);
+        Shoot(window, "QbClient-bracket-double-6-winners");
+        QVERIFY(window->OnSave());
+        QTRY_VERIFY(window.isNull());
+        const long id = StoredBracket("SXW");
+        QVERIFY(id > 0);
+        m_launchers.BracketDialog(id + 1, true);
+        window = OnlyWindow();
+        QVERIFY(window);
+        Shoot(window, "QbClient-bracket-double-6-losers");
     }
 };
 

@@ -19,6 +19,7 @@
 #include "BalloonTip.h"
 #include "CampusWindowFixture.h"
 #include "ChangePasswordDlg.h"
+#include "ClientLaunchers.h"
 #include "ClientState.h"
 #include "ExplorerCtrl.h"
 #include "ExplorerListModel.h"
@@ -221,24 +222,24 @@ private slots:
 
     void theListModelShowsItsEntriesUnderTheLayout() {
         using K = ExplorerEntryKind;
-        const CListLayout layout{"Divisions", {{"Division", 150}, {"League", 150}, {"Scheduled", 100}, {"ID", 100}}};
+        const CListLayout layout{"Divisions", {{"Division", 150}, {"League", 150}, {"Scheduled", 100}}};
         CExplorerList list;
         list.entries = {CListEntry::Of(K::AddDivision), {K::Row, "Men A", {"Open", "Yes"}, 17, ""}};
         CExplorerListModel model(layout);
         model.SetList(list);
         QCOMPARE(model.rowCount(), 2);
-        QCOMPARE(model.columnCount(), 4);
-        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QString("ID"));
+        // The id is a field of the entry, shown in no column.
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QString("Scheduled"));
         const struct {
             int row, column;
             const char* text;
         } cells[] = {{0, 0, " <Add Division>"},
                      {0, 1, ""},
-                     {0, 3, ""},
                      {1, 0, "Men A"},
                      {1, 1, "Open"},
                      {1, 2, "Yes"},
-                     {1, 3, "17"},
+                     {1, 3, ""},
                      {2, 0, ""}};
         for (const auto& c : cells) QCOMPARE(model.index(c.row, c.column).data().toString(), QString(c.text));
         QCOMPARE(model.Entry(0).kind, K::AddDivision);
@@ -252,7 +253,7 @@ private slots:
 
         // The explorer lists a node's model after its folder rows.
         CExplorerCtrl ex;
-        ex.AddListLayout("Divisions", {{"Division", 150}, {"League", 150}, {"Scheduled", 100}, {"ID", 100, true}});
+        ex.AddListLayout("Divisions", {{"Division", 150}, {"League", 150}, {"Scheduled", 100}});
         CExplorerNode* node = ex.AddNode(nullptr, "Divisions", "Divisions", 0, 1, "Divisions");
         ex.AddNode(node, "Folder", "Folder");
         auto* shown = new CExplorerListModel(layout);
@@ -264,6 +265,43 @@ private slots:
         QCOMPARE(ex.ItemAt(2).entry, 1);
         shown->removeRows(0, 1);
         QCOMPARE(ex.ListView()->model()->rowCount(), 2);
+    }
+
+    // A double click on a bracket's row opens that row's bracket: the
+    // launcher gets the id of the clicked entry; the list has no id column.
+    void aDoubleClickOnAListRowOpensThatRowsBracket() {
+        struct Recorder : CClientLaunchers {
+            std::vector<long> opened;
+            void BracketDialog(long id, bool) override { opened.push_back(id); }
+        } recorder;
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        view->SetLaunchers(&recorder);
+        CExplorerCtrl* ex = view->Explorer();
+        CExplorerNode* brackets = view->FindNode(N::Brackets);
+        QVERIFY(brackets);
+        ex->SetCurrentNode(brackets);
+        QTreeView* list = ex->ListView();
+        QCOMPARE(list->model()->columnCount(), 2);
+        // The last bracket's row, below the others.
+        int row = brackets->RowCount() - 1;
+        while (row >= 0 && !view->ListModel(brackets)->Entry(row).IsRow()) --row;
+        QVERIFY(row >= 1);
+        const CExplorerItem item = ex->ItemAt(row);
+        QVERIFY(item.IsValid() && !item.IsFolder());
+        const QString name = item.Text();
+        const QModelIndex cell = list->model()->index(row, 0);
+        list->scrollTo(cell);
+        // A click selects the row, a double click opens it.
+        const QPoint at = list->visualRect(cell).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(ex->SelectedItem().row, row);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(recorder.opened.size(), size_t(1));
+        QCOMPARE(Count("qb_brackets", "id = " + std::to_string(recorder.opened[0]) + " AND bracket_name = '" +
+                                          QString(name).replace("'", "''").toStdString() + "'"),
+                 1L);
+        view->SetLaunchers(nullptr);
     }
 
     void aListThatCannotBeReadIsReported() {
@@ -310,7 +348,7 @@ private slots:
         CExplorerCtrl* ex = view->Explorer();
         CExplorerNode* divisions = view->FindNode(N::Divisions);
         const QString name = divisions->EntryText(1);
-        const long id = divisions->EntryText(1, 3).toLong();
+        const long id = view->ListModel(divisions)->Entry(1).id;
         QVERIFY(Row(ex, divisions, name).IsValid());
         QVERIFY(ex->IsButtonEnabled(kExplorerDeleteButton));
 
@@ -452,7 +490,7 @@ private slots:
         const int loads = daily->LoadCount();
         CExplorerNode* brackets = view->FindNode(N::Brackets);
         const int before = brackets->EntryCount();
-        Exec("DELETE FROM qb_brackets WHERE id = " + brackets->EntryText(0, 2).toStdString());
+        Exec("DELETE FROM qb_brackets WHERE id = " + std::to_string(view->ListModel(brackets)->Entry(0).id));
         view->OnBracketsChanged();
         view->OnDailyPreview();
         // Handed to a timer, not waited for: nothing has changed yet.

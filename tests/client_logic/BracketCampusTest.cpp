@@ -46,10 +46,10 @@ TEST_P(BracketCampusTest, EveryStoredGameStandsInItsFrame) {
             const CBracketFrame& f = it->second;
             const CBracketGrid& grid = drawing.grid;
             const int c = f.WorkColumn();
-            EXPECT_EQ(grid.GetNumber(f.infoRow, c), game.GetID());
+            EXPECT_EQ(grid.GetGameID(f.infoRow, c), game.GetID());
             EXPECT_EQ(grid.GetText(f.TopRow(), c + 3), game.GetTopTeamName(teamName));
             EXPECT_EQ(grid.GetText(f.BottomRow(), c + 3), game.GetBottomTeamName(teamName));
-            EXPECT_EQ(grid.GetNumber(f.TopRow(), c + 1), game.GetTopTeamID() > 0 ? game.GetTopTeamID() : -1);
+            EXPECT_EQ(grid.GetTeamID(f.TopRow(), c), game.GetTopTeamID() > 0 ? game.GetTopTeamID() : -1);
             EXPECT_EQ(grid.GetText(f.TopRow(), c + 4), game.GetTopScoreText());
             EXPECT_EQ(grid.GetBack(f.infoRow, c + 3) == kBracketInfoColor, !game.GetPlayed());
             EXPECT_EQ(grid.GetBack(f.TopRow(), c + 2), kBracketGameColor);

@@ -60,6 +60,23 @@ void ExpectCells(const CBracketGrid& grid, std::initializer_list<Cell> cells, co
         EXPECT_EQ(grid.GetText(c.row, c.column), c.text) << what << " (" << c.row << ", " << c.column << ")";
 }
 
+// The ids of block rows, at the block's first working column: game ids
+// (kBracketNoGame: the row holds no game) and team ids.
+struct Id {
+    int row, column;
+    long id;
+};
+
+void ExpectGameIDs(const CBracketGrid& grid, std::initializer_list<Id> ids, const char* what) {
+    for (const Id& i : ids)
+        EXPECT_EQ(grid.GetGameID(i.row, i.column), i.id) << what << " (" << i.row << ", " << i.column << ")";
+}
+
+void ExpectTeamIDs(const CBracketGrid& grid, std::initializer_list<Id> ids, const char* what) {
+    for (const Id& i : ids)
+        EXPECT_EQ(grid.GetTeamID(i.row, i.column), i.id) << what << " (" << i.row << ", " << i.column << ")";
+}
+
 // The labels of the games in the order the frames walk them.
 Tokens FrameLabels(const CBracketDrawing& drawing) {
     Tokens labels;
@@ -109,7 +126,7 @@ TEST(BracketDrawingTest, RoundsColumnsAndRowsFollowTheNumberOfTeams) {
         const CBracketColumn& champion = grid.GetColumn(grid.GetColumnCount() - 1);
         EXPECT_EQ(champion.caption, "Champion");
         EXPECT_EQ(champion.group, "");
-        // Each block: two hidden id columns, the seed, the names, the scores.
+        // Each block: two hidden columns, the seed, the names, the scores.
         EXPECT_TRUE(grid.GetColumn(0).hidden && grid.GetColumn(1).hidden);
         EXPECT_FALSE(grid.GetColumn(2).hidden);
         EXPECT_EQ(grid.GetColumn(3).caption, kBracketInfoCaption);
@@ -136,10 +153,9 @@ TEST(BracketDrawingTest, ANewDoubleEliminationWinnersSideOfEightTeams) {
     const CBracketDrawing drawing = Draw(Request(8, kDouble, "MB"));
     const CBracketGrid& grid = drawing.grid;
     ExpectCells(grid,
-                {// labels and unsaved ids
+                {// labels
                  {2, 2, "G1"}, {6, 2, "G2"}, {10, 2, "G3"}, {14, 2, "G4"}, {4, 7, "G5"}, {12, 7, "G6"},
                  {8, 12, "G7"}, {9, 18, "G8"}, {10, 24, "G9"},
-                 {2, 0, "-1"}, {4, 5, "-1"}, {8, 10, "-1"}, {9, 16, "-1"}, {10, 22, "-1"},
                  // the first round seeded 1, 8, 4, 5, 3, 6, 7, 2 with the teams' names
                  {1, 2, "1"}, {1, 3, "Team 1"}, {3, 2, "8"}, {3, 3, "Team 8"}, {5, 2, "4"}, {7, 3, "Team 5"},
                  {9, 2, "3"}, {11, 2, "6"}, {13, 2, "7"}, {15, 2, "2"}, {15, 3, "Team 2"},
@@ -150,6 +166,10 @@ TEST(BracketDrawingTest, ANewDoubleEliminationWinnersSideOfEightTeams) {
                  {9, 25, "Winner G8"}, {11, 25, "Loser G8"},
                  {10, 27, "Winner G9"}},
                 "double 8");
+    // Unsaved games.
+    ExpectGameIDs(grid, {{2, 0, kBracketUnsavedGame}, {4, 5, kBracketUnsavedGame}, {8, 10, kBracketUnsavedGame},
+                         {9, 16, kBracketUnsavedGame}, {10, 22, kBracketUnsavedGame}},
+                  "double 8");
     EXPECT_EQ(FrameLabels(drawing), Labels(1, 9));
     // Bars, connectors, the spacer of a championship game and editable
     // information cells.
@@ -173,6 +193,7 @@ TEST(BracketDrawingTest, ByesRemoveTheirGamesAndMoveTheOtherTeamOn) {
                  {13, 2, ""}, {14, 0, ""}, {15, 2, ""}, {15, 3, ""}, {14, 7, "2"}, {14, 8, "Team 2"},
                  {6, 8, "Winner G2"}, {10, 8, "Winner G3"}},
                 "six of eight");
+    ExpectGameIDs(grid, {{2, 0, kBracketNoGame}, {14, 0, kBracketNoGame}}, "six of eight");
     for (int row = 1; row <= 3; ++row)
         for (int column = 0; column <= 4; ++column) EXPECT_EQ(grid.GetBack(row, column), kBracketWhite) << row;
     EXPECT_EQ(FrameLabels(drawing), (Tokens{"G2", "G3", "G5", "G6", "G7"}));
@@ -213,7 +234,7 @@ TEST(BracketDrawingTest, ANewLosersSideOfEightTeams) {
     const CBracketGrid& grid = drawing.grid;
     ExpectCells(grid,
                 {// round 1: G1 on rows 4/12/20, G2 on 36/44/52, losers of the first round
-                 {12, 2, "G1"}, {44, 2, "G2"}, {12, 0, "-1"}, {44, 0, "-1"},
+                 {12, 2, "G1"}, {44, 2, "G2"},
                  {4, 3, "Loser AW::G1"}, {20, 3, "Loser AW::G2"}, {36, 3, "Loser AW::G3"}, {52, 3, "Loser AW::G4"},
                  {4, 2, "8"}, {20, 2, "5"}, {36, 2, "6"}, {52, 2, "7"},
                  // round 2: G3 on 0/6/12, G4 on 32/38/44
@@ -227,6 +248,7 @@ TEST(BracketDrawingTest, ANewLosersSideOfEightTeams) {
                  // the distance row
                  {54, 0, "7"}, {54, 5, "5"}, {54, 10, "15"}, {54, 15, "10"}},
                 "losers 8");
+    ExpectGameIDs(grid, {{12, 0, kBracketUnsavedGame}, {44, 0, kBracketUnsavedGame}}, "losers 8");
     EXPECT_EQ(grid.GetTextColor(54, 15), kBracketWhite);
     EXPECT_EQ(grid.GetBack(12, 3), kBracketInfoColor);
     EXPECT_EQ(FrameLabels(drawing), Labels(1, 6));
@@ -254,9 +276,10 @@ TEST(BracketDrawingTest, LosersSideByesRemoveTheirGames) {
     // place holder move on.
     const CBracketDrawing seven = Draw(Request(7, kLosers, "AL"));
     ExpectCells(seven.grid,
-                {{4, 3, ""}, {12, 0, ""}, {12, 2, ""}, {20, 3, ""}, {12, 7, "5"}, {12, 8, "Loser AW::G2"},
-                 {36, 2, "6"}, {52, 2, "7"}, {44, 0, "-1"}},
+                {{4, 3, ""}, {12, 2, ""}, {20, 3, ""}, {12, 7, "5"}, {12, 8, "Loser AW::G2"},
+                 {36, 2, "6"}, {52, 2, "7"}},
                 "losers 7 of 8");
+    ExpectGameIDs(seven.grid, {{12, 0, kBracketNoGame}, {44, 0, kBracketUnsavedGame}}, "losers 7 of 8");
     EXPECT_EQ(seven.grid.GetColumnCount(), 21);  // not many byes: the first round stays
 
     // Eleven of sixteen: many byes, the first round goes and the template of
@@ -325,13 +348,15 @@ TEST(BracketDrawingTest, AStoredBracketShowsItsGamesAndItsChampion) {
     const CBracketDrawing drawing = Draw(Request(4, kSingle, "SB", true), &games);
     const CBracketGrid& grid = drawing.grid;
     ExpectCells(grid,
-                {{2, 0, "501"}, {1, 1, "1"}, {1, 2, "1"}, {1, 3, "Side 1"}, {1, 4, "7"},
-                 {3, 1, "4"}, {3, 2, "4"}, {3, 3, "Side 4"}, {3, 4, "3"},
+                {{1, 2, "1"}, {1, 3, "Side 1"}, {1, 4, "7"},
+                 {3, 2, "4"}, {3, 3, "Side 4"}, {3, 4, "3"},
                  {2, 3, "03/05/2026   06:30 PM   North Gym :: Court 1"},
                  // unplayed: the away side on top, no scores; seeds from the template
-                 {6, 0, "502"}, {5, 3, "Side 3"}, {7, 3, "Side 2"}, {5, 4, ""}, {5, 2, "3"},
-                 {4, 5, "503"}, {2, 8, "Side 1"}, {6, 8, "Side 2"}, {4, 10, "Side 2"}},
+                 {5, 3, "Side 3"}, {7, 3, "Side 2"}, {5, 4, ""}, {5, 2, "3"},
+                 {2, 8, "Side 1"}, {6, 8, "Side 2"}, {4, 10, "Side 2"}},
                 "stored 4");
+    ExpectGameIDs(grid, {{2, 0, 501}, {6, 0, 502}, {4, 5, 503}}, "stored 4");
+    ExpectTeamIDs(grid, {{1, 0, 1}, {3, 0, 4}}, "stored 4");
     // Played games cannot be edited, the unplayed one can.
     EXPECT_EQ(grid.GetBack(2, 3), kBracketNoFill);
     EXPECT_EQ(grid.GetBack(6, 3), kBracketInfoColor);
@@ -340,7 +365,8 @@ TEST(BracketDrawingTest, AStoredBracketShowsItsGamesAndItsChampion) {
     CBracketGameList partial = FourTeams();
     partial.AddGame(first);
     const CBracketDrawing missing = Draw(Request(4, kSingle, "SB", true), &partial);
-    ExpectCells(missing.grid, {{6, 0, ""}, {6, 2, "G2"}, {5, 3, ""}, {4, 10, "Winner G3"}}, "missing games");
+    ExpectCells(missing.grid, {{6, 2, "G2"}, {5, 3, ""}, {4, 10, "Winner G3"}}, "missing games");
+    ExpectGameIDs(missing.grid, {{6, 0, kBracketNoGame}}, "missing games");
     EXPECT_EQ(missing.grid.GetBack(6, 3), kBracketNoFill);
     EXPECT_EQ(FrameLabels(missing), (Tokens{"G1"}));
 }
@@ -476,16 +502,16 @@ TEST(BracketEditTest, TeamsAndInformationLandInTheSelectedGamesCells) {
         int row, column;  // the clicked information cell
         int name, id;     // the columns of the team's name and id
     };
-    const Case cases[] = {{2, 3, 3, 1}, {4, 8, 8, 6}, {9, 19, 19, 17}, {10, 25, 25, 23}};
+    const Case cases[] = {{2, 3, 3, 0}, {4, 8, 8, 5}, {9, 19, 19, 16}, {10, 25, 25, 22}};
     for (const Case& c : cases) {
         const CBracketFrame frame = BracketFrameAt(drawing, c.row, c.column);
         SetBracketTeam(drawing.grid, frame, true, "Gators", 41);
         SetBracketTeam(drawing.grid, frame, false, "Owls", 42);
         SetBracketInformation(drawing.grid, frame, "03/05/2026   06:30 PM   Field");
         EXPECT_EQ(drawing.grid.GetText(frame.TopRow(), c.name), "Gators") << c.column;
-        EXPECT_EQ(drawing.grid.GetText(frame.TopRow(), c.id), "41") << c.column;
+        EXPECT_EQ(drawing.grid.GetTeamID(frame.TopRow(), c.id), 41) << c.column;
         EXPECT_EQ(drawing.grid.GetText(frame.BottomRow(), c.name), "Owls") << c.column;
-        EXPECT_EQ(drawing.grid.GetText(frame.BottomRow(), c.id), "42") << c.column;
+        EXPECT_EQ(drawing.grid.GetTeamID(frame.BottomRow(), c.id), 42) << c.column;
         EXPECT_EQ(drawing.grid.GetText(c.row, c.column), "03/05/2026   06:30 PM   Field") << c.column;
     }
 }

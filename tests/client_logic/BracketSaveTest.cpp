@@ -85,8 +85,8 @@ protected:
         const auto frames = BracketGameFrames(a);
         ASSERT_EQ(frames.size(), BracketGameFrames(b).size());
         for (const CBracketFrame& f : frames) {
-            EXPECT_GT(a.grid.GetNumber(f.infoRow, f.WorkColumn()), 0);
-            EXPECT_EQ(a.grid.GetNumber(f.infoRow, f.WorkColumn()), b.grid.GetNumber(f.infoRow, f.WorkColumn()));
+            EXPECT_GT(a.grid.GetGameID(f.infoRow, f.WorkColumn()), 0);
+            EXPECT_EQ(a.grid.GetGameID(f.infoRow, f.WorkColumn()), b.grid.GetGameID(f.infoRow, f.WorkColumn()));
         }
     }
 
@@ -176,7 +176,7 @@ TEST_P(BracketSaveTest, NewBracketsOfEveryOptionSaveAndReopenTheSame) {
             // losers side's champion from its final.
             const std::vector<CBracketFrame> losersFrames = BracketGameFrames(losersDrawing);
             const CBracketGrid& lg = losersDrawing.grid;
-            const long finalID = lg.GetNumber(losersFrames.back().infoRow, losersFrames.back().WorkColumn());
+            const long finalID = lg.GetGameID(losersFrames.back().infoRow, losersFrames.back().WorkColumn());
             ASSERT_EQ(losersFrames.back().WorkColumn(), lg.GetColumnCount() - 6);
             CQBGames championship(&Db());
             const CQBGame* first = championship.GetPlayoffQBGameByQBBracketIDAndMatchUp(
@@ -185,7 +185,7 @@ TEST_P(BracketSaveTest, NewBracketsOfEveryOptionSaveAndReopenTheSame) {
             EXPECT_EQ(first->GetPlayoffBottomTeamFrom(), finalID);
             // A losers-side slot fed by the winners side links to its game.
             CQBGames games(&Db());
-            ASSERT_EQ(games.GetQBGameByID(lg.GetNumber(losersFrames[0].infoRow, losersFrames[0].WorkColumn()), "", ""),
+            ASSERT_EQ(games.GetQBGameByID(lg.GetGameID(losersFrames[0].infoRow, losersFrames[0].WorkColumn()), "", ""),
                       1);
             EXPECT_LT(games.GetAt(0)->GetPlayoffTopTeamFrom(), 0);
         }
@@ -222,7 +222,7 @@ TEST_P(BracketSaveTest, AFailureAtAChosenGameLeavesNothing) {
         EXPECT_EQ(bracket.GetID(), -1);
         EXPECT_EQ(bracket.GetBracketName(), "Failing Cup");
         for (const CBracketFrame& f : BracketGameFrames(drawing))
-            EXPECT_EQ(drawing.grid.GetText(f.infoRow, f.WorkColumn()), drawn.grid.GetText(f.infoRow, f.WorkColumn()));
+            EXPECT_EQ(drawing.grid.GetGameID(f.infoRow, f.WorkColumn()), drawn.grid.GetGameID(f.infoRow, f.WorkColumn()));
         DropRefusals();
     }
     // A stored bracket whose update fails at its final keeps every row.
@@ -275,7 +275,7 @@ TEST_P(BracketSaveTest, InformationThatDoesNotReadIsRefused) {
         }
         ASSERT_NE(result, BracketSaveResult::Failed) << m_notices.LastText();
         CQBGames games(&Db());
-        ASSERT_EQ(games.GetQBGameByID(drawing.grid.GetNumber(frames[0].infoRow, frames[0].WorkColumn()), "", ""), 1);
+        ASSERT_EQ(games.GetQBGameByID(drawing.grid.GetGameID(frames[0].infoRow, frames[0].WorkColumn()), "", ""), 1);
         const CQBGame& game = *games.GetAt(0);
         EXPECT_EQ(game.GetGameTime().Format("%Y-%m-%d %H:%M"), "2031-03-07 00:00");
         EXPECT_EQ(game.GetStartTime().Format("%H:%M"), "18:30");
@@ -317,7 +317,7 @@ TEST_P(BracketSaveTest, TheBetterSeedIsHome) {
         CBracketSave save(&Db());
         ASSERT_EQ(save.Save(bracket, drawing), BracketSaveResult::Saved) << m_notices.LastText();
         CQBGames games(&Db());
-        ASSERT_EQ(games.GetQBGameByID(drawing.grid.GetNumber(f.infoRow, f.WorkColumn()), "", ""), 1);
+        ASSERT_EQ(games.GetQBGameByID(drawing.grid.GetGameID(f.infoRow, f.WorkColumn()), "", ""), 1);
         const CQBGame& game = *games.GetAt(0);
         EXPECT_EQ(game.GetHomeHigh(), c.homeHigh);
         EXPECT_EQ(game.GetHomeSeed(), c.homeSeed);
@@ -357,7 +357,7 @@ TEST_P(BracketSaveTest, AnAreaClashIsAskedAboutAfterTheSave) {
     EXPECT_GE(notices[0].text.Find("\tBracket:\t\tFirst Cup\n"), 0) << notices[0].text;
     EXPECT_GE(notices[0].text.Find("\tTime:\t\t07:00 PM\n"), 0) << notices[0].text;
     const std::vector<CBracketFrame> frames = BracketGameFrames(drawing);
-    const long second = drawing.grid.GetNumber(frames[1].infoRow, frames[1].WorkColumn());
+    const long second = drawing.grid.GetGameID(frames[1].infoRow, frames[1].WorkColumn());
     EXPECT_EQ(save.GetRescheduleGameID(), second);
     EXPECT_EQ(BracketFrameOfGame(drawing, second).infoRow, frames[1].infoRow);
     EXPECT_EQ(Count("qb_games", "|s|qb_bracket_id|e| = " + CString::Sprintf("%ld", first.GetID())), 3);

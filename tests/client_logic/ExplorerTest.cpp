@@ -79,9 +79,12 @@ TEST(ExplorerNodesTest, RightsDecideWhichNodesAndItemsExist) {
     EXPECT_EQ(groups[1].caption, "Web");
     EXPECT_TRUE(groups[1].items.empty());
 
-    // Every layout's last column is the id.
-    for (const auto& layout : CExplorerModel::ListLayouts())
-        EXPECT_EQ(layout.columns.back().caption.CompareNoCase("id"), 0) << layout.name;
+    // No layout has an id column: the id is a field of each entry.
+    for (const auto& layout : CExplorerModel::ListLayouts()) {
+        ASSERT_FALSE(layout.columns.empty()) << layout.name;
+        for (const CListColumn& column : layout.columns)
+            EXPECT_NE(column.caption.Right(2).CompareNoCase("id"), 0) << layout.name << ": " << column.caption.str();
+    }
 }
 
 // ---- buttons and events (no database)

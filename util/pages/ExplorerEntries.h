@@ -53,9 +53,9 @@ inline constexpr const char* AddTemplate = " <Add Template>";
 inline constexpr const char* Failure = "<The list could not be read>";
 }  // namespace ExplorerCommand
 
-// One entry: its caption, the texts of the further columns shown (the id
-// column apart), its row id (-1 when it has none) and the product that
-// added the row ("" where the table has no such column).
+// One entry: its caption, the texts of the further columns shown, its row
+// id (-1 when it has none) and the product that added the row ("" where the
+// table has no such column). The id is no column of the list.
 struct CListEntry {
     ExplorerEntryKind kind = ExplorerEntryKind::Row;
     CString text;
@@ -113,7 +113,7 @@ struct CListColumn {
 
 struct CListLayout {
     CString name;
-    // The last column shows the entry's id (hidden).
+    // The shown columns: the entry's text, then its further texts.
     std::vector<CListColumn> columns;
 };
 

@@ -33,7 +33,6 @@ QVariant CExplorerListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DecorationRole) return column == 0 ? QVariant(uikit::KitListImage(1)) : QVariant();
     if (role != Qt::DisplayRole) return {};
     if (column == 0) return ToQ(e.text);
-    if (column == columnCount() - 1) return e.id >= 0 ? QString::number(e.id) : QString();
     return ToQ(e.Column(column));
 }
 
@@ -54,7 +53,6 @@ void AddExplorerLayouts(CExplorerCtrl* explorer, const std::vector<CListLayout>&
     for (const CListLayout& layout : layouts) {
         std::vector<CExplorerColumn> columns;
         for (const CListColumn& c : layout.columns) columns.push_back({ToQ(c.caption), c.width, false});
-        if (!columns.empty()) columns.back().hidden = true;
         explorer->AddListLayout(ToQ(layout.name), columns);
     }
 }

@@ -1,7 +1,7 @@
 // The Qt model of one explorer list: the entries a filler built (each with
 // its kind, id and added_by as fields) under the columns of the node's
-// layout. Column 0 shows the entry's text, the middle columns its further
-// texts, the last (hidden) column its id.
+// layout. Column 0 shows the entry's text, the others its further texts;
+// the id is a field of the entry (Entry(row).id), never a column.
 #pragma once
 
 #include <QtCore/QAbstractTableModel>
@@ -38,7 +38,7 @@ private:
     CListEntry m_owner;
 };
 
-// Gives the explorer the layouts (each one's last column, the id, hidden).
+// Gives the explorer the layouts.
 void AddExplorerLayouts(CExplorerCtrl* explorer, const std::vector<CListLayout>& layouts);
 // Gives a node a list model of the named layout (the node owns it);
 // nullptr for an empty or unknown name.
