@@ -44,16 +44,6 @@ void CWebRun::AdoptStatisticsSums(CDatabase& db, const CQBSport& sport, std::uni
     cache.sums = std::move(read);
 }
 
-void CWebRun::ResetStatisticsSums() {
-    names.names.reset();
-    names.db = nullptr;
-    Sums& cache = sums;
-    cache.sums.reset();
-    cache.db = nullptr;
-    cache.sportID = -1;
-    cache.table.Empty();
-}
-
 CString StatisticsRunKey(CDatabase& db) {
     // A key made the way the work table makes every run's key.
     static const CString key = CCalculations(&db).GetRunKey();

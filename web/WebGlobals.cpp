@@ -30,7 +30,7 @@ void CWebRun::ReserveSitePageNames() {
 }
 
 void CWebRun::CopyColours(const CQBWebSettingColor& row) {
-    CWebPageSettings& s = WebSettings();
+    CWebPageSettings& s = settings;
     for (const CQBWebSettingColor::Colour& c : CQBWebSettingColor::Colours()) s.*c.member = HtmlColour(row.*c.member);
 }
 
@@ -332,7 +332,7 @@ bool IsRegularFile(const CString& strPath) {
 bool CWebRun::PageExists(const CString& strFileName) const { return IsRegularFile(PagePath(strFileName)); }
 
 bool CWebRun::EnsurePageFolder() {
-    const CString folder = WebSettings().page_directory;
+    const CString folder = settings.page_directory;
     if (folder.IsEmpty()) {
         NoteWebFailure("No page folder: the web settings were not loaded.");
         return false;

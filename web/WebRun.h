@@ -273,17 +273,14 @@ public:
 
     // The sums of the sport the run reads now: loaded at the first request for
     // that sport on that connection, kept in the run until another sport is
-    // asked for or ResetStatisticsSums. Null after a database error (reported
-    // as a notice).
+    // asked for. Null after a database error (reported as a notice).
     const CSportStatisticsSums* GetStatisticsSums(CDatabase& db, int nDatabaseType, const CQBSport& sport);
-    // Forgets the sums and names held (the data changed).
-    void ResetStatisticsSums();
     // Holds sums read elsewhere (ahead of the sport's pages) as those of the
     // sport on the connection, as if GetStatisticsSums had read them there.
     void AdoptStatisticsSums(CDatabase& db, const CQBSport& sport, std::unique_ptr<CSportStatisticsSums> sums);
-    // The run's names (loaded at the first call on that connection, forgotten
-    // by ResetStatisticsSums). Null after a database error (then noted as a
-    // failure of the run).
+    // The run's names (loaded at the first call on that connection and kept
+    // for the run). Null after a database error (then noted as a failure of
+    // the run).
     const CWebNameLookups* GetWebNameLookups(CDatabase& db);
 
     // ---- standings columns (Standings.h)

@@ -216,13 +216,13 @@ TEST_P(StatisticsSumsTest, NoRowsGiveNoResultAndTheTableIsReadOncePerSport) {
     EXPECT_FALSE(Fill("Goals", false));
     EXPECT_TRUE(WorkRows().empty());
 
-    // The sums are read once: rows written later are not seen until the
-    // run's sums are reset.
+    // The sums are read once for the run: rows written later are seen by
+    // the next run.
     const long ann = Person("Ann", "Adams");
     AddStats(lg.divisionTeams[0], ann, LeagueGame(), 2, 4);
     EXPECT_FALSE(Fill("Goals", false));
-    run.ResetStatisticsSums();
-    EXPECT_TRUE(Fill("Goals", false));
+    CWebRun next;
+    EXPECT_TRUE(FillIn(next, "Goals", false));
     EXPECT_EQ(WorkRows().size(), 1u);
 }
 
