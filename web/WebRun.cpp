@@ -13,7 +13,8 @@ CWebRun::~CWebRun() {
 }
 
 void CWebRun::BeginReadsAhead(std::vector<CQBSport> sports) {
-    EndReadsAhead();
+    // One at a time.
+    if (readsAhead || sports.empty()) return;
     readsAhead = std::make_unique<CSportReadsAhead>(*this, std::move(sports));
 }
 
@@ -24,9 +25,9 @@ void CWebRun::EndReadsAhead() {
 }
 
 void CWebRun::BeginRosterPagesBehind(long lQBSportID) {
-    EndRosterPagesBehind();
-    // Only pages that read nothing more and whose files are written behind.
-    if (!ActiveSportReads(lQBSportID) || !Sink().WritesBehind()) return;
+    // One at a time, and only for pages that read nothing more and whose
+    // files are written behind.
+    if (rosterPagesBehind || !ActiveSportReads(lQBSportID) || !Sink().WritesBehind()) return;
     rosterPagesBehind = std::make_unique<CRosterPagesBehind>(*this);
 }
 
@@ -36,6 +37,6 @@ void CWebRun::EndRosterPagesBehind() {
     rosterPagesBehind.reset();
 }
 
-void CWebRun::NoteWorkerFailures(const std::vector<CString>& failures, const CString& strWhat) {
-    for (const CString& failure : failures) NoteWebFailure(strWhat + failure);
+void CWebRun::NoteWorkerFailures(const std::vector<CString>& thrown, const CString& strWhat) {
+    for (const CString& failure : thrown) NoteWebFailure(strWhat + failure);
 }

@@ -30,7 +30,6 @@ class CDatabase;
 class CRosterPagesBehind;
 class CSportReads;
 class CSportReadsAhead;
-class CQBLeague;
 
 class CWebRun {
 public:
@@ -101,19 +100,22 @@ public:
     // built behind (BeginRosterPagesBehind).
     std::unique_ptr<CSportReadsAhead> readsAhead;
     std::unique_ptr<CRosterPagesBehind> rosterPagesBehind;
-    // The full run's reads ahead, and their end: what the reading threads
-    // threw and no sport's pages took is noted as the reads end.
+    // The full run's reads ahead (one at a time), and their end: what the
+    // reading threads threw and no sport's pages took is noted as the reads
+    // end.
     void BeginReadsAhead(std::vector<CQBSport> sports);
     void EndReadsAhead();
     // The roster pages of the sport (read ahead of its pages, their files
     // written behind) are built on a thread of their own until
-    // EndRosterPagesBehind, which waits for them.
+    // EndRosterPagesBehind, which waits for them (one at a time; without
+    // such reads, or a write-behind, the pages are built where they are
+    // asked for).
     void BeginRosterPagesBehind(long lQBSportID);
     void EndRosterPagesBehind();
     // What a worker of the run threw (a reading thread, the roster page
     // builder) is a failure of the run, noted as every other one is, each
     // after strWhat (empty: the failure's own text).
-    void NoteWorkerFailures(const std::vector<CString>& failures, const CString& strWhat = CString());
+    void NoteWorkerFailures(const std::vector<CString>& thrown, const CString& strWhat = CString());
 
     // ---- the run's database connection
 

@@ -239,6 +239,36 @@ TEST_P(SiteWritingTest, AWorkersFailureFailsTheRunAndLeavesItsSportDue) {
     }
 }
 
+// Two runs at once share nothing: a run made beside the test's, on the same
+// database and folder, fails with a page hook of its own and counts its
+// failures for itself; the test's run, the other still open, writes every
+// page and counts none.
+TEST_P(SiteWritingTest, TwoRunsAtOnceShareNothing) {
+    CWebRun other;
+    CString error;
+    ASSERT_TRUE(other.OpenWebDatabase(&error)) << error;
+    const std::string content = (m_pages / "content.html").string();
+    other.SetPageStepHookForTesting(
+        [&](Step step, const CString& path) { return step == Step::Writing && path.str() == content ? ENOSPC : 0; });
+    MakeEverySportDue();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(CreateAllPages(other));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("The page " + content + " was not written completely: No space left on device."),
+              std::string::npos)
+        << err;
+    EXPECT_GT(other.WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
+
+    MakeEverySportDue();
+    ASSERT_TRUE(Run()) << m_err;
+    EXPECT_EQ(run.WebFailureCount(), 0);
+    EXPECT_TRUE(fs::exists(m_pages / "content.html"));
+    for (const Sport& sport : m_sports) EXPECT_GE(WebStamp(sport.id), kYear2000) << sport.name;
+    ExpectWellFormed();
+    other.CloseWebDatabase();
+}
+
 VK_INSTANTIATE_DB_TEST(SiteWritingTest);
 
 }  // namespace
