@@ -44,10 +44,10 @@ void CWebRun::AdoptStatisticsSums(CDatabase& db, const CQBSport& sport, std::uni
     cache.sums = std::move(read);
 }
 
-CString StatisticsRunKey(CDatabase& db) {
+const CString& CWebRun::StatisticsRunKey(CDatabase& db) {
     // A key made the way the work table makes every run's key.
-    static const CString key = CCalculations(&db).GetRunKey();
-    return key;
+    if (m_strStatisticsRunKey.IsEmpty()) m_strStatisticsRunKey = CCalculations(&db).GetRunKey();
+    return m_strStatisticsRunKey;
 }
 
 // ------------------------------------------------------------------- cells
@@ -148,7 +148,7 @@ WebResult StoreStatisticRows(CWebRun& run, CDatabase& db, int nDatabaseType, con
                              size_t nMost) {
     if (sport.GetStatisticsTable().IsEmpty()) return WebResult::Empty;
     CCalculations calculations(&db);
-    calculations.SetRunKey(StatisticsRunKey(db));
+    calculations.SetRunKey(run.StatisticsRunKey(db));
     if (!calculations.DeleteAll()) {
         run.NoteWebFailure("Could not empty the statistic sums: " + calculations.GetLastError());
         return WebResult::Failed;

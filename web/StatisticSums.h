@@ -20,10 +20,6 @@ class CDatabase;
 // The sums of the sport the run reads now and the names the pages show are
 // the run's (CWebRun::GetStatisticsSums, CWebRun::GetWebNameLookups).
 
-// The key under which the run's statistic rows stand in the calculations
-// work table (one per process).
-CString StatisticsRunKey(CDatabase& db);
-
 // The cell text of one player's statistic (the player statistic rule of
 // the statistics and roster pages): a plain statistic's sum as a whole
 // number, a formula's value with three decimals ("0.000" when it cannot be
@@ -62,7 +58,7 @@ WebResult StatisticLeaders(CWebRun& run, CDatabase& db, int nDatabaseType, const
                            size_t nMost, std::vector<CStatisticResult>& leaders);
 
 // FillStatisticCalculations on a given connection: the work table rows of
-// the run (StatisticsRunKey) become the statistic's rows of
+// the run (CWebRun::StatisticsRunKey) become the statistic's rows of
 // ComputeStatisticResults ("Y" in string_1 for a formula, the value in
 // double_1, participant, team and games in integer_1 to integer_3).
 // Written when rows were stored; Empty when there were none, when the

@@ -22,7 +22,7 @@ bool WriteLeadersTable(CWebRun& run, CHtmlFile& page, CDatabase& db, const CWebN
                        const CQBStatistic& statistic, bool bPerGame) {
     const CWebPageSettings& s = run.settings;
     CCalculations calculations(&db);
-    calculations.SetRunKey(StatisticsRunKey(db));
+    calculations.SetRunKey(run.StatisticsRunKey(db));
     const int count = calculations.SelectByValue(statistic.SortsDescending());
 
     page.BeginTable(1, -1, -1, 100, -1, true, "");
@@ -71,7 +71,7 @@ bool WriteLeadersPage(CWebRun& run, const CTerm& term, const CQBSport& sport, CD
     std::vector<CQBStatistic> list;
     for (int i = 0; i < statistics.GetSize(); ++i) list.push_back(*statistics.GetAt(i));
     CCalculations work(&db);
-    work.SetRunKey(StatisticsRunKey(db));
+    work.SetRunKey(run.StatisticsRunKey(db));
     for (const CQBStatistic& statistic : list) {
         if (!statistic.GetPrint()) continue;
         const CString other = statistic.GetOther();

@@ -285,6 +285,11 @@ public:
     // the run).
     const CWebNameLookups* GetWebNameLookups(CDatabase& db);
 
+    // The key under which the run's statistic rows stand in the calculations
+    // work table (made at the first request, one for the run; asked on the
+    // run's thread).
+    const CString& StatisticsRunKey(CDatabase& db);
+
     // ---- standings columns (Standings.h)
 
     // Fills the standings column list from the sport's column-header rows
@@ -295,6 +300,7 @@ public:
     bool LoadStandingsColumnHeadersBySportID(long lQBSportID);
 
 private:
+    CString m_strStatisticsRunKey;
     // This run (the settings loaders reach the run through it).
     CWebRun& Run() { return *this; }
     // The master or a sport's colours into the page settings.

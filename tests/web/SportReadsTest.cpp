@@ -343,7 +343,7 @@ TEST_P(SportReadsTest, LeadersAreTheWorkTablesBestRows) {
     using Row = std::tuple<long, long, long, double, bool>;
     auto workRows = [&](const CQBStatistic& statistic) {
         CCalculations calculations(&Db());
-        calculations.SetRunKey(StatisticsRunKey(Db()));
+        calculations.SetRunKey(run.StatisticsRunKey(Db()));
         EXPECT_GE(calculations.SelectByValue(statistic.SortsDescending()), 0) << calculations.GetLastError();
         std::vector<Row> rows;
         for (int i = 0; i < calculations.GetSize(); ++i) {

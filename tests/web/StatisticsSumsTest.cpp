@@ -122,11 +122,13 @@ TEST(StatisticsCellRule, SharedFormulasFollowTheirStatisticsAndColumns) {
 
 class StatisticsSumsTest : public vktest::StatisticsFixture {
 protected:
-    // (participant, team, games, value, formula mark) of the run's rows.
+    // (participant, team, games, value, formula mark) of the rows of the
+    // test's run, or of the run given.
     using Row = std::tuple<long, long, long, double, std::string>;
-    std::vector<Row> WorkRows() {
+    std::vector<Row> WorkRows() { return WorkRowsOf(run); }
+    std::vector<Row> WorkRowsOf(CWebRun& ofRun) {
         CCalculations calculations(&Db());
-        calculations.SetRunKey(StatisticsRunKey(Db()));
+        calculations.SetRunKey(ofRun.StatisticsRunKey(Db()));
         EXPECT_GE(calculations.Select("", "", "|s|integer_1|e|, |s|integer_2|e|, |s|integer_3|e|, |s|double_1|e|"), 0);
         std::vector<Row> rows;
         for (int i = 0; i < calculations.GetSize(); ++i) {
@@ -223,7 +225,7 @@ TEST_P(StatisticsSumsTest, NoRowsGiveNoResultAndTheTableIsReadOncePerSport) {
     EXPECT_FALSE(Fill("Goals", false));
     CWebRun next;
     EXPECT_TRUE(FillIn(next, "Goals", false));
-    EXPECT_EQ(WorkRows().size(), 1u);
+    EXPECT_EQ(WorkRowsOf(next).size(), 1u);
 }
 
 // What a run read stays with that run: a run made later on the same
@@ -243,7 +245,7 @@ TEST_P(StatisticsSumsTest, EachRunReadsTheSumsAndNamesForItself) {
     {
         CWebRun next;
         EXPECT_TRUE(FillIn(next, "Goals", false));
-        EXPECT_EQ(WorkRows().size(), 1u);
+        EXPECT_EQ(WorkRowsOf(next).size(), 1u);
         const CWebNameLookups* nextNames = next.GetWebNameLookups(Db());
         ASSERT_NE(nextNames, nullptr);
         EXPECT_EQ(nextNames->TeamName(team), CString("Renamed"));
