@@ -17,10 +17,10 @@ bool Before2000(const COleDateTime& when) {
     return when.GetStatus() != COleDateTime::valid || when < COleDateTime(2000, 1, 1, 0, 0, 0);
 }
 
-bool WriteBanner() {
-    const CWebPageSettings& s = WebSettings();
-    CHtmlFile banner(PagePath("banner.html"), PageSink());
-    banner.WriteHeader(PageTitle(), s.banner_background, s.hyperlink, s.visited_link, s.active_link, false, "",
+bool WriteBanner(CWebRun& run) {
+    const CWebPageSettings& s = run.settings;
+    CHtmlFile banner(run.PagePath("banner.html"), run.Sink());
+    banner.WriteHeader(run.PageTitle(), s.banner_background, s.hyperlink, s.visited_link, s.active_link, false, "",
                        "main");
     banner.BeginCenter();
     banner.BeginTable(0, -1, -1, 100, -1, true, "");
@@ -34,68 +34,69 @@ bool WriteBanner() {
     banner.EndTable();
     banner.EndCenter();
     banner.WriteEnd(false);
-    return FinishPage(banner);
+    return run.FinishPage(banner);
 }
 
-bool WriteHomePage() {
-    const CWebPageSettings& s = WebSettings();
-    CHtmlFile home(PagePath("qbhome.html"), PageSink());
-    WriteStandardHeader(home, CString());
+bool WriteHomePage(CWebRun& run) {
+    const CWebPageSettings& s = run.settings;
+    CHtmlFile home(run.PagePath("qbhome.html"), run.Sink());
+    run.WriteStandardHeader(home, CString());
     home.WriteLine(CString::Sprintf("<font color=\"%s\">%s</font>", s.standings_font, HtmlEscape(s.message)));
     home.WriteLineBreak();
-    WritePageFooter(home);
+    WritePageFooter(run, home);
     home.WriteEnd(false);
-    return FinishPage(home);
+    return run.FinishPage(home);
 }
 
-bool WriteFramePage() {
-    const CWebPageSettings& s = WebSettings();
-    CHtmlFile frames(PagePath("leagues.html"), PageSink());
-    frames.WriteHeader(PageTitle(), s.standings_background, "", "", "", true, "", "");
+bool WriteFramePage(CWebRun& run) {
+    const CWebPageSettings& s = run.settings;
+    CHtmlFile frames(run.PagePath("leagues.html"), run.Sink());
+    frames.WriteHeader(run.PageTitle(), s.standings_background, "", "", "", true, "", "");
     frames.WriteLine(kHtmlFrameSet);
     frames.WriteEnd(true);
-    return FinishPage(frames);
+    return run.FinishPage(frames);
 }
 
 // Marks the due sports as being written, before any of their pages is:
 // their web-creation stamp becomes a date before 2000, which keeps each due
 // until its pages are all written and it is stamped, so that a run stopped
 // on the way leaves it due. One transaction. False (noted) when it failed.
-bool MarkSportsBeingWritten(CQBSports& sports, const std::vector<CQBSport>& due) {
+bool MarkSportsBeingWritten(CWebRun& run, CQBSports& sports, const std::vector<CQBSport>& due) {
     if (due.empty()) return true;
-    CDBTransaction transaction(*WebDatabase());
+    CDBTransaction transaction(*run.WebDatabase());
     bool ok = true;
     for (const CQBSport& sport : due) ok = ok && sports.UpdateLastWebCreation(sport.GetID(), COleDateTime());
     if (ok && transaction.Commit()) return true;
-    NoteWebFailure("Could not mark the sports whose pages are written now: " + sports.GetLastError());
+    run.NoteWebFailure("Could not mark the sports whose pages are written now: " + sports.GetLastError());
     return false;
 }
 
 // Rewrites one due sport's pages and stamps it when they were all written
 // (the page files among them, written behind the pages). Until then the
 // sport is due (bMarked: MarkSportsBeingWritten marked it).
-bool WriteSportPages(CQBSports& sports, const CTerm& term, const CQBSport& sport, bool bMarked) {
+bool WriteSportPages(CWebRun& run, CQBSports& sports, const CTerm& term, const CQBSport& sport, bool bMarked) {
     // The stamp is the second before the pages are written, or before the
     // sport was read ahead of them: a change made meanwhile, in the same
     // second or later, makes the sport due again.
     COleDateTime started = COleDateTime::GetCurrentTime();
-    const int failuresBefore = WebFailureCount();
-    bool ok = LoadSportWebSettings(sport.GetID());
-    ok = CreateSportPages(term, sport) && ok;
-    ok = WaitForPageFiles() && ok;
-    const COleDateTime readsBegan = SportReadsBegan(sport.GetID());
+    const int failuresBefore = run.WebFailureCount();
+    bool ok = run.LoadSportWebSettings(sport.GetID());
+    ok = CreateSportPages(run, term, sport) && ok;
+    ok = run.WaitForPageFiles() && ok;
+    const COleDateTime readsBegan = run.SportReadsBegan(sport.GetID());
     if (readsBegan.GetStatus() == COleDateTime::valid && readsBegan < started) started = readsBegan;
-    ok = ok && WebFailureCount() == failuresBefore;
-    RestoreMasterColours();
+    ok = ok && run.WebFailureCount() == failuresBefore;
+    run.RestoreMasterColours();
     if (!ok) {
-        if (!bMarked) MarkSportPagesDue(sport.GetID());
-        NoteWebFailure(CString::Sprintf("The pages of %s %s were not all written; they are written again next time.",
-                                        term.GetTermName(), sport.GetSportName()));
+        if (!bMarked) run.MarkSportPagesDue(sport.GetID());
+        run.NoteWebFailure(
+            CString::Sprintf("The pages of %s %s were not all written; they are written again next time.",
+                             term.GetTermName(), sport.GetSportName()));
         return false;
     }
     if (!sports.UpdateLastWebCreation(sport.GetID(), started - COleDateTimeSpan(0, 0, 0, 1))) {
-        NoteWebFailure(CString::Sprintf("Could not stamp %s %s: %s", term.GetTermName(), sport.GetSportName(),
-                                        sports.GetLastError()));
+        run.NoteWebFailure(CString::Sprintf("Could not stamp %s %s: %s", term.GetTermName(), sport.GetSportName(),
+                                            sports.GetLastError()));
         return false;
     }
     return true;
@@ -132,29 +133,29 @@ bool SportPagesDue(const CQBSport& sport, const CString& strMenuPagePath) {
            sport.GetLastAccessed() > sport.GetLastWebCreation() || !IsRegularFile(strMenuPagePath);
 }
 
-bool CreateAllPages() {
+bool CreateAllPages(CWebRun& run) {
     std::printf("Starting web page creation for Quorbell...\n");
-    bool ok = LoadWebSettings();
-    if (!EnsurePageFolder()) return false;
-    ok = WriteSortTableScript() && ok;
-    const CWebPageSettings& s = WebSettings();
+    bool ok = run.LoadWebSettings();
+    if (!run.EnsurePageFolder()) return false;
+    ok = WriteSortTableScript(run) && ok;
+    const CWebPageSettings& s = run.settings;
 
-    CQBSports sports(WebDatabase());
+    CQBSports sports(run.WebDatabase());
 
     std::printf("Creating home pages for Quorbell...\n");
     std::fflush(stdout);
-    CHtmlFile index(PagePath("LeaguesNF.html"), PageSink());
-    WriteStandardHeader(index, CString());
+    CHtmlFile index(run.PagePath("LeaguesNF.html"), run.Sink());
+    run.WriteStandardHeader(index, CString());
     index.BeginCenter();
 
-    ok = WriteBanner() && ok;
+    ok = WriteBanner(run) && ok;
     index.WriteLine(CString::Sprintf("<h1><a href=\"qbhome.html\"><font color=\"%s\">%s</font></a></h1>",
                                      s.banner_font, HtmlEscape(s.company_name)));
     index.WriteHorizontalRule("");
     index.EndCenter();
 
-    CHtmlFile content(PagePath("content.html"), PageSink());
-    content.WriteHeader(PageTitle(), s.content_background, s.content_hyperlink, s.content_hyperlink,
+    CHtmlFile content(run.PagePath("content.html"), run.Sink());
+    content.WriteHeader(run.PageTitle(), s.content_background, s.content_hyperlink, s.content_hyperlink,
                         s.content_hyperlink, false, "", "main");
 
     // Every term's linked sports first: every sport of the site is named
@@ -162,22 +163,23 @@ bool CreateAllPages() {
     // whether its sport is rewritten now or keeps the pages of an earlier
     // run.
     std::vector<CSiteTerm> site;
-    ok = ReadSiteSports(site) && ok;
-    NameSiteSports(site);
+    ok = run.ReadSiteSports(site) && ok;
+    run.NameSiteSports(site);
 
     // The sports whose pages are due, read ahead of their pages in the
     // order they are written.
     std::vector<CQBSport> due;
     for (const CSiteTerm& entry : site)
         for (const CQBSport& sport : entry.sports)
-            if (sport.GetSportLink() && SportPagesDue(sport, PagePath(SportPageName(entry.term, sport, ".html"))))
+            if (sport.GetSportLink() &&
+                SportPagesDue(sport, run.PagePath(run.SportPageName(entry.term, sport, ".html"))))
                 due.push_back(sport);
-    const bool marked = MarkSportsBeingWritten(sports, due);
+    const bool marked = MarkSportsBeingWritten(run, sports, due);
     ok = marked && ok;
     ReadAfterTheLatestChange(due);
-    const CSportReadsAhead ahead(std::move(due));
+    run.BeginReadsAhead(std::move(due));
     // The sports' page files are written while the next page is built.
-    const CRunPagesBehind files(CWebRun::Current());
+    const CRunPagesBehind files(run);
 
     for (const CSiteTerm& entry : site) {
         const CTerm& term = entry.term;
@@ -190,13 +192,14 @@ bool CreateAllPages() {
         }
         for (const CQBSport& sport : entry.sports) {
             if (!sport.GetSportLink()) continue;
-            const CString menuPage = SportPageName(term, sport, ".html");
-            if (SportPagesDue(sport, PagePath(menuPage))) ok = WriteSportPages(sports, term, sport, marked) && ok;
+            const CString menuPage = run.SportPageName(term, sport, ".html");
+            if (SportPagesDue(sport, run.PagePath(menuPage)))
+                ok = WriteSportPages(run, sports, term, sport, marked) && ok;
             // Linked only when its menu page is there (written now or by an
             // earlier run); otherwise the name alone.
             const CString name = HtmlEscape(sport.GetSportName());
             const CString line =
-                PageExists(menuPage)
+                run.PageExists(menuPage)
                     ? CString::Sprintf("<font color=\"%s\">&nbsp;&nbsp;&nbsp;<a href=\"%s\">%s</a></font>",
                                        s.content_hyperlink, HtmlEscape(menuPage), name)
                     : CString::Sprintf("<font color=\"%s\">&nbsp;&nbsp;&nbsp;%s</font>", s.content_hyperlink, name);
@@ -208,10 +211,11 @@ bool CreateAllPages() {
     }
 
     content.WriteEnd(false);
-    ok = FinishPage(content) && ok;
+    ok = run.FinishPage(content) && ok;
     index.WriteEnd(false);
-    ok = FinishPage(index) && ok;
-    ok = WriteHomePage() && ok;
-    ok = WriteFramePage() && ok;
+    ok = run.FinishPage(index) && ok;
+    ok = WriteHomePage(run) && ok;
+    ok = WriteFramePage(run) && ok;
+    run.EndReadsAhead();
     return ok;
 }

@@ -8,14 +8,18 @@
 #include "BracketLayout.h"
 #include "SportReads.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
 namespace {
 
-CString IndexPageName(const CTerm& term, const CQBSport& sport) { return SportPageName(term, sport, "Brackets.html"); }
+CString IndexPageName(CWebRun& run, const CTerm& term, const CQBSport& sport) {
+    return run.SportPageName(term, sport, "Brackets.html");
+}
 
-CString BracketPageName(const CString& strTermName, const CString& strSportName, const CQBBracket& bracket) {
-    return RowPageName(CString::Sprintf("bracket %ld", bracket.GetID()), bracket.GetQBSportID(), strTermName, strSportName,
-                       bracket.GetBracketName(), "Bracket.html");
+CString BracketPageName(CWebRun& run, const CString& strTermName, const CString& strSportName,
+                        const CQBBracket& bracket) {
+    return run.RowPageName(CString::Sprintf("bracket %ld", bracket.GetID()), bracket.GetQBSportID(), strTermName,
+                           strSportName, bracket.GetBracketName(), "Bracket.html");
 }
 
 // Why a bracket gets no page: no teams, or more than a bracket can have.
@@ -27,20 +31,20 @@ CString SkipReason(const CQBBracket& bracket) {
     return CString();
 }
 
-void WriteBracketPageHeader(CHtmlFile& page, const CString& strHeading) {
-    const CWebPageSettings& s = WebSettings();
-    page.WriteHeader(PageTitle(strHeading), s.bracket_background, s.hyperlink, s.visited_link, s.active_link, false, "",
-                     "");
+void WriteBracketPageHeader(CWebRun& run, CHtmlFile& page, const CString& strHeading) {
+    const CWebPageSettings& s = run.settings;
+    page.WriteHeader(run.PageTitle(strHeading), s.bracket_background, s.hyperlink, s.visited_link, s.active_link, false,
+                     "", "");
 }
 
 // The other half of a double-elimination bracket, found by its name: the
 // stored row when it exists in the sport and gets a page of its own.
 enum class OtherHalf { Found, None, Failed };
-OtherHalf FindOtherHalf(const CQBBracket& bracket, const CString& strName, CQBBracket& other) {
-    CQBBrackets brackets(WebDatabase());
+OtherHalf FindOtherHalf(CWebRun& run, const CQBBracket& bracket, const CString& strName, CQBBracket& other) {
+    CQBBrackets brackets(run.WebDatabase());
     const int n = brackets.GetQBBracketsByName(bracket.GetQBSportID(), strName);
     if (n < 0) {
-        NoteWebFailure("Could not read the brackets: " + brackets.GetLastError());
+        run.NoteWebFailure("Could not read the brackets: " + brackets.GetLastError());
         return OtherHalf::Failed;
     }
     for (int i = 0; i < n; ++i)
@@ -58,16 +62,17 @@ CString OtherHalfAbbreviation(const CString& strAbbreviation, const char* pszEnd
 }
 
 // "<a href="T_SNBracket.html">N (A)</a>": the link to the other half.
-CString OtherHalfLink(const CString& strTermName, const CString& strSportName, const CQBBracket& other,
+CString OtherHalfLink(CWebRun& run, const CString& strTermName, const CString& strSportName, const CQBBracket& other,
                       const CString& strAbbreviation) {
-    return CString::Sprintf("<a href=\"%s\">%s (%s)</a>", HtmlEscape(BracketPageName(strTermName, strSportName, other)),
+    return CString::Sprintf("<a href=\"%s\">%s (%s)</a>",
+                            HtmlEscape(BracketPageName(run, strTermName, strSportName, other)),
                             HtmlEscape(other.GetBracketName()), HtmlEscape(strAbbreviation));
 }
 
 // The bracket's table: a header row of round names, then one row per grid
 // row.
-void WriteBracketTable(CHtmlFile& page, const CBracketLayout& layout) {
-    const CWebPageSettings& s = WebSettings();
+void WriteBracketTable(CWebRun& run, CHtmlFile& page, const CBracketLayout& layout) {
+    const CWebPageSettings& s = run.settings;
     page.BeginTable(-1, 0, 0, 100, -1, true, "");
     page.BeginRow(s.bracket_background);
     for (int i = 0; i < layout.roundNames.GetSize(); ++i) {
@@ -92,8 +97,8 @@ void WriteBracketTable(CHtmlFile& page, const CBracketLayout& layout) {
     page.EndTable();
 }
 
-CBracketColors BracketColors() {
-    const CWebPageSettings& s = WebSettings();
+CBracketColors BracketColors(CWebRun& run) {
+    const CWebPageSettings& s = run.settings;
     return CBracketColors{s.bracket_font, s.bracket_main_font, s.bracket_shadow};
 }
 
@@ -101,8 +106,8 @@ CBracketColors BracketColors() {
 // head and heading; then the caller's body. Empty when the bracket was
 // skipped, Failed when the page or a query failed.
 template <class Body>
-WebResult WriteBracketPageWith(const CString& strTermName, const CString& strSportName, const CQBBracket& bracket,
-                               Body body) {
+WebResult WriteBracketPageWith(CWebRun& run, const CString& strTermName, const CString& strSportName,
+                               const CQBBracket& bracket, Body body) {
     const CString reason = SkipReason(bracket);
     if (!reason.IsEmpty()) {
         std::printf("Skipping %s %s %s bracket : %s\n", strTermName.GetString(), strSportName.GetString(),
@@ -111,29 +116,29 @@ WebResult WriteBracketPageWith(const CString& strTermName, const CString& strSpo
     }
     std::printf("Creating %s %s %s bracket\n", strTermName.GetString(), strSportName.GetString(),
                 bracket.GetBracketName().GetString());
-    if (!EnsurePageFolder()) return WebResult::Failed;
-    const CWebPageSettings& s = WebSettings();
-    CHtmlFile page(PagePath(BracketPageName(strTermName, strSportName, bracket)), PageSink());
-    WriteBracketPageHeader(page, bracket.GetBracketName() + " Bracket");
+    if (!run.EnsurePageFolder()) return WebResult::Failed;
+    const CWebPageSettings& s = run.settings;
+    CHtmlFile page(run.PagePath(BracketPageName(run, strTermName, strSportName, bracket)), run.Sink());
+    WriteBracketPageHeader(run, page, bracket.GetBracketName() + " Bracket");
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Bracket</font></h1>", s.bracket_main_font,
                                     HtmlEscape(bracket.GetBracketName())));
     page.EndCenter();
 
-    CBracketDatabaseGames games(WebDatabase(), bracket.GetID());
-    if (const CSportReads* reads = ActiveSportReads(bracket.GetQBSportID())) {
+    CBracketDatabaseGames games(run.WebDatabase(), bracket.GetID());
+    if (const CSportReads* reads = run.ActiveSportReads(bracket.GetQBSportID())) {
         games.UseKnownTeamNames([reads](long lTeamID, CString& strName) { return reads->FindTeamName(lTeamID, strName); });
         games.UseKnownAreaAbbreviations([reads](long lPlayingAreaID, CString& strAbbreviation) {
             return reads->FindAreaAbbreviation(lPlayingAreaID, strAbbreviation);
         });
     }
     const bool bodyOk = body(page, games);
-    WritePageFooter(page);
+    WritePageFooter(run, page);
     page.WriteEnd(false);
-    bool ok = FinishPage(page) && bodyOk;
+    bool ok = run.FinishPage(page) && bodyOk;
     if (games.Failed()) {
-        NoteWebFailure(CString::Sprintf("Could not read the games of the bracket %s: %s", bracket.GetBracketName(),
-                                        games.GetError()));
+        run.NoteWebFailure(CString::Sprintf("Could not read the games of the bracket %s: %s", bracket.GetBracketName(),
+                                            games.GetError()));
         ok = false;
     }
     return ok ? WebResult::Written : WebResult::Failed;
@@ -141,17 +146,17 @@ WebResult WriteBracketPageWith(const CString& strTermName, const CString& strSpo
 
 }  // namespace
 
-WebResult CreateBracketsPage(CTerm term, CQBSport sport) {
+WebResult CreateBracketsPage(CWebRun& run, CTerm term, CQBSport sport) {
     const CString termName = term.GetTermName();
     const CString sportName = sport.GetSportName();
-    const CWebPageSettings& s = WebSettings();
+    const CWebPageSettings& s = run.settings;
     bool ok = true;
 
-    CQBBrackets brackets(WebDatabase());
+    CQBBrackets brackets(run.WebDatabase());
     const int n = brackets.GetQBBracketsByQBSportID(sport.GetID(), "", "", "");
     if (n < 0) {
-        NoteWebFailure(CString::Sprintf("Could not read the brackets of %s %s: %s", termName, sportName,
-                                        brackets.GetLastError()));
+        run.NoteWebFailure(
+            CString::Sprintf("Could not read the brackets of %s %s: %s", termName, sportName, brackets.GetLastError()));
         ok = false;
     }
     // Each bracket's page first, so that the index links only the pages
@@ -160,13 +165,13 @@ WebResult CreateBracketsPage(CTerm term, CQBSport sport) {
     std::vector<WebResult> results;
     for (int i = 0; i < (n > 0 ? n : 0); ++i) rows.push_back(*brackets.GetAt(i));
     for (const CQBBracket& bracket : rows) {
-        results.push_back(CreateBracketPage(termName, sportName, bracket));
+        results.push_back(CreateBracketPage(run, termName, sportName, bracket));
         ok = WebOk(results.back()) && ok;
     }
 
-    if (!EnsurePageFolder()) return WebResult::Failed;
-    CHtmlFile page(PagePath(IndexPageName(term, sport)), PageSink());
-    WriteBracketPageHeader(page, sportName + " Brackets");
+    if (!run.EnsurePageFolder()) return WebResult::Failed;
+    CHtmlFile page(run.PagePath(IndexPageName(run, term, sport)), run.Sink());
+    WriteBracketPageHeader(run, page, sportName + " Brackets");
     page.BeginCenter();
     page.WriteLine(
         CString::Sprintf("<h1><font color=\"%s\">%s Brackets</font></h1>", s.bracket_main_font, HtmlEscape(sportName)));
@@ -177,7 +182,8 @@ WebResult CreateBracketsPage(CTerm term, CQBSport sport) {
         const CString name = rows[i].GetBracketName();
         if (WebLinked(results[i])) {
             page.WriteLine(CString::Sprintf("<font color=\"%s\"><a href=\"%s\">%s</a></font>", s.bracket_main_font,
-                                            HtmlEscape(BracketPageName(termName, sportName, rows[i])), HtmlEscape(name)));
+                                            HtmlEscape(BracketPageName(run, termName, sportName, rows[i])),
+                                            HtmlEscape(name)));
             linked = true;
         } else {
             // No page to link (no teams, or the page failed): the name alone.
@@ -187,63 +193,65 @@ WebResult CreateBracketsPage(CTerm term, CQBSport sport) {
         page.WriteLineBreak();
     }
     page.WriteHorizontalRule(s.bracket_main_font);
-    WritePageFooter(page);
+    WritePageFooter(run, page);
     page.WriteEnd(false);
-    ok = FinishPage(page) && ok;
+    ok = run.FinishPage(page) && ok;
     if (!ok) return WebResult::Failed;
     return linked ? WebResult::Written : WebResult::Empty;
 }
 
-WebResult CreateBracketPage(CString strTermName, CString strSportName, CQBBracket bracket) {
-    return bracket.GetLosersSide() ? WriteLosersSideBracketPage(strTermName, strSportName, bracket)
-                                   : WriteBracketPage(strTermName, strSportName, bracket);
+WebResult CreateBracketPage(CWebRun& run, CString strTermName, CString strSportName, CQBBracket bracket) {
+    return bracket.GetLosersSide() ? WriteLosersSideBracketPage(run, strTermName, strSportName, bracket)
+                                   : WriteBracketPage(run, strTermName, strSportName, bracket);
 }
 
-WebResult WriteBracketPage(CString strTermName, CString strSportName, CQBBracket bracket) {
-    return WriteBracketPageWith(strTermName, strSportName, bracket, [&](CHtmlFile& page, CBracketGameSource& games) {
-        const CWebPageSettings& s = WebSettings();
-        // The losers half: the name with " Losers" for " Winners", the
-        // abbreviation with "L" for its last character.
-        CString link;
-        OtherHalf found = OtherHalf::None;
-        if (bracket.GetDoubleElimination()) {
-            CString losersName = bracket.GetBracketName();
-            losersName.Replace(CQBBrackets::kWinnersNameEnding, CQBBrackets::kLosersNameEnding);
-            const CString losersAbbreviation =
-                OtherHalfAbbreviation(bracket.GetBracketAbbreviation(), CQBBrackets::kLosersAbbreviationEnding);
-            CQBBracket losers;
-            found = FindOtherHalf(bracket, losersName, losers);
+WebResult WriteBracketPage(CWebRun& run, CString strTermName, CString strSportName, CQBBracket bracket) {
+    return WriteBracketPageWith(
+        run, strTermName, strSportName, bracket, [&](CHtmlFile& page, CBracketGameSource& games) {
+            const CWebPageSettings& s = run.settings;
+            // The losers half: the name with " Losers" for " Winners", the
+            // abbreviation with "L" for its last character.
+            CString link;
+            OtherHalf found = OtherHalf::None;
+            if (bracket.GetDoubleElimination()) {
+                CString losersName = bracket.GetBracketName();
+                losersName.Replace(CQBBrackets::kWinnersNameEnding, CQBBrackets::kLosersNameEnding);
+                const CString losersAbbreviation =
+                    OtherHalfAbbreviation(bracket.GetBracketAbbreviation(), CQBBrackets::kLosersAbbreviationEnding);
+                CQBBracket losers;
+                found = FindOtherHalf(run, bracket, losersName, losers);
+                if (found == OtherHalf::Found)
+                    link = OtherHalfLink(run, strTermName, strSportName, losers, losersAbbreviation);
+            }
+            if (!link.IsEmpty()) page.WriteLine(link);
+            page.WriteHorizontalRule(s.bracket_main_font);
+            WriteBracketTable(run, page, LayOutMainBracket(bracket, games, BracketColors(run)));
+            page.WriteHorizontalRule(s.bracket_main_font);
+            if (!link.IsEmpty()) page.WriteLine(link);
+            return found != OtherHalf::Failed;
+        });
+}
+
+WebResult WriteLosersSideBracketPage(CWebRun& run, CString strTermName, CString strSportName, CQBBracket bracket) {
+    return WriteBracketPageWith(
+        run, strTermName, strSportName, bracket, [&](CHtmlFile& page, CBracketGameSource& games) {
+            const CWebPageSettings& s = run.settings;
+            // The winners half: " Winners" for " Losers", "W" for the last
+            // character of the abbreviation.
+            CString winnersName = bracket.GetBracketName();
+            winnersName.Replace(CQBBrackets::kLosersNameEnding, CQBBrackets::kWinnersNameEnding);
+            const CString winnersAbbreviation =
+                OtherHalfAbbreviation(bracket.GetBracketAbbreviation(), CQBBrackets::kWinnersAbbreviationEnding);
+            CString link;
+            CQBBracket winners;
+            const OtherHalf found = FindOtherHalf(run, bracket, winnersName, winners);
             if (found == OtherHalf::Found)
-                link = OtherHalfLink(strTermName, strSportName, losers, losersAbbreviation);
-        }
-        if (!link.IsEmpty()) page.WriteLine(link);
-        page.WriteHorizontalRule(s.bracket_main_font);
-        WriteBracketTable(page, LayOutMainBracket(bracket, games, BracketColors()));
-        page.WriteHorizontalRule(s.bracket_main_font);
-        if (!link.IsEmpty()) page.WriteLine(link);
-        return found != OtherHalf::Failed;
-    });
-}
-
-WebResult WriteLosersSideBracketPage(CString strTermName, CString strSportName, CQBBracket bracket) {
-    return WriteBracketPageWith(strTermName, strSportName, bracket, [&](CHtmlFile& page, CBracketGameSource& games) {
-        const CWebPageSettings& s = WebSettings();
-        // The winners half: " Winners" for " Losers", "W" for the last
-        // character of the abbreviation.
-        CString winnersName = bracket.GetBracketName();
-        winnersName.Replace(CQBBrackets::kLosersNameEnding, CQBBrackets::kWinnersNameEnding);
-        const CString winnersAbbreviation =
-            OtherHalfAbbreviation(bracket.GetBracketAbbreviation(), CQBBrackets::kWinnersAbbreviationEnding);
-        CString link;
-        CQBBracket winners;
-        const OtherHalf found = FindOtherHalf(bracket, winnersName, winners);
-        if (found == OtherHalf::Found)
-            link = OtherHalfLink(strTermName, strSportName, winners, winnersAbbreviation);
-        if (!link.IsEmpty()) page.WriteLine(link);
-        page.WriteHorizontalRule(s.bracket_main_font);
-        WriteBracketTable(page, LayOutLosersSideBracket(bracket, games, BracketColors()));
-        page.WriteHorizontalRule(s.bracket_main_font);
-        if (!link.IsEmpty()) page.WriteLine(link);
-        return found != OtherHalf::Failed;
-    });
+                link = OtherHalfLink(run, strTermName, strSportName, winners, winnersAbbreviation);
+            if (!link.IsEmpty()) page.WriteLine(link);
+            page.WriteHorizontalRule(s.bracket_main_font);
+            WriteBracketTable(run, page, LayOutLosersSideBracket(bracket, games, BracketColors(run)));
+            page.WriteHorizontalRule(s.bracket_main_font);
+            if (!link.IsEmpty()) page.WriteLine(link);
+            return found != OtherHalf::Failed;
+        });
 }

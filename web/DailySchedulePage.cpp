@@ -18,6 +18,7 @@
 #include "Standings.h"
 #include "StringListUtil.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
 namespace {
 
@@ -28,24 +29,25 @@ const char* const kAnchorForm = "%#m%#d%y";
 const char* const kTimeForm = "%#I:%M %p";
 
 // "DEFAULT" is today, in the form the desktop program writes.
-CString DayText(const CString& strValue) {
-    return strValue == CDailySection::kDefault ? WebNow().Format(kDayForm) : strValue;
+CString DayText(CWebRun& run, const CString& strValue) {
+    return strValue == CDailySection::kDefault ? run.WebNow().Format(kDayForm) : strValue;
 }
 
 // The day of a day text; an invalid date (reported) when it is no date.
-COleDateTime ParseDay(const CString& strKey, const CString& strText) {
+COleDateTime ParseDay(CWebRun& run, const CString& strKey, const CString& strText) {
     COleDateTime day;
     if (!day.ParseDateTime(strText, VAR_DATEVALUEONLY))
-        NoteWebFailure(CString::Sprintf("The daily schedule's \"%s\" value \"%s\" is not a date.", strKey, strText));
+        run.NoteWebFailure(
+            CString::Sprintf("The daily schedule's \"%s\" value \"%s\" is not a date.", strKey, strText));
     return day;
 }
 
 // The header row of a game's standings table: "Team #" is "Seed #" in a
 // playoff game.
-void WriteGameStandingsHeader(CHtmlFile& page, bool bPlayoff) {
-    const CWebPageSettings& s = WebSettings();
-    const CStringArray& labels = StandingsColumnLabels();
-    const CStringArray& alignments = StandingsColumnAlignments();
+void WriteGameStandingsHeader(CWebRun& run, CHtmlFile& page, bool bPlayoff) {
+    const CWebPageSettings& s = run.settings;
+    const CStringArray& labels = run.standingsLabels;
+    const CStringArray& alignments = run.standingsAlignments;
     page.BeginRow(s.standings_dark);
     for (int i = 0; i < labels.GetSize(); ++i) {
         const CString label = bPlayoff && labels[i] == "Team #" ? CString("Seed #") : labels[i];
@@ -56,60 +58,61 @@ void WriteGameStandingsHeader(CHtmlFile& page, bool bPlayoff) {
 }
 
 // The standings rows of the game's teams that exist, the away team first.
-bool WriteGameStandingsRows(CHtmlFile& page, const CQBGame& game) {
-    CQBTeams teams(WebDatabase());
+bool WriteGameStandingsRows(CWebRun& run, CHtmlFile& page, const CQBGame& game) {
+    CQBTeams teams(run.WebDatabase());
     const long home = game.GetHomeTeamID(), away = game.GetAwayTeamID();
     const int n = teams.GetQBTeamsOfGame(home, away, "id");
     if (n < 0) {
-        NoteWebFailure("Could not read the teams of a game: " + teams.GetLastError());
+        run.NoteWebFailure("Could not read the teams of a game: " + teams.GetLastError());
         return false;
     }
     bool ok = true;
-    for (int k = 0; k < n; ++k) ok = WriteStandingsRow(page, game, teams.GetAt(k)->GetID(), k % 2 == 0) && ok;
+    for (int k = 0; k < n; ++k) ok = WriteStandingsRow(run, page, game, teams.GetAt(k)->GetID(), k % 2 == 0) && ok;
     return ok;
 }
 
-bool WriteDailySchedulePage(const CDailySection& daily) {
+bool WriteDailySchedulePage(CWebRun& run, const CDailySection& daily) {
     const CString sportID = daily.GetSportID();
     if (sportID == CDailySection::kDefault) return true;  // no sport named: nothing to write
     const long lQBSportID = std::atol(sportID);
-    if (!WebDatabase()) {
-        NoteWebFailure("No daily schedule page: the database is not open.");
+    if (!run.WebDatabase()) {
+        run.NoteWebFailure("No daily schedule page: the database is not open.");
         return false;
     }
 
-    bool ok = LoadWebSettings();
-    ok = LoadSportWebSettings(lQBSportID) && ok;
+    bool ok = run.LoadWebSettings();
+    ok = run.LoadSportWebSettings(lQBSportID) && ok;
 
     CString sportName, termName;
-    if (!ReadSportAndTermNames(lQBSportID, sportName, termName)) return false;
+    if (!run.ReadSportAndTermNames(lQBSportID, sportName, termName)) return false;
     if (sportName.IsEmpty() || termName.IsEmpty()) {
-        NoteWebFailure(CString::Sprintf("Sport %s (or its term) not found: no daily schedule page written.", sportID));
+        run.NoteWebFailure(
+            CString::Sprintf("Sport %s (or its term) not found: no daily schedule page written.", sportID));
         return false;
     }
 
-    const CString startText = DayText(daily.GetStart());
-    const CString endText = DayText(daily.GetEnd());
-    const COleDateTime firstDay = ParseDay("Start", startText);
-    const COleDateTime lastDay = ParseDay("End", endText);
+    const CString startText = DayText(run, daily.GetStart());
+    const CString endText = DayText(run, daily.GetEnd());
+    const COleDateTime firstDay = ParseDay(run, "Start", startText);
+    const COleDateTime lastDay = ParseDay(run, "End", endText);
     const bool datesValid =
         firstDay.GetStatus() == COleDateTime::valid && lastDay.GetStatus() == COleDateTime::valid;
     ok = ok && datesValid;
 
-    if (!EnsurePageFolder()) return false;
-    const CWebPageSettings& s = WebSettings();
-    ok = NameSitePagesFor(lQBSportID, termName, sportName) && ok;
-    const CString fileName = SportPageName(lQBSportID, termName, sportName, "Daily.html");
+    if (!run.EnsurePageFolder()) return false;
+    const CWebPageSettings& s = run.settings;
+    ok = run.NameSitePagesFor(lQBSportID, termName, sportName) && ok;
+    const CString fileName = run.SportPageName(lQBSportID, termName, sportName, "Daily.html");
     // The sport's menu links the page once the full run rewrites it.
-    if (s.daily_link && !PageExists(fileName)) ok = MarkSportPagesDue(lQBSportID) && ok;
-    CHtmlFile page(PagePath(fileName), PageSink());
+    if (s.daily_link && !run.PageExists(fileName)) ok = run.MarkSportPagesDue(lQBSportID) && ok;
+    CHtmlFile page(run.PagePath(fileName), run.Sink());
     page.WriteHeader(CString::Sprintf("%s - %s Daily Schedule", termName, sportName), s.standings_background,
                      s.hyperlink, s.visited_link, s.active_link, false, "", "");
     page.BeginCenter();
 
-    CQBGames games(WebDatabase());
+    CQBGames games(run.WebDatabase());
     if (datesValid && games.GetScheduleQBGamesBetweenDates(lQBSportID, firstDay, lastDay, "", true) < 0) {
-        NoteWebFailure("Could not read the games of the daily schedule: " + games.GetLastError());
+        run.NoteWebFailure("Could not read the games of the daily schedule: " + games.GetLastError());
         ok = false;
     }
     auto gameDay = [&](int i) { return games.GetAt(i)->GetGameTime().Format(kDayForm); };
@@ -142,9 +145,9 @@ bool WriteDailySchedulePage(const CDailySection& daily) {
     }
     page.WriteHorizontalRule(s.standings_font);
 
-    if (!LoadStandingsColumnHeadersBySportID(lQBSportID)) ok = false;
+    if (!run.LoadStandingsColumnHeadersBySportID(lQBSportID)) ok = false;
 
-    CPlayingAreas areas(WebDatabase());
+    CPlayingAreas areas(run.WebDatabase());
     std::map<long, CString> areaNames;
     for (int i = 0; i < games.GetSize(); ++i) {
         const CQBGame& game = *games.GetAt(i);
@@ -177,8 +180,8 @@ bool WriteDailySchedulePage(const CDailySection& daily) {
             page.WriteLine(line + "</font></b>");
         }
         page.BeginTable(1, -1, -1, 100, -1, true, "");
-        WriteGameStandingsHeader(page, game.GetPlayoff());
-        ok = WriteGameStandingsRows(page, game) && ok;
+        WriteGameStandingsHeader(run, page, game.GetPlayoff());
+        ok = WriteGameStandingsRows(run, page, game) && ok;
         page.EndTable();
         page.WriteLineBreak();
     }
@@ -186,21 +189,23 @@ bool WriteDailySchedulePage(const CDailySection& daily) {
     // The centred block ends before the footer (the page would otherwise
     // leave it open).
     page.EndCenter();
-    WritePageFooter(page);
+    WritePageFooter(run, page);
     page.WriteEnd(false);
-    if (!FinishPage(page)) return false;
+    if (!run.FinishPage(page)) return false;
     // The desktop program finds the preview under the names alone.
-    return CopyPageToPreviews(PagePath(fileName), CWebPageNames::SportPage(termName, sportName, "Daily.html")) && ok;
+    return run.CopyPageToPreviews(run.PagePath(fileName),
+                                  CWebPageNames::SportPage(termName, sportName, "Daily.html")) &&
+           ok;
 }
 
 }  // namespace
 
-bool CreateDailySchedulePage() {
+bool CreateDailySchedulePage(CWebRun& run) {
     const CDailySection daily;
-    bool ok = WriteDailySchedulePage(daily);
+    bool ok = WriteDailySchedulePage(run, daily);
     // Last, whatever happened: the desktop program waits for it.
     if (!daily.WriteFinished()) {
-        NoteWebFailure(
+        run.NoteWebFailure(
             CString::Sprintf("Could not write \"Finished\" to %s: %s", daily.GetPath(), std::strerror(errno)));
         ok = false;
     }

@@ -7,27 +7,28 @@
 
 #include "DailySection.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
-bool CreateDefaultPages() {
+bool CreateDefaultPages(CWebRun& run) {
     const CString sportID = CDailySection().GetSportID();
     if (sportID == CDailySection::kDefault) return true;  // no sport named: nothing to do
     const long lQBSportID = std::atol(sportID);
 
-    bool ok = LoadWebSettings();
-    ok = LoadSportWebSettings(lQBSportID) && ok;
+    bool ok = run.LoadWebSettings();
+    ok = run.LoadSportWebSettings(lQBSportID) && ok;
 
     CString sportName, termName;
-    if (!ReadSportAndTermNames(lQBSportID, sportName, termName)) return false;
+    if (!run.ReadSportAndTermNames(lQBSportID, sportName, termName)) return false;
     if (sportName.IsEmpty() || termName.IsEmpty()) {
-        NoteWebFailure(CString::Sprintf("Sport %s (or its term) not found: no default pages written.", sportID));
+        run.NoteWebFailure(CString::Sprintf("Sport %s (or its term) not found: no default pages written.", sportID));
         return false;
     }
-    if (!EnsurePageFolder()) return false;
-    ok = NameSitePagesFor(lQBSportID, termName, sportName) && ok;
+    if (!run.EnsurePageFolder()) return false;
+    ok = run.NameSitePagesFor(lQBSportID, termName, sportName) && ok;
 
-    const CWebPageSettings& s = WebSettings();
+    const CWebPageSettings& s = run.settings;
     const CString& name = sportName;
-    const CString today = WebToday();
+    const CString today = run.WebToday();
     struct Placeholder {
         const char* suffix;
         CString heading;
@@ -41,18 +42,18 @@ bool CreateDefaultPages() {
         {"ParticipantStatA.html", CString::Sprintf("All %s Statistics as of %s", name, today)},
     };
     for (const Placeholder& p : pages) {
-        const CString fileName = SportPageName(lQBSportID, termName, sportName, p.suffix);
-        if (PageExists(fileName)) continue;
-        CHtmlFile page(PagePath(fileName), PageSink());
-        WriteStandardHeader(page, p.heading);
+        const CString fileName = run.SportPageName(lQBSportID, termName, sportName, p.suffix);
+        if (run.PageExists(fileName)) continue;
+        CHtmlFile page(run.PagePath(fileName), run.Sink());
+        run.WriteStandardHeader(page, p.heading);
         page.BeginCenter();
         page.WriteLine(
             CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(p.heading)));
         page.WriteHorizontalRule(s.standings_font);
         page.EndCenter();
-        WritePageFooter(page);
+        WritePageFooter(run, page);
         page.WriteEnd(false);
-        ok = FinishPage(page) && ok;
+        ok = run.FinishPage(page) && ok;
     }
     return ok;
 }

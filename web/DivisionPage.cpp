@@ -26,22 +26,25 @@
 #include "Terms.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
-CString DivisionPageFileName(int nSort, const CTerm& term, const CQBSport& sport, const CQBDivision& division,
-                             const CQBDayOfPlay& dayOfPlay, const CQBLeague& league) {
+CString DivisionPageFileName(CWebRun& run, int nSort, const CTerm& term, const CQBSport& sport,
+                             const CQBDivision& division, const CQBDayOfPlay& dayOfPlay, const CQBLeague& league) {
     const CString t = term.GetTermName(), s = sport.GetSportName();
     const long id = sport.GetID();
     switch (nSort) {
     case VK_SORT_DAY:
-        return RowPageName(CString::Sprintf("day %ld", dayOfPlay.GetID()), id, t, s, dayOfPlay.GetDOPName());
+        return run.RowPageName(CString::Sprintf("day %ld", dayOfPlay.GetID()), id, t, s, dayOfPlay.GetDOPName());
     case VK_SORT_DAY_AND_LEAGUE:
-        return RowPageName(CString::Sprintf("day %ld league %ld", dayOfPlay.GetID(), league.GetID()), id, t, s,
-                           dayOfPlay.GetDOPName() + league.GetLeagueName());
+        return run.RowPageName(CString::Sprintf("day %ld league %ld", dayOfPlay.GetID(), league.GetID()), id, t, s,
+                               dayOfPlay.GetDOPName() + league.GetLeagueName());
     case VK_SORT_DIVISION:
-        return RowPageName(CString::Sprintf("division %ld", division.GetID()), id, t, s, division.GetDivisionName());
+        return run.RowPageName(CString::Sprintf("division %ld", division.GetID()), id, t, s,
+                               division.GetDivisionName());
     case VK_SORT_LEAGUE:
-        return RowPageName(CString::Sprintf("league %ld", league.GetID()), id, t, s, league.GetLeagueName());
-    case VK_SORT_SPORT: return SportPageName(term, sport, "Leagues.html");
+        return run.RowPageName(CString::Sprintf("league %ld", league.GetID()), id, t, s, league.GetLeagueName());
+    case VK_SORT_SPORT:
+        return run.SportPageName(term, sport, "Leagues.html");
     default: return CString();
     }
 }
@@ -71,8 +74,8 @@ struct RowColours {
     CString background;
     CString font;
 };
-RowColours RowColoursOf(bool bLight) {
-    const CWebPageSettings& s = WebSettings();
+RowColours RowColoursOf(CWebRun& run, bool bLight) {
+    const CWebPageSettings& s = run.settings;
     return bLight ? RowColours{s.standings_light, s.standings_light_font}
                   : RowColours{s.standings_background, s.standings_font};
 }
@@ -92,8 +95,8 @@ bool IsValueLabel(const CString& strLabel) {
 // as a failure of the run and reads as no rows.
 class CDivisionPageWriter {
 public:
-    CDivisionPageWriter(CHtmlFile& page, const CTerm& term, const CQBSport& sport)
-        : m_page(page), m_term(term), m_sport(sport) {}
+    CDivisionPageWriter(CWebRun& run, CHtmlFile& page, const CTerm& term, const CQBSport& sport)
+        : m_run(run), m_page(page), m_term(term), m_sport(sport) {}
 
     void WriteIndex(const CQBDivisions& divisions);
     void WriteDivision(const CQBDivision& division, const CQBDayOfPlay& dayOfPlay);
@@ -115,6 +118,7 @@ private:
     void WriteDarkCell(const CString& strText);
     void Failed(const CString& strWhat, const CString& strError);
 
+    CWebRun& m_run;
     CHtmlFile& m_page;
     const CTerm& m_term;
     const CQBSport& m_sport;
@@ -126,16 +130,16 @@ private:
 };
 
 void CDivisionPageWriter::Failed(const CString& strWhat, const CString& strError) {
-    NoteWebFailure(CString::Sprintf("Could not read %s for %s %s: %s", strWhat, m_term.GetTermName(),
-                                    m_sport.GetSportName(), strError));
+    m_run.NoteWebFailure(CString::Sprintf("Could not read %s for %s %s: %s", strWhat, m_term.GetTermName(),
+                                          m_sport.GetSportName(), strError));
 }
 
 void CDivisionPageWriter::WriteDarkCell(const CString& strText) {
-    m_page.WriteCell(FontText(WebSettings().standings_dark_font, strText), "", -1, "center", -1, -1, false);
+    m_page.WriteCell(FontText(m_run.settings.standings_dark_font, strText), "", -1, "center", -1, -1, false);
 }
 
 void CDivisionPageWriter::WriteIndex(const CQBDivisions& divisions) {
-    const CWebPageSettings& s = WebSettings();
+    const CWebPageSettings& s = m_run.settings;
     m_page.BeginTable(1, 0, 10, -1, -1, false, "");
     m_page.BeginRow(s.standings_background);
     for (int i = 0; i < divisions.GetSize(); ++i) {
@@ -153,10 +157,10 @@ void CDivisionPageWriter::WriteIndex(const CQBDivisions& divisions) {
 }
 
 void CDivisionPageWriter::WriteDivision(const CQBDivision& division, const CQBDayOfPlay& dayOfPlay) {
-    const CWebPageSettings& s = WebSettings();
+    const CWebPageSettings& s = m_run.settings;
     CString dayName = dayOfPlay.GetDOPName();
     if (dayName.IsEmpty()) {
-        CQBDayOfPlays days(WebDatabase());
+        CQBDayOfPlays days(m_run.WebDatabase());
         const int n = days.GetQBDayOfPlayByID(division.GetQBDayOfPlayID(), "dop_name", "");
         if (n < 0) Failed("the day of play", days.GetLastError());
         if (n > 0) dayName = days.GetAt(0)->GetDOPName();
@@ -168,9 +172,9 @@ void CDivisionPageWriter::WriteDivision(const CQBDivision& division, const CQBDa
     m_page.BeginCenter();
     m_page.WriteLine(CString::Sprintf("<a name=\"%s\"></a>", HtmlEscape(WebSafeName(division.GetDivisionName()))));
     CString leagueName;
-    const CSportReads* reads = ActiveSportReads(m_sport.GetID());
+    const CSportReads* reads = m_run.ActiveSportReads(m_sport.GetID());
     if (!reads || !reads->FindLeagueDisplayName(division.GetQBLeagueID(), leagueName)) {
-        CQBLeagues leagues(WebDatabase());
+        CQBLeagues leagues(m_run.WebDatabase());
         leagueName = leagues.GetLeagueDisplayName(division.GetQBLeagueID());
         if (!leagues.GetLastError().IsEmpty()) Failed("the league", leagues.GetLastError());
     }
@@ -194,27 +198,28 @@ void CDivisionPageWriter::WriteDivision(const CQBDivision& division, const CQBDa
 CString CDivisionPageWriter::TeamNameCell(const CQBTeam& team, const CString& strFont, bool bMarked) {
     CString text = FontText(strFont, HtmlEscape(team.GetTeamName()));
     int n = 0;
-    if (const CSportReads* reads = ActiveSportReads(m_sport.GetID())) {
+    if (const CSportReads* reads = m_run.ActiveSportReads(m_sport.GetID())) {
         n = static_cast<int>(reads->TeamRoster(team.GetID()).size());
     } else {
-        CQBRosters rosters(WebDatabase());
+        CQBRosters rosters(m_run.WebDatabase());
         n = rosters.GetQBRostersByQBTeamID(team.GetID(), "id", "");
         if (n < 0) Failed("the roster", rosters.GetLastError());
     }
     if (n > 0) {
-        if (WebLinked(CreateTeamRosterPage(m_term.GetTermName(), m_sport, team)))
-            text = FontText(strFont, CString::Sprintf("<a href=\"%s\">%s</a>",
-                                                  HtmlEscape(TeamRosterPageName(m_term.GetTermName(), m_sport, team)),
-                                                  HtmlEscape(team.GetTeamName())));
+        if (WebLinked(CreateTeamRosterPage(m_run, m_term.GetTermName(), m_sport, team)))
+            text = FontText(strFont,
+                            CString::Sprintf("<a href=\"%s\">%s</a>",
+                                             HtmlEscape(TeamRosterPageName(m_run, m_term.GetTermName(), m_sport, team)),
+                                             HtmlEscape(team.GetTeamName())));
     }
     return bMarked ? "<strong>" + text + "</strong>" : text;
 }
 
 void CDivisionPageWriter::WriteStandings(const CQBDivision& division) {
-    const CStringArray& labels = StandingsColumnLabels();
-    const CStringArray& alignments = StandingsColumnAlignments();
+    const CStringArray& labels = m_run.standingsLabels;
+    const CStringArray& alignments = m_run.standingsAlignments;
     m_page.BeginTable(1, -1, -1, 100, -1, true, "");
-    WriteStandingsHeaderRow(m_page);
+    WriteStandingsHeaderRow(m_run, m_page);
 
     const std::vector<const CQBTeam*> teams =
         DivisionTeams(division, division.GetManualSort() ? CQBTeams::DivisionTeamOrder::ManualSort
@@ -222,10 +227,10 @@ void CDivisionPageWriter::WriteStandings(const CQBDivision& division) {
 
     bool hasColorColumn = false;
     for (int c = 0; c < labels.GetSize(); ++c) hasColorColumn = hasColorColumn || labels[c] == "Color";
-    CQBColors colors(WebDatabase());
+    CQBColors colors(m_run.WebDatabase());
     for (size_t i = 0; i < teams.size(); ++i) {
         const CQBTeam& team = *teams[i];
-        const RowColours row = RowColoursOf(i % 2 == 0);  // the 1st, 3rd, ... team
+        const RowColours row = RowColoursOf(m_run, i % 2 == 0);  // the 1st, 3rd, ... team
         const double rating = team.GetSportsmanshipAverage();
         const bool noRating = IsNoSportsmanship(rating);
         // Low sportsmanship, or as many no-shows as the sport allows.
@@ -261,13 +266,13 @@ void CDivisionPageWriter::WriteStandings(const CQBDivision& division) {
 std::vector<const CQBTeam*> CDivisionPageWriter::DivisionTeams(const CQBDivision& division,
                                                                 CQBTeams::DivisionTeamOrder order) {
     std::vector<const CQBTeam*> rows;
-    const CSportReads* reads = ActiveSportReads(m_sport.GetID());
+    const CSportReads* reads = m_run.ActiveSportReads(m_sport.GetID());
     if (const std::vector<CQBTeam>* teams = reads ? reads->DivisionTeams(division.GetID(), order) : nullptr) {
         for (const CQBTeam& team : *teams) rows.push_back(&team);
         return rows;
     }
     using Order = CQBTeams::DivisionTeamOrder;
-    m_readTeams = std::make_unique<CQBTeams>(WebDatabase());
+    m_readTeams = std::make_unique<CQBTeams>(m_run.WebDatabase());
     int n = 0;
     if (order == Order::Name) {
         n = m_readTeams->ListQBTeamsOfDivisionByName(division.GetID(), "id, team_name");
@@ -283,12 +288,12 @@ std::vector<const CQBTeam*> CDivisionPageWriter::DivisionTeams(const CQBDivision
 
 std::vector<const CQBGame*> CDivisionPageWriter::DivisionGames(const CQBDivision& division, bool bScheduledList) {
     std::vector<const CQBGame*> rows;
-    const CSportReads* reads = ActiveSportReads(m_sport.GetID());
+    const CSportReads* reads = m_run.ActiveSportReads(m_sport.GetID());
     if (const std::vector<CQBGame>* games = reads ? reads->DivisionGames(division.GetID(), bScheduledList) : nullptr) {
         for (const CQBGame& game : *games) rows.push_back(&game);
         return rows;
     }
-    m_readGames = std::make_unique<CQBGames>(WebDatabase());
+    m_readGames = std::make_unique<CQBGames>(m_run.WebDatabase());
     int n = 0;
     if (bScheduledList) {
         const CQBGames::ScheduleListOrder order = SortDivisionChoice() == 0 ? CQBGames::ScheduleListOrder::GameSetFirst
@@ -306,9 +311,9 @@ CString CDivisionPageWriter::TeamName(long lQBTeamID) {
     const auto it = m_teamNames.find(lQBTeamID);
     if (it != m_teamNames.end()) return it->second;
     CString known;
-    const CSportReads* reads = ActiveSportReads(m_sport.GetID());
+    const CSportReads* reads = m_run.ActiveSportReads(m_sport.GetID());
     if (reads && reads->FindTeamName(lQBTeamID, known)) return known;
-    CQBTeams teams(WebDatabase());
+    CQBTeams teams(m_run.WebDatabase());
     const int n = teams.GetQBTeamByID(lQBTeamID, "team_name", "");
     if (n < 0) Failed("a team", teams.GetLastError());
     const CString name = n > 0 ? teams.GetAt(0)->GetTeamName() : CString();
@@ -320,10 +325,10 @@ CString CDivisionPageWriter::AreaName(long lPlayingAreaID) {
     const auto it = m_areaNames.find(lPlayingAreaID);
     if (it != m_areaNames.end()) return it->second;
     CString name;
-    if (const CSportReads* reads = ActiveSportReads(m_sport.GetID())) {
+    if (const CSportReads* reads = m_run.ActiveSportReads(m_sport.GetID())) {
         name = reads->AreaDisplayName(lPlayingAreaID);
     } else {
-        CPlayingAreas areas(WebDatabase());
+        CPlayingAreas areas(m_run.WebDatabase());
         name = areas.GetPlayingAreaDisplayName(lPlayingAreaID);
     }
     m_areaNames[lPlayingAreaID] = name;
@@ -346,7 +351,7 @@ CString CDivisionPageWriter::GridGameCell(const CQBGame& game, const CString& st
 }
 
 void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
-    const CWebPageSettings& s = WebSettings();
+    const CWebPageSettings& s = m_run.settings;
     // Setting 0: the columns are playing areas and each row starts at a
     // time; otherwise the columns are start times and each row is on an
     // area. Both headings come from the first game set.
@@ -383,7 +388,7 @@ void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
         // game that differs from its column's label.
         bool rowAgrees = true;
         for (const CQBGame* game : games) rowAgrees = rowAgrees && rowLabel(*game) == rowLabel(*games.front());
-        const RowColours row = RowColoursOf(set % 2 == 0);
+        const RowColours row = RowColoursOf(m_run, set % 2 == 0);
         m_page.BeginRow(row.background);
         for (size_t g = 0; g < games.size(); ++g) {
             const CQBGame& game = *games[g];
@@ -408,7 +413,7 @@ void CDivisionPageWriter::WriteGridSchedule(const CQBDivision& division) {
 }
 
 void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
-    const CWebPageSettings& s = WebSettings();
+    const CWebPageSettings& s = m_run.settings;
     m_page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">Sportsmanship</font></h3>", s.standings_font));
     m_page.BeginTable(1, -1, -1, 100, -1, true, "");
     m_page.BeginRow(s.standings_dark);
@@ -419,12 +424,12 @@ void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
     const std::vector<const CQBTeam*> teams = DivisionTeams(division, CQBTeams::DivisionTeamOrder::Name);
     for (size_t i = 0; i < teams.size(); ++i) {
         const CQBTeam& team = *teams[i];
-        const RowColours row = RowColoursOf(i % 2 == 0);
+        const RowColours row = RowColoursOf(m_run, i % 2 == 0);
         m_page.BeginRow(row.background);
         m_page.WriteCell(FontText(row.font, HtmlEscape(team.GetTeamName())), "", -1, "center", -1, -1, false);
-        CQBGames played(WebDatabase());
+        CQBGames played(m_run.WebDatabase());
         std::vector<const CQBGame*> games;
-        if (const CSportReads* reads = ActiveSportReads(m_sport.GetID())) {
+        if (const CSportReads* reads = m_run.ActiveSportReads(m_sport.GetID())) {
             for (const CQBGame& game : reads->PlayedLeagueGames(team.GetID())) games.push_back(&game);
         } else {
             if (played.ListPlayedLeagueQBGamesOfTeam(team.GetID()) < 0) Failed("the games", played.GetLastError());
@@ -451,15 +456,15 @@ void CDivisionPageWriter::WriteSportsmanshipTable(const CQBDivision& division) {
 }
 
 int CDivisionPageWriter::SortDivisionChoice() {
-    if (const CSportReads* reads = ActiveSportReads(m_sport.GetID())) return reads->ScheduleListChoice();
-    CQBOptions options(WebDatabase());
+    if (const CSportReads* reads = m_run.ActiveSportReads(m_sport.GetID())) return reads->ScheduleListChoice();
+    CQBOptions options(m_run.WebDatabase());
     const int n = options.GetQBOptionByOption("Sort Division", "flag");
     if (n < 0) Failed("the option \"Sort Division\"", options.GetLastError());
     return n > 0 ? static_cast<int>(std::atol(options.GetAt(0)->GetFlag())) : 0;
 }
 
 void CDivisionPageWriter::WriteListSchedule(const CQBDivision& division) {
-    const CWebPageSettings& s = WebSettings();
+    const CWebPageSettings& s = m_run.settings;
     const bool ratings = m_sport.GetSportsmanship();
     const int columns = ratings ? 10 : 8;
     m_page.WriteLine(CString::Sprintf("<h3><font color=\"%s\">Schedule</font></h3>", s.standings_font));
@@ -489,7 +494,7 @@ void CDivisionPageWriter::WriteListSchedule(const CQBDivision& division) {
             previousKey = key;
             counter = 0;
         }
-        const RowColours row = RowColoursOf(counter % 2 == 0);
+        const RowColours row = RowColoursOf(m_run, counter % 2 == 0);
         auto cell = [&](const CString& html) { m_page.WriteCell(html, "", -1, "center", -1, -1, false); };
         m_page.BeginRow(row.background);
         const COleDateTime day = game.GetGameTime();
@@ -522,33 +527,35 @@ void CDivisionPageWriter::WriteListSchedule(const CQBDivision& division) {
 
 }  // namespace
 
-WebResult CreateDivisionPage(CTerm term, CQBSport sport, CQBDivision division, CQBDayOfPlay dayOfPlay,
+WebResult CreateDivisionPage(CWebRun& run, CTerm term, CQBSport sport, CQBDivision division, CQBDayOfPlay dayOfPlay,
                              CQBLeague league) {
-    const CWebPageSettings& s = WebSettings();
-    CQBDivisions divisions(WebDatabase());
+    const CWebPageSettings& s = run.settings;
+    CQBDivisions divisions(run.WebDatabase());
     const int found = SelectDivisionPageDivisions(divisions, s.sort, sport, division, dayOfPlay, league);
     if (found < 0) {
-        NoteWebFailure(CString::Sprintf("Could not read the divisions of %s %s: %s", term.GetTermName(),
-                                        sport.GetSportName(), divisions.GetLastError()));
+        run.NoteWebFailure(CString::Sprintf("Could not read the divisions of %s %s: %s", term.GetTermName(),
+                                            sport.GetSportName(), divisions.GetLastError()));
         return WebResult::Failed;
     }
     if (found == 0) return WebResult::Empty;
 
-    CHtmlFile page(PagePath(DivisionPageFileName(s.sort, term, sport, division, dayOfPlay, league)), PageSink());
+    CHtmlFile page(run.PagePath(DivisionPageFileName(run, s.sort, term, sport, division, dayOfPlay, league)),
+                   run.Sink());
     const CString heading = sport.GetSportName() + " Standings and Schedules";
-    WriteStandardHeader(page, league.GetLeagueName().IsEmpty() ? heading : heading + " - " + league.GetLeagueName());
+    run.WriteStandardHeader(page,
+                            league.GetLeagueName().IsEmpty() ? heading : heading + " - " + league.GetLeagueName());
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Standings and Schedules<br>%s</font></h1>",
                                     s.standings_font, HtmlEscape(sport.GetSportName()),
                                     HtmlEscape(league.GetLeagueName())));
-    CDivisionPageWriter writer(page, term, sport);
+    CDivisionPageWriter writer(run, page, term, sport);
     writer.WriteIndex(divisions);
     for (int i = 0; i < divisions.GetSize(); ++i) writer.WriteDivision(*divisions.GetAt(i), dayOfPlay);
     page.EndCenter();
     page.WriteHorizontalRule(s.standings_font);
-    WritePageFooter(page);
+    WritePageFooter(run, page);
     page.WriteEnd(false);
     // A query that failed on the way has been noted (the run fails and the
     // sport is written again next time); the page itself exists: link it.
-    return FinishPage(page) ? WebResult::Written : WebResult::Failed;
+    return run.FinishPage(page) ? WebResult::Written : WebResult::Failed;
 }

@@ -15,6 +15,7 @@
 #include "CString.h"
 
 class CQBDayOfPlay;
+class CWebRun;
 class CQBDivision;
 class CQBDivisions;
 class CQBLeague;
@@ -32,8 +33,8 @@ enum VkLeaguePageSort {
 
 // The file name (without folder) of the division page that shows the
 // rows given for the sort setting; empty for a setting outside 0 to 4.
-CString DivisionPageFileName(int nSort, const CTerm& term, const CQBSport& sport, const CQBDivision& division,
-                             const CQBDayOfPlay& dayOfPlay, const CQBLeague& league);
+CString DivisionPageFileName(CWebRun& run, int nSort, const CTerm& term, const CQBSport& sport,
+                             const CQBDivision& division, const CQBDayOfPlay& dayOfPlay, const CQBLeague& league);
 
 // Loads into divisions the divisions of that page, in page order: the
 // number loaded, -1 on a database error, 0 for a setting outside 0 to 4.

@@ -6,31 +6,33 @@
 #include <cstdio>
 
 #include "HtmlFile.h"
-#include "StatisticsPageParts.h"
 #include "PlayingAreas.h"
 #include "QBGameOfTheDays.h"
 #include "QBGames.h"
 #include "QBTeams.h"
 #include "Standings.h"
+#include "StatisticsPageParts.h"
 #include "StringListUtil.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
 namespace {
 
 // A page without a game: the head, a rule, the footer and the end, so that
 // the page a link leads to is a complete page.
-bool WriteEmptyPage(CHtmlFile& page) {
-    WriteStandardHeader(page, "Game of the Day");
-    page.WriteHorizontalRule(WebSettings().standings_font);
-    WritePageFooter(page);
+bool WriteEmptyPage(CWebRun& run, CHtmlFile& page) {
+    run.WriteStandardHeader(page, "Game of the Day");
+    page.WriteHorizontalRule(run.settings.standings_font);
+    WritePageFooter(run, page);
     page.WriteEnd(false);
-    return FinishPage(page);
+    return run.FinishPage(page);
 }
 
 // The featured game: its heading lines and the standings of both teams.
-bool WriteGame(CHtmlFile& page, CDatabase& db, const CQBGameOfTheDay& row, const CQBSport& sport, const CQBGame& game) {
-    const CWebPageSettings& s = WebSettings();
+bool WriteGame(CWebRun& run, CHtmlFile& page, CDatabase& db, const CQBGameOfTheDay& row, const CQBSport& sport,
+               const CQBGame& game) {
+    const CWebPageSettings& s = run.settings;
     bool ok = true;
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(row.GetHeader())));
     page.WriteHorizontalRule(s.standings_font);
@@ -49,8 +51,8 @@ bool WriteGame(CHtmlFile& page, CDatabase& db, const CQBGameOfTheDay& row, const
 
     page.BeginTable(1, -1, -1, 100, -1, true, "");
     page.BeginRow(s.standings_dark);
-    const CStringArray& labels = StandingsColumnLabels();
-    const CStringArray& alignments = StandingsColumnAlignments();
+    const CStringArray& labels = run.standingsLabels;
+    const CStringArray& alignments = run.standingsAlignments;
     for (int c = 0; c < labels.GetSize(); ++c) {
         const CString heading = game.GetPlayoff() && labels[c] == "Team #" ? CString("Seed #") : StandingsHeadingHtml(labels[c]);
         page.WriteCell(FontText(s.standings_dark_font, heading), "", -1, alignments[c], -1, -1, false);
@@ -65,11 +67,11 @@ bool WriteGame(CHtmlFile& page, CDatabase& db, const CQBGameOfTheDay& row, const
                           {game.GetHomeTeamID(), game.GetPlayoffHomeTeamName(), game.GetHomeSeed()}};
     for (const Side& side : sides) {
         if (side.team > 0) {
-            ok = WriteStandingsRow(page, game, side.team, true) && ok;
+            ok = WriteStandingsRow(run, page, game, side.team, true) && ok;
         } else if (game.GetPlayoff() && !side.playoffName.IsEmpty()) {
-            WriteMissingTeamStandingsRow(page, side.playoffName, side.seed, true);
+            WriteMissingTeamStandingsRow(run, page, side.playoffName, side.seed, true);
         } else {
-            WriteMissingTeamStandingsRow(page, "Team Not Found", "", true);
+            WriteMissingTeamStandingsRow(run, page, "Team Not Found", "", true);
         }
     }
     page.EndTable();
@@ -79,14 +81,14 @@ bool WriteGame(CHtmlFile& page, CDatabase& db, const CQBGameOfTheDay& row, const
 
 }  // namespace
 
-bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) {
-    if (!LoadWebSettings()) return false;
-    CDatabase* db = WebDatabase();
+bool CreateGameOfTheDayPage(CWebRun& run, CString strTermName, long lQBSportID, bool bGlobal) {
+    if (!run.LoadWebSettings()) return false;
+    CDatabase* db = run.WebDatabase();
     if (!db) {
-        NoteWebFailure("No database connection for the Game of the Day page.");
+        run.NoteWebFailure("No database connection for the Game of the Day page.");
         return false;
     }
-    const CWebPageSettings& s = WebSettings();
+    const CWebPageSettings& s = run.settings;
     CQBGameOfTheDays rows(db);
     CQBSports sports(db);
     CQBSport sport;  // id -1 until loaded
@@ -101,7 +103,7 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
     } else {
         const int found = sports.GetQBSportByID(lQBSportID, "", "");
         if (found < 0) {
-            NoteWebFailure("Could not read the sport: " + sports.GetLastError());
+            run.NoteWebFailure("Could not read the sport: " + sports.GetLastError());
             return false;
         }
         if (found == 0) {
@@ -110,22 +112,22 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
             return false;
         }
         sport = *sports.GetAt(0);
-        if (!NameSitePagesFor(lQBSportID, strTermName, sport.GetSportName())) return false;
-        fileName = SportPageName(lQBSportID, strTermName, sport.GetSportName(), "GameOfDay.html");
+        if (!run.NameSitePagesFor(lQBSportID, strTermName, sport.GetSportName())) return false;
+        fileName = run.SportPageName(lQBSportID, strTermName, sport.GetSportName(), "GameOfDay.html");
         previewName = CWebPageNames::SportPage(strTermName, sport.GetSportName(), "GameOfDay.html");
         count = rows.GetNewestQBGameOfTheDaysByQBSportID(lQBSportID);
     }
     if (count < 0) {
-        NoteWebFailure("Could not read the Game of the Day: " + rows.GetLastError());
+        run.NoteWebFailure("Could not read the Game of the Day: " + rows.GetLastError());
         return false;
     }
-    if (!EnsurePageFolder()) return false;
-    const CString path = PagePath(fileName);
+    if (!run.EnsurePageFolder()) return false;
+    const CString path = run.PagePath(fileName);
     // A sport's new page: its menu links it once the full run rewrites it.
     bool ok = true;
-    if (!bGlobal && sport.GetGodLink() && !PageExists(fileName)) ok = MarkSportPagesDue(sport.GetID());
-    CHtmlFile page(path, PageSink());
-    if (count == 0) return WriteEmptyPage(page) && ok;  // nothing chosen: no preview either
+    if (!bGlobal && sport.GetGodLink() && !run.PageExists(fileName)) ok = run.MarkSportPagesDue(sport.GetID());
+    CHtmlFile page(path, run.Sink());
+    if (count == 0) return WriteEmptyPage(run, page) && ok;  // nothing chosen: no preview either
 
     const CQBGameOfTheDay row = *rows.GetAt(0);
     if (bGlobal) {
@@ -137,8 +139,8 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
             if (chosen.GetQBGameByID(row.GetQBGameID(), "", "") > 0) lRowSportID = chosen.GetAt(0)->GetQBSportID(db);
         }
         if (sports.GetQBSportByID(lRowSportID, "", "") < 0) {
-            NoteWebFailure("Could not read the sport: " + sports.GetLastError());
-            WriteEmptyPage(page);
+            run.NoteWebFailure("Could not read the sport: " + sports.GetLastError());
+            WriteEmptyPage(run, page);
             return false;
         }
         if (sports.GetSize() > 0) sport = *sports.GetAt(0);
@@ -146,25 +148,25 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
     if (sport.GetID() < 1) {
         printf("QBSport with ID %ld not found. Aborting...", lQBSportID);
         fflush(stdout);
-        WriteEmptyPage(page);
+        WriteEmptyPage(run, page);
         return false;
     }
 
     CQBGames games(db);
     const int gameFound = games.GetQBGameByID(row.GetQBGameID(), "", "");
     if (gameFound < 0) {
-        NoteWebFailure("Could not read the game: " + games.GetLastError());
+        run.NoteWebFailure("Could not read the game: " + games.GetLastError());
         ok = false;
     }
     if (gameFound > 0) {
         const CQBGame game = *games.GetAt(0);
-        ok = LoadSportWebSettings(sport.GetID()) && ok;
-        ok = LoadStandingsColumnHeaders(sport) && ok;
-        WriteStandardHeader(page, row.GetHeader().IsEmpty() ? CString("Game of the Day") : row.GetHeader());
+        ok = run.LoadSportWebSettings(sport.GetID()) && ok;
+        ok = run.LoadStandingsColumnHeaders(sport) && ok;
+        run.WriteStandardHeader(page, row.GetHeader().IsEmpty() ? CString("Game of the Day") : row.GetHeader());
         page.BeginCenter();
-        ok = WriteGame(page, *db, row, sport, game) && ok;
+        ok = WriteGame(run, page, *db, row, sport, game) && ok;
     } else {
-        WriteStandardHeader(page, "Game not found!!!");
+        run.WriteStandardHeader(page, "Game not found!!!");
         page.BeginCenter();
         page.WriteHorizontalRule(s.standings_font);
         page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">Game not found!!!</font></h1>", s.standings_font));
@@ -176,7 +178,7 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
         CQBGames previous(db);
         const int found = previous.GetQBGameByID(row.GetPreviousQBGameID(), "", "");
         if (found < 0) {
-            NoteWebFailure("Could not read the previous game: " + previous.GetLastError());
+            run.NoteWebFailure("Could not read the previous game: " + previous.GetLastError());
             ok = false;
         }
         if (found > 0) {
@@ -194,10 +196,10 @@ bool CreateGameOfTheDayPage(CString strTermName, long lQBSportID, bool bGlobal) 
         }
     }
     page.WriteHorizontalRule(s.standings_font);
-    WritePageFooter(page);
+    WritePageFooter(run, page);
     page.WriteEnd(false);
-    ok = FinishPage(page) && ok;
+    ok = run.FinishPage(page) && ok;
     if (!ok) return false;
     // The desktop program finds the preview under the names alone.
-    return CopyPageToPreviews(path, previewName);
+    return run.CopyPageToPreviews(path, previewName);
 }

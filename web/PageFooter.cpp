@@ -1,8 +1,9 @@
 // The footer of the pages: the league's contact lines.
 #include "WebPages.h"
+#include "WebRun.h"
 
-void WritePageFooter(CHtmlFile page) {
-    const CWebPageSettings& s = WebSettings();
+void WritePageFooter(CWebRun& run, CHtmlFile page) {
+    const CWebPageSettings& s = run.settings;
     page.BeginRightParagraph();
     page.WriteLine(FontText(s.standings_font, "Contact: " + HtmlEscape(s.contact_name)));
     page.WriteLineBreak();

@@ -7,6 +7,7 @@
 #include "ProductCodes.h"
 #include "Shell.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
 namespace {
 
@@ -18,12 +19,12 @@ int OptionFlag(CQBOptions& options, const char* pszOption) {
 
 }  // namespace
 
-bool PublishWebPages(CString strMode) {
-    const CWebPageSettings& s = WebSettings();
+bool PublishWebPages(CWebRun& run, CString strMode) {
+    const CWebPageSettings& s = run.settings;
     CString program;
     CStringArray args;
     if (s.ftp_option == 0) {
-        CQBOptions options(WebDatabase());
+        CQBOptions options(run.WebDatabase());
         const int removeWebFiles = OptionFlag(options, "Remove Web Files");
         // The upload program in the program folder, with the product code,
         // the mode (one argument, whatever its text) and the removal flag.
@@ -40,14 +41,14 @@ bool PublishWebPages(CString strMode) {
         return true;  // no transfer
     }
 
-    bool ok = EnsurePageFolder() && WriteSortTableScript();
+    bool ok = run.EnsurePageFolder() && WriteSortTableScript(run);
 
     CString reason;
     const int code = program.IsEmpty() ? SE_ERR_FNF : ShellExecuteOpen(program, args, &reason);
     if (code <= 32) {
         if (program.IsEmpty()) reason = ShellExecuteReason(code, program);
         AfxMessageBox(CString(kShellExecuteFailed) + reason, MB_OK);
-        NoteWebFailure(CString());
+        run.NoteWebFailure(CString());
         ok = false;
     }
     return ok;

@@ -17,9 +17,9 @@
 #include "WebRun.h"
 #include "WorkerThread.h"
 
-CString TeamRosterPageName(const CString& strTermName, const CQBSport& sport, const CQBTeam& team) {
-    return RowPageName(CString::Sprintf("team %ld", team.GetID()), sport.GetID(), strTermName, sport.GetSportName(),
-                       team.GetTeamName());
+CString TeamRosterPageName(CWebRun& run, const CString& strTermName, const CQBSport& sport, const CQBTeam& team) {
+    return run.RowPageName(CString::Sprintf("team %ld", team.GetID()), sport.GetID(), strTermName, sport.GetSportName(),
+                           team.GetTeamName());
 }
 
 // What a roster page shows, gathered before it is built.
@@ -39,10 +39,10 @@ struct CRosterPageParts {
 namespace {
 
 // Builds the page and closes it: false when it is incomplete.
-bool BuildRosterPage(CRosterPageParts& r, CStatisticFormulasCache& formulasCache) {
-    const CWebPageSettings& s = WebSettings();
+bool BuildRosterPage(CWebRun& run, CRosterPageParts& r, CStatisticFormulasCache& formulasCache) {
+    const CWebPageSettings& s = run.settings;
     CHtmlFile& page = r.page;
-    WriteStandardHeader(page, r.heading);
+    run.WriteStandardHeader(page, r.heading);
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(r.heading)));
     page.WriteHorizontalRule(s.standings_font);
@@ -89,7 +89,7 @@ bool BuildRosterPage(CRosterPageParts& r, CStatisticFormulasCache& formulasCache
         page.EndRow();
     }
     page.EndTable();
-    return EndCentredPage(page);
+    return EndCentredPage(run, page);
 }
 
 }  // namespace
@@ -100,52 +100,47 @@ struct CRosterPagesBehind::Builder {
     CStatisticFormulasCache formulas;  // the builder thread's
 };
 
-CRosterPagesBehind::CRosterPagesBehind(long lQBSportID) {
-    CWebRun& run = CWebRun::Current();
-    // Only pages that read nothing more and whose files are written behind.
-    if (run.rosterPagesBehind || !ActiveSportReads(lQBSportID) || !PageSink().WritesBehind()) return;
+CRosterPagesBehind::CRosterPagesBehind(CWebRun& run) {
     m_pBuilder = std::make_unique<Builder>();
     // A page that could not be built is given up, never written in part:
     // what the building threw is noted when the builder is done.
     Builder& builder = *m_pBuilder;
-    builder.queue.StartWork([&builder](std::unique_ptr<CRosterPageParts>& page) {
+    builder.queue.StartWork([&run, &builder](std::unique_ptr<CRosterPageParts>& page) {
         const std::unique_ptr<CRosterPageParts> r = std::move(page);
         try {
-            BuildRosterPage(*r, builder.formulas);
+            BuildRosterPage(run, *r, builder.formulas);
         } catch (...) {
             r->page.Abandon();
             throw;
         }
     });
-    run.rosterPagesBehind = this;
 }
 
-CRosterPagesBehind::~CRosterPagesBehind() {
-    if (!m_pBuilder) return;
-    CWebRun::Current().rosterPagesBehind = nullptr;
+CRosterPagesBehind::~CRosterPagesBehind() { Stop(); }
+
+std::vector<CString> CRosterPagesBehind::Stop() {
     m_pBuilder->queue.Stop();  // after the pages waiting
-    for (const CString& failure : m_pBuilder->queue.TakeFailures())
-        NoteWebFailure("A roster page could not be built: " + failure);
+    return m_pBuilder->queue.TakeFailures();
 }
 
-WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team) {
-    CDatabase* db = WebDatabase();
+WebResult CreateTeamRosterPage(CWebRun& run, CString strTermName, CQBSport sport, CQBTeam team) {
+    CDatabase* db = run.WebDatabase();
     if (!db) {
-        NoteWebFailure("No database connection for the roster pages.");
+        run.NoteWebFailure("No database connection for the roster pages.");
         return WebResult::Failed;
     }
-    const CSportReads* reads = ActiveSportReads(sport.GetID());
+    const CSportReads* reads = run.ActiveSportReads(sport.GetID());
     CQBRosters rosters(db);
     const long entries = reads ? static_cast<long>(reads->TeamRoster(team.GetID()).size())
                                : rosters.CountByQBTeamID(team.GetID());
     if (entries < 0) {
-        NoteWebFailure("Could not count the roster of " + team.GetTeamName() + ": " + rosters.GetLastError());
+        run.NoteWebFailure("Could not count the roster of " + team.GetTeamName() + ": " + rosters.GetLastError());
         return WebResult::Failed;
     }
     if (entries == 0) return WebResult::Empty;
-    const CWebNameLookups* names = GetWebNameLookups(*db);
+    const CWebNameLookups* names = run.GetWebNameLookups(*db);
     if (!names) {
-        NoteWebFailure("Could not read the names of the players and teams.");
+        run.NoteWebFailure("Could not read the names of the players and teams.");
         return WebResult::Failed;
     }
 
@@ -153,10 +148,9 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
            team.GetTeamName().GetString());
     fflush(stdout);
     bool ok = true;
-    auto r = std::make_unique<CRosterPageParts>(CRosterPageParts{CHtmlFile(PagePath(TeamRosterPageName(strTermName, sport, team)), PageSink()),
-                                                     CString::Sprintf("Team Stats for %s as of %s", team.GetTeamName(),
-                                                                      WebNow().Format("%#m/%#d/%Y")),
-                                                     team});
+    auto r = std::make_unique<CRosterPageParts>(CRosterPageParts{
+        CHtmlFile(run.PagePath(TeamRosterPageName(run, strTermName, sport, team)), run.Sink()),
+        CString::Sprintf("Team Stats for %s as of %s", team.GetTeamName(), run.WebNow().Format("%#m/%#d/%Y")), team});
     r->names = names;
     r->hasTable = !sport.GetStatisticsTable().IsEmpty();
     if (r->hasTable) {
@@ -165,15 +159,15 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
         } else {
             CQBStatistics statistics(db);
             if (statistics.GetQBStatisticsByName(sport.GetID()) < 0) {
-                NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " +
-                               statistics.GetLastError());
+                run.NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " +
+                                   statistics.GetLastError());
                 ok = false;
             }
             for (int i = 0; i < statistics.GetSize(); ++i) r->list.push_back(*statistics.GetAt(i));
         }
-        r->sums = GetStatisticsSums(*db, WebDatabaseType(), sport);
+        r->sums = run.GetStatisticsSums(*db, run.WebDatabaseType(), sport);
         if (!r->sums) {
-            NoteWebFailure("Could not read the statistics table of " + sport.GetSportName() + ".");
+            run.NoteWebFailure("Could not read the statistics table of " + sport.GetSportName() + ".");
             ok = false;
         }
     }
@@ -182,19 +176,19 @@ WebResult CreateTeamRosterPage(CString strTermName, CQBSport sport, CQBTeam team
             if (const CWebNameLookups::Person* person = names->FindParticipant(roster.GetParticipantID()))
                 r->players.emplace_back(&roster, person);
         // Everything is read: built behind when the sport's pages are.
-        if (CRosterPagesBehind* behind = CWebRun::Current().rosterPagesBehind; ok && behind) {
+        if (CRosterPagesBehind* behind = run.rosterPagesBehind.get(); ok && behind) {
             behind->GetBuilder()->queue.Add(std::move(r));
             return WebResult::Written;
         }
     } else {
         const int count = rosters.GetTeamRoster(team.GetID(), "", false);
         if (count < 0) {
-            NoteWebFailure("Could not read the roster of " + team.GetTeamName() + ": " + rosters.GetLastError());
+            run.NoteWebFailure("Could not read the roster of " + team.GetTeamName() + ": " + rosters.GetLastError());
             ok = false;
         }
         for (int i = 0; i < count; ++i)
             r->players.emplace_back(rosters.GetAt(i), names->FindParticipant(rosters.GetAt(i)->GetParticipantID()));
     }
-    ok = BuildRosterPage(*r, CWebRun::Current().formulas) && ok;
+    ok = BuildRosterPage(run, *r, run.formulas) && ok;
     return ok ? WebResult::Written : WebResult::Failed;
 }

@@ -19,10 +19,14 @@ namespace {
 // a failure of the run.
 class CWebNoticeSink : public CConsoleNoticeSink {
 public:
+    explicit CWebNoticeSink(CWebRun& run) : m_run(run) {}
     int MessageBox(const CString& text, const CString& caption, UINT type) override {
-        NoteWebFailure(CString());
+        m_run.NoteWebFailure(CString());
         return CConsoleNoticeSink::MessageBox(text, caption, type);
     }
+
+private:
+    CWebRun& m_run;
 };
 
 void PrintUsage() {
@@ -33,11 +37,11 @@ void PrintUsage() {
 // A test's stand-in for a run that is killed: with VK_WEB_TEST_KILL_AFTER
 // naming a page file, the run is killed (SIGKILL) the moment that page is in
 // place.
-void KillAfterPageForTesting() {
+void KillAfterPageForTesting(CWebRun& run) {
     const char* name = std::getenv("VK_WEB_TEST_KILL_AFTER");
     if (!name || !*name) return;
     const std::string ending = std::string("/") + name;
-    SetPageStepHookForTesting([ending](CHtmlFile::Step step, const CString& path) {
+    run.SetPageStepHookForTesting([ending](CHtmlFile::Step step, const CString& path) {
         const std::string& p = path.str();
         if (step == CHtmlFile::Step::Written && p.size() >= ending.size() &&
             p.compare(p.size() - ending.size(), ending.size(), ending) == 0)
@@ -48,15 +52,15 @@ void KillAfterPageForTesting() {
 
 // Temporary page files left by a run that was stopped while it wrote them
 // are never published.
-void RemoveLeftoverPageFiles() {
-    if (!WebSettings().page_directory.IsEmpty()) RemoveLeftoverReplacements(WebSettings().page_directory.str());
+void RemoveLeftoverPageFiles(const CWebPageSettings& settings) {
+    if (!settings.page_directory.IsEmpty()) RemoveLeftoverReplacements(settings.page_directory.str());
     RemoveLeftoverReplacements((WebProgramFolder() + "/previews").str());
 }
 
 // The daily mode's handshake ends with "Finished" = "Yes", whatever happened.
-void FinishDailyHandshake() {
+void FinishDailyHandshake(CWebRun& run) {
     const CDailySection daily;
-    if (!daily.WriteFinished()) NoteWebFailure("Could not write \"Finished\" to " + daily.GetPath() + ".");
+    if (!daily.WriteFinished()) run.NoteWebFailure("Could not write \"Finished\" to " + daily.GetPath() + ".");
 }
 
 }  // namespace
@@ -67,11 +71,11 @@ int RunWebGenerator(const std::vector<std::string>& args) {
         return kWebExitNoArguments;
     }
     // Everything the run keeps goes with it.
-    const CWebRun run;
-    CWebNoticeSink sink;
+    CWebRun run;
+    CWebNoticeSink sink(run);
     CScopedNoticeSink scoped(sink);
     SetNoticeAppTitle("VkQbWeb");
-    KillAfterPageForTesting();
+    KillAfterPageForTesting(run);
 
     const CString product = args[1];
     if (product != kWebProductWord) {
@@ -86,9 +90,9 @@ int RunWebGenerator(const std::vector<std::string>& args) {
     if (args.size() > 2) mode = args[2];
 
     CString error;
-    if (!OpenWebDatabase(&error)) {
-        NoteWebFailure("Could not open the database: " + error);
-        if (mode == "Daily") FinishDailyHandshake();
+    if (!run.OpenWebDatabase(&error)) {
+        run.NoteWebFailure("Could not open the database: " + error);
+        if (mode == "Daily") FinishDailyHandshake(run);
         // Without the transfer settings it is not known whether or how to
         // publish: nothing is started.
         std::fprintf(stderr, "Nothing was published: the transfer settings could not be read.\n");
@@ -98,28 +102,28 @@ int RunWebGenerator(const std::vector<std::string>& args) {
 
     bool ok = true;
     if (args.size() <= 2) {
-        ok = CreateAllPages();
+        ok = CreateAllPages(run);
     } else if (mode == "Daily") {
         // The page writes "Finished" itself, last, whatever happened.
-        ok = CreateDailySchedulePage();
+        ok = CreateDailySchedulePage(run);
     } else if (mode == "Default") {
-        ok = CreateDefaultPages();
+        ok = CreateDefaultPages(run);
     } else if (mode == "GOD") {
         if (args.size() >= 5)
-            ok = CreateGameOfTheDayPage(args[3], std::atol(args[4].c_str()), false);
+            ok = CreateGameOfTheDayPage(run, args[3], std::atol(args[4].c_str()), false);
         else
-            ok = CreateGameOfTheDayPage("", -1, true);
+            ok = CreateGameOfTheDayPage(run, "", -1, true);
     }
     // Any other mode writes no page; it is handed to publishing as it is.
     std::fflush(stdout);
-    ok = ok && WebFailureCount() == 0;
+    ok = ok && run.WebFailureCount() == 0;
 
     // A mode that wrote nothing may have read no settings: publishing needs
     // the transfer settings all the same.
-    if (!WebSettingsLoaded() && !LoadWebSettings()) ok = false;
-    RemoveLeftoverPageFiles();
-    const bool published = PublishWebPages(mode);
-    CloseWebDatabase();
+    if (!run.settingsLoaded && !run.LoadWebSettings()) ok = false;
+    RemoveLeftoverPageFiles(run.settings);
+    const bool published = PublishWebPages(run, mode);
+    run.CloseWebDatabase();
     std::printf("Finished...Closing\n");
     std::fflush(stdout);
     if (!ok) return kWebExitModeFailed;

@@ -9,6 +9,7 @@
 
 #include "FileReplacement.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ function initTable(id) {
 
 }  // namespace
 
-bool WriteSortTableScript() {
-    const CString path = PagePath("sortTable.js");
+bool WriteSortTableScript(CWebRun& run) {
+    const CString path = run.PagePath("sortTable.js");
     if (ReplaceFileWith(path.str(), std::string_view(kSortTableScript, sizeof kSortTableScript - 1))) return true;
-    NoteWebFailure("Could not write " + path + ": " + std::strerror(errno) + ".");
+    run.NoteWebFailure("Could not write " + path + ": " + std::strerror(errno) + ".");
     return false;
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-CWebRun& Run() { return CWebRun::Current(); }
-
 const std::vector<CQBRoster> kNoRosters;
 const std::vector<CQBGame> kNoGames;
 const std::vector<CQBTeam> kNoTeams;
@@ -152,7 +150,7 @@ bool CSportReads::ReadDivisionTeams() const {
         const int n = divisionTeams.ListQBTeamsOfQBSportDivisions(m_lSportID, order, columns);
         if (n < 0) {
             m_teamsFailed = true;
-            NoteWebFailure("Could not read the division teams: " + divisionTeams.GetLastError());
+            NoteFailure("Could not read the division teams: " + divisionTeams.GetLastError());
             return false;
         }
         auto& byDivision = m_divisionTeams[static_cast<int>(order)];
@@ -204,7 +202,7 @@ const std::vector<CQBGame>* CSportReads::DivisionGames(long lQBDivisionID, bool 
         const int n = games.ListQBGamesOfQBSportDivisions(m_lSportID, bScheduledList, order, kDivisionGameColumns);
         if (n < 0) {
             m_gamesFailed[k] = true;
-            NoteWebFailure("Could not read the division games: " + games.GetLastError());
+            NoteFailure("Could not read the division games: " + games.GetLastError());
         }
         // Each game goes to its home team's division (both teams are in it).
         for (int i = 0; i < n; ++i) {
@@ -268,49 +266,63 @@ const std::vector<CQBGame>& CSportReads::PlayedLeagueGames(long lQBTeamID) const
     return it == m_games.end() ? kNoGames : it->second;
 }
 
-const CSportReads* ActiveSportReads(long lQBSportID) {
-    return Run().activeReads && Run().activeReads->SportID() == lQBSportID ? Run().activeReads.get() : nullptr;
+void CSportReads::UseRun(CWebRun& run) {
+    m_pRun = &run;
+    m_pDatabase = run.WebDatabase();
 }
 
-void ForgetActiveRankingRead() {
-    if (Run().activeReads) Run().activeReads->ForgetRankingRead();
+void CSportReads::NoteFailure(const CString& strReason) const {
+    if (m_pRun) m_pRun->NoteWebFailure(strReason);
 }
 
-CSportReadScope::CSportReadScope(const CQBSport& sport) {
-    Run().activeReads.reset();
-    Run().beganSportID = sport.GetID();
-    Run().began = COleDateTime::WithStatus(COleDateTime::invalid);
-    CDatabase* db = WebDatabase();
+const CSportReads* CWebRun::ActiveSportReads(long lQBSportID) const {
+    return activeReads && activeReads->SportID() == lQBSportID ? activeReads.get() : nullptr;
+}
+
+void CWebRun::ForgetActiveRankingRead() {
+    if (activeReads) activeReads->ForgetRankingRead();
+}
+
+CSportReadScope::CSportReadScope(CWebRun& run, const CQBSport& sport) : m_run(run) {
+    run.activeReads.reset();
+    run.beganSportID = sport.GetID();
+    run.began = COleDateTime::WithStatus(COleDateTime::invalid);
+    CDatabase* db = run.WebDatabase();
     if (!db) return;
-    CSportReadsAhead::Reads ahead = CSportReadsAhead::Take(sport);
+    CSportReadsAhead::Reads ahead = run.readsAhead ? run.readsAhead->Take(sport) : CSportReadsAhead::Reads();
     // The reads made ahead failed: the sport is not stamped (its pages are
     // read here all the same).
-    for (const CString& failure : ahead.failures) NoteWebFailure(failure);
+    run.NoteWorkerFailures(ahead.failures);
     if (ahead.reads) {
-        ahead.reads->UseDatabase(*db);
-        if (ahead.sums) AdoptStatisticsSums(*db, sport, std::move(ahead.sums));
-        Run().began = ahead.began;
-        Run().activeReads = std::move(ahead.reads);
+        ahead.reads->UseRun(run);
+        if (ahead.sums) run.AdoptStatisticsSums(*db, sport, std::move(ahead.sums));
+        run.began = ahead.began;
+        run.activeReads = std::move(ahead.reads);
         return;
     }
     auto reads = std::make_unique<CSportReads>();
     CString error;
     if (!reads->Load(*db, sport, error)) {
-        NoteWebFailure(error);
+        run.NoteWebFailure(error);
         return;
     }
-    Run().activeReads = std::move(reads);
+    reads->UseRun(run);
+    run.activeReads = std::move(reads);
 }
 
-CSportReadScope::~CSportReadScope() { Run().activeReads.reset(); }
+CSportReadScope::~CSportReadScope() {
+    // The roster pages built behind show the reads: they are done first.
+    m_run.EndRosterPagesBehind();
+    m_run.activeReads.reset();
+}
 
 CString CSportReads::StandingsOrder() const {
     CQBSports sports(m_pDatabase);
     return sports.GetStandingsOrderBy(m_lSportID);
 }
 
-COleDateTime SportReadsBegan(long lQBSportID) {
-    return lQBSportID == Run().beganSportID ? Run().began : COleDateTime::WithStatus(COleDateTime::invalid);
+COleDateTime CWebRun::SportReadsBegan(long lQBSportID) const {
+    return lQBSportID == beganSportID ? began : COleDateTime::WithStatus(COleDateTime::invalid);
 }
 
 // ------------------------------------------------------------ reads ahead
@@ -399,29 +411,29 @@ void CSportReadsAhead::State::Run() {
     changed.notify_all();
 }
 
-CSportReadsAhead::CSportReadsAhead(std::vector<CQBSport> sports) : m_state(std::make_unique<State>()) {
-    if (Run().readsAhead || sports.empty()) return;
+CSportReadsAhead::CSportReadsAhead(const CWebRun& run, std::vector<CQBSport> sports)
+    : m_state(std::make_unique<State>()) {
+    if (sports.empty()) return;
     State& st = *m_state;
     st.sports = std::move(sports);
     st.results.resize(st.sports.size());
     st.ready.assign(st.sports.size(), false);
     st.dsn = CVkSqlDialect::GetDatabaseDSN();
-    st.kind = WebDatabaseType();
+    st.kind = run.WebDatabaseType();
     st.reading = kReadingThreads;
     for (int i = 0; i < kReadingThreads; ++i) st.Start([&st] { st.Run(); });
-    Run().readsAhead = this;
 }
 
-CSportReadsAhead::~CSportReadsAhead() {
-    if (!m_state->Started()) return;
+CSportReadsAhead::~CSportReadsAhead() { Stop(); }
+
+std::vector<CString> CSportReadsAhead::Stop() {
+    if (!m_state->Started()) return {};
     m_state->Stop();
-    Run().readsAhead = nullptr;
-    for (const CString& failure : m_state->TakeFailures()) NoteWebFailure(failure);
+    return m_state->TakeFailures();
 }
 
 CSportReadsAhead::Reads CSportReadsAhead::Take(const CQBSport& sport) {
-    if (!Run().readsAhead) return {};
-    State& st = *Run().readsAhead->m_state;
+    State& st = *m_state;
     std::unique_lock<std::mutex> lock(st.mutex);
     size_t k = st.consumed;
     while (k < st.sports.size() && st.sports[k].GetID() != sport.GetID()) ++k;

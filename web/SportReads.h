@@ -20,6 +20,7 @@
 #include "StatisticFormulas.h"
 
 class CDatabase;
+class CWebRun;
 
 class CSportReads {
 public:
@@ -68,9 +69,11 @@ public:
     // The abbreviation of a playing area of a facility: false for an area
     // that is not one.
     bool FindAreaAbbreviation(long lPlayingAreaID, CString& strAbbreviation) const;
-    // The connection that the reads made on first use go to (read ahead on
-    // another connection, the reads are handed to the run's).
-    void UseDatabase(CDatabase& db) { m_pDatabase = &db; }
+    // The run whose pages the reads serve: the reads made on first use go
+    // to its connection (read ahead on another connection, the reads are
+    // handed to the run's), and what they could not read is noted as its
+    // failure.
+    void UseRun(CWebRun& run);
     // The read that ranks the sport's top leagues (CQBTeams::
     // ReadQBTeamsOfQBSportTopLeagues), made with the reads ahead: false
     // when the read failed. TakeRankingRead gives it once, and only while
@@ -92,6 +95,8 @@ private:
     // The division teams and games, read on first use.
     bool ReadDivisionTeams() const;
     CDatabase* m_pDatabase = nullptr;
+    CWebRun* m_pRun = nullptr;
+    void NoteFailure(const CString& strReason) const;
     mutable bool m_teamsRead = false;
     mutable bool m_teamsFailed = false;
     mutable std::map<long, std::vector<CQBTeam>> m_divisionTeams[3];
@@ -107,22 +112,20 @@ private:
     mutable std::unique_ptr<CQBTeams::SportRankingRead> m_ranking;
 };
 
-// The reads of the open scope when it is that sport's; null otherwise.
-const CSportReads* ActiveSportReads(long lQBSportID);
-// A ranking of teams was written: the open scope's ranking read is no
-// longer what the database holds.
-void ForgetActiveRankingRead();
-
-// Reads the sport once for its pages while it lives: the reads made ahead
-// for it (CSportReadsAhead), or else a read on the run's connection. A
-// failed read is noted as a failure of the run, and the pages then read per
-// team.
+// Reads the sport once for its pages while it lives (the run's reads,
+// CWebRun::ActiveSportReads): the reads made ahead for it (the run's
+// CSportReadsAhead), or else a read on the run's connection. A failed read
+// is noted as a failure of the run, and the pages then read per team. The
+// run's roster pages built behind (which show the reads) end with it.
 class CSportReadScope {
 public:
-    explicit CSportReadScope(const CQBSport& sport);
+    CSportReadScope(CWebRun& run, const CQBSport& sport);
     ~CSportReadScope();
     CSportReadScope(const CSportReadScope&) = delete;
     CSportReadScope& operator=(const CSportReadScope&) = delete;
+
+private:
+    CWebRun& m_run;
 };
 
 // While it lives, two threads, each with a connection of its own, read the
@@ -137,11 +140,15 @@ public:
 // pages begin, as without this. What a reading thread throws (its
 // connection could not be opened, a read failed unexpectedly) is a failure
 // of the run, noted with the next sport whose pages begin (or, when none
-// does, as the reads end): that sport is not stamped. One at a time.
+// does, as the reads end: Stop gives it): that sport is not stamped. The
+// run owns it (CWebRun::BeginReadsAhead) and takes the reads from it.
 class CSportReadsAhead {
 public:
-    explicit CSportReadsAhead(std::vector<CQBSport> sports);
+    // Reads on connections to the database of the run's.
+    CSportReadsAhead(const CWebRun& run, std::vector<CQBSport> sports);
     ~CSportReadsAhead();
+    // Ends the reads; what the threads threw and no sport took.
+    std::vector<CString> Stop();
     CSportReadsAhead(const CSportReadsAhead&) = delete;
     CSportReadsAhead& operator=(const CSportReadsAhead&) = delete;
 
@@ -154,17 +161,10 @@ public:
     // The reads of the sport, waiting for them while they are being made;
     // the sports listed before it are given up. Reads without rows when the
     // sport is not (or no longer) in the list.
-    static Reads Take(const CQBSport& sport);
+    Reads Take(const CQBSport& sport);
 
     struct State;  // the thread's and the pages' shared state
 
 private:
     std::unique_ptr<State> m_state;
 };
-
-// When the reads that the pages of the sport show began, for the pages
-// being written or last written: an invalid date when they were read on
-// the run's connection as the pages began. A sport's stamp is the second
-// before this (or before its pages began), so that a change made during or
-// after the read, in the same second or later, makes it due again.
-COleDateTime SportReadsBegan(long lQBSportID);

@@ -8,9 +8,6 @@
 #include "WebGlobals.h"
 #include "WebRun.h"
 
-const CStringArray& StandingsColumnLabels() { return CWebRun::Current().standingsLabels; }
-const CStringArray& StandingsColumnAlignments() { return CWebRun::Current().standingsAlignments; }
-
 CString StandingsHeadingHtml(const CString& strLabel) {
     return strLabel == "&nbsp;" ? strLabel : HtmlEscape(strLabel);
 }
@@ -19,9 +16,9 @@ CString StandingsColumnAlignment(const CString& strHeaderName) {
     return strHeaderName == "Team Name" ? "left" : "center";
 }
 
-bool LoadStandingsColumnHeaders(const CQBSport& sport) {
-    CStringArray& labels = CWebRun::Current().standingsLabels;
-    CStringArray& alignments = CWebRun::Current().standingsAlignments;
+bool CWebRun::LoadStandingsColumnHeaders(const CQBSport& sport) {
+    CStringArray& labels = standingsLabels;
+    CStringArray& alignments = standingsAlignments;
     labels.RemoveAll();
     alignments.RemoveAll();
     CQBColumnHeaders headers(WebDatabase());
@@ -38,7 +35,7 @@ bool LoadStandingsColumnHeaders(const CQBSport& sport) {
     return true;
 }
 
-bool LoadStandingsColumnHeadersBySportID(long lQBSportID) {
+bool CWebRun::LoadStandingsColumnHeadersBySportID(long lQBSportID) {
     CQBSports sports(WebDatabase());
     const int n = sports.GetQBSportByID(lQBSportID, "", "");
     if (n < 0) {
@@ -58,35 +55,35 @@ CString StandingsCellText(const CString& strLabel, const CQBTeam& team, const CS
     return FontText(strFontColour, plainName ? HtmlEscape(text) : text);
 }
 
-void WriteStandingsHeaderRow(CHtmlFile& page) {
-    const CStringArray& labels = StandingsColumnLabels();
-    const CStringArray& alignments = StandingsColumnAlignments();
-    const CWebPageSettings& s = WebSettings();
+void WriteStandingsHeaderRow(CWebRun& run, CHtmlFile& page) {
+    const CStringArray& labels = run.standingsLabels;
+    const CStringArray& alignments = run.standingsAlignments;
+    const CWebPageSettings& s = run.settings;
     page.BeginRow(s.standings_dark);
     for (int i = 0; i < labels.GetSize(); ++i)
         page.WriteCell(FontText(s.standings_dark_font, StandingsHeadingHtml(labels[i])), "", -1, alignments[i], -1, -1, false);
     page.EndRow();
 }
 
-bool WriteStandingsRow(CHtmlFile& page, CQBGame game, long lQBTeamID, bool bLightRow) {
-    const CStringArray& labels = StandingsColumnLabels();
-    const CStringArray& alignments = StandingsColumnAlignments();
-    CQBTeams teams(WebDatabase());
+bool WriteStandingsRow(CWebRun& run, CHtmlFile& page, CQBGame game, long lQBTeamID, bool bLightRow) {
+    const CStringArray& labels = run.standingsLabels;
+    const CStringArray& alignments = run.standingsAlignments;
+    CQBTeams teams(run.WebDatabase());
     const int n = teams.GetQBTeamByID(lQBTeamID, "", "");
-    if (n < 0) NoteWebFailure("Could not read the team: " + teams.GetLastError());
+    if (n < 0) run.NoteWebFailure("Could not read the team: " + teams.GetLastError());
     if (n <= 0) {
-        WriteMissingTeamStandingsRow(page, "Team Not Found", "", bLightRow);
+        WriteMissingTeamStandingsRow(run, page, "Team Not Found", "", bLightRow);
         return n == 0;
     }
     const CQBTeam& team = *teams.GetAt(0);
-    const CWebPageSettings& s = WebSettings();
+    const CWebPageSettings& s = run.settings;
     const CString background = bLightRow ? s.standings_light : s.standings_background;
     const CString font = bLightRow ? s.standings_light_font : s.standings_font;
     CString colorName;
     bool hasColorColumn = false;
     for (int i = 0; i < labels.GetSize(); ++i) hasColorColumn = hasColorColumn || labels[i] == "Color";
     if (hasColorColumn) {
-        CQBColors colors(WebDatabase());
+        CQBColors colors(run.WebDatabase());
         colorName = colors.GetColorName(team.GetQBColorID());
     }
     const CString seed = team.GetID() == game.GetAwayTeamID() ? game.GetAwaySeed() : game.GetHomeSeed();
@@ -98,10 +95,11 @@ bool WriteStandingsRow(CHtmlFile& page, CQBGame game, long lQBTeamID, bool bLigh
     return true;
 }
 
-void WriteMissingTeamStandingsRow(CHtmlFile& page, CString strTeamName, CString strTeamNumber, bool bLightRow) {
-    const CStringArray& labels = StandingsColumnLabels();
-    const CStringArray& alignments = StandingsColumnAlignments();
-    const CWebPageSettings& s = WebSettings();
+void WriteMissingTeamStandingsRow(CWebRun& run, CHtmlFile& page, CString strTeamName, CString strTeamNumber,
+                                  bool bLightRow) {
+    const CStringArray& labels = run.standingsLabels;
+    const CStringArray& alignments = run.standingsAlignments;
+    const CWebPageSettings& s = run.settings;
     const CString font = bLightRow ? s.standings_light_font : s.standings_font;
     page.BeginRow(bLightRow ? s.standings_light : s.standings_background);
     for (int i = 0; i < labels.GetSize(); ++i) {

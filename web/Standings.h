@@ -10,11 +10,13 @@
 #include "QBTeams.h"
 #include "StandingsLabels.h"
 
-// The column list, in display order: the labels (headings and the keys that
-// choose each cell's value) and the align attribute of each column ("left"
-// for the team name, "center" otherwise). Both arrays have the same length.
-const CStringArray& StandingsColumnLabels();
-const CStringArray& StandingsColumnAlignments();
+class CWebRun;
+
+// The column list (the run's, CWebRun::standingsLabels and
+// standingsAlignments, filled by CWebRun::LoadStandingsColumnHeaders), in
+// display order: the labels (headings and the keys that choose each cell's
+// value) and the align attribute of each column ("left" for the team name,
+// "center" otherwise). Both arrays have the same length.
 
 // A label as it stands in a heading cell: escaped, but the "&nbsp;" of a
 // "Blank" column kept.
@@ -23,13 +25,6 @@ CString StandingsHeadingHtml(const CString& strLabel);
 // The alignment of a column-header row's header_name (its label is
 // StandingsColumnLabel).
 CString StandingsColumnAlignment(const CString& strHeaderName);
-
-// Fills the column list from the sport's column-header rows (by index).
-// False when the query failed (the list is then empty).
-bool LoadStandingsColumnHeaders(const CQBSport& sport);
-// The same for a sport id; a sport that is not found leaves the list as it
-// was. False when a query failed.
-bool LoadStandingsColumnHeadersBySportID(long lQBSportID);
 
 // The cell text (ready HTML, names escaped) of one standings column for a
 // team: "<font color=...>value</font>", "-" for a team without games in
@@ -42,14 +37,15 @@ CString StandingsCellText(const CString& strLabel, const CQBTeam& team, const CS
 
 // The header row of a standings table: one cell per column, the label in
 // standings_dark_font, on standings_dark.
-void WriteStandingsHeaderRow(CHtmlFile& page);
+void WriteStandingsHeaderRow(CWebRun& run, CHtmlFile& page);
 
 // One standings row of a team on the game of the day page: the team's
 // values under the column list (the seed text in "Team #" for a playoff
 // game). A team id that is not found gives the "Team Not Found" row. False
 // when a query failed.
-bool WriteStandingsRow(CHtmlFile& page, CQBGame game, long lQBTeamID, bool bLightRow);
+bool WriteStandingsRow(CWebRun& run, CHtmlFile& page, CQBGame game, long lQBTeamID, bool bLightRow);
 // A row for a team that is not in the database: the name (plain text,
 // escaped here) under "Team Name", the number under "Team #" when given,
 // "-" elsewhere.
-void WriteMissingTeamStandingsRow(CHtmlFile& page, CString strTeamName, CString strTeamNumber, bool bLightRow);
+void WriteMissingTeamStandingsRow(CWebRun& run, CHtmlFile& page, CString strTeamName, CString strTeamNumber,
+                                  bool bLightRow);

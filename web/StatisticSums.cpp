@@ -16,23 +16,15 @@
 
 // ------------------------------------------------------------- the run's sums
 
-namespace {
-
-using SumsCache = CWebRun::Sums;
-
-SumsCache& Cache() { return CWebRun::Current().sums; }
-
-}  // namespace
-
-const CSportStatisticsSums* GetStatisticsSums(CDatabase& db, int nDatabaseType, const CQBSport& sport) {
-    SumsCache& cache = Cache();
+const CSportStatisticsSums* CWebRun::GetStatisticsSums(CDatabase& db, int nDatabaseType, const CQBSport& sport) {
+    Sums& cache = sums;
     if (cache.sums && cache.db == &db && cache.sportID == sport.GetID() && cache.table == sport.GetStatisticsTable())
         return cache.sums.get();
     // Another sport: the sums held go (the names stay).
     cache.sums.reset();
-    auto sums = std::make_unique<CSportStatisticsSums>();
+    auto read = std::make_unique<CSportStatisticsSums>();
     CString error;
-    if (!sums->Load(db, nDatabaseType, sport, error)) {
+    if (!read->Load(db, nDatabaseType, sport, error)) {
         AfxMessageBox(CString::Sprintf("Could not read the statistics of %s: %s", sport.GetSportName(), error),
                       MB_ICONERROR);
         return nullptr;
@@ -40,35 +32,22 @@ const CSportStatisticsSums* GetStatisticsSums(CDatabase& db, int nDatabaseType, 
     cache.db = &db;
     cache.sportID = sport.GetID();
     cache.table = sport.GetStatisticsTable();
-    cache.sums = std::move(sums);
+    cache.sums = std::move(read);
     return cache.sums.get();
 }
 
-void AdoptStatisticsSums(CDatabase& db, const CQBSport& sport, std::unique_ptr<CSportStatisticsSums> sums) {
-    SumsCache& cache = Cache();
+void CWebRun::AdoptStatisticsSums(CDatabase& db, const CQBSport& sport, std::unique_ptr<CSportStatisticsSums> read) {
+    Sums& cache = sums;
     cache.db = &db;
     cache.sportID = sport.GetID();
     cache.table = sport.GetStatisticsTable();
-    cache.sums = std::move(sums);
+    cache.sums = std::move(read);
 }
 
-namespace {
-void ResetNames();
-}
-
-void ResetStatisticsSums() {
-    ResetNames();
-    SumsCache& cache = Cache();
-    cache.sums.reset();
-    cache.db = nullptr;
-    cache.sportID = -1;
-    cache.table.Empty();
-}
-
-CString StatisticsRunKey(CDatabase& db) {
+const CString& CWebRun::StatisticsRunKey(CDatabase& db) {
     // A key made the way the work table makes every run's key.
-    static const CString key = CCalculations(&db).GetRunKey();
-    return key;
+    if (m_strStatisticsRunKey.IsEmpty()) m_strStatisticsRunKey = CCalculations(&db).GetRunKey();
+    return m_strStatisticsRunKey;
 }
 
 // ------------------------------------------------------------------- cells
@@ -102,11 +81,6 @@ bool CStatisticFormulasCache::BuiltFrom(const std::vector<CQBStatistic>& statist
     return true;
 }
 
-CStatisticFormulas& SportStatisticFormulas(const std::vector<CQBStatistic>& statistics,
-                                           const std::vector<CString>& columns) {
-    return SportStatisticFormulas(CWebRun::Current().formulas, statistics, columns);
-}
-
 CStatisticFormulas& SportStatisticFormulas(CStatisticFormulasCache& cache, const std::vector<CQBStatistic>& statistics,
                                            const std::vector<CString>& columns) {
     if (!cache.BuiltFrom(statistics, columns)) {
@@ -129,13 +103,13 @@ namespace {
 // The statistic's rows of ComputeStatisticResults over the sums of the
 // sport (statistics: the sport's definitions): Written when it could be
 // computed, Empty when it cannot, Failed on a database error (noted).
-WebResult ComputeRunStatistic(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+WebResult ComputeRunStatistic(CWebRun& run, CDatabase& db, int nDatabaseType, const CQBSport& sport,
                               const std::vector<CQBStatistic>& statistics, const CQBStatistic& statistic, bool bPerGame,
                               std::vector<CStatisticResult>& results) {
     results.clear();
-    const CSportStatisticsSums* sums = GetStatisticsSums(db, nDatabaseType, sport);
+    const CSportStatisticsSums* sums = run.GetStatisticsSums(db, nDatabaseType, sport);
     if (!sums) {
-        NoteWebFailure("Could not read the statistics table of " + sport.GetSportName() + ".");
+        run.NoteWebFailure("Could not read the statistics table of " + sport.GetSportName() + ".");
         return WebResult::Failed;
     }
     // A statistic that cannot be computed has no leaders; the run goes on.
@@ -148,12 +122,12 @@ WebResult ComputeRunStatistic(CDatabase& db, int nDatabaseType, const CQBSport& 
 
 }  // namespace
 
-WebResult StatisticLeaders(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+WebResult StatisticLeaders(CWebRun& run, CDatabase& db, int nDatabaseType, const CQBSport& sport,
                            const std::vector<CQBStatistic>& statistics, const CQBStatistic& statistic, bool bPerGame,
                            size_t nMost, std::vector<CStatisticResult>& leaders) {
     leaders.clear();
     if (sport.GetStatisticsTable().IsEmpty()) return WebResult::Empty;
-    const WebResult r = ComputeRunStatistic(db, nDatabaseType, sport, statistics, statistic, bPerGame, leaders);
+    const WebResult r = ComputeRunStatistic(run, db, nDatabaseType, sport, statistics, statistic, bPerGame, leaders);
     if (r != WebResult::Written) return r;
     // Equal values keep the order of the results.
     const bool descending = statistic.SortsDescending();
@@ -169,22 +143,22 @@ namespace {
 // The run's rows of the work table become the statistic's rows: all of
 // them (nMost SIZE_MAX), or its nMost leaders. pStatistics: the sport's
 // definitions, read here when null.
-WebResult StoreStatisticRows(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+WebResult StoreStatisticRows(CWebRun& run, CDatabase& db, int nDatabaseType, const CQBSport& sport,
                              const std::vector<CQBStatistic>* pStatistics, const CQBStatistic& statistic, bool bPerGame,
                              size_t nMost) {
     if (sport.GetStatisticsTable().IsEmpty()) return WebResult::Empty;
     CCalculations calculations(&db);
-    calculations.SetRunKey(StatisticsRunKey(db));
+    calculations.SetRunKey(run.StatisticsRunKey(db));
     if (!calculations.DeleteAll()) {
-        NoteWebFailure("Could not empty the statistic sums: " + calculations.GetLastError());
+        run.NoteWebFailure("Could not empty the statistic sums: " + calculations.GetLastError());
         return WebResult::Failed;
     }
     std::vector<CQBStatistic> read;
     if (!pStatistics) {
         CQBStatistics definitions(&db);
         if (definitions.GetQBStatisticsByQBSportID(sport.GetID(), "", "", "") < 0) {
-            NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " +
-                           definitions.GetLastError());
+            run.NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " +
+                               definitions.GetLastError());
             return WebResult::Failed;
         }
         for (int i = 0; i < definitions.GetSize(); ++i) read.push_back(*definitions.GetAt(i));
@@ -193,8 +167,8 @@ WebResult StoreStatisticRows(CDatabase& db, int nDatabaseType, const CQBSport& s
     std::vector<CStatisticResult> results;
     const WebResult computed =
         nMost == SIZE_MAX
-            ? ComputeRunStatistic(db, nDatabaseType, sport, *pStatistics, statistic, bPerGame, results)
-            : StatisticLeaders(db, nDatabaseType, sport, *pStatistics, statistic, bPerGame, nMost, results);
+            ? ComputeRunStatistic(run, db, nDatabaseType, sport, *pStatistics, statistic, bPerGame, results)
+            : StatisticLeaders(run, db, nDatabaseType, sport, *pStatistics, statistic, bPerGame, nMost, results);
     if (computed != WebResult::Written) return computed;
 
     // One transaction and one prepared insert for all the rows; a row that
@@ -219,11 +193,12 @@ WebResult StoreStatisticRows(CDatabase& db, int nDatabaseType, const CQBSport& s
     }
     calculations.SetPreparedWrites(false);
     if (!transaction.Commit()) {
-        NoteWebFailure("Could not store the statistic sums of " + statistic.GetStatName() + ".");
+        run.NoteWebFailure("Could not store the statistic sums of " + statistic.GetStatName() + ".");
         return WebResult::Failed;
     }
     if (failed > 0) {
-        NoteWebFailure(CString::Sprintf("Could not store %ld statistic sums of %s: %s", failed, statistic.GetStatName(), error));
+        run.NoteWebFailure(
+            CString::Sprintf("Could not store %ld statistic sums of %s: %s", failed, statistic.GetStatName(), error));
         return WebResult::Failed;
     }
     return inserted > 0 ? WebResult::Written : WebResult::Empty;
@@ -231,24 +206,24 @@ WebResult StoreStatisticRows(CDatabase& db, int nDatabaseType, const CQBSport& s
 
 }  // namespace
 
-WebResult FillStatisticCalculationsOn(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+WebResult FillStatisticCalculationsOn(CWebRun& run, CDatabase& db, int nDatabaseType, const CQBSport& sport,
                                       const CQBStatistic& statistic, bool bPerGame) {
-    return StoreStatisticRows(db, nDatabaseType, sport, nullptr, statistic, bPerGame, SIZE_MAX);
+    return StoreStatisticRows(run, db, nDatabaseType, sport, nullptr, statistic, bPerGame, SIZE_MAX);
 }
 
-WebResult FillStatisticLeadersOn(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+WebResult FillStatisticLeadersOn(CWebRun& run, CDatabase& db, int nDatabaseType, const CQBSport& sport,
                                  const std::vector<CQBStatistic>& statistics, const CQBStatistic& statistic,
                                  bool bPerGame, size_t nMost) {
-    return StoreStatisticRows(db, nDatabaseType, sport, &statistics, statistic, bPerGame, nMost);
+    return StoreStatisticRows(run, db, nDatabaseType, sport, &statistics, statistic, bPerGame, nMost);
 }
 
-WebResult FillStatisticCalculations(CQBSport sport, CQBStatistic statistic, bool bPerGame) {
-    CDatabase* db = WebDatabase();
+WebResult FillStatisticCalculations(CWebRun& run, CQBSport sport, CQBStatistic statistic, bool bPerGame) {
+    CDatabase* db = run.WebDatabase();
     if (!db) {
-        NoteWebFailure("No database connection for the statistic sums.");
+        run.NoteWebFailure("No database connection for the statistic sums.");
         return WebResult::Failed;
     }
-    return FillStatisticCalculationsOn(*db, WebDatabaseType(), sport, statistic, bPerGame);
+    return FillStatisticCalculationsOn(run, *db, run.WebDatabaseType(), sport, statistic, bPerGame);
 }
 
 // ------------------------------------------------------------ CWebNameLookups
@@ -325,29 +300,16 @@ CString CWebNameLookups::LeagueDisplayNameByQBTeamID(long lQBTeamID) const {
     return name;
 }
 
-namespace {
-
-using NamesCache = CWebRun::Names;
-
-NamesCache& Names() { return CWebRun::Current().names; }
-
-void ResetNames() {
-    Names().names.reset();
-    Names().db = nullptr;
-}
-
-}  // namespace
-
-const CWebNameLookups* GetWebNameLookups(CDatabase& db) {
-    NamesCache& cache = Names();
+const CWebNameLookups* CWebRun::GetWebNameLookups(CDatabase& db) {
+    Names& cache = names;
     if (cache.names && cache.db == &db) return cache.names.get();
-    auto names = std::make_unique<CWebNameLookups>();
+    auto read = std::make_unique<CWebNameLookups>();
     CString error;
-    if (!names->Load(db, error)) {
+    if (!read->Load(db, error)) {
         AfxMessageBox("Could not read the names of the players and teams: " + error, MB_ICONERROR);
         return nullptr;
     }
     cache.db = &db;
-    cache.names = std::move(names);
+    cache.names = std::move(read);
     return cache.names.get();
 }

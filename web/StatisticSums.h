@@ -17,20 +17,8 @@
 
 class CDatabase;
 
-// The sums of the sport the run reads now: loaded at the first request for
-// that sport on that connection, kept in the run until another sport is
-// asked for or ResetStatisticsSums. Null after a database error (reported
-// as a notice).
-const CSportStatisticsSums* GetStatisticsSums(CDatabase& db, int nDatabaseType, const CQBSport& sport);
-// Forgets the sums held (the data changed, or another database is read).
-void ResetStatisticsSums();
-// Holds sums read elsewhere (ahead of the sport's pages) as those of the
-// sport on the connection, as if GetStatisticsSums had read them there.
-void AdoptStatisticsSums(CDatabase& db, const CQBSport& sport, std::unique_ptr<CSportStatisticsSums> sums);
-
-// The key under which the run's statistic rows stand in the calculations
-// work table (one per process).
-CString StatisticsRunKey(CDatabase& db);
+// The sums of the sport the run reads now and the names the pages show are
+// the run's (CWebRun::GetStatisticsSums, CWebRun::GetWebNameLookups).
 
 // The cell text of one player's statistic (the player statistic rule of
 // the statistics and roster pages): a plain statistic's sum as a whole
@@ -53,11 +41,9 @@ struct CStatisticFormulasCache {
 // The formulas of a sport's statistics over the columns of its sums, built
 // at the first request and kept in the cache while later requests give the
 // same statistics (names, formulas, columns) and columns: the roster pages
-// of a sport share one set (one for each thread that builds them). Without
-// a cache: the run's, for its own thread.
+// of a sport share one set (one for each thread that builds them; the
+// run's thread uses the run's, CWebRun::formulas).
 CStatisticFormulas& SportStatisticFormulas(CStatisticFormulasCache& cache, const std::vector<CQBStatistic>& statistics,
-                                           const std::vector<CString>& columns);
-CStatisticFormulas& SportStatisticFormulas(const std::vector<CQBStatistic>& statistics,
                                            const std::vector<CString>& columns);
 
 // The leaders of a statistic, computed in memory: at most nMost rows of
@@ -67,24 +53,24 @@ CStatisticFormulas& SportStatisticFormulas(const std::vector<CQBStatistic>& stat
 // CCalculations::SelectByValue give. Written when there are leaders; Empty
 // when there are none, when the statistic cannot be computed or the sport
 // keeps no statistics table; Failed on a database error (noted).
-WebResult StatisticLeaders(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+WebResult StatisticLeaders(CWebRun& run, CDatabase& db, int nDatabaseType, const CQBSport& sport,
                            const std::vector<CQBStatistic>& statistics, const CQBStatistic& statistic, bool bPerGame,
                            size_t nMost, std::vector<CStatisticResult>& leaders);
 
 // FillStatisticCalculations on a given connection: the work table rows of
-// the run (StatisticsRunKey) become the statistic's rows of
+// the run (CWebRun::StatisticsRunKey) become the statistic's rows of
 // ComputeStatisticResults ("Y" in string_1 for a formula, the value in
 // double_1, participant, team and games in integer_1 to integer_3).
 // Written when rows were stored; Empty when there were none, when the
 // statistic cannot be computed, or (leaving the table alone) for a sport
 // without a statistics table; Failed on a database error (noted as a
 // failure of the run).
-WebResult FillStatisticCalculationsOn(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+WebResult FillStatisticCalculationsOn(CWebRun& run, CDatabase& db, int nDatabaseType, const CQBSport& sport,
                                       const CQBStatistic& statistic, bool bPerGame);
 // The same with only the statistic's nMost leaders (StatisticLeaders) in
 // the work table, which SelectByValue then gives as the whole table would
 // give its first nMost rows, with the values as the engine stores them.
-WebResult FillStatisticLeadersOn(CDatabase& db, int nDatabaseType, const CQBSport& sport,
+WebResult FillStatisticLeadersOn(CWebRun& run, CDatabase& db, int nDatabaseType, const CQBSport& sport,
                                  const std::vector<CQBStatistic>& statistics, const CQBStatistic& statistic,
                                  bool bPerGame, size_t nMost);
 
@@ -122,8 +108,3 @@ private:
 
 // "Last, First M" of a participant, escaped.
 CString PersonNameHtml(const CWebNameLookups::Person& person);
-
-// The run's names (loaded at the first call on that connection, forgotten
-// by ResetStatisticsSums). Null after a database error (then noted as a
-// failure of the run).
-const CWebNameLookups* GetWebNameLookups(CDatabase& db);

@@ -5,14 +5,15 @@
 #include "HtmlFile.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
 // The end of a page whose content stands in a centred block: a rule in
 // standings_font, the end of the block, the footer, the end of the page.
 // True when the page is complete.
-inline bool EndCentredPage(CHtmlFile& page) {
-    page.WriteHorizontalRule(WebSettings().standings_font);
+inline bool EndCentredPage(CWebRun& run, CHtmlFile& page) {
+    page.WriteHorizontalRule(run.settings.standings_font);
     page.EndCenter();
-    WritePageFooter(page);
+    WritePageFooter(run, page);
     page.WriteEnd(false);
-    return FinishPage(page);
+    return run.FinishPage(page);
 }

@@ -7,21 +7,22 @@
 
 #include "Calculations.h"
 #include "HtmlFile.h"
-#include "StatisticsPageParts.h"
 #include "QBRosters.h"
 #include "SportReads.h"
 #include "StatisticSums.h"
+#include "StatisticsPageParts.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
 namespace {
 
 // One leaders table from the run's rows of the work table: at most ten.
-bool WriteLeadersTable(CHtmlFile& page, CDatabase& db, const CWebNameLookups& names, const CQBStatistic& statistic,
-                       bool bPerGame) {
-    const CWebPageSettings& s = WebSettings();
+bool WriteLeadersTable(CWebRun& run, CHtmlFile& page, CDatabase& db, const CWebNameLookups& names,
+                       const CQBStatistic& statistic, bool bPerGame) {
+    const CWebPageSettings& s = run.settings;
     CCalculations calculations(&db);
-    calculations.SetRunKey(StatisticsRunKey(db));
+    calculations.SetRunKey(run.StatisticsRunKey(db));
     const int count = calculations.SelectByValue(statistic.SortsDescending());
 
     page.BeginTable(1, -1, -1, 100, -1, true, "");
@@ -46,15 +47,16 @@ bool WriteLeadersTable(CHtmlFile& page, CDatabase& db, const CWebNameLookups& na
         page.EndRow();
     }
     page.EndTable();
-    if (count < 0) NoteWebFailure("Could not read the statistic sums: " + calculations.GetLastError());
+    if (count < 0) run.NoteWebFailure("Could not read the statistic sums: " + calculations.GetLastError());
     return count >= 0;
 }
 
-bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, const CWebNameLookups& names) {
-    const CWebPageSettings& s = WebSettings();
-    CHtmlFile page(PagePath(SportPageName(term, sport, "Stats.html")), PageSink());
-    const CString heading = CString::Sprintf("%s Statistical Leaders as of %s", sport.GetSportName(), WebToday());
-    WriteStandardHeader(page, heading);
+bool WriteLeadersPage(CWebRun& run, const CTerm& term, const CQBSport& sport, CDatabase& db,
+                      const CWebNameLookups& names) {
+    const CWebPageSettings& s = run.settings;
+    CHtmlFile page(run.PagePath(run.SportPageName(term, sport, "Stats.html")), run.Sink());
+    const CString heading = CString::Sprintf("%s Statistical Leaders as of %s", sport.GetSportName(), run.WebToday());
+    run.WriteStandardHeader(page, heading);
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
     page.WriteHorizontalRule(s.standings_font);
@@ -62,13 +64,14 @@ bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, c
     bool ok = true;
     CQBStatistics statistics(&db);
     if (statistics.GetQBStatisticsByQBSportID(sport.GetID(), "", "", "") < 0) {
-        NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " + statistics.GetLastError());
+        run.NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " +
+                           statistics.GetLastError());
         ok = false;
     }
     std::vector<CQBStatistic> list;
     for (int i = 0; i < statistics.GetSize(); ++i) list.push_back(*statistics.GetAt(i));
     CCalculations work(&db);
-    work.SetRunKey(StatisticsRunKey(db));
+    work.SetRunKey(run.StatisticsRunKey(db));
     for (const CQBStatistic& statistic : list) {
         if (!statistic.GetPrint()) continue;
         const CString other = statistic.GetOther();
@@ -78,20 +81,20 @@ bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, c
                                             HtmlEscape(statistic.GetStatName()), perGame ? "/game" : ""));
             // The ten leaders in the work table (without a statistics table it
             // is not refilled), read back as the engine stores them.
-            if (FillStatisticLeadersOn(db, WebDatabaseType(), sport, list, statistic, perGame, 10) ==
+            if (FillStatisticLeadersOn(run, db, run.WebDatabaseType(), sport, list, statistic, perGame, 10) ==
                 WebResult::Failed)
                 ok = false;
-            ok = WriteLeadersTable(page, db, names, statistic, perGame) && ok;
+            ok = WriteLeadersTable(run, page, db, names, statistic, perGame) && ok;
             page.WriteLineBreak();
             page.WriteHorizontalRule(s.standings_font);
             page.WriteLineBreak();
         }
         if (!work.DeleteAll()) {
-            NoteWebFailure("Could not empty the statistic sums: " + work.GetLastError());
+            run.NoteWebFailure("Could not empty the statistic sums: " + work.GetLastError());
             ok = false;
         }
     }
-    return EndCentredPage(page) && ok;
+    return EndCentredPage(run, page) && ok;
 }
 
 // The rows of every letter page (index 0 'A' ... 25 'Z'): on SQLite the
@@ -100,7 +103,7 @@ bool WriteLeadersPage(const CTerm& term, const CQBSport& sport, CDatabase& db, c
 // order of the letter query there); on other engines the letter query, so
 // that their collation decides what a letter holds. False when a query
 // failed (noted).
-bool ReadLetterRows(const CQBSport& sport, CDatabase& db, const CWebNameLookups& names,
+bool ReadLetterRows(CWebRun& run, const CQBSport& sport, CDatabase& db, const CWebNameLookups& names,
                     std::vector<std::vector<CQBRoster>>& rows) {
     rows.assign(26, {});
     // Every row of the sport by id, each filed on the one page its last
@@ -108,12 +111,12 @@ bool ReadLetterRows(const CQBSport& sport, CDatabase& db, const CWebNameLookups&
     // engine, whatever the name starts with.
     std::vector<const CQBRoster*> read;
     CQBRosters rosters(&db);
-    if (const CSportReads* reads = ActiveSportReads(sport.GetID())) {
+    if (const CSportReads* reads = run.ActiveSportReads(sport.GetID())) {
         read = reads->RostersByID();
     } else {
         const int count = rosters.GetQBRostersByQBSportID(sport.GetID());
         if (count < 0) {
-            NoteWebFailure("Could not read the rosters of " + sport.GetSportName() + ": " + rosters.GetLastError());
+            run.NoteWebFailure("Could not read the rosters of " + sport.GetSportName() + ": " + rosters.GetLastError());
             return false;
         }
         for (int i = 0; i < count; ++i) read.push_back(rosters.GetAt(i));
@@ -125,9 +128,10 @@ bool ReadLetterRows(const CQBSport& sport, CDatabase& db, const CWebNameLookups&
     return true;
 }
 
-bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, const CWebNameLookups& names) {
-    const CWebPageSettings& s = WebSettings();
-    const int kind = WebDatabaseType();
+bool WriteLetterPages(CWebRun& run, const CTerm& term, const CQBSport& sport, CDatabase& db,
+                      const CWebNameLookups& names) {
+    const CWebPageSettings& s = run.settings;
+    const int kind = run.WebDatabaseType();
     bool ok = true;
 
     // The statistics by name, when the sport keeps them.
@@ -136,34 +140,35 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
     if (hasTable) {
         CQBStatistics statistics(&db);
         if (statistics.GetQBStatisticsByName(sport.GetID()) < 0) {
-            NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " + statistics.GetLastError());
+            run.NoteWebFailure("Could not read the statistics of " + sport.GetSportName() + ": " +
+                               statistics.GetLastError());
             ok = false;
         }
         for (int i = 0; i < statistics.GetSize(); ++i) list.push_back(*statistics.GetAt(i));
     }
-    const CSportStatisticsSums* sums = hasTable ? GetStatisticsSums(db, kind, sport) : nullptr;
+    const CSportStatisticsSums* sums = hasTable ? run.GetStatisticsSums(db, kind, sport) : nullptr;
     if (hasTable && !sums) {
-        NoteWebFailure("Could not read the statistics table of " + sport.GetSportName());
+        run.NoteWebFailure("Could not read the statistics table of " + sport.GetSportName());
         ok = false;
     }
     CSportStatisticsSums noSums;
     CStatisticFormulas formulas(list, sums ? sums->Columns() : noSums.Columns());
 
     std::vector<std::vector<CQBRoster>> letterRows;
-    ok = ReadLetterRows(sport, db, names, letterRows) && ok;
+    ok = ReadLetterRows(run, sport, db, names, letterRows) && ok;
 
     CString navigation;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const CString l(CString::Sprintf("%c", letter));
         navigation += CString::Sprintf("<a href=\"%s\">[%s]</a>",
-                                       HtmlEscape(SportPageName(term, sport, "ParticipantStat" + l + ".html")), l);
+                                       HtmlEscape(run.SportPageName(term, sport, "ParticipantStat" + l + ".html")), l);
     }
 
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const CString l(CString::Sprintf("%c", letter));
-        CHtmlFile page(PagePath(SportPageName(term, sport, "ParticipantStat" + l + ".html")), PageSink());
-        const CString heading = CString::Sprintf("All %s Statistics as of %s", sport.GetSportName(), WebToday());
-        WriteStandardHeader(page, heading, "StatTable");
+        CHtmlFile page(run.PagePath(run.SportPageName(term, sport, "ParticipantStat" + l + ".html")), run.Sink());
+        const CString heading = CString::Sprintf("All %s Statistics as of %s", sport.GetSportName(), run.WebToday());
+        run.WriteStandardHeader(page, heading, "StatTable");
         page.BeginCenter();
         page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
         page.WriteLine(CString::Sprintf(
@@ -200,29 +205,29 @@ bool WriteLetterPages(const CTerm& term, const CQBSport& sport, CDatabase& db, c
             page.EndRow();
         }
         page.EndTable();
-        ok = EndCentredPage(page) && ok;
+        ok = EndCentredPage(run, page) && ok;
     }
     return ok;
 }
 
 }  // namespace
 
-bool CreateStatisticsPages(CTerm term, CQBSport sport) {
-    CDatabase* db = WebDatabase();
+bool CreateStatisticsPages(CWebRun& run, CTerm term, CQBSport sport) {
+    CDatabase* db = run.WebDatabase();
     if (!db) {
-        NoteWebFailure("No database connection for the statistics pages.");
+        run.NoteWebFailure("No database connection for the statistics pages.");
         return false;
     }
-    const CWebNameLookups* names = GetWebNameLookups(*db);
+    const CWebNameLookups* names = run.GetWebNameLookups(*db);
     if (!names) {
-        NoteWebFailure("Could not read the names of the players and teams.");
+        run.NoteWebFailure("Could not read the names of the players and teams.");
         return false;
     }
     printf("Creating League Leaders for %s %s\n", term.GetTermName().GetString(), sport.GetSportName().GetString());
     fflush(stdout);
-    bool ok = WriteLeadersPage(term, sport, *db, *names);
+    bool ok = WriteLeadersPage(run, term, sport, *db, *names);
     printf("Creating Stat page for %s %s\n", term.GetTermName().GetString(), sport.GetSportName().GetString());
     fflush(stdout);
-    ok = WriteLetterPages(term, sport, *db, *names) && ok;
+    ok = WriteLetterPages(run, term, sport, *db, *names) && ok;
     return ok;
 }

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "HtmlFile.h"
-#include "StatisticsPageParts.h"
 #include "QBColors.h"
 #include "Standings.h"
+#include "StatisticsPageParts.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
 namespace {
 
@@ -28,17 +29,17 @@ struct RankedLeague {
 
 }  // namespace
 
-WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
-    CDatabase* db = WebDatabase();
+WebResult CreateTopTenPage(CWebRun& run, CTerm term, CQBSport sport) {
+    CDatabase* db = run.WebDatabase();
     if (!db) {
-        NoteWebFailure("No database connection for the Top Ten page.");
+        run.NoteWebFailure("No database connection for the Top Ten page.");
         return WebResult::Failed;
     }
-    const CWebPageSettings& s = WebSettings();
+    const CWebPageSettings& s = run.settings;
     CQBLeagues leagues(db);
     const int count = leagues.GetTopQBLeaguesByQBSportID(sport.GetID(), "", "");
     if (count < 0) {
-        NoteWebFailure("Could not read the leagues of " + sport.GetSportName() + ": " + leagues.GetLastError());
+        run.NoteWebFailure("Could not read the leagues of " + sport.GetSportName() + ": " + leagues.GetLastError());
         return WebResult::Failed;
     }
     if (count == 0) return WebResult::Empty;
@@ -48,9 +49,9 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
     printf("Creating Top Ten page for %s %s\n", term.GetTermName().GetString(), sport.GetSportName().GetString());
     fflush(stdout);
     bool ok = true;
-    CHtmlFile page(PagePath(SportPageName(term, sport, "TopTen.html")), PageSink());
-    const CString heading = CString::Sprintf("%s Top 10 Teams as of %s", sport.GetSportName(), WebToday());
-    WriteStandardHeader(page, heading);
+    CHtmlFile page(run.PagePath(run.SportPageName(term, sport, "TopTen.html")), run.Sink());
+    const CString heading = CString::Sprintf("%s Top 10 Teams as of %s", sport.GetSportName(), run.WebToday());
+    run.WriteStandardHeader(page, heading);
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
     page.WriteHorizontalRule(s.standings_font);
@@ -62,17 +63,18 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
     page.BeginRow("");
     page.WriteHeaderCell("&nbsp;", "", -1, "", -1, false);
     for (const CQBLeague& league : top) {
-        ok = RankLeagueOnce(league) && ok;
+        ok = run.RankLeagueOnce(league) && ok;
         RankedLeague r;
         r.league = league;
-        if (const std::vector<CQBTeam>* rankedTeams = RankedTeamsOfLeague(league.GetID())) {
+        if (const std::vector<CQBTeam>* rankedTeams = run.RankedTeamsOfLeague(league.GetID())) {
             r.teams = *rankedTeams;
         } else {
             // Not ranked now: the rankings as stored.
             CQBTeams teams(db);
             const int n = teams.GetRankedQBTeamsByQBLeagueID(league.GetID());
             if (n < 0) {
-                NoteWebFailure("Could not read the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
+                run.NoteWebFailure("Could not read the teams of " + league.GetLeagueName() + ": " +
+                                   teams.GetLastError());
                 ok = false;
             }
             for (int i = 0; i < n; ++i) r.teams.push_back(*teams.GetAt(i));
@@ -97,8 +99,8 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
 
     // The standings columns of the details, without the team number and the
     // ranking (the first column is the position).
-    const CStringArray& labels = StandingsColumnLabels();
-    const CStringArray& alignments = StandingsColumnAlignments();
+    const CStringArray& labels = run.standingsLabels;
+    const CStringArray& alignments = run.standingsAlignments;
     std::vector<int> columns;
     for (int c = 0; c < labels.GetSize(); ++c)
         if (labels[c] != "Team #" && labels[c] != "Ranking") columns.push_back(c);
@@ -130,6 +132,6 @@ WebResult CreateTopTenPage(CTerm term, CQBSport sport) {
         if (&r != &ranked.back()) page.WriteHorizontalRule(s.standings_font);
     }
     // The last details table's rule closes the page.
-    ok = EndCentredPage(page) && ok;
+    ok = EndCentredPage(run, page) && ok;
     return ok ? WebResult::Written : WebResult::Failed;
 }

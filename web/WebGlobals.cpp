@@ -23,26 +23,16 @@
 #include "VkUFunctions.h"
 #include "WebRun.h"
 
-CWebPageSettings& WebSettings() { return CWebRun::Current().settings; }
-CHtmlPageSink& PageSink() { return *CWebRun::Current().pageSink; }
-void SetPageStepHookForTesting(CHtmlPageStepHook hook) { PageSink().SetStepHookForTesting(std::move(hook)); }
-
-namespace {
-
-CWebRun& Run() { return CWebRun::Current(); }
-
-// The pages of the site itself.
-void ReserveSitePageNames() {
+void CWebRun::ReserveSitePageNames() {
     for (const char* name : {"leagues.html", "banner.html", "content.html", "qbhome.html", "LeaguesNF.html",
                              "GameOfDay.html"})
-        Run().pageNames.Reserve(name);
+        pageNames.Reserve(name);
 }
 
-void CopyColours(const CQBWebSettingColor& row) {
-    CWebPageSettings& s = WebSettings();
+void CWebRun::CopyColours(const CQBWebSettingColor& row) {
+    CWebPageSettings& s = settings;
     for (const CQBWebSettingColor::Colour& c : CQBWebSettingColor::Colours()) s.*c.member = HtmlColour(row.*c.member);
 }
-}  // namespace
 
 const CStringArray& WebDayNames() {
     static const CStringArray names = [] {
@@ -55,13 +45,13 @@ const CStringArray& WebDayNames() {
 
 CString WebProgramFolder() { return GetProgramFolder(); }
 
-bool OpenWebDatabase(CString* pstrError) {
+bool CWebRun::OpenWebDatabase(CString* pstrError) {
     CloseWebDatabase();
-    Run().pageNames.Clear();
+    pageNames.Clear();
     ReserveSitePageNames();
     ForgetRankedLeagues();
     try {
-        Run().colors = std::make_unique<CQBWebSettingColors>();
+        colors = std::make_unique<CQBWebSettingColors>();
     } catch (CDBException* e) {
         CString text;
         e->GetErrorMessage(text);
@@ -69,36 +59,33 @@ bool OpenWebDatabase(CString* pstrError) {
         if (pstrError) *pstrError = text;
         return false;
     }
-    Run().mains = std::make_unique<CQBWebSettingMains>(Run().colors->GetDatabase());
-    Run().securities = std::make_unique<CQBWebSettingSecurities>(Run().colors->GetDatabase());
+    mains = std::make_unique<CQBWebSettingMains>(colors->GetDatabase());
+    securities = std::make_unique<CQBWebSettingSecurities>(colors->GetDatabase());
     return true;
 }
 
-void CloseWebDatabase() {
+void CWebRun::CloseWebDatabase() {
     // SQLite plans its queries from the statistics of ANALYZE; "optimize"
     // refreshes them for the tables this run read, where they are missing or
     // stale, so that the next run's look-ups use the selective indexes.
-    if (Run().colors && Run().colors->GetDatabaseType() == 3 && Run().colors->GetDatabase()) {
+    if (colors && colors->GetDatabaseType() == 3 && colors->GetDatabase()) {
         try {
-            Run().colors->GetDatabase()->ExecuteSQL("PRAGMA optimize");
+            colors->GetDatabase()->ExecuteSQL("PRAGMA optimize");
         } catch (CDBException* e) {
             e->Delete();  // statistics are a help, not a need
         }
     }
-    Run().securities.reset();
-    Run().mains.reset();
-    Run().colors.reset();
-    Run().masterColoursLoaded = false;
-    Run().settingsLoaded = false;
+    securities.reset();
+    mains.reset();
+    colors.reset();
+    masterColoursLoaded = false;
+    settingsLoaded = false;
 }
 
-CDatabase* WebDatabase() { return Run().colors ? Run().colors->GetDatabase() : nullptr; }
-int WebDatabaseType() { return Run().colors ? Run().colors->GetDatabaseType() : CVkUFunctions::GetDatabaseType(); }
-CQBWebSettingColors* WebColorTable() { return Run().colors.get(); }
-CQBWebSettingMains* WebMainTable() { return Run().mains.get(); }
-CQBWebSettingSecurities* WebSecurityTable() { return Run().securities.get(); }
+CDatabase* CWebRun::WebDatabase() const { return colors ? colors->GetDatabase() : nullptr; }
+int CWebRun::WebDatabaseType() const { return colors ? colors->GetDatabaseType() : CVkUFunctions::GetDatabaseType(); }
 
-bool LoadWebSettings() {
+bool CWebRun::LoadWebSettings() {
     std::printf("Configuring web settings...\n");
     std::fflush(stdout);
     if (!Run().colors) {
@@ -135,7 +122,7 @@ bool LoadWebSettings() {
     return read.failures.empty();
 }
 
-bool LoadSportWebSettings(long lQBSportID) {
+bool CWebRun::LoadSportWebSettings(long lQBSportID) {
     if (!Run().colors) {
         NoteWebFailure("The sport's web settings cannot be read: the database is not open.");
         return false;
@@ -167,7 +154,7 @@ bool LoadSportWebSettings(long lQBSportID) {
     return ok;
 }
 
-bool MarkSportPagesDue(long lQBSportID) {
+bool CWebRun::MarkSportPagesDue(long lQBSportID) {
     CQBSports sports(WebDatabase());
     if (sports.UpdateLastAccessed(lQBSportID)) return true;
     NoteWebFailure(CString::Sprintf("Could not mark sport %ld for its pages to be rewritten: %s", lQBSportID,
@@ -175,13 +162,13 @@ bool MarkSportPagesDue(long lQBSportID) {
     return false;
 }
 
-bool RankLeagueOnce(const CQBLeague& league) {
-    if (Run().rankedLeagues.count(league.GetID())) return true;
+bool CWebRun::RankLeagueOnce(const CQBLeague& league) {
+    if (rankedLeagues.count(league.GetID())) return true;
     CQBTeams teams(WebDatabase());
     // A top league: every top league of its sport ranked at once.
     const long lSportID = league.GetQBSportID();
     if (league.GetParentID() == 0 && lSportID > 0) {
-        if (!Run().rankedSports.count(lSportID)) {
+        if (!rankedSports.count(lSportID)) {
             // From the read made ahead of the sport's pages, when there is
             // one and no ranking was written since.
             std::map<long, std::vector<CQBTeam>> byLeague;
@@ -194,15 +181,15 @@ bool RankLeagueOnce(const CQBLeague& league) {
                 NoteWebFailure("Could not rank the teams of " + league.GetLeagueName() + ": " + teams.GetLastError());
                 return false;
             }
-            Run().rankedSports.insert(lSportID);
+            rankedSports.insert(lSportID);
             for (const auto& [lLeagueID, rows] : byLeague) {
-                std::vector<CQBTeam>& ranked = Run().rankedLeagues[lLeagueID];
+                std::vector<CQBTeam>& ranked = rankedLeagues[lLeagueID];
                 for (const CQBTeam& team : rows)
                     if (team.GetRanking() > 0) ranked.push_back(team);
             }
         }
         // A league without teams was ranked with the others.
-        Run().rankedLeagues[league.GetID()];
+        rankedLeagues[league.GetID()];
         return true;
     }
     ForgetActiveRankingRead();
@@ -212,30 +199,28 @@ bool RankLeagueOnce(const CQBLeague& league) {
     }
     // The ranking numbers follow the order of the rating: the ranked teams
     // in that order are those read back by ranking.
-    std::vector<CQBTeam>& ranked = Run().rankedLeagues[league.GetID()];
+    std::vector<CQBTeam>& ranked = rankedLeagues[league.GetID()];
     for (int i = 0; i < teams.GetSize(); ++i)
         if (teams.GetAt(i)->GetRanking() > 0) ranked.push_back(*teams.GetAt(i));
     return true;
 }
 
-const std::vector<CQBTeam>* RankedTeamsOfLeague(long lQBLeagueID) {
-    const auto it = Run().rankedLeagues.find(lQBLeagueID);
-    return it == Run().rankedLeagues.end() ? nullptr : &it->second;
+const std::vector<CQBTeam>* CWebRun::RankedTeamsOfLeague(long lQBLeagueID) const {
+    const auto it = rankedLeagues.find(lQBLeagueID);
+    return it == rankedLeagues.end() ? nullptr : &it->second;
 }
 
-void ForgetRankedLeagues() {
-    Run().rankedLeagues.clear();
-    Run().rankedSports.clear();
+void CWebRun::ForgetRankedLeagues() {
+    rankedLeagues.clear();
+    rankedSports.clear();
 }
 
-bool WebSettingsLoaded() { return Run().settingsLoaded; }
-
-void RestoreMasterColours() {
-    if (Run().masterColoursLoaded) CopyColours(Run().masterColours);
+void CWebRun::RestoreMasterColours() {
+    if (masterColoursLoaded) CopyColours(masterColours);
 }
 
-void NoteWebFailure(const CString& strReason) {
-    ++Run().failures;
+void CWebRun::NoteWebFailure(const CString& strReason) {
+    ++failures;
     if (!strReason.IsEmpty()) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", strReason.GetString());
@@ -243,25 +228,22 @@ void NoteWebFailure(const CString& strReason) {
     }
 }
 
-int WebFailureCount() { return Run().failures; }
-void ResetWebFailures() { Run().failures = 0; }
-
 CString WebSafeName(const CString& strName) { return CWebPageNames::SafeName(strName); }
 
-CString SportPagePrefix(long lQBSportID, const CString& strTermName, const CString& strSportName) {
-    return Run().pageNames.SportPrefixOf(lQBSportID, strTermName, strSportName);
+CString CWebRun::SportPagePrefix(long lQBSportID, const CString& strTermName, const CString& strSportName) {
+    return pageNames.SportPrefixOf(lQBSportID, strTermName, strSportName);
 }
 
-CString SportPageName(long lQBSportID, const CString& strTermName, const CString& strSportName,
-                      const CString& strSuffix) {
+CString CWebRun::SportPageName(long lQBSportID, const CString& strTermName, const CString& strSportName,
+                               const CString& strSuffix) {
     return CWebPageNames::FileName(SportPagePrefix(lQBSportID, strTermName, strSportName), strSuffix);
 }
 
-CString SportPageName(const CTerm& term, const CQBSport& sport, const CString& strSuffix) {
+CString CWebRun::SportPageName(const CTerm& term, const CQBSport& sport, const CString& strSuffix) {
     return SportPageName(sport.GetID(), term.GetTermName(), sport.GetSportName(), strSuffix);
 }
 
-bool ReadSiteSports(std::vector<CSiteTerm>& site) {
+bool CWebRun::ReadSiteSports(std::vector<CSiteTerm>& site) {
     site.clear();
     CTerms terms(WebDatabase());
     const int nTerms = terms.GetTermsByName("");
@@ -284,44 +266,44 @@ bool ReadSiteSports(std::vector<CSiteTerm>& site) {
     return ok;
 }
 
-void NameSiteSports(const std::vector<CSiteTerm>& site) {
+void CWebRun::NameSiteSports(const std::vector<CSiteTerm>& site) {
     std::vector<CWebPageNames::SiteSport> sports;
     for (const CSiteTerm& entry : site)
         for (const CQBSport& sport : entry.sports)
             sports.push_back({sport.GetID(), entry.term.GetTermName(), sport.GetSportName()});
-    Run().pageNames.AssignSports(std::move(sports));
+    pageNames.AssignSports(std::move(sports));
 }
 
-bool NameSitePagesFor(long lQBSportID, const CString& strTermName, const CString& strSportName) {
+bool CWebRun::NameSitePagesFor(long lQBSportID, const CString& strTermName, const CString& strSportName) {
     std::vector<CSiteTerm> site;
     const bool ok = ReadSiteSports(site);
     NameSiteSports(site);
-    Run().pageNames.AssignSports({{lQBSportID, strTermName, strSportName}});
+    pageNames.AssignSports({{lQBSportID, strTermName, strSportName}});
     return ok;
 }
 
-void ReserveSportPageNames(long lQBSportID, const CString& strTermName, const CString& strSportName) {
+void CWebRun::ReserveSportPageNames(long lQBSportID, const CString& strTermName, const CString& strSportName) {
     const CString prefix = SportPagePrefix(lQBSportID, strTermName, strSportName);
     for (const CString& ending : CWebPageNames::SportPageEndings())
-        Run().pageNames.Reserve(CWebPageNames::FileName(prefix, ending));
+        pageNames.Reserve(CWebPageNames::FileName(prefix, ending));
 }
 
-CString RowPageName(const CString& strKey, long lQBSportID, const CString& strTermName, const CString& strSportName,
-                    const CString& strName, const CString& strEnding) {
-    return Run().pageNames.Claim(strKey, SportPagePrefix(lQBSportID, strTermName, strSportName), strName, strEnding);
+CString CWebRun::RowPageName(const CString& strKey, long lQBSportID, const CString& strTermName,
+                             const CString& strSportName, const CString& strName, const CString& strEnding) {
+    return pageNames.Claim(strKey, SportPagePrefix(lQBSportID, strTermName, strSportName), strName, strEnding);
 }
 
-CString PagePath(const CString& strFileName) { return WebSettings().page_directory + "/" + strFileName; }
+CString CWebRun::PagePath(const CString& strFileName) const { return settings.page_directory + "/" + strFileName; }
 
 bool IsRegularFile(const CString& strPath) {
     struct stat st {};
     return ::stat(strPath, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool PageExists(const CString& strFileName) { return IsRegularFile(PagePath(strFileName)); }
+bool CWebRun::PageExists(const CString& strFileName) const { return IsRegularFile(PagePath(strFileName)); }
 
-bool EnsurePageFolder() {
-    const CString folder = WebSettings().page_directory;
+bool CWebRun::EnsurePageFolder() {
+    const CString folder = settings.page_directory;
     if (folder.IsEmpty()) {
         NoteWebFailure("No page folder: the web settings were not loaded.");
         return false;
@@ -348,25 +330,21 @@ bool EnsurePageFolder() {
     return true;
 }
 
-namespace {
-
-void NotePageNotWritten(const CString& strPath, const CString& strReason) {
+void CWebRun::NotePageNotWritten(const CString& strPath, const CString& strReason) {
     NoteWebFailure(strReason.IsEmpty() ? CString::Sprintf("The page %s was not written completely.", strPath)
                                        : CString::Sprintf("The page %s was not written completely: %s.", strPath,
                                                           strReason));
 }
 
-}  // namespace
-
-bool FinishPage(CHtmlFile& page) {
+bool CWebRun::FinishPage(CHtmlFile& page) {
     if (page.Close()) return true;
     NotePageNotWritten(page.GetPath(), page.FailureReason());
     return false;
 }
 
-bool WaitForPageFiles() {
+bool CWebRun::WaitForPageFiles() {
     bool ok = true;
-    for (const CHtmlPageSink::Failure& failure : PageSink().Wait()) {
+    for (const CHtmlPageSink::Failure& failure : Sink().Wait()) {
         ok = false;
         if (failure.path.IsEmpty()) {
             NoteWebFailure("A page file was not written: " + failure.reason);
@@ -378,29 +356,27 @@ bool WaitForPageFiles() {
     return ok;
 }
 
-CString PageTitle(const CString& strHeading) {
-    for (const CString& title : {WebSettings().company_name, strHeading}) {
+CString CWebRun::PageTitle(const CString& strHeading) const {
+    for (const CString& title : {settings.company_name, strHeading}) {
         CString text = title;
         if (!text.Trim().IsEmpty()) return title;
     }
     return "Intramural Sports";
 }
 
-void WriteStandardHeader(CHtmlFile& page, const CString& strHeading, const CString& strSortTableID) {
-    const CWebPageSettings& s = WebSettings();
+void CWebRun::WriteStandardHeader(CHtmlFile& page, const CString& strHeading, const CString& strSortTableID) const {
+    const CWebPageSettings& s = settings;
     page.WriteHeader(PageTitle(strHeading), s.standings_background, s.hyperlink, s.visited_link, s.active_link, false,
                      strSortTableID, "");
 }
 
-COleDateTime WebNow() {
-    return Run().fixedNow.GetStatus() == COleDateTime::valid ? Run().fixedNow : COleDateTime::GetCurrentTime();
+COleDateTime CWebRun::WebNow() const {
+    return fixedNow.GetStatus() == COleDateTime::valid ? fixedNow : COleDateTime::GetCurrentTime();
 }
 
-void SetWebClockForTesting(const COleDateTime& when) { Run().fixedNow = when; }
+CString CWebRun::WebToday() const { return WebNow().Format("%m/%d/%Y"); }
 
-CString WebToday() { return WebNow().Format("%m/%d/%Y"); }
-
-bool ReadSportAndTermNames(long lQBSportID, CString& strSportName, CString& strTermName) {
+bool CWebRun::ReadSportAndTermNames(long lQBSportID, CString& strSportName, CString& strTermName) {
     strSportName.Empty();
     strTermName.Empty();
     CQBSports sports(WebDatabase());
@@ -422,7 +398,7 @@ bool ReadSportAndTermNames(long lQBSportID, CString& strSportName, CString& strT
     return true;
 }
 
-bool CopyPageToPreviews(const CString& strPagePath, const CString& strFileName) {
+bool CWebRun::CopyPageToPreviews(const CString& strPagePath, const CString& strFileName) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(WebProgramFolder().GetString()) / "previews";
     std::error_code ec;

@@ -1,26 +1,42 @@
 #include "WebRun.h"
 
-#include <cstdlib>
-#include <cstdio>
-
 #include "SportReads.h"
 #include "StatisticSums.h"
+#include "WebPages.h"
 
-namespace {
+CWebRun::CWebRun() = default;
 
-// The run made last of those that live.
-CWebRun* s_pCurrentRun = nullptr;
+CWebRun::~CWebRun() {
+    // The roster pages being built use the reads; both end before the rest.
+    EndRosterPagesBehind();
+    EndReadsAhead();
+}
 
-}  // namespace
+void CWebRun::BeginReadsAhead(std::vector<CQBSport> sports) {
+    // One at a time.
+    if (readsAhead || sports.empty()) return;
+    readsAhead = std::make_unique<CSportReadsAhead>(*this, std::move(sports));
+}
 
-CWebRun::CWebRun() : m_pOuter(s_pCurrentRun) { s_pCurrentRun = this; }
+void CWebRun::EndReadsAhead() {
+    if (!readsAhead) return;
+    NoteWorkerFailures(readsAhead->Stop());
+    readsAhead.reset();
+}
 
-CWebRun::~CWebRun() { s_pCurrentRun = m_pOuter; }
+void CWebRun::BeginRosterPagesBehind(long lQBSportID) {
+    // One at a time, and only for pages that read nothing more and whose
+    // files are written behind.
+    if (rosterPagesBehind || !ActiveSportReads(lQBSportID) || !Sink().WritesBehind()) return;
+    rosterPagesBehind = std::make_unique<CRosterPagesBehind>(*this);
+}
 
-CWebRun& CWebRun::Current() {
-    if (!s_pCurrentRun) {
-        std::fprintf(stderr, "A page function was called outside a run of the generator.\n");
-        std::abort();
-    }
-    return *s_pCurrentRun;
+void CWebRun::EndRosterPagesBehind() {
+    if (!rosterPagesBehind) return;
+    NoteWorkerFailures(rosterPagesBehind->Stop(), "A roster page could not be built: ");
+    rosterPagesBehind.reset();
+}
+
+void CWebRun::NoteWorkerFailures(const std::vector<CString>& thrown, const CString& strWhat) {
+    for (const CString& failure : thrown) NoteWebFailure(strWhat + failure);
 }

@@ -159,7 +159,7 @@ protected:
     void SetUp() override {
         vktest::PageFolderTest::SetUp();
         if (!Ready()) return;
-        CWebPageSettings& s = WebSettings();
+        CWebPageSettings& s = run.settings;
         s.company_name = "Campus & Rec";
         s.bracket_background = "#FFFFEE";
         s.bracket_font = "#000080";
@@ -244,10 +244,10 @@ TEST_P(BracketPagesTest, PagesOfATinySportAsWrittenByHand) {
     vktest::AddGame(Db(), removed);
 
     ::testing::internal::CaptureStdout();
-    const WebResult result = CreateBracketsPage(m_term, m_sport);
+    const WebResult result = CreateBracketsPage(run, m_term, m_sport);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, WebResult::Written);
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
     EXPECT_EQ(out,
               "Skipping Fall Soft & ball <i>Empty</i> Cup bracket : no teams\n"
               "Creating Fall Soft & ball Spring Cup Losers bracket\n"
@@ -262,7 +262,7 @@ TEST_P(BracketPagesTest, PagesOfATinySportAsWrittenByHand) {
 
 TEST_P(BracketPagesTest, SportWithoutBracketsGetsAnIndexWithNothingToLink) {
     if (!Ready()) return;
-    EXPECT_EQ(CreateBracketsPage(m_term, m_sport), WebResult::Empty);
+    EXPECT_EQ(CreateBracketsPage(run, m_term, m_sport), WebResult::Empty);
     const std::string expected = Page(kHead + std::vector<std::string>{
                                                   "<center>",
                                                   "<h1><font color=\"#003366\">Soft &amp; ball Brackets</font></h1>",
@@ -272,7 +272,7 @@ TEST_P(BracketPagesTest, SportWithoutBracketsGetsAnIndexWithNothingToLink) {
                                               }) +
                                  kFooterAndEnd;
     EXPECT_EQ(Read("Fall_Soft___ballBrackets.html"), expected);
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 TEST_P(BracketPagesTest, HalvesLinkOnlyToAPartnerThatHasAPage) {
@@ -283,8 +283,8 @@ TEST_P(BracketPagesTest, HalvesLinkOnlyToAPartnerThatHasAPage) {
     const long lonely = AddBracket("Plate Winners", "PLW", 4, true, false);
     AddBracket("Plate Losers", "PLL", 0, false, true);
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(CreateBracketPage("Fall", "Soft & ball", LoadBracket(orphan)), WebResult::Written);
-    EXPECT_EQ(WriteBracketPage("Fall", "Soft & ball", LoadBracket(lonely)), WebResult::Written);
+    EXPECT_EQ(CreateBracketPage(run, "Fall", "Soft & ball", LoadBracket(orphan)), WebResult::Written);
+    EXPECT_EQ(WriteBracketPage(run, "Fall", "Soft & ball", LoadBracket(lonely)), WebResult::Written);
     ::testing::internal::GetCapturedStdout();
     const std::string orphanPage = Read("Fall_Soft___ballFall_Cup_LosersBracket.html");
     const std::string lonelyPage = Read("Fall_Soft___ballPlate_WinnersBracket.html");
@@ -294,7 +294,7 @@ TEST_P(BracketPagesTest, HalvesLinkOnlyToAPartnerThatHasAPage) {
     EXPECT_NE(orphanPage.find("colspan=\"3\"><font color=\"#003366\"><b>Round 2</b>"), std::string::npos);
     // The winners half's header: the championship games span four.
     EXPECT_NE(lonelyPage.find("colspan=\"4\"><font color=\"#003366\"><b>Championship (2)</b>"), std::string::npos);
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
     ExpectWellFormed();
 }
 
@@ -304,11 +304,11 @@ TEST_P(BracketPagesTest, FailedGameQueryFailsThePage) {
     Exec("DROP TABLE " + Q("qb_games"));
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const WebResult result = CreateBracketPage("Fall", "Soft & ball", LoadBracket(cup));
+    const WebResult result = CreateBracketPage(run, "Fall", "Soft & ball", LoadBracket(cup));
     ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, WebResult::Failed);
-    EXPECT_GT(WebFailureCount(), 0);
+    EXPECT_GT(run.WebFailureCount(), 0);
     EXPECT_NE(err.find("Could not read the games of the bracket Cup"), std::string::npos) << err;
     ResetDatabase();  // the next test creates the tables again
 }

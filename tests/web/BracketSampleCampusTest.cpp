@@ -52,7 +52,7 @@ TEST_P(BracketSampleCampusTest, EveryBracketAndDailyPageOfTheCampus) {
     ASSERT_TRUE(transfer.GetID() > 0 ? securities.Update(&transfer) : securities.Add(&transfer) > 0)
         << securities.GetLastError();
 
-    ASSERT_TRUE(LoadWebSettings());
+    ASSERT_TRUE(run.LoadWebSettings());
     CTerms terms(&Db());
     ASSERT_GT(terms.Select("", "", ""), 0);
     int written = 0;
@@ -62,8 +62,8 @@ TEST_P(BracketSampleCampusTest, EveryBracketAndDailyPageOfTheCampus) {
         ASSERT_GE(sports.GetQBSportsByTermID(terms.GetAt(t)->GetID(), "", ""), 0);
         for (int s = 0; s < sports.GetSize(); ++s) {
             const CQBSport sport = *sports.GetAt(s);
-            ASSERT_TRUE(LoadSportWebSettings(sport.GetID()));
-            const WebResult result = CreateBracketsPage(*terms.GetAt(t), sport);
+            ASSERT_TRUE(run.LoadSportWebSettings(sport.GetID()));
+            const WebResult result = CreateBracketsPage(run, *terms.GetAt(t), sport);
             EXPECT_TRUE(WebOk(result)) << sport.GetSportName().str();
             written += WebLinked(result) ? 1 : 0;
 
@@ -72,12 +72,12 @@ TEST_P(BracketSampleCampusTest, EveryBracketAndDailyPageOfTheCampus) {
             WritePrivateProfileString("Daily", "Sport_ID", std::to_string(sport.GetID()).c_str(), ini.c_str());
             WritePrivateProfileString("Daily", "Start", "1/1/20", ini.c_str());
             WritePrivateProfileString("Daily", "End", "12/31/29", ini.c_str());
-            EXPECT_TRUE(CreateDailySchedulePage()) << sport.GetSportName().str();
+            EXPECT_TRUE(CreateDailySchedulePage(run)) << sport.GetSportName().str();
         }
     }
     ::testing::internal::GetCapturedStdout();
     EXPECT_GT(written, 0);
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
     ExpectWellFormed();
 
     // The renamed team shows as text wherever it stands.

@@ -14,6 +14,7 @@
 #include "Standings.h"
 #include "WebGlobals.h"
 #include "WebPages.h"
+#include "WebRun.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         char tmpl[] = "/tmp/vk-web-core.XXXXXX";
         m_dir = mkdtemp(tmpl);
-        WebSettings().page_directory = m_dir.string();
+        run.settings.page_directory = m_dir.string();
     }
     void TearDown() override {
         std::error_code ec;
@@ -37,20 +38,21 @@ protected:
         return vktest::ReadWholeFile(path);
     }
 
+    CWebRun run;  // the test's run
     std::filesystem::path m_dir;
     CRecordingNoticeSink m_notices;
     CScopedNoticeSink m_scoped{m_notices};
 };
 
 TEST_F(CoreHtmlTest, APageThatCannotBeCreatedIsAFailureOfTheRun) {
-    const int before = WebFailureCount();
+    const int before = run.WebFailureCount();
     CHtmlFile page((m_dir / "no-such-folder" / "y.html").string());
-    EXPECT_FALSE(FinishPage(page));
-    EXPECT_EQ(WebFailureCount(), before + 1);
+    EXPECT_FALSE(run.FinishPage(page));
+    EXPECT_EQ(run.WebFailureCount(), before + 1);
 }
 
 TEST_F(CoreHtmlTest, FooterLinesAndTheHomePageLink) {
-    CWebPageSettings& s = WebSettings();
+    CWebPageSettings& s = run.settings;
     s.standings_font = "#000000";
     s.contact_name = "Pat <Lee>";
     s.email_address = "rec@example.org";
@@ -74,7 +76,7 @@ TEST_F(CoreHtmlTest, FooterLinesAndTheHomePageLink) {
             "<font color=\"#000000\">Email: <a href=\"mailto:rec@example.org\">rec@example.org</a></font>\r\n<br>\r\n";
         if (*c.homeLine) expected += std::string(c.homeLine) + "\r\n<br>\r\n";
         expected += "</p>\r\n";
-        EXPECT_EQ(Written([](CHtmlFile& f) { WritePageFooter(f); }), expected) << c.homePage;
+        EXPECT_EQ(Written([&](CHtmlFile& f) { WritePageFooter(run, f); }), expected) << c.homePage;
     }
 }
 
@@ -119,20 +121,20 @@ TEST_F(CoreHtmlTest, StandingsCellValues) {
 }
 
 TEST_F(CoreHtmlTest, PageFileNamesUseTheWebSafeForms) {
-    EXPECT_EQ(SportPageName(-1, "Fall 2026", "Flag Football", ".html"), "Fall_2026_Flag_Football.html");
-    EXPECT_EQ(SportPageName(-1, "../etc", "a/b\\c:d", "Leagues.html"), "___etc_a_b_c_dLeagues.html");
-    EXPECT_EQ(PagePath("x.html"), m_dir.string() + "/x.html");
+    EXPECT_EQ(run.SportPageName(-1, "Fall 2026", "Flag Football", ".html"), "Fall_2026_Flag_Football.html");
+    EXPECT_EQ(run.SportPageName(-1, "../etc", "a/b\\c:d", "Leagues.html"), "___etc_a_b_c_dLeagues.html");
+    EXPECT_EQ(run.PagePath("x.html"), m_dir.string() + "/x.html");
     EXPECT_EQ(WebDayNames().GetSize(), 8);
     EXPECT_EQ(WebDayNames()[1], "Sun");
     EXPECT_EQ(WebDayNames()[7], "Sat");
 }
 
 TEST_F(CoreHtmlTest, TheSortScriptIsWrittenIntoThePageFolder) {
-    ASSERT_TRUE(WriteSortTableScript());
+    ASSERT_TRUE(WriteSortTableScript(run));
     const std::string script = vktest::ReadWholeFile(m_dir / "sortTable.js");
     EXPECT_NE(script.find("function initTable(id)"), std::string::npos);
-    WebSettings().page_directory = (m_dir / "missing").string();
-    EXPECT_FALSE(WriteSortTableScript());
+    run.settings.page_directory = (m_dir / "missing").string();
+    EXPECT_FALSE(WriteSortTableScript(run));
 }
 
 TEST_F(CoreHtmlTest, WhenASportsPagesAreDue) {

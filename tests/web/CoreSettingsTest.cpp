@@ -10,6 +10,7 @@
 #include "TableTest.h"
 #include "Terms.h"
 #include "WebGlobals.h"
+#include "WebRun.h"
 
 namespace {
 
@@ -19,12 +20,14 @@ protected:
         vktest::TableTest::SetUp();
         if (!Ready()) return;
         CString error;
-        ASSERT_TRUE(OpenWebDatabase(&error)) << error;
+        ASSERT_TRUE(run.OpenWebDatabase(&error)) << error;
     }
     void TearDown() override {
-        CloseWebDatabase();
+        run.CloseWebDatabase();
         vktest::TableTest::TearDown();
     }
+
+    CWebRun run;  // the test's run
 
     long AddTerm(const char* name) {
         CTerms terms(&Db());
@@ -58,12 +61,12 @@ protected:
 };
 
 TEST_P(CoreSettingsTest, WithoutSettingsRowsTheColoursStayEmptyAndPagesGoBesideTheProgram) {
-    ASSERT_TRUE(LoadWebSettings());
-    EXPECT_EQ(WebSettings().standings_font, "");
-    EXPECT_EQ(WebSettings().company_name, "");
-    EXPECT_EQ(WebSettings().ftp_option, 0);
-    EXPECT_EQ(WebSettings().page_directory, WebProgramFolder() + "/pages");
-    EXPECT_EQ(WebFailureCount(), 0);
+    ASSERT_TRUE(run.LoadWebSettings());
+    EXPECT_EQ(run.settings.standings_font, "");
+    EXPECT_EQ(run.settings.company_name, "");
+    EXPECT_EQ(run.settings.ftp_option, 0);
+    EXPECT_EQ(run.settings.page_directory, WebProgramFolder() + "/pages");
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 TEST_P(CoreSettingsTest, MasterAndSportColoursMainAndTransferSettings) {
@@ -92,8 +95,8 @@ TEST_P(CoreSettingsTest, MasterAndSportColoursMainAndTransferSettings) {
     const long transferID = securities.Add(&transfer);
     ASSERT_GT(transferID, 0) << securities.GetLastError();
 
-    ASSERT_TRUE(LoadWebSettings());
-    const CWebPageSettings& s = WebSettings();
+    ASSERT_TRUE(run.LoadWebSettings());
+    const CWebPageSettings& s = run.settings;
     EXPECT_EQ(s.standings_font, "#000000");
     EXPECT_EQ(s.hyperlink, "");
     EXPECT_EQ(s.company_name, "Campus <Rec>");
@@ -107,23 +110,23 @@ TEST_P(CoreSettingsTest, MasterAndSportColoursMainAndTransferSettings) {
     CQBWebSettingSecurity saved = *securities.GetAt(0);
     saved.SetPageDirectory("site/pages");
     ASSERT_TRUE(securities.Update(&saved)) << securities.GetLastError();
-    ASSERT_TRUE(LoadWebSettings());
+    ASSERT_TRUE(run.LoadWebSettings());
     EXPECT_EQ(s.page_directory, WebProgramFolder() + "/site/pages");
 
-    ASSERT_TRUE(LoadSportWebSettings(own));
+    ASSERT_TRUE(run.LoadSportWebSettings(own));
     EXPECT_EQ(s.standings_font, "#111111");
     EXPECT_EQ(s.standings_background, "#EEEEEE");
     EXPECT_TRUE(s.bracket_link);
     EXPECT_FALSE(s.top_ten_link);
     // The next sport without colours of its own gets the master colours,
     // not the previous sport's.
-    ASSERT_TRUE(LoadSportWebSettings(plain));
+    ASSERT_TRUE(run.LoadSportWebSettings(plain));
     EXPECT_EQ(s.standings_font, "#000000");
-    ASSERT_TRUE(LoadSportWebSettings(own));
-    RestoreMasterColours();
+    ASSERT_TRUE(run.LoadSportWebSettings(own));
+    run.RestoreMasterColours();
     EXPECT_EQ(s.standings_font, "#000000");
     EXPECT_EQ(s.standings_background, "#FFFFFF");
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 TEST_P(CoreSettingsTest, ASettingsTableThatCannotBeReadIsAFailureAndTheOthersAreRead) {
@@ -156,7 +159,7 @@ TEST_P(CoreSettingsTest, LinkedSportsOfATermAndTheCreationStamp) {
     const long hidden = AddSport(fall, "Chess", false);
     const long other = AddSport(AddTerm("Spring"), "Hockey");
 
-    CQBSports sports(WebDatabase());
+    CQBSports sports(run.WebDatabase());
     ASSERT_EQ(sports.GetWebSportsByTermID(fall, "", "|s|sport_name|e|"), 1);
     EXPECT_EQ(sports.GetAt(0)->GetID(), shown);
 
@@ -173,7 +176,7 @@ TEST_P(CoreSettingsTest, LinkedSportsOfATermAndTheCreationStamp) {
             EXPECT_EQ(stamp.Format("%Y-%m-%d %H:%M:%S"), "2001-02-03 04:05:06");
     }
 
-    CTerms terms(WebDatabase());
+    CTerms terms(run.WebDatabase());
     ASSERT_EQ(terms.GetTermByID(fall, "term_name", ""), 1);
     EXPECT_EQ(terms.GetAt(0)->GetTermName(), "Fall");
     EXPECT_EQ(terms.GetTermByID(fall + 1000, "", ""), 0);

@@ -22,7 +22,7 @@ protected:
         vktest::PageFolderTest::SetUp();
         if (!Ready()) return;
         // No settings rows: the settings loaded keep these values.
-        CWebPageSettings& s = WebSettings();
+        CWebPageSettings& s = run.settings;
         s.company_name = "Campus Rec";
         s.standings_background = "#FFFFFF";
         s.standings_font = "#222222";
@@ -92,7 +92,7 @@ protected:
     std::string Page() { return Read("Fall_Hoops___MoreDaily.html"); }
     bool Run() {
         ::testing::internal::CaptureStdout();
-        const bool ok = CreateDailySchedulePage();
+        const bool ok = CreateDailySchedulePage(run);
         ::testing::internal::GetCapturedStdout();
         return ok;
     }
@@ -125,7 +125,7 @@ TEST_P(DailyScheduleTest, RangeOfDaysWithIndexGamesAndStandings) {
     Handshake(std::to_string(m_sport), "3/2/26", "3/9/26");
 
     EXPECT_TRUE(Run());
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
     EXPECT_EQ(Finished(), "Yes");
     const std::string page = Page();
     EXPECT_NE(page.find("<title>Fall - Hoops &amp; More Daily Schedule</title>"), std::string::npos);
@@ -235,7 +235,7 @@ TEST_P(DailyScheduleTest, HandshakeEndsWithFinishedInEveryCase) {
     EXPECT_TRUE(fs::is_empty(m_pages));
 
     // A day that is no date: reported; the page holds its frame, no games.
-    ResetWebFailures();
+    run.ResetWebFailures();
     Game(m_cobras, m_dingos, vktest::Day(2026, 3, 2), 18);
     Handshake(std::to_string(m_sport), "3/2/26", "next week");
     ::testing::internal::CaptureStderr();

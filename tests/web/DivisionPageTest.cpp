@@ -28,12 +28,12 @@ protected:
     void SetUp() override {
         LeaguesWebTest::SetUp();
         if (!Ready()) return;
-        WebSettings().sort = VK_SORT_DIVISION;
+        run.settings.sort = VK_SORT_DIVISION;
         term = AddTerm("Fall 2026");
         sport = AddSport(term, "Soccer", true);
         SetColumns(sport, {"Team Name", "Wins", "Losses", "Sportsmanship"});
         // The sport menu loads them before its division pages.
-        ASSERT_TRUE(LoadStandingsColumnHeaders(sport));
+        ASSERT_TRUE(run.LoadStandingsColumnHeaders(sport));
         league = AddLeague(sport, "Open");
         monday = AddDay(sport, "Monday");
         gold = AddDivision(league, monday, "Gold", true);
@@ -80,11 +80,11 @@ protected:
         return g;
     }
 
-    WebResult WriteGoldPage() { return CreateDivisionPage(term, sport, gold, CQBDayOfPlay(), CQBLeague()); }
+    WebResult WriteGoldPage() { return CreateDivisionPage(run, term, sport, gold, CQBDayOfPlay(), CQBLeague()); }
     std::string GoldPage() { return WithoutCarriageReturns(Page("Fall_2026_SoccerGold.html")); }
 
     void SetGold(int nScheduleType, bool bManualSort = false) {
-        CQBDivisions divisions(WebDatabase());
+        CQBDivisions divisions(run.WebDatabase());
         gold.SetScheduleType(nScheduleType);
         gold.SetManualSort(bManualSort);
         ASSERT_TRUE(divisions.Update(&gold)) << divisions.GetLastError().str();
@@ -205,7 +205,7 @@ TEST_P(DivisionPageTest, GridPageAsWrittenByHand) {
     const std::string page = GoldPage();
     EXPECT_EQ(page, kGoldGridPage);
     EXPECT_EQ(vktest::CheckHtmlFolder(m_pages), std::vector<std::string>());
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
     // Every line of the file ends CR LF.
     const std::string raw = Page("Fall_2026_SoccerGold.html");
     EXPECT_EQ(raw.find("\n"), raw.find("\r\n") + 1);
@@ -301,7 +301,7 @@ TEST_P(DivisionPageTest, ListScheduleGroupedAsTheSortDivisionOptionSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option ? c.option : "no option row");
         if (c.option) {
-            CQBOptions options(WebDatabase());
+            CQBOptions options(run.WebDatabase());
             ASSERT_TRUE(options.SetOption("Sort Division", c.option)) << options.GetLastError().str();
         }
         ASSERT_EQ(WriteGoldPage(), WebResult::Written);
@@ -311,7 +311,7 @@ TEST_P(DivisionPageTest, ListScheduleGroupedAsTheSortDivisionOptionSays) {
         EXPECT_EQ(page.substr(at, page.find("<hr", at) - at), c.table);
         EXPECT_EQ(vktest::HtmlProblems(page), std::vector<std::string>());
     }
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 TEST_P(DivisionPageTest, StandingsMarksAndOrder) {
@@ -324,7 +324,7 @@ TEST_P(DivisionPageTest, StandingsMarksAndOrder) {
     first.SetNoShows(2);
     UpdateTeam(first);
     UpdateTeam(second);
-    CQBSports sports(WebDatabase());
+    CQBSports sports(run.WebDatabase());
     sport.SetNoShowLimit(true);
     sport.SetNoShowCount(2);
     ASSERT_TRUE(sports.Update(&sport)) << sports.GetLastError().str();
@@ -351,7 +351,7 @@ TEST_P(DivisionPageTest, StandingsMarksAndOrder) {
 }
 
 TEST_P(DivisionPageTest, UnscheduledDivisionAndNoDivision) {
-    CQBDivisions divisions(WebDatabase());
+    CQBDivisions divisions(run.WebDatabase());
     gold.SetScheduled(false);
     ASSERT_TRUE(divisions.Update(&gold)) << divisions.GetLastError().str();
     ASSERT_EQ(WriteGoldPage(), WebResult::Written);
@@ -364,17 +364,17 @@ TEST_P(DivisionPageTest, UnscheduledDivisionAndNoDivision) {
     const auto before = PageFiles();
     CQBDivision missing;
     missing.SetDivisionName("Missing");
-    EXPECT_EQ(CreateDivisionPage(term, sport, missing, CQBDayOfPlay(), CQBLeague()), WebResult::Empty);
-    WebSettings().sort = VK_SORT_LEAGUE;  // every division of the league unscheduled
-    EXPECT_EQ(CreateDivisionPage(term, sport, CQBDivision(), CQBDayOfPlay(), league), WebResult::Empty);
+    EXPECT_EQ(CreateDivisionPage(run, term, sport, missing, CQBDayOfPlay(), CQBLeague()), WebResult::Empty);
+    run.settings.sort = VK_SORT_LEAGUE;  // every division of the league unscheduled
+    EXPECT_EQ(CreateDivisionPage(run, term, sport, CQBDivision(), CQBDayOfPlay(), league), WebResult::Empty);
     EXPECT_EQ(PageFiles(), before);
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 TEST_P(DivisionPageTest, GridColumnsByTimeAndIndexRowsOfFour) {
     // Setting other than 0: the columns are start times, each row starts
     // with the set's first playing area.
-    CQBDivisions divisions(WebDatabase());
+    CQBDivisions divisions(run.WebDatabase());
     gold.SetSetting(1);
     ASSERT_TRUE(divisions.Update(&gold)) << divisions.GetLastError().str();
     ASSERT_EQ(WriteGoldPage(), WebResult::Written);
@@ -392,8 +392,8 @@ TEST_P(DivisionPageTest, GridColumnsByTimeAndIndexRowsOfFour) {
 
     // Five divisions on one page: an index row of four, then one of one.
     for (const char* name : {"Amber", "Cyan", "Jade", "Ruby"}) AddDivision(league, monday, name, true);
-    WebSettings().sort = VK_SORT_SPORT;
-    ASSERT_EQ(CreateDivisionPage(term, sport, CQBDivision(), CQBDayOfPlay(), CQBLeague()), WebResult::Written);
+    run.settings.sort = VK_SORT_SPORT;
+    ASSERT_EQ(CreateDivisionPage(run, term, sport, CQBDivision(), CQBDayOfPlay(), CQBLeague()), WebResult::Written);
     page = WithoutCarriageReturns(Page("Fall_2026_SoccerLeagues.html"));
     const size_t start = page.find("<table border=\"1\" cellpadding=\"0\" cellspacing=\"10\">");
     ASSERT_NE(start, std::string::npos);
@@ -449,7 +449,7 @@ TEST_P(DivisionPageTest, GridCellsNameTheTimeOrAreaTheirHeadingsDoNotTell) {
 
     // Setting 1: the columns are the first week's times; the rows are on an
     // area.
-    CQBDivisions divisions(WebDatabase());
+    CQBDivisions divisions(run.WebDatabase());
     gold.SetSetting(1);
     ASSERT_TRUE(divisions.Update(&gold)) << divisions.GetLastError().str();
     ASSERT_EQ(WriteGoldPage(), WebResult::Written);
@@ -463,9 +463,9 @@ TEST_P(DivisionPageTest, GridCellsNameTheTimeOrAreaTheirHeadingsDoNotTell) {
 }
 
 TEST_P(DivisionPageTest, PageThatCannotBeWrittenFails) {
-    WebSettings().page_directory = (m_pages / "missing" / "folder").string();
+    run.settings.page_directory = (m_pages / "missing" / "folder").string();
     EXPECT_EQ(WriteGoldPage(), WebResult::Failed);
-    EXPECT_GT(WebFailureCount(), 0);
+    EXPECT_GT(run.WebFailureCount(), 0);
 }
 
 VK_INSTANTIATE_DB_TEST(DivisionPageTest);

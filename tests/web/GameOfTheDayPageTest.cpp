@@ -65,7 +65,7 @@ TEST_P(GameOfTheDayPageTest, PlayoffGameWithAPlaceholderAndThePreviousResult) {
     Choose(lg.sport, 987654, false, "2026-01-01", "Old choice", "");
     Choose(lg.sport, game, false, "2026-03-01", "<i>Big</i> game", "Don''t miss it & more", previous);
 
-    ASSERT_TRUE(CreateGameOfTheDayPage("Fall 2026", lg.sport, false));
+    ASSERT_TRUE(CreateGameOfTheDayPage(run, "Fall 2026", lg.sport, false));
     const std::string name = "Fall_2026_SoccerGameOfDay.html";
     ExpectSoundPage(name);
     const std::string html = Page(name);
@@ -88,25 +88,25 @@ TEST_P(GameOfTheDayPageTest, PlayoffGameWithAPlaceholderAndThePreviousResult) {
     // A tie lists the home team first.
     EXPECT_NE(html.find("Previous Result: " + std::string(kOddNameHtml) + " 3 - Soccer Team 2 3"), std::string::npos);
     EXPECT_EQ(vktest::ReadPage(Preview(name)), html);
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 TEST_P(GameOfTheDayPageTest, MissingSportGameOrChoice) {
     // A sport that does not exist: the message and no page.
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(CreateGameOfTheDayPage("Fall 2026", 999999, false));
+    EXPECT_FALSE(CreateGameOfTheDayPage(run, "Fall 2026", 999999, false));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("QBSport with ID 999999 not found. Aborting..."),
               std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 
     // No choice for the sport yet: a page without a game, no preview.
-    ASSERT_TRUE(CreateGameOfTheDayPage("Fall 2026", lg.sport, false));
+    ASSERT_TRUE(CreateGameOfTheDayPage(run, "Fall 2026", lg.sport, false));
     ExpectSoundPage("Fall_2026_SoccerGameOfDay.html");
     EXPECT_FALSE(std::filesystem::exists(Preview("Fall_2026_SoccerGameOfDay.html")));
 
     // A game that does not exist: the page has its head all the same.
     Choose(lg.sport, 987654, false, "2026-03-01", "Header", "");
-    ASSERT_TRUE(CreateGameOfTheDayPage("Fall 2026", lg.sport, false));
+    ASSERT_TRUE(CreateGameOfTheDayPage(run, "Fall 2026", lg.sport, false));
     ExpectSoundPage("Fall_2026_SoccerGameOfDay.html");
     const std::string html = Page("Fall_2026_SoccerGameOfDay.html");
     EXPECT_NE(html.find("<title>Campus Rec</title>"), std::string::npos);
@@ -118,7 +118,7 @@ TEST_P(GameOfTheDayPageTest, MissingSportGameOrChoice) {
     // without a game.
     Choose(888888, LeagueGame(), true, "2026-03-02", "Global", "");
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(CreateGameOfTheDayPage("", -1, true));
+    EXPECT_FALSE(CreateGameOfTheDayPage(run, "", -1, true));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("QBSport with ID -1 not found. Aborting..."),
               std::string::npos);
     ExpectSoundPage("GameOfDay.html");
@@ -128,7 +128,7 @@ TEST_P(GameOfTheDayPageTest, MissingSportGameOrChoice) {
 TEST_P(GameOfTheDayPageTest, GlobalPage) {
     const long game = LeagueGame();
     Choose(lg.sport, game, true, "2026-03-02", "Global pick", "Comments");
-    ASSERT_TRUE(CreateGameOfTheDayPage("", -1, true));
+    ASSERT_TRUE(CreateGameOfTheDayPage(run, "", -1, true));
     ExpectSoundPage("GameOfDay.html");
     const std::string html = Page("GameOfDay.html");
     EXPECT_NE(html.find("Global pick"), std::string::npos);
@@ -139,7 +139,7 @@ TEST_P(GameOfTheDayPageTest, GlobalPage) {
     // The desktop program stores the global choice without a sport: the
     // page is its game's sport's.
     Choose(-1, game, true, "2026-03-03", "Desktop pick", "");
-    ASSERT_TRUE(CreateGameOfTheDayPage("", -1, true));
+    ASSERT_TRUE(CreateGameOfTheDayPage(run, "", -1, true));
     const std::string desktop = Page("GameOfDay.html");
     EXPECT_NE(desktop.find("Desktop pick"), std::string::npos);
     EXPECT_NE(desktop.find("Soccer League Soccer - Soccer Team 2 vs. "), std::string::npos);

@@ -21,15 +21,15 @@ protected:
 };
 
 TEST_P(LeaguesCampusTest, EverySortGivesAWellFormedLinkedSite) {
-    CTerms terms(WebDatabase());
+    CTerms terms(run.WebDatabase());
     ASSERT_GT(terms.Select("", "", "|s|id|e|"), 0);
     const CTerm term = *terms.GetAt(0);
-    CQBSports sports(WebDatabase());
+    CQBSports sports(run.WebDatabase());
     ASSERT_GT(sports.GetQBSportsByTermID(term.GetID(), "", "|s|id|e|"), 0);
     const CQBSport sport = *sports.GetAt(0);
 
     // One team of the sport named like markup.
-    CQBDivisions divisions(WebDatabase());
+    CQBDivisions divisions(run.WebDatabase());
     ASSERT_GT(divisions.GetQBDivisionsByQBSportID(sport.GetID(), "", "d.|s|id|e|", true, ""), 0);
     const CQBDivision division = *divisions.GetAt(0);
     CQBTeam team = Teams(division).at(0);
@@ -41,11 +41,11 @@ TEST_P(LeaguesCampusTest, EverySortGivesAWellFormedLinkedSite) {
         SCOPED_TRACE("sort " + std::to_string(sort));
         std::filesystem::remove_all(m_pages);
         std::filesystem::create_directory(m_pages);
-        ResetWebFailures();
-        WebSettings().sort = sort;
-        WebSettings().league_link = true;
-        ASSERT_TRUE(CreateSportPages(term, sport));
-        EXPECT_EQ(WebFailureCount(), 0);
+        run.ResetWebFailures();
+        run.settings.sort = sort;
+        run.settings.league_link = true;
+        ASSERT_TRUE(CreateSportPages(run, term, sport));
+        EXPECT_EQ(run.WebFailureCount(), 0);
         int nPages = 0;
         EXPECT_EQ(vktest::CheckHtmlFolder(m_pages, &nPages), std::vector<std::string>());
         EXPECT_GE(nPages, 2);  // the menu and at least one division page

@@ -93,13 +93,13 @@ TEST_P(LeaguesPageTest, DivisionsOfAPageAndItsFileBySort) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("sort " + std::to_string(c.sort) + " " + c.file);
-        CQBDivisions divisions(WebDatabase());
+        CQBDivisions divisions(run.WebDatabase());
         const int n = SelectDivisionPageDivisions(divisions, c.sort, sport, *c.division, *c.day, *c.league);
         std::vector<std::string> names;
         for (int i = 0; i < divisions.GetSize(); ++i) names.push_back(divisions.GetAt(i)->GetDivisionName().str());
         EXPECT_EQ(n, static_cast<int>(names.size()));
         EXPECT_EQ(names, c.divisions);
-        const CString file = DivisionPageFileName(c.sort, term, sport, *c.division, *c.day, *c.league);
+        const CString file = DivisionPageFileName(run, c.sort, term, sport, *c.division, *c.day, *c.league);
         EXPECT_EQ(file.str(), c.file.empty() ? "" : kPrefix + c.file);
     }
 }
@@ -129,8 +129,8 @@ TEST_P(LeaguesPageTest, LeaguesPageLinksBySort) {
         SCOPED_TRACE("sort " + std::to_string(c.sort));
         std::filesystem::remove_all(m_pages);
         std::filesystem::create_directory(m_pages);
-        WebSettings().sort = c.sort;
-        ASSERT_EQ(CreateLeaguesPage(term, sport), WebResult::Written);
+        run.settings.sort = c.sort;
+        ASSERT_EQ(CreateLeaguesPage(run, term, sport), WebResult::Written);
         const std::string page = vktest::ReadFile(m_pages / (p + "Leagues.html"));
         EXPECT_NE(page.find("<h1><font color=\"#000080\">5-a-side &lt;Soccer&gt; Standings and Schedules</font></h1>"),
                   std::string::npos);
@@ -151,7 +151,7 @@ TEST_P(LeaguesPageTest, LeaguesPageLinksBySort) {
         // Every page well-formed, every link and anchor there.
         EXPECT_EQ(vktest::CheckHtmlFolder(m_pages), std::vector<std::string>());
     }
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 TEST_P(LeaguesPageTest, LeaguesPageRanksTheTeamsOfTheTopLeagues) {
@@ -164,10 +164,10 @@ TEST_P(LeaguesPageTest, LeaguesPageRanksTheTeamsOfTheTopLeagues) {
     blueTeams[0].SetRatingAverage(5.0);
     redTeams[1].SetRanking(7);  // no games: ranking 0
     for (const CQBTeam& t : {redTeams[0], redTeams[1], blueTeams[0]}) UpdateTeam(t);
-    WebSettings().sort = VK_SORT_LEAGUE;
-    ASSERT_EQ(CreateLeaguesPage(term, sport), WebResult::Written);
+    run.settings.sort = VK_SORT_LEAGUE;
+    ASSERT_EQ(CreateLeaguesPage(run, term, sport), WebResult::Written);
     auto ranking = [&](const CQBTeam& t) {
-        CQBTeams teams(WebDatabase());
+        CQBTeams teams(run.WebDatabase());
         EXPECT_EQ(teams.GetQBTeamByID(t.GetID(), "ranking", ""), 1);
         return teams.GetSize() ? teams.GetAt(0)->GetRanking() : -1;
     };
@@ -177,9 +177,9 @@ TEST_P(LeaguesPageTest, LeaguesPageRanksTheTeamsOfTheTopLeagues) {
 }
 
 TEST_P(LeaguesPageTest, SportWidePageTakesTheLeaguesName) {
-    WebSettings().sort = VK_SORT_SPORT;
-    WebSettings().league_link = true;
-    ASSERT_TRUE(CreateSportPages(term, sport));
+    run.settings.sort = VK_SORT_SPORT;
+    run.settings.league_link = true;
+    ASSERT_TRUE(CreateSportPages(run, term, sport));
     const std::string p = kPrefix;
     EXPECT_EQ(PageFiles(), (std::set<std::string>{p + "Leagues.html", "Fall_2026_5-a-side__Soccer_.html"}));
     const std::string menu = vktest::ReadFile(m_pages / "Fall_2026_5-a-side__Soccer_.html");
@@ -195,19 +195,19 @@ TEST_P(LeaguesPageTest, SportWidePageTakesTheLeaguesName) {
     // With no scheduled division the menu has no such link.
     std::filesystem::remove_all(m_pages);
     std::filesystem::create_directory(m_pages);
-    CQBDivisions divisions(WebDatabase());
+    CQBDivisions divisions(run.WebDatabase());
     for (CQBDivision d : {red, blue, green}) {
         d.SetScheduled(false);
         ASSERT_TRUE(divisions.Update(&d)) << divisions.GetLastError().str();
     }
-    ASSERT_TRUE(CreateSportPages(term, sport));
+    ASSERT_TRUE(CreateSportPages(run, term, sport));
     EXPECT_EQ(PageFiles(), (std::set<std::string>{"Fall_2026_5-a-side__Soccer_.html"}));
     EXPECT_EQ(Links(vktest::ReadFile(m_pages / "Fall_2026_5-a-side__Soccer_.html")),
               (std::vector<std::pair<std::string, std::string>>{}));
 }
 
 TEST_P(LeaguesPageTest, MenuLinksOnlyPagesThatExist) {
-    CWebPageSettings& s = WebSettings();
+    CWebPageSettings& s = run.settings;
     s.sort = 9;  // out of range: a leagues page with its "no divisions" line
     s.league_link = s.daily_link = s.god_link = true;
     s.stat_top_link = s.stat_all_link = true;  // the sport keeps no statistics
@@ -215,22 +215,22 @@ TEST_P(LeaguesPageTest, MenuLinksOnlyPagesThatExist) {
     // The daily mode wrote its page.
     std::ofstream(m_pages / (p + "Daily.html"))
         << "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head></html>";
-    ASSERT_TRUE(CreateSportPages(term, sport));
+    ASSERT_TRUE(CreateSportPages(run, term, sport));
     const std::string menu = vktest::ReadFile(m_pages / "Fall_2026_5-a-side__Soccer_.html");
     EXPECT_EQ(Links(menu), (std::vector<std::pair<std::string, std::string>>{{p + "Leagues.html", "Leagues"},
                                                                             {p + "Daily.html", "Daily Schedule"}}));
     EXPECT_NE(menu.find("<font color=\"#000080\"><a href=\"" + p + "Leagues.html\">Leagues</a></font>\r\n<br>\r\n<br>\r\n"),
               std::string::npos);
     EXPECT_EQ(vktest::CheckHtmlFolder(m_pages), std::vector<std::string>());
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 TEST_P(LeaguesPageTest, FailedPageMakesTheSportFail) {
-    WebSettings().sort = VK_SORT_LEAGUE;
-    WebSettings().league_link = true;
-    WebSettings().page_directory = (m_pages / "missing").string();
-    EXPECT_FALSE(CreateSportPages(term, sport));
-    EXPECT_GT(WebFailureCount(), 0);
+    run.settings.sort = VK_SORT_LEAGUE;
+    run.settings.league_link = true;
+    run.settings.page_directory = (m_pages / "missing").string();
+    EXPECT_FALSE(CreateSportPages(run, term, sport));
+    EXPECT_GT(run.WebFailureCount(), 0);
 }
 
 VK_INSTANTIATE_DB_TEST(LeaguesPageTest);

@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         PageFolderTest::SetUp();
         if (!Ready()) return;
-        CWebPageSettings& s = WebSettings();
+        CWebPageSettings& s = run.settings;
         s.company_name = "Campus <Rec>";
         s.standings_background = "#FFFFFF";
         s.standings_font = "#000080";
@@ -76,7 +76,7 @@ protected:
 
     // ---- builders through the table classes (each fails the test on error)
     CTerm AddTerm(const char* name) {
-        CTerms terms(WebDatabase());
+        CTerms terms(run.WebDatabase());
         CTerm term;
         term.SetID(terms.Add(name));
         EXPECT_GT(term.GetID(), 0) << terms.GetLastError().str();
@@ -84,7 +84,7 @@ protected:
         return term;
     }
     CQBSport AddSport(const CTerm& term, const char* name, bool bSportsmanship) {
-        CQBSports sports(WebDatabase());
+        CQBSports sports(run.WebDatabase());
         CQBSport row;
         row.SetTermID(term.GetID());
         row.SetSportName(name);
@@ -100,11 +100,11 @@ protected:
     void SetColumns(const CQBSport& sport, const std::vector<const char*>& names) {
         CStringArray headings;
         for (const char* name : names) headings.Add(name);
-        CQBColumnHeaders headers(WebDatabase());
+        CQBColumnHeaders headers(run.WebDatabase());
         EXPECT_TRUE(headers.ReplaceQBColumnHeaders(sport.GetID(), headings)) << headers.GetLastError().str();
     }
     CQBLeague AddLeague(const CQBSport& sport, const char* name, long parent = 0) {
-        CQBLeagues leagues(WebDatabase());
+        CQBLeagues leagues(run.WebDatabase());
         CQBLeague row;
         row.SetQBSportID(sport.GetID());
         row.SetParentID(parent);
@@ -114,7 +114,7 @@ protected:
         return row;
     }
     CQBDayOfPlay AddDay(const CQBSport& sport, const char* name) {
-        CQBDayOfPlays days(WebDatabase());
+        CQBDayOfPlays days(run.WebDatabase());
         CQBDayOfPlay row;
         row.SetQBSportID(sport.GetID());
         row.SetDOPName(name);
@@ -127,7 +127,7 @@ protected:
     // A division of two teams, scheduled or not, grid (0) or list (1).
     CQBDivision AddDivision(const CQBLeague& league, const CQBDayOfPlay& day, const char* name, bool bScheduled,
                             int nScheduleType = 0, int nGameSets = 3) {
-        CQBDivisions divisions(WebDatabase());
+        CQBDivisions divisions(run.WebDatabase());
         CQBDivision row;
         row.SetQBLeagueID(league.GetID());
         row.SetQBDayOfPlayID(day.GetID());
@@ -146,24 +146,24 @@ protected:
     }
     // The division's teams by team number.
     std::vector<CQBTeam> Teams(const CQBDivision& division) {
-        CQBTeams teams(WebDatabase());
+        CQBTeams teams(run.WebDatabase());
         teams.GetQBTeamsByQBDivisionID(division.GetID(), "", "|s|team_number|e|", "");
         std::vector<CQBTeam> rows;
         for (int i = 0; i < teams.GetSize(); ++i) rows.push_back(*teams.GetAt(i));
         return rows;
     }
     void UpdateTeam(CQBTeam team) {
-        CQBTeams teams(WebDatabase());
+        CQBTeams teams(run.WebDatabase());
         EXPECT_TRUE(teams.Update(&team)) << teams.GetLastError().str();
     }
     long AddArea(const char* facility, const char* area, const char* facilityAbbreviation = "F") {
-        CFacilities facilities(WebDatabase());
+        CFacilities facilities(run.WebDatabase());
         CFacility f;
         f.SetFacilityName(facility);
         f.SetFacilityAbbreviation(facilityAbbreviation);
         const long facilityID = facilities.Add(&f);
         EXPECT_GT(facilityID, 0) << facilities.GetLastError().str();
-        CPlayingAreas areas(WebDatabase());
+        CPlayingAreas areas(run.WebDatabase());
         CPlayingArea a;
         a.SetFacilityID(facilityID);
         a.SetPlayingAreaName(area);
@@ -173,7 +173,7 @@ protected:
         return id;
     }
     long AddGame(CQBGame game) {
-        CQBGames games(WebDatabase());
+        CQBGames games(run.WebDatabase());
         const long id = games.Add(&game);
         EXPECT_GT(id, 0) << games.GetLastError().str();
         return id;

@@ -1,6 +1,6 @@
 // Fixture of the page tests: the tables of the schema on each engine
-// (TableTest), the run's connection open, an empty page folder of the
-// test's own, in the run of the test (WebRunPerTest.cpp).
+// (TableTest), a run of the test's own (run) with its connection open and
+// an empty page folder of the test's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "SampleCampus.h"
 #include "TableTest.h"
 #include "WebGlobals.h"
+#include "WebRun.h"
 
 namespace vktest {
 
@@ -25,15 +26,15 @@ protected:
         TableTest::SetUp();
         if (!Ready()) return;
         CString error;
-        ASSERT_TRUE(OpenWebDatabase(&error)) << error;
+        ASSERT_TRUE(run.OpenWebDatabase(&error)) << error;
         char folder[] = "/tmp/vk-web-pages.XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         m_pages = folder;
-        WebSettings().page_directory = m_pages.string();
+        run.settings.page_directory = m_pages.string();
     }
     void TearDown() override {
         CPasswordHash::SetIterations(CPasswordHash::kDefaultIterations);
-        CloseWebDatabase();
+        run.CloseWebDatabase();
         std::error_code ec;
         if (!m_pages.empty()) std::filesystem::remove_all(m_pages, ec);
         TableTest::TearDown();
@@ -49,7 +50,7 @@ protected:
         VkSampleReport report;
         CString error;
         ASSERT_TRUE(VkBuildSampleCampus(Db(), Kind(), options, report, error)) << error.str();
-        CQBWebSettingSecurities securities(WebDatabase());
+        CQBWebSettingSecurities securities(run.WebDatabase());
         ASSERT_GT(securities.GetQBWebSettingSecurity(""), 0) << securities.GetLastError();
         CQBWebSettingSecurity transfer = *securities.GetAt(0);
         transfer.SetPageDirectory(m_pages.string());
@@ -63,6 +64,7 @@ protected:
         for (const std::string& problem : CheckHtmlFolder(m_pages)) ADD_FAILURE() << problem;
     }
 
+    CWebRun run;  // the test's run: the page functions are handed it
     std::filesystem::path m_pages;
 };
 

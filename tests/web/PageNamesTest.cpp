@@ -26,9 +26,9 @@ protected:
     void SetUp() override {
         LeaguesWebTest::SetUp();
         if (!Ready()) return;
-        WebSettings().company_name = "";
-        WebSettings().league_link = true;
-        WebSettings().top_ten_link = true;
+        run.settings.company_name = "";
+        run.settings.league_link = true;
+        run.settings.top_ten_link = true;
         term = AddTerm("Fall");
         sport = AddSport(term, "Soccer", false);
         SetColumns(sport, {"Team Name", "Wins"});
@@ -73,9 +73,9 @@ TEST_P(PageNamesTest, EveryPageKeepsAFileOfItsOwnAndEveryLinkLeadsToIt) {
         SCOPED_TRACE("sort " + std::to_string(sort));
         std::filesystem::remove_all(m_pages);
         std::filesystem::create_directory(m_pages);
-        ResetWebFailures();
-        WebSettings().sort = sort;
-        ASSERT_TRUE(CreateSportPages(term, sport));
+        run.ResetWebFailures();
+        run.settings.sort = sort;
+        ASSERT_TRUE(CreateSportPages(run, term, sport));
         EXPECT_EQ(vktest::CheckHtmlFolder(m_pages), std::vector<std::string>());
 
         // The fixed pages are what their names say.

@@ -45,7 +45,7 @@ protected:
              std::to_string(First().id));
     }
     void TearDown() override {
-        SetPageStepHookForTesting(nullptr);
+        run.SetPageStepHookForTesting(nullptr);
         PageFolderTest::TearDown();
     }
 
@@ -82,9 +82,9 @@ protected:
     // The run on a fresh page folder (and failure count), its standard error
     // kept.
     bool Run() {
-        ResetWebFailures();
+        run.ResetWebFailures();
         testing::internal::CaptureStderr();
-        const bool ok = CreateAllPages();
+        const bool ok = CreateAllPages(run);
         m_err = testing::internal::GetCapturedStderr();
         return ok;
     }
@@ -113,11 +113,11 @@ TEST_P(SiteWritingTest, AChangeInTheSecondTheReadsBeganIsPublished) {
     CQBTeams teams(&Db());
     ASSERT_GT(teams.GetQBTeamsByQBDivisionID(divisions.GetAt(0)->GetID(), "", "|s|id|e|", ""), 0);
     const long team = teams.GetAt(0)->GetID();
-    const CString menu = PagePath(sport.Page(".html"));
+    const CString menu = run.PagePath(sport.Page(".html"));
     COleDateTime began = COleDateTime::WithStatus(COleDateTime::invalid);
-    SetPageStepHookForTesting([&](Step step, const CString& path) {
+    run.SetPageStepHookForTesting([&](Step step, const CString& path) {
         if (step != Step::Closed || path != menu || began.GetStatus() == COleDateTime::valid) return 0;
-        began = SportReadsBegan(sport.id);
+        began = run.SportReadsBegan(sport.id);
         Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Renamed Rovers' WHERE " + Q("id") + " = " +
              std::to_string(team));
         Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = " +
@@ -131,7 +131,7 @@ TEST_P(SiteWritingTest, AChangeInTheSecondTheReadsBeganIsPublished) {
 
     std::mutex mutex;
     std::set<std::string> written;
-    SetPageStepHookForTesting([&](Step step, const CString& path) {
+    run.SetPageStepHookForTesting([&](Step step, const CString& path) {
         std::lock_guard<std::mutex> lock(mutex);
         if (step == Step::Written) written.insert(fs::path(path.str()).filename());
         return 0;
@@ -169,7 +169,7 @@ TEST_P(SiteWritingTest, AMenuLinksThePagesThatAreThere) {
 
     MakeEverySportDue();
     const std::set<std::string> full = {leagues, "content.html"};
-    SetPageStepHookForTesting([&](Step step, const CString& path) {
+    run.SetPageStepHookForTesting([&](Step step, const CString& path) {
         return step == Step::Writing && full.count(fs::path(path.str()).filename()) ? ENOSPC : 0;
     });
     EXPECT_FALSE(Run());
@@ -191,7 +191,7 @@ TEST_P(SiteWritingTest, AMenuLinksThePagesThatAreThere) {
 // sport, which is stamped.
 TEST_P(SiteWritingTest, AWorkersFailureFailsTheRunAndLeavesItsSportDue) {
     const std::thread::id runThread = std::this_thread::get_id();
-    const CString leagues = PagePath(First().Page("Leagues.html"));
+    const CString leagues = run.PagePath(First().Page("Leagues.html"));
     struct Case {
         const char* worker;
         CHtmlFile::StepHook hook;
@@ -220,23 +220,53 @@ TEST_P(SiteWritingTest, AWorkersFailureFailsTheRunAndLeavesItsSportDue) {
         EmptyPageFolder();
         MakeEverySportDue();
         thrown = false;
-        SetPageStepHookForTesting(c.hook);
+        run.SetPageStepHookForTesting(c.hook);
         // The threads that read ahead open connections of their own: to a
         // data source that is not there.
         if (!c.hook) CVkSqlDialect::UseDatabase("vk_no_such_source", Kind());
         const COleDateTime start = COleDateTime::GetCurrentTime() - COleDateTimeSpan(0, 0, 0, 1);
         const bool ok = Run();
         CVkSqlDialect::UseDatabase(Engine().dsn.c_str(), Kind());
-        SetPageStepHookForTesting(nullptr);
+        run.SetPageStepHookForTesting(nullptr);
         EXPECT_TRUE(thrown || !c.hook);
         EXPECT_FALSE(ok);
-        EXPECT_GT(WebFailureCount(), 0);
+        EXPECT_GT(run.WebFailureCount(), 0);
         EXPECT_NE(m_err.find(c.message), std::string::npos) << m_err;
         EXPECT_LT(WebStamp(First().id), kYear2000);
         for (size_t i = 1; i < m_sports.size(); ++i) EXPECT_GE(WebStamp(m_sports[i].id), start) << m_sports[i].name;
         EXPECT_TRUE(fs::exists(m_pages / "content.html"));
         EXPECT_TRUE(fs::exists(m_pages / m_sports.back().Page(".html")));
     }
+}
+
+// Two runs at once share nothing: a run made beside the test's, on the same
+// database and folder, fails with a page hook of its own and counts its
+// failures for itself; the test's run, the other still open, writes every
+// page and counts none.
+TEST_P(SiteWritingTest, TwoRunsAtOnceShareNothing) {
+    CWebRun other;
+    CString error;
+    ASSERT_TRUE(other.OpenWebDatabase(&error)) << error;
+    const std::string content = (m_pages / "content.html").string();
+    other.SetPageStepHookForTesting(
+        [&](Step step, const CString& path) { return step == Step::Writing && path.str() == content ? ENOSPC : 0; });
+    MakeEverySportDue();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(CreateAllPages(other));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("The page " + content + " was not written completely: No space left on device."),
+              std::string::npos)
+        << err;
+    EXPECT_GT(other.WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
+
+    MakeEverySportDue();
+    ASSERT_TRUE(Run()) << m_err;
+    EXPECT_EQ(run.WebFailureCount(), 0);
+    EXPECT_TRUE(fs::exists(m_pages / "content.html"));
+    for (const Sport& sport : m_sports) EXPECT_GE(WebStamp(sport.id), kYear2000) << sport.name;
+    ExpectWellFormed();
+    other.CloseWebDatabase();
 }
 
 VK_INSTANTIATE_DB_TEST(SiteWritingTest);

@@ -115,16 +115,16 @@ TEST_P(SportReadsTest, RostersAndGamesOfTheSportOnce) {
     EXPECT_EQ(reads.StatisticsByName()[0].GetStatName(), CString("Goals"));
 
     // Open only within a scope, and only for its sport.
-    EXPECT_EQ(ActiveSportReads(lg.sport), nullptr);
+    EXPECT_EQ(run.ActiveSportReads(lg.sport), nullptr);
     {
-        ASSERT_TRUE(OpenWebDatabase());
-        const CSportReadScope scope(Sport());
-        ASSERT_NE(ActiveSportReads(lg.sport), nullptr);
-        EXPECT_EQ(ActiveSportReads(other.sport), nullptr);
-        EXPECT_EQ(ActiveSportReads(lg.sport)->TeamRoster(t1).size(), 4u);
+        ASSERT_TRUE(run.OpenWebDatabase());
+        const CSportReadScope scope(run, Sport());
+        ASSERT_NE(run.ActiveSportReads(lg.sport), nullptr);
+        EXPECT_EQ(run.ActiveSportReads(other.sport), nullptr);
+        EXPECT_EQ(run.ActiveSportReads(lg.sport)->TeamRoster(t1).size(), 4u);
     }
-    EXPECT_EQ(ActiveSportReads(lg.sport), nullptr);
-    CloseWebDatabase();
+    EXPECT_EQ(run.ActiveSportReads(lg.sport), nullptr);
+    run.CloseWebDatabase();
 }
 
 // The sports of a full run read ahead on a connection of their own: each
@@ -151,14 +151,14 @@ TEST_P(SportReadsTest, SportsReadAheadAreTheReadsOfTheRunsConnection) {
     };
     const CQBSport soccer = Sport(), hockey = sportRow(other.sport), tennis = sportRow(third.sport);
 
-    ASSERT_TRUE(OpenWebDatabase());
+    ASSERT_TRUE(run.OpenWebDatabase());
     const COleDateTime before = COleDateTime::GetCurrentTime();
     {
-        const CSportReadsAhead ahead({hockey, soccer, tennis});
+        run.BeginReadsAhead({hockey, soccer, tennis});
         {
             // Soccer first: hockey is given up and read at its scope.
-            const CSportReadScope scope(soccer);
-            const CSportReads* reads = ActiveSportReads(lg.sport);
+            const CSportReadScope scope(run, soccer);
+            const CSportReads* reads = run.ActiveSportReads(lg.sport);
             ASSERT_NE(reads, nullptr);
             EXPECT_EQ(RosterIDs(reads->TeamRoster(t1)), (std::vector<long>{RosterID(t1, ann), RosterID(t1, bea)}));
             EXPECT_EQ(GameIDs(reads->PlayedLeagueGames(t2)).front(), game);
@@ -166,12 +166,12 @@ TEST_P(SportReadsTest, SportsReadAheadAreTheReadsOfTheRunsConnection) {
             // The division reads made on first use go to the run's connection.
             ASSERT_NE(reads->DivisionTeams(lg.division, CQBTeams::DivisionTeamOrder::Name), nullptr);
             EXPECT_EQ(reads->DivisionTeams(lg.division, CQBTeams::DivisionTeamOrder::Name)->size(), 2u);
-            const COleDateTime began = SportReadsBegan(lg.sport);
+            const COleDateTime began = run.SportReadsBegan(lg.sport);
             ASSERT_EQ(began.GetStatus(), COleDateTime::valid);
             EXPECT_GE(began, before);
             EXPECT_LE(began, COleDateTime::GetCurrentTime());
             // The sums read ahead are those of the run's connection.
-            const CSportStatisticsSums* sums = GetStatisticsSums(*WebDatabase(), Engine().databaseType, soccer);
+            const CSportStatisticsSums* sums = run.GetStatisticsSums(*run.WebDatabase(), Engine().databaseType, soccer);
             ASSERT_NE(sums, nullptr);
             CSportStatisticsSums direct;
             CString error;
@@ -182,20 +182,21 @@ TEST_P(SportReadsTest, SportsReadAheadAreTheReadsOfTheRunsConnection) {
         }
         for (const CQBSport& sport : {hockey, tennis}) {
             // Hockey was given up, tennis is read ahead.
-            const CSportReadScope scope(sport);
-            ASSERT_NE(ActiveSportReads(sport.GetID()), nullptr);
-            EXPECT_EQ(SportReadsBegan(sport.GetID()).GetStatus() == COleDateTime::valid, sport.GetID() == third.sport);
+            const CSportReadScope scope(run, sport);
+            ASSERT_NE(run.ActiveSportReads(sport.GetID()), nullptr);
+            EXPECT_EQ(run.SportReadsBegan(sport.GetID()).GetStatus() == COleDateTime::valid, sport.GetID() == third.sport);
             if (sport.GetID() == other.sport) {
-                EXPECT_EQ(ActiveSportReads(sport.GetID())->TeamRoster(other.divisionTeams[0]).size(), 1u);
+                EXPECT_EQ(run.ActiveSportReads(sport.GetID())->TeamRoster(other.divisionTeams[0]).size(), 1u);
             }
         }
+        run.EndReadsAhead();
     }
     // Without reads ahead the scope reads the sport itself.
-    const CSportReadScope scope(soccer);
-    ASSERT_NE(ActiveSportReads(lg.sport), nullptr);
-    EXPECT_EQ(ActiveSportReads(lg.sport)->TeamRoster(t1).size(), 2u);
-    EXPECT_NE(SportReadsBegan(lg.sport).GetStatus(), COleDateTime::valid);
-    CloseWebDatabase();
+    const CSportReadScope scope(run, soccer);
+    ASSERT_NE(run.ActiveSportReads(lg.sport), nullptr);
+    EXPECT_EQ(run.ActiveSportReads(lg.sport)->TeamRoster(t1).size(), 2u);
+    EXPECT_NE(run.SportReadsBegan(lg.sport).GetStatus(), COleDateTime::valid);
+    run.CloseWebDatabase();
 }
 
 // The division reads of the sport give each division the rows, in the
@@ -342,7 +343,7 @@ TEST_P(SportReadsTest, LeadersAreTheWorkTablesBestRows) {
     using Row = std::tuple<long, long, long, double, bool>;
     auto workRows = [&](const CQBStatistic& statistic) {
         CCalculations calculations(&Db());
-        calculations.SetRunKey(StatisticsRunKey(Db()));
+        calculations.SetRunKey(run.StatisticsRunKey(Db()));
         EXPECT_GE(calculations.SelectByValue(statistic.SortsDescending()), 0) << calculations.GetLastError();
         std::vector<Row> rows;
         for (int i = 0; i < calculations.GetSize(); ++i) {
@@ -354,21 +355,21 @@ TEST_P(SportReadsTest, LeadersAreTheWorkTablesBestRows) {
     for (const CQBStatistic& statistic : statistics) {
         for (bool perGame : {false, true}) {
             SCOPED_TRACE(std::string(statistic.GetStatName()) + (perGame ? " per game" : ""));
-            ASSERT_EQ(FillStatisticCalculationsOn(Db(), Kind(), Sport(), statistic, perGame), WebResult::Written);
+            ASSERT_EQ(FillStatisticCalculationsOn(run, Db(), Kind(), Sport(), statistic, perGame), WebResult::Written);
             std::vector<Row> all = workRows(statistic);
             ASSERT_EQ(all.size(), 12u);
             all.resize(10);
 
             // The work table with the leaders only: the same first rows with
             // the same stored values.
-            ASSERT_EQ(FillStatisticLeadersOn(Db(), Kind(), Sport(), statistics, statistic, perGame, 10),
+            ASSERT_EQ(FillStatisticLeadersOn(run, Db(), Kind(), Sport(), statistics, statistic, perGame, 10),
                       WebResult::Written);
             EXPECT_EQ(workRows(statistic), all);
 
             // Computed in memory: the same rows in the same order (the values
             // as computed; the table stores them in their six-decimal form).
             std::vector<CStatisticResult> leaders;
-            ASSERT_EQ(StatisticLeaders(Db(), Kind(), Sport(), statistics, statistic, perGame, 10, leaders),
+            ASSERT_EQ(StatisticLeaders(run, Db(), Kind(), Sport(), statistics, statistic, perGame, 10, leaders),
                       WebResult::Written);
             ASSERT_EQ(leaders.size(), 10u);
             for (size_t i = 0; i < leaders.size(); ++i) {
@@ -384,7 +385,7 @@ TEST_P(SportReadsTest, LeadersAreTheWorkTablesBestRows) {
     CQBSport noTable = Sport();
     noTable.SetStatisticsTable("");
     std::vector<CStatisticResult> leaders;
-    EXPECT_EQ(StatisticLeaders(Db(), Kind(), noTable, statistics, statistics[0], false, 10, leaders), WebResult::Empty);
+    EXPECT_EQ(StatisticLeaders(run, Db(), Kind(), noTable, statistics, statistics[0], false, 10, leaders), WebResult::Empty);
     EXPECT_TRUE(leaders.empty());
 }
 
@@ -410,26 +411,26 @@ TEST_P(SportReadsTest, EachLeagueIsRankedOnceForASportsPages) {
     };
     auto heldRanked = [&] {
         std::vector<std::pair<long, long>> rows;
-        if (const std::vector<CQBTeam>* teams = RankedTeamsOfLeague(league.GetID()))
+        if (const std::vector<CQBTeam>* teams = run.RankedTeamsOfLeague(league.GetID()))
             for (const CQBTeam& t : *teams) rows.emplace_back(t.GetID(), t.GetRanking());
         return rows;
     };
 
-    ASSERT_TRUE(OpenWebDatabase());
-    EXPECT_EQ(RankedTeamsOfLeague(league.GetID()), nullptr);
-    ASSERT_TRUE(RankLeagueOnce(league));
+    ASSERT_TRUE(run.OpenWebDatabase());
+    EXPECT_EQ(run.RankedTeamsOfLeague(league.GetID()), nullptr);
+    ASSERT_TRUE(run.RankLeagueOnce(league));
     const std::vector<std::pair<long, long>> expected = {{t2, 1}, {t1, 2}};
     EXPECT_EQ(storedRanked(), expected);
     EXPECT_EQ(heldRanked(), expected);
 
     // Asked again for the same sport's pages: not ranked anew.
     setTeam(t1, 2, 5.0);
-    ASSERT_TRUE(RankLeagueOnce(league));
+    ASSERT_TRUE(run.RankLeagueOnce(league));
     EXPECT_EQ(storedRanked(), expected);
     // The next sport's pages rank it again.
-    ForgetRankedLeagues();
-    EXPECT_EQ(RankedTeamsOfLeague(league.GetID()), nullptr);
-    ASSERT_TRUE(RankLeagueOnce(league));
+    run.ForgetRankedLeagues();
+    EXPECT_EQ(run.RankedTeamsOfLeague(league.GetID()), nullptr);
+    ASSERT_TRUE(run.RankLeagueOnce(league));
     const std::vector<std::pair<long, long>> again = {{t1, 1}, {t2, 2}};
     EXPECT_EQ(storedRanked(), again);
     EXPECT_EQ(heldRanked(), again);
@@ -441,25 +442,27 @@ TEST_P(SportReadsTest, EachLeagueIsRankedOnceForASportsPages) {
     const CQBSport sport = *sports.GetAt(0);
     setTeam(t2, 2, 6.0);
     {
-        const CSportReadsAhead ahead({sport});
-        const CSportReadScope scope(sport);
-        ASSERT_NE(ActiveSportReads(lgRows.sport), nullptr);
-        ForgetRankedLeagues();
+        run.BeginReadsAhead({sport});
+        const CSportReadScope scope(run, sport);
+        ASSERT_NE(run.ActiveSportReads(lgRows.sport), nullptr);
+        run.ForgetRankedLeagues();
         setTeam(t1, 2, 7.0);  // after the read
-        ASSERT_TRUE(RankLeagueOnce(league));
+        ASSERT_TRUE(run.RankLeagueOnce(league));
         EXPECT_EQ(storedRanked(), expected);
         CQBTeams::SportRankingRead read;
-        EXPECT_FALSE(ActiveSportReads(lgRows.sport)->TakeRankingRead(read));
+        EXPECT_FALSE(run.ActiveSportReads(lgRows.sport)->TakeRankingRead(read));
+        run.EndReadsAhead();
     }
     {
-        const CSportReadsAhead ahead({sport});
-        const CSportReadScope scope(sport);
-        ForgetActiveRankingRead();  // as a sub-league's ranking does
-        ForgetRankedLeagues();
-        ASSERT_TRUE(RankLeagueOnce(league));
+        run.BeginReadsAhead({sport});
+        const CSportReadScope scope(run, sport);
+        run.ForgetActiveRankingRead();  // as a sub-league's ranking does
+        run.ForgetRankedLeagues();
+        ASSERT_TRUE(run.RankLeagueOnce(league));
         EXPECT_EQ(storedRanked(), again);
+        run.EndReadsAhead();
     }
-    CloseWebDatabase();
+    run.CloseWebDatabase();
 }
 
 }  // namespace

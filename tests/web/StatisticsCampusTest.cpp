@@ -25,7 +25,7 @@ TEST_P(StatisticsCampusTest, EveryPageOfTheTinyCampus) {
     ASSERT_TRUE(VkBuildSampleCampus(Db(), Kind(), options, report, error)) << error;
     // The pages go to the test's folder, also after a page loads the settings.
     Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("page_directory") + " = '" + folder.string() + "'");
-    ASSERT_TRUE(LoadWebSettings());
+    ASSERT_TRUE(run.LoadWebSettings());
 
     CQBSports sports(&Db());
     ASSERT_GT(sports.Select("", "", "|s|id|e|"), 0);
@@ -35,15 +35,15 @@ TEST_P(StatisticsCampusTest, EveryPageOfTheTinyCampus) {
         CTerms terms(&Db());
         ASSERT_EQ(terms.GetTermByID(sport.GetTermID(), "", ""), 1);
         const CTerm term = *terms.GetAt(0);
-        ASSERT_TRUE(LoadSportWebSettings(sport.GetID()));
-        ASSERT_TRUE(LoadStandingsColumnHeaders(sport));
+        ASSERT_TRUE(run.LoadSportWebSettings(sport.GetID()));
+        ASSERT_TRUE(run.LoadStandingsColumnHeaders(sport));
         if (sport.GetStatistics()) {
             ++statisticsSports;
-            ASSERT_TRUE(CreateStatisticsPages(term, sport));
-            ExpectSoundPage(std::string(SportPageName(term, sport, "Stats.html")));
+            ASSERT_TRUE(CreateStatisticsPages(run, term, sport));
+            ExpectSoundPage(std::string(run.SportPageName(term, sport, "Stats.html")));
             // The campus's statistics list their leaders: every list on the
             // page has players under its heading row.
-            const std::string leaders = Page(std::string(SportPageName(term, sport, "Stats.html")));
+            const std::string leaders = Page(std::string(run.SportPageName(term, sport, "Stats.html")));
             int lists = 0;
             for (size_t at = leaders.find("Leaders</h3>"); at != std::string::npos; ++lists) {
                 const size_t next = leaders.find("Leaders</h3>", at + 1);
@@ -55,28 +55,28 @@ TEST_P(StatisticsCampusTest, EveryPageOfTheTinyCampus) {
             }
             EXPECT_GT(lists, 0) << sport.GetSportName().str();
             for (char letter = 'A'; letter <= 'Z'; ++letter)
-                ExpectSoundPage(std::string(SportPageName(term, sport, CString("ParticipantStat") + letter + ".html")));
+                ExpectSoundPage(std::string(run.SportPageName(term, sport, CString("ParticipantStat") + letter + ".html")));
         }
         CQBTeams teams(&Db());
         ASSERT_GE(teams.GetQBTeamsByQBSportID(sport.GetID(), "", "", ""), 0);
         for (int t = 0; t < teams.GetSize(); ++t) {
-            const WebResult r = CreateTeamRosterPage(term.GetTermName(), sport, *teams.GetAt(t));
+            const WebResult r = CreateTeamRosterPage(run, term.GetTermName(), sport, *teams.GetAt(t));
             ASSERT_NE(r, WebResult::Failed);
             if (r == WebResult::Written) {
                 ++rosterPages;
-                ExpectSoundPage(std::string(SportPageName(term, sport, WebSafeName(teams.GetAt(t)->GetTeamName()) + ".html")));
+                ExpectSoundPage(std::string(run.SportPageName(term, sport, WebSafeName(teams.GetAt(t)->GetTeamName()) + ".html")));
             }
         }
-        EXPECT_EQ(CreateTopTenPage(term, sport), WebResult::Written);
-        ExpectSoundPage(std::string(SportPageName(term, sport, "TopTen.html")));
-        ASSERT_TRUE(CreateGameOfTheDayPage(term.GetTermName(), sport.GetID(), false));
-        ExpectSoundPage(std::string(SportPageName(term, sport, "GameOfDay.html")));
+        EXPECT_EQ(CreateTopTenPage(run, term, sport), WebResult::Written);
+        ExpectSoundPage(std::string(run.SportPageName(term, sport, "TopTen.html")));
+        ASSERT_TRUE(CreateGameOfTheDayPage(run, term.GetTermName(), sport.GetID(), false));
+        ExpectSoundPage(std::string(run.SportPageName(term, sport, "GameOfDay.html")));
     }
     EXPECT_GT(statisticsSports, 0);
     EXPECT_GT(rosterPages, 0);
-    ASSERT_TRUE(CreateGameOfTheDayPage("", -1, true));
+    ASSERT_TRUE(CreateGameOfTheDayPage(run, "", -1, true));
     ExpectSoundPage("GameOfDay.html");
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 }  // namespace

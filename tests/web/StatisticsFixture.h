@@ -17,6 +17,7 @@
 #include "SportStatistics.h"
 #include "StatisticSums.h"
 #include "TableTest.h"
+#include "WebRun.h"
 
 namespace vktest {
 
@@ -34,6 +35,8 @@ protected:
     void TearDown() override {
         TableTest::TearDown();
     }
+
+    CWebRun run;  // the test's run: the page functions are handed it
 
     // The sport with its statistics table (goals, shots) and the plain
     // statistics Goals and Shots.
@@ -126,11 +129,11 @@ protected:
         StatisticsFixture::SetUp();
         if (!Ready()) return;
         CString error;
-        ASSERT_TRUE(OpenWebDatabase(&error)) << error;
-        ASSERT_TRUE(LoadWebSettings());
+        ASSERT_TRUE(run.OpenWebDatabase(&error)) << error;
+        ASSERT_TRUE(run.LoadWebSettings());
         folder = std::filesystem::path(m_folder->Path()) / "pages";
         std::filesystem::create_directories(folder);
-        CWebPageSettings& s = WebSettings();
+        CWebPageSettings& s = run.settings;
         s.page_directory = folder.string().c_str();
         s.standings_background = "#000001";
         s.standings_dark = "#000002";
@@ -141,7 +144,7 @@ protected:
         s.company_name = "Campus Rec";
     }
     void TearDown() override {
-        CloseWebDatabase();
+        run.CloseWebDatabase();
         StatisticsFixture::TearDown();
     }
     CTerm Term(const char* name = "Fall 2026") {

@@ -60,11 +60,11 @@ TEST_P(StatisticsPagesTest, LeadersPageListsTheTenBestOfEachPrintedStatistic) {
     AddStats(t2, 999999, game, 60, 2);
     AddStats(t2, 999999, game2, 40, 2);
 
-    ASSERT_TRUE(CreateStatisticsPages(Term(), Sport()));
+    ASSERT_TRUE(CreateStatisticsPages(run, Term(), Sport()));
     const std::string name = "Fall_2026_SoccerStats.html";
     ExpectSoundPage(name);
     const std::string html = Page(name);
-    EXPECT_NE(html.find("<h1><font color=\"#000004\">Soccer Statistical Leaders as of " + std::string(WebToday()) +
+    EXPECT_NE(html.find("<h1><font color=\"#000004\">Soccer Statistical Leaders as of " + std::string(run.WebToday()) +
                         "</font></h1>"),
               std::string::npos);
     EXPECT_EQ(Occurrences(html, "<h3>Goals Leaders</h3>"), 1);
@@ -97,7 +97,7 @@ TEST_P(StatisticsPagesTest, LeadersPageListsTheTenBestOfEachPrintedStatistic) {
     rows = TableRows(html, 3);
     EXPECT_NE(rows[1].find(">25.000<"), std::string::npos);  // 100 goals, 4 shots
     EXPECT_NE(rows[2].find(">12.000<"), std::string::npos);
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 TEST_P(StatisticsPagesTest, LetterPagesShowEveryPlayerWithEveryStatistic) {
@@ -115,7 +115,7 @@ TEST_P(StatisticsPagesTest, LetterPagesShowEveryPlayerWithEveryStatistic) {
     AddStats(t1, ann, g2, 1, 4);
     AddStats(lg.leagueTeam, ann, g1, 2, 0);
 
-    ASSERT_TRUE(CreateStatisticsPages(Term(), Sport()));
+    ASSERT_TRUE(CreateStatisticsPages(run, Term(), Sport()));
     for (char letter = 'A'; letter <= 'Z'; ++letter) ExpectSoundPage(std::string("Fall_2026_SoccerParticipantStat") + letter + ".html");
     const std::string html = Page("Fall_2026_SoccerParticipantStatA.html");
     EXPECT_NE(html.find("initTable(\"StatTable\")"), std::string::npos);
@@ -153,7 +153,7 @@ TEST_P(StatisticsPagesTest, LetterPagesShowEveryPlayerWithEveryStatistic) {
     }
     EXPECT_EQ(TableRows(Page("Fall_2026_SoccerParticipantStatB.html"), 0).size(), 2u);  // "brown" too
     EXPECT_EQ(TableRows(Page("Fall_2026_SoccerParticipantStatQ.html"), 0).size(), 1u);  // the header only
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 // Every player is on exactly one letter page, whatever the last name
@@ -174,7 +174,7 @@ TEST_P(StatisticsPagesTest, EveryPlayerIsOnExactlyOneLetterPage) {
         {"Zhang", "Zhang", 'Z'},
     };
     for (const auto& p : players) AddRoster(t1, Person("Kim", p.last));
-    ASSERT_TRUE(CreateStatisticsPages(Term(), Sport()));
+    ASSERT_TRUE(CreateStatisticsPages(run, Term(), Sport()));
     for (const auto& p : players) {
         std::string pages;
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -184,7 +184,7 @@ TEST_P(StatisticsPagesTest, EveryPlayerIsOnExactlyOneLetterPage) {
         }
         EXPECT_EQ(pages, std::string(1, p.letter)) << p.shown;
     }
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 TEST_P(StatisticsPagesTest, ASportWithoutAStatisticsTable) {
@@ -192,7 +192,7 @@ TEST_P(StatisticsPagesTest, ASportWithoutAStatisticsTable) {
          std::to_string(lg.sport));
     const long ann = Person("Ann", "Adams");
     AddRoster(t1, ann);
-    ASSERT_TRUE(CreateStatisticsPages(Term(), Sport()));
+    ASSERT_TRUE(CreateStatisticsPages(run, Term(), Sport()));
     ExpectSoundPage("Fall_2026_SoccerStats.html");
     const std::vector<std::string> rows = TableRows(Page("Fall_2026_SoccerParticipantStatA.html"), 0);
     ASSERT_EQ(rows.size(), 2u);
@@ -213,7 +213,7 @@ TEST_P(StatisticsPagesTest, RosterPageOfATeam) {
     ASSERT_EQ(teams.GetQBTeamByID(t1, "", ""), 1);
     const CQBTeam team = *teams.GetAt(0);
 
-    EXPECT_EQ(CreateTeamRosterPage("Fall 2026", Sport(), team), WebResult::Written);
+    EXPECT_EQ(CreateTeamRosterPage(run, "Fall 2026", Sport(), team), WebResult::Written);
     // The file name holds the team's name in its file-name form.
     const std::string name = std::string("Fall_2026_Soccer") + std::string(WebSafeName(kOddName)) + ".html";
     ExpectSoundPage(name);
@@ -241,13 +241,13 @@ TEST_P(StatisticsPagesTest, RosterPageOfATeam) {
 
     // A team without roster entries gets no page.
     ASSERT_EQ(teams.GetQBTeamByID(t2, "", ""), 1);
-    EXPECT_EQ(CreateTeamRosterPage("Fall 2026", Sport(), *teams.GetAt(0)), WebResult::Empty);
+    EXPECT_EQ(CreateTeamRosterPage(run, "Fall 2026", Sport(), *teams.GetAt(0)), WebResult::Empty);
     EXPECT_FALSE(Exists("Fall_2026_SoccerSoccer_Team_2.html"));
     // Entries whose participants are gone: a page with the header row only.
     AddRoster(t2, 999999);
-    EXPECT_EQ(CreateTeamRosterPage("Fall 2026", Sport(), *teams.GetAt(0)), WebResult::Written);
+    EXPECT_EQ(CreateTeamRosterPage(run, "Fall 2026", Sport(), *teams.GetAt(0)), WebResult::Written);
     EXPECT_EQ(TableRows(Page("Fall_2026_SoccerSoccer_Team_2.html"), 0).size(), 1u);
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 }  // namespace

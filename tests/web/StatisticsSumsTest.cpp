@@ -94,8 +94,9 @@ TEST(StatisticsCellRule, SharedFormulasFollowTheirStatisticsAndColumns) {
     const std::vector<CQBStatistic> base = {Definition("Goals", "", "goals"), Definition("Shots", "", "shots"),
                                             Definition("Ratio", "[Goals]/[Shots]", "")};
     const CStatisticTotals totals = Totals(1, 3, 2);
+    CStatisticFormulasCache formulas;
     auto cell = [&](const std::vector<CQBStatistic>& statistics, const std::vector<CString>& cols, int index) {
-        return StatisticCellText(SportStatisticFormulas(statistics, cols), index, totals, "");
+        return StatisticCellText(SportStatisticFormulas(formulas, statistics, cols), index, totals, "");
     };
     EXPECT_EQ(cell(base, columns, 2), "<font color=\"\">1.500</font>");
     struct Case {
@@ -116,16 +117,18 @@ TEST(StatisticsCellRule, SharedFormulasFollowTheirStatisticsAndColumns) {
     for (const Case& c : cases)
         EXPECT_EQ(cell(c.statistics, c.columns, c.index), CString("<font color=\"\">") + c.cell + "</font>")
             << c.change;
-    EXPECT_EQ(&SportStatisticFormulas(base, columns), &SportStatisticFormulas(base, columns));
+    EXPECT_EQ(&SportStatisticFormulas(formulas, base, columns), &SportStatisticFormulas(formulas, base, columns));
 }
 
 class StatisticsSumsTest : public vktest::StatisticsFixture {
 protected:
-    // (participant, team, games, value, formula mark) of the run's rows.
+    // (participant, team, games, value, formula mark) of the rows of the
+    // test's run, or of the run given.
     using Row = std::tuple<long, long, long, double, std::string>;
-    std::vector<Row> WorkRows() {
+    std::vector<Row> WorkRows() { return WorkRowsOf(run); }
+    std::vector<Row> WorkRowsOf(CWebRun& ofRun) {
         CCalculations calculations(&Db());
-        calculations.SetRunKey(StatisticsRunKey(Db()));
+        calculations.SetRunKey(ofRun.StatisticsRunKey(Db()));
         EXPECT_GE(calculations.Select("", "", "|s|integer_1|e|, |s|integer_2|e|, |s|integer_3|e|, |s|double_1|e|"), 0);
         std::vector<Row> rows;
         for (int i = 0; i < calculations.GetSize(); ++i) {
@@ -135,9 +138,11 @@ protected:
         }
         return rows;
     }
-    // True when rows were stored (Written), false when none were (Empty).
-    bool Fill(const std::string& statistic, bool perGame) {
-        const WebResult r = FillStatisticCalculationsOn(Db(), Kind(), Sport(), Statistic(statistic), perGame);
+    // True when rows were stored (Written), false when none were (Empty):
+    // in the test's run, or in the run given.
+    bool Fill(const std::string& statistic, bool perGame) { return FillIn(run, statistic, perGame); }
+    bool FillIn(CWebRun& inRun, const std::string& statistic, bool perGame) {
+        const WebResult r = FillStatisticCalculationsOn(inRun, Db(), Kind(), Sport(), Statistic(statistic), perGame);
         EXPECT_NE(r, WebResult::Failed) << statistic;
         return r == WebResult::Written;
     }
@@ -204,7 +209,7 @@ TEST_P(StatisticsSumsTest, StatisticsThatCannotBeComputedStoreNothing) {
     ASSERT_TRUE(Fill("Goals", false));
     CQBSport noTable = Sport();
     noTable.SetStatisticsTable("");
-    EXPECT_EQ(FillStatisticCalculationsOn(Db(), Kind(), noTable, Statistic("Goals"), false), WebResult::Empty);
+    EXPECT_EQ(FillStatisticCalculationsOn(run, Db(), Kind(), noTable, Statistic("Goals"), false), WebResult::Empty);
     EXPECT_EQ(WorkRows().size(), 1u);
 }
 
@@ -213,24 +218,24 @@ TEST_P(StatisticsSumsTest, NoRowsGiveNoResultAndTheTableIsReadOncePerSport) {
     EXPECT_FALSE(Fill("Goals", false));
     EXPECT_TRUE(WorkRows().empty());
 
-    // The sums are read once: rows written later are not seen until the
-    // run's sums are reset.
+    // The sums are read once for the run: rows written later are seen by
+    // the next run.
     const long ann = Person("Ann", "Adams");
     AddStats(lg.divisionTeams[0], ann, LeagueGame(), 2, 4);
     EXPECT_FALSE(Fill("Goals", false));
-    ResetStatisticsSums();
-    EXPECT_TRUE(Fill("Goals", false));
-    EXPECT_EQ(WorkRows().size(), 1u);
+    CWebRun next;
+    EXPECT_TRUE(FillIn(next, "Goals", false));
+    EXPECT_EQ(WorkRowsOf(next).size(), 1u);
 }
 
 // What a run read stays with that run: a run made later on the same
 // connection reads the sums and the names as the database holds them then,
-// and the run it stood in for finds its own again afterwards.
+// and the first run keeps its own.
 TEST_P(StatisticsSumsTest, EachRunReadsTheSumsAndNamesForItself) {
     MakeSport();
     const long team = lg.divisionTeams[0];
     EXPECT_FALSE(Fill("Goals", false));
-    const CWebNameLookups* names = GetWebNameLookups(Db());
+    const CWebNameLookups* names = run.GetWebNameLookups(Db());
     ASSERT_NE(names, nullptr);
     const CString name = names->TeamName(team);
 
@@ -238,15 +243,15 @@ TEST_P(StatisticsSumsTest, EachRunReadsTheSumsAndNamesForItself) {
     Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Renamed' WHERE " + Q("id") + " = " +
          std::to_string(team));
     {
-        const CWebRun next;
-        EXPECT_TRUE(Fill("Goals", false));
-        EXPECT_EQ(WorkRows().size(), 1u);
-        const CWebNameLookups* nextNames = GetWebNameLookups(Db());
+        CWebRun next;
+        EXPECT_TRUE(FillIn(next, "Goals", false));
+        EXPECT_EQ(WorkRowsOf(next).size(), 1u);
+        const CWebNameLookups* nextNames = next.GetWebNameLookups(Db());
         ASSERT_NE(nextNames, nullptr);
         EXPECT_EQ(nextNames->TeamName(team), CString("Renamed"));
     }
     EXPECT_FALSE(Fill("Goals", false));
-    EXPECT_EQ(GetWebNameLookups(Db()), names);
+    EXPECT_EQ(run.GetWebNameLookups(Db()), names);
     EXPECT_EQ(names->TeamName(team), name);
 }
 

@@ -50,14 +50,14 @@ TEST_P(StatisticsTopTenTest, RankGridAndTeamDetailsOfEveryTopLeague) {
     for (int i = 1; i <= 14; ++i) Team(lg.division, "Soccer " + std::to_string(i), 2, i);
     for (const char* h : {"Team Number", "Team Name", "Wins", "Sportsmanship", "Ranking"}) Heading(h, 0);
     Exec("UPDATE " + Q("qb_column_headers") + " SET " + Q("index") + " = " + Q("id"));
-    ASSERT_TRUE(LoadStandingsColumnHeaders(Sport()));
+    ASSERT_TRUE(run.LoadStandingsColumnHeaders(Sport()));
 
     CTerm term = Term();
-    EXPECT_EQ(CreateTopTenPage(term, Sport()), WebResult::Written);
+    EXPECT_EQ(CreateTopTenPage(run, term, Sport()), WebResult::Written);
     const std::string name = "Fall_2026_SoccerTopTen.html";
     ExpectSoundPage(name);
     const std::string html = Page(name);
-    EXPECT_NE(html.find("Soccer Top 10 Teams as of " + std::string(WebToday())), std::string::npos);
+    EXPECT_NE(html.find("Soccer Top 10 Teams as of " + std::string(run.WebToday())), std::string::npos);
 
     // The grid: the rank column and one per top league, by name.
     const size_t grid = html.find("<table>");
@@ -97,9 +97,9 @@ TEST_P(StatisticsTopTenTest, RankGridAndTeamDetailsOfEveryTopLeague) {
     Exec("DELETE FROM " + Q("qb_leagues") + " WHERE " + Q("id") + " = " + std::to_string(empty.league));
     CQBSports sports(&Db());
     ASSERT_EQ(sports.GetQBSportByID(empty.sport, "", ""), 1);
-    EXPECT_EQ(CreateTopTenPage(term, *sports.GetAt(0)), WebResult::Empty);
+    EXPECT_EQ(CreateTopTenPage(run, term, *sports.GetAt(0)), WebResult::Empty);
     EXPECT_FALSE(Exists("Fall_2026_ChessTopTen.html"));
-    EXPECT_EQ(WebFailureCount(), 0);
+    EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
 }  // namespace

@@ -59,10 +59,10 @@ protected:
         if (!Ready()) return;
         BuildTinyCampus(COleDateTime(2026, 10, 14, 0, 0, 0));
         if (HasFatalFailure()) return;
-        SetWebClockForTesting(COleDateTime(2026, 10, 14, 18, 30, 0));
+        run.SetWebClockForTesting(COleDateTime(2026, 10, 14, 18, 30, 0));
     }
     void TearDown() override {
-        SetWebClockForTesting(COleDateTime::WithStatus(COleDateTime::invalid));
+        run.SetWebClockForTesting(COleDateTime::WithStatus(COleDateTime::invalid));
         PageFolderTest::TearDown();
     }
 
@@ -113,8 +113,8 @@ protected:
 };
 
 TEST_P(WebSiteGoldenTest, FullRunWritesTheRecordedSite) {
-    ASSERT_TRUE(CreateAllPages());
-    EXPECT_EQ(WebFailureCount(), 0);
+    ASSERT_TRUE(CreateAllPages(run));
+    EXPECT_EQ(run.WebFailureCount(), 0);
     const char* record = std::getenv("VK_WEB_GOLDEN_RECORD");
     if (record && *record == '1') {
         Record();
