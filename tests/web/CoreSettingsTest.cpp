@@ -136,21 +136,21 @@ TEST_P(CoreSettingsTest, ASettingsTableThatCannotBeReadIsAFailureAndTheOthersAre
     transfer.SetPageDirectory("/srv/site/");
     CQBWebSettingSecurities securities(&Db());
     ASSERT_GT(securities.Add(&transfer), 0) << securities.GetLastError();
-    WebSettings().company_name = "Before";
+    run.settings.company_name = "Before";
 
     Exec("ALTER TABLE " + Q("qb_web_setting_mains") + " RENAME TO " + Q("qb_web_setting_mains_away"));
     ::testing::internal::CaptureStderr();
-    const bool loaded = LoadWebSettings();
+    const bool loaded = run.LoadWebSettings();
     const std::string notes = ::testing::internal::GetCapturedStderr();
     Exec("ALTER TABLE " + Q("qb_web_setting_mains_away") + " RENAME TO " + Q("qb_web_setting_mains"));
     EXPECT_FALSE(loaded);
-    EXPECT_EQ(WebFailureCount(), 1);
+    EXPECT_EQ(run.WebFailureCount(), 1);
     EXPECT_EQ(notes.rfind("Could not read the main web settings: ", 0), 0u) << notes;
-    EXPECT_EQ(WebSettings().company_name, "Before");
-    EXPECT_EQ(WebSettings().standings_font, "#000000");
-    EXPECT_EQ(WebSettings().ftp_option, 2);
-    EXPECT_EQ(WebSettings().page_directory, "/srv/site");
-    ResetWebFailures();
+    EXPECT_EQ(run.settings.company_name, "Before");
+    EXPECT_EQ(run.settings.standings_font, "#000000");
+    EXPECT_EQ(run.settings.ftp_option, 2);
+    EXPECT_EQ(run.settings.page_directory, "/srv/site");
+    run.ResetWebFailures();
 }
 
 TEST_P(CoreSettingsTest, LinkedSportsOfATermAndTheCreationStamp) {
