@@ -107,6 +107,22 @@ CQBExcelControl CExcelControlEditor::BuildRow(long lID, const CString& strName, 
     return row;
 }
 
+bool CExcelControlEditor::ListControls(int nKind, std::vector<CIdEntry>& controls, CString& strError) {
+    controls.clear();
+    const bool ok = VkRunGuarded(strError, [&] {
+        CQBExcelControls table;
+        const int n = nKind == kScoreCard ? table.GetScoreCards("id, control_name") : table.GetGameSheets("id, control_name");
+        if (n < 0) {
+            strError = table.GetLastError();
+            return false;
+        }
+        for (int i = 0; i < n; ++i) controls.push_back({table.GetAt(i)->GetControlName(), table.GetAt(i)->GetID()});
+        return true;
+    });
+    if (!ok) controls.clear();
+    return ok;
+}
+
 bool CExcelControlEditor::Load(long lID, CQBExcelControl& row) {
     CString error;
     return VkRunGuarded(error, [&] {
