@@ -108,19 +108,12 @@ CQBExcelControl CExcelControlEditor::BuildRow(long lID, const CString& strName, 
 }
 
 bool CExcelControlEditor::ListControls(int nKind, std::vector<CIdEntry>& controls, CString& strError) {
-    controls.clear();
-    const bool ok = VkRunGuarded(strError, [&] {
-        CQBExcelControls table;
-        const int n = nKind == kScoreCard ? table.GetScoreCards("id, control_name") : table.GetGameSheets("id, control_name");
-        if (n < 0) {
-            strError = table.GetLastError();
-            return false;
-        }
-        for (int i = 0; i < n; ++i) controls.push_back({table.GetAt(i)->GetControlName(), table.GetAt(i)->GetID()});
-        return true;
-    });
-    if (!ok) controls.clear();
-    return ok;
+    return VkLoadIdEntries<CQBExcelControls>(
+        controls, strError,
+        [&](CQBExcelControls& t) {
+            return nKind == kScoreCard ? t.GetScoreCards("id, control_name") : t.GetGameSheets("id, control_name");
+        },
+        [](const CQBExcelControl& row) { return CIdEntry{row.GetControlName(), row.GetID()}; });
 }
 
 bool CExcelControlEditor::Load(long lID, CQBExcelControl& row) {
