@@ -410,6 +410,9 @@ long CQBSports::Add(CQBSport* pRow) { return CVkTable::Add(pRow); }
 
 CQBSports::Removals CQBSports::PendingRemovals(const CQBSport& row) {
     Removals pending;
+    // A row Update refuses removes nothing.
+    CQBSport checked = row;
+    if (!CheckRow(checked, true).IsEmpty()) return pending;
     pending.rosters = !row.participants && CQBRosters(m_pDatabase).CountQBRostersByQBSportID(row.id) > 0;
     pending.statistics = !row.statistics_table.IsEmpty() && !row.statistics;
     return pending;

@@ -88,7 +88,8 @@ public:
         "Rosters have been added to teams for this sport.\n\nRemove these rosters?";
     static constexpr const char* kRemoveStatisticsQuestion =
         "Statistics have been added to teams for this sport.\n\nAre you sure you want to remove these statistics?";
-    // The removals saving the row would make.
+    // The removals saving the row would make (none when Update would
+    // refuse the row).
     Removals PendingRemovals(const CQBSport& row);
     // Saves the sport by its id (the term never changes). A removal the row
     // calls for is made where agreed says so; otherwise the feature is

@@ -241,6 +241,11 @@ TEST_P(SportAdministrationTest, SwitchingRostersAndStatisticsOffRemovesOnlyWhatW
     const CQBSports::Removals pending = sports.PendingRemovals(row);
     EXPECT_TRUE(pending.rosters);
     EXPECT_TRUE(pending.statistics);
+    // A row the save refuses removes nothing, so nothing is asked of it.
+    CQBSport unnamed = row;
+    unnamed.SetSportName("");
+    EXPECT_FALSE(sports.PendingRemovals(unnamed).rosters);
+    EXPECT_FALSE(sports.PendingRemovals(unnamed).statistics);
     EXPECT_EQ(CString(CQBSports::kRemoveRostersQuestion),
               "Rosters have been added to teams for this sport.\n\nRemove these rosters?");
     EXPECT_EQ(CString(CQBSports::kRemoveStatisticsQuestion),

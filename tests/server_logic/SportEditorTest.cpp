@@ -262,6 +262,15 @@ TEST_P(SportEditorTest, TheRemovalsAreAskedBeforeTheSaveBegins) {
     sink.Clear();
     ASSERT_TRUE(CSportEditor::UpdateRow(off, error)) << error;
     EXPECT_EQ(sink.Count(), 0u);
+
+    // A row the save refuses is refused without a question.
+    CQBSport unnamed = off;
+    unnamed.SetSportName("");
+    unnamed.SetParticipants(false);
+    EXPECT_FALSE(CSportEditor::Update(unnamed, headings, error));
+    EXPECT_NE(error.Find("Enter a sport name."), -1) << error;
+    EXPECT_EQ(sink.Count(), 0u);
+    EXPECT_EQ(CQBRosters(&Db()).CountQBRostersByQBSportID(m_lSportID), rosters);
 }
 
 TEST_P(SportEditorTest, ANewSportIsHandedToTheGenerator) {
