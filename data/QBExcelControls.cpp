@@ -46,14 +46,14 @@ bool CQBExcelControl::IsBareFileName(const CString& strName) {
     return !strName.IsEmpty() && strName.FindOneOf("/\\") < 0 && strName != "." && strName != "..";
 }
 
-int CQBExcelControls::GetGameSheets(CString strColumns, CString strOrder) {
-    return Select(strColumns, "|s|control_type|e| = 0", strOrder);
+int CQBExcelControls::GetGameSheets(CString strColumns) {
+    return Select(strColumns, "|s|control_type|e| = 0", "|s|control_name|e|");
 }
 
 int CQBExcelControls::ListQBExcelControls(CString strColumns) { return Select(strColumns, "", "|s|control_name|e|"); }
 
-int CQBExcelControls::GetScoreCards(CString strColumns, CString strOrder) {
-    return Select(strColumns, "|s|control_type|e| = 1", strOrder);
+int CQBExcelControls::GetScoreCards(CString strColumns) {
+    return Select(strColumns, "|s|control_type|e| = 1", "|s|control_name|e|");
 }
 
 CString CQBExcelControls::UniquenessErrors(const CQBExcelControl& row, bool bUpdate) {

@@ -53,9 +53,9 @@ public:
     explicit CQBExcelControls(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
     int GetQBExcelControlByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
-    // The game-sheet (type 0) and score-card (type 1) controls.
-    int GetGameSheets(CString strColumns, CString strOrder);
-    int GetScoreCards(CString strColumns, CString strOrder);
+    // The game-sheet (type 0) and score-card (type 1) controls, by name.
+    int GetGameSheets(CString strColumns);
+    int GetScoreCards(CString strColumns);
     // Every control, by name.
     int ListQBExcelControls(CString strColumns);
 

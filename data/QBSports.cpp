@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Holds.h"
-#include "Notice.h"
 #include "QBBrackets.h"
 #include "QBDayOfPlays.h"
 #include "QBDivisions.h"
@@ -409,34 +408,30 @@ CString CQBSports::UniquenessErrors(const CQBSport& row, bool bUpdate) {
 
 long CQBSports::Add(CQBSport* pRow) { return CVkTable::Add(pRow); }
 
-bool CQBSports::Update(CQBSport* pRow) {
+CQBSports::Removals CQBSports::PendingRemovals(const CQBSport& row) {
+    Removals pending;
+    // A row Update refuses removes nothing.
+    CQBSport checked = row;
+    if (!CheckRow(checked, true).IsEmpty()) return pending;
+    pending.rosters = !row.participants && CQBRosters(m_pDatabase).CountQBRostersByQBSportID(row.id) > 0;
+    pending.statistics = !row.statistics_table.IsEmpty() && !row.statistics;
+    return pending;
+}
+
+bool CQBSports::Update(CQBSport* pRow, const Removals& agreed) {
     m_strLastError = CheckRow(*pRow, true);
     if (!m_strLastError.IsEmpty()) return false;
 
     const CQBSport original = *pRow;
-    // The questions come first: nothing is written until every answer is in.
-    bool removeRosters = false;
-    if (!pRow->participants) {
-        const long rosters = CQBRosters(m_pDatabase).CountQBRostersByQBSportID(pRow->id);
-        if (rosters > 0) {
-            if (AfxMessageBox("Rosters have been added to teams for this sport.\n\nRemove these rosters?",
-                              MB_YESNO | MB_ICONQUESTION) == IDYES)
-                removeRosters = true;
-            else
-                pRow->participants = true;
-        }
-    }
-    bool removeStatistics = false;
-    if (!pRow->statistics_table.IsEmpty() && !pRow->statistics) {
-        if (AfxMessageBox("Statistics have been added to teams for this sport.\n\nAre you sure you want to remove "
-                          "these statistics?",
-                          MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            removeStatistics = true;
-            pRow->statistics_table.Empty();
-        } else {
-            pRow->statistics = true;
-        }
-    }
+    // What the row calls for, against what the data holds now.
+    const Removals pending = PendingRemovals(*pRow);
+    const bool removeRosters = pending.rosters && agreed.rosters;
+    if (pending.rosters && !agreed.rosters) pRow->participants = true;
+    const bool removeStatistics = pending.statistics && agreed.statistics;
+    if (removeStatistics)
+        pRow->statistics_table.Empty();
+    else if (pending.statistics)
+        pRow->statistics = true;
     // The sport's own statistics table, when it exists (a row may name
     // another sport's table: that one is not this sport's to drop).
     const CString statisticsTable = StatisticsTableName(pRow->id);

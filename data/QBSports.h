@@ -75,15 +75,31 @@ public:
     // or -1 with the reasons in GetLastError. The id is not written back
     // into the row. Replaces the loaded rows.
     long Add(CQBSport* pRow);
-    // Saves the sport by its id (the term never changes). When the row
-    // switches participants off while the sport's teams have roster rows,
-    // or statistics off while it still names a statistics table, the user
-    // is asked: Yes removes the rosters / the statistics definitions and
-    // table, No switches the feature back on in the row. The removals and
-    // the row are written in one transaction; the statistics table is
-    // dropped once it has committed. On failure nothing is written and the
-    // row is as it came. Replaces the loaded rows.
-    bool Update(CQBSport* pRow);
+    // What saving a row removes besides the row: the sport's rosters when
+    // the row switches participants off while the sport's teams have roster
+    // rows, its statistics (definitions and table) when the row switches
+    // statistics off while it still names a statistics table. The caller
+    // asks the user before Update, with these questions (Yes agrees).
+    struct Removals {
+        bool rosters = false;
+        bool statistics = false;
+    };
+    static constexpr const char* kRemoveRostersQuestion =
+        "Rosters have been added to teams for this sport.\n\nRemove these rosters?";
+    static constexpr const char* kRemoveStatisticsQuestion =
+        "Statistics have been added to teams for this sport.\n\nAre you sure you want to remove these statistics?";
+    // The removals saving the row would make (none when Update would
+    // refuse the row).
+    Removals PendingRemovals(const CQBSport& row);
+    // Saves the sport by its id (the term never changes). A removal the row
+    // calls for is made where agreed says so; otherwise the feature is
+    // switched back on in the row. Asks nothing. The removals and the row
+    // are written in one transaction; the statistics table is dropped once
+    // it has committed. On failure nothing is written and the row is as it
+    // came. Replaces the loaded rows.
+    bool Update(CQBSport* pRow, const Removals& agreed);
+    // Agrees to no removal.
+    bool Update(CQBSport* pRow) { return Update(pRow, Removals()); }
     // Deletes every sport of the term, each with its cascade, in one
     // transaction (the caller's, when one is open: the statistics tables
     // then wait for DropPendingStatisticsTables). The outcome is in

@@ -17,18 +17,9 @@ constexpr double kNarrowWidth = 3.29, kNameWidth = 23, kRatingWidth = 5.29;
 } // namespace
 
 bool CRankingsReport::LoadLeagueChoices(long lSportID, std::vector<CIdEntry>& entries, CString& strError) {
-    entries.clear();
-    const bool ok = VkRunGuarded(strError, [&] {
-        CQBLeagues leagues;
-        const int n = leagues.GetTopQBLeaguesByQBSportID(lSportID, "id, league_name", "");
-        if (n < 0) {
-            strError = leagues.GetLastError();
-            return false;
-        }
-        for (int i = 0; i < n; ++i) entries.push_back({leagues.GetAt(i)->GetLeagueName(), leagues.GetAt(i)->GetID()});
-        return true;
-    });
-    if (!ok) entries.clear();
+    const bool ok = VkLoadIdEntries<CQBLeagues>(
+        entries, strError, [&](CQBLeagues& t) { return t.GetTopQBLeaguesByQBSportID(lSportID, "id, league_name", ""); },
+        [](const CQBLeague& row) { return CIdEntry{row.GetLeagueName(), row.GetID()}; });
     entries.insert(entries.begin(), {CIdEntry::kAll, 0});
     return ok;
 }

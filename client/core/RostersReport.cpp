@@ -85,18 +85,9 @@ bool CRostersReport::ListDivisions(long lLeagueID, std::vector<CIdEntry>& entrie
 }
 
 bool CRostersReport::ListTeams(long lDivisionID, std::vector<CIdEntry>& entries, CString& strError) {
-    entries.clear();
-    const bool ok = VkRunGuarded(strError, [&] {
-        CQBTeams teams;
-        const int n = teams.ListQBTeamsOfDivisionByName(lDivisionID, "id, team_name");
-        if (n < 0) {
-            strError = teams.GetLastError();
-            return false;
-        }
-        for (int i = 0; i < n; ++i) entries.push_back({teams.GetAt(i)->GetTeamName(), teams.GetAt(i)->GetID()});
-        return true;
-    });
-    if (!ok) entries.clear();
+    const bool ok = VkLoadIdEntries<CQBTeams>(
+        entries, strError, [&](CQBTeams& t) { return t.ListQBTeamsOfDivisionByName(lDivisionID, "id, team_name"); },
+        [](const CQBTeam& row) { return CIdEntry{row.GetTeamName(), row.GetID()}; });
     SortWithAll(entries);
     return ok;
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ClientTransaction.h"
+#include "Facilities.h"
+#include "QBDayOfPlays.h"
 #include "ScheduleLayout.h"
 
 int CScheduleSlotLogic::DatesNeeded(int nGameSets, int nGameSetsPerDate) {
@@ -15,6 +18,37 @@ int CScheduleSlotLogic::TotalGames(int nTeams, int nGameSets) {
 
 int CScheduleSlotLogic::GamesScheduled(const CScheduleSlots& slots) {
     return static_cast<int>(slots.areas.size() * slots.dates.size() * slots.times.size());
+}
+
+bool CScheduleSlotLogic::LoadDates(long lDayOfPlayID, std::vector<CSlotDate>& dates, CString& strError) {
+    dates.clear();
+    return VkRunGuarded(strError, [&] {
+        CQBDOPDates rows;
+        const int n = rows.ListQBDOPDatesByDate(lDayOfPlayID);
+        if (n < 0) strError = rows.GetLastError();
+        for (int i = 0; i < n; ++i) {
+            const COleDateTime d = rows.GetAt(i)->GetDate();
+            CSlotDate date;
+            date.id = rows.GetAt(i)->GetID();
+            if (d.GetStatus() == COleDateTime::valid)
+                date.date = COleDateTime(d.GetYear(), d.GetMonth(), d.GetDay(), 0, 0, 0);
+            else
+                date.date.SetStatus(COleDateTime::invalid);
+            dates.push_back(date);
+        }
+        return n >= 0;
+    });
+}
+
+bool CScheduleSlotLogic::LoadFacilities(std::vector<CString>& names, CString& strError) {
+    names.clear();
+    return VkRunGuarded(strError, [&] {
+        CFacilities facilities;
+        const int n = facilities.ListFacilities("id, facility_name");
+        if (n < 0) strError = facilities.GetLastError();
+        for (int i = 0; i < n; ++i) names.push_back(facilities.GetAt(i)->GetFacilityName());
+        return n >= 0;
+    });
 }
 
 std::vector<COleDateTime> CScheduleSlotLogic::SlotTimes(const COleDateTime& start, int nSlots, int nHours,

@@ -18,6 +18,12 @@
 #include "OleDateTime.h"
 #include "Schedule.h"
 
+// A date of the day of play as the wizard lists it.
+struct CSlotDate {
+    long id = -1;
+    COleDateTime date;  // the day at midnight; invalid when the stored date is
+};
+
 // The ticked rows of the wizard's three grids, in grid order.
 struct CScheduleSlots {
     std::vector<COleDateTime> dates;
@@ -39,6 +45,13 @@ public:
     // The start times of nSlots time slots from the start time, each later
     // by the game length than the one before.
     static std::vector<COleDateTime> SlotTimes(const COleDateTime& start, int nSlots, int nHours, int nMinutes);
+
+    // The lists the wizard's grids start from. False with the database's
+    // text; a list then stays as far as it was read.
+    // The dates of the day of play, in date order.
+    static bool LoadDates(long lDayOfPlayID, std::vector<CSlotDate>& dates, CString& strError);
+    // The facilities' names (unique) in name order.
+    static bool LoadFacilities(std::vector<CString>& names, CString& strError);
 
     // The refusals of OK.
     static constexpr const char* kNotEnoughDatesTitle = "Not enough dates.";

@@ -10,10 +10,13 @@
 #include <utility>
 
 #include "ClientState.h"
+#include "ClientTransaction.h"
 #include "QBBrackets.h"
 #include "QBDivisions.h"
 #include "QBLeagues.h"
+#include "QBSports.h"
 #include "QBTeams.h"
+#include "VkSqlDialect.h"
 
 namespace {
 
@@ -58,6 +61,30 @@ bool AddChoices(int nLoaded, Table& table, std::vector<CIdEntry>& choices, CStri
 }  // namespace
 
 // ------------------------------------------------------------------ filters
+
+CScoreEntryLogic::CScoreEntryLogic(CDatabase* pDatabase, VkScoreMode mode, long lSportID)
+    : m_pDatabase(pDatabase), m_mode(mode), m_lSportID(lSportID) {
+    if (!m_pDatabase) {
+        m_ownDatabase = std::make_shared<CDatabase>();
+        m_ownDatabase->Open(CVkSqlDialect::GetDatabaseDSN(), FALSE, FALSE, "ODBC;", TRUE);
+        m_pDatabase = m_ownDatabase.get();
+    }
+}
+
+CScoreEntryLogic::~CScoreEntryLogic() = default;
+
+bool CScoreEntryLogic::LoadSport(CScoreSport& sport) const {
+    CString error;
+    return VkRunGuarded(error, [&] {
+        CQBSports sports(m_pDatabase);
+        if (sports.GetQBSportByID(m_lSportID, "", "") <= 0) return false;
+        const CQBSport* row = sports.GetAt(0);
+        sport.scoringModel = row->GetScoringModel();
+        sport.sportsmanship = row->GetSportsmanship();
+        sport.participants = row->GetParticipants();
+        return true;
+    });
+}
 
 bool CScoreEntryLogic::LoadLeagueChoices(std::vector<CIdEntry>& choices, CString& strError) const {
     choices.clear();

@@ -8,6 +8,7 @@
 // disabling a control.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "CString.h"
@@ -65,6 +66,13 @@ struct CScoreSheetTeam {
     CString league;    // CQBLeagues::GetLeagueDisplayNameByQBTeamID
 };
 
+// The settings of the sport whose scores are entered.
+struct CScoreSport {
+    int scoringModel = 0;
+    bool sportsmanship = false;
+    bool participants = false;
+};
+
 // What a refused or failed command shows: the balloon's title and text,
 // and whether it points at the entry grid (else at the games list).
 struct CScoreFailure {
@@ -81,9 +89,14 @@ struct CScoreSaveOutcome {
 
 class CScoreEntryLogic {
 public:
-    // pDatabase: the window's connection, borrowed by every table object.
-    CScoreEntryLogic(CDatabase* pDatabase, VkScoreMode mode, long lSportID)
-        : m_pDatabase(pDatabase), m_mode(mode), m_lSportID(lSportID) {}
+    // pDatabase: a connection borrowed by every table object; without one
+    // the logic opens its own on the configured data source (a failed open
+    // throws CDBException* to the caller).
+    CScoreEntryLogic(CDatabase* pDatabase, VkScoreMode mode, long lSportID);
+    ~CScoreEntryLogic();
+
+    // The sport's settings; false when the sport cannot be read or is gone.
+    bool LoadSport(CScoreSport& sport) const;
 
     // Filter choices, each list in the order the window shows it before
     // "<none>" (id 0) is added. False with the reason when the database
@@ -147,6 +160,7 @@ public:
                            CScoreFailure& failure);
 
 private:
+    std::shared_ptr<CDatabase> m_ownDatabase;  // shared by copies
     CDatabase* m_pDatabase;
     VkScoreMode m_mode;
     long m_lSportID;

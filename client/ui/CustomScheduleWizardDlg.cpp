@@ -8,13 +8,11 @@
 #include <map>
 
 #include "BalloonTip.h"
+#include "ClientLists.h"
 #include "ClientState.h"
-#include "ClientTransaction.h"
 #include "DataGridCtrl.h"
-#include "Facilities.h"
 #include "Notice.h"
 #include "NumericEditCtrl.h"
-#include "QBDayOfPlays.h"
 #include "ScheduleLayout.h"
 #include "VkUQtText.h"
 #include "ui_CustomScheduleWizardDlg.h"
@@ -23,12 +21,10 @@ namespace {
 // A playing area's text as the schedule holds it: "<facility> :: <area>".
 const char* const kAreaSeparator = " :: ";
 
-// Fills a list from the database; a list that cannot be read is shown with
-// the database's text (it stays as far as it was read).
+// Says so when a list could not be read (it stays as far as it was read).
 void ReadList(const char* what, const std::function<bool(CString&)>& read) {
     CString error;
-    if (!VkRunGuarded(error, [&] { return read(error); }))
-        AfxMessageBox(CString("The ") + what + " could not be read: " + error, MB_OK | MB_ICONERROR);
+    if (!read(error)) AfxMessageBox(CString("The ") + what + " could not be read: " + error, MB_OK | MB_ICONERROR);
 }
 }  // namespace
 
@@ -103,15 +99,9 @@ int CCustomScheduleWizardDlg::exec() {
 bool CCustomScheduleWizardDlg::OnInitDialog() {
     m_bOpened = false;  // the fields are filled without their handlers
     m_ui->comboDayOfPlay->clear();
-    ReadList("days of play", [&](CString& strError) {
-        CQBDayOfPlays days;
-        const int n = days.GetQBDayOfPlaysByQBSportID(g_lSportID, "id, dop_name", "");
-        if (n < 0) strError = days.GetLastError();
-        for (int i = 0; i < n; ++i)
-            m_ui->comboDayOfPlay->addItem(ToQ(days.GetAt(i)->GetDOPName()),
-                                          QVariant::fromValue<qlonglong>(days.GetAt(i)->GetID()));
-        return n >= 0;
-    });
+    std::vector<CIdEntry> days;
+    ReadList("days of play", [&](CString& strError) { return CClientLists::LoadDaysOfPlay(g_lSportID, days, strError); });
+    for (const CIdEntry& day : days) m_ui->comboDayOfPlay->addItem(ToQ(day.text), QVariant::fromValue<qlonglong>(day.id));
     m_ui->comboDayOfPlay->model()->sort(0);
     m_ui->comboDayOfPlay->setCurrentIndex(m_ui->comboDayOfPlay->findData(QVariant::fromValue<qlonglong>(m_nDayOfPlayID)));
 
@@ -125,22 +115,17 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
     CDataGridCtrl* dates = m_ui->gridDates;
     dates->RemoveAllRows();
     const int needed = DatesNeeded();
-    ReadList("dates of the day of play", [&](CString& strError) {
-        CQBDOPDates rows;
-        const int n = rows.ListQBDOPDatesByDate(m_nDayOfPlayID);
-        if (n < 0) strError = rows.GetLastError();
-        for (int i = 0; i < n; ++i) {
-            const COleDateTime d = rows.GetAt(i)->GetDate();
-            const int row = dates->AddRow();
-            dates->SetCellTicked(row, kTick, row < needed);
-            if (d.GetStatus() == COleDateTime::valid)
-                dates->SetCellValue(row, kDate,
-                                    ToQ(CScheduleLayout::DateText(COleDateTime(d.GetYear(), d.GetMonth(), d.GetDay(),
-                                                                               0, 0, 0))));
-            dates->SetCellValue(row, kDateID, QString::number(rows.GetAt(i)->GetID()));
-        }
-        return n >= 0;
-    });
+    std::vector<CSlotDate> slotDates;
+    ReadList("dates of the day of play",
+             [&](CString& strError) { return CScheduleSlotLogic::LoadDates(m_nDayOfPlayID, slotDates, strError); });
+    // A row's key is its date's id; the "id" column shows it.
+    for (const CSlotDate& d : slotDates) {
+        const int row = dates->AddRow(d.id);
+        dates->SetCellTicked(row, kTick, row < needed);
+        if (d.date.GetStatus() == COleDateTime::valid)
+            dates->SetCellValue(row, kDate, ToQ(CScheduleLayout::DateText(d.date)));
+        dates->SetCellValue(row, kDateID, QString::number(d.id));
+    }
     m_ui->editGamesScheduled->show();
     m_ui->labelGood->hide();
     m_ui->timeStart->setTime(QTime(12, 0));
@@ -156,19 +141,13 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
     areas->RemoveAllRows();
     // Every facility has its row, one without playing areas too.
     std::map<QString, int> facilityRows;
-    ReadList("facilities", [&](CString& strError) {
-        CFacilities facilities;
-        const int n = facilities.ListFacilities("id, facility_name");
-        if (n < 0) strError = facilities.GetLastError();
-        for (int i = 0; i < n; ++i) {
-            const QString name = ToQ(facilities.GetAt(i)->GetFacilityName());
-            if (facilityRows.count(name)) continue;
-            const int row = areas->AddRow();
-            areas->SetCellValue(row, kFacilityName, name);
-            facilityRows[name] = row;
-        }
-        return n >= 0;
-    });
+    std::vector<CString> facilityNames;
+    ReadList("facilities", [&](CString& strError) { return CScheduleSlotLogic::LoadFacilities(facilityNames, strError); });
+    for (const CString& facility : facilityNames) {
+        const int row = areas->AddRow();
+        areas->SetCellValue(row, kFacilityName, ToQ(facility));
+        facilityRows[ToQ(facility)] = row;
+    }
     std::map<QString, CDataGridCtrl*> levels;
     for (const CScheduleArea& area : m_schedule.GetPlayingAreas()) {
         const QString text = ToQ(area.text);

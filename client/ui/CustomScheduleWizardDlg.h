@@ -4,8 +4,8 @@
 // an order the user can change) and the playing areas used; OK gives every
 // game a date, a start time and a playing area from them. It changes only
 // the games of the schedule it is given (the schedule wizard's, by
-// reference) and writes nothing to the database; the numbers and the
-// assignment are CScheduleSlotLogic's.
+// reference) and writes nothing to the database; the lists it starts from,
+// the numbers and the assignment are CScheduleSlotLogic's.
 #pragma once
 
 #include <QtWidgets/QDialog>
@@ -27,8 +27,9 @@ class QTimeEdit;
 class CCustomScheduleWizardDlg : public QDialog {
     Q_OBJECT
 public:
-    // Columns of the date, time and area grids (the areas are in the
-    // facilities' child levels, each row keyed by its area's id).
+    // Columns of the date, time and area grids (a date's row is keyed by
+    // the date's id; the areas are in the facilities' child levels, each
+    // row keyed by its area's id).
     enum { kTick = 0, kDate = 1, kDateID = 2 };
     enum { kTime = 1 };
     enum { kFacilityName = 1 };

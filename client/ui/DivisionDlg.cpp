@@ -150,7 +150,9 @@ void CDivisionDlg::LoadTeams() {
     if (!CDivisionLogic::LoadTeams(m_nDivisionID, teams, error)) AfxMessageBox(error, MB_OK | MB_ICONERROR);
     m_bLoading = true;
     m_ui->grid->RemoveAllRows();
-    for (const CDivisionTeam& t : teams) m_ui->grid->AppendRow({ToQ(t.name), ToQ(t.color), t.place, qlonglong(t.id)});
+    // The row's key is its team's id; the "ID" column only shows it.
+    for (const CDivisionTeam& t : teams)
+        m_ui->grid->AppendRow({ToQ(t.name), ToQ(t.color), t.place, qlonglong(t.id)}, t.id);
     m_bLoading = false;
 }
 
@@ -196,7 +198,7 @@ std::vector<CDivisionTeam> CDivisionDlg::GridTeams() const {
     std::vector<CDivisionTeam> teams;
     const CDataGridCtrl* grid = m_ui->grid;
     for (int r = 0; r < grid->RowCount(); ++r)
-        teams.push_back({long(grid->CellValue(r, kIDColumn).toLongLong()), ToC(grid->CellText(r, kNameColumn)),
+        teams.push_back({long(grid->RowKey(r)), ToC(grid->CellText(r, kNameColumn)),
                          ToC(grid->CellText(r, kColorColumn)), grid->CellText(r, kPlaceColumn).trimmed().toInt()});
     return teams;
 }
@@ -335,7 +337,7 @@ void CDivisionDlg::OnTeamCellEntered(int row, int column, bool* cancel) {
 void CDivisionDlg::OnTeamCellChanged(int row, int column) {
     if (m_bLoading) return;
     CDataGridCtrl* grid = m_ui->grid;
-    const long id = long(grid->CellValue(row, kIDColumn).toLongLong());
+    const long id = long(grid->RowKey(row));
     CString error;
     if (column == kNameColumn) {
         m_bTeamError = false;
@@ -384,7 +386,7 @@ void CDivisionDlg::OnSchedule() {
     request.numberOfTeams = m_nNumberOfTeams;
     for (int r = 0; r < m_ui->grid->RowCount(); ++r) {
         request.teamNames.push_back(ToC(m_ui->grid->CellText(r, kNameColumn)));
-        request.teamIDs.push_back(ToC(m_ui->grid->CellText(r, kIDColumn)));
+        request.teamIDs.push_back(CString::Sprintf("%ld", long(m_ui->grid->RowKey(r))));
     }
     if (m_openScheduleWizard(request)) m_bScheduled = true;
 }

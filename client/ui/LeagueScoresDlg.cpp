@@ -9,7 +9,6 @@
 #include "ClientState.h"
 #include "DataGridCtrl.h"
 #include "Notice.h"
-#include "QBGames.h"
 #include "VkUFunctions.h"
 #include "VkUQtText.h"
 #include "VkUWaitCursor.h"
@@ -183,18 +182,19 @@ bool CLeagueScoresDlg::OnInitDialog() {
     m_ui->radioNewScores->setEnabled(mayAdd);
     m_ui->radioEditScores->setEnabled(mayEdit);
 
-    if (m_sports.GetQBSportByID(g_lSportID, "", "") <= 0) {
+    m_logic = std::make_unique<CScoreEntryLogic>(nullptr, league ? VkScoreMode::League : VkScoreMode::Bracket,
+                                                 g_lSportID);
+    CScoreSport sport;
+    if (!m_logic->LoadSport(sport)) {
+        m_logic.reset();
         AfxMessageBox("Sport not found. Internal Error.  Please contact Technical Support for further assistance",
                       MB_OK | MB_ICONERROR);
         hide();
         return false;
     }
-    const CQBSport* sport = m_sports.GetAt(0);
-    m_nScoringModel = sport->GetScoringModel();
-    m_bSportsmanship = sport->GetSportsmanship();
-    const bool participants = sport->GetParticipants();
-    m_logic = std::make_unique<CScoreEntryLogic>(m_sports.GetDatabase(),
-                                                 league ? VkScoreMode::League : VkScoreMode::Bracket, g_lSportID);
+    m_nScoringModel = sport.scoringModel;
+    m_bSportsmanship = sport.sportsmanship;
+    const bool participants = sport.participants;
 
     // The entry grid and the set radios of the scoring model.
     m_nSets = InitialSets(m_nScoringModel);

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "CString.h"
-#include "QBSports.h"
 #include "ResultVocabulary.h"
 #include "ScoreEntryLogic.h"
 
@@ -51,8 +50,8 @@ public:
     int m_nSets = -1;       // VkScoreSets
     int m_nScoreMode = -1;  // 0 New Scores, 1 Edit Scores
     bool m_bProcessParticipants = false;
-    // The current sport, on the connection every command of the window uses.
-    CQBSports m_sports;
+    // The current sport's settings (the logic holds the connection every
+    // command of the window uses).
     int m_nScoringModel = 0;
     bool m_bSportsmanship = false;
     // The game in the entry grid: 0 none, -999999 after a refused selection.

@@ -66,14 +66,14 @@ void CParticipantQuickSearchDlg::OnOK() {
     // A refused search leaves the grid empty.
     if (!CParticipantSearch::Find(fields, m_found, error)) return;
     for (const CParticipantFound& p : m_found)
-        grid->AppendRow({ToQ(p.memberID), ToQ(p.name), p.eligible ? 1 : 0, QString::number(p.id)});
+        grid->AppendRow({ToQ(p.memberID), ToQ(p.name), p.eligible ? 1 : 0, QString::number(p.id)}, p.id);
 }
 
 void CParticipantQuickSearchDlg::OnDblClickResult(int nRow) {
     if (nRow < 0 || nRow >= m_ui->gridResults->RowCount()) return;
-    // The row's person by the id in its ID cell; the person's stored flag
-    // decides, not the text its cell shows.
-    const long id = m_ui->gridResults->CellText(nRow, 3).toLong();
+    // The row's person by its key (the "ID" column only shows it); the
+    // person's stored flag decides, not the text its cell shows.
+    const long id = long(m_ui->gridResults->RowKey(nRow));
     const auto it = std::find_if(m_found.begin(), m_found.end(), [id](const CParticipantFound& f) { return f.id == id; });
     if (it == m_found.end()) return;
     const CParticipantFound& p = *it;

@@ -95,24 +95,23 @@ void CVkPMemberQuickSearchDlg::OnOK() {
         return;
     }
     CVkPMemberSearch search(m_pDatabase, CVkSqlDialect::GetMemberDatabaseType());
-    std::vector<CVkPMemberSearch::FoundMember> found;
-    const bool ok = search.QuickSearch(criteria, m_strCallingProgram, found);
+    const bool ok = search.QuickSearch(criteria, m_strCallingProgram, m_found);
     CDataGridCtrl* grid = m_ui->gridResults;
     grid->RemoveAllRows();
-    for (const auto& member : found)
+    for (const auto& member : m_found)
         grid->AppendRow({ToQ(member.strIDNumber), ToQ(member.strName), member.bEligible});
     if (!ok) MessageBox(nullptr, search.GetLastError(), "Error", MB_OK | MB_ICONSTOP);
 }
 
 void CVkPMemberQuickSearchDlg::OnLfDblClickVkpResultTable(int nRow) {
-    CDataGridCtrl* grid = m_ui->gridResults;
-    if (nRow < 0 || nRow >= grid->RowCount()) return;
-    const CString name = ToC(grid->CellText(nRow, kNameColumn));
-    if (grid->CellText(nRow, kEligibleColumn) != "X") {
-        MessageBox(nullptr, CString::Sprintf("%s is ineligible.", name), "Error", MB_OK | MB_ICONSTOP);
+    // The grid is never sorted: its rows are the members found, in order.
+    if (nRow < 0 || nRow >= m_ui->gridResults->RowCount() || nRow >= int(m_found.size())) return;
+    const CVkPMemberSearch::FoundMember& member = m_found[size_t(nRow)];
+    if (!member.bEligible) {
+        MessageBox(nullptr, CString::Sprintf("%s is ineligible.", member.strName), "Error", MB_OK | MB_ICONSTOP);
         return;
     }
-    m_strIDNumber = ToC(grid->CellText(nRow, kIDColumn));
-    m_strMemberName = name;
+    m_strIDNumber = member.strIDNumber;
+    m_strMemberName = member.strName;
     accept();
 }

@@ -15,9 +15,11 @@
 #include <QtWidgets/QDialog>
 
 #include <memory>
+#include <vector>
 
 #include "CString.h"
 #include "VkPMemberNumberOptions.h"
+#include "VkPMemberSearch.h"
 
 namespace Ui {
 class CVkPMemberQuickSearchDlg;
@@ -78,4 +80,6 @@ private:
     std::unique_ptr<Ui::CVkPMemberQuickSearchDlg> m_ui;
     CVkPMemberNumberOptions m_numberOptions;
     bool m_bInitialized = false;
+    // The members the grid lists, row by row.
+    std::vector<CVkPMemberSearch::FoundMember> m_found;
 };

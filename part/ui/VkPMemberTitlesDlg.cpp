@@ -4,7 +4,7 @@
 #include "DataGridCtrl.h"
 #include "Notice.h"
 #include "VkPMemberEdits.h"
-#include "VkPMemberTitles.h"
+#include "VkPMemberTitleList.h"
 #include "VkSqlDialect.h"
 #include "VkUQtText.h"
 #include "ui_VkPMemberTitlesDlg.h"
@@ -44,15 +44,13 @@ bool CVkPMemberTitlesDlg::Create() {
         AfxMessageBox("No member database is open: the member titles cannot be shown.", MB_OK | MB_ICONERROR);
         return false;
     }
-    CVkPMemberTitles titles(m_pDatabase, m_nDatabaseType);
-    if (titles.SelectOrdered() < 0) {
-        AfxMessageBox(titles.GetLastError(), MB_OK | MB_ICONERROR);
+    CVkPMemberTitleList list(m_pDatabase, m_nDatabaseType);
+    std::vector<CVkPMemberTitleEntry> titles;
+    if (!list.Load(titles)) {
+        AfxMessageBox(list.GetLastError(), MB_OK | MB_ICONERROR);
         return false;
     }
-    for (int i = 0; i < titles.GetSize(); ++i) {
-        const CVkPMemberTitle& title = *titles.GetAt(i);
-        m_ui->gridTitles->AppendRow({ToQ(title.GetTitle())}, title.GetID());
-    }
+    for (const CVkPMemberTitleEntry& title : titles) m_ui->gridTitles->AppendRow({ToQ(title.title)}, title.id);
     return true;
 }
 
@@ -62,13 +60,12 @@ void CVkPMemberTitlesDlg::OnVkpAddButton() {
         AfxMessageBox("No member database is open: no title can be added.", MB_OK | MB_ICONERROR);
         return;
     }
-    CVkPMemberTitles titles(m_pDatabase, m_nDatabaseType);
-    CString stored;
-    const long id = titles.AddTitle(m_strTitle, &stored);
-    if (id < 0) {
-        CString reason = titles.GetLastError();
+    CVkPMemberTitleList list(m_pDatabase, m_nDatabaseType);
+    CVkPMemberTitleEntry added;
+    if (!list.Add(m_strTitle, added)) {
+        CString reason = list.GetLastError();
         reason.TrimRight();
-        if (titles.IsLastErrorFromDatabase()) {
+        if (list.IsLastErrorFromDatabase()) {
             AfxMessageBox(reason, MB_OK | MB_ICONERROR);
         } else {
             CBalloonTip::Launch(ToQ(reason), QString(), m_ui->editTitle, CBalloonTip::Error, 4000);
@@ -76,7 +73,7 @@ void CVkPMemberTitlesDlg::OnVkpAddButton() {
         }
         return;
     }
-    m_ui->gridTitles->AppendRow({ToQ(stored)}, id);
+    m_ui->gridTitles->AppendRow({ToQ(added.title)}, added.id);
     m_strTitle.Empty();
     m_ui->editTitle->clear();
 }
@@ -89,9 +86,9 @@ void CVkPMemberTitlesDlg::OnVkpDeleteButton() {
     const CString question =
         CString::Sprintf("Are you sure you watn to delete the selected Member Title: '%s'", title.GetString());
     if (MessageBox(this, question, "Question", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    CVkPMemberTitles titles(m_pDatabase, m_nDatabaseType);
-    if (!titles.DeleteByID(static_cast<long>(grid->RowKey(row)))) {
-        AfxMessageBox(titles.GetLastError(), MB_OK | MB_ICONERROR);
+    CVkPMemberTitleList list(m_pDatabase, m_nDatabaseType);
+    if (!list.Delete(static_cast<long>(grid->RowKey(row)))) {
+        AfxMessageBox(list.GetLastError(), MB_OK | MB_ICONERROR);
         return;
     }
     grid->RemoveRow(row);

@@ -107,6 +107,15 @@ CQBExcelControl CExcelControlEditor::BuildRow(long lID, const CString& strName, 
     return row;
 }
 
+bool CExcelControlEditor::ListControls(int nKind, std::vector<CIdEntry>& controls, CString& strError) {
+    return VkLoadIdEntries<CQBExcelControls>(
+        controls, strError,
+        [&](CQBExcelControls& t) {
+            return nKind == kScoreCard ? t.GetScoreCards("id, control_name") : t.GetGameSheets("id, control_name");
+        },
+        [](const CQBExcelControl& row) { return CIdEntry{row.GetControlName(), row.GetID()}; });
+}
+
 bool CExcelControlEditor::Load(long lID, CQBExcelControl& row) {
     CString error;
     return VkRunGuarded(error, [&] {

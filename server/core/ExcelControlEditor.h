@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "ClientLists.h"
 #include "QBExcelControls.h"
 
 // One row of the editor's grid: the label of an item and its value as
@@ -41,6 +42,9 @@ public:
     static CQBExcelControl BuildRow(long lID, const CString& strName, int nKind, const CString& strFileName,
                                     const std::vector<CExcelControlCell>& cells);
 
+    // The controls of a kind (kGameSheet, kScoreCard) by name, each with its
+    // id. False with the database's text (the list is then empty).
+    static bool ListControls(int nKind, std::vector<CIdEntry>& controls, CString& strError);
     // Loads the control; false when there is none (or it cannot be read).
     static bool Load(long lID, CQBExcelControl& row);
     // Adds the row (id -1) or rewrites it by id; on failure strError holds

@@ -5,6 +5,7 @@
 #include "ClientTransaction.h"
 #include "DailySection.h"
 #include "GeneratorStart.h"
+#include "Notice.h"
 #include "QBColumnHeaders.h"
 #include "QBStatistics.h"
 
@@ -24,6 +25,20 @@ bool KeepWebCreation(CDatabase& db, CQBSport& row, CString& strError) {
 }
 
 }  // namespace
+
+bool CSportEditor::AskRemovals(const CQBSport& row, CQBSports::Removals& agreed, CString& strError) {
+    agreed = CQBSports::Removals();
+    CQBSports::Removals pending;
+    if (!VkRunGuarded(strError, [&] {
+            pending = CQBSports().PendingRemovals(row);
+            return true;
+        }))
+        return false;
+    auto yes = [](const char* question) { return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES; };
+    agreed.rosters = pending.rosters && yes(CQBSports::kRemoveRostersQuestion);
+    agreed.statistics = pending.statistics && yes(CQBSports::kRemoveStatisticsQuestion);
+    return true;
+}
 
 bool CSportEditor::Load(long lSportID, CQBSport& row, CStringArray& headings, CString& strError) {
     return VkRunGuarded(strError, [&] {
@@ -74,6 +89,10 @@ bool CSportEditor::Add(const CQBSport& row, const CStringArray& headings, long& 
 
 bool CSportEditor::Update(CQBSport& row, const CStringArray& headings, CString& strError) {
     strError.Empty();
+    // The questions come first: nothing is written, and nothing held,
+    // until every answer is in.
+    CQBSports::Removals agreed;
+    if (!AskRemovals(row, agreed, strError)) return false;
     const CQBSport original = row;
     std::optional<CQBSports> sports;
     CString dropFailure;
@@ -82,7 +101,7 @@ bool CSportEditor::Update(CQBSport& row, const CStringArray& headings, CString& 
         [&](CDatabase& db) {
             sports.emplace(&db);
             if (!KeepWebCreation(db, row, strError)) return false;
-            if (!sports->Update(&row)) {
+            if (!sports->Update(&row, agreed)) {
                 strError = sports->GetLastError();
                 return false;
             }
@@ -107,11 +126,13 @@ bool CSportEditor::Update(CQBSport& row, const CStringArray& headings, CString& 
 }
 
 bool CSportEditor::UpdateRow(CQBSport& row, CString& strError) {
+    CQBSports::Removals agreed;
+    if (!AskRemovals(row, agreed, strError)) return false;
     const CQBSport original = row;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         CQBSports sports(&db);
         if (!KeepWebCreation(db, row, strError)) return false;
-        if (!sports.Update(&row)) {
+        if (!sports.Update(&row, agreed)) {
             strError = sports.GetLastError();
             return false;
         }

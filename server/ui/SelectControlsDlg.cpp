@@ -1,8 +1,7 @@
 #include "SelectControlsDlg.h"
 
-#include "ClientTransaction.h"
+#include "ExcelControlEditor.h"
 #include "Notice.h"
-#include "QBExcelControls.h"
 #include "SortedListBoxes.h"
 #include "VkUQtText.h"
 #include "ui_SelectControlsDlg.h"
@@ -11,13 +10,12 @@ namespace {
 
 // Fills the list with the loaded controls and "<none>" (id 0) and selects
 // the control of the id.
-void FillControls(QComboBox* combo, const CQBExcelControls& controls, int count, long lChosenID) {
+void FillControls(QComboBox* combo, const std::vector<CIdEntry>& controls, long lChosenID) {
     combo->clear();
     QString chosen = CSelectControlsDlg::kNone;
-    for (int i = 0; i < count; ++i) {
-        const CQBExcelControl* control = controls.GetAt(i);
-        VkInsertSorted(combo, ToQ(control->GetControlName()), QVariant::fromValue<qlonglong>(control->GetID()));
-        if (control->GetID() == lChosenID) chosen = ToQ(control->GetControlName());
+    for (const CIdEntry& control : controls) {
+        VkInsertSorted(combo, ToQ(control.text), QVariant::fromValue<qlonglong>(control.id));
+        if (control.id == lChosenID) chosen = ToQ(control.text);
     }
     VkInsertSorted(combo, CSelectControlsDlg::kNone, QVariant::fromValue<qlonglong>(0));
     combo->setCurrentIndex(VkFindPrefix(combo, chosen));
@@ -43,15 +41,11 @@ QComboBox* CSelectControlsDlg::ScoreCardList() const { return m_ui->comboScoreCa
 
 bool CSelectControlsDlg::OnInitDialog() {
     CString error;
-    const bool read = VkRunGuarded(error, [&] {
-        CQBExcelControls controls;
-        int n = controls.GetGameSheets("id, control_name", "control_name");
-        if (n >= 0) FillControls(m_ui->comboGameSheet, controls, n, m_nGameSheetID);
-        if (n >= 0) n = controls.GetScoreCards("id, control_name", "control_name");
-        if (n >= 0) FillControls(m_ui->comboScoreCard, controls, n, m_nScoreCardID);
-        if (n < 0) error = controls.GetLastError();
-        return n >= 0;
-    });
+    std::vector<CIdEntry> controls;
+    bool read = CExcelControlEditor::ListControls(CExcelControlEditor::kGameSheet, controls, error);
+    if (read) FillControls(m_ui->comboGameSheet, controls, m_nGameSheetID);
+    if (read) read = CExcelControlEditor::ListControls(CExcelControlEditor::kScoreCard, controls, error);
+    if (read) FillControls(m_ui->comboScoreCard, controls, m_nScoreCardID);
     if (!read)
         AfxMessageBox("The game sheets and score cards could not be read: " + error, MB_OK | MB_ICONERROR);
     return read;

@@ -23,6 +23,7 @@
 #include "ClientState.h"
 #include "DataGridCtrl.h"
 #include "DialogLaunchers.h"
+#include "GridCellTyping.h"
 #include "ExplorerCtrl.h"
 #include "ExplorerModel.h"
 #include "LoginLogic.h"
@@ -346,6 +347,7 @@ private slots:
         QCOMPARE(grid->CellText(0, 1), QString("Zmith, Ann "));
         QCOMPARE(grid->CellText(1, 1), QString("Zmythe, Bo "));
         QCOMPARE(grid->CellText(0, 3), QString::number(smith));
+        QCOMPARE(grid->RowKey(0), qint64(smith));
         Screenshot(&dlg, "QbClient-participant-quick-search");
 
         // The ineligible one is refused, the header ignored, the eligible one chosen.
@@ -358,7 +360,7 @@ private slots:
         QCOMPARE(m_notices.Notices().back().type & MB_ICONMASK, MB_ICONSTOP);
         dlg.OnDblClickResult(-1);
         QVERIFY(dlg.isVisible());
-        grid->DoubleClickCell(0, 1);
+        QVERIFY(vktest::DoubleClickGridCell(grid, 0, 1));
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.m_lSelectedParticipantID, smith);
 

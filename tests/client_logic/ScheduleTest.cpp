@@ -18,6 +18,7 @@
 #include "QBTeams.h"
 #include "ScheduleLayout.h"
 #include "ScheduleSave.h"
+#include "ScheduleSlots.h"
 #include "ScheduleWizardLogic.h"
 
 namespace {
@@ -650,6 +651,38 @@ TEST_P(ScheduleTest, TheCustomWizardPopsUpUnlessTheOptionTurnsItOff) {
         ASSERT_TRUE(options.SetOption("Custom Wizard Popup", flag)) << options.GetLastError();
         EXPECT_EQ(CScheduleWizardLogic::CustomWizardPopsUp(), popsUp) << "flag \"" << flag << "\"";
     }
+}
+
+// The custom wizard's lists: the day of play's dates by date with their
+// ids, at midnight, and every facility's name, by name.
+TEST_P(ScheduleTest, TheCustomWizardListsTheDatesOfTheDayOfPlayAndTheFacilities) {
+    const long dayOfPlay = WeeklyDayOfPlay();
+    std::vector<CSlotDate> dates;
+    CString error;
+    ASSERT_TRUE(CScheduleSlotLogic::LoadDates(dayOfPlay, dates, error)) << error;
+    const auto stored = QueryRows(Db(),
+                                  "SELECT " + Col("id") + " FROM " + Q("qb_dop_dates") + " WHERE " +
+                                      Col("qb_day_of_play_id") + " = " + std::to_string(dayOfPlay) + " ORDER BY " +
+                                      Col("date"),
+                                  1);
+    ASSERT_EQ(dates.size(), stored.size());
+    ASSERT_GT(dates.size(), 1u);
+    for (size_t i = 0; i < dates.size(); ++i) {
+        EXPECT_EQ(dates[i].id, stored[i][0]) << i;
+        EXPECT_EQ(dates[i].date.GetHour() * 60 + dates[i].date.GetMinute(), 0) << i;
+        if (i > 0) EXPECT_LT(dates[i - 1].date, dates[i].date) << i;
+    }
+    EXPECT_TRUE(CScheduleSlotLogic::LoadDates(-5, dates, error)) << error;
+    EXPECT_TRUE(dates.empty());
+
+    Exec("INSERT INTO " + Q("facilities") + " (" + Col("facility_name") + ", " + Col("facility_abbreviation") +
+         ") VALUES ('Aardvark Hall', 'AH1')");
+    std::vector<CString> names;
+    ASSERT_TRUE(CScheduleSlotLogic::LoadFacilities(names, error)) << error;
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "Aardvark Hall");
+    EXPECT_EQ(long(names.size()), vktest::QueryLong(Db(), "SELECT COUNT(DISTINCT " + Col("facility_name") + ") FROM " +
+                                                             Q("facilities")));
 }
 
 VK_INSTANTIATE_DB_TEST(ScheduleTest);

@@ -648,6 +648,23 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
     EXPECT_FALSE(found);
 }
 
+// The sport's settings the entry follows, read on a connection of the
+// logic's own when none is given; a sport that is gone reads as none.
+TEST_P(ScoreEntryTest, TheSportsSettingsAreReadForTheEntry) {
+    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("scoring_model") + " = 2, " + Q("sportsmanship") + " = 1, " +
+         Q("participants") + " = 0 WHERE " + Q("id") + " = " + std::to_string(m_lCurrentSport));
+    CScoreSport sport;
+    ASSERT_TRUE(CScoreEntryLogic(nullptr, VkScoreMode::League, m_lCurrentSport).LoadSport(sport));
+    EXPECT_EQ(sport.scoringModel, 2);
+    EXPECT_TRUE(sport.sportsmanship);
+    EXPECT_FALSE(sport.participants);
+    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("participants") + " = 1 WHERE " + Q("id") + " = " +
+         std::to_string(m_lCurrentSport));
+    ASSERT_TRUE(CScoreEntryLogic(&Db(), VkScoreMode::Bracket, m_lCurrentSport).LoadSport(sport));
+    EXPECT_TRUE(sport.participants);
+    EXPECT_FALSE(CScoreEntryLogic(&Db(), VkScoreMode::League, 999999).LoadSport(sport));
+}
+
 // A write of one team refused by the database: the save, the edit and the
 // delete each leave the game, both teams and the holds as they were.
 TEST_P(ScoreEntryTest, AFailedWriteOfOneTeamLeavesTheGameTheTeamsAndTheHoldsAsTheyWere) {

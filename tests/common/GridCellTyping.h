@@ -66,6 +66,16 @@ inline bool ClickGridCell(CDataGridCtrl* grid, int row, int column, Qt::Keyboard
     return false;
 }
 
+// Double-clicks a cell with the mouse (a click first, as a user's double
+// click begins); false when the cell cannot be shown.
+inline bool DoubleClickGridCell(CDataGridCtrl* grid, int row, int column) {
+    if (!ClickGridCell(grid, row, column)) return false;
+    const QRect cell = grid->CellRect(row, column);
+    QWidget* viewport = grid->Table()->viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(grid, cell.center()));
+    return true;
+}
+
 // Opens a drop-down list with the mouse and clicks one of its entries;
 // false when the list did not open or did not close on the click.
 inline bool PickWithMouse(QComboBox* combo, int index) {

@@ -112,9 +112,9 @@ TEST_P(ExcelControlsTest, AddUpdateAndTheNameOverBothKinds) {
     EXPECT_EQ(t.Add(&bad), -1);
     EXPECT_EQ(t.GetLastError(), "Enter a control name.\r\nControl type not specified.\r\nSelect a file name.\r\n");
 
-    ASSERT_EQ(t.GetGameSheets("id, control_name", "control_name"), 1);
+    ASSERT_EQ(t.GetGameSheets("id, control_name"), 1);
     EXPECT_EQ(t.GetAt(0)->GetControlName(), "Kickers' sheet");
-    ASSERT_EQ(t.GetScoreCards("id, control_name", "control_name"), 1);
+    ASSERT_EQ(t.GetScoreCards("id, control_name"), 1);
     EXPECT_EQ(t.GetAt(0)->GetID(), cardID);
     ASSERT_EQ(t.GetQBExcelControlByID(cardID, "", ""), 1);
     CQBExcelControl row = *t.GetAt(0);

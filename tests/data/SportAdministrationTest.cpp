@@ -229,45 +229,66 @@ TEST_P(SportAdministrationTest, AddAndUpdateKeepNamesUniqueWithinTheTerm) {
     EXPECT_EQ(sports.GetLastError(), "Enter a sport name.\r\nInvalid qb_sport_id.\r\n");
 }
 
-TEST_P(SportAdministrationTest, SwitchingRostersAndStatisticsOffAsksFirst) {
+TEST_P(SportAdministrationTest, SwitchingRostersAndStatisticsOffRemovesOnlyWhatWasAgreed) {
     const long term = AddTerm("Fall");
     const long id = MakeSport(term, "Soccer", true);
     CQBSports sports;
 
-    // No to both: the features come back on and everything stays.
+    // What the row would remove, for the caller's questions.
     CQBSport row = Load(id);
     row.SetParticipants(false);
     row.SetStatistics(false);
-    m_notices.QueueAnswer(IDNO);
-    m_notices.QueueAnswer(IDNO);
+    const CQBSports::Removals pending = sports.PendingRemovals(row);
+    EXPECT_TRUE(pending.rosters);
+    EXPECT_TRUE(pending.statistics);
+    // A row the save refuses removes nothing, so nothing is asked of it.
+    CQBSport unnamed = row;
+    unnamed.SetSportName("");
+    EXPECT_FALSE(sports.PendingRemovals(unnamed).rosters);
+    EXPECT_FALSE(sports.PendingRemovals(unnamed).statistics);
+    EXPECT_EQ(CString(CQBSports::kRemoveRostersQuestion),
+              "Rosters have been added to teams for this sport.\n\nRemove these rosters?");
+    EXPECT_EQ(CString(CQBSports::kRemoveStatisticsQuestion),
+              "Statistics have been added to teams for this sport.\n\nAre you sure you want to remove these "
+              "statistics?");
+
+    // Not agreed: the features come back on and everything stays; the
+    // table asks nothing.
     ASSERT_TRUE(sports.Update(&row)) << sports.GetLastError().str();
-    ASSERT_EQ(m_notices.Count(), 2u);
-    EXPECT_EQ(m_notices.Notices()[0].text, "Rosters have been added to teams for this sport.\n\nRemove these rosters?");
-    EXPECT_EQ(m_notices.Notices()[0].type, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(m_notices.Count(), 0u);
     EXPECT_TRUE(row.GetParticipants());
     EXPECT_TRUE(row.GetStatistics());
     EXPECT_TRUE(Load(id).GetParticipants());
     EXPECT_TRUE(Load(id).GetStatistics());
     EXPECT_EQ(CQBRosters().CountQBRostersByQBSportID(id), 5);
 
-    // Yes to both: rosters, definitions and table go, the row says so.
-    m_notices.Clear();
+    // One agreed, one not.
     row.SetParticipants(false);
     row.SetStatistics(false);
-    m_notices.QueueAnswer(IDYES);
-    m_notices.QueueAnswer(IDYES);
-    ASSERT_TRUE(sports.Update(&row)) << sports.GetLastError().str();
+    CQBSports::Removals agreed;
+    agreed.statistics = true;
+    ASSERT_TRUE(sports.Update(&row, agreed)) << sports.GetLastError().str();
+    EXPECT_TRUE(row.GetParticipants());
+    EXPECT_FALSE(row.GetStatistics());
     EXPECT_TRUE(row.GetStatisticsTable().IsEmpty());
+    EXPECT_EQ(CQBRosters().CountQBRostersByQBSportID(id), 5);
+    EXPECT_EQ(Count("qb_statistics"), 0);
+    EXPECT_FALSE(TableExists(id));
+
+    // Agreed: the rosters go, the row says so.
+    row.SetParticipants(false);
+    agreed.rosters = true;
+    ASSERT_TRUE(sports.Update(&row, agreed)) << sports.GetLastError().str();
     const CQBSport saved = Load(id);
     EXPECT_FALSE(saved.GetParticipants());
     EXPECT_FALSE(saved.GetStatistics());
     EXPECT_TRUE(saved.GetStatisticsTable().IsEmpty());
     EXPECT_EQ(CQBRosters().CountQBRostersByQBSportID(id), 0);
-    EXPECT_EQ(Count("qb_statistics"), 0);
-    EXPECT_FALSE(TableExists(id));
 
-    // Nothing left to remove: no question.
-    m_notices.Clear();
+    // Nothing left to remove.
+    const CQBSports::Removals none = sports.PendingRemovals(row);
+    EXPECT_FALSE(none.rosters);
+    EXPECT_FALSE(none.statistics);
     EXPECT_TRUE(sports.Update(&row)) << sports.GetLastError().str();
     EXPECT_EQ(m_notices.Count(), 0u);
     ExpectNoOrphans();
@@ -283,10 +304,10 @@ TEST_P(SportAdministrationTest, AFailedUpdateRemovesNothing) {
     row.SetParticipants(false);
     row.SetStatistics(false);
     row.SetDefaultMinute(13);
-    m_notices.QueueAnswer(IDYES);
-    m_notices.QueueAnswer(IDYES);
+    CQBSports::Removals agreed;
+    agreed.rosters = agreed.statistics = true;
     CQBSports sports;
-    EXPECT_FALSE(sports.Update(&row));
+    EXPECT_FALSE(sports.Update(&row, agreed));
     EXPECT_NE(sports.GetLastError().Find("injected failure"), -1) << sports.GetLastError().str();
     EXPECT_EQ(row.GetStatisticsTable(), StatisticsTableName(id));
     EXPECT_FALSE(row.GetParticipants());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MemberDatabaseTest.h"
+#include "VkPMemberTitleList.h"
 #include "VkPMemberTitles.h"
 
 namespace {
@@ -65,6 +66,44 @@ TEST_P(VkPMemberTitlesTest, RefusedWritesAreReported) {
     EXPECT_FALSE(titles.DeleteByID(mr));
     EXPECT_NE(std::string(titles.GetLastError()).find("refused by test"), std::string::npos) << titles.GetLastError();
     EXPECT_EQ(Listed(titles), "Mr.;");
+}
+
+// The pane's list: titles by title with their ids, a title added as stored,
+// a refusal told apart from the database's, a title deleted by its id.
+TEST_P(VkPMemberTitlesTest, ThePanesListAddsAndDeletesByTheTitlesIds) {
+    CVkPMemberTitleList list(&Db(), Engine().databaseType);
+    CVkPMemberTitleEntry mr, dr;
+    ASSERT_TRUE(list.Add(" Mr. ", mr)) << list.GetLastError();
+    ASSERT_TRUE(list.Add("Dr.", dr)) << list.GetLastError();
+    EXPECT_EQ(mr.title, "Mr.");
+    EXPECT_GT(mr.id, 0);
+    EXPECT_GT(dr.id, mr.id);
+    CVkPMemberTitleEntry refused;
+    EXPECT_FALSE(list.Add("dr.", refused));
+    EXPECT_EQ(list.GetLastError(), "A title with that name already exist.\r\n");
+    EXPECT_FALSE(list.IsLastErrorFromDatabase());
+
+    std::vector<CVkPMemberTitleEntry> titles;
+    ASSERT_TRUE(list.Load(titles)) << list.GetLastError();
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0].id, dr.id);
+    EXPECT_EQ(titles[0].title, "Dr.");
+    EXPECT_EQ(titles[1].id, mr.id);
+
+    ASSERT_TRUE(list.Delete(dr.id)) << list.GetLastError();
+    ASSERT_TRUE(list.Load(titles)) << list.GetLastError();
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0].id, mr.id);
+
+    if (IsSQLite())
+        Exec("CREATE TRIGGER vk_refuse_delete BEFORE DELETE ON [Member Titles] BEGIN SELECT RAISE(ABORT, 'refused by "
+             "test'); END");
+    else
+        Exec("CREATE TRIGGER vk_refuse_delete BEFORE DELETE ON `Member Titles` FOR EACH ROW SIGNAL SQLSTATE '45000' "
+             "SET MESSAGE_TEXT = 'refused by test'");
+    EXPECT_FALSE(list.Delete(mr.id));
+    EXPECT_TRUE(list.IsLastErrorFromDatabase());
+    EXPECT_NE(std::string(list.GetLastError()).find("refused by test"), std::string::npos) << list.GetLastError();
 }
 
 VK_INSTANTIATE_DB_TEST(VkPMemberTitlesTest);

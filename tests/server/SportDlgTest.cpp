@@ -385,7 +385,7 @@ private slots:
 
     void theChooserOffersTheControlsAndNone() {
         CQBExcelControls controls(&m_db);
-        QVERIFY(controls.GetGameSheets("id, control_name", "control_name") > 0);
+        QVERIFY(controls.GetGameSheets("id, control_name") > 0);
         const CQBExcelControl sheet = *controls.GetAt(0);
         {
             CSelectControlsDlg dlg;

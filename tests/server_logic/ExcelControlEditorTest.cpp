@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -125,6 +126,36 @@ TEST_P(ExcelControlEditorTest, SavesNewAndEditedControlsAndRefusesWhatTheTableRe
     EXPECT_EQ(Count("qb_excel_controls"), before + 2);
     ASSERT_TRUE(E::Load(added.GetID(), loaded));
     EXPECT_STREQ(loaded.GetControlName(), "Editor Sheet");
+}
+
+// The sport dialog's choices: each kind's controls by name with their ids.
+TEST_P(ExcelControlEditorTest, ListsEachKindsControlsByName) {
+    if (!Ready()) return;
+    CString error;
+    CQBExcelControl zulu = E::BuildRow(-1, "Zulu Sheet", E::kGameSheet, "z.xls", E::EmptyGrid(E::kGameSheet));
+    CQBExcelControl alpha = E::BuildRow(-1, "Alpha Sheet", E::kGameSheet, "a.xls", E::EmptyGrid(E::kGameSheet));
+    CQBExcelControl card = E::BuildRow(-1, "Beta Card", E::kScoreCard, "b.xls", E::EmptyGrid(E::kScoreCard));
+    for (CQBExcelControl* row : {&zulu, &alpha, &card}) ASSERT_TRUE(E::Save(*row, error)) << error;
+    for (int kind : {E::kGameSheet, E::kScoreCard}) {
+        std::vector<CIdEntry> listed;
+        ASSERT_TRUE(E::ListControls(kind, listed, error)) << error;
+        EXPECT_EQ(long(listed.size()),
+                  Count("qb_excel_controls", CString::Sprintf("|s|control_type|e| = %d", kind)));
+        for (size_t i = 1; i < listed.size(); ++i)
+            EXPECT_LE(LowerCase(listed[i - 1].text), LowerCase(listed[i].text)) << i;
+        auto find = [&](long id) {
+            return std::find_if(listed.begin(), listed.end(), [id](const CIdEntry& e) { return e.id == id; });
+        };
+        if (kind == E::kGameSheet) {
+            ASSERT_NE(find(alpha.GetID()), listed.end());
+            EXPECT_EQ(find(alpha.GetID())->text, "Alpha Sheet");
+            EXPECT_LT(find(alpha.GetID()), find(zulu.GetID()));
+            EXPECT_EQ(find(card.GetID()), listed.end());
+        } else {
+            ASSERT_NE(find(card.GetID()), listed.end());
+            EXPECT_EQ(find(zulu.GetID()), listed.end());
+        }
+    }
 }
 
 VK_INSTANTIATE_DB_TEST(ExcelControlEditorTest);

@@ -14,7 +14,9 @@
 
 #include "DailySection.h"
 #include "GeneratorRun.h"
+#include "Notice.h"
 #include "QBColumnHeaders.h"
+#include "QBRosters.h"
 #include "QBStatistics.h"
 #include "ServerIniFile.h"
 #include "SportEditor.h"
@@ -206,6 +208,69 @@ TEST_P(SportEditorTest, StatisticsAreSwitchedOffOnlyAfterTheQuestion) {
     ASSERT_TRUE(CSportEditor::Load(m_lSportID, row, headings, error)) << error;
     EXPECT_FALSE(row.GetStatistics());
     EXPECT_TRUE(row.GetStatisticsTable().IsEmpty());
+}
+
+// Answers the save's questions and, while each is open, writes from the
+// test's own connection: a question asked inside the save's transaction
+// would find the database held (SQLite holds it whole).
+class WriteWhileAskedSink : public CRecordingNoticeSink {
+public:
+    explicit WriteWhileAskedSink(CDatabase& db) : m_db(db) {}
+    int MessageBox(const CString& text, const CString& caption, UINT type) override {
+        m_failures += vktest::detail::ExecAll(m_db, {"UPDATE terms SET term_name = term_name"});
+        return CRecordingNoticeSink::MessageBox(text, caption, type);
+    }
+    std::string m_failures;
+
+private:
+    CDatabase& m_db;
+};
+
+TEST_P(SportEditorTest, TheRemovalsAreAskedBeforeTheSaveBegins) {
+    CQBSport row;
+    CStringArray headings;
+    CString error;
+    ASSERT_TRUE(CSportEditor::Load(m_lSportID, row, headings, error)) << error;
+    const CString bySport = CString::Sprintf("|s|qb_sport_id|e| = %ld", m_lSportID);
+    const long rosters = CQBRosters(&Db()).CountQBRostersByQBSportID(m_lSportID);
+    ASSERT_GT(rosters, 0);
+    ASSERT_TRUE(row.GetParticipants());
+    ASSERT_FALSE(row.GetStatisticsTable().IsEmpty());
+
+    // Both switched off: the rosters' question first, then the statistics';
+    // No to the rosters keeps them and switches participants back on, Yes
+    // to the statistics removes them.
+    WriteWhileAskedSink sink(Db());
+    CScopedNoticeSink scoped(sink);
+    CQBSport off = row;
+    off.SetParticipants(false);
+    off.SetStatistics(false);
+    sink.QueueAnswer(IDNO);
+    sink.QueueAnswer(IDYES);
+    ASSERT_TRUE(CSportEditor::Update(off, headings, error)) << error;
+    ASSERT_EQ(sink.Count(), 2u);
+    EXPECT_EQ(sink.Notices()[0].text, CString(CQBSports::kRemoveRostersQuestion));
+    EXPECT_EQ(sink.Notices()[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(sink.Notices()[1].text, CString(CQBSports::kRemoveStatisticsQuestion));
+    EXPECT_EQ(sink.m_failures, "");
+    EXPECT_TRUE(off.GetParticipants());
+    EXPECT_TRUE(off.GetStatisticsTable().IsEmpty());
+    EXPECT_EQ(CQBRosters(&Db()).CountQBRostersByQBSportID(m_lSportID), rosters);
+    EXPECT_EQ(Count("qb_statistics", bySport), 0);
+
+    // Nothing left to remove: no question.
+    sink.Clear();
+    ASSERT_TRUE(CSportEditor::UpdateRow(off, error)) << error;
+    EXPECT_EQ(sink.Count(), 0u);
+
+    // A row the save refuses is refused without a question.
+    CQBSport unnamed = off;
+    unnamed.SetSportName("");
+    unnamed.SetParticipants(false);
+    EXPECT_FALSE(CSportEditor::Update(unnamed, headings, error));
+    EXPECT_NE(error.Find("Enter a sport name."), -1) << error;
+    EXPECT_EQ(sink.Count(), 0u);
+    EXPECT_EQ(CQBRosters(&Db()).CountQBRostersByQBSportID(m_lSportID), rosters);
 }
 
 TEST_P(SportEditorTest, ANewSportIsHandedToTheGenerator) {

@@ -1,6 +1,5 @@
 #include "ClientLists.h"
 
-#include "ClientTransaction.h"
 #include "QBDayOfPlays.h"
 #include "QBDivisions.h"
 #include "QBLeagues.h"
@@ -9,31 +8,15 @@
 #include "Terms.h"
 
 bool CClientLists::LoadTerms(std::vector<CIdEntry>& terms, CString& strError) {
-    terms.clear();
-    return VkRunGuarded(strError, [&] {
-        CTerms table;
-        const int n = table.GetTermsByName("");
-        if (n < 0) {
-            strError = table.GetLastError();
-            return false;
-        }
-        for (int i = 0; i < n; ++i) terms.push_back({table.GetAt(i)->GetTermName(), table.GetAt(i)->GetID()});
-        return true;
-    });
+    return VkLoadIdEntries<CTerms>(
+        terms, strError, [](CTerms& t) { return t.GetTermsByName(""); },
+        [](const CTerm& row) { return CIdEntry{row.GetTermName(), row.GetID()}; });
 }
 
 bool CClientLists::LoadSports(long lTermID, std::vector<CIdEntry>& sports, CString& strError) {
-    sports.clear();
-    return VkRunGuarded(strError, [&] {
-        CQBSports table;
-        const int n = table.GetQBSportsByTermID(lTermID, "id, sport_name", "");
-        if (n < 0) {
-            strError = table.GetLastError();
-            return false;
-        }
-        for (int i = 0; i < n; ++i) sports.push_back({table.GetAt(i)->GetSportName(), table.GetAt(i)->GetID()});
-        return true;
-    });
+    return VkLoadIdEntries<CQBSports>(
+        sports, strError, [&](CQBSports& t) { return t.GetQBSportsByTermID(lTermID, "id, sport_name", ""); },
+        [](const CQBSport& row) { return CIdEntry{row.GetSportName(), row.GetID()}; });
 }
 
 bool CClientLists::LoadLeagues(long lSportID, std::vector<CIdEntry>& leagues, CString& strError,
@@ -64,52 +47,27 @@ bool CClientLists::LoadLeagues(long lSportID, std::vector<CIdEntry>& leagues, CS
 }
 
 bool CClientLists::LoadDaysOfPlay(long lSportID, std::vector<CIdEntry>& days, CString& strError) {
-    days.clear();
-    const bool ok = VkRunGuarded(strError, [&] {
-        CQBDayOfPlays table;
-        const int n = table.GetQBDayOfPlaysByQBSportID(lSportID, "id, dop_name", "");
-        if (n < 0) {
-            strError = table.GetLastError();
-            return false;
-        }
-        for (int i = 0; i < n; ++i) days.push_back({table.GetAt(i)->GetDOPName(), table.GetAt(i)->GetID()});
-        return true;
-    });
-    if (!ok) days.clear();
-    return ok;
+    return VkLoadIdEntries<CQBDayOfPlays>(
+        days, strError, [&](CQBDayOfPlays& t) { return t.GetQBDayOfPlaysByQBSportID(lSportID, "id, dop_name", ""); },
+        [](const CQBDayOfPlay& row) { return CIdEntry{row.GetDOPName(), row.GetID()}; });
 }
 
 bool CClientLists::LoadDivisionsOfLeague(long lLeagueID, std::vector<CIdEntry>& divisions, CString& strError) {
-    divisions.clear();
-    const bool ok = VkRunGuarded(strError, [&] {
-        CQBDivisions table;
-        const int n = table.ListQBDivisionsOfLeague(lLeagueID, std::nullopt, "id, division_name", false, true);
-        if (n < 0) {
-            strError = table.GetLastError();
-            return false;
-        }
-        for (int i = 0; i < n; ++i)
-            divisions.push_back({table.GetAt(i)->GetDivisionName(), table.GetAt(i)->GetID()});
-        return true;
-    });
-    if (!ok) divisions.clear();
-    return ok;
+    return VkLoadIdEntries<CQBDivisions>(
+        divisions, strError,
+        [&](CQBDivisions& t) {
+            return t.ListQBDivisionsOfLeague(lLeagueID, std::nullopt, "id, division_name", false, true);
+        },
+        [](const CQBDivision& row) { return CIdEntry{row.GetDivisionName(), row.GetID()}; });
 }
 
 bool CClientLists::LoadTeams(long lSportID, long lLeagueID, std::vector<CIdEntry>& teams, CString& strError) {
-    teams.clear();
-    const bool ok = VkRunGuarded(strError, [&] {
-        CQBTeams table;
-        const int n = lLeagueID > 0 ? table.ListQBTeamsOfLeagueByName(lLeagueID) : table.ListQBTeamsOfSportByName(lSportID);
-        if (n < 0) {
-            strError = table.GetLastError();
-            return false;
-        }
-        for (int i = 0; i < n; ++i) teams.push_back({table.GetAt(i)->GetTeamName(), table.GetAt(i)->GetID()});
-        return true;
-    });
-    if (!ok) teams.clear();
-    return ok;
+    return VkLoadIdEntries<CQBTeams>(
+        teams, strError,
+        [&](CQBTeams& t) {
+            return lLeagueID > 0 ? t.ListQBTeamsOfLeagueByName(lLeagueID) : t.ListQBTeamsOfSportByName(lSportID);
+        },
+        [](const CQBTeam& row) { return CIdEntry{row.GetTeamName(), row.GetID()}; });
 }
 
 int CClientLists::IndexOfID(const std::vector<CIdEntry>& entries, long lID) {

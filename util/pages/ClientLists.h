@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "CString.h"
-
-class CDatabase;
+#include "ClientTransaction.h"
 
 struct CIdEntry {
     // The entry a report pane's list puts first (id 0) for "every one".
@@ -40,3 +39,23 @@ public:
     // The index of the entry with that id, -1 when there is none.
     static int IndexOfID(const std::vector<CIdEntry>& entries, long lID);
 };
+
+// Fills a list from a table object of its own: select(table) loads the rows
+// (their number, or -1), entry(row) makes the entry of a loaded row. False
+// with the table's text (or the database's), the list then empty.
+template <class Table, class Select, class Entry>
+bool VkLoadIdEntries(std::vector<CIdEntry>& entries, CString& strError, Select select, Entry entry) {
+    entries.clear();
+    const bool ok = VkRunGuarded(strError, [&] {
+        Table table;
+        const int n = select(table);
+        if (n < 0) {
+            strError = table.GetLastError();
+            return false;
+        }
+        for (int i = 0; i < n; ++i) entries.push_back(entry(*table.GetAt(i)));
+        return true;
+    });
+    if (!ok) entries.clear();
+    return ok;
+}
