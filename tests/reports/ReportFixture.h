@@ -99,12 +99,13 @@ protected:
     }
     // The PDF files the runs wrote, in name order.
     std::vector<std::string> Printouts() const { return PrintoutFiles(m_dataHome); }
-    // A name of the most characters the database keeps (100): numbered
-    // words, so that a cut shows as a missing or broken word.
-    static std::string LongestName(const std::string& word, char fill) {
+    // A name of the most characters the database keeps (100, or the
+    // column's size): numbered words, so that a cut shows as a missing or
+    // broken word.
+    static std::string LongestName(const std::string& word, char fill, size_t size = 100) {
         std::string text;
-        while (text.size() < 95) text += word + std::to_string(text.size()) + " ";
-        text.resize(100, fill);
+        while (text.size() < size - 5) text += word + std::to_string(text.size()) + " ";
+        text.resize(size, fill);
         return text;
     }
     // Whether the text holds the name whole, its words in order, a name
@@ -118,6 +119,24 @@ protected:
             return out;
         };
         return words(text).find(words(name)) != std::string::npos;
+    }
+    // Whether the text holds every word of the name whole and in order,
+    // with at most three other words between two of them: a name wrapped
+    // in its cell reads with the texts that print beside its lines (a rank
+    // number, a rating) among its words.
+    static bool HoldsEveryWord(const std::string& text, const std::string& name) {
+        std::vector<std::string> printed, wanted;
+        std::istringstream in(text), parts(name);
+        for (std::string w; in >> w;) printed.push_back(w);
+        for (std::string w; parts >> w;) wanted.push_back(w);
+        for (size_t start = 0; start < printed.size(); ++start) {
+            if (wanted.empty() || printed[start] != wanted[0]) continue;
+            size_t at = start, found = 1;
+            for (size_t next = start + 1; found < wanted.size() && next < printed.size() && next - at <= 4; ++next)
+                if (printed[next] == wanted[found]) at = next, ++found;
+            if (found == wanted.size()) return true;
+        }
+        return false;
     }
     // The text of a PDF file, as pdftotext reads it.
     static std::string PdfText(const std::string& path) { return PdfFileText(path); }
