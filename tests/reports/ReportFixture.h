@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "CampusWindowFixture.h"
+#include "ExcelHelper.h"
 #include "OfficeReports.h"
 #include "Printouts.h"
 #include "ReportPane.h"
@@ -66,6 +67,7 @@ protected:
         setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
         CopyTemplates();
         UseOfficeForReports(true);
+        ShareOneOffice();
         CReportPane::SetOpenPreviewsInViewer(false);
     }
     // A fresh campus of the size asked, its first sport current.
@@ -76,10 +78,11 @@ protected:
         m_notices.Clear();
         CurrentSportOfTheCampus();
     }
-    // After each test: no office process of the test is left, no scratch
-    // workbook lies in the program folder.
+    // After each test: no office process of the test is left but the one
+    // the test program shares, no scratch workbook lies in the program
+    // folder.
     void CheckLeftovers() {
-        QCOMPARE(OfficeChildren(), 0);
+        QVERIFY(OfficeChildren() <= 1);
         for (const auto& e : std::filesystem::recursive_directory_iterator(m_folder->Path())) {
             const std::string name = e.path().filename().string();
             QVERIFY2(name.rfind("SaveTest", 0) != 0 && e.path().extension() != ".pdf", e.path().c_str());
@@ -146,6 +149,16 @@ protected:
     }
 
 private:
+    // The report runs of the whole test program share one office, started
+    // by the first and ended with the program.
+    static void ShareOneOffice() {
+        static const bool shared = [] {
+            CExcelHelper::ShareOneOffice(true);
+            qAddPostRoutine([] { CExcelHelper::ShareOneOffice(false); });
+            return true;
+        }();
+        (void)shared;
+    }
     // The templates the build put beside the programs.
     void CopyTemplates() {
         namespace fs = std::filesystem;
