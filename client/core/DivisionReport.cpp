@@ -27,6 +27,9 @@ constexpr const char* kFontName = "Arial";
 // The least size a name of the sheet prints at: the page is scaled to
 // about three fifths to fit the paper.
 constexpr int kLeastNameSize = 14;
+// The header's values: H to M, at 16 points.
+constexpr int kHeaderColumns = 6;
+constexpr int kHeaderSize = 16;
 
 constexpr const char* kDateFormat = "%#m/%#d/%Y";
 constexpr const char* kTimeFormat = "%#I:%M %p";
@@ -221,9 +224,10 @@ CDivisionReport::Layout CDivisionReport::Fill(IExcelWorkbook& book, const CQBDiv
     if (days.GetQBDayOfPlayByID(division.GetQBDayOfPlayID(), "dop_name", "") > 0) dayName = days.GetAt(0)->GetDOPName();
     CQBLeagues leagues(m_pDatabase);
     sheet.Text(m_bSportFound ? m_sport.GetSportName() : CString(), 1, 1);
-    sheet.Text(division.GetDivisionName(), 8, 1);
-    sheet.Text(dayName, 8, 2);
-    sheet.Text(leagues.GetLeagueDisplayName(division.GetQBLeagueID()), 8, 3);
+    // The header's values fill H to M (merged in the template).
+    sheet.Name(division.GetDivisionName(), 8, 1, kHeaderColumns, kHeaderSize);
+    sheet.Name(dayName, 8, 2, kHeaderColumns, kHeaderSize);
+    sheet.Name(leagues.GetLeagueDisplayName(division.GetQBLeagueID()), 8, 3, kHeaderColumns, kHeaderSize);
 
     // The division's teams by id: their names for the schedule, their
     // numbers for the results.

@@ -43,8 +43,9 @@ CNameFit FitName(const CString& strName, int nColumns, int nSize, int nLeast) {
 }
 
 void ApplyNameFit(IExcelWorkbook& book, const CString& strFrom, const CString& strTo, const CNameFit& fit) {
+    // A wrapped text does not shrink as well (a template may have set it).
+    book.SetShrinkToFit(strFrom, strTo, fit.bWrap ? FALSE : TRUE);
     if (fit.bWrap) book.SetWrapText(strFrom, strTo, TRUE);
-    else book.SetShrinkToFit(strFrom, strTo, TRUE);
 }
 
 int StandingsSpan(const CStandingsColumns& columns) {

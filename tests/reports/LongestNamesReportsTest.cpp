@@ -153,9 +153,9 @@ private slots:
                  PrintDivisions(run, g_lSportID, CDivisionReportOptions{true, true}, {theDivision}, false);
              },
              {{"Rating Score", "Games", 0.9},
-              {divisionName, ""},
-              {leagueName, ""},
-              {dayName, ""},
+              {divisionName, "Division:"},
+              {leagueName, "League:"},
+              {dayName, "Play:"},
               {homeName, short_team},
               {awayName, short_team},
               {colorName, short_color}}},
