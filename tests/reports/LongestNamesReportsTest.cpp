@@ -43,6 +43,8 @@ struct ReportCase {
     const char* report;  // names the kept files
     std::function<void(CReportRun&)> print;
     std::vector<PrintedName> names;
+    // Texts that every page of the report prints whole.
+    std::vector<std::string> onEveryPage = {};
 };
 
 }  // namespace
@@ -161,9 +163,16 @@ private slots:
               {colorName, short_color}}},
             {"rankings",
              [&](CReportRun& run) {
+                 // Teams enough for a second page under the league's heading.
+                 const long teamLeague = Long("SELECT qb_league_id FROM qb_teams WHERE id = " + Id(other));
+                 for (int k = 1; k <= 44; ++k)
+                     Exec("INSERT INTO [qb_teams] ([qb_division_id], [qb_league_id], [team_name], [team_number]) "
+                          "VALUES (" + Id(division) + ", " + Id(teamLeague) + ", 'Extra " + std::to_string(k) +
+                          "', " + std::to_string(100 + k) + ")");
                  CRankingsReport(&m_db).Run(run, g_lSportID, g_strSportName, 0, COleDateTime::GetCurrentTime());
              },
-             {{leagueName, ""}, {homeName, short_team}, {awayName, short_team}}},
+             {{leagueName, ""}, {homeName, short_team}, {awayName, short_team}},
+             {leagueName, "Team Rankings for"}},
             {"game-of-the-day",
              [&](CReportRun& run) {
                  CGameOfTheDayPrint what;
@@ -195,6 +204,13 @@ private slots:
             fs::copy_file(pdfs.front(), kept + ".pdf", fs::copy_options::overwrite_existing);
             QCOMPARE(std::system(("pdftoppm -r 60 -png '" + pdfs.front() + "' '" + kept + "'").c_str()), 0);
             const std::string printed = PdfText(pdfs.front());
+            const std::vector<std::string> pages = vktest::PdfPageTexts(pdfs.front());
+            for (const std::string& whole : c.onEveryPage)
+                for (size_t p = 0; p < pages.size(); ++p)
+                    if (!HoldsEveryWord(pages[p], whole))
+                        failures += std::string(c.report) + ": page " + std::to_string(p + 1) + " lacks " + whole + "\n";
+            if (!c.onEveryPage.empty() && pages.size() < 2)
+                failures += std::string(c.report) + ": one page only\n";
             for (const PrintedName& n : c.names) {
                 const std::string word = n.name.substr(0, n.name.find(' '));
                 if (!HoldsEveryWord(printed, n.name)) {
