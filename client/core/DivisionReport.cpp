@@ -11,6 +11,7 @@
 #include "QBLeagues.h"
 #include "QBTeams.h"
 #include "ReportRun.h"
+#include "StandingsBlock.h"
 #include "StandingsColumns.h"
 #include "StandingsLabels.h"
 #include "VkSqlDialect.h"
@@ -23,6 +24,12 @@ namespace {
 using namespace xl;
 
 constexpr const char* kFontName = "Arial";
+// The least size a name of the sheet prints at: the page is scaled to
+// about three fifths to fit the paper.
+constexpr int kLeastNameSize = 14;
+// The header's values: H to M, at 16 points.
+constexpr int kHeaderColumns = 6;
+constexpr int kHeaderSize = 16;
 
 constexpr const char* kDateFormat = "%#m/%#d/%Y";
 constexpr const char* kTimeFormat = "%#I:%M %p";
@@ -81,6 +88,17 @@ struct CDivisionReport::Sheet {
     }
     void Grey(int c1, int r1, int c2, int r2) { book.SetFill(At(c1, r1), At(c2, r2), kGrey, kSolid, kAutomatic); }
     void Shrink(int c, int r) { book.SetShrinkToFit(At(c, r), At(c, r), TRUE); }
+    // A heading too long for its cell wraps between its words.
+    void Wrap(int c, int r) { book.SetWrapText(At(c, r), At(c, r), TRUE); }
+    // A name from the database over nColumns columns at nSize points: one
+    // too long to fit there at a readable size wraps at a word (its row
+    // growing), a shorter one shrinks to fit.
+    void Name(const CString& strName, int c, int r, int nColumns, int nSize, bool bBold = false) {
+        const CNameFit fit = FitName(strName, nColumns, nSize, kLeastNameSize);
+        Font(c, r, c, r, fit.nSize, bBold);
+        ApplyNameFit(book, At(c, r), At(c, r), fit);
+        Text(strName, c, r);
+    }
     void TwoDecimals(int c, int r) { book.SetNumberFormat(At(c, r), At(c, r), "0.00"); }
     // A black bar across the sheet with the title in white in its middle.
     void TitleBar(int r, const CString& strTitle) {
@@ -206,9 +224,10 @@ CDivisionReport::Layout CDivisionReport::Fill(IExcelWorkbook& book, const CQBDiv
     if (days.GetQBDayOfPlayByID(division.GetQBDayOfPlayID(), "dop_name", "") > 0) dayName = days.GetAt(0)->GetDOPName();
     CQBLeagues leagues(m_pDatabase);
     sheet.Text(m_bSportFound ? m_sport.GetSportName() : CString(), 1, 1);
-    sheet.Text(division.GetDivisionName(), 8, 1);
-    sheet.Text(dayName, 8, 2);
-    sheet.Text(leagues.GetLeagueDisplayName(division.GetQBLeagueID()), 8, 3);
+    // The header's values fill H to M (merged in the template).
+    sheet.Name(division.GetDivisionName(), 8, 1, kHeaderColumns, kHeaderSize);
+    sheet.Name(dayName, 8, 2, kHeaderColumns, kHeaderSize);
+    sheet.Name(leagues.GetLeagueDisplayName(division.GetQBLeagueID()), 8, 3, kHeaderColumns, kHeaderSize);
 
     // The division's teams by id: their names for the schedule, their
     // numbers for the results.
@@ -254,8 +273,9 @@ int CDivisionReport::FillStandings(Sheet& sheet, const CQBDivision& division) {
         const CString label = StandingsColumnLabel(heading);
         const int c = columns + 1;
         sheet.Font(c, kHeadingRow, c, kHeadingRow, 15);
-        // A heading wider than its column shrinks rather than being cut.
-        sheet.Shrink(c, kHeadingRow);
+        // A heading wider than its column ("Rating Score") wraps between
+        // its words.
+        sheet.Wrap(c, kHeadingRow);
         if (label == "Team Name") {
             sheet.Merge(c, kHeadingRow, c + 2, kHeadingRow);
             sheet.Left(c, kHeadingRow, c, kHeadingRow);
@@ -294,9 +314,7 @@ int CDivisionReport::FillStandings(Sheet& sheet, const CQBDivision& division) {
             const CString label = labels.GetAt(j);
             if (label == "Team Name") {
                 sheet.Merge(c, r, c + 2, r);
-                sheet.Shrink(c, r);
                 sheet.Left(c, r, c, r);
-                sheet.Font(c, r, c, r, 22, lowRating || noShows);
             } else if (label == "Team #") {
                 sheet.Font(c, r, c, r, 22, noShows);
                 sheet.Centre(c, r, c, r);
@@ -311,11 +329,11 @@ int CDivisionReport::FillStandings(Sheet& sheet, const CQBDivision& division) {
             } else {
                 sheet.Font(c, r, c, r, 20, noShows);
                 sheet.Centre(c, r, c, r);
-                // A colour's name shrinks rather than being cut.
-                if (label == "Color") sheet.Shrink(c, r);
             }
             const CString value = StandingsValueCell(label, team, colorName);
-            if (IsStandingsNameLabel(label)) sheet.Text(value, c, r);
+            if (label == "Team Name") sheet.Name(value, c, r, 3, 22, lowRating || noShows);
+            else if (label == "Color") sheet.Name(value, c, r, 1, 20, noShows);
+            else if (IsStandingsNameLabel(label)) sheet.Text(value, c, r);
             else sheet.Value(value, c, r);
             c += label == "Team Name" ? 3 : 1;
         }
@@ -411,10 +429,9 @@ int CDivisionReport::FillCompact(Sheet& sheet, const CQBDivision& division) {
             const CQBTeam& team = *byName.GetAt(k);
             const int r = t + 1 + k;
             if (r % 2 == 0) sheet.Grey(1, r, average, r);
-            sheet.Font(1, r, 3, r, 18);
             sheet.Merge(1, r, 3, r);
             sheet.Left(1, r, 3, r);
-            sheet.Text(team.GetTeamName(), 1, r);
+            sheet.Name(team.GetTeamName(), 1, r, 3, 18);
             auto rated = [&](int c, const CString& strText) {
                 sheet.Font(c, r, c, r, 18);
                 sheet.Centre(c, r, c, r);
@@ -539,8 +556,7 @@ int CDivisionReport::FillLong(Sheet& sheet, const CQBDivision& division, int nTi
         auto side = [&](int c, bool bHome) {
             sheet.Merge(c, r, c + 2, r);
             sheet.Left(c, r, c + 2, r);
-            sheet.Shrink(c, r);
-            sheet.Text(teamName(bHome ? game.GetHomeTeamID() : game.GetAwayTeamID()), c, r);
+            sheet.Name(teamName(bHome ? game.GetHomeTeamID() : game.GetAwayTeamID()), c, r, 3, 19);
             CString score = dash;
             if (game.GetPlayed())
                 score = rainOut ? CString("CNCL")

@@ -76,14 +76,16 @@ bool CRankingsReport::Run(CReportRun& run, long lSportID, const CString& strSpor
             book.SetAlignment(heading, heading, kLeft, kBottom);
             book.SetFont(heading, heading, 10, kAutomatic, TRUE, kNoUnderline, "Arial");
             book.SetBorder(heading, GetCellName(column + 1, 2), kAutomatic, kContinuous, kThin);
-            book.SetShrinkToFit(heading, heading, TRUE);
+            // A name too long for its column wraps at a word, its row
+            // growing, rather than shrinking past reading.
+            book.SetWrapText(heading, heading, TRUE);
             book.SetCellText(league.GetLeagueName(), heading);
             for (int t = 0; t < nTeams; ++t) {
                 const CQBTeam& team = *teams.GetAt(t);
                 const CString name = GetCellName(column, kFirstTeamRow + t);
                 const CString rating = GetCellName(column + 1, kFirstTeamRow + t);
                 book.SetCellText(team.GetTeamName(), name);
-                book.SetShrinkToFit(name, name, TRUE);
+                book.SetWrapText(name, name, TRUE);
                 if (team.GetGames() > 0) {
                     book.SetCellValue(CString::Sprintf("%0.2f", team.GetRatingAverage()), rating, FALSE);
                 } else {

@@ -26,7 +26,27 @@ void LeftBorder(IExcelWorkbook& book, const CString& cell) {
     book.SetLeftBorder(cell, cell, kAutomatic, kContinuous, kThin);
 }
 
+// A template column of ten characters, in points, and the width of an
+// average character of a name in Arial, in ems (on the wide side, so that
+// a name taken to fit does).
+constexpr double kColumnPoints = 56;
+constexpr double kCharacterEms = 0.55;
+// The least size of a standings team name.
+constexpr int kLeastNameSize = 10;
+
 } // namespace
+
+CNameFit FitName(const CString& strName, int nColumns, int nSize, int nLeast) {
+    const double fitsAtLeast = nColumns * kColumnPoints / (kCharacterEms * nLeast);
+    if (strName.GetLength() <= fitsAtLeast) return {nSize, false};
+    return {std::min(nSize, nLeast), true};
+}
+
+void ApplyNameFit(IExcelWorkbook& book, const CString& strFrom, const CString& strTo, const CNameFit& fit) {
+    // A wrapped text does not shrink as well (a template may have set it).
+    book.SetShrinkToFit(strFrom, strTo, fit.bWrap ? FALSE : TRUE);
+    if (fit.bWrap) book.SetWrapText(strFrom, strTo, TRUE);
+}
 
 int StandingsSpan(const CStandingsColumns& columns) {
     int span = 0;
@@ -75,18 +95,19 @@ void WriteStandingsTeamRow(IExcelWorkbook& book, const CStandingsColumns& column
         if (IsTeamName(label)) {
             const CString end = GetCellName(column + 2, nRow);
             book.MergeCells(cell, end, FALSE);
-            book.SetShrinkToFit(cell, end, TRUE);
+            const CNameFit fit = FitName(value, 3, kFontSize, kLeastNameSize);
+            ApplyNameFit(book, cell, end, fit);
             book.SetAlignment(cell, end, kLeft, kBottom);
-            Font(book, cell, end);
+            Font(book, cell, end, fit.nSize);
             column += 3;
             continue;
         }
         if (label == "Ranking") LeftBorder(book, cell);
         if (label == "S.R." || label == "%" || label == "Rating Score") book.SetNumberFormat(cell, cell, "0.00");
-        Font(book, cell, cell);
+        const CNameFit fit = label == "Color" ? FitName(value, 1, kFontSize, kLeastNameSize) : CNameFit{kFontSize, false};
+        Font(book, cell, cell, fit.nSize);
         book.SetAlignment(cell, cell, kCentre, kBottom);
-        // A colour's name shrinks rather than being cut.
-        if (label == "Color") book.SetShrinkToFit(cell, cell, TRUE);
+        if (label == "Color") ApplyNameFit(book, cell, cell, fit);
         ++column;
     }
 }

@@ -11,6 +11,19 @@
 class IExcelWorkbook;
 class CQBTeam;
 
+// How a name is fitted into a cell of nColumns template columns (ten
+// characters wide) at nSize points: a name that fits there, or would at no
+// less than nLeast points, keeps nSize and shrinks to fit; a longer one
+// prints at nLeast points and wraps at a word, its row growing, rather than
+// shrinking past reading.
+struct CNameFit {
+    int nSize;
+    bool bWrap;
+};
+CNameFit FitName(const CString& strName, int nColumns, int nSize, int nLeast);
+// Sets the fit's wrap or shrink on the range.
+void ApplyNameFit(IExcelWorkbook& book, const CString& strFrom, const CString& strTo, const CNameFit& fit);
+
 // The sheet columns the labels take: one each, three for "Team Name"; never
 // fewer than the columns' count (13 at least), so the fills, borders and
 // the print area cover every value.

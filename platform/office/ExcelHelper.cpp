@@ -375,8 +375,26 @@ namespace {
 // the ranges that share its value, repeated merges copied) before anything
 // that needs the cells as they are: choosing another sheet, saving,
 // printing, closing.
+// The instance every helper of the process shares while ShareOneOffice is
+// on (none otherwise).
+std::shared_ptr<vk::office::OfficeInstance>& SharedOffice()
+{
+    static std::shared_ptr<vk::office::OfficeInstance> office;
+    return office;
+}
+
 struct CExcelHelper::Impl {
-    vk::office::OfficeInstance application;
+    // The office of this helper: its own, or the shared one.
+    std::shared_ptr<vk::office::OfficeInstance> office =
+        SharedOffice() ? SharedOffice() : std::make_shared<vk::office::OfficeInstance>();
+    vk::office::OfficeInstance& application = *office;
+    bool Shared() const { return office == SharedOffice(); }
+    // Ends the office unless it is shared.
+    void StopOwnOffice()
+    {
+        if (!Shared())
+            application.Stop();
+    }
     Reference<frame::XComponentLoader> workbooks;
     Reference<sheet::XSpreadsheetDocument> workbook;
     Reference<container::XIndexAccess> worksheets;
@@ -1165,7 +1183,17 @@ CExcelHelper::~CExcelHelper()
             Quit();
         } catch (...) {
         }
-        m_impl->application.Stop();
+        m_impl->StopOwnOffice();
+    }
+}
+
+void CExcelHelper::ShareOneOffice(bool bShare)
+{
+    if (bShare && !SharedOffice())
+        SharedOffice() = std::make_shared<vk::office::OfficeInstance>();
+    if (!bShare && SharedOffice()) {
+        SharedOffice()->Stop();
+        SharedOffice().reset();
     }
 }
 
@@ -1310,7 +1338,7 @@ BOOL CExcelHelper::Open(CString strPath)
         // Nothing is open, so no Quit would end the office: end it here.
         d.ForgetBook();
         d.workbooks.clear();
-        d.application.Stop();
+        d.StopOwnOffice();
         return FALSE;
     }
     d.book = Impl::Book();
@@ -1936,10 +1964,10 @@ BOOL CExcelHelper::Quit()
 {
     Impl& d = *m_impl;
     // A program kept running by CloseWorkbook ends here as well.
-    if (!m_bOpen && !d.application.IsRunning())
+    if (!m_bOpen && (!d.application.IsRunning() || d.Shared()))
         return TRUE;
     const BOOL ok = CloseWorkbook();
     d.workbooks.clear();
-    d.application.Stop();
+    d.StopOwnOffice();
     return ok;
 }

@@ -112,6 +112,11 @@ public:
     BOOL Quit() override;
     CString GetLastError() const override { return m_strLastError; }
 
+    // While on, every helper of the process made from then on works in one
+    // office instance, started by the first Open and left running by Quit
+    // (tests that fill many workbooks start it once); turning it off ends
+    // that instance.
+    static void ShareOneOffice(bool bShare);
     // Sends printouts to PDF files even when a printer exists (tests).
     void SetPrintToPdf(BOOL bPdf) { m_bPrintToPdf = bPdf; }
     // Where the PDF files of printouts and previews go: strFolder/strStem-N.pdf

@@ -81,7 +81,7 @@ private slots:
     }
 
     // The longest names the database keeps and the widest heading print
-    // whole: they shrink to fit their cells rather than being cut.
+    // whole: they wrap at a word in their cells rather than being cut.
     void longNamesAndHeadingsPrintWhole() {
         CPrintDivisionsDlg pane;
         const long divisionID = ChooseADivision(pane);
@@ -98,10 +98,9 @@ private slots:
         QTest::mouseClick(pane.findChild<QPushButton*>("buttonPrint"), Qt::LeftButton);
         const std::vector<std::string> pdfs = Printouts();
         QCOMPARE(pdfs.size(), size_t(1));
-        // pdftotext gives a cell's text on one line, as far as it prints.
         std::string text = PdfText(pdfs.front());
         for (const std::string& whole : {division, team, std::string("Rating Score")})
-            QVERIFY2(text.find(whole) != std::string::npos, (whole + "\n---\n" + text).c_str());
+            QVERIFY2(HoldsEveryWord(text, whole), (whole + "\n---\n" + text).c_str());
         ClearPrintouts();
     }
 

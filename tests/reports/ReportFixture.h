@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "CampusWindowFixture.h"
+#include "ExcelHelper.h"
 #include "OfficeReports.h"
 #include "Printouts.h"
 #include "ReportPane.h"
@@ -66,6 +67,7 @@ protected:
         setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
         CopyTemplates();
         UseOfficeForReports(true);
+        ShareOneOffice();
         CReportPane::SetOpenPreviewsInViewer(false);
     }
     // A fresh campus of the size asked, its first sport current.
@@ -76,10 +78,11 @@ protected:
         m_notices.Clear();
         CurrentSportOfTheCampus();
     }
-    // After each test: no office process of the test is left, no scratch
-    // workbook lies in the program folder.
+    // After each test: no office process of the test is left but the one
+    // the test program shares, no scratch workbook lies in the program
+    // folder.
     void CheckLeftovers() {
-        QCOMPARE(OfficeChildren(), 0);
+        QVERIFY(OfficeChildren() <= 1);
         for (const auto& e : std::filesystem::recursive_directory_iterator(m_folder->Path())) {
             const std::string name = e.path().filename().string();
             QVERIFY2(name.rfind("SaveTest", 0) != 0 && e.path().extension() != ".pdf", e.path().c_str());
@@ -99,12 +102,13 @@ protected:
     }
     // The PDF files the runs wrote, in name order.
     std::vector<std::string> Printouts() const { return PrintoutFiles(m_dataHome); }
-    // A name of the most characters the database keeps (100): numbered
-    // words, so that a cut shows as a missing or broken word.
-    static std::string LongestName(const std::string& word, char fill) {
+    // A name of the most characters the database keeps (100, or the
+    // column's size): numbered words, so that a cut shows as a missing or
+    // broken word.
+    static std::string LongestName(const std::string& word, char fill, size_t size = 100) {
         std::string text;
-        while (text.size() < 95) text += word + std::to_string(text.size()) + " ";
-        text.resize(100, fill);
+        while (text.size() < size - 5) text += word + std::to_string(text.size()) + " ";
+        text.resize(size, fill);
         return text;
     }
     // Whether the text holds the name whole, its words in order, a name
@@ -119,6 +123,24 @@ protected:
         };
         return words(text).find(words(name)) != std::string::npos;
     }
+    // Whether the text holds every word of the name whole and in order,
+    // with at most three other words between two of them: a name wrapped
+    // in its cell reads with the texts that print beside its lines (a rank
+    // number, a rating) among its words.
+    static bool HoldsEveryWord(const std::string& text, const std::string& name) {
+        std::vector<std::string> printed, wanted;
+        std::istringstream in(text), parts(name);
+        for (std::string w; in >> w;) printed.push_back(w);
+        for (std::string w; parts >> w;) wanted.push_back(w);
+        for (size_t start = 0; start < printed.size(); ++start) {
+            if (wanted.empty() || printed[start] != wanted[0]) continue;
+            size_t at = start, found = 1;
+            for (size_t next = start + 1; found < wanted.size() && next < printed.size() && next - at <= 4; ++next)
+                if (printed[next] == wanted[found]) at = next, ++found;
+            if (found == wanted.size()) return true;
+        }
+        return false;
+    }
     // The text of a PDF file, as pdftotext reads it.
     static std::string PdfText(const std::string& path) { return PdfFileText(path); }
     void ClearPrintouts() {
@@ -127,6 +149,16 @@ protected:
     }
 
 private:
+    // The report runs of the whole test program share one office, started
+    // by the first and ended with the program.
+    static void ShareOneOffice() {
+        static const bool shared = [] {
+            CExcelHelper::ShareOneOffice(true);
+            qAddPostRoutine([] { CExcelHelper::ShareOneOffice(false); });
+            return true;
+        }();
+        (void)shared;
+    }
     // The templates the build put beside the programs.
     void CopyTemplates() {
         namespace fs = std::filesystem;

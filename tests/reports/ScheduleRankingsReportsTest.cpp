@@ -182,7 +182,8 @@ private slots:
     }
 
     // The longest league and team names the database keeps print whole on
-    // the rankings page: they shrink to their cells rather than being cut.
+    // the rankings page: they wrap at a word in their cells rather than
+    // being cut.
     void rankingsPrintTheLongestNamesWhole() {
         CQBLeagues leagues(&m_db);
         QVERIFY(leagues.GetTopQBLeaguesByQBSportID(g_lSportID, "", "") > 0);
@@ -202,7 +203,7 @@ private slots:
         QTest::mouseClick(pane.findChild<QPushButton*>("buttonPrint"), Qt::LeftButton);
         const std::string printed = KeepPrintout("team-rankings-longest");
         for (const std::string& whole : {leagueName, teamName})
-            QVERIFY2(printed.find(whole) != std::string::npos, (whole + "\n---\n" + printed).c_str());
+            QVERIFY2(HoldsEveryWord(printed, whole), (whole + "\n---\n" + printed).c_str());
     }
 };
 

@@ -24,7 +24,8 @@ CELLS = [
     {"at": "G1:G3", "size": 16, "bold": True, "align": "right"},
     {"at": "H1:H3", "size": 16, "align": "left"},
     # The three values fill H to M (the narrowest sheet's last column) and
-    # shrink to fit there: a long division or league name stays on the page.
+    # shrink to fit there: a long division or league name stays on the page
+    # (one too long to read shrunk the report wraps at a word).
     {"at": "H1:M1", "merge": True, "shrink": True},
     {"at": "H2:M2", "merge": True, "shrink": True},
     {"at": "H3:M3", "merge": True, "shrink": True},
