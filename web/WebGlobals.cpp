@@ -59,8 +59,6 @@ bool CWebRun::OpenWebDatabase(CString* pstrError) {
         if (pstrError) *pstrError = text;
         return false;
     }
-    mains = std::make_unique<CQBWebSettingMains>(colors->GetDatabase());
-    securities = std::make_unique<CQBWebSettingSecurities>(colors->GetDatabase());
     return true;
 }
 
@@ -75,8 +73,6 @@ void CWebRun::CloseWebDatabase() {
             e->Delete();  // statistics are a help, not a need
         }
     }
-    securities.reset();
-    mains.reset();
     colors.reset();
     masterColoursLoaded = false;
     settingsLoaded = false;
@@ -88,11 +84,11 @@ int CWebRun::WebDatabaseType() const { return colors ? colors->GetDatabaseType()
 bool CWebRun::LoadWebSettings() {
     std::printf("Configuring web settings...\n");
     std::fflush(stdout);
-    if (!Run().colors) {
+    if (!colors) {
         NoteWebFailure("The web settings cannot be read: the database is not open.");
         return false;
     }
-    Run().settingsLoaded = true;
+    settingsLoaded = true;
     CWebPageSettings& s = WebSettings();
 
     const CQBWebSettingsValue::LoadResult read = s.Load(WebDatabase());
@@ -103,9 +99,9 @@ bool CWebRun::LoadWebSettings() {
         NoteWebFailure(CString::Sprintf("Could not read %s: ", what) + failure.error);
     }
     if (read.read & CQBWebSettingsValue::Colours) {
-        Run().masterColours = s.ColourRow();
-        Run().masterColoursLoaded = true;
-        CopyColours(Run().masterColours);
+        masterColours = s.ColourRow();
+        masterColoursLoaded = true;
+        CopyColours(masterColours);
     }
     if (read.read & CQBWebSettingsValue::Main)
         for (CString CQBWebSettingMain::*colour : CQBWebSettingsValue::FrameColours())
@@ -123,17 +119,17 @@ bool CWebRun::LoadWebSettings() {
 }
 
 bool CWebRun::LoadSportWebSettings(long lQBSportID) {
-    if (!Run().colors) {
+    if (!colors) {
         NoteWebFailure("The sport's web settings cannot be read: the database is not open.");
         return false;
     }
     bool ok = true;
-    const int nColours = Run().colors->GetQBWebSettingColorByQBSportID(lQBSportID);
+    const int nColours = colors->GetQBWebSettingColorByQBSportID(lQBSportID);
     if (nColours < 0) {
-        NoteWebFailure("Could not read the sport's web colours: " + Run().colors->GetLastError());
+        NoteWebFailure("Could not read the sport's web colours: " + colors->GetLastError());
         ok = false;
     } else if (nColours > 0) {
-        CopyColours(*Run().colors->GetAt(0));
+        CopyColours(*colors->GetAt(0));
     }
     CQBSports sports(WebDatabase());
     const int nSports = sports.GetQBSportByID(lQBSportID, "", "");

@@ -40,11 +40,9 @@ public:
 
     CWebPageSettings settings;
 
-    // The settings table objects of the run; the colour table object owns
-    // the connection, so it is made first and released last.
+    // The colour settings table object of the run, which owns the
+    // connection.
     std::unique_ptr<CQBWebSettingColors> colors;
-    std::unique_ptr<CQBWebSettingMains> mains;
-    std::unique_ptr<CQBWebSettingSecurities> securities;
     // The master colours as LoadWebSettings read them.
     CQBWebSettingColor masterColours;
     bool masterColoursLoaded = false;
@@ -120,8 +118,8 @@ public:
     // ---- the run's database connection
 
     // Opens the run's one connection (the colour settings table object opens
-    // it; the main and transfer settings table objects borrow it). False, with
-    // the reason in *pstrError, when the database cannot be opened. Opening
+    // it; every other table object of the run borrows it). False, with the
+    // reason in *pstrError, when the database cannot be opened. Opening
     // again first closes the previous connection.
     bool OpenWebDatabase(CString* pstrError = nullptr);
     // Releases the settings table objects and closes the connection.
@@ -301,8 +299,6 @@ public:
 
 private:
     CString m_strStatisticsRunKey;
-    // This run (the settings loaders reach the run through it).
-    CWebRun& Run() { return *this; }
     // The master or a sport's colours into the page settings.
     void CopyColours(const CQBWebSettingColor& row);
     // Reserves the names of the pages of the site itself.
