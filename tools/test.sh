@@ -24,12 +24,16 @@ ASAN_BUILD=${VK_ASAN_BUILD_DIR:-$ROOT/build-asan}
 # Both builds keep line tables only (enough for every stack trace), and the
 # test build optimises lightly: this halves a cold build on a small machine.
 phase "build"
+# A compiler warning fails the run.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVK_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 phase "sanitizer build"
+# Its batches are the other way round, so that a file that uses a header it
+# does not include fails in one of the two builds (-DVK_UNITY_BUILD=OFF
+# stays buildable).
 cmake -S . -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" \
-  -DVK_SANITIZE=ON -DVK_BUILD_OFFICE=OFF -DVK_BUILD_UI=OFF >/dev/null
+  -DVK_SANITIZE=ON -DVK_BUILD_OFFICE=OFF -DVK_BUILD_UI=OFF -DVK_WARNINGS_AS_ERRORS=ON -DVK_UNITY_REVERSED=ON >/dev/null
 cmake --build "$ASAN_BUILD" -j "$JOBS"
 
 # A private MariaDB server for the tests: socket only, in a temporary folder.
