@@ -18,8 +18,6 @@
 
 namespace {
 
-CWebRun& Run() { return CWebRun::Current(); }
-
 const std::vector<CQBRoster> kNoRosters;
 const std::vector<CQBGame> kNoGames;
 const std::vector<CQBTeam> kNoTeams;

@@ -29,8 +29,6 @@ void SetPageStepHookForTesting(CHtmlPageStepHook hook) { PageSink().SetStepHookF
 
 namespace {
 
-CWebRun& Run() { return CWebRun::Current(); }
-
 // The pages of the site itself.
 void ReserveSitePageNames() {
     for (const char* name : {"leagues.html", "banner.html", "content.html", "qbhome.html", "LeaguesNF.html",
