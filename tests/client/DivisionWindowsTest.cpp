@@ -86,8 +86,6 @@ public:
     }
 };
 
-}  // namespace
-
 class CDivisionDlgTest : public QObject {
     Q_OBJECT
     DivisionCampus m_campus;
@@ -346,4 +344,6 @@ private slots:
 
 VK_QTEST_REGISTER(CDivisionDlgTest);
 VK_QTEST_REGISTER(CLoadingScheduleDlgTest);
+}  // namespace
+
 #include "DivisionWindowsTest.moc"
