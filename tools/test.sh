@@ -36,15 +36,26 @@ cmake -S . -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS
   -DVK_SANITIZE=ON -DVK_BUILD_OFFICE=OFF -DVK_BUILD_UI=OFF -DVK_WARNINGS_AS_ERRORS=ON -DVK_UNITY_REVERSED=ON >/dev/null
 cmake --build "$ASAN_BUILD" -j "$JOBS"
 
+# The tests' databases and files live in memory where the machine has room
+# (2 GB free in /dev/shm): a disk's syncs took half the time of the tests.
+SCRATCH=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 2097152 ]; then
+  SCRATCH=/dev/shm
+fi
+TEST_TMP=$(mktemp -d "$SCRATCH/vk-tests.XXXXXX")
 # A private MariaDB server for the tests: socket only, in a temporary folder.
-MDB_DIR=$(mktemp -d /tmp/vk-mariadb.XXXXXX)
-cleanup() { bash "$ROOT/tools/mariadb-private.sh" stop "$MDB_DIR" >/dev/null 2>&1 || true; rm -rf "$MDB_DIR"; }
+MDB_DIR=$(mktemp -d "$SCRATCH/vk-mariadb.XXXXXX")
+cleanup() {
+  bash "$ROOT/tools/mariadb-private.sh" stop "$MDB_DIR" >/dev/null 2>&1 || true
+  rm -rf "$MDB_DIR" "$TEST_TMP"
+}
 trap cleanup EXIT
 # A server that does not start fails the run rather than skipping MariaDB.
 MDB_ENV=$(bash tools/mariadb-private.sh start "$MDB_DIR")
 eval "$MDB_ENV"
 [ -n "${VK_TEST_MYSQL_DSN:-}" ] || { echo "test: the private MariaDB server gave no data source" >&2; exit 1; }
 export ODBCINI VK_TEST_MYSQL_DSN
+export TMPDIR="$TEST_TMP"
 
 status=0
 phase "tests (SQLite and MariaDB)"
