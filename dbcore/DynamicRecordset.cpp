@@ -182,7 +182,8 @@ CDynamicField& CDynamicField::SetValue(bool value) {
     case DBVT_LONG: m_lVal = value ? 1 : 0; break;
     case DBVT_SINGLE: m_fltVal = value ? 1.0f : 0.0f; break;
     case DBVT_DOUBLE: m_dblVal = value ? 1.0 : 0.0; break;
-    case DBVT_STRING: *m_pstring = value ? "T" : "F"; break;
+    // One character (GCC 12 at -O2 sees a false overlap in assigning a literal here).
+    case DBVT_STRING: *m_pstring = value ? 'T' : 'F'; break;
     default: return *this;
     }
     m_bNull = FALSE;

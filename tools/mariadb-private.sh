@@ -55,10 +55,12 @@ start)
     if [ -f "$dir/mariadbd.pid" ] && kill -0 "$(cat "$dir/mariadbd.pid")" 2>/dev/null; then
         : # already running
     else
+        # A throw-away server: a commit is not forced to the disk.
         "$SERVER" --no-defaults --datadir="$data" --socket="$sock" --skip-networking \
             --user="$user" --pid-file="$dir/mariadbd.pid" --log-error="$dir/error.log" \
             --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
             --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
+            --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
             >/dev/null 2>&1 &
         tries=0
         until client -e 'SELECT 1' >/dev/null 2>&1; do

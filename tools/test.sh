@@ -24,23 +24,38 @@ ASAN_BUILD=${VK_ASAN_BUILD_DIR:-$ROOT/build-asan}
 # Both builds keep line tables only (enough for every stack trace), and the
 # test build optimises lightly: this halves a cold build on a small machine.
 phase "build"
+# A compiler warning fails the run.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVK_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 phase "sanitizer build"
+# Its batches are the other way round, so that a file that uses a header it
+# does not include fails in one of the two builds (-DVK_UNITY_BUILD=OFF
+# stays buildable).
 cmake -S . -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" \
-  -DVK_SANITIZE=ON -DVK_BUILD_OFFICE=OFF -DVK_BUILD_UI=OFF >/dev/null
+  -DVK_SANITIZE=ON -DVK_BUILD_OFFICE=OFF -DVK_BUILD_UI=OFF -DVK_WARNINGS_AS_ERRORS=ON -DVK_UNITY_REVERSED=ON >/dev/null
 cmake --build "$ASAN_BUILD" -j "$JOBS"
 
+# The tests' databases and files live in memory where the machine has room
+# (2 GB free in /dev/shm): a disk's syncs took half the time of the tests.
+SCRATCH=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 2097152 ]; then
+  SCRATCH=/dev/shm
+fi
+TEST_TMP=$(mktemp -d "$SCRATCH/vk-tests.XXXXXX")
 # A private MariaDB server for the tests: socket only, in a temporary folder.
-MDB_DIR=$(mktemp -d /tmp/vk-mariadb.XXXXXX)
-cleanup() { bash "$ROOT/tools/mariadb-private.sh" stop "$MDB_DIR" >/dev/null 2>&1 || true; rm -rf "$MDB_DIR"; }
+MDB_DIR=$(mktemp -d "$SCRATCH/vk-mariadb.XXXXXX")
+cleanup() {
+  bash "$ROOT/tools/mariadb-private.sh" stop "$MDB_DIR" >/dev/null 2>&1 || true
+  rm -rf "$MDB_DIR" "$TEST_TMP"
+}
 trap cleanup EXIT
 # A server that does not start fails the run rather than skipping MariaDB.
 MDB_ENV=$(bash tools/mariadb-private.sh start "$MDB_DIR")
 eval "$MDB_ENV"
 [ -n "${VK_TEST_MYSQL_DSN:-}" ] || { echo "test: the private MariaDB server gave no data source" >&2; exit 1; }
 export ODBCINI VK_TEST_MYSQL_DSN
+export TMPDIR="$TEST_TMP"
 
 status=0
 phase "tests (SQLite and MariaDB)"

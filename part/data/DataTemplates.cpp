@@ -47,9 +47,10 @@ CString CDataTemplate::Validate() const {
 // ------------------------------------------------- CDataParticipantTemplate
 
 CDataParticipantTemplate::CDataParticipantTemplate() {
+    // One character each (GCC 12 at -O2 sees a false overlap in assigning a literal here).
     for (auto& field : m_fields) {
-        field[VK_PART_START] = "0";
-        field[VK_PART_LENGTH] = "0";
+        field[VK_PART_START] = '0';
+        field[VK_PART_LENGTH] = '0';
     }
 }
 

@@ -45,7 +45,7 @@ bool CServerDialogLaunchers::TemplateDialog(int mode, long templateID) {
     CVkPTemplateDlg dlg(m_parent);
     dlg.m_nMode = mode;
     dlg.m_nTemplateID = templateID;
-    dlg.m_strCallingProgram = VK_QB_CODE;
+    dlg.m_strCallingProgram = CString(VK_QB_CODE);  // GCC 12 at -O2 sees a false overlap in assigning the literal
     return dlg.exec() == QDialog::Accepted;
 }
 

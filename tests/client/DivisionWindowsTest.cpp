@@ -87,8 +87,6 @@ public:
     }
 };
 
-}  // namespace
-
 class CDivisionDlgTest : public QObject {
     Q_OBJECT
     DivisionCampus m_campus;
@@ -349,4 +347,6 @@ private slots:
 
 VK_QTEST_REGISTER(CDivisionDlgTest);
 VK_QTEST_REGISTER(CLoadingScheduleDlgTest);
+}  // namespace
+
 #include "DivisionWindowsTest.moc"

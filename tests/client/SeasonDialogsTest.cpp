@@ -74,8 +74,6 @@ QStringList Column0(const CDataGridCtrl* grid) {
 
 int RowOf(const CDataGridCtrl* grid, const QString& text) { return Column0(grid).indexOf(text); }
 
-}  // namespace
-
 class CLeaguesDlgTest : public QObject {
     Q_OBJECT
     SeasonCampus m_campus;
@@ -435,5 +433,7 @@ private slots:
     }
 };
 VK_QTEST_REGISTER(CDaysOfPlayDlgTest);
+
+}  // namespace
 
 #include "SeasonDialogsTest.moc"

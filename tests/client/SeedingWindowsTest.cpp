@@ -52,8 +52,6 @@ struct RecordingOwner : CBracketGameInfoOwner {
     void SetGameInformation(const CString& text) override { calls << "info " + ToQ(text); }
 };
 
-}  // namespace
-
 class CSeedingWindowsTest : public QObject, public vktest::CampusWindowFixture {
     Q_OBJECT
 
@@ -303,5 +301,7 @@ private slots:
 };
 
 VK_QTEST_REGISTER(CSeedingWindowsTest);
+
+}  // namespace
 
 #include "SeedingWindowsTest.moc"

@@ -169,7 +169,9 @@ TEST_P(RankingsReportTest, PagesHoldOnlyTheBlocksAndRowsInUse) {
         // Pages below the first repeat the title and the league headings.
         for (const CRecordingWorkbook::Page& p : m_book->pages)
             EXPECT_EQ(p.titleFirst, c.areas.size() > 2 ? 1 : 0) << p.from;
-        if (c.areas.size() > 2) EXPECT_EQ(m_book->pages.back().titleLast, 2);
+        if (c.areas.size() > 2) {
+            EXPECT_EQ(m_book->pages.back().titleLast, 2);
+        }
         const int longest = c.teamsPerLeague.front();
         if (longest > 0) {
             EXPECT_EQ(Cell("A" + std::to_string(longest + 2)), std::to_string(longest) + ".");

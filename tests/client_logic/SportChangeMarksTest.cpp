@@ -98,10 +98,11 @@ protected:
         for (int i = 0; i < n; ++i) {
             const CQBSport& s = *sports.GetAt(i);
             EXPECT_EQ(s.GetLastWebCreation(), Written()) << what << ": sport " << s.GetID();
-            if (s.GetID() == lSportID)
+            if (s.GetID() == lSportID) {
                 EXPECT_GT(s.GetLastAccessed(), Written() + COleDateTimeSpan(365, 0, 0, 0)) << what;
-            else if (!bOthersTouched)
+            } else if (!bOthersTouched) {
                 EXPECT_EQ(s.GetLastAccessed(), Changed()) << what << ": sport " << s.GetID();
+            }
         }
     }
 

@@ -14,11 +14,15 @@
 //                ~/.odbc.ini) plus two of its own:
 //                  [vktest_sqlite]     SQLite3 driver on test.db
 //                  [vktest_mysql_tmp]  the MariaDB source, its DATABASE
-//                                      replaced by a fresh database
-//                                      vkt_<pid>_<n> made for this process,
+//                                      replaced by a database vkt_pool_<n>
+//                                      that this process holds,
 // and points ODBCINI at the copy. Each test process (ctest runs every test
 // as a process of its own) therefore has databases nobody else touches; the
-// folder and the MariaDB database are removed when the process ends.
+// folder is removed when the process ends. Creating the schema's tables
+// costs MariaDB about a second, so its databases are kept for the next
+// process: a process holds one by a named lock (GET_LOCK) on a connection
+// of its own, released when it ends, and finds the tables a test left there
+// (see LoadSchema).
 //
 // Use:
 //   class MyTest : public vktest::DbTest {};   // a SetUp of its own calls
@@ -84,6 +88,8 @@ inline std::string TakeMessage(CException* e) {
     return text.str();
 }
 
+inline long QueryLong(CDatabase& db, const std::string& sql);
+
 namespace detail {
 
 inline std::string Getenv(const char* name) {
@@ -125,16 +131,13 @@ public:
     const std::vector<DbEngine>& Engines() const { return m_engines; }
     const std::filesystem::path& Folder() const { return m_dir; }
 
+    // The name of the MariaDB database of this process ("" when the source is
+    // used as it is), and the connection that holds it.
+    const std::string& MariaDatabase() const { return m_mysqlDatabase; }
+    CDatabase& PoolConnection() { return m_pool; }
+
     ~Environment() {
-        if (!m_mysqlDatabase.empty()) {
-            CDatabase db;
-            try {
-                db.Open(m_mysqlSourceDsn.c_str());
-                db.ExecuteSQL(("DROP DATABASE IF EXISTS `" + m_mysqlDatabase + "`").c_str());
-            } catch (CException* e) {
-                e->Delete();
-            }
-        }
+        m_pool.Close();  // lets the next process have the database
         if (!m_dir.empty() && Getenv("VK_TEST_KEEP_DB").empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_dir, ec);
@@ -182,15 +185,26 @@ private:
         DbEngine maria{DbKind::MariaDB, "mysql", "vktest_mysql_tmp", "MySQL", 1, ""};
 
         if (!mysqlDsn.empty()) {
-            static std::atomic<int> counter{0};
-            m_mysqlDatabase = "vkt_" + std::to_string(getpid()) + "_" + std::to_string(++counter) + "_" +
-                              std::to_string(static_cast<long>(std::time(nullptr)) % 100000);
-            m_mysqlSourceDsn = mysqlDsn;
             if (mysqlKeys.empty()) {
                 // A source we cannot copy (system-wide): use it as it is.
                 maria.dsn = mysqlDsn;
-                m_mysqlDatabase.clear();
             } else {
+                try {
+                    m_pool.Open(mysqlDsn.c_str());
+                    m_pool.ExecuteSQL("SET SESSION group_concat_max_len = 16777216");  // for MariaShape
+                    // The first database no other process holds.
+                    for (int n = 0; m_mysqlDatabase.empty(); ++n) {
+                        const std::string name = "vkt_pool_" + std::to_string(n);
+                        if (QueryLong(m_pool, "SELECT GET_LOCK('" + name + "', 0)") == 1) m_mysqlDatabase = name;
+                    }
+                    // The collation of the schema's tables, so that tables a
+                    // test makes at run time compare names alike.
+                    m_pool.ExecuteSQL(("CREATE DATABASE IF NOT EXISTS `" + m_mysqlDatabase +
+                                       "` CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci")
+                                          .c_str());
+                } catch (CException* e) {
+                    maria.setupError = "MariaDB data source " + mysqlDsn + ": " + TakeMessage(e);
+                }
                 out << "\n[vktest_mysql_tmp]\n";
                 for (const auto& [k, v] : mysqlKeys)
                     if (Lower(k) != "database" && Lower(k) != "db") out << k << " = " << v << "\n";
@@ -206,34 +220,16 @@ private:
         setenv("ODBCINI", ini.c_str(), 1);
         m_engines.push_back(sqlite);
 
-        if (mysqlDsn.empty()) {
-            // Listed all the same, so that the test names do not depend on
-            // the environment at build time; its tests skip.
-            maria.configured = false;
-            m_engines.push_back(maria);
-        } else {
-            if (!m_mysqlDatabase.empty()) {
-                CDatabase db;
-                try {
-                    db.Open(mysqlDsn.c_str());
-                    // The collation of the schema's tables, so that tables a
-                    // test makes at run time compare names alike.
-                    db.ExecuteSQL(("CREATE DATABASE `" + m_mysqlDatabase +
-                                   "` CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci")
-                                      .c_str());
-                } catch (CException* e) {
-                    maria.setupError = "MariaDB data source " + mysqlDsn + ": " + TakeMessage(e);
-                    m_mysqlDatabase.clear();
-                }
-            }
-            m_engines.push_back(maria);
-        }
+        // Listed without a data source all the same, so that the test names
+        // do not depend on the environment at build time; its tests skip.
+        if (mysqlDsn.empty()) maria.configured = false;
+        m_engines.push_back(maria);
     }
 
     std::filesystem::path m_dir;
     std::vector<DbEngine> m_engines;
     std::string m_mysqlDatabase;
-    std::string m_mysqlSourceDsn;
+    CDatabase m_pool;
 };
 
 }  // namespace detail
@@ -270,8 +266,9 @@ inline std::vector<std::string> ReadSqlStatements(const std::filesystem::path& f
     return result;
 }
 
-// The names of the tables of the connected database.
-inline std::vector<std::string> ListTables(CDatabase& db, DbKind kind) {
+namespace detail {
+// The first column of every row of a statement.
+inline std::vector<std::string> QueryNames(CDatabase& db, const std::string& sql) {
     struct Names : CRecordset {
         using CRecordset::CRecordset;
         std::vector<std::string> names;
@@ -281,12 +278,17 @@ inline std::vector<std::string> ListTables(CDatabase& db, DbKind kind) {
             names.push_back(s.str());
         }
     } rs(&db);
-    rs.Open(AFX_DB_USE_DEFAULT_TYPE,
-            kind == DbKind::SQLite
-                ? "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"
-                : "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()");
+    rs.Open(AFX_DB_USE_DEFAULT_TYPE, sql.c_str());
     while (!rs.IsEOF()) rs.MoveNext();
     return rs.names;
+}
+}  // namespace detail
+
+// The names of the tables of the connected database.
+inline std::vector<std::string> ListTables(CDatabase& db, DbKind kind) {
+    return detail::QueryNames(
+        db, kind == DbKind::SQLite ? "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"
+                                   : "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()");
 }
 
 // A number read straight from the database (a count, an id): the first
@@ -356,30 +358,114 @@ inline std::string ResetDatabase(CDatabase& db, DbKind kind) {
     }
 }
 
+namespace detail {
+// Drops whatever the process's MariaDB database holds and creates the tables
+// of the statements, then notes their shape on the database (its comment)
+// for the next process. Returns "" or the error.
+inline std::string CreateSchema(CDatabase& db, const DbEngine& engine, const std::vector<std::string>& statements);
+
+// Whether one of the statements creates the table.
+inline bool CreatedBy(const std::vector<std::string>& statements, const std::string& table) {
+    const std::string create = "CREATE TABLE IF NOT EXISTS `" + table + "`";
+    for (const auto& s : statements)
+        if (s.find(create) != std::string::npos) return true;
+    return false;
+}
+
+// A number for the tables of the process's MariaDB database: their columns,
+// keys, indexes and options, the views, triggers and routines, and the
+// schema file's statements. Tables that a test changed, dropped or added give
+// another number.
+inline long MariaShape(const std::vector<std::string>& statements) {
+    std::string text;
+    for (const auto& s : statements) text += s + ";";
+    const std::string db = "'" + Environment::Get().MariaDatabase() + "'";
+    const auto list = [&](const std::string& fields, const std::string& order, const std::string& view,
+                          const std::string& schemaColumn) {
+        return "IFNULL((SELECT GROUP_CONCAT(CONCAT_WS(','," + fields + ") ORDER BY " + order +
+               " SEPARATOR ';') FROM information_schema." + view + " WHERE " + schemaColumn + " = " + db + "),'')";
+    };
+    const std::string sql =
+        "SELECT CONV(LEFT(MD5(CONCAT_WS('#','" + std::to_string(std::hash<std::string>{}(text)) + "'," +
+        list("TABLE_NAME,COLUMN_NAME,ORDINAL_POSITION,COLUMN_TYPE,IS_NULLABLE,IFNULL(COLUMN_DEFAULT,'~'),EXTRA,"
+             "IFNULL(COLLATION_NAME,'~')",
+             "TABLE_NAME,ORDINAL_POSITION", "COLUMNS", "TABLE_SCHEMA") +
+        "," +
+        list("TABLE_NAME,INDEX_NAME,SEQ_IN_INDEX,IFNULL(COLUMN_NAME,'~'),NON_UNIQUE,IFNULL(SUB_PART,'~')",
+             "TABLE_NAME,INDEX_NAME,SEQ_IN_INDEX", "STATISTICS", "TABLE_SCHEMA") +
+        "," +
+        list("TABLE_NAME,TABLE_TYPE,IFNULL(ENGINE,'~'),IFNULL(TABLE_COLLATION,'~'),CREATE_OPTIONS", "TABLE_NAME",
+             "TABLES", "TABLE_SCHEMA") +
+        "," + list("TABLE_NAME,CONSTRAINT_NAME,CONSTRAINT_TYPE", "TABLE_NAME,CONSTRAINT_NAME", "TABLE_CONSTRAINTS",
+                   "TABLE_SCHEMA") +
+        "," + list("TRIGGER_NAME", "TRIGGER_NAME", "TRIGGERS", "TRIGGER_SCHEMA") + "," +
+        list("ROUTINE_NAME", "ROUTINE_NAME", "ROUTINES", "ROUTINE_SCHEMA") + ")),15),16,10)";
+    return QueryLong(Environment::Get().PoolConnection(), sql);
+}
+}  // namespace detail
+
 // The tables of schema/<name>.sql, empty. The first call in a process for
 // an engine creates them (after dropping whatever is there); later calls
-// delete every row of every table. Returns "" or the error.
+// delete every row of every table. On MariaDB the first call finds the
+// tables an earlier process left when they have the schema's shape, and
+// empties them the same way, with their AUTO_INCREMENT counters back at 1,
+// as new tables have them. Returns "" or the error.
 inline std::string LoadSchema(CDatabase& db, const DbEngine& engine) {
     bool& done = detail::SchemaLoaded(engine.kind);
+    const bool pooled = engine.kind == DbKind::MariaDB && !detail::Environment::Get().MariaDatabase().empty();
+    std::vector<std::string> statements;
     if (!done) {
         const auto file = SchemaFolder() / (engine.name + ".sql");
-        const auto statements = ReadSqlStatements(file);
+        statements = ReadSqlStatements(file);
         if (statements.empty()) return "no statements in " + file.string();
-        std::string err = ResetDatabase(db, engine.kind);
-        if (err.empty()) err = detail::ExecAll(db, statements);
-        if (!err.empty()) return err;
-        done = true;
-        return std::string();
     }
     try {
+        if (!done && pooled) {
+            // The tables a test made at run time (categories, statistics of
+            // a sport, ...) go, so that the schema's own tables can be kept.
+            std::vector<std::string> drops;
+            for (const auto& t : ListTables(db, engine.kind))
+                if (!detail::CreatedBy(statements, t)) drops.push_back("DROP TABLE `" + t + "`");
+            const std::string err = detail::ExecAll(db, drops);
+            if (!err.empty()) return err;
+        }
+        if (!done && (!pooled || QueryLong(db, "SELECT SCHEMA_COMMENT FROM information_schema.SCHEMATA WHERE "
+                                               "SCHEMA_NAME = DATABASE()") != detail::MariaShape(statements))) {
+            const std::string err = detail::CreateSchema(db, engine, statements);
+            if (err.empty()) done = true;
+            return err;
+        }
         std::vector<std::string> deletes;
         for (const auto& t : ListTables(db, engine.kind))
             deletes.push_back(engine.kind == DbKind::SQLite ? "DELETE FROM [" + t + "]" : "DELETE FROM `" + t + "`");
-        return detail::ExecAll(db, deletes);
+        if (pooled && !done) {
+            for (const auto& t : detail::QueryNames(db, "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
+                                                        "TABLE_SCHEMA = DATABASE() AND AUTO_INCREMENT > 1"))
+                deletes.push_back("ALTER TABLE `" + t + "` AUTO_INCREMENT = 1");
+        }
+        std::string err = detail::ExecAll(db, deletes);
+        if (err.empty()) done = true;
+        return err;
     } catch (CException* e) {
         return TakeMessage(e);
     }
 }
+
+namespace detail {
+inline std::string CreateSchema(CDatabase& db, const DbEngine& engine, const std::vector<std::string>& statements) {
+    const bool pooled = engine.kind == DbKind::MariaDB && !Environment::Get().MariaDatabase().empty();
+    try {
+        if (pooled) db.ExecuteSQL("ALTER DATABASE COMMENT ''");
+        std::string err = ResetDatabase(db, engine.kind);
+        if (err.empty()) err = ExecAll(db, statements);
+        if (err.empty() && pooled)
+            err = ExecAll(db, {"ALTER DATABASE COMMENT '" + std::to_string(MariaShape(statements)) + "'"});
+        return err;
+    } catch (CException* e) {
+        return TakeMessage(e);
+    }
+}
+}  // namespace detail
 
 inline std::string EngineName(const ::testing::TestParamInfo<DbEngine>& info) { return info.param.name; }
 

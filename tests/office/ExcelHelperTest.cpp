@@ -456,8 +456,9 @@ TEST_F(OfficeTest, ManyCellsGoAsFewCalls)
         ASSERT_TRUE(xl.MergeCells(GetCellName(2, r), GetCellName(3, r), FALSE));
         ASSERT_TRUE(xl.MergeCells(GetCellName(5, r), GetCellName(7, r), FALSE));
         ASSERT_TRUE(xl.SetFont(GetCellName(1, r), GetCellName(8, r), 12, -4105, r % 3 == 0, -4142, "Arial"));
-        if (r % 2 == 1)
+        if (r % 2 == 1) {
             ASSERT_TRUE(xl.SetFill(GetCellName(1, r), GetCellName(8, r), 15, 1, -4105));
+        }
         ASSERT_TRUE(xl.SetAlignment(GetCellName(1, r), GetCellName(1, r), -4108, -4107));
         ASSERT_TRUE(xl.SetBorder(GetCellName(1, r), GetCellName(8, r), -4105, 1, 2));
     }

@@ -59,8 +59,6 @@ protected:
     std::string m_path;
 };
 
-}  // namespace
-
 TEST_F(ProfileTest, ReadsWithWindowsRules) {
     WriteFile(kSample);
     struct Case { const char* section; const char* key; const char* def; DWORD size; const char* want; };
@@ -342,3 +340,5 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
             EXPECT_EQ(GetPrivateProfileInt("Load", key.c_str(), -1, Path()), i) << key;
         }
 }
+
+}  // namespace

@@ -47,8 +47,6 @@ protected:
     fs::path m_dir;
 };
 
-}  // namespace
-
 TEST_F(ShellTest, StartsAProgramDetachedWithLiteralArguments) {
     // Writes its arguments one per line, then renames the file into place.
     MakeFile("report.sh", "#!/bin/sh\nout=\"$1\"; shift\nprintf '%s\\n' \"$@\" > \"$out.part\"\nmv \"$out.part\" \"$out\"\n",
@@ -173,3 +171,5 @@ TEST(Shell, OpenDocumentOfAMissingFile) {
     EXPECT_EQ(ShellOpenDocument("/tmp/vk-no-such-folder/leagues.html", &reason), SE_ERR_FNF);
     EXPECT_EQ(reason, "\nThe specified file was not found.\n/tmp/vk-no-such-folder/leagues.html");
 }
+
+}  // namespace

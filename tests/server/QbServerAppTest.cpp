@@ -81,8 +81,6 @@ QStringList Texts(const QMenu* menu) {
     return texts;
 }
 
-}  // namespace
-
 class ServerLoginDlgTest : public QObject, public ServerCampusFixture {
     Q_OBJECT
 
@@ -313,5 +311,7 @@ private slots:
     }
 };
 VK_QTEST_REGISTER(QbServerAppTest);
+
+}  // namespace
 
 #include "QbServerAppTest.moc"

@@ -91,8 +91,6 @@ protected:
     CString ChooseImportFile() override { return file; }
 };
 
-}  // namespace
-
 class CServerFormViewTest : public QObject, public vktest::QtCampusFixture {
     Q_OBJECT
     ViewLaunchers m_launchers;
@@ -313,5 +311,7 @@ private slots:
 };
 
 VK_QTEST_REGISTER(CServerFormViewTest);
+
+}  // namespace
 
 #include "ServerFormViewTest.moc"

@@ -15,15 +15,12 @@
 #include "SportHeadingLists.h"
 #include "SportStatistics.h"
 #include "StandingsLabels.h"
+#include "StringItems.h"
 #include "VkUFunctions.h"
 
 namespace {
 
-std::vector<std::string> Items(const CStringArray& items) {
-    std::vector<std::string> out;
-    for (const CString& item : items) out.push_back(item.str());
-    return out;
-}
+using vktest::Items;
 
 // An ini file of the test's own, removed with the object.
 class IniText {

@@ -23,16 +23,13 @@
 #include "SportHeadingLists.h"
 #include "StandingsLabels.h"
 #include "SportStatistics.h"
+#include "StringItems.h"
 #include "TestFiles.h"
 #include "TinyCampusFixture.h"
 
 namespace {
 
-std::vector<std::string> Items(const CStringArray& items) {
-    std::vector<std::string> out;
-    for (const CString& item : items) out.push_back(item.str());
-    return out;
-}
+using vktest::Items;
 
 class SportEditorTest : public vktest::TinyCampusTest {
 protected:

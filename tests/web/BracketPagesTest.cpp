@@ -221,8 +221,6 @@ protected:
     CQBSport m_sport;
 };
 
-}  // namespace
-
 TEST_P(BracketPagesTest, PagesOfATinySportAsWrittenByHand) {
     if (!Ready()) return;
     const auto k = Engine().kind;
@@ -314,3 +312,5 @@ TEST_P(BracketPagesTest, FailedGameQueryFailsThePage) {
 }
 
 VK_INSTANTIATE_DB_TEST(BracketPagesTest);
+
+}  // namespace

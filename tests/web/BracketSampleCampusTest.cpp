@@ -21,8 +21,6 @@ namespace {
 
 class BracketSampleCampusTest : public vktest::PageFolderTest {};
 
-}  // namespace
-
 TEST_P(BracketSampleCampusTest, EveryBracketAndDailyPageOfTheCampus) {
     if (!Ready()) return;
     VkSampleOptions options;
@@ -91,3 +89,5 @@ TEST_P(BracketSampleCampusTest, EveryBracketAndDailyPageOfTheCampus) {
 }
 
 VK_INSTANTIATE_DB_TEST(BracketSampleCampusTest);
+
+}  // namespace
