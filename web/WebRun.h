@@ -323,6 +323,3 @@ private:
     CHtmlPageSink* m_pBefore;
     CHtmlWriteBehind m_files;
 };
-
-// The run of the page functions, for the files that serve them.
-inline CWebRun& Run() { return CWebRun::Current(); }

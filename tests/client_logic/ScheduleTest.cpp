@@ -670,7 +670,9 @@ TEST_P(ScheduleTest, TheCustomWizardListsTheDatesOfTheDayOfPlayAndTheFacilities)
     for (size_t i = 0; i < dates.size(); ++i) {
         EXPECT_EQ(dates[i].id, stored[i][0]) << i;
         EXPECT_EQ(dates[i].date.GetHour() * 60 + dates[i].date.GetMinute(), 0) << i;
-        if (i > 0) EXPECT_LT(dates[i - 1].date, dates[i].date) << i;
+        if (i > 0) {
+            EXPECT_LT(dates[i - 1].date, dates[i].date) << i;
+        }
     }
     EXPECT_TRUE(CScheduleSlotLogic::LoadDates(-5, dates, error)) << error;
     EXPECT_TRUE(dates.empty());
