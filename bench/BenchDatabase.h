@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "Odbc.h"
-#include "VkUFunctions.h"
+#include "platform/Odbc.h"
+#include "util/VkUFunctions.h"
 
 // Points the table classes at the data source and opens db on it; false
 // (the database's text on stderr, after the program's name) when it fails.

@@ -2,8 +2,8 @@
 // evaluating a parsed formula with new values of its statistics.
 #include <benchmark/benchmark.h>
 
-#include "FormulaBound.h"
-#include "FormulaParser.h"
+#include "formula/FormulaBound.h"
+#include "formula/FormulaParser.h"
 
 namespace {
 

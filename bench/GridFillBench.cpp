@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-#include "DataGridCtrl.h"
+#include "uikit/DataGridCtrl.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <functional>
 #include <vector>
 
-#include "BenchDatabase.h"
-#include "ClientState.h"
-#include "QBGames.h"
-#include "QBScoreOperations.h"
-#include "QBSports.h"
-#include "ScoreEntryLogic.h"
-#include "VkUFunctions.h"
+#include "bench/BenchDatabase.h"
+#include "client/core/shell/ClientState.h"
+#include "data/QBGames.h"
+#include "data/QBScoreOperations.h"
+#include "data/QBSports.h"
+#include "client/core/scores/ScoreEntryLogic.h"
+#include "util/VkUFunctions.h"
 
 namespace {
 

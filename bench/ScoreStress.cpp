@@ -30,11 +30,11 @@
 #include <variant>
 #include <vector>
 
-#include "BenchDatabase.h"
-#include "Holds.h"
-#include "QBGames.h"
-#include "QBScoreOperations.h"
-#include "QBTeams.h"
+#include "bench/BenchDatabase.h"
+#include "util/Holds.h"
+#include "data/QBGames.h"
+#include "data/QBScoreOperations.h"
+#include "data/QBTeams.h"
 
 namespace {
 

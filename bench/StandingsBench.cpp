@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "ProgramFolder.h"
-#include "QBDivisions.h"
-#include "QBGames.h"
-#include "QBLeagues.h"
-#include "QBRankings.h"
-#include "QBScoreOperations.h"
-#include "QBTeams.h"
-#include "SqlScript.h"
-#include "VkUFunctions.h"
+#include "platform/ProgramFolder.h"
+#include "data/QBDivisions.h"
+#include "data/QBGames.h"
+#include "data/QBLeagues.h"
+#include "data/QBRankings.h"
+#include "data/QBScoreOperations.h"
+#include "data/QBTeams.h"
+#include "platform/SqlScript.h"
+#include "util/VkUFunctions.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "Odbc.h"
+#include "platform/Odbc.h"
 
 namespace {
 

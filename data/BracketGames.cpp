@@ -1,7 +1,7 @@
-#include "BracketGames.h"
+#include "data/BracketGames.h"
 
-#include "PlayingAreas.h"
-#include "QBTeams.h"
+#include "data/PlayingAreas.h"
+#include "data/QBTeams.h"
 
 void CBracketGameList::AddGame(const CQBGame& game) {
     m_games.push_back(std::make_unique<CQBGame>(game));

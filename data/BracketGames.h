@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "CString.h"
-#include "QBGames.h"
+#include "platform/CString.h"
+#include "data/QBGames.h"
 
 class CDatabase;
 

@@ -1,6 +1,6 @@
-#include "BracketRules.h"
+#include "data/BracketRules.h"
 
-#include "QBGames.h"
+#include "data/QBGames.h"
 
 int BracketRounds(int nTeams) {
     int k = 1;

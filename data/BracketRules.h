@@ -11,7 +11,7 @@
 // followed by its number.
 #pragma once
 
-#include "CString.h"
+#include "platform/CString.h"
 
 class CQBGame;
 

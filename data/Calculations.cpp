@@ -1,4 +1,4 @@
-#include "Calculations.h"
+#include "data/Calculations.h"
 
 #include <unistd.h>
 

@@ -10,7 +10,7 @@
 // several objects passes the key on with SetRunKey.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CCalculation : public CObject {
     VK_COLUMN(long, id, ID, -1)

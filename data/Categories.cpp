@@ -1,6 +1,6 @@
-#include "Categories.h"
+#include "data/Categories.h"
 
-#include "ProductCodes.h"
+#include "util/ProductCodes.h"
 
 namespace {
 bool SameText(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }

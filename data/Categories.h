@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CCategory : public CObject {
     VK_COLUMN(long, id, ID, -1)

@@ -1,8 +1,8 @@
-#include "Consistency.h"
+#include "data/Consistency.h"
 
-#include "ProductCodes.h"
-#include "SportStatistics.h"
-#include "VkTable.h"
+#include "util/ProductCodes.h"
+#include "data/SportStatistics.h"
+#include "dbcore/VkTable.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ struct Reference {
 };
 
 const Reference kReferences[] = {
-#include "SchemaReferences.inc"
+#include "data/SchemaReferences.inc"
 };
 
 struct StatisticsReference {
@@ -22,7 +22,7 @@ struct StatisticsReference {
 };
 
 const StatisticsReference kStatisticsReferences[] = {
-#include "StatisticsReferences.inc"
+#include "data/StatisticsReferences.inc"
 };
 
 // Ids kept in a form of their own, which the schema's reference list does

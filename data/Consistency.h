@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 class CDatabase;
 

@@ -1,7 +1,7 @@
-#include "DesktopUsers.h"
+#include "data/DesktopUsers.h"
 
-#include "PasswordHash.h"
-#include "QBDesktopUserOptions.h"
+#include "data/PasswordHash.h"
+#include "data/QBDesktopUserOptions.h"
 
 const CVkColumns<CDesktopUser>& CDesktopUser::Columns() {
     static const CVkColumns<CDesktopUser> columns = {

@@ -7,7 +7,7 @@
 // verifies the typed password against the stored hash.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CQBDesktopUserOption;
 

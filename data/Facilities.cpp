@@ -1,6 +1,6 @@
-#include "Facilities.h"
+#include "data/Facilities.h"
 
-#include "ProductCodes.h"
+#include "util/ProductCodes.h"
 
 const CVkColumns<CFacility>& CFacility::Columns() {
     static const CVkColumns<CFacility> columns = {

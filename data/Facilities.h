@@ -2,7 +2,7 @@
 // products; added_by records which product created a row.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CFacility : public CObject {
     VK_COLUMN(long, id, ID, -1)

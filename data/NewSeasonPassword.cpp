@@ -1,11 +1,11 @@
-#include "NewSeasonPassword.h"
+#include "data/NewSeasonPassword.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "PasswordHash.h"
-#include "Profile.h"
-#include "ProgramFolder.h"
+#include "data/PasswordHash.h"
+#include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
 
 CString CNewSeasonPassword::DefaultPath() { return ProgramFilePath(kFileName); }
 

@@ -5,7 +5,7 @@
 // text is accepted.
 #pragma once
 
-#include "CString.h"
+#include "platform/CString.h"
 
 class CNewSeasonPassword {
 public:

@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "data/Options.h"
 
 const CVkColumns<CQBOption>& CQBOption::Columns() {
     static const CVkColumns<CQBOption> columns = {

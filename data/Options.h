@@ -10,7 +10,7 @@
 // of a name, the finders return them oldest first.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CQBOption : public CObject {
     VK_COLUMN(long, id, ID, -1)

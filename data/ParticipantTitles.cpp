@@ -1,4 +1,4 @@
-#include "ParticipantTitles.h"
+#include "data/ParticipantTitles.h"
 
 const CVkColumns<CParticipantTitle>& CParticipantTitle::Columns() {
     static const CVkColumns<CParticipantTitle> columns = {

@@ -5,7 +5,7 @@
 
 #include <unordered_map>
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CParticipantTitle : public CObject {
     VK_COLUMN(long, id, ID, -1)

@@ -1,13 +1,13 @@
-#include "Participants.h"
+#include "data/Participants.h"
 
 #include <openssl/evp.h>
 
 #include <algorithm>
 
-#include "Categories.h"
-#include "Profile.h"
-#include "ProgramFolder.h"
-#include "VkUFunctions.h"
+#include "data/Categories.h"
+#include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
+#include "util/VkUFunctions.h"
 
 namespace {
 

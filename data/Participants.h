@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 // The member-id salt: key "member_id_salt" of section "database" in
 // vkdb.ini beside the program, "plumbergatewave" when the key is missing or

@@ -10,7 +10,7 @@
 // new password.
 #pragma once
 
-#include "CString.h"
+#include "platform/CString.h"
 
 class CPasswordHash {
 public:

@@ -1,6 +1,6 @@
-#include "PlayingAreas.h"
+#include "data/PlayingAreas.h"
 
-#include "ProductCodes.h"
+#include "util/ProductCodes.h"
 
 const CVkColumns<CPlayingArea>& CPlayingArea::Columns() {
     static const CVkColumns<CPlayingArea> columns = {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CPlayingArea : public CObject {
     VK_COLUMN(long, id, ID, -1)

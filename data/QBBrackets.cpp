@@ -1,7 +1,7 @@
-#include "QBBrackets.h"
+#include "data/QBBrackets.h"
 
-#include "QBDivisions.h"
-#include "QBGames.h"
+#include "data/QBDivisions.h"
+#include "data/QBGames.h"
 
 const CVkColumns<CQBBracket>& CQBBracket::Columns() {
     static const CVkColumns<CQBBracket> columns = {

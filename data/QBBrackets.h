@@ -7,7 +7,7 @@
 // losers_side set), with the same sport, league and number of teams.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CQBBracket : public CObject {
     VK_COLUMN(long, id, ID, -1)

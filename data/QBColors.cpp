@@ -1,4 +1,4 @@
-#include "QBColors.h"
+#include "data/QBColors.h"
 
 namespace {
 const char* const kNoColor = "<None>";

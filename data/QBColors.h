@@ -3,7 +3,7 @@
 // administration program changes and deletes them.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CQBColor : public CObject {
     VK_COLUMN(long, id, ID, -1)

@@ -1,4 +1,4 @@
-#include "QBColumnHeaders.h"
+#include "data/QBColumnHeaders.h"
 
 const CVkColumns<CQBColumnHeader>& CQBColumnHeader::Columns() {
     static const CVkColumns<CQBColumnHeader> columns = {

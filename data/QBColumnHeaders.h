@@ -5,7 +5,7 @@
 // the other programs only read them.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CQBColumnHeader : public CObject {
     VK_COLUMN(long, id, ID, -1)

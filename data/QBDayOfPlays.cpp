@@ -1,4 +1,4 @@
-#include "QBDayOfPlays.h"
+#include "data/QBDayOfPlays.h"
 
 const CVkColumns<CQBDayOfPlay>& CQBDayOfPlay::Columns() {
     static const CVkColumns<CQBDayOfPlay> columns = {

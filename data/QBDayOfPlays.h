@@ -10,7 +10,7 @@
 // between the name markers ("|s|index|e|").
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 // Repetition of a day of play.
 enum VkDayOfPlayFrequency {

@@ -1,4 +1,4 @@
-#include "QBDesktopUserOptions.h"
+#include "data/QBDesktopUserOptions.h"
 
 const CVkColumns<CQBDesktopUserOption>& CQBDesktopUserOption::Columns() {
     static const CVkColumns<CQBDesktopUserOption> columns = {

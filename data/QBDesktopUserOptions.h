@@ -8,7 +8,7 @@
 // share a caller's transaction.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CQBDesktopUserOption : public CObject {
     VK_COLUMN(long, id, ID, -1)

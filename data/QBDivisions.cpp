@@ -1,9 +1,9 @@
-#include "QBDivisions.h"
+#include "data/QBDivisions.h"
 
-#include "QBBrackets.h"
-#include "QBGames.h"
-#include "QBLeagues.h"
-#include "QBTeams.h"
+#include "data/QBBrackets.h"
+#include "data/QBGames.h"
+#include "data/QBLeagues.h"
+#include "data/QBTeams.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CQBDivision : public CObject {
     VK_COLUMN(long, id, ID, -1)

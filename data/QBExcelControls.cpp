@@ -1,4 +1,4 @@
-#include "QBExcelControls.h"
+#include "data/QBExcelControls.h"
 
 const CVkColumns<CQBExcelControl>& CQBExcelControl::Columns() {
     static const CVkColumns<CQBExcelControl> columns = {

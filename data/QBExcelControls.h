@@ -5,7 +5,7 @@
 // them. A control's name is unique over both kinds.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CQBExcelControl : public CObject {
     VK_COLUMN(long, id, ID, -1)

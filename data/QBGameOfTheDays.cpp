@@ -1,6 +1,6 @@
-#include "QBGameOfTheDays.h"
+#include "data/QBGameOfTheDays.h"
 
-#include "VkUFunctions.h"
+#include "util/VkUFunctions.h"
 
 const CVkColumns<CQBGameOfTheDay>& CQBGameOfTheDay::Columns() {
     static const CVkColumns<CQBGameOfTheDay> columns = {

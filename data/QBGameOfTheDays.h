@@ -5,7 +5,7 @@
 // game featured before in previous_qb_game_id.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CQBGameOfTheDay : public CObject {
     VK_COLUMN(long, id, ID, -1)

@@ -1,14 +1,14 @@
-#include "QBGames.h"
+#include "data/QBGames.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "QBBrackets.h"
-#include "QBGameOfTheDays.h"
-#include "QBTeams.h"
-#include "SportStatistics.h"
-#include "VkUFunctions.h"
+#include "data/QBBrackets.h"
+#include "data/QBGameOfTheDays.h"
+#include "data/QBTeams.h"
+#include "data/SportStatistics.h"
+#include "util/VkUFunctions.h"
 
 bool IsNoSportsmanship(double dValue) { return std::fabs(dValue - kQBNoSportsmanship) < 0.005; }
 

@@ -18,7 +18,7 @@
 #include <set>
 #include <vector>
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 // The sportsmanship value of a side without a rating.
 constexpr double kQBNoSportsmanship = -654.58;

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "QBBrackets.h"
-#include "QBGames.h"
+#include "data/QBBrackets.h"
+#include "data/QBGames.h"
 
 bool CQBGames::IsPlayoffPlaceHolder(const CString& strName) {
     for (const char* prefix : {"Winner G", "Loser G"}) {

@@ -2,12 +2,12 @@
 // sportsmanship column of the game lists.
 #include <algorithm>
 
-#include "Holds.h"
-#include "QBGames.h"
-#include "QBRankings.h"
-#include "QBTeams.h"
-#include "SportStatistics.h"
-#include "VkUFunctions.h"
+#include "util/Holds.h"
+#include "data/QBGames.h"
+#include "data/QBRankings.h"
+#include "data/QBTeams.h"
+#include "data/SportStatistics.h"
+#include "util/VkUFunctions.h"
 
 bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
     m_strLastError.Empty();

@@ -2,9 +2,9 @@
 // one-line description of a game.
 #include <cstdlib>
 
-#include "QBGames.h"
-#include "QBTeams.h"
-#include "VkUFunctions.h"
+#include "data/QBGames.h"
+#include "data/QBTeams.h"
+#include "util/VkUFunctions.h"
 
 namespace {
 

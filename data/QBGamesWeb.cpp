@@ -2,8 +2,8 @@
 // by its label, and the texts of a game's top and bottom slot.
 #include <cstdlib>
 
-#include "QBGames.h"
-#include "QBTeams.h"
+#include "data/QBGames.h"
+#include "data/QBTeams.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "QBLeagues.h"
+#include "data/QBLeagues.h"
 
-#include "QBBrackets.h"
-#include "QBGames.h"
-#include "QBTeams.h"
+#include "data/QBBrackets.h"
+#include "data/QBGames.h"
+#include "data/QBTeams.h"
 
 #include <vector>
 

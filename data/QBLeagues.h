@@ -4,7 +4,7 @@
 // sub-league as "League :: Sub-league", a top league by its own name.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CQBLeague : public CObject {
     VK_COLUMN(long, id, ID, -1)

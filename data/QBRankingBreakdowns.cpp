@@ -1,4 +1,4 @@
-#include "QBRankingBreakdowns.h"
+#include "data/QBRankingBreakdowns.h"
 
 #include <charconv>
 

@@ -3,7 +3,7 @@
 // are read as numbers in the "C" locale whatever the user's locale.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CQBRankingBreakdown : public CObject {
     VK_COLUMN(long, id, ID, -1)

@@ -1,6 +1,6 @@
-#include "QBRankings.h"
+#include "data/QBRankings.h"
 
-#include "QBRankingBreakdowns.h"
+#include "data/QBRankingBreakdowns.h"
 
 const CVkColumns<CQBRanking>& CQBRanking::Columns() {
     static const CVkColumns<CQBRanking> columns = {

@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "QBRankingBreakdowns.h"
-#include "VkTable.h"
+#include "data/QBRankingBreakdowns.h"
+#include "dbcore/VkTable.h"
 
 class CQBRanking : public CObject {
     VK_COLUMN(long, id, ID, -1)

@@ -1,7 +1,7 @@
-#include "QBRosters.h"
+#include "data/QBRosters.h"
 
-#include "QBTeams.h"
-#include "VkUFunctions.h"
+#include "data/QBTeams.h"
+#include "util/VkUFunctions.h"
 
 const CVkColumns<CQBRoster>& CQBRoster::Columns() {
     static const CVkColumns<CQBRoster> columns = {

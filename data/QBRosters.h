@@ -7,7 +7,7 @@
 // cover both kinds of team.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CQBRoster : public CObject {
     VK_COLUMN(long, id, ID, -1)

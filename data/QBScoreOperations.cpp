@@ -1,14 +1,14 @@
-#include "QBScoreOperations.h"
+#include "data/QBScoreOperations.h"
 
 #include <cstdlib>
 #include <set>
 
-#include "Holds.h"
-#include "QBBrackets.h"
-#include "QBDivisions.h"
-#include "QBRankings.h"
-#include "QBSports.h"
-#include "QBTeams.h"
+#include "util/Holds.h"
+#include "data/QBBrackets.h"
+#include "data/QBDivisions.h"
+#include "data/QBRankings.h"
+#include "data/QBSports.h"
+#include "data/QBTeams.h"
 
 namespace {
 

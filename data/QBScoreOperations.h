@@ -37,9 +37,9 @@
 #include <set>
 #include <vector>
 
-#include "Odbc.h"
-#include "QBGames.h"
-#include "QBSports.h"
+#include "platform/Odbc.h"
+#include "data/QBGames.h"
+#include "data/QBSports.h"
 
 class CQBRankings;
 

@@ -1,22 +1,22 @@
-#include "QBSports.h"
+#include "data/QBSports.h"
 
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "Holds.h"
-#include "QBBrackets.h"
-#include "QBDayOfPlays.h"
-#include "QBDivisions.h"
-#include "QBGameOfTheDays.h"
-#include "QBGames.h"
-#include "QBLeagues.h"
-#include "QBRankings.h"
-#include "QBRosters.h"
-#include "QBStatistics.h"
-#include "QBTeams.h"
-#include "SportStatistics.h"
-#include "VkUFunctions.h"
+#include "util/Holds.h"
+#include "data/QBBrackets.h"
+#include "data/QBDayOfPlays.h"
+#include "data/QBDivisions.h"
+#include "data/QBGameOfTheDays.h"
+#include "data/QBGames.h"
+#include "data/QBLeagues.h"
+#include "data/QBRankings.h"
+#include "data/QBRosters.h"
+#include "data/QBStatistics.h"
+#include "data/QBTeams.h"
+#include "data/SportStatistics.h"
+#include "util/VkUFunctions.h"
 
 const CVkColumns<CQBSport>& CQBSport::Columns() {
     static const CVkColumns<CQBSport> columns = {

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 // The kind of row a change was made to; its sport is the one marked changed
 // (a participant: every sport on whose rosters the participant stands).

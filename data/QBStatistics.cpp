@@ -1,4 +1,4 @@
-#include "QBStatistics.h"
+#include "data/QBStatistics.h"
 
 const CVkColumns<CQBStatistic>& CQBStatistic::Columns() {
     static const CVkColumns<CQBStatistic> columns = {

@@ -11,8 +11,8 @@
 // transaction has committed.
 #pragma once
 
-#include "SportStatistics.h"
-#include "VkTable.h"
+#include "data/SportStatistics.h"
+#include "dbcore/VkTable.h"
 
 class CQBStatistic : public CObject {
     VK_COLUMN(long, id, ID, -1)

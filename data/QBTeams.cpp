@@ -1,15 +1,15 @@
-#include "QBTeams.h"
+#include "data/QBTeams.h"
 
 #include <memory>
 #include <vector>
 
-#include "Holds.h"
-#include "QBDivisions.h"
-#include "QBLeagues.h"
-#include "QBRankings.h"
-#include "QBRosters.h"
-#include "QBSports.h"
-#include "SportStatistics.h"
+#include "util/Holds.h"
+#include "data/QBDivisions.h"
+#include "data/QBLeagues.h"
+#include "data/QBRankings.h"
+#include "data/QBRosters.h"
+#include "data/QBSports.h"
+#include "data/SportStatistics.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "QBGames.h"
-#include "VkTable.h"
+#include "data/QBGames.h"
+#include "dbcore/VkTable.h"
 
 class CQBDivision;
 class CQBRankings;

@@ -1,6 +1,6 @@
-#include "QBWebSettings.h"
+#include "data/QBWebSettings.h"
 
-#include "QBSports.h"
+#include "data/QBSports.h"
 
 #include <cctype>
 #include <string>

@@ -9,7 +9,7 @@
 // row is never added.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 // True for a colour as the pages write it into a colour attribute: "#" and
 // six or three hexadecimal digits, or empty (no colour).

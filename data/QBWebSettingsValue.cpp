@@ -1,4 +1,4 @@
-#include "QBWebSettingsValue.h"
+#include "data/QBWebSettingsValue.h"
 
 #include <cstring>
 #include <variant>

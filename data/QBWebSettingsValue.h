@@ -16,8 +16,8 @@
 #include <array>
 #include <vector>
 
-#include "CString.h"
-#include "QBWebSettings.h"
+#include "platform/CString.h"
+#include "data/QBWebSettings.h"
 
 class CDatabase;
 

@@ -1,12 +1,12 @@
-#include "Schema.h"
+#include "data/Schema.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "Odbc.h"
-#include "ProgramFolder.h"
-#include "SqlScript.h"
-#include "VkTable.h"
+#include "platform/Odbc.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SqlScript.h"
+#include "dbcore/VkTable.h"
 
 CString VkSchemaFileName(int nDatabaseType) {
     switch (nDatabaseType) {

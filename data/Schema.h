@@ -3,8 +3,8 @@
 // of a line, "--" comment lines).
 #pragma once
 
-#include "CString.h"
-#include "Containers.h"
+#include "platform/CString.h"
+#include "platform/Containers.h"
 
 class CDatabase;
 

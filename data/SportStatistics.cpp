@@ -1,4 +1,4 @@
-#include "SportStatistics.h"
+#include "data/SportStatistics.h"
 
 #include <charconv>
 #include <cmath>

@@ -13,7 +13,7 @@
 
 #include <map>
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 // "statistics_<id>": the only table names the statistics classes use.
 CString StatisticsTableName(long lQBSportID);

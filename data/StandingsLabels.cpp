@@ -1,10 +1,10 @@
-#include "StandingsLabels.h"
+#include "data/StandingsLabels.h"
 
 #include <map>
 #include <string>
 
-#include "QBGames.h"
-#include "QBTeams.h"
+#include "data/QBGames.h"
+#include "data/QBTeams.h"
 
 CString StandingsColumnLabel(const CString& strHeaderName) {
     static const std::map<std::string, const char*> fixed = {

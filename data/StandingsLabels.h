@@ -7,7 +7,7 @@
 // head their standings columns with it.
 #pragma once
 
-#include "CString.h"
+#include "platform/CString.h"
 
 class CQBTeam;
 

@@ -1,13 +1,13 @@
-#include "StatisticFormulas.h"
+#include "data/StatisticFormulas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-#include "QBGames.h"
-#include "SportStatistics.h"
-#include "VkTable.h"
-#include "VkUFunctions.h"
+#include "data/QBGames.h"
+#include "data/SportStatistics.h"
+#include "dbcore/VkTable.h"
+#include "util/VkUFunctions.h"
 
 // ---------------------------------------------------------- CStatisticFormulas
 

@@ -17,9 +17,9 @@
 #include <tuple>
 #include <vector>
 
-#include "FormulaBound.h"
-#include "QBSports.h"
-#include "QBStatistics.h"
+#include "formula/FormulaBound.h"
+#include "data/QBSports.h"
+#include "data/QBStatistics.h"
 
 class CDatabase;
 

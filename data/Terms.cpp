@@ -1,4 +1,4 @@
-#include "Terms.h"
+#include "data/Terms.h"
 
 const CVkColumns<CTerm>& CTerm::Columns() {
     static const CVkColumns<CTerm> columns = {

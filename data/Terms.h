@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "QBSports.h"
-#include "VkTable.h"
+#include "data/QBSports.h"
+#include "dbcore/VkTable.h"
 
 class CTerm : public CObject {
     VK_COLUMN(long, id, ID, -1)

@@ -1,4 +1,4 @@
-#include "DynamicRecordset.h"
+#include "dbcore/DynamicRecordset.h"
 
 #include <locale.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <new>
 
-#include "Notice.h"
+#include "platform/Notice.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 
 #include <memory>
 
-#include "Containers.h"
-#include "Odbc.h"
-#include "OleDateTime.h"
+#include "platform/Containers.h"
+#include "platform/Odbc.h"
+#include "platform/OleDateTime.h"
 
 // One column of the current row: a kind and value (the variant), a null
 // flag and the column's key in the recordset's name map.

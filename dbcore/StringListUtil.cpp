@@ -1,4 +1,4 @@
-#include "StringListUtil.h"
+#include "dbcore/StringListUtil.h"
 
 CString CStringListUtil::JoinStringArray(const CString& separator, const CStringArray& items) const {
     const CString sep = separator.IsEmpty() ? CString(",") : separator;

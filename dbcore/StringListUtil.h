@@ -2,7 +2,7 @@
 // column lists and value lists.
 #pragma once
 
-#include "Containers.h"
+#include "platform/Containers.h"
 
 class CStringListUtil {
 public:

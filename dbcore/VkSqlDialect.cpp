@@ -1,10 +1,10 @@
-#include "VkSqlDialect.h"
+#include "dbcore/VkSqlDialect.h"
 
 #include <string>
 
-#include "Notice.h"
-#include "Profile.h"
-#include "ProgramFolder.h"
+#include "platform/Notice.h"
+#include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 CString g_strDSN;      // empty until first read

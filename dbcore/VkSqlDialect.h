@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "CString.h"
-#include "OleDateTime.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
 
 // Database kinds, as read from the key "driver" of vkdb.ini.
 enum VkDatabaseKind {

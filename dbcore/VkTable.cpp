@@ -1,4 +1,4 @@
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 #include <charconv>
 #include <cstring>
@@ -53,7 +53,7 @@ const char* VkFindFieldLabel(const CVkFieldLabel* pBegin, const CVkFieldLabel* p
 namespace {
 
 const CVkColumnSize kColumnSizes[] = {
-#include "VkColumnSizes.inc"
+#include "dbcore/VkColumnSizes.inc"
 };
 
 // The fields of the desktop windows, by the labels the windows give them.

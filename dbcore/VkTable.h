@@ -19,12 +19,12 @@
 #include <variant>
 #include <vector>
 
-#include "Containers.h"
-#include "DynamicRecordset.h"
-#include "Odbc.h"
-#include "OleDateTime.h"
-#include "StringListUtil.h"
-#include "VkSqlDialect.h"
+#include "platform/Containers.h"
+#include "dbcore/DynamicRecordset.h"
+#include "platform/Odbc.h"
+#include "platform/OleDateTime.h"
+#include "dbcore/StringListUtil.h"
+#include "dbcore/VkSqlDialect.h"
 
 // How a date member is written into SQL.
 enum class VkDateForm { Date, DateTime, Time };

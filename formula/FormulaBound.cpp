@@ -1,9 +1,9 @@
-#include "FormulaBound.h"
+#include "formula/FormulaBound.h"
 
 #include <string>
 
-#include "FormulaInternal.h"
-#include "FormulaParser.h"
+#include "formula/FormulaInternal.h"
+#include "formula/FormulaParser.h"
 
 void CBoundFormula::Parse(const CString& formula, const char* var) {
     m_names.clear();

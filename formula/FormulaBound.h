@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "FormulaNode.h"
+#include "formula/FormulaNode.h"
 
 class CBoundFormula {
 public:

@@ -3,8 +3,8 @@
 #include <limits>
 #include <numbers>
 
-#include "FormulaInternal.h"
-#include "FormulaNode.h"
+#include "formula/FormulaInternal.h"
+#include "formula/FormulaNode.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FormulaGamma.h"
+#include "formula/FormulaGamma.h"
 
 #include <cmath>
 #include <limits>
@@ -7,7 +7,7 @@
 namespace {
 
 constexpr double kFactorials[] = {
-#include "FormulaFactorials.inc"
+#include "formula/FormulaFactorials.inc"
 };
 constexpr int kFactorialCount = static_cast<int>(sizeof(kFactorials) / sizeof(kFactorials[0]));
 

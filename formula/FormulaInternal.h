@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "FormulaNode.h"
+#include "formula/FormulaNode.h"
 
 // Applies X to every function of the engine, for the explicit instances of
 // the function node templates.

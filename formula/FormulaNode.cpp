@@ -1,11 +1,11 @@
 // Values, texts and the constant and zero answers of every node class.
-#include "FormulaInternal.h"
-#include "FormulaNode.h"
+#include "formula/FormulaInternal.h"
+#include "formula/FormulaNode.h"
 
 #include <cmath>
 #include <iterator>
 
-#include "FormulaGamma.h"
+#include "formula/FormulaGamma.h"
 
 CFormulaString::CFormulaString(double value, int precision)
     : m_strText(CString::Sprintf("%.*lG", precision, value)) {

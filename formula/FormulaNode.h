@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "CString.h"
-#include "Containers.h"
+#include "platform/CString.h"
+#include "platform/Containers.h"
 
 class CFormulaNode;
 using CFormulaNodePtr = std::unique_ptr<CFormulaNode>;

@@ -2,7 +2,7 @@
 // at the rightmost additive operator outside brackets, else at the rightmost
 // multiplicative one, else at the rightmost power sign, and each piece is
 // parsed again. Constant parts are folded as the tree is built.
-#include "FormulaParser.h"
+#include "formula/FormulaParser.h"
 
 #include <clocale>
 #include <cmath>
@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "FormulaGamma.h"
-#include "FormulaInternal.h"
+#include "formula/FormulaGamma.h"
+#include "formula/FormulaInternal.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "FormulaNode.h"
+#include "formula/FormulaNode.h"
 
 // Parses text with the variable name var (callers pass "X"). On return text
 // holds the formula as normalised and stripped by the parser. The caller

@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "impexp/CommandLine.h"
 
-#include "Containers.h"
-#include "DateText.h"
+#include "platform/Containers.h"
+#include "util/DateText.h"
 
 const char* const kImpExpUsageText =
     "Invalid Command Prompt --\r\n"

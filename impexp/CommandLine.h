@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "CString.h"
-#include "OleDateTime.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
 
 // Written to standard output whenever the command line is refused.
 extern const char* const kImpExpUsageText;

@@ -1,4 +1,4 @@
-#include "ExportEngine.h"
+#include "impexp/ExportEngine.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,11 +9,11 @@
 #include <map>
 #include <vector>
 
-#include "DateText.h"
-#include "DynamicRecordset.h"
-#include "ExportLayout.h"
-#include "MemberDatabase.h"
-#include "VkUFunctions.h"
+#include "util/DateText.h"
+#include "dbcore/DynamicRecordset.h"
+#include "impexp/ExportLayout.h"
+#include "part/data/MemberDatabase.h"
+#include "util/VkUFunctions.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 // Dates in the eight-digit form mmddyyyy, or empty; an empty query selects
 // every member (narrowed by the dates). Messages go to out. True when the

@@ -1,8 +1,8 @@
-#include "ExportLayout.h"
+#include "impexp/ExportLayout.h"
 
 #include <cstdlib>
 
-#include "MemberText.h"
+#include "impexp/MemberText.h"
 
 CMemberTemplateField ParseMemberTemplateField(const CString& strName, const CString& strValue) {
     if (!strValue.IsEmpty() && strValue[0] == '0') return CMemberTemplateField(strName, 0, 0, "", "");

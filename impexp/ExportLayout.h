@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 // The longest record an export template may describe.
 inline constexpr long kMaxExportRecordLength = 497;

@@ -1,4 +1,4 @@
-#include "ImportEngine.h"
+#include "impexp/ImportEngine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,15 +7,15 @@
 #include <new>
 #include <vector>
 
-#include "Categories.h"
-#include "DataTemplates.h"
-#include "MemberFile.h"
-#include "MemberText.h"
-#include "ProductCodes.h"
-#include "Participants.h"
-#include "ParticipantTitles.h"
-#include "QBSports.h"
-#include "VkUFunctions.h"
+#include "data/Categories.h"
+#include "part/data/DataTemplates.h"
+#include "impexp/MemberFile.h"
+#include "impexp/MemberText.h"
+#include "util/ProductCodes.h"
+#include "data/Participants.h"
+#include "data/ParticipantTitles.h"
+#include "data/QBSports.h"
+#include "util/VkUFunctions.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 // What ExtractTemplateField does to a value.
 enum VkFieldConversion { VK_CONVERT_NONE = -1, VK_CONVERT_FLAG = 1, VK_CONVERT_GENDER = 2 };

@@ -1,4 +1,4 @@
-#include "MemberFile.h"
+#include "impexp/MemberFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "MemberText.h"
+#include "impexp/MemberText.h"
 
 namespace {
 

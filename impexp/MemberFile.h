@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "CString.h"
-#include "MemberText.h"
+#include "platform/CString.h"
+#include "impexp/MemberText.h"
 
 // The largest member file the import reads.
 constexpr long long kMaxMemberFileBytes = 256LL << 20;

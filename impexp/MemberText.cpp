@@ -1,4 +1,4 @@
-#include "MemberText.h"
+#include "impexp/MemberText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF).

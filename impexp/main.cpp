@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "ExportEngine.h"
-#include "ImportEngine.h"
-#include "Notice.h"
+#include "impexp/CommandLine.h"
+#include "impexp/ExportEngine.h"
+#include "impexp/ImportEngine.h"
+#include "platform/Notice.h"
 
 int main(int argc, char** argv) {
     // Notices of the layers below (a refused query, a bad configuration)

@@ -1,5 +1,5 @@
 // Cell names in A1 notation: column letters and the row number.
-#include "ExcelWorkbook.h"
+#include "platform/ExcelWorkbook.h"
 
 #include <cstdlib>
 #include <string>

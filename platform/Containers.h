@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 using INT_PTR = std::intptr_t;
 // A position in a map's iteration: 0 is the end; otherwise one past the

@@ -11,7 +11,7 @@
 // range by its two corners.
 #pragma once
 
-#include "CString.h"
+#include "platform/CString.h"
 
 // The codes the reports pass through IExcelWorkbook (the classic spreadsheet
 // automation values; CExcelHelper maps them onto the office suite).

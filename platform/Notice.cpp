@@ -1,4 +1,4 @@
-#include "Notice.h"
+#include "platform/Notice.h"
 
 #include <atomic>
 #include <cstdio>

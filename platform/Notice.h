@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 // Buttons
 inline constexpr UINT MB_OK = 0x0;

@@ -1,4 +1,4 @@
-#include "Odbc.h"
+#include "platform/Odbc.h"
 
 #include <strings.h>
 
@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "SqliteGuard.h"
+#include "platform/SqliteGuard.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "CString.h"
-#include "OdbcApi.h"
-#include "OleDateTime.h"
+#include "platform/CString.h"
+#include "platform/OdbcApi.h"
+#include "platform/OleDateTime.h"
 
 // ---------------------------------------------------------------- exceptions
 

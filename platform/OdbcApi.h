@@ -4,7 +4,7 @@
 // header instead of <sql.h>, <sqlext.h> or <odbcinst.h>.
 #pragma once
 
-#include "CString.h"
+#include "platform/CString.h"
 
 #pragma push_macro("DWORD")
 #pragma push_macro("BOOL")

@@ -15,7 +15,7 @@
 
 #include <ctime>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 using DATE = double;
 using LCID = DWORD;

@@ -9,8 +9,8 @@
 // to a temporary file in the same folder, which is then renamed over it.
 #pragma once
 
-#include "CString.h"
-#include "Containers.h"
+#include "platform/CString.h"
+#include "platform/Containers.h"
 
 // The value of key in section, or the default (NULL counts as "", trailing
 // blanks removed) when the file, the section or the key is missing. Returns

@@ -3,7 +3,7 @@
 // and file copies.
 #pragma once
 
-#include "CString.h"
+#include "platform/CString.h"
 
 // The folder of the running executable, without a trailing '/'.
 CString GetProgramFolder();

@@ -9,8 +9,8 @@
 // here; its standard input is /dev/null, its output goes where ours goes.
 #pragma once
 
-#include "CString.h"
-#include "Containers.h"
+#include "platform/CString.h"
+#include "platform/Containers.h"
 
 inline constexpr int SE_ERR_OUTOFRESOURCES = 0;  // out of memory or resources
 inline constexpr int SE_ERR_FNF = 2;             // file not found

@@ -1,4 +1,4 @@
-#include "SqlScript.h"
+#include "platform/SqlScript.h"
 
 #include <sstream>
 

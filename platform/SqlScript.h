@@ -3,8 +3,8 @@
 // are comments.
 #pragma once
 
-#include "CString.h"
-#include "Containers.h"
+#include "platform/CString.h"
+#include "platform/Containers.h"
 
 // Appends the statements of a script's text, without their ";".
 void SplitSqlScript(const CString& strText, CStringArray& statements);

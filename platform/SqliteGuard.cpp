@@ -1,4 +1,4 @@
-#include "SqliteGuard.h"
+#include "platform/SqliteGuard.h"
 
 #include <sqlite3.h>
 

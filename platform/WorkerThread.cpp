@@ -1,8 +1,8 @@
-#include "WorkerThread.h"
+#include "platform/WorkerThread.h"
 
 #include <exception>
 
-#include "Odbc.h"
+#include "platform/Odbc.h"
 
 CString CurrentExceptionText() {
     try {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 // The text of the exception being handled (call it in a catch block): a
 // CException's message (the exception is freed), a standard exception's

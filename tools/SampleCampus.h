@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "CString.h"
-#include "OleDateTime.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
 
 class CDatabase;
 

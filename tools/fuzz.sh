@@ -30,7 +30,6 @@ seed() {
 case $TARGET in
 formula)
   SOURCES="$ROOT/formula/fuzz/ParseFormulaFuzz.cpp $ROOT/formula/*.cpp"
-  INCLUDES="-I$ROOT/formula"
   MAX_LEN=512
   i=0
   # Formulas of the kinds the statistics use.
@@ -42,7 +41,6 @@ formula)
   ;;
 member_file)
   SOURCES="$ROOT/impexp/fuzz/MemberFileFuzz.cpp $ROOT/impexp/MemberFile.cpp $ROOT/impexp/MemberText.cpp"
-  INCLUDES="-I$ROOT/impexp"
   MAX_LEN=4096
   # The first byte: bit 0 delimited, bit 1 windows-1252; above them the
   # record length less one (fixed width) or the choice of delimiter.
@@ -55,7 +53,6 @@ member_file)
   ;;
 ini)
   SOURCES="$ROOT/platform/fuzz/IniFileFuzz.cpp $ROOT/platform/Profile.cpp"
-  INCLUDES=""
   MAX_LEN=2048
   seed vkdb '[database]\r\ndsn=Quorbell\r\ndriver=SQLite\r\nmember_id_salt = "abc"\r\n'
   seed sections '; comment\n[Daily]\nSport_ID=12\n\n[ daily ]\nFinished=Yes\n[Other\nkey = value \nnoequals\n'
@@ -69,7 +66,7 @@ esac
 
 # shellcheck disable=SC2086
 "$CXX" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  $INCLUDES -I"$ROOT/platform" $SOURCES "$ROOT/platform/CString.cpp" -lfmt -o "$WORK/${TARGET}_fuzz"
+  -I"$ROOT" $SOURCES "$ROOT/platform/CString.cpp" -lfmt -o "$WORK/${TARGET}_fuzz"
 
 # Memory: the sanitizer keeps freed blocks in a quarantine (256 MB by
 # default) and libFuzzer counts them in its RSS limit, so a long run once

@@ -29,8 +29,8 @@
 #include <cstring>
 #include <string>
 
-#include "SampleCampus.h"
-#include "VkUFunctions.h"
+#include "tools/SampleCampus.h"
+#include "util/VkUFunctions.h"
 
 namespace {
 

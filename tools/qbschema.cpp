@@ -25,11 +25,11 @@
 #include <iostream>
 #include <string>
 
-#include "Consistency.h"
-#include "NewSeasonPassword.h"
-#include "Odbc.h"
-#include "Schema.h"
-#include "VkUFunctions.h"
+#include "data/Consistency.h"
+#include "data/NewSeasonPassword.h"
+#include "platform/Odbc.h"
+#include "data/Schema.h"
+#include "util/VkUFunctions.h"
 
 int main(int argc, char** argv) {
     if (argc == 2 && !std::strcmp(argv[1], "--new-season-password")) {

@@ -1,4 +1,4 @@
-#include "BalloonTip.h"
+#include "uikit/BalloonTip.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "DataGridCtrl.h"
+#include "uikit/DataGridCtrl.h"
 
-#include "BalloonTip.h"
+#include "uikit/BalloonTip.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>

@@ -1,4 +1,4 @@
-#include "ExplorerCtrl.h"
+#include "uikit/ExplorerCtrl.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QFileInfo>
@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "KitImages.h"
+#include "uikit/KitImages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "KitImages.h"
+#include "uikit/KitImages.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>

@@ -1,4 +1,4 @@
-#include "MaskEditCtrl.h"
+#include "uikit/MaskEditCtrl.h"
 
 CMaskEditCtrl::CMaskEditCtrl(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { emit valueChanged(); });

@@ -1,4 +1,4 @@
-#include "NumericEditCtrl.h"
+#include "uikit/NumericEditCtrl.h"
 
 #include <QtCore/QLocale>
 #include <QtGui/QDoubleValidator>

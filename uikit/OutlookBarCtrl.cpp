@@ -1,11 +1,11 @@
-#include "OutlookBarCtrl.h"
+#include "uikit/OutlookBarCtrl.h"
 
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QToolBox>
 #include <QtWidgets/QVBoxLayout>
 
-#include "ExplorerCtrl.h"
-#include "KitImages.h"
+#include "uikit/ExplorerCtrl.h"
+#include "uikit/KitImages.h"
 
 COutlookBarCtrl::COutlookBarCtrl(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);

@@ -1,4 +1,4 @@
-#include "RangeCalendarCtrl.h"
+#include "uikit/RangeCalendarCtrl.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QTextCharFormat>

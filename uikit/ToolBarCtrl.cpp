@@ -1,4 +1,4 @@
-#include "ToolBarCtrl.h"
+#include "uikit/ToolBarCtrl.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "DailySection.h"
+#include "util/DailySection.h"
 
-#include "Profile.h"
-#include "ProgramFolder.h"
+#include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 const char* const kSection = "Daily";

@@ -8,8 +8,8 @@
 // Every value is text, and a missing key reads as "DEFAULT".
 #pragma once
 
-#include "CString.h"
-#include "OleDateTime.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
 
 class CDailySection {
 public:

@@ -1,4 +1,4 @@
-#include "DateText.h"
+#include "util/DateText.h"
 
 #include <cstdlib>
 

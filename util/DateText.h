@@ -2,8 +2,8 @@
 // date-time values.
 #pragma once
 
-#include "CString.h"
-#include "OleDateTime.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
 
 // A date and/or time text in the forms the program writes (m/d/yyyy with
 // an optional time, ISO, or a time alone); invalid when it cannot be read,

@@ -1,6 +1,6 @@
-#include "GeneratorStart.h"
+#include "util/GeneratorStart.h"
 
-#include "Shell.h"
+#include "platform/Shell.h"
 
 CString VkStartGenerator(const CStringArray& args) {
     CString reason;

@@ -3,8 +3,8 @@
 // passed as it stands, never through a shell, and never waited for.
 #pragma once
 
-#include "CString.h"
-#include "Containers.h"
+#include "platform/CString.h"
+#include "platform/Containers.h"
 
 // The generator's file in the program folder, and its first argument.
 inline constexpr const char* kGeneratorProgram = "VkQbWeb.exe";

@@ -1,9 +1,9 @@
-#include "Holds.h"
+#include "util/Holds.h"
 
 #include <map>
-#include "VkUFunctions.h"
+#include "util/VkUFunctions.h"
 
-#include "ProductCodes.h"
+#include "util/ProductCodes.h"
 
 const CVkColumns<CHold>& CHold::Columns() {
     static const CVkColumns<CHold> columns = {

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 // Hold durations.
 enum VkHoldDuration {

@@ -1,4 +1,4 @@
-#include "HtmlFile.h"
+#include "util/HtmlFile.h"
 
 #include <cerrno>
 #include <cctype>
@@ -11,9 +11,9 @@
 
 #include <fmt/format.h>
 
-#include "FileReplacement.h"
-#include "Notice.h"
-#include "WorkerThread.h"
+#include "platform/FileReplacement.h"
+#include "platform/Notice.h"
+#include "platform/WorkerThread.h"
 
 namespace {
 

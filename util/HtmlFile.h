@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 // For tests: called on the thread that takes the step, with the page's
 // path, when a page is closed (complete in memory), when its file is about

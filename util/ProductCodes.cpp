@@ -1,4 +1,4 @@
-#include "ProductCodes.h"
+#include "util/ProductCodes.h"
 
 CString VkProductName(const CString& strCode) {
     static const struct {

@@ -4,7 +4,7 @@
 // equipment product. Rows another product added are shown but not changed.
 #pragma once
 
-#include "CString.h"
+#include "platform/CString.h"
 
 // This product's code. The macro is for SQL text joined from literals at
 // compile time; everything else uses kQuorbellProductCode.

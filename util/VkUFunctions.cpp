@@ -1,10 +1,10 @@
-#include "VkUFunctions.h"
+#include "util/VkUFunctions.h"
 
 #include <cstring>
 #include <string>
 
-#include "OdbcApi.h"
-#include "ProgramFolder.h"
+#include "platform/OdbcApi.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 // "m/d/yyyy" with one or two digits for the month and the day.

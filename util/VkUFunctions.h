@@ -6,9 +6,9 @@
 // web-safe names and the backup of file databases.
 #pragma once
 
-#include "CString.h"
-#include "OleDateTime.h"
-#include "VkSqlDialect.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
+#include "dbcore/VkSqlDialect.h"
 
 class QComboBox;
 

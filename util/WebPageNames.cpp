@@ -1,4 +1,4 @@
-#include "WebPageNames.h"
+#include "util/WebPageNames.h"
 
 #include <algorithm>
 #include <cctype>

@@ -40,7 +40,7 @@
 #include <string>
 #include <vector>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 class CWebPageNames {
 public:

@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "OleDateTime.h"
-#include "SportReads.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "platform/OleDateTime.h"
+#include "web/SportReads.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 

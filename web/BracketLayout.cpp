@@ -1,6 +1,6 @@
-#include "BracketLayout.h"
+#include "web/BracketLayout.h"
 
-#include "HtmlFile.h"
+#include "util/HtmlFile.h"
 
 // ---- grids
 

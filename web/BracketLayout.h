@@ -20,11 +20,11 @@
 
 #include <vector>
 
-#include "BracketGames.h"
-#include "BracketRules.h"
-#include "CString.h"
-#include "Containers.h"
-#include "QBBrackets.h"
+#include "data/BracketGames.h"
+#include "data/BracketRules.h"
+#include "platform/CString.h"
+#include "platform/Containers.h"
+#include "data/QBBrackets.h"
 
 // The largest bracket drawn: more teams than this is bad data (the bracket
 // editor and the printed brackets stop there too), and would make grids of

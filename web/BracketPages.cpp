@@ -5,10 +5,10 @@
 // other when the other half's page is written too.
 #include <cstdio>
 
-#include "BracketLayout.h"
-#include "SportReads.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "web/BracketLayout.h"
+#include "web/SportReads.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 

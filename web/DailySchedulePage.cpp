@@ -12,13 +12,13 @@
 #include <cstring>
 #include <map>
 
-#include "DailySection.h"
-#include "PlayingAreas.h"
-#include "ProgramFolder.h"
-#include "Standings.h"
-#include "StringListUtil.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "util/DailySection.h"
+#include "data/PlayingAreas.h"
+#include "platform/ProgramFolder.h"
+#include "web/Standings.h"
+#include "dbcore/StringListUtil.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 

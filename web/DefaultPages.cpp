@@ -5,9 +5,9 @@
 // sport, so a placeholder would stay in its place.
 #include <cstdlib>
 
-#include "DailySection.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "util/DailySection.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 bool CreateDefaultPages(CWebRun& run) {
     const CString sportID = CDailySection().GetSportID();

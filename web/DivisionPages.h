@@ -12,7 +12,7 @@
 // league and division names).
 #pragma once
 
-#include "CString.h"
+#include "platform/CString.h"
 
 class CQBDayOfPlay;
 class CWebRun;

@@ -5,17 +5,17 @@
 // "previews" folder, where the desktop program shows it.
 #include <cstdio>
 
-#include "HtmlFile.h"
-#include "PlayingAreas.h"
-#include "QBGameOfTheDays.h"
-#include "QBGames.h"
-#include "QBTeams.h"
-#include "Standings.h"
-#include "StatisticsPageParts.h"
-#include "StringListUtil.h"
-#include "WebGlobals.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "util/HtmlFile.h"
+#include "data/PlayingAreas.h"
+#include "data/QBGameOfTheDays.h"
+#include "data/QBGames.h"
+#include "data/QBTeams.h"
+#include "web/Standings.h"
+#include "web/StatisticsPageParts.h"
+#include "dbcore/StringListUtil.h"
+#include "web/WebGlobals.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <utility>
 #include <vector>
 
-#include "DivisionPages.h"
-#include "HtmlFile.h"
-#include "QBDayOfPlays.h"
-#include "QBDivisions.h"
-#include "QBLeagues.h"
-#include "QBTeams.h"
-#include "SportReads.h"
-#include "Standings.h"
-#include "WebGlobals.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "web/DivisionPages.h"
+#include "util/HtmlFile.h"
+#include "data/QBDayOfPlays.h"
+#include "data/QBDivisions.h"
+#include "data/QBLeagues.h"
+#include "data/QBTeams.h"
+#include "web/SportReads.h"
+#include "web/Standings.h"
+#include "web/WebGlobals.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 

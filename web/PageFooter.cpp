@@ -1,6 +1,6 @@
 // The footer of the pages: the league's contact lines.
-#include "WebPages.h"
-#include "WebRun.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 void WritePageFooter(CWebRun& run, CHtmlFile page) {
     const CWebPageSettings& s = run.settings;

@@ -2,12 +2,12 @@
 // configured external program, never through a shell.
 #include <cstdlib>
 
-#include "Notice.h"
-#include "Options.h"
-#include "ProductCodes.h"
-#include "Shell.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "platform/Notice.h"
+#include "data/Options.h"
+#include "util/ProductCodes.h"
+#include "platform/Shell.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <utility>
 #include <vector>
 
-#include "HtmlFile.h"
-#include "StatisticsPageParts.h"
-#include "OleDateTime.h"
-#include "QBRosters.h"
-#include "SportReads.h"
-#include "StatisticSums.h"
-#include "WebGlobals.h"
-#include "WebPages.h"
-#include "WebRun.h"
-#include "WorkerThread.h"
+#include "util/HtmlFile.h"
+#include "web/StatisticsPageParts.h"
+#include "platform/OleDateTime.h"
+#include "data/QBRosters.h"
+#include "web/SportReads.h"
+#include "web/StatisticSums.h"
+#include "web/WebGlobals.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
+#include "platform/WorkerThread.h"
 
 CString TeamRosterPageName(CWebRun& run, const CString& strTermName, const CQBSport& sport, const CQBTeam& team) {
     return run.RowPageName(CString::Sprintf("team %ld", team.GetID()), sport.GetID(), strTermName, sport.GetSportName(),

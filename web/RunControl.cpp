@@ -1,4 +1,4 @@
-#include "RunControl.h"
+#include "web/RunControl.h"
 
 #include <signal.h>
 
@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "DailySection.h"
-#include "FileReplacement.h"
-#include "Notice.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "util/DailySection.h"
+#include "platform/FileReplacement.h"
+#include "platform/Notice.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 

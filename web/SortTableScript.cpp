@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "FileReplacement.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "platform/FileReplacement.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 

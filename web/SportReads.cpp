@@ -1,4 +1,4 @@
-#include "SportReads.h"
+#include "web/SportReads.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,15 +6,15 @@
 #include <mutex>
 #include <utility>
 
-#include "Options.h"
-#include "PlayingAreas.h"
-#include "QBLeagues.h"
-#include "QBTeams.h"
-#include "StatisticSums.h"
-#include "VkSqlDialect.h"
-#include "WebGlobals.h"
-#include "WebRun.h"
-#include "WorkerThread.h"
+#include "data/Options.h"
+#include "data/PlayingAreas.h"
+#include "data/QBLeagues.h"
+#include "data/QBTeams.h"
+#include "web/StatisticSums.h"
+#include "dbcore/VkSqlDialect.h"
+#include "web/WebGlobals.h"
+#include "web/WebRun.h"
+#include "platform/WorkerThread.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <memory>
 #include <vector>
 
-#include "QBGames.h"
-#include "QBRosters.h"
-#include "QBSports.h"
-#include "QBStatistics.h"
-#include "QBTeams.h"
-#include "StatisticFormulas.h"
+#include "data/QBGames.h"
+#include "data/QBRosters.h"
+#include "data/QBSports.h"
+#include "data/QBStatistics.h"
+#include "data/QBTeams.h"
+#include "data/StatisticFormulas.h"
 
 class CDatabase;
 class CWebRun;

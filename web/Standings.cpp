@@ -1,12 +1,12 @@
-#include "Standings.h"
+#include "web/Standings.h"
 
 #include <map>
 #include <string>
 
-#include "QBColors.h"
-#include "QBColumnHeaders.h"
-#include "WebGlobals.h"
-#include "WebRun.h"
+#include "data/QBColors.h"
+#include "data/QBColumnHeaders.h"
+#include "web/WebGlobals.h"
+#include "web/WebRun.h"
 
 CString StandingsHeadingHtml(const CString& strLabel) {
     return strLabel == "&nbsp;" ? strLabel : HtmlEscape(strLabel);

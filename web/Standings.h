@@ -3,12 +3,12 @@
 // division, daily and game-of-the-day pages share.
 #pragma once
 
-#include "Containers.h"
-#include "HtmlFile.h"
-#include "QBGames.h"
-#include "QBSports.h"
-#include "QBTeams.h"
-#include "StandingsLabels.h"
+#include "platform/Containers.h"
+#include "util/HtmlFile.h"
+#include "data/QBGames.h"
+#include "data/QBSports.h"
+#include "data/QBTeams.h"
+#include "data/StandingsLabels.h"
 
 class CWebRun;
 

@@ -1,18 +1,18 @@
-#include "StatisticSums.h"
+#include "web/StatisticSums.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "Calculations.h"
-#include "Notice.h"
-#include "Participants.h"
-#include "QBDivisions.h"
-#include "QBLeagues.h"
-#include "QBTeams.h"
-#include "VkTable.h"
-#include "WebGlobals.h"
-#include "WebRun.h"
+#include "data/Calculations.h"
+#include "platform/Notice.h"
+#include "data/Participants.h"
+#include "data/QBDivisions.h"
+#include "data/QBLeagues.h"
+#include "data/QBTeams.h"
+#include "dbcore/VkTable.h"
+#include "web/WebGlobals.h"
+#include "web/WebRun.h"
 
 // ------------------------------------------------------------- the run's sums
 

@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "QBSports.h"
-#include "QBStatistics.h"
-#include "StatisticFormulas.h"
-#include "WebPages.h"
+#include "data/QBSports.h"
+#include "data/QBStatistics.h"
+#include "data/StatisticFormulas.h"
+#include "web/WebPages.h"
 
 class CDatabase;
 

@@ -2,10 +2,10 @@
 // share.
 #pragma once
 
-#include "HtmlFile.h"
-#include "WebGlobals.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "util/HtmlFile.h"
+#include "web/WebGlobals.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 // The end of a page whose content stands in a centred block: a rule in
 // standings_font, the end of the block, the footer, the end of the page.

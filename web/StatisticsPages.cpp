@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "Calculations.h"
-#include "HtmlFile.h"
-#include "QBRosters.h"
-#include "SportReads.h"
-#include "StatisticSums.h"
-#include "StatisticsPageParts.h"
-#include "WebGlobals.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "data/Calculations.h"
+#include "util/HtmlFile.h"
+#include "data/QBRosters.h"
+#include "web/SportReads.h"
+#include "web/StatisticSums.h"
+#include "web/StatisticsPageParts.h"
+#include "web/WebGlobals.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "HtmlFile.h"
-#include "QBColors.h"
-#include "Standings.h"
-#include "StatisticsPageParts.h"
-#include "WebGlobals.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "util/HtmlFile.h"
+#include "data/QBColors.h"
+#include "web/Standings.h"
+#include "web/StatisticsPageParts.h"
+#include "web/WebGlobals.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 

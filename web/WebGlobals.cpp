@@ -1,4 +1,4 @@
-#include "WebGlobals.h"
+#include "web/WebGlobals.h"
 
 #include <sys/stat.h>
 
@@ -14,14 +14,14 @@
 #include <sstream>
 #include <system_error>
 
-#include "FileReplacement.h"
-#include "Notice.h"
-#include "OleDateTime.h"
-#include "ProgramFolder.h"
-#include "SportReads.h"
-#include "QBTeams.h"
-#include "VkUFunctions.h"
-#include "WebRun.h"
+#include "platform/FileReplacement.h"
+#include "platform/Notice.h"
+#include "platform/OleDateTime.h"
+#include "platform/ProgramFolder.h"
+#include "web/SportReads.h"
+#include "data/QBTeams.h"
+#include "util/VkUFunctions.h"
+#include "web/WebRun.h"
 
 void CWebRun::ReserveSitePageNames() {
     for (const char* name : {"leagues.html", "banner.html", "content.html", "qbhome.html", "LeaguesNF.html",

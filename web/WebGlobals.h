@@ -12,19 +12,19 @@
 #include <utility>
 #include <vector>
 
-#include "CString.h"
-#include "Containers.h"
-#include "HtmlFile.h"
-#include "Odbc.h"
-#include "OleDateTime.h"
-#include "QBLeagues.h"
-#include "QBSports.h"
-#include "QBTeams.h"
-#include "QBWebSettings.h"
-#include "QBWebSettingsValue.h"
-#include "Terms.h"
-#include "WebPageNames.h"
-#include "VkUFunctions.h"
+#include "platform/CString.h"
+#include "platform/Containers.h"
+#include "util/HtmlFile.h"
+#include "platform/Odbc.h"
+#include "platform/OleDateTime.h"
+#include "data/QBLeagues.h"
+#include "data/QBSports.h"
+#include "data/QBTeams.h"
+#include "data/QBWebSettings.h"
+#include "data/QBWebSettingsValue.h"
+#include "data/Terms.h"
+#include "util/WebPageNames.h"
+#include "util/VkUFunctions.h"
 
 // The site's settings (CQBWebSettingsValue: the colours, main settings and
 // transfer settings by their column names, e.g. company_name, hyperlink,

@@ -4,6 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "RunControl.h"
+#include "web/RunControl.h"
 
 int main(int argc, char** argv) { return RunWebGenerator(std::vector<std::string>(argv, argv + argc)); }

@@ -16,16 +16,16 @@
 #include <memory>
 #include <vector>
 
-#include "HtmlFile.h"
-#include "QBBrackets.h"
-#include "QBDayOfPlays.h"
-#include "QBDivisions.h"
-#include "QBLeagues.h"
-#include "QBSports.h"
-#include "QBStatistics.h"
-#include "QBTeams.h"
-#include "Terms.h"
-#include "WebGlobals.h"
+#include "util/HtmlFile.h"
+#include "data/QBBrackets.h"
+#include "data/QBDayOfPlays.h"
+#include "data/QBDivisions.h"
+#include "data/QBLeagues.h"
+#include "data/QBSports.h"
+#include "data/QBStatistics.h"
+#include "data/QBTeams.h"
+#include "data/Terms.h"
+#include "web/WebGlobals.h"
 
 class CWebRun;
 

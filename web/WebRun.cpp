@@ -1,8 +1,8 @@
-#include "WebRun.h"
+#include "web/WebRun.h"
 
-#include "SportReads.h"
-#include "StatisticSums.h"
-#include "WebPages.h"
+#include "web/SportReads.h"
+#include "web/StatisticSums.h"
+#include "web/WebPages.h"
 
 CWebRun::CWebRun() = default;
 

@@ -17,14 +17,14 @@
 #include <set>
 #include <vector>
 
-#include "CString.h"
-#include "HtmlFile.h"
-#include "OleDateTime.h"
-#include "QBTeams.h"
-#include "QBWebSettings.h"
-#include "StatisticSums.h"
-#include "WebGlobals.h"
-#include "WebPageNames.h"
+#include "platform/CString.h"
+#include "util/HtmlFile.h"
+#include "platform/OleDateTime.h"
+#include "data/QBTeams.h"
+#include "data/QBWebSettings.h"
+#include "web/StatisticSums.h"
+#include "web/WebGlobals.h"
+#include "util/WebPageNames.h"
 
 class CDatabase;
 class CRosterPagesBehind;

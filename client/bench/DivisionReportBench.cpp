@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "DivisionReport.h"
-#include "ExcelHelper.h"
-#include "ProgramFolder.h"
-#include "QBSports.h"
-#include "ReportRun.h"
-#include "VkUFunctions.h"
+#include "client/core/reports/DivisionReport.h"
+#include "platform/office/ExcelHelper.h"
+#include "platform/ProgramFolder.h"
+#include "data/QBSports.h"
+#include "desktop/core/ReportRun.h"
+#include "util/VkUFunctions.h"
 
 namespace fs = std::filesystem;
 

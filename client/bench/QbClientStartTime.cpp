@@ -20,15 +20,15 @@
 #include <sstream>
 #include <string>
 
-#include "ClientState.h"
-#include "LoginLogic.h"
-#include "MainFrame.h"
-#include "Notice.h"
-#include "ProgramFolder.h"
-#include "QBSports.h"
-#include "QbClientFormView.h"
-#include "QBTeams.h"
-#include "Terms.h"
+#include "client/core/shell/ClientState.h"
+#include "desktop/core/LoginLogic.h"
+#include "client/ui/shell/MainFrame.h"
+#include "platform/Notice.h"
+#include "platform/ProgramFolder.h"
+#include "data/QBSports.h"
+#include "client/ui/shell/QbClientFormView.h"
+#include "data/QBTeams.h"
+#include "data/Terms.h"
 
 namespace {
 // Milliseconds since this process started (from /proc).

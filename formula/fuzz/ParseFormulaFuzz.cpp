@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "FormulaBound.h"
-#include "FormulaParser.h"
+#include "formula/FormulaBound.h"
+#include "formula/FormulaParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "MemberFile.h"
-#include "MemberText.h"
+#include "impexp/MemberFile.h"
+#include "impexp/MemberText.h"
 
 namespace {
 

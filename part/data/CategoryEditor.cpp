@@ -1,8 +1,8 @@
-#include "CategoryEditor.h"
+#include "part/data/CategoryEditor.h"
 
 #include <cstdlib>
 
-#include "Categories.h"
+#include "data/Categories.h"
 
 bool CCategoryEditor::Load(std::vector<CCategoryGridRow>& rows, std::vector<CPickOneEntry>& parents) {
     rows.clear();

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "CString.h"
-#include "Odbc.h"
-#include "PickOneChoices.h"
+#include "platform/CString.h"
+#include "platform/Odbc.h"
+#include "part/data/PickOneChoices.h"
 
 // One row of the pane's grid: a top category, or a sub-category under it.
 struct CCategoryGridRow {

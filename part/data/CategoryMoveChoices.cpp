@@ -1,6 +1,6 @@
-#include "CategoryMoveChoices.h"
+#include "part/data/CategoryMoveChoices.h"
 
-#include "Categories.h"
+#include "data/Categories.h"
 
 bool CCategoryMoveChoices::Children(long lParentID, std::vector<CPickOneEntry>& entries) {
     entries.clear();

@@ -3,8 +3,8 @@
 // category being deleted nor (for a top category) its sub-categories.
 #pragma once
 
-#include "Odbc.h"
-#include "PickOneChoices.h"
+#include "platform/Odbc.h"
+#include "part/data/PickOneChoices.h"
 
 class CCategoryMoveChoices : public CPickOneChoices {
 public:

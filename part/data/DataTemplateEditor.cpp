@@ -1,9 +1,9 @@
-#include "DataTemplateEditor.h"
+#include "part/data/DataTemplateEditor.h"
 
 #include <cstdlib>
 
-#include "Categories.h"
-#include "StringListUtil.h"
+#include "data/Categories.h"
+#include "dbcore/StringListUtil.h"
 
 const char* const CDataTemplateEditor::kMemberType = "Member";
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "CString.h"
-#include "DataTemplates.h"
-#include "ProductCodes.h"
+#include "platform/CString.h"
+#include "part/data/DataTemplates.h"
+#include "util/ProductCodes.h"
 
 class CDataTemplateEditor {
 public:

@@ -1,8 +1,8 @@
-#include "DataTemplates.h"
+#include "part/data/DataTemplates.h"
 
 #include <cstring>
 
-#include "ProductCodes.h"
+#include "util/ProductCodes.h"
 
 namespace {
 

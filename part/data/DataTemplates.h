@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 class CDataTemplate : public CObject {
 public:

@@ -1,6 +1,6 @@
-#include "MemberDatabase.h"
+#include "part/data/MemberDatabase.h"
 
-#include "VkUFunctions.h"
+#include "util/VkUFunctions.h"
 
 CString CMemberDatabaseQueries::Quote(const CString& strText) const {
     return "'" + CVkUFunctions::MakeSQLSafe(strText, m_nDatabaseType) + "'";

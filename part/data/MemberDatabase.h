@@ -6,9 +6,9 @@
 // form.
 #pragma once
 
-#include "CString.h"
-#include "DynamicRecordset.h"
-#include "OleDateTime.h"
+#include "platform/CString.h"
+#include "dbcore/DynamicRecordset.h"
+#include "platform/OleDateTime.h"
 
 class CMemberDatabaseQueries {
 public:

@@ -1,15 +1,15 @@
-#include "VkPCategoryPricing.h"
+#include "part/data/VkPCategoryPricing.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "Odbc.h"
-#include "VkPMemberCategories.h"
-#include "VkPMemberContracts.h"
-#include "VkPMemberPriceTable.h"
-#include "VkPMemberPrices.h"
-#include "VkPMemberSubCategories.h"
+#include "platform/Odbc.h"
+#include "part/data/VkPMemberCategories.h"
+#include "part/data/VkPMemberContracts.h"
+#include "part/data/VkPMemberPriceTable.h"
+#include "part/data/VkPMemberPrices.h"
+#include "part/data/VkPMemberSubCategories.h"
 
 const char* const CVkPCategoryPricing::kDefaultHeading = "<Default>";
 const char* const CVkPCategoryPricing::kAllArea = "<All>";

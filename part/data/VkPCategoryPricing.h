@@ -15,7 +15,7 @@
 
 #include <vector>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 class CDatabase;
 

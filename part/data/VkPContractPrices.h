@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 struct CVkPContractPrice {
     CString strContract;

@@ -1,4 +1,4 @@
-#include "VkPMemberCategories.h"
+#include "part/data/VkPMemberCategories.h"
 
 const CVkColumns<CVkPMemberCategory>& CVkPMemberCategory::Columns() {
     static const CVkColumns<CVkPMemberCategory> columns = {

@@ -5,7 +5,7 @@
 // Added_By is the product that made it.
 #pragma once
 
-#include "VkPMemberTable.h"
+#include "part/data/VkPMemberTable.h"
 
 class CVkPMemberCategory : public CObject {
     VK_COLUMN(CString, Category, Category, "")

@@ -1,7 +1,7 @@
-#include "VkPMemberCategoryMoveChoices.h"
+#include "part/data/VkPMemberCategoryMoveChoices.h"
 
-#include "VkPMemberCategories.h"
-#include "VkPMemberSubCategories.h"
+#include "part/data/VkPMemberCategories.h"
+#include "part/data/VkPMemberSubCategories.h"
 
 bool CVkPMemberCategoryMoveChoices::Primary(std::vector<CPickOneEntry>& entries) {
     entries.clear();

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "Odbc.h"
-#include "PickOneChoices.h"
+#include "platform/Odbc.h"
+#include "part/data/PickOneChoices.h"
 
 class CVkPMemberCategoryMoveChoices : public CPickOneChoices {
 public:

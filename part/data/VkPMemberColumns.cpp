@@ -1,11 +1,11 @@
-#include "VkPMemberTable.h"
+#include "part/data/VkPMemberTable.h"
 
 #include <iterator>
 
 namespace {
 
 const CVkColumnSize kMemberColumnSizes[] = {
-#include "MemberColumnSizes.inc"
+#include "part/data/MemberColumnSizes.inc"
 };
 
 // The fields of the member windows, by the labels the windows give them;

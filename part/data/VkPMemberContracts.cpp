@@ -1,4 +1,4 @@
-#include "VkPMemberContracts.h"
+#include "part/data/VkPMemberContracts.h"
 
 const CVkColumns<CVkPMemberContract>& CVkPMemberContract::Columns() {
     static const CVkColumns<CVkPMemberContract> columns = {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "VkPMemberTable.h"
+#include "part/data/VkPMemberTable.h"
 
 class CVkPMemberContract : public CObject {
     VK_COLUMN(CString, Contract, Contract, "")

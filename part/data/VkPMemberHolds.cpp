@@ -1,4 +1,4 @@
-#include "VkPMemberHolds.h"
+#include "part/data/VkPMemberHolds.h"
 
 const CVkColumns<CVkPMemberHold>& CVkPMemberHold::Columns() {
     static const CVkColumns<CVkPMemberHold> columns = {

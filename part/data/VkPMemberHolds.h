@@ -5,7 +5,7 @@
 // a hold.
 #pragma once
 
-#include "VkPMemberTable.h"
+#include "part/data/VkPMemberTable.h"
 
 class CVkPMemberHold : public CObject {
     VK_COLUMN(long, Hold_ID, HoldID, -1)

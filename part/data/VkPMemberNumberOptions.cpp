@@ -1,9 +1,9 @@
-#include "VkPMemberNumberOptions.h"
+#include "part/data/VkPMemberNumberOptions.h"
 
 #include <cstdlib>
 
-#include "ClientTransaction.h"
-#include "Options.h"
+#include "desktop/core/TransactionWork.h"
+#include "data/Options.h"
 
 namespace {
 // The leading whole number of a stored flag ("12abc" is 12, "" is 0).

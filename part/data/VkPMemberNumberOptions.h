@@ -7,7 +7,7 @@
 // member-number formatting dialog edits them through this class.
 #pragma once
 
-#include "CString.h"
+#include "platform/CString.h"
 
 class CDatabase;
 

@@ -1,12 +1,12 @@
-#include "VkPMemberPersonInfo.h"
+#include "part/data/VkPMemberPersonInfo.h"
 
 #include <algorithm>
 
-#include "VkPMemberCategories.h"
-#include "VkPMemberSubCategories.h"
-#include "VkPMemberTitles.h"
-#include "VkPMembers.h"
-#include "VkUFunctions.h"
+#include "part/data/VkPMemberCategories.h"
+#include "part/data/VkPMemberSubCategories.h"
+#include "part/data/VkPMemberTitles.h"
+#include "part/data/VkPMembers.h"
+#include "util/VkUFunctions.h"
 
 CVkPMemberPersonInfo::CVkPMemberPersonInfo(CDatabase* pMemberDatabase, int nDatabaseType)
     : m_pDatabase(pMemberDatabase), m_nDatabaseType(nDatabaseType) {}

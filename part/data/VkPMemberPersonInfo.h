@@ -12,8 +12,8 @@
 
 #include <vector>
 
-#include "CString.h"
-#include "OleDateTime.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
 
 class CDatabase;
 

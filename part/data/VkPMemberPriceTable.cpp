@@ -1,12 +1,12 @@
-#include "VkPMemberPriceTable.h"
+#include "part/data/VkPMemberPriceTable.h"
 
 #include <cctype>
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 const std::vector<CVkPMemberPriceColumn>& VkPMemberPriceColumns() {
     static const std::vector<CVkPMemberPriceColumn> columns = {
-#include "MemberPriceColumns.inc"
+#include "part/data/MemberPriceColumns.inc"
     };
     return columns;
 }

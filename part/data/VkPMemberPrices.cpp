@@ -1,8 +1,8 @@
-#include "VkPMemberPrices.h"
+#include "part/data/VkPMemberPrices.h"
 
 #include <cstring>
 
-#include "VkPMemberPriceTable.h"
+#include "part/data/VkPMemberPriceTable.h"
 
 const CVkColumns<CVkPMemberPrice>& CVkPMemberPrice::Columns() {
     static const CVkColumns<CVkPMemberPrice> columns = {

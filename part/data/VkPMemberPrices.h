@@ -9,7 +9,7 @@
 // operation then fails with that reason.
 #pragma once
 
-#include "VkPMemberTable.h"
+#include "part/data/VkPMemberTable.h"
 
 class CVkPMemberPrice : public CObject {
     VK_COLUMN(CString, Contract, Contract, "")

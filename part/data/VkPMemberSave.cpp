@@ -1,8 +1,8 @@
-#include "VkPMemberSave.h"
+#include "part/data/VkPMemberSave.h"
 
-#include "Odbc.h"
-#include "ProductCodes.h"
-#include "VkPMemberships.h"
+#include "platform/Odbc.h"
+#include "util/ProductCodes.h"
+#include "part/data/VkPMemberships.h"
 
 const char* const CVkPMemberSave::kIDExistsText = "ID number already exist.  Please enter unique ID Numbers.";
 const char* const CVkPMemberSave::kNotFoundText = "ID Number not found.  Aborting Edit.";

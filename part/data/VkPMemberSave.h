@@ -19,10 +19,10 @@
 #include <functional>
 #include <vector>
 
-#include "CString.h"
-#include "OleDateTime.h"
-#include "VkPMembers.h"
-#include "VkPOrganizationCategory.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
+#include "part/data/VkPMembers.h"
+#include "part/data/VkPOrganizationCategory.h"
 
 class CDatabase;
 

@@ -1,9 +1,9 @@
-#include "VkPMemberSearch.h"
+#include "part/data/VkPMemberSearch.h"
 
-#include "ProductCodes.h"
-#include "VkPMemberCategories.h"
-#include "VkPMemberSubCategories.h"
-#include "VkTable.h"
+#include "util/ProductCodes.h"
+#include "part/data/VkPMemberCategories.h"
+#include "part/data/VkPMemberSubCategories.h"
+#include "dbcore/VkTable.h"
 
 CVkPMemberSearch::CVkPMemberSearch(CDatabase* pMemberDatabase, int nDatabaseType)
     : m_pDatabase(pMemberDatabase), m_nDatabaseType(nDatabaseType) {}

@@ -1,11 +1,11 @@
-#include "VkPMemberServices.h"
+#include "part/data/VkPMemberServices.h"
 
-#include "ProductCodes.h"
-#include "VkPMemberContracts.h"
-#include "VkPMemberHolds.h"
-#include "VkPMemberPriceTable.h"
-#include "VkPMembers.h"
-#include "VkPMemberships.h"
+#include "util/ProductCodes.h"
+#include "part/data/VkPMemberContracts.h"
+#include "part/data/VkPMemberHolds.h"
+#include "part/data/VkPMemberPriceTable.h"
+#include "part/data/VkPMembers.h"
+#include "part/data/VkPMemberships.h"
 
 CVkPMemberServices::CVkPMemberServices(CDatabase* pMemberDatabase, int nDatabaseType, Clock clock)
     : m_pDatabase(pMemberDatabase), m_nDatabaseType(nDatabaseType), m_clock(std::move(clock)) {

@@ -17,8 +17,8 @@
 
 #include <functional>
 
-#include "CString.h"
-#include "OleDateTime.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
 
 class CDatabase;
 

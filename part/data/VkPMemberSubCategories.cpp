@@ -1,4 +1,4 @@
-#include "VkPMemberSubCategories.h"
+#include "part/data/VkPMemberSubCategories.h"
 
 const CVkColumns<CVkPMemberSubCategory>& CVkPMemberSubCategory::Columns() {
     static const CVkColumns<CVkPMemberSubCategory> columns = {

@@ -3,7 +3,7 @@
 // writes for them.
 #pragma once
 
-#include "VkPMemberTable.h"
+#include "part/data/VkPMemberTable.h"
 
 class CVkPMemberSubCategory : public CObject {
     VK_COLUMN(CString, Category, Category, "")

@@ -4,7 +4,7 @@
 // need not be the main database's.
 #pragma once
 
-#include "VkTable.h"
+#include "dbcore/VkTable.h"
 
 // The member database a caller hands in: true when it is an open
 // connection, else false with the reason in strError. The library works on

@@ -1,6 +1,6 @@
-#include "VkPMemberTitleList.h"
+#include "part/data/VkPMemberTitleList.h"
 
-#include "VkPMemberTitles.h"
+#include "part/data/VkPMemberTitles.h"
 
 bool CVkPMemberTitleList::Load(std::vector<CVkPMemberTitleEntry>& titles) {
     titles.clear();

@@ -1,4 +1,4 @@
-#include "VkPMemberTitles.h"
+#include "part/data/VkPMemberTitles.h"
 
 const CVkColumns<CVkPMemberTitle>& CVkPMemberTitle::Columns() {
     static const CVkColumns<CVkPMemberTitle> columns = {

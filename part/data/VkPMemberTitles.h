@@ -2,7 +2,7 @@
 // one row per title text; title_id is given by the database.
 #pragma once
 
-#include "VkPMemberTable.h"
+#include "part/data/VkPMemberTable.h"
 
 class CVkPMemberTitle : public CObject {
     VK_COLUMN(long, title_id, TitleID, -1)

@@ -1,4 +1,4 @@
-#include "VkPMembers.h"
+#include "part/data/VkPMembers.h"
 
 const CVkColumns<CVkPMember>& CVkPMember::Columns() {
     static const CVkColumns<CVkPMember> columns = {

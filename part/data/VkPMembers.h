@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "VkPMemberTable.h"
+#include "part/data/VkPMemberTable.h"
 
 class CVkPMember : public CObject {
     VK_COLUMN(CString, ID_Number, IDNumber, "")

@@ -1,9 +1,9 @@
-#include "VkPMembershipEditor.h"
+#include "part/data/VkPMembershipEditor.h"
 
 #include <algorithm>
 
-#include "Odbc.h"
-#include "VkPMemberContracts.h"
+#include "platform/Odbc.h"
+#include "part/data/VkPMemberContracts.h"
 
 namespace {
 

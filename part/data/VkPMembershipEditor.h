@@ -15,9 +15,9 @@
 #include <map>
 #include <vector>
 
-#include "CString.h"
-#include "OleDateTime.h"
-#include "VkPMemberships.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
+#include "part/data/VkPMemberships.h"
 
 class CDatabase;
 

@@ -1,6 +1,6 @@
-#include "VkPMemberships.h"
+#include "part/data/VkPMemberships.h"
 
-#include "VkPMembers.h"
+#include "part/data/VkPMembers.h"
 
 const CVkColumns<CVkPMembership>& CVkPMembership::Columns() {
     static const CVkColumns<CVkPMembership> columns = {

@@ -3,7 +3,7 @@
 // inclusive. Index is given by the database.
 #pragma once
 
-#include "VkPMemberTable.h"
+#include "part/data/VkPMemberTable.h"
 
 class CVkPMembership : public CObject {
     VK_COLUMN(long, Index, Index, -1)

@@ -1,15 +1,15 @@
-#include "VkPOrganizationCategory.h"
+#include "part/data/VkPOrganizationCategory.h"
 
 #include <cctype>
 #include <cstdlib>
 
-#include "VkPMemberCategories.h"
-#include "VkPMemberContracts.h"
-#include "VkPMemberPriceTable.h"
-#include "VkPMemberPrices.h"
-#include "VkPMemberSubCategories.h"
-#include "VkPMembers.h"
-#include "VkUFunctions.h"
+#include "part/data/VkPMemberCategories.h"
+#include "part/data/VkPMemberContracts.h"
+#include "part/data/VkPMemberPriceTable.h"
+#include "part/data/VkPMemberPrices.h"
+#include "part/data/VkPMemberSubCategories.h"
+#include "part/data/VkPMembers.h"
+#include "util/VkUFunctions.h"
 
 bool CVkPOrganizationCategory::HasDatabase() { return VkPMemberDatabaseOpen(m_pDatabase, m_strLastError); }
 

@@ -14,9 +14,9 @@
 // organization's row are written together or not at all.
 #pragma once
 
-#include "CString.h"
-#include "Odbc.h"
-#include "VkPContractPrices.h"
+#include "platform/CString.h"
+#include "platform/Odbc.h"
+#include "part/data/VkPContractPrices.h"
 
 struct CVkPOwnCategorySettings {
     CString strName;

@@ -1,17 +1,17 @@
-#include "VkPCategoriesDlg.h"
+#include "part/ui/VkPCategoriesDlg.h"
 
 #include <QtGui/QRegularExpressionValidator>
 
-#include "BalloonTip.h"
-#include "Categories.h"
-#include "CategoryMoveChoices.h"
-#include "DataGridCtrl.h"
-#include "EditDialogSupport.h"
-#include "Notice.h"
-#include "ProductCodes.h"
-#include "VkPCategoryPricingDlg.h"
-#include "VkPComboDlg.h"
-#include "VkUQtText.h"
+#include "uikit/BalloonTip.h"
+#include "data/Categories.h"
+#include "part/data/CategoryMoveChoices.h"
+#include "uikit/DataGridCtrl.h"
+#include "desktop/ui/EditDialogSupport.h"
+#include "platform/Notice.h"
+#include "util/ProductCodes.h"
+#include "part/ui/VkPCategoryPricingDlg.h"
+#include "part/ui/VkPComboDlg.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPCategoriesDlg.h"
 
 namespace {

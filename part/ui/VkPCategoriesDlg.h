@@ -16,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "CString.h"
-#include "CategoryEditor.h"
+#include "platform/CString.h"
+#include "part/data/CategoryEditor.h"
 
 class CDatabase;
 

@@ -1,13 +1,13 @@
-#include "VkPCategoryPricingDlg.h"
+#include "part/ui/VkPCategoryPricingDlg.h"
 
 #include <QtCore/QTimer>
 
-#include "BalloonTip.h"
-#include "DataGridCtrl.h"
-#include "Notice.h"
-#include "VkPCategoryPricing.h"
-#include "VkSqlDialect.h"
-#include "VkUQtText.h"
+#include "uikit/BalloonTip.h"
+#include "uikit/DataGridCtrl.h"
+#include "platform/Notice.h"
+#include "part/data/VkPCategoryPricing.h"
+#include "dbcore/VkSqlDialect.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPCategoryPricingDlg.h"
 
 CVkPCategoryPricingDlg::CVkPCategoryPricingDlg(CDatabase* pMemberDatabase, QWidget* parent)

@@ -1,9 +1,9 @@
-#include "VkPComboDlg.h"
+#include "part/ui/VkPComboDlg.h"
 
 #include <QtWidgets/QComboBox>
 
-#include "Notice.h"
-#include "VkUQtText.h"
+#include "platform/Notice.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPComboDlg.h"
 
 namespace {

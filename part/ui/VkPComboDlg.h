@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "CString.h"
-#include "PickOneChoices.h"
+#include "platform/CString.h"
+#include "part/data/PickOneChoices.h"
 
 namespace Ui {
 class CVkPComboDlg;

@@ -1,4 +1,4 @@
-#include "VkPMemberContractPage.h"
+#include "part/ui/VkPMemberContractPage.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QRegularExpressionValidator>
@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "BalloonTip.h"
-#include "DataGridCtrl.h"
-#include "Notice.h"
-#include "VkSqlDialect.h"
-#include "VkUQtText.h"
+#include "uikit/BalloonTip.h"
+#include "uikit/DataGridCtrl.h"
+#include "platform/Notice.h"
+#include "dbcore/VkSqlDialect.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPMemberContractPage.h"
 
 namespace {

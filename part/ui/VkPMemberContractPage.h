@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "CString.h"
-#include "OleDateTime.h"
-#include "VkPMembershipEditor.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
+#include "part/data/VkPMembershipEditor.h"
 
 class CDatabase;
 class CDataGridCtrl;

@@ -1,4 +1,4 @@
-#include "VkPMemberDlg.h"
+#include "part/ui/VkPMemberDlg.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -8,22 +8,22 @@
 
 #include <cstdlib>
 
-#include "BalloonTip.h"
-#include "MaskEditCtrl.h"
-#include "Notice.h"
-#include "ProductCodes.h"
-#include "VkPMemberContractPage.h"
-#include "VkPMemberEdits.h"
-#include "VkPMemberGeneralInfoPage.h"
-#include "VkPMemberHoldsPage.h"
-#include "VkPMemberNumberOptions.h"
-#include "VkPMemberPersonalInfoPage.h"
-#include "VkPMemberSave.h"
-#include "VkPMemberServices.h"
-#include "VkPMemberships.h"
-#include "VkPOrganizationGeneralInfoPage.h"
-#include "VkSqlDialect.h"
-#include "VkUQtText.h"
+#include "uikit/BalloonTip.h"
+#include "uikit/MaskEditCtrl.h"
+#include "platform/Notice.h"
+#include "util/ProductCodes.h"
+#include "part/ui/VkPMemberContractPage.h"
+#include "part/ui/VkPMemberEdits.h"
+#include "part/ui/VkPMemberGeneralInfoPage.h"
+#include "part/ui/VkPMemberHoldsPage.h"
+#include "part/data/VkPMemberNumberOptions.h"
+#include "part/ui/VkPMemberPersonalInfoPage.h"
+#include "part/data/VkPMemberSave.h"
+#include "part/data/VkPMemberServices.h"
+#include "part/data/VkPMemberships.h"
+#include "part/ui/VkPOrganizationGeneralInfoPage.h"
+#include "dbcore/VkSqlDialect.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPMemberDlg.h"
 
 namespace {

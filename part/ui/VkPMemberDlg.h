@@ -27,8 +27,8 @@
 #include <memory>
 #include <vector>
 
-#include "CString.h"
-#include "VkPMembers.h"
+#include "platform/CString.h"
+#include "part/data/VkPMembers.h"
 
 class CDatabase;
 class CMaskEditCtrl;

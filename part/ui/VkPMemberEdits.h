@@ -4,8 +4,8 @@
 
 #include <initializer_list>
 
-#include "EditDialogSupport.h"
-#include "VkPMemberTable.h"
+#include "desktop/ui/EditDialogSupport.h"
+#include "part/data/VkPMemberTable.h"
 
 struct VkPMemberEdit {
     QLineEdit* edit;

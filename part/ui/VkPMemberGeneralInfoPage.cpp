@@ -1,14 +1,14 @@
-#include "VkPMemberGeneralInfoPage.h"
+#include "part/ui/VkPMemberGeneralInfoPage.h"
 
 #include <vector>
 
-#include "BalloonTip.h"
-#include "MaskEditCtrl.h"
-#include "Notice.h"
-#include "VkPMemberEdits.h"
-#include "VkPMemberPersonInfo.h"
-#include "VkSqlDialect.h"
-#include "VkUQtText.h"
+#include "uikit/BalloonTip.h"
+#include "uikit/MaskEditCtrl.h"
+#include "platform/Notice.h"
+#include "part/ui/VkPMemberEdits.h"
+#include "part/data/VkPMemberPersonInfo.h"
+#include "dbcore/VkSqlDialect.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPMemberGeneralInfoPage.h"
 
 namespace {

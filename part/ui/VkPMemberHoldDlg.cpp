@@ -1,9 +1,9 @@
-#include "VkPMemberHoldDlg.h"
+#include "part/ui/VkPMemberHoldDlg.h"
 
-#include "BalloonTip.h"
-#include "Notice.h"
-#include "VkPMemberEdits.h"
-#include "VkUQtText.h"
+#include "uikit/BalloonTip.h"
+#include "platform/Notice.h"
+#include "part/ui/VkPMemberEdits.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPMemberHoldDlg.h"
 
 CVkPMemberHoldDlg::CVkPMemberHoldDlg(CDatabase* pMemberDatabase, int nDatabaseType, const CVkPMemberHold& hold,

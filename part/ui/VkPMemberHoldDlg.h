@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "VkPMemberHolds.h"
+#include "part/data/VkPMemberHolds.h"
 
 class CDatabase;
 

@@ -1,10 +1,10 @@
-#include "VkPMemberHoldsPage.h"
+#include "part/ui/VkPMemberHoldsPage.h"
 
-#include "DataGridCtrl.h"
-#include "Notice.h"
-#include "VkPMemberHoldDlg.h"
-#include "VkPMemberHolds.h"
-#include "VkUQtText.h"
+#include "uikit/DataGridCtrl.h"
+#include "platform/Notice.h"
+#include "part/ui/VkPMemberHoldDlg.h"
+#include "part/data/VkPMemberHolds.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPMemberHoldsPage.h"
 
 namespace {

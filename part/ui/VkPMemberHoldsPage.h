@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 class CDatabase;
 class CDataGridCtrl;

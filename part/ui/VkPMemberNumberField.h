@@ -4,10 +4,10 @@
 // mask's literals when the options save them, else the characters alone).
 #pragma once
 
-#include "MaskEditCtrl.h"
-#include "Notice.h"
-#include "VkPMemberNumberOptions.h"
-#include "VkUQtText.h"
+#include "uikit/MaskEditCtrl.h"
+#include "platform/Notice.h"
+#include "part/data/VkPMemberNumberOptions.h"
+#include "desktop/ui/VkUQtText.h"
 
 // Reads the options on pOptionsDatabase (the database that holds the options
 // table; null: a connection of its own) and sets the field up with them. A

@@ -1,10 +1,10 @@
-#include "VkPMemberNumberFormatting.h"
+#include "part/ui/VkPMemberNumberFormatting.h"
 
 #include <QtWidgets/QButtonGroup>
 
-#include "MaskEditCtrl.h"
-#include "Notice.h"
-#include "VkUQtText.h"
+#include "uikit/MaskEditCtrl.h"
+#include "platform/Notice.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPMemberNumberFormatting.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "VkPMemberNumberOptions.h"
+#include "part/data/VkPMemberNumberOptions.h"
 
 namespace Ui {
 class CVkPMemberNumberFormatting;

@@ -1,20 +1,20 @@
-#include "VkPMemberPersonalInfoPage.h"
+#include "part/ui/VkPMemberPersonalInfoPage.h"
 
 #include <QtWidgets/QMenu>
 
 #include <vector>
 
-#include "BalloonTip.h"
-#include "DataGridCtrl.h"
-#include "MaskEditCtrl.h"
-#include "Notice.h"
-#include "ProductCodes.h"
-#include "VkPMemberDlg.h"
-#include "VkPMemberEdits.h"
-#include "VkPMemberPersonInfo.h"
-#include "VkPMemberQuickSearchDlg.h"
-#include "VkSqlDialect.h"
-#include "VkUQtText.h"
+#include "uikit/BalloonTip.h"
+#include "uikit/DataGridCtrl.h"
+#include "uikit/MaskEditCtrl.h"
+#include "platform/Notice.h"
+#include "util/ProductCodes.h"
+#include "part/ui/VkPMemberDlg.h"
+#include "part/ui/VkPMemberEdits.h"
+#include "part/data/VkPMemberPersonInfo.h"
+#include "part/ui/VkPMemberQuickSearchDlg.h"
+#include "dbcore/VkSqlDialect.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPMemberPersonalInfoPage.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "CString.h"
-#include "OleDateTime.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
 
 class CDatabase;
 class CDataGridCtrl;

@@ -1,14 +1,14 @@
-#include "VkPMemberQuickSearchDlg.h"
+#include "part/ui/VkPMemberQuickSearchDlg.h"
 
 #include <QtCore/QTimer>
 
-#include "DataGridCtrl.h"
-#include "Notice.h"
-#include "ProductCodes.h"
-#include "VkPMemberNumberField.h"
-#include "VkPMemberSearch.h"
-#include "VkSqlDialect.h"
-#include "VkUQtText.h"
+#include "uikit/DataGridCtrl.h"
+#include "platform/Notice.h"
+#include "util/ProductCodes.h"
+#include "part/ui/VkPMemberNumberField.h"
+#include "part/data/VkPMemberSearch.h"
+#include "dbcore/VkSqlDialect.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPMemberQuickSearchDlg.h"
 
 CVkPMemberQuickSearchDlg::CVkPMemberQuickSearchDlg(QWidget* parent)

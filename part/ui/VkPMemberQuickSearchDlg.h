@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
-#include "CString.h"
-#include "VkPMemberNumberOptions.h"
-#include "VkPMemberSearch.h"
+#include "platform/CString.h"
+#include "part/data/VkPMemberNumberOptions.h"
+#include "part/data/VkPMemberSearch.h"
 
 namespace Ui {
 class CVkPMemberQuickSearchDlg;

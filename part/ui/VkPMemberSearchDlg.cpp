@@ -1,14 +1,14 @@
-#include "VkPMemberSearchDlg.h"
+#include "part/ui/VkPMemberSearchDlg.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "BalloonTip.h"
-#include "Notice.h"
-#include "VkPMemberNumberField.h"
-#include "VkPMemberSearch.h"
-#include "VkSqlDialect.h"
-#include "VkUQtText.h"
+#include "uikit/BalloonTip.h"
+#include "platform/Notice.h"
+#include "part/ui/VkPMemberNumberField.h"
+#include "part/data/VkPMemberSearch.h"
+#include "dbcore/VkSqlDialect.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPMemberSearchDlg.h"
 
 namespace {

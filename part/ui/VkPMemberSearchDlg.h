@@ -20,9 +20,9 @@
 
 #include <memory>
 
-#include "CString.h"
-#include "OleDateTime.h"
-#include "VkPMemberNumberOptions.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
+#include "part/data/VkPMemberNumberOptions.h"
 
 namespace Ui {
 class CVkPMemberSearchDlg;

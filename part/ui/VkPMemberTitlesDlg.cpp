@@ -1,12 +1,12 @@
-#include "VkPMemberTitlesDlg.h"
+#include "part/ui/VkPMemberTitlesDlg.h"
 
-#include "BalloonTip.h"
-#include "DataGridCtrl.h"
-#include "Notice.h"
-#include "VkPMemberEdits.h"
-#include "VkPMemberTitleList.h"
-#include "VkSqlDialect.h"
-#include "VkUQtText.h"
+#include "uikit/BalloonTip.h"
+#include "uikit/DataGridCtrl.h"
+#include "platform/Notice.h"
+#include "part/ui/VkPMemberEdits.h"
+#include "part/data/VkPMemberTitleList.h"
+#include "dbcore/VkSqlDialect.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPMemberTitlesDlg.h"
 
 CVkPMemberTitlesDlg::CVkPMemberTitlesDlg(QWidget* parent)

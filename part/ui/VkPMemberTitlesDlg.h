@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "CString.h"
+#include "platform/CString.h"
 
 class CDatabase;
 class CDataGridCtrl;

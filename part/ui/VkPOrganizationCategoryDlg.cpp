@@ -1,13 +1,13 @@
-#include "VkPOrganizationCategoryDlg.h"
+#include "part/ui/VkPOrganizationCategoryDlg.h"
 
 #include <QtGui/QRegularExpressionValidator>
 
-#include "BalloonTip.h"
-#include "DataGridCtrl.h"
-#include "VkPCategoryPricing.h"
-#include "VkPMemberEdits.h"
-#include "VkPOrganizationCategory.h"
-#include "VkUQtText.h"
+#include "uikit/BalloonTip.h"
+#include "uikit/DataGridCtrl.h"
+#include "part/data/VkPCategoryPricing.h"
+#include "part/ui/VkPMemberEdits.h"
+#include "part/data/VkPOrganizationCategory.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPOrganizationCategoryDlg.h"
 
 namespace {

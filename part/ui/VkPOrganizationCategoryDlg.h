@@ -16,8 +16,8 @@
 
 #include <memory>
 
-#include "CString.h"
-#include "VkPContractPrices.h"
+#include "platform/CString.h"
+#include "part/data/VkPContractPrices.h"
 
 namespace Ui {
 class CVkPOrganizationCategoryDlg;

@@ -22,10 +22,10 @@
 
 #include <memory>
 
-#include "CString.h"
-#include "ProductCodes.h"
-#include "VkPContractPrices.h"
-#include "VkPOrganizationCategory.h"
+#include "platform/CString.h"
+#include "util/ProductCodes.h"
+#include "part/data/VkPContractPrices.h"
+#include "part/data/VkPOrganizationCategory.h"
 
 class CDatabase;
 namespace Ui {

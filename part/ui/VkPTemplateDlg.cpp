@@ -1,14 +1,14 @@
-#include "VkPTemplateDlg.h"
+#include "part/ui/VkPTemplateDlg.h"
 
 #include <QtGui/QRegularExpressionValidator>
 
 #include <algorithm>
 
-#include "BalloonTip.h"
-#include "DataGridCtrl.h"
-#include "EditDialogSupport.h"
-#include "Notice.h"
-#include "VkUQtText.h"
+#include "uikit/BalloonTip.h"
+#include "uikit/DataGridCtrl.h"
+#include "desktop/ui/EditDialogSupport.h"
+#include "platform/Notice.h"
+#include "desktop/ui/VkUQtText.h"
 #include "ui_VkPTemplateDlg.h"
 
 namespace {

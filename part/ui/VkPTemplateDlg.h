@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "CString.h"
-#include "DataTemplateEditor.h"
-#include "ProductCodes.h"
+#include "platform/CString.h"
+#include "part/data/DataTemplateEditor.h"
+#include "util/ProductCodes.h"
 
 namespace Ui {
 class CVkPTemplateDlg;

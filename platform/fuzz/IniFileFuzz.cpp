@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 namespace {
 

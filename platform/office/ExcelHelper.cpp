@@ -1,8 +1,8 @@
-#include "ExcelHelper.h"
+#include "platform/office/ExcelHelper.h"
 
-#include "Notice.h"
+#include "platform/Notice.h"
 
-#include "OfficeInstance.h"
+#include "platform/office/OfficeInstance.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontUnderline.hpp>

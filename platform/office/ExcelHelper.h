@@ -19,9 +19,9 @@
 // thread (the user-interface thread).
 #pragma once
 
-#include "CString.h"
-#include "Containers.h"
-#include "ExcelWorkbook.h"
+#include "platform/CString.h"
+#include "platform/Containers.h"
+#include "platform/ExcelWorkbook.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "OfficeInstance.h"
+#include "platform/office/OfficeInstance.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>

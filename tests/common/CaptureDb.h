@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Odbc.h"
+#include "platform/Odbc.h"
 
 namespace vktest {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "TableTest.h"
+#include "tests/common/TableTest.h"
 
 namespace vktest {
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "TestFiles.h"
+#include "tests/common/TestFiles.h"
 
 namespace vktest {
 

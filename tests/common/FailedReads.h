@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "Notice.h"
-#include "Odbc.h"
-#include "VkSqlDialect.h"
-#include "VkUFunctions.h"
+#include "platform/Notice.h"
+#include "platform/Odbc.h"
+#include "dbcore/VkSqlDialect.h"
+#include "util/VkUFunctions.h"
 
 namespace vktest {
 

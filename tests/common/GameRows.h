@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "LeagueRows.h"
-#include "QBGames.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBGames.h"
 
 namespace vktest {
 

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "ChildProgram.h"
-#include "QBWebSettings.h"
-#include "TestDb.h"
-#include "VkUFunctions.h"
+#include "tests/common/ChildProgram.h"
+#include "data/QBWebSettings.h"
+#include "tests/common/TestDb.h"
+#include "util/VkUFunctions.h"
 
 namespace vktest {
 

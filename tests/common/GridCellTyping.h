@@ -9,7 +9,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
-#include "DataGridCtrl.h"
+#include "uikit/DataGridCtrl.h"
 
 namespace vktest {
 

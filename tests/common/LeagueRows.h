@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "DynamicRecordset.h"
-#include "TestDb.h"
+#include "dbcore/DynamicRecordset.h"
+#include "tests/common/TestDb.h"
 
 namespace vktest {
 

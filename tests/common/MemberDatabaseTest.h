@@ -4,8 +4,8 @@
 // starts clean.
 #pragma once
 
-#include "Schema.h"
-#include "TestDb.h"
+#include "data/Schema.h"
+#include "tests/common/TestDb.h"
 
 namespace vktest {
 

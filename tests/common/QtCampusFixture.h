@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "Notice.h"
-#include "PasswordHash.h"
-#include "SampleCampus.h"
-#include "TestConfig.h"
-#include "TestDb.h"
+#include "platform/Notice.h"
+#include "data/PasswordHash.h"
+#include "tools/SampleCampus.h"
+#include "tests/common/TestConfig.h"
+#include "tests/common/TestDb.h"
 
 namespace vktest {
 

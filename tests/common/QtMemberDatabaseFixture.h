@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "QtCampusFixture.h"
-#include "QtWindowTest.h"
-#include "Schema.h"
+#include "tests/common/QtCampusFixture.h"
+#include "tests/common/QtWindowTest.h"
+#include "data/Schema.h"
 
 namespace vktest {
 

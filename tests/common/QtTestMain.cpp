@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "QtTestRegistry.h"
+#include "tests/common/QtTestRegistry.h"
 
 #ifndef VK_SCREENSHOT_DIR
 #define VK_SCREENSHOT_DIR "screenshots"

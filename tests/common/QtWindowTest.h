@@ -13,7 +13,7 @@
 #include <memory>
 #include <set>
 
-#include "QtTestRegistry.h"
+#include "tests/common/QtTestRegistry.h"
 
 namespace vktest {
 

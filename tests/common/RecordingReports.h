@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "RecordingWorkbook.h"
-#include "ReportRun.h"
+#include "tests/common/RecordingWorkbook.h"
+#include "desktop/core/ReportRun.h"
 
 namespace vktest {
 

@@ -5,7 +5,7 @@
 // does not exist unless `anyPath` is set.
 #pragma once
 
-#include "ExcelWorkbook.h"
+#include "platform/ExcelWorkbook.h"
 
 #include <filesystem>
 #include <map>

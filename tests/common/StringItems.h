@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Containers.h"
+#include "platform/Containers.h"
 
 namespace vktest {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "DynamicRecordset.h"
-#include "Notice.h"
-#include "TestConfig.h"
-#include "TestDb.h"
+#include "dbcore/DynamicRecordset.h"
+#include "platform/Notice.h"
+#include "tests/common/TestConfig.h"
+#include "tests/common/TestDb.h"
 
 namespace vktest {
 

@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "ProgramFolder.h"
-#include "VkUFunctions.h"
+#include "platform/ProgramFolder.h"
+#include "util/VkUFunctions.h"
 
 namespace vktest {
 

@@ -55,8 +55,8 @@
 #include <string>
 #include <vector>
 
-#include "Odbc.h"
-#include "SqlScript.h"
+#include "platform/Odbc.h"
+#include "platform/SqlScript.h"
 
 namespace vktest {
 

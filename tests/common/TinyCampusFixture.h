@@ -4,13 +4,13 @@
 // (the hashes' strength is not under test).
 #pragma once
 
-#include "DesktopUsers.h"
-#include "PasswordHash.h"
-#include "QBDesktopUserOptions.h"
-#include "QBSports.h"
-#include "SampleCampus.h"
-#include "TableTest.h"
-#include "VkUFunctions.h"
+#include "data/DesktopUsers.h"
+#include "data/PasswordHash.h"
+#include "data/QBDesktopUserOptions.h"
+#include "data/QBSports.h"
+#include "tools/SampleCampus.h"
+#include "tests/common/TableTest.h"
+#include "util/VkUFunctions.h"
 
 namespace vktest {
 

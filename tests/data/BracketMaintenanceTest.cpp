@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "GameRows.h"
-#include "QBBrackets.h"
-#include "TableTest.h"
+#include "tests/common/GameRows.h"
+#include "data/QBBrackets.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

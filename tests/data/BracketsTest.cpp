@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "BracketGames.h"
-#include "LeagueRows.h"
-#include "QBBrackets.h"
-#include "QBTeams.h"
-#include "TableTest.h"
+#include "data/BracketGames.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBBrackets.h"
+#include "data/QBTeams.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

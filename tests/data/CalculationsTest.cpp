@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "Calculations.h"
-#include "LeagueRows.h"
-#include "TableTest.h"
+#include "data/Calculations.h"
+#include "tests/common/LeagueRows.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

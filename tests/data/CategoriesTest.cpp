@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Categories.h"
-#include "CategoryTableTest.h"
-#include "TableTest.h"
+#include "data/Categories.h"
+#include "tests/common/CategoryTableTest.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "QBColumnHeaders.h"
-#include "TableTest.h"
+#include "data/QBColumnHeaders.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Consistency.h"
-#include "LeagueRows.h"
-#include "QBStatistics.h"
-#include "TableTest.h"
+#include "data/Consistency.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBStatistics.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

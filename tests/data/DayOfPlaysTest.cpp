@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "LeagueRows.h"
-#include "QBDayOfPlays.h"
-#include "TableTest.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBDayOfPlays.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

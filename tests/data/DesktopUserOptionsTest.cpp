@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "QBDesktopUserOptions.h"
-#include "TableTest.h"
+#include "data/QBDesktopUserOptions.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

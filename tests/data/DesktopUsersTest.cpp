@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "DesktopUsers.h"
-#include "PasswordHash.h"
-#include "QBDesktopUserOptions.h"
-#include "TableTest.h"
+#include "data/DesktopUsers.h"
+#include "data/PasswordHash.h"
+#include "data/QBDesktopUserOptions.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "GameRows.h"
-#include "LeagueRows.h"
-#include "QBBrackets.h"
-#include "QBDivisions.h"
-#include "QBTeams.h"
-#include "TableTest.h"
+#include "tests/common/GameRows.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBBrackets.h"
+#include "data/QBDivisions.h"
+#include "data/QBTeams.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

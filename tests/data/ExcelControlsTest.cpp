@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "QBExcelControls.h"
-#include "TableTest.h"
+#include "data/QBExcelControls.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Facilities.h"
-#include "TableTest.h"
-#include "VkUFunctions.h"
+#include "data/Facilities.h"
+#include "tests/common/TableTest.h"
+#include "util/VkUFunctions.h"
 
 namespace {
 

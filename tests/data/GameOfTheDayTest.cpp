@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "GameRows.h"
-#include "QBGameOfTheDays.h"
-#include "TableTest.h"
+#include "tests/common/GameRows.h"
+#include "data/QBGameOfTheDays.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "GameRows.h"
-#include "Holds.h"
-#include "QBGames.h"
-#include "QBStatistics.h"
-#include "SportStatistics.h"
-#include "StandingsFixture.h"
-#include "TableTest.h"
+#include "tests/common/GameRows.h"
+#include "util/Holds.h"
+#include "data/QBGames.h"
+#include "data/QBStatistics.h"
+#include "data/SportStatistics.h"
+#include "tests/data/StandingsFixture.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "GameRows.h"
-#include "QBGames.h"
-#include "TableTest.h"
-#include "VkUFunctions.h"
+#include "tests/common/GameRows.h"
+#include "data/QBGames.h"
+#include "tests/common/TableTest.h"
+#include "util/VkUFunctions.h"
 
 namespace {
 

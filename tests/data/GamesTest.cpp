@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "LeagueRows.h"
-#include "QBGames.h"
-#include "TableTest.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBGames.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "Consistency.h"
-#include "QBDayOfPlays.h"
-#include "QBRosters.h"
-#include "QBStatistics.h"
-#include "SportStatistics.h"
-#include "StandingsFixture.h"
-#include "TableTest.h"
+#include "data/Consistency.h"
+#include "data/QBDayOfPlays.h"
+#include "data/QBRosters.h"
+#include "data/QBStatistics.h"
+#include "data/SportStatistics.h"
+#include "tests/data/StandingsFixture.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "Consistency.h"
-#include "LeagueRows.h"
-#include "QBLeagues.h"
-#include "QBTeams.h"
-#include "TableTest.h"
+#include "data/Consistency.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBLeagues.h"
+#include "data/QBTeams.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

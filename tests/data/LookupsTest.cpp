@@ -2,12 +2,12 @@
 // and teams by name, and a participant's teams in a sport.
 #include <gtest/gtest.h>
 
-#include "LeagueRows.h"
-#include "QBRosters.h"
-#include "QBSports.h"
-#include "QBTeams.h"
-#include "TableTest.h"
-#include "Terms.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBRosters.h"
+#include "data/QBSports.h"
+#include "data/QBTeams.h"
+#include "tests/common/TableTest.h"
+#include "data/Terms.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <string>
 
-#include "NewSeasonPassword.h"
-#include "PasswordHash.h"
-#include "Profile.h"
-#include "TestConfig.h"
+#include "data/NewSeasonPassword.h"
+#include "data/PasswordHash.h"
+#include "platform/Profile.h"
+#include "tests/common/TestConfig.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Options.h"
-#include "TableTest.h"
+#include "data/Options.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "Categories.h"
-#include "ParticipantTitles.h"
-#include "Participants.h"
-#include "TableTest.h"
+#include "data/Categories.h"
+#include "data/ParticipantTitles.h"
+#include "data/Participants.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

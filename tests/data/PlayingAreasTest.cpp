@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Facilities.h"
-#include "PlayingAreas.h"
-#include "TableTest.h"
+#include "data/Facilities.h"
+#include "data/PlayingAreas.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

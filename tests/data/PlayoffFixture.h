@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "GameRows.h"
-#include "QBGames.h"
-#include "QBTeams.h"
-#include "StandingsFixture.h"
+#include "tests/common/GameRows.h"
+#include "data/QBGames.h"
+#include "data/QBTeams.h"
+#include "tests/data/StandingsFixture.h"
 
 namespace vktest {
 

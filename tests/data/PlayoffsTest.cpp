@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "PlayoffFixture.h"
-#include "QBBrackets.h"
-#include "TableTest.h"
+#include "tests/data/PlayoffFixture.h"
+#include "data/QBBrackets.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

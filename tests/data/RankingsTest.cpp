@@ -3,11 +3,11 @@
 #include <clocale>
 #include <string>
 
-#include "QBRankingBreakdowns.h"
-#include "QBRankings.h"
-#include "StandingsFixture.h"
-#include "TableTest.h"
-#include "TestLocale.h"
+#include "data/QBRankingBreakdowns.h"
+#include "data/QBRankings.h"
+#include "tests/data/StandingsFixture.h"
+#include "tests/common/TableTest.h"
+#include "tests/common/TestLocale.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "LeagueRows.h"
-#include "QBRosters.h"
-#include "TableTest.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBRosters.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DynamicRecordset.h"
-#include "Schema.h"
-#include "TestDb.h"
+#include "dbcore/DynamicRecordset.h"
+#include "data/Schema.h"
+#include "tests/common/TestDb.h"
 
 namespace {
 

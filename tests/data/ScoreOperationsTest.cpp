@@ -16,15 +16,15 @@
 #include <thread>
 #include <vector>
 
-#include "DynamicRecordset.h"
-#include "GameRows.h"
-#include "Holds.h"
-#include "PlayoffFixture.h"
-#include "QBBrackets.h"
-#include "QBDivisions.h"
-#include "QBScoreOperations.h"
-#include "StandingsFixture.h"
-#include "TableTest.h"
+#include "dbcore/DynamicRecordset.h"
+#include "tests/common/GameRows.h"
+#include "util/Holds.h"
+#include "tests/data/PlayoffFixture.h"
+#include "data/QBBrackets.h"
+#include "data/QBDivisions.h"
+#include "data/QBScoreOperations.h"
+#include "tests/data/StandingsFixture.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

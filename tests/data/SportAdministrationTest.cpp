@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "Consistency.h"
-#include "GameRows.h"
-#include "LeagueRows.h"
-#include "QBColumnHeaders.h"
-#include "QBDivisions.h"
-#include "QBLeagues.h"
-#include "QBRosters.h"
-#include "QBSports.h"
-#include "QBStatistics.h"
-#include "QBTeams.h"
-#include "SportStatistics.h"
-#include "TableTest.h"
-#include "Terms.h"
+#include "data/Consistency.h"
+#include "tests/common/GameRows.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBColumnHeaders.h"
+#include "data/QBDivisions.h"
+#include "data/QBLeagues.h"
+#include "data/QBRosters.h"
+#include "data/QBSports.h"
+#include "data/QBStatistics.h"
+#include "data/QBTeams.h"
+#include "data/SportStatistics.h"
+#include "tests/common/TableTest.h"
+#include "data/Terms.h"
 
 namespace {
 

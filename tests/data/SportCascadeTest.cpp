@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "Consistency.h"
-#include "GameRows.h"
-#include "Holds.h"
-#include "QBBrackets.h"
-#include "QBDivisions.h"
-#include "QBGameOfTheDays.h"
-#include "QBSports.h"
-#include "QBStatistics.h"
-#include "QBTeams.h"
-#include "SportStatistics.h"
-#include "TableTest.h"
+#include "data/Consistency.h"
+#include "tests/common/GameRows.h"
+#include "util/Holds.h"
+#include "data/QBBrackets.h"
+#include "data/QBDivisions.h"
+#include "data/QBGameOfTheDays.h"
+#include "data/QBSports.h"
+#include "data/QBStatistics.h"
+#include "data/QBTeams.h"
+#include "data/SportStatistics.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

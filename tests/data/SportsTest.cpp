@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "QBSports.h"
-#include "QBTeams.h"
-#include "TableTest.h"
-#include "VkUFunctions.h"
+#include "data/QBSports.h"
+#include "data/QBTeams.h"
+#include "tests/common/TableTest.h"
+#include "util/VkUFunctions.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <type_traits>
 #include <variant>
 
-#include "LeagueRows.h"
-#include "QBDivisions.h"
-#include "QBGames.h"
-#include "QBLeagues.h"
-#include "QBRankings.h"
-#include "QBScoreOperations.h"
-#include "QBTeams.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBDivisions.h"
+#include "data/QBGames.h"
+#include "data/QBLeagues.h"
+#include "data/QBRankings.h"
+#include "data/QBScoreOperations.h"
+#include "data/QBTeams.h"
 
 namespace vktest {
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "StandingsLabels.h"
+#include "data/StandingsLabels.h"
 
 namespace {
 

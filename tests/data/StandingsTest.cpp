@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "StandingsFixture.h"
-#include "TableTest.h"
+#include "tests/data/StandingsFixture.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

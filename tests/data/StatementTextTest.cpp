@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "CaptureDb.h"
-#include "Facilities.h"
-#include "Holds.h"
-#include "Notice.h"
-#include "TestConfig.h"
+#include "tests/common/CaptureDb.h"
+#include "data/Facilities.h"
+#include "util/Holds.h"
+#include "platform/Notice.h"
+#include "tests/common/TestConfig.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "LeagueRows.h"
-#include "QBStatistics.h"
-#include "SportStatistics.h"
-#include "TableTest.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBStatistics.h"
+#include "data/SportStatistics.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "LeagueRows.h"
-#include "QBTeams.h"
-#include "TableTest.h"
+#include "tests/common/LeagueRows.h"
+#include "data/QBTeams.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "QBColors.h"
-#include "TableTest.h"
-#include "Terms.h"
+#include "data/QBColors.h"
+#include "tests/common/TableTest.h"
+#include "data/Terms.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "QBSports.h"
-#include "QBWebSettings.h"
-#include "TableTest.h"
+#include "data/QBSports.h"
+#include "data/QBWebSettings.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

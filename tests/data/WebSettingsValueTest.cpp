@@ -7,10 +7,10 @@
 #include <utility>
 #include <variant>
 
-#include "DynamicRecordset.h"
-#include "Odbc.h"
-#include "QBWebSettingsValue.h"
-#include "TableTest.h"
+#include "dbcore/DynamicRecordset.h"
+#include "platform/Odbc.h"
+#include "data/QBWebSettingsValue.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

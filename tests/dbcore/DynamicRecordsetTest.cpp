@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "DynamicRecordset.h"
-#include "Notice.h"
-#include "TestDb.h"
-#include "TestLocale.h"
+#include "dbcore/DynamicRecordset.h"
+#include "platform/Notice.h"
+#include "tests/common/TestDb.h"
+#include "tests/common/TestLocale.h"
 
 namespace {
 

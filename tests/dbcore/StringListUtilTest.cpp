@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "StringListUtil.h"
+#include "dbcore/StringListUtil.h"
 
 namespace {
 

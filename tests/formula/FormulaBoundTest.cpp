@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "FormulaBound.h"
-#include "FormulaParser.h"
-#include "FormulaTestUtil.h"
+#include "formula/FormulaBound.h"
+#include "formula/FormulaParser.h"
+#include "tests/formula/FormulaTestUtil.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <memory>
 
-#include "FormulaParser.h"
-#include "FormulaTestUtil.h"
+#include "formula/FormulaParser.h"
+#include "tests/formula/FormulaTestUtil.h"
 
 namespace {
 

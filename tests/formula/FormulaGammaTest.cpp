@@ -4,7 +4,7 @@
 #include <limits>
 #include <numbers>
 
-#include "FormulaGamma.h"
+#include "formula/FormulaGamma.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <memory>
 
-#include "FormulaNode.h"
-#include "FormulaTestUtil.h"
+#include "formula/FormulaNode.h"
+#include "tests/formula/FormulaTestUtil.h"
 
 namespace {
 

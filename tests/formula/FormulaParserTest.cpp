@@ -2,7 +2,7 @@
 // rules, number reading and the text it hands back.
 #include <gtest/gtest.h>
 
-#include "TestLocale.h"
+#include "tests/common/TestLocale.h"
 
 #include <clocale>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "FormulaBound.h"
-#include "FormulaParser.h"
-#include "FormulaTestUtil.h"
+#include "formula/FormulaBound.h"
+#include "formula/FormulaParser.h"
+#include "tests/formula/FormulaTestUtil.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "FormulaNode.h"
+#include "formula/FormulaNode.h"
 
 template <class T>
 bool IsNode(const CFormulaNode* node) {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "CommandLine.h"
-#include "ImpExpProgram.h"
+#include "impexp/CommandLine.h"
+#include "tests/impexp/ImpExpProgram.h"
 
 namespace {
 

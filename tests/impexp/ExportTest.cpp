@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "ExportEngine.h"
-#include "ImpExpProgram.h"
-#include "MemberText.h"
-#include "SqliteGuard.h"
-#include "TableTest.h"
+#include "impexp/ExportEngine.h"
+#include "tests/impexp/ImpExpProgram.h"
+#include "impexp/MemberText.h"
+#include "platform/SqliteGuard.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ChildProgram.h"
+#include "tests/common/ChildProgram.h"
 
 namespace vktest {
 

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "DataTemplates.h"
-#include "ImportEngine.h"
-#include "TableTest.h"
+#include "part/data/DataTemplates.h"
+#include "impexp/ImportEngine.h"
+#include "tests/common/TableTest.h"
 
 namespace vktest {
 

@@ -3,10 +3,10 @@
 // built program (exit codes, a kill in the middle).
 #include <gtest/gtest.h>
 
-#include "ImpExpProgram.h"
-#include "ImportFixture.h"
-#include "MemberText.h"
-#include "Participants.h"
+#include "tests/impexp/ImpExpProgram.h"
+#include "tests/impexp/ImportFixture.h"
+#include "impexp/MemberText.h"
+#include "data/Participants.h"
 
 namespace {
 

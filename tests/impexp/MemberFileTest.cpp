@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ExportLayout.h"
-#include "MemberFile.h"
-#include "MemberText.h"
+#include "impexp/ExportLayout.h"
+#include "impexp/MemberFile.h"
+#include "impexp/MemberText.h"
 
 namespace {
 

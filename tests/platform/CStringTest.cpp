@@ -2,9 +2,9 @@
 
 #include <clocale>
 
-#include "CString.h"
-#include "TestLocale.h"
-#include "Containers.h"
+#include "platform/CString.h"
+#include "tests/common/TestLocale.h"
+#include "platform/Containers.h"
 
 TEST(CString, FormatIsTypeSafeAndUsesTheCLocale) {
     struct Case { CString got; const char* want; };

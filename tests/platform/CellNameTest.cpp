@@ -1,4 +1,4 @@
-#include "ExcelWorkbook.h"
+#include "platform/ExcelWorkbook.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "FileReplacement.h"
+#include "platform/FileReplacement.h"
 
 namespace {
 

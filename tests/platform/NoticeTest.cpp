@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Notice.h"
+#include "platform/Notice.h"
 
 TEST(Notice, DefaultAnswers) {
     struct Case { UINT type; int want; };

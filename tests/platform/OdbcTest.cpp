@@ -6,9 +6,9 @@
 #include <thread>
 
 
-#include "Odbc.h"
-#include "TestDb.h"
-#include "TestLocale.h"
+#include "platform/Odbc.h"
+#include "tests/common/TestDb.h"
+#include "tests/common/TestLocale.h"
 
 using vktest::DbTest;
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <ctime>
 
-#include "OdbcApi.h"
-#include "OleDateTime.h"
+#include "platform/OdbcApi.h"
+#include "platform/OleDateTime.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "ProgramFolder.h"
-#include "TestFiles.h"
+#include "platform/ProgramFolder.h"
+#include "tests/common/TestFiles.h"
 
 namespace fs = std::filesystem;
 

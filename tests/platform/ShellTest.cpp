@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "ProgramFolder.h"
-#include "Shell.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Shell.h"
 
 namespace fs = std::filesystem;
 

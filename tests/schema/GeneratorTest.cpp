@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
+#include "tests/common/TestFiles.h"
 
 namespace {
 

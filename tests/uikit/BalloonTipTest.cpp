@@ -8,8 +8,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "BalloonTip.h"
-#include "Screenshot.h"
+#include "uikit/BalloonTip.h"
+#include "tests/uikit/Screenshot.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
-#include "BalloonTip.h"
-#include "DataGridCtrl.h"
-#include "GridCellTyping.h"
-#include "Screenshot.h"
+#include "uikit/BalloonTip.h"
+#include "uikit/DataGridCtrl.h"
+#include "tests/common/GridCellTyping.h"
+#include "tests/uikit/Screenshot.h"
 
 namespace {
 

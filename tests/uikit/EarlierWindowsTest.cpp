@@ -5,8 +5,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 
-#include "BalloonTip.h"
-#include "QtTestRegistry.h"
+#include "uikit/BalloonTip.h"
+#include "tests/common/QtTestRegistry.h"
 
 class CEarlierWindowsLeftOpenTest : public QObject {
     Q_OBJECT

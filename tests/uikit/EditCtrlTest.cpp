@@ -3,9 +3,9 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QFormLayout>
 
-#include "MaskEditCtrl.h"
-#include "NumericEditCtrl.h"
-#include "Screenshot.h"
+#include "uikit/MaskEditCtrl.h"
+#include "uikit/NumericEditCtrl.h"
+#include "tests/uikit/Screenshot.h"
 
 class CEditCtrlTest : public QObject {
     Q_OBJECT

@@ -12,8 +12,8 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
-#include "ExplorerCtrl.h"
-#include "Screenshot.h"
+#include "uikit/ExplorerCtrl.h"
+#include "tests/uikit/Screenshot.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QListWidget>
 
-#include "ExplorerCtrl.h"
-#include "OutlookBarCtrl.h"
-#include "Screenshot.h"
+#include "uikit/ExplorerCtrl.h"
+#include "uikit/OutlookBarCtrl.h"
+#include "tests/uikit/Screenshot.h"
 
 class COutlookBarCtrlTest : public QObject {
     Q_OBJECT

@@ -2,8 +2,8 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QTableView>
 
-#include "RangeCalendarCtrl.h"
-#include "Screenshot.h"
+#include "uikit/RangeCalendarCtrl.h"
+#include "tests/uikit/Screenshot.h"
 
 class CRangeCalendarCtrlTest : public QObject {
     Q_OBJECT

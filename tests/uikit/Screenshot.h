@@ -6,7 +6,7 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QWidget>
 
-#include "QtWindowTest.h"
+#include "tests/common/QtWindowTest.h"
 
 namespace uikittest {
 

@@ -5,9 +5,9 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QToolBar>
 
-#include "GridCellTyping.h"
-#include "Screenshot.h"
-#include "ToolBarCtrl.h"
+#include "tests/common/GridCellTyping.h"
+#include "tests/uikit/Screenshot.h"
+#include "uikit/ToolBarCtrl.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "DailySection.h"
-#include "TestConfig.h"
+#include "util/DailySection.h"
+#include "tests/common/TestConfig.h"
 
 namespace {
 

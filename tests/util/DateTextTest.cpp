@@ -1,7 +1,7 @@
 // Date texts typed into grid cells and given on command lines.
 #include <gtest/gtest.h>
 
-#include "DateText.h"
+#include "util/DateText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "Holds.h"
-#include "TableTest.h"
+#include "util/Holds.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "HtmlFile.h"
-#include "Notice.h"
-#include "TestFiles.h"
+#include "util/HtmlFile.h"
+#include "platform/Notice.h"
+#include "tests/common/TestFiles.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "Notice.h"
-#include "TestConfig.h"
-#include "VkUFunctions.h"
+#include "platform/Notice.h"
+#include "tests/common/TestConfig.h"
+#include "util/VkUFunctions.h"
 
 TEST(VkUConfiguration, DriverSettingGivesTheKind) {
     struct Case { const char* driver; int kind; };

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "VkUFunctions.h"
+#include "util/VkUFunctions.h"
 
 namespace {
 const COleDateTime kJan31(2005, 1, 31, 14, 5, 0);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "WebPageNames.h"
+#include "util/WebPageNames.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // a day-of-play row.
 #include <gtest/gtest.h>
 
-#include "GameRows.h"
-#include "CaptureDb.h"
-#include "QBDayOfPlays.h"
-#include "QBGames.h"
-#include "TableTest.h"
+#include "tests/common/GameRows.h"
+#include "tests/common/CaptureDb.h"
+#include "data/QBDayOfPlays.h"
+#include "data/QBGames.h"
+#include "tests/common/TableTest.h"
 
 namespace {
 

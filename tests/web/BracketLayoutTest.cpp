@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "BracketLayout.h"
+#include "web/BracketLayout.h"
 
 namespace {
 

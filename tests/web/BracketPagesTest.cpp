@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "GameRows.h"
-#include "PageFolderTest.h"
-#include "QBBrackets.h"
-#include "QBGames.h"
-#include "WebPages.h"
+#include "tests/common/GameRows.h"
+#include "tests/web/PageFolderTest.h"
+#include "data/QBBrackets.h"
+#include "data/QBGames.h"
+#include "web/WebPages.h"
 
 namespace {
 

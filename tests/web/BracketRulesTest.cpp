@@ -2,8 +2,8 @@
 // teams they count on, game numbers and the winner of a played game.
 #include <gtest/gtest.h>
 
-#include "BracketRules.h"
-#include "QBGames.h"
+#include "data/BracketRules.h"
+#include "data/QBGames.h"
 
 namespace {
 

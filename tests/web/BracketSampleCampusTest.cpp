@@ -6,16 +6,16 @@
 
 #include <string>
 
-#include "PageFolderTest.h"
-#include "Profile.h"
-#include "QBBrackets.h"
-#include "QBGames.h"
-#include "QBSports.h"
-#include "QBTeams.h"
-#include "QBWebSettings.h"
-#include "SampleCampus.h"
-#include "Terms.h"
-#include "WebPages.h"
+#include "tests/web/PageFolderTest.h"
+#include "platform/Profile.h"
+#include "data/QBBrackets.h"
+#include "data/QBGames.h"
+#include "data/QBSports.h"
+#include "data/QBTeams.h"
+#include "data/QBWebSettings.h"
+#include "tools/SampleCampus.h"
+#include "data/Terms.h"
+#include "web/WebPages.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <functional>
 #include <string>
 
-#include "CoreHtmlCheck.h"
-#include "HtmlFile.h"
-#include "Notice.h"
-#include "Standings.h"
-#include "WebGlobals.h"
-#include "WebPages.h"
-#include "WebRun.h"
+#include "tests/web/CoreHtmlCheck.h"
+#include "util/HtmlFile.h"
+#include "platform/Notice.h"
+#include "web/Standings.h"
+#include "web/WebGlobals.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 

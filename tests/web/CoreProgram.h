@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "ChildProgram.h"
-#include "CoreHtmlCheck.h"
+#include "tests/common/ChildProgram.h"
+#include "tests/web/CoreHtmlCheck.h"
 
 namespace vktest {
 

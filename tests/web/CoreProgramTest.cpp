@@ -18,21 +18,21 @@
 #include <string>
 #include <vector>
 
-#include "CoreProgram.h"
-#include "Notice.h"
-#include "Options.h"
-#include "Profile.h"
-#include "QBSports.h"
-#include "QBWebSettings.h"
-#include "SampleCampus.h"
-#include "TestConfig.h"
-#include "TestDb.h"
-#include "Terms.h"
-#include "QBDivisions.h"
-#include "QBRosters.h"
-#include "QBTeams.h"
-#include "VkUFunctions.h"
-#include "WebPageNames.h"
+#include "tests/web/CoreProgram.h"
+#include "platform/Notice.h"
+#include "data/Options.h"
+#include "platform/Profile.h"
+#include "data/QBSports.h"
+#include "data/QBWebSettings.h"
+#include "tools/SampleCampus.h"
+#include "tests/common/TestConfig.h"
+#include "tests/common/TestDb.h"
+#include "data/Terms.h"
+#include "data/QBDivisions.h"
+#include "data/QBRosters.h"
+#include "data/QBTeams.h"
+#include "util/VkUFunctions.h"
+#include "util/WebPageNames.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "QBSports.h"
-#include "QBWebSettings.h"
-#include "TableTest.h"
-#include "Terms.h"
-#include "WebGlobals.h"
-#include "WebRun.h"
+#include "data/QBSports.h"
+#include "data/QBWebSettings.h"
+#include "tests/common/TableTest.h"
+#include "data/Terms.h"
+#include "web/WebGlobals.h"
+#include "web/WebRun.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "GameRows.h"
-#include "PageFolderTest.h"
-#include "Profile.h"
-#include "StatisticsHtmlCheck.h"
-#include "WebPages.h"
+#include "tests/common/GameRows.h"
+#include "tests/web/PageFolderTest.h"
+#include "platform/Profile.h"
+#include "tests/web/StatisticsHtmlCheck.h"
+#include "web/WebPages.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "DivisionPages.h"
-#include "LeaguesTestSupport.h"
-#include "Options.h"
-#include "Standings.h"
+#include "web/DivisionPages.h"
+#include "tests/web/LeaguesTestSupport.h"
+#include "data/Options.h"
+#include "web/Standings.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "DivisionPages.h"
-#include "LeaguesTestSupport.h"
+#include "web/DivisionPages.h"
+#include "tests/web/LeaguesTestSupport.h"
 
 namespace {
 

@@ -15,21 +15,21 @@
 #include <string>
 #include <vector>
 
-#include "CoreHtmlCheck.h"
-#include "PageFolderTest.h"
-#include "Facilities.h"
-#include "PlayingAreas.h"
-#include "QBColumnHeaders.h"
-#include "QBDayOfPlays.h"
-#include "QBDivisions.h"
-#include "QBGames.h"
-#include "QBLeagues.h"
-#include "QBSports.h"
-#include "QBTeams.h"
-#include "TableTest.h"
-#include "Terms.h"
-#include "WebGlobals.h"
-#include "WebPages.h"
+#include "tests/web/CoreHtmlCheck.h"
+#include "tests/web/PageFolderTest.h"
+#include "data/Facilities.h"
+#include "data/PlayingAreas.h"
+#include "data/QBColumnHeaders.h"
+#include "data/QBDayOfPlays.h"
+#include "data/QBDivisions.h"
+#include "data/QBGames.h"
+#include "data/QBLeagues.h"
+#include "data/QBSports.h"
+#include "data/QBTeams.h"
+#include "tests/common/TableTest.h"
+#include "data/Terms.h"
+#include "web/WebGlobals.h"
+#include "web/WebPages.h"
 
 namespace vktest {
 

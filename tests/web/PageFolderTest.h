@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <string>
 
-#include "CoreHtmlCheck.h"
-#include "PasswordHash.h"
-#include "QBWebSettings.h"
-#include "SampleCampus.h"
-#include "TableTest.h"
-#include "WebGlobals.h"
-#include "WebRun.h"
+#include "tests/web/CoreHtmlCheck.h"
+#include "data/PasswordHash.h"
+#include "data/QBWebSettings.h"
+#include "tools/SampleCampus.h"
+#include "tests/common/TableTest.h"
+#include "web/WebGlobals.h"
+#include "web/WebRun.h"
 
 namespace vktest {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "DivisionPages.h"
-#include "LeagueRows.h"
-#include "LeaguesTestSupport.h"
-#include "StatisticSums.h"
+#include "web/DivisionPages.h"
+#include "tests/common/LeagueRows.h"
+#include "tests/web/LeaguesTestSupport.h"
+#include "web/StatisticSums.h"
 
 namespace {
 

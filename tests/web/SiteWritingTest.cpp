@@ -13,16 +13,16 @@
 #include <thread>
 #include <vector>
 
-#include "PageFolderTest.h"
-#include "QBDivisions.h"
-#include "QBSports.h"
-#include "QBTeams.h"
-#include "SportReads.h"
-#include "Terms.h"
-#include "VkSqlDialect.h"
-#include "VkUFunctions.h"
-#include "WebPageNames.h"
-#include "WebPages.h"
+#include "tests/web/PageFolderTest.h"
+#include "data/QBDivisions.h"
+#include "data/QBSports.h"
+#include "data/QBTeams.h"
+#include "web/SportReads.h"
+#include "data/Terms.h"
+#include "dbcore/VkSqlDialect.h"
+#include "util/VkUFunctions.h"
+#include "util/WebPageNames.h"
+#include "web/WebPages.h"
 
 namespace {
 

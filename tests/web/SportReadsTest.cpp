@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "Calculations.h"
-#include "PlayingAreas.h"
-#include "QBDivisions.h"
-#include "QBGames.h"
-#include "QBLeagues.h"
-#include "QBRosters.h"
-#include "SportReads.h"
-#include "StatisticSums.h"
-#include "StatisticsFixture.h"
+#include "data/Calculations.h"
+#include "data/PlayingAreas.h"
+#include "data/QBDivisions.h"
+#include "data/QBGames.h"
+#include "data/QBLeagues.h"
+#include "data/QBRosters.h"
+#include "web/SportReads.h"
+#include "web/StatisticSums.h"
+#include "tests/web/StatisticsFixture.h"
 
 namespace {
 

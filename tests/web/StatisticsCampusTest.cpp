@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "QBGameOfTheDays.h"
-#include "SampleCampus.h"
-#include "Standings.h"
-#include "StatisticsFixture.h"
-#include "Terms.h"
-#include "WebPages.h"
+#include "data/QBGameOfTheDays.h"
+#include "tools/SampleCampus.h"
+#include "web/Standings.h"
+#include "tests/web/StatisticsFixture.h"
+#include "data/Terms.h"
+#include "web/WebPages.h"
 
 namespace {
 

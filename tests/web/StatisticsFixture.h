@@ -9,15 +9,15 @@
 
 #include <filesystem>
 
-#include "LeagueRows.h"
-#include "StatisticsHtmlCheck.h"
-#include "WebGlobals.h"
-#include "QBSports.h"
-#include "QBStatistics.h"
-#include "SportStatistics.h"
-#include "StatisticSums.h"
-#include "TableTest.h"
-#include "WebRun.h"
+#include "tests/common/LeagueRows.h"
+#include "tests/web/StatisticsHtmlCheck.h"
+#include "web/WebGlobals.h"
+#include "data/QBSports.h"
+#include "data/QBStatistics.h"
+#include "data/SportStatistics.h"
+#include "web/StatisticSums.h"
+#include "tests/common/TableTest.h"
+#include "web/WebRun.h"
 
 namespace vktest {
 

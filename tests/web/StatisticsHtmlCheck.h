@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CoreHtmlCheck.h"
+#include "tests/web/CoreHtmlCheck.h"
 
 namespace vktest {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "StatisticsFixture.h"
-#include "WebPages.h"
+#include "tests/web/StatisticsFixture.h"
+#include "web/WebPages.h"
 
 namespace {
 

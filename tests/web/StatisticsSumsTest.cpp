@@ -7,10 +7,10 @@
 #include <tuple>
 #include <vector>
 
-#include "Calculations.h"
-#include "StatisticsFixture.h"
-#include "StatisticSums.h"
-#include "WebRun.h"
+#include "data/Calculations.h"
+#include "tests/web/StatisticsFixture.h"
+#include "web/StatisticSums.h"
+#include "web/WebRun.h"
 
 namespace {
 

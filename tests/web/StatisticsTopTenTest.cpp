@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Standings.h"
-#include "StatisticsFixture.h"
-#include "WebPages.h"
+#include "web/Standings.h"
+#include "tests/web/StatisticsFixture.h"
+#include "web/WebPages.h"
 
 namespace {
 

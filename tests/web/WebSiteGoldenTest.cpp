@@ -20,8 +20,8 @@
 #include <sstream>
 #include <string>
 
-#include "PageFolderTest.h"
-#include "WebPages.h"
+#include "tests/web/PageFolderTest.h"
+#include "web/WebPages.h"
 
 namespace {
 

@@ -1,0 +1,355 @@
+#include "client/core/brackets/BracketSave.h"
+
+#include <regex>
+
+#include "platform/Notice.h"
+#include "platform/Odbc.h"
+#include "data/PlayingAreas.h"
+#include "data/QBBrackets.h"
+#include "data/QBGames.h"
+#include "data/QBSports.h"
+#include "dbcore/VkTable.h"
+#include "util/VkUFunctions.h"
+
+namespace {
+
+constexpr const char* kConflictMessage =
+    "The Game:\n\tGame Number:\t%d\n\tSport Name:\t%s\n\tBracket:\t\t%s\n\tTop Team:\t%s\n\tBottom Team:\t%s\n"
+    "\tDate:\t\t%s\n\tTime:\t\t%s\n\tArea:\t\t%s\n\nConflicts with:\n\tGame Number:\t%d\n\tSport Name:\t%s\n"
+    "\tDivision/Bracket:\t%s\n\tHome Team:\t%s\n\tAway Team:\t%s\n\tDate:\t\t%s\n\tTime:\t\t%s\n\tArea:\t\t%s\n\n"
+    "Do you want to reschedule this game?\nPress Yes to go back to the bracket and No to overide the conflict.";
+
+// The parts of an information text read: false when the text holds both
+// separators and its date or time does not read (strWhat names the part).
+struct InfoParts {
+    bool present = false;  // both separators found
+    CString date, time, area;
+    COleDateTime day = COleDateTime::WithStatus(COleDateTime::null);
+    COleDateTime start = COleDateTime::WithStatus(COleDateTime::null);
+};
+
+bool ReadInfo(const CString& strText, InfoParts& parts, CString& strWhat) {
+    parts = InfoParts();
+    parts.present = SplitBracketInfoText(strText, parts.date, parts.time, parts.area);
+    if (!parts.present) return true;
+    // An empty part is a game without that value; a text that does not
+    // read is refused rather than stored as no value.
+    if (!parts.date.IsEmpty() && !ReadBracketDate(parts.date, parts.day)) {
+        strWhat = CString::Sprintf("the date \"%s\" does not read as month/day/year", parts.date.str());
+        return false;
+    }
+    if (!parts.time.IsEmpty() && !ReadBracketTime(parts.time, parts.start)) {
+        strWhat = CString::Sprintf("the time \"%s\" does not read as hours:minutes AM or PM", parts.time.str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- areas
+
+bool CBracketAreaList::Load(CDatabase* pDatabase, CString& strError) {
+    m_names.clear();
+    CPlayingAreas areas(pDatabase);
+    std::vector<CPlayingAreas::DisplayName> names;
+    if (!areas.ListPlayingAreaDisplayNames(names)) {
+        strError = areas.GetLastError();
+        return false;
+    }
+    for (const auto& name : names) Add(name.id, name.text);
+    return true;
+}
+
+long CBracketAreaList::GetAreaID(const CString& strText) const {
+    for (const Entry& e : m_names)
+        if (e.name.CompareNoCase(strText) == 0) return e.id > 0 ? e.id : -1;
+    return -1;
+}
+
+CString CBracketAreaList::GetAreaName(long lAreaID) const {
+    for (const Entry& e : m_names)
+        if (e.id == lAreaID) return e.name;
+    return CString();
+}
+
+// ---------------------------------------------------------- dates and times
+
+bool ReadBracketDate(const CString& strText, COleDateTime& date) {
+    static const std::regex form(R"(\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*)");
+    std::cmatch m;
+    if (!std::regex_match(strText.GetString(), m, form)) return false;
+    COleDateTime d;
+    if (d.SetDate(std::stoi(m[3]), std::stoi(m[1]), std::stoi(m[2])) != 0) return false;
+    // SetDate takes 31 April as 1 May; the text must name the day it reads.
+    if (d.GetMonth() != std::stoi(m[1]) || d.GetDay() != std::stoi(m[2])) return false;
+    date = d;
+    return true;
+}
+
+bool ReadBracketTime(const CString& strText, COleDateTime& time) {
+    static const std::regex form(R"(\s*(\d{1,2}):(\d{2})\s*([AaPp][Mm])?\s*)");
+    std::cmatch m;
+    if (!std::regex_match(strText.GetString(), m, form)) return false;
+    int hour = std::stoi(m[1]);
+    const int minute = std::stoi(m[2]);
+    if (m[3].matched) {
+        if (hour < 1 || hour > 12) return false;
+        const bool pm = m[3].str()[0] == 'P' || m[3].str()[0] == 'p';
+        hour = hour % 12 + (pm ? 12 : 0);
+    }
+    if (hour > 23 || minute > 59) return false;
+    COleDateTime t;
+    if (t.SetTime(hour, minute, 0) != 0) return false;
+    time = t;
+    return true;
+}
+
+// ------------------------------------------------------------------ saving
+
+struct CBracketSave::Context {
+    CDatabase* db = nullptr;
+    long sportID = -1;
+    CString sportName;
+    int hours = kDefaultHours;
+    int minutes = kDefaultMinutes;
+};
+
+CBracketFrame BracketFrameOfGame(const CBracketDrawing& drawing, long lGameID) {
+    for (const CBracketFrame& f : BracketGameFrames(drawing))
+        if (drawing.grid.GetGameID(f.infoRow, f.WorkColumn()) == lGameID) return f;
+    return CBracketFrame();
+}
+
+BracketSaveResult CBracketSave::Save(CQBBracket& bracket, CBracketDrawing& drawing) {
+    m_lRescheduleGameID = -1;
+    try {
+        CQBSports sports(m_pDatabase);
+        Context ctx;
+        ctx.db = sports.GetDatabase();
+        ctx.sportID = bracket.GetQBSportID();
+        if (sports.GetQBSportByID(ctx.sportID, "sport_name, default_hour, default_minute", "") > 0) {
+            ctx.sportName = sports.GetAt(0)->GetSportName();
+            ctx.hours = sports.GetAt(0)->GetDefaultHour();
+            ctx.minutes = sports.GetAt(0)->GetDefaultMinute();
+        }
+        if (!m_bAreasSet) {
+            CString error;
+            if (!m_areas.Load(ctx.db, error)) {
+                MessageBox(nullptr, error, "Error", MB_OK | MB_ICONERROR);
+                return BracketSaveResult::Failed;
+            }
+        }
+
+        // Every date and time must read before anything is written.
+        for (const CBracketFrame& f : BracketGameFrames(drawing)) {
+            InfoParts parts;
+            CString what;
+            if (!ReadInfo(drawing.grid.GetText(f.infoRow, f.WorkColumn() + 3), parts, what)) {
+                const CString label = drawing.grid.GetText(f.infoRow, f.WorkColumn() + 2);
+                MessageBox(nullptr, CString::Sprintf("Game %s was not saved: %s.", label.str(), what.str()), "Error",
+                           MB_OK | MB_ICONERROR);
+                return BracketSaveResult::Failed;
+            }
+        }
+
+        // The work is done on copies: they replace the caller's only after
+        // the commit.
+        CQBBracket row = bracket;
+        CBracketDrawing saved = drawing;
+        {
+            CDBTransaction transaction(*ctx.db);
+            if (!WriteGames(ctx, row, saved.grid, drawing)) return BracketSaveResult::Failed;
+            if (!sports.UpdateLastAccessed(ctx.sportID)) {
+                MessageBox(nullptr, sports.GetLastError(), "Error", MB_OK | MB_ICONERROR);
+                return BracketSaveResult::Failed;
+            }
+            if (!transaction.Commit()) {
+                MessageBox(nullptr, "The bracket could not be saved: the database refused to commit it.", "Error",
+                           MB_OK | MB_ICONERROR);
+                return BracketSaveResult::Failed;
+            }
+        }
+        bracket = row;
+        drawing = saved;
+        CheckConflicts(ctx, bracket, drawing);
+    } catch (CDBException* e) {
+        MessageBox(nullptr, VkDatabaseErrorText(e), "Error", MB_OK | MB_ICONERROR);
+        e->Delete();
+        return BracketSaveResult::Failed;
+    }
+    return m_lRescheduleGameID > 0 ? BracketSaveResult::Reschedule : BracketSaveResult::Saved;
+}
+
+bool CBracketSave::WriteGames(Context& ctx, CQBBracket& bracket, CBracketGrid& grid, const CBracketDrawing& drawing) {
+    if (bracket.GetID() == -1) {
+        CQBBrackets brackets(ctx.db);
+        const long id = brackets.Add(&bracket);
+        if (id <= 0) {
+            MessageBox(nullptr, brackets.GetLastError(), "Error:", MB_OK | MB_ICONERROR);
+            return false;
+        }
+        bracket.SetID(id);
+    }
+    const int lastLosersBlock = grid.GetColumnCount() - 6;
+    for (const CBracketFrame& f : BracketGameFrames(drawing)) {
+        const int previous = f.WorkColumn() - (f.championship ? 6 : kBracketColumnsPerRound);
+        if (!SaveGame(ctx, bracket, grid, f, previous, drawing.losersSide && f.WorkColumn() == lastLosersBlock))
+            return false;
+    }
+    return true;
+}
+
+bool CBracketSave::SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGrid& grid, const CBracketFrame& f,
+                            int nPreviousIDColumn, bool bLastLosersBlock) {
+    const int c = f.WorkColumn(), i = f.infoRow;
+    const int top = f.TopRow(), bottom = f.BottomRow();
+    const CString label = grid.GetText(i, c + 2);
+    auto gameError = [&](const CString& strError) {
+        MessageBox(nullptr, CString::Sprintf("Error saving game (%s)\r\n%s", label.str(), strError.str()), "Error",
+                   MB_OK);
+        return false;
+    };
+
+    CQBGame game;
+    bool stored = false;
+    const long id = grid.GetGameID(i, c);
+    if (id > 0) {
+        CQBGames loader(ctx.db);
+        const int n = loader.GetQBGameByID(id, "", "");
+        if (n < 0) return gameError(loader.GetLastError());
+        if (n > 0) {
+            game = *loader.GetAt(0);
+            stored = true;
+        }
+    }
+    if (!stored) {
+        game = CQBGame();
+        game.SetPlayed(false);
+        game.SetAddedBy("Q");
+        game.SetQBBracketID(bracket.GetID());
+    }
+    game.SetQBLeagueID(bracket.GetQBLeagueID());
+    game.SetPlayoff(true);
+    game.SetPlayoffRoundName(grid.GetColumn(c).group);
+    game.SetGameSet(-1);
+    game.SetGameNumber(-1);
+    game.SetMatchUp(label);
+    game.SetReservationID(-1);
+
+    // The better seed plays at home; without seeds the top team.
+    const long topSeed = grid.GetNumber(top, c + 2), bottomSeed = grid.GetNumber(bottom, c + 2);
+    const bool topHome = topSeed > 0 ? bottomSeed <= 0 || bottomSeed > topSeed : bottomSeed <= 0;
+    auto seedText = [](long seed) { return seed > 0 ? CString::Sprintf("%ld", seed) : CString(); };
+    game.SetHomeHigh(topHome);
+    game.SetHomeSeed(seedText(topHome ? topSeed : bottomSeed));
+    game.SetAwaySeed(seedText(topHome ? bottomSeed : topSeed));
+    const CString topText = grid.GetText(top, c + 3), bottomText = grid.GetText(bottom, c + 3);
+    // A side that keeps its stored team keeps the name stored with it.
+    const CQBGame before = game;
+    game.SetPlayoffHomeTeamName(topHome ? topText : bottomText, ctx.sportID, ctx.db);
+    game.SetPlayoffAwayTeamName(topHome ? bottomText : topText, ctx.sportID, ctx.db);
+    if (stored && game.GetHomeTeamID() > 0 && game.GetHomeTeamID() == before.GetHomeTeamID())
+        game.playoff_home_team_name = before.playoff_home_team_name;
+    if (stored && game.GetAwayTeamID() > 0 && game.GetAwayTeamID() == before.GetAwayTeamID())
+        game.playoff_away_team_name = before.playoff_away_team_name;
+
+    InfoParts parts;
+    CString what;
+    if (!ReadInfo(grid.GetText(i, c + 3), parts, what)) return gameError(what);
+    if (parts.present) {
+        game.SetPlayingAreaID(m_areas.GetAreaID(parts.area));
+        game.SetStartTime(parts.start);
+        // The game ends a minute before its length is over.
+        const COleDateTimeSpan length(0, ctx.hours, ctx.minutes, 0), minute(0, 0, 1, 0);
+        game.SetEndTime(parts.start.GetStatus() == COleDateTime::valid ? parts.start + length - minute : parts.start);
+        game.SetGameTime(parts.day);
+    }
+
+    // The links to the games the teams come from.
+    CString linkError;
+    auto link = [&](const CString& strText, int nRow, int nLoserRow, long lCurrent) -> long {
+        if (strText.Find("Winner G") >= 0) return grid.GetGameID(nRow, nPreviousIDColumn);
+        if (strText.Find("Loser G") >= 0) return -grid.GetGameID(nLoserRow, nPreviousIDColumn);
+        const int colons = strText.Find("::G");
+        if (colons < 0) return lCurrent;
+        // "<Winner|Loser> <abbreviation>::G<n>": a game of another bracket.
+        const int blank = strText.Find(' ');
+        if (blank < 0 || blank > colons) return lCurrent;
+        const CString kind = strText.Left(blank);
+        const CString abbreviation = strText.Mid(blank + 1, colons - blank - 1);
+        const CString matchUp = strText.Mid(colons + 2);
+        CQBBrackets brackets(ctx.db);
+        const int n = brackets.GetQBBracketsByAbbreviation(ctx.sportID, abbreviation);
+        if (n < 0) linkError = brackets.GetLastError();
+        if (n <= 0) return lCurrent;
+        CQBGames games(ctx.db);
+        const CQBGame* from = games.GetPlayoffQBGameByQBBracketIDAndMatchUp(brackets.GetAt(0)->GetID(), matchUp, "id");
+        if (!from) {
+            if (!games.GetLastError().IsEmpty()) linkError = games.GetLastError();
+            return lCurrent;
+        }
+        return kind == "Loser" ? -from->GetID() : from->GetID();
+    };
+    game.SetPlayoffTopTeamFrom(link(topText, top, top, stored ? game.GetPlayoffTopTeamFrom() : 0));
+    game.SetPlayoffBottomTeamFrom(link(bottomText, bottom, top, stored ? game.GetPlayoffBottomTeamFrom() : 0));
+    if (!linkError.IsEmpty()) return gameError(linkError);
+
+    CQBGames games(ctx.db);
+    long savedID = -1;
+    if (stored) {
+        if (!games.Update(&game)) return gameError(games.GetLastError());
+        savedID = game.GetID();
+    } else {
+        game.SetID(-1);
+        savedID = games.Add(&game);
+        if (savedID <= 0) return gameError(games.GetLastError());
+    }
+    if (bLastLosersBlock) {
+        games.UpdateChampionLinks(bracket.GetBracketAbbreviation(), savedID);
+        if (!games.GetLastError().IsEmpty()) return gameError(games.GetLastError());
+    }
+    grid.SetGameID(i, c, savedID);
+    return true;
+}
+
+void CBracketSave::CheckConflicts(Context& ctx, const CQBBracket& bracket, const CBracketDrawing& drawing) {
+    const CBracketGrid& grid = drawing.grid;
+    bool asking = true;
+    for (const CBracketFrame& f : BracketGameFrames(drawing)) {
+        if (!asking) break;
+        const int c = f.WorkColumn(), i = f.infoRow;
+        const CString info = grid.GetText(i, c + 3);
+        if (info.IsEmpty()) continue;
+        InfoParts parts;
+        CString what;
+        if (!ReadInfo(info, parts, what) || parts.date.IsEmpty() || parts.time.IsEmpty() || parts.area.IsEmpty())
+            continue;
+        const long id = grid.GetGameID(i, c);
+        CQBGames games(ctx.db);
+        const CQBGames::ConflictResult r = games.GetConflictingQBGames(
+            parts.day, parts.start, id, m_areas.GetAreaID(parts.area), ctx.hours, ctx.minutes, true);
+        if (r == CQBGames::ConflictError) {
+            MessageBox(nullptr,
+                       CString::Sprintf("The playing area of game %s could not be checked:\r\n%s",
+                                        grid.GetText(i, c + 2).str(), games.GetLastError().str()),
+                       "Error", MB_OK | MB_ICONERROR);
+            continue;
+        }
+        if (r != CQBGames::Conflict) continue;
+        const CQBGame other = *games.GetAt(0);
+        // Field by field: a name holding ", " stays whole.
+        const CQBGameDescription described = games.DescribeQBGame(&other);
+        const CString text = CString::Sprintf(
+            kConflictMessage, static_cast<int>(id), ctx.sportName.str(), bracket.GetBracketName().str(),
+            grid.GetText(f.TopRow(), c + 3).str(), grid.GetText(f.BottomRow(), c + 3).str(),
+            parts.day.Format(kBracketDateFormat).str(), parts.start.Format(kBracketTimeFormat).str(),
+            parts.area.str(), static_cast<int>(other.GetID()), described.sport.str(), described.divisionOrBracket.str(),
+            described.homeTeam.str(), described.awayTeam.str(), other.GetGameTime().Format(kBracketDateFormat).str(),
+            other.GetStartTime().Format(kBracketTimeFormat).str(), m_areas.GetAreaName(other.GetPlayingAreaID()).str());
+        if (MessageBox(nullptr, text, "Information", MB_YESNO | MB_ICONSTOP) == IDYES) {
+            m_lRescheduleGameID = id;
+            asking = false;
+        }
+    }
+}

@@ -1,0 +1,95 @@
+// Saving a bracket window's drawing: the bracket row when it is new, then
+// every game of the grid with its round, label, seeds, teams or place
+// holders, the links to the games its teams come from, its date, time and
+// playing area, and on a losers side the champion links of the winners
+// side, all in one transaction on one connection; the sport is marked
+// changed in the same transaction so that the next full web run rewrites
+// its pages. After the commit every scheduled game is checked for a clash
+// in its playing area, and the user may go back to the first one.
+//
+// Errors and the conflict question go through the notice layer. A save
+// that fails leaves the bracket row and the grid as they were: no id that
+// the rolled-back transaction handed out stays behind.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "client/core/brackets/BracketDrawing.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
+
+class CDatabase;
+
+// The playing areas as the game panel lists them, "<facility> :: <area>";
+// text compared with case ignored.
+class CBracketAreaList {
+public:
+    // False, with the error text, when the list could not be read.
+    bool Load(CDatabase* pDatabase, CString& strError);
+    void Add(long lAreaID, const CString& strName) { m_names.push_back({lAreaID, strName}); }
+    // -1 when no entry has the text (or its id is not above 0).
+    long GetAreaID(const CString& strText) const;
+    // Empty when no entry has the id.
+    CString GetAreaName(long lAreaID) const;
+
+private:
+    struct Entry {
+        long id;
+        CString name;
+    };
+    std::vector<Entry> m_names;
+};
+
+// The date and the time of an information cell, in the forms the program
+// writes them: "month/day/year" (four-digit year) and "hour:minutes AM|PM"
+// (a 24-hour "hour:minutes" as well), leading zeros optional. False for any
+// other text; the date lands at midnight, the time on the zero date.
+bool ReadBracketDate(const CString& strText, COleDateTime& date);
+bool ReadBracketTime(const CString& strText, COleDateTime& time);
+
+enum class BracketSaveResult {
+    Saved,       // stored; no conflict, or the user kept the conflicts
+    Reschedule,  // stored; the user wants to go back to a conflicting game
+    Failed,      // nothing stored (the message was shown)
+};
+
+class CBracketSave {
+public:
+    // The connection the save runs on; null opens one of its own.
+    explicit CBracketSave(CDatabase* pDatabase = nullptr) : m_pDatabase(pDatabase) {}
+
+    // The areas whose names the information texts hold (by default read
+    // from the database at the save).
+    void SetAreas(const CBracketAreaList& areas) {
+        m_areas = areas;
+        m_bAreasSet = true;
+    }
+
+    // Saves the bracket row (when its id is -1) and every game of the
+    // drawing. Saved or Reschedule: the row holds its id (and the names the
+    // table gave it), every game of the grid its database id. Failed: both
+    // are unchanged.
+    BracketSaveResult Save(CQBBracket& bracket, CBracketDrawing& drawing);
+    // After Reschedule: the game the user wants to go back to.
+    long GetRescheduleGameID() const { return m_lRescheduleGameID; }
+
+    // The game length a sport without a readable row gets.
+    static constexpr int kDefaultHours = 1;
+    static constexpr int kDefaultMinutes = 5;
+
+private:
+    struct Context;
+    bool WriteGames(Context& ctx, CQBBracket& bracket, CBracketGrid& grid, const CBracketDrawing& drawing);
+    bool SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGrid& grid, const CBracketFrame& frame,
+                  int nPreviousIDColumn, bool bLastLosersBlock);
+    void CheckConflicts(Context& ctx, const CQBBracket& bracket, const CBracketDrawing& drawing);
+
+    CDatabase* m_pDatabase;
+    CBracketAreaList m_areas;
+    bool m_bAreasSet = false;
+    long m_lRescheduleGameID = -1;
+};
+
+// The frame of the game with that id; invalid when no game has it.
+CBracketFrame BracketFrameOfGame(const CBracketDrawing& drawing, long lGameID);

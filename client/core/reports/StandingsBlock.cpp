@@ -1,0 +1,117 @@
+#include "client/core/reports/StandingsBlock.h"
+
+#include "platform/ExcelWorkbook.h"
+#include "data/QBTeams.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace xl;
+
+constexpr int kFontSize = 14;
+// The headings' size: the longest word of a heading ("Allowed", "Ranking")
+// fits the template's column, so a heading wraps between words only.
+constexpr int kHeadingFontSize = 11;
+// The least width of the block, whatever the sport's columns.
+constexpr int kLeastSpan = 13;
+
+bool IsTeamName(const CString& label) { return label == "Team Name"; }
+
+void Font(IExcelWorkbook& book, const CString& from, const CString& to, int nSize = kFontSize) {
+    book.SetFont(from, to, nSize, kAutomatic, FALSE, kNoUnderline, "Arial");
+}
+
+void LeftBorder(IExcelWorkbook& book, const CString& cell) {
+    book.SetLeftBorder(cell, cell, kAutomatic, kContinuous, kThin);
+}
+
+// A template column of ten characters, in points, and the width of an
+// average character of a name in Arial, in ems (on the wide side, so that
+// a name taken to fit does).
+constexpr double kColumnPoints = 56;
+constexpr double kCharacterEms = 0.55;
+// The least size of a standings team name.
+constexpr int kLeastNameSize = 10;
+
+} // namespace
+
+CNameFit FitName(const CString& strName, int nColumns, int nSize, int nLeast) {
+    const double fitsAtLeast = nColumns * kColumnPoints / (kCharacterEms * nLeast);
+    if (strName.GetLength() <= fitsAtLeast) return {nSize, false};
+    return {std::min(nSize, nLeast), true};
+}
+
+void ApplyNameFit(IExcelWorkbook& book, const CString& strFrom, const CString& strTo, const CNameFit& fit) {
+    // A wrapped text does not shrink as well (a template may have set it).
+    book.SetShrinkToFit(strFrom, strTo, fit.bWrap ? FALSE : TRUE);
+    if (fit.bWrap) book.SetWrapText(strFrom, strTo, TRUE);
+}
+
+int StandingsSpan(const CStandingsColumns& columns) {
+    int span = 0;
+    for (int i = 0; i < columns.labels.GetSize(); ++i) span += IsTeamName(columns.labels.GetAt(i)) ? 3 : 1;
+    return std::max({span, columns.count, kLeastSpan});
+}
+
+void WriteStandingsHeaderRow(IExcelWorkbook& book, const CStandingsColumns& columns, int nRow, bool bPlayoff) {
+    const CString first = GetCellName(1, nRow);
+    const CString last = GetCellName(StandingsSpan(columns), nRow);
+    book.SetAlignment(first, last, kCentre, kBottom);
+    Font(book, first, last, kHeadingFontSize);
+    book.SetFill(first, last, kGrey, kSolid, kAutomatic);
+    book.SetBorder(first, last, kAutomatic, kContinuous, kThin);
+    book.SetRowHeight(first, 39);
+    book.SetWrapText(first, last, TRUE);
+    int column = 1;
+    for (int i = 0; i < columns.labels.GetSize(); ++i) {
+        const CString label = columns.labels.GetAt(i);
+        const CString cell = GetCellName(column, nRow);
+        if (IsTeamName(label)) {
+            const CString end = GetCellName(column + 2, nRow);
+            book.SetCellValue(label, cell, FALSE);
+            book.MergeCells(cell, end, FALSE);
+            book.SetAlignment(cell, end, kLeft, kBottom);
+            column += 3;
+            continue;
+        }
+        if (label == "Ranking") LeftBorder(book, cell);
+        book.SetCellValue(bPlayoff && label == "Team #" ? CString("Seed #") : StandingsHeadingCell(label), cell, FALSE);
+        ++column;
+    }
+}
+
+void WriteStandingsTeamRow(IExcelWorkbook& book, const CStandingsColumns& columns, int nRow, const CQBTeam& team,
+                           const CString& strColorName, bool bPlayoff, const CString& strSeed) {
+    book.SetFill(GetCellName(1, nRow), GetCellName(StandingsSpan(columns), nRow), kGrey, kSolid, kAutomatic);
+    int column = 1;
+    for (int i = 0; i < columns.labels.GetSize(); ++i) {
+        const CString label = columns.labels.GetAt(i);
+        const CString cell = GetCellName(column, nRow);
+        const CString value =
+            bPlayoff && label == "Team #" ? strSeed : StandingsValueCell(label, team, strColorName);
+        if (IsStandingsNameLabel(label)) book.SetCellText(value, cell);
+        else book.SetCellValue(value, cell, FALSE);
+        if (IsTeamName(label)) {
+            const CString end = GetCellName(column + 2, nRow);
+            book.MergeCells(cell, end, FALSE);
+            const CNameFit fit = FitName(value, 3, kFontSize, kLeastNameSize);
+            ApplyNameFit(book, cell, end, fit);
+            book.SetAlignment(cell, end, kLeft, kBottom);
+            Font(book, cell, end, fit.nSize);
+            column += 3;
+            continue;
+        }
+        if (label == "Ranking") LeftBorder(book, cell);
+        if (label == "S.R." || label == "%" || label == "Rating Score") book.SetNumberFormat(cell, cell, "0.00");
+        const CNameFit fit = label == "Color" ? FitName(value, 1, kFontSize, kLeastNameSize) : CNameFit{kFontSize, false};
+        Font(book, cell, cell, fit.nSize);
+        book.SetAlignment(cell, cell, kCentre, kBottom);
+        if (label == "Color") ApplyNameFit(book, cell, cell, fit);
+        ++column;
+    }
+}
+
+void WriteStandingsSeparatorRow(IExcelWorkbook& book, const CStandingsColumns& columns, int nRow) {
+    book.SetFill(GetCellName(1, nRow), GetCellName(StandingsSpan(columns), nRow), kDarkGrey, kSolid, kAutomatic);
+}

@@ -1,0 +1,44 @@
+// The standings of a game's teams as the printed schedules show them under
+// a game: a header row with the sport's column labels and one row per
+// team, "Team Name" over three merged columns and "Ranking" last behind a
+// left border, then a dark separator row. The daily schedule and the game
+// of the day print the same block.
+#pragma once
+
+#include "platform/CString.h"
+#include "client/core/reports/StandingsColumns.h"
+
+class IExcelWorkbook;
+class CQBTeam;
+
+// How a name is fitted into a cell of nColumns template columns (ten
+// characters wide) at nSize points: a name that fits there, or would at no
+// less than nLeast points, keeps nSize and shrinks to fit; a longer one
+// prints at nLeast points and wraps at a word, its row growing, rather than
+// shrinking past reading.
+struct CNameFit {
+    int nSize;
+    bool bWrap;
+};
+CNameFit FitName(const CString& strName, int nColumns, int nSize, int nLeast);
+// Sets the fit's wrap or shrink on the range.
+void ApplyNameFit(IExcelWorkbook& book, const CString& strFrom, const CString& strTo, const CNameFit& fit);
+
+// The sheet columns the labels take: one each, three for "Team Name"; never
+// fewer than the columns' count (13 at least), so the fills, borders and
+// the print area cover every value.
+int StandingsSpan(const CStandingsColumns& columns);
+
+// The header row: the labels from column 1 ("Seed #" for "Team #" in a
+// playoff game, nothing for a "Blank" spacer), grey, bordered below, 39
+// points high, wrapped.
+void WriteStandingsHeaderRow(IExcelWorkbook& book, const CStandingsColumns& columns, int nRow, bool bPlayoff);
+
+// A team's row: its values under the labels (StandingsValueCell), grey.
+// strSeed, when the game is a playoff game, stands under "Team #" in place
+// of the team number.
+void WriteStandingsTeamRow(IExcelWorkbook& book, const CStandingsColumns& columns, int nRow, const CQBTeam& team,
+                           const CString& strColorName, bool bPlayoff, const CString& strSeed);
+
+// The dark separator row after a game's teams.
+void WriteStandingsSeparatorRow(IExcelWorkbook& book, const CStandingsColumns& columns, int nRow);

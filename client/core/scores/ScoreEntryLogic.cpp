@@ -1,0 +1,423 @@
+#include "client/core/scores/ScoreEntryLogic.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "client/core/shell/ClientState.h"
+#include "desktop/core/TransactionWork.h"
+#include "data/QBBrackets.h"
+#include "data/QBDivisions.h"
+#include "data/QBLeagues.h"
+#include "data/QBSports.h"
+#include "data/QBTeams.h"
+#include "dbcore/VkSqlDialect.h"
+
+namespace {
+
+const char* const kGameGone = "Game no lnger exists.\n\nPossible cause(s):\n\tGame deleted by another user.";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Where the digits of a number start: after leading blanks and a sign.
+const char* NumberStart(const CString& strText, bool& bNegative) {
+    const char* p = strText;
+    while (IsBlank(*p)) ++p;
+    bNegative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    return p;
+}
+
+bool ResultContains(const CString& strText, const char* mark) { return strText.Find(mark) >= 0; }
+
+bool Refuse(CScoreFailure& failure, const char* pszTitle, const CString& strText, bool bAtEntryGrid = true) {
+    failure.title = pszTitle;
+    failure.text = strText;
+    failure.atEntryGrid = bAtEntryGrid;
+    return false;
+}
+
+bool RefuseRight(CScoreFailure& failure, const char* pszWhat) {
+    return Refuse(failure, "Access denied.", CString("You do not have the right to ") + pszWhat + ".");
+}
+
+// Appends the loaded rows of a table as choices; false with the table's
+// text when the query failed.
+template <class Table, class Text>
+bool AddChoices(int nLoaded, Table& table, std::vector<CIdEntry>& choices, CString& strError, Text text) {
+    if (nLoaded < 0) {
+        strError = table.GetLastError();
+        return false;
+    }
+    for (int i = 0; i < table.GetSize(); ++i) choices.push_back({text(*table.GetAt(i)), table.GetAt(i)->GetID()});
+    return true;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ filters
+
+CScoreEntryLogic::CScoreEntryLogic(CDatabase* pDatabase, VkScoreMode mode, long lSportID)
+    : m_pDatabase(pDatabase), m_mode(mode), m_lSportID(lSportID) {
+    if (!m_pDatabase) {
+        m_ownDatabase = std::make_shared<CDatabase>();
+        m_ownDatabase->Open(CVkSqlDialect::GetDatabaseDSN(), FALSE, FALSE, "ODBC;", TRUE);
+        m_pDatabase = m_ownDatabase.get();
+    }
+}
+
+CScoreEntryLogic::~CScoreEntryLogic() = default;
+
+bool CScoreEntryLogic::LoadSport(CScoreSport& sport) const {
+    CString error;
+    return VkRunGuarded(error, [&] {
+        CQBSports sports(m_pDatabase);
+        if (sports.GetQBSportByID(m_lSportID, "", "") <= 0) return false;
+        const CQBSport* row = sports.GetAt(0);
+        sport.scoringModel = row->GetScoringModel();
+        sport.sportsmanship = row->GetSportsmanship();
+        sport.participants = row->GetParticipants();
+        return true;
+    });
+}
+
+bool CScoreEntryLogic::LoadLeagueChoices(std::vector<CIdEntry>& choices, CString& strError) const {
+    choices.clear();
+    strError.Empty();
+    bool ok = true;
+    if (m_mode == VkScoreMode::Bracket) {
+        CQBBrackets brackets(m_pDatabase);
+        ok = AddChoices(brackets.GetQBBracketsByQBSportID(m_lSportID, "id, bracket_name", "", ""), brackets, choices,
+                        strError, [](const CQBBracket& b) { return b.GetBracketName(); });
+    } else {
+        ok = CChoiceLists::LoadLeagues(m_lSportID, choices, strError, m_pDatabase);
+    }
+    if (!ok) choices.clear();
+    return ok;
+}
+
+bool CScoreEntryLogic::LoadDivisionChoices(long lLeagueID, std::vector<CIdEntry>& choices, CString& strError) const {
+    choices.clear();
+    strError.Empty();
+    bool ok = true;
+    if (m_mode == VkScoreMode::Bracket) {
+        CQBGames games(m_pDatabase);
+        const int n =
+            lLeagueID > 0 ? games.GetPlayoffRoundIDsByQBBracketID(lLeagueID) : games.GetPlayoffRoundIDsByQBSportID(m_lSportID);
+        if (n < 0) {
+            strError = games.GetLastError();
+            ok = false;
+        }
+        // A game without a round gives no choice: 0 is "<none>".
+        for (int i = 0; ok && i < games.GetSize(); ++i) {
+            const long lRound = games.GetAt(i)->GetPlayoffRoundID();
+            if (lRound > 0) choices.push_back({CQBGame::PlayoffRoundName(lRound), lRound});
+        }
+    } else {
+        CQBDivisions divisions(m_pDatabase);
+        const int n = lLeagueID > 0
+                          ? divisions.ListQBDivisionsOfLeague(lLeagueID, std::nullopt, "id, division_name", true, true)
+                          : divisions.ListQBDivisionsOfSport(m_lSportID, true);
+        ok = AddChoices(n, divisions, choices, strError, [](const CQBDivision& d) { return d.GetDivisionName(); });
+    }
+    if (!ok) choices.clear();
+    return ok;
+}
+
+bool CScoreEntryLogic::LoadTeamChoices(long lLeagueID, long lDivisionID, std::vector<CIdEntry>& choices,
+                                       CString& strError) const {
+    choices.clear();
+    strError.Empty();
+    CQBTeams teams(m_pDatabase);
+    auto name = [](const CQBTeam& t) { return t.GetTeamName(); };
+    bool ok = true;
+    if (m_mode == VkScoreMode::League) {
+        int n;
+        if (lDivisionID > 0) n = teams.ListQBTeamsOfDivisionByName(lDivisionID, "id, team_name");
+        else if (lLeagueID > 0) n = teams.ListQBTeamsOfLeagueByName(lLeagueID);
+        else n = teams.ListQBTeamsOfSportByName(m_lSportID);
+        ok = AddChoices(n, teams, choices, strError, name);
+    } else if (lDivisionID <= 0) {
+        ok = AddChoices(lLeagueID > 0 ? teams.GetPlayoffTeamNamesByQBBracketID(lLeagueID, 0)
+                                      : teams.GetPlayoffTeamNamesByQBSportID(m_lSportID),
+                        teams, choices, strError, name);
+    } else {
+        // A round without a bracket: the round's names in each of the
+        // sport's brackets, a name once.
+        std::vector<long> bracketIDs{lLeagueID};
+        if (lLeagueID <= 0) {
+            CQBBrackets brackets(m_pDatabase);
+            bracketIDs.clear();
+            if (brackets.GetQBBracketsByQBSportID(m_lSportID, "id", "", "") < 0) {
+                strError = brackets.GetLastError();
+                ok = false;
+            }
+            for (int i = 0; ok && i < brackets.GetSize(); ++i) bracketIDs.push_back(brackets.GetAt(i)->GetID());
+        }
+        std::set<std::pair<CString, long>> listed;
+        for (size_t b = 0; ok && b < bracketIDs.size(); ++b) {
+            std::vector<CIdEntry> names;
+            ok = AddChoices(teams.GetPlayoffTeamNamesByQBBracketID(bracketIDs[b], lDivisionID), teams, names, strError,
+                            name);
+            for (const CIdEntry& e : names)
+                if (listed.insert({e.text, e.id}).second) choices.push_back(e);
+        }
+    }
+    if (!ok) choices.clear();
+    return ok;
+}
+
+// -------------------------------------------------------------------- games
+
+bool CScoreEntryLogic::LoadGames(const CScoreFilter& filter, bool bEditScores, std::vector<CScoreGameRow>& rows,
+                                 CString& strError) const {
+    rows.clear();
+    strError.Empty();
+    const bool league = m_mode == VkScoreMode::League;
+    long lLeague = filter.league;
+    // A division or a team overrides the league.
+    if (league && (filter.division > 0 || filter.team1 > 0 || filter.team2 > 0)) lLeague = 0;
+    CQBGames games(m_pDatabase);
+    int n;
+    if (lLeague == 0 && filter.division == 0 && filter.team1 == 0 && filter.team2 == 0)
+        n = games.GetScheduleQBGames(m_lSportID, "", "", bEditScores ? 1 : 0, league ? 4 : 3, true);
+    else if (league)
+        n = games.ListLeagueQBGamesForScoreEntry(lLeague, filter.division, filter.team1, filter.team2, bEditScores);
+    else
+        n = games.ListPlayoffQBGamesForScoreEntry(m_lSportID, lLeague, filter.division, filter.team1,
+                                                  filter.team1 < 0 ? filter.team1Name : CString(), filter.team2,
+                                                  filter.team2 < 0 ? filter.team2Name : CString(), bEditScores);
+    if (n < 0) {
+        strError = games.GetLastError();
+        return false;
+    }
+
+    // Names read once each.
+    CQBTeams teams(m_pDatabase);
+    std::map<long, CString> teamNames, divisionNames, bracketNames;
+    auto teamName = [&](long lID) {
+        auto it = teamNames.find(lID);
+        return it != teamNames.end() ? it->second : (teamNames[lID] = teams.GetTeamNameByID(lID));
+    };
+    auto divisionName = [&](long lTeamID) {
+        auto it = divisionNames.find(lTeamID);
+        return it != divisionNames.end() ? it->second
+                                         : (divisionNames[lTeamID] = teams.GetDivisionNameByQBTeamID(lTeamID));
+    };
+    auto bracketName = [&](long lID) {
+        auto it = bracketNames.find(lID);
+        if (it != bracketNames.end()) return it->second;
+        CQBBrackets brackets(m_pDatabase);
+        return bracketNames[lID] = brackets.GetQBBracketByID(lID, "id, bracket_name", "") > 0
+                                       ? brackets.GetAt(0)->GetBracketName()
+                                       : CString("<not found>");
+    };
+    for (int i = 0; i < games.GetSize(); ++i) {
+        const CQBGame& g = *games.GetAt(i);
+        CScoreGameRow row;
+        row.id = g.GetID();
+        row.date = g.GetGameTime().Format("%m/%d/%Y");
+        if (row.date.IsEmpty()) row.date = "N/A";
+        row.time = g.GetStartTime() == g.GetEndTime() ? CString("N/A") : g.GetStartTime().Format("%I:%M %p");
+        row.division = g.GetPlayoff() ? bracketName(g.GetQBBracketID()) : divisionName(g.GetHomeTeamID());
+        row.home = g.GetSideName(true, teamName);
+        row.away = g.GetSideName(false, teamName);
+        rows.push_back(row);
+    }
+    return true;
+}
+
+bool CScoreEntryLogic::LoadGame(long lGameID, CQBGame& game, CString& strHomeName, CString& strAwayName, bool& found,
+                                CString& strError) const {
+    strHomeName.Empty();
+    strAwayName.Empty();
+    found = false;
+    strError.Empty();
+    CQBGames games(m_pDatabase);
+    const int n = games.GetQBGameByID(lGameID, "", "");
+    if (n < 0) {
+        strError = games.GetLastError();
+        return false;
+    }
+    if (n == 0) return true;
+    found = true;
+    game = *games.GetAt(0);
+    CQBTeams teams(m_pDatabase);
+    auto teamName = [&](long lTeamID) { return teams.GetTeamNameByID(lTeamID); };
+    strHomeName = game.GetSideName(true, teamName);
+    strAwayName = game.GetSideName(false, teamName);
+    return true;
+}
+
+// ----------------------------------------------------------------- commands
+
+bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSaveOutcome& outcome,
+                            CScoreFailure& failure) {
+    outcome.sheets.clear();
+    failure = CScoreFailure();
+    const bool league = m_mode == VkScoreMode::League;
+    if (bEditScores && !(league ? g_CurrentRights.GetEditLeagueScore() : g_CurrentRights.GetEditBracketScore()))
+        return RefuseRight(failure, league ? "edit league scores" : "edit bracket scores");
+    if (!bEditScores && !(league ? g_CurrentRights.GetAddLeagueScore() : g_CurrentRights.GetAddBracketScore()))
+        return RefuseRight(failure, league ? "add league scores" : "add bracket scores");
+    if (entry.gameID < 1) return Refuse(failure, "No game selected.", "Select the game to score first.");
+
+    CQBGame game;
+    CString home, away, error;
+    bool found = false;
+    if (!LoadGame(entry.gameID, game, home, away, found, error)) return Refuse(failure, "Error!", error);
+    if (!found) return Refuse(failure, "Error!", kGameGone);
+    CQBGameScore score;
+    if (!BuildScore(entry, m_mode, game, home, away, score, failure)) return false;
+
+    CQBScoreOperations operations(m_pDatabase);
+    const bool saved = bEditScores ? operations.SaveEditedResult(entry.gameID, score)
+                                   : operations.SaveNewResult(entry.gameID, score);
+    if (!saved) return Refuse(failure, operations.GetErrorTitle(), operations.GetLastError());
+
+    // The statistics sheets: the real teams, the winner first.
+    if (ResultContains(score.result, kQBResultRainOut)) return true;
+    CQBTeams teams(m_pDatabase);
+    CQBLeagues leagues(m_pDatabase);
+    for (const CString& name : {entry.winnerName, entry.loserName}) {
+        // A column names the away side when it holds the away side's name.
+        const bool isAway = name == away;
+        if (!game.IsTeamSide(!isAway)) continue;
+        CScoreSheetTeam sheet;
+        sheet.teamID = isAway ? game.GetAwayTeamID() : game.GetHomeTeamID();
+        sheet.team = name;
+        sheet.division = teams.GetDivisionNameByQBTeamID(sheet.teamID);
+        sheet.league = leagues.GetLeagueDisplayNameByQBTeamID(sheet.teamID);
+        outcome.sheets.push_back(sheet);
+    }
+    return true;
+}
+
+bool CScoreEntryLogic::Delete(long lGameID, CScoreFailure& failure) {
+    failure = CScoreFailure();
+    const bool league = m_mode == VkScoreMode::League;
+    if (!(league ? g_CurrentRights.GetDeleteLeagueScore() : g_CurrentRights.GetDeleteBracketScore()))
+        return RefuseRight(failure, league ? "delete league scores" : "delete bracket scores");
+    if (lGameID < 1) return Refuse(failure, "No game selected.", "Select the game whose score to delete first.", false);
+    CQBScoreOperations operations(m_pDatabase);
+    if (operations.DeleteResult(lGameID)) return true;
+    // The game gone and the failures of the delete itself point at the list.
+    const CString title = operations.GetErrorTitle();
+    const bool atList = title.IsEmpty() || title.Find("Failed to") == 0;
+    return Refuse(failure, title, operations.GetLastError(), !atList);
+}
+
+bool CScoreEntryLogic::Recalculate(long lDivisionID, CScoreFailure& failure) {
+    failure = CScoreFailure();
+    if (!g_CurrentRights.GetEditLeagueScore()) return RefuseRight(failure, "edit league scores");
+    CQBScoreOperations operations(m_pDatabase);
+    if (operations.RecalculateQBDivision(lDivisionID)) return true;
+    const CString title = operations.GetErrorTitle();
+    return Refuse(failure, title, operations.GetLastError(), title != "Error reseting teams:");
+}
+
+// -------------------------------------------------------------- conversions
+
+int CScoreEntryLogic::ScoreOfCell(const CString& strText) {
+    if (strText.IsEmpty()) return -1;
+    bool negative = false;
+    const char* p = NumberStart(strText, negative);
+    // A text that does not start with a number is no score: not entered,
+    // like an empty cell.
+    if (*p < '0' || *p > '9') return -1;
+    // Digits past the range give the nearest score.
+    long long value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = std::min<long long>(value * 10 + (*p - '0'), std::numeric_limits<int>::max() + 1LL);
+    if (negative) return static_cast<int>(-value);
+    return static_cast<int>(std::min<long long>(value, std::numeric_limits<int>::max()));
+}
+
+double CScoreEntryLogic::SportsmanshipOfCell(const CString& strText, const CString& strResult) {
+    if (strText.IsEmpty())
+        return ResultContains(strResult, kQBResultForfeit) || ResultContains(strResult, kQBResultNoShow) ? kQBNoSportsmanship : -1.0;
+    bool negative = false;
+    const char* p = NumberStart(strText, negative);
+    // Digits with a point, no exponent: never "inf" or "nan".
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(p, p + std::char_traits<char>::length(p), value, std::chars_format::fixed);
+    if (ec != std::errc() || !std::isfinite(value)) return 0.0;
+    return negative ? -value : value;
+}
+
+int CScoreEntryLogic::SetsPlayed(const CString& strResult, int nSets) {
+    if (nSets == VK_ONE_SET) return 1;
+    auto digit = [&](int i) {
+        const char c = i < strResult.GetLength() ? strResult[i] : '\0';
+        return c >= '0' && c <= '9' ? c - '0' : 0;
+    };
+    const int sum = digit(0) + digit(2);
+    if (sum > 0) return sum;
+    return nSets == VK_FIVE_SETS ? 5 : 3;
+}
+
+bool CScoreEntryLogic::BuildScore(const CScoreEntry& entry, VkScoreMode mode, const CQBGame& game,
+                                  const CString& strHomeName, const CString& strAwayName, CQBGameScore& score,
+                                  CScoreFailure& failure) {
+    score = CQBGameScore();
+    failure = CScoreFailure();
+    // The two columns hold the game's two sides, in either order.
+    const bool sides = (entry.winnerName == strHomeName && entry.loserName == strAwayName) ||
+                       (entry.winnerName == strAwayName && entry.loserName == strHomeName);
+    if (!sides)
+        return Refuse(failure, "Invalid teams.", "Choose the game's two teams in the Winner and Loser columns.");
+
+    const CString& result = entry.result;
+    score.result = result;
+    score.homeWon = strHomeName == entry.winnerName;
+    // Each side reads the column that holds its name.
+    const bool homeInWinner = strHomeName == entry.winnerName;
+    const bool awayInWinner = strAwayName == entry.winnerName;
+    auto cell = [](const std::vector<CString>& column, size_t i) { return i < column.size() ? column[i] : CString(); };
+
+    const int winnerScore = ScoreOfCell(entry.winnerScore), loserScore = ScoreOfCell(entry.loserScore);
+    int winnerSets[5] = {}, loserSets[5] = {};
+    int winner = winnerScore, loser = loserScore;
+    if (entry.scoringModel == 0) {
+        score.numberOfSets = 0;
+    } else if (entry.sets == VK_ONE_SET) {
+        score.numberOfSets = 1;
+        const bool both = ResultContains(result, kQBResultBothWin);
+        winner = ResultContains(result, kQBResultDouble) ? 0 : 1;
+        loser = ResultContains(result, kQBResultDouble) ? 0 : both ? 1 : 0;
+        winnerSets[0] = ScoreOfCell(cell(entry.winnerSets, 0));
+        loserSets[0] = ScoreOfCell(cell(entry.loserSets, 0));
+    } else {
+        score.numberOfSets = SetsPlayed(result, entry.sets);
+        const size_t rows = score.numberOfSets > 3 ? 5 : 3;
+        for (size_t i = 0; i < rows; ++i) {
+            winnerSets[i] = ScoreOfCell(cell(entry.winnerSets, i));
+            loserSets[i] = ScoreOfCell(cell(entry.loserSets, i));
+        }
+    }
+
+    // Scores not entered are left to the game's own validation ("Enter
+    // score."), whichever column lacks one.
+    if (winner >= 0 && loser > winner)
+        return Refuse(failure, "Invalid score.", "Winning score must be greater than losing score.");
+    const bool playoff = mode == VkScoreMode::Bracket || game.GetPlayoff();
+    if (playoff && winner == loser && winner >= 0 && !ResultContains(result, kQBResultDouble))
+        return Refuse(failure, "Invalid score.", "A playoff game can't end in a tie.");
+
+    score.homeScore = homeInWinner ? winner : loser;
+    score.awayScore = awayInWinner ? winner : loser;
+    for (int i = 0; i < 5; ++i) {
+        score.homeSets[i] = homeInWinner ? winnerSets[i] : loserSets[i];
+        score.awaySets[i] = awayInWinner ? winnerSets[i] : loserSets[i];
+    }
+    const double winnerRating = SportsmanshipOfCell(entry.winnerSportsmanship, result);
+    const double loserRating = SportsmanshipOfCell(entry.loserSportsmanship, result);
+    score.homeSportsmanship = homeInWinner ? winnerRating : loserRating;
+    score.awaySportsmanship = awayInWinner ? winnerRating : loserRating;
+    return true;
+}

@@ -1,0 +1,194 @@
+#include "client/core/setup/DaysOfPlayLogic.h"
+
+#include <algorithm>
+
+#include "desktop/core/TransactionWork.h"
+#include "util/DateText.h"
+#include "data/QBSports.h"
+#include "dbcore/VkTable.h"
+
+namespace {
+
+COleDateTime DateOnly(const COleDateTime& d) { return COleDateTime(d.GetYear(), d.GetMonth(), d.GetDay(), 0, 0, 0); }
+
+// The first day on or after d that falls on the weekday (1 Sunday ... 7).
+COleDateTime OnOrAfter(const COleDateTime& d, int weekday) {
+    const int ahead = (weekday - d.GetDayOfWeek() + 7) % 7;
+    return d + COleDateTimeSpan(ahead, 0, 0, 0);
+}
+
+// The last day of the month: real lengths, 29 February in a leap year.
+COleDateTime LastOfMonth(int year, int month) {
+    const COleDateTime next = month == 12 ? COleDateTime(year + 1, 1, 1, 0, 0, 0) : COleDateTime(year, month + 1, 1, 0, 0, 0);
+    return next - COleDateTimeSpan(1, 0, 0, 0);
+}
+
+// The day of the given week of the month (0 to 3 the first to fourth, 4
+// the last) that falls on the weekday.
+COleDateTime WeekdayOfMonth(int year, int month, int week, int weekday) {
+    if (week < 4) return OnOrAfter(COleDateTime(year, month, 1 + 7 * week, 0, 0, 0), weekday);
+    const COleDateTime last = LastOfMonth(year, month);
+    const int back = (last.GetDayOfWeek() - weekday + 7) % 7;
+    return last - COleDateTimeSpan(back, 0, 0, 0);
+}
+
+}  // namespace
+
+std::vector<COleDateTime> CDaysOfPlayLogic::PeriodicDates(const COleDateTime& start, int intervalDays, int weekday,
+                                                          int count) {
+    std::vector<COleDateTime> dates;
+    if (start.GetStatus() != COleDateTime::valid) return dates;
+    COleDateTime d = OnOrAfter(DateOnly(start), weekday);
+    for (int i = 0; i < count && d.GetStatus() == COleDateTime::valid; ++i) {
+        dates.push_back(d);
+        d += COleDateTimeSpan(intervalDays, 0, 0, 0);
+    }
+    return dates;
+}
+
+std::vector<COleDateTime> CDaysOfPlayLogic::MonthlyDates(const COleDateTime& start, int weekday, int count) {
+    std::vector<COleDateTime> dates;
+    if (start.GetStatus() != COleDateTime::valid || count < 1) return dates;
+    const COleDateTime first = OnOrAfter(DateOnly(start), weekday);
+    if (first.GetStatus() != COleDateTime::valid) return dates;
+    const int week = std::min((first.GetDay() - 1) / 7, 4);
+    dates.push_back(first);
+    int year = first.GetYear(), month = first.GetMonth();
+    for (int i = 1; i < count; ++i) {
+        if (++month > 12) {
+            month = 1;
+            if (++year > 9999) break;
+        }
+        dates.push_back(WeekdayOfMonth(year, month, week, weekday));
+    }
+    return dates;
+}
+
+std::vector<CDayOfPlayDate> CDaysOfPlayLogic::GenerateDates(const CDayOfPlayForm& form) {
+    std::vector<CDayOfPlayDate> rows;
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        if (!form.weekdays[weekday - 1]) continue;
+        std::vector<COleDateTime> dates;
+        switch (form.frequency) {
+        case VK_DOP_WEEKLY: dates = PeriodicDates(form.startDate, 7, weekday, form.maxWeeks); break;
+        case VK_DOP_BIWEEKLY: dates = PeriodicDates(form.startDate, 14, weekday, form.maxWeeks); break;
+        case VK_DOP_MONTHLY: dates = MonthlyDates(form.startDate, weekday, form.maxWeeks); break;
+        default: break;
+        }
+        for (const COleDateTime& d : dates) rows.push_back({d, -1});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const CDayOfPlayDate& a, const CDayOfPlayDate& b) { return a.date < b.date; });
+    return rows;
+}
+
+CString CDaysOfPlayLogic::DateText(const COleDateTime& date) {
+    return date.GetStatus() == COleDateTime::valid ? date.Format("%m/%d/%Y") : CString();
+}
+
+COleDateTime CDaysOfPlayLogic::ParseDate(const CString& strText) {
+    CString text = strText;
+    return ParseDateTimeText(text.Trim());
+}
+
+bool CDaysOfPlayLogic::Load(long lID, CDayOfPlayForm& form, bool& found, std::vector<CDayOfPlayDate>& dates,
+                            CString& strError) {
+    found = false;
+    dates.clear();
+    try {
+        CQBDayOfPlays days;
+        const int n = days.GetQBDayOfPlayByID(lID, "", "");
+        if (n < 0) {
+            strError = days.GetLastError();
+            return false;
+        }
+        if (n > 0) {
+            const CQBDayOfPlay& row = *days.GetAt(0);
+            found = true;
+            form.name = row.GetDOPName();
+            form.maxWeeks = row.GetGameSets();
+            form.frequency = row.GetFrequency();
+            const bool flags[7] = {row.GetSunday(),   row.GetMonday(), row.GetTuesday(), row.GetWednesday(),
+                                   row.GetThursday(), row.GetFriday(), row.GetSaturday()};
+            std::copy(std::begin(flags), std::end(flags), form.weekdays);
+            form.startDate = row.GetStartDate();
+        }
+        CQBDOPDates stored(days.GetDatabase());
+        const int count = stored.GetQBDOPDatesByQBDayOfPlayID(lID, "", "");
+        if (count < 0) {
+            strError = stored.GetLastError();
+            return false;
+        }
+        for (int i = 0; i < count; ++i) dates.push_back({stored.GetAt(i)->GetDate(), stored.GetAt(i)->GetIndex()});
+        return true;
+    } catch (CDBException* e) {
+        strError = VkDatabaseErrorText(e);
+        e->Delete();
+        return false;
+    }
+}
+
+bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPlayForm& form,
+                            const std::vector<CDayOfPlayDate>& dates, CString& strError) {
+    CQBDayOfPlay row;
+    row.SetQBSportID(lSportID);
+    row.SetDOPName(form.name);
+    row.SetGameSets(form.maxWeeks);
+    row.SetFrequency(form.frequency);
+    row.SetSunday(form.weekdays[0]);
+    row.SetMonday(form.weekdays[1]);
+    row.SetTuesday(form.weekdays[2]);
+    row.SetWednesday(form.weekdays[3]);
+    row.SetThursday(form.weekdays[4]);
+    row.SetFriday(form.weekdays[5]);
+    row.SetSaturday(form.weekdays[6]);
+    row.SetStartDate(form.startDate);
+    if (!bAdd) row.SetID(lID);
+
+    long lSavedID = -1;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBDayOfPlays days(&db);
+        if (bAdd) {
+            lSavedID = days.Add(&row);
+            if (lSavedID <= 0) {
+                strError = days.GetLastError();
+                return false;
+            }
+        } else {
+            // Dates never outlive their day of play: one deleted meanwhile
+            // is not written again.
+            const int found = days.GetQBDayOfPlayByID(lID, "id", "");
+            if (found <= 0) {
+                strError = found < 0 ? days.GetLastError() : CString("Day of play not found.\r\n");
+                return false;
+            }
+            if (!days.Update(&row)) {
+                strError = days.GetLastError();
+                return false;
+            }
+            lSavedID = lID;
+        }
+        CQBDOPDates stored(&db);
+        if (!stored.DeleteQBDOPDatesByQBDayOfPlayID(lSavedID)) {
+            strError = stored.GetLastError();
+            return false;
+        }
+        for (size_t i = 0; i < dates.size(); ++i) {
+            if (dates[i].date.GetStatus() != COleDateTime::valid) {
+                strError = CString::Sprintf("- Date %d is not a date.\r\n", int(i) + 1);
+                return false;
+            }
+            CQBDOPDate date;
+            date.SetQBDayOfPlayID(lSavedID);
+            date.SetDate(dates[i].date);
+            date.SetIndex(int(i));
+            if (stored.Add(&date) <= 0) {
+                strError = stored.GetLastError();
+                return false;
+            }
+        }
+        return QBMarkSportsChanged(db, QBChangeOf::DayOfPlay, lSavedID, strError);
+    });
+    if (ok) lID = lSavedID;
+    return ok;
+}

@@ -1,0 +1,270 @@
+#include "client/core/setup/DivisionLogic.h"
+
+#include "client/core/shell/ClientState.h"
+#include "desktop/core/TransactionWork.h"
+#include "util/DialogModes.h"
+#include "data/QBColors.h"
+#include "data/QBDivisions.h"
+#include "data/QBSports.h"
+#include "data/QBTeams.h"
+#include "dbcore/VkTable.h"
+
+namespace {
+
+// The right the dialog's mode needs for every change it makes.
+bool MayChange(int nMode, CString& strError) {
+    const bool edit = nMode == VK_MODE_EDIT;
+    if (edit ? g_CurrentRights.GetEditDivision() : g_CurrentRights.GetAddDivision()) return true;
+    strError = edit ? "You do not have the right to edit divisions." : "You do not have the right to add divisions.";
+    return false;
+}
+
+constexpr const char* kAccessDenied = "Access denied.";
+
+// Loads team lTeamID on the table's connection; NoTeam when it is gone.
+CTeamEditResult LoadTeam(CQBTeams& teams, long lTeamID, CQBTeam& team, CString& strError) {
+    const int n = lTeamID > 0 ? teams.GetQBTeamByID(lTeamID, "", "") : 0;
+    if (n < 0) {
+        strError = teams.GetLastError();
+        return CTeamEditResult::Refused;
+    }
+    if (n == 0) return CTeamEditResult::NoTeam;
+    team = *teams.GetAt(0);
+    return CTeamEditResult::Done;
+}
+
+}  // namespace
+
+CString CDivisionLogic::ColorChoices() {
+    CString error, list;
+    VkRunGuarded(error, [&] {
+        CQBColors colors;
+        list = colors.GetColorNameList("\t");
+        return true;
+    });
+    return list;
+}
+
+bool CDivisionLogic::UsesJerseyColors(long lSportID) {
+    CString error;
+    bool uses = false;
+    VkRunGuarded(error, [&] {
+        CQBSports sports;
+        uses = sports.GetJerseyColor(lSportID);
+        return true;
+    });
+    return uses;
+}
+
+bool CDivisionLogic::Open(long lDivisionID, long lSportID, CDivisionForm& form, CDivisionState& state, bool& found,
+                          CString& strError) {
+    found = false;
+    state = CDivisionState();
+    return VkRunGuarded(strError, [&] {
+        CQBDivisions divisions;
+        const int n = divisions.GetQBDivisionByID(lDivisionID, "", "");
+        if (n < 0) {
+            strError = divisions.GetLastError();
+            return false;
+        }
+        if (n == 0) return true;
+        const CQBDivision& row = *divisions.GetAt(0);
+        found = true;
+        form.name = row.GetDivisionName();
+        form.leagueID = row.GetQBLeagueID();
+        form.numberOfTeams = row.GetNumberOfTeams();
+        form.manualSort = row.GetManualSort();
+        state.divisionID = row.GetID();
+        state.stored = true;
+        state.scheduled = row.GetScheduled();
+        state.gamePlayed = row.GetGamePlayed();
+        state.loadedNumberOfTeams = row.GetNumberOfTeams();
+        if (form.manualSort) return true;
+        // Unsorted by hand, the places follow the standings. The division
+        // opens whatever becomes of these writes: the next save writes the
+        // places again.
+        CQBTeams teams(divisions.GetDatabase());
+        if (teams.ListQBTeamsOfDivisionInStandingsOrder(lDivisionID, lSportID) < 0) return true;
+        CQBTeams writer(divisions.GetDatabase());
+        for (int i = 0; i < teams.GetSize(); ++i) {
+            CQBTeam team = *teams.GetAt(i);
+            if (team.GetPlace() == i + 1) continue;
+            team.SetPlace(i + 1);
+            writer.Update(&team);
+        }
+        return true;
+    });
+}
+
+bool CDivisionLogic::LoadTeams(long lDivisionID, std::vector<CDivisionTeam>& teams, CString& strError) {
+    teams.clear();
+    return VkRunGuarded(strError, [&] {
+        CQBTeams stored;
+        if (stored.ListQBTeamsOfDivisionByNumber(lDivisionID) < 0) {
+            strError = stored.GetLastError();
+            return false;
+        }
+        CQBColors colors(stored.GetDatabase());
+        std::map<long, CString> names;
+        for (int i = 0; i < stored.GetSize(); ++i) {
+            const CQBTeam& t = *stored.GetAt(i);
+            const long color = t.GetQBColorID();
+            if (color > 0 && !names.count(color)) names[color] = colors.GetColorName(color);
+            teams.push_back({t.GetID(), t.GetTeamName(), color > 0 ? names[color] : CString(), t.GetPlace()});
+        }
+        return true;
+    });
+}
+
+bool CDivisionLogic::PlacesComplete(int nTeams, const std::vector<CDivisionTeam>& rows,
+                                    const std::map<long, int>& teamNumbers) {
+    std::vector<int> held(nTeams > 0 ? nTeams + 1 : 1, 0);
+    for (const CDivisionTeam& row : rows) {
+        const auto number = teamNumbers.find(row.id);
+        if (number == teamNumbers.end() || number->second > nTeams) continue;
+        if (row.place >= 1 && row.place <= nTeams) ++held[row.place];
+    }
+    for (int p = 1; p <= nTeams; ++p)
+        if (held[p] != 1) return false;
+    return true;
+}
+
+bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vector<CDivisionTeam>& rows,
+                          CDivisionState& state, CDivisionRefusal& refusal) {
+    refusal = CDivisionRefusal();
+    auto refuse = [&](const CString& title, const CString& text, CDivisionField at) {
+        refusal.title = title;
+        refusal.text = text;
+        refusal.at = at;
+        return false;
+    };
+    CString error;
+    if (!MayChange(nMode, error)) return refuse(kAccessDenied, error, CDivisionField::Name);
+
+    CDivisionState saved = state;
+    bool refused = false;
+    const bool ok = VkRunInTransaction(error, [&](CDatabase& db) {
+        auto stop = [&](const CString& title, const CString& text, CDivisionField at) {
+            refused = true;
+            return refuse(title, text, at);
+        };
+        CQBDivisions divisions(&db);
+        CQBTeams teams(&db);
+        if (form.manualSort) {
+            std::map<long, int> numbers;
+            if (saved.stored) {
+                if (teams.GetQBTeamsByQBDivisionID(saved.divisionID, "id, team_number", "", "") < 0)
+                    return stop(kValidationTitle, teams.GetLastError(), CDivisionField::Name);
+                for (int i = 0; i < teams.GetSize(); ++i)
+                    numbers[teams.GetAt(i)->GetID()] = teams.GetAt(i)->GetTeamNumber();
+            }
+            if (!PlacesComplete(form.numberOfTeams, rows, numbers))
+                return stop(kPlacesTitle, kPlacesText, CDivisionField::ManualSort);
+        }
+        if (saved.stored) {
+            const int n = divisions.GetQBDivisionByID(saved.divisionID, "", "");
+            if (n < 0) return stop(kValidationTitle, divisions.GetLastError(), CDivisionField::Name);
+            if (n == 0)
+                return stop(CString::Sprintf("Division (ID: %ld) no longer found.", saved.divisionID), "",
+                            CDivisionField::Name);
+            CQBDivision row = *divisions.GetAt(0);
+            row.SetDivisionName(form.name);
+            row.SetQBLeagueID(form.leagueID);
+            row.SetManualSort(form.manualSort);
+            row.SetNumberOfTeams(form.numberOfTeams);
+            row.SetScheduled(saved.scheduled);
+            // A new team count drops the schedule and clears the flag in the
+            // same write.
+            if (!divisions.Update(&row)) return stop(kValidationTitle, divisions.GetLastError(), CDivisionField::Name);
+            saved.scheduled = row.GetScheduled();
+        } else {
+            CQBDivision row;
+            row.SetDivisionName(form.name);
+            row.SetQBLeagueID(form.leagueID);
+            row.SetManualSort(form.manualSort);
+            row.SetNumberOfTeams(form.numberOfTeams);
+            const long id = divisions.Add(&row);
+            if (id <= 0) return stop(kValidationTitle, divisions.GetLastError(), CDivisionField::Name);
+            saved.divisionID = id;
+            saved.stored = true;
+            saved.scheduled = false;
+            saved.gamePlayed = false;
+        }
+        for (const CDivisionTeam& r : rows) {
+            CQBTeam team;
+            CString text;
+            const CTeamEditResult found = LoadTeam(teams, r.id, team, text);
+            if (found == CTeamEditResult::NoTeam) continue;
+            if (found == CTeamEditResult::Refused) return stop(kValidationTitle, text, CDivisionField::Name);
+            // A team of another division is not this grid's to place.
+            if (team.GetQBDivisionID() != saved.divisionID) continue;
+            const int place = form.manualSort ? r.place : 0;
+            if (team.GetPlace() == place) continue;
+            team.SetPlace(place);
+            if (!teams.Update(&team)) return stop(kValidationTitle, teams.GetLastError(), CDivisionField::Name);
+        }
+        return QBMarkSportsChanged(db, QBChangeOf::Division, saved.divisionID, error);
+    });
+    if (!ok) {
+        if (!refused) refuse(kValidationTitle, error, CDivisionField::Name);
+        return false;
+    }
+    saved.loadedNumberOfTeams = form.numberOfTeams;
+    state = saved;
+    return true;
+}
+
+CTeamEditResult CDivisionLogic::RenameTeam(int nMode, long lTeamID, const CString& strName, CString& strError) {
+    if (!MayChange(nMode, strError)) return CTeamEditResult::Refused;
+    CTeamEditResult result = CTeamEditResult::Refused;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBTeams teams(&db);
+        CQBTeam team;
+        result = LoadTeam(teams, lTeamID, team, strError);
+        if (result != CTeamEditResult::Done) return false;
+        team.SetTeamName(strName);
+        team.SetDefaultTeam(false);
+        if (!teams.Update(&team)) {
+            strError = teams.GetLastError();
+            return false;
+        }
+        return QBMarkSportsChanged(db, QBChangeOf::Team, lTeamID, strError);
+    });
+    if (!ok && result == CTeamEditResult::Done) result = CTeamEditResult::Refused;
+    return result;
+}
+
+CTeamEditResult CDivisionLogic::SetTeamColor(int nMode, long lTeamID, const CString& strColor, CString& strError) {
+    if (!MayChange(nMode, strError)) return CTeamEditResult::Refused;
+    CTeamEditResult result = CTeamEditResult::Refused;
+    // The colour is added only together with the team that wears it.
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBTeams teams(&db);
+        CQBTeam team;
+        result = LoadTeam(teams, lTeamID, team, strError);
+        if (result != CTeamEditResult::Done) return false;
+        CQBColors colors(&db);
+        const long color = colors.GetOrAddQBColorID(strColor);
+        if (color < 0) {
+            strError = colors.GetLastError();
+            return false;
+        }
+        team.SetQBColorID(color);
+        if (!teams.Update(&team)) {
+            strError = teams.GetLastError();
+            return false;
+        }
+        return QBMarkSportsChanged(db, QBChangeOf::Team, lTeamID, strError);
+    });
+    if (!ok && result == CTeamEditResult::Done) result = CTeamEditResult::Refused;
+    return result;
+}
+
+bool CDivisionLogic::RankLeague(long lLeagueID, CString& strError) {
+    return VkRunGuarded(strError, [&] {
+        CQBTeams teams;
+        if (teams.RankQBTeamsOfQBLeague(lLeagueID)) return true;
+        strError = teams.GetLastError();
+        return false;
+    });
+}

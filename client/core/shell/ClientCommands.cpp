@@ -1,0 +1,108 @@
+#include "client/core/shell/ClientCommands.h"
+
+#include <cstdlib>
+
+#include "client/core/shell/ClientState.h"
+#include "desktop/core/TransactionWork.h"
+#include "platform/Containers.h"
+#include "platform/Notice.h"
+#include "data/Options.h"
+#include "platform/ProgramFolder.h"
+#include "data/QBSports.h"
+#include "data/QBWebSettings.h"
+#include "util/WebPageNames.h"
+
+namespace {
+// The flag of an option read as an integer, or false when the option has no
+// row or cannot be read.
+bool OptionFlag(const char* option, int& value) {
+    try {
+        CQBOptions options;
+        if (options.GetQBOptionByOption(option, "flag") <= 0) return false;
+        value = std::atoi(options.GetAt(0)->GetFlag());
+        return true;
+    } catch (CDBException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+// A preview page: the generator copies its pages there under the names it
+// gave them.
+CString PreviewPath(const CString& strFileName) { return ProgramFilePath("previews/" + strFileName); }
+}  // namespace
+
+bool CClientCommands::IsPublishingOn() {
+    int flag = -1;
+    return OptionFlag("Web Publishing", flag) && flag == 0;
+}
+
+CString CClientCommands::StartGenerator() {
+    CStringArray args;
+    args.Add(kGeneratorArgument);
+    return StartGenerator(args);
+}
+
+CString CClientCommands::StartGenerator(const CStringArray& args) { return VkStartGenerator(args); }
+
+bool CClientCommands::NewSeason(long lSportID, CString& strError) {
+    try {
+        CQBSports sports;
+        if (sports.NewSeason(lSportID)) return true;
+        strError = CString("New Season failed!\r\n") + sports.GetLastError();
+    } catch (CDBException* e) {
+        strError = CString("New Season failed!\r\n") + VkDatabaseErrorText(e);
+        e->Delete();
+    }
+    return false;
+}
+
+bool CClientCommands::StampSportUsed(long lSportID) {
+    try {
+        CQBSports sports;
+        return sports.UpdateLastAccessed(lSportID);
+    } catch (CDBException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+CString CClientCommands::ColorPreviewPath(const CString& strTerm, const CString& strSport) {
+    return PreviewPath(CWebPageNames::SportPage(strTerm, strSport, "_preview.html"));
+}
+
+CWebColorTarget CClientCommands::CurrentColorTarget() {
+    return {g_lSportID, g_strSportName, ColorPreviewPath(g_strTermName, g_strSportName)};
+}
+
+CString CClientCommands::DailyPreviewPath(const CString& strTerm, const CString& strSport) {
+    return PreviewPath(CWebPageNames::SportPage(strTerm, strSport, "Daily.html"));
+}
+
+CString CClientCommands::GameOfDayPath(bool bPerSport, const CString& strTerm, const CString& strSport) {
+    if (!bPerSport) return PreviewPath("GameOfDay.html");
+    return PreviewPath(CWebPageNames::SportPage(strTerm, strSport, "GameOfDay.html"));
+}
+
+bool CClientCommands::IsGameOfDayPerSport() {
+    int flag = 1;
+    if (!OptionFlag("Game Of Day", flag)) return true;
+    return flag == 1;
+}
+
+CString CClientCommands::CurrentPagesPath() {
+    CString folder, error;
+    const bool read = VkRunGuarded(error, [&] {
+        CQBWebSettingSecurities table;
+        const int n = table.GetQBWebSettingSecurityByID(1, "id, page_directory", "");
+        if (n < 0) error = table.GetLastError();
+        if (n > 0) folder = ToPlatformPath(table.GetAt(0)->GetPageDirectory());
+        return n >= 0;
+    });
+    // The pages then lie where the generator writes them by default.
+    if (!read) AfxMessageBox("The folder of the web pages could not be read: " + error, MB_OK | MB_ICONERROR);
+    while (folder.GetLength() > 1 && folder.Right(1) == "/") folder = folder.Left(folder.GetLength() - 1);
+    if (folder.IsEmpty()) return ProgramFilePath("pages/leagues.html");
+    if (folder.GetAt(0) == '/') return folder + "/leagues.html";
+    return ProgramFilePath(folder + "/leagues.html");
+}

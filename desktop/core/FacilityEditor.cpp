@@ -1,0 +1,58 @@
+#include "desktop/core/FacilityEditor.h"
+
+#include "data/Facilities.h"
+#include "desktop/core/ProductRowSave.h"
+#include "dbcore/VkTable.h"
+
+namespace {
+const char* const kLoadColumns = "facility_name, facility_abbreviation, pool, number_of_lanes, added_by";
+}
+
+CString CFacilityEditor::ReadOnlyMessage(const CString& strAddedBy) {
+    return CString::Sprintf("This facility was added by %s and is read-only.", VkOtherProductName(strAddedBy));
+}
+
+CFacilityEditor::LoadResult CFacilityEditor::Load(Values& values, CString& strMessage) const {
+    strMessage.Empty();
+    if (!IsEdit() || m_lID <= 0) return NotFound;
+    try {
+        CFacilities table;
+        const int n = table.GetFacilityByID(m_lID, kLoadColumns, "");
+        if (n < 0) {
+            strMessage = table.GetLastError();
+            return Failed;
+        }
+        if (n == 0) return NotFound;
+        const CFacility* f = table.GetAt(0);
+        if (f->GetAddedBy() != kQuorbellProductCode) {
+            strMessage = ReadOnlyMessage(f->GetAddedBy());
+            return ReadOnly;
+        }
+        values.name = f->GetFacilityName();
+        values.abbreviation = f->GetFacilityAbbreviation();
+        values.pool = f->GetPool();
+        values.lanes = f->GetNumberOfLanes();
+        return Loaded;
+    } catch (CDBException* e) {
+        strMessage = VkDatabaseErrorText(e);
+        e->Delete();
+        return Failed;
+    }
+}
+
+bool CFacilityEditor::Save(const Values& values, long& lSavedID, CString& strError) const {
+    return VkSaveProductRow<CFacilities, CFacility>(
+        IsEdit(), [&](CFacilities& table) { return table.GetFacilityByID(m_lID, "", ""); }, &ReadOnlyMessage,
+        [&](CDatabase&, CFacility& row, CString&) {
+            if (!IsEdit()) {
+                row.SetSupervisorName(m_strSupervisorName);
+                row.SetSupervisorEmail(m_strSupervisorEmail);
+            }
+            row.SetFacilityName(values.name);
+            row.SetFacilityAbbreviation(values.abbreviation);
+            row.SetPool(values.pool);
+            row.SetNumberOfLanes(values.lanes);
+            return true;
+        },
+        lSavedID, strError);
+}

@@ -1,0 +1,72 @@
+// What the playing-area dialog does to the data, apart from its window: the
+// areas it offers as a parent, the area it shows and its save.
+//
+// An area is never offered as its own parent, nor as the parent of one of
+// its ancestors: the parents offered leave out the edited area and every
+// area below it, and the save refuses such a parent again (the areas may
+// have changed since the dialog opened). A clear "Sub-Area of:" stores no
+// parent. An area another product added is read-only here.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "platform/CString.h"
+#include "util/DialogModes.h"
+
+class CPlayingArea;
+
+class CPlayingAreaEditor {
+public:
+    // The values the dialog edits; parentID -1 when no parent is chosen.
+    struct Values {
+        CString name;
+        CString abbreviation;
+        bool subArea = false;
+        long parentID = -1;
+    };
+    // An area offered as the parent.
+    struct Parent {
+        long id = -1;
+        CString name;
+    };
+    enum LoadResult {
+        Loaded,    // parents filled; values hold the edited area (edit mode)
+        NotFound,  // parents filled; no area to edit (or a new one)
+        ReadOnly,  // another product added the edited area: message says so
+        Failed,    // the database could not be read: message holds its text
+    };
+
+    static constexpr const char* kOwnParentError =
+        "A playing area cannot be a sub-area of itself or of one of its sub-areas.";
+
+    // Mode 1 edits the area lAreaID of the facility; any other mode adds a
+    // new area to it.
+    CPlayingAreaEditor(long lMode, long lFacilityID, long lAreaID)
+        : m_nMode(lMode), m_lFacilityID(lFacilityID), m_lAreaID(lAreaID) {}
+
+    bool IsEdit() const { return m_nMode == VK_MODE_EDIT; }
+
+    // The parents to offer, by name, and in edit mode the edited area's
+    // values. Its parent is kept only when it is a sub-area and the parent
+    // is one of those offered.
+    LoadResult Load(Values& values, std::vector<Parent>& parents, CString& strMessage) const;
+
+    // Adds or updates the area from the values, stamped with this product's
+    // code. False with the lines of the refusal in strError, and nothing
+    // written. lSavedID is the id of the row written.
+    bool Save(const Values& values, long& lSavedID, CString& strError) const;
+
+    // "This playing area was added by Lindqor and is read-only." for "L",
+    // the facility product's name for any other code.
+    static CString ReadOnlyMessage(const CString& strAddedBy);
+
+    // The ids of the area and of every area below it, among areas (a cycle
+    // already stored ends the walk rather than looping).
+    static std::set<long> AreaAndDescendants(long lAreaID, const std::vector<const CPlayingArea*>& areas);
+
+private:
+    long m_nMode;
+    long m_lFacilityID;
+    long m_lAreaID;
+};

@@ -1,0 +1,61 @@
+// The save of a row that this product shares with its sibling products
+// (facilities, playing areas): in edit mode the stored row is read and, when
+// another product added it, left alone; otherwise the row is stamped with
+// this product's code, filled and added or updated, all in one transaction
+// on a connection of its own.
+#pragma once
+
+#include <functional>
+
+#include "platform/CString.h"
+#include "desktop/core/TransactionWork.h"
+#include "platform/Odbc.h"
+#include "util/ProductCodes.h"
+
+// load selects the stored row (edit mode only; the count, -1 on error);
+// readOnly gives the message for a row another product added; fill sets the
+// dialog's values on the row (false with strError set refuses the save).
+// An edit of a row that is not found goes on with a new row, which Update
+// refuses with the table's "Invalid ... id.". lSavedID is set on success.
+template <class Table, class Row>
+bool VkSaveProductRow(bool bEdit, const std::function<int(Table&)>& load,
+                      const std::function<CString(const CString&)>& readOnly,
+                      const std::function<bool(CDatabase&, Row&, CString&)>& fill, long& lSavedID,
+                      CString& strError) {
+    strError.Empty();
+    long saved = -1;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        Table table(&db);
+        Row row;
+        if (bEdit) {
+            const int n = load(table);
+            if (n < 0) {
+                strError = table.GetLastError();
+                return false;
+            }
+            if (n > 0) {
+                row = *table.GetAt(0);
+                if (row.GetAddedBy() != kQuorbellProductCode) {
+                    strError = readOnly(row.GetAddedBy());
+                    return false;
+                }
+            }
+        }
+        row.SetAddedBy(kQuorbellProductCode);
+        if (!fill(db, row, strError)) return false;
+        if (bEdit) {
+            if (!table.Update(&row)) {
+                strError = table.GetLastError();
+                return false;
+            }
+            saved = row.GetID();
+            return true;
+        }
+        saved = table.Add(&row);
+        if (saved > 0) return true;
+        strError = table.GetLastError();
+        return false;
+    });
+    if (ok) lSavedID = saved;
+    return ok;
+}

@@ -1,0 +1,29 @@
+// Small pieces the set-up dialogs share: an edit box that takes no more
+// characters than its database column holds, and the balloon of a refused
+// save.
+#pragma once
+
+#include <QtWidgets/QLineEdit>
+
+#include "uikit/BalloonTip.h"
+#include "platform/CString.h"
+#include "dbcore/VkTable.h"
+#include "desktop/ui/VkUQtText.h"
+
+// A size of 0 (a column without one) sets no limit.
+inline void VkLimitToSize(QLineEdit* edit, int size) {
+    if (size > 0) edit->setMaxLength(size);
+}
+
+inline void VkLimitToColumn(QLineEdit* edit, const char* table, const char* column) {
+    VkLimitToSize(edit, VkTextColumnSize(table, column));
+}
+
+// The lines of a refused save under the title ("Validation Errors." unless
+// a dialog's own differs), at the centre of the field to correct, which
+// then takes the focus.
+inline void VkShowValidationErrors(CString lines, QWidget* field, const char* title = "Validation Errors.") {
+    lines.TrimRight();
+    CBalloonTip::Launch(title, ToQ(lines), field, CBalloonTip::Error, 3000);
+    field->setFocus();
+}

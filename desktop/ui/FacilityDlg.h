@@ -1,0 +1,60 @@
+// The facility dialog: a facility's name and abbreviation, added or edited.
+// The opener sets the mode (0 add, 1 edit) and the facility id, then runs
+// it; Accepted means a row was written. A facility that another product
+// added is not opened: a message says it is read-only.
+#pragma once
+
+#include <QtWidgets/QDialog>
+
+#include <memory>
+
+#include "platform/CString.h"
+#include "util/DialogModes.h"
+
+namespace Ui {
+class CFacilityDlg;
+}
+class QCheckBox;
+class QLineEdit;
+
+class CFacilityDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CFacilityDlg(QWidget* parent = nullptr);
+    ~CFacilityDlg() override;
+
+    // Set by the opener.
+    long m_nMode = VK_MODE_NEW;
+    long m_lFacilityID = -1;
+    // The dialog's values (read from the controls by OK).
+    CString m_strFacilityName;
+    CString m_strFacilityAbbreviation;
+    bool m_bPool = false;
+    int m_nNumberOfLanes = 0;
+    // The supervisor of a new facility (the administration program names
+    // the site's contact); empty by default.
+    CString m_strNewSupervisorName;
+    CString m_strNewSupervisorEmail;
+    // The facility written by OK.
+    long m_lSavedID = -1;
+
+    // Reads the facility to edit into the controls. False when the dialog
+    // must not open (another product's facility: its message was shown).
+    bool OnInitDialog();
+    // OnInitDialog, then the modal loop (Rejected at once when it refused).
+    int exec() override;
+
+    QLineEdit* NameEdit() const;
+    QLineEdit* AbbreviationEdit() const;
+    QCheckBox* PoolCheck() const;
+    QLineEdit* LanesEdit() const;
+
+public slots:
+    void OnOK();
+    void OnSwimmingPool();
+
+private:
+    void UpdateData(bool bSaveAndValidate);
+
+    std::unique_ptr<Ui::CFacilityDlg> m_ui;
+};

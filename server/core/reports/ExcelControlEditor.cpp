@@ -1,0 +1,145 @@
+#include "server/core/reports/ExcelControlEditor.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "desktop/core/TransactionWork.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where a grid row's value goes: a text column or an integer column.
+struct Item {
+    const char* label;
+    CString CQBExcelControl::*text;
+    int CQBExcelControl::*number;
+};
+
+using R = CQBExcelControl;
+
+const std::vector<Item>& Items(int nKind) {
+    static const std::vector<Item> gameSheet = {
+        {"Sport Cell", &R::sport_cell, nullptr},
+        {"Date Cell", &R::date_cell, nullptr},
+        {"Time Cell", &R::time_cell, nullptr},
+        {"Field Cell", &R::field_cell, nullptr},
+        {"Division Cell", &R::division_cell, nullptr},
+        {"League Cell", &R::league_cell, nullptr},
+        {"Home Team Cell", &R::home_team_cell, nullptr},
+        {"Home Color Cell", &R::home_color_cell, nullptr},
+        {"Away Team Cell", &R::away_team_cell, nullptr},
+        {"Away Color Cell", &R::away_color_cell, nullptr},
+        {"Home ID Cell", &R::home_id_cell, nullptr},
+        {"Home Roster Cell", &R::home_roster_cell, nullptr},
+        {"Away ID Cell", &R::away_id_cell, nullptr},
+        {"Away Roster Cell", &R::away_roster_cell, nullptr},
+        {"Line Space", nullptr, &R::line_space},
+        {"Roster Spots", nullptr, &R::roster_spots},
+        {"Worksheet Number", nullptr, &R::worksheet_number},
+    };
+    static const std::vector<Item> scoreCard = {
+        {"Home Team Cell", &R::home_team_cell, nullptr},
+        {"Away Team Cell", &R::away_team_cell, nullptr},
+        {"Header Cell", &R::header_cell, nullptr},
+        {"Column Factor", nullptr, &R::column_factor},
+        {"Row Factor", nullptr, &R::row_factor},
+        {"Worksheet Number", nullptr, &R::worksheet_number},
+    };
+    return nKind == CExcelControlEditor::kScoreCard ? scoreCard : gameSheet;
+}
+
+bool IsWorkbook(const fs::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".xls";
+}
+
+}  // namespace
+
+std::vector<CExcelControlCell> CExcelControlEditor::EmptyGrid(int nKind) {
+    std::vector<CExcelControlCell> cells;
+    for (const Item& item : Items(nKind)) cells.push_back({item.label, "0"});
+    return cells;
+}
+
+std::vector<CExcelControlCell> CExcelControlEditor::GridOf(const CQBExcelControl& row, int nKind) {
+    std::vector<CExcelControlCell> cells;
+    for (const Item& item : Items(nKind))
+        cells.push_back({item.label, item.text ? row.*item.text : CString::Sprintf("%d", row.*item.number)});
+    return cells;
+}
+
+CString CExcelControlEditor::TemplateFolder(const CString& strProgramFolder, int nKind) {
+    return strProgramFolder + (nKind == kScoreCard ? "/ScoreCards" : "/GameSheets");
+}
+
+std::vector<CString> CExcelControlEditor::ListTemplateFiles(const CString& strProgramFolder, int nKind) {
+    std::vector<CString> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(TemplateFolder(strProgramFolder, nKind).str(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_regular_file(ec) && IsWorkbook(it->path())) names.push_back(CString(it->path().filename().string()));
+    }
+    std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
+    return names;
+}
+
+CQBExcelControl CExcelControlEditor::BuildRow(long lID, const CString& strName, int nKind,
+                                              const CString& strFileName,
+                                              const std::vector<CExcelControlCell>& cells) {
+    CQBExcelControl row;
+    row.id = lID;
+    row.control_name = strName;
+    row.control_type = nKind;
+    row.file_name = strFileName;
+    const std::vector<Item>& items = Items(nKind);
+    for (const CExcelControlCell& cell : cells) {
+        const CString value = cell.value.IsEmpty() ? CString("0") : cell.value;
+        auto item = std::find_if(items.begin(), items.end(), [&](const Item& i) { return cell.label == i.label; });
+        if (item == items.end()) continue;
+        if (item->text)
+            row.*item->text = value;
+        else
+            row.*item->number = std::atoi(value.GetString());
+    }
+    return row;
+}
+
+bool CExcelControlEditor::ListControls(int nKind, std::vector<CIdEntry>& controls, CString& strError) {
+    return VkLoadIdEntries<CQBExcelControls>(
+        controls, strError,
+        [&](CQBExcelControls& t) {
+            return nKind == kScoreCard ? t.GetScoreCards("id, control_name") : t.GetGameSheets("id, control_name");
+        },
+        [](const CQBExcelControl& row) { return CIdEntry{row.GetControlName(), row.GetID()}; });
+}
+
+bool CExcelControlEditor::Load(long lID, CQBExcelControl& row) {
+    CString error;
+    return VkRunGuarded(error, [&] {
+        CQBExcelControls controls;
+        if (controls.GetQBExcelControlByID(lID, "", "") < 1) return false;
+        row = *controls.GetAt(0);
+        return true;
+    });
+}
+
+bool CExcelControlEditor::Save(CQBExcelControl& row, CString& strError) {
+    strError.Empty();
+    return VkRunGuarded(strError, [&] {
+        CQBExcelControls controls;
+        if (row.id > 0) {
+            if (controls.Update(&row)) return true;
+        } else {
+            const long id = controls.Add(&row);
+            if (id > 0) {
+                row.id = id;
+                return true;
+            }
+        }
+        strError = controls.GetLastError();
+        return false;
+    });
+}

@@ -1,0 +1,57 @@
+// What the frame setup pane does, without a window: the checks of its
+// fields, the save of the frame columns of the main settings row, the four
+// preview pages of the frame set, and the choice of a logo file (copied
+// into the previews folder and the pages folder).
+#pragma once
+
+#include "platform/CString.h"
+#include "server/core/shell/ServerState.h"
+
+class CFrameSetup {
+public:
+    // A logo is a file name without a folder: no "/", no "\", no "..", no
+    // control character. Empty is no logo.
+    static bool IsPlainLogoName(const CString& strName);
+    // A logo's link: empty, beginning with "www." (the pages put "http://"
+    // in front), or an http, https or mailto address.
+    static bool IsAllowedLink(const CString& strLink);
+
+    // One line for every field the values may not be saved with (frame
+    // colours that are no colour value, links of another kind, logos with
+    // a folder); empty when they may.
+    static CString Check(const CQBWebSettingsValue& values);
+
+    // Checks the values, then writes their ten frame columns (the part
+    // Frames) into the main settings row (added when there is none; its
+    // contact, company and sort columns kept), in one transaction; only then
+    // does g_WebSettings take them. False with the reasons in strError,
+    // nothing written and g_WebSettings unchanged.
+    static bool Save(const CQBWebSettingsValue& values, CString& strError);
+
+    // The folder the preview pages and logos are written to:
+    // g_strProgramFolder + "/previews".
+    static CString PreviewFolder();
+    // The folder the site's pages are created in: the pages folder of
+    // g_WebSettings, the folder "pages" of the program folder when none is
+    // set, a relative folder taken in the program folder.
+    static CString PagesFolder();
+
+    // Writes banner.html, content.html, qbhome.html and leagues.html into
+    // strFolder (made when missing) from the frame columns, the contact and
+    // company and the master colours of settings: every text escaped, colours
+    // written only when they are colour values, logos only as plain names
+    // and links only of the allowed kinds. False when a page could not be
+    // written completely (the others are written all the same).
+    static bool WritePreview(const CString& strFolder, const CQBWebSettingsValue& settings);
+
+    // A new logo for the field that holds strCurrent (strOther: the other
+    // logo field's name). The chosen file is copied under its own name into
+    // the previews folder (an existing file there replaced only when the
+    // user says so) and into the pages folder; then the old logo is deleted
+    // from both folders (from the previews folder when the user agrees),
+    // unless it is the new one, the other field's or one of the saved
+    // logos. strNewName is the chosen file's name. False with strError when
+    // the name is no plain file name or a copy fails: nothing was deleted.
+    static bool ChooseLogo(const CString& strCurrent, const CString& strOther, const CString& strChosenPath,
+                           CString& strNewName, CString& strError);
+};

@@ -1,0 +1,49 @@
+#include "server/core/settings/OptionFlags.h"
+
+#include <cstdlib>
+
+#include "desktop/core/TransactionWork.h"
+#include "data/Options.h"
+
+const std::array<const char*, COptionFlags::kCount>& COptionFlags::Names() {
+    static const std::array<const char*, kCount> names = {"Web Publishing",      "Show Transfer Window",
+                                                          "Remove Web Files",    "Custom Wizard Popup",
+                                                          "Print Dash",          "Sort Division"};
+    return names;
+}
+
+int COptionFlags::ReadFlag(const CString& strFlag) {
+    // The number of the leading digits, as the other readers of the table
+    // take it: "1", " 1" and "01" are 1; "10", "-1", "2" and text are 0.
+    return std::strtol(strFlag.GetString(), nullptr, 10) == 1 ? 1 : 0;
+}
+
+bool COptionFlags::Load(std::array<int, kCount>& flags, CString& strError) {
+    flags.fill(0);
+    return VkRunGuarded(strError, [&] {
+        CQBOptions options;
+        for (int i = 0; i < kCount; ++i) {
+            const int n = options.GetQBOptionByOption(Names()[i], "flag");
+            if (n < 0) {
+                strError = options.GetLastError();
+                flags.fill(0);
+                return false;
+            }
+            if (n > 0) flags[i] = ReadFlag(options.GetAt(0)->GetFlag());
+        }
+        return true;
+    });
+}
+
+bool COptionFlags::Save(const std::array<int, kCount>& flags, CString& strError) {
+    strError.Empty();
+    return VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBOptions options(&db);
+        for (int i = 0; i < kCount; ++i) {
+            if (options.SetOption(Names()[i], flags[i] == 1 ? "1" : "0")) continue;
+            strError = options.GetLastError();
+            return false;
+        }
+        return true;
+    });
+}

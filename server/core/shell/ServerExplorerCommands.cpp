@@ -1,0 +1,248 @@
+#include "server/core/shell/ServerExplorerCommands.h"
+
+#include "part/data/DataTemplates.h"
+#include "data/DesktopUsers.h"
+#include "platform/Notice.h"
+#include "data/Facilities.h"
+#include "data/PlayingAreas.h"
+#include "data/QBExcelControls.h"
+#include "server/core/shell/ServerExplorerModel.h"
+#include "server/core/shell/ServerState.h"
+#include "platform/Shell.h"
+#include "data/Terms.h"
+
+namespace {
+
+namespace N = ServerNode;
+using K = ExplorerEntryKind;
+using A = CServerAction;
+using D = CServerDeletePlan;
+
+constexpr const char* kNoRight = "You do not have the right to do this.";
+
+// A row of the database (not a command, failure or folder row).
+bool IsDataRow(const CServerSelection& sel) { return !sel.none && !sel.folderRow && sel.entry.IsRow(); }
+bool IsFolder(const CServerSelection& sel) { return !sel.none && sel.folderRow; }
+
+CServerAction Action(A::Kind kind, int mode, long ownerID, long id) { return {kind, mode, ownerID, id}; }
+
+CServerDeletePlan Plan(D::Kind kind, const char* question, const CString& text, long id) {
+    return {kind, CString::Sprintf(question, text), CString(), id};
+}
+
+// The right the delete of that kind needs (the controls need none).
+bool MayDelete(D::Kind kind, const CQBDesktopUserOption& r) {
+    switch (kind) {
+    case D::None: return false;
+    case D::Term: return r.GetDeleteTerm();
+    case D::Facility: return r.GetDeleteFacility();
+    case D::Sport: return r.GetDeleteSport();
+    case D::PlayingArea: return r.GetDeleteArea();
+    case D::User: return r.GetDeleteUser();
+    case D::Template: return r.GetDatabase();
+    case D::Control: return true;
+    }
+    return false;
+}
+
+// Runs a table's delete; false with its text (or the database's).
+template <class Table, class Op>
+bool RunOn(Op op, CString& strError) {
+    Table table;
+    try {
+        if (op(table)) return true;
+        strError = table.GetLastError();
+    } catch (CDBException* e) {
+        strError = VkDatabaseErrorText(e);
+        e->Delete();
+    }
+    if (strError.IsEmpty()) strError = "The row could not be deleted.";
+    return false;
+}
+
+}  // namespace
+
+CServerButtons CServerExplorerCommands::EnabledButtons(const CServerSelection& sel, const CQBDesktopUserOption& r) {
+    if (sel.none) return {};
+    if (sel.folderRow && sel.node != N::Terms && sel.node != N::Facilities) return {};
+    if (!sel.folderRow && !sel.entry.IsRow()) return {};
+    if (sel.node == N::Terms) return {r.GetEditTerm(), r.GetDeleteTerm()};
+    if (sel.parentNode == N::Terms) return {r.GetEditSport(), r.GetDeleteSport()};
+    if (sel.node == N::Facilities) return {r.GetEditFacility(), r.GetDeleteFacility()};
+    if (sel.parentNode == N::Facilities) return {r.GetEditArea(), r.GetDeleteArea()};
+    if (sel.node == N::UserList) return {r.GetEditUser(), r.GetDeleteUser()};
+    if (sel.node == N::Templates) return {r.GetDatabase(), r.GetDatabase()};
+    if (sel.node == N::Controls) return {true, true};
+    return {};
+}
+
+CServerAction CServerExplorerCommands::OnActivated(const CServerSelection& sel, const CQBDesktopUserOption& r) {
+    if (sel.none) return {};
+    if (sel.folderRow) return Action(A::DisableDelete, 0, -1, -1);
+    const K kind = sel.entry.kind;
+    const long id = sel.entry.id;
+    if (kind == K::AddTerm && r.GetAddTerm()) return Action(A::AddTerm, 0, -1, -1);
+    if (kind == K::AddSport && r.GetAddSport()) return Action(A::SportDialog, 0, sel.nodeID, -1);
+    if (kind == K::AddFacility && r.GetAddFacility()) return Action(A::FacilityDialog, 0, -1, -1);
+    if (kind == K::AddPlayingArea && r.GetAddArea()) return Action(A::PlayingAreaDialog, 0, sel.nodeID, -1);
+    const bool row = IsDataRow(sel);
+    if (row && sel.parentNode == N::Facilities && r.GetEditArea()) return Action(A::PlayingAreaDialog, 1, sel.nodeID, id);
+    if (row && sel.parentNode == N::Terms && r.GetEditSport()) return Action(A::SportDialog, 1, sel.nodeID, id);
+    if (kind == K::AddUser && r.GetAddUser()) return Action(A::UserDialog, 0, -1, -1);
+    if (row && sel.node == N::UserList && r.GetEditUser()) return Action(A::UserDialog, 1, -1, id);
+    if (kind == K::AddControl) return Action(A::ControlDialog, 0, -1, -1);
+    if (row && sel.node == N::Controls) return Action(A::ControlDialog, 1, -1, id);
+    if (kind == K::AddTemplate && r.GetDatabase()) return Action(A::TemplateDialog, 0, -1, -1);
+    if (row && sel.node == N::Templates && r.GetDatabase()) return Action(A::TemplateDialog, 1, -1, id);
+    return {};
+}
+
+CServerAction CServerExplorerCommands::OnEdit(const CServerSelection& sel, const CQBDesktopUserOption& r) {
+    const bool row = IsDataRow(sel);
+    const long id = sel.entry.id;
+    if (IsFolder(sel) && sel.node == N::Terms && r.GetEditTerm()) return Action(A::RenameTerm, 1, -1, id);
+    if (IsFolder(sel) && sel.node == N::Facilities && r.GetEditFacility()) return Action(A::FacilityDialog, 1, -1, id);
+    if (row && sel.parentNode == N::Facilities && r.GetEditArea()) return Action(A::PlayingAreaDialog, 1, sel.nodeID, id);
+    if (row && sel.parentNode == N::Terms && r.GetEditSport()) return Action(A::SportDialog, 1, sel.nodeID, id);
+    if (row && sel.node == N::UserList && r.GetEditUser()) return Action(A::UserDialog, 1, -1, id);
+    if (row && sel.node == N::Templates && r.GetDatabase()) return Action(A::TemplateDialog, 1, -1, id);
+    if (row && sel.node == N::Controls) return Action(A::ControlDialog, 1, -1, id);
+    return {};
+}
+
+CServerDeletePlan CServerExplorerCommands::PlanDelete(const CServerSelection& sel, const CQBDesktopUserOption& r,
+                                                      long lCurrentUserID) {
+    const bool row = IsDataRow(sel);
+    const CString& text = sel.entry.text;
+    const long id = sel.entry.id;
+    if (IsFolder(sel) && sel.node == N::Terms && r.GetDeleteTerm())
+        return Plan(D::Term, "Are you sure you want to delete '%s'.", text, id);
+    if (IsFolder(sel) && sel.node == N::Facilities && r.GetDeleteFacility())
+        return Plan(D::Facility, "Are you sure you want to delete '%s'", text, id);
+    if (row && sel.parentNode == N::Terms && r.GetDeleteSport())
+        return Plan(D::Sport, "Are you sure you want to delete '%s'", text, id);
+    if (row && sel.parentNode == N::Facilities && r.GetDeleteArea())
+        return Plan(D::PlayingArea, "Are you sure you want to delete '%s'", text, id);
+    if (row && sel.node == N::UserList && r.GetDeleteUser()) {
+        if (id == lCurrentUserID) return {D::None, CString(), kDeleteYourself, -1};
+        return Plan(D::User, "Are you sure you want to delete the user '%s'", text, id);
+    }
+    if (row && sel.node == N::Templates && r.GetDatabase())
+        return Plan(D::Template, "Are you sure you want to delete '%s'", text, id);
+    if (row && sel.node == N::Controls) return Plan(D::Control, "Are you sure you want to delete '%s'", text, id);
+    return {};
+}
+
+bool CServerExplorerCommands::RunDelete(const CServerDeletePlan& plan, const CQBDesktopUserOption& rights,
+                                        CString& strError) {
+    strError.Empty();
+    if (plan.kind == D::None) return false;
+    if (!MayDelete(plan.kind, rights)) {
+        strError = kNoRight;
+        return false;
+    }
+    const long id = plan.id;
+    switch (plan.kind) {
+    case D::Term: return RunOn<CTerms>([id](CTerms& t) { return t.Delete(id); }, strError);
+    case D::Facility:
+        return RunOn<CFacilities>([id](CFacilities& t) { return t.DeleteFacilityAddedByQB(id); }, strError);
+    case D::Sport: return RunOn<CQBSports>([id](CQBSports& t) { return t.Delete(id, false); }, strError);
+    case D::PlayingArea:
+        return RunOn<CPlayingAreas>([id](CPlayingAreas& t) { return t.DeletePlayingAreaAddedByQB(id); }, strError);
+    case D::User: return RunOn<CDesktopUsers>([id](CDesktopUsers& t) { return t.DeleteWithChecks(id); }, strError);
+    case D::Template: return RunOn<CDataTemplates>([id](CDataTemplates& t) { return t.Delete(id); }, strError);
+    case D::Control: return RunOn<CQBExcelControls>([id](CQBExcelControls& t) { return t.Delete(id); }, strError);
+    case D::None: break;
+    }
+    return false;
+}
+
+CServerExplorerCommands::Outcome CServerExplorerCommands::Delete(const CServerSelection& sel,
+                                                                 const CQBDesktopUserOption& rights,
+                                                                 long lCurrentUserID, CServerDeletePlan* pPlan) {
+    const CServerDeletePlan plan = PlanDelete(sel, rights, lCurrentUserID);
+    if (pPlan) *pPlan = plan;
+    if (!plan.refusal.IsEmpty()) {
+        AfxMessageBox(plan.refusal, MB_OK);
+        return Outcome::Refused;
+    }
+    if (plan.kind == D::None) return Outcome::Nothing;
+    if (MessageBox(nullptr, plan.question, GetNoticeAppTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return Outcome::Declined;
+    CString error;
+    if (RunDelete(plan, rights, error)) return Outcome::Deleted;
+    AfxMessageBox(error, MB_OK);
+    return Outcome::Failed;
+}
+
+long CServerExplorerCommands::AddTerm(const CString& strName, const CQBDesktopUserOption& rights, CString& strError) {
+    strError.Empty();
+    if (!rights.GetAddTerm()) {
+        strError = kNoRight;
+        return -1;
+    }
+    long id = -1;
+    RunOn<CTerms>([&](CTerms& t) { return (id = t.Add(strName)) > 0; }, strError);
+    return id > 0 ? id : -1;
+}
+
+bool CServerExplorerCommands::RenameTerm(long lTermID, const CString& strName, const CQBDesktopUserOption& rights,
+                                         CString& strError) {
+    strError.Empty();
+    if (!rights.GetEditTerm()) {
+        strError = kNoRight;
+        return false;
+    }
+    return RunOn<CTerms>([&](CTerms& t) { return t.Update(lTermID, strName); }, strError);
+}
+
+bool CServerExplorerCommands::SameUserName(const CString& a, const CString& b) {
+    CString x = a, y = b;
+    x.Trim();
+    y.Trim();
+    return x.CompareNoCase(y) == 0;
+}
+
+bool CServerExplorerCommands::HasTemplateMenu(const CServerSelection& sel, const CQBDesktopUserOption& rights) {
+    return IsDataRow(sel) && sel.node == N::Templates && rights.GetDatabase();
+}
+
+bool CServerExplorerCommands::CanRunTemplate(const CListEntry& templateRow) {
+    return templateRow.IsRow() && templateRow.Column(1).Find("Import") >= 0;
+}
+
+CString CServerExplorerCommands::ImportQuestion(const CString& strPath, const CString& strTemplate) {
+    return CString::Sprintf("Importing members from '%s' using the import template '%s'", strPath, strTemplate);
+}
+
+CString CServerExplorerCommands::ImportProgram() { return g_strProgramFolder + "/VkImpExp"; }
+
+CStringArray CServerExplorerCommands::ImportArguments(const CString& strTemplate, const CString& strPath) {
+    CStringArray args;
+    args.Add("-i");
+    args.Add(strTemplate);
+    args.Add("-f");
+    args.Add(strPath);
+    return args;
+}
+
+CString CServerExplorerCommands::StartImport(const CListEntry& templateRow, const CString& strPath,
+                                             const CQBDesktopUserOption& rights) {
+    if (!rights.GetDatabase()) return kNoRight;
+    if (!CanRunTemplate(templateRow)) return "Only an import template can be run.";
+    CString reason;
+    const int code = ShellExecuteOpen(ImportProgram(), ImportArguments(templateRow.text, strPath), &reason);
+    if (code > 32) return CString();
+    return CString(kShellExecuteFailed) + reason;
+}
+
+bool CServerExplorerCommands::RunTemplate(const CListEntry& templateRow, const CString& strPath,
+                                          const CQBDesktopUserOption& rights) {
+    if (MessageBox(nullptr, ImportQuestion(strPath, templateRow.text), GetNoticeAppTitle(),
+                   MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    const CString failure = StartImport(templateRow, strPath, rights);
+    if (failure.IsEmpty()) return true;
+    AfxMessageBox(failure, MB_OK);
+    return false;
+}

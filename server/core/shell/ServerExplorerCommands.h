@@ -1,0 +1,120 @@
+// What the administration program's explorer events do, apart from the
+// widgets: which of Edit and Delete a row enables, which dialog activation
+// and Edit open, what Delete removes, the term's add and rename, and the
+// start of the member import from the template list.
+//
+// Each command checks the user's rights where it runs, not only when its
+// button is enabled. The spreadsheet controls have no right of their own:
+// every administrator may use them; the data templates need the database
+// right.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/Containers.h"
+#include "desktop/core/ExplorerEntries.h"
+#include "data/QBDesktopUserOptions.h"
+
+// The explorer's state at an event.
+struct CServerSelection {
+    CString node;        // the current node's text
+    CString parentNode;  // its parent's text ("" for the root)
+    // The current node's record id: the term of a term node, the facility of
+    // a facility node (-1 for the fixed nodes), and who added that facility.
+    long nodeID = -1;
+    CString nodeAddedBy;
+    bool none = false;  // no row selected
+    // A folder row (a child node) is selected: entry.text is its text and
+    // entry.id its record id.
+    bool folderRow = false;
+    CListEntry entry;
+};
+
+struct CServerButtons {
+    bool edit = false;
+    bool del = false;
+    bool operator==(const CServerButtons& o) const { return edit == o.edit && del == o.del; }
+};
+
+// What an event asks the view to do.
+struct CServerAction {
+    enum Kind {
+        None,
+        DisableDelete,  // a folder row was activated
+        AddTerm,        // the input dialog "Term -"
+        RenameTerm,     // the input dialog "Edit Term -" for the term `id`
+        SportDialog,
+        FacilityDialog,
+        PlayingAreaDialog,
+        UserDialog,
+        TemplateDialog,
+        ControlDialog,
+    };
+    Kind kind = None;
+    int mode = 0;        // 0 adds, 1 edits
+    long ownerID = -1;   // the term of a sport, the facility of a playing area
+    long id = -1;        // the row (-1 new)
+    bool operator==(const CServerAction& o) const {
+        return kind == o.kind && mode == o.mode && ownerID == o.ownerID && id == o.id;
+    }
+};
+
+// A delete the Delete button asks for.
+struct CServerDeletePlan {
+    enum Kind { None, Term, Facility, Sport, PlayingArea, User, Template, Control };
+    Kind kind = None;
+    CString question;  // Yes/No
+    CString refusal;   // shown instead of the question; nothing is deleted
+    long id = -1;
+};
+
+class CServerExplorerCommands {
+public:
+    static constexpr const char* kDeleteYourself = "Can not delete yourself.";
+    static constexpr const char* kRestartNotice = "Any changes will not show until you restart.";
+
+    static CServerButtons EnabledButtons(const CServerSelection& sel, const CQBDesktopUserOption& rights);
+    static CServerAction OnActivated(const CServerSelection& sel, const CQBDesktopUserOption& rights);
+    static CServerAction OnEdit(const CServerSelection& sel, const CQBDesktopUserOption& rights);
+    // lCurrentUserID: the logged-in user, who cannot delete his own row
+    // (whatever it is named now).
+    static CServerDeletePlan PlanDelete(const CServerSelection& sel, const CQBDesktopUserOption& rights,
+                                        long lCurrentUserID);
+    // Carries out a confirmed plan, checking the right again. False with the
+    // table's text (or the missing right) in strError; nothing changed then.
+    static bool RunDelete(const CServerDeletePlan& plan, const CQBDesktopUserOption& rights, CString& strError);
+    // The whole Delete command: plans it, shows a refusal or asks the
+    // question (Yes/No), runs it and shows a failure's text. The plan (its
+    // kind tells the view what to refill) goes to pPlan.
+    enum class Outcome { Nothing, Refused, Declined, Failed, Deleted };
+    static Outcome Delete(const CServerSelection& sel, const CQBDesktopUserOption& rights, long lCurrentUserID,
+                          CServerDeletePlan* pPlan = nullptr);
+
+    // The term's add and rename: the new id (or true), else -1 (false) with
+    // strError.
+    static long AddTerm(const CString& strName, const CQBDesktopUserOption& rights, CString& strError);
+    static bool RenameTerm(long lTermID, const CString& strName, const CQBDesktopUserOption& rights,
+                           CString& strError);
+
+    // Two user names are the same user (blanks at either end and the case
+    // of ASCII letters do not count, as in the database).
+    static bool SameUserName(const CString& a, const CString& b);
+
+    // ---- the template list's menu and the member import
+    // The menu opens on a template row of "Templates" for a user with the
+    // database right.
+    static bool HasTemplateMenu(const CServerSelection& sel, const CQBDesktopUserOption& rights);
+    // "Run Template" is offered for an import template only.
+    static bool CanRunTemplate(const CListEntry& templateRow);
+    static CString ImportQuestion(const CString& strPath, const CString& strTemplate);
+    // The import program (in the program folder) and its arguments, each
+    // one argument of the new process.
+    static CString ImportProgram();
+    static CStringArray ImportArguments(const CString& strTemplate, const CString& strPath);
+    // Starts the import without waiting for it. "" when it started, else the
+    // message to show (the missing right, or the start failure and why).
+    static CString StartImport(const CListEntry& templateRow, const CString& strPath,
+                               const CQBDesktopUserOption& rights);
+    // "Run Template" once the file is chosen: asks the question (Yes/No),
+    // starts the import and shows a failure. True when it started.
+    static bool RunTemplate(const CListEntry& templateRow, const CString& strPath, const CQBDesktopUserOption& rights);
+};

@@ -1,0 +1,163 @@
+#include "server/core/sports/SportEditor.h"
+
+#include <optional>
+
+#include "desktop/core/TransactionWork.h"
+#include "util/DailySection.h"
+#include "util/GeneratorStart.h"
+#include "platform/Notice.h"
+#include "data/QBColumnHeaders.h"
+#include "data/QBStatistics.h"
+
+namespace {
+
+// Saving a sport's settings is no writing of its pages: the row keeps the
+// stored web-creation stamp, and the sport is marked changed after it.
+bool KeepWebCreation(CDatabase& db, CQBSport& row, CString& strError) {
+    CQBSports stored(&db);
+    const int n = stored.GetQBSportByID(row.GetID(), "last_web_creation", "");
+    if (n < 0) {
+        strError = stored.GetLastError();
+        return false;
+    }
+    if (n > 0) row.SetLastWebCreation(stored.GetAt(0)->GetLastWebCreation());
+    return true;
+}
+
+}  // namespace
+
+bool CSportEditor::AskRemovals(const CQBSport& row, CQBSports::Removals& agreed, CString& strError) {
+    agreed = CQBSports::Removals();
+    CQBSports::Removals pending;
+    if (!VkRunGuarded(strError, [&] {
+            pending = CQBSports().PendingRemovals(row);
+            return true;
+        }))
+        return false;
+    auto yes = [](const char* question) { return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES; };
+    agreed.rosters = pending.rosters && yes(CQBSports::kRemoveRostersQuestion);
+    agreed.statistics = pending.statistics && yes(CQBSports::kRemoveStatisticsQuestion);
+    return true;
+}
+
+bool CSportEditor::Load(long lSportID, CQBSport& row, CStringArray& headings, CString& strError) {
+    return VkRunGuarded(strError, [&] {
+        CQBSports sports;
+        const int n = sports.GetQBSportByID(lSportID, "", "");
+        if (n < 0) {
+            strError = sports.GetLastError();
+            return false;
+        }
+        if (n == 0) {
+            strError = "Sport no longer exists.";
+            return false;
+        }
+        row = *sports.GetAt(0);
+        CQBColumnHeaders headers;
+        const int count = headers.GetQBColumnHeadersByQBSportID(lSportID, "", "");
+        if (count < 0) {
+            strError = headers.GetLastError();
+            return false;
+        }
+        headings.RemoveAll();
+        for (int i = 0; i < count; ++i) headings.Add(headers.GetAt(i)->GetHeaderName());
+        return true;
+    });
+}
+
+bool CSportEditor::Add(const CQBSport& row, const CStringArray& headings, long& lSportID, CString& strError) {
+    long newID = -1;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBSport copy = row;
+        copy.SetID(-1);
+        CQBSports sports(&db);
+        newID = sports.Add(&copy);
+        if (newID < 0) {
+            strError = sports.GetLastError();
+            return false;
+        }
+        CQBColumnHeaders headers(&db);
+        if (!headers.ReplaceQBColumnHeaders(newID, headings)) {
+            strError = headers.GetLastError();
+            return false;
+        }
+        return true;
+    });
+    if (ok) lSportID = newID;
+    return ok;
+}
+
+bool CSportEditor::Update(CQBSport& row, const CStringArray& headings, CString& strError) {
+    strError.Empty();
+    // The questions come first: nothing is written, and nothing held,
+    // until every answer is in.
+    CQBSports::Removals agreed;
+    if (!AskRemovals(row, agreed, strError)) return false;
+    const CQBSport original = row;
+    std::optional<CQBSports> sports;
+    CString dropFailure;
+    const bool ok = VkRunInTransaction(
+        strError,
+        [&](CDatabase& db) {
+            sports.emplace(&db);
+            if (!KeepWebCreation(db, row, strError)) return false;
+            if (!sports->Update(&row, agreed)) {
+                strError = sports->GetLastError();
+                return false;
+            }
+            CQBColumnHeaders headers(&db);
+            if (!headers.ReplaceQBColumnHeaders(row.GetID(), headings)) {
+                strError = headers.GetLastError();
+                return false;
+            }
+            return QBMarkSportsChanged(db, QBChangeOf::Sport, row.GetID(), strError);
+        },
+        [&](CDatabase&) {
+            if (!sports->DropPendingStatisticsTables())
+                dropFailure = "The sport was saved, but its statistics table could not be dropped: " +
+                              sports->GetLastError();
+        });
+    if (!ok) {
+        row = original;
+        return false;
+    }
+    if (!dropFailure.IsEmpty()) strError = dropFailure;
+    return true;
+}
+
+bool CSportEditor::UpdateRow(CQBSport& row, CString& strError) {
+    CQBSports::Removals agreed;
+    if (!AskRemovals(row, agreed, strError)) return false;
+    const CQBSport original = row;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBSports sports(&db);
+        if (!KeepWebCreation(db, row, strError)) return false;
+        if (!sports.Update(&row, agreed)) {
+            strError = sports.GetLastError();
+            return false;
+        }
+        return QBMarkSportsChanged(db, QBChangeOf::Sport, row.GetID(), strError);
+    });
+    if (!ok) row = original;
+    return ok;
+}
+
+CString CSportEditor::AnnounceNewSport(long lSportID) {
+    if (!CDailySection().WriteSportID(lSportID))
+        return "The new sport's pages were not written: vkqbclnt.ini could not be written.";
+    CStringArray args;
+    args.Add(kGeneratorArgument);
+    args.Add(kDefaultRun);
+    return VkStartGenerator(args);
+}
+
+void CSportEditor::DiscardStatistics(long lSportID, const CString& strStatisticsTable) {
+    if (lSportID <= 0 || strStatisticsTable.IsEmpty()) return;
+    CString error;
+    VkRunGuarded(error, [&] {
+        CQBStatistics statistics;
+        statistics.DeleteQBStatisticsByQBSportID(lSportID);
+        statistics.DropStatisticsTable(strStatisticsTable);
+        return true;
+    });
+}

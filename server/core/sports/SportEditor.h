@@ -1,0 +1,62 @@
+// What the sport dialog does to the data, without its window: reading a
+// sport with its standings headings, saving it with them, and handing a new
+// sport to the web-site generator.
+//
+// A new sport and its headings are added in one transaction: a heading that
+// cannot be added leaves no sport behind, so the next OK adds it afresh. An
+// edit saves the row and replaces the headings in one transaction; when it
+// switches participants off for a sport with rosters, or statistics off for
+// a sport that has a statistics table, the user is asked first, before the
+// transaction begins, and the table is dropped once the data has committed.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/Containers.h"
+#include "data/QBSports.h"
+
+class CSportEditor {
+public:
+    // The arguments of the generator's run that writes a new sport's first
+    // pages.
+    static constexpr const char* kDefaultRun = "Default";
+
+    // The sport and its headings in their order. False with "Sport no
+    // longer exists." when the sport has no row, or with the database's
+    // text.
+    static bool Load(long lSportID, CQBSport& row, CStringArray& headings, CString& strError);
+
+    // Adds the sport of the row (its id is ignored) with the headings;
+    // lSportID receives the new id. False with the reasons, nothing
+    // written and lSportID unchanged.
+    static bool Add(const CQBSport& row, const CStringArray& headings, long& lSportID, CString& strError);
+    // Saves the sport (the row's id) and replaces its headings. The row
+    // comes back as saved: the answers to the questions (AskRemovals) may
+    // have switched participants or statistics back on, or emptied its
+    // statistics table. False with the reasons, nothing written and the row
+    // as it came. True with a text in strError: saved, but the statistics
+    // table could not be dropped (the text says so).
+    static bool Update(CQBSport& row, const CStringArray& headings, CString& strError);
+    // Saves the sport row alone (the statistics table of a new sport, once
+    // its statistics maintenance has run), after the same questions. False
+    // with the reasons.
+    static bool UpdateRow(CQBSport& row, CString& strError);
+
+    // A new sport for the generator: writes its id as "Sport_ID" of the
+    // section "Daily" of vkqbclnt.ini and starts the generator's Default
+    // run without waiting. "" on success, else the text to show: the
+    // failure of the start ("Error: ShellExecute Falied" and the reason),
+    // or that the id could not be written (the generator is then not
+    // started: it would write another sport's pages).
+    static CString AnnounceNewSport(long lSportID);
+
+    // Asks the user about each removal saving the row would make (the
+    // sports table's questions, Yes agrees); nothing is asked when there is
+    // nothing to remove. False with the database's text when what the row
+    // would remove cannot be read.
+    static bool AskRemovals(const CQBSport& row, CQBSports::Removals& agreed, CString& strError);
+
+    // Cancel while adding: the statistics a sport that was never confirmed
+    // got (its definitions and table) are removed. Nothing for a sport id
+    // below 1 or an empty table name.
+    static void DiscardStatistics(long lSportID, const CString& strStatisticsTable);
+};

@@ -1,0 +1,163 @@
+#include "server/core/sports/StatisticsMaintenance.h"
+
+#include "desktop/core/TransactionWork.h"
+#include "data/SportStatistics.h"
+#include "server/core/sports/StatisticEditor.h"
+
+bool CStatisticsMaintenance::Load(std::vector<CQBStatistic>& statistics, CString& strError) const {
+    return CStatisticEditor(m_lSportID).LoadStatistics(statistics, strError);
+}
+
+CStatisticsMaintenance::Result CStatisticsMaintenance::Delete(const CQBStatistic& statistic, const CString& strTable,
+                                                              CString& strError) const {
+    strError.Empty();
+    Result result = NotDone;
+    VkRunGuarded(strError, [&] {
+        CQBStatistics definitions;
+        // A statistic that formulas name stays: they would compute 0.
+        std::vector<CQBStatistic> statistics;
+        if (!CStatisticEditor(m_lSportID).LoadStatistics(statistics, strError)) return false;
+        const CStringArray naming = CStatisticEditor::FormulasNaming(statistics, statistic);
+        if (!naming.IsEmpty()) {
+            CString titles;
+            for (const CString& title : naming) titles += (titles.IsEmpty() ? "\"" : ", \"") + title + "\"";
+            const bool one = naming.GetSize() == 1;
+            strError = CString::Sprintf("'%s' can't be deleted: the %s of %s %s it. Change %s first.",
+                                        statistic.GetStatName(), one ? "formula" : "formulas", titles,
+                                        one ? "names" : "name", one ? "that formula" : "those formulas");
+            return false;
+        }
+        if (!definitions.Delete(statistic.GetID())) {
+            strError = definitions.GetLastError();
+            return false;
+        }
+        result = TableFailed;
+        const int remaining = definitions.GetQBStatisticsByQBSportID(m_lSportID, "id, column_name", "", "");
+        if (remaining < 0) {
+            strError = definitions.GetLastError();
+            return false;
+        }
+        // A column another statistic still names (stored before names had to
+        // give distinct columns) keeps its numbers.
+        bool shared = false;
+        for (int i = 0; i < remaining; ++i)
+            shared = shared || definitions.GetAt(i)->GetColumnName().CompareNoCase(statistic.GetColumnName()) == 0;
+        const CString table = strTable.IsEmpty() ? StatisticsTableName(m_lSportID) : strTable;
+        CSportStatistics numbers(table);
+        if (!numbers.TableExists()) {
+            if (!numbers.GetLastError().IsEmpty() && IsStatisticsTableName(table)) {
+                strError = numbers.GetLastError();
+                return false;
+            }
+            result = Done;
+            return true;
+        }
+        bool ok = true;
+        if (remaining == 0) ok = definitions.DropStatisticsTable(table);
+        else if (!statistic.GetColumnName().IsEmpty() && !shared)
+            ok = definitions.DropStatisticsColumn(statistic.GetColumnName(), table);
+        if (!ok) {
+            strError = definitions.GetLastError();
+            return false;
+        }
+        result = Done;
+        return true;
+    });
+    return result;
+}
+
+bool CStatisticsMaintenance::ReplaceDefinitions(std::vector<CQBStatistic>& rows, CString& strError) const {
+    return VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBStatistics definitions(&db);
+        definitions.DeleteQBStatisticsByQBSportID(m_lSportID);
+        if (!definitions.GetLastError().IsEmpty()) {
+            strError = definitions.GetLastError();
+            return false;
+        }
+        for (CQBStatistic& row : rows) {
+            row.SetID(-1);
+            const long id = definitions.Add(&row);
+            if (id <= 0) {
+                strError = CString::Sprintf("\"%s\": %s", row.GetStatName(), definitions.GetLastError());
+                return false;
+            }
+            row.SetID(id);
+        }
+        return true;
+    });
+}
+
+bool CStatisticsMaintenance::PutBack(std::vector<CQBStatistic> saved, CString& strError) const {
+    CString error;
+    if (ReplaceDefinitions(saved, error)) return true;
+    strError += "\r\nThe statistics could not be put back: " + error;
+    return false;
+}
+
+CStatisticsMaintenance::Result CStatisticsMaintenance::RestoreDefaults(const CStringArray& titles, CString& strTable,
+                                                                       CString& strError) const {
+    strError.Empty();
+    const CString table = strTable.IsEmpty() ? StatisticsTableName(m_lSportID) : strTable;
+    if (!IsStatisticsTableName(table)) {
+        strError.Format("Restore Defaults failed: invalid statistics table name \"%s\".", table);
+        return NotDone;
+    }
+    // The new definitions, each title checked against those before it.
+    std::vector<CQBStatistic> rows;
+    CString skipped;
+    for (const CString& title : titles) {
+        CQBStatistic row;
+        row.SetQBSportID(m_lSportID);
+        row.SetStatName(title);
+        row.SetColumnName(CStatisticEditor::ColumnNameFor(title));
+        const CString lines = CStatisticEditor::Check(rows, row, true);
+        if (lines.IsEmpty()) rows.push_back(row);
+        else skipped += CString::Sprintf("\"%s\" skipped: %s", title, lines);
+    }
+    std::vector<CQBStatistic> saved;
+    if (!Load(saved, strError)) return NotDone;
+
+    // The definitions first, all or none.
+    CString error;
+    const bool written = ReplaceDefinitions(rows, error);
+    if (!written) {
+        strError = "Restore Defaults failed; nothing was changed:\r\n" + error;
+        return NotDone;
+    }
+
+    // Then the table: the old one goes, the new one gets a column per
+    // statistic. A statistic whose column cannot be added is not kept.
+    Result result = Done;
+    error.Empty();
+    VkRunGuarded(error, [&] {
+        CQBStatistics definitions;
+        if (CSportStatistics(table).TableExists() && !definitions.DropStatisticsTable(table)) {
+            strError = definitions.GetLastError();
+            // The old table and its numbers are still there: with the old
+            // definitions back nothing has changed.
+            result = PutBack(saved, strError) ? NotDone : TableFailed;
+            return false;
+        }
+        if (!definitions.CreateStatisticsTable(table)) {
+            strError = "Create statistic table failed:\r\n" + definitions.GetLastError();
+            PutBack(saved, strError);
+            result = TableFailed;
+            return false;
+        }
+        for (const CQBStatistic& row : rows) {
+            if (definitions.AddStatisticsColumn(row.GetColumnName(), table)) continue;
+            skipped += CString::Sprintf("\"%s\" not kept: %s\r\n", row.GetStatName(), definitions.GetLastError());
+            if (!definitions.Delete(row.GetID()))
+                skipped += CString::Sprintf("\"%s\" stays without its column: %s\r\n", row.GetStatName(),
+                                            definitions.GetLastError());
+        }
+        return true;
+    });
+    if (result == Done && !error.IsEmpty()) {
+        strError = error;
+        result = TableFailed;
+    }
+    strTable = table;
+    if (!skipped.IsEmpty()) strError += (strError.IsEmpty() ? "" : "\r\n") + skipped;
+    return result;
+}

@@ -1,0 +1,58 @@
+// What the user maintenance dialog does to the data, apart from its window:
+// the user it opens with the user's rights, and the save of both rows.
+//
+// The stored password never leaves the data layer: the dialog's password
+// starts empty, and a save that leaves it empty in edit mode keeps the
+// stored one; a typed password is stored as a salted hash. A save writes
+// this product's access flag on and keeps the other products' flags as
+// they are stored. User names compare without regard to case or blanks at
+// either end, as every name of the data does.
+#pragma once
+
+#include "platform/CString.h"
+#include "data/DesktopUsers.h"
+#include "data/QBDesktopUserOptions.h"
+
+class CUserMaintenance {
+public:
+    // What the dialog edits.
+    struct Values {
+        CString userName;
+        // Typed by the administrator; empty keeps the stored password when
+        // editing.
+        CString password;
+        CString lastName;
+        CString firstName;
+        // The rights, "Change on next logon." (change) included.
+        CQBDesktopUserOption rights;
+    };
+    enum LoadResult {
+        Loaded,    // the user and the rights are in the values
+        New,       // add mode: everything empty and unchecked
+        NotFound,  // no such user, or the user has no rights row: message says so
+        Failed,    // the database could not be read: message holds its text
+    };
+
+    // Mode 1 edits the user lUserID; any other mode adds a user.
+    CUserMaintenance(int nEditMode, long lUserID) : m_nEditMode(nEditMode), m_lUserID(lUserID) {}
+
+    bool IsEdit() const;
+
+    // Reads the user to edit and the user's rights into the values (the
+    // password left empty); lOptionsID and strUserName get the rights row's
+    // id and the user name as stored.
+    LoadResult Load(Values& values, long& lOptionsID, CString& strUserName, CString& strMessage) const;
+
+    // Adds the user with the rights, or updates both (the rights row
+    // lOptionsID), in one transaction; the administrator rules are tested
+    // before anything is written. False with the lines to show in strError,
+    // and nothing written. lSavedID is the user's id.
+    bool Save(const Values& values, long lOptionsID, long& lSavedID, CString& strError) const;
+
+    // True when the two texts name the same user.
+    static bool SameUserName(const CString& a, const CString& b);
+
+private:
+    int m_nEditMode;
+    long m_lUserID;
+};

@@ -1,8 +1,0 @@
-#include "ServerFacilityDlg.h"
-
-#include "ServerState.h"
-
-CServerFacilityDlg::CServerFacilityDlg(QWidget* parent) : CFacilityDlg(parent) {
-    m_strNewSupervisorName = g_WebSettings.contact_name;
-    m_strNewSupervisorEmail = g_WebSettings.email_address;
-}

@@ -1,0 +1,68 @@
+// The pane of the explorer node "Web Settings": how the generated site is
+// handed over (the upload program, an external program, or not at all),
+// the upload account, the pages folder, the contact and company lines of
+// every page and the order of the league pages. "Update" checks and saves
+// them (g_WebSettings changes once the database took them), "Cancel" shows
+// g_WebSettings again; the pane stays open. The upload password is shown
+// masked only. What is checked and written is CWebSettingsSave's.
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+#include <memory>
+
+#include "server/core/shell/ServerState.h"
+
+namespace Ui {
+class CWebSettingsDlg;
+}
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class CWebSettingsDlg : public QWidget {
+    Q_OBJECT
+public:
+    explicit CWebSettingsDlg(QWidget* parent = nullptr);
+    ~CWebSettingsDlg() override;
+
+    // g_WebSettings into the fields (also at construction), and the fields
+    // enabled for its transfer kind.
+    void OnInitDialog();
+    // g_WebSettings with the values the fields hold.
+    CQBWebSettingsValue FieldValues() const;
+
+    QButtonGroup* TransferGroup() const;
+    QLineEdit* HostNameEdit() const;
+    QCheckBox* SSLCheck() const;
+    QLineEdit* LoginNameEdit() const;
+    QLineEdit* LoginPasswordEdit() const;
+    QLineEdit* UploadDirectoryEdit() const;
+    QLineEdit* ProgramPathEdit() const;
+    QLineEdit* CommandLineEdit() const;
+    QLineEdit* PageDirectoryEdit() const;
+    QLineEdit* ContactNameEdit() const;
+    QLineEdit* EmailAddressEdit() const;
+    QLineEdit* HomePageEdit() const;
+    QLineEdit* CompanyNameEdit() const;
+    QComboBox* SortCombo() const;
+    QPushButton* OKButton() const;
+    QPushButton* CancelButton() const;
+
+public slots:
+    void OnOK();
+    void OnCancel();
+    // A transfer kind was chosen: its fields are enabled, the others not.
+    void OnTransferKind();
+    void OnBrowseProgram();
+    void OnBrowsePages();
+
+private:
+    void ShowValues(const CQBWebSettingsValue& values);
+    void EnableForTransfer(int nFtpOption);
+
+    std::unique_ptr<Ui::CWebSettingsDlg> m_ui;
+    QButtonGroup* m_transfer = nullptr;
+};

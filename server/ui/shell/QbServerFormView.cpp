@@ -1,0 +1,445 @@
+#include "server/ui/shell/QbServerFormView.h"
+
+#include <QtCore/QUrl>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMenu>
+
+#include "uikit/ExplorerCtrl.h"
+#include "desktop/ui/ExplorerListModel.h"
+#include "server/core/settings/FrameSetup.h"
+#include "desktop/ui/InputDlg.h"
+#include "platform/Notice.h"
+#include "uikit/OutlookBarCtrl.h"
+#include "server/core/shell/ServerExplorerModel.h"
+#include "server/ui/shell/ServerLaunchers.h"
+#include "server/core/shell/ServerState.h"
+#include "platform/Shell.h"
+#include "dbcore/VkTable.h"
+#include "desktop/ui/VkUQtText.h"
+#include "desktop/ui/VkUWaitCursor.h"
+#include "ui_QbServerFormView.h"
+
+namespace N = ServerNode;
+
+namespace {
+
+// The pane each pane node shows.
+bool PaneOf(const QString& node, EServerPane& pane) {
+    static const std::pair<const char*, EServerPane> panes[] = {
+        {N::Security, EServerPane::WebSettings}, {N::ColorScheme, EServerPane::ColorScheme},
+        {N::FrameSetup, EServerPane::FrameSetup}, {N::Options, EServerPane::Options},
+        {N::CaptainList, EServerPane::CaptainList}, {N::GameSummary, EServerPane::GameReport},
+        {N::Categories, EServerPane::Categories},
+    };
+    for (const auto& p : panes)
+        if (node == p.first) {
+            pane = p.second;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+CQbServerFormView::CQbServerFormView(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::CQbServerFormView>()) {
+    m_ui->setupUi(this);
+    m_ui->splitter->setStretchFactor(0, 0);
+    m_ui->splitter->setStretchFactor(1, 1);
+    m_ui->splitter->setSizes({170, 790});
+    m_ui->outlookBar->setMinimumWidth(150);
+    m_ui->outlookBar->SetExplorer(m_ui->explorer);
+    connect(m_ui->outlookBar, &COutlookBarCtrl::itemClicked, this, &CQbServerFormView::OnOutlookItemClick);
+    connect(m_ui->explorer, &CExplorerCtrl::nodeSelected, this, &CQbServerFormView::OnNodeSelected);
+    connect(m_ui->explorer, &CExplorerCtrl::entrySelected, this, &CQbServerFormView::OnEntrySelected);
+    connect(m_ui->explorer, &CExplorerCtrl::entryOpened, this, &CQbServerFormView::OnEntryOpened);
+    connect(m_ui->explorer, &CExplorerCtrl::entryRightClicked, this, &CQbServerFormView::OnEntryRightClick);
+    connect(m_ui->explorer, &CExplorerCtrl::buttonPressed, this, &CQbServerFormView::OnExplorerButton);
+}
+
+CQbServerFormView::~CQbServerFormView() {
+    disconnect(m_ui->outlookBar, nullptr, this, nullptr);
+    disconnect(m_ui->explorer, nullptr, this, nullptr);
+}
+
+CExplorerCtrl* CQbServerFormView::Explorer() const { return m_ui->explorer; }
+COutlookBarCtrl* CQbServerFormView::OutlookBar() const { return m_ui->outlookBar; }
+
+CExplorerNode* CQbServerFormView::FindNode(const QString& text) const {
+    return m_root ? m_ui->explorer->FindNode(text, m_root) : nullptr;
+}
+
+QWidget* CQbServerFormView::Pane(const QString& node) const {
+    const auto it = m_panes.find(node);
+    return it == m_panes.end() ? nullptr : it->second;
+}
+
+CExplorerListModel* CQbServerFormView::ListModel(CExplorerNode* node) const {
+    return node ? qobject_cast<CExplorerListModel*>(node->ListModel()) : nullptr;
+}
+
+QString CQbServerFormView::PreviewAddress(const CString& file) const {
+    return QUrl::fromLocalFile(ToQ(g_strProgramFolder + "/previews/" + file)).toString();
+}
+
+// ---- initial update
+
+void CQbServerFormView::OnInitialUpdate() {
+    WaitCursor wait;
+    CExplorerCtrl* ex = m_ui->explorer;
+    ex->SetCaption("Quorbell Server");
+    ex->SetLayoutValues(150, 390);
+    ex->ResetToolbar();
+    ex->AddButton(kServerEditButton, "Edit", 22);
+    ex->AddButton(kServerDeleteButton, "Delete", 10);
+    // No command is tied to Print.
+    ex->AddButton(kServerPrintButton, "Print", 21);
+    DisableButtons();
+    AddExplorerLayouts(ex, CServerExplorerModel::ListLayouts());
+
+    ex->ClearNodes();
+    m_root = nullptr;
+    for (const CServerNodeDef& def : CServerExplorerModel::Nodes(g_CurrentRights)) {
+        CExplorerNode* parent = def.parent.IsEmpty() ? nullptr : FindNode(ToQ(def.parent));
+        CExplorerNode* node = ex->AddNode(parent, ToQ(def.text), ToQ(def.text), 0, 1, ToQ(def.layout));
+        if (!m_root) m_root = node;
+        AttachListModel(node, def.layout);
+        if (def.pane) MakePane(node);
+        // A text view cannot show the frameset: it opens in the browser.
+        if (def.text == N::ColorScheme) {
+            node->SetContentArrangement(7);
+            node->SetPreviewAddress(PreviewAddress(def.previewFile));
+        }
+        if (def.text == N::Templates) FillTemplateList();
+        if (def.text == N::Controls) FillControlList();
+    }
+    if (g_CurrentRights.GetMaintenance()) {
+        FillTermList();
+        FillFacilityList();
+    }
+    FillUserList();
+    ex->SetCurrentNode(m_root);
+    ex->Refresh();
+
+    COutlookBarCtrl* bar = m_ui->outlookBar;
+    bar->Clear();
+    for (const CServerOutlookGroup& g : CServerExplorerModel::OutlookGroups(g_CurrentRights)) {
+        const int group = bar->AddGroup(ToQ(g.caption), 0);
+        for (const CString& item : g.items) bar->AddItem(group, ToQ(item), 4, ToQ(item));
+    }
+}
+
+void CQbServerFormView::MakePane(CExplorerNode* node) {
+    EServerPane kind;
+    if (!PaneOf(node->Text(), kind)) return;
+    QWidget* pane = Pane(node->Text());
+    if (!pane && m_launchers) {
+        pane = m_launchers->CreatePane(kind, this);
+        if (pane) {
+            pane->hide();
+            m_panes[node->Text()] = pane;
+        }
+    }
+    if (pane) node->SetPane(pane);
+}
+
+void CQbServerFormView::RefreshExplorer() { m_ui->explorer->Refresh(); }
+
+void CQbServerFormView::OnColorSchemePreview() {
+    if (CExplorerNode* node = FindNode(N::ColorScheme)) node->ReloadPreview();
+}
+
+void CQbServerFormView::OnFrameSetupPreview() {
+    if (!FindNode(N::FrameSetup) || !m_bOpenFramesInBrowser) return;
+    CString reason;
+    if (ShellOpenDocument(g_strProgramFolder + "/previews/leagues.html", &reason) <= 32)
+        AfxMessageBox(CString(kShellExecuteFailed) + reason, MB_OK);
+}
+
+// ---- fillers
+
+CExplorerListModel* CQbServerFormView::AttachListModel(CExplorerNode* node, const CString& strLayout) {
+    return AttachExplorerListModel(node, CServerExplorerModel::ListLayouts(), strLayout);
+}
+
+void CQbServerFormView::FillList(CExplorerNode* node, const CExplorerList& list) {
+    if (CExplorerListModel* model = ListModel(node)) model->SetList(list);
+    if (list.Failed())
+        AfxMessageBox(CString::Sprintf("The list \"%s\" could not be read:\n\n%s", ToC(node->Text()), list.error),
+                      MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CQbServerFormView::FillTermList() {
+    CExplorerNode* terms = FindNode(N::Terms);
+    if (!terms) return;
+    CExplorerCtrl* ex = m_ui->explorer;
+    FillList(terms, {});
+    while (CExplorerNode* child = terms->FirstChild()) ex->RemoveNode(child);
+    const CTermNodes nodes = CServerExplorerModel::Terms(g_CurrentRights);
+    for (const CTermNode& t : nodes.terms) {
+        CExplorerNode* child = ex->AddNode(terms, ToQ(t.term.text), QString::number(t.term.id), 0, 1, ServerLayout::Main);
+        AttachListModel(child, ServerLayout::Main)->SetOwner(t.term);
+        FillList(child, t.sports);
+    }
+    FillList(terms, nodes.list);
+    ex->Refresh();
+}
+
+void CQbServerFormView::FillSportList(CExplorerNode* term) {
+    if (CExplorerListModel* model = ListModel(term))
+        FillList(term, CServerExplorerModel::Sports(model->Owner().id, g_CurrentRights));
+}
+
+void CQbServerFormView::FillFacilityList() {
+    CExplorerNode* facilities = FindNode(N::Facilities);
+    if (!facilities) return;
+    CExplorerCtrl* ex = m_ui->explorer;
+    FillList(facilities, {});
+    while (CExplorerNode* child = facilities->FirstChild()) ex->RemoveNode(child);
+    const CFacilityNodes nodes = CServerExplorerModel::Facilities(g_CurrentRights);
+    for (const CFacilityNode& f : nodes.facilities) {
+        CExplorerNode* child =
+            ex->AddNode(facilities, ToQ(f.facility.text), QString::number(f.facility.id), 0, 1, ServerLayout::Main);
+        AttachListModel(child, ServerLayout::Main)->SetOwner(f.facility);
+        FillList(child, f.areas);
+    }
+    FillList(facilities, nodes.list);
+    ex->Refresh();
+}
+
+void CQbServerFormView::FillPlayingAreaList(CExplorerNode* facility) {
+    if (CExplorerListModel* model = ListModel(facility))
+        FillList(facility, CServerExplorerModel::PlayingAreas(model->Owner().id, model->Owner().addedBy, g_CurrentRights));
+}
+
+void CQbServerFormView::FillUserList() { FillList(FindNode(N::UserList), CServerExplorerModel::Users(g_CurrentRights)); }
+void CQbServerFormView::FillControlList() { FillList(FindNode(N::Controls), CServerExplorerModel::Controls()); }
+void CQbServerFormView::FillTemplateList() { FillList(FindNode(N::Templates), CServerExplorerModel::Templates()); }
+
+// ---- launchers
+
+void CQbServerFormView::OpenSportDialog(int mode, CExplorerNode* term, long lSportID) {
+    CExplorerListModel* model = ListModel(term);
+    if (m_launchers && model && m_launchers->SportDialog(mode, model->Owner().id, lSportID)) {
+        FillSportList(term);
+        m_ui->explorer->SetCurrentNode(term);
+    }
+    m_ui->explorer->Refresh();
+}
+
+void CQbServerFormView::OpenFacilityDialog(int mode, long lFacilityID) {
+    if (!m_launchers || !m_launchers->FacilityDialog(mode, lFacilityID)) return;
+    FillFacilityList();
+    if (CExplorerNode* node = FindNode(N::Facilities)) m_ui->explorer->SetCurrentNode(node);
+}
+
+void CQbServerFormView::OpenPlayingAreaDialog(int mode, CExplorerNode* facility, long lAreaID) {
+    CExplorerListModel* model = ListModel(facility);
+    if (!m_launchers || !model || !m_launchers->PlayingAreaDialog(mode, model->Owner().id, lAreaID)) return;
+    FillPlayingAreaList(facility);
+    m_ui->explorer->SetCurrentNode(facility);
+}
+
+void CQbServerFormView::OpenUserDialog(int mode, long lUserID) {
+    CString userName;
+    if (!m_launchers || !m_launchers->UserDialog(mode, lUserID, userName)) return;
+    // Your own row, whatever it is named now.
+    if (lUserID > 0 && lUserID == g_CurrentRights.GetDesktopUserID())
+        AfxMessageBox(CServerExplorerCommands::kRestartNotice);
+    FillUserList();
+}
+
+void CQbServerFormView::OpenTemplateDialog(int mode, long lTemplateID) {
+    if (m_launchers && m_launchers->TemplateDialog(mode, lTemplateID)) FillTemplateList();
+}
+
+void CQbServerFormView::OpenControlDialog(int mode, long lControlID) {
+    if (m_launchers && m_launchers->ControlDialog(mode, lControlID)) FillControlList();
+}
+
+// ---- explorer events
+
+void CQbServerFormView::DisableButtons() {
+    m_ui->explorer->EnableButton(kServerEditButton, false);
+    m_ui->explorer->EnableButton(kServerDeleteButton, false);
+}
+
+CServerSelection CQbServerFormView::SelectionOf(const CExplorerItem& item) const {
+    CServerSelection sel;
+    CExplorerNode* node = item.node ? item.node : m_ui->explorer->CurrentNode();
+    if (node) {
+        sel.node = ToC(node->Text());
+        if (node->Parent()) sel.parentNode = ToC(node->Parent()->Text());
+        if (const CExplorerListModel* model = ListModel(node)) {
+            sel.nodeID = model->Owner().id;
+            sel.nodeAddedBy = model->Owner().addedBy;
+        }
+    }
+    if (!item.IsValid()) {
+        sel.none = true;
+        return sel;
+    }
+    sel.folderRow = item.IsFolder();
+    if (sel.folderRow) {
+        if (const CExplorerListModel* child = ListModel(item.folder)) sel.entry = child->Owner();
+        sel.entry.text = ToC(item.folder->Text());
+        return sel;
+    }
+    if (const CExplorerListModel* model = ListModel(node)) sel.entry = model->Entry(item.entry);
+    return sel;
+}
+
+void CQbServerFormView::OnNodeSelected(CExplorerNode* node) {
+    DisableButtons();
+    // The frameset preview opens beside the program the first time its
+    // node is shown.
+    if (node && node->Text() == N::FrameSetup && !m_bFramesShown) {
+        m_bFramesShown = true;
+        // Written from the saved settings first: a new installation has no
+        // preview yet.
+        CFrameSetup::WritePreview(CFrameSetup::PreviewFolder(), g_WebSettings);
+        OnFrameSetupPreview();
+    }
+}
+
+void CQbServerFormView::OnOutlookItemClick(int, int, const QString&) { DisableButtons(); }
+
+void CQbServerFormView::OnEntrySelected(const CExplorerItem& item) {
+    DisableButtons();
+    const CServerButtons state = CServerExplorerCommands::EnabledButtons(SelectionOf(item), g_CurrentRights);
+    m_ui->explorer->EnableButton(kServerEditButton, state.edit);
+    m_ui->explorer->EnableButton(kServerDeleteButton, state.del);
+}
+
+void CQbServerFormView::OnEntryOpened(const CExplorerItem& item) {
+    const CServerSelection sel = SelectionOf(item);
+    Dispatch(CServerExplorerCommands::OnActivated(sel, g_CurrentRights), sel);
+}
+
+void CQbServerFormView::Dispatch(const CServerAction& action, const CServerSelection& sel) {
+    using A = CServerAction;
+    CExplorerNode* current = m_ui->explorer->CurrentNode();
+    switch (action.kind) {
+    case A::None: break;
+    case A::DisableDelete: m_ui->explorer->EnableButton(kServerDeleteButton, false); break;
+    case A::AddTerm: AddTerm(); break;
+    case A::RenameTerm: RenameTerm(sel); break;
+    case A::SportDialog: OpenSportDialog(action.mode, current, action.id); break;
+    case A::FacilityDialog: OpenFacilityDialog(action.mode, action.id); break;
+    case A::PlayingAreaDialog: OpenPlayingAreaDialog(action.mode, current, action.id); break;
+    case A::UserDialog: OpenUserDialog(action.mode, action.id); break;
+    case A::TemplateDialog: OpenTemplateDialog(action.mode, action.id); break;
+    case A::ControlDialog: OpenControlDialog(action.mode, action.id); break;
+    }
+}
+
+void CQbServerFormView::AddTerm() {
+    CInputDlg input(nullptr);
+    input.m_strPrompt = "Term -";
+    input.m_nMaxLength = VkTextColumnSize("terms", "term_name");
+    if (input.exec() != QDialog::Accepted) return;
+    CString error;
+    if (CServerExplorerCommands::AddTerm(input.m_strValue, g_CurrentRights, error) < 0) {
+        AfxMessageBox(error);
+        return;
+    }
+    CExplorerNode* current = m_ui->explorer->CurrentNode();
+    FillTermList();
+    m_ui->explorer->SetCurrentNode(current);
+    emit termsChanged();
+}
+
+void CQbServerFormView::RenameTerm(const CServerSelection& sel) {
+    CInputDlg input(nullptr);
+    input.m_strPrompt = "Edit Term -";
+    input.m_nMaxLength = VkTextColumnSize("terms", "term_name");
+    input.m_strValue = sel.entry.text;
+    if (input.exec() != QDialog::Accepted) return;
+    CString error;
+    if (!CServerExplorerCommands::RenameTerm(sel.entry.id, input.m_strValue, g_CurrentRights, error)) {
+        AfxMessageBox(error);
+        return;
+    }
+    if (CExplorerNode* term = m_ui->explorer->FindNode(QString::number(sel.entry.id), FindNode(N::Terms))) {
+        CString name = input.m_strValue;
+        term->SetText(ToQ(name.Trim()));
+        if (CExplorerListModel* model = ListModel(term)) {
+            CListEntry owner = model->Owner();
+            owner.text = name;
+            model->SetOwner(owner);
+        }
+    }
+    m_ui->explorer->Refresh();
+    emit termsChanged();
+}
+
+void CQbServerFormView::OnExplorerButton(int id) {
+    const CExplorerItem item = m_ui->explorer->SelectedItem();
+    if (id == kServerDeleteButton) {
+        RunDelete(item);
+        return;
+    }
+    if (id != kServerEditButton) return;
+    const CServerSelection sel = SelectionOf(item);
+    Dispatch(CServerExplorerCommands::OnEdit(sel, g_CurrentRights), sel);
+}
+
+void CQbServerFormView::RunDelete(const CExplorerItem& item) {
+    CServerDeletePlan plan;
+    const CServerExplorerCommands::Outcome outcome =
+        CServerExplorerCommands::Delete(SelectionOf(item), g_CurrentRights, g_CurrentRights.GetDesktopUserID(), &plan);
+    if (outcome != CServerExplorerCommands::Outcome::Deleted) return;
+    using D = CServerDeletePlan;
+    switch (plan.kind) {
+    case D::Term:
+    case D::Facility:
+        if (item.folder) m_ui->explorer->RemoveNode(item.folder);
+        if (plan.kind == D::Term) emit termsChanged();
+        break;
+    case D::Sport: FillSportList(item.node); break;
+    default:
+        if (item.node && item.entry >= 0) item.node->RemoveEntry(item.entry);
+        break;
+    }
+    m_ui->explorer->Refresh();
+}
+
+void CQbServerFormView::OnEntryRightClick(const CExplorerItem& item, const QPoint& globalPos) {
+    const CServerSelection sel = SelectionOf(item);
+    if (!CServerExplorerCommands::HasTemplateMenu(sel, g_CurrentRights)) return;
+    switch (ChooseTemplateCommand(globalPos, CServerExplorerCommands::CanRunTemplate(sel.entry))) {
+    case EditTemplate: OpenTemplateDialog(1, sel.entry.id); break;
+    case DeleteTemplateCommand: RunDelete(item); break;
+    case AddTemplate: OpenTemplateDialog(0, -1); break;
+    case RunTemplate: {
+        m_ui->explorer->Refresh();
+        const CString path = ChooseImportFile();
+        if (!path.IsEmpty()) CServerExplorerCommands::RunTemplate(sel.entry, path, g_CurrentRights);
+        m_ui->explorer->Refresh();
+        break;
+    }
+    case NoCommand: break;
+    }
+}
+
+CQbServerFormView::TemplateCommand CQbServerFormView::ChooseTemplateCommand(const QPoint& globalPos, bool bRunEnabled) {
+    QMenu menu(this);
+    QAction* run = menu.addAction("Run Template");
+    run->setEnabled(bRunEnabled);
+    menu.addSeparator();
+    QAction* edit = menu.addAction("Edit Template");
+    QAction* del = menu.addAction("Delete Template");
+    menu.addSeparator();
+    QAction* add = menu.addAction("Add Template");
+    QAction* chosen = menu.exec(globalPos);
+    if (chosen == run) return RunTemplate;
+    if (chosen == edit) return EditTemplate;
+    if (chosen == del) return DeleteTemplateCommand;
+    if (chosen == add) return AddTemplate;
+    return NoCommand;
+}
+
+CString CQbServerFormView::ChooseImportFile() {
+    return ToC(QFileDialog::getOpenFileName(this, QString(), QString(), "Text Files (*.txt);;All Files (*)", nullptr,
+                                            QFileDialog::ReadOnly));
+}

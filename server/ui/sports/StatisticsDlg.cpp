@@ -1,0 +1,171 @@
+#include "server/ui/sports/StatisticsDlg.h"
+
+#include "uikit/DataGridCtrl.h"
+#include "platform/Notice.h"
+#include "server/core/shell/ServerState.h"
+#include "server/core/sports/StatisticDefaults.h"
+#include "server/ui/sports/StatisticDlg.h"
+#include "server/core/sports/StatisticsMaintenance.h"
+#include "desktop/ui/VkUQtText.h"
+#include "ui_StatisticsDlg.h"
+
+namespace {
+
+enum { kTitleColumn, kFormulaColumn, kColumnNameColumn };
+
+}  // namespace
+
+CStatisticsDlg::CStatisticsDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CStatisticsDlg>()) {
+    m_ui->setupUi(this);
+    CDataGridCtrl* grid = m_ui->gridStatistics;
+    grid->AddColumn("Statistic");
+    grid->AddColumn("Formula");
+    grid->AddColumn("Column Name");
+    grid->SetColumnWidth(kTitleColumn, 150);
+    grid->SetColumnWidth(kFormulaColumn, 200);
+    grid->SetColumnWidth(kColumnNameColumn, 140);
+    for (int c = kTitleColumn; c <= kColumnNameColumn; ++c) grid->SetColumnLocked(c, true);
+    grid->SetSortingEnabled(false);
+    connect(grid, &CDataGridCtrl::selectionChanged, this, &CStatisticsDlg::OnRowChanged);
+    connect(m_ui->buttonAdd, &QPushButton::clicked, this, &CStatisticsDlg::OnAddStatistic);
+    connect(m_ui->buttonEdit, &QPushButton::clicked, this, &CStatisticsDlg::OnEditStatistic);
+    connect(m_ui->buttonDelete, &QPushButton::clicked, this, &CStatisticsDlg::OnDeleteStatistic);
+    connect(m_ui->buttonRestore, &QPushButton::clicked, this, &CStatisticsDlg::OnRestoreDefaults);
+    connect(m_ui->buttonClose, &QPushButton::clicked, this, &CStatisticsDlg::reject);
+}
+
+CStatisticsDlg::~CStatisticsDlg() = default;
+
+CDataGridCtrl* CStatisticsDlg::Grid() const { return m_ui->gridStatistics; }
+QPushButton* CStatisticsDlg::AddButton() const { return m_ui->buttonAdd; }
+QPushButton* CStatisticsDlg::EditButton() const { return m_ui->buttonEdit; }
+QPushButton* CStatisticsDlg::DeleteButton() const { return m_ui->buttonDelete; }
+QPushButton* CStatisticsDlg::RestoreButton() const { return m_ui->buttonRestore; }
+QPushButton* CStatisticsDlg::CloseButton() const { return m_ui->buttonClose; }
+
+void CStatisticsDlg::OnInitDialog() {
+    LoadGrid();
+    if (m_rows.empty()) RestoreDefaults(false);
+    EnableRowButtons(false);
+}
+
+int CStatisticsDlg::exec() {
+    OnInitDialog();
+    return QDialog::exec();
+}
+
+void CStatisticsDlg::LoadGrid() {
+    m_ui->gridStatistics->RemoveAllRows();
+    m_rows.clear();
+    std::vector<CQBStatistic> statistics;
+    CString error;
+    if (!CStatisticsMaintenance(m_lSportID).Load(statistics, error)) {
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    for (const CQBStatistic& s : statistics) AppendRow(s);
+}
+
+int CStatisticsDlg::AppendRow(const CQBStatistic& statistic) {
+    m_rows.push_back(statistic);
+    return m_ui->gridStatistics->AppendRow(
+        {ToQ(statistic.GetStatName()), ToQ(statistic.GetFormula()), ToQ(statistic.GetColumnName())});
+}
+
+void CStatisticsDlg::EnableRowButtons(bool enable) {
+    m_ui->buttonEdit->setEnabled(enable);
+    m_ui->buttonDelete->setEnabled(enable);
+}
+
+void CStatisticsDlg::OnRowChanged(int row) { EnableRowButtons(row >= 0 && row < int(m_rows.size())); }
+
+void CStatisticsDlg::OnAddStatistic() {
+    CStatisticDlg dlg(this);
+    dlg.m_lSportID = m_lSportID;
+    dlg.m_nEditMode = VK_MODE_NEW;
+    dlg.m_strStatisticsTable = m_strStatisticsTable;
+    if (dlg.exec() != QDialog::Accepted) return;
+    m_strStatisticsTable = dlg.m_strStatisticsTable;
+    CQBStatistic row;
+    row.SetID(dlg.m_lStatisticID);
+    row.SetQBSportID(m_lSportID);
+    row.SetStatName(dlg.m_strStatName);
+    row.SetFormula(dlg.m_strFormula);
+    row.SetColumnName(dlg.m_strColumnName);
+    AppendRow(row);
+}
+
+void CStatisticsDlg::OnEditStatistic() {
+    const int row = m_ui->gridStatistics->SelectedRow();
+    if (row < 0 || row >= int(m_rows.size())) return;
+    CQBStatistic& statistic = m_rows[size_t(row)];
+    CStatisticDlg dlg(this);
+    dlg.m_lSportID = m_lSportID;
+    dlg.m_nEditMode = VK_MODE_EDIT;
+    dlg.m_lStatisticID = statistic.GetID();
+    dlg.m_strStatName = statistic.GetStatName();
+    dlg.m_strFormula = statistic.GetFormula();
+    dlg.m_strColumnName = statistic.GetColumnName();
+    dlg.m_strStatisticsTable = m_strStatisticsTable;
+    if (dlg.exec() != QDialog::Accepted) return;
+    const bool renamed = statistic.GetStatName() != dlg.m_strStatName;
+    statistic.SetStatName(dlg.m_strStatName);
+    statistic.SetFormula(dlg.m_strFormula);
+    m_ui->gridStatistics->SetCellValue(row, kTitleColumn, ToQ(statistic.GetStatName()));
+    m_ui->gridStatistics->SetCellValue(row, kFormulaColumn, ToQ(statistic.GetFormula()));
+    if (!renamed) return;
+    // A rename rewrites the formulas that named the old title.
+    std::vector<CQBStatistic> stored;
+    CString error;
+    if (!CStatisticsMaintenance(m_lSportID).Load(stored, error)) return;
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        for (const CQBStatistic& s : stored)
+            if (s.GetID() == m_rows[r].GetID() && s.GetFormula() != m_rows[r].GetFormula()) {
+                m_rows[r].SetFormula(s.GetFormula());
+                m_ui->gridStatistics->SetCellValue(int(r), kFormulaColumn, ToQ(s.GetFormula()));
+            }
+}
+
+void CStatisticsDlg::OnDeleteStatistic() {
+    const int row = m_ui->gridStatistics->SelectedRow();
+    if (row < 0 || row >= int(m_rows.size())) return;
+    const CQBStatistic statistic = m_rows[size_t(row)];
+    const CString question = CString::Sprintf(
+        "Are you sure you want to delete '%s'\n\nWARNING:  This will remove any numbers entered for this statistic.",
+        statistic.GetStatName());
+    if (MessageBox(nullptr, question, "Question", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    CString error;
+    const CStatisticsMaintenance::Result result =
+        CStatisticsMaintenance(m_lSportID).Delete(statistic, m_strStatisticsTable, error);
+    if (result != CStatisticsMaintenance::NotDone) {
+        m_rows.erase(m_rows.begin() + row);
+        m_ui->gridStatistics->RemoveRow(row);
+    }
+    if (result != CStatisticsMaintenance::Done) AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    EnableRowButtons(false);
+}
+
+void CStatisticsDlg::OnRestoreDefaults() { RestoreDefaults(true); }
+
+void CStatisticsDlg::RestoreDefaults(bool bAsked) {
+    // The defaults are read before anything is dropped.
+    CStringArray titles;
+    if (!CStatisticDefaults::Read(g_strProgramFolder + "/vkqbserv.ini", m_strSportModel, titles)) {
+        if (bAsked)
+            AfxMessageBox(CString::Sprintf("There are no default statistics for the sport model \"%s\".",
+                                           m_strSportModel),
+                          MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!m_strStatisticsTable.IsEmpty() &&
+        MessageBox(nullptr,
+                   "Restoring the defaults will drop the statistics table and any statistics that have been "
+                   "entered.\n\nRestore Defaults?",
+                   "Caution", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    CString error;
+    CStatisticsMaintenance(m_lSportID).RestoreDefaults(titles, m_strStatisticsTable, error);
+    LoadGrid();
+    EnableRowButtons(false);
+    if (!error.IsEmpty()) AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+}

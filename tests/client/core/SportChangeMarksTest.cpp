@@ -1,0 +1,413 @@
+// Every operation that changes what a sport's pages show marks the sport
+// changed in its own transaction: its last_accessed moves to now while its
+// last_web_creation stays, so that the generator's next full run rewrites
+// its pages; the sports it did not touch keep both stamps. One row per kind
+// of operation, each saved through the operation the windows call.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/client/core/CampusFixture.h"
+#include "tests/common/GeneratorRun.h"
+#include "client/core/shell/ClientState.h"
+#include "client/core/setup/DaysOfPlayLogic.h"
+#include "util/DialogModes.h"
+#include "client/core/setup/DivisionLogic.h"
+#include "client/core/shell/ExplorerCommands.h"
+#include "client/core/reports/GameOfTheDayLogic.h"
+#include "client/core/setup/LeaguesLogic.h"
+#include "platform/Notice.h"
+#include "util/HtmlFile.h"
+#include "client/core/participants/ParticipantEditor.h"
+#include "data/QBDivisions.h"
+#include "data/QBTeams.h"
+#include "data/QBScoreOperations.h"
+#include "data/QBSports.h"
+#include "client/core/scores/RosterLogic.h"
+#include "client/core/schedules/Schedule.h"
+#include "client/core/schedules/ScheduleSave.h"
+#include "tests/common/TestFiles.h"
+#include "util/VkUFunctions.h"
+
+namespace {
+
+class SportChangeMarksTest : public vktest::CampusTest {
+protected:
+    void SetUp() override {
+        CampusTest::SetUp();
+        if (!Ready()) return;
+        m_sink = std::make_unique<CScopedNoticeSink>(m_notices);
+        // The sport that keeps statistics, a team of it with its division,
+        // and the team's games.
+        m_lSportID = Long("SELECT MIN(|s|id|e|) FROM |s|qb_sports|e| WHERE |s|statistics|e| = 1");
+        ASSERT_GT(m_lSportID, 0);
+        m_lTermID = Long(CString::Sprintf("SELECT |s|term_id|e| FROM |s|qb_sports|e| WHERE |s|id|e| = %ld", m_lSportID));
+        m_lTeam = Long(CString::Sprintf(
+            "SELECT MIN(t.|s|id|e|) FROM |s|qb_teams|e| t INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| = "
+            "d.|s|id|e| INNER JOIN |s|qb_leagues|e| l ON d.|s|qb_league_id|e| = l.|s|id|e| WHERE l.|s|qb_sport_id|e| = "
+            "%ld AND EXISTS (SELECT r.|s|id|e| FROM |s|qb_rosters|e| r WHERE r.|s|qb_team_id|e| = t.|s|id|e|) AND "
+            "EXISTS (SELECT g.|s|id|e| FROM |s|qb_games|e| g WHERE g.|s|home_team_id|e| = t.|s|id|e| AND "
+            "g.|s|played|e| = 1 AND g.|s|playoff|e| = 0)",
+            m_lSportID));
+        ASSERT_GT(m_lTeam, 0);
+        m_lDivision = Long(CString::Sprintf("SELECT |s|qb_division_id|e| FROM |s|qb_teams|e| WHERE |s|id|e| = %ld", m_lTeam));
+        g_lSportID = m_lSportID;
+        g_CurrentRights.SetAddRoster(true);
+        g_CurrentRights.SetDeleteRoster(true);
+        g_CurrentRights.SetAddDivision(true);
+        g_CurrentRights.SetEditDivision(true);
+    }
+    void TearDown() override {
+        m_sink.reset();
+        CampusTest::TearDown();
+    }
+
+    long Long(const CString& sql) { return vktest::QueryLong(Db(), CVkUFunctions::SQLColumnEscape(sql, Kind()).str()); }
+    // A played league game of the team.
+    long PlayedGame() {
+        return Long(CString::Sprintf("SELECT MIN(|s|id|e|) FROM |s|qb_games|e| WHERE |s|home_team_id|e| = %ld AND "
+                                     "|s|playoff|e| = 0 AND |s|played|e| = 1",
+                                     m_lTeam));
+    }
+    long OfSport(const char* table) {
+        return Long(CString::Sprintf("SELECT MIN(|s|id|e|) FROM |s|%s|e| WHERE |s|qb_sport_id|e| = %ld", table,
+                                     m_lSportID));
+    }
+    long Player() {
+        return Long(CString::Sprintf("SELECT MIN(|s|participant_id|e|) FROM |s|qb_rosters|e| WHERE |s|qb_team_id|e| = %ld",
+                                     m_lTeam));
+    }
+
+    // Every sport last changed, and its pages last written, long ago.
+    static COleDateTime Changed() { return COleDateTime(2020, 1, 1, 0, 0, 0); }
+    static COleDateTime Written() { return COleDateTime(2020, 1, 2, 0, 0, 0); }
+    void PublishedLongAgo() {
+        Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = " +
+             CVkUFunctions::FormatSQLDateTime(Changed(), Kind()).str() + ", " + Q("last_web_creation") + " = " +
+             CVkUFunctions::FormatSQLDateTime(Written(), Kind()).str());
+    }
+    // The sports whose stamps differ from PublishedLongAgo's, and how.
+    void ExpectMarked(const char* what, long lSportID, bool bOthersTouched) {
+        CQBSports sports(&Db());
+        const int n = sports.ListQBSports("id, last_accessed, last_web_creation");
+        ASSERT_GT(n, 1);
+        for (int i = 0; i < n; ++i) {
+            const CQBSport& s = *sports.GetAt(i);
+            EXPECT_EQ(s.GetLastWebCreation(), Written()) << what << ": sport " << s.GetID();
+            if (s.GetID() == lSportID) {
+                EXPECT_GT(s.GetLastAccessed(), Written() + COleDateTimeSpan(365, 0, 0, 0)) << what;
+            } else if (!bOthersTouched) {
+                EXPECT_EQ(s.GetLastAccessed(), Changed()) << what << ": sport " << s.GetID();
+            }
+        }
+    }
+
+    CRecordingNoticeSink m_notices;
+    std::unique_ptr<CScopedNoticeSink> m_sink;
+    long m_lTeam = -1;
+    long m_lDivision = -1;
+};
+
+TEST_P(SportChangeMarksTest, EveryOperationMarksItsSportChangedAndKeepsItsWebCreationStamp) {
+    if (!Ready()) return;
+    CQBScoreOperations scores(&Db());
+    long unscored = -1;  // the game whose score was deleted
+    CQBGameScore score;
+    score.result = "7-3";
+    score.homeScore = 7;
+    score.awayScore = 3;
+    score.homeSportsmanship = score.awaySportsmanship = 4.0;
+    auto roster = [&] { return CRosterLogic(m_lTeam, m_lTermID, m_lSportID); };
+    auto rosterFailure = [](const CRosterError& e) { return CString(e.title) + " " + e.text; };
+    CLeaguesLogic leagues(m_lSportID, VK_MODE_EDIT);
+    auto deletion = [](CDeletePlan::Kind kind, long id) {
+        CDeletePlan plan;
+        plan.kind = kind;
+        plan.id = id;
+        return plan;
+    };
+
+    auto storeGameOfTheDay = [&](int scope, CString& e) {
+        CGameOfTheDayChoice choice;
+        choice.scope = scope;
+        choice.sportID = scope == CGameOfTheDayLogic::kPerSport ? m_lSportID : -1;
+        choice.gameID = PlayedGame();
+        choice.header = "Game of the Day";
+        long previous = -1;
+        return CGameOfTheDayLogic::Store(choice, previous, e) == CGameOfTheDayLogic::StoreResult::Stored;
+    };
+
+    struct Case {
+        const char* what;
+        // Makes the change; false with the reason.
+        std::function<bool(CString&)> change;
+        // A participant's sports are all those on whose rosters he stands.
+        bool othersTouched = false;
+        // The sport marked, when not the one of the team.
+        long sportID = 0;
+    };
+    // The sample's brackets need not be of that sport.
+    const long bracket = Long("SELECT MIN(|s|id|e|) FROM |s|qb_brackets|e|");
+    const long bracketSport =
+        Long(CString::Sprintf("SELECT |s|qb_sport_id|e| FROM |s|qb_brackets|e| WHERE |s|id|e| = %ld", bracket));
+    ASSERT_GT(bracketSport, 0);
+    const std::vector<Case> cases = {
+        {"an edited score",
+         [&](CString& e) {
+             const bool ok = scores.SaveEditedResult(PlayedGame(), score);
+             e = scores.GetLastError();
+             return ok;
+         }},
+        {"a deleted score",
+         [&](CString& e) {
+             unscored = PlayedGame();
+             const bool ok = scores.DeleteResult(unscored);
+             e = scores.GetLastError();
+             return ok;
+         }},
+        {"a new score",
+         [&](CString& e) {
+             const bool ok = scores.SaveNewResult(unscored, score);
+             e = scores.GetLastError();
+             return ok;
+         }},
+        {"re-calculate",
+         [&](CString& e) {
+             const bool ok = scores.RecalculateQBDivision(m_lDivision);
+             e = scores.GetLastError();
+             return ok;
+         }},
+        {"a roster's captain",
+         [&](CString& e) {
+             CRosterError error;
+             const bool ok = roster().MarkAsCaptain(-1, Player(), error);
+             e = rosterFailure(error);
+             return ok;
+         }},
+        {"a game's statistics",
+         [&](CString& e) {
+             CRosterLogic logic(m_lTeam, m_lTermID, m_lSportID, PlayedGame());
+             CRosterSheet sheet;
+             CRosterError error;
+             if (!logic.Load(true, true, sheet, error) || sheet.lines.empty()) {
+                 e = "no statistics sheet: " + rosterFailure(error);
+                 return false;
+             }
+             for (CRosterLine& line : sheet.lines) line.played = line.found;
+             int badLine = 0, badStatistic = 0;
+             const bool ok = logic.StoreStatistics(sheet.lines, error, badLine, badStatistic);
+             e = rosterFailure(error);
+             return ok;
+         }},
+        {"a player off the roster",
+         [&](CString& e) {
+             CRosterError error;
+             const bool ok = roster().RemovePlayers({Player()}, false, error);
+             e = rosterFailure(error);
+             return ok;
+         }},
+        {"a player on the roster",
+         [&](CString& e) {
+             const long player = Player();
+             CRosterError error;
+             CRosterLogic logic = roster();
+             if (!logic.RemovePlayers({player}, false, error)) return false;
+             PublishedLongAgo();
+             const CRosterLogic::AddOutcome added = logic.AddToRoster(CString::Sprintf("%ld", player), true, nullptr);
+             e = rosterFailure(added.error);
+             return added.result == CRosterLogic::AddResult::Added;
+         }},
+        {"a participant's name",
+         [&](CString& e) {
+             CParticipantEditor editor;
+             long id = Player();
+             if (!editor.Load(id)) {
+                 e = "no participant";
+                 return false;
+             }
+             CParticipantValues values;
+             values.lastName = "Renamed";
+             values.gender = 1;
+             values.firstName = "Robin";
+             values.categoryID = Long("SELECT MIN(|s|id|e|) FROM |s|categories|e|");
+             return editor.Save(VK_MODE_EDIT, values, id, e);
+         },
+         true},
+        {"a schedule",
+         [&](CString& e) {
+             const long dop = Long(CString::Sprintf(
+                 "SELECT |s|qb_day_of_play_id|e| FROM |s|qb_divisions|e| WHERE |s|id|e| = %ld", m_lDivision));
+             CSchedule schedule;
+             CQBTeams teams(&Db());
+             std::vector<CScheduleTeam> list;
+             for (int i = 0, n = teams.ListQBTeamsOfDivisionByNumber(m_lDivision); i < n; ++i)
+                 list.push_back({teams.GetAt(i)->GetTeamName(), teams.GetAt(i)->GetID()});
+             schedule.SetTeams(list);
+             if (!schedule.LoadPlayingAreas(e) || !schedule.LoadDates(dop, e) ||
+                 !schedule.LoadStoredGames(m_lDivision, e))
+                 return false;
+             CScheduleSettings settings;
+             settings.dayOfPlayID = dop;
+             settings.gameSets = static_cast<int>(Long(CString::Sprintf(
+                 "SELECT |s|game_sets|e| FROM |s|qb_divisions|e| WHERE |s|id|e| = %ld", m_lDivision)));
+             settings.hours = 1;
+             settings.setting = 1;
+             return CScheduleSave::Save(schedule, m_lDivision, settings, e);
+         }},
+        {"a division",
+         [&](CString& e) {
+             CDivisionForm form{"Late Risers", OfSport("qb_leagues"), 4, false};
+             CDivisionState state;
+             CDivisionRefusal refusal;
+             const bool ok = CDivisionLogic::Save(VK_MODE_NEW, form, {}, state, refusal);
+             e = refusal.title + " " + refusal.text;
+             return ok;
+         }},
+        {"a team's name",
+         [&](CString& e) {
+             return CDivisionLogic::RenameTeam(VK_MODE_EDIT, m_lTeam, "Night Owls", e) == CTeamEditResult::Done;
+         }},
+        {"a team's colour",
+         [&](CString& e) {
+             return CDivisionLogic::SetTeamColor(VK_MODE_EDIT, m_lTeam, "Teal Haze", e) == CTeamEditResult::Done;
+         }},
+        {"a league", [&](CString& e) { return leagues.AddLeague("Masters", {}, e) > 0; }},
+        {"a league renamed", [&](CString& e) { return leagues.Rename(OfSport("qb_leagues"), "Premier", e); }},
+        {"a bracket renamed",
+         [&](CString& e) {
+             CBracketRename rename;
+             return rename.Load(bracket) && rename.Rename("Spring Cup", e);
+         },
+         false, bracketSport},
+        {"a day of play",
+         [&](CString& e) {
+             long id = OfSport("qb_day_of_plays");
+             CDayOfPlayForm form;
+             bool found = false;
+             std::vector<CDayOfPlayDate> dates;
+             return CDaysOfPlayLogic::Load(id, form, found, dates, e) && found &&
+                    CDaysOfPlayLogic::Save(m_lSportID, false, id, form, dates, e);
+         }},
+        {"the sport's game of the day", [&](CString& e) { return storeGameOfTheDay(CGameOfTheDayLogic::kPerSport, e); }},
+        {"the game of the day of all sports",
+         [&](CString& e) { return storeGameOfTheDay(CGameOfTheDayLogic::kGlobal, e); }},
+        {"a bracket deleted",
+         [&](CString& e) {
+             return CExplorerCommands::RunDelete(deletion(CDeletePlan::Bracket, bracket), e);
+         },
+         false, bracketSport},
+        {"a division deleted",
+         [&](CString& e) { return CExplorerCommands::RunDelete(deletion(CDeletePlan::Division, m_lDivision), e); }},
+        {"a day of play deleted",
+         [&](CString& e) {
+             return CExplorerCommands::RunDelete(deletion(CDeletePlan::DayOfPlay, OfSport("qb_day_of_plays")), e);
+         }},
+        {"a league deleted", [&](CString& e) { return leagues.Delete(OfSport("qb_leagues"), e); }},
+    };
+    for (const Case& c : cases) {
+        PublishedLongAgo();
+        CString error;
+        EXPECT_TRUE(c.change(error)) << c.what << ": " << error;
+        ExpectMarked(c.what, c.sportID > 0 ? c.sportID : m_lSportID, c.othersTouched);
+    }
+}
+
+// Two users enter scores of one sport at once, each on a connection of
+// its own: both saves end by marking the same sport, and both are stored.
+TEST_P(SportChangeMarksTest, TwoScoresOfOneSportAtOnceAreBothStoredAndMarkTheSport) {
+    if (!Ready()) return;
+    const CString played = CString::Sprintf(
+        "FROM |s|qb_games|e| WHERE |s|home_team_id|e| = %ld AND |s|playoff|e| = 0 AND |s|played|e| = 1", m_lTeam);
+    const long first = Long("SELECT MIN(|s|id|e|) " + played), second = Long("SELECT MAX(|s|id|e|) " + played);
+    ASSERT_NE(first, second);
+    {
+        CQBScoreOperations scores(&Db());
+        for (long game : {first, second}) ASSERT_TRUE(scores.DeleteResult(game)) << scores.GetLastError();
+    }
+    PublishedLongAgo();
+    CString errors[2];
+    bool saved[2] = {false, false};
+    auto enter = [&](int user, long game) {
+        try {
+            CDatabase db;
+            db.Open(Engine().dsn.c_str());
+            CQBScoreOperations scores(&db);
+            CQBGameScore score;
+            score.result = "5-4";
+            score.homeScore = 5;
+            score.awayScore = 4;
+            score.homeSportsmanship = score.awaySportsmanship = 4.0;
+            saved[user] = scores.SaveNewResult(game, score);
+            errors[user] = scores.GetLastError();
+        } catch (CException* e) {
+            errors[user] = vktest::TakeMessage(e).c_str();
+        }
+    };
+    std::thread one(enter, 0, first), two(enter, 1, second);
+    one.join();
+    two.join();
+    for (int user : {0, 1}) EXPECT_TRUE(saved[user]) << errors[user];
+    EXPECT_EQ(Count("qb_games", CString::Sprintf("|s|id|e| IN (%ld, %ld) AND |s|played|e| = 1", first, second)), 2);
+    ExpectMarked("two scores at once", m_lSportID, false);
+}
+
+// A score entered after a full run is on the division's page after the
+// next one: the run before rewrote every sport and stamped it, and only
+// the score's mark makes the sport due again.
+TEST_P(SportChangeMarksTest, AScoreEnteredAfterAFullRunIsOnTheDivisionPageAfterTheNext) {
+    if (!Ready()) return;
+    namespace fs = std::filesystem;
+    const fs::path folder = m_folder->Path(), pages = folder / "pages";
+    ASSERT_EQ(vktest::InstallGenerator(Db(), Kind(), folder, pages), "");
+    // A game whose score is taken back before the run, and entered anew
+    // after it.
+    const long game = PlayedGame();
+    ASSERT_GT(game, 0);
+    {
+        CQBScoreOperations scores(&Db());
+        ASSERT_TRUE(scores.DeleteResult(game)) << scores.GetLastError();
+    }
+    vktest::ProgramRun run = vktest::RunFullSite(folder);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    // Stamped a while ago, as a run an hour before would have left it.
+    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = " +
+         CVkUFunctions::FormatSQLDateTime(Changed(), Kind()).str() + ", " + Q("last_web_creation") + " = " +
+         CVkUFunctions::FormatSQLDateTime(Written(), Kind()).str());
+
+    // The pages that show the score, and whether one of them is the
+    // division's (the one that names it).
+    const std::string homeScore = "(1234)", awayScore = "(1233)";
+    CQBDivisions divisions(&Db());
+    ASSERT_EQ(divisions.GetQBDivisionByID(m_lDivision, "division_name", ""), 1);
+    const std::string divisionName = HtmlEscape(divisions.GetAt(0)->GetDivisionName()).str();
+    auto onDivisionPage = [&] {
+        for (const auto& e : fs::directory_iterator(pages)) {
+            const std::string html = vktest::ReadWholeFile(e.path());
+            if (html.find(homeScore) != std::string::npos && html.find(awayScore) != std::string::npos &&
+                html.find(divisionName) != std::string::npos && html.find("Standings and Schedules") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(divisionName.empty());
+    ASSERT_FALSE(onDivisionPage());
+
+    CQBScoreOperations scores(&Db());
+    CQBGameScore score;
+    score.result = "1234-1233";
+    score.homeScore = 1234;
+    score.awayScore = 1233;
+    score.homeSportsmanship = score.awaySportsmanship = 4.0;
+    ASSERT_TRUE(scores.SaveNewResult(game, score)) << scores.GetLastError();
+    run = vktest::RunFullSite(folder);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(onDivisionPage()) << run.out;
+}
+
+VK_INSTANTIATE_DB_TEST(SportChangeMarksTest);
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The bracket window as a user drives it, on the tiny sample campus
+// (SQLite): seeded by the seeding dialog, it outlives that dialog; a click
+// on a game shows the panel beside it, the panel's team and time go into
+// the game, Save stores the bracket and closes the window, and the stored
+// bracket opens again as it was saved. Cancel asks first; minimising hides
+// the panel. Screenshots of an 8-team single- and a 16-team double-
+// elimination bracket (and a 6-team double) are kept.
+#include <QtTest/QtTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTimeEdit>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/ui/brackets/BracketDlg.h"
+#include "tests/client/ui/CampusWindowFixture.h"
+#include "uikit/DataGridCtrl.h"
+#include "client/ui/shell/DialogLaunchers.h"
+#include "uikit/NumericEditCtrl.h"
+#include "data/QBGames.h"
+#include "tests/common/QtTestRegistry.h"
+#include "client/ui/brackets/SeedingDlg.h"
+
+using vktest::Screenshot;
+using vktest::TypeInto;
+
+class CBracketWindowsTest : public QObject, public vktest::CampusWindowFixture {
+    Q_OBJECT
+
+    // The main window the bracket windows belong to.
+    std::unique_ptr<QWidget> m_main;
+    CDialogLaunchers m_launchers;
+
+    CBracketDlg* OnlyWindow() {
+        const QList<CBracketDlg*> windows = m_main->findChildren<CBracketDlg*>();
+        return windows.size() == 1 ? windows[0] : nullptr;
+    }
+    // A new bracket of blank seeds, opened as the seeding dialog hands it on.
+    CBracketDlg* OpenBlank(const char* name, const char* abbreviation, int teams, bool dbl = false, long league = -1) {
+        CQBBracket bracket;
+        bracket.SetQBSportID(g_lSportID);
+        bracket.SetQBLeagueID(league);
+        bracket.SetBracketName(name);
+        bracket.SetBracketAbbreviation(abbreviation);
+        bracket.SetNumberOfTeams(teams);
+        bracket.SetDoubleElimination(dbl);
+        std::vector<CSeed> seeds;
+        for (int s = 1; s <= teams; ++s) seeds.push_back({-1, CString::Sprintf("Seed %d", s)});
+        m_launchers.NewBracketDialog(bracket, seeds);
+        return OnlyWindow();
+    }
+    // A click on the information cell of the game with that label.
+    CBracketFrame ClickGame(CBracketDlg* dlg, const CString& label) {
+        for (const CBracketFrame& f : BracketGameFrames(dlg->Drawing()))
+            if (dlg->Drawing().grid.GetText(f.infoRow, f.WorkColumn() + 2) == label) {
+                dlg->Grid()->ClickCell(f.infoRow, f.WorkColumn() + 3);
+                return f;
+            }
+        return CBracketFrame();
+    }
+    // The main window's size would cut the bracket: the shot shows it whole.
+    void Shoot(CBracketDlg* dlg, const char* name) {
+        QTableWidget* table = dlg->Grid()->Table();
+        int width = table->verticalHeader()->width() + 40, height = table->horizontalHeader()->height() + 120;
+        for (int c = 0; c < table->columnCount(); ++c) width += table->isColumnHidden(c) ? 0 : table->columnWidth(c);
+        for (int r = 0; r < table->rowCount(); ++r) height += table->rowHeight(r);
+        dlg->resize(width, height);
+        QCoreApplication::processEvents();
+        Screenshot(dlg, name);
+    }
+    long StoredBracket(const char* abbreviation) {
+        return vktest::QueryLong(m_db, std::string("SELECT id FROM qb_brackets WHERE bracket_abbreviation = '") +
+                                           abbreviation + "'");
+    }
+    // Saves the window (which closes) and opens the stored bracket of that
+    // abbreviation again (its id in `id`); nullptr when a step fails.
+    CBracketDlg* SaveAndReopen(QPointer<CBracketDlg>& window, const char* abbreviation, long& id) {
+        if (!window->OnSave() || !QTest::qWaitFor([&window] { return window.isNull(); })) return nullptr;
+        id = StoredBracket(abbreviation);
+        if (id <= 0) return nullptr;
+        m_launchers.BracketDialog(id, true);
+        return OnlyWindow();
+    }
+
+private slots:
+    void initTestCase() { StartCampus(); }
+    void init() {
+        FillCampus();
+        CurrentSportOfTheCampus();
+        // The seed templates shipped beside the programs.
+        std::filesystem::copy_file(std::filesystem::path(VK_TEST_BIN_DIR) / "vkseed.ini",
+                                   m_folder->Path() / "vkseed.ini",
+                                   std::filesystem::copy_options::overwrite_existing);
+        m_main = std::make_unique<QWidget>();
+        m_main->resize(400, 300);
+        m_main->show();
+        m_launchers.SetParent(m_main.get());
+    }
+    void cleanup() { m_main.reset(); }
+    void cleanupTestCase() { StopCampus(); }
+
+    void seedSetATeamAndTimeSaveAndReopen() {
+        const long games = Count("qb_games");
+        QPointer<CBracketDlg> window;
+        {
+            CSeedingDlg seeding(m_main.get());
+            seeding.m_onSeeded = [this](const CQBBracket& b, const std::vector<CSeed>& s) {
+                m_launchers.NewBracketDialog(b, s);
+            };
+            seeding.OnInitDialog();
+            seeding.show();
+            seeding.LeagueBox()->click();
+            seeding.LeagueCombo()->setCurrentIndex(seeding.LeagueCombo()->findText("<All>"));
+            seeding.OptionButton(CSeedingOption::TopRanked)->click();
+            TypeInto(seeding.OptionEdit(CSeedingOption::TopRanked), "6");
+            TypeInto(seeding.NameEdit(), "Winter Cup");
+            TypeInto(seeding.AbbreviationEdit(), "WC");
+            seeding.accept();
+            QCOMPARE(seeding.result(), int(QDialog::Accepted));
+            window = OnlyWindow();
+            QVERIFY(window);
+        }
+        // The seeding dialog is gone; the window lives on over the main window.
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QString("Winter Cup Bracket"));
+        QVERIFY(window->NameEdit()->isEnabled());
+
+        // 6 teams: the first round's byes put seeds 1 and 2 into round 2;
+        // G2 (4 v 5) is a game of two seeded teams.
+        const CBracketFrame g2 = ClickGame(window, "G2");
+        QVERIFY(g2.IsValid());
+        CBracketGameInfoDlg* panel = window->GameInfo();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->pos(), window->Grid()->mapToGlobal(
+                                   window->Grid()->CellRect(g2.infoRow, g2.WorkColumn() + 3).bottomRight()));
+        QCOMPARE(window->Drawing().grid.GetBack(g2.TopRow(), g2.WorkColumn() + 2), kBracketSelectedColor);
+        QVERIFY(panel->Team1Combo()->isEnabled());
+        const QString top = panel->Team1Combo()->currentText();
+        QVERIFY(!top.isEmpty());
+        // The new information: today at 12:00 PM until the user sets it.
+        QCOMPARE(panel->TimeEdit()->time(), QTime(12, 0));
+
+        // The user swaps the top team for another team of the list.
+        QString other;
+        for (int i = 0; i < panel->Team1Combo()->count() && other.isEmpty(); ++i)
+            if (panel->Team1Combo()->itemText(i) != top) other = panel->Team1Combo()->itemText(i);
+        TypeInto(panel->Team1Combo()->lineEdit(), other);
+        QCOMPARE(ToQ(window->Drawing().grid.GetText(g2.TopRow(), g2.WorkColumn() + 3)), other);
+        panel->DateEdit()->setDate(QDate(2040, 3, 7));
+        panel->TimeEdit()->setTime(QTime(19, 30));
+        panel->AreaCombo()->setCurrentIndex(0);
+        const QString area = panel->AreaCombo()->itemText(0);
+        QCOMPARE(ToQ(window->Drawing().grid.GetText(g2.infoRow, g2.WorkColumn() + 3)),
+                 "3/7/2040   7:30 PM   " + area);
+        // A click beside the game deselects it and hides the panel.
+        window->Grid()->ClickCell(0, g2.WorkColumn() + 3);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(window->Drawing().grid.GetBack(g2.TopRow(), g2.WorkColumn() + 2), kBracketGameColor);
+
+        QTest::mouseClick(window->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(m_notices.Count(), size_t(0));
+        const long id = StoredBracket("WC");
+        QVERIFY(id > 0);
+        QCOMPARE(Count("qb_games", "qb_bracket_id = " + std::to_string(id)), 5L);
+        QCOMPARE(Count("qb_games"), games + 5);
+
+        // Opened from the explorer, it shows what was saved.
+        m_launchers.BracketDialog(id, true);
+        window = OnlyWindow();
+        QVERIFY(window);
+        QVERIFY(!window->NameEdit()->isEnabled());
+        const CBracketGrid& grid = window->Drawing().grid;
+        QCOMPARE(ToQ(grid.GetText(g2.TopRow(), g2.WorkColumn() + 3)), other);
+        QCOMPARE(ToQ(grid.GetText(g2.infoRow, g2.WorkColumn() + 3)), "03/07/2040   07:30 PM   " + area);
+        ClickGame(window, "G2");
+        panel = window->GameInfo();
+        QCOMPARE(panel->TimeEdit()->time(), QTime(19, 30));
+        QCOMPARE(panel->DateEdit()->date(), QDate(2040, 3, 7));
+        QCOMPARE(panel->AreaCombo()->currentText(), area);
+        m_notices.QueueAnswer(IDYES);
+        window->reject();
+        QTRY_VERIFY(window.isNull());
+    }
+
+    void cancelAsksAndThePanelFollowsTheWindow() {
+        const long brackets = Count("qb_brackets");
+        QPointer<CBracketDlg> window = OpenBlank("Spare Cup", "SP", 4);
+        QVERIFY(window);
+        ClickGame(window, "G1");
+        QVERIFY(window->GameInfo()->isVisible());
+        window->showMinimized();
+        QVERIFY(!window->GameInfo()->isVisible());
+        window->showNormal();
+        QVERIFY(window->GameInfo()->isVisible());
+
+        m_notices.QueueAnswer(IDNO);
+        QTest::mouseClick(window->findChild<QPushButton*>("buttonCancel"), Qt::LeftButton);
+        QCOMPARE(ToQ(m_notices.LastText()), QString("Are you sure you want to cancel without saving?"));
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->GameInfo()->isVisible());
+        m_notices.QueueAnswer(IDYES);
+        window->close();
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(Count("qb_brackets"), brackets);
+    }
+
+    // Yes to an area clash keeps the saved window open on the clashing game.
+    void yesToAClashGoesBackToTheGame() {
+        QPointer<CBracketDlg> window = OpenBlank("Clash Cup", "CL", 4);
+        QVERIFY(window);
+        const QDate day = QDate::currentDate().addDays(5);
+        for (const char* label : {"G1", "G2"}) {
+            ClickGame(window, label);
+            window->GameInfo()->DateEdit()->setDate(day);
+            window->GameInfo()->TimeEdit()->setTime(QTime(20, 0));
+            window->GameInfo()->AreaCombo()->setCurrentIndex(0);
+        }
+        m_notices.QueueAnswer(IDYES);
+        QVERIFY(window->OnSave());
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(ToQ(m_notices.Notices()[0].caption), QString("Information"));
+        QCoreApplication::processEvents();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->IsExisting());
+        QVERIFY(window->Bracket().GetID() > 0);
+        QVERIFY(!window->NameEdit()->isEnabled());
+        // The first game clashes with the second: it is selected again.
+        const CBracketFrame& selected = window->Selection();
+        QVERIFY(selected.IsValid());
+        QCOMPARE(ToQ(window->Drawing().grid.GetText(selected.infoRow, selected.WorkColumn() + 2)), QString("G1"));
+        QVERIFY(window->GameInfo()->isVisible());
+        QCOMPARE(Count("qb_games", "qb_bracket_id = " + std::to_string(window->Bracket().GetID())), 3L);
+    }
+
+    // The window's grid shows no id: every hidden cell is empty. A mouse
+    // click on a stored game's information cell acts on that game's id: the
+    // team chosen in the panel is saved into that game row.
+    void aMouseClickActsOnTheClickedGame() {
+        // A bracket of a league: the panel lists its teams.
+        const long league =
+            vktest::QueryLong(m_db, "SELECT MIN(id) FROM qb_leagues WHERE qb_sport_id = " + std::to_string(g_lSportID));
+        QPointer<CBracketDlg> window = OpenBlank("Key Cup", "KY", 4, false, league);
+        QVERIFY(window);
+        long bracket = -1;
+        window = SaveAndReopen(window, "KY", bracket);
+        QVERIFY(window);
+        QTableWidget* table = window->Grid()->Table();
+        int hidden = 0;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (!table->isColumnHidden(c)) continue;
+            ++hidden;
+            for (int r = 0; r < table->rowCount(); ++r)
+                QVERIFY2(window->Grid()->CellValue(r, c).toString().isEmpty(),
+                         qPrintable(QString("cell %1, %2").arg(r).arg(c)));
+        }
+        QCOMPARE(hidden, 2 * 2);
+
+        CBracketFrame g2;
+        for (const CBracketFrame& f : BracketGameFrames(window->Drawing()))
+            if (window->Drawing().grid.GetText(f.infoRow, f.WorkColumn() + 2) == "G2") g2 = f;
+        QVERIFY(g2.IsValid());
+        const long game = vktest::QueryLong(
+            m_db, "SELECT id FROM qb_games WHERE match_up = 'G2' AND qb_bracket_id = " + std::to_string(bracket));
+        QVERIFY(game > 0);
+        // The bracket grid is never sorted: its rows are the drawing's rows.
+        const QModelIndex cell = table->model()->index(g2.infoRow, g2.WorkColumn() + 3);
+        table->scrollTo(cell);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+        QCOMPARE(window->Selection().infoRow, g2.infoRow);
+        QCOMPARE(window->Selection().WorkColumn(), g2.WorkColumn());
+        CBracketGameInfoDlg* panel = window->GameInfo();
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->Team1Combo()->count() > 0);
+        const QString team = panel->Team1Combo()->itemText(0);
+        const long teamID = long(panel->Team1Combo()->itemData(0).toLongLong());
+        TypeInto(panel->Team1Combo()->lineEdit(), team);
+        QTest::mouseClick(window->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(Count("qb_games", "id = " + std::to_string(game) + " AND match_up = 'G2' AND (home_team_id = " +
+                                       std::to_string(teamID) + " OR away_team_id = " + std::to_string(teamID) + ")"),
+                 1L);
+    }
+
+    // A played game is not edited: its click only deselects.
+    void aPlayedGameOpensNoPanel() {
+        m_launchers.BracketDialog(StoredBracket("CC"), true);
+        CBracketDlg* window = OnlyWindow();
+        QVERIFY(window);
+        const CBracketFrame f = ClickGame(window, "G1");
+        QVERIFY(f.IsValid());
+        QVERIFY(!window->GameInfo()->isVisible());
+        QVERIFY(!window->Selection().IsValid());
+        Shoot(window, "QbClient-bracket-single-8");
+    }
+
+    void screenshotOfADoubleEliminationBracketOf16() {
+        QPointer<CBracketDlg> window = OpenBlank("Grand Cup", "GC", 16, true);
+        QVERIFY(window);
+        ClickGame(window, "G3");
+        window->GameInfo()->DateEdit()->setDate(QDate(2040, 4, 2));
+        window->GameInfo()->TimeEdit()->setTime(QTime(18, 0));
+        window->GameInfo()->AreaCombo()->setCurrentIndex(0);
+        long id = -1;
+        window = SaveAndReopen(window, "GCW", id);
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QString("Grand Cup Winners Bracket"));
+        Shoot(window, "QbClient-bracket-double-16-winners");
+        m_notices.QueueAnswer(IDYES);
+        window->reject();
+        QTRY_VERIFY(window.isNull());
+        // Its losers side opens new, as it has no games yet.
+        m_launchers.BracketDialog(id + 1, true);
+        window = OnlyWindow();
+        QVERIFY(window);
+        QVERIFY(!window->IsExisting());
+        Shoot(window, "QbClient-bracket-double-16-losers");
+    }
+
+    // A double-elimination bracket of 6: byes in the first round of both
+    // sides.
+    void screenshotOfADoubleEliminationBracketOf6() {
+        QPointer<CBracketDlg> window = OpenBlank("Six Cup", "SX", 6, true);
+        QVERIFY(window);
+        Shoot(window, "QbClient-bracket-double-6-winners");
+        QVERIFY(window->OnSave());
+        QTRY_VERIFY(window.isNull());
+        const long id = StoredBracket("SXW");
+        QVERIFY(id > 0);
+        m_launchers.BracketDialog(id + 1, true);
+        window = OnlyWindow();
+        QVERIFY(window);
+        Shoot(window, "QbClient-bracket-double-6-losers");
+    }
+};
+
+VK_QTEST_REGISTER(CBracketWindowsTest);
+
+#include "BracketWindowsTest.moc"

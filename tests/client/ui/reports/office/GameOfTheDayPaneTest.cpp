@@ -1,0 +1,260 @@
+// The game of the day pane as a user drives it on the tiny sample campus:
+// a date lists its games, a game proposes its header and comments, Create
+// stores the choice, starts the built generator (installed in the program
+// folder as an installation has it) after a pause in which the window
+// keeps answering, and the generator writes the preview page; with Print
+// the game goes onto sheet 5 of the report workbook, read back through the
+// office suite.
+#include <QtTest/QtTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+
+#include <algorithm>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "uikit/BalloonTip.h"
+#include "tests/common/ChildProgram.h"
+#include "client/core/shell/ClientCommands.h"
+#include "uikit/DataGridCtrl.h"
+#include "client/ui/reports/GameOfTheDayDlg.h"
+#include "tests/common/GridCellTyping.h"
+#include "data/QBGameOfTheDays.h"
+#include "data/QBGames.h"
+#include "data/QBTeams.h"
+#include "data/QBWebSettings.h"
+#include "tests/common/QtTestRegistry.h"
+#include "tests/client/ui/reports/office/ReportFixture.h"
+#include "tests/common/TestFiles.h"
+
+namespace fs = std::filesystem;
+using vktest::Screenshot;
+using vktest::TypeInto;
+
+class CGameOfTheDayPaneTest : public QObject, public vktest::ReportFixture {
+    Q_OBJECT
+
+    std::unique_ptr<CGameOfTheDayDlg> m_pane;
+    CQBGame m_game;  // an unplayed game of the current sport with both teams
+
+    template <class T>
+    T* Child(const char* name) {
+        T* child = m_pane->findChild<T*>(name);
+        if (!child) qFatal("no %s", name);
+        return child;
+    }
+    CDataGridCtrl* Grid() { return Child<CDataGridCtrl>("gridGames"); }
+    QDate GameDate() const {
+        const COleDateTime t = m_game.GetGameTime();
+        return QDate(t.GetYear(), t.GetMonth(), t.GetDay());
+    }
+    CString TeamName(long id) {
+        CQBTeams teams(&m_db);
+        return teams.GetTeamNameByID(id);
+    }
+    // The generator is installed beside the program; its pages go to a
+    // folder of the test and nothing is uploaded.
+    void InstallGenerator() {
+        const fs::path pages = m_folder->Path() / "pages";
+        CQBWebSettingSecurities securities(&m_db);
+        if (securities.GetQBWebSettingSecurity("") == 1) {
+            CQBWebSettingSecurity row = *securities.GetAt(0);
+            row.SetPageDirectory(pages.string().c_str());
+            row.SetFtpOption(0);
+            QVERIFY2(securities.Update(&row), securities.GetLastError().GetString());
+        }
+        vktest::InstallProgramCopy(VK_WEB_PROGRAM, m_folder->Path(), "VkQbWeb");
+        std::ofstream(m_folder->Path() / "VkFTP") << "#!/bin/sh\nexit 0\n";
+        fs::permissions(m_folder->Path() / "VkFTP", fs::perms::owner_all);
+    }
+
+private slots:
+    void initTestCase() { StartReports(); }
+    void init() {
+        FillReports();
+        InstallGenerator();
+        CQBGames games(&m_db);
+        games.Select("", "|s|played|e| = 0 AND |s|playoff|e| = 0 AND |s|home_team_id|e| > 0 AND "
+                         "|s|away_team_id|e| > 0",
+                     "|s|game_time|e|, |s|start_time|e|, |s|id|e|");
+        // The sport of the first game still to play is the current one.
+        QVERIFY(games.GetSize() > 0);
+        m_game = *games.GetAt(0);
+        const CQBGameDescription d = games.DescribeQBGame(&m_game);
+        g_lSportID = m_game.GetQBSportID(&m_db);
+        g_strSportName = d.sport;
+        g_strTermName = d.term;
+        m_pane = std::make_unique<CGameOfTheDayDlg>();
+        m_pane->resize(760, 330);
+        m_pane->show();
+        m_pane->FillLists();
+    }
+    void cleanup() {
+        m_pane.reset();
+        CheckLeftovers();
+    }
+    void cleanupTestCase() { StopReports(); }
+
+    void createStoresTheGameAndTheGeneratorWritesItsPage() {
+        Child<QDateEdit>("dateGames")->setDate(GameDate());
+        CDataGridCtrl* grid = Grid();
+        int row = -1;
+        for (int i = 0; i < static_cast<int>(m_pane->Games().size()); ++i)
+            if (m_pane->Games()[i].gameID == m_game.GetID()) row = i;
+        QVERIFY(row >= 0);
+        QVERIFY(grid->IsColumnHidden(1));  // one sport: no Sport column
+        grid->SelectRow(row);
+        const QString home = ToQ(TeamName(m_game.GetHomeTeamID()));
+        QCOMPARE(grid->CellText(row, 4), home);
+        QCOMPARE(Child<QLineEdit>("editHeader")->text(),
+                 QString("Game of the Day for %1").arg(GameDate().toString("M/d/yyyy")));
+        QVERIFY(Child<QPlainTextEdit>("editComments")->toPlainText().contains(home));
+        TypeInto(Child<QLineEdit>("editHeader"), "Match of the Week");
+        Screenshot(m_pane.get(), "GameOfTheDayPane");
+
+        QSignalSpy written(m_pane.get(), &CReportPane::previewWritten);
+        QPushButton* create = Child<QPushButton>("buttonCreate");
+        QTest::mouseClick(create, Qt::LeftButton);
+        // The choice is stored at once; during the pause before the start
+        // the window answers (Create waits for the start).
+        QVERIFY(!create->isEnabled());
+        QCOMPARE(written.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, 5000);
+        QVERIFY(create->isEnabled());
+        CQBGameOfTheDays days(&m_db);
+        // The sport's newest choice is the one the pages show.
+        QVERIFY(days.GetNewestQBGameOfTheDaysByQBSportID(g_lSportID) >= 1);
+        QCOMPARE(days.GetAt(0)->GetQBGameID(), m_game.GetID());
+        QCOMPARE(days.GetAt(0)->GetHeader(), CString("Match of the Week"));
+        QVERIFY(Child<QLabel>("labelAlreadySet")->isVisible());
+        Screenshot(m_pane.get(), "GameOfTheDayPaneCreated");
+
+        // The generator, started for the sport, writes the page the form view shows.
+        const fs::path page = CClientCommands::GameOfDayPath(true, g_strTermName, g_strSportName).str();
+        QTRY_VERIFY_WITH_TIMEOUT(fs::exists(page) && vktest::ReadWholeFile(page).find("Match of the Week") !=
+                                                         std::string::npos,
+                                 30000);
+
+        // All sports: the Sport column comes back, and the choice is global.
+        QTest::mouseClick(Child<QRadioButton>("radioGlobal"), Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(!grid->IsColumnHidden(1));
+        for (int i = 0; i < static_cast<int>(m_pane->Games().size()); ++i)
+            if (m_pane->Games()[i].gameID == m_game.GetID()) grid->SelectRow(i);
+        TypeInto(Child<QLineEdit>("editHeader"), "Pick of all sports");
+        QTest::mouseClick(create, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 2, 5000);
+        QVERIFY(days.GetNewestQBGameOfTheDaysByQBSportID(-1) >= 1);
+        QCOMPARE(days.GetAt(0)->GetQBGameID(), m_game.GetID());
+        QVERIFY(days.GetAt(0)->GetGlobal());
+        const fs::path globalPage = CClientCommands::GameOfDayPath(false, g_strTermName, g_strSportName).str();
+        QTRY_VERIFY_WITH_TIMEOUT(fs::exists(globalPage) && vktest::ReadWholeFile(globalPage).find("Pick of all sports") !=
+                                                               std::string::npos,
+                                 30000);
+    }
+
+    // The game clicked is the game proposed and stored, with its own
+    // comments, not the game highlighted before the click.
+    void theGameClickedIsTheGameStored() {
+        Child<QDateEdit>("dateGames")->setDate(GameDate());
+        CDataGridCtrl* grid = Grid();
+        const std::vector<CGameOfTheDayGame> games = m_pane->Games();
+        QVERIFY(games.size() >= 2);
+        QCOMPARE(grid->SelectedRow(), 0);
+        const int row = static_cast<int>(games.size()) - 1;
+        QVERIFY(vktest::ClickGridCell(grid, row, 0));
+        QCOMPARE(grid->SelectedRow(), row);
+        const QString comments = ToQ(CGameOfTheDayLogic::ProposedComments(games[size_t(row)]));
+        QCOMPARE(Child<QPlainTextEdit>("editComments")->toPlainText(), comments);
+        QVERIFY(comments != ToQ(CGameOfTheDayLogic::ProposedComments(games[0])));
+
+        QSignalSpy written(m_pane.get(), &CReportPane::previewWritten);
+        QPushButton* create = Child<QPushButton>("buttonCreate");
+        QTest::mouseClick(create, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(create->isEnabled(), 30000);
+        CQBGameOfTheDays days(&m_db);
+        QVERIFY(days.GetNewestQBGameOfTheDaysByQBSportID(g_lSportID) >= 1);
+        QCOMPARE(days.GetAt(0)->GetQBGameID(), games[size_t(row)].gameID);
+        QCOMPARE(ToQ(days.GetAt(0)->GetComments()), comments);
+    }
+
+    void aDateWithoutGamesHasNothingToCreate() {
+        Child<QDateEdit>("dateGames")->setDate(QDate(2099, 1, 1));
+        CDataGridCtrl* grid = Grid();
+        QCOMPARE(grid->RowCount(), 1);
+        QCOMPARE(grid->CellText(0, 0), QString("No Games Found...."));
+        QVERIFY(!grid->isEnabled());
+        for (int c = 1; c < grid->ColumnCount(); ++c) QVERIFY(grid->IsColumnHidden(c));
+        QVERIFY(Child<QLineEdit>("editHeader")->text().isEmpty());
+        Screenshot(m_pane.get(), "GameOfTheDayPaneNoGames");
+        QSignalSpy written(m_pane.get(), &CReportPane::previewWritten);
+        QTest::mouseClick(Child<QPushButton>("buttonCreate"), Qt::LeftButton);
+        QVERIFY(CBalloonTip::Current());
+        const QString title = CBalloonTip::Current()->Title();
+        QVERIFY2(title == "No game selected." || title == "Selected row is not a valid Game.", qPrintable(title));
+        QTest::qWait(700);
+        QCOMPARE(written.count(), 0);
+        QCOMPARE(Count("qb_game_of_the_days", "qb_game_id = " + std::to_string(m_game.GetID())), 0L);
+    }
+
+    void printedSheetHoldsTheGameAndBothTeams() {
+        QVERIFY2(fs::exists(m_folder->Path() / "QBReports.xls"), "the report templates are not built");
+        Child<QDateEdit>("dateGames")->setDate(GameDate());
+        for (int i = 0; i < static_cast<int>(m_pane->Games().size()); ++i)
+            if (m_pane->Games()[i].gameID == m_game.GetID()) Grid()->SelectRow(i);
+        Child<QCheckBox>("checkPrint")->setChecked(true);
+        // The proposed comments open with a team's name in quotes.
+        const std::string comments = Child<QPlainTextEdit>("editComments")->toPlainText().toStdString();
+        QVERIFY2(!comments.empty() && comments.front() == '\'', comments.c_str());
+        QSignalSpy written(m_pane.get(), &CReportPane::previewWritten);
+        QTest::mouseClick(Child<QPushButton>("buttonCreate"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Child<QPushButton>("buttonCreate")->isEnabled(), 120000);
+        QCOMPARE(static_cast<int>(Printouts().size()), 1);
+        // They print whole, their quote kept, wrapped between words.
+        // (Words as they run, whatever the spaces and line ends between.)
+        auto words = [](std::string text) {
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+                       text.end());
+            return text;
+        };
+        const std::string printed = words(PdfText(Printouts().front()));
+        QVERIFY2(printed.find(words(comments)) != std::string::npos, printed.c_str());
+
+        const std::vector<vktest::WorkbookSheet> sheets = vktest::ReadWorkbookSheets(Scratch());
+        QVERIFY(sheets.size() >= 5);
+        const vktest::WorkbookSheet& sheet = sheets[4];
+        const std::string home = TeamName(m_game.GetHomeTeamID()).str();
+        const std::string away = TeamName(m_game.GetAwayTeamID()).str();
+        QVERIFY2(sheet.Cell("G2").find(away + " vs. " + home) != std::string::npos, sheet.Cell("G2").c_str());
+        // The away team's standings row, then the home team's.
+        const int awayRow = sheet.FindRow(away), homeRow = sheet.FindRow(home);
+        QVERIFY2(awayRow == 5 && homeRow == 6, sheet.Dump().c_str());
+        CQBTeams teams(&m_db);
+        QVERIFY(teams.GetQBTeamByID(m_game.GetHomeTeamID(), "", "") > 0);
+        const CQBTeam homeTeam = *teams.GetAt(0);
+        bool ranking = false;
+        for (int c = 1; c <= 20; ++c)
+            if (sheet.Cell(GetCellName(c, 4).str()) == "Ranking")
+                ranking = sheet.Cell(GetCellName(c, 6).str()) ==
+                          (homeTeam.GetGames() > 0 ? std::to_string(homeTeam.GetRanking()) : std::string("-"));
+        QVERIFY2(ranking, sheet.Dump().c_str());
+        const std::string png = (fs::path(VK_SCREENSHOT_DIR) / "GameOfTheDaySheet").string();
+        fs::create_directories(VK_SCREENSHOT_DIR);
+        QCOMPARE(std::system(("pdftoppm -png -r 60 -f 1 -l 1 '" + Printouts().front() + "' '" + png + "'").c_str()), 0);
+    }
+};
+
+VK_QTEST_REGISTER(CGameOfTheDayPaneTest);
+
+#include "GameOfTheDayPaneTest.moc"

@@ -1,0 +1,411 @@
+// The roster dialog on the tiny sample campus (SQLite), driven as a user
+// drives it: a player added by member number with Enter (with and without
+// the mask's literals), a suspended player's question, the captain, the
+// removal with its questions, and a game's statistics sheet whose formula
+// column follows the typed values and whose "Update Stats" stores them.
+// Each window's screenshot is written to the screenshot folder.
+#include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+
+#include "uikit/BalloonTip.h"
+#include "tests/client/ui/CampusWindowFixture.h"
+#include "client/core/shell/ClientState.h"
+#include "uikit/DataGridCtrl.h"
+#include "client/ui/shell/DialogLaunchers.h"
+#include "util/Holds.h"
+#include "uikit/MaskEditCtrl.h"
+#include "platform/Notice.h"
+#include "data/Options.h"
+#include "client/ui/participants/ParticipantDlg.h"
+#include "client/ui/participants/ParticipantQuickSearchDlg.h"
+#include "data/Participants.h"
+#include "util/ProductCodes.h"
+#include "data/QBStatistics.h"
+#include "tests/common/QtTestRegistry.h"
+#include "client/ui/scores/RosterDlg.h"
+#include "data/SportStatistics.h"
+#include "desktop/ui/VkUQtText.h"
+
+using vktest::Screenshot;
+
+class CRosterWindowsTest : public QObject, public vktest::CampusWindowFixture {
+    Q_OBJECT
+
+    long m_lTeam = -1, m_lGame = -1, m_lCategory = -1;
+
+    long Long(const std::string& sql) { return vktest::QueryLong(m_db, sql); }
+    long Person(const char* last, const char* memberID) {
+        CParticipants table(&m_db);
+        CParticipant p;
+        p.SetLastName(last);
+        p.SetFirstName("Pat");
+        p.SetMemberID(memberID);
+        p.SetCategoryID(m_lCategory);
+        p.SetQBActive(true);
+        return table.Add(&p);
+    }
+    long RosterRows(long participant) {
+        return Long("SELECT COUNT(*) FROM qb_rosters WHERE qb_team_id = " + std::to_string(m_lTeam) +
+                    " AND participant_id = " + std::to_string(participant));
+    }
+    // The roster editor of the team, shown.
+    std::unique_ptr<CRosterDlg> OpenRoster() {
+        auto dlg = std::make_unique<CRosterDlg>();
+        dlg->m_nTeamID = m_lTeam;
+        dlg->m_strLeague = "Men's A";
+        dlg->m_strDivision = "Monday";
+        dlg->m_strTeam = "Tigers";
+        dlg->OnInitDialog();
+        dlg->show();
+        return dlg;
+    }
+    int RowOf(CRosterDlg* dlg, long participant) {
+        for (size_t i = 0; i < dlg->Lines().size(); ++i)
+            if (dlg->Lines()[i].participantID == participant) return int(i);
+        return -1;
+    }
+    static void Type(CMaskEditCtrl* edit, const QString& text) {
+        edit->setFocus();
+        edit->setCursorPosition(0);
+        QTest::keyClicks(edit, text);
+    }
+    static void SelectRows(CRosterDlg* dlg, std::initializer_list<int> rows) {
+        QTableWidget* table = dlg->Grid()->Table();
+        table->clearSelection();
+        for (int row : rows)
+            table->selectionModel()->select(table->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), qsizetype(rows.size()));
+    }
+    // A balloon shows now (a closed one stays Current until it is deleted).
+    static bool BalloonShown() { return CBalloonTip::Current() && CBalloonTip::Current()->isVisible(); }
+    // Types into a statistic cell as a user does and finishes the edit.
+    static void TypeIntoCell(CDataGridCtrl* grid, int row, int column, const QString& text) {
+        QVERIFY(grid->EditCell(row, column));
+        auto* editor = qobject_cast<QLineEdit*>(grid->Table()->indexWidget(grid->Table()->currentIndex()));
+        QVERIFY2(editor, "no text editor in the cell");
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        grid->FinishEdit();
+    }
+
+private slots:
+    void initTestCase() { StartCampus(); }
+    void init() {
+        FillCampus();
+        // The sport that keeps statistics, made current, and a team of it.
+        g_lSportID = Long("SELECT MIN(id) FROM qb_sports WHERE statistics = 1");
+        g_lTermID = Long("SELECT term_id FROM qb_sports WHERE id = " + std::to_string(g_lSportID));
+        m_lTeam = Long("SELECT MIN(t.id) FROM qb_teams t JOIN qb_divisions d ON t.qb_division_id = d.id JOIN "
+                       "qb_leagues l ON d.qb_league_id = l.id WHERE l.qb_sport_id = " +
+                       std::to_string(g_lSportID));
+        m_lGame = Long("SELECT MIN(id) FROM qb_games WHERE home_team_id = " + std::to_string(m_lTeam));
+        m_lCategory = Long("SELECT MIN(id) FROM categories");
+        QVERIFY(m_lTeam > 0 && m_lGame > 0);
+        g_CurrentRights.SetAddRoster(true);
+        g_CurrentRights.SetDeleteRoster(true);
+    }
+    void cleanup() {
+        if (CBalloonTip* balloon = CBalloonTip::Current()) balloon->close();
+    }
+    void cleanupTestCase() { StopCampus(); }
+
+    void addByNumberWithEnter() {
+        const long plain = Person("Plain", "123456789");
+        const long dashed = Person("Dashed", "987-65-4321");
+        auto dlg = OpenRoster();
+        QCOMPARE(dlg->windowTitle(), QString("Roster"));
+        QCOMPARE(dlg->Button("buttonClose")->text(), QString("Close"));
+        QVERIFY(!dlg->Button("buttonCancel")->isVisible());
+        QVERIFY(dlg->Button("buttonPrintRoster")->isEnabled());
+        QVERIFY(dlg->Grid()->IsColumnHidden(CRosterDlg::kPlayed));
+        QCOMPARE(dlg->Grid()->ColumnCount(), 4);  // no statistic columns in the editor
+        QCOMPARE(dlg->findChild<QLineEdit*>("editTeam")->text(), QString("Tigers"));
+        const int before = dlg->Grid()->RowCount();
+
+        // Enter anywhere runs "Add Player"; the typed digits without the literals.
+        Type(dlg->IDEdit(), "123456789");
+        QTest::keyClick(dlg->IDEdit(), Qt::Key_Return);
+        QCOMPARE(dlg->Grid()->RowCount(), before + 1);
+        const int row = RowOf(dlg.get(), plain);
+        QVERIFY(row >= 0);
+        QCOMPARE(dlg->Grid()->CellText(row, CRosterDlg::kIDNumber), QString::number(plain));
+        QCOMPARE(dlg->Grid()->CellText(row, CRosterDlg::kName), QString("Plain, Pat "));
+        QCOMPARE(dlg->IDEdit()->UnformattedValue(), QString());
+        QCOMPARE(RosterRows(plain), 1L);
+        // With an empty field Enter does nothing.
+        QTest::keyClick(dlg->Grid()->Table(), Qt::Key_Return);
+        QCOMPARE(dlg->Grid()->RowCount(), before + 1);
+        QVERIFY(!BalloonShown());
+        // A number nobody has.
+        Type(dlg->IDEdit(), "555555555");
+        QTest::mouseClick(dlg->Button("buttonAddPlayer"), Qt::LeftButton);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Participant not found."));
+        QCOMPARE(CBalloonTip::Current()->Timeout(), 3000);
+        Screenshot(dlg.get(), "QbClient-roster-add");
+        CBalloonTip::Current()->close();
+
+        // With "Save_Mask" on, the number is taken with the mask's literals.
+        COptions options(&m_db);
+        QVERIFY(options.SetOption("Save_Mask", "1"));
+        auto masked = OpenRoster();
+        Type(masked->IDEdit(), "987654321");
+        // Enter in the grid adds the number too.
+        masked->Grid()->Table()->setFocus();
+        QTest::keyClick(masked->Grid()->Table(), Qt::Key_Enter);
+        QCOMPARE(RosterRows(dashed), 1L);
+        QVERIFY(RowOf(masked.get(), dashed) >= 0);
+    }
+
+    void theQuickSearchsChoiceAndTheParticipantDialog() {
+        const long chosen = Person("Chosen", "313131313");
+        auto dlg = OpenRoster();
+        vktest::WhenShown<CParticipantQuickSearchDlg>([&](CParticipantQuickSearchDlg* search) {
+            search->m_lSelectedParticipantID = chosen;
+            search->accept();
+        });
+        QTest::mouseClick(dlg->Button("buttonQuickSearch"), Qt::LeftButton);
+        QCOMPARE(RosterRows(chosen), 1L);
+        const int row = RowOf(dlg.get(), chosen);
+        QVERIFY(row >= 0);
+
+        // A double click on the name edits the person; the grid shows the new name.
+        vktest::WhenShown<CParticipantDlg>([&](CParticipantDlg* edit) {
+            QCOMPARE(edit->m_lParticipantID, chosen);
+            edit->FirstNameEdit()->setText("Chloe");
+            QTest::mouseClick(edit->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        dlg->Grid()->DoubleClickCell(row, CRosterDlg::kName);
+        QCOMPARE(dlg->Grid()->CellText(row, CRosterDlg::kName), QString("Chosen, Chloe "));
+    }
+
+    void withoutTheRightsNothingChanges() {
+        g_CurrentRights.SetAddRoster(false);
+        g_CurrentRights.SetDeleteRoster(false);
+        auto dlg = OpenRoster();
+        for (const char* name : {"buttonAddPlayer", "buttonQuickSearch", "buttonMarkAsCaptain", "buttonRemovePlayers"})
+            QVERIFY2(!dlg->Button(name)->isEnabled(), name);
+        QVERIFY(!dlg->IDEdit()->isEnabled());
+        // The commands refuse when run all the same.
+        const long captains = Long("SELECT COUNT(*) FROM qb_rosters WHERE captain = 1");
+        const long rows = Long("SELECT COUNT(*) FROM qb_rosters");
+        SelectRows(dlg.get(), {dlg->Lines()[0].captain ? 1 : 0});
+        dlg->OnMarkAsCaptain();
+        QVERIFY(BalloonShown());
+        QCOMPARE(CBalloonTip::Current()->Text(), QString(CRosterLogic::kNoRight));
+        dlg->OnRemovePlayers();
+        QCOMPARE(m_notices.Count(), size_t(0));
+        dlg->AddToRoster(CString::Sprintf("%ld", Person("Late", "414141414")), true);
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_rosters WHERE captain = 1"), captains);
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_rosters"), rows);
+    }
+
+    void aSuspendedPlayersQuestion() {
+        const long held = Person("Held", "222333444");
+        {
+            CHolds holds(&m_db);
+            CHold h;
+            h.SetParticipantID(held);
+            h.SetActive(true);
+            h.SetOption1(CString::Sprintf("%ld", g_lTermID));
+            h.SetDuration(VK_HOLD_INDEFINITE);
+            h.SetAddedBy(kQuorbellProductCode);
+            QVERIFY(holds.Add(&h) > 0);
+        }
+        auto dlg = OpenRoster();
+        const int before = dlg->Grid()->RowCount();
+        m_notices.QueueAnswer(IDNO);
+        Type(dlg->IDEdit(), "222333444");
+        QTest::keyClick(dlg->IDEdit(), Qt::Key_Return);
+        QCOMPARE(m_notices.Count(), size_t(1));
+        const auto question = m_notices.Notices().front();
+        QCOMPARE(ToQ(question.text), QString("Held, Pat  is suspended. Add him/her to roster anyway?"));
+        QCOMPARE(ToQ(question.caption), QString("Question"));
+        QCOMPARE(question.type, MB_YESNO | MB_ICONQUESTION);
+        QCOMPARE(dlg->Grid()->RowCount(), before);
+        QCOMPARE(RosterRows(held), 0L);
+        QCOMPARE(dlg->IDEdit()->UnformattedValue(), QString());  // emptied for the next number
+
+        m_notices.QueueAnswer(IDYES);
+        Type(dlg->IDEdit(), "222333444");
+        QTest::keyClick(dlg->IDEdit(), Qt::Key_Return);
+        QCOMPARE(RosterRows(held), 1L);
+        QCOMPARE(dlg->Grid()->RowCount(), before + 1);
+    }
+
+    void markTheCaptain() {
+        auto dlg = OpenRoster();
+        CDataGridCtrl* grid = dlg->Grid();
+        int captain = -1;
+        for (int row = 0; row < grid->RowCount(); ++row)
+            if (grid->IsCellTicked(row, CRosterDlg::kCaptain)) captain = row;
+        QVERIFY(captain >= 0);
+        const int other = captain == 0 ? 1 : 0;
+        // Two rows selected: one captain only.
+        SelectRows(dlg.get(), {0, 1});
+        QTest::mouseClick(dlg->Button("buttonMarkAsCaptain"), Qt::LeftButton);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Warning"));
+        QCOMPARE(CBalloonTip::Current()->Text(), QString("Select one participant to be captain."));
+        CBalloonTip::Current()->close();
+
+        SelectRows(dlg.get(), {other});
+        QTest::mouseClick(dlg->Button("buttonMarkAsCaptain"), Qt::LeftButton);
+        QVERIFY(!BalloonShown());
+        QVERIFY(grid->IsCellTicked(other, CRosterDlg::kCaptain));
+        QVERIFY(!grid->IsCellTicked(captain, CRosterDlg::kCaptain));
+        QCOMPARE(Long("SELECT participant_id FROM qb_rosters WHERE captain = 1 AND qb_team_id = " +
+                      std::to_string(m_lTeam)),
+                 dlg->Lines()[size_t(other)].participantID);
+        Screenshot(dlg.get(), "QbClient-roster-captain");
+    }
+
+    void removePlayersWithTheirStatistics() {
+        auto dlg = OpenRoster();
+        const int before = dlg->Grid()->RowCount();
+        const long first = dlg->Lines()[0].participantID, third = dlg->Lines()[2].participantID;
+        const std::string statistics = "statistics_" + std::to_string(g_lSportID);
+        SelectRows(dlg.get(), {0, 2});
+        // No to the first question removes nothing and asks nothing more.
+        m_notices.QueueAnswer(IDNO);
+        QTest::mouseClick(dlg->Button("buttonRemovePlayers"), Qt::LeftButton);
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(dlg->Grid()->RowCount(), before);
+
+        m_notices.Clear();
+        m_notices.QueueAnswer(IDYES);
+        m_notices.QueueAnswer(IDYES);
+        QTest::mouseClick(dlg->Button("buttonRemovePlayers"), Qt::LeftButton);
+        const auto asked = m_notices.Notices();
+        QCOMPARE(int(asked.size()), 2);
+        QCOMPARE(ToQ(asked[0].text), QString("Are you sure you wish to remove 2 participant(s) from the roster?"));
+        QCOMPARE(ToQ(asked[1].text), QString("Remove all Statistics also?"));
+        QCOMPARE(dlg->Grid()->RowCount(), before - 2);
+        QCOMPARE(RowOf(dlg.get(), first), -1);
+        QCOMPARE(RowOf(dlg.get(), third), -1);
+        QCOMPARE(RosterRows(first) + RosterRows(third), 0L);
+        QCOMPARE(Long("SELECT COUNT(*) FROM " + statistics + " WHERE qb_team_id = " + std::to_string(m_lTeam) +
+                      " AND participant_id IN (" + std::to_string(first) + ", " + std::to_string(third) + ")"),
+                 0L);
+    }
+
+    void removingWithoutAStatisticsTableAsksOnce() {
+        g_lSportID = Long("SELECT MIN(id) FROM qb_sports WHERE statistics_table = ''");
+        QVERIFY(g_lSportID > 0);
+        m_lTeam = Long("SELECT MIN(t.id) FROM qb_teams t JOIN qb_divisions d ON t.qb_division_id = d.id JOIN "
+                       "qb_leagues l ON d.qb_league_id = l.id WHERE l.qb_sport_id = " +
+                       std::to_string(g_lSportID));
+        auto dlg = OpenRoster();
+        const long player = dlg->Lines()[0].participantID;
+        SelectRows(dlg.get(), {0});
+        m_notices.QueueAnswer(IDYES);
+        QTest::mouseClick(dlg->Button("buttonRemovePlayers"), Qt::LeftButton);
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(RosterRows(player), 0L);
+    }
+
+    void aStatisticsSheetWithAFormulaColumn() {
+        // Shots of its own, and a formula over Points and Shots.
+        CQBStatistics definitions(&m_db);
+        for (const auto& [name, column, formula] :
+             {std::tuple{"Shots", "shots", ""}, std::tuple{"Accuracy", "accuracy", "[Points]/[Shots]"}}) {
+            CQBStatistic d;
+            d.SetQBSportID(g_lSportID);
+            d.SetStatName(name);
+            d.SetColumnName(column);
+            d.SetFormula(formula);
+            QVERIFY(definitions.Add(&d) > 0);
+            QVERIFY(definitions.AddStatisticsColumn(column, StatisticsTableName(g_lSportID)));
+        }
+        Exec("INSERT INTO qb_rosters (qb_team_id, participant_id, captain) VALUES (" + std::to_string(m_lTeam) +
+             ", 987654, 0)");  // a participant who is gone
+
+        CRosterDlg dlg;
+        dlg.m_nTeamID = m_lTeam;
+        dlg.m_nGameID = m_lGame;
+        dlg.m_bRosterOnly = false;
+        dlg.m_bEditScores = 0;
+        dlg.m_strLeagueLabel = "Bracket:";
+        dlg.m_strDivisionLabel = "Round:";
+        dlg.m_strTeam = "Tigers";
+        dlg.OnInitDialog();
+        dlg.show();
+        QCOMPARE(dlg.LeagueLabel()->text(), QString("Bracket:"));
+        QCOMPARE(dlg.DivisionLabel()->text(), QString("Round:"));
+        QCOMPARE(dlg.Button("buttonClose")->text(), QString("Update Stats"));
+        QVERIFY(dlg.Button("buttonCancel")->isVisible());
+        CDataGridCtrl* grid = dlg.Grid();
+        QVERIFY(!grid->IsColumnHidden(CRosterDlg::kPlayed));
+        const int points = dlg.FindStatColumn("Points"), shots = dlg.FindStatColumn("Shots");
+        const int accuracy = dlg.FindStatColumn("Accuracy");
+        QVERIFY(points >= CRosterDlg::kFirstStatistic && shots > points && accuracy > shots);
+        QCOMPARE(dlg.FindStatColumn("points"), -1);  // the heading exactly
+        QVERIFY(grid->IsColumnLocked(accuracy));
+        QCOMPARE(grid->CellBackColor(0, accuracy), QColor(200, 200, 200));
+        QVERIFY(!grid->IsColumnLocked(points));
+        QCOMPARE(ToQ(dlg.m_mapStatColumns.at("Shots")), QString("shots"));
+        // The gone participant's row shows as such, first.
+        QVERIFY(!dlg.Lines()[0].found);
+        QCOMPARE(grid->CellText(0, CRosterDlg::kIDNumber), QString());
+        QVERIFY(!grid->EditCell(0, points));
+
+        const int row = 1;
+        const long player = dlg.Lines()[size_t(row)].participantID;
+        QVERIFY(!grid->IsCellTicked(row, CRosterDlg::kPlayed));
+        QCOMPARE(grid->CellText(row, points), QString("0"));
+        TypeIntoCell(grid, row, points, "3");
+        QVERIFY(grid->IsCellTicked(row, CRosterDlg::kPlayed));
+        QCOMPARE(grid->CellText(row, accuracy), QString("0"));  // 3/0 gives 0
+        TypeIntoCell(grid, row, shots, "4");
+        QCOMPARE(grid->CellText(row, accuracy), QString("0.75"));
+        TypeIntoCell(grid, row, points, "4.5");
+        QCOMPARE(grid->CellText(row, accuracy), QString("1.125"));
+        Screenshot(&dlg, "QbClient-roster-statistics");
+
+        // A value that is no number keeps the sheet open with a balloon at its cell.
+        TypeIntoCell(grid, 2, shots, "2,5");
+        QCOMPARE(grid->CellText(2, accuracy), QString("ERR"));
+        QTest::mouseClick(dlg.Button("buttonClose"), Qt::LeftButton);
+        QVERIFY(dlg.isVisible());
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Timeout(), 4000);
+        Screenshot(&dlg, "QbClient-roster-statistics-refused");
+        CBalloonTip::Current()->close();
+        TypeIntoCell(grid, 2, shots, "2");
+
+        QTest::mouseClick(dlg.Button("buttonClose"), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        CSportStatistics stored(StatisticsTableName(g_lSportID), &m_db);
+        QCOMPARE(stored.GetSportStatistic(m_lTeam, player, m_lGame), 1);
+        QCOMPARE(stored.GetAt(0)->GetValue("points"), 4.5);
+        QCOMPARE(stored.GetAt(0)->GetValue("shots"), 4.0);
+        QCOMPARE(stored.GetAt(0)->GetValue("accuracy"), 1.125);
+        QCOMPARE(Long("SELECT COUNT(*) FROM statistics_" + std::to_string(g_lSportID) + " WHERE participant_id = 987654"),
+                 0L);
+    }
+
+    void theExplorersLauncherOpensTheRosterEditor() {
+        CDialogLaunchers launchers;
+        bool shown = false;
+        vktest::WhenShown<CRosterDlg>([&](CRosterDlg* dlg) {
+            shown = true;
+            QCOMPARE(dlg->findChild<QLineEdit*>("editTeam")->text(), QString("Tigers"));
+            QCOMPARE(dlg->findChild<QLineEdit*>("editLeague")->text(), QString("Men's A"));
+            QCOMPARE(dlg->findChild<QLineEdit*>("editDivision")->text(), QString("Monday"));
+            QVERIFY(dlg->m_bRosterOnly);
+            QVERIFY(dlg->Grid()->RowCount() > 0);
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        });
+        launchers.RosterDialog("Tigers", "Men's A", "Monday", m_lTeam);
+        QVERIFY(shown);
+    }
+};
+
+VK_QTEST_REGISTER(CRosterWindowsTest);
+
+#include "RosterWindowsTest.moc"

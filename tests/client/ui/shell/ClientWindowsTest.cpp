@@ -1,0 +1,548 @@
+// The desktop program's real windows on the tiny sample campus (SQLite),
+// driven as a user drives them: the login with right and wrong passwords,
+// a forced password change, a user without access to this product; the
+// main window's explorer of a sport, deleting and renaming entries with
+// their confirmations, a term and sport switch, New Season; and a
+// screenshot of the main window.
+#include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTreeView>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "desktop/ui/AboutDlg.h"
+#include "uikit/BalloonTip.h"
+#include "tests/client/ui/CampusWindowFixture.h"
+#include "desktop/ui/ChangePasswordDlg.h"
+#include "client/ui/shell/ClientLaunchers.h"
+#include "client/core/shell/ClientState.h"
+#include "uikit/ExplorerCtrl.h"
+#include "desktop/ui/ExplorerListModel.h"
+#include "client/core/shell/ExplorerModel.h"
+#include "tests/common/GridCellTyping.h"
+#include "desktop/ui/InputDlg.h"
+#include "client/ui/shell/ClientLoginDlg.h"
+#include "desktop/core/LoginLogic.h"
+#include "client/ui/shell/MainFrame.h"
+#include "data/NewSeasonPassword.h"
+#include "platform/Notice.h"
+#include "uikit/OutlookBarCtrl.h"
+#include "data/PasswordHash.h"
+#include "client/ui/shell/QbClientFormView.h"
+#include "tests/common/QtTestRegistry.h"
+#include "tools/SampleCampus.h"
+#include "tests/common/TestConfig.h"
+#include "tests/common/TestDb.h"
+#include "uikit/ToolBarCtrl.h"
+#include "util/VkUFunctions.h"
+#include "desktop/ui/VkUQtText.h"
+
+namespace N = ExplorerNode;
+
+using vktest::Colours;
+using vktest::Screenshot;
+using vktest::WhenShown;
+
+class CClientWindowsTest : public QObject, public vktest::CampusWindowFixture {
+    Q_OBJECT
+
+    // Logs in without the window (the main-window tests).
+    void LogIn(const char* user) {
+        QVERIFY(CLoginLogic::Authenticate(user, Password(user), g_CurrentUser, g_CurrentRights));
+        CurrentSportOfTheCampus();
+    }
+
+    // Chooses term and sport of the login dialog by text of the first sport.
+    void ChooseTermAndSport(CClientLoginDlg& dlg) {
+        CurrentSportOfTheCampus();  // only to learn the names
+        const int term = dlg.TermCombo()->findText(ToQ(g_strTermName));
+        QVERIFY(term >= 0);
+        dlg.TermCombo()->setCurrentIndex(term);
+        const int sport = dlg.SportCombo()->findText(ToQ(g_strSportName));
+        QVERIFY(sport >= 0);
+        QVERIFY(dlg.SportCombo()->isEnabled());
+        dlg.SportCombo()->setCurrentIndex(sport);
+        ResetClientState();
+    }
+
+    // The main window of a logged-in user, filled.
+    std::unique_ptr<CMainFrame> OpenMainWindow(const char* user) {
+        LogIn(user);
+        auto frame = std::make_unique<CMainFrame>();
+        frame->resize(1280, 800);
+        frame->show();
+        frame->View()->OnInitialUpdate();
+        return frame;
+    }
+
+    CExplorerItem Row(CExplorerCtrl* ex, CExplorerNode* node, const QString& text) {
+        ex->SetCurrentNode(node);
+        for (int r = 0; r < node->RowCount(); ++r) {
+            const CExplorerItem item = ex->ItemAt(r);
+            if ((item.IsFolder() ? item.folder->Text() : item.Text()) == text) {
+                ex->SelectRow(r);
+                return item;
+            }
+        }
+        return {};
+    }
+
+private slots:
+    void initTestCase() { StartCampus(); }
+    void init() { FillCampus(); }
+    void cleanupTestCase() { StopCampus(); }
+
+    void loginWithTheRightAndAWrongPassword() {
+        CClientLoginDlg dlg;
+        dlg.show();
+        // OK without a term.
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Please select a Term."));
+        ChooseTermAndSport(dlg);
+        QTest::keyClicks(dlg.UserIDEdit(), "scorekeeper");
+        QCOMPARE(dlg.UserIDEdit()->text(), QString("SCOREKEEPER"));
+        QTest::keyClicks(dlg.PasswordEdit(), ToQ(Password("scorekeeper") + "x"));
+        Screenshot(&dlg, "QbClient-login");
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(dlg.result() != QDialog::Accepted);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Unathorized"));
+        QCOMPARE(CBalloonTip::Current()->Text(), QString("Invalid login credentials."));
+        QCOMPARE(g_CurrentUser.GetID(), -1L);
+
+        dlg.PasswordEdit()->clear();
+        QTest::keyClicks(dlg.PasswordEdit(), ToQ(Password("scorekeeper")));
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(ToQ(g_CurrentUser.GetUserName()), QString("scorekeeper"));
+        QVERIFY(g_CurrentRights.GetLeaguePlay());
+        QVERIFY(g_lSportID > 0);
+        QVERIFY(!g_strSportName.IsEmpty());
+        // The password field does not keep the password.
+        QVERIFY(dlg.PasswordEdit()->text().isEmpty());
+    }
+
+    void aForcedChangeCannotBeSkipped() {
+        CClientLoginDlg dlg;
+        dlg.show();
+        ChooseTermAndSport(dlg);
+        QTest::keyClicks(dlg.UserIDEdit(), "admin");
+        // Cancel: no login, nothing stored.
+        WhenShown<CChangePasswordDlg>([](CChangePasswordDlg* change) { change->reject(); });
+        QTest::keyClicks(dlg.PasswordEdit(), ToQ(Password("admin")));
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(dlg.result() != QDialog::Accepted);
+        QCOMPARE(g_CurrentUser.GetID(), -1L);
+        QCOMPARE(Count("qb_desktop_user_options", "[change] = 1"), 1L);
+
+        // A new password that does not match is refused in the dialog; then
+        // a good one is stored and the login goes on.
+        const QString old = ToQ(Password("admin"));
+        WhenShown<CChangePasswordDlg>([old](CChangePasswordDlg* change) {
+            QTest::keyClicks(change->OldEdit(), old);
+            QTest::keyClicks(change->NewEdit(), "Fresh-Pass-1");
+            QTest::keyClicks(change->ReenterEdit(), "Fresh-Pass-2");
+            Screenshot(change, "QbClient-change-password");
+            change->OnOK();
+            QVERIFY(CBalloonTip::Current());
+            QCOMPARE(CBalloonTip::Current()->Title(), QString("New passwords do not match."));
+            QVERIFY(change->isVisible());
+            change->ReenterEdit()->clear();
+            QTest::keyClicks(change->ReenterEdit(), "Fresh-Pass-1");
+            change->OnOK();
+        });
+        QTest::keyClicks(dlg.PasswordEdit(), old);
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(Count("qb_desktop_user_options", "[change] = 1"), 0L);
+        CDesktopUser user;
+        CQBDesktopUserOption rights;
+        QVERIFY(CLoginLogic::Authenticate("ADMIN", "Fresh-Pass-1", user, rights));
+        QVERIFY(!CLoginLogic::Authenticate("ADMIN", Password("admin"), user, rights));
+    }
+
+    void aUserWithoutTheProductFlagIsRefused() {
+        Exec("UPDATE desktop_users SET quorbell = 0 WHERE user_name = 'scorekeeper'");
+        CClientLoginDlg dlg;
+        dlg.show();
+        ChooseTermAndSport(dlg);
+        QTest::keyClicks(dlg.UserIDEdit(), "scorekeeper");
+        QTest::keyClicks(dlg.PasswordEdit(), ToQ(Password("scorekeeper")));
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(dlg.result() != QDialog::Accepted);
+        QCOMPARE(CBalloonTip::Current()->Text(), QString("Invalid login credentials."));
+    }
+
+    void theExplorerShowsTheSportAndAScreenshotIsTaken() {
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        CExplorerCtrl* ex = view->Explorer();
+        for (const char* node : {N::LeaguePlay, N::Divisions, N::LeagueScores, N::BracketPlay, N::Brackets, N::Teams,
+                                 N::Maintenance, N::Leagues, N::DaysOfPlay, N::Facilities, N::ColorScheme})
+            QVERIFY2(view->FindNode(node), node);
+        const std::string sport = " = " + std::to_string(g_lSportID);
+        QCOMPARE(long(view->FindNode(N::Divisions)->EntryCount()),
+                 1 + Count("qb_divisions", "qb_league_id IN (SELECT id FROM qb_leagues WHERE qb_sport_id" + sport + ")"));
+        QCOMPARE(long(view->FindNode(N::DaysOfPlay)->EntryCount()), 1 + Count("qb_day_of_plays", "qb_sport_id" + sport));
+        QCOMPARE(long(view->FindNode(N::Brackets)->EntryCount()), 1 + Count("qb_brackets", "qb_sport_id" + sport));
+        QVERIFY(view->FindNode(N::Teams)->EntryCount() > 0);
+        QVERIFY(view->FindNode(N::Leagues)->EntryCount() > 1);
+        CExplorerNode* facilities = view->FindNode(N::Facilities);
+        QCOMPARE(facilities->ChildCount(), 4);
+        QCOMPARE(facilities->Child(0)->EntryCount(), 5);  // four areas and the add entry
+        // The toolbar lists carry their own ids.
+        CToolBarTool* sports = view->ToolBar()->Tool("ID_Sports");
+        QCOMPARE(sports->ItemData(sports->ListIndex()), g_lSportID);
+        // The outlook bar: one group per right granted.
+        QVERIFY(view->OutlookBar()->GroupCount() >= 5);
+
+        // A team enables Edit but never Delete.
+        QVERIFY(Row(ex, view->FindNode(N::Teams), view->FindNode(N::Teams)->EntryText(0)).IsValid());
+        QVERIFY(ex->IsButtonEnabled(kExplorerEditButton));
+        QVERIFY(!ex->IsButtonEnabled(kExplorerDeleteButton));
+
+        ex->SetCurrentNode(view->FindNode(N::Divisions));
+        // The tree pane shows every node's name whole.
+        QTreeWidget* tree = ex->TreeWidget();
+        tree->expandAll();
+        QTRY_VERIFY(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0) <= tree->viewport()->width());
+        QTest::qWait(50);
+        const QImage shot = frame->grab().toImage();
+        const QString file = vktest::ScreenshotFolder() + "/QbClient-main-window.png";
+        QVERIFY(shot.save(file));
+        QVERIFY(shot.width() > 600 && shot.height() > 400);
+        QVERIFY2(Colours(shot) > 20, "the main window looks blank");
+    }
+
+    void theListModelShowsItsEntriesUnderTheLayout() {
+        using K = ExplorerEntryKind;
+        const CListLayout layout{"Divisions", {{"Division", 150}, {"League", 150}, {"Scheduled", 100}}};
+        CExplorerList list;
+        list.entries = {CListEntry::Of(K::AddDivision), {K::Row, "Men A", {"Open", "Yes"}, 17, ""}};
+        CExplorerListModel model(layout);
+        model.SetList(list);
+        QCOMPARE(model.rowCount(), 2);
+        // The id is a field of the entry, shown in no column.
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QString("Scheduled"));
+        const struct {
+            int row, column;
+            const char* text;
+        } cells[] = {{0, 0, " <Add Division>"},
+                     {0, 1, ""},
+                     {1, 0, "Men A"},
+                     {1, 1, "Open"},
+                     {1, 2, "Yes"},
+                     {1, 3, ""},
+                     {2, 0, ""}};
+        for (const auto& c : cells) QCOMPARE(model.index(c.row, c.column).data().toString(), QString(c.text));
+        QCOMPARE(model.Entry(0).kind, K::AddDivision);
+        QCOMPARE(model.Entry(1).id, 17L);
+        QCOMPARE(model.Entry(2).id, -1L);  // no such row
+        // A deleted row goes; the others keep their fields.
+        QVERIFY(model.removeRows(0, 1));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.Entry(0).id, 17L);
+        QVERIFY(!model.removeRows(1, 1));
+
+        // The explorer lists a node's model after its folder rows.
+        CExplorerCtrl ex;
+        ex.AddListLayout("Divisions", {{"Division", 150}, {"League", 150}, {"Scheduled", 100}});
+        CExplorerNode* node = ex.AddNode(nullptr, "Divisions", "Divisions", 0, 1, "Divisions");
+        ex.AddNode(node, "Folder", "Folder");
+        auto* shown = new CExplorerListModel(layout);
+        node->SetListModel(shown);
+        shown->SetList(list);
+        ex.SetCurrentNode(node);
+        QCOMPARE(ex.ListView()->model()->rowCount(), 3);
+        QCOMPARE(ex.ListView()->model()->index(2, 1).data().toString(), QString("Open"));
+        QCOMPARE(ex.ItemAt(2).entry, 1);
+        shown->removeRows(0, 1);
+        QCOMPARE(ex.ListView()->model()->rowCount(), 2);
+    }
+
+    // A double click on a bracket's row opens that row's bracket: the
+    // launcher gets the id of the clicked entry; the list has no id column.
+    void aDoubleClickOnAListRowOpensThatRowsBracket() {
+        struct Recorder : CClientLaunchers {
+            std::vector<long> opened;
+            void BracketDialog(long id, bool) override { opened.push_back(id); }
+        } recorder;
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        view->SetLaunchers(&recorder);
+        CExplorerCtrl* ex = view->Explorer();
+        CExplorerNode* brackets = view->FindNode(N::Brackets);
+        QVERIFY(brackets);
+        ex->SetCurrentNode(brackets);
+        QTreeView* list = ex->ListView();
+        QCOMPARE(list->model()->columnCount(), 2);
+        // The last bracket's row, below the others.
+        int row = brackets->RowCount() - 1;
+        while (row >= 0 && !view->ListModel(brackets)->Entry(row).IsRow()) --row;
+        QVERIFY(row >= 1);
+        const CExplorerItem item = ex->ItemAt(row);
+        QVERIFY(item.IsValid() && !item.IsFolder());
+        const QString name = item.Text();
+        const QModelIndex cell = list->model()->index(row, 0);
+        list->scrollTo(cell);
+        // A click selects the row, a double click opens it.
+        const QPoint at = list->visualRect(cell).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(ex->SelectedItem().row, row);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(recorder.opened.size(), size_t(1));
+        QCOMPARE(Count("qb_brackets", "id = " + std::to_string(recorder.opened[0]) + " AND bracket_name = '" +
+                                          QString(name).replace("'", "''").toStdString() + "'"),
+                 1L);
+        view->SetLaunchers(nullptr);
+    }
+
+    void aListThatCannotBeReadIsReported() {
+        // The next test creates the tables again, whatever this one finds.
+        struct Restore {
+            CClientWindowsTest* test;
+            ~Restore() { vktest::ResetDatabase(test->m_db, test->m_engine.kind); }
+        } restore{this};
+        Exec("DROP TABLE qb_day_of_plays");
+        Exec("DROP TABLE qb_brackets");
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        // Besides the database's own box for each failed query, one message
+        // for the whole refill, naming both lists, with the database's text.
+        QStringList reports;
+        for (const auto& n : m_notices.Notices())
+            if (ToQ(n.text).contains("could not be read")) reports << ToQ(n.text);
+        QCOMPARE(reports.size(), 1);
+        const QString text = reports.front();
+        QVERIFY2(text.contains("Days of Play") && text.contains("Brackets") && text.contains("qb_day_of_plays"),
+                 qPrintable(text));
+        // The list shows why it holds no rows; its command entry stays.
+        CExplorerNode* dops = view->FindNode(N::DaysOfPlay);
+        QCOMPARE(dops->EntryCount(), 2);
+        QCOMPARE(dops->EntryText(0), QString(ExplorerCommand::AddDayOfPlay));
+        QCOMPARE(dops->EntryText(1), QString(ExplorerCommand::Failure));
+        // That row enables nothing and opens nothing.
+        CExplorerCtrl* ex = view->Explorer();
+        const CExplorerItem failure = Row(ex, dops, ExplorerCommand::Failure);
+        QVERIFY(failure.IsValid());
+        QVERIFY(!ex->IsButtonEnabled(kExplorerEditButton));
+        QVERIFY(!ex->IsButtonEnabled(kExplorerDeleteButton));
+        const size_t notices = m_notices.Count();
+        ex->OpenRow(failure.row);
+        QCOMPARE(m_notices.Count(), notices);
+        // The lists that could be read are filled.
+        QVERIFY(view->FindNode(N::Teams)->EntryCount() > 0);
+        QCOMPARE(view->FindNode(N::Facilities)->ChildCount(), 4);
+    }
+
+    void deletingADivisionAsksAndChangesTheDatabase() {
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        CExplorerCtrl* ex = view->Explorer();
+        CExplorerNode* divisions = view->FindNode(N::Divisions);
+        const QString name = divisions->EntryText(1);
+        const long id = view->ListModel(divisions)->Entry(1).id;
+        QVERIFY(Row(ex, divisions, name).IsValid());
+        QVERIFY(ex->IsButtonEnabled(kExplorerDeleteButton));
+
+        m_notices.QueueAnswer(IDNO);
+        ex->PressButton(kExplorerDeleteButton);
+        QCOMPARE(int(m_notices.Count()), 1);
+        const auto asked = m_notices.Notices().back();
+        QCOMPARE(ToQ(asked.caption), QString("Confirm Delete"));
+        QCOMPARE(ToQ(asked.text), "Are you sure you want to delete '" + name +
+                                      "'.\n\nWARNING:  This will remove all teams and scheduled games.");
+        QCOMPARE(Count("qb_divisions", "id = " + std::to_string(id)), 1L);
+
+        m_notices.QueueAnswer(IDYES);
+        QVERIFY(Row(ex, divisions, name).IsValid());
+        ex->PressButton(kExplorerDeleteButton);
+        QCOMPARE(Count("qb_divisions", "id = " + std::to_string(id)), 0L);
+        QCOMPARE(Count("qb_teams", "qb_division_id = " + std::to_string(id)), 0L);
+        QCOMPARE(divisions->FindEntry(name), -1);
+
+        // The add entry and command entries enable nothing.
+        QVERIFY(Row(ex, divisions, ExplorerCommand::AddDivision).IsValid());
+        QVERIFY(!ex->IsButtonEnabled(kExplorerDeleteButton));
+        QVERIFY(!ex->IsButtonEnabled(kExplorerEditButton));
+    }
+
+    void renamingABracketFromItsMenu() {
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        CExplorerCtrl* ex = view->Explorer();
+        CExplorerNode* brackets = view->FindNode(N::Brackets);
+        int row = -1;
+        for (int i = 0; i < brackets->EntryCount(); ++i)
+            if (brackets->EntryText(i).endsWith(" Winners")) row = i;
+        QVERIFY(row >= 0);
+        const QString winners = brackets->EntryText(row);
+        const QString base = winners.left(winners.size() - 8);
+        ex->SetCurrentNode(brackets);
+        const int listRow = brackets->ChildCount() + row;
+
+        // The menu's first command, then the new name typed.
+        QTimer::singleShot(50, [] {
+            QWidget* popup = QApplication::activePopupWidget();
+            QVERIFY(qobject_cast<QMenu*>(popup));
+            WhenShown<CInputDlg>([](CInputDlg* input) {
+                QCOMPARE(input->ValueEdit()->echoMode(), QLineEdit::Normal);
+                input->ValueEdit()->setText("Spring");
+                input->accept();
+            });
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        });
+        ex->RightClickRow(listRow);
+        const std::string sport = " AND qb_sport_id = " + std::to_string(g_lSportID);
+        QCOMPARE(Count("qb_brackets", "bracket_name = 'Spring Winners'" + sport), 1L);
+        QCOMPARE(Count("qb_brackets", "bracket_name = 'Spring Losers'" + sport), 1L);
+        QCOMPARE(Count("qb_brackets", "bracket_name = '" + base.toStdString() + " Winners'" + sport), 0L);
+        QVERIFY(brackets->FindEntry("Spring Winners") >= 0);
+        QVERIFY(brackets->FindEntry("Spring Losers") >= 0);
+    }
+
+    void aTermAndSportSwitchRefillsTheLists() {
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        CToolBarTool* terms = view->ToolBar()->Tool("ID_Terms");
+        CToolBarTool* sports = view->ToolBar()->Tool("ID_Sports");
+        const long oldSport = g_lSportID;
+        // Another term with sports.
+        int other = -1;
+        for (int i = 0; i < terms->ListCount(); ++i)
+            if (terms->ItemData(i) != g_lTermID &&
+                Count("qb_sports", "term_id = " + std::to_string(terms->ItemData(i))) > 0)
+                other = i;
+        QVERIFY(other >= 0);
+        const long termID = terms->ItemData(other);
+        // Chosen with the mouse: the lists follow the entry chosen.
+        QVERIFY(vktest::PickWithMouse(terms->ComboBox(), other));
+        QTRY_COMPARE(g_lTermID, termID);
+        QCOMPARE(g_lSportID, -1L);  // no sport of the old term stays current
+        QVERIFY(!view->Explorer()->isEnabled());
+        QCOMPARE(view->OutlookBar()->State(), 2);
+        QCOMPARE(long(sports->ListCount()), Count("qb_sports", "term_id = " + std::to_string(termID)));
+        for (int i = 0; i < sports->ListCount(); ++i)
+            QCOMPARE(Count("qb_sports", "id = " + std::to_string(sports->ItemData(i)) + " AND term_id = " +
+                                            std::to_string(termID) + " AND sport_name = '" +
+                                            sports->ItemText(i).toStdString() + "'"),
+                     1L);
+
+        // A sport of the new term chosen right after.
+        QVERIFY(vktest::PickWithMouse(sports->ComboBox(), 0));
+        QTRY_COMPARE(g_lSportID, sports->ItemData(0));
+        QVERIFY(g_lSportID != oldSport);
+        QCOMPARE(g_lSportID, sports->ItemData(0));
+        QVERIFY(view->Explorer()->isEnabled());
+        QCOMPARE(view->OutlookBar()->State(), 0);
+        QCOMPARE(long(view->FindNode(N::Brackets)->EntryCount()),
+                 1 + Count("qb_brackets", "qb_sport_id = " + std::to_string(g_lSportID)));
+        QCOMPARE(view->Explorer()->CurrentNode(), view->FindNode(N::Divisions));
+    }
+
+    void newSeasonNeedsTheInstallationsPassword() {
+        CString error;
+        QVERIFY(CNewSeasonPassword::Store("Reset-Now", error));
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        COutlookBarCtrl* bar = view->OutlookBar();
+        int group = -1, item = -1;
+        for (int g = 0; g < bar->GroupCount(); ++g)
+            for (int i = 0; i < bar->ItemCount(g); ++i)
+                if (bar->ItemCaption(g, i) == "New Season") group = g, item = i;
+        QVERIFY(group >= 0);
+        const std::string brackets = "qb_sport_id = " + std::to_string(g_lSportID);
+        const long before = Count("qb_brackets", brackets);
+        QVERIFY(before > 0);
+
+        WhenShown<CInputDlg>([](CInputDlg* input) {
+            QCOMPARE(input->ValueEdit()->echoMode(), QLineEdit::Password);
+            input->ValueEdit()->setText("reset-now");
+            input->accept();
+        });
+        bar->ClickItem(group, item);
+        QCOMPARE(ToQ(m_notices.LastText()), QString("Invalid Password."));
+        QCOMPARE(Count("qb_brackets", brackets), before);
+
+        WhenShown<CInputDlg>([](CInputDlg* input) {
+            input->ValueEdit()->setText("Reset-Now");
+            input->accept();
+        });
+        bar->ClickItem(group, item);
+        QCOMPARE(Count("qb_brackets", brackets), 0L);
+        QCOMPARE(view->FindNode(N::Brackets)->EntryCount(), 1);
+    }
+
+    void panesAskForRefreshesThatDoNotBlock() {
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        view->SetPreviewDelays(200, 100);
+        CExplorerNode* daily = view->FindNode(N::PrintSchedules);
+        view->Explorer()->SetCurrentNode(daily);
+        const int loads = daily->LoadCount();
+        CExplorerNode* brackets = view->FindNode(N::Brackets);
+        const int before = brackets->EntryCount();
+        Exec("DELETE FROM qb_brackets WHERE id = " + std::to_string(view->ListModel(brackets)->Entry(0).id));
+        view->OnBracketsChanged();
+        view->OnDailyPreview();
+        // Handed to a timer, not waited for: nothing has changed yet.
+        QCOMPARE(brackets->EntryCount(), before);
+        QCOMPARE(daily->LoadCount(), loads);
+        QTRY_COMPARE(brackets->EntryCount(), before - 1);
+        QTRY_VERIFY(daily->LoadCount() > loads);
+        QVERIFY(daily->PreviewAddress().endsWith("Daily.html"));
+        QVERIFY(daily->PreviewAddress().startsWith("file://"));
+    }
+
+    void comboEntriesAreFoundByTheirItemData() {
+        QComboBox combo;
+        combo.addItem("Fall", 7);
+        combo.addItem("Spring", 3);
+        combo.addItem("Summer", 3);
+        QCOMPARE(CVkUFunctions::FindItemDataInComboBox(3, &combo), 1L);
+        QCOMPARE(CVkUFunctions::FindItemDataInComboBox(7, &combo), 0L);
+        QCOMPARE(CVkUFunctions::FindItemDataInComboBox(9, &combo), -1L);
+        QCOMPARE(CVkUFunctions::FindItemDataInComboBox(9, nullptr), -1L);
+    }
+
+    void theInputDialogKeepsTheCallersTextOnCancel() {
+        CInputDlg input;
+        input.m_strPrompt = "Edit Bracket Name -";
+        input.m_strValue = "Open";
+        WhenShown<CInputDlg>([](CInputDlg* dlg) {
+            dlg->ValueEdit()->setText("Changed");
+            Screenshot(dlg, "QbClient-input");
+            dlg->reject();
+        });
+        QCOMPARE(input.exec(), int(QDialog::Rejected));
+        QCOMPARE(ToQ(input.m_strValue), QString("Open"));
+    }
+
+    void theAboutBoxShowsTheProgramFolder() {
+        CAboutDlg about(g_strProgramFolder);
+        about.show();
+        QCOMPARE(about.findChild<QLineEdit*>("editFolder")->text(), ToQ(g_strProgramFolder));
+        // No program of the system lies in the test's folder: no versions.
+        QVERIFY(about.findChild<QLineEdit*>("editProgram")->text().isEmpty());
+
+        // Beside the built programs: each program and library shows its version.
+        CAboutDlg built(VK_TEST_BIN_DIR);
+        for (const char* field : {"editProgram", "editWeb", "editUtil"})
+            QCOMPARE(built.findChild<QLineEdit*>(field)->text(), QString(VK_TEST_PRODUCT_VERSION));
+        // Not part of this build.
+        QVERIFY(built.findChild<QLineEdit*>("editCalView")->text().isEmpty());
+        built.show();
+        Screenshot(&built, "QbClient-about");
+    }
+};
+VK_QTEST_REGISTER(CClientWindowsTest);
+
+#include "ClientWindowsTest.moc"

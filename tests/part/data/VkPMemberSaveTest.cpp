@@ -1,0 +1,385 @@
+// The member dialog's save without a window, on a member database made from
+// the member schema, on each engine, at a fixed moment: 4 March 2026, 10:30.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/common/MemberDatabaseTest.h"
+#include "part/data/VkPMemberCategories.h"
+#include "part/data/VkPMemberPriceTable.h"
+#include "part/data/VkPMemberPrices.h"
+#include "part/data/VkPMemberSave.h"
+#include "part/data/VkPMemberTitles.h"
+#include "part/data/VkPMemberships.h"
+
+namespace {
+
+const COleDateTime kSaveNow(2026, 3, 4, 10, 30, 0);
+
+class VkPMemberSaveTest : public vktest::MemberDatabaseTest {
+protected:
+    CVkPMemberSave Saver() {
+        return CVkPMemberSave(&Db(), Engine().databaseType, [] { return kSaveNow; });
+    }
+    static CVkPMember Person(const char* id, const char* last = "Doe") {
+        CVkPMember row;
+        row.SetIDNumber(id);
+        row.SetCardNumber("C-1");
+        row.SetFirstName("Jane");
+        row.SetMI("Q");
+        row.SetLastName(last);
+        row.SetCategory("Staff");
+        row.SetSubCategory("Full time");
+        row.SetGender(1);
+        row.SetEmailAddress("jane@example.org");
+        row.SetHomePhone("5551234567");
+        row.SetCity("Springfield");
+        row.SetComments("O'Brien's note");
+        row.SetDOB(COleDateTime(1980, 5, 17, 0, 0, 0));
+        row.SetTitle("Dr.");
+        row.SetDeduction(true);
+        row.SetEmergencyName("John");
+        return row;
+    }
+    std::string Column(const char* id, const char* column) {
+        CDynamicRecordset rs(&Db());
+        EXPECT_EQ(rs.Open(("SELECT " + Q(column) + " FROM " + Q("Members") + " WHERE ID_Number = '" + id + "'").c_str()),
+                  0);
+        return rs.IsEOF() ? "<none>" : rs.GetValueAsString(column).str();
+    }
+    std::string Count(const std::string& table, const std::string& filter) {
+        CDynamicRecordset rs(&Db());
+        EXPECT_EQ(rs.Open(("SELECT COUNT(*) AS n FROM " + Q(table) + " WHERE " + filter).c_str()), 0);
+        return rs.GetValueAsString("n").str();
+    }
+    void AddRaw(const std::string& id, const std::string& head = "", bool isHead = true) {
+        Exec("INSERT INTO " + Q("Members") + " (ID_Number, Last_Name, Head_of_Household, Head_ID_Number) VALUES ('" +
+             id + "', 'Raw', " + (isHead ? "1" : "0") + ", '" + head + "')");
+    }
+    long AddMembership(const char* id, const COleDateTime& start, const COleDateTime& end) {
+        CVkPMemberships memberships(&Db(), Engine().databaseType);
+        CVkPMembership row;
+        row.SetIDNumber(id);
+        row.SetContractName("Annual");
+        row.SetStartDateTime(start);
+        row.SetEndDateTime(end);
+        const long index = memberships.Add(&row);
+        EXPECT_GT(index, 0) << memberships.GetLastError();
+        return index;
+    }
+    void AddHold(const char* id) {
+        Exec("INSERT INTO " + Q("Holds") + " (ID_Number, Active, Added_By, Duration, Option1) VALUES ('" + id +
+             "', 1, 'T', 0, 'All')");
+    }
+    void RefuseUpdatesOf(const std::string& table) {
+        if (IsSQLite())
+            Exec("CREATE TRIGGER vk_refuse_member_save BEFORE UPDATE ON [" + table +
+                 "] BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+        else
+            Exec("CREATE TRIGGER vk_refuse_member_save BEFORE UPDATE ON `" + table +
+                 "` FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'");
+    }
+};
+
+TEST_P(VkPMemberSaveTest, AddAPersonAndReadItBack) {
+    CVkPMemberSave saver = Saver();
+    CVkPMember row = Person("100-20-3000");
+    CVkPMemberSave::Context context;
+    context.strCallingProgram = "B";
+    ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
+
+    CVkPMember back;
+    ASSERT_EQ(saver.Load("100-20-3000", back), 1) << saver.GetLastError();
+    EXPECT_EQ(back.GetFirstName(), "Jane");
+    EXPECT_EQ(back.GetLastName(), "Doe");
+    EXPECT_EQ(back.GetSubCategory(), "Full time");
+    EXPECT_EQ(back.GetGender(), 1);
+    EXPECT_EQ(back.GetComments(), "O'Brien's note");
+    EXPECT_EQ(back.GetDOB().Format("%Y-%m-%d"), "1980-05-17");
+    EXPECT_TRUE(back.GetDeduction());
+    EXPECT_TRUE(back.GetHeadOfHousehold());
+    EXPECT_FALSE(back.GetOrganization());
+    EXPECT_EQ(back.GetEditCode(), 2);
+    EXPECT_EQ(back.GetModifiedDate().Format("%Y-%m-%d %H:%M"), "2026-03-04 10:30");
+
+    // No date of birth is stored as none and reads back as the zero date.
+    row.SetDOB(COleDateTime(0.0));
+    context.bEdit = true;
+    context.strOldID = "100-20-3000";
+    ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
+    ASSERT_EQ(saver.Load("100-20-3000", back), 1);
+    EXPECT_EQ(back.GetDOB().m_dt, 0.0);
+    EXPECT_EQ(saver.Load("nobody", back), 0);
+}
+
+// Text longer than its column of the member schema is refused with the
+// field's label on every engine (SQLite would store it, MariaDB refuse it
+// with its own text), and nothing is written.
+TEST_P(VkPMemberSaveTest, TextLongerThanItsColumnIsRefusedByItsLabel) {
+    const std::string longText(300, 'x');
+    struct Case {
+        const char* what;
+        std::function<bool(CString& error)> write;
+        const char* message;
+        const char* table;
+    };
+    const int kind = Engine().databaseType;
+    const auto saveMember = [&](CVkPMember row, CString& error) {
+        CVkPMemberSave saver = Saver();
+        CVkPMemberSave::Context context;
+        context.strCallingProgram = "T";
+        const bool ok = saver.Save(row, context) == CVkPMemberSave::kOK;
+        error = saver.GetLastError();
+        return ok;
+    };
+    CVkPMember longCard = Person("100-20-3001");
+    longCard.SetCardNumber(std::string(51, '7').c_str());
+    const Case cases[] = {
+        {"a person's last name", [&](CString& error) { return saveMember(Person("100-20-3000", longText.c_str()), error); },
+         "Last Name is too long (at most 100 characters).", "Members"},
+        {"a card ID of 51", [&](CString& error) { return saveMember(longCard, error); },
+         "Card ID is too long (at most 50 characters).", "Members"},
+        {"a category",
+         [&](CString& error) {
+             CVkPMemberCategories categories(&Db(), kind);
+             CVkPMemberCategory row;
+             row.SetCategory(longText.c_str());
+             const bool ok = categories.InsertCategory(row);
+             error = categories.GetLastError();
+             return ok;
+         },
+         "Category Name is too long (at most 100 characters).", "Categories"},
+        {"a title",
+         [&](CString& error) {
+             CVkPMemberTitles titles(&Db(), kind);
+             CVkPMemberTitle row;
+             row.SetTitle(longText.c_str());
+             const bool ok = titles.Add(&row) > 0;
+             error = titles.GetLastError();
+             return ok;
+         },
+         "Title is too long (at most 100 characters).", "Member Titles"},
+        {"a membership's contract",
+         [&](CString& error) {
+             CVkPMemberships memberships(&Db(), kind);
+             CVkPMembership row;
+             row.SetIDNumber("100-20-3000");
+             row.SetContractName(longText.c_str());
+             const bool ok = memberships.Add(&row) > 0;
+             error = memberships.GetLastError();
+             return ok;
+         },
+         "Contract Name is too long (at most 100 characters).", "Memberships"},
+    };
+    for (const Case& c : cases) {
+        CString error;
+        EXPECT_FALSE(c.write(error)) << c.what;
+        EXPECT_EQ(std::string(error).rfind(c.message, 0), 0u) << c.what << ": " << error;
+        EXPECT_EQ(Count(c.table, "1 = 1"), "0") << c.what;
+    }
+
+    // A price table's price, by the table's own sizes.
+    CString error;
+    ASSERT_TRUE(CreateMemberPriceTable(Db(), kind, "Club", error)) << error;
+    CVkPMemberPrices prices(&Db(), kind, "Club");
+    EXPECT_FALSE(prices.SetPrice("Annual", "<All>", longText.c_str()));
+    EXPECT_EQ(prices.GetLastError(), "Category Price is too long (at most 50 characters).");
+    EXPECT_EQ(Count("Club", "1 = 1"), "0");
+    EXPECT_TRUE(prices.SetPrice("Annual", "<All>", std::string(50, '9').c_str())) << prices.GetLastError();
+}
+
+TEST_P(VkPMemberSaveTest, AddAnOrganization) {
+    CVkPMemberSave saver = Saver();
+    CVkPMember row;
+    row.SetIDNumber("ORG1");
+    row.SetLastName("Rowing Club");
+    row.SetFirstName("ignored");
+    row.SetOrganization(true);
+    row.SetCategory("Clubs");
+    row.SetEmergencyName("Coach");
+    row.SetEmergencyPhone("5550001111");
+    row.SetFax("5550002222");
+    row.SetCategoryName("Rowers");  // without Allow_Members no own category
+    CVkPMemberSave::Context context;
+    context.strCallingProgram = "T";
+    ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
+    EXPECT_EQ(Column("ORG1", "Organization"), "1");
+    EXPECT_EQ(Column("ORG1", "Last_Name"), "Rowing Club");
+    EXPECT_EQ(Column("ORG1", "First_Name"), "");
+    EXPECT_EQ(Column("ORG1", "Category_Name"), "");
+    EXPECT_EQ(Column("ORG1", "Emergency_Phone"), "5550001111");
+
+    row.SetAllowMembers(true);
+    row.SetCategoryName("Rowers");
+    context.bEdit = true;
+    context.strOldID = "ORG1";
+    ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
+    EXPECT_EQ(Column("ORG1", "Allow_Members"), "1");
+    EXPECT_EQ(Column("ORG1", "Category_Name"), "Rowers");
+}
+
+// Added_By is the caller's code; only 'Q' writes Quorbell and only 'L'
+// Lindqor; a member heads its household unless it names another head,
+// whichever product adds it.
+TEST_P(VkPMemberSaveTest, CallingCodesAndTheHouseholdRule) {
+    struct Case {
+        const char* code;
+        const char* headID;  // the household the dialog shows
+        const char* quorbell;
+        const char* lindqor;
+        const char* head;
+        const char* headIDStored;
+    };
+    const Case cases[] = {
+        {"Q", "", "1", "0", "1", ""},     {"L", "", "0", "1", "1", ""},     {"T", "", "0", "0", "1", ""},
+        {"B", "", "0", "0", "1", ""},     {"Q", "H1", "1", "0", "0", "H1"}, {"L", "H1", "0", "1", "0", "H1"},
+        {"T", "H1", "0", "0", "0", "H1"}, {"B", "H1", "0", "0", "0", "H1"}, {"Q", "M", "1", "0", "1", ""},
+    };
+    AddRaw("H1");
+    CVkPMemberSave saver = Saver();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " head '" + c.headID + "'");
+        Exec("DELETE FROM " + Q("Members") + " WHERE ID_Number = 'M'");
+        CVkPMember row = Person("M");
+        CVkPMemberSave::Context context;
+        context.strCallingProgram = c.code;
+        context.strHeadID = c.headID;
+        context.bEligible = true;
+        ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
+        EXPECT_EQ(Column("M", "Added_By"), c.code);
+        EXPECT_EQ(Column("M", "Quorbell"), c.quorbell);
+        EXPECT_EQ(Column("M", "Lindqor"), c.lindqor);
+        EXPECT_EQ(Column("M", "Head_of_Household"), c.head);
+        EXPECT_EQ(Column("M", "Head_ID_Number"), c.headIDStored);
+
+        // An edit by the other product leaves the first one's column alone.
+        const std::string code = c.code;
+        if (code != "Q" && code != "L") continue;
+        context.bEdit = true;
+        context.strOldID = "M";
+        context.strCallingProgram = code == "Q" ? "L" : "Q";
+        context.bEligible = false;
+        ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
+        EXPECT_EQ(Column("M", code == "Q" ? "Quorbell" : "Lindqor"), "1");
+        EXPECT_EQ(Column("M", code == "Q" ? "Lindqor" : "Quorbell"), "0");
+    }
+}
+
+TEST_P(VkPMemberSaveTest, IDChecks) {
+    AddRaw("A");
+    AddRaw("B");
+    CVkPMemberSave saver = Saver();
+    struct Case {
+        bool edit;
+        const char* oldID;
+        const char* newID;
+        int expected;
+    };
+    const Case cases[] = {
+        {false, "", "A", CVkPMemberSave::kIDExists}, {false, "", "C", CVkPMemberSave::kOK},
+        {true, "A", "B", CVkPMemberSave::kIDExists}, {true, "A", "A", CVkPMemberSave::kOK},
+        {true, "A", "a", CVkPMemberSave::kOK},       {true, "A", "C", CVkPMemberSave::kOK},
+        {true, "Z", "Z", CVkPMemberSave::kNotFound}, {true, "Z", "C", CVkPMemberSave::kNotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.oldID) + " -> " + c.newID);
+        EXPECT_EQ(saver.CheckID(c.edit, c.oldID, c.newID), c.expected);
+    }
+    EXPECT_EQ(saver.CheckID(false, "", "A"), CVkPMemberSave::kIDExists);
+    EXPECT_EQ(saver.GetLastError(), "ID number already exist.  Please enter unique ID Numbers.");
+
+    // Save refuses a clash too, and writes nothing.
+    CVkPMember row = Person("B", "Changed");
+    CVkPMemberSave::Context context;
+    context.bEdit = true;
+    context.strOldID = "A";
+    context.strCallingProgram = "T";
+    EXPECT_EQ(saver.Save(row, context), CVkPMemberSave::kIDExists);
+    EXPECT_EQ(Column("A", "Last_Name"), "Raw");
+    EXPECT_EQ(Column("B", "Last_Name"), "Raw");
+}
+
+// A head renamed in edit mode takes its memberships, holds and household
+// along; a refused write of any of them leaves every table as it was.
+TEST_P(VkPMemberSaveTest, RenameCarriesTheMemberAlongOrNothing) {
+    AddRaw("OLD");
+    AddRaw("KID", "OLD", false);
+    AddRaw("OTHER");
+    const long index = AddMembership("OLD", COleDateTime(2026, 1, 1, 0, 0, 0), COleDateTime(2026, 12, 31, 0, 0, 0));
+    AddMembership("OTHER", COleDateTime(2026, 1, 1, 0, 0, 0), COleDateTime(2026, 12, 31, 0, 0, 0));
+    AddHold("OLD");
+    CVkPMemberSave saver = Saver();
+    CVkPMember row = Person("NEW");
+    CVkPMemberSave::Context context;
+    context.bEdit = true;
+    context.strOldID = "OLD";
+    context.strHeadID = "OLD";
+    context.strCallingProgram = "T";
+
+    for (const char* table : {"Members", "Memberships", "Holds"}) {
+        SCOPED_TRACE(table);
+        RefuseUpdatesOf(table);
+        EXPECT_EQ(saver.Save(row, context), CVkPMemberSave::kFailed);
+        EXPECT_NE(std::string(saver.GetLastError()).find("refused by test"), std::string::npos)
+            << saver.GetLastError();
+        Exec("DROP TRIGGER vk_refuse_member_save");
+        EXPECT_EQ(Column("OLD", "Last_Name"), "Raw");
+        EXPECT_EQ(Column("NEW", "Last_Name"), "<none>");
+        EXPECT_EQ(Column("KID", "Head_ID_Number"), "OLD");
+        EXPECT_EQ(Count("Memberships", "ID_Number = 'OLD'"), "1");
+        EXPECT_EQ(Count("Holds", "ID_Number = 'OLD'"), "1");
+    }
+
+    // The head is renamed to itself: the household names the new ID.
+    context.strHeadID = "NEW";
+    ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
+    EXPECT_EQ(Column("OLD", "Last_Name"), "<none>");
+    EXPECT_EQ(Column("NEW", "Head_of_Household"), "1");
+    EXPECT_EQ(Column("KID", "Head_ID_Number"), "NEW");
+    EXPECT_EQ(Count("Memberships", "ID_Number = 'NEW' AND " + Q("Index") + " = " + std::to_string(index)), "1");
+    EXPECT_EQ(Count("Memberships", "ID_Number = 'OTHER'"), "1");
+    EXPECT_EQ(Count("Holds", "ID_Number = 'NEW'"), "1");
+
+    // A row deleted meanwhile is reported, not saved.
+    context.strOldID = "GONE";
+    row.SetIDNumber("GONE");
+    EXPECT_EQ(saver.Save(row, context), CVkPMemberSave::kNotFound);
+    EXPECT_EQ(Column("GONE", "Last_Name"), "<none>");
+}
+
+// The facility product's step: the last added membership valid now becomes
+// the member's current one; every added one is listed.
+TEST_P(VkPMemberSaveTest, AddedMembershipsSetTheCurrentOne) {
+    AddRaw("M");
+    const long past = AddMembership("M", COleDateTime(2025, 1, 1, 0, 0, 0), COleDateTime(2025, 12, 31, 23, 59, 0));
+    const long current = AddMembership("M", COleDateTime(2026, 3, 1, 8, 0, 0), COleDateTime(2026, 3, 31, 22, 0, 0));
+    const long future = AddMembership("M", COleDateTime(2026, 4, 1, 0, 0, 0), COleDateTime(2026, 4, 30, 0, 0, 0));
+    CVkPMemberSave saver = Saver();
+    CVkPMember row = Person("M");
+    std::vector<CString> listed;
+    const std::vector<CString> added = {CString::Sprintf("%ld", past), CString::Sprintf("%ld", current),
+                                        CString::Sprintf("%ld", future)};
+    ASSERT_TRUE(saver.ApplyAddedMemberships(row, added, listed)) << saver.GetLastError();
+    EXPECT_EQ(listed, added);
+    CVkPMemberSave::Context context;
+    context.bEdit = true;
+    context.strOldID = "M";
+    context.strCallingProgram = "T";
+    ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
+    EXPECT_EQ(Column("M", "Contract_Unit"), std::to_string(current));
+    CVkPMember back;
+    ASSERT_EQ(saver.Load("M", back), 1);
+    EXPECT_EQ(back.GetStartDate().Format("%Y-%m-%d %H:%M"), "2026-03-01 00:00");
+    EXPECT_EQ(back.GetEndDate().Format("%Y-%m-%d %H:%M"), "2026-03-31 00:00");
+
+    // Without a current one the member's current membership stays.
+    ASSERT_TRUE(saver.ApplyAddedMemberships(row, {CString::Sprintf("%ld", future)}, listed));
+    row.SetContractUnit(future);
+    ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
+    EXPECT_EQ(Column("M", "Contract_Unit"), std::to_string(current));
+}
+
+VK_INSTANTIATE_DB_TEST(VkPMemberSaveTest);
+
+}  // namespace

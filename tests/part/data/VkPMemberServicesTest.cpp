@@ -1,0 +1,401 @@
+// The membership services on a member database made from the member schema,
+// on each engine, at a fixed moment: Wednesday 4 March 2026, 10:30.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/common/MemberDatabaseTest.h"
+#include "tests/common/TestConfig.h"
+#include "part/data/VkPMemberHolds.h"
+#include "part/data/VkPMemberPriceTable.h"
+#include "part/data/VkPMemberServices.h"
+#include "part/data/VkPMembershipEditor.h"
+#include "dbcore/VkSqlDialect.h"
+#include "part/data/VkPMemberships.h"
+
+namespace {
+
+const char* const kCodes[] = {"Q", "L", "T", "B"};
+
+class VkPMemberServicesTest : public vktest::MemberDatabaseTest {
+protected:
+    CVkPMemberServices Services() {
+        return CVkPMemberServices(&Db(), Engine().databaseType, [] { return COleDateTime(2026, 3, 4, 10, 30, 0); });
+    }
+    static std::string Time(const char* hhmm) { return std::string(hhmm) + ":00"; }
+    std::string TimeLiteral(const char* hhmm) const {
+        return IsSQLite() ? "'1899-12-30 " + Time(hhmm) + "'" : "'" + Time(hhmm) + "'";
+    }
+    void AddMember(const std::string& id, const char* start = nullptr, const char* end = nullptr, bool org = false) {
+        Exec("INSERT INTO " + Q("Members") + " (ID_Number, Last_Name, Organization, Start_Date, End_Date) VALUES ('" +
+             id + "', 'Doe', " + (org ? "1" : "0") + ", " + (start ? "'" + std::string(start) + "'" : "NULL") + ", " +
+             (end ? "'" + std::string(end) + "'" : "NULL") + ")");
+    }
+    long AddMembership(const char* id, const char* contract, const COleDateTime& start, const COleDateTime& end,
+                       long entries = 0, long remaining = 0) {
+        CVkPMemberships memberships(&Db(), Engine().databaseType);
+        CVkPMembership row;
+        row.SetIDNumber(id);
+        row.SetContractName(contract);
+        row.SetStartDateTime(start);
+        row.SetEndDateTime(end);
+        row.SetNumOfEntries(entries);
+        row.SetNumOfEntriesRemaining(remaining);
+        const long index = memberships.Add(&row);
+        EXPECT_GT(index, 0) << memberships.GetLastError();
+        return index;
+    }
+    // A contract row: day -1 (every day) or 0..6; a time window when given.
+    void AddContractRow(const char* contract, int day, const char* from = nullptr, const char* to = nullptr) {
+        Exec("INSERT INTO " + Q("Member Contracts") + " (Contract, " + Q("Day") + ", Day_Time_Access, Start_Time, " +
+             "End_Time) VALUES ('" + contract + "', " + std::to_string(day) + ", " + (from ? "1" : "0") + ", " +
+             (from ? TimeLiteral(from) : "NULL") + ", " + (to ? TimeLiteral(to) : "NULL") + ")");
+    }
+    static std::string Esc(std::string text) {
+        for (size_t i = text.find('\''); i != std::string::npos; i = text.find('\'', i + 2)) text.insert(i, "'");
+        return text;
+    }
+    void AddHold(const std::string& id, const char* addedBy, bool active, int duration, const char* start,
+                 const char* end, const char* o1, const char* o2 = "All", const char* o3 = "All") {
+        Exec("INSERT INTO " + Q("Holds") + " (ID_Number, Active, Added_By, Duration, Start_Date, End_Date, Option1, " +
+             "Option2, Option3) VALUES ('" + Esc(id) + "', " + (active ? "1" : "0") + ", '" + addedBy + "', " +
+             std::to_string(duration) + ", '" + start + "', '" + end + "', '" + Esc(o1) + "', '" + Esc(o2) + "', '" +
+             Esc(o3) + "')");
+    }
+    std::string MemberColumn(const char* id, const char* column) {
+        CDynamicRecordset rs(&Db());
+        EXPECT_EQ(rs.Open(("SELECT " + Q(column) + " FROM " + Q("Members") + " WHERE ID_Number = '" + id + "'").c_str()),
+                  0);
+        return rs.IsEOF() ? "<none>" : rs.GetValueAsString(column).str();
+    }
+};
+
+const COleDateTime kMonthStart(2026, 3, 1, 0, 0, 0);
+const COleDateTime kMonthEnd(2026, 3, 31, 23, 59, 59);
+
+TEST_P(VkPMemberServicesTest, EligibilityByCallingCode) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        bool checkOwnID;
+        const char* household;
+        int expected[4];  // Q, L, T, B
+    };
+    using S = CVkPMemberServices;
+    const Case cases[] = {
+        {"no membership, no date range", [&] { AddMember("m1"); }, true, "", {S::kNotCurrent, 1, 1, 1}},
+        {"no membership, date range covers today", [&] { AddMember("m1", "2026-03-01", "2026-03-04"); }, true, "",
+         {0, 0, 0, 0}},
+        {"date range ended yesterday", [&] { AddMember("m1", "2026-02-01", "2026-03-03"); }, true, "", {1, 1, 1, 1}},
+        {"organization, held by the facility product",
+         [&] {
+             AddMember("m1", nullptr, nullptr, true);
+             AddHold("m1", "T", true, 0, "2026-01-01", "2026-01-01", "All");
+         },
+         true, "", {0, 0, S::kOnHold, 0}},
+        {"current membership of an every-day contract",
+         [&] {
+             AddMember("m1");
+             AddMembership("m1", "Annual", kMonthStart, kMonthEnd);
+             AddContractRow("Annual", -1);
+         },
+         true, "", {0, 0, 0, 0}},
+        {"membership ended a minute ago",
+         [&] {
+             AddMember("m1");
+             AddMembership("m1", "Annual", kMonthStart, COleDateTime(2026, 3, 4, 10, 29, 0));
+             AddContractRow("Annual", -1);
+         },
+         true, "", {1, 1, 1, 1}},
+        {"entries used up",
+         [&] {
+             AddMember("m1");
+             AddMembership("m1", "Ten visits", kMonthStart, kMonthEnd, 10, 0);
+             AddContractRow("Ten visits", -1);
+         },
+         true, "", {S::kEntriesUsedUp, 2, 2, 2}},
+        {"entries not counted",
+         [&] {
+             AddMember("m1");
+             AddMembership("m1", "Annual", kMonthStart, kMonthEnd, 0, 0);
+             AddContractRow("Annual", -1);
+         },
+         true, "", {0, 0, 0, 0}},
+        {"today's window holds now",
+         [&] {
+             AddMember("m1");
+             AddMembership("m1", "Mornings", kMonthStart, kMonthEnd);
+             AddContractRow("Mornings", 3, "08:00", "09:00");
+             AddContractRow("Mornings", 3, "10:00", "10:30");
+         },
+         true, "", {0, 0, 0, 0}},
+        {"outside every window of today",
+         [&] {
+             AddMember("m1");
+             AddMembership("m1", "Mornings", kMonthStart, kMonthEnd);
+             AddContractRow("Mornings", 3, "08:00", "09:00");
+             AddContractRow("Mornings", 3, "10:31", "12:00");
+         },
+         true, "", {1, 1, 1, 1}},
+        {"the contract admits on other days only",
+         [&] {
+             AddMember("m1");
+             AddMembership("m1", "Tuesdays", kMonthStart, kMonthEnd);
+             AddContractRow("Tuesdays", 2, "00:00", "23:59");
+         },
+         true, "", {1, 1, 1, 1}},
+        {"the household's head is held",
+         [&] {
+             AddMember("m1");
+             AddMembership("m1", "Annual", kMonthStart, kMonthEnd);
+             AddContractRow("Annual", -1);
+             AddHold("head", "T", true, 0, "2026-01-01", "2026-01-01", "All");
+         },
+         false, "head", {0, 0, 3, 0}},
+        {"the own ID is tested when asked, not the head's",
+         [&] {
+             AddMember("m1");
+             AddMembership("m1", "Annual", kMonthStart, kMonthEnd);
+             AddContractRow("Annual", -1);
+             AddHold("head", "T", true, 0, "2026-01-01", "2026-01-01", "All");
+         },
+         true, "head", {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 4; ++i) {
+            FreshMemberDatabase();
+            c.setUp();
+            CVkPMemberServices services = Services();
+            EXPECT_EQ(services.IsMemberEligible("m1", kCodes[i], "", c.checkOwnID, c.household), c.expected[i])
+                << c.name << ", caller " << kCodes[i] << ": " << services.GetLastError();
+        }
+    }
+}
+
+TEST_P(VkPMemberServicesTest, CurrentMembershipBecomesTheMembersOwn) {
+    AddMember("m1");
+    AddMembership("m1", "Annual", COleDateTime(2026, 1, 1, 0, 0, 0), COleDateTime(2026, 12, 31, 23, 59, 0));
+    const long current = AddMembership("m1", "Annual", kMonthStart, COleDateTime(2026, 3, 20, 18, 0, 0));
+    EXPECT_GT(current, 0);
+    Exec("DELETE FROM " + Q("Memberships") + " WHERE " + Q("Index") + " < " + std::to_string(current));
+    AddContractRow("Annual", -1);
+    CVkPMemberServices services = Services();
+    EXPECT_EQ(services.IsMemberEligible("m1", "Q", "", true, ""), 0);
+    EXPECT_EQ(MemberColumn("m1", "Contract_Unit"), std::to_string(current));
+    // The days of the membership, at midnight.
+    EXPECT_EQ(MemberColumn("m1", "Start_Date"), "3/1/2026");
+    EXPECT_EQ(MemberColumn("m1", "End_Date"), "3/20/2026");
+}
+
+TEST_P(VkPMemberServicesTest, HoldsCountForTheFacilityProductOnly) {
+    struct Case {
+        const char* name;
+        const char *addedBy, *start, *end;
+        bool active;
+        int duration;
+        const char *o1, *o2, *o3;           // the hold's scope
+        const char *ask1, *ask2, *ask3;     // the scope asked about
+        bool held;                          // for caller T
+    } cases[] = {
+        {"without end", "T", "2020-01-01", "2020-01-01", true, 0, "All", "All", "All", "", "", "", true},
+        {"inactive", "T", "2020-01-01", "2020-01-01", false, 0, "All", "All", "All", "", "", "", false},
+        {"added by another product", "Q", "2020-01-01", "2020-01-01", true, 0, "All", "All", "All", "", "", "", false},
+        {"period covers now", "T", "2026-03-04 10:00:00", "2026-03-04 11:00:00", true, 7, "All", "All", "All", "", "",
+         "", true},
+        {"period ended", "T", "2026-02-01", "2026-03-04 10:29:59", true, 7, "All", "All", "All", "", "", "", false},
+        {"scoped hold, no scope asked", "T", "2020-01-01", "2020-01-01", true, 0, "Pool", "All", "All", "", "", "",
+         false},
+        {"scoped hold, that scope", "T", "2020-01-01", "2020-01-01", true, 0, "Pool", "All", "All", "Pool", "", "",
+         true},
+        {"scoped hold, another scope", "T", "2020-01-01", "2020-01-01", true, 0, "Pool", "All", "All", "Gym", "", "",
+         false},
+        {"every first scope, any asked", "T", "2020-01-01", "2020-01-01", true, 0, "All", "All", "All", "Gym", "", "",
+         true},
+        {"second scope differs", "T", "2020-01-01", "2020-01-01", true, 0, "Pool", "Lane 1", "All", "Pool", "Lane 2",
+         "", false},
+        {"second scope matches", "T", "2020-01-01", "2020-01-01", true, 0, "Pool", "Lane 1", "All", "Pool", "Lane 1",
+         "", true},
+        {"third scope differs", "T", "2020-01-01", "2020-01-01", true, 0, "Pool", "Lane 1", "Early", "Pool", "Lane 1",
+         "Late", false},
+        {"quote in the scope", "T", "2020-01-01", "2020-01-01", true, 0, "Kid's pool", "All", "All", "Kid's pool", "",
+         "", true},
+    };
+    for (const Case& c : cases) {
+        FreshMemberDatabase();
+        AddHold("O'Neil", c.addedBy, c.active, c.duration, c.start, c.end, c.o1, c.o2, c.o3);
+        for (const char* code : kCodes) {
+            CVkPMemberServices services = Services();
+            bool failed = true;
+            EXPECT_EQ(services.DoesMemberHaveHold("O'Neil", code, c.ask1, c.ask2, c.ask3, &failed),
+                      c.held && std::string(code) == "T")
+                << c.name << ", caller " << code;
+            EXPECT_FALSE(failed) << services.GetLastError();
+        }
+    }
+}
+
+TEST_P(VkPMemberServicesTest, ContractPriceFromTheCategoryTable) {
+    CString error;
+    ASSERT_TRUE(CreateMemberPriceTable(Db(), Engine().databaseType, "Staff_2026", error)) << error;
+    Exec("INSERT INTO " + Q("Staff_2026") + " (Area, Contract, Category_Price) VALUES ('<All>', 'Annual', '$120.00'), "
+         "('Pool', 'Annual', '95.50'), ('<All>', 'Kid''s', '$10.00')");
+    struct Case {
+        const char *area, *contract, *price;
+    } cases[] = {
+        {"", "Annual", "120.00"},      {"Pool", "Annual", "95.50"}, {"Gym", "Annual", "0.00"},
+        {"", "Monthly", "0.00"},       {"", "Kid's", "10.00"},      {"<All>", "Annual", "120.00"},
+    };
+    CVkPMemberServices services = Services();
+    for (const Case& c : cases) {
+        CString price = "unset";
+        EXPECT_TRUE(services.GetContractPrice("Staff_2026", c.area, c.contract, price)) << services.GetLastError();
+        EXPECT_EQ(price, c.price) << c.area << "/" << c.contract;
+    }
+    // Names that cannot be a price table never reach the database.
+    const std::string tooLong(65, 'a');
+    for (const char* name : {"", "Staff 2026", "Staff]; DROP TABLE [Members", "Members", "holds",
+                             "Ärzte", tooLong.c_str()}) {
+        CString price = "unset";
+        EXPECT_FALSE(services.GetContractPrice(name, "", "Annual", price)) << name;
+        EXPECT_EQ(price, "unset");
+        EXPECT_NE(services.GetLastError(), "");
+        EXPECT_FALSE(CreateMemberPriceTable(Db(), Engine().databaseType, name, error)) << name;
+    }
+    // A price table that does not exist is a failure, not a price of 0.
+    CString price = "unset";
+    EXPECT_FALSE(services.GetContractPrice("Missing", "", "Annual", price));
+    EXPECT_NE(services.GetLastError(), "");
+}
+
+TEST_P(VkPMemberServicesTest, DatabaseFailureIsNoAnswer) {
+    AddMember("m1", "2026-03-01", "2026-03-31");
+    Exec("DROP TABLE " + Q("Memberships"));
+    CVkPMemberServices services = Services();
+    EXPECT_EQ(services.IsMemberEligible("m1", "T", "", true, ""), CVkPMemberServices::kEligibilityError);
+    EXPECT_NE(services.GetLastError(), "");
+    Exec("DROP TABLE " + Q("Holds"));
+    bool failed = false;
+    EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", "", &failed));
+    EXPECT_TRUE(failed);
+}
+
+TEST_P(VkPMemberServicesTest, MembershipIndexesComeFromTheDatabaseAndDeletingMovesTheCurrentOne) {
+    AddMember("m1");
+    const long first = AddMembership("m1", "Annual", kMonthStart, kMonthEnd);
+    const long second = AddMembership("m1", "Annual", kMonthStart, kMonthEnd);
+    EXPECT_GT(second, first);
+    CVkPMemberServices services = Services();
+    AddContractRow("Annual", -1);
+    ASSERT_EQ(services.IsMemberEligible("m1", "Q", "", true, ""), 0);
+    ASSERT_EQ(MemberColumn("m1", "Contract_Unit"), std::to_string(first));
+
+    // A refused delete leaves the member's current membership as it was.
+    if (IsSQLite())
+        Exec("CREATE TRIGGER vk_refuse BEFORE DELETE ON [Memberships] BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    else
+        Exec("CREATE TRIGGER vk_refuse BEFORE DELETE ON `Memberships` FOR EACH ROW SIGNAL SQLSTATE '45000' "
+             "SET MESSAGE_TEXT = 'refused'");
+    CVkPMemberships memberships(&Db(), Engine().databaseType);
+    EXPECT_FALSE(memberships.DeleteByIndex(first));
+    EXPECT_NE(memberships.GetLastError(), "");
+    EXPECT_EQ(MemberColumn("m1", "Contract_Unit"), std::to_string(first));
+
+    Exec("DROP TRIGGER vk_refuse");
+    EXPECT_TRUE(memberships.DeleteByIndex(first)) << memberships.GetLastError();
+    EXPECT_EQ(MemberColumn("m1", "Contract_Unit"), "0");
+    EXPECT_EQ(memberships.SelectCurrent("m1", COleDateTime(2026, 3, 4, 10, 30, 0)), 1);
+    EXPECT_EQ(memberships.GetAt(0)->GetIndex(), second);
+
+    // An update writes the row of its Index, and only an existing one.
+    CVkPMembership row = *memberships.GetAt(0);
+    row.SetContractName("Ten visits");
+    row.SetNumOfEntriesRemaining(4);
+    EXPECT_TRUE(memberships.UpdateByIndex(row)) << memberships.GetLastError();
+    ASSERT_EQ(memberships.SelectByMember("m1"), 1);
+    EXPECT_EQ(memberships.GetAt(0)->GetContractName(), "Ten visits");
+    EXPECT_EQ(memberships.GetAt(0)->GetNumOfEntriesRemaining(), 4);
+    EXPECT_EQ(memberships.GetAt(0)->GetStartDateTime(), kMonthStart);
+    row.SetIndex(first);
+    EXPECT_FALSE(memberships.UpdateByIndex(row));
+    EXPECT_NE(memberships.GetLastError(), "");
+}
+
+// The holds the member dialog's page keeps are the ones the hold test
+// looks at: added, toggled, changed and deleted by their Hold_ID.
+TEST_P(VkPMemberServicesTest, MemberHoldsKeptByThePageAreTheTestedOnes) {
+    CVkPMemberHolds holds(&Db(), Engine().databaseType);
+    CVkPMemberHold hold;
+    hold.SetIDNumber("m1");
+    hold.SetAddedBy("T");
+    hold.SetActive(true);
+    hold.SetOption1("All");
+    hold.SetOption2("All");
+    hold.SetOption3("All");
+    const long id = holds.Add(&hold);
+    ASSERT_GT(id, 0) << holds.GetLastError();
+    AddHold("m2", "T", true, 0, "2026-03-01 00:00:00", "2026-03-31 23:59:59", "All");
+    CVkPMemberServices services = Services();
+    EXPECT_TRUE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    ASSERT_EQ(holds.SelectOfMember("m1", "T"), 1);
+    EXPECT_EQ(holds.GetAt(0)->GetHoldID(), id);
+    EXPECT_EQ(holds.SelectOfMember("m1", "Q"), 0);
+
+    EXPECT_TRUE(holds.ToggleActive(id)) << holds.GetLastError();
+    EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    EXPECT_TRUE(holds.ToggleActive(id)) << holds.GetLastError();
+
+    // A range that is over; one that ends before it starts is refused.
+    hold.SetHoldID(id);
+    hold.SetDuration(1);
+    hold.SetStartDate(COleDateTime(2026, 2, 1, 0, 0, 0));
+    hold.SetEndDate(COleDateTime(2026, 1, 31, 23, 59, 59));
+    EXPECT_FALSE(holds.UpdateHold(hold));
+    EXPECT_EQ(holds.GetLastError(), "The end date must not be before the start date.");
+    hold.SetEndDate(COleDateTime(2026, 2, 28, 23, 59, 59));
+    EXPECT_TRUE(holds.UpdateHold(hold)) << holds.GetLastError();
+    EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    hold.SetEndDate(COleDateTime(2026, 3, 4, 23, 59, 59));
+    EXPECT_TRUE(holds.UpdateHold(hold)) << holds.GetLastError();
+    EXPECT_TRUE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+
+    EXPECT_TRUE(holds.DeleteHold(id)) << holds.GetLastError();
+    EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    EXPECT_FALSE(holds.UpdateHold(hold));
+    EXPECT_TRUE(services.DoesMemberHaveHold("m2", "T", "", "", ""));
+}
+
+// Without the member database (none given, or a closed connection) every
+// service fails with a reason, even where the configured main data source
+// cannot be opened: nothing opens a connection of its own.
+TEST_P(VkPMemberServicesTest, NoMemberDatabaseIsRefusedWithAReason) {
+    const vktest::NoMainDataSource noSource;
+    CDatabase closed;
+    for (CDatabase* pDatabase : {static_cast<CDatabase*>(nullptr), &closed}) {
+        CVkPMemberServices services(pDatabase, Engine().databaseType);
+        const char* why = pDatabase ? "closed" : "null";
+        EXPECT_EQ(services.IsMemberEligible("m1", "T", "", true, ""), CVkPMemberServices::kEligibilityError) << why;
+        EXPECT_NE(services.GetLastError(), "") << why;
+        bool failed = false;
+        EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", "", &failed)) << why;
+        EXPECT_TRUE(failed) << why;
+        EXPECT_NE(services.GetLastError(), "") << why;
+        CString price = "unchanged";
+        EXPECT_FALSE(services.GetContractPrice("Club", "", "Annual", price)) << why;
+        EXPECT_EQ(price, "unchanged") << why;
+        EXPECT_NE(services.GetLastError(), "") << why;
+        // The contract page's writes too.
+        CVkPMembershipEditor editor(pDatabase, Engine().databaseType, "m1");
+        CVkPMembershipEntries entries;
+        entries.contract = "Annual";
+        entries.startDate = kMonthStart;
+        entries.endDate = kMonthEnd;
+        EXPECT_EQ(editor.Save(entries, false), CVkPMembershipEditor::kFailed) << why;
+        EXPECT_NE(editor.GetLastError(), "") << why;
+        EXPECT_FALSE(editor.Delete(1)) << why;
+    }
+}
+
+VK_INSTANTIATE_DB_TEST(VkPMemberServicesTest);
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The categories pane and its pick-one dialog as a user drives them, on the
+// tiny sample campus: a category and a sub-category added, one edited, a
+// deletion cancelled in the move dialog and one done; another product's
+// row kept; screenshots of both windows.
+#include <QtTest/QtTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include "uikit/BalloonTip.h"
+#include "data/Categories.h"
+#include "uikit/DataGridCtrl.h"
+#include "tests/common/GridCellTyping.h"
+#include "platform/Notice.h"
+#include "tests/common/QtWindowTest.h"
+#include "tests/common/QtCampusFixture.h"
+#include "part/ui/VkPCategoriesDlg.h"
+#include "part/ui/VkPComboDlg.h"
+
+using vktest::WhenShown;
+
+class CVkPCategoriesDlgTest : public QObject, public vktest::QtCampusFixture {
+    Q_OBJECT
+
+
+    long Count(const std::string& sql) { return vktest::QueryLong(m_db, sql); }
+    long IDOf(const char* name) {
+        CCategories t(&m_db);
+        return t.Select("id", CString::Sprintf("|s|category_name|e| = '%s'", name), "") == 1 ? t.GetAt(0)->GetID() : -1;
+    }
+    static int RowOf(CVkPCategoriesDlg& pane, long id) {
+        for (size_t i = 0; i < pane.Rows().size(); ++i)
+            if (pane.Rows()[i].id == id) return int(i);
+        return -1;
+    }
+    // Clicks the category's row.
+    static void Select(CVkPCategoriesDlg& pane, long id) {
+        const int row = RowOf(pane, id);
+        QVERIFY(row >= 0);
+        QVERIFY(vktest::ClickGridCell(pane.Grid(), row, 0));
+        QCOMPARE(pane.Grid()->SelectedRow(), row);
+    }
+    template <class T>
+    static T* Child(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(name);
+        if (!c) qFatal("no child %s", name);
+        return c;
+    }
+    std::unique_ptr<CVkPCategoriesDlg> OpenPane(const char* code = "Q") {
+        auto pane = std::make_unique<CVkPCategoriesDlg>(nullptr, code);
+        pane->Create();
+        pane->resize(720, 360);
+        pane->show();
+        return pane;
+    }
+    void Type(CVkPCategoriesDlg& pane, const char* name) {
+        QLineEdit* edit = Child<QLineEdit>(&pane, "editName");
+        edit->clear();
+        QTest::keyClicks(edit, name);
+    }
+
+private slots:
+    void initTestCase() { StartDatabase(); }
+    void init() { FillTinyCampus(); }
+    void cleanup() {
+        if (CBalloonTip::Current()) CBalloonTip::Current()->close();
+    }
+    void cleanupTestCase() { StopDatabase(); }
+
+    void addEditAndRefuse() {
+        auto pane = OpenPane();
+        QVERIFY(!Child<QCheckBox>(pane.get(), "checkLimit")->isVisible());
+        QVERIFY(!Child<QPushButton>(pane.get(), "buttonPricing")->isVisible());
+        QVERIFY(pane->Grid()->RowCount() >= 6);
+
+        // A top category.
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonAdd"), Qt::LeftButton);
+        Type(*pane, "Visitors");
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonUpdate"), Qt::LeftButton);
+        const long visitors = IDOf("Visitors");
+        QVERIFY(visitors > 0);
+        QCOMPARE(Count("SELECT parent_id FROM categories WHERE id = " + std::to_string(visitors)), -1L);
+        QCOMPARE(pane->Grid()->SelectedRow(), 0);
+
+        // A sub-category of it, with a block code.
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonAdd"), Qt::LeftButton);
+        Type(*pane, "Day Pass");
+        QTest::mouseClick(Child<QCheckBox>(pane.get(), "checkSub"), Qt::LeftButton);
+        QComboBox* parents = Child<QComboBox>(pane.get(), "comboParent");
+        QVERIFY(parents->isEnabled());
+        parents->setCurrentIndex(parents->findText("Visitors"));
+        QTest::mouseClick(Child<QCheckBox>(pane.get(), "checkBlock"), Qt::LeftButton);
+        QTest::keyClicks(Child<QLineEdit>(pane.get(), "editBlock"), "DAY");
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonUpdate"), Qt::LeftButton);
+        const long dayPass = IDOf("Day Pass");
+        QVERIFY(dayPass > 0);
+        QCOMPARE(Count("SELECT parent_id FROM categories WHERE id = " + std::to_string(dayPass)), visitors);
+        QCOMPARE(Count("SELECT COUNT(*) FROM categories WHERE block_code = 'DAY'"), 1L);
+
+        // Edit: the row clicked is renamed, not the row highlighted before.
+        QVERIFY(RowOf(*pane, dayPass) != pane->Grid()->SelectedRow());
+        Select(*pane, dayPass);
+        QCOMPARE(Child<QLineEdit>(pane.get(), "editName")->text(), QString("Day Pass"));
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonEdit"), Qt::LeftButton);
+        Type(*pane, "Week Pass");
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonUpdate"), Qt::LeftButton);
+        QCOMPARE(IDOf("Week Pass"), dayPass);
+        QCOMPARE(IDOf("Visitors"), visitors);
+
+        // A refused save stays in its mode with the balloon.
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonAdd"), Qt::LeftButton);
+        Type(*pane, "visitors");
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonUpdate"), Qt::LeftButton);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Validation Errors"));
+        QVERIFY(Child<QPushButton>(pane.get(), "buttonUpdate")->isEnabled());
+
+        // Another product's category: listed grey, neither edited nor deleted.
+        m_db.ExecuteSQL("UPDATE categories SET added_by = 'L' WHERE category_name = 'Students'");
+        pane = OpenPane();
+        const long students = IDOf("Students");
+        Select(*pane, students);
+        QCOMPARE(pane->Grid()->CellBackColor(RowOf(*pane, students), 0), QColor(192, 192, 192));
+        QVERIFY(!Child<QPushButton>(pane.get(), "buttonEdit")->isEnabled());
+        QVERIFY(!Child<QPushButton>(pane.get(), "buttonDelete")->isEnabled());
+        pane->OnVkpDeleteButton();
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Can not delete Category."));
+        QCOMPARE(IDOf("Students"), students);
+        if (CBalloonTip::Current()) CBalloonTip::Current()->close();
+        QVERIFY(vktest::SaveScreenshot(pane.get(), "VkPCategoriesDlg"));
+    }
+
+    // The member limit and "Pricing" by the host's product code.
+    void controlsByProduct() {
+        struct Case {
+            const char* code;
+            bool limitShown, pricingShown, pricingAtStart, limitAfterAdd;
+        } cases[] = {
+            {"Q", false, false, false, false},
+            {"T", true, true, true, true},
+            {"L", true, true, false, false},
+            {"B", true, true, false, false},
+        };
+        for (const Case& c : cases) {
+            auto pane = OpenPane(c.code);
+            QCheckBox* limit = Child<QCheckBox>(pane.get(), "checkLimit");
+            QPushButton* pricing = Child<QPushButton>(pane.get(), "buttonPricing");
+            QVERIFY2(limit->isVisible() == c.limitShown, c.code);
+            QVERIFY2(pricing->isVisible() == c.pricingShown, c.code);
+            QVERIFY2(pricing->isEnabled() == c.pricingAtStart, c.code);
+            QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonAdd"), Qt::LeftButton);
+            QVERIFY2(limit->isEnabled() == c.limitAfterAdd, c.code);
+            QVERIFY2(!pricing->isEnabled(), c.code);
+            if (!c.limitAfterAdd) continue;
+            // The facility product saves a top category with its member limit.
+            Type(*pane, "Members Only");
+            QTest::mouseClick(limit, Qt::LeftButton);
+            QTest::keyClicks(Child<QLineEdit>(pane.get(), "editLimit"), "25x");
+            QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonUpdate"), Qt::LeftButton);
+            QCOMPARE(Count("SELECT number_of_participants FROM categories WHERE category_name = 'Members Only' AND "
+                           "participant_limit = 1 AND added_by = 'T'"),
+                     25L);
+            QVERIFY(vktest::SaveScreenshot(pane.get(), "VkPCategoriesDlgWithLimit"));
+        }
+    }
+
+    void deleteMovesOnlyAfterOK() {
+        auto pane = OpenPane();
+        const long students = IDOf("Students");
+        const long grad = IDOf("Graduate");
+        const long faculty = IDOf("Faculty");
+        const long members = Count("SELECT COUNT(*) FROM participants WHERE category_id = " + std::to_string(grad));
+        QVERIFY(members > 0);
+
+        // Cancel in the move dialog: nothing is deleted or moved.
+        Select(*pane, grad);
+        m_notices.QueueAnswer(IDYES);
+        WhenShown<CVkPComboDlg>([](CVkPComboDlg* d) { d->reject(); });
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonDelete"), Qt::LeftButton);
+        QCOMPARE(m_notices.Notices().at(0).text, CString("Are you sure you want to delete Sub Category: Students :: Graduate"));
+        QCOMPARE(IDOf("Graduate"), grad);
+        QCOMPARE(Count("SELECT COUNT(*) FROM participants WHERE category_id = " + std::to_string(grad)), members);
+
+        // OK: the members go to the chosen sub-category; the list offers
+        // neither the deleted category nor, under its parent, itself.
+        Select(*pane, grad);
+        m_notices.QueueAnswer(IDYES);
+        QStringList offered, offeredUnderStudents;
+        WhenShown<CVkPComboDlg>([&](CVkPComboDlg* d) {
+            QComboBox* primary = d->PrimaryList();
+            for (int i = 0; i < primary->count(); ++i) offered << primary->itemText(i);
+            primary->setCurrentIndex(primary->findText("Students"));
+            for (int i = 0; i < d->SecondaryList()->count(); ++i) offeredUnderStudents << d->SecondaryList()->itemText(i);
+            primary->setCurrentIndex(primary->findText("Faculty & Staff"));
+            d->SecondaryList()->setCurrentIndex(d->SecondaryList()->findText("Faculty"));
+            vktest::SaveScreenshot(d, "VkPComboDlg");
+            QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonDelete"), Qt::LeftButton);
+        QCOMPARE(offered, QStringList({"Faculty & Staff", "Students"}));
+        QCOMPARE(offeredUnderStudents, QStringList({"Undergraduate", "<none>"}));
+        QCOMPARE(IDOf("Graduate"), -1L);
+        QCOMPARE(Count("SELECT COUNT(*) FROM participants WHERE category_id = " + std::to_string(grad)), 0L);
+        QVERIFY(Count("SELECT COUNT(*) FROM participants WHERE category_id = " + std::to_string(faculty)) >= members);
+        QCOMPARE(pane->Grid()->SelectedRow(), 0);
+        QVERIFY(students > 0);
+    }
+};
+
+VK_QTEST_REGISTER(CVkPCategoriesDlgTest);
+
+#include "VkPCategoriesDlgTest.moc"

@@ -1,0 +1,139 @@
+// The template editor on the sample campus: a delimited import template
+// entered field by field, saved, reopened; the grid's rules as a user meets
+// them.
+#include <QtTest/QtTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+#include "uikit/BalloonTip.h"
+#include "uikit/DataGridCtrl.h"
+#include "part/data/DataTemplates.h"
+#include "tests/common/GridCellTyping.h"
+#include "tests/common/QtTestRegistry.h"
+#include "tests/common/QtWindowTest.h"
+#include "tests/common/QtCampusFixture.h"
+#include "part/ui/VkPTemplateDlg.h"
+#include "desktop/ui/VkUQtText.h"
+
+using vktest::TypeInto;
+
+using vktest::PickInCell;
+using vktest::TypeIntoCell;
+
+class VkPTemplateDlgTest : public QObject, public vktest::QtCampusFixture {
+    Q_OBJECT
+
+    QString Stored(const char* column, long templateID) {
+        CDataParticipantTemplates layouts;
+        if (layouts.SelectByDataTemplateID(templateID, "", "") != 1) return "no layout";
+        return ToQ(layouts.GetAt(0)->GetFieldValue(CDataParticipantTemplate::FieldOfColumn(column)));
+    }
+
+private slots:
+    void initTestCase() { StartDatabase(); }
+    void init() { FillTinyCampus(); }
+    void cleanupTestCase() { StopDatabase(); }
+
+    void addDelimitedTemplateFieldByField() {
+        CVkPTemplateDlg dlg;
+        dlg.m_nMode = 0;
+        dlg.OnInitDialog();
+        dlg.show();
+        CDataGridCtrl* grid = dlg.FieldGrid();
+        QCOMPARE(grid->RowCount(), 35);
+        QCOMPARE(grid->CellText(0, 0), QString("MEMBER_ID"));
+        QCOMPARE(dlg.TypeCombo()->currentText(), QString("Member"));
+        QVERIFY(dlg.ImportRadio()->isChecked());
+        QCOMPARE(dlg.DelimiterEdit()->text(), QString(","));
+        QVERIFY(!dlg.DelimiterEdit()->isEnabled());
+        QVERIFY(!dlg.CategoryCombo()->isEnabled());
+        // The field name is never edited.
+        QVERIFY(!grid->EditCell(0, 0));
+        vktest::SaveScreenshot(&dlg, "VkPTemplateDlg_new");
+
+        // Saved as it opens: the lines in their order.
+        QTest::mouseClick(dlg.SaveButton(), Qt::LeftButton);
+        QCOMPARE(dlg.result(), 0);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Validation Errors"));
+        QCOMPARE(CBalloonTip::Current()->Text(),
+                 QString("Enter a template name.\r\nRecord Length must be greater than zero.\r\n"
+                         "ID_Number field incomplete. Enter a Start Column and a Length."));
+        CBalloonTip::Current()->close();
+
+        // The name takes no more than its column holds.
+        QCOMPARE(dlg.NameEdit()->maxLength(), 100);
+        TypeInto(dlg.NameEdit(), "Members CSV");
+        QTest::mouseClick(dlg.DelimitedCheck(), Qt::LeftButton);
+        QVERIFY(dlg.DelimiterEdit()->isEnabled());
+        QVERIFY(grid->IsColumnHidden(2));
+        QCOMPARE(grid->ColumnCaption(1), QString("Field Number"));
+        TypeInto(dlg.DelimiterEdit(), ";");
+        QVERIFY(TypeIntoCell(grid, VK_FIELD_MemberID, 1, "1"));
+        QVERIFY(TypeIntoCell(grid, VK_FIELD_LastName, 1, "2"));
+        QVERIFY(PickInCell(grid, VK_FIELD_LastName, 3, "Last, First M."));
+        // The first name is then part of the name: cleared and grey.
+        QCOMPARE(grid->CellText(VK_FIELD_FirstName, 1), QString("0"));
+        QCOMPARE(grid->CellBackColor(VK_FIELD_FirstName, 1), QColor(192, 192, 192));
+        QVERIFY(!grid->EditCell(VK_FIELD_FirstName, 1));
+        QVERIFY(TypeIntoCell(grid, VK_FIELD_Gender, 1, "3"));
+        QVERIFY(PickInCell(grid, VK_FIELD_Gender, 3, "M/F"));
+        QVERIFY(TypeIntoCell(grid, VK_FIELD_Quorbell, 4, "Y"));
+        grid->ClickCell(VK_FIELD_Quorbell, 5);
+        QCOMPARE(grid->CellText(VK_FIELD_Quorbell, 5), QString("X"));
+        QCOMPARE(grid->CellText(VK_FIELD_Quorbell, 1), QString("0"));
+        QVERIFY(!grid->EditCell(VK_FIELD_Quorbell, 1));
+        QTest::mouseClick(dlg.CategoryCheck(), Qt::LeftButton);
+        QVERIFY(dlg.CategoryCombo()->isEnabled());
+        dlg.CategoryCombo()->setCurrentIndex(dlg.CategoryCombo()->findText("<All>"));
+        vktest::SaveScreenshot(&dlg, "VkPTemplateDlg_filled");
+
+        QTest::mouseClick(dlg.SaveButton(), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        const long id = dlg.m_nTemplateID;
+        QVERIFY(id > 0);
+        QCOMPARE(Stored("member_id", id), QString("1|||"));
+        QCOMPARE(Stored("last_name", id), QString("2||Last, First M.|"));
+        QCOMPARE(Stored("first_name", id), QString("0|0||"));
+        QCOMPARE(Stored("quorbell", id), QString("0|0||Y"));
+        QCOMPARE(Stored("title", id), QString("0|0||"));
+        CDataTemplates templates;
+        QCOMPARE(templates.SelectByID(id, "", ""), 1);
+        QCOMPARE(ToQ(templates.GetAt(0)->GetCreatedBy()), QString("Q"));
+        QCOMPARE(ToQ(templates.GetAt(0)->GetDelimiter()), QString(";"));
+        QVERIFY(templates.GetAt(0)->GetCategoryCheck());
+        QCOMPARE(templates.GetAt(0)->GetCategoryID(), 0L);
+
+        // Reopened, it shows the same.
+        CVkPTemplateDlg again;
+        again.m_nMode = 1;
+        again.m_nTemplateID = id;
+        again.OnInitDialog();
+        again.show();
+        CDataGridCtrl* reread = again.FieldGrid();
+        QCOMPARE(again.NameEdit()->text(), QString("Members CSV"));
+        QVERIFY(again.DelimitedCheck()->isChecked());
+        QCOMPARE(again.DelimiterEdit()->text(), QString(";"));
+        QVERIFY(again.CategoryCheck()->isChecked());
+        QCOMPARE(again.CategoryCombo()->currentText(), QString("<All>"));
+        // A field whose start was left empty reads as not in the file.
+        for (int row = 0; row < 35; ++row)
+            for (int column = 0; column < 6; ++column) {
+                const bool bNotInFile = grid->CellText(row, 1).isEmpty() && (column == 1 || column == 2);
+                QCOMPARE(reread->CellText(row, column), bNotInFile ? QString("0") : grid->CellText(row, column));
+            }
+        QCOMPARE(reread->CellBackColor(VK_FIELD_FirstName, 1), QColor(192, 192, 192));
+        vktest::SaveScreenshot(&again, "VkPTemplateDlg_reopened");
+
+        // Export hides the category marking.
+        QTest::mouseClick(again.ExportRadio(), Qt::LeftButton);
+        QVERIFY(!again.CategoryCheck()->isVisible());
+    }
+};
+
+VK_QTEST_REGISTER(VkPTemplateDlgTest);
+
+#include "VkPTemplateDlgTest.moc"

@@ -1,0 +1,86 @@
+// The control editor on the sample campus: a game sheet added through the
+// name, the file list of its folder and a cell typed into the grid, read
+// back from the database; the same control opened for editing shows what
+// was saved, and another control's name is refused in the balloon.
+#include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+#include <fstream>
+
+#include "uikit/DataGridCtrl.h"
+#include "server/ui/reports/ExcelControlDlg.h"
+#include "tests/server/ui/reports/PrintPaneFixture.h"
+#include "data/QBExcelControls.h"
+
+class ExcelControlDlgTest : public QObject, public vktest::PrintPaneFixture {
+    Q_OBJECT
+private slots:
+    void initTestCase() { StartPanes(false); }
+    void init() {
+        FillPanes();
+        std::filesystem::create_directories(m_folder->Path() / "GameSheets");
+        std::ofstream(m_folder->Path() / "GameSheets" / "Editor Sheet.xls") << "x";
+    }
+    void cleanupTestCase() { StopPanes(); }
+
+    void addsAControlAndEditsIt() {
+        CExcelControlDlg dlg;
+        dlg.show();
+        QCOMPARE(dlg.windowTitle(), QString("Add New Control"));
+        QVERIFY(dlg.GameSheetRadio()->isChecked());
+        QCOMPARE(dlg.Grid()->RowCount(), 17);
+        QTest::keyClicks(dlg.NameEdit(), "Editor Control");
+        const int file = dlg.FileCombo()->findText("Editor Sheet.xls");
+        QVERIFY(file >= 0);
+        dlg.FileCombo()->setCurrentIndex(file);
+        // "Sport Cell" typed and still being edited when OK is pressed.
+        QVERIFY(dlg.Grid()->EditCell(0, 1));
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : dlg.Grid()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "B4");
+        vktest::ShotOf(&dlg, "ExcelControlDlg");
+        QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+
+        CQBExcelControls controls;
+        QCOMPARE(controls.Select("", "|s|control_name|e| = 'Editor Control'", ""), 1);
+        const CQBExcelControl saved = *controls.GetAt(0);
+        QCOMPARE(saved.GetSportCell().GetString(), "B4");
+        QCOMPARE(saved.GetFileName().GetString(), "Editor Sheet.xls");
+        QCOMPARE(saved.GetDateCell().GetString(), "0");
+
+        CExcelControlDlg edit;
+        edit.m_nMode = 1;
+        edit.m_nControlID = saved.GetID();
+        edit.show();
+        QCOMPARE(edit.windowTitle(), QString("Edit Editor Control"));
+        QCOMPARE(edit.FileCombo()->currentText(), QString("Editor Sheet.xls"));
+        QCOMPARE(edit.Grid()->CellText(0, 1), QString("B4"));
+        // Another control's name: refused, nothing changes.
+        const long other = Long("SELECT MIN(id) FROM qb_excel_controls WHERE id <> " + std::to_string(saved.GetID()));
+        QVERIFY(other > 0);
+        QCOMPARE(controls.GetQBExcelControlByID(other, "", ""), 1);
+        const QString otherName = ToQ(controls.GetAt(0)->GetControlName());
+        edit.NameEdit()->setText(otherName);
+        QTest::mouseClick(edit.OKButton(), Qt::LeftButton);
+        QVERIFY(edit.isVisible());
+        QCOMPARE(BalloonTitle(), QString("Validation Errors"));
+        QCOMPARE(CBalloonTip::Current()->Text(), QString("Control name must be unique."));
+        CloseBalloon();
+        // Switching the kind lists the other folder and resets the grid.
+        QTest::mouseClick(edit.ScoreCardRadio(), Qt::LeftButton);
+        QCOMPARE(edit.Grid()->RowCount(), 6);
+        QCOMPARE(edit.Grid()->CellText(0, 1), QString("0"));
+        QCOMPARE(edit.FileCombo()->findText("Editor Sheet.xls"), -1);
+    }
+};
+
+VK_QTEST_REGISTER(ExcelControlDlgTest);
+#include "ExcelControlDlgTest.moc"

@@ -1,0 +1,317 @@
+// The administration program's main view on the tiny sample campus: the
+// tree, the dialogs that activation and Edit open (through a recording
+// launchers object), the term's add, rename and delete through the input
+// dialog, and "Run Template" starting a stand-in import program.
+#include <QtCore/QTimer>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "part/data/DataTemplates.h"
+#include "data/DesktopUsers.h"
+#include "uikit/ExplorerCtrl.h"
+#include "desktop/ui/ExplorerListModel.h"
+#include "desktop/ui/InputDlg.h"
+#include "platform/Notice.h"
+#include "uikit/OutlookBarCtrl.h"
+#include "data/PasswordHash.h"
+#include "server/ui/shell/QbServerFormView.h"
+#include "tests/common/QtCampusFixture.h"
+#include "tests/common/QtTestRegistry.h"
+#include "tests/common/QtWindowTest.h"
+#include "tools/SampleCampus.h"
+#include "server/core/shell/ServerExplorerModel.h"
+#include "server/ui/shell/ServerLaunchers.h"
+#include "server/core/shell/ServerState.h"
+#include "tests/common/TestConfig.h"
+#include "tests/common/TestDb.h"
+#include "desktop/ui/VkUQtText.h"
+
+namespace {
+
+namespace N = ServerNode;
+
+// Every dialog ends with OK; each call is kept.
+struct ViewLaunchers : CServerLaunchers {
+    QStringList calls;
+    bool SportDialog(int mode, long termID, long sportID) override {
+        calls << QString("sport %1 %2 %3").arg(mode).arg(termID).arg(sportID);
+        return true;
+    }
+    bool FacilityDialog(int mode, long id) override {
+        calls << QString("facility %1 %2").arg(mode).arg(id);
+        return true;
+    }
+    bool PlayingAreaDialog(int mode, long facilityID, long id) override {
+        calls << QString("area %1 %2 %3").arg(mode).arg(facilityID).arg(id);
+        return true;
+    }
+    bool UserDialog(int mode, long id, CString& userName) override {
+        calls << QString("user %1 %2").arg(mode).arg(id);
+        userName = "Admin";
+        return true;
+    }
+    bool TemplateDialog(int mode, long id) override {
+        calls << QString("template %1 %2").arg(mode).arg(id);
+        return true;
+    }
+    bool ControlDialog(int mode, long id) override {
+        calls << QString("control %1 %2").arg(mode).arg(id);
+        return true;
+    }
+    // A pane for every kind but the game report (not built yet).
+    std::vector<EServerPane> panes;
+    QWidget* CreatePane(EServerPane pane, QWidget* parent) override {
+        panes.push_back(pane);
+        if (pane == EServerPane::GameReport) return nullptr;
+        auto* label = new QLabel(QString("pane %1").arg(int(pane)), parent);
+        label->setMinimumHeight(120);
+        return label;
+    }
+};
+
+// The view with its template menu and file dialog answered by the test.
+class TestView : public CQbServerFormView {
+public:
+    TemplateCommand command = NoCommand;
+    CString file;
+    bool runEnabled = false;
+
+protected:
+    TemplateCommand ChooseTemplateCommand(const QPoint&, bool bRunEnabled) override {
+        runEnabled = bRunEnabled;
+        return command;
+    }
+    CString ChooseImportFile() override { return file; }
+};
+
+class CServerFormViewTest : public QObject, public vktest::QtCampusFixture {
+    Q_OBJECT
+    ViewLaunchers m_launchers;
+    std::unique_ptr<TestView> m_view;
+
+    long Query(const std::string& sql) { return vktest::QueryLong(m_db, sql); }
+    // The row of a node's list that shows this text (folder rows first).
+    int RowOf(CExplorerNode* node, const QString& text) {
+        for (int i = 0; i < node->ChildCount(); ++i)
+            if (node->Child(i)->Text() == text) return i;
+        const int entry = node->FindEntry(text);
+        return entry < 0 ? -1 : node->ChildCount() + entry;
+    }
+    void Show(const char* node) {
+        CExplorerNode* n = m_view->FindNode(node);
+        QVERIFY(n);
+        m_view->Explorer()->SetCurrentNode(n);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase() { StartDatabase("QbServer"); }
+    void init() {
+        FillTinyCampus();
+        ResetServerState();
+        g_strProgramFolder = ToC(QString::fromStdString(m_folder->Path().string()));
+        g_strCurrentUser = "admin";
+        CDesktopUsers users;
+        QVERIFY(users.Select("", "|s|user_name|e| = 'admin'", "") > 0);
+        CQBDesktopUserOptions rights;
+        QVERIFY(rights.GetQBDesktopUserOptionByDesktopUserID(users.GetAt(0)->GetID(), "", "") > 0);
+        g_CurrentRights = *rights.GetAt(0);
+        m_notices.Clear();
+        m_launchers.calls.clear();
+        m_launchers.panes.clear();
+        m_view = std::make_unique<TestView>();
+        m_view->SetLaunchers(&m_launchers);
+        m_view->SetOpenFramesInBrowser(false);
+        m_view->resize(960, 600);
+        m_view->show();
+        m_view->OnInitialUpdate();
+    }
+    void cleanup() {
+        m_view.reset();
+        ResetServerState();
+    }
+    void cleanupTestCase() { StopDatabase(); }
+
+    void activationAndEditOpenTheirDialogWithTheIds() {
+        CExplorerCtrl* ex = m_view->Explorer();
+        const long sport = Query("SELECT MIN(id) FROM qb_sports");
+        const long term = Query("SELECT term_id FROM qb_sports WHERE id = " + std::to_string(sport));
+        CExplorerNode* termNode = ex->FindNode(QString::number(term), m_view->FindNode(N::Terms));
+        QVERIFY(termNode);
+        ex->SetCurrentNode(termNode);
+        QCoreApplication::processEvents();
+        // The add row first, then the sports by name.
+        QCOMPARE(termNode->EntryText(0), QString("<Add Sport>"));
+        ex->OpenRow(0);
+        CListEntry entry;
+        for (int i = 0; i < termNode->EntryCount(); ++i)
+            if (m_view->ListModel(termNode)->Entry(i).id == sport) entry = m_view->ListModel(termNode)->Entry(i);
+        const int row = RowOf(termNode, ToQ(entry.text));
+        ex->OpenRow(row);
+        ex->SelectRow(row);
+        QVERIFY(ex->IsButtonEnabled(kServerEditButton));
+        ex->PressButton(kServerEditButton);
+        const QString edit = QString("sport 1 %1 %2").arg(term).arg(sport);
+        QCOMPARE(m_launchers.calls, QStringList({QString("sport 0 %1 -1").arg(term), edit, edit}));
+        vktest::SaveScreenshot(m_view.get(), "server_view_term");
+
+        // The logged-in user's own row: the restart notice.
+        m_launchers.calls.clear();
+        Show(N::UserList);
+        CExplorerNode* users = m_view->FindNode(N::UserList);
+        QCOMPARE(users->EntryText(0), QString(" <Add User>"));
+        ex->OpenRow(RowOf(users, "admin"));
+        QCOMPARE(m_launchers.calls.size(), 1);
+        QVERIFY(m_launchers.calls[0].startsWith("user 1 "));
+        QCOMPARE(ToQ(m_notices.LastText()), QString("Any changes will not show until you restart."));
+        vktest::SaveScreenshot(m_view.get(), "server_view_users");
+
+        m_launchers.calls.clear();
+        Show(N::Controls);
+        ex->OpenRow(0);
+        QCOMPARE(m_launchers.calls, QStringList({"control 0 -1"}));
+        vktest::SaveScreenshot(m_view.get(), "server_view_controls");
+        Show(N::Facilities);
+        vktest::SaveScreenshot(m_view.get(), "server_view_facilities");
+        Show(N::Root);
+        vktest::SaveScreenshot(m_view.get(), "server_view_root");
+    }
+
+    void panesHangOnTheirNodesAndOnlyWhereTheNodeIsBuilt() {
+        // The administrator has every node: seven panes asked for, each once.
+        QCOMPARE(int(m_launchers.panes.size()), 7);
+        QVERIFY(m_view->Pane(N::Security));
+        QCOMPARE(m_view->FindNode(N::Security)->Pane(), m_view->Pane(N::Security));
+        // A pane not built yet leaves its node without one.
+        QVERIFY(!m_view->FindNode(N::GameSummary)->Pane());
+        CExplorerNode* colors = m_view->FindNode(N::ColorScheme);
+        QVERIFY(colors->PreviewAddress().endsWith("/previews/preview.html"));
+        // Shown, the page is read again when the pane wrote it.
+        Show(N::ColorScheme);
+        const int loads = colors->LoadCount();
+        m_view->OnColorSchemePreview();
+        QCOMPARE(colors->LoadCount(), loads + 1);
+        vktest::SaveScreenshot(m_view.get(), "server_view_color_scheme");
+
+        // Without web settings and maintenance those panes are never made.
+        CQBDesktopUserOption rights;
+        g_CurrentRights = rights;
+        m_launchers.panes.clear();
+        TestView view;
+        view.SetLaunchers(&m_launchers);
+        view.resize(960, 600);
+        view.show();
+        view.OnInitialUpdate();
+        QCOMPARE(m_launchers.panes, (std::vector<EServerPane>{EServerPane::CaptainList, EServerPane::GameReport}));
+        QVERIFY(!view.FindNode(N::Terms));
+        QCOMPARE(view.OutlookBar()->GroupCount(), 2);
+        QCoreApplication::processEvents();
+        vktest::SaveScreenshot(&view, "server_view_no_rights");
+    }
+
+    // A new installation has no previews: the first showing of the frame
+    // setup writes the frame set before it is opened.
+    void theFramePreviewIsWrittenBeforeItIsFirstShown() {
+        namespace fs = std::filesystem;
+        const fs::path previews = m_folder->Path() / "previews";
+        fs::remove_all(previews);
+        g_WebSettings.message = "Welcome & play";
+        Show(N::FrameSetup);
+        for (const char* page : {"leagues.html", "banner.html", "content.html", "qbhome.html"})
+            QVERIFY2(fs::exists(previews / page), page);
+        std::ifstream home(previews / "qbhome.html");
+        const std::string text((std::istreambuf_iterator<char>(home)), std::istreambuf_iterator<char>());
+        QVERIFY(text.find("Welcome &amp; play") != std::string::npos);
+    }
+
+    void aTermIsAddedRenamedAndDeletedThroughTheInputDialog() {
+        CExplorerCtrl* ex = m_view->Explorer();
+        QSignalSpy changed(m_view.get(), &CQbServerFormView::termsChanged);
+        Show(N::Terms);
+        CExplorerNode* terms = m_view->FindNode(N::Terms);
+        int maxLength = 0;
+        vktest::WhenShown<CInputDlg>([&](CInputDlg* dlg) {
+            maxLength = dlg->ValueEdit()->maxLength();
+            QTest::keyClicks(dlg->ValueEdit(), "Winter 2031");
+            dlg->accept();
+        });
+        ex->OpenRow(RowOf(terms, "<Add Term>"));
+        QCOMPARE(Query("SELECT COUNT(*) FROM terms WHERE term_name = 'Winter 2031'"), 1L);
+        // The name takes no more than its column holds.
+        QCOMPARE(maxLength, 100);
+        QVERIFY(RowOf(terms, "Winter 2031") >= 0);
+        QCOMPARE(changed.count(), 1);
+
+        ex->SelectRow(RowOf(terms, "Winter 2031"));
+        QString shown;
+        vktest::WhenShown<CInputDlg>([&](CInputDlg* dlg) {
+            shown = dlg->ValueEdit()->text();
+            dlg->ValueEdit()->selectAll();
+            QTest::keyClicks(dlg->ValueEdit(), "Spring 2032");
+            dlg->accept();
+        });
+        ex->PressButton(kServerEditButton);
+        // The dialog offers the term's name for editing.
+        QCOMPARE(shown, QString("Winter 2031"));
+        QCOMPARE(Query("SELECT COUNT(*) FROM terms WHERE term_name = 'Spring 2032'"), 1L);
+        QVERIFY(RowOf(terms, "Spring 2032") >= 0);
+        QCOMPARE(changed.count(), 2);
+
+        ex->SelectRow(RowOf(terms, "Spring 2032"));
+        m_notices.QueueAnswer(IDYES);
+        ex->PressButton(kServerDeleteButton);
+        QCOMPARE(ToQ(m_notices.LastText()), QString("Are you sure you want to delete 'Spring 2032'."));
+        QCOMPARE(Query("SELECT COUNT(*) FROM terms WHERE term_name = 'Spring 2032'"), 0L);
+        QCOMPARE(RowOf(terms, "Spring 2032"), -1);
+        QCOMPARE(changed.count(), 3);
+    }
+
+    void aQuotedTemplateNameReachesTheImportAsOneArgument() {
+        namespace fs = std::filesystem;
+        const fs::path folder = m_folder->Path();
+        const fs::path out = folder / "args.txt";
+        fs::remove(out);
+        {
+            std::ofstream script(folder / "VkImpExp");
+            script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out.string() << ".tmp'\nmv '"
+                   << out.string() << ".tmp' '" << out.string() << "'\n";
+        }
+        fs::permissions(folder / "VkImpExp", fs::perms::owner_all);
+
+        CDataTemplate t;
+        t.SetDataTemplateName("Fall \"A\" list");
+        t.SetDataTemplateType("Member");
+        t.SetCreatedBy("Q");
+        CDataTemplates templates;
+        QVERIFY2(templates.Add(&t) > 0, templates.GetLastError().GetString());
+        m_view->FillTemplateList();
+        Show(N::Templates);
+        CExplorerNode* node = m_view->FindNode(N::Templates);
+        m_view->command = CQbServerFormView::RunTemplate;
+        m_view->file = "/tmp/new members.txt";
+        m_notices.QueueAnswer(IDYES);
+        m_view->Explorer()->RightClickRow(RowOf(node, "Fall \"A\" list"));
+        QVERIFY(m_view->runEnabled);
+        QCOMPARE(ToQ(m_notices.LastText()),
+                 QString("Importing members from '/tmp/new members.txt' using the import template 'Fall \"A\" list'"));
+        QTRY_VERIFY_WITH_TIMEOUT(fs::exists(out), 10000);
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        QCOMPARE(QString::fromStdString(text.str()), QString("-i\nFall \"A\" list\n-f\n/tmp/new members.txt\n"));
+        vktest::SaveScreenshot(m_view.get(), "server_view_templates");
+    }
+};
+
+VK_QTEST_REGISTER(CServerFormViewTest);
+
+}  // namespace
+
+#include "ServerFormViewTest.moc"

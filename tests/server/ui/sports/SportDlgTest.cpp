@@ -1,0 +1,450 @@
+// The sport dialog, the sub-heading list and the game sheet / score card
+// chooser as a user drives them, on the tiny sample campus (SQLite): a new
+// sport added with its model's headings, sub-headings and sorts and read
+// back; an edit that switches statistics off after the question; the
+// pick-one list's pieces; the chooser's "<none>"; a screenshot of each.
+#include <QtTest/QtTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+#include <variant>
+#include <vector>
+
+#include "uikit/BalloonTip.h"
+#include "util/DailySection.h"
+#include "server/ui/sports/ListSelectDlg.h"
+#include "tests/common/FailedReads.h"
+#include "platform/Notice.h"
+#include "data/QBColumnHeaders.h"
+#include "data/QBExcelControls.h"
+#include "data/QBSports.h"
+#include "tests/common/QtTestRegistry.h"
+#include "server/ui/sports/SelectControlsDlg.h"
+#include "tests/server/ui/sports/ServerCampusFixture.h"
+#include "server/core/sports/ServerIniFile.h"
+#include "server/ui/shell/ServerLaunchers.h"
+#include "server/ui/sports/SportDlg.h"
+#include "data/SportStatistics.h"
+#include "desktop/ui/VkUQtText.h"
+
+namespace {
+
+// The statistics maintenance as the dialog opens it: recorded, and naming
+// the table it would have made.
+class StatisticsLauncher : public CServerLaunchers {
+public:
+    void StatisticsDialog(long sportID, CString& statisticsTable, const CString& sportModel) override {
+        ++calls;
+        lastSport = sportID;
+        lastModel = sportModel;
+        statisticsTable = StatisticsTableName(sportID);
+    }
+    int calls = 0;
+    long lastSport = -1;
+    CString lastModel;
+};
+
+QStringList Texts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+}
+QStringList Texts(const CStringArray& items) {
+    QStringList texts;
+    for (const CString& item : items) texts << ToQ(item);
+    return texts;
+}
+
+QString ValueText(long v) { return QString::number(v); }
+QString ValueText(int v) { return QString::number(v); }
+QString ValueText(bool v) { return v ? "1" : "0"; }
+QString ValueText(double v) { return QString::number(v, 'g', 17); }
+QString ValueText(const CString& v) { return ToQ(v); }
+QString ValueText(const COleDateTime& v) { return ToQ(v.Format()); }
+
+// Every column of a sport as "name=value", but the two stamps that a save
+// writes.
+QStringList SportColumns(const CQBSport& row) {
+    QStringList texts;
+    for (const auto& column : CQBSport::Columns()) {
+        const QString name = column.name;
+        if (name == "last_accessed" || name == "last_web_creation") continue;
+        std::visit([&](auto member) { texts << name + "=" + ValueText(row.*member); }, column.member);
+    }
+    return texts;
+}
+
+CStringArray Headings(CDatabase& db, long sportID) {
+    CQBColumnHeaders headers(&db);
+    CStringArray headings;
+    for (int i = 0, n = headers.GetQBColumnHeadersByQBSportID(sportID, "", ""); i < n; ++i)
+        headings.Add(headers.GetAt(i)->GetHeaderName());
+    return headings;
+}
+
+} // namespace
+
+class SportDlgTest : public QObject, public vktest::ServerCampusFixture {
+    Q_OBJECT
+
+    template <class T>
+    T* Child(QWidget* dlg, const char* name) {
+        T* w = dlg->findChild<T*>(name);
+        if (!w) qFatal("no control %s", name);
+        return w;
+    }
+    static void Shot(QWidget* window, const char* name) { QVERIFY2(vktest::SaveScreenshot(window, name), name); }
+    // Picks the sub-heading in the list that the dialog opens.
+    static void PickSubHeading(const QString& text) {
+        vktest::WhenShown<CListSelectDlg>([text](CListSelectDlg* list) {
+            const auto found = list->List()->findItems(text, Qt::MatchExactly);
+            if (!found.isEmpty()) list->List()->setCurrentItem(found.first());
+            list->accept();
+        });
+    }
+    static void ChooseAvailable(QWidget* dlg, QListWidget* available, const QString& heading) {
+        const auto found = available->findItems(heading, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(heading));
+        available->setCurrentItem(found.first());
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonChoose"), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() { StartCampus(); }
+    void init() { FillCampus(); }
+    void cleanupTestCase() { StopCampus(); }
+
+    void aSportIsAddedWithItsHeadingsAndSorts() {
+        StatisticsLauncher launcher;
+        CSportDlg dlg(&launcher);
+        dlg.m_nEditMode = 0;
+        dlg.m_lTermID = m_lTermID;
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QCOMPARE(dlg.windowTitle(), QString("Sport Dialog"));
+        auto* model = Child<QComboBox>(&dlg, "comboSportModel");
+        auto* selected = Child<QListWidget>(&dlg, "listSelected");
+        auto* available = Child<QListWidget>(&dlg, "listAvailable");
+        QCOMPARE(model->currentIndex(), -1);
+        QVERIFY(model->findText("Basketball") >= 0);
+        QVERIFY(!selected->isEnabled());
+        QVERIFY(!Child<QCheckBox>(&dlg, "checkParticipants")->isEnabled());
+        QVERIFY(Child<QCheckBox>(&dlg, "checkStatTopLink")->isChecked());
+        Shot(&dlg, "SportDlg_new");
+
+        // The statistics cannot be kept before the sport exists.
+        QTest::mouseClick(Child<QPushButton>(&dlg, "buttonStatistics"), Qt::LeftButton);  // disabled: nothing
+        QCOMPARE(m_notices.Count(), size_t(0));
+
+        QTest::keyClicks(Child<QLineEdit>(&dlg, "editSportName"), "Hoops");
+        model->setCurrentIndex(model->findText("Basketball"));
+        const CServerIniFile ini;
+        QCOMPARE(Texts(selected), Texts(ini.GetDefaultHeadings("Basketball")));
+        QVERIFY(Child<QRadioButton>(&dlg, "radioHeadToHead")->isChecked());
+        QVERIFY(available->findItems("Blank", Qt::MatchExactly).size() == 1);
+        QVERIFY(available->findItems("Wins", Qt::MatchExactly).isEmpty());
+        // "Ranking" is among the defaults: the web switch is on.
+        QVERIFY(Child<QCheckBox>(&dlg, "checkPrintRankings")->isChecked());
+        QVERIFY(!Child<QCheckBox>(&dlg, "checkShowRankings")->isChecked());
+        QCOMPARE(Child<QComboBox>(&dlg, "comboSort1")->currentIndex(), -1);
+        // No sort heading is chosen, so no direction can be.
+        QVERIFY(!Child<QRadioButton>(&dlg, "radioDescending1")->isEnabled());
+        // Restore Default Headers also chooses the model's default sorts.
+        QTest::mouseClick(Child<QPushButton>(&dlg, "buttonRestoreDefaults"), Qt::LeftButton);
+        QCOMPARE(Texts(selected), Texts(ini.GetDefaultHeadings("Basketball")));
+        const char* sortBoxes[] = {"comboSort1", "comboSort2", "comboSort3"};
+        const char* descending[] = {"radioDescending1", "radioDescending2", "radioDescending3"};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(Child<QComboBox>(&dlg, sortBoxes[i])->currentText(),
+                     QString(CSportHeadingLists::kDefaultSorts[i]));
+            QVERIFY(Child<QRadioButton>(&dlg, descending[i])->isChecked());
+        }
+
+        // A heading with sub-headings, twice: the second is refused.
+        PickSubHeading("Goals For");
+        ChooseAvailable(&dlg, available, "Offense");
+        QCOMPARE(selected->item(selected->count() - 1)->text(), QString("Offense:Goals For"));
+        PickSubHeading("Goals For");
+        ChooseAvailable(&dlg, available, "Offense");
+        CBalloonTip* tip = CBalloonTip::Current();
+        QVERIFY(tip);
+        QCOMPARE(tip->Title(), QString("Heading already seleceted."));
+        tip->close();
+        QCOMPARE(selected->findItems("Offense:Goals For", Qt::MatchExactly).size(), 1);
+        // "Blank" twice; removing one leaves "Blank" available once.
+        ChooseAvailable(&dlg, available, "Blank");
+        ChooseAvailable(&dlg, available, "Blank");
+        QCOMPARE(selected->findItems("Blank", Qt::MatchExactly).size(), 2);
+        selected->setCurrentRow(selected->count() - 1);
+        QTest::mouseClick(Child<QPushButton>(&dlg, "buttonRemove"), Qt::LeftButton);
+        QCOMPARE(selected->findItems("Blank", Qt::MatchExactly).size(), 1);
+        QCOMPARE(available->findItems("Blank", Qt::MatchExactly).size(), 1);
+        // The new heading one place up.
+        selected->setCurrentRow(selected->count() - 2);
+        QTest::mouseClick(Child<QPushButton>(&dlg, "buttonUp"), Qt::LeftButton);
+        QCOMPARE(selected->currentRow(), selected->count() - 3);
+
+        // Sorts: the box offers the chosen headings, none chosen after the
+        // list changed.
+        auto* sort1 = Child<QComboBox>(&dlg, "comboSort1");
+        QCOMPARE(sort1->count(), selected->count());
+        QCOMPARE(sort1->currentIndex(), -1);
+        auto* descending1 = Child<QRadioButton>(&dlg, "radioDescending1");
+        sort1->setCurrentIndex(sort1->findText("Wins"));
+        QVERIFY(descending1->isEnabled());
+        descending1->click();
+        Child<QCheckBox>(&dlg, "checkSportsmanship")->click();
+        QCOMPARE(Child<QLineEdit>(&dlg, "editMinimumSportsmanship")->text(), QString("2.5"));
+        Child<QCheckBox>(&dlg, "checkParticipants")->click();
+        Child<QCheckBox>(&dlg, "checkStatistics")->click();
+        QCOMPARE(m_notices.LastText(), CString("Statistics can be added only after saving the new sport."));
+        QCOMPARE(launcher.calls, 0);
+        Shot(&dlg, "SportDlg_headings");
+
+        auto* hours = Child<QLineEdit>(&dlg, "editDefaultHour");
+        hours->selectAll();
+        QTest::keyClicks(hours, "1");
+        m_notices.Clear();
+        QTest::mouseClick(Child<QPushButton>(&dlg, "buttonOK"), Qt::LeftButton);
+        QVERIFY2(dlg.result() == QDialog::Accepted,
+                 qPrintable(CBalloonTip::Current() ? CBalloonTip::Current()->Text() : QString()));
+        QVERIFY(dlg.m_lSportID > 0);
+        // Statistics on: their maintenance ran with the new sport, whose row
+        // then names the table.
+        QCOMPARE(launcher.calls, 1);
+        QCOMPARE(launcher.lastSport, dlg.m_lSportID);
+        QCOMPARE(launcher.lastModel, CString("Basketball"));
+        // The generator is not in the test's folder: its failed start is
+        // reported, the sport handed over all the same.
+        QVERIFY(m_notices.LastText().Find("Error: ShellExecute Falied") == 0);
+        QCOMPARE(CDailySection().GetSportID(), CString::Sprintf("%ld", dlg.m_lSportID));
+
+        CQBSports sports(&m_db);
+        QCOMPARE(sports.GetQBSportByID(dlg.m_lSportID, "", ""), 1);
+        const CQBSport* row = sports.GetAt(0);
+        QCOMPARE(row->GetSportName(), CString("Hoops"));
+        QCOMPARE(row->GetSportModel(), CString("Basketball"));
+        QCOMPARE(row->GetTermID(), m_lTermID);
+        QCOMPARE(row->GetScoringModel(), 0);
+        QCOMPARE(row->GetMinimumSportsmanship(), 2.5);
+        QCOMPARE(row->GetSortHeading1(), CString("Wins"));
+        QCOMPARE(row->GetSorting1(), 1);
+        // No second heading; its direction stays the model's default.
+        QCOMPARE(row->GetSortHeading2(), CString());
+        QCOMPARE(row->GetSorting2(), 1);
+        QVERIFY(row->GetStatistics());
+        QCOMPARE(row->GetStatisticsTable(), StatisticsTableName(dlg.m_lSportID));
+        QVERIFY(row->GetPrintRankings());
+        QVERIFY(!row->GetShowRankings());
+        CQBColumnHeaders headers(&m_db);
+        CStringArray stored;
+        for (int i = 0, n = headers.GetQBColumnHeadersByQBSportID(dlg.m_lSportID, "", ""); i < n; ++i)
+            stored.Add(headers.GetAt(i)->GetHeaderName());
+        QCOMPARE(Texts(stored), Texts(selected));
+    }
+
+    // Opening a sport and pressing OK changes none of its columns and
+    // headings: every sample sport, and one whose second sort heading is no
+    // longer among its headings.
+    void aSportSavedUntouchedStaysAsItWas() {
+        m_db.ExecuteSQL(CString::Sprintf(
+            "UPDATE qb_sports SET sort_heading_2 = 'Goals For', sorting_2 = 0 WHERE id = %ld", m_lSportID));
+        CQBSports sports(&m_db);
+        const int n = sports.Select("", "", "|s|id|e|");
+        QVERIFY(n > 1);
+        std::vector<CQBSport> before;
+        for (int i = 0; i < n; ++i) before.push_back(*sports.GetAt(i));
+        for (const CQBSport& sport : before) {
+            const CStringArray headings = Headings(m_db, sport.GetID());
+            CSportDlg dlg;
+            dlg.m_nEditMode = 1;
+            dlg.m_lTermID = sport.GetTermID();
+            dlg.m_lSportID = sport.GetID();
+            QVERIFY(dlg.OnInitDialog());
+            dlg.show();
+            if (sport.GetID() == m_lSportID) {
+                QCOMPARE(Child<QComboBox>(&dlg, "comboSort1")->currentText(), QString("Points"));
+                QCOMPARE(Child<QComboBox>(&dlg, "comboSort2")->currentText(), QString("Goals For"));
+                Shot(&dlg, "SportDlg_untouched");
+            }
+            QTest::mouseClick(Child<QPushButton>(&dlg, "buttonOK"), Qt::LeftButton);
+            QVERIFY2(dlg.result() == QDialog::Accepted, qPrintable(ToQ(sport.GetSportName())));
+            QCOMPARE(m_notices.Count(), size_t(0));
+            QCOMPARE(sports.GetQBSportByID(sport.GetID(), "", ""), 1);
+            QCOMPARE(SportColumns(*sports.GetAt(0)), SportColumns(sport));
+            QCOMPARE(Texts(Headings(m_db, sport.GetID())), Texts(headings));
+        }
+    }
+
+    void aRefusedSportShowsTheBalloonAndSavesNothing() {
+        CSportDlg dlg;
+        dlg.m_lTermID = m_lTermID;
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        // The name takes no more than its column holds.
+        auto* sportName = Child<QLineEdit>(&dlg, "editSportName");
+        QTest::keyClicks(sportName, QString(101, 'n'));
+        QCOMPARE(sportName->text().size(), 100);
+        sportName->clear();
+        // No name and no model.
+        const long before = vktest::QueryLong(m_db, "SELECT COUNT(*) FROM qb_sports");
+        QTest::mouseClick(Child<QPushButton>(&dlg, "buttonOK"), Qt::LeftButton);
+        QVERIFY(dlg.isVisible());
+        CBalloonTip* tip = CBalloonTip::Current();
+        QVERIFY(tip);
+        QCOMPARE(tip->Title(), QString("Validation Errors"));
+        QVERIFY(tip->Text().contains("Enter a sport name."));
+        QVERIFY(tip->Text().contains("Select a sport model."));
+        auto* name = Child<QLineEdit>(&dlg, "editSportName");
+        QCOMPARE(tip->Anchor(), name->mapToGlobal(name->rect().center()));
+        tip->close();
+        QCOMPARE(vktest::QueryLong(m_db, "SELECT COUNT(*) FROM qb_sports"), before);
+    }
+
+    void anEditSwitchesStatisticsOffAfterTheQuestion() {
+        CQBSports sports(&m_db);
+        QCOMPARE(sports.GetQBSportByID(m_lSportID, "", ""), 1);
+        const CString table = sports.GetAt(0)->GetStatisticsTable();
+        QVERIFY(!table.IsEmpty());
+
+        CSportDlg dlg;
+        dlg.m_nEditMode = 1;
+        dlg.m_lTermID = m_lTermID;
+        dlg.m_lSportID = m_lSportID;
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        // The sample sport's model is offered: it cannot change.
+        auto* model = Child<QComboBox>(&dlg, "comboSportModel");
+        QCOMPARE(model->currentText(), ToQ(sports.GetAt(0)->GetSportModel()));
+        QVERIFY(!model->isEnabled());
+        QCOMPARE(Child<QLineEdit>(&dlg, "editSportName")->text(), ToQ(sports.GetAt(0)->GetSportName()));
+        auto* statistics = Child<QCheckBox>(&dlg, "checkStatistics");
+        QVERIFY(statistics->isChecked());
+        QCOMPARE(dlg.m_strStatisticsTable, table);
+        Shot(&dlg, "SportDlg_edit");
+
+        statistics->click();
+        m_notices.QueueAnswer(IDYES);
+        QTest::mouseClick(Child<QPushButton>(&dlg, "buttonOK"), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(m_notices.Count() >= 1);
+        QVERIFY(m_notices.Notices().front().text.Find("Are you sure you want to remove these statistics?") >= 0);
+        QCOMPARE(sports.GetQBSportByID(m_lSportID, "", ""), 1);
+        QVERIFY(!sports.GetAt(0)->GetStatistics());
+        QVERIFY(sports.GetAt(0)->GetStatisticsTable().IsEmpty());
+        QVERIFY(!CSportStatistics(table, &m_db).TableExists());
+
+        // A sport that is gone does not open.
+        CSportDlg gone;
+        gone.m_nEditMode = 1;
+        gone.m_lSportID = m_lSportID + 1000;
+        QVERIFY(!gone.OnInitDialog());
+        QCOMPARE(m_notices.LastText(), CString("Sport no longer exists."));
+    }
+
+    void theSubHeadingListSplitsItsChoices() {
+        const struct {
+            const char* prompt;
+            const char* list;
+            QStringList shown;
+        } cases[] = {
+            {"Select a Sub-Heading -", "B,A,C", {"A", "B", "C"}},
+            {"Select a Sub-Heading -", "A,", {"A"}},
+            {"Select a Sub-Heading -", "", {}},
+            {"Select a Sub-Heading -", ",A", {"", "A"}},
+            {"Select a Heading -", "B,A", {}},
+        };
+        for (const auto& c : cases) {
+            CListSelectDlg dlg;
+            dlg.m_strPrompt = c.prompt;
+            dlg.m_strList = c.list;
+            dlg.OnInitDialog();
+            QCOMPARE(Texts(dlg.List()), c.shown);
+            QCOMPARE(dlg.windowTitle(), QString("Dialog"));
+        }
+        // A double click on a choice ends with it.
+        CListSelectDlg dlg;
+        dlg.m_strPrompt = CListSelectDlg::kSubHeadingPrompt;
+        dlg.m_strList = "Runs For,Goals For,Points";
+        dlg.OnInitDialog();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        Shot(&dlg, "ListSelectDlg");
+        QListWidgetItem* item = dlg.List()->findItems("Points", Qt::MatchExactly).first();
+        dlg.List()->setCurrentItem(item);
+        const QRect rect = dlg.List()->visualItemRect(item);
+        QTest::mouseClick(dlg.List()->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(dlg.List()->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.m_strSelection, CString("Points"));
+    }
+
+    void theChooserOffersTheControlsAndNone() {
+        CQBExcelControls controls(&m_db);
+        QVERIFY(controls.GetGameSheets("id, control_name") > 0);
+        const CQBExcelControl sheet = *controls.GetAt(0);
+        {
+            CSelectControlsDlg dlg;
+            dlg.m_nGameSheetID = sheet.GetID();
+            dlg.m_nScoreCardID = 999999;
+            dlg.OnInitDialog();
+            dlg.show();
+            QCOMPARE(dlg.windowTitle(), QString("Select Games Sheet / Score Card"));
+            QCOMPARE(dlg.GameSheetList()->currentText(), ToQ(sheet.GetControlName()));
+            // An id that names no control shows "<none>".
+            QCOMPARE(dlg.ScoreCardList()->currentText(), QString("<none>"));
+            Shot(&dlg, "SelectControlsDlg");
+            dlg.GameSheetList()->setCurrentIndex(dlg.GameSheetList()->findText("<none>"));
+            QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            QCOMPARE(dlg.m_nGameSheetID, 0L);
+            QCOMPARE(dlg.m_nScoreCardID, 0L);
+        }
+        // Without controls both lists hold "<none>" alone.
+        m_db.ExecuteSQL("DELETE FROM qb_excel_controls");
+        CSelectControlsDlg dlg;
+        dlg.OnInitDialog();
+        QCOMPARE(dlg.GameSheetList()->count(), 1);
+        QCOMPARE(dlg.ScoreCardList()->currentText(), QString("<none>"));
+        dlg.accept();
+        QCOMPARE(dlg.m_nGameSheetID, 0L);
+        QCOMPARE(dlg.m_nScoreCardID, 0L);
+    }
+
+    // Controls that cannot be read (the database out of reach, their table
+    // gone) are told with the database's own text, and the chooser ends at
+    // once: the sport keeps the controls it has.
+    void theChooserTellsOfControlsThatCannotBeRead() {
+        struct Restore {
+            SportDlgTest* test;
+            ~Restore() { vktest::ResetDatabase(test->m_db, test->m_engine.kind); }
+        } restore{this};
+        auto choose = [&](const std::string& text) {
+            m_notices.Clear();
+            CSelectControlsDlg dlg;
+            dlg.m_nGameSheetID = 7;
+            dlg.m_nScoreCardID = 8;
+            // A chooser that opens all the same is cancelled.
+            vktest::WhenShown<CSelectControlsDlg>([](CSelectControlsDlg* shown) { shown->reject(); });
+            QCOMPARE(dlg.exec(), int(QDialog::Rejected));
+            QCOMPARE(dlg.m_nGameSheetID, 7L);
+            QCOMPARE(dlg.m_nScoreCardID, 8L);
+            QVERIFY2(vktest::ReportedWith(m_notices, "The game sheets and score cards could not be read: ", text),
+                     m_notices.LastText().GetString());
+        };
+        {
+            const std::string unreachable = vktest::UnreachableDataSource::Text();
+            vktest::UnreachableDataSource nowhere;
+            choose(unreachable);
+        }
+        m_db.ExecuteSQL("DROP TABLE qb_excel_controls");
+        choose(vktest::DatabaseText([&] { m_db.ExecuteSQL("SELECT * FROM qb_excel_controls"); }));
+    }
+};
+
+VK_QTEST_REGISTER(SportDlgTest);
+
+#include "SportDlgTest.moc"
