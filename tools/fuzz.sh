@@ -52,7 +52,7 @@ member_file)
   seed delimited-1252 '\003'"1,M\374ller,\"a\"\"b\"\n2,\200\n"
   ;;
 ini)
-  SOURCES="$ROOT/platform/fuzz/IniFileFuzz.cpp $ROOT/platform/Profile.cpp"
+  SOURCES="$ROOT/platform/fuzz/IniFileFuzz.cpp $ROOT/platform/Profile.cpp $ROOT/platform/FileReplacement.cpp"
   MAX_LEN=2048
   seed vkdb '[database]\r\ndsn=Quorbell\r\ndriver=SQLite\r\nmember_id_salt = "abc"\r\n'
   seed sections '; comment\n[Daily]\nSport_ID=12\n\n[ daily ]\nFinished=Yes\n[Other\nkey = value \nnoequals\n'
