@@ -191,7 +191,11 @@ private slots:
                  what.comments = "A game to watch.";
                  QVERIFY(CGameOfTheDayReport::Print(run, what) == CGameOfTheDayReport::Result::Printed);
              },
-             {{homeName, ""}, {awayName, ""}, {colorName, ""}}},
+             // The match line above the standings, wrapped on the page.
+             {{leagueName + " " + g_strSportName.str() + " - " + awayName + " vs. " + homeName, ""},
+              {homeName, ""},
+              {awayName, ""},
+              {colorName, ""}}},
             {"game-sheets", [&](CReportRun& run) { CGameSheetReport::Print(run, {sheetGame}, false); },
              {{homeName, ""}, {awayName, ""}}},
             {"score-cards", [&](CReportRun& run) { CGameSheetReport::Print(run, {sheetGame}, true); },
