@@ -1937,6 +1937,59 @@ BOOL CExcelHelper::SaveAs(CString strPath)
     });
 }
 
+BOOL CExcelHelper::ReadSheetTexts(std::vector<SheetTexts>& sheets)
+{
+    sheets.clear();
+    return Guard("Cannot read the workbook", [&] {
+        Impl& d = *m_impl;
+        if (!d.workbook.is())
+            throw HelperError("no workbook is open");
+        d.Flush();
+        const sal_Int32 count = d.Worksheets()->getCount();
+        ++d.trips;
+        for (sal_Int32 i = 0; i < count; ++i) {
+            Reference<sheet::XSpreadsheet> sheet(d.Worksheets()->getByIndex(i), UNO_QUERY_THROW);
+            SheetTexts texts;
+            texts.name = FromOU(Reference<container::XNamed>(sheet, UNO_QUERY_THROW)->getName()).c_str();
+            // The cells that hold something end the area read.
+            sal_Int32 lastRow = -1, lastColumn = -1;
+            Reference<sheet::XSheetCellRanges> used =
+                Reference<sheet::XCellRangesQuery>(sheet, UNO_QUERY_THROW)
+                    ->queryContentCells(sheet::CellFlags::VALUE | sheet::CellFlags::DATETIME |
+                                        sheet::CellFlags::STRING | sheet::CellFlags::FORMULA);
+            d.trips += 4;
+            if (used.is())
+                for (const table::CellRangeAddress& a : used->getRangeAddresses()) {
+                    lastRow = std::max(lastRow, a.EndRow);
+                    lastColumn = std::max(lastColumn, a.EndColumn);
+                }
+            if (lastRow >= 0) {
+                Reference<table::XCellRange> cells(sheet, UNO_QUERY_THROW);
+                const Sequence<Sequence<Any>> data =
+                    Reference<sheet::XCellRangeData>(cells->getCellRangeByPosition(0, 0, lastColumn, lastRow),
+                                                     UNO_QUERY_THROW)
+                        ->getDataArray();
+                d.trips += 3;
+                for (const Sequence<Any>& row : data) {
+                    std::vector<CString> line;
+                    for (const Any& value : row) {
+                        OUString text;
+                        double number = 0;
+                        if (value >>= text)
+                            line.push_back(FromOU(text).c_str());
+                        else if (value >>= number)
+                            line.push_back(CString::Sprintf("%.15g", number));
+                        else
+                            line.push_back(CString());
+                    }
+                    texts.rows.push_back(std::move(line));
+                }
+            }
+            sheets.push_back(std::move(texts));
+        }
+    });
+}
+
 BOOL CExcelHelper::CloseWorkbook()
 {
     if (!m_bOpen)

@@ -24,6 +24,7 @@
 #include "platform/ExcelWorkbook.h"
 
 #include <memory>
+#include <vector>
 
 class CExcelHelper : public IExcelWorkbook {
 public:
@@ -107,6 +108,15 @@ public:
     // file format follows the extension (.xls, .xlsx, .ods), else the
     // workbook keeps its format.
     BOOL SaveAs(CString strPath) override;
+    // The contents of every sheet of the open workbook, in the workbook's
+    // order: its name, and the rows of its cells from A1 to the last that
+    // holds something, texts as they stand, numbers (formulas' results too)
+    // in plain decimal ("3.5", "2").
+    struct SheetTexts {
+        CString name;
+        std::vector<std::vector<CString>> rows;
+    };
+    BOOL ReadSheetTexts(std::vector<SheetTexts>& sheets);
     // Closes the workbook and ends the spreadsheet program; nothing when not
     // open.
     BOOL Quit() override;

@@ -20,6 +20,9 @@ using namespace xl;
 
 constexpr int kGameTitleColumn = 7;
 constexpr int kTextColumn = 2;
+// The template's columns, in characters, and the size of the match line.
+constexpr double kColumnCharacters = 9;
+constexpr int kMatchSize = 16;
 
 void Text(IExcelWorkbook& book, const CString& value, int nColumn, int nRow, int nHorizontal, int nSize, bool bBold) {
     const CString cell = GetCellName(nColumn, nRow);
@@ -109,8 +112,24 @@ CGameOfTheDayReport::Result CGameOfTheDayReport::Print(CReportRun& run, const CG
     book.SelectSheet(kSheet);
     const CQBGameDescription& d = sheet.description;
     Text(book, what.header, kGameTitleColumn, 1, kCentre, 24, true);
-    Text(book, CString::Sprintf("%s %s - %s vs. %s", d.leagueOrRound, d.sport, d.awayTeam, d.homeTeam), kGameTitleColumn,
-         2, kCentre, 16, false);
+    {
+        // The match, centred in G; one longer than the columns either side
+        // of G hold wraps at its words across the printed width, centred,
+        // its row growing (a merged cell does not grow by itself).
+        const CString match = CString::Sprintf("%s %s - %s vs. %s", d.leagueOrRound, d.sport, d.awayTeam, d.homeTeam);
+        const double middle = TemplateColumns(kColumnCharacters) * (2 * kGameTitleColumn - 1);
+        if (!FitName(match, middle, kMatchSize, kMatchSize).bWrap) {
+            Text(book, match, kGameTitleColumn, 2, kCentre, kMatchSize, false);
+        } else {
+            const int span = StandingsSpan(sheet.columns);
+            const double width = TemplateColumns(kColumnCharacters) * span;
+            const CString from = GetCellName(1, 2), to = GetCellName(span, 2);
+            Text(book, match, 1, 2, kCentre, kMatchSize, false);
+            book.MergeCells(from, to, FALSE);
+            book.SetWrapText(from, to, TRUE);
+            book.SetRowHeight(from, std::min(409.0, WrappedRowHeight(WrappedLines(match, width, kMatchSize), kMatchSize)));
+        }
+    }
     Text(book, CString::Sprintf("%s %s", sheet.game.GetStartTime().Format("%I:%M %p"), sheet.area), kGameTitleColumn, 3,
          kCentre, 16, false);
 

@@ -11,6 +11,11 @@
 #include "platform/ExcelWorkbook.h"
 #include "desktop/core/ReportRun.h"
 #include "data/StatisticFormulas.h"
+#include "client/core/reports/StandingsBlock.h"
+
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +23,20 @@ namespace {
 constexpr int kSheet = 6;
 // The height of the sheet's rows, in points.
 constexpr double kRowHeight = 12.75;
+// The rows of a page: its heading and four blocks of one-line rows (a
+// blank row, the title, the headings and ten rows each).
+constexpr double kPageHeight = (2 + CLeadersReport::kBlocksPerPage * (3 + CLeadersReport::kLeaders)) * kRowHeight;
+// The columns, in characters, and in template columns for fitting names.
+constexpr double kWidthA = 25, kWidthB = 40, kWidthC = 8, kWidthD = 14;
+const double kColumnsA = TemplateColumns(kWidthA);
+const double kColumnsB = TemplateColumns(kWidthB);
+const double kColumnsD = TemplateColumns(kWidthD);
+const double kAllColumns = TemplateColumns(kWidthA) + TemplateColumns(kWidthB) + TemplateColumns(kWidthC) +
+                           TemplateColumns(kWidthD);
+// The size of the sheet's texts, and the least a name shrinks to before it
+// wraps.
+constexpr int kLeaderSize = 10;
+constexpr int kLeastLeaderSize = 8;
 
 CString A(int nRow) { return GetCellName(1, nRow); }
 CString B(int nRow) { return GetCellName(2, nRow); }
@@ -180,76 +199,175 @@ void CLeadersReport::Print(CReportRun& run) {
 
         if (!run.OpenSheet("QBReports.xls", kSheet, "leaders")) return true;
         IExcelWorkbook& book = run.Book();
-        book.SetColumnWidth("A1", 25);
-        book.SetColumnWidth("B1", 40);
-        book.SetColumnWidth("C1", 8);
-        book.SetColumnWidth("D1", 14);
+        book.SetColumnWidth("A1", kWidthA);
+        book.SetColumnWidth("B1", kWidthB);
+        book.SetColumnWidth("C1", kWidthC);
+        book.SetColumnWidth("D1", kWidthD);
 
-        int row = 1, pages = 0, blocks = 0;
-        auto block = [&](const CQBStatistic& statistic, bool bPerGame) {
-            // A blank row, the title, the headings, ten rows.
+        // The rows' heights, from row 1: a row keeps the sheet's height
+        // unless a name wraps in it.
+        std::vector<double> heights(1, 0.0);
+        int row = 1, pages = 0, onPage = 0;
+        double used = 0;  // the height of the current page's rows so far
+        auto height = [&](int r) -> double& {
+            if (static_cast<int>(heights.size()) <= r) heights.resize(static_cast<size_t>(r) + 1, kRowHeight);
+            return heights[static_cast<size_t>(r)];
+        };
+        // A row of its own height; the page's height grows by it.
+        auto next = [&] {
+            used += height(row);
             ++row;
+        };
+        // A title across the sheet, bold: one too long for a line wraps at
+        // its words, its row growing.
+        auto title = [&](const CString& text) {
             book.MergeCells(A(row), D(row), FALSE);
-            book.SetCellText(CString::Sprintf(bPerGame ? "%s/game Leaders" : "%s Leaders", statistic.GetStatName()),
-                             A(row));
-            book.SetFont(A(row), D(row), 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
-            ++row;
+            book.SetCellText(text, A(row));
+            book.SetFont(A(row), D(row), kLeaderSize, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
+            if (FitName(text, kAllColumns, kLeaderSize, kLeaderSize).bWrap) {
+                book.SetWrapText(A(row), D(row), TRUE);
+                height(row) = std::max(kRowHeight, WrappedRowHeight(WrappedLines(text, kAllColumns, kLeaderSize), kLeaderSize));
+            }
+        };
+        auto titleHeight = [&](const CString& text) {
+            return FitName(text, kAllColumns, kLeaderSize, kLeaderSize).bWrap
+                       ? std::max(kRowHeight, WrappedRowHeight(WrappedLines(text, kAllColumns, kLeaderSize), kLeaderSize))
+                       : kRowHeight;
+        };
+        const CString pageTitle =
+            CString::Sprintf("%s Statistical Leaders as of %s", m_strSportName, m_today.Format("%#m/%#d/%Y"));
+        // The page heading, on a page of its own from the second on.
+        auto newPage = [&] {
+            if (pages > 0) book.SetRangeProperty(A(row), D(row), xl::kPageBreak);
+            ++pages;
+            onPage = 0;
+            used = 0;
+            title(pageTitle);
+            book.SetAlignment(A(row), D(row), xl::kCentre, xl::kBottom);
+            next();
+            book.SetCellValue(CString::Sprintf("Page %d", pages), D(row), FALSE);
+            book.SetFont(D(row), D(row), 8, xl::kAutomatic, FALSE, xl::kNoUnderline, "Arial");
+            book.SetAlignment(D(row), D(row), xl::kRight, xl::kBottom);
+        };
+        // The statistic's name heads the values' column, wrapped at its
+        // words when it is longer than the column.
+        auto headingHeight = [&](const CQBStatistic& statistic) {
+            const CString name = statistic.GetStatName();
+            return FitName(name, kColumnsD, kLeaderSize, kLeaderSize).bWrap
+                       ? std::max(kRowHeight, WrappedRowHeight(WrappedLines(name, kColumnsD, kLeaderSize), kLeaderSize))
+                       : kRowHeight;
+        };
+        // A block's title and headings.
+        auto blockHead = [&](const CQBStatistic& statistic, const CString& text) {
+            title(text);
+            next();
             book.SetCellValue("Player Name", A(row), FALSE);
             book.SetCellValue("Team", B(row), FALSE);
             book.SetCellValue("# Games", C(row), FALSE);
             book.SetCellText(statistic.GetStatName(), D(row));
             book.SetAlignment(C(row), D(row), xl::kCentre, xl::kBottom);
-            book.SetFont(A(row), D(row), 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
+            book.SetFont(A(row), D(row), kLeaderSize, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
             book.SetBorder(A(row), D(row), xl::kAutomatic, xl::kContinuous, xl::kThin);
-            ++row;
-            const int first = row;
-            const std::vector<CLeaderLine> lines = Leaders(statistic, bPerGame);
-            const bool threeDecimals = !bPerGame && !lines.empty() && lines.front().formula;
-            book.SetShrinkToFit(A(first), B(first + kLeaders - 1), TRUE);
-            book.SetAlignment(C(first), D(first + kLeaders - 1), xl::kCentre, xl::kBottom);
-            if (!lines.empty())
-                book.SetNumberFormat(D(first), D(first + static_cast<int>(lines.size()) - 1),
-                                     threeDecimals ? "0.000" : "0.00");
-            for (const CLeaderLine& line : lines) {
-                book.SetCellText(line.name, A(row));
-                book.SetCellText(line.team, B(row));
-                book.SetCellValue(CString::Sprintf("%ld", line.games), C(row), FALSE);
-                book.SetCellValue(CString::Sprintf(threeDecimals ? "%0.3f" : "%0.2f", line.value), D(row), FALSE);
-                ++row;
+            if (FitName(statistic.GetStatName(), kColumnsD, kLeaderSize, kLeaderSize).bWrap) book.SetWrapText(D(row), D(row), TRUE);
+            height(row) = headingHeight(statistic);
+            next();
+        };
+        // A leader's name or team: one too long for its column at a size
+        // to read wraps at its words at that size, its row growing.
+        auto lineHeight = [&](const CLeaderLine& line) {
+            double h = kRowHeight;
+            for (const auto& [text, columns] : {std::pair<CString, double>{line.name, kColumnsA},
+                                                std::pair<CString, double>{line.team, kColumnsB}}) {
+                const CNameFit fit = FitName(text, columns, kLeaderSize, kLeastLeaderSize);
+                if (fit.bWrap) h = std::max(h, WrappedRowHeight(WrappedLines(text, columns, fit.nSize), fit.nSize));
             }
-            row = first + kLeaders;
-            ++blocks;
+            return h;
+        };
+        struct Block {
+            const CQBStatistic* statistic;
+            bool perGame;
+            CString title;
+            std::vector<CLeaderLine> lines;
+            double height;  // the blank row, title, headings and ten rows
+        };
+        auto makeBlock = [&](const CQBStatistic& statistic, bool bPerGame) {
+            Block b{&statistic, bPerGame,
+                    CString::Sprintf(bPerGame ? "%s/game Leaders" : "%s Leaders", statistic.GetStatName()),
+                    Leaders(statistic, bPerGame), 0};
+            b.height = kRowHeight + titleHeight(b.title) + headingHeight(statistic);
+            for (int i = 0; i < kLeaders; ++i)
+                b.height += i < static_cast<int>(b.lines.size()) ? lineHeight(b.lines[static_cast<size_t>(i)])
+                                                                 : kRowHeight;
+            return b;
+        };
+        auto block = [&](const Block& b) {
+            // A blank row, the title, the headings, ten rows.
+            next();
+            blockHead(*b.statistic, b.title);
+            const bool threeDecimals = !b.perGame && !b.lines.empty() && b.lines.front().formula;
+            // The formats of the rows from the current one on, the i-th of
+            // the block's ten.
+            auto formats = [&](int i) {
+                const int rest = kLeaders - i, listed = static_cast<int>(b.lines.size()) - i;
+                book.SetShrinkToFit(A(row), B(row + rest - 1), TRUE);
+                book.SetAlignment(C(row), D(row + rest - 1), xl::kCentre, xl::kBottom);
+                if (listed > 0) book.SetNumberFormat(D(row), D(row + listed - 1), threeDecimals ? "0.000" : "0.00");
+            };
+            formats(0);
+            for (int i = 0; i < kLeaders; ++i) {
+                const bool listed = i < static_cast<int>(b.lines.size());
+                const double h = listed ? lineHeight(b.lines[static_cast<size_t>(i)]) : kRowHeight;
+                if (used + h > kPageHeight) {
+                    // A block longer than the rest of a page goes on under
+                    // the heading of the next, its title and headings again.
+                    newPage();
+                    next();
+                    blockHead(*b.statistic, b.title);
+                    formats(i);
+                }
+                if (listed) {
+                    const CLeaderLine& line = b.lines[static_cast<size_t>(i)];
+                    for (const auto& [text, columns, cell] :
+                         {std::tuple<CString, double, CString>{line.name, kColumnsA, A(row)},
+                          std::tuple<CString, double, CString>{line.team, kColumnsB, B(row)}}) {
+                        const CNameFit fit = FitName(text, columns, kLeaderSize, kLeastLeaderSize);
+                        if (fit.bWrap) {
+                            ApplyNameFit(book, cell, cell, fit);
+                            book.SetFont(cell, cell, fit.nSize, xl::kAutomatic, FALSE, xl::kNoUnderline, "Arial");
+                        }
+                        book.SetCellText(text, cell);
+                    }
+                    book.SetCellValue(CString::Sprintf("%ld", line.games), C(row), FALSE);
+                    book.SetCellValue(CString::Sprintf(threeDecimals ? "%0.3f" : "%0.2f", line.value), D(row), FALSE);
+                }
+                height(row) = h;
+                next();
+            }
+            ++onPage;
         };
 
         for (const CQBStatistic* statistic : chosen) {
             // A formula is listed by its total only.
             const CString other = statistic->GetFormula().IsEmpty() ? statistic->GetOther() : CString(kTotal);
-            const bool totals = other == kTotal || other == kBoth;
-            const bool perGame = other == kPerGame || other == kBoth;
+            std::vector<Block> blocks;
+            if (other == kTotal || other == kBoth) blocks.push_back(makeBlock(*statistic, false));
+            if (other == kPerGame || other == kBoth) blocks.push_back(makeBlock(*statistic, true));
             // A new page when this statistic's blocks would not fit on the
-            // page: at most four blocks to a page.
-            const int needed = (totals ? 1 : 0) + (perGame ? 1 : 0);
-            if (pages == 0 || blocks + needed > kBlocksPerPage * pages) {
-                if (pages > 0) book.SetRangeProperty(A(row), D(row), xl::kPageBreak);
-                // A page whose blocks end early starts the next at its break.
-                blocks = kBlocksPerPage * pages;
-                ++pages;
-                book.MergeCells(A(row), D(row), FALSE);
-                book.SetCellText(CString::Sprintf("%s Statistical Leaders as of %s", m_strSportName,
-                                                  m_today.Format("%#m/%#d/%Y")),
-                                 A(row));
-                book.SetFont(A(row), D(row), 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
-                book.SetAlignment(A(row), D(row), xl::kCentre, xl::kBottom);
-                ++row;
-                book.SetCellValue(CString::Sprintf("Page %d", pages), D(row), FALSE);
-                book.SetFont(D(row), D(row), 8, xl::kAutomatic, FALSE, xl::kNoUnderline, "Arial");
-                book.SetAlignment(D(row), D(row), xl::kRight, xl::kBottom);
+            // page: at most four blocks to a page, and no more than its
+            // height holds.
+            double needed = 0;
+            for (const Block& b : blocks) needed += b.height;
+            if (pages == 0 || onPage + static_cast<int>(blocks.size()) > kBlocksPerPage ||
+                (onPage > 0 && used + needed > kPageHeight))
+                newPage();
+            for (const Block& b : blocks) {
+                if (onPage > 0 && used + b.height > kPageHeight) newPage();
+                block(b);
             }
-            if (totals) block(*statistic, false);
-            if (perGame) block(*statistic, true);
         }
-        // Rows low enough for four blocks and the heading on a page.
-        for (int r = 1; r <= row; ++r) book.SetRowHeight(A(r), kRowHeight);
+        // Rows low enough for four blocks and the heading on a page, higher
+        // where a name wraps.
+        for (int r = 1; r <= row; ++r) book.SetRowHeight(A(r), height(r));
 
         book.SetOrientation(xl::kPortrait);
         // The width fitted to the page; the height as the page breaks give it.

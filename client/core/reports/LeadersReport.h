@@ -9,7 +9,10 @@
 // The printed sheet: a page heading with the page number on every page, at
 // most four blocks to a page (a statistic printed both ways keeps its two
 // blocks on one page), each block a title, the column headings and ten
-// rows; the width fitted to the page, the page breaks kept.
+// rows; the width fitted to the page, the page breaks kept. Names too long
+// for their cells wrap at their words, their rows growing; a block that no
+// longer fits the rest of a page starts the next, and one longer than a
+// page goes on under the next page's heading with its title and headings.
 #pragma once
 
 #include <memory>

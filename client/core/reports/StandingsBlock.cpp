@@ -4,6 +4,7 @@
 #include "data/QBTeams.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -36,11 +37,44 @@ constexpr int kLeastNameSize = 10;
 
 } // namespace
 
-CNameFit FitName(const CString& strName, int nColumns, int nSize, int nLeast) {
-    const double fitsAtLeast = nColumns * kColumnPoints / (kCharacterEms * nLeast);
+CNameFit FitName(const CString& strName, double dColumns, int nSize, int nLeast) {
+    const double fitsAtLeast = dColumns * kColumnPoints / (kCharacterEms * nLeast);
     if (strName.GetLength() <= fitsAtLeast) return {nSize, false};
     return {std::min(nSize, nLeast), true};
 }
+
+double TemplateColumns(double dCharacters) {
+    // A character is 7 pixels, a column has 5 more of margin; the template
+    // column of ten characters is 75 pixels.
+    return (dCharacters * 7 + 5) / 75;
+}
+
+int WrappedLines(const CString& strText, double dColumns, int nSize) {
+    const int perLine = std::max(1, static_cast<int>(dColumns * kColumnPoints / (kCharacterEms * nSize)));
+    const std::string text = strText.str();
+    int lines = 0, used = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        int word = static_cast<int>(end - at);
+        at = end + 1;
+        if (word == 0) continue;
+        if (used > 0 && used + 1 + word <= perLine) {
+            used += 1 + word;
+            continue;
+        }
+        // A new line, and as many more as a long word fills.
+        ++lines;
+        while (word > perLine) {
+            word -= perLine;
+            ++lines;
+        }
+        used = word;
+    }
+    return std::max(lines, 1);
+}
+
+double WrappedRowHeight(int nLines, int nSize) { return nLines * 1.2 * nSize + 1.5; }
 
 void ApplyNameFit(IExcelWorkbook& book, const CString& strFrom, const CString& strTo, const CNameFit& fit) {
     // A wrapped text does not shrink as well (a template may have set it).

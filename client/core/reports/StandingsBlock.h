@@ -11,7 +11,7 @@
 class IExcelWorkbook;
 class CQBTeam;
 
-// How a name is fitted into a cell of nColumns template columns (ten
+// How a name is fitted into a cell of dColumns template columns (ten
 // characters wide) at nSize points: a name that fits there, or would at no
 // less than nLeast points, keeps nSize and shrinks to fit; a longer one
 // prints at nLeast points and wraps at a word, its row growing, rather than
@@ -20,7 +20,16 @@ struct CNameFit {
     int nSize;
     bool bWrap;
 };
-CNameFit FitName(const CString& strName, int nColumns, int nSize, int nLeast);
+CNameFit FitName(const CString& strName, double dColumns, int nSize, int nLeast);
+// The template columns (ten characters wide) that a sheet column of
+// dCharacters characters makes.
+double TemplateColumns(double dCharacters);
+// The lines a text takes wrapped at its words across dColumns template
+// columns at nSize points, reckoned as FitName reckons widths (a word
+// longer than a line breaks within itself).
+int WrappedLines(const CString& strText, double dColumns, int nSize);
+// The height in points of a row that holds nLines lines at nSize points.
+double WrappedRowHeight(int nLines, int nSize);
 // Sets the fit's wrap or shrink on the range.
 void ApplyNameFit(IExcelWorkbook& book, const CString& strFrom, const CString& strTo, const CNameFit& fit);
 

@@ -203,6 +203,73 @@ TEST_P(LeadersReportTest, PagesBreakBeforeTheBlocksCrossAMultipleOfFour) {
     EXPECT_EQ(m_book->quits, 1);
 }
 
+TEST_P(LeadersReportTest, LongNamesWrapAndTheirRowsMoveThePageBreaks) {
+    // The three leading scorers with the longest names: their rows grow,
+    // so the Points blocks fill page 1 and the Assists blocks go to page 2.
+    std::string longName;
+    while (longName.size() < 95) longName += "Word" + std::to_string(longName.size()) + " ";
+    longName.resize(100, 'w');
+    for (const int player : {1, 11, 2})
+        Sql(CString::Sprintf("UPDATE |s|participants|e| SET |s|last_name|e| = '%s' WHERE |s|id|e| = %ld",
+                             longName.c_str(), m_players[static_cast<size_t>(player)]));
+    Choose({{"Points", "Both"}, {"Assists", "Both"}});
+    CLeadersReport report(m_lSportID, m_strSportName);
+    CReportRun run("Statistical Leaders");
+    report.Print(run);
+    EXPECT_EQ(run.Failures().GetSize(), 0) << run.Outcome("").str();
+    const auto at = [&](int column, int row) { return m_book->Cell(6, GetCellName(column, row).str()); };
+    EXPECT_EQ(at(1, 3), "Points Leaders");
+    EXPECT_EQ(at(1, 5).rfind(longName + ", ", 0), 0u);
+    EXPECT_EQ(at(1, 16), "Points/game Leaders");
+    const std::string heading = at(1, 1);
+    EXPECT_EQ(at(1, 28), heading);
+    EXPECT_EQ(at(4, 29), "Page 2");
+    EXPECT_EQ(at(1, 30), "Assists Leaders");
+    std::vector<std::string> breaks;
+    for (const auto& call : m_book->CallsOf("SetRangeProperty")) breaks.push_back(call.args[0] + call.args[1]);
+    EXPECT_EQ(breaks, std::vector<std::string>{"A28D28"});
+    // The long names wrap, their rows higher than the others.
+    std::map<std::string, double> heights;
+    for (const auto& call : m_book->CallsOf("SetRowHeight")) heights[call.args[0]] = std::stod(call.args[1]);
+    EXPECT_GT(heights["A5"], 3 * heights["A8"]);
+    EXPECT_DOUBLE_EQ(heights["A8"], 12.75);
+    std::vector<std::string> wrapped;
+    for (const auto& call : m_book->CallsOf("SetWrapText"))
+        if (call.args[2] == "1") wrapped.push_back(call.args[0]);
+    // Per game they rank first, second and eighth; their assists tie at 0
+    // in participant order.
+    EXPECT_EQ(wrapped,
+              (std::vector<std::string>{"A5", "A6", "A7", "A18", "A19", "A25", "A34", "A35", "A47", "A48"}));
+    ASSERT_EQ(m_book->pages.size(), 1u);
+    EXPECT_EQ(m_book->pages[0].last, 2);
+
+    // Every player's names that long: the block is longer than a page and
+    // goes on under the next page's heading, with its title and headings.
+    for (const long player : m_players)
+        Sql(CString::Sprintf("UPDATE |s|participants|e| SET |s|last_name|e| = '%s', |s|first_name|e| = '%s' WHERE "
+                             "|s|id|e| = %ld",
+                             longName.c_str(), longName.c_str(), player));
+    Choose({{"Points", "Total"}});
+    CLeadersReport longer(m_lSportID, m_strSportName);
+    CReportRun again("Statistical Leaders");
+    longer.Print(again);
+    std::vector<int> headings, titles;
+    for (int row = 1; row <= 40; ++row) {
+        if (at(1, row) == heading) headings.push_back(row);
+        if (at(1, row) == "Points Leaders") titles.push_back(row);
+    }
+    ASSERT_EQ(headings.size(), 2u);
+    EXPECT_EQ(titles, (std::vector<int>{3, headings[1] + 2}));
+    EXPECT_EQ(at(1, headings[1] + 3), "Player Name");
+    EXPECT_EQ(at(1, headings[1] + 4).rfind(longName + ", ", 0), 0u);
+    // Ten players in all, the page's rows before the break.
+    int listed = 0;
+    for (int row = 1; row <= 40; ++row) listed += at(1, row).rfind(longName + ", ", 0) == 0;
+    EXPECT_EQ(listed, 10);
+    ASSERT_EQ(m_book->pages.size(), 1u);
+    EXPECT_EQ(m_book->pages[0].last, 2);
+}
+
 TEST_P(LeadersReportTest, ChoicesStoredAndTheCalculationsTableLeftAlone) {
     // Another program's rows in the shared work table.
     CCalculations work(&Db());

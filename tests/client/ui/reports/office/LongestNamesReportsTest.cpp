@@ -1,7 +1,8 @@
 // Every printed report with the longest names the windows accept (as many
 // characters as their columns keep): the division schedule and standings,
 // the team rankings, the game of the day, the game
-// sheets and score cards and a bracket each print once, in one office, and
+// sheets and score cards, a bracket and the statistical leaders each print
+// once, in one office, and
 // every name reads whole in the PDF at a size to read, no smaller than a
 // short name printed beside it. The PDF files and a picture of their first
 // pages are kept beside the screenshots to be looked at.
@@ -18,6 +19,8 @@
 #include "client/core/reports/DivisionReport.h"
 #include "client/core/reports/GameOfTheDayReport.h"
 #include "client/core/reports/GameSheetReport.h"
+#include "client/core/reports/LeadersReport.h"
+#include "data/QBStatistics.h"
 #include "data/QBDivisions.h"
 #include "data/QBGames.h"
 #include "tests/common/QtTestRegistry.h"
@@ -137,6 +140,13 @@ private slots:
         const std::string seededName = LongestName("Seeded", 'b');
         Rename("qb_teams", "team_name", seeded, seededName);
 
+        // The leaders of a sport that keeps statistics.
+        const long statisticsSport = Long("SELECT MIN(qb_sport_id) FROM qb_statistics");
+        QVERIFY(statisticsSport > 0);
+        const std::string sportName = Text("SELECT sport_name FROM qb_sports WHERE id = " + Id(statisticsSport));
+        const std::string statName = LongestName("Stat", 's'), playerName = LongestName("Player", 'p'),
+                          clubName = LongestName("Club", 'k');
+
         CQBGames games(&m_db);
         QCOMPARE(games.GetQBGameByID(game, "", ""), 1);
         CGameSheetGame sheetGame;
@@ -181,13 +191,43 @@ private slots:
                  what.comments = "A game to watch.";
                  QVERIFY(CGameOfTheDayReport::Print(run, what) == CGameOfTheDayReport::Result::Printed);
              },
-             {{homeName, ""}, {awayName, ""}, {colorName, ""}}},
+             // The match line above the standings, wrapped on the page.
+             {{leagueName + " " + g_strSportName.str() + " - " + awayName + " vs. " + homeName, ""},
+              {homeName, ""},
+              {awayName, ""},
+              {colorName, ""}}},
             {"game-sheets", [&](CReportRun& run) { CGameSheetReport::Print(run, {sheetGame}, false); },
              {{homeName, ""}, {awayName, ""}}},
             {"score-cards", [&](CReportRun& run) { CGameSheetReport::Print(run, {sheetGame}, true); },
              {{homeName, ""}, {awayName, ""}}},
             {"bracket", [&](CReportRun& run) { CBracketReport(&m_db).PrintBracket(run, bracket); },
              {{seededName, ""}}},
+            {"leaders",
+             [&](CReportRun& run) {
+                 // Every statistic both ways, the first renamed; its three
+                 // leading players and the fifth one's team too, a short
+                 // name beside them.
+                 Exec("UPDATE [qb_statistics] SET [print] = 1, [other] = 'Both' WHERE [qb_sport_id] = " +
+                      Id(statisticsSport));
+                 CLeadersReport before(statisticsSport, sportName.c_str());
+                 CString error;
+                 QVERIFY2(before.Load(error), error.GetString());
+                 CQBStatistics statistics(&m_db);
+                 QVERIFY(statistics.GetQBStatisticsByQBSportID(statisticsSport, "", "", "") > 0);
+                 const std::vector<CLeaderLine> leaders = before.Leaders(*statistics.GetAt(0), false);
+                 QVERIFY(leaders.size() >= 5);
+                 for (size_t i = 0; i < 3; ++i)
+                     Exec("UPDATE [participants] SET [first_name] = '" + LongestName("First", 'f') +
+                          "', [mi] = '', [last_name] = '" + (i == 0 ? playerName : LongestName("Last" + Id(long(i)), 'l')) +
+                          "' WHERE [id] = " + Id(leaders[i].participantID));
+                 Exec("UPDATE [participants] SET [first_name] = 'Al', [last_name] = 'Brief' WHERE [id] = " +
+                      Id(leaders[3].participantID));
+                 Rename("qb_teams", "team_name", leaders[4].teamID, clubName);
+                 Rename("qb_statistics", "stat_name", statistics.GetAt(0)->GetID(), statName);
+                 CLeadersReport(statisticsSport, sportName.c_str()).Print(run);
+             },
+             {{statName, "Name", 0.9}, {playerName + ", " + LongestName("First", 'f'), "Brief,"}, {clubName, ""}},
+             {"Statistical Leaders as of"}},
         };
         std::string failures;
         for (const ReportCase& c : cases) {
