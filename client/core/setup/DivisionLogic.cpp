@@ -33,6 +33,29 @@ CTeamEditResult LoadTeam(CQBTeams& teams, long lTeamID, CQBTeam& team, CString& 
     return CTeamEditResult::Done;
 }
 
+// One immediate edit of team lTeamID in a transaction of its own: the
+// team is read, changed by change (false, with the reason, refuses the
+// edit), written and its sport marked changed.
+template <typename Change>
+CTeamEditResult EditTeam(int nMode, long lTeamID, CString& strError, Change change) {
+    if (!MayChange(nMode, strError)) return CTeamEditResult::Refused;
+    CTeamEditResult result = CTeamEditResult::Refused;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CQBTeams teams(&db);
+        CQBTeam team;
+        result = LoadTeam(teams, lTeamID, team, strError);
+        if (result != CTeamEditResult::Done) return false;
+        if (!change(db, team, strError)) return false;
+        if (!teams.Update(&team)) {
+            strError = teams.GetLastError();
+            return false;
+        }
+        return QBMarkSportsChanged(db, QBChangeOf::Team, lTeamID, strError);
+    });
+    if (!ok && result == CTeamEditResult::Done) result = CTeamEditResult::Refused;
+    return result;
+}
+
 }  // namespace
 
 CString CDivisionLogic::ColorChoices() {
@@ -215,49 +238,25 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
 }
 
 CTeamEditResult CDivisionLogic::RenameTeam(int nMode, long lTeamID, const CString& strName, CString& strError) {
-    if (!MayChange(nMode, strError)) return CTeamEditResult::Refused;
-    CTeamEditResult result = CTeamEditResult::Refused;
-    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
-        CQBTeams teams(&db);
-        CQBTeam team;
-        result = LoadTeam(teams, lTeamID, team, strError);
-        if (result != CTeamEditResult::Done) return false;
+    return EditTeam(nMode, lTeamID, strError, [&](CDatabase&, CQBTeam& team, CString&) {
         team.SetTeamName(strName);
         team.SetDefaultTeam(false);
-        if (!teams.Update(&team)) {
-            strError = teams.GetLastError();
-            return false;
-        }
-        return QBMarkSportsChanged(db, QBChangeOf::Team, lTeamID, strError);
+        return true;
     });
-    if (!ok && result == CTeamEditResult::Done) result = CTeamEditResult::Refused;
-    return result;
 }
 
 CTeamEditResult CDivisionLogic::SetTeamColor(int nMode, long lTeamID, const CString& strColor, CString& strError) {
-    if (!MayChange(nMode, strError)) return CTeamEditResult::Refused;
-    CTeamEditResult result = CTeamEditResult::Refused;
     // The colour is added only together with the team that wears it.
-    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
-        CQBTeams teams(&db);
-        CQBTeam team;
-        result = LoadTeam(teams, lTeamID, team, strError);
-        if (result != CTeamEditResult::Done) return false;
+    return EditTeam(nMode, lTeamID, strError, [&](CDatabase& db, CQBTeam& team, CString& error) {
         CQBColors colors(&db);
         const long color = colors.GetOrAddQBColorID(strColor);
         if (color < 0) {
-            strError = colors.GetLastError();
+            error = colors.GetLastError();
             return false;
         }
         team.SetQBColorID(color);
-        if (!teams.Update(&team)) {
-            strError = teams.GetLastError();
-            return false;
-        }
-        return QBMarkSportsChanged(db, QBChangeOf::Team, lTeamID, strError);
+        return true;
     });
-    if (!ok && result == CTeamEditResult::Done) result = CTeamEditResult::Refused;
-    return result;
 }
 
 bool CDivisionLogic::RankLeague(long lLeagueID, CString& strError) {
