@@ -1,5 +1,35 @@
 # Shared by the benchmark scripts (sourced): the work folder's programs and
-# data source, and timed runs.
+# data source, a private MariaDB server, and timed runs.
+
+VK_BENCH_TOOLS=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../tools")
+
+# vk_bench_setup NAME BIN PROGRAM...: the work folder WORK (removed when the
+# script ends, unless VK_BENCH_KEEP is set) with copies of the programs and
+# the build's schema folder; MDB is where vk_bench_mariadb starts a server
+# (stopped when the script ends). Stops when a program is missing.
+vk_bench_setup() {
+  local name=$1 bin=$2 program
+  shift 2
+  for program in "$@"; do
+    [ -x "$bin/$program" ] || { echo "$name: $bin/$program is missing" >&2; exit 2; }
+  done
+  WORK=$(mktemp -d "/tmp/vk-${name//_/-}.XXXXXX")
+  MDB="$WORK/mariadb"
+  trap vk_bench_cleanup EXIT
+  vk_bench_programs "$WORK" "$bin" "$@"
+  cp -r "$bin/schema" "$WORK/"
+}
+vk_bench_cleanup() {
+  [ ! -d "$MDB" ] || bash "$VK_BENCH_TOOLS/mariadb-private.sh" stop "$MDB"
+  [ -n "${VK_BENCH_KEEP:-}" ] || rm -rf "$WORK"
+}
+
+# vk_bench_mariadb: a private MariaDB server in MDB, which the programs of
+# the work folder use (VK_TEST_MYSQL_DSN names its data source).
+vk_bench_mariadb() {
+  eval "$(bash "$VK_BENCH_TOOLS/mariadb-private.sh" start "$MDB")"
+  printf '[database]\ndsn=%s\ndriver=MySQL\n' "$VK_TEST_MYSQL_DSN" >"$WORK/vkdb.ini"
+}
 
 # vk_bench_programs WORK BIN PROGRAM...: copies of the programs in the work
 # folder (they read vkdb.ini beside themselves), the build's shared

@@ -13,21 +13,8 @@ set -euo pipefail
 BIN=$(readlink -f "$1")
 SIZE=${VK_BENCH_SIZE:-large}
 SEED=${VK_BENCH_SEED:-1}
-TOOLS=$(readlink -f "$(dirname "$0")/../tools")
-WORK=$(mktemp -d /tmp/vk-sample-bench.XXXXXX)
-MDB="$WORK/mariadb"
-cleanup() {
-  [ ! -d "$MDB" ] || bash "$TOOLS/mariadb-private.sh" stop "$MDB"
-  [ -n "${VK_BENCH_KEEP:-}" ] || rm -rf "$WORK"
-}
-trap cleanup EXIT
-for tool in qbschema qbsample; do
-  [ -x "$BIN/$tool" ] || { echo "sample_bench: $BIN/$tool is missing" >&2; exit 2; }
-done
-
 . "$(dirname "$0")/bench_lib.sh"
-vk_bench_programs "$WORK" "$BIN" qbschema qbsample
-cp -r "$BIN/schema" "$WORK/"
+vk_bench_setup sample_bench "$BIN" qbschema qbsample
 measure() { vk_bench_measure "$WORK" "$@"; }
 seconds() { awk '{ printf "%.1f", $1 / 1e9 }' "$WORK/$1.ns"; }
 peak() { vk_bench_peak "$WORK" "$1"; }
@@ -44,7 +31,6 @@ awk -v s="$(seconds sqlite)" 'BEGIN {
   printf "  SQLite: %.1f s (goal: under 120 s: %s)\n", s, (s < 120 ? "met" : "missed") }'
 
 [ "${VK_BENCH_MARIADB:-1}" != 0 ] || exit 0
-eval "$(bash "$TOOLS/mariadb-private.sh" start "$MDB")"
-printf '[database]\ndsn=%s\ndriver=MySQL\n' "$VK_TEST_MYSQL_DSN" >"$WORK/vkdb.ini"
+vk_bench_mariadb
 (cd "$WORK" && ./qbschema >/dev/null && measure mariadb ./qbsample --size "$SIZE" --seed "$SEED")
 report mariadb "MariaDB"

@@ -17,23 +17,9 @@ BIN=$(readlink -f "$1")
 GAMES=${VK_BENCH_GAMES:-60}
 ROUNDS=${VK_BENCH_ROUNDS:-3}
 SIZE=${VK_BENCH_SIZE:-small}
-TOOLS=$(readlink -f "$(dirname "$0")/../tools")
-WORK=$(mktemp -d /tmp/vk-score-stress.XXXXXX)
-MDB="$WORK/mariadb"
-cleanup() {
-  [ ! -d "$MDB" ] || bash "$TOOLS/mariadb-private.sh" stop "$MDB"
-  [ -n "${VK_BENCH_KEEP:-}" ] || rm -rf "$WORK"
-}
-trap cleanup EXIT
-for tool in qbschema qbsample bench_score_stress; do
-  [ -x "$BIN/$tool" ] || { echo "score_stress: $BIN/$tool is missing" >&2; exit 2; }
-done
-
 . "$(dirname "$0")/bench_lib.sh"
-vk_bench_programs "$WORK" "$BIN" qbschema qbsample bench_score_stress
-cp -r "$BIN/schema" "$WORK/"
-eval "$(bash "$TOOLS/mariadb-private.sh" start "$MDB")"
-printf '[database]\ndsn=%s\ndriver=MySQL\n' "$VK_TEST_MYSQL_DSN" >"$WORK/vkdb.ini"
+vk_bench_setup score_stress "$BIN" qbschema qbsample bench_score_stress
+vk_bench_mariadb
 cd "$WORK"
 ./qbschema >/dev/null
 ./qbsample --size "$SIZE" >/dev/null
