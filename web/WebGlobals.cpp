@@ -89,7 +89,7 @@ bool CWebRun::LoadWebSettings() {
         return false;
     }
     settingsLoaded = true;
-    CWebPageSettings& s = WebSettings();
+    CWebPageSettings& s = settings;
 
     const CQBWebSettingsValue::LoadResult read = s.Load(WebDatabase());
     for (const CQBWebSettingsValue::LoadResult::Failure& failure : read.failures) {
@@ -138,7 +138,7 @@ bool CWebRun::LoadSportWebSettings(long lQBSportID) {
         ok = false;
     } else if (nSports > 0) {
         const CQBSport& sport = *sports.GetAt(0);
-        CWebPageSettings& s = WebSettings();
+        CWebPageSettings& s = settings;
         s.bracket_link = sport.GetBracketLink();
         s.daily_link = sport.GetDailyLink();
         s.god_link = sport.GetGodLink();

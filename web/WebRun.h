@@ -132,8 +132,6 @@ public:
 
     // ---- settings
 
-    // The page settings of the run.
-    CWebPageSettings& WebSettings() { return settings; }
     // Prints "Configuring web settings...", loads the master colours, the main
     // settings and the transfer settings (each the lowest-id row). False when a
     // query failed; a missing row leaves its settings as they were.
