@@ -15,6 +15,8 @@ double VkStoredDouble(double value) {
 }
 
 CString VkDatabaseErrorText(const CDBException* e) {
+    // Nothing of the database's text helps a user who waited for a lock.
+    if (e->IsLockWaitTimeout()) return CDBException::kLockWaitTimeoutText;
     return CString::Sprintf("%d : %s - \"%s\"", static_cast<int>(e->m_nRetCode), e->m_strError, e->m_strStateNativeOrigin);
 }
 

@@ -70,7 +70,8 @@ CVkColumn<Row> VkUniqueName(const char* name, CString Row::*member) {
 // that a row reads back alike whichever way it was written.
 double VkStoredDouble(double value);
 
-// Database-error text of a caught exception: "%d : %s - \"%s\"".
+// Database-error text of a caught exception: "%d : %s - \"%s\"", or
+// CDBException::kLockWaitTimeoutText for a lock wait that timed out.
 CString VkDatabaseErrorText(const CDBException* e);
 
 // The select list of a column list "a, b" read through an alias prefix

@@ -77,6 +77,19 @@ CString ConnectAttribute(const CString& connect, const char* name) {
     return CString();
 }
 
+// The data source's own Timeout: of the connection string, else of the
+// data source's entry (odbc.ini) that it names; "" when neither sets one.
+CString DataSourceTimeout(const CString& connect) {
+    CString timeout = ConnectAttribute(connect, "Timeout");
+    const CString dsn = ConnectAttribute(connect, "DSN");
+    if (timeout.IsEmpty() && !dsn.IsEmpty()) {
+        char value[64] = {};
+        SQLGetPrivateProfileString(dsn.GetString(), "Timeout", "", value, sizeof value, "odbc.ini");
+        timeout = value;
+    }
+    return timeout.Trim();
+}
+
 CString InfoString(SQLHDBC hdbc, SQLUSMALLINT what) {
     char buf[512] = {};
     SQLSMALLINT len = 0;
@@ -120,7 +133,10 @@ CDBException::CDBException(SQLRETURN retCode, SQLSMALLINT handleType, SQLHANDLE 
             CString origin, message;
             SplitOrigin(CString(reinterpret_cast<const char*>(msg.data())), origin, message);
             const CString st(reinterpret_cast<const char*>(state));
-            if (rec == 1) m_strSqlState = st;
+            if (rec == 1) {
+                m_strSqlState = st;
+                m_nNativeError = static_cast<long>(native);
+            }
             if (!m_strError.IsEmpty()) m_strError += "\n";
             m_strError += message;
             m_strStateNativeOrigin.AppendFormat("State:%s,Native:%ld,Origin:%s\n", st, static_cast<long>(native), origin);
@@ -130,8 +146,13 @@ CDBException::CDBException(SQLRETURN retCode, SQLSMALLINT handleType, SQLHANDLE 
 }
 
 BOOL CDBException::GetErrorMessage(CString& text) const {
-    text = m_strError;
+    text = IsLockWaitTimeout() ? CString(kLockWaitTimeoutText) : m_strError;
     return TRUE;
+}
+
+bool CDBException::IsLockWaitTimeout() const {
+    // ER_LOCK_WAIT_TIMEOUT; its SQLSTATE is the general HY000.
+    return m_nNativeError == 1205;
 }
 
 void AfxThrowDBException(SQLRETURN retCode, SQLSMALLINT handleType, SQLHANDLE handle) {
@@ -482,6 +503,14 @@ void CDatabase::Connect(const CString& connectString, BOOL readOnly) {
         // configured otherwise must not change what a statement does.
         try {
             ExecuteSQL(CString::Sprintf("SET SESSION sql_mode = '%s'", kMySqlSessionMode));
+            // A writer behind another's row lock waits as long as an SQLite
+            // writer would (the server's default is 50 s), then its
+            // statement fails (CDBException::IsLockWaitTimeout).
+            CString timeout = DataSourceTimeout(connectString);
+            if (timeout.IsEmpty()) timeout = DataSourceTimeout(m_strConnect);
+            const long ms = timeout.IsEmpty() ? 0 : std::strtol(timeout.GetString(), nullptr, 10);
+            m_nLockWaitSeconds = ms > 0 ? static_cast<int>((ms + 999) / 1000) : kMySqlLockWaitSeconds;
+            ExecuteSQL(CString::Sprintf("SET SESSION innodb_lock_wait_timeout = %d", m_nLockWaitSeconds));
             // Every statement of a transaction reads what is committed when
             // it runs, not a snapshot taken at the transaction's first read:
             // a writer that waited for another's lock goes on with what the
@@ -517,6 +546,7 @@ void CDatabase::Close() {
     m_bTransactions = FALSE;
     m_bSQLite = FALSE;
     m_bMySQL = FALSE;
+    m_nLockWaitSeconds = 0;
     m_bBulkWrites = false;
     m_strConnect.Empty();
     m_strDriverName.Empty();
@@ -554,7 +584,11 @@ void CDatabase::SetAutoCommit(bool on) {
 }
 
 void CDatabase::NoteError(const CDBException* e) {
-    if (m_bInTransaction && e && e->m_strSqlState == "40001") m_bTransactionLost = TRUE;
+    // A lock wait that timed out failed its statement alone: the
+    // transaction goes on (its owner gives up and rolls back), and is
+    // never run again.
+    if (!e || e->IsLockWaitTimeout()) return;
+    if (m_bInTransaction && e->m_strSqlState == "40001") m_bTransactionLost = TRUE;
 }
 
 CString CDatabase::GetLockingReadClause() const {

@@ -57,7 +57,19 @@ public:
     // An error found by this layer itself (no ODBC diagnostics).
     CDBException(SQLRETURN retCode, const CString& text);
 
+    // The database's text, or kLockWaitTimeoutText for a lock wait that
+    // timed out.
     BOOL GetErrorMessage(CString& text) const override;
+
+    // The statement waited for another connection's row lock longer than
+    // the connection's lock wait (MariaDB's error 1205): only that statement
+    // failed, and nothing it was to write is written. Never a reason to run
+    // the work again (the other writer may hold its lock as long again):
+    // CDatabase::NoteError never marks its transaction lost.
+    bool IsLockWaitTimeout() const;
+    // What a user is told of such a wait.
+    static constexpr const char* kLockWaitTimeoutText =
+        "Another user or program is changing the same records. Nothing was changed.";
 
     // The ODBC return code of the failed call (SQL_ERROR, ...).
     SQLRETURN m_nRetCode = SQL_ERROR;
@@ -69,6 +81,8 @@ public:
     CString m_strStateNativeOrigin;
     // The SQLSTATE of the first diagnostic record ("" when none).
     CString m_strSqlState;
+    // The native error code of the first diagnostic record (0 when none).
+    long m_nNativeError = 0;
 };
 
 [[noreturn]] void AfxThrowDBException(SQLRETURN retCode, SQLSMALLINT handleType, SQLHANDLE handle);
@@ -238,6 +252,14 @@ public:
     // before failing ("database is locked"), in milliseconds, when its data
     // source sets no Timeout of its own.
     static constexpr int kSqliteBusyTimeoutMs = 15000;
+    // How long a MySQL / MariaDB connection waits for another connection's
+    // row lock before the statement fails (innodb_lock_wait_timeout), in
+    // seconds: the data source's Timeout (milliseconds, as for SQLite),
+    // rounded up to whole seconds, or this when it sets none.
+    static constexpr int kMySqlLockWaitSeconds = 15;
+    // The lock wait of this MySQL / MariaDB connection in seconds, as set at
+    // connect; 0 for other engines.
+    int GetLockWaitSeconds() const { return m_nLockWaitSeconds; }
     // The wait of this SQLite connection for a lock, in milliseconds (the
     // driver's Timeout); 0 for other engines.
     int GetBusyTimeout() const;
@@ -283,6 +305,7 @@ protected:
     CString m_strBeginError;
     BOOL m_bSQLite = FALSE;
     BOOL m_bMySQL = FALSE;
+    int m_nLockWaitSeconds = 0;
     std::function<void(const std::string&)> m_statementObserver;
 
 private:

@@ -216,6 +216,28 @@ TEST_P(WriteRulesTest, ADuplicateStoredAfterTheTestIsRefusedWithTheTestsMessage)
     EXPECT_EQ(plain.GetAt(0)->GetFacilityName(), "Gym");
 }
 
+// A write behind another program's row lock waits the connection's lock
+// wait, then is refused with a message for the user (not the database's
+// "Lock wait timeout exceeded ... State:HY000,Native:1205"), and writes
+// nothing.
+TEST_P(WriteRulesTest, AWriteBehindAnotherProgramsLockIsRefusedWithAPlainMessage) {
+    if (!IsMariaDB()) GTEST_SKIP() << "MariaDB only: an SQLite writer waits at its transaction's begin";
+    CQBOptions options(&Db());
+    ASSERT_TRUE(options.SetOption("Web Publishing", "0")) << options.GetLastError();
+    CDatabase holder, waiter;
+    holder.Open(Engine().dsn.c_str());
+    waiter.Open(Engine().dsn.c_str(), FALSE, FALSE, "ODBC;Timeout=900");
+    ASSERT_TRUE(holder.BeginTrans());
+    holder.ExecuteSQL("UPDATE `qb_options` SET `flag` = '1' WHERE `option` = 'Web Publishing'");
+    CQBOptions blocked(&waiter);
+    EXPECT_FALSE(blocked.SetOption("Web Publishing", "2"));
+    EXPECT_EQ(blocked.GetLastError(), CDBException::kLockWaitTimeoutText);
+    EXPECT_TRUE(blocked.IsLastErrorFromDatabase());
+    ASSERT_TRUE(holder.CommitTrans());
+    ASSERT_EQ(options.GetQBOptionByOption("Web Publishing", "flag"), 1);
+    EXPECT_EQ(options.GetAt(0)->GetFlag(), "1");
+}
+
 // ------------------------------------------------------- comparisons
 
 TEST_P(WriteRulesTest, NamesIgnoreAsciiCaseButNeverMatchADifferentName) {

@@ -529,6 +529,50 @@ TEST_P(OdbcTest, MariaDbSessionModeIsStrictWithBackslashEscapes) {
     db.ExecuteSQL("DROP TABLE mode_probe");
 }
 
+// Every MariaDB connection waits for another's row lock as long as its data
+// source's Timeout says (milliseconds, rounded up to seconds), 15 s when it
+// says none, never the server's 50 s. The statement that waited in vain
+// fails alone, with a message for the user rather than the database's
+// text, and is not run again: its transaction is not lost.
+TEST_P(OdbcTest, AMariaDbLockWaitEndsAfterTheTimeoutAndIsNotRunAgain) {
+    if (!IsMariaDB()) GTEST_SKIP() << "MariaDB only";
+    const auto lockWait = [](CDatabase& db) { return Query(db, "SELECT @@SESSION.innodb_lock_wait_timeout")[0][0]; };
+    EXPECT_EQ(lockWait(Db()), "15");
+    EXPECT_EQ(Db().GetLockWaitSeconds(), 15);
+    Recreate("t", "id INTEGER PRIMARY KEY, n INTEGER");
+    Exec("INSERT INTO t (id, n) VALUES (1, 0)");
+    CDatabase holder, waiter;
+    holder.Open(Engine().dsn.c_str());
+    waiter.Open(Engine().dsn.c_str(), FALSE, FALSE, "ODBC;Timeout=900");
+    EXPECT_EQ(lockWait(waiter), "1");
+    ASSERT_TRUE(holder.BeginTrans());
+    holder.ExecuteSQL("UPDATE t SET n = 1 WHERE id = 1");
+
+    int attempts = 0;
+    CString message;
+    bool lockWaitTimedOut = false;
+    const bool done = CDBTransaction::Run(waiter, [&](CDBTransaction& transaction) {
+        ++attempts;
+        try {
+            waiter.ExecuteSQL("UPDATE t SET n = 2 WHERE id = 1");
+        } catch (CDBException* e) {
+            lockWaitTimedOut = e->IsLockWaitTimeout();
+            e->GetErrorMessage(message);
+            e->Delete();
+            EXPECT_FALSE(waiter.IsTransactionLost());
+            return false;
+        }
+        return transaction.Commit();
+    });
+    EXPECT_FALSE(done);
+    EXPECT_EQ(attempts, 1);
+    EXPECT_TRUE(lockWaitTimedOut);
+    EXPECT_EQ(message, CDBException::kLockWaitTimeoutText);
+    EXPECT_FALSE(waiter.IsInTransaction());
+    ASSERT_TRUE(holder.CommitTrans());
+    EXPECT_EQ(Query(Db(), "SELECT n FROM t"), (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
 TEST_P(OdbcTest, SchemaLoadsAndLaterLoadsEmptyTheTables) {
     LoadSchema();
     Exec("INSERT INTO " + Q("holds") + " (" + Q("participant_id") + ") VALUES (5)");
