@@ -8,9 +8,14 @@
 //                                  (member-sqlite.sql / member-mysql.sql), in
 //                                  member_dsn and member_driver of vkdb.ini
 //                                  unless --dsn / --connect and --kind say
-//   --check                        creates nothing: lists every row whose id
-//                                  column names a missing row (exit code 3
+//   --check                        creates nothing: lists every table, column
+//                                  and index of the schema that the database
+//                                  lacks, and (main database) every row whose
+//                                  id column names a missing row (exit code 3
 //                                  when there is one)
+//
+// A table made by an earlier schema gets the columns added since (every row
+// kept, in its order) and its new indexes; each such change is printed.
 //   --new-season-password          creates nothing: reads a password from
 //                                  standard input (one line) and keeps its
 //                                  salted hash in vkqbclnt.ini beside the
@@ -59,14 +64,9 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--schema") && hasValue) folder = argv[++i];
         else if (!std::strcmp(argv[i], "--check")) check = true;
         else {
-            member = check = true;  // the usage line below
-            break;
+            std::fprintf(stderr, "usage: qbschema [--member] [--check] [--dsn NAME | --connect STRING] [--kind N] [--schema DIR]\n");
+            return 2;
         }
-    }
-    // The check knows the main database's tables only.
-    if (member && check) {
-        std::fprintf(stderr, "usage: qbschema [--member | --check] [--dsn NAME | --connect STRING] [--kind N] [--schema DIR]\n");
-        return 2;
     }
     if (dsn.IsEmpty() && connect.IsEmpty())
         dsn = member ? CVkUFunctions::GetMemberDatabaseDSN() : CVkUFunctions::GetDatabaseDSN();
@@ -83,6 +83,21 @@ int main(int argc, char** argv) {
     }
     CString error;
     if (check) {
+        std::vector<CString> missing;
+        if (!VkFindMissingSchemaParts(db, kind, folder, member, missing, error)) {
+            std::fprintf(stderr, "qbschema: the check could not run: %s\n", error.GetString());
+            return 1;
+        }
+        for (const CString& line : missing) std::printf("%s\n", line.GetString());
+        if (!missing.empty()) {
+            std::printf("qbschema: the database lacks %zu tables, columns or indexes of the schema; run qbschema%s to add them\n",
+                        missing.size(), member ? " --member" : "");
+            return 3;
+        }
+        if (member) {
+            std::printf("qbschema: every table, column and index is in place\n");
+            return 0;
+        }
         std::vector<VkOrphan> orphans;
         const bool ran = VkFindOrphans(db, kind, orphans, error);
         for (const VkOrphan& orphan : orphans) std::printf("%s\n", VkOrphanText(orphan).GetString());
@@ -97,10 +112,12 @@ int main(int argc, char** argv) {
         std::printf("qbschema: every id names an existing row\n");
         return 0;
     }
-    if (!VkCreateSchema(db, kind, folder, error, member)) {
+    std::vector<CString> changes;
+    if (!VkCreateSchema(db, kind, folder, error, member, &changes)) {
         std::fprintf(stderr, "qbschema: %s\n", error.GetString());
         return 1;
     }
+    for (const CString& change : changes) std::printf("qbschema: %s\n", change.GetString());
     std::printf("qbschema: the tables are in place\n");
     return 0;
 }

@@ -1,5 +1,9 @@
 #include "part/data/VkPMemberHolds.h"
 
+#include <vector>
+
+#include "data/Schema.h"
+
 const CVkColumns<CVkPMemberHold>& CVkPMemberHold::Columns() {
     static const CVkColumns<CVkPMemberHold> columns = {
         {"Hold_ID", &CVkPMemberHold::Hold_ID},
@@ -33,7 +37,36 @@ int CVkPMemberHolds::SelectApplying(const CString& strID, const CString& strAdde
         }
         filter += "))";
     }
-    return Select("", filter, "");
+    return Select("ID_Number, Active, Added_By, Duration, Start_Date, End_Date, Option1, Option2, Option3", filter, "");
+}
+
+bool CVkPMemberHolds::HasHoldIDs() {
+    std::vector<CString> columns;
+    CString error;
+    if (!VkTableColumnNames(*m_pDatabase, m_nDatabaseType, TableName(), columns, error)) {
+        m_strLastError = error;
+        return false;
+    }
+    for (const CString& c : columns)
+        if (c.CompareNoCase("Hold_ID") == 0) return true;
+    m_strLastError = kOldShapeText;
+    return false;
+}
+
+template <class Result>
+Result CVkPMemberHolds::Explained(Result failed) {
+    if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return failed;
+    const CString error = m_strLastError;
+    // A table of the new shape, or one the database could not describe:
+    // the failure's own text stands.
+    if (HasHoldIDs() || m_strLastError != kOldShapeText) m_strLastError = error;
+    return failed;
+}
+
+long CVkPMemberHolds::Add(CVkPMemberHold* pRow) {
+    // An old table would take the row, but give no id for it.
+    if (VkPMemberDatabaseOpen(m_pDatabase, m_strLastError) && !HasHoldIDs()) return -1;
+    return CVkPMemberTable::Add(pRow);
 }
 
 CString CVkPMemberHold::Validate() const {
@@ -50,6 +83,12 @@ CString CVkPMemberHold::DurationText() const {
 }
 
 int CVkPMemberHolds::SelectOfMember(const CString& strID, const CString& strAddedBy) {
+    // On an old table the read would fail with the database's text (and
+    // its message box): the holds page says what to do instead.
+    if (VkPMemberDatabaseOpen(m_pDatabase, m_strLastError) && !HasHoldIDs()) {
+        RemoveAll();
+        return -1;
+    }
     return Select("", TextIs("ID_Number", strID) + " AND " + TextIs("Added_By", strAddedBy),
                   "|s|Start_Date|e|, |s|Hold_ID|e|");
 }
@@ -64,8 +103,9 @@ bool CVkPMemberHolds::UpdateHold(const CVkPMemberHold& row) {
     return RunAtomically([&] {
         // Nothing updated would read as done: the hold must be there.
         const int found = Select("Hold_ID", key, "");
-        if (found <= 0) {
-            if (found == 0) m_strLastError.Format("Hold %ld not found.", row.GetHoldID());
+        if (found < 0) return Explained(false);
+        if (found == 0) {
+            m_strLastError.Format("Hold %ld not found.", row.GetHoldID());
             return false;
         }
         return Execute("UPDATE |s|Holds|e| SET " + SetList(row) + " WHERE " + key);
@@ -74,8 +114,9 @@ bool CVkPMemberHolds::UpdateHold(const CVkPMemberHold& row) {
 
 bool CVkPMemberHolds::ToggleActive(long lHoldID) {
     const int found = Select("", CString::Sprintf("|s|Hold_ID|e| = %ld", lHoldID), "");
-    if (found <= 0) {
-        if (found == 0) m_strLastError.Format("Hold %ld not found.", lHoldID);
+    if (found < 0) return Explained(false);
+    if (found == 0) {
+        m_strLastError.Format("Hold %ld not found.", lHoldID);
         return false;
     }
     CVkPMemberHold row = *GetAt(0);
@@ -84,5 +125,5 @@ bool CVkPMemberHolds::ToggleActive(long lHoldID) {
 }
 
 bool CVkPMemberHolds::DeleteHold(long lHoldID) {
-    return Execute(CString::Sprintf("DELETE FROM |s|Holds|e| WHERE |s|Hold_ID|e| = %ld", lHoldID));
+    return Execute(CString::Sprintf("DELETE FROM |s|Holds|e| WHERE |s|Hold_ID|e| = %ld", lHoldID)) || Explained(false);
 }

@@ -37,20 +37,37 @@ public:
     // else holds on every value or on strOption1, and then, when strOption2
     // is given, on every value of Option2 or on strOption2 (and, when
     // strOption3 is given too, on strOption3). The number of rows or -1.
+    // It reads only the columns the test looks at, so that it answers on
+    // every shape the table has had (a [Holds] made before Hold_ID).
     int SelectApplying(const CString& strID, const CString& strAddedBy, const COleDateTime& dtNow,
                        const CString& strOption1, const CString& strOption2, const CString& strOption3);
 
     // The member's holds added by the product, by Start_Date: the number
     // or -1.
     int SelectOfMember(const CString& strID, const CString& strAddedBy);
-    // Add (inherited) stores a new hold (Validate first) and returns its
-    // Hold_ID. These change the stored hold of the row's or the given
-    // Hold_ID; false also when it is gone.
+    // Stores a new hold (Validate first) and returns its Hold_ID.
+    long Add(CVkPMemberHold* pRow);
+    // These change the stored hold of the row's or the given Hold_ID; false
+    // also when it is gone.
+    // On a [Holds] without Hold_ID (made before it was added) these fail
+    // with kOldShapeText, and nothing is written.
     bool UpdateHold(const CVkPMemberHold& row);
     bool ToggleActive(long lHoldID);
     bool DeleteHold(long lHoldID);
+    static constexpr const char* kOldShapeText =
+        "The member database's holds table is of an older shape, without hold ids: run the schema tool "
+        "(qbschema --member) to bring it up to date.";
 
 protected:
     const char* TableName() const override { return "Holds"; }
     const char* Noun() const override { return "hold"; }
+
+private:
+    // After a failure: when the table has no Hold_ID, the error becomes
+    // kOldShapeText. Returns failed.
+    template <class Result>
+    Result Explained(Result failed);
+    // True when the table has Hold_ID; false with the error set when it has
+    // not or the database could not tell.
+    bool HasHoldIDs();
 };

@@ -65,6 +65,44 @@ TEST_P(SchemaTest, MemberIdKeepsOnlyItsUniqueIndex) {
     EXPECT_TRUE(has(indexes(), "ux_participants_member_id"));
 }
 
+// A database made before a column or an index was added to a table that
+// was there already: the check names what it lacks, the schema tool adds
+// it (the rows kept) and says so, and the check then finds nothing.
+TEST_P(SchemaTest, ColumnsAndIndexesAddedLaterAreNamedByTheCheckAndAdded) {
+    ResetDatabase();
+    const CString folder(vktest::SchemaFolder().string());
+    CString error;
+    std::vector<CString> missing, changes;
+    ASSERT_TRUE(VkFindMissingSchemaParts(Db(), Engine().databaseType, folder, false, missing, error)) << error;
+    EXPECT_EQ(missing.size(), std::size_t(std::count_if(missing.begin(), missing.end(), [](const CString& line) {
+                  return line.Find("the table ") == 0;
+              })));
+    ASSERT_TRUE(VkCreateSchema(Db(), Engine().databaseType, folder, error, false, &changes)) << error;
+    EXPECT_TRUE(changes.empty()) << changes.front();  // new tables are no change of a table
+
+    // As the calculations and games tables were first made.
+    Exec("DROP INDEX " + Q("ix_calculations_run_key") + (IsSQLite() ? "" : " ON " + Q("calculations")));
+    Exec("DROP INDEX " + Q("ix_qb_games_playoff_top_team_from") + (IsSQLite() ? "" : " ON " + Q("qb_games")));
+    Exec("ALTER TABLE " + Q("calculations") + " DROP COLUMN " + Q("run_key"));
+    Exec("ALTER TABLE " + Q("qb_games") + " DROP COLUMN " + Q("counted_holds"));
+    Exec("INSERT INTO " + Q("qb_games") + " (" + Q("home_team_id") + ") VALUES (7)");
+    ASSERT_TRUE(VkFindMissingSchemaParts(Db(), Engine().databaseType, folder, false, missing, error)) << error;
+    EXPECT_EQ(missing, (std::vector<CString>{"qb_games lacks the column counted_holds",
+                                             "qb_games lacks the index ix_qb_games_playoff_top_team_from",
+                                             "calculations lacks the column run_key",
+                                             "calculations lacks the index ix_calculations_run_key"}));
+    ASSERT_TRUE(VkCreateSchema(Db(), Engine().databaseType, folder, error, false, &changes)) << error;
+    EXPECT_EQ(changes, (std::vector<CString>{"qb_games: added the column counted_holds",
+                                             "calculations: added the column run_key",
+                                             "qb_games: made the index ix_qb_games_playoff_top_team_from",
+                                             "calculations: made the index ix_calculations_run_key"}));
+    ASSERT_TRUE(VkFindMissingSchemaParts(Db(), Engine().databaseType, folder, false, missing, error)) << error;
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("qb_games") + " WHERE " + Q("home_team_id") +
+                                          " = 7 AND " + Q("counted_holds") + " IS NULL"),
+              1);
+}
+
 // A test that drops the tables leaves no trap for the tests after it in the
 // same process (a test program run directly runs them all in one).
 TEST_P(SchemaTest, TablesComeBackAfterAReset) {

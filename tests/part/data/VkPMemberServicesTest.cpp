@@ -4,7 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "data/Schema.h"
+#include "dbcore/DynamicRecordset.h"
 #include "tests/common/MemberDatabaseTest.h"
 #include "tests/common/TestConfig.h"
 #include "part/data/VkPMemberHolds.h"
@@ -363,6 +366,94 @@ TEST_P(VkPMemberServicesTest, MemberHoldsKeptByThePageAreTheTestedOnes) {
     EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
     EXPECT_FALSE(holds.UpdateHold(hold));
     EXPECT_TRUE(services.DoesMemberHaveHold("m2", "T", "", "", ""));
+}
+
+// A member database made before [Holds] had Hold_ID (the nine columns of
+// its first release, as the sibling products still make it): the services
+// answer on it as on the new shape, the holds page says to run the schema
+// tool and writes nothing, and the schema tool names what it lacks, then
+// brings it to the new shape, every hold kept in its order.
+TEST_P(VkPMemberServicesTest, AnOldHoldsTableAnswersAndTheSchemaToolBringsItToTheNewShape) {
+    const std::string text = IsSQLite() ? " COLLATE NOCASE DEFAULT ''" : " DEFAULT ''";
+    const std::string integer = IsSQLite() ? " INTEGER DEFAULT 0" : " INT DEFAULT 0";
+    Exec("DROP TABLE " + Q("Holds"));
+    Exec("CREATE TABLE " + Q("Holds") + " (" + Q("ID_Number") + " VARCHAR(50)" + text + ", " + Q("Active") + integer +
+         ", " + Q("Added_By") + " VARCHAR(10)" + text + ", " + Q("Duration") + integer + ", " + Q("Start_Date") +
+         " DATETIME, " + Q("End_Date") + " DATETIME, " + Q("Option1") + " VARCHAR(100)" + text + ", " + Q("Option2") +
+         " VARCHAR(100)" + text + ", " + Q("Option3") + " VARCHAR(100)" + text + ")" +
+         (IsSQLite() ? "" : " ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
+    Exec("CREATE INDEX " + Q("ix_holds_id_number") + " ON " + Q("Holds") + " (" + Q("ID_Number") + ")");
+    AddMember("m1");
+    AddMembership("m1", "Annual", kMonthStart, kMonthEnd);
+    AddContractRow("Annual", -1);
+    AddMember("m2");
+    AddMembership("m2", "Annual", kMonthStart, kMonthEnd);
+    AddHold("m1", "T", false, 0, "2026-01-01 00:00:00", "2026-01-01 00:00:00", "first");
+    AddHold("gone", "T", true, 0, "2026-01-01 00:00:00", "2026-01-01 00:00:00", "second");
+    AddHold("m1", "T", true, 0, "2026-01-01 00:00:00", "2026-01-01 00:00:00", "All");
+    AddHold("m2", "T", false, 1, "2026-03-01 00:00:00", "2026-03-31 23:59:59", "fourth");
+    Exec("DELETE FROM " + Q("Holds") + " WHERE ID_Number = 'gone'");
+    const auto stored = [&](const std::string& order) {
+        std::string rows;
+        CDynamicRecordset rs(&Db());
+        EXPECT_EQ(rs.Open(("SELECT ID_Number, Option1 FROM " + Q("Holds") + " ORDER BY " + order).c_str()), 0);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            rows += rs.GetValueAsString("ID_Number").str() + ":" + rs.GetValueAsString("Option1").str() + " ";
+        return rows;
+    };
+    const std::string rows = "m1:first m1:All m2:fourth ";
+    ASSERT_EQ(stored(IsSQLite() ? "rowid" : "ID_Number, Option1 DESC"), rows);
+
+    const auto expectAnswers = [&](const char* when) {
+        CVkPMemberServices services = Services();
+        EXPECT_EQ(services.IsMemberEligible("m1", "T", "All", true, ""), CVkPMemberServices::kOnHold)
+            << when << services.GetLastError();
+        EXPECT_EQ(services.IsMemberEligible("m2", "T", "All", true, ""), CVkPMemberServices::kEligible)
+            << when << services.GetLastError();
+        bool failed = true;
+        EXPECT_TRUE(services.DoesMemberHaveHold("m1", "T", "All", "All", "", &failed)) << when;
+        EXPECT_FALSE(failed) << when << services.GetLastError();
+        EXPECT_FALSE(services.DoesMemberHaveHold("m2", "T", "fourth", "", "", &failed)) << when;
+        EXPECT_FALSE(failed) << when << services.GetLastError();
+    };
+    expectAnswers("old shape: ");
+
+    CVkPMemberHolds holds(&Db(), Engine().databaseType);
+    EXPECT_EQ(holds.SelectOfMember("m1", "T"), -1);
+    EXPECT_EQ(holds.GetLastError(), CVkPMemberHolds::kOldShapeText);
+    CVkPMemberHold hold;
+    hold.SetIDNumber("m1");
+    hold.SetAddedBy("T");
+    hold.SetOption1("All");
+    EXPECT_EQ(holds.Add(&hold), -1);
+    EXPECT_EQ(holds.GetLastError(), CVkPMemberHolds::kOldShapeText);
+    EXPECT_FALSE(holds.DeleteHold(1));
+    EXPECT_EQ(holds.GetLastError(), CVkPMemberHolds::kOldShapeText);
+    EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("Holds")), 3);
+
+    const CString folder(vktest::SchemaFolder().string());
+    CString error;
+    std::vector<CString> missing, changes;
+    ASSERT_TRUE(VkFindMissingSchemaParts(Db(), Engine().databaseType, folder, true, missing, error)) << error;
+    EXPECT_EQ(missing, (std::vector<CString>{"Holds lacks the column Hold_ID"}));
+    ASSERT_TRUE(VkCreateSchema(Db(), Engine().databaseType, folder, error, true, &changes)) << error;
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].Find("Holds: added the column Hold_ID"), 0) << changes[0];
+    ASSERT_TRUE(VkFindMissingSchemaParts(Db(), Engine().databaseType, folder, true, missing, error)) << error;
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    EXPECT_EQ(stored("Hold_ID"), rows);
+
+    expectAnswers("new shape: ");
+    ASSERT_EQ(holds.SelectOfMember("m1", "T"), 2) << holds.GetLastError();
+    EXPECT_EQ(holds.GetAt(0)->GetOption1(), "first");
+    const long first = holds.GetAt(0)->GetHoldID();
+    EXPECT_GT(holds.GetAt(1)->GetHoldID(), first);
+    EXPECT_GT(holds.Add(&hold), holds.GetAt(1)->GetHoldID()) << holds.GetLastError();
+    EXPECT_TRUE(holds.DeleteHold(first)) << holds.GetLastError();
+    EXPECT_EQ(stored("Hold_ID"), "m1:All m2:fourth m1:All ");
+    // Once in shape, the tool changes nothing more.
+    ASSERT_TRUE(VkCreateSchema(Db(), Engine().databaseType, folder, error, true, &changes)) << error;
+    EXPECT_TRUE(changes.empty()) << changes.front();
 }
 
 // Without the member database (none given, or a closed connection) every
