@@ -40,6 +40,7 @@
 #include "data/QBStatistics.h"
 #include "data/QBTeams.h"
 #include "data/QBWebSettings.h"
+#include "data/SampleCampusMarker.h"
 #include "data/SportStatistics.h"
 #include "data/Terms.h"
 #include "dbcore/VkTable.h"
@@ -1309,40 +1310,14 @@ bool VkCountCampusRows(CDatabase& db, int nDatabaseType, std::map<std::string, l
     return true;
 }
 
-namespace {
-
-// The option row of a sample campus being built: written before its first
-// row, deleted once it is complete.
-const char* const kSampleMarker = "Sample Campus";
-
-bool SetSampleMarker(CDatabase& db, bool bBuilding, CString& strError) {
-    CQBOptions options(&db);
-    bool ok = false;
-    if (bBuilding) {
-        ok = options.SetOption(kSampleMarker, "building");
-    } else {
-        const int n = options.GetQBOptionByOption(kSampleMarker, "id");
-        ok = n >= 0;
-        for (int i = n - 1; ok && i >= 0; --i) ok = options.Delete(options.GetAt(i)->GetID());
-    }
-    if (!ok) strError = "cannot write the sample campus marker: " + options.GetLastError();
-    return ok;
-}
-
-}  // namespace
-
 bool VkSampleCampusState(CDatabase& db, int nDatabaseType, VkCampusState& state, CString& strError) {
     bool empty = false;
     if (!VkIsCampusEmpty(db, nDatabaseType, empty, strError)) return false;
     state = VkCampusState::Empty;
     if (empty) return true;
-    CQBOptions options(&db);
-    const int n = options.GetQBOptionByOption(kSampleMarker, "flag");
-    if (n < 0) {
-        strError = "cannot read the sample campus marker: " + options.GetLastError();
-        return false;
-    }
-    state = n > 0 ? VkCampusState::UnfinishedSample : VkCampusState::Campus;
+    bool marked = false;
+    if (!VkHasSampleCampusMarker(db, marked, strError)) return false;
+    state = marked ? VkCampusState::UnfinishedSample : VkCampusState::Campus;
     return true;
 }
 
@@ -1360,7 +1335,7 @@ bool VkBuildSampleCampus(CDatabase& db, int nDatabaseType, const VkSampleOptions
                    "empty database only";
         return false;
     }
-    if (!SetSampleMarker(db, true, strError)) return false;
+    if (!VkSetSampleCampusMarker(db, true, strError)) return false;
     // Every table writes through statements prepared once on the
     // connection, its values bound.
     const bool bulk = db.GetBulkWrites();
@@ -1388,7 +1363,7 @@ bool VkBuildSampleCampus(CDatabase& db, int nDatabaseType, const VkSampleOptions
             return false;
         }
     }
-    return SetSampleMarker(db, false, strError);
+    return VkSetSampleCampusMarker(db, false, strError);
 }
 
 namespace {

@@ -10,7 +10,9 @@
 //   --seed N                        the same seed gives the same campus on the same day (default 1)
 //   --progress                      a line for each sport on standard error
 //   --login-file PATH               the logins are written there too, readable
-//                                   by the user alone, as soon as their users are stored
+//                                   by the user alone, once the campus is in
+//                                   place (a stopped run leaves no file naming
+//                                   users that were never kept)
 //
 // A run is all or nothing: stopped part way, it leaves no campus on SQLite
 // and a campus marked unfinished on MariaDB. The generated passwords of the
@@ -29,6 +31,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/SampleCampusMarker.h"
 #include "tools/SampleCampus.h"
 #include "util/VkUFunctions.h"
 
@@ -81,10 +84,6 @@ int main(int argc, char** argv) {
     CVkUFunctions::UseDatabase(dsn, kind);
 
     VkSampleHooks hooks;
-    if (!loginFile.IsEmpty())
-        hooks.onLogins = [&](const std::vector<VkSampleLogin>& logins, CString& error) {
-            return WriteLogins(loginFile, logins, error);
-        };
     const auto start = std::chrono::steady_clock::now();
     VkSampleReport report;
     VkCampusState state = VkCampusState::Empty;
@@ -96,9 +95,8 @@ int main(int argc, char** argv) {
             return 4;
         }
         if (state == VkCampusState::UnfinishedSample) {
-            std::fprintf(stderr, "qbsample: the database of %s holds a sample campus whose build was stopped part way; "
-                                 "empty the database (drop its tables and create them again with qbschema) and run qbsample again\n",
-                         dsn.GetString());
+            std::fprintf(stderr, "qbsample: the database of %s holds a sample campus whose build was stopped part way; %s\n",
+                         dsn.GetString(), kUnfinishedSampleCampusAdvice);
             return 5;
         }
         std::fprintf(stderr, "qbsample: %s\n", error.GetString());
@@ -107,6 +105,14 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const VkSampleLogin& login : report.logins)
         std::printf("sample login: user %s, password %s\n", login.user.GetString(), login.password.GetString());
+    // Only now: on SQLite the campus, and so its users, exist only once the
+    // built copy is renamed over the database file.
+    if (!loginFile.IsEmpty() && !WriteLogins(loginFile, report.logins, error)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "qbsample: the campus is built, but %s; its logins are the lines above\n",
+                     error.GetString());
+        return 1;
+    }
     std::printf("qbsample: built in %.1f s:\n", seconds);
     for (const auto& [table, count] : report.counts) std::printf("  %-26s %ld\n", table.c_str(), count);
     for (const CString& orphan : report.orphans) std::printf("%s\n", orphan.GetString());

@@ -58,10 +58,11 @@ fi
 "$BIN/qbschema"
 
 # An empty database gets the small sample campus. qbsample keeps its login
-# beside the database in a file only this user can read, as soon as the
-# users are stored, so that later runs can show it; a filled database is
-# left as it is. A build is all or nothing: a stopped one leaves the
-# database empty, and the next run builds the campus again.
+# beside the database in a file only this user can read, once the campus is
+# in place (never for users of a build that was stopped), so that later
+# runs can show it; a filled database is left as it is. A build is all or
+# nothing: a stopped one leaves the database empty and no login file, and
+# the next run builds the campus again.
 LOGIN_FILE="$DATA_DIR/sample-login.txt"
 rc=0
 sample=$("$BIN/qbsample" --size small --login-file "$LOGIN_FILE") || rc=$?
@@ -79,6 +80,9 @@ case $rc in
   exit "$rc"
   ;;
 *)
+  # A campus built whose login file could not be written: its logins
+  # are shown here or nowhere.
+  printf '%s\n' "$sample" | grep '^sample login:' >&2 || true
   echo "run: the sample campus could not be built (qbsample exit code $rc)" >&2
   exit "$rc"
   ;;

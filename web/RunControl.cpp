@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/SampleCampusMarker.h"
 #include "util/DailySection.h"
 #include "platform/FileReplacement.h"
 #include "platform/Notice.h"
@@ -96,6 +97,15 @@ int RunWebGenerator(const std::vector<std::string>& args) {
         // Without the transfer settings it is not known whether or how to
         // publish: nothing is started.
         std::fprintf(stderr, "Nothing was published: the transfer settings could not be read.\n");
+        std::printf("Finished...Closing\n");
+        return kWebExitModeFailed;
+    }
+    // A half-built sample campus gets no pages.
+    const CString refusal = VkUnfinishedSampleCampusRefusal(*run.WebDatabase());
+    if (!refusal.IsEmpty()) {
+        std::fprintf(stderr, "%s\nNothing was published.\n", refusal.GetString());
+        if (mode == "Daily") FinishDailyHandshake(run);
+        run.CloseWebDatabase();
         std::printf("Finished...Closing\n");
         return kWebExitModeFailed;
     }

@@ -21,6 +21,7 @@
 #include "tests/web/CoreProgram.h"
 #include "platform/Notice.h"
 #include "data/Options.h"
+#include "data/SampleCampusMarker.h"
 #include "platform/Profile.h"
 #include "data/QBSports.h"
 #include "data/QBWebSettings.h"
@@ -435,6 +436,24 @@ TEST_P(CoreProgramTest, ModesAndTheirExitCodes) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.substr(run.out.size() - 19), "Finished...Closing\n");
     ExpectWellFormedSite();
+}
+
+// A sample campus whose build was stopped part way gets no page and no
+// upload, whatever the mode: the run ends non-zero with qbsample's advice.
+TEST_P(CoreProgramTest, AHalfBuiltSampleCampusIsRefused) {
+    CString error;
+    ASSERT_TRUE(VkSetSampleCampusMarker(Db(), true, error)) << error;
+    for (const char* mode : {"", "Daily", "GOD"}) {
+        const vktest::WebRun run = m_program->Run(*mode ? Lines{"Quorbell", mode} : Lines{"Quorbell"});
+        EXPECT_EQ(run.exitCode, 3) << mode;
+        EXPECT_NE(run.err.find(kUnfinishedSampleCampusAdvice), std::string::npos) << mode << run.err;
+        EXPECT_TRUE(HtmlFiles().empty()) << mode;
+        EXPECT_TRUE(m_program->UploadArgs(300).empty()) << mode;
+    }
+    ASSERT_TRUE(VkSetSampleCampusMarker(Db(), false, error)) << error;
+    const vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(HtmlFiles().empty());
 }
 
 TEST_P(CoreProgramTest, AFailedModeEndsNonZeroAfterPublishing) {

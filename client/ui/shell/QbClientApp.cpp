@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/SampleCampusMarker.h"
+#include "desktop/core/TransactionWork.h"
 #include "desktop/ui/AboutDlg.h"
 #include "client/core/shell/ClientCommands.h"
 #include "client/ui/shell/DialogLaunchers.h"
@@ -14,10 +16,12 @@
 #include "client/ui/shell/ClientLoginDlg.h"
 #include "client/ui/shell/MainFrame.h"
 #include "platform/Notice.h"
+#include "platform/Odbc.h"
 #include "platform/ProgramFolder.h"
 #include "client/ui/shell/QbClientFormView.h"
 #include "desktop/office/OfficeReports.h"
 #include "desktop/ui/ReportPane.h"
+#include "util/VkUFunctions.h"
 
 CQbClientApp::CQbClientApp() : m_launchers(std::make_unique<CDialogLaunchers>()) {}
 CQbClientApp::~CQbClientApp() = default;
@@ -26,6 +30,20 @@ bool CQbClientApp::InitInstance() {
     g_bPrinterAvailable = !QPrinterInfo::defaultPrinter().isNull();
     g_strProgramFolder = GetProgramFolder();
     UseOfficeForReports(false);
+
+    // A half-built sample campus is no campus to work on. A database that
+    // does not answer is the login's to report.
+    CString reason, refusal;
+    VkRunGuarded(reason, [&] {
+        CDatabase db;
+        db.Open(CVkUFunctions::GetDatabaseDSN(), FALSE, TRUE, "ODBC;", TRUE);
+        refusal = VkUnfinishedSampleCampusRefusal(db);
+        return true;
+    });
+    if (!refusal.IsEmpty()) {
+        AfxMessageBox(refusal, MB_OK | MB_ICONSTOP);
+        return false;
+    }
 
     CClientLoginDlg login;
     if (login.exec() != QDialog::Accepted) return false;

@@ -3,6 +3,7 @@
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QWidget>
 
+#include "data/SampleCampusMarker.h"
 #include "desktop/ui/AboutDlg.h"
 #include "desktop/core/TransactionWork.h"
 #include "server/ui/shell/MainFrame.h"
@@ -32,15 +33,21 @@ bool CQbServerApp::InitInstance() {
 
     // A database that does not answer ends the program with its reason,
     // before anyone is asked to log in.
-    CString reason;
-    const bool reached = VkRunGuarded(reason, [] {
+    CString reason, refusal;
+    const bool reached = VkRunGuarded(reason, [&] {
         CDatabase db;
         db.Open(CVkUFunctions::GetDatabaseDSN(), FALSE, TRUE, "ODBC;", TRUE);
+        refusal = VkUnfinishedSampleCampusRefusal(db);
         return true;
     });
     if (!reached) {
         m_bStartFailed = true;
         AfxMessageBox("The database cannot be reached.\n" + reason, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    if (!refusal.IsEmpty()) {
+        m_bStartFailed = true;
+        AfxMessageBox(refusal, MB_OK | MB_ICONSTOP);
         return false;
     }
 

@@ -38,6 +38,8 @@
 #include "tools/SampleCampus.h"
 #include "tests/common/TestConfig.h"
 #include "tests/common/TestDb.h"
+#include "data/SampleCampusMarker.h"
+#include "client/ui/shell/QbClientApp.h"
 #include "uikit/ToolBarCtrl.h"
 #include "util/VkUFunctions.h"
 #include "desktop/ui/VkUQtText.h"
@@ -96,6 +98,40 @@ private slots:
     void initTestCase() { StartCampus(); }
     void init() { FillCampus(); }
     void cleanupTestCase() { StopCampus(); }
+
+    // A sample campus whose build was stopped part way is refused before
+    // anyone logs in, with qbsample's advice; once the build is complete
+    // the login comes.
+    void aHalfBuiltSampleCampusIsRefusedBeforeTheLogin() {
+        CString error;
+        QVERIFY2(VkSetSampleCampusMarker(m_db, true, error), error.GetString());
+        auto asked = std::make_shared<int>(0);
+        const auto cancelLogin = [asked] {
+            WhenShown<CClientLoginDlg>(
+                [asked](CClientLoginDlg* login) {
+                    ++*asked;
+                    login->reject();
+                },
+                1);
+        };
+        {
+            CQbClientApp app;
+            cancelLogin();
+            QVERIFY(!app.InitInstance());
+            QTest::qWait(20);
+            QCOMPARE(*asked, 0);
+            QVERIFY(!app.MainWindow());
+            QCOMPARE(m_notices.Count(), size_t(1));
+            QVERIFY(m_notices.LastText().Find(kUnfinishedSampleCampusAdvice) >= 0);
+        }
+        QVERIFY2(VkSetSampleCampusMarker(m_db, false, error), error.GetString());
+        CQbClientApp app;
+        cancelLogin();
+        QVERIFY(!app.InitInstance());
+        QTest::qWait(20);
+        QCOMPARE(*asked, 1);
+        QCOMPARE(m_notices.Count(), size_t(1));
+    }
 
     void loginWithTheRightAndAWrongPassword() {
         CClientLoginDlg dlg;

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "data/SampleCampusMarker.h"
 #include "desktop/ui/AboutDlg.h"
 #include "uikit/BalloonTip.h"
 #include "desktop/ui/ChangePasswordDlg.h"
@@ -234,6 +235,30 @@ private slots:
         QVERIFY(!app.MainWindow());
         QCOMPARE(m_notices.Count(), size_t(1));
         QVERIFY(m_notices.LastText().Find("The database cannot be reached.") == 0);
+    }
+
+    // A sample campus whose build was stopped part way is refused before
+    // anyone logs in, with qbsample's advice.
+    void aHalfBuiltSampleCampusEndsTheStartWithTheAdvice() {
+        CString error;
+        QVERIFY2(VkSetSampleCampusMarker(m_db, true, error), error.GetString());
+        CQbServerApp app;
+        auto asked = std::make_shared<bool>(false);
+        WhenShown<CServerLoginDlg>(
+            [asked](CServerLoginDlg* login) {
+                *asked = true;
+                login->reject();
+            },
+            1);
+        QVERIFY(!app.InitInstance());
+        QTest::qWait(20);
+        QVERIFY(!*asked);
+        QVERIFY(app.StartFailed());
+        QVERIFY(!app.MainWindow());
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QVERIFY(m_notices.LastText().Find("sample campus whose build was stopped part way") >= 0);
+        QVERIFY(m_notices.LastText().Find(kUnfinishedSampleCampusAdvice) >= 0);
+        QVERIFY2(VkSetSampleCampusMarker(m_db, false, error), error.GetString());
     }
 
     void anAdministratorGetsTheMainWindowWithTheWebSettings() {
