@@ -35,6 +35,7 @@
 #include "data/Schema.h"
 #include "data/SportStatistics.h"
 #include "tests/data/StandingsFixture.h"
+#include "tests/common/ChildProgram.h"
 #include "tests/common/TableTest.h"
 #include "data/Terms.h"
 
@@ -277,6 +278,42 @@ TEST_P(SampleCampusTest, OnSqliteTheCampusReplacesTheEmptyFileWhole) {
     EXPECT_EQ(CVkUFunctions::GetDatabaseDSN(), CString(Engine().dsn.c_str()));
     EXPECT_FALSE(VkBuildSampleCampusOnDataSource(source, Kind(), options, {}, report, state, error));
     EXPECT_EQ(state, VkCampusState::Campus);
+}
+
+// qbsample writes its login file only once the campus is in place: a run
+// that fails after its users were stored in the copy (here: another program
+// keeps the database file open with writes in its log) leaves no file
+// naming users that do not exist.
+TEST_P(SampleCampusTest, TheLoginFileIsWrittenOnlyOnceTheCampusIsInPlace) {
+    if (!IsSQLite()) GTEST_SKIP() << "SQLite: the campus is built in a copy of the file";
+    const std::filesystem::path folder = vktest::TestFolder() / "qbsample-run";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "vkdb.ini") << "[database]\ndriver=SQLite\n";
+    vktest::InstallProgramCopy(VK_QBSAMPLE_PROGRAM, folder, "qbsample");
+    const std::filesystem::path file = folder / "campus.db", logins = folder / "sample-login.txt";
+    const std::string source = "ODBC;Driver=SQLite3;Database=" + file.string() + ";Timeout=15000";
+    CString error;
+    const std::vector<std::string> args = {"--dsn", source, "--kind", "3", "--size", "tiny", "--login-file",
+                                           logins.string()};
+    {
+        CDatabase other;
+        other.Open(source.c_str(), FALSE, FALSE, "ODBC;", TRUE);
+        ASSERT_TRUE(VkCreateSchema(other, Kind(), CString(vktest::SchemaFolder().string()), error)) << error;
+        other.ExecuteSQL("INSERT INTO [qb_colors] ([color_name]) VALUES ('Teal')");
+        const vktest::ProgramRun run = vktest::RunProgramIn(folder, "qbsample", args);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("another program has the database open"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(logins));
+    }
+    const vktest::ProgramRun run = vktest::RunProgramIn(folder, "qbsample", args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(logins);
+    std::string line, written;
+    while (std::getline(in, line)) written += line + "\n";
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2) << written;
+    EXPECT_NE(run.out.find(written), std::string::npos) << run.out;
+    std::filesystem::remove_all(folder);
 }
 
 TEST_P(SampleCampusTest, TheSameSeedGivesTheSameCampus) {

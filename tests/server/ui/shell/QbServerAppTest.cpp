@@ -194,6 +194,23 @@ VK_QTEST_REGISTER(ServerLoginDlgTest);
 class QbServerAppTest : public QObject, public ServerCampusFixture {
     Q_OBJECT
 
+    // A start that must end before the login: true when it ended so, with
+    // the start failed, no window and one notice (should a login be asked
+    // for, it is cancelled at once).
+    bool StartEndsBeforeTheLogin() {
+        CQbServerApp app;
+        auto asked = std::make_shared<bool>(false);
+        WhenShown<CServerLoginDlg>(
+            [asked](CServerLoginDlg* login) {
+                *asked = true;
+                login->reject();
+            },
+            1);
+        const bool started = app.InitInstance();
+        QTest::qWait(20);  // the look for a login has run and ended
+        return !started && !*asked && app.StartFailed() && !app.MainWindow() && m_notices.Count() == 1;
+    }
+
 private slots:
     void initTestCase() { StartCampus(); }
     void init() { FillCampus(); }
@@ -219,21 +236,7 @@ private slots:
             }
         } back{this};
         vktest::ProgramFolderWithIni elsewhere("[database]\ndsn=vk_no_such_source\ndriver=SQLite\n");
-        CQbServerApp app;
-        // No login is asked for (should one be, it is cancelled at once).
-        auto asked = std::make_shared<bool>(false);
-        WhenShown<CServerLoginDlg>(
-            [asked](CServerLoginDlg* login) {
-                *asked = true;
-                login->reject();
-            },
-            1);
-        QVERIFY(!app.InitInstance());
-        QTest::qWait(20);  // the look for a login has run and ended
-        QVERIFY(!*asked);
-        QVERIFY(app.StartFailed());
-        QVERIFY(!app.MainWindow());
-        QCOMPARE(m_notices.Count(), size_t(1));
+        QVERIFY(StartEndsBeforeTheLogin());
         QVERIFY(m_notices.LastText().Find("The database cannot be reached.") == 0);
     }
 
@@ -242,20 +245,7 @@ private slots:
     void aHalfBuiltSampleCampusEndsTheStartWithTheAdvice() {
         CString error;
         QVERIFY2(VkSetSampleCampusMarker(m_db, true, error), error.GetString());
-        CQbServerApp app;
-        auto asked = std::make_shared<bool>(false);
-        WhenShown<CServerLoginDlg>(
-            [asked](CServerLoginDlg* login) {
-                *asked = true;
-                login->reject();
-            },
-            1);
-        QVERIFY(!app.InitInstance());
-        QTest::qWait(20);
-        QVERIFY(!*asked);
-        QVERIFY(app.StartFailed());
-        QVERIFY(!app.MainWindow());
-        QCOMPARE(m_notices.Count(), size_t(1));
+        QVERIFY(StartEndsBeforeTheLogin());
         QVERIFY(m_notices.LastText().Find("sample campus whose build was stopped part way") >= 0);
         QVERIFY(m_notices.LastText().Find(kUnfinishedSampleCampusAdvice) >= 0);
         QVERIFY2(VkSetSampleCampusMarker(m_db, false, error), error.GetString());
