@@ -38,6 +38,7 @@
 #include "dbcore/VkSqlDialect.h"
 #include "part/ui/VkPMemberHoldDlg.h"
 #include "part/ui/VkPMemberHoldsPage.h"
+#include "part/data/VkPMemberHolds.h"
 #include "desktop/ui/VkUQtText.h"
 
 namespace {
@@ -294,6 +295,47 @@ private slots:
         QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds] WHERE ID_Number = '100000001'"), 1L);
         // Another member's hold stays.
         QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds] WHERE ID_Number = '100000002'"), 1L);
+    }
+
+    // On a [Holds] made before Hold_ID the page says to run the schema
+    // tool, and adding a hold (with the mouse) writes nothing; once the tool
+    // has run, the page lists the member's hold.
+    void theHoldsPageOfAnOldHoldsTableSaysToRunTheSchemaTool() {
+        ExecMember("DROP TABLE [Holds]");
+        ExecMember("CREATE TABLE [Holds] ([ID_Number] VARCHAR(50), [Active] INTEGER DEFAULT 0, [Added_By] VARCHAR(10), "
+                   "[Duration] INTEGER DEFAULT 0, [Start_Date] DATETIME, [End_Date] DATETIME, [Option1] VARCHAR(100), "
+                   "[Option2] VARCHAR(100), [Option3] VARCHAR(100))");
+        ExecMember("INSERT INTO [Members] (ID_Number, Last_Name, Head_of_Household) VALUES ('100000001', 'Doe', 1)");
+        ExecMember("INSERT INTO [Holds] (ID_Number, Active, Added_By, Duration, Option1, Option2, Option3) VALUES "
+                   "('100000001', 1, 'T', 0, 'Pool', 'All', 'All')");
+        {
+            auto dlg = NewDialog("T", 1, "100000001");
+            QVERIFY(dlg->OnInitDialog());
+            dlg->show();
+            QCOMPARE(m_notices.LastText(), CString(CVkPMemberHolds::kOldShapeText));
+            dlg->Sheet()->setCurrentWidget(dlg->m_pageHolds);
+            CVkPMemberHoldsPage& page = *dlg->m_pageHolds;
+            QCOMPARE(page.HoldTable()->RowCount(), 0);
+            QVERIFY(CVkPMemberDlg::DoesMemberHaveHold("100000001", &m_member, "T", "Pool", "", "", "", ""));
+            vktest::WhenShown<CVkPMemberHoldDlg>([](CVkPMemberHoldDlg* d) {
+                QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+                QVERIFY(CBalloonTip::Current());
+                QCOMPARE(CBalloonTip::Current()->Title(), QString(CVkPMemberHolds::kOldShapeText));
+                d->reject();
+            });
+            QTest::mouseClick(page.AddButton(), Qt::LeftButton);
+            QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds]"), 1L);
+        }
+        CString error;
+        QVERIFY2(VkCreateSchema(m_member, VK_DB_SQLITE, CString(vktest::SchemaFolder().string()), error, true),
+                 error.GetString());
+        m_notices.Clear();
+        auto dlg = NewDialog("T", 1, "100000001");
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        QCOMPARE(m_notices.Count(), size_t(0));
+        QCOMPARE(dlg->m_pageHolds->HoldTable()->RowCount(), 1);
+        QCOMPARE(dlg->m_pageHolds->HoldTable()->CellText(0, 1), QString("Pool"));
     }
 
     void aPersonIsSavedAndReadBack() {
