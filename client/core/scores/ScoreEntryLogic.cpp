@@ -6,8 +6,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <set>
-#include <utility>
 
 #include "client/core/shell/ClientState.h"
 #include "desktop/core/TransactionWork.h"
@@ -142,30 +140,36 @@ bool CScoreEntryLogic::LoadTeamChoices(long lLeagueID, long lDivisionID, std::ve
         else if (lLeagueID > 0) n = teams.ListQBTeamsOfLeagueByName(lLeagueID);
         else n = teams.ListQBTeamsOfSportByName(m_lSportID);
         ok = AddChoices(n, teams, choices, strError, name);
-    } else if (lDivisionID <= 0) {
-        ok = AddChoices(lLeagueID > 0 ? teams.GetPlayoffTeamNamesByQBBracketID(lLeagueID, 0)
-                                      : teams.GetPlayoffTeamNamesByQBSportID(m_lSportID),
-                        teams, choices, strError, name);
     } else {
-        // A round without a bracket: the round's names in each of the
-        // sport's brackets, a name once.
-        std::vector<long> bracketIDs{lLeagueID};
-        if (lLeagueID <= 0) {
-            CQBBrackets brackets(m_pDatabase);
-            bracketIDs.clear();
-            if (brackets.GetQBBracketsByQBSportID(m_lSportID, "id", "", "") < 0) {
-                strError = brackets.GetLastError();
-                ok = false;
+        std::vector<CIdEntry> sides;
+        if (lDivisionID <= 0) {
+            ok = AddChoices(lLeagueID > 0 ? teams.GetPlayoffTeamNamesByQBBracketID(lLeagueID, 0)
+                                          : teams.GetPlayoffTeamNamesByQBSportID(m_lSportID),
+                            teams, sides, strError, name);
+        } else {
+            // A round without a bracket: the round's names in each of the
+            // sport's brackets.
+            std::vector<long> bracketIDs{lLeagueID};
+            if (lLeagueID <= 0) {
+                CQBBrackets brackets(m_pDatabase);
+                bracketIDs.clear();
+                if (brackets.GetQBBracketsByQBSportID(m_lSportID, "id", "", "") < 0) {
+                    strError = brackets.GetLastError();
+                    ok = false;
+                }
+                for (int i = 0; ok && i < brackets.GetSize(); ++i) bracketIDs.push_back(brackets.GetAt(i)->GetID());
             }
-            for (int i = 0; ok && i < brackets.GetSize(); ++i) bracketIDs.push_back(brackets.GetAt(i)->GetID());
+            for (size_t b = 0; ok && b < bracketIDs.size(); ++b)
+                ok = AddChoices(teams.GetPlayoffTeamNamesByQBBracketID(bracketIDs[b], lDivisionID), teams, sides,
+                                strError, name);
         }
-        std::set<std::pair<CString, long>> listed;
-        for (size_t b = 0; ok && b < bracketIDs.size(); ++b) {
-            std::vector<CIdEntry> names;
-            ok = AddChoices(teams.GetPlayoffTeamNamesByQBBracketID(bracketIDs[b], lDivisionID), teams, names, strError,
-                            name);
-            for (const CIdEntry& e : names)
-                if (listed.insert({e.text, e.id}).second) choices.push_back(e);
+        // A name once: a team that a double elimination holds by its id on
+        // one side and by its name on the other is listed with its id.
+        std::map<CString, size_t> listed;
+        for (const CIdEntry& e : sides) {
+            const auto [at, added] = listed.emplace(e.text, choices.size());
+            if (added) choices.push_back(e);
+            else if (choices[at->second].id <= 0 && e.id > 0) choices[at->second].id = e.id;
         }
     }
     if (!ok) choices.clear();
