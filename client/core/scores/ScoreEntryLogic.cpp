@@ -33,6 +33,14 @@ const char* NumberStart(const CString& strText, bool& bNegative) {
 
 bool ResultContains(const CString& strText, const char* mark) { return strText.Find(mark) >= 0; }
 
+// A score cell holding a number below 0 ("-5"): not a score left out.
+bool IsNegativeScoreText(const CString& strText) {
+    bool negative = false;
+    for (const char* p = NumberStart(strText, negative); negative && *p >= '0' && *p <= '9'; ++p)
+        if (*p != '0') return true;
+    return false;
+}
+
 bool Refuse(CScoreFailure& failure, const char* pszTitle, const CString& strText, bool bAtEntryGrid = true) {
     failure.title = pszTitle;
     failure.text = strText;
@@ -384,26 +392,36 @@ bool CScoreEntryLogic::BuildScore(const CScoreEntry& entry, VkScoreMode mode, co
     const bool awayInWinner = strAwayName == entry.winnerName;
     auto cell = [](const std::vector<CString>& column, size_t i) { return i < column.size() ? column[i] : CString(); };
 
-    const int winnerScore = ScoreOfCell(entry.winnerScore), loserScore = ScoreOfCell(entry.loserScore);
+    // The cells read, each once: a negative number is refused as such.
+    bool negative = false;
+    auto read = [&negative](const CString& text) {
+        negative = negative || IsNegativeScoreText(text);
+        return ScoreOfCell(text);
+    };
     int winnerSets[5] = {}, loserSets[5] = {};
-    int winner = winnerScore, loser = loserScore;
+    int winner = -1, loser = -1;
     if (entry.scoringModel == 0) {
         score.numberOfSets = 0;
+        winner = read(entry.winnerScore);
+        loser = read(entry.loserScore);
     } else if (entry.sets == VK_ONE_SET) {
         score.numberOfSets = 1;
         const bool both = ResultContains(result, kQBResultBothWin);
         winner = ResultContains(result, kQBResultDouble) ? 0 : 1;
         loser = ResultContains(result, kQBResultDouble) ? 0 : both ? 1 : 0;
-        winnerSets[0] = ScoreOfCell(cell(entry.winnerSets, 0));
-        loserSets[0] = ScoreOfCell(cell(entry.loserSets, 0));
+        winnerSets[0] = read(cell(entry.winnerSets, 0));
+        loserSets[0] = read(cell(entry.loserSets, 0));
     } else {
+        winner = ScoreOfCell(entry.winnerScore);
+        loser = ScoreOfCell(entry.loserScore);
         score.numberOfSets = SetsPlayed(result, entry.sets);
         const size_t rows = score.numberOfSets > 3 ? 5 : 3;
         for (size_t i = 0; i < rows; ++i) {
-            winnerSets[i] = ScoreOfCell(cell(entry.winnerSets, i));
-            loserSets[i] = ScoreOfCell(cell(entry.loserSets, i));
+            winnerSets[i] = read(cell(entry.winnerSets, i));
+            loserSets[i] = read(cell(entry.loserSets, i));
         }
     }
+    if (negative) return Refuse(failure, "Invalid score.", "A score cannot be negative.");
 
     // Scores not entered are left to the game's own validation ("Enter
     // score."), whichever column lacks one.
