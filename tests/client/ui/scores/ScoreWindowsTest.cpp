@@ -3,6 +3,7 @@
 // a three-set and a five-set sport are read back from the games, a stored
 // result is shown again and changed, a delete asks first, a bracket game
 // still waiting for a team is refused, and each mode leaves a screenshot.
+#include <QtCore/QSet>
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -132,6 +133,22 @@ public:
         g_lTermID = Query("SELECT term_id FROM qb_sports WHERE id = " + std::to_string(sport));
         Exec("UPDATE qb_sports SET scoring_model = " + std::to_string(scoringModel) +
              ", sportsmanship = 1, participants = 1 WHERE id = " + std::to_string(sport));
+    }
+    // A played bracket game between two teams after which no game is played.
+    long LastDecidedBracketGame() {
+        return Query(
+            "SELECT MAX(g.id) FROM qb_games g JOIN qb_brackets b ON b.id = g.qb_bracket_id WHERE g.playoff = 1 "
+            "AND g.played = 1 AND g.result <> 'Removed' AND g.home_team_id > 0 AND g.away_team_id > 0 "
+            "AND b.qb_sport_id = " + std::to_string(g_lSportID) +
+            " AND NOT EXISTS (SELECT 1 FROM qb_games n WHERE n.played = 1 AND (n.playoff_top_team_from IN (g.id, -g.id) "
+            "OR n.playoff_bottom_team_from IN (g.id, -g.id)))");
+    }
+    // That game listed as still to play (its result is not taken back: the
+    // test saves nothing).
+    long ListAsUnplayed() {
+        const long id = LastDecidedBracketGame();
+        Exec("UPDATE qb_games SET played = 0 WHERE id = " + std::to_string(id));
+        return id;
     }
     bool GameHas(long id, const std::string& condition) {
         return Query("SELECT COUNT(*) FROM qb_games WHERE id = " + std::to_string(id) + " AND " + condition) == 1;
@@ -552,13 +569,7 @@ private slots:
 
     void aBracketGameIsTakenBackAndEnteredAgain() {
         m_campus.BracketSport(0);
-        // A played game between two teams after which no game is played.
-        const long id = m_campus.Query(
-            "SELECT MAX(g.id) FROM qb_games g JOIN qb_brackets b ON b.id = g.qb_bracket_id WHERE g.playoff = 1 "
-            "AND g.played = 1 AND g.result <> 'Removed' AND g.home_team_id > 0 AND g.away_team_id > 0 "
-            "AND b.qb_sport_id = " + std::to_string(g_lSportID) +
-            " AND NOT EXISTS (SELECT 1 FROM qb_games n WHERE n.played = 1 AND (n.playoff_top_team_from IN (g.id, -g.id) "
-            "OR n.playoff_bottom_team_from IN (g.id, -g.id)))");
+        const long id = m_campus.LastDecidedBracketGame();
         QVERIFY(id > 0);
         CLeagueScoresDlg dlg;
         Open(dlg, false, true);
@@ -681,6 +692,66 @@ private slots:
             if (std::string(holder) == "Winner G3") DialogScreenshot(&dlg, "score_bracket_refused");
             CBalloonTip::Current()->close();
         }
+    }
+
+    // Bracket mode: each team once in the team lists, a double
+    // elimination's too; no result chosen at the start, and any result
+    // chosen, "0-0 DF" among them, starts the entry.
+    void theBracketWindowListsEachTeamOnceAndStartsWithNoResult() {
+        m_campus.BracketSport(1);
+        const long doubles = m_campus.Query("SELECT COUNT(*) FROM qb_brackets WHERE double_elimination = 1 AND "
+                                            "qb_sport_id = " + std::to_string(g_lSportID));
+        QVERIFY(doubles > 0);
+        const long game = m_campus.ListAsUnplayed();
+        QVERIFY(game > 0);
+        CLeagueScoresDlg dlg;
+        Open(dlg, false, false);
+        for (const char* name : {"comboTeamOne", "comboTeamTwo"}) {
+            const QStringList teams = Items(dlg.Combo(name));
+            QVERIFY(teams.size() > 2);
+            QCOMPARE(QSet<QString>(teams.begin(), teams.end()).size(), teams.size());
+        }
+        QComboBox* result = dlg.Combo("comboResult");
+        QCOMPARE(result->currentIndex(), -1);
+        QCOMPARE(result->itemText(0), QString("0-0 DF"));
+        QVERIFY(!dlg.Button("buttonUpdate")->isEnabled());
+        if (CBalloonTip* b = CBalloonTip::Current()) b->close();
+        // A game with both its teams, clicked; "0-0 DF" picked from the list.
+        ChooseGame(dlg, game);
+        QCOMPARE(dlg.m_nSelGameID, game);
+        QCOMPARE(result->currentIndex(), -1);
+        DialogScreenshot(&dlg, "score_bracket_new_sets");
+        ChooseResult(dlg, "0-0 DF");
+        QVERIFY(dlg.Button("buttonUpdate")->isEnabled());
+        QVERIFY(dlg.EntryGrid()->IsCellLocked(2, 0));  // no set played
+        QTest::mouseClick(dlg.Button("buttonClear"), Qt::LeftButton);
+        QCOMPARE(result->currentIndex(), -1);
+        QVERIFY(!dlg.Button("buttonUpdate")->isEnabled());
+    }
+
+    // The first game listed still waits for a team: the balloon that says
+    // so points at its row once the window is on the screen.
+    void theBalloonOfARefusedFirstGamePointsAtItsRow() {
+        m_campus.BracketSport(0);
+        QVERIFY(m_campus.ListAsUnplayed() > 0);
+        long first = 0;
+        {
+            CLeagueScoresDlg dlg;
+            Open(dlg, false, false);
+            QVERIFY(!dlg.Games().empty());
+            first = dlg.Games().front().id;
+        }
+        if (CBalloonTip* b = CBalloonTip::Current()) b->close();
+        QTRY_VERIFY(!CBalloonTip::Current());
+        m_campus.Exec("UPDATE qb_games SET away_team_id = -1, playoff_away_team_name = 'Loser DEW::G3' WHERE id = " +
+                      std::to_string(first));
+        CLeagueScoresDlg dlg;
+        Open(dlg, false, false);
+        QCOMPARE(dlg.Games().front().id, first);
+        QTRY_VERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Score entry not allowed."));
+        const CDataGridCtrl* games = dlg.GamesGrid();
+        QCOMPARE(CBalloonTip::Current()->Anchor(), games->mapToGlobal(games->CellRect(0, 1).topLeft() + QPoint(10, 5)));
     }
 
     void fromTheDivisionDialogOnlyReCalculateIsOffered() {
