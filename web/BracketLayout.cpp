@@ -142,8 +142,14 @@ CBracketLayout LayOutMainBracket(const CQBBracket& bracket, CBracketGameSource& 
 
     // A round over the three columns of its games, a championship game over
     // its four, the champion over the last column.
-    // The pages title the rounds by the bracket's size.
-    for (int r = 0; r < k; ++r) AddRound(layout, BracketRoundTitle(r, k, S), 3);
+    // A round is titled by its games' stored round, the name that also sets
+    // its win bonus; a round without one by the rule over the bracket's teams.
+    for (int r = 0; r < k; ++r) {
+        CString title;
+        for (int n = 0, g = BracketFirstGameNumber(S, r); n < (S >> (r + 1)) && title.IsEmpty(); ++n, ++g)
+            if (const CQBGame* game = cells.Find(g)) title = game->GetPlayoffRoundName();
+        AddRound(layout, title.IsEmpty() ? BracketRoundTitle(r, k, bracket.GetNumberOfTeams()) : title, 3);
+    }
     if (doubleElimination) {
         AddRound(layout, kBracketChampionshipTitle, 4);
         AddRound(layout, "Championship (2)", 4);

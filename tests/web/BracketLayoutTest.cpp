@@ -186,6 +186,30 @@ void AddEightTeamRounds(CBracketGameList& games) {
 
 }  // namespace
 
+// A round is titled by the round its games were stored with (the name that
+// sets their win bonus): six teams open with their "Play In", and a stored
+// title stands whatever the rule would say.
+TEST(BracketLayout, TheRoundsAreTitledByTheirStoredRounds) {
+    auto stored = [](CQBGame game, const char* round) {
+        game.SetPlayoffRoundName(round);
+        return game;
+    };
+    CBracketGameList six;
+    AddEightTeams(six);
+    six.AddGame(stored(Game(2, true, Team(4, "4"), Team(5, "5")), "Play In"));
+    six.AddGame(stored(Game(3, true, Team(2, "2"), Team(3, "3")), "Play In"));
+    six.AddGame(stored(Game(5, true, Team(1, "1"), Holder("Winner G2")), "Semifinals"));
+    six.AddGame(stored(Game(7, true, Holder("Winner G5"), Holder("Winner G6")), "Finals"));
+    EXPECT_EQ(Names(LayOutMainBracket(Bracket(6, false, false), six, kColors)),
+              (Strings{"Play In", "Semifinals", "Finals", "Champion"}));
+
+    CBracketGameList eight;
+    AddEightTeams(eight);
+    eight.AddGame(stored(Game(1, true, Team(1, "1"), Team(8, "8")), "Play In"));
+    EXPECT_EQ(Names(LayOutMainBracket(Bracket(8, false, false), eight, kColors)),
+              (Strings{"Play In", "Semifinals", "Finals", "Champion"}));
+}
+
 TEST(BracketLayout, FourTeamSingleElimination) {
     CBracketGameList games;
     games.SetTeamName(1, "<b>A&B \"Co\"</b>");
@@ -414,8 +438,11 @@ TEST(BracketLayout, SizesAndRoundNames) {
     const Case cases[] = {
         {0, false, false, 4, 4, {"Finals", "Champion"}},
         {2, false, false, 4, 4, {"Finals", "Champion"}},
-        {3, false, false, 8, 7, {"Semifinals", "Finals", "Champion"}},
-        {5, false, false, 16, 10, {"Quarterfinals", "Semifinals", "Finals", "Champion"}},
+        // Without stored rounds the titles count the teams, as the bracket
+        // window that stores them does: a bracket short of its size opens
+        // with a "Play In".
+        {3, false, false, 8, 7, {"Play In", "Finals", "Champion"}},
+        {5, false, false, 16, 10, {"Play In", "Semifinals", "Finals", "Champion"}},
         {16, false, false, 32, 13, {"Play In", "Quarterfinals", "Semifinals", "Finals", "Champion"}},
         {64, false, false, 128, 19,
          {"Play In", "Round 1", "Round 2", "Quarterfinals", "Semifinals", "Finals", "Champion"}},

@@ -6,8 +6,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <set>
-#include <utility>
 
 #include "client/core/shell/ClientState.h"
 #include "desktop/core/TransactionWork.h"
@@ -34,6 +32,14 @@ const char* NumberStart(const CString& strText, bool& bNegative) {
 }
 
 bool ResultContains(const CString& strText, const char* mark) { return strText.Find(mark) >= 0; }
+
+// A score cell holding a number below 0 ("-5"): not a score left out.
+bool IsNegativeScoreText(const CString& strText) {
+    bool negative = false;
+    for (const char* p = NumberStart(strText, negative); negative && *p >= '0' && *p <= '9'; ++p)
+        if (*p != '0') return true;
+    return false;
+}
 
 bool Refuse(CScoreFailure& failure, const char* pszTitle, const CString& strText, bool bAtEntryGrid = true) {
     failure.title = pszTitle;
@@ -142,30 +148,36 @@ bool CScoreEntryLogic::LoadTeamChoices(long lLeagueID, long lDivisionID, std::ve
         else if (lLeagueID > 0) n = teams.ListQBTeamsOfLeagueByName(lLeagueID);
         else n = teams.ListQBTeamsOfSportByName(m_lSportID);
         ok = AddChoices(n, teams, choices, strError, name);
-    } else if (lDivisionID <= 0) {
-        ok = AddChoices(lLeagueID > 0 ? teams.GetPlayoffTeamNamesByQBBracketID(lLeagueID, 0)
-                                      : teams.GetPlayoffTeamNamesByQBSportID(m_lSportID),
-                        teams, choices, strError, name);
     } else {
-        // A round without a bracket: the round's names in each of the
-        // sport's brackets, a name once.
-        std::vector<long> bracketIDs{lLeagueID};
-        if (lLeagueID <= 0) {
-            CQBBrackets brackets(m_pDatabase);
-            bracketIDs.clear();
-            if (brackets.GetQBBracketsByQBSportID(m_lSportID, "id", "", "") < 0) {
-                strError = brackets.GetLastError();
-                ok = false;
+        std::vector<CIdEntry> sides;
+        if (lDivisionID <= 0) {
+            ok = AddChoices(lLeagueID > 0 ? teams.GetPlayoffTeamNamesByQBBracketID(lLeagueID, 0)
+                                          : teams.GetPlayoffTeamNamesByQBSportID(m_lSportID),
+                            teams, sides, strError, name);
+        } else {
+            // A round without a bracket: the round's names in each of the
+            // sport's brackets.
+            std::vector<long> bracketIDs{lLeagueID};
+            if (lLeagueID <= 0) {
+                CQBBrackets brackets(m_pDatabase);
+                bracketIDs.clear();
+                if (brackets.GetQBBracketsByQBSportID(m_lSportID, "id", "", "") < 0) {
+                    strError = brackets.GetLastError();
+                    ok = false;
+                }
+                for (int i = 0; ok && i < brackets.GetSize(); ++i) bracketIDs.push_back(brackets.GetAt(i)->GetID());
             }
-            for (int i = 0; ok && i < brackets.GetSize(); ++i) bracketIDs.push_back(brackets.GetAt(i)->GetID());
+            for (size_t b = 0; ok && b < bracketIDs.size(); ++b)
+                ok = AddChoices(teams.GetPlayoffTeamNamesByQBBracketID(bracketIDs[b], lDivisionID), teams, sides,
+                                strError, name);
         }
-        std::set<std::pair<CString, long>> listed;
-        for (size_t b = 0; ok && b < bracketIDs.size(); ++b) {
-            std::vector<CIdEntry> names;
-            ok = AddChoices(teams.GetPlayoffTeamNamesByQBBracketID(bracketIDs[b], lDivisionID), teams, names, strError,
-                            name);
-            for (const CIdEntry& e : names)
-                if (listed.insert({e.text, e.id}).second) choices.push_back(e);
+        // A name once: a team that a double elimination holds by its id on
+        // one side and by its name on the other is listed with its id.
+        std::map<CString, size_t> listed;
+        for (const CIdEntry& e : sides) {
+            const auto [at, added] = listed.emplace(e.text, choices.size());
+            if (added) choices.push_back(e);
+            else if (choices[at->second].id <= 0 && e.id > 0) choices[at->second].id = e.id;
         }
     }
     if (!ok) choices.clear();
@@ -380,26 +392,36 @@ bool CScoreEntryLogic::BuildScore(const CScoreEntry& entry, VkScoreMode mode, co
     const bool awayInWinner = strAwayName == entry.winnerName;
     auto cell = [](const std::vector<CString>& column, size_t i) { return i < column.size() ? column[i] : CString(); };
 
-    const int winnerScore = ScoreOfCell(entry.winnerScore), loserScore = ScoreOfCell(entry.loserScore);
+    // The cells read, each once: a negative number is refused as such.
+    bool negative = false;
+    auto read = [&negative](const CString& text) {
+        negative = negative || IsNegativeScoreText(text);
+        return ScoreOfCell(text);
+    };
     int winnerSets[5] = {}, loserSets[5] = {};
-    int winner = winnerScore, loser = loserScore;
+    int winner = -1, loser = -1;
     if (entry.scoringModel == 0) {
         score.numberOfSets = 0;
+        winner = read(entry.winnerScore);
+        loser = read(entry.loserScore);
     } else if (entry.sets == VK_ONE_SET) {
         score.numberOfSets = 1;
         const bool both = ResultContains(result, kQBResultBothWin);
         winner = ResultContains(result, kQBResultDouble) ? 0 : 1;
         loser = ResultContains(result, kQBResultDouble) ? 0 : both ? 1 : 0;
-        winnerSets[0] = ScoreOfCell(cell(entry.winnerSets, 0));
-        loserSets[0] = ScoreOfCell(cell(entry.loserSets, 0));
+        winnerSets[0] = read(cell(entry.winnerSets, 0));
+        loserSets[0] = read(cell(entry.loserSets, 0));
     } else {
+        winner = ScoreOfCell(entry.winnerScore);
+        loser = ScoreOfCell(entry.loserScore);
         score.numberOfSets = SetsPlayed(result, entry.sets);
         const size_t rows = score.numberOfSets > 3 ? 5 : 3;
         for (size_t i = 0; i < rows; ++i) {
-            winnerSets[i] = ScoreOfCell(cell(entry.winnerSets, i));
-            loserSets[i] = ScoreOfCell(cell(entry.loserSets, i));
+            winnerSets[i] = read(cell(entry.winnerSets, i));
+            loserSets[i] = read(cell(entry.loserSets, i));
         }
     }
+    if (negative) return Refuse(failure, "Invalid score.", "A score cannot be negative.");
 
     // Scores not entered are left to the game's own validation ("Enter
     // score."), whichever column lacks one.

@@ -163,6 +163,14 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
     };
     CString error;
     if (!MayChange(nMode, error)) return refuse(kAccessDenied, error, CDivisionField::Name);
+    // A blank name is refused with the form's own lines: whether a name is
+    // unique is asked of a name only.
+    if (VkNameForm(form.name).IsEmpty()) {
+        CQBDivision row;
+        row.SetQBLeagueID(form.leagueID);
+        row.SetNumberOfTeams(form.numberOfTeams);
+        return refuse(kValidationTitle, row.Validate(), CDivisionField::Name);
+    }
 
     CDivisionState saved = state;
     bool refused = false;

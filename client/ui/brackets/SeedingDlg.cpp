@@ -21,7 +21,7 @@ CSeedingDlg::CSeedingDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     const struct {
         const char* caption;
         int width;
-    } columns[] = {{"Team Name", 200}, {"Rating", 60}, {"Ranking", 60}, {"id", 30}};
+    } columns[] = {{"Team Name", 200}, {"Rating", 60}, {"Ranking", 60}};
     for (const auto& c : columns) {
         const int column = grid->AddColumn(c.caption);
         grid->SetColumnWidth(column, c.width);
@@ -186,9 +186,9 @@ void CSeedingDlg::LoadTeams() {
 void CSeedingDlg::FillGrid() {
     CDataGridCtrl* grid = m_ui->gridTeams;
     grid->RemoveAllRows();
+    // A row's key is its team's id (-1 for a blank seed).
     for (const CSeed& seed : m_seeds)
-        grid->AppendRow({ToQ(seed.name), QString::number(seed.rating, 'f', 2), seed.ranking,
-                         QString::number(qlonglong(seed.id))});
+        grid->AppendRow({ToQ(seed.name), QString::number(seed.rating, 'f', 2), seed.ranking}, qint64(seed.id));
     if (!m_seeds.empty()) grid->SelectRow(0);
     m_ui->editTotal->SetIntValue(Total());
 }

@@ -30,7 +30,7 @@ class CSeedingDlg : public QDialog {
     Q_OBJECT
 public:
     // Grid columns.
-    enum { kTeamName = 0, kRating = 1, kRanking = 2, kID = 3 };
+    enum { kTeamName = 0, kRating = 1, kRanking = 2 };
 
     explicit CSeedingDlg(QWidget* parent = nullptr);
     ~CSeedingDlg() override;

@@ -51,9 +51,6 @@ CCustomScheduleWizardDlg::CCustomScheduleWizardDlg(CSchedule& schedule, QWidget*
     CDataGridCtrl* dates = m_ui->gridDates;
     dates->AddColumn();
     dates->AddColumn("Date");
-    dates->AddColumn("id");
-    dates->SetColumnWidth(kDateID, 40);
-    dates->SetColumnLocked(kDateID, true);
     dates->SetColumnKind(kTick, CDataGridCtrl::ColumnKind::Tick);
     dates->SetColumnWidth(kTick, 30);
     dates->SetColumnFormat(kDate, "MM/DD/YYYY");
@@ -118,13 +115,12 @@ bool CCustomScheduleWizardDlg::OnInitDialog() {
     std::vector<CSlotDate> slotDates;
     ReadList("dates of the day of play",
              [&](CString& strError) { return CScheduleSlotLogic::LoadDates(m_nDayOfPlayID, slotDates, strError); });
-    // A row's key is its date's id; the "id" column shows it.
+    // A row's key is its date's id.
     for (const CSlotDate& d : slotDates) {
         const int row = dates->AddRow(d.id);
         dates->SetCellTicked(row, kTick, row < needed);
         if (d.date.GetStatus() == COleDateTime::valid)
             dates->SetCellValue(row, kDate, ToQ(CScheduleLayout::DateText(d.date)));
-        dates->SetCellValue(row, kDateID, QString::number(d.id));
     }
     m_ui->editGamesScheduled->show();
     m_ui->labelGood->hide();

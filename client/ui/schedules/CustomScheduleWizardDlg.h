@@ -30,7 +30,7 @@ public:
     // Columns of the date, time and area grids (a date's row is keyed by
     // the date's id; the areas are in the facilities' child levels, each
     // row keyed by its area's id).
-    enum { kTick = 0, kDate = 1, kDateID = 2 };
+    enum { kTick = 0, kDate = 1 };
     enum { kTime = 1 };
     enum { kFacilityName = 1 };
     enum { kAreaName = 1 };

@@ -165,9 +165,13 @@ void CLeagueScoresDlg::FillResults(bool selectFirst) {
     m_results = ResultList(m_nScoringModel, m_nSets, m_nMode == 1);
     m_ui->comboResult->clear();
     for (const CString& r : m_results) m_ui->comboResult->addItem(ToQ(r));
-    m_nResult = selectFirst && !m_results.empty() ? 0 : -1;
+    m_nResult = selectFirst ? InitialResult() : -1;
     m_ui->comboResult->setCurrentIndex(m_nResult);
 }
+
+// The result an entry starts with: the list's first in league mode; none in
+// bracket mode, where a result decides who moves on and is always picked.
+int CLeagueScoresDlg::InitialResult() const { return m_nMode == 1 && !m_results.empty() ? 0 : -1; }
 
 CString CLeagueScoresDlg::ResultText() const {
     return m_nResult >= 0 && m_nResult < int(m_results.size()) ? m_results[size_t(m_nResult)] : CString();
@@ -269,11 +273,37 @@ void CLeagueScoresDlg::BuildEntryRows() {
     if (entry->RowCount() == 0) return;
     if (ScoreRowLockedAtStart(m_nScoringModel))
         for (int c = 0; c < 2; ++c) SetCellLock(kScoreRow, c, true);
-    if (!m_bSportsmanship)
+    LockUnratedSportsmanship();
+}
+
+// A sport that rates no sportsmanship keeps both "S.R." cells locked at "0".
+void CLeagueScoresDlg::LockUnratedSportsmanship() {
+    if (m_bSportsmanship || m_ui->gridEntry->RowCount() == 0) return;
+    for (int c = 0; c < 2; ++c) {
+        m_ui->gridEntry->SetCellValue(LastEntryRow(), c, "0");
+        SetCellLock(LastEntryRow(), c, true);
+    }
+}
+
+// Empties the score, set and rating cells and opens the set and rating rows
+// that a result had locked: nothing of one game's entry is left for the next.
+void CLeagueScoresDlg::ResetEntryCells() {
+    CDataGridCtrl* entry = m_ui->gridEntry;
+    entry->FinishEdit();
+    for (int r = kScoreRow; r < entry->RowCount(); ++r)
         for (int c = 0; c < 2; ++c) {
-            entry->SetCellValue(LastEntryRow(), c, "0");
-            SetCellLock(LastEntryRow(), c, true);
+            entry->SetCellValue(r, c, QString());
+            if (r != kScoreRow) SetCellLock(r, c, false);
         }
+    LockUnratedSportsmanship();
+}
+
+// Empty cells with the result an entry starts with.
+void CLeagueScoresDlg::ClearEntry() {
+    ResetEntryCells();
+    m_nResult = InitialResult();
+    m_ui->comboResult->setCurrentIndex(m_nResult);
+    ApplyResultState();
 }
 
 // ---- the entry grid's cells
@@ -443,10 +473,12 @@ void CLeagueScoresDlg::OnGameSelected(int row) {
         return;
     }
     m_nGamesRow = row;
+    // Each game starts from empty cells, whatever the game shown before held.
+    ClearEntry();
     if (row < 0 || row >= int(m_games.size())) {
         m_nSelGameID = 0;
-        for (int r = 0; r < entry->RowCount(); ++r)
-            for (int c = 0; c < 2; ++c) entry->SetCellValue(r, c, entry->IsCellLocked(r, c) ? "0" : "");
+        if (entry->RowCount() > 0)
+            for (int c = 0; c < 2; ++c) entry->SetCellValue(kTeamsRow, c, QString());
         return;
     }
     const CScoreGameRow& game = m_games[size_t(row)];
@@ -457,12 +489,11 @@ void CLeagueScoresDlg::OnGameSelected(int row) {
                 game.away, winner, loser);
     if (!IsRealTeamName(winner) || !IsRealTeamName(loser)) {
         const bool doubleBye = IsDoubleByeName(winner) || IsDoubleByeName(loser);
-        CBalloonTip::LaunchAt("Score entry not allowed.",
-                              doubleBye ? "This game is a result of a Double Forfiet/No Show and can only be edited "
-                                          "by the previous games."
-                                        : "Score can not be entered until all previous games in bracket are played.",
-                              CellAnchor(games, row, kTimeColumn), CBalloonTip::Error, kPlaceholderBalloonMs,
-                              kBalloonOptions);
+        ShowGamesRowBalloon("Score entry not allowed.",
+                            doubleBye ? "This game is a result of a Double Forfiet/No Show and can only be edited "
+                                        "by the previous games."
+                                      : "Score can not be entered until all previous games in bracket are played.",
+                            row, kPlaceholderBalloonMs);
         RefuseSelection();
         return;
     }
@@ -478,12 +509,12 @@ void CLeagueScoresDlg::OnGameSelected(int row) {
     CString home, away, error;
     bool found = false;
     if (!m_logic->LoadGame(m_nSelGameID, stored, home, away, found, error) || !found) {
-        CBalloonTip::LaunchAt("Error!",
-                              found || !error.IsEmpty()
-                                  ? ToQ(error)
-                                  : "Game no lnger exists.\n\nPossible cause(s):\n\tGame or Division deleted by "
-                                    "another user logged into Quorbell.",
-                              CellAnchor(games, row, kTimeColumn), CBalloonTip::Error, kBalloonMs, kBalloonOptions);
+        ShowGamesRowBalloon("Error!",
+                            found || !error.IsEmpty()
+                                ? ToQ(error)
+                                : "Game no lnger exists.\n\nPossible cause(s):\n\tGame or Division deleted by "
+                                  "another user logged into Quorbell.",
+                            row, kBalloonMs);
         return;
     }
     const int homeColumn = stored.GetHomeScore() >= stored.GetAwayScore() ? kWinnerColumn : kLoserColumn;
@@ -501,6 +532,8 @@ void CLeagueScoresDlg::OnGameSelected(int row) {
     }
     m_bLoading = false;
     ShowControls();
+    // The layout's own values give way to the stored ones.
+    ResetEntryCells();
 
     const int setRows = LastEntryRow() - kFirstSetRow;
     if (stored.GetNumberOfSets() > 1)
@@ -588,28 +621,33 @@ void CLeagueScoresDlg::ApplySets(int nSets) {
 }
 
 void CLeagueScoresDlg::OnResultChanged() {
+    ApplyResultState();
+    EnableEntryButtons(true);
+}
+
+// The grid as the chosen result has it. A set or rating row that a result
+// locked at "0" and this one opens starts empty: that "0" was never typed.
+void CLeagueScoresDlg::ApplyResultState() {
     TakeControls();
     const CResultGridState state =
         ResultGridState(m_nScoringModel, m_nSets, m_bSportsmanship, ResultText(), m_nResult >= 0);
+    CDataGridCtrl* entry = m_ui->gridEntry;
+    auto reopen = [&](int row, const CEntryCells& cells) {
+        if (cells.touched && !cells.locked && !cells.setValues && row >= 0 && row < entry->RowCount() &&
+            entry->IsCellLocked(row, kWinnerColumn))
+            for (int c = 0; c < 2; ++c) entry->SetCellValue(row, c, QString());
+        ApplyCells(row, cells);
+    };
     ApplyCells(kScoreRow, state.score);
     for (size_t k = 0; k < state.sets.size() && kFirstSetRow + int(k) < LastEntryRow(); ++k)
-        ApplyCells(kFirstSetRow + int(k), state.sets[k]);
-    ApplyCells(LastEntryRow(), state.sportsmanship);
-    EnableEntryButtons(true);
+        reopen(kFirstSetRow + int(k), state.sets[k]);
+    reopen(LastEntryRow(), state.sportsmanship);
 }
 
 // ---- Clear Game
 
 void CLeagueScoresDlg::OnClearGame() {
-    CDataGridCtrl* entry = m_ui->gridEntry;
-    entry->FinishEdit();
-    for (int r = kScoreRow; r < entry->RowCount(); ++r)
-        for (int c = 0; c < 2; ++c) entry->SetCellValue(r, c, QString());
-    if (entry->RowCount() > 0 && entry->IsCellLocked(LastEntryRow(), kWinnerColumn))
-        for (int c = 0; c < 2; ++c) entry->SetCellValue(LastEntryRow(), c, "0");
-    m_nResult = m_results.empty() ? -1 : 0;
-    m_ui->comboResult->setCurrentIndex(m_nResult);
-    OnResultChanged();
+    ClearEntry();
     EnableEntryButtons(false);
     if (!m_bFromDivision) OnGameSelected(m_ui->gridGames->SelectedRow());
 }
@@ -620,6 +658,23 @@ void CLeagueScoresDlg::ShowEntryBalloon(const CString& title, const CString& tex
     const CDataGridCtrl* grid = atEntryGrid ? m_ui->gridEntry : m_ui->gridGames;
     CBalloonTip::LaunchAt(ToQ(title), ToQ(text), CellAnchor(grid, 1, 1), CBalloonTip::Error, kBalloonMs,
                           kBalloonOptions);
+}
+
+// A balloon at the Time cell of the games list's row. While the dialog is
+// still being opened (its first game refused) it waits until the list is
+// on the screen.
+void CLeagueScoresDlg::ShowGamesRowBalloon(const QString& title, const QString& text, int row, int timeoutMs) {
+    auto show = [this, title, text, row, timeoutMs] {
+        CBalloonTip::LaunchAt(title, text, CellAnchor(m_ui->gridGames, row, kTimeColumn), CBalloonTip::Error,
+                              timeoutMs, kBalloonOptions);
+    };
+    if (isVisible()) {
+        show();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, show, row] {
+        if (isVisible() && m_nGamesRow == row) show();
+    });
 }
 
 // 10 pixels right of and 5 below the cell's top-left corner, on the screen

@@ -35,14 +35,11 @@ CDivisionDlg::CDivisionDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     grid->AddColumn("Team Name");
     grid->AddColumn("Jersey Color");
     grid->AddColumn("Place");
-    grid->AddColumn("ID");
     grid->SetColumnWidth(kNameColumn, 220);
     grid->SetColumnWidth(kColorColumn, 110);
     grid->SetColumnWidth(kPlaceColumn, 60);
-    grid->SetColumnWidth(kIDColumn, 40);
     grid->SetColumnKind(kColorColumn, CDataGridCtrl::ColumnKind::List);
     grid->SetColumnKind(kPlaceColumn, CDataGridCtrl::ColumnKind::List);
-    grid->SetColumnLocked(kIDColumn, true);
     grid->SetColumnHidden(kPlaceColumn, true);
 
     connect(m_ui->buttonOK, &QPushButton::clicked, this, &CDivisionDlg::OnOK);
@@ -150,9 +147,8 @@ void CDivisionDlg::LoadTeams() {
     if (!CDivisionLogic::LoadTeams(m_nDivisionID, teams, error)) AfxMessageBox(error, MB_OK | MB_ICONERROR);
     m_bLoading = true;
     m_ui->grid->RemoveAllRows();
-    // The row's key is its team's id; the "ID" column only shows it.
-    for (const CDivisionTeam& t : teams)
-        m_ui->grid->AppendRow({ToQ(t.name), ToQ(t.color), t.place, qlonglong(t.id)}, t.id);
+    // The row's key is its team's id.
+    for (const CDivisionTeam& t : teams) m_ui->grid->AppendRow({ToQ(t.name), ToQ(t.color), t.place}, t.id);
     m_bLoading = false;
 }
 

@@ -93,7 +93,7 @@ public:
     void OnTeamCellChanged(int row, int column);
 
 private:
-    enum { kNameColumn = 0, kColorColumn = 1, kPlaceColumn = 2, kIDColumn = 3 };
+    enum { kNameColumn = 0, kColorColumn = 1, kPlaceColumn = 2 };
 
     // The members from the controls; false after the message when "Number
     // of Teams:" is not a whole number.

@@ -165,6 +165,11 @@ TEST_P(DivisionLogicTest, RefusedSavesWriteNothing) {
     } cases[] = {
         {"no name", {"", League(), 4, false}, "Validation Errors.", "Division name can't be blank.\r\n",
          CDivisionField::Name},
+        {"the empty form: no name is tested for uniqueness", {"  ", -1, 0, false}, "Validation Errors.",
+         "League can't be blank.\r\nDivision name can't be blank.\r\nMust have more than one team.\r\n",
+         CDivisionField::Name},
+        {"no name, sorted by hand", {"", League(), 4, true}, "Validation Errors.", "Division name can't be blank.\r\n",
+         CDivisionField::Name},
         {"no league", {"Nowhere", -1, 4, false}, "Validation Errors.",
          "League can't be blank.\r\nDivision name must be unique within the sport.\r\n", CDivisionField::Name},
         {"one team", {"Lonely", League(), 1, false}, "Validation Errors.", "Must have more than one team.\r\n",

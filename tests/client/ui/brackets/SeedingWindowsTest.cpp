@@ -124,7 +124,8 @@ private slots:
         QCOMPARE(dlg.TeamsGrid()->RowCount(), 3);
         QCOMPARE(dlg.TeamsGrid()->SelectedRow(), 0);
         const CSeed& best = dlg.Seeds()[0];
-        QCOMPARE(dlg.TeamsGrid()->CellText(0, CSeedingDlg::kID), QString::number(best.id));
+        QCOMPARE(dlg.TeamsGrid()->RowKey(0), qint64(best.id));
+        QCOMPARE(dlg.TeamsGrid()->ColumnCount(), 3);  // name, rating and ranking: no id shown
         QCOMPARE(Long("SELECT COUNT(*) FROM qb_teams WHERE rating_average > (SELECT rating_average FROM qb_teams "
                       "WHERE id = " + std::to_string(best.id) + ") AND qb_division_id IN (SELECT d.id FROM "
                       "qb_divisions d JOIN qb_leagues l ON d.qb_league_id = l.id WHERE l.qb_sport_id = " +
@@ -154,7 +155,7 @@ private slots:
         TypeInto(dlg.OptionEdit(CSeedingOption::BlankBracket), "8");
         QCOMPARE(GridNames(dlg), (QStringList{"Seed 1", "Seed 2", "Seed 3", "Seed 4", "Seed 5", "Seed 6", "Seed 7",
                                               "Seed 8"}));
-        QCOMPARE(dlg.TeamsGrid()->CellText(7, CSeedingDlg::kID), QString("-1"));
+        QCOMPARE(dlg.TeamsGrid()->RowKey(7), qint64(-1));
     }
 
     void okRefusesWithEveryReasonAndHandsOnTheSeeds() {

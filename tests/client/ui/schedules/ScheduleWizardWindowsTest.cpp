@@ -376,6 +376,9 @@ private slots:
             QCOMPARE(CBalloonTip::Current()->Title(), QString("Not enough slots scheduled."));
             CBalloonTip::Current()->close();
 
+            // The dates by their tick and date, the date's id the row's key only.
+            QCOMPARE(custom->DatesGrid()->ColumnCount(), 2);
+            QVERIFY(custom->DatesGrid()->RowKey(2) > 0);
             // Too few dates ticked: a balloon, and no times or areas to tick.
             custom->DatesGrid()->ClickCell(2, 0);
             QCOMPARE(CBalloonTip::Current()->Title(), QString("Not enough dates selected."));

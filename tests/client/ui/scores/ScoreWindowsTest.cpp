@@ -3,6 +3,7 @@
 // a three-set and a five-set sport are read back from the games, a stored
 // result is shown again and changed, a delete asks first, a bracket game
 // still waiting for a team is refused, and each mode leaves a screenshot.
+#include <QtCore/QSet>
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -12,7 +13,10 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
 
+#include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "uikit/BalloonTip.h"
 #include "tests/client/ui/CampusWindowFixture.h"
@@ -26,6 +30,9 @@
 #include "client/core/scores/ResultVocabulary.h"
 #include "client/ui/scores/RosterDlg.h"
 #include "tests/common/TestDb.h"
+#include "tests/data/StandingsFixture.h"
+#include "data/QBScoreOperations.h"
+#include "data/QBTeams.h"
 #include "desktop/ui/VkUQtText.h"
 
 namespace {
@@ -127,8 +134,53 @@ public:
         Exec("UPDATE qb_sports SET scoring_model = " + std::to_string(scoringModel) +
              ", sportsmanship = 1, participants = 1 WHERE id = " + std::to_string(sport));
     }
+    // A played bracket game between two teams after which no game is played.
+    long LastDecidedBracketGame() {
+        return Query(
+            "SELECT MAX(g.id) FROM qb_games g JOIN qb_brackets b ON b.id = g.qb_bracket_id WHERE g.playoff = 1 "
+            "AND g.played = 1 AND g.result <> 'Removed' AND g.home_team_id > 0 AND g.away_team_id > 0 "
+            "AND b.qb_sport_id = " + std::to_string(g_lSportID) +
+            " AND NOT EXISTS (SELECT 1 FROM qb_games n WHERE n.played = 1 AND (n.playoff_top_team_from IN (g.id, -g.id) "
+            "OR n.playoff_bottom_team_from IN (g.id, -g.id)))");
+    }
+    // That game listed as still to play (its result is not taken back: the
+    // test saves nothing).
+    long ListAsUnplayed() {
+        const long id = LastDecidedBracketGame();
+        Exec("UPDATE qb_games SET played = 0 WHERE id = " + std::to_string(id));
+        return id;
+    }
     bool GameHas(long id, const std::string& condition) {
         return Query("SELECT COUNT(*) FROM qb_games WHERE id = " + std::to_string(id) + " AND " + condition) == 1;
+    }
+    // The standings of the teams of the games' divisions, counted again
+    // from their games (Re-Calculate), equal those stored.
+    void ExpectRecountEqualsStored(const std::vector<long>& gameIDs) {
+        for (long game : gameIDs) {
+            const long division =
+                Query("SELECT t.qb_division_id FROM qb_games g JOIN qb_teams t ON t.id = g.home_team_id WHERE g.id = " +
+                      std::to_string(game));
+            QVERIFY(division > 0);
+            auto standings = [&] {
+                CQBTeams teams(&db);
+                std::map<long, std::map<std::string, double>> numbers;
+                if (teams.GetQBTeamsByQBDivisionID(division, "", "", "") <= 0) return numbers;
+                for (int i = 0; i < teams.GetSize(); ++i)
+                    numbers[teams.GetAt(i)->GetID()] = vktest::TeamNumbers(*teams.GetAt(i));
+                return numbers;
+            };
+            const auto stored = standings();
+            QVERIFY(!stored.empty());
+            CQBScoreOperations operations(&db);
+            QVERIFY2(operations.RecalculateQBDivision(division), operations.GetLastError());
+            const auto counted = standings();
+            for (const auto& [team, columns] : stored)
+                for (const auto& [column, value] : columns) {
+                    if (column == "ranking") continue;
+                    QVERIFY2(std::fabs(counted.at(team).at(column) - value) < 1e-4,
+                             qPrintable(QString("team %1 %2").arg(team).arg(QString::fromStdString(column))));
+                }
+        }
     }
 };
 
@@ -288,6 +340,81 @@ private slots:
         QCOMPARE(entry->CellText(1, 0), QString("abc"));
     }
 
+    // A No Show locks both ratings at "0": the next game, clicked in the
+    // list, shows its ratings empty, a save without them is refused, and a
+    // Double Forfeit left so is stored without a rating. A result that
+    // opens the ratings again within a game opens them empty.
+    void aNoShowsRatingsAreNotCarriedToTheNextGame() {
+        m_campus.LeagueSport(0);
+        CLeagueScoresDlg dlg;
+        Open(dlg, true, false);
+        QTest::mouseClick(dlg.Control<QCheckBox>("checkProcess"), Qt::LeftButton);
+        QVERIFY(!dlg.Control<QCheckBox>("checkProcess")->isChecked());
+        CDataGridCtrl* entry = dlg.EntryGrid();
+        QVERIFY(dlg.Games().size() >= 3);
+        auto ratingsEmptyAndOpen = [entry] {
+            for (int c = 0; c < 2; ++c)
+                if (!entry->CellText(2, c).isEmpty() || entry->IsCellLocked(2, c)) return false;
+            return true;
+        };
+
+        // Clicks the game, whose ratings are empty, and saves the scores
+        // typed and the result chosen, ratings left as shown.
+        auto save = [&](long gameID, const char* winner, const char* loser, const char* result) {
+            ChooseGame(dlg, gameID);
+            QCOMPARE(dlg.m_nSelGameID, gameID);
+            QVERIFY(ratingsEmptyAndOpen());
+            QVERIFY(TypeIntoCell(entry, 1, 0, winner));
+            QVERIFY(TypeIntoCell(entry, 1, 1, loser));
+            if (*result) ChooseResult(dlg, result);
+            QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        };
+        const char* unrated = "home_sportsmanship < -654 AND away_sportsmanship < -654";
+
+        const CScoreGameRow noShow = dlg.Games()[1];
+        save(noShow.id, "1", "0", "No Show");
+        QVERIFY2(!CBalloonTip::Current(), CBalloonTip::Current() ? qPrintable(CBalloonTip::Current()->Text()) : "");
+        QVERIFY(m_campus.GameHas(noShow.id, "played = 1 AND result = 'No Show'"));
+        m_campus.ExpectRecountEqualsStored({noShow.id});
+
+        // The next unplayed game: no save without its ratings.
+        const CScoreGameRow next = dlg.Games()[1];
+        save(next.id, "5", "3", "");
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Entry Error:"));
+        QVERIFY2(CBalloonTip::Current()->Text().contains("Enter Sportsmanship."),
+                 qPrintable(CBalloonTip::Current()->Text()));
+        QVERIFY(m_campus.GameHas(next.id, "played = 0"));
+        QCOMPARE(dlg.Combo("comboResult")->currentText(), QString("<none>"));
+        DialogScreenshot(&dlg, "score_league_after_no_show");
+        CBalloonTip::Current()->close();
+        QTRY_VERIFY(!CBalloonTip::Current());
+
+        // Within the game: a No Show chosen and taken back opens the
+        // ratings empty; a Double Forfeit saved with them so has none.
+        ChooseResult(dlg, "No Show");
+        QCOMPARE(entry->CellText(2, 0), QString("0"));
+        QVERIFY(entry->IsCellLocked(2, 1));
+        ChooseResult(dlg, "Double Forfeit");
+        QVERIFY(ratingsEmptyAndOpen());
+        QVERIFY(TypeIntoCell(entry, 1, 0, "0"));
+        QVERIFY(TypeIntoCell(entry, 1, 1, "0"));
+        QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        QVERIFY2(!CBalloonTip::Current(), CBalloonTip::Current() ? qPrintable(CBalloonTip::Current()->Text()) : "");
+        QVERIFY(m_campus.GameHas(next.id, "played = 1 AND result = 'Double Forfeit' AND " + std::string(unrated)));
+        m_campus.ExpectRecountEqualsStored({noShow.id, next.id});
+
+        // A Double Forfeit saved right after a No Show.
+        const CScoreGameRow third = dlg.Games()[1];
+        save(third.id, "1", "0", "No Show");
+        QVERIFY(m_campus.GameHas(third.id, "played = 1 AND result = 'No Show'"));
+        const CScoreGameRow fourth = dlg.Games()[0];
+        save(fourth.id, "0", "0", "Double Forfeit");
+        QVERIFY2(!CBalloonTip::Current(), CBalloonTip::Current() ? qPrintable(CBalloonTip::Current()->Text()) : "");
+        QVERIFY(m_campus.GameHas(fourth.id, "played = 1 AND result = 'Double Forfeit' AND " + std::string(unrated)));
+        m_campus.ExpectRecountEqualsStored({third.id, fourth.id});
+    }
+
     void aChosenTeamStandsInTheWinnerColumn() {
         m_campus.LeagueSport(0);
         CLeagueScoresDlg dlg;
@@ -442,13 +569,7 @@ private slots:
 
     void aBracketGameIsTakenBackAndEnteredAgain() {
         m_campus.BracketSport(0);
-        // A played game between two teams after which no game is played.
-        const long id = m_campus.Query(
-            "SELECT MAX(g.id) FROM qb_games g JOIN qb_brackets b ON b.id = g.qb_bracket_id WHERE g.playoff = 1 "
-            "AND g.played = 1 AND g.result <> 'Removed' AND g.home_team_id > 0 AND g.away_team_id > 0 "
-            "AND b.qb_sport_id = " + std::to_string(g_lSportID) +
-            " AND NOT EXISTS (SELECT 1 FROM qb_games n WHERE n.played = 1 AND (n.playoff_top_team_from IN (g.id, -g.id) "
-            "OR n.playoff_bottom_team_from IN (g.id, -g.id)))");
+        const long id = m_campus.LastDecidedBracketGame();
         QVERIFY(id > 0);
         CLeagueScoresDlg dlg;
         Open(dlg, false, true);
@@ -571,6 +692,66 @@ private slots:
             if (std::string(holder) == "Winner G3") DialogScreenshot(&dlg, "score_bracket_refused");
             CBalloonTip::Current()->close();
         }
+    }
+
+    // Bracket mode: each team once in the team lists, a double
+    // elimination's too; no result chosen at the start, and any result
+    // chosen, "0-0 DF" among them, starts the entry.
+    void theBracketWindowListsEachTeamOnceAndStartsWithNoResult() {
+        m_campus.BracketSport(1);
+        const long doubles = m_campus.Query("SELECT COUNT(*) FROM qb_brackets WHERE double_elimination = 1 AND "
+                                            "qb_sport_id = " + std::to_string(g_lSportID));
+        QVERIFY(doubles > 0);
+        const long game = m_campus.ListAsUnplayed();
+        QVERIFY(game > 0);
+        CLeagueScoresDlg dlg;
+        Open(dlg, false, false);
+        for (const char* name : {"comboTeamOne", "comboTeamTwo"}) {
+            const QStringList teams = Items(dlg.Combo(name));
+            QVERIFY(teams.size() > 2);
+            QCOMPARE(QSet<QString>(teams.begin(), teams.end()).size(), teams.size());
+        }
+        QComboBox* result = dlg.Combo("comboResult");
+        QCOMPARE(result->currentIndex(), -1);
+        QCOMPARE(result->itemText(0), QString("0-0 DF"));
+        QVERIFY(!dlg.Button("buttonUpdate")->isEnabled());
+        if (CBalloonTip* b = CBalloonTip::Current()) b->close();
+        // A game with both its teams, clicked; "0-0 DF" picked from the list.
+        ChooseGame(dlg, game);
+        QCOMPARE(dlg.m_nSelGameID, game);
+        QCOMPARE(result->currentIndex(), -1);
+        DialogScreenshot(&dlg, "score_bracket_new_sets");
+        ChooseResult(dlg, "0-0 DF");
+        QVERIFY(dlg.Button("buttonUpdate")->isEnabled());
+        QVERIFY(dlg.EntryGrid()->IsCellLocked(2, 0));  // no set played
+        QTest::mouseClick(dlg.Button("buttonClear"), Qt::LeftButton);
+        QCOMPARE(result->currentIndex(), -1);
+        QVERIFY(!dlg.Button("buttonUpdate")->isEnabled());
+    }
+
+    // The first game listed still waits for a team: the balloon that says
+    // so points at its row once the window is on the screen.
+    void theBalloonOfARefusedFirstGamePointsAtItsRow() {
+        m_campus.BracketSport(0);
+        QVERIFY(m_campus.ListAsUnplayed() > 0);
+        long first = 0;
+        {
+            CLeagueScoresDlg dlg;
+            Open(dlg, false, false);
+            QVERIFY(!dlg.Games().empty());
+            first = dlg.Games().front().id;
+        }
+        if (CBalloonTip* b = CBalloonTip::Current()) b->close();
+        QTRY_VERIFY(!CBalloonTip::Current());
+        m_campus.Exec("UPDATE qb_games SET away_team_id = -1, playoff_away_team_name = 'Loser DEW::G3' WHERE id = " +
+                      std::to_string(first));
+        CLeagueScoresDlg dlg;
+        Open(dlg, false, false);
+        QCOMPARE(dlg.Games().front().id, first);
+        QTRY_VERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Score entry not allowed."));
+        const CDataGridCtrl* games = dlg.GamesGrid();
+        QCOMPARE(CBalloonTip::Current()->Anchor(), games->mapToGlobal(games->CellRect(0, 1).topLeft() + QPoint(10, 5)));
     }
 
     void fromTheDivisionDialogOnlyReCalculateIsOffered() {

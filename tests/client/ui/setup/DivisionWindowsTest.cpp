@@ -81,7 +81,7 @@ public:
         Exec("UPDATE qb_sports SET jersey_color = 1 WHERE id = " + std::to_string(g_lSportID));
         return division;
     }
-    // The team a row stands for: its key (the "ID" column shows the same).
+    // The team a row stands for: its key (no column shows it).
     std::string TeamOfRow(const CDataGridCtrl* grid, int row) {
         return std::to_string(grid->RowKey(row));
     }
@@ -128,7 +128,7 @@ private slots:
 
         // A name and a colour are written at once.
         const std::string team0 = m_campus.TeamOfRow(grid, 0), team1 = m_campus.TeamOfRow(grid, 1);
-        QCOMPARE(grid->CellText(0, 3).toStdString(), team0);
+        QCOMPARE(grid->ColumnCount(), 3);  // name, colour and place: no id shown
         const QString oldName1 = grid->CellText(1, 0);
         QVERIFY(TypeIntoCell(grid, 0, 0, "Thunder Ducks"));
         QCOMPARE(m_campus.Text("SELECT team_name FROM qb_teams WHERE id = " + team0), QString("Thunder Ducks"));
@@ -272,7 +272,6 @@ private slots:
         QCOMPARE(int(request.teamNames.size()), dlg.Grid()->RowCount());
         QCOMPARE(ToQ(request.teamNames[0]), dlg.Grid()->CellText(0, 0));
         QCOMPARE(ToQ(request.teamIDs[0]), QString::number(dlg.Grid()->RowKey(0)));
-        QCOMPARE(ToQ(request.teamIDs[0]), dlg.Grid()->CellText(0, 3));
         QVERIFY(dlg.m_bScheduled);
     }
 
