@@ -226,23 +226,33 @@ CStringArray CServerExplorerCommands::ImportArguments(const CString& strTemplate
     return args;
 }
 
-CString CServerExplorerCommands::StartImport(const CListEntry& templateRow, const CString& strPath,
-                                             const CQBDesktopUserOption& rights) {
+CString CServerExplorerCommands::ImportRefusal(const CListEntry& templateRow, const CQBDesktopUserOption& rights) {
     if (!rights.GetDatabase()) return kNoRight;
     if (!CanRunTemplate(templateRow)) return "Only an import template can be run.";
-    CString reason;
-    const int code = ShellExecuteOpen(ImportProgram(), ImportArguments(templateRow.text, strPath), &reason);
-    if (code > 32) return CString();
-    return CString(kShellExecuteFailed) + reason;
+    return CString();
 }
 
-bool CServerExplorerCommands::RunTemplate(const CListEntry& templateRow, const CString& strPath,
-                                          const CQBDesktopUserOption& rights) {
-    if (MessageBox(nullptr, ImportQuestion(strPath, templateRow.text), GetNoticeAppTitle(),
-                   MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return false;
-    const CString failure = StartImport(templateRow, strPath, rights);
-    if (failure.IsEmpty()) return true;
-    AfxMessageBox(failure, MB_OK);
-    return false;
+CString CServerExplorerCommands::ImportFailure(int nExitCode, bool bCrashed, const CString& strOutput) {
+    if (!bCrashed && nExitCode == 0) return CString();
+    CString text = bCrashed ? CString("The import stopped before it ended: nothing was imported.")
+                            : CString::Sprintf("The import ended with exit code %d.", nExitCode);
+    // Its own account of the run, the last lines of a long one.
+    constexpr int kLastLines = 30;
+    CStringArray lines;
+    CString line;
+    for (int i = 0; i <= strOutput.GetLength(); ++i) {
+        const char c = i < strOutput.GetLength() ? strOutput[i] : '\n';
+        if (c == '\r') continue;
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        line.TrimRight();
+        if (!line.IsEmpty() && line.SpanIncluding(".") != line) lines.Add(line);
+        line.Empty();
+    }
+    const int first = lines.GetSize() > kLastLines ? int(lines.GetSize()) - kLastLines : 0;
+    if (first > 0) text += "\r\n...";
+    for (int i = first; i < int(lines.GetSize()); ++i) text += "\r\n" + lines[i];
+    return text;
 }

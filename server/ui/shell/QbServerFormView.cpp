@@ -1,5 +1,7 @@
 #include "server/ui/shell/QbServerFormView.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QUrl>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>
@@ -60,6 +62,12 @@ CQbServerFormView::CQbServerFormView(QWidget* parent)
 CQbServerFormView::~CQbServerFormView() {
     disconnect(m_ui->outlookBar, nullptr, this, nullptr);
     disconnect(m_ui->explorer, nullptr, this, nullptr);
+    // An import still running is left to finish: stopping it would lose
+    // the run.
+    for (QProcess* process : findChildren<QProcess*>()) {
+        disconnect(process, nullptr, this, nullptr);
+        process->waitForFinished(-1);
+    }
 }
 
 CExplorerCtrl* CQbServerFormView::Explorer() const { return m_ui->explorer; }
@@ -414,12 +422,49 @@ void CQbServerFormView::OnEntryRightClick(const CExplorerItem& item, const QPoin
     case RunTemplate: {
         m_ui->explorer->Refresh();
         const CString path = ChooseImportFile();
-        if (!path.IsEmpty()) CServerExplorerCommands::RunTemplate(sel.entry, path, g_CurrentRights);
+        if (!path.IsEmpty()) StartImport(sel.entry, path);
         m_ui->explorer->Refresh();
         break;
     }
     case NoCommand: break;
     }
+}
+
+void CQbServerFormView::StartImport(const CListEntry& templateRow, const CString& strPath) {
+    using C = CServerExplorerCommands;
+    if (MessageBox(nullptr, C::ImportQuestion(strPath, templateRow.text), GetNoticeAppTitle(),
+                   MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const CString refusal = C::ImportRefusal(templateRow, g_CurrentRights);
+    if (!refusal.IsEmpty()) {
+        AfxMessageBox(refusal, MB_OK);
+        return;
+    }
+    // The import runs beside the window, which hears of its end: a failure
+    // shows the program's own account, and the list shows the template's
+    // new Last Run. Each argument is one argument of the program: no shell.
+    const CString program = C::ImportProgram();
+    QStringList arguments;
+    for (const CString& argument : C::ImportArguments(templateRow.text, strPath)) arguments << ToQ(argument);
+    auto* process = new QProcess(this);
+    process->setProgram(ToQ(program));
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    connect(process, &QProcess::errorOccurred, this, [process, program](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        const int code = QFileInfo::exists(ToQ(program)) ? SE_ERR_ACCESSDENIED : SE_ERR_FNF;
+        process->deleteLater();
+        AfxMessageBox(ShellExecuteFailureMessage(code, program), MB_OK);
+    });
+    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
+        const CString output = ToC(QString::fromUtf8(process->readAll()));
+        process->deleteLater();
+        FillTemplateList();
+        const CString failure = C::ImportFailure(exitCode, status == QProcess::CrashExit, output);
+        if (!failure.IsEmpty()) AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
+    });
+    process->start();
 }
 
 CQbServerFormView::TemplateCommand CQbServerFormView::ChooseTemplateCommand(const QPoint& globalPos, bool bRunEnabled) {

@@ -197,11 +197,35 @@ TEST(ServerExplorerCommandsTest, TheImportGetsTheTemplateAndThePathAsSeparateArg
     CServerSelection sel = Sel(N::Templates, N::Databases, Row("T", 1, {"Member Import", ""}));
     EXPECT_FALSE(C::HasTemplateMenu(sel, CQBDesktopUserOption()));
     EXPECT_TRUE(C::HasTemplateMenu(sel, AllRights()));
-    EXPECT_FALSE(C::StartImport(sel.entry, "/a.txt", CQBDesktopUserOption()).IsEmpty());
-    // A program folder without the import program: the start failure.
-    const CString failure = C::StartImport(sel.entry, "/a.txt", AllRights());
-    EXPECT_EQ(failure.Find(kShellExecuteFailed), 0) << failure.str();
+    EXPECT_EQ(C::ImportRefusal(sel.entry, CQBDesktopUserOption()), "You do not have the right to do this.");
+    EXPECT_EQ(C::ImportRefusal(sel.entry, AllRights()), "");
+    EXPECT_EQ(C::ImportRefusal(Row("T", 1, {"Member Export", ""}), AllRights()), "Only an import template can be run.");
     ResetServerState();
+}
+
+TEST(ServerExplorerCommandsTest, AFailedImportIsToldWithItsExitAndItsOwnAccount) {
+    CString many;
+    for (int i = 1; i <= 40; ++i) many += CString::Sprintf("Error saving RecordNumber %d\r\n", i);
+    const struct {
+        int exitCode;
+        bool crashed;
+        CString output;
+        CString shown;
+    } cases[] = {
+        {0, false, "Import Completed:\r\n", ""},
+        {1, false, "\r\nImporting from file a.txt...\r\n....\r\nSelect a Category.\r\nnothing was imported.\r\n",
+         "The import ended with exit code 1.\r\nImporting from file a.txt...\r\nSelect a Category.\r\n"
+         "nothing was imported."},
+        {1, false, "", "The import ended with exit code 1."},
+        {0, true, "Reading", "The import stopped before it ended: nothing was imported.\r\nReading"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(C::ImportFailure(c.exitCode, c.crashed, c.output), c.shown) << c.output.str();
+    // A long account is cut to its last lines.
+    const CString cut = C::ImportFailure(1, false, many);
+    EXPECT_EQ(cut.Find("RecordNumber 10\r"), -1) << cut.str();
+    EXPECT_NE(cut.Find("\r\n...\r\nError saving RecordNumber 11\r\n"), -1) << cut.str();
+    EXPECT_NE(cut.Find("RecordNumber 40"), -1) << cut.str();
 }
 
 TEST(ServerExplorerCommandsTest, UserNamesCompareAsTheDatabaseDoes) {

@@ -19,6 +19,7 @@
 #include "desktop/ui/ExplorerListModel.h"
 #include "desktop/ui/InputDlg.h"
 #include "platform/Notice.h"
+#include "platform/Shell.h"
 #include "uikit/OutlookBarCtrl.h"
 #include "data/PasswordHash.h"
 #include "server/ui/shell/QbServerFormView.h"
@@ -307,6 +308,57 @@ private slots:
         text << in.rdbuf();
         QCOMPARE(QString::fromStdString(text.str()), QString("-i\nFall \"A\" list\n-f\n/tmp/new members.txt\n"));
         vktest::SaveScreenshot(m_view.get(), "server_view_templates");
+    }
+
+    // The import runs beside the window; when it fails, its own account and
+    // exit are shown, and so is a program that does not start.
+    void aFailedImportIsShownWithItsOwnMessage() {
+        namespace fs = std::filesystem;
+        const fs::path folder = m_folder->Path();
+        const fs::path go = folder / "go";
+        const struct {
+            const char* script;  // the stand-in import program (none: no program)
+            QStringList shown;   // in the message after the run
+        } cases[] = {
+            {"#!/bin/sh\nwhile [ ! -e '%GO%' ]; do sleep 0.05; done\nprintf 'Importing...\\r\\n' \n"
+             "printf 'Select a Category.\\r\\nThe file has bad records: nothing was imported.\\r\\n' >&2\nexit 1\n",
+             {"The import ended with exit code 1.", "Select a Category.",
+              "The file has bad records: nothing was imported."}},
+            {nullptr, {kShellExecuteFailed, "VkImpExp"}},
+        };
+        CDataTemplate t;
+        t.SetDataTemplateName("Spring list");
+        t.SetDataTemplateType("Member");
+        t.SetCreatedBy("Q");
+        CDataTemplates templates;
+        QVERIFY2(templates.Add(&t) > 0, templates.GetLastError().GetString());
+        m_view->FillTemplateList();
+        Show(N::Templates);
+        CExplorerNode* node = m_view->FindNode(N::Templates);
+        for (const auto& c : cases) {
+            fs::remove(folder / "VkImpExp");
+            fs::remove(go);
+            if (c.script) {
+                std::string text = c.script;
+                text.replace(text.find("%GO%"), 4, go.string());
+                std::ofstream(folder / "VkImpExp") << text;
+                fs::permissions(folder / "VkImpExp", fs::perms::owner_all);
+            }
+            m_notices.Clear();
+            m_view->command = CQbServerFormView::RunTemplate;
+            m_view->file = "/tmp/spring.txt";
+            m_notices.QueueAnswer(IDYES);
+            m_view->Explorer()->RightClickRow(RowOf(node, "Spring list"));
+            if (c.script) {
+                // The window did not wait for the import.
+                QCOMPARE(m_notices.Count(), size_t(1));
+                std::ofstream(go) << "go";
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(m_notices.Count(), size_t(2), 10000);
+            const QString shown = ToQ(m_notices.LastText());
+            for (const QString& part : c.shown) QVERIFY2(shown.contains(part), qPrintable(shown));
+        }
+        fs::remove(folder / "VkImpExp");
     }
 };
 
