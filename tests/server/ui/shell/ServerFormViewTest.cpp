@@ -112,6 +112,18 @@ class CServerFormViewTest : public QObject, public vktest::QtCampusFixture {
         QCoreApplication::processEvents();
     }
 
+    // A new member import template, its list shown.
+    void ShowNewImportTemplate(const char* name) {
+        CDataTemplate t;
+        t.SetDataTemplateName(name);
+        t.SetDataTemplateType("Member");
+        t.SetCreatedBy("Q");
+        CDataTemplates templates;
+        QVERIFY2(templates.Add(&t) > 0, templates.GetLastError().GetString());
+        m_view->FillTemplateList();
+        Show(N::Templates);
+    }
+
 private slots:
     void initTestCase() { StartDatabase("QbServer"); }
     void init() {
@@ -286,14 +298,7 @@ private slots:
         }
         fs::permissions(folder / "VkImpExp", fs::perms::owner_all);
 
-        CDataTemplate t;
-        t.SetDataTemplateName("Fall \"A\" list");
-        t.SetDataTemplateType("Member");
-        t.SetCreatedBy("Q");
-        CDataTemplates templates;
-        QVERIFY2(templates.Add(&t) > 0, templates.GetLastError().GetString());
-        m_view->FillTemplateList();
-        Show(N::Templates);
+        ShowNewImportTemplate("Fall \"A\" list");
         CExplorerNode* node = m_view->FindNode(N::Templates);
         m_view->command = CQbServerFormView::RunTemplate;
         m_view->file = "/tmp/new members.txt";
@@ -326,14 +331,7 @@ private slots:
               "The file has bad records: nothing was imported."}},
             {nullptr, {kShellExecuteFailed, "VkImpExp"}},
         };
-        CDataTemplate t;
-        t.SetDataTemplateName("Spring list");
-        t.SetDataTemplateType("Member");
-        t.SetCreatedBy("Q");
-        CDataTemplates templates;
-        QVERIFY2(templates.Add(&t) > 0, templates.GetLastError().GetString());
-        m_view->FillTemplateList();
-        Show(N::Templates);
+        ShowNewImportTemplate("Spring list");
         CExplorerNode* node = m_view->FindNode(N::Templates);
         for (const auto& c : cases) {
             fs::remove(folder / "VkImpExp");
