@@ -9,6 +9,7 @@
 #include "server/core/shell/ServerExplorerModel.h"
 #include "server/core/shell/ServerState.h"
 #include "platform/Shell.h"
+#include "util/ProductCodes.h"
 #include "data/Terms.h"
 
 namespace {
@@ -29,6 +30,12 @@ CServerAction Action(A::Kind kind, int mode, long ownerID, long id) { return {ki
 CServerDeletePlan Plan(D::Kind kind, const char* question, const CString& text, long id) {
     return {kind, CString::Sprintf(question, text), CString(), id};
 }
+
+CServerDeletePlan Refusal(const char* text) { return {D::None, CString(), text, -1}; }
+
+// A row this program added (facilities and playing areas may be another
+// product's).
+bool Ours(const CListEntry& entry) { return entry.addedBy == kQuorbellProductCode; }
 
 // The right the delete of that kind needs (the controls need none).
 bool MayDelete(D::Kind kind, const CQBDesktopUserOption& r) {
@@ -117,14 +124,18 @@ CServerDeletePlan CServerExplorerCommands::PlanDelete(const CServerSelection& se
     const long id = sel.entry.id;
     if (IsFolder(sel) && sel.node == N::Terms && r.GetDeleteTerm())
         return Plan(D::Term, "Are you sure you want to delete '%s'.", text, id);
+    // Another product's facility or playing area is refused before the
+    // question, as its delete would be.
     if (IsFolder(sel) && sel.node == N::Facilities && r.GetDeleteFacility())
-        return Plan(D::Facility, "Are you sure you want to delete '%s'", text, id);
+        return Ours(sel.entry) ? Plan(D::Facility, "Are you sure you want to delete '%s'", text, id)
+                               : Refusal("Can not delete a facility not added by Quorbell.");
     if (row && sel.parentNode == N::Terms && r.GetDeleteSport())
         return Plan(D::Sport, "Are you sure you want to delete '%s'", text, id);
     if (row && sel.parentNode == N::Facilities && r.GetDeleteArea())
-        return Plan(D::PlayingArea, "Are you sure you want to delete '%s'", text, id);
+        return Ours(sel.entry) ? Plan(D::PlayingArea, "Are you sure you want to delete '%s'", text, id)
+                               : Refusal("Can not delete a playing area not added by Quorbell.");
     if (row && sel.node == N::UserList && r.GetDeleteUser()) {
-        if (id == lCurrentUserID) return {D::None, CString(), kDeleteYourself, -1};
+        if (id == lCurrentUserID) return Refusal(kDeleteYourself);
         return Plan(D::User, "Are you sure you want to delete the user '%s'", text, id);
     }
     if (row && sel.node == N::Templates && r.GetDatabase())

@@ -4,7 +4,10 @@
 #include <QtCore/QProcess>
 #include <QtCore/QUrl>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+
+#include <functional>
 
 #include "uikit/ExplorerCtrl.h"
 #include "desktop/ui/ExplorerListModel.h"
@@ -341,16 +344,39 @@ void CQbServerFormView::Dispatch(const CServerAction& action, const CServerSelec
     }
 }
 
-void CQbServerFormView::AddTerm() {
-    CInputDlg input(nullptr);
-    input.m_strPrompt = "Term -";
-    input.m_nMaxLength = VkTextColumnSize("terms", "term_name");
-    if (input.exec() != QDialog::Accepted) return;
-    CString error;
-    if (CServerExplorerCommands::AddTerm(input.m_strValue, g_CurrentRights, error) < 0) {
-        AfxMessageBox(error);
-        return;
+namespace {
+
+// The term's input: OK saves through the given call, and a refusal is shown
+// with the input still open and the text as typed.
+class CTermInputDlg : public CInputDlg {
+public:
+    CTermInputDlg(const char* prompt, const CString& strValue, std::function<bool(const CString&, CString&)> save)
+        : m_save(std::move(save)) {
+        m_strPrompt = prompt;
+        m_strValue = strValue;
+        m_nMaxLength = VkTextColumnSize("terms", "term_name");
     }
+    void accept() override {
+        CString error;
+        if (!m_save(ToC(ValueEdit()->text()), error)) {
+            AfxMessageBox(error.TrimRight());
+            ValueEdit()->setFocus();
+            return;
+        }
+        CInputDlg::accept();
+    }
+
+private:
+    std::function<bool(const CString&, CString&)> m_save;
+};
+
+}  // namespace
+
+void CQbServerFormView::AddTerm() {
+    CTermInputDlg input("Term -", CString(), [](const CString& name, CString& error) {
+        return CServerExplorerCommands::AddTerm(name, g_CurrentRights, error) > 0;
+    });
+    if (input.exec() != QDialog::Accepted) return;
     CExplorerNode* current = m_ui->explorer->CurrentNode();
     FillTermList();
     m_ui->explorer->SetCurrentNode(current);
@@ -358,16 +384,10 @@ void CQbServerFormView::AddTerm() {
 }
 
 void CQbServerFormView::RenameTerm(const CServerSelection& sel) {
-    CInputDlg input(nullptr);
-    input.m_strPrompt = "Edit Term -";
-    input.m_nMaxLength = VkTextColumnSize("terms", "term_name");
-    input.m_strValue = sel.entry.text;
+    CTermInputDlg input("Edit Term -", sel.entry.text, [&sel](const CString& name, CString& error) {
+        return CServerExplorerCommands::RenameTerm(sel.entry.id, name, g_CurrentRights, error);
+    });
     if (input.exec() != QDialog::Accepted) return;
-    CString error;
-    if (!CServerExplorerCommands::RenameTerm(sel.entry.id, input.m_strValue, g_CurrentRights, error)) {
-        AfxMessageBox(error);
-        return;
-    }
     if (CExplorerNode* term = m_ui->explorer->FindNode(QString::number(sel.entry.id), FindNode(N::Terms))) {
         CString name = input.m_strValue;
         term->SetText(ToQ(name.Trim()));

@@ -49,6 +49,10 @@ CListEntry Row(const char* text, long id, std::vector<CString> columns = {}) {
     return {K::Row, text, std::move(columns), id, ""};
 }
 
+// A row of a facility or playing area, another product's or ours.
+CListEntry Theirs(const char* text, long id) { return {K::Row, text, {}, id, "T"}; }
+CListEntry Ours(const char* text, long id) { return {K::Row, text, {}, id, "Q"}; }
+
 CServerSelection Sel(const char* node, const char* parent, const CListEntry& entry, long nodeID = -1,
                      bool folder = false) {
     CServerSelection s;
@@ -387,16 +391,24 @@ TEST_P(ServerExplorerCampusTest, AnotherProductsFacilityAndPlayingAreaAreNeverDe
     ASSERT_EQ(list.entries.size(), 1u);
     EXPECT_EQ(list.entries[0].id, aid);
 
-    m_notices.QueueAnswer(IDYES);
-    EXPECT_EQ(C::Delete(Sel("Their Park", N::Facilities, Row("Court", aid), fid), AllRights(), -1),
-              C::Outcome::Failed);
+    // Refused before any question.
+    m_notices.Clear();
+    EXPECT_EQ(C::Delete(Sel("Their Park", N::Facilities, Theirs("Court", aid), fid), AllRights(), -1),
+              C::Outcome::Refused);
+    EXPECT_EQ(m_notices.Count(), 1u);
     EXPECT_EQ(m_notices.LastText(), "Can not delete a playing area not added by Quorbell.");
     EXPECT_EQ(Count("playing_areas", CString::Sprintf("|s|id|e| = %ld", aid)), 1);
+    // The table refuses it all the same when asked.
+    CString error;
+    const CServerDeletePlan area{CServerDeletePlan::PlayingArea, "", "", aid};
+    EXPECT_FALSE(C::RunDelete(area, AllRights(), error));
+    EXPECT_EQ(error, "Can not delete a playing area not added by Quorbell.");
 
     // Nor the facility, from its folder: it stays with its area.
-    m_notices.QueueAnswer(IDYES);
-    EXPECT_EQ(C::Delete(Sel(N::Facilities, N::Maintenance, Row("Their Park", fid), -1, true), AllRights(), -1),
-              C::Outcome::Failed);
+    m_notices.Clear();
+    EXPECT_EQ(C::Delete(Sel(N::Facilities, N::Maintenance, Theirs("Their Park", fid), -1, true), AllRights(), -1),
+              C::Outcome::Refused);
+    EXPECT_EQ(m_notices.Count(), 1u);
     EXPECT_EQ(m_notices.LastText(), "Can not delete a facility not added by Quorbell.");
     EXPECT_EQ(Count("facilities", CString::Sprintf("|s|id|e| = %ld", fid)), 1);
     EXPECT_EQ(Count("playing_areas", CString::Sprintf("|s|id|e| = %ld", aid)), 1);
@@ -410,7 +422,7 @@ TEST_P(ServerExplorerCampusTest, AnotherProductsFacilityAndPlayingAreaAreNeverDe
     a.SetAddedBy("Q");
     ASSERT_GT(areas.Add(&a), 0) << areas.GetLastError().str();
     m_notices.QueueAnswer(IDYES);
-    EXPECT_EQ(C::Delete(Sel(N::Facilities, N::Maintenance, Row("Our Park", ours), -1, true), AllRights(), -1),
+    EXPECT_EQ(C::Delete(Sel(N::Facilities, N::Maintenance, Ours("Our Park", ours), -1, true), AllRights(), -1),
               C::Outcome::Deleted);
     EXPECT_EQ(Count("facilities", CString::Sprintf("|s|id|e| = %ld", ours)), 0);
     EXPECT_EQ(Count("playing_areas", CString::Sprintf("|s|facility_id|e| = %ld", ours)), 0);

@@ -8,6 +8,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeView>
+#include <QtGui/QAction>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +19,7 @@
 
 #include "part/data/DataTemplates.h"
 #include "data/DesktopUsers.h"
+#include "data/Facilities.h"
 #include "uikit/ExplorerCtrl.h"
 #include "desktop/ui/ExplorerListModel.h"
 #include "desktop/ui/InputDlg.h"
@@ -284,6 +289,62 @@ private slots:
         QCOMPARE(Query("SELECT COUNT(*) FROM terms WHERE term_name = 'Spring 2032'"), 0L);
         QCOMPARE(RowOf(terms, "Spring 2032"), -1);
         QCOMPARE(changed.count(), 3);
+    }
+
+    // A term name already taken is told with the input still open and the
+    // text as typed; another product's facility is refused without the
+    // question, its row clicked and Delete pressed as a user does.
+    void refusalsComeFirstAndKeepWhatWasTyped() {
+        CExplorerCtrl* ex = m_view->Explorer();
+        Show(N::Terms);
+        CExplorerNode* terms = m_view->FindNode(N::Terms);
+        QVERIFY(terms->ChildCount() > 0);
+        const QString taken = terms->Child(0)->Text();
+        const long before = Query("SELECT COUNT(*) FROM terms");
+        bool stayed = false;
+        QString kept;
+        vktest::WhenShown<CInputDlg>([&](CInputDlg* dlg) {
+            QTest::keyClicks(dlg->ValueEdit(), taken);
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            stayed = dlg->isVisible();
+            kept = dlg->ValueEdit()->text();
+            vktest::SaveScreenshot(dlg, "server_term_taken");
+            dlg->reject();
+        });
+        ex->OpenRow(RowOf(terms, "<Add Term>"));
+        QCOMPARE(ToQ(m_notices.LastText()), QString("Term name must be unique."));
+        QVERIFY(stayed);
+        QCOMPARE(kept, taken);
+        QCOMPARE(Query("SELECT COUNT(*) FROM terms"), before);
+
+        CFacility f;
+        f.SetFacilityName("Their Park");
+        f.SetFacilityAbbreviation("TP");
+        f.SetAddedBy("T");
+        CFacilities facilities;
+        const long id = facilities.Add(&f);
+        QVERIFY2(id > 0, facilities.GetLastError().GetString());
+        m_view->FillFacilityList();
+        Show(N::Facilities);
+        CExplorerNode* node = m_view->FindNode(N::Facilities);
+        const int row = RowOf(node, "Their Park");
+        QVERIFY(row >= 0);
+        QTreeView* list = ex->ListView();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(ex->SelectedRow(), row);
+        QVERIFY(ex->IsButtonEnabled(kServerDeleteButton));
+        m_notices.Clear();
+        QWidget* button = nullptr;
+        for (QToolBar* bar : ex->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->objectName() == QString("explorerButton%1").arg(kServerDeleteButton))
+                    button = bar->widgetForAction(action);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(ToQ(m_notices.LastText()), QString("Can not delete a facility not added by Quorbell."));
+        QCOMPARE(Query("SELECT COUNT(*) FROM facilities WHERE id = " + std::to_string(id)), 1L);
     }
 
     void aQuotedTemplateNameReachesTheImportAsOneArgument() {
