@@ -11,6 +11,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QTreeWidgetItemIterator>
 #include <QtGui/QAction>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "part/data/DataTemplates.h"
 #include "data/DesktopUsers.h"
 #include "data/Facilities.h"
+#include "data/Terms.h"
 #include "uikit/ExplorerCtrl.h"
 #include "desktop/ui/ExplorerListModel.h"
 #include "desktop/ui/InputDlg.h"
@@ -345,6 +348,41 @@ private slots:
         QCOMPARE(m_notices.Count(), size_t(1));
         QCOMPARE(ToQ(m_notices.LastText()), QString("Can not delete a facility not added by Quorbell."));
         QCOMPARE(Query("SELECT COUNT(*) FROM facilities WHERE id = " + std::to_string(id)), 1L);
+    }
+
+    // A 100-character term and facility leave the tree its share of the
+    // window; their names are whole in the tooltip.
+    void longNamesKeepTheTreeToItsShare() {
+        const QString term = QString("Autumn Intramural Term ").repeated(5).left(100);
+        const QString facility = QString("Recreation Center North ").repeated(5).left(100);
+        QVERIFY(CTerms().Add(ToC(term)) > 0);
+        CFacility f;
+        f.SetFacilityName(ToC(facility));
+        f.SetFacilityAbbreviation("RCN");
+        f.SetAddedBy("Q");
+        CFacilities facilities;
+        QVERIFY2(facilities.Add(&f) > 0, facilities.GetLastError().GetString());
+        m_view.reset();
+        m_view = std::make_unique<TestView>();
+        m_view->SetLaunchers(&m_launchers);
+        m_view->SetOpenFramesInBrowser(false);
+        m_view->resize(960, 600);
+        m_view->show();
+        m_view->OnInitialUpdate();
+        Show(N::Terms);
+        CExplorerCtrl* ex = m_view->Explorer();
+        QTest::qWait(20);
+        QVERIFY2(ex->TreeWidth() <= ex->width() * 40 / 100, qPrintable(QString::number(ex->TreeWidth())));
+        CExplorerNode* node = ex->FindNodeByText(term);
+        QVERIFY(node);
+        QTreeWidget* tree = ex->TreeWidget();
+        bool found = false;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == term) found = (*it)->toolTip(0) == term;
+        QVERIFY(found);
+        tree->expandAll();
+        QCoreApplication::processEvents();
+        vktest::SaveScreenshot(m_view.get(), "server_view_long_names");
     }
 
     void aQuotedTemplateNameReachesTheImportAsOneArgument() {
