@@ -120,6 +120,15 @@ class CServerFormViewTest : public QObject, public vktest::QtCampusFixture {
         QCoreApplication::processEvents();
     }
 
+    // The view as the program opens it, built from the database.
+    void OpenView() {
+        m_view = std::make_unique<TestView>();
+        m_view->SetLaunchers(&m_launchers);
+        m_view->SetOpenFramesInBrowser(false);
+        m_view->resize(960, 600);
+        m_view->show();
+        m_view->OnInitialUpdate();
+    }
     // A new member import template, its list shown.
     void ShowNewImportTemplate(const char* name) {
         CDataTemplate t;
@@ -147,12 +156,7 @@ private slots:
         m_notices.Clear();
         m_launchers.calls.clear();
         m_launchers.panes.clear();
-        m_view = std::make_unique<TestView>();
-        m_view->SetLaunchers(&m_launchers);
-        m_view->SetOpenFramesInBrowser(false);
-        m_view->resize(960, 600);
-        m_view->show();
-        m_view->OnInitialUpdate();
+        OpenView();
     }
     void cleanup() {
         m_view.reset();
@@ -363,12 +367,7 @@ private slots:
         CFacilities facilities;
         QVERIFY2(facilities.Add(&f) > 0, facilities.GetLastError().GetString());
         m_view.reset();
-        m_view = std::make_unique<TestView>();
-        m_view->SetLaunchers(&m_launchers);
-        m_view->SetOpenFramesInBrowser(false);
-        m_view->resize(960, 600);
-        m_view->show();
-        m_view->OnInitialUpdate();
+        OpenView();
         Show(N::Terms);
         CExplorerCtrl* ex = m_view->Explorer();
         QTest::qWait(20);
