@@ -351,6 +351,7 @@ private slots:
                 QCOMPARE(tip->Title(), QString("Sort cleared"));
                 QVERIFY2(tip->Text().contains(c.cleared), qPrintable(tip->Text()));
                 Shot(&dlg, "SportDlg_sort_cleared");
+                Shot(tip, "SportDlg_sort_cleared_balloon");
                 tip->close();
             }
             QCOMPARE(Child<QComboBox>(&dlg, "comboSort2")->currentText(), second);
