@@ -267,6 +267,10 @@ CExplorerCtrl::CExplorerCtrl(QWidget* parent) : QWidget(parent) {
     m_tree = new QTreeWidget(m_splitter);
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
+    // A name wider than the tree ends in an ellipsis.
+    m_tree->setTextElideMode(Qt::ElideRight);
+    m_tree->header()->setStretchLastSection(true);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_splitter->addWidget(m_tree);
 
     m_content = new QWidget(m_splitter);
@@ -364,12 +368,19 @@ int CExplorerCtrl::TreeContentWidth() const {
 void CExplorerCtrl::FitTree() {
     m_fitScheduled = false;
     if (m_treeWidthChosen) return;
-    const int width = std::max(m_treeWidth, TreeContentWidth());
     const QList<int> sizes = m_splitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int cap = (total > 0 ? total : width()) * kTreeShare / 100;
+    const int width = std::max(m_treeWidth, std::min(TreeContentWidth(), cap));
     if (sizes.value(0) == width) return;
     // The content takes the rest (and, having the stretch, any room the
     // first layout adds).
     m_splitter->setSizes({width, std::max(1, sizes.value(0) + sizes.value(1) - width)});
+}
+
+void CExplorerCtrl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ScheduleTreeFit();
 }
 
 void CExplorerCtrl::ScheduleTreeFit() {
@@ -446,6 +457,7 @@ CExplorerNode* CExplorerCtrl::AddNode(CExplorerNode* parent, const QString& text
     node->m_layout = layout;
     auto* item = parent ? new QTreeWidgetItem(parent->m_item) : new QTreeWidgetItem(m_tree);
     item->setText(0, text);
+    item->setToolTip(0, text);
     item->setIcon(0, uikit::KitImage(image));
     item->setData(0, kNodeRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(node.get())));
     node->m_item = item;
@@ -552,7 +564,10 @@ void CExplorerCtrl::NodeChanged(CExplorerNode* node, bool content) {
 }
 
 void CExplorerCtrl::NodeTextChanged(CExplorerNode* node) {
-    if (node->m_item) node->m_item->setText(0, node->m_text);
+    if (node->m_item) {
+        node->m_item->setText(0, node->m_text);
+        node->m_item->setToolTip(0, node->m_text);
+    }
     ScheduleTreeFit();
     if (node->m_parent && node->m_parent == m_current) ScheduleListFill();
 }
@@ -613,6 +628,8 @@ void CExplorerCtrl::FillList() const {
     const QModelIndex current = m_list->currentIndex();
     const int selected = current.isValid() ? current.row() : -1;
     CExplorerNode* node = m_current;
+    const bool sameNode = node == m_listNode;
+    m_listNode = node;
     if (!node || node->m_layout.isEmpty()) {
         m_rows->Show(nullptr, {{QString(), 100, false}});
         return;
@@ -624,8 +641,9 @@ void CExplorerCtrl::FillList() const {
         m_list->setColumnHidden(c, columns[size_t(c)].hidden);
         m_list->header()->resizeSection(c, columns[size_t(c)].width);
     }
-    // A refill keeps the selected row where it was when the row still exists.
-    if (selected >= 0 && selected < m_rows->rowCount())
+    // A refill of the same node keeps the selected row where it was when
+    // the row still exists; another node's list starts with no row selected.
+    if (sameNode && selected >= 0 && selected < m_rows->rowCount())
         m_list->selectionModel()->setCurrentIndex(m_rows->index(selected, 0),
                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

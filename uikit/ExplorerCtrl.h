@@ -231,7 +231,12 @@ signals:
     void entryRightClicked(const CExplorerItem& item, const QPoint& globalPos);
     void buttonPressed(int id);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The most of the explorer's width the tree takes by itself, in percent.
+    static constexpr int kTreeShare = 40;
     friend class CExplorerNode;
     void NodeChanged(CExplorerNode* node, bool content);
     void NodeTextChanged(CExplorerNode* node);
@@ -247,6 +252,8 @@ private:
     void DetachPanes(CExplorerNode* node);
     // The width the tree needs to show every node's text whole.
     int TreeContentWidth() const;
+    // Widens the tree to its content, up to kTreeShare of the explorer's
+    // width (longer names are elided, whole in their tooltip).
     void FitTree();
     void ScheduleTreeFit();
 
@@ -266,6 +273,9 @@ private:
     QTextBrowser* m_page;
     QWidget* m_shownPane = nullptr;
     mutable bool m_listDirty = false;
+    // The node whose rows the list last showed: a refill of the same node
+    // keeps the selected row, another node's list starts with none.
+    mutable const CExplorerNode* m_listNode = nullptr;
     bool m_contentDirty = false;
     bool m_fillScheduled = false;
     bool m_settingCurrent = false;

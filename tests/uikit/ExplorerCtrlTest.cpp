@@ -172,15 +172,31 @@ private slots:
         // Short names: the layout value holds.
         QTRY_COMPARE(t.explorer.TreeWidth(), 175);
         QVERIFY(whole());
-        // A long name, also in a closed branch: the tree widens.
-        CExplorerNode* area = t.explorer.AddNode(t.teams, "Recreation Center Multipurpose Court North", "41");
+        // A longer name, also in a closed branch: the tree widens.
+        CExplorerNode* area = t.explorer.AddNode(t.teams, "Court North Annex", "41");
         tree->collapseAll();
         QTRY_VERIFY(t.explorer.TreeWidth() > 175);
         tree->expandAll();
         QVERIFY(whole());
-        area->SetText("Recreation Center Multipurpose Court North and its Annex");
-        QTRY_VERIFY(whole());
+        // A very long name: the tree stops at its share of the window, the
+        // name ends in an ellipsis and its tooltip holds it whole.
+        const QString longName = QString("Recreation Center Multipurpose Court North and its Annex ").repeated(2);
+        area->SetText(longName);
+        QTest::qWait(20);
+        QVERIFY(t.explorer.TreeWidth() <= t.explorer.width() * 40 / 100);
+        QVERIFY(t.explorer.TreeWidth() > 175);
+        QVERIFY(!whole());
+        QTreeWidgetItem* item = tree->topLevelItem(0)->child(0)->child(1)->child(0);
+        QCOMPARE(item->text(0), longName);
+        QCOMPARE(item->toolTip(0), longName);
         UIKIT_SCREENSHOT(&t.explorer, "explorer-wide-tree");
+        // A wider window gives the tree more.
+        const int narrow = t.explorer.TreeWidth();
+        t.explorer.resize(1200, 360);
+        QTRY_VERIFY(t.explorer.TreeWidth() > narrow);
+        QVERIFY(t.explorer.TreeWidth() <= 1200 * 40 / 100);
+        t.explorer.resize(640, 360);
+        QTRY_VERIFY(t.explorer.TreeWidth() <= 640 * 40 / 100);
 
         // The user drags the splitter's handle: the tree takes that width and keeps it.
         QSplitterHandle* handle = t.explorer.Splitter()->handle(1);
@@ -193,6 +209,38 @@ private slots:
         t.explorer.AddNode(t.play, "An even longer name than any node before it had", "42");
         QTest::qWait(20);
         QCOMPARE(t.explorer.TreeWidth(), before - 60);
+    }
+
+    // Another node's list starts with no row selected (Edit and Delete then
+    // wait for a click); a refill of the same node keeps the selected row.
+    void aNewListStartsWithNoRowSelected() {
+        Tree t;
+        t.teams->AddEntry("Hawks");
+        t.teams->AddEntry("Owls");
+        t.explorer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.explorer));
+        t.explorer.SetCurrentNode(t.divisions);
+        QTreeView* list = t.explorer.ListView();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, 1));
+        QCOMPARE(t.explorer.SelectedRow(), 1);
+        t.divisions->AddEntry("Co-Rec C");
+        QTRY_COMPARE(list->model()->rowCount(), 4);
+        QCOMPARE(t.explorer.SelectedRow(), 1);
+
+        QTreeWidget* tree = t.explorer.TreeWidget();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(tree->topLevelItem(0)->child(0)->child(1)).center());
+        QCOMPARE(t.explorer.CurrentNode(), t.teams);
+        list = t.explorer.ListView();
+        QCOMPARE(Cell(list, 0, 0), QString("Hawks"));
+        QCOMPARE(t.explorer.SelectedRow(), -1);
+        QVERIFY(!list->currentIndex().isValid());
+        QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+        // A click then selects and reports the row.
+        QSignalSpy selected(&t.explorer, &CExplorerCtrl::entrySelected);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, 1));
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.last().at(0).value<CExplorerItem>().Text(), QString("Owls"));
     }
 
     void layoutColumnsAndHiddenIdColumn() {

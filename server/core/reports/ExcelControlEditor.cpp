@@ -1,6 +1,7 @@
 #include "server/core/reports/ExcelControlEditor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -105,6 +106,34 @@ CQBExcelControl CExcelControlEditor::BuildRow(long lID, const CString& strName, 
             row.*item->number = std::atoi(value.GetString());
     }
     return row;
+}
+
+CString CExcelControlEditor::CheckCells(int nKind, const std::vector<CExcelControlCell>& cells, int& nFirstBad) {
+    nFirstBad = -1;
+    const std::vector<Item>& items = Items(nKind);
+    CString errors;
+    for (int i = 0; i < int(cells.size()); ++i) {
+        const CExcelControlCell& cell = cells[size_t(i)];
+        auto item = std::find_if(items.begin(), items.end(), [&](const Item& it) { return cell.label == it.label; });
+        if (item == items.end() || cell.value.IsEmpty() || cell.value == "0") continue;
+        const std::string v = cell.value.str();
+        size_t letters = 0;
+        while (letters < v.size() && std::isalpha(static_cast<unsigned char>(v[letters]))) ++letters;
+        size_t digits = letters;
+        while (digits < v.size() && std::isdigit(static_cast<unsigned char>(v[digits]))) ++digits;
+        const size_t rowDigits = digits - letters;
+        const bool allRead = digits == v.size();
+        // A column of one to three letters and a row number of 1 or more; a
+        // number that its column holds.
+        const bool ok = item->text ? allRead && letters >= 1 && letters <= 3 && rowDigits >= 1 && rowDigits <= 7 &&
+                                         v[letters] != '0'
+                                   : allRead && letters == 0 && v.size() <= 9;
+        if (ok) continue;
+        errors += item->text ? CString::Sprintf("%s: enter a cell address, as B4, or leave it empty.\r\n", item->label)
+                             : CString::Sprintf("%s: enter a whole number of 0 or more.\r\n", item->label);
+        if (nFirstBad < 0) nFirstBad = i;
+    }
+    return errors;
 }
 
 bool CExcelControlEditor::ListControls(int nKind, std::vector<CIdEntry>& controls, CString& strError) {

@@ -42,6 +42,14 @@ public:
     static CQBExcelControl BuildRow(long lID, const CString& strName, int nKind, const CString& strFileName,
                                     const std::vector<CExcelControlCell>& cells);
 
+    // The cells the printed sheet can use: a cell field holds a cell
+    // address (letters, then a row number: "B4"), "0" or nothing (not
+    // printed); a number field holds a whole number of 0 or more (or
+    // nothing: 0). "" when every cell is one of these, else a line per
+    // refused cell naming it; nFirstBad gets the first refused cell's index
+    // (-1 when none).
+    static CString CheckCells(int nKind, const std::vector<CExcelControlCell>& cells, int& nFirstBad);
+
     // The controls of a kind (kGameSheet, kScoreCard) by name, each with its
     // id. False with the database's text (the list is then empty).
     static bool ListControls(int nKind, std::vector<CIdEntry>& controls, CString& strError);

@@ -9,6 +9,7 @@
 #include "server/core/shell/ServerExplorerModel.h"
 #include "server/core/shell/ServerState.h"
 #include "platform/Shell.h"
+#include "util/ProductCodes.h"
 #include "data/Terms.h"
 
 namespace {
@@ -29,6 +30,12 @@ CServerAction Action(A::Kind kind, int mode, long ownerID, long id) { return {ki
 CServerDeletePlan Plan(D::Kind kind, const char* question, const CString& text, long id) {
     return {kind, CString::Sprintf(question, text), CString(), id};
 }
+
+CServerDeletePlan Refusal(const char* text) { return {D::None, CString(), text, -1}; }
+
+// A row this program added (facilities and playing areas may be another
+// product's).
+bool Ours(const CListEntry& entry) { return entry.addedBy == kQuorbellProductCode; }
 
 // The right the delete of that kind needs (the controls need none).
 bool MayDelete(D::Kind kind, const CQBDesktopUserOption& r) {
@@ -117,14 +124,18 @@ CServerDeletePlan CServerExplorerCommands::PlanDelete(const CServerSelection& se
     const long id = sel.entry.id;
     if (IsFolder(sel) && sel.node == N::Terms && r.GetDeleteTerm())
         return Plan(D::Term, "Are you sure you want to delete '%s'.", text, id);
+    // Another product's facility or playing area is refused before the
+    // question, as its delete would be.
     if (IsFolder(sel) && sel.node == N::Facilities && r.GetDeleteFacility())
-        return Plan(D::Facility, "Are you sure you want to delete '%s'", text, id);
+        return Ours(sel.entry) ? Plan(D::Facility, "Are you sure you want to delete '%s'", text, id)
+                               : Refusal("Can not delete a facility not added by Quorbell.");
     if (row && sel.parentNode == N::Terms && r.GetDeleteSport())
         return Plan(D::Sport, "Are you sure you want to delete '%s'", text, id);
     if (row && sel.parentNode == N::Facilities && r.GetDeleteArea())
-        return Plan(D::PlayingArea, "Are you sure you want to delete '%s'", text, id);
+        return Ours(sel.entry) ? Plan(D::PlayingArea, "Are you sure you want to delete '%s'", text, id)
+                               : Refusal("Can not delete a playing area not added by Quorbell.");
     if (row && sel.node == N::UserList && r.GetDeleteUser()) {
-        if (id == lCurrentUserID) return {D::None, CString(), kDeleteYourself, -1};
+        if (id == lCurrentUserID) return Refusal(kDeleteYourself);
         return Plan(D::User, "Are you sure you want to delete the user '%s'", text, id);
     }
     if (row && sel.node == N::Templates && r.GetDatabase())
@@ -226,23 +237,33 @@ CStringArray CServerExplorerCommands::ImportArguments(const CString& strTemplate
     return args;
 }
 
-CString CServerExplorerCommands::StartImport(const CListEntry& templateRow, const CString& strPath,
-                                             const CQBDesktopUserOption& rights) {
+CString CServerExplorerCommands::ImportRefusal(const CListEntry& templateRow, const CQBDesktopUserOption& rights) {
     if (!rights.GetDatabase()) return kNoRight;
     if (!CanRunTemplate(templateRow)) return "Only an import template can be run.";
-    CString reason;
-    const int code = ShellExecuteOpen(ImportProgram(), ImportArguments(templateRow.text, strPath), &reason);
-    if (code > 32) return CString();
-    return CString(kShellExecuteFailed) + reason;
+    return CString();
 }
 
-bool CServerExplorerCommands::RunTemplate(const CListEntry& templateRow, const CString& strPath,
-                                          const CQBDesktopUserOption& rights) {
-    if (MessageBox(nullptr, ImportQuestion(strPath, templateRow.text), GetNoticeAppTitle(),
-                   MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return false;
-    const CString failure = StartImport(templateRow, strPath, rights);
-    if (failure.IsEmpty()) return true;
-    AfxMessageBox(failure, MB_OK);
-    return false;
+CString CServerExplorerCommands::ImportFailure(int nExitCode, bool bCrashed, const CString& strOutput) {
+    if (!bCrashed && nExitCode == 0) return CString();
+    CString text = bCrashed ? CString("The import stopped before it ended: nothing was imported.")
+                            : CString::Sprintf("The import ended with exit code %d.", nExitCode);
+    // Its own account of the run, the last lines of a long one.
+    constexpr int kLastLines = 30;
+    CStringArray lines;
+    CString line;
+    for (int i = 0; i <= strOutput.GetLength(); ++i) {
+        const char c = i < strOutput.GetLength() ? strOutput[i] : '\n';
+        if (c == '\r') continue;
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        line.TrimRight();
+        if (!line.IsEmpty() && line.SpanIncluding(".") != line) lines.Add(line);
+        line.Empty();
+    }
+    const int first = lines.GetSize() > kLastLines ? int(lines.GetSize()) - kLastLines : 0;
+    if (first > 0) text += "\r\n...";
+    for (int i = first; i < int(lines.GetSize()); ++i) text += "\r\n" + lines[i];
+    return text;
 }

@@ -1,7 +1,8 @@
 // What the administration program's explorer events do, apart from the
 // widgets: which of Edit and Delete a row enables, which dialog activation
 // and Edit open, what Delete removes, the term's add and rename, and the
-// start of the member import from the template list.
+// start of the member import from the template list and the report of a
+// failed import.
 //
 // Each command checks the user's rights where it runs, not only when its
 // button is enabled. The spreadsheet controls have no right of their own:
@@ -110,11 +111,11 @@ public:
     // one argument of the new process.
     static CString ImportProgram();
     static CStringArray ImportArguments(const CString& strTemplate, const CString& strPath);
-    // Starts the import without waiting for it. "" when it started, else the
-    // message to show (the missing right, or the start failure and why).
-    static CString StartImport(const CListEntry& templateRow, const CString& strPath,
-                               const CQBDesktopUserOption& rights);
-    // "Run Template" once the file is chosen: asks the question (Yes/No),
-    // starts the import and shows a failure. True when it started.
-    static bool RunTemplate(const CListEntry& templateRow, const CString& strPath, const CQBDesktopUserOption& rights);
+    // Why the import cannot be started ("" when it can): the missing right,
+    // or a template that is not an import.
+    static CString ImportRefusal(const CListEntry& templateRow, const CQBDesktopUserOption& rights);
+    // What to show once the import program has ended: "" when it succeeded
+    // (exit code 0), else its exit (or that it crashed) and what it wrote,
+    // its last lines when it wrote many.
+    static CString ImportFailure(int nExitCode, bool bCrashed, const CString& strOutput);
 };

@@ -151,6 +151,10 @@ CString CSportEditor::AnnounceNewSport(long lSportID) {
     return VkStartGenerator(args);
 }
 
+bool CSportEditor::LeavesStandingsUnsorted(const CQBSport& row, const CStringArray& headings) {
+    return !headings.IsEmpty() && row.GetSortHeading1().IsEmpty();
+}
+
 void CSportEditor::DiscardStatistics(long lSportID, const CString& strStatisticsTable) {
     if (lSportID <= 0 || strStatisticsTable.IsEmpty()) return;
     CString error;

@@ -55,6 +55,13 @@ public:
     // would remove cannot be read.
     static bool AskRemovals(const CQBSport& row, CQBSports::Removals& agreed, CString& strError);
 
+    // OK with headings but no first sort heading asks this first: the
+    // standings would then follow no heading (an empty sort is allowed).
+    static constexpr const char* kNoFirstSortQuestion =
+        "No first sort heading is chosen, so the standings will not be ordered by any heading.\r\n"
+        "Save the sport anyway?";
+    static bool LeavesStandingsUnsorted(const CQBSport& row, const CStringArray& headings);
+
     // Cancel while adding: the statistics a sport that was never confirmed
     // got (its definitions and table) are removed. Nothing for a sport id
     // below 1 or an empty table name.

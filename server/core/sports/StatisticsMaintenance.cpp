@@ -8,25 +8,29 @@ bool CStatisticsMaintenance::Load(std::vector<CQBStatistic>& statistics, CString
     return CStatisticEditor(m_lSportID).LoadStatistics(statistics, strError);
 }
 
+bool CStatisticsMaintenance::MayDelete(const CQBStatistic& statistic, CString& strError) const {
+    // A statistic that formulas name stays: they would compute 0.
+    std::vector<CQBStatistic> statistics;
+    if (!VkRunGuarded(strError, [&] { return CStatisticEditor(m_lSportID).LoadStatistics(statistics, strError); }))
+        return false;
+    const CStringArray naming = CStatisticEditor::FormulasNaming(statistics, statistic);
+    if (naming.IsEmpty()) return true;
+    CString titles;
+    for (const CString& title : naming) titles += (titles.IsEmpty() ? "\"" : ", \"") + title + "\"";
+    const bool one = naming.GetSize() == 1;
+    strError = CString::Sprintf("'%s' can't be deleted: the %s of %s %s it. Change %s first.", statistic.GetStatName(),
+                                one ? "formula" : "formulas", titles, one ? "names" : "name",
+                                one ? "that formula" : "those formulas");
+    return false;
+}
+
 CStatisticsMaintenance::Result CStatisticsMaintenance::Delete(const CQBStatistic& statistic, const CString& strTable,
                                                               CString& strError) const {
     strError.Empty();
     Result result = NotDone;
     VkRunGuarded(strError, [&] {
         CQBStatistics definitions;
-        // A statistic that formulas name stays: they would compute 0.
-        std::vector<CQBStatistic> statistics;
-        if (!CStatisticEditor(m_lSportID).LoadStatistics(statistics, strError)) return false;
-        const CStringArray naming = CStatisticEditor::FormulasNaming(statistics, statistic);
-        if (!naming.IsEmpty()) {
-            CString titles;
-            for (const CString& title : naming) titles += (titles.IsEmpty() ? "\"" : ", \"") + title + "\"";
-            const bool one = naming.GetSize() == 1;
-            strError = CString::Sprintf("'%s' can't be deleted: the %s of %s %s it. Change %s first.",
-                                        statistic.GetStatName(), one ? "formula" : "formulas", titles,
-                                        one ? "names" : "name", one ? "that formula" : "those formulas");
-            return false;
-        }
+        if (!MayDelete(statistic, strError)) return false;
         if (!definitions.Delete(statistic.GetID())) {
             strError = definitions.GetLastError();
             return false;

@@ -35,6 +35,10 @@ public:
     // statistic that another statistic's formula names is not deleted
     // (NotDone, strError names those statistics).
     Result Delete(const CQBStatistic& statistic, const CString& strTable, CString& strError) const;
+    // Whether Delete would go ahead: false, with the reason (the
+    // statistics whose formulas name it, or the database's text), when it
+    // would refuse, so that the user is not asked first.
+    bool MayDelete(const CQBStatistic& statistic, CString& strError) const;
 
     // Replaces every statistic of the sport and its table (strTable, made
     // the sport's "statistics_<id>" when empty) by the default titles, each

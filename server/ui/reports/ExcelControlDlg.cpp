@@ -104,6 +104,16 @@ void CExcelControlDlg::OnOK() {
     std::vector<CExcelControlCell> cells;
     for (int i = 0; i < grid->RowCount(); ++i)
         cells.push_back({ToC(grid->CellText(i, 0)), ToC(grid->CellText(i, 1))});
+    int bad = -1;
+    CString refused = CExcelControlEditor::CheckCells(Kind(), cells, bad);
+    if (!refused.IsEmpty()) {
+        refused.TrimRight();
+        grid->SelectCell(bad, 1);
+        CBalloonTip::Launch("Validation Errors", ToQ(refused), grid, CBalloonTip::Error, 3000,
+                            CBalloonTip::Options(CBalloonTip::CloseOnKeyPress) | CBalloonTip::NoFadeOut);
+        grid->setFocus();
+        return;
+    }
     const CString file = m_ui->comboFile->currentIndex() >= 0 ? ToC(m_ui->comboFile->currentText()) : CString();
     CQBExcelControl row = CExcelControlEditor::BuildRow(m_nMode == 1 ? m_nControlID : -1,
                                                         ToC(m_ui->editName->text()), Kind(), file, cells);

@@ -1,8 +1,13 @@
 #include "server/ui/shell/QbServerFormView.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QUrl>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+
+#include <functional>
 
 #include "uikit/ExplorerCtrl.h"
 #include "desktop/ui/ExplorerListModel.h"
@@ -60,6 +65,12 @@ CQbServerFormView::CQbServerFormView(QWidget* parent)
 CQbServerFormView::~CQbServerFormView() {
     disconnect(m_ui->outlookBar, nullptr, this, nullptr);
     disconnect(m_ui->explorer, nullptr, this, nullptr);
+    // An import still running is left to finish: stopping it would lose
+    // the run.
+    for (QProcess* process : findChildren<QProcess*>()) {
+        disconnect(process, nullptr, this, nullptr);
+        process->waitForFinished(-1);
+    }
 }
 
 CExplorerCtrl* CQbServerFormView::Explorer() const { return m_ui->explorer; }
@@ -333,16 +344,39 @@ void CQbServerFormView::Dispatch(const CServerAction& action, const CServerSelec
     }
 }
 
-void CQbServerFormView::AddTerm() {
-    CInputDlg input(nullptr);
-    input.m_strPrompt = "Term -";
-    input.m_nMaxLength = VkTextColumnSize("terms", "term_name");
-    if (input.exec() != QDialog::Accepted) return;
-    CString error;
-    if (CServerExplorerCommands::AddTerm(input.m_strValue, g_CurrentRights, error) < 0) {
-        AfxMessageBox(error);
-        return;
+namespace {
+
+// The term's input: OK saves through the given call, and a refusal is shown
+// with the input still open and the text as typed.
+class CTermInputDlg : public CInputDlg {
+public:
+    CTermInputDlg(const char* prompt, const CString& strValue, std::function<bool(const CString&, CString&)> save)
+        : m_save(std::move(save)) {
+        m_strPrompt = prompt;
+        m_strValue = strValue;
+        m_nMaxLength = VkTextColumnSize("terms", "term_name");
     }
+    void accept() override {
+        CString error;
+        if (!m_save(ToC(ValueEdit()->text()), error)) {
+            AfxMessageBox(error.TrimRight());
+            ValueEdit()->setFocus();
+            return;
+        }
+        CInputDlg::accept();
+    }
+
+private:
+    std::function<bool(const CString&, CString&)> m_save;
+};
+
+}  // namespace
+
+void CQbServerFormView::AddTerm() {
+    CTermInputDlg input("Term -", CString(), [](const CString& name, CString& error) {
+        return CServerExplorerCommands::AddTerm(name, g_CurrentRights, error) > 0;
+    });
+    if (input.exec() != QDialog::Accepted) return;
     CExplorerNode* current = m_ui->explorer->CurrentNode();
     FillTermList();
     m_ui->explorer->SetCurrentNode(current);
@@ -350,16 +384,10 @@ void CQbServerFormView::AddTerm() {
 }
 
 void CQbServerFormView::RenameTerm(const CServerSelection& sel) {
-    CInputDlg input(nullptr);
-    input.m_strPrompt = "Edit Term -";
-    input.m_nMaxLength = VkTextColumnSize("terms", "term_name");
-    input.m_strValue = sel.entry.text;
+    CTermInputDlg input("Edit Term -", sel.entry.text, [&sel](const CString& name, CString& error) {
+        return CServerExplorerCommands::RenameTerm(sel.entry.id, name, g_CurrentRights, error);
+    });
     if (input.exec() != QDialog::Accepted) return;
-    CString error;
-    if (!CServerExplorerCommands::RenameTerm(sel.entry.id, input.m_strValue, g_CurrentRights, error)) {
-        AfxMessageBox(error);
-        return;
-    }
     if (CExplorerNode* term = m_ui->explorer->FindNode(QString::number(sel.entry.id), FindNode(N::Terms))) {
         CString name = input.m_strValue;
         term->SetText(ToQ(name.Trim()));
@@ -414,12 +442,49 @@ void CQbServerFormView::OnEntryRightClick(const CExplorerItem& item, const QPoin
     case RunTemplate: {
         m_ui->explorer->Refresh();
         const CString path = ChooseImportFile();
-        if (!path.IsEmpty()) CServerExplorerCommands::RunTemplate(sel.entry, path, g_CurrentRights);
+        if (!path.IsEmpty()) StartImport(sel.entry, path);
         m_ui->explorer->Refresh();
         break;
     }
     case NoCommand: break;
     }
+}
+
+void CQbServerFormView::StartImport(const CListEntry& templateRow, const CString& strPath) {
+    using C = CServerExplorerCommands;
+    if (MessageBox(nullptr, C::ImportQuestion(strPath, templateRow.text), GetNoticeAppTitle(),
+                   MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const CString refusal = C::ImportRefusal(templateRow, g_CurrentRights);
+    if (!refusal.IsEmpty()) {
+        AfxMessageBox(refusal, MB_OK);
+        return;
+    }
+    // The import runs beside the window, which hears of its end: a failure
+    // shows the program's own account, and the list shows the template's
+    // new Last Run. Each argument is one argument of the program: no shell.
+    const CString program = C::ImportProgram();
+    QStringList arguments;
+    for (const CString& argument : C::ImportArguments(templateRow.text, strPath)) arguments << ToQ(argument);
+    auto* process = new QProcess(this);
+    process->setProgram(ToQ(program));
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    connect(process, &QProcess::errorOccurred, this, [process, program](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        const int code = QFileInfo::exists(ToQ(program)) ? SE_ERR_ACCESSDENIED : SE_ERR_FNF;
+        process->deleteLater();
+        AfxMessageBox(ShellExecuteFailureMessage(code, program), MB_OK);
+    });
+    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
+        const CString output = ToC(QString::fromUtf8(process->readAll()));
+        process->deleteLater();
+        FillTemplateList();
+        const CString failure = C::ImportFailure(exitCode, status == QProcess::CrashExit, output);
+        if (!failure.IsEmpty()) AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
+    });
+    process->start();
 }
 
 CQbServerFormView::TemplateCommand CQbServerFormView::ChooseTemplateCommand(const QPoint& globalPos, bool bRunEnabled) {

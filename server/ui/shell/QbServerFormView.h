@@ -103,6 +103,9 @@ private:
     void AddTerm();
     void RenameTerm(const CServerSelection& sel);
     void RunDelete(const CExplorerItem& item);
+    // "Run Template" with the chosen file: asks, then starts the import and
+    // watches it without waiting.
+    void StartImport(const CListEntry& templateRow, const CString& strPath);
     void DisableButtons();
     CExplorerListModel* AttachListModel(CExplorerNode* node, const CString& strLayout);
     void FillList(CExplorerNode* node, const CExplorerList& list);

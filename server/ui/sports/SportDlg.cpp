@@ -236,13 +236,27 @@ void CSportDlg::ShowHeadingLists(int nSelectedRow) {
     m_ui->listAvailable->setCurrentRow(-1);
 }
 
-void CSportDlg::RefillSortBoxes() {
-    for (QComboBox* box : m_sortBox) {
+void CSportDlg::RefillSortBoxes(bool bKeepChosen) {
+    static const char* const kOrdinals[3] = {"first", "second", "third"};
+    QStringList cleared;
+    QComboBox* firstCleared = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        QComboBox* box = m_sortBox[i];
+        const QString chosen = bKeepChosen && box->currentIndex() >= 0 ? box->currentText() : QString();
         const QSignalBlocker block(box);
         box->clear();
         for (const CString& heading : m_headings.Selected()) VkInsertSorted(box, ToQ(heading));
-        box->setCurrentIndex(-1);
+        // A sort keeps its heading while that heading is still selected.
+        const int index = chosen.isEmpty() ? -1 : VkFindExact(box, chosen);
+        box->setCurrentIndex(index);
+        if (!chosen.isEmpty() && index < 0) {
+            cleared << QString("The %1 sort heading '%2' is no longer selected: the %1 sort is now empty.")
+                           .arg(kOrdinals[i], chosen);
+            if (!firstCleared) firstCleared = box;
+        }
     }
+    if (firstCleared)
+        CBalloonTip::Launch("Sort cleared", cleared.join("\r\n"), firstCleared, CBalloonTip::Warning, 5000);
 }
 
 void CSportDlg::ResetRankings() {
@@ -321,7 +335,7 @@ void CSportDlg::OnChooseHeading() {
         if (heading == CSportHeadingLists::kRanking) ResetRankings();
     }
     ShowHeadingLists();
-    RefillSortBoxes();
+    RefillSortBoxes(true);
 }
 
 void CSportDlg::OnRemoveHeading() {
@@ -332,7 +346,7 @@ void CSportDlg::OnRemoveHeading() {
     if (!m_headings.Remove(row)) return;
     if (ranking) ResetRankings();
     ShowHeadingLists();
-    RefillSortBoxes();
+    RefillSortBoxes(true);
 }
 
 void CSportDlg::OnUp() {
@@ -452,6 +466,12 @@ bool CSportDlg::BuildRow(CQBSport& row) {
 void CSportDlg::OnOK() {
     CQBSport row;
     if (!BuildRow(row)) return;
+    if (CSportEditor::LeavesStandingsUnsorted(row, m_headings.Selected()) &&
+        MessageBox(nullptr, CSportEditor::kNoFirstSortQuestion, GetNoticeAppTitle(), MB_YESNO | MB_ICONQUESTION) !=
+            IDYES) {
+        m_sortBox[0]->setFocus();
+        return;
+    }
     CString error;
     const bool added = m_nEditMode != 1;
     const bool saved = added ? CSportEditor::Add(row, m_headings.Selected(), m_lSportID, error)

@@ -70,7 +70,10 @@ private slots:
 private:
     void LoadSport(const CQBSport& row, const CStringArray& headings);
     void ShowHeadingLists(int nSelectedRow = -1);
-    void RefillSortBoxes();
+    // Fills the sort boxes with the selected headings. bKeepChosen: each box
+    // keeps its heading while it is still selected, and a balloon says
+    // which sorts lost theirs; otherwise no box shows a heading.
+    void RefillSortBoxes(bool bKeepChosen = false);
     // Rankings switches after the heading list changed: with "Ranking"
     // chosen they are enabled, the web one checked; else off and disabled.
     void ResetRankings();

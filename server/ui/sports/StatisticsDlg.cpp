@@ -130,13 +130,18 @@ void CStatisticsDlg::OnDeleteStatistic() {
     const int row = m_ui->gridStatistics->SelectedRow();
     if (row < 0 || row >= int(m_rows.size())) return;
     const CQBStatistic statistic = m_rows[size_t(row)];
+    const CStatisticsMaintenance maintenance(m_lSportID);
+    CString error;
+    // A delete that would be refused is refused before the question.
+    if (!maintenance.MayDelete(statistic, error)) {
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     const CString question = CString::Sprintf(
         "Are you sure you want to delete '%s'\n\nWARNING:  This will remove any numbers entered for this statistic.",
         statistic.GetStatName());
     if (MessageBox(nullptr, question, "Question", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    CString error;
-    const CStatisticsMaintenance::Result result =
-        CStatisticsMaintenance(m_lSportID).Delete(statistic, m_strStatisticsTable, error);
+    const CStatisticsMaintenance::Result result = maintenance.Delete(statistic, m_strStatisticsTable, error);
     if (result != CStatisticsMaintenance::NotDone) {
         m_rows.erase(m_rows.begin() + row);
         m_ui->gridStatistics->RemoveRow(row);

@@ -52,6 +52,59 @@ TEST(ExcelControlEditorGrid, EachKindShowsItsItemsInOrderAndBuildsOnlyThem) {
     EXPECT_STREQ(back[15].value, "12");
 }
 
+TEST(ExcelControlEditorGrid, CellFieldsTakeCellAddressesAndNumberFieldsNumbersOfZeroOrMore) {
+    const struct {
+        int kind;
+        const char* label;
+        const char* value;
+        bool taken;
+    } cases[] = {
+        {E::kGameSheet, "Sport Cell", "B4", true},
+        {E::kGameSheet, "Sport Cell", "aa10", true},
+        {E::kGameSheet, "Sport Cell", "XFD1048576", true},
+        {E::kGameSheet, "Sport Cell", "", true},
+        {E::kGameSheet, "Sport Cell", "0", true},
+        {E::kGameSheet, "Sport Cell", "hello world", false},
+        {E::kGameSheet, "Sport Cell", "B", false},
+        {E::kGameSheet, "Sport Cell", "4B", false},
+        {E::kGameSheet, "Sport Cell", "B0", false},
+        {E::kGameSheet, "Sport Cell", "B4 ", false},
+        {E::kGameSheet, "Sport Cell", "ABCD4", false},
+        {E::kGameSheet, "Line Space", "2", true},
+        {E::kGameSheet, "Line Space", "", true},
+        {E::kGameSheet, "Line Space", "-1", false},
+        {E::kGameSheet, "Roster Spots", "1.5", false},
+        {E::kGameSheet, "Roster Spots", "ten", false},
+        {E::kGameSheet, "Worksheet Number", "9999999999", false},
+        {E::kScoreCard, "Header Cell", "C2", true},
+        {E::kScoreCard, "Header Cell", "C2:D3", false},
+        {E::kScoreCard, "Row Factor", "3", true},
+        {E::kScoreCard, "Column Factor", "x", false},
+    };
+    for (const auto& c : cases) {
+        auto cells = E::EmptyGrid(c.kind);
+        const auto it = std::find_if(cells.begin(), cells.end(), [&](const auto& cell) { return cell.label == c.label; });
+        ASSERT_NE(it, cells.end()) << c.label;
+        it->value = c.value;
+        int bad = 99;
+        const CString errors = E::CheckCells(c.kind, cells, bad);
+        EXPECT_EQ(errors.IsEmpty(), c.taken) << c.label << " " << c.value << ": " << errors.str();
+        EXPECT_EQ(bad, c.taken ? -1 : int(it - cells.begin())) << c.label << " " << c.value;
+        if (!c.taken) {
+            EXPECT_EQ(errors.Find(c.label), 0) << errors.str();
+        }
+    }
+    // Every refused cell is named.
+    auto cells = E::EmptyGrid(E::kGameSheet);
+    cells[1].value = "x";
+    cells[15].value = "-2";
+    int bad = -1;
+    EXPECT_EQ(E::CheckCells(E::kGameSheet, cells, bad),
+              "Date Cell: enter a cell address, as B4, or leave it empty.\r\n"
+              "Roster Spots: enter a whole number of 0 or more.\r\n");
+    EXPECT_EQ(bad, 1);
+}
+
 TEST(ExcelControlEditorFiles, ListsTheWorkbooksOfTheKindsFolder) {
     char tmpl[] = "/tmp/vk-controlfiles.XXXXXX";
     const fs::path root = mkdtemp(tmpl);

@@ -49,6 +49,10 @@ CListEntry Row(const char* text, long id, std::vector<CString> columns = {}) {
     return {K::Row, text, std::move(columns), id, ""};
 }
 
+// A row of a facility or playing area, another product's or ours.
+CListEntry Theirs(const char* text, long id) { return {K::Row, text, {}, id, "T"}; }
+CListEntry Ours(const char* text, long id) { return {K::Row, text, {}, id, "Q"}; }
+
 CServerSelection Sel(const char* node, const char* parent, const CListEntry& entry, long nodeID = -1,
                      bool folder = false) {
     CServerSelection s;
@@ -197,11 +201,35 @@ TEST(ServerExplorerCommandsTest, TheImportGetsTheTemplateAndThePathAsSeparateArg
     CServerSelection sel = Sel(N::Templates, N::Databases, Row("T", 1, {"Member Import", ""}));
     EXPECT_FALSE(C::HasTemplateMenu(sel, CQBDesktopUserOption()));
     EXPECT_TRUE(C::HasTemplateMenu(sel, AllRights()));
-    EXPECT_FALSE(C::StartImport(sel.entry, "/a.txt", CQBDesktopUserOption()).IsEmpty());
-    // A program folder without the import program: the start failure.
-    const CString failure = C::StartImport(sel.entry, "/a.txt", AllRights());
-    EXPECT_EQ(failure.Find(kShellExecuteFailed), 0) << failure.str();
+    EXPECT_EQ(C::ImportRefusal(sel.entry, CQBDesktopUserOption()), "You do not have the right to do this.");
+    EXPECT_EQ(C::ImportRefusal(sel.entry, AllRights()), "");
+    EXPECT_EQ(C::ImportRefusal(Row("T", 1, {"Member Export", ""}), AllRights()), "Only an import template can be run.");
     ResetServerState();
+}
+
+TEST(ServerExplorerCommandsTest, AFailedImportIsToldWithItsExitAndItsOwnAccount) {
+    CString many;
+    for (int i = 1; i <= 40; ++i) many += CString::Sprintf("Error saving RecordNumber %d\r\n", i);
+    const struct {
+        int exitCode;
+        bool crashed;
+        CString output;
+        CString shown;
+    } cases[] = {
+        {0, false, "Import Completed:\r\n", ""},
+        {1, false, "\r\nImporting from file a.txt...\r\n....\r\nSelect a Category.\r\nnothing was imported.\r\n",
+         "The import ended with exit code 1.\r\nImporting from file a.txt...\r\nSelect a Category.\r\n"
+         "nothing was imported."},
+        {1, false, "", "The import ended with exit code 1."},
+        {0, true, "Reading", "The import stopped before it ended: nothing was imported.\r\nReading"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(C::ImportFailure(c.exitCode, c.crashed, c.output), c.shown) << c.output.str();
+    // A long account is cut to its last lines.
+    const CString cut = C::ImportFailure(1, false, many);
+    EXPECT_EQ(cut.Find("RecordNumber 10\r"), -1) << cut.str();
+    EXPECT_NE(cut.Find("\r\n...\r\nError saving RecordNumber 11\r\n"), -1) << cut.str();
+    EXPECT_NE(cut.Find("RecordNumber 40"), -1) << cut.str();
 }
 
 TEST(ServerExplorerCommandsTest, UserNamesCompareAsTheDatabaseDoes) {
@@ -363,16 +391,24 @@ TEST_P(ServerExplorerCampusTest, AnotherProductsFacilityAndPlayingAreaAreNeverDe
     ASSERT_EQ(list.entries.size(), 1u);
     EXPECT_EQ(list.entries[0].id, aid);
 
-    m_notices.QueueAnswer(IDYES);
-    EXPECT_EQ(C::Delete(Sel("Their Park", N::Facilities, Row("Court", aid), fid), AllRights(), -1),
-              C::Outcome::Failed);
+    // Refused before any question.
+    m_notices.Clear();
+    EXPECT_EQ(C::Delete(Sel("Their Park", N::Facilities, Theirs("Court", aid), fid), AllRights(), -1),
+              C::Outcome::Refused);
+    EXPECT_EQ(m_notices.Count(), 1u);
     EXPECT_EQ(m_notices.LastText(), "Can not delete a playing area not added by Quorbell.");
     EXPECT_EQ(Count("playing_areas", CString::Sprintf("|s|id|e| = %ld", aid)), 1);
+    // The table refuses it all the same when asked.
+    CString error;
+    const CServerDeletePlan area{CServerDeletePlan::PlayingArea, "", "", aid};
+    EXPECT_FALSE(C::RunDelete(area, AllRights(), error));
+    EXPECT_EQ(error, "Can not delete a playing area not added by Quorbell.");
 
     // Nor the facility, from its folder: it stays with its area.
-    m_notices.QueueAnswer(IDYES);
-    EXPECT_EQ(C::Delete(Sel(N::Facilities, N::Maintenance, Row("Their Park", fid), -1, true), AllRights(), -1),
-              C::Outcome::Failed);
+    m_notices.Clear();
+    EXPECT_EQ(C::Delete(Sel(N::Facilities, N::Maintenance, Theirs("Their Park", fid), -1, true), AllRights(), -1),
+              C::Outcome::Refused);
+    EXPECT_EQ(m_notices.Count(), 1u);
     EXPECT_EQ(m_notices.LastText(), "Can not delete a facility not added by Quorbell.");
     EXPECT_EQ(Count("facilities", CString::Sprintf("|s|id|e| = %ld", fid)), 1);
     EXPECT_EQ(Count("playing_areas", CString::Sprintf("|s|id|e| = %ld", aid)), 1);
@@ -386,7 +422,7 @@ TEST_P(ServerExplorerCampusTest, AnotherProductsFacilityAndPlayingAreaAreNeverDe
     a.SetAddedBy("Q");
     ASSERT_GT(areas.Add(&a), 0) << areas.GetLastError().str();
     m_notices.QueueAnswer(IDYES);
-    EXPECT_EQ(C::Delete(Sel(N::Facilities, N::Maintenance, Row("Our Park", ours), -1, true), AllRights(), -1),
+    EXPECT_EQ(C::Delete(Sel(N::Facilities, N::Maintenance, Ours("Our Park", ours), -1, true), AllRights(), -1),
               C::Outcome::Deleted);
     EXPECT_EQ(Count("facilities", CString::Sprintf("|s|id|e| = %ld", ours)), 0);
     EXPECT_EQ(Count("playing_areas", CString::Sprintf("|s|facility_id|e| = %ld", ours)), 0);

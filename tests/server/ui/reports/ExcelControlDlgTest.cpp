@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "uikit/DataGridCtrl.h"
+#include "tests/common/GridCellTyping.h"
 #include "server/ui/reports/ExcelControlDlg.h"
 #include "tests/server/ui/reports/PrintPaneFixture.h"
 #include "data/QBExcelControls.h"
@@ -79,6 +80,46 @@ private slots:
         QCOMPARE(edit.Grid()->RowCount(), 6);
         QCOMPARE(edit.Grid()->CellText(0, 1), QString("0"));
         QCOMPARE(edit.FileCombo()->findText("Editor Sheet.xls"), -1);
+    }
+
+    // A cell that is no cell address and a number below 0 are refused at
+    // OK, the first of them selected, and nothing is saved.
+    void refusesCellsThePrintedSheetCannotUse() {
+        CExcelControlDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTest::keyClicks(dlg.NameEdit(), "Typed Control");
+        dlg.FileCombo()->setCurrentIndex(dlg.FileCombo()->findText("Editor Sheet.xls"));
+        CDataGridCtrl* grid = dlg.Grid();
+        const struct {
+            int row;
+            const char* typed;
+        } typed[] = {{0, "hello world"}, {14, "-3"}};
+        for (const auto& t : typed) {
+            QVERIFY(vktest::DoubleClickGridCell(grid, t.row, 1));
+            QLineEdit* editor = vktest::GridEditor<QLineEdit>(grid);
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, t.typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(grid->CellText(t.row, 1), QString(t.typed));
+        }
+        const long before = Long("SELECT COUNT(*) FROM qb_excel_controls");
+        QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(BalloonTitle(), QString("Validation Errors"));
+        QCOMPARE(CBalloonTip::Current()->Text(), QString("Sport Cell: enter a cell address, as B4, or leave it empty.\r\n"
+                                                         "Line Space: enter a whole number of 0 or more."));
+        QCOMPARE(grid->SelectedRow(), 0);
+        vktest::ShotOf(&dlg, "ExcelControlDlg_refused");
+        CloseBalloon();
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_excel_controls"), before);
+        // Mended, the control is saved.
+        QVERIFY(vktest::TypeIntoCell(grid, 0, 1, "B4"));
+        QVERIFY(vktest::TypeIntoCell(grid, 14, 1, "3"));
+        QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
+        QVERIFY2(dlg.result() == QDialog::Accepted, qPrintable(CBalloonTip::Current() ? CBalloonTip::Current()->Text() : ""));
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_excel_controls"), before + 1);
     }
 };
 

@@ -8,6 +8,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QTreeWidgetItemIterator>
+#include <QtGui/QAction>
 
 #include <filesystem>
 #include <fstream>
@@ -15,10 +21,13 @@
 
 #include "part/data/DataTemplates.h"
 #include "data/DesktopUsers.h"
+#include "data/Facilities.h"
+#include "data/Terms.h"
 #include "uikit/ExplorerCtrl.h"
 #include "desktop/ui/ExplorerListModel.h"
 #include "desktop/ui/InputDlg.h"
 #include "platform/Notice.h"
+#include "platform/Shell.h"
 #include "uikit/OutlookBarCtrl.h"
 #include "data/PasswordHash.h"
 #include "server/ui/shell/QbServerFormView.h"
@@ -111,6 +120,27 @@ class CServerFormViewTest : public QObject, public vktest::QtCampusFixture {
         QCoreApplication::processEvents();
     }
 
+    // The view as the program opens it, built from the database.
+    void OpenView() {
+        m_view = std::make_unique<TestView>();
+        m_view->SetLaunchers(&m_launchers);
+        m_view->SetOpenFramesInBrowser(false);
+        m_view->resize(960, 600);
+        m_view->show();
+        m_view->OnInitialUpdate();
+    }
+    // A new member import template, its list shown.
+    void ShowNewImportTemplate(const char* name) {
+        CDataTemplate t;
+        t.SetDataTemplateName(name);
+        t.SetDataTemplateType("Member");
+        t.SetCreatedBy("Q");
+        CDataTemplates templates;
+        QVERIFY2(templates.Add(&t) > 0, templates.GetLastError().GetString());
+        m_view->FillTemplateList();
+        Show(N::Templates);
+    }
+
 private slots:
     void initTestCase() { StartDatabase("QbServer"); }
     void init() {
@@ -126,12 +156,7 @@ private slots:
         m_notices.Clear();
         m_launchers.calls.clear();
         m_launchers.panes.clear();
-        m_view = std::make_unique<TestView>();
-        m_view->SetLaunchers(&m_launchers);
-        m_view->SetOpenFramesInBrowser(false);
-        m_view->resize(960, 600);
-        m_view->show();
-        m_view->OnInitialUpdate();
+        OpenView();
     }
     void cleanup() {
         m_view.reset();
@@ -273,6 +298,92 @@ private slots:
         QCOMPARE(changed.count(), 3);
     }
 
+    // A term name already taken is told with the input still open and the
+    // text as typed; another product's facility is refused without the
+    // question, its row clicked and Delete pressed as a user does.
+    void refusalsComeFirstAndKeepWhatWasTyped() {
+        CExplorerCtrl* ex = m_view->Explorer();
+        Show(N::Terms);
+        CExplorerNode* terms = m_view->FindNode(N::Terms);
+        QVERIFY(terms->ChildCount() > 0);
+        const QString taken = terms->Child(0)->Text();
+        const long before = Query("SELECT COUNT(*) FROM terms");
+        bool stayed = false;
+        QString kept;
+        vktest::WhenShown<CInputDlg>([&](CInputDlg* dlg) {
+            QTest::keyClicks(dlg->ValueEdit(), taken);
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            stayed = dlg->isVisible();
+            kept = dlg->ValueEdit()->text();
+            vktest::SaveScreenshot(dlg, "server_term_taken");
+            dlg->reject();
+        });
+        ex->OpenRow(RowOf(terms, "<Add Term>"));
+        QCOMPARE(ToQ(m_notices.LastText()), QString("Term name must be unique."));
+        QVERIFY(stayed);
+        QCOMPARE(kept, taken);
+        QCOMPARE(Query("SELECT COUNT(*) FROM terms"), before);
+
+        CFacility f;
+        f.SetFacilityName("Their Park");
+        f.SetFacilityAbbreviation("TP");
+        f.SetAddedBy("T");
+        CFacilities facilities;
+        const long id = facilities.Add(&f);
+        QVERIFY2(id > 0, facilities.GetLastError().GetString());
+        m_view->FillFacilityList();
+        Show(N::Facilities);
+        CExplorerNode* node = m_view->FindNode(N::Facilities);
+        const int row = RowOf(node, "Their Park");
+        QVERIFY(row >= 0);
+        QTreeView* list = ex->ListView();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(ex->SelectedRow(), row);
+        QVERIFY(ex->IsButtonEnabled(kServerDeleteButton));
+        m_notices.Clear();
+        QWidget* button = nullptr;
+        for (QToolBar* bar : ex->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->objectName() == QString("explorerButton%1").arg(kServerDeleteButton))
+                    button = bar->widgetForAction(action);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(ToQ(m_notices.LastText()), QString("Can not delete a facility not added by Quorbell."));
+        QCOMPARE(Query("SELECT COUNT(*) FROM facilities WHERE id = " + std::to_string(id)), 1L);
+    }
+
+    // A 100-character term and facility leave the tree its share of the
+    // window; their names are whole in the tooltip.
+    void longNamesKeepTheTreeToItsShare() {
+        const QString term = QString("Autumn Intramural Term ").repeated(5).left(100);
+        const QString facility = QString("Recreation Center North ").repeated(5).left(100);
+        QVERIFY(CTerms().Add(ToC(term)) > 0);
+        CFacility f;
+        f.SetFacilityName(ToC(facility));
+        f.SetFacilityAbbreviation("RCN");
+        f.SetAddedBy("Q");
+        CFacilities facilities;
+        QVERIFY2(facilities.Add(&f) > 0, facilities.GetLastError().GetString());
+        m_view.reset();
+        OpenView();
+        Show(N::Terms);
+        CExplorerCtrl* ex = m_view->Explorer();
+        QTest::qWait(20);
+        QVERIFY2(ex->TreeWidth() <= ex->width() * 40 / 100, qPrintable(QString::number(ex->TreeWidth())));
+        CExplorerNode* node = ex->FindNodeByText(term);
+        QVERIFY(node);
+        QTreeWidget* tree = ex->TreeWidget();
+        bool found = false;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == term) found = (*it)->toolTip(0) == term;
+        QVERIFY(found);
+        tree->expandAll();
+        QCoreApplication::processEvents();
+        vktest::SaveScreenshot(m_view.get(), "server_view_long_names");
+    }
+
     void aQuotedTemplateNameReachesTheImportAsOneArgument() {
         namespace fs = std::filesystem;
         const fs::path folder = m_folder->Path();
@@ -285,14 +396,7 @@ private slots:
         }
         fs::permissions(folder / "VkImpExp", fs::perms::owner_all);
 
-        CDataTemplate t;
-        t.SetDataTemplateName("Fall \"A\" list");
-        t.SetDataTemplateType("Member");
-        t.SetCreatedBy("Q");
-        CDataTemplates templates;
-        QVERIFY2(templates.Add(&t) > 0, templates.GetLastError().GetString());
-        m_view->FillTemplateList();
-        Show(N::Templates);
+        ShowNewImportTemplate("Fall \"A\" list");
         CExplorerNode* node = m_view->FindNode(N::Templates);
         m_view->command = CQbServerFormView::RunTemplate;
         m_view->file = "/tmp/new members.txt";
@@ -307,6 +411,50 @@ private slots:
         text << in.rdbuf();
         QCOMPARE(QString::fromStdString(text.str()), QString("-i\nFall \"A\" list\n-f\n/tmp/new members.txt\n"));
         vktest::SaveScreenshot(m_view.get(), "server_view_templates");
+    }
+
+    // The import runs beside the window; when it fails, its own account and
+    // exit are shown, and so is a program that does not start.
+    void aFailedImportIsShownWithItsOwnMessage() {
+        namespace fs = std::filesystem;
+        const fs::path folder = m_folder->Path();
+        const fs::path go = folder / "go";
+        const struct {
+            const char* script;  // the stand-in import program (none: no program)
+            QStringList shown;   // in the message after the run
+        } cases[] = {
+            {"#!/bin/sh\nwhile [ ! -e '%GO%' ]; do sleep 0.05; done\nprintf 'Importing...\\r\\n' \n"
+             "printf 'Select a Category.\\r\\nThe file has bad records: nothing was imported.\\r\\n' >&2\nexit 1\n",
+             {"The import ended with exit code 1.", "Select a Category.",
+              "The file has bad records: nothing was imported."}},
+            {nullptr, {kShellExecuteFailed, "VkImpExp"}},
+        };
+        ShowNewImportTemplate("Spring list");
+        CExplorerNode* node = m_view->FindNode(N::Templates);
+        for (const auto& c : cases) {
+            fs::remove(folder / "VkImpExp");
+            fs::remove(go);
+            if (c.script) {
+                std::string text = c.script;
+                text.replace(text.find("%GO%"), 4, go.string());
+                std::ofstream(folder / "VkImpExp") << text;
+                fs::permissions(folder / "VkImpExp", fs::perms::owner_all);
+            }
+            m_notices.Clear();
+            m_view->command = CQbServerFormView::RunTemplate;
+            m_view->file = "/tmp/spring.txt";
+            m_notices.QueueAnswer(IDYES);
+            m_view->Explorer()->RightClickRow(RowOf(node, "Spring list"));
+            if (c.script) {
+                // The window did not wait for the import.
+                QCOMPARE(m_notices.Count(), size_t(1));
+                std::ofstream(go) << "go";
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(m_notices.Count(), size_t(2), 10000);
+            const QString shown = ToQ(m_notices.LastText());
+            for (const QString& part : c.shown) QVERIFY2(shown.contains(part), qPrintable(shown));
+        }
+        fs::remove(folder / "VkImpExp");
     }
 };
 

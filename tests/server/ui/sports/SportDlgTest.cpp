@@ -28,6 +28,7 @@
 #include "server/core/sports/ServerIniFile.h"
 #include "server/ui/shell/ServerLaunchers.h"
 #include "server/ui/sports/SportDlg.h"
+#include "server/core/sports/SportEditor.h"
 #include "data/SportStatistics.h"
 #include "desktop/ui/VkUQtText.h"
 
@@ -105,6 +106,14 @@ class SportDlgTest : public QObject, public vktest::ServerCampusFixture {
             if (!found.isEmpty()) list->List()->setCurrentItem(found.first());
             list->accept();
         });
+    }
+    // The sample sport opened for editing and shown.
+    void OpenSampleSport(CSportDlg& dlg) {
+        dlg.m_nEditMode = 1;
+        dlg.m_lTermID = m_lTermID;
+        dlg.m_lSportID = m_lSportID;
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
     }
     static void ChooseAvailable(QWidget* dlg, QListWidget* available, const QString& heading) {
         const auto found = available->findItems(heading, Qt::MatchExactly);
@@ -188,11 +197,11 @@ private slots:
         QTest::mouseClick(Child<QPushButton>(&dlg, "buttonUp"), Qt::LeftButton);
         QCOMPARE(selected->currentRow(), selected->count() - 3);
 
-        // Sorts: the box offers the chosen headings, none chosen after the
-        // list changed.
+        // Sorts: the box offers the chosen headings and keeps its heading
+        // while the list changes around it.
         auto* sort1 = Child<QComboBox>(&dlg, "comboSort1");
         QCOMPARE(sort1->count(), selected->count());
-        QCOMPARE(sort1->currentIndex(), -1);
+        QCOMPARE(sort1->currentText(), QString(CSportHeadingLists::kDefaultSorts[0]));
         auto* descending1 = Child<QRadioButton>(&dlg, "radioDescending1");
         sort1->setCurrentIndex(sort1->findText("Wins"));
         QVERIFY(descending1->isEnabled());
@@ -233,9 +242,10 @@ private slots:
         QCOMPARE(row->GetMinimumSportsmanship(), 2.5);
         QCOMPARE(row->GetSortHeading1(), CString("Wins"));
         QCOMPARE(row->GetSorting1(), 1);
-        // No second heading; its direction stays the model's default.
-        QCOMPARE(row->GetSortHeading2(), CString());
+        // The other defaults kept their headings through the list's changes.
+        QCOMPARE(row->GetSortHeading2(), CString(CSportHeadingLists::kDefaultSorts[1]));
         QCOMPARE(row->GetSorting2(), 1);
+        QCOMPARE(row->GetSortHeading3(), CString(CSportHeadingLists::kDefaultSorts[2]));
         QVERIFY(row->GetStatistics());
         QCOMPARE(row->GetStatisticsTable(), StatisticsTableName(dlg.m_lSportID));
         QVERIFY(row->GetPrintRankings());
@@ -280,6 +290,91 @@ private slots:
         }
     }
 
+    // A heading list change keeps each sort's heading while it is still
+    // selected; removing a sort's heading empties that sort and says so, and
+    // OK then asks before it stores an empty first sort.
+    void aHeadingChangeKeepsTheSortsThatStillHaveTheirHeading() {
+        const CStringArray headings = Headings(m_db, m_lSportID);
+        QVERIFY(headings.GetSize() > 3);
+        QVERIFY(Texts(headings).contains("Points"));
+        QString second, other;
+        for (const CString& h : headings) {
+            if (h == "Points") continue;
+            if (second.isEmpty()) second = ToQ(h);
+            else if (other.isEmpty()) other = ToQ(h);
+        }
+        enum Change { RemoveOther, RemoveSort, Add };
+        const struct {
+            Change change;
+            int answer;                  // to the question on OK (0: none asked)
+            QString cleared;             // the balloon after the change
+            QStringList stored;          // the three sorts after OK ("" nothing saved)
+        } cases[] = {
+            {RemoveOther, 0, "", {"Points", second, ""}},
+            {RemoveSort, IDYES, "The first sort heading 'Points' is no longer selected", {"", second, ""}},
+            {RemoveSort, IDNO, "The first sort heading 'Points' is no longer selected", {}},
+            {Add, 0, "", {"Points", second, ""}},
+        };
+        for (const auto& c : cases) {
+            FillCampus();
+            m_db.ExecuteSQL(CString::Sprintf("UPDATE qb_sports SET sort_heading_2 = '%s', sorting_2 = 1, "
+                                             "sort_heading_3 = '' WHERE id = %ld",
+                                             ToC(second), m_lSportID));
+            m_notices.Clear();
+            CSportDlg dlg;
+            OpenSampleSport(dlg);
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            auto* selected = Child<QListWidget>(&dlg, "listSelected");
+            auto* available = Child<QListWidget>(&dlg, "listAvailable");
+            auto clickItem = [](QListWidget* list, const QString& text) {
+                const auto found = list->findItems(text, Qt::MatchExactly);
+                QVERIFY2(!found.isEmpty(), qPrintable(text));
+                list->scrollToItem(found.first());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+                QVERIFY(found.first()->isSelected());
+            };
+            if (c.change == Add) {
+                clickItem(available, "Blank");
+                QTest::mouseClick(Child<QPushButton>(&dlg, "buttonChoose"), Qt::LeftButton);
+                QVERIFY(!selected->findItems("Blank", Qt::MatchExactly).isEmpty());
+            } else {
+                const QString removed = c.change == RemoveSort ? QString("Points") : other;
+                clickItem(selected, removed);
+                QTest::mouseClick(Child<QPushButton>(&dlg, "buttonRemove"), Qt::LeftButton);
+                QVERIFY(selected->findItems(removed, Qt::MatchExactly).isEmpty());
+            }
+            CBalloonTip* tip = CBalloonTip::Current();
+            if (c.cleared.isEmpty()) {
+                QVERIFY2(!tip || !tip->isVisible(), qPrintable(tip ? tip->Text() : QString()));
+            } else {
+                QVERIFY(tip);
+                QCOMPARE(tip->Title(), QString("Sort cleared"));
+                QVERIFY2(tip->Text().contains(c.cleared), qPrintable(tip->Text()));
+                Shot(&dlg, "SportDlg_sort_cleared");
+                Shot(tip, "SportDlg_sort_cleared_balloon");
+                tip->close();
+            }
+            QCOMPARE(Child<QComboBox>(&dlg, "comboSort2")->currentText(), second);
+            if (c.answer) m_notices.QueueAnswer(c.answer);
+            QTest::mouseClick(Child<QPushButton>(&dlg, "buttonOK"), Qt::LeftButton);
+            QCOMPARE(ToQ(m_notices.LastText()), c.answer ? QString(CSportEditor::kNoFirstSortQuestion) : QString());
+            CQBSports sports(&m_db);
+            QCOMPARE(sports.GetQBSportByID(m_lSportID, "", ""), 1);
+            const CQBSport* row = sports.GetAt(0);
+            if (c.stored.isEmpty()) {
+                // Declined: the dialog stays open and nothing is saved.
+                QVERIFY(dlg.isVisible());
+                QCOMPARE(Texts(Headings(m_db, m_lSportID)), Texts(headings));
+                QCOMPARE(row->GetSortHeading1(), CString("Points"));
+                continue;
+            }
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+            QCOMPARE((QStringList{ToQ(row->GetSortHeading1()), ToQ(row->GetSortHeading2()),
+                                  ToQ(row->GetSortHeading3())}),
+                     c.stored);
+        }
+    }
+
     void aRefusedSportShowsTheBalloonAndSavesNothing() {
         CSportDlg dlg;
         dlg.m_lTermID = m_lTermID;
@@ -312,11 +407,7 @@ private slots:
         QVERIFY(!table.IsEmpty());
 
         CSportDlg dlg;
-        dlg.m_nEditMode = 1;
-        dlg.m_lTermID = m_lTermID;
-        dlg.m_lSportID = m_lSportID;
-        QVERIFY(dlg.OnInitDialog());
-        dlg.show();
+        OpenSampleSport(dlg);
         // The sample sport's model is offered: it cannot change.
         auto* model = Child<QComboBox>(&dlg, "comboSportModel");
         QCOMPARE(model->currentText(), ToQ(sports.GetAt(0)->GetSportModel()));

@@ -210,6 +210,18 @@ private slots:
         QCOMPARE(Formula("Share"), QString("[Points]*3"));
         QVERIFY(Columns(table).contains("points_share"));
 
+        // A statistic that formulas name is refused before any question.
+        m_notices.Clear();
+        ClickRow(dlg, 0);
+        QVERIFY(dlg.DeleteButton()->isEnabled());
+        QTest::mouseClick(dlg.DeleteButton(), Qt::LeftButton);
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QVERIFY2(ToQ(m_notices.LastText()).startsWith("'Points' can't be deleted: the formulas of "),
+                 m_notices.LastText().GetString());
+        QCOMPARE(dlg.Grid()->CellText(0, 0), QString("Points"));
+        QCOMPARE(Formula("Scoring"), QString("[Points]+[Assists]"));
+        m_notices.Clear();
+
         // Delete after the question: the definition and its column go.
         ClickRow(dlg, row);
         QVERIFY(dlg.DeleteButton()->isEnabled());
