@@ -356,7 +356,7 @@ void CQbServerFormView::RenameTerm(const CServerSelection& sel) {
     input.m_strValue = sel.entry.text;
     if (input.exec() != QDialog::Accepted) return;
     CString error;
-    if (!CServerExplorerCommands::RenameTerm(sel.entry.id, input.m_strValue, g_CurrentRights, error)) {
+    if (!CServerExplorerCommands::RenameTerm(sel.entry.id, input.m_strValue, sel.entry.text, g_CurrentRights, error)) {
         AfxMessageBox(error);
         return;
     }
