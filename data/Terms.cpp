@@ -28,7 +28,7 @@ long CTerms::Add(CString strTermName) {
     return InsertRow(row);
 }
 
-bool CTerms::Update(long lID, CString strTermName) {
+bool CTerms::Update(long lID, CString strTermName, const CString* pLoadedName) {
     CTerm row;
     row.SetID(lID);
     row.SetTermName(strTermName);
@@ -40,7 +40,10 @@ bool CTerms::Update(long lID, CString strTermName) {
     const CString duplicate = RunUniquenessTest(row, true);
     m_strLastError = duplicate.IsEmpty() ? errors : duplicate;
     if (!m_strLastError.IsEmpty()) return false;
-    return UpdateRow(row);
+    if (!pLoadedName) return UpdateRow(row);
+    CTerm loaded;
+    loaded.SetTermName(*pLoadedName);
+    return RunAtomically([&] { return StoredRowUnchanged(lID, loaded, {}) && UpdateRow(row); });
 }
 
 bool CTerms::Delete(long lID) {

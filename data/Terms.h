@@ -29,7 +29,10 @@ public:
     // reasons in GetLastError.
     long Add(CString strTermName);
     // Renames the term; the name must stay unique among the other terms.
-    bool Update(long lID, CString strTermName);
+    // With pLoadedName (the name the window showed when the rename began)
+    // a term another user renamed since is refused with
+    // kChangedByAnotherUserText.
+    bool Update(long lID, CString strTermName, const CString* pLoadedName = nullptr);
     // Deletes every sport of the term with everything below it, then the
     // term, in one transaction (the caller's, when one is open); the sports'
     // statistics tables are dropped once it has committed (inside a

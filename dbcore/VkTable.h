@@ -9,6 +9,7 @@
 // database error, GetAt, GetSize, RemoveAll and GetLastError.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -237,6 +238,55 @@ public:
         m_strLastError = CheckRow(*pRow, true);
         if (!m_strLastError.IsEmpty()) return false;
         return UpdateRow(*pRow);
+    }
+
+    // The refusal of an edit window's save over a row that another user
+    // changed since the window read it.
+    static constexpr const char* kChangedByAnotherUserText =
+        "This record was changed by another user. Close it and open it again to see the changes.";
+
+    // The first step of an edit window's save that writes back the columns
+    // it edits (those include accepts) of a row it read earlier: reads the
+    // stored row lID under lock (SelectByIDForUpdate; run it inside the
+    // save's transaction) and compares those columns with loaded, the row as
+    // the window read it or as its last save wrote it. Stamps that other
+    // saves and the generator move belong in no window's columns. False,
+    // with kChangedByAnotherUserText, when one of them differs; with the
+    // table's "Invalid ... id." when the row is gone; with the database's
+    // text when it cannot be read. True leaves the locked stored row loaded
+    // (GetAt(0)).
+    bool StoredRowUnchanged(long lID, const Row& loaded, const std::function<bool(const char*)>& include) {
+        const int n = SelectByIDForUpdate(lID);
+        if (n < 0) return false;
+        m_bLastErrorFromDatabase = false;
+        if (n == 0) {
+            m_strLastError = InvalidIDError();
+            return false;
+        }
+        const Row& stored = *GetAt(0);
+        for (const auto& col : Row::Columns())
+            if (std::strcmp(col.name, "id") != 0 && (!include || include(col.name)) &&
+                !SameStoredValue(stored, loaded, col)) {
+                m_strLastError = kChangedByAnotherUserText;
+                return false;
+            }
+        m_strLastError.Empty();
+        return true;
+    }
+
+    // An edit window's save of the columns it edits (include): in one
+    // transaction (the caller's, when one is open) StoredRowUnchanged
+    // against loaded, then the checks of Update and the write of those
+    // columns alone. The row comes back as written (its names in their
+    // name form): the window's loaded row for its next save.
+    bool UpdateUnchanged(Row* pRow, const Row& loaded, const std::function<bool(const char*)>& include) {
+        m_bLastErrorFromDatabase = false;
+        return RunAtomically([&] {
+            if (!StoredRowUnchanged(pRow->GetID(), loaded, include)) return false;
+            m_strLastError = CheckRow(*pRow, true);
+            if (!m_strLastError.IsEmpty()) return false;
+            return UpdateRow(*pRow, include);
+        });
     }
 
     // Deletes the row and what depends on it (DeleteDependents), as one
@@ -552,6 +602,18 @@ protected:
                 }
             },
             col.member);
+    }
+
+    // True when a column holds the same value in both rows as the database
+    // stores it: text as it reads back (without trailing blanks unless the
+    // column keeps them), every other kind by its literal.
+    bool SameStoredValue(const Row& a, const Row& b, const CVkColumn<Row>& col) const {
+        if (const auto* member = std::get_if<CString Row::*>(&col.member)) {
+            if (col.untrimmed) return a.**member == b.**member;
+            CString x = a.**member, y = b.**member;
+            return x.TrimRight() == y.TrimRight();
+        }
+        return FormatValue(a, col) == FormatValue(b, col);
     }
 
     // Inserts every column but the id and returns the new id, or -1.

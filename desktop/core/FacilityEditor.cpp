@@ -1,18 +1,28 @@
 #include "desktop/core/FacilityEditor.h"
 
-#include "data/Facilities.h"
+#include <cstring>
+
 #include "desktop/core/ProductRowSave.h"
 #include "dbcore/VkTable.h"
 
 namespace {
-const char* const kLoadColumns = "facility_name, facility_abbreviation, pool, number_of_lanes, added_by";
+// The dialog's columns, and added_by for the read-only test.
+const char* const kDialogColumns[] = {"facility_name", "facility_abbreviation", "pool", "number_of_lanes",
+                                      "added_by"};
+const char* const kLoadColumns = "id, facility_name, facility_abbreviation, pool, number_of_lanes, added_by";
+}  // namespace
+
+bool CFacilityEditor::DialogColumn(const char* pszColumn) {
+    for (const char* column : kDialogColumns)
+        if (std::strcmp(column, pszColumn) == 0) return true;
+    return false;
 }
 
 CString CFacilityEditor::ReadOnlyMessage(const CString& strAddedBy) {
     return CString::Sprintf("This facility was added by %s and is read-only.", VkOtherProductName(strAddedBy));
 }
 
-CFacilityEditor::LoadResult CFacilityEditor::Load(Values& values, CString& strMessage) const {
+CFacilityEditor::LoadResult CFacilityEditor::Load(Values& values, CString& strMessage) {
     strMessage.Empty();
     if (!IsEdit() || m_lID <= 0) return NotFound;
     try {
@@ -32,6 +42,7 @@ CFacilityEditor::LoadResult CFacilityEditor::Load(Values& values, CString& strMe
         values.abbreviation = f->GetFacilityAbbreviation();
         values.pool = f->GetPool();
         values.lanes = f->GetNumberOfLanes();
+        m_loaded = *f;
         return Loaded;
     } catch (CDBException* e) {
         strMessage = VkDatabaseErrorText(e);
@@ -40,7 +51,7 @@ CFacilityEditor::LoadResult CFacilityEditor::Load(Values& values, CString& strMe
     }
 }
 
-bool CFacilityEditor::Save(const Values& values, long& lSavedID, CString& strError) const {
+bool CFacilityEditor::Save(const Values& values, long& lSavedID, CString& strError) {
     return VkSaveProductRow<CFacilities, CFacility>(
         IsEdit(), [&](CFacilities& table) { return table.GetFacilityByID(m_lID, "", ""); }, &ReadOnlyMessage,
         [&](CDatabase&, CFacility& row, CString&) {
@@ -54,5 +65,5 @@ bool CFacilityEditor::Save(const Values& values, long& lSavedID, CString& strErr
             row.SetNumberOfLanes(values.lanes);
             return true;
         },
-        lSavedID, strError);
+        m_loaded, &DialogColumn, lSavedID, strError);
 }

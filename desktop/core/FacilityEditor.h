@@ -3,6 +3,9 @@
 // read-only here: it is neither opened for editing nor written.
 #pragma once
 
+#include <optional>
+
+#include "data/Facilities.h"
 #include "platform/CString.h"
 #include "util/DialogModes.h"
 
@@ -35,13 +38,20 @@ public:
     }
 
     // The values of the facility to edit (edit mode with an id above 0).
-    LoadResult Load(Values& values, CString& strMessage) const;
+    // The editor keeps the facility as loaded.
+    LoadResult Load(Values& values, CString& strMessage);
 
     // Adds the facility or updates it from the values, stamped with this
     // product's code; every column the dialog does not show keeps what the
-    // row held. False with the table's lines (or the read-only message) in
-    // strError, and nothing written. lSavedID is the id of the row written.
-    bool Save(const Values& values, long& lSavedID, CString& strError) const;
+    // row held. An edit of a facility whose dialog columns (DialogColumn)
+    // another user changed since Load (or since this editor's last save) is
+    // refused with CFacilities::kChangedByAnotherUserText. False with the
+    // table's lines (or the read-only message) in strError, and nothing
+    // written. lSavedID is the id of the row written.
+    bool Save(const Values& values, long& lSavedID, CString& strError);
+
+    // The columns of a facility that the dialog writes.
+    static bool DialogColumn(const char* pszColumn);
 
     // "This facility was added by Lindqor and is read-only." for "L", the
     // facility product's name for any other code.
@@ -52,4 +62,5 @@ private:
     long m_lID;
     CString m_strSupervisorName;
     CString m_strSupervisorEmail;
+    std::optional<CFacility> m_loaded;
 };

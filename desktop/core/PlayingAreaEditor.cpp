@@ -1,8 +1,8 @@
 #include "desktop/core/PlayingAreaEditor.h"
 
+#include <cstring>
 #include <map>
 
-#include "data/PlayingAreas.h"
 #include "desktop/core/ProductRowSave.h"
 #include "dbcore/VkTable.h"
 
@@ -15,6 +15,13 @@ std::vector<const CPlayingArea*> Rows(const CPlayingAreas& table) {
 }
 
 }  // namespace
+
+bool CPlayingAreaEditor::DialogColumn(const char* pszColumn) {
+    for (const char* column : {"facility_id", "playing_area_name", "area_abbreviation", "allow_consecutive",
+                               "allow_multiple", "added_by", "sub_area", "parent_id"})
+        if (std::strcmp(column, pszColumn) == 0) return true;
+    return false;
+}
 
 CString CPlayingAreaEditor::ReadOnlyMessage(const CString& strAddedBy) {
     return CString::Sprintf("This playing area was added by %s and is read-only.", VkOtherProductName(strAddedBy));
@@ -38,7 +45,7 @@ std::set<long> CPlayingAreaEditor::AreaAndDescendants(long lAreaID, const std::v
 }
 
 CPlayingAreaEditor::LoadResult CPlayingAreaEditor::Load(Values& values, std::vector<Parent>& parents,
-                                                        CString& strMessage) const {
+                                                        CString& strMessage) {
     parents.clear();
     strMessage.Empty();
     try {
@@ -61,6 +68,7 @@ CPlayingAreaEditor::LoadResult CPlayingAreaEditor::Load(Values& values, std::vec
         for (const CPlayingArea* a : areas)
             if (!excluded.count(a->GetID())) parents.push_back({a->GetID(), a->GetPlayingAreaName()});
         if (!edited) return NotFound;
+        m_loaded = *edited;
         values.name = edited->GetPlayingAreaName();
         values.abbreviation = edited->GetAreaAbbreviation();
         values.subArea = edited->GetSubArea();
@@ -76,7 +84,7 @@ CPlayingAreaEditor::LoadResult CPlayingAreaEditor::Load(Values& values, std::vec
     }
 }
 
-bool CPlayingAreaEditor::Save(const Values& values, long& lSavedID, CString& strError) const {
+bool CPlayingAreaEditor::Save(const Values& values, long& lSavedID, CString& strError) {
     return VkSaveProductRow<CPlayingAreas, CPlayingArea>(
         IsEdit(), [&](CPlayingAreas& table) { return table.GetPlayingAreaByID(m_lAreaID, "", ""); },
         &ReadOnlyMessage,
@@ -109,5 +117,5 @@ bool CPlayingAreaEditor::Save(const Values& values, long& lSavedID, CString& str
             error = row.Validate() + lines;
             return false;
         },
-        lSavedID, strError);
+        m_loaded, &DialogColumn, lSavedID, strError);
 }

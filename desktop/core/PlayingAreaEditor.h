@@ -8,13 +8,13 @@
 // parent. An area another product added is read-only here.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <vector>
 
+#include "data/PlayingAreas.h"
 #include "platform/CString.h"
 #include "util/DialogModes.h"
-
-class CPlayingArea;
 
 class CPlayingAreaEditor {
 public:
@@ -49,13 +49,19 @@ public:
 
     // The parents to offer, by name, and in edit mode the edited area's
     // values. Its parent is kept only when it is a sub-area and the parent
-    // is one of those offered.
-    LoadResult Load(Values& values, std::vector<Parent>& parents, CString& strMessage) const;
+    // is one of those offered. The editor keeps the area as loaded.
+    LoadResult Load(Values& values, std::vector<Parent>& parents, CString& strMessage);
 
     // Adds or updates the area from the values, stamped with this product's
-    // code. False with the lines of the refusal in strError, and nothing
-    // written. lSavedID is the id of the row written.
-    bool Save(const Values& values, long& lSavedID, CString& strError) const;
+    // code. An edit of an area whose dialog columns (DialogColumn) another
+    // user changed since Load (or since this editor's last save) is refused
+    // with CPlayingAreas::kChangedByAnotherUserText. False with the lines of
+    // the refusal in strError, and nothing written. lSavedID is the id of
+    // the row written.
+    bool Save(const Values& values, long& lSavedID, CString& strError);
+
+    // The columns of an area that the dialog writes.
+    static bool DialogColumn(const char* pszColumn);
 
     // "This playing area was added by Lindqor and is read-only." for "L",
     // the facility product's name for any other code.
@@ -69,4 +75,5 @@ private:
     long m_nMode;
     long m_lFacilityID;
     long m_lAreaID;
+    std::optional<CPlayingArea> m_loaded;
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "platform/CString.h"
 #include "desktop/core/TransactionWork.h"
@@ -17,18 +18,28 @@
 // dialog's values on the row (false with strError set refuses the save).
 // An edit of a row that is not found goes on with a new row, which Update
 // refuses with the table's "Invalid ... id.". lSavedID is set on success.
+//
+// loaded, in edit mode, holds the row as the dialog read it (with its id),
+// or as its last save wrote it: the stored row is then read under lock in
+// place of load, and a row whose dialog columns (edited) another user
+// changed since is refused with the table's kChangedByAnotherUserText. A
+// saved edit leaves the row as written in loaded. Empty (an editor that
+// read nothing): the stored row is saved over as it is found.
 template <class Table, class Row>
 bool VkSaveProductRow(bool bEdit, const std::function<int(Table&)>& load,
                       const std::function<CString(const CString&)>& readOnly,
-                      const std::function<bool(CDatabase&, Row&, CString&)>& fill, long& lSavedID,
-                      CString& strError) {
+                      const std::function<bool(CDatabase&, Row&, CString&)>& fill, std::optional<Row>& loaded,
+                      const std::function<bool(const char*)>& edited, long& lSavedID, CString& strError) {
     strError.Empty();
     long saved = -1;
+    Row written;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         Table table(&db);
         Row row;
         if (bEdit) {
-            const int n = load(table);
+            const int n = !loaded ? load(table)
+                          : table.StoredRowUnchanged(loaded->GetID(), *loaded, edited) ? 1
+                                                                                       : -1;
             if (n < 0) {
                 strError = table.GetLastError();
                 return false;
@@ -49,6 +60,7 @@ bool VkSaveProductRow(bool bEdit, const std::function<int(Table&)>& load,
                 return false;
             }
             saved = row.GetID();
+            written = row;
             return true;
         }
         saved = table.Add(&row);
@@ -56,6 +68,9 @@ bool VkSaveProductRow(bool bEdit, const std::function<int(Table&)>& load,
         strError = table.GetLastError();
         return false;
     });
-    if (ok) lSavedID = saved;
+    if (ok) {
+        lSavedID = saved;
+        if (bEdit && loaded) loaded = written;
+    }
     return ok;
 }

@@ -1,11 +1,12 @@
-// Small pieces the set-up dialogs share: an edit box that takes no more
-// characters than its database column holds, and the balloon of a refused
-// save.
+// Small pieces the set-up dialogs share: an edit box (or a grid's column)
+// that takes no more characters than its database column holds, and the
+// balloon of a refused save.
 #pragma once
 
 #include <QtWidgets/QLineEdit>
 
 #include "uikit/BalloonTip.h"
+#include "uikit/DataGridCtrl.h"
 #include "platform/CString.h"
 #include "dbcore/VkTable.h"
 #include "desktop/ui/VkUQtText.h"
@@ -17,6 +18,12 @@ inline void VkLimitToSize(QLineEdit* edit, int size) {
 
 inline void VkLimitToColumn(QLineEdit* edit, const char* table, const char* column) {
     VkLimitToSize(edit, VkTextColumnSize(table, column));
+}
+
+// The same for the cells of a grid's column.
+inline void VkLimitToColumn(CDataGridCtrl* grid, int gridColumn, const char* table, const char* column) {
+    const int size = VkTextColumnSize(table, column);
+    if (size > 0) grid->SetColumnTextLimit(gridColumn, size);
 }
 
 // The lines of a refused save under the title ("Validation Errors." unless

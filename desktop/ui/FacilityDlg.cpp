@@ -44,7 +44,8 @@ void CFacilityDlg::UpdateData(bool bSaveAndValidate) {
 
 bool CFacilityDlg::OnInitDialog() {
     UpdateData(true);
-    CFacilityEditor editor(m_nMode, m_lFacilityID);
+    m_pEditor = std::make_unique<CFacilityEditor>(m_nMode, m_lFacilityID);
+    CFacilityEditor& editor = *m_pEditor;
     CFacilityEditor::Values values;
     CString message;
     switch (editor.Load(values, message)) {
@@ -85,7 +86,8 @@ void CFacilityDlg::OnSwimmingPool() {
 
 void CFacilityDlg::OnOK() {
     UpdateData(true);
-    CFacilityEditor editor(m_nMode, m_lFacilityID);
+    if (!m_pEditor) m_pEditor = std::make_unique<CFacilityEditor>(m_nMode, m_lFacilityID);
+    CFacilityEditor& editor = *m_pEditor;
     editor.SetNewFacilitySupervisor(m_strNewSupervisorName, m_strNewSupervisorEmail);
     CFacilityEditor::Values values{m_strFacilityName, m_strFacilityAbbreviation, m_bPool, m_nNumberOfLanes};
     CString error;

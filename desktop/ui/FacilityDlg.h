@@ -11,6 +11,8 @@
 #include "platform/CString.h"
 #include "util/DialogModes.h"
 
+class CFacilityEditor;
+
 namespace Ui {
 class CFacilityDlg;
 }
@@ -57,4 +59,6 @@ private:
     void UpdateData(bool bSaveAndValidate);
 
     std::unique_ptr<Ui::CFacilityDlg> m_ui;
+    // Made by OnInitDialog: it keeps the row as loaded for the save.
+    std::unique_ptr<CFacilityEditor> m_pEditor;
 };

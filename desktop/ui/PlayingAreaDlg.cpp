@@ -41,7 +41,8 @@ bool CPlayingAreaDlg::OnInitDialog() {
     UpdateData(true);
     m_ui->comboParent->setEnabled(false);
     m_ui->comboParent->clear();
-    CPlayingAreaEditor editor(m_nMode, m_lFacilityID, m_lPlayingAreaID);
+    m_pEditor = std::make_unique<CPlayingAreaEditor>(m_nMode, m_lFacilityID, m_lPlayingAreaID);
+    CPlayingAreaEditor& editor = *m_pEditor;
     CPlayingAreaEditor::Values values;
     std::vector<CPlayingAreaEditor::Parent> parents;
     CString message;
@@ -89,7 +90,8 @@ void CPlayingAreaDlg::OnOK() {
     values.abbreviation = m_strAreaAbbreviation;
     values.subArea = m_bSubArea;
     if (m_nParent >= 0) values.parentID = static_cast<long>(m_ui->comboParent->itemData(m_nParent).toLongLong());
-    CPlayingAreaEditor editor(m_nMode, m_lFacilityID, m_lPlayingAreaID);
+    if (!m_pEditor) m_pEditor = std::make_unique<CPlayingAreaEditor>(m_nMode, m_lFacilityID, m_lPlayingAreaID);
+    CPlayingAreaEditor& editor = *m_pEditor;
     CString error;
     if (editor.Save(values, m_lSavedID, error)) {
         accept();

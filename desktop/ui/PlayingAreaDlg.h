@@ -12,6 +12,8 @@
 #include "platform/CString.h"
 #include "util/DialogModes.h"
 
+class CPlayingAreaEditor;
+
 namespace Ui {
 class CPlayingAreaDlg;
 }
@@ -57,4 +59,6 @@ private:
     void UpdateData(bool bSaveAndValidate);
 
     std::unique_ptr<Ui::CPlayingAreaDlg> m_ui;
+    // Made by OnInitDialog: it keeps the row as loaded for the save.
+    std::unique_ptr<CPlayingAreaEditor> m_pEditor;
 };

@@ -5,6 +5,7 @@
 // case but never match a different name.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "data/QBSports.h"
 #include "data/QBStatistics.h"
 #include "data/QBTeams.h"
+#include "data/QBWebSettings.h"
 #include "tests/common/TableTest.h"
 #include "data/Terms.h"
 
@@ -148,6 +150,50 @@ TEST_P(WriteRulesTest, TextLongerThanItsColumnIsRefusedOnEveryEngine) {
     p.SetCity(Repeat("c", 51));
     EXPECT_EQ(members.Add(&p), -1);
     EXPECT_EQ(members.GetLastError(), "City is too long (at most 50 characters).\r\n");
+}
+
+// The refusal of a too-long text names the field as the window that shows
+// it labels it.
+template <class Table, class Row>
+class CLengthRules : public Table {
+public:
+    using Table::Table;
+    // The refusal of a row whose column holds one character more than it
+    // takes.
+    CString TooLong(const char* column) const {
+        Row row;
+        for (const auto& c : Row::Columns())
+            if (std::strcmp(c.name, column) == 0) {
+                const int size = VkTextColumnSize(this->TableName(), column);
+                for (int i = 0; i <= size; ++i) row.*std::get<CString Row::*>(c.member) += "x";
+            }
+        return this->TooLongErrors(row);
+    }
+};
+
+TEST_P(WriteRulesTest, TooLongTextIsNamedByTheLabelOfItsField) {
+    CLengthRules<CQBTeams, CQBTeam> teams(&Db());
+    CLengthRules<CQBDivisions, CQBDivision> divisions(&Db());
+    CLengthRules<CDesktopUsers, CDesktopUser> users(&Db());
+    CLengthRules<CCategories, CCategory> categories(&Db());
+    CLengthRules<CFacilities, CFacility> facilities(&Db());
+    CLengthRules<CQBWebSettingMains, CQBWebSettingMain> settings(&Db());
+    const struct {
+        std::function<CString()> refuse;
+        const char* line;
+    } cases[] = {
+        {[&] { return teams.TooLong("team_name"); }, "Team Name is too long (at most 100 characters).\r\n"},
+        {[&] { return divisions.TooLong("division_name"); }, "Division Name is too long (at most 100 characters).\r\n"},
+        {[&] { return users.TooLong("user_name"); }, "User ID is too long (at most 100 characters).\r\n"},
+        {[&] { return users.TooLong("first_name"); }, "First Name is too long (at most 100 characters).\r\n"},
+        {[&] { return users.TooLong("last_name"); }, "Last Name is too long (at most 100 characters).\r\n"},
+        {[&] { return categories.TooLong("category_name"); }, "Category Name is too long (at most 100 characters).\r\n"},
+        {[&] { return facilities.TooLong("city"); }, "City is too long (at most 50 characters).\r\n"},
+        {[&] { return facilities.TooLong("supervisor_name"); }, "Contact Name is too long (at most 100 characters).\r\n"},
+        {[&] { return settings.TooLong("hyperlink_one"); }, "Hyperlink is too long (at most 255 characters).\r\n"},
+        {[&] { return settings.TooLong("first_logo"); }, "First Logo is too long (at most 255 characters).\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.refuse(), c.line);
 }
 
 // ------------------------------------------------------------- races

@@ -3,6 +3,7 @@
 #include <QtGui/QGuiApplication>
 
 #include "uikit/BalloonTip.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "client/core/shell/ClientState.h"
 #include "uikit/DataGridCtrl.h"
 #include "platform/Notice.h"
@@ -29,6 +30,7 @@ COleDateTime FromQDateTime(const QDateTime& d) {
 
 CDaysOfPlayDlg::CDaysOfPlayDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CDaysOfPlayDlg>()) {
     m_ui->setupUi(this);
+    VkLimitToColumn(m_ui->editName, "qb_day_of_plays", "dop_name");
     m_ui->editMaxWeeks->SetDecimals(0);
     m_ui->editMaxWeeks->SetRange(0, 9999);
     m_ui->editMaxWeeks->SetIntValue(0);

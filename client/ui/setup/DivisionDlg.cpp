@@ -5,6 +5,7 @@
 #include <QtWidgets/QLineEdit>
 
 #include "uikit/BalloonTip.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "client/core/shell/ClientState.h"
 #include "uikit/DataGridCtrl.h"
 #include "client/ui/scores/LeagueScoresDlg.h"
@@ -41,6 +42,8 @@ CDivisionDlg::CDivisionDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     grid->SetColumnKind(kColorColumn, CDataGridCtrl::ColumnKind::List);
     grid->SetColumnKind(kPlaceColumn, CDataGridCtrl::ColumnKind::List);
     grid->SetColumnHidden(kPlaceColumn, true);
+    VkLimitToColumn(grid, kNameColumn, "qb_teams", "team_name");
+    VkLimitToColumn(m_ui->editDivisionName, "qb_divisions", "division_name");
 
     connect(m_ui->buttonOK, &QPushButton::clicked, this, &CDivisionDlg::OnOK);
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CDivisionDlg::reject);

@@ -197,14 +197,14 @@ long CServerExplorerCommands::AddTerm(const CString& strName, const CQBDesktopUs
     return id > 0 ? id : -1;
 }
 
-bool CServerExplorerCommands::RenameTerm(long lTermID, const CString& strName, const CQBDesktopUserOption& rights,
-                                         CString& strError) {
+bool CServerExplorerCommands::RenameTerm(long lTermID, const CString& strName, const CString& strLoadedName,
+                                         const CQBDesktopUserOption& rights, CString& strError) {
     strError.Empty();
     if (!rights.GetEditTerm()) {
         strError = kNoRight;
         return false;
     }
-    return RunOn<CTerms>([&](CTerms& t) { return t.Update(lTermID, strName); }, strError);
+    return RunOn<CTerms>([&](CTerms& t) { return t.Update(lTermID, strName, &strLoadedName); }, strError);
 }
 
 bool CServerExplorerCommands::SameUserName(const CString& a, const CString& b) {

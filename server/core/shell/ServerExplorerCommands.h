@@ -91,10 +91,11 @@ public:
                           CServerDeletePlan* pPlan = nullptr);
 
     // The term's add and rename: the new id (or true), else -1 (false) with
-    // strError.
+    // strError. A rename names the term as the explorer showed it
+    // (strLoadedName): a term another user renamed since is not renamed.
     static long AddTerm(const CString& strName, const CQBDesktopUserOption& rights, CString& strError);
-    static bool RenameTerm(long lTermID, const CString& strName, const CQBDesktopUserOption& rights,
-                           CString& strError);
+    static bool RenameTerm(long lTermID, const CString& strName, const CString& strLoadedName,
+                           const CQBDesktopUserOption& rights, CString& strError);
 
     // Two user names are the same user (blanks at either end and the case
     // of ASCII letters do not count, as in the database).

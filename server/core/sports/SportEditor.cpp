@@ -1,5 +1,6 @@
 #include "server/core/sports/SportEditor.h"
 
+#include <cstring>
 #include <optional>
 
 #include "desktop/core/TransactionWork.h"
@@ -24,7 +25,21 @@ bool KeepWebCreation(CDatabase& db, CQBSport& row, CString& strError) {
     return true;
 }
 
+// The sport's dialog columns still hold what the dialog loaded (the stored
+// row is locked until the save ends).
+bool Unchanged(CQBSports& sports, const CQBSport& row, const CQBSport& loaded, CString& strError) {
+    if (sports.StoredRowUnchanged(row.GetID(), loaded, &CSportEditor::DialogColumn)) return true;
+    strError = sports.GetLastError();
+    return false;
+}
+
 }  // namespace
+
+bool CSportEditor::DialogColumn(const char* pszColumn) {
+    for (const char* other : {"id", "term_id", "last_accessed", "last_web_creation"})
+        if (std::strcmp(pszColumn, other) == 0) return false;
+    return true;
+}
 
 bool CSportEditor::AskRemovals(const CQBSport& row, CQBSports::Removals& agreed, CString& strError) {
     agreed = CQBSports::Removals();
@@ -65,8 +80,10 @@ bool CSportEditor::Load(long lSportID, CQBSport& row, CStringArray& headings, CS
     });
 }
 
-bool CSportEditor::Add(const CQBSport& row, const CStringArray& headings, long& lSportID, CString& strError) {
+bool CSportEditor::Add(const CQBSport& row, const CStringArray& headings, long& lSportID, CString& strError,
+                       CQBSport* pSaved) {
     long newID = -1;
+    CQBSport added;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         CQBSport copy = row;
         copy.SetID(-1);
@@ -81,13 +98,18 @@ bool CSportEditor::Add(const CQBSport& row, const CStringArray& headings, long& 
             strError = headers.GetLastError();
             return false;
         }
+        added = copy;
+        added.SetID(newID);
         return true;
     });
-    if (ok) lSportID = newID;
+    if (ok) {
+        lSportID = newID;
+        if (pSaved) *pSaved = added;
+    }
     return ok;
 }
 
-bool CSportEditor::Update(CQBSport& row, const CStringArray& headings, CString& strError) {
+bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, const CStringArray& headings, CString& strError) {
     strError.Empty();
     // The questions come first: nothing is written, and nothing held,
     // until every answer is in.
@@ -100,7 +122,7 @@ bool CSportEditor::Update(CQBSport& row, const CStringArray& headings, CString& 
         strError,
         [&](CDatabase& db) {
             sports.emplace(&db);
-            if (!KeepWebCreation(db, row, strError)) return false;
+            if (!Unchanged(*sports, row, loaded, strError) || !KeepWebCreation(db, row, strError)) return false;
             if (!sports->Update(&row, agreed)) {
                 strError = sports->GetLastError();
                 return false;
@@ -121,24 +143,28 @@ bool CSportEditor::Update(CQBSport& row, const CStringArray& headings, CString& 
         row = original;
         return false;
     }
+    loaded = row;
     if (!dropFailure.IsEmpty()) strError = dropFailure;
     return true;
 }
 
-bool CSportEditor::UpdateRow(CQBSport& row, CString& strError) {
+bool CSportEditor::UpdateRow(CQBSport& row, CQBSport& loaded, CString& strError) {
     CQBSports::Removals agreed;
     if (!AskRemovals(row, agreed, strError)) return false;
     const CQBSport original = row;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         CQBSports sports(&db);
-        if (!KeepWebCreation(db, row, strError)) return false;
+        if (!Unchanged(sports, row, loaded, strError) || !KeepWebCreation(db, row, strError)) return false;
         if (!sports.Update(&row, agreed)) {
             strError = sports.GetLastError();
             return false;
         }
         return QBMarkSportsChanged(db, QBChangeOf::Sport, row.GetID(), strError);
     });
-    if (!ok) row = original;
+    if (ok)
+        loaded = row;
+    else
+        row = original;
     return ok;
 }
 

@@ -26,20 +26,30 @@ public:
     static bool Load(long lSportID, CQBSport& row, CStringArray& headings, CString& strError);
 
     // Adds the sport of the row (its id is ignored) with the headings;
-    // lSportID receives the new id. False with the reasons, nothing
-    // written and lSportID unchanged.
-    static bool Add(const CQBSport& row, const CStringArray& headings, long& lSportID, CString& strError);
-    // Saves the sport (the row's id) and replaces its headings. The row
-    // comes back as saved: the answers to the questions (AskRemovals) may
-    // have switched participants or statistics back on, or emptied its
-    // statistics table. False with the reasons, nothing written and the row
-    // as it came. True with a text in strError: saved, but the statistics
-    // table could not be dropped (the text says so).
-    static bool Update(CQBSport& row, const CStringArray& headings, CString& strError);
+    // lSportID receives the new id and pSaved, when given, the row as
+    // added (the loaded row of the dialog's next save). False with the
+    // reasons, nothing written and lSportID unchanged.
+    static bool Add(const CQBSport& row, const CStringArray& headings, long& lSportID, CString& strError,
+                    CQBSport* pSaved = nullptr);
+    // Saves the sport (the row's id) and replaces its headings. loaded is
+    // the row as the dialog read it (or as its last save wrote it): a sport
+    // whose dialog columns (DialogColumn) another user changed since is
+    // refused with CQBSports::kChangedByAnotherUserText; a saved row
+    // becomes the new loaded row. The row comes back as saved: the answers
+    // to the questions (AskRemovals) may have switched participants or
+    // statistics back on, or emptied its statistics table. False with the
+    // reasons, nothing written and the row as it came. True with a text in
+    // strError: saved, but the statistics table could not be dropped (the
+    // text says so).
+    static bool Update(CQBSport& row, CQBSport& loaded, const CStringArray& headings, CString& strError);
     // Saves the sport row alone (the statistics table of a new sport, once
-    // its statistics maintenance has run), after the same questions. False
-    // with the reasons.
-    static bool UpdateRow(CQBSport& row, CString& strError);
+    // its statistics maintenance has run), after the same questions and
+    // the same test against loaded. False with the reasons.
+    static bool UpdateRow(CQBSport& row, CQBSport& loaded, CString& strError);
+    // The columns of a sport that the dialog writes: all but the id, the
+    // term and the stamps (last_accessed, last_web_creation), which other
+    // saves and the generator move.
+    static bool DialogColumn(const char* pszColumn);
 
     // A new sport for the generator: writes its id as "Sport_ID" of the
     // section "Daily" of vkqbclnt.ini and starts the generator's Default

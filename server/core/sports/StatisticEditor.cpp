@@ -1,6 +1,8 @@
 #include "server/core/sports/StatisticEditor.h"
 
 #include <cctype>
+#include <cstring>
+#include <utility>
 
 #include "desktop/core/TransactionWork.h"
 #include "data/SportStatistics.h"
@@ -309,9 +311,10 @@ CStatisticEditor::Result CStatisticEditor::Add(const CString& strTitle, const CS
     return result;
 }
 
-CStatisticEditor::Result CStatisticEditor::Update(long lStatisticID, const CString& strTitle,
+CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CString& strTitle,
                                                   const CString& strFormula, CString& strError) const {
     strError.Empty();
+    const long lStatisticID = loaded.GetID();
     std::vector<CQBStatistic> statistics;
     if (!LoadStatistics(statistics, strError)) return Refused;
     // The stored row keeps its column and its leaders settings.
@@ -336,7 +339,9 @@ CStatisticEditor::Result CStatisticEditor::Update(long lStatisticID, const CStri
     const bool renamed = before.GetStatName() != row.GetStatName();
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         CQBStatistics definitions(&db);
-        if (!definitions.Update(&row)) {
+        // The dialog writes the title and the formula alone.
+        const auto edited = [](const char* c) { return std::strcmp(c, "stat_name") == 0 || std::strcmp(c, "formula") == 0; };
+        if (!definitions.UpdateUnchanged(&row, loaded, edited)) {
             strError = definitions.GetLastError();
             return false;
         }
@@ -346,21 +351,25 @@ CStatisticEditor::Result CStatisticEditor::Update(long lStatisticID, const CStri
             strError = definitions.GetLastError();
             return false;
         }
-        std::vector<CQBStatistic> dependents;
+        // Each formula as read, and as it becomes.
+        std::vector<std::pair<CQBStatistic, CQBStatistic>> dependents;
         for (int i = 0; i < n; ++i) {
             const CQBStatistic& s = *definitions.GetAt(i);
             if (s.GetID() == row.GetID()) continue;
             const CString formula = RenameInFormula(s.GetFormula(), before.GetStatName(), row.GetStatName());
             if (formula == s.GetFormula()) continue;
-            dependents.push_back(s);
-            dependents.back().SetFormula(formula);
+            dependents.emplace_back(s, s);
+            dependents.back().second.SetFormula(formula);
         }
-        for (CQBStatistic& dependent : dependents)
-            if (!definitions.Update(&dependent)) {
+        const auto formulaOnly = [](const char* c) { return std::strcmp(c, "formula") == 0; };
+        for (auto& [read, dependent] : dependents)
+            if (!definitions.UpdateUnchanged(&dependent, read, formulaOnly)) {
                 strError = CString::Sprintf("\"%s\": %s", dependent.GetStatName(), definitions.GetLastError());
                 return false;
             }
         return true;
     });
-    return ok ? Saved : Refused;
+    if (!ok) return Refused;
+    loaded = row;
+    return Saved;
 }

@@ -43,10 +43,14 @@ public:
     Result Add(const CString& strTitle, const CString& strFormula, CString& strTable, long& lNewID,
                CString& strColumn, CString& strError) const;
     // Changes a statistic's title and formula; its column and its leaders
-    // settings stay as stored. A new title is written into the formulas of
-    // the sport's other statistics that name the old one, in the same
-    // transaction, so that they go on computing.
-    Result Update(long lStatisticID, const CString& strTitle, const CString& strFormula, CString& strError) const;
+    // settings stay as stored. loaded is the statistic (its id, title and
+    // formula) as the dialog read it, or as its last save wrote it: one
+    // whose title or formula another user changed since is refused with
+    // CQBStatistics::kChangedByAnotherUserText; a saved one becomes the new
+    // loaded. A new title is written into the formulas of the sport's other
+    // statistics that name the old one, in the same transaction, so that
+    // they go on computing.
+    Result Update(CQBStatistic& loaded, const CString& strTitle, const CString& strFormula, CString& strError) const;
 
     // The titles of the statistics (other than the one named, by id) whose
     // formulas name strTitle in square brackets, letter case ignored.

@@ -1,11 +1,27 @@
 #include "server/core/users/UserMaintenance.h"
 
+#include <cstring>
+
+#include "desktop/core/TransactionWork.h"
 #include "util/DialogModes.h"
+
+namespace {
+
+// The user's columns that the dialog writes (the password only when one is
+// typed), and the rights' (every flag).
+bool UserColumn(const char* pszColumn, bool bPassword) {
+    for (const char* column : {"user_name", "last_name", "first_name", "quorbell"})
+        if (std::strcmp(column, pszColumn) == 0) return true;
+    return bPassword && std::strcmp(pszColumn, "password") == 0;
+}
+bool RightsColumn(const char* pszColumn) { return std::strcmp(pszColumn, "desktop_user_id") != 0; }
+
+}  // namespace
 
 bool CUserMaintenance::IsEdit() const { return m_nEditMode == VK_MODE_EDIT; }
 
 CUserMaintenance::LoadResult CUserMaintenance::Load(Values& values, long& lOptionsID, CString& strUserName,
-                                                    CString& strMessage) const {
+                                                    CString& strMessage) {
     values = Values();
     lOptionsID = -1;
     strUserName.Empty();
@@ -38,6 +54,8 @@ CUserMaintenance::LoadResult CUserMaintenance::Load(Values& values, long& lOptio
         values.rights = *options.GetAt(0);
         lOptionsID = values.rights.GetID();
         strUserName = values.userName;
+        m_loadedUser = *user;
+        m_loadedRights = values.rights;
         return Loaded;
     } catch (CDBException* e) {
         strMessage = VkDatabaseErrorText(e);
@@ -46,15 +64,32 @@ CUserMaintenance::LoadResult CUserMaintenance::Load(Values& values, long& lOptio
     }
 }
 
-bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedID, CString& strError) const {
-    try {
-        CDesktopUsers users;
-        CDesktopUser user;
-        CQBDesktopUserOption rights = values.rights;
+bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedID, CString& strError) {
+    strError.Empty();
+    const bool bPassword = !IsEdit() || !values.password.IsEmpty();
+    const bool bCompare = IsEdit() && m_loadedUser && m_loadedRights;
+    CDesktopUser user;
+    CQBDesktopUserOption rights = values.rights;
+    long saved = -1;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        CDesktopUsers users(&db);
+        rights = values.rights;
         if (IsEdit()) {
             // The stored row keeps its password and the other products'
             // flags unless the values change them.
-            const int n = users.GetDesktopUserByID(m_lUserID, "", "");
+            const auto userColumn = [bPassword](const char* c) { return UserColumn(c, bPassword); };
+            if (bCompare) {
+                CQBDesktopUserOptions stored(&db);
+                if (!users.StoredRowUnchanged(m_lUserID, *m_loadedUser, userColumn)) {
+                    strError = users.GetLastError();
+                    return false;
+                }
+                if (!stored.StoredRowUnchanged(lOptionsID, *m_loadedRights, &RightsColumn)) {
+                    strError = stored.GetLastError();
+                    return false;
+                }
+            }
+            const int n = bCompare ? users.GetSize() : users.GetDesktopUserByID(m_lUserID, "", "");
             if (n < 0) {
                 strError = users.GetLastError();
                 return false;
@@ -73,28 +108,28 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
         user.SetUserName(values.userName);
         user.SetLastName(values.lastName);
         user.SetFirstName(values.firstName);
-        if (!IsEdit() || !values.password.IsEmpty()) user.SetPassword(values.password);
+        if (bPassword) user.SetPassword(values.password);
         user.SetQuorbell(true);
         if (IsEdit()) {
             if (!users.UpdateWithOptions(&user, &rights)) {
                 strError = users.GetLastError();
                 return false;
             }
-            lSavedID = m_lUserID;
-        } else {
-            const long id = users.AddWithOptions(&user, &rights);
-            if (id <= 0) {
-                strError = users.GetLastError();
-                return false;
-            }
-            lSavedID = id;
+            saved = m_lUserID;
+            return true;
         }
-        return true;
-    } catch (CDBException* e) {
-        strError = VkDatabaseErrorText(e);
-        e->Delete();
+        saved = users.AddWithOptions(&user, &rights);
+        if (saved > 0) return true;
+        strError = users.GetLastError();
         return false;
+    });
+    if (!ok) return false;
+    lSavedID = saved;
+    if (bCompare) {
+        m_loadedUser = user;
+        m_loadedRights = rights;
     }
+    return true;
 }
 
 bool CUserMaintenance::SameUserName(const CString& a, const CString& b) {

@@ -9,6 +9,8 @@
 // either end, as every name of the data does.
 #pragma once
 
+#include <optional>
+
 #include "platform/CString.h"
 #include "data/DesktopUsers.h"
 #include "data/QBDesktopUserOptions.h"
@@ -40,14 +42,18 @@ public:
 
     // Reads the user to edit and the user's rights into the values (the
     // password left empty); lOptionsID and strUserName get the rights row's
-    // id and the user name as stored.
-    LoadResult Load(Values& values, long& lOptionsID, CString& strUserName, CString& strMessage) const;
+    // id and the user name as stored. The editor keeps both rows as loaded.
+    LoadResult Load(Values& values, long& lOptionsID, CString& strUserName, CString& strMessage);
 
     // Adds the user with the rights, or updates both (the rights row
     // lOptionsID), in one transaction; the administrator rules are tested
-    // before anything is written. False with the lines to show in strError,
-    // and nothing written. lSavedID is the user's id.
-    bool Save(const Values& values, long lOptionsID, long& lSavedID, CString& strError) const;
+    // before anything is written. An edit of a user whose dialog columns
+    // (the names, this product's flag, the password when one is typed, every
+    // right) another user changed since Load, or since this editor's last
+    // save, is refused with CDesktopUsers::kChangedByAnotherUserText. False
+    // with the lines to show in strError, and nothing written. lSavedID is
+    // the user's id.
+    bool Save(const Values& values, long lOptionsID, long& lSavedID, CString& strError);
 
     // True when the two texts name the same user.
     static bool SameUserName(const CString& a, const CString& b);
@@ -55,4 +61,7 @@ public:
 private:
     int m_nEditMode;
     long m_lUserID;
+    // The rows as loaded, or as the last save wrote them.
+    std::optional<CDesktopUser> m_loadedUser;
+    std::optional<CQBDesktopUserOption> m_loadedRights;
 };

@@ -4,6 +4,7 @@
 #include <QtWidgets/QPlainTextEdit>
 
 #include "uikit/BalloonTip.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "server/core/settings/FrameSetup.h"
 #include "platform/Notice.h"
 #include "desktop/ui/VkUQtText.h"
@@ -37,6 +38,10 @@ CString ChooseWebLogo(const CString& strCurrent, const CString& strOther, const 
 CFrameSetupDlg::CFrameSetupDlg(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::CFrameSetupDlg>()) {
     m_ui->setupUi(this);
     m_pickLogoFile = [this] { return QFileDialog::getOpenFileName(this); };
+    VkLimitToColumn(m_ui->editFirstLogo, "qb_web_setting_mains", "first_logo");
+    VkLimitToColumn(m_ui->editHyperlinkOne, "qb_web_setting_mains", "hyperlink_one");
+    VkLimitToColumn(m_ui->editSecondLogo, "qb_web_setting_mains", "second_logo");
+    VkLimitToColumn(m_ui->editHyperlinkTwo, "qb_web_setting_mains", "hyperlink_two");
     QLineEdit* edits[] = {m_ui->editBannerBackground, m_ui->editBannerFont, m_ui->editContentBackground,
                           m_ui->editContentFont, m_ui->editContentHyperlink};
     QPushButton* buttons[] = {m_ui->buttonBannerBackground, m_ui->buttonBannerFont, m_ui->buttonContentBackground,

@@ -385,7 +385,7 @@ void CQbServerFormView::AddTerm() {
 
 void CQbServerFormView::RenameTerm(const CServerSelection& sel) {
     CTermInputDlg input("Edit Term -", sel.entry.text, [&sel](const CString& name, CString& error) {
-        return CServerExplorerCommands::RenameTerm(sel.entry.id, name, g_CurrentRights, error);
+        return CServerExplorerCommands::RenameTerm(sel.entry.id, name, sel.entry.text, g_CurrentRights, error);
     });
     if (input.exec() != QDialog::Accepted) return;
     if (CExplorerNode* term = m_ui->explorer->FindNode(QString::number(sel.entry.id), FindNode(N::Terms))) {

@@ -132,6 +132,7 @@ bool CSportDlg::OnInitDialog() {
         AfxMessageBox(error);
         return false;
     }
+    m_loaded = row;
     LoadSport(row, headings);
     return true;
 }
@@ -474,8 +475,8 @@ void CSportDlg::OnOK() {
     }
     CString error;
     const bool added = m_nEditMode != 1;
-    const bool saved = added ? CSportEditor::Add(row, m_headings.Selected(), m_lSportID, error)
-                             : CSportEditor::Update(row, m_headings.Selected(), error);
+    const bool saved = added ? CSportEditor::Add(row, m_headings.Selected(), m_lSportID, error, &m_loaded)
+                             : CSportEditor::Update(row, m_loaded, m_headings.Selected(), error);
     if (!saved) {
         error.TrimRight();
         CBalloonTip::Launch("Validation Errors", ToQ(error), m_ui->editSportName, CBalloonTip::Error, 3000);
@@ -494,7 +495,7 @@ void CSportDlg::OnOK() {
         OnStatistics();
         row.SetID(m_lSportID);
         row.SetStatisticsTable(m_strStatisticsTable);
-        if (!CSportEditor::UpdateRow(row, error)) AfxMessageBox("Statistics not saved:\r\n" + error);
+        if (!CSportEditor::UpdateRow(row, m_loaded, error)) AfxMessageBox("Statistics not saved:\r\n" + error);
     }
     const CString failure = CSportEditor::AnnounceNewSport(m_lSportID);
     if (!failure.IsEmpty()) AfxMessageBox(failure, MB_OK);

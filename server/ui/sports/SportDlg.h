@@ -84,6 +84,9 @@ private:
     bool BuildRow(CQBSport& row);
 
     std::unique_ptr<Ui::CSportDlg> m_ui;
+    // The sport as the dialog loaded it, or as its last save wrote it: a
+    // save over another user's change since is refused.
+    CQBSport m_loaded;
     CServerLaunchers* m_pLaunchers;
     CServerIniFile m_ini;
     CSportHeadingLists m_headings;

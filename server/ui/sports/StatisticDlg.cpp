@@ -41,6 +41,10 @@ QPushButton* CStatisticDlg::OperatorButton(char op) const {
 }
 
 void CStatisticDlg::OnInitDialog() {
+    m_loaded = CQBStatistic();
+    m_loaded.SetID(m_lStatisticID);
+    m_loaded.SetStatName(m_strStatName);
+    m_loaded.SetFormula(m_strFormula);
     m_ui->comboStat->clear();
     std::vector<CQBStatistic> statistics;
     CString error;
@@ -99,7 +103,8 @@ void CStatisticDlg::OnOK() {
     CString error;
     CStatisticEditor::Result result;
     if (m_nEditMode == VK_MODE_EDIT) {
-        result = editor.Update(m_lStatisticID, m_strStatName, m_strFormula, error);
+        result = editor.Update(m_loaded, m_strStatName, m_strFormula, error);
+        if (result == CStatisticEditor::Saved) m_strStatName = m_loaded.GetStatName();
     } else {
         long id = -1;
         CString column;

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "data/QBStatistics.h"
 #include "platform/CString.h"
 #include "util/DialogModes.h"
 
@@ -63,6 +64,9 @@ private:
     void InsertIntoFormula(const QString& text);
 
     std::unique_ptr<Ui::CStatisticDlg> m_ui;
+    // The edited statistic as the opener read it (its id, title and
+    // formula), or as the dialog's last save wrote it.
+    CQBStatistic m_loaded;
     // Where the formula's caret or selection was when it last had the focus
     // (-1: at its end).
     int m_nInsertStart = -1;

@@ -27,6 +27,7 @@
 #include "platform/Notice.h"
 #include "uikit/NumericEditCtrl.h"
 #include "tests/common/QtTestRegistry.h"
+#include "tests/common/QtWindowTest.h"
 #include "tests/common/TestDb.h"
 #include "desktop/ui/VkUQtText.h"
 
@@ -188,6 +189,25 @@ private slots:
                  QString("A Change has been made to the division.\nDo you want to save the changes before continuing?"));
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(m_campus.Query("SELECT place FROM qb_teams WHERE id = " + team1), long(rows - 1));
+    }
+
+    // The division's name and its teams' names take no more than their
+    // columns hold: typed text beyond it is not taken.
+    void theNamesTakeNoMoreThanTheirColumnsHold() {
+        CDivisionDlg dlg;
+        OpenDivision(dlg, m_campus.PlayedDivision());
+        const QString longer(101, QChar('n'));
+        auto* name = dlg.Control<QLineEdit>("editDivisionName");
+        QTest::mouseClick(name, Qt::LeftButton);
+        vktest::TypeInto(name, longer);
+        QCOMPARE(name->text(), longer.left(100));
+
+        CDataGridCtrl* grid = dlg.Grid();
+        QVERIFY(vktest::DoubleClickGridCell(grid, 0, 0));
+        auto* cell = vktest::GridEditor<QLineEdit>(grid);
+        QVERIFY(cell);
+        vktest::TypeInto(cell, longer);
+        QCOMPARE(cell->text(), longer.left(100));
     }
 
     void aNewDivisionIsAddedAndTheDialogClearsForTheNext() {

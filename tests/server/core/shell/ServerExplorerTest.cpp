@@ -461,8 +461,8 @@ TEST_P(ServerExplorerCampusTest, TermsAreAddedAndRenamedWithTheirRights) {
     ASSERT_GT(id, 0) << error.str();
     EXPECT_EQ(C::AddTerm("winter 2030", AllRights(), error), -1);
     EXPECT_FALSE(error.IsEmpty());
-    EXPECT_FALSE(C::RenameTerm(id, "Spring 2031", CQBDesktopUserOption(), error));
-    EXPECT_TRUE(C::RenameTerm(id, "Spring 2031", AllRights(), error)) << error.str();
+    EXPECT_FALSE(C::RenameTerm(id, "Spring 2031", "Winter 2030", CQBDesktopUserOption(), error));
+    EXPECT_TRUE(C::RenameTerm(id, "Spring 2031", "Winter 2030", AllRights(), error)) << error.str();
     EXPECT_EQ(Count("terms", "|s|term_name|e| = 'Spring 2031'"), 1);
 }
 

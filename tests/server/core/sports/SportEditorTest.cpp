@@ -114,13 +114,14 @@ TEST_P(SportEditorTest, AnEditRewritesTheHeadingsOrNothing) {
     RefuseInDatabase("qb_column_headers", "INSERT", "NEW." + Q("index") + " = 3");
     CQBSport renamed = row;
     renamed.SetSportName("Renamed");
-    EXPECT_FALSE(CSportEditor::Update(renamed, changed, error));
+    CQBSport loaded = row;
+    EXPECT_FALSE(CSportEditor::Update(renamed, loaded, changed, error));
     EXPECT_NE(error.Find("refused by test"), -1) << error;
     EXPECT_EQ(renamed.GetSportName(), "Renamed");
     EXPECT_EQ(RowsOf({"qb_sports", "qb_column_headers"}), before);
 
     DropRefusals();
-    ASSERT_TRUE(CSportEditor::Update(renamed, changed, error)) << error;
+    ASSERT_TRUE(CSportEditor::Update(renamed, loaded, changed, error)) << error;
     EXPECT_TRUE(error.IsEmpty()) << error;
     EXPECT_EQ(Headings(m_lSportID), Items(changed));
     EXPECT_EQ(SportsNamed("Renamed"), 1);
@@ -159,7 +160,8 @@ TEST_P(SportEditorTest, AnEditedSportIsOnTheSiteAfterTheNextFullRun) {
     row.SetLastAccessed(ok);
     row.SetLastWebCreation(ok);
     headings.Add("Team Number");
-    ASSERT_TRUE(CSportEditor::Update(row, headings, error)) << error;
+    CQBSport loaded = row;
+    ASSERT_TRUE(CSportEditor::Update(row, loaded, headings, error)) << error;
     CQBSports sports(&Db());
     ASSERT_EQ(sports.GetQBSportByID(m_lSportID, "last_accessed, last_web_creation", ""), 1);
     EXPECT_EQ(sports.GetAt(0)->GetLastWebCreation(), written);
@@ -182,10 +184,11 @@ TEST_P(SportEditorTest, StatisticsAreSwitchedOffOnlyAfterTheQuestion) {
     ASSERT_GT(definitions, 0);
 
     // No keeps them, and the row says so.
+    CQBSport loaded = row;
     CQBSport off = row;
     off.SetStatistics(false);
     m_notices.QueueAnswer(IDNO);
-    ASSERT_TRUE(CSportEditor::Update(off, headings, error)) << error;
+    ASSERT_TRUE(CSportEditor::Update(off, loaded, headings, error)) << error;
     ASSERT_EQ(m_notices.Count(), 1u);
     EXPECT_NE(m_notices.LastText().Find("Are you sure you want to remove these statistics?"), -1);
     EXPECT_TRUE(off.GetStatistics());
@@ -197,7 +200,7 @@ TEST_P(SportEditorTest, StatisticsAreSwitchedOffOnlyAfterTheQuestion) {
     off = row;
     off.SetStatistics(false);
     m_notices.QueueAnswer(IDYES);
-    ASSERT_TRUE(CSportEditor::Update(off, headings, error)) << error;
+    ASSERT_TRUE(CSportEditor::Update(off, loaded, headings, error)) << error;
     EXPECT_TRUE(error.IsEmpty()) << error;
     EXPECT_TRUE(off.GetStatisticsTable().IsEmpty());
     EXPECT_EQ(Count("qb_statistics", bySport), 0);
@@ -239,12 +242,13 @@ TEST_P(SportEditorTest, TheRemovalsAreAskedBeforeTheSaveBegins) {
     // to the statistics removes them.
     WriteWhileAskedSink sink(Db());
     CScopedNoticeSink scoped(sink);
+    CQBSport loaded = row;
     CQBSport off = row;
     off.SetParticipants(false);
     off.SetStatistics(false);
     sink.QueueAnswer(IDNO);
     sink.QueueAnswer(IDYES);
-    ASSERT_TRUE(CSportEditor::Update(off, headings, error)) << error;
+    ASSERT_TRUE(CSportEditor::Update(off, loaded, headings, error)) << error;
     ASSERT_EQ(sink.Count(), 2u);
     EXPECT_EQ(sink.Notices()[0].text, CString(CQBSports::kRemoveRostersQuestion));
     EXPECT_EQ(sink.Notices()[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
@@ -257,14 +261,14 @@ TEST_P(SportEditorTest, TheRemovalsAreAskedBeforeTheSaveBegins) {
 
     // Nothing left to remove: no question.
     sink.Clear();
-    ASSERT_TRUE(CSportEditor::UpdateRow(off, error)) << error;
+    ASSERT_TRUE(CSportEditor::UpdateRow(off, loaded, error)) << error;
     EXPECT_EQ(sink.Count(), 0u);
 
     // A row the save refuses is refused without a question.
     CQBSport unnamed = off;
     unnamed.SetSportName("");
     unnamed.SetParticipants(false);
-    EXPECT_FALSE(CSportEditor::Update(unnamed, headings, error));
+    EXPECT_FALSE(CSportEditor::Update(unnamed, loaded, headings, error));
     EXPECT_NE(error.Find("Enter a sport name."), -1) << error;
     EXPECT_EQ(sink.Count(), 0u);
     EXPECT_EQ(CQBRosters(&Db()).CountQBRostersByQBSportID(m_lSportID), rosters);

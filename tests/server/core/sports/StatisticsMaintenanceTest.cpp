@@ -226,10 +226,10 @@ TEST_P(StatisticsMaintenanceTest, EditingChangesTitleAndFormulaAndKeepsTheColumn
     if (!Ready()) return;
     const std::vector<std::string> columns = Columns(m_strTable);
     const CQBStatistic points = Named(m_lKeeping, "Points");
-    const CQBStatistic scoring = Named(m_lKeeping, "Scoring");
     CStatisticEditor editor(m_lKeeping);
     CString error;
-    ASSERT_EQ(editor.Update(points.GetID(), "Points Scored", "", error), CStatisticEditor::Saved) << error;
+    CQBStatistic loaded = points;
+    ASSERT_EQ(editor.Update(loaded, "Points Scored", "", error), CStatisticEditor::Saved) << error;
     const CQBStatistic renamed = Named(m_lKeeping, "Points Scored");
     EXPECT_EQ(renamed.GetColumnName(), points.GetColumnName());
     // The leaders settings are not the editor's to change.
@@ -237,25 +237,29 @@ TEST_P(StatisticsMaintenanceTest, EditingChangesTitleAndFormulaAndKeepsTheColumn
     EXPECT_EQ(renamed.GetSort(), points.GetSort());
     EXPECT_EQ(renamed.GetOther(), points.GetOther());
 
-    ASSERT_EQ(editor.Update(scoring.GetID(), "Scoring", "[Points Scored]+[Steals]*2", error), CStatisticEditor::Saved)
-        << error;
+    // Read again: the rename rewrote its formula.
+    loaded = Named(m_lKeeping, "Scoring");
+    ASSERT_EQ(editor.Update(loaded, "Scoring", "[Points Scored]+[Steals]*2", error), CStatisticEditor::Saved) << error;
     EXPECT_EQ(Named(m_lKeeping, "Scoring").GetFormula(), "[Points Scored]+[Steals]*2");
 
     // Refused: a formula leading back to itself, a bad one, a taken name.
+    CQBStatistic nothing;
+    nothing.SetID(-5);
     const struct {
-        long id;
+        CQBStatistic loaded;
         const char* title;
         const char* formula;
     } refused[] = {
-        {renamed.GetID(), "Points Scored", "[Scoring]-1"},
-        {scoring.GetID(), "Scoring", "[Scoring]"},
-        {scoring.GetID(), "Scoring", "[Steals]/"},
-        {scoring.GetID(), "Steals", "[Steals]"},
-        {-5, "Nothing", ""},
+        {renamed, "Points Scored", "[Scoring]-1"},
+        {Named(m_lKeeping, "Scoring"), "Scoring", "[Scoring]"},
+        {Named(m_lKeeping, "Scoring"), "Scoring", "[Steals]/"},
+        {Named(m_lKeeping, "Scoring"), "Steals", "[Steals]"},
+        {nothing, "Nothing", ""},
     };
     const std::vector<std::string> before = Definitions(m_lKeeping);
     for (const auto& r : refused) {
-        EXPECT_EQ(editor.Update(r.id, r.title, r.formula, error), CStatisticEditor::Refused) << r.formula;
+        CQBStatistic row = r.loaded;
+        EXPECT_EQ(editor.Update(row, r.title, r.formula, error), CStatisticEditor::Refused) << r.formula;
         EXPECT_FALSE(error.IsEmpty());
     }
     EXPECT_EQ(Definitions(m_lKeeping), before);
@@ -280,15 +284,15 @@ TEST_P(StatisticsMaintenanceTest, AStatisticThatFormulasNameIsRenamedInThemAndNe
     EXPECT_EQ(Columns(m_strTable), columns);
 
     CStatisticEditor editor(m_lKeeping);
-    const CQBStatistic points = Named(m_lKeeping, "Points");
-    ASSERT_EQ(editor.Update(points.GetID(), "Goals", "", error), CStatisticEditor::Saved) << error;
+    CQBStatistic points = Named(m_lKeeping, "Points");
+    ASSERT_EQ(editor.Update(points, "Goals", "", error), CStatisticEditor::Saved) << error;
     EXPECT_EQ(Named(m_lKeeping, "Scoring").GetFormula(), "[Goals]+[Assists]");
     EXPECT_EQ(Named(m_lKeeping, "Double Points").GetFormula(), "[Goals]*2+[Assists]");
     const std::vector<CQBStatistic> statistics = Statistics(m_lKeeping);
     for (const CQBStatistic& s : statistics)
         EXPECT_EQ(CStatisticEditor::FormulaErrors(statistics, s), "") << s.GetStatName().str();
     // A change of letter case alone keeps the formulas computing too.
-    ASSERT_EQ(editor.Update(points.GetID(), "GOALS", "", error), CStatisticEditor::Saved) << error;
+    ASSERT_EQ(editor.Update(points, "GOALS", "", error), CStatisticEditor::Saved) << error;
     EXPECT_EQ(Named(m_lKeeping, "Scoring").GetFormula(), "[GOALS]+[Assists]");
 
     EXPECT_EQ(maintenance.Delete(Named(m_lKeeping, "Assists"), m_strTable, error), CStatisticsMaintenance::NotDone);

@@ -231,6 +231,21 @@ private slots:
         QCOMPARE(pane.ColorEdit(0)->text(), QString("#102030"));
     }
 
+    // Each logo and link box takes no more than its column holds: typed
+    // text beyond it is not taken.
+    void theFrameSetupPanesLogosAndLinksTakeNoMoreThanTheirColumns() {
+        CFrameSetupDlg pane;
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const QString longer(256, QChar('w'));
+        for (QLineEdit* edit :
+             {pane.FirstLogoEdit(), pane.HyperlinkOneEdit(), pane.SecondLogoEdit(), pane.HyperlinkTwoEdit()}) {
+            QTest::mouseClick(edit, Qt::LeftButton);
+            vktest::TypeInto(edit, longer);
+            QCOMPARE(edit->text(), longer.left(255));
+        }
+    }
+
     void theFrameSetupPaneSavesPreviewsAndTakesALogo() {
         CFrameSetupDlg pane;
         pane.resize(700, 470);

@@ -1,0 +1,220 @@
+// Two administrators editing one row: the edit dialogs that write a row
+// back (sport, term, facility, playing area, user, statistic) refuse to save
+// over a row whose dialog columns another session changed since they read
+// it, and write nothing; a dialog's own earlier save, and a change to a
+// column the dialog does not write (a stamp, another product's column),
+// never trip it. Each save runs on a connection of its own, as the two
+// programs' would.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "data/DesktopUsers.h"
+#include "data/Facilities.h"
+#include "data/PlayingAreas.h"
+#include "data/QBSports.h"
+#include "data/QBStatistics.h"
+#include "data/Terms.h"
+#include "desktop/core/FacilityEditor.h"
+#include "desktop/core/PlayingAreaEditor.h"
+#include "server/core/shell/ServerExplorerCommands.h"
+#include "server/core/sports/SportEditor.h"
+#include "server/core/sports/StatisticEditor.h"
+#include "server/core/users/UserMaintenance.h"
+#include "tests/common/TinyCampusFixture.h"
+#include "util/ProductCodes.h"
+
+namespace {
+
+// One open edit dialog: it has read its row; Save writes the dialog's values
+// with the name column (each dialog's first text) set to name.
+class Session {
+public:
+    virtual ~Session() = default;
+    virtual bool Save(const CString& name, CString& error) = 0;
+};
+
+class SportSession : public Session {
+public:
+    explicit SportSession(long id) { EXPECT_TRUE(CSportEditor::Load(id, m_loaded, m_headings, m_error)) << m_error; }
+    bool Save(const CString& name, CString& error) override {
+        CQBSport row = m_loaded;
+        row.SetSportName(name);
+        return CSportEditor::Update(row, m_loaded, m_headings, error);
+    }
+
+private:
+    CQBSport m_loaded;
+    CStringArray m_headings;
+    CString m_error;
+};
+
+// The explorer's rename: it names the term as the explorer shows it.
+class TermSession : public Session {
+public:
+    explicit TermSession(long id) : m_id(id) {
+        CTerms terms;
+        EXPECT_EQ(terms.GetTermByID(id, "", ""), 1);
+        m_shown = terms.GetAt(0)->GetTermName();
+    }
+    bool Save(const CString& name, CString& error) override {
+        CQBDesktopUserOption rights;
+        rights.SetEditTerm(true);
+        if (!CServerExplorerCommands::RenameTerm(m_id, name, m_shown, rights, error)) return false;
+        m_shown = VkNameForm(name);
+        return true;
+    }
+
+private:
+    long m_id;
+    CString m_shown;
+};
+
+// The facility and playing-area dialogs: the editor keeps the row it read.
+template <class Editor>
+class PlaceSession : public Session {
+public:
+    template <class... Ids>
+    explicit PlaceSession(Ids... ids) : m_editor(VK_MODE_EDIT, ids...) {
+        CString message;
+        if constexpr (std::is_same_v<Editor, CFacilityEditor>) {
+            EXPECT_EQ(m_editor.Load(m_values, message), Editor::Loaded) << message;
+        } else {
+            std::vector<CPlayingAreaEditor::Parent> parents;
+            EXPECT_EQ(m_editor.Load(m_values, parents, message), Editor::Loaded) << message;
+        }
+    }
+    bool Save(const CString& name, CString& error) override {
+        m_values.name = name;
+        long saved = -1;
+        return m_editor.Save(m_values, saved, error);
+    }
+
+private:
+    Editor m_editor;
+    typename Editor::Values m_values;
+};
+
+class UserSession : public Session {
+public:
+    explicit UserSession(long id) : m_editor(VK_MODE_EDIT, id) {
+        CString name, message;
+        EXPECT_EQ(m_editor.Load(m_values, m_lOptionsID, name, message), CUserMaintenance::Loaded) << message;
+    }
+    bool Save(const CString& name, CString& error) override {
+        m_values.lastName = name;
+        long saved = -1;
+        return m_editor.Save(m_values, m_lOptionsID, saved, error);
+    }
+
+private:
+    CUserMaintenance m_editor;
+    CUserMaintenance::Values m_values;
+    long m_lOptionsID = -1;
+};
+
+// The statistic dialog, opened on the statistic as its list read it.
+class StatisticSession : public Session {
+public:
+    StatisticSession(long sportID, long id) : m_editor(sportID) {
+        CQBStatistics statistics;
+        EXPECT_EQ(statistics.SelectByID(id), 1);
+        m_loaded = *statistics.GetAt(0);
+    }
+    bool Save(const CString& name, CString& error) override {
+        return m_editor.Update(m_loaded, name, m_loaded.GetFormula(), error) == CStatisticEditor::Saved;
+    }
+
+private:
+    CStatisticEditor m_editor;
+    CQBStatistic m_loaded;
+};
+
+class EditConflictsTest : public vktest::TinyCampusTest {
+protected:
+    long FirstID(const char* table, const CString& where = "") {
+        CString sql = CString::Sprintf("SELECT MIN(|s|id|e|) AS n FROM |s|%s|e|", table);
+        if (!where.IsEmpty()) sql += " WHERE " + where;
+        return vktest::QueryLong(Db(), CVkUFunctions::SQLColumnEscape(sql, Kind()).str());
+    }
+    std::string Stored(const char* table, const char* column, long id) {
+        CVkStatementRunner runner(&Db(), Kind());
+        std::string value;
+        EXPECT_TRUE(runner.ReadFirstField(
+            CString::Sprintf("SELECT |s|%s|e| AS v FROM |s|%s|e| WHERE |s|id|e| = %ld", column, table, id), "v",
+            [&](const CDynamicField& f) { value = f.AsString().str(); }))
+            << runner.GetLastError();
+        return value;
+    }
+};
+
+TEST_P(EditConflictsTest, TheLaterSaveOverAnotherUsersChangeIsRefusedAndWritesNothing) {
+    if (!Ready()) return;
+    const CString ours = CString::Sprintf("|s|added_by|e| = '%s'", kQuorbellProductCode);
+    const long sport = m_lSportID;
+    const long statistic = FirstID("qb_statistics");
+    ASSERT_GT(statistic, 0);
+    CQBStatistics statistics(&Db());
+    ASSERT_EQ(statistics.SelectByID(statistic), 1);
+    const long statisticSport = statistics.GetAt(0)->GetQBSportID();
+    const long facility = FirstID("facilities", ours);
+    ASSERT_GT(facility, 0);
+    const long area = FirstID("playing_areas", ours + CString::Sprintf(" AND |s|facility_id|e| = %ld", facility));
+    ASSERT_GT(area, 0);
+    const long user = FirstID("desktop_users");
+    ASSERT_GT(user, 0);
+    CQBSports sports;
+
+    const struct {
+        const char* name;
+        const char* table;
+        const char* column;
+        long id;
+        std::function<std::unique_ptr<Session>()> open;
+        // Another save that moves what the dialog does not write; true
+        // when it ran.
+        std::function<bool()> elsewhere;
+    } cases[] = {
+        {"sport", "qb_sports", "sport_name", sport, [&] { return std::make_unique<SportSession>(sport); },
+         [&] { return sports.UpdateLastWebCreation(sport) && sports.UpdateLastAccessed(sport); }},
+        {"term", "terms", "term_name", m_lTermID, [&] { return std::make_unique<TermSession>(m_lTermID); }, nullptr},
+        {"facility", "facilities", "facility_name", facility,
+         [&] { return std::make_unique<PlaceSession<CFacilityEditor>>(facility); },
+         [&] { return Exec("UPDATE " + Q("facilities") + " SET " + Q("supervisor_phone") + " = '555-0100'"), true; }},
+        {"playing area", "playing_areas", "playing_area_name", area,
+         [&] { return std::make_unique<PlaceSession<CPlayingAreaEditor>>(facility, area); },
+         [&] { return Exec("UPDATE " + Q("playing_areas") + " SET " + Q("approval") + " = 1"), true; }},
+        {"user", "desktop_users", "last_name", user, [&] { return std::make_unique<UserSession>(user); },
+         [&] { return Exec("UPDATE " + Q("desktop_users") + " SET " + Q("tessamar") + " = 1"), true; }},
+        {"statistic", "qb_statistics", "stat_name", statistic,
+         [&] { return std::make_unique<StatisticSession>(statisticSport, statistic); },
+         [&] { return Exec("UPDATE " + Q("qb_statistics") + " SET " + Q("print") + " = 1"), true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Session> first = c.open(), second = c.open();
+        CString error;
+        ASSERT_TRUE(second->Save("Renamed B", error)) << error;
+        EXPECT_FALSE(first->Save("Renamed A", error));
+        EXPECT_EQ(error, CQBSports::kChangedByAnotherUserText);
+        EXPECT_EQ(Stored(c.table, c.column, c.id), "Renamed B");
+
+        // Opened again: its own saves, one after the other, go through, and
+        // so does one after a change to what the dialog does not write.
+        const std::unique_ptr<Session> again = c.open();
+        ASSERT_TRUE(again->Save("Renamed C ", error)) << error;
+        if (c.elsewhere) {
+            ASSERT_TRUE(c.elsewhere());
+        }
+        ASSERT_TRUE(again->Save("Renamed D", error)) << error;
+        EXPECT_EQ(Stored(c.table, c.column, c.id), "Renamed D");
+    }
+}
+
+VK_INSTANTIATE_DB_TEST(EditConflictsTest);
+
+}  // namespace
