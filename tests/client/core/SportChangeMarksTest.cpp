@@ -24,6 +24,7 @@
 #include "desktop/core/PlayingAreaEditor.h"
 #include "desktop/core/WebColorSettings.h"
 #include "client/core/reports/GameOfTheDayLogic.h"
+#include "client/core/reports/LeadersReport.h"
 #include "client/core/setup/LeaguesLogic.h"
 #include "platform/Notice.h"
 #include "util/HtmlFile.h"
@@ -352,6 +353,15 @@ TEST_P(SportChangeMarksTest, EveryOperationMarksItsSportChangedAndKeepsItsWebCre
              return CExplorerCommands::RunDelete(deletion(CDeletePlan::DayOfPlay, OfSport("qb_day_of_plays")), e);
          }},
         {"a league deleted", [&](CString& e) { return leagues.Delete(OfSport("qb_leagues"), e); }},
+        {"the leaders chosen",
+         [&](CString& e) {
+             CLeadersChoice choice;
+             choice.statisticID = OfSport("qb_statistics");
+             choice.print = true;
+             choice.other = "Both";
+             choice.sort = "ASC";
+             return CLeadersReport::StoreChoices({choice}, e);
+         }},
         {"the sport's first colours of its own",
          [&](CString& e) {
              Exec("DELETE FROM " + Q("qb_web_setting_colors") + " WHERE " + Q("master") + " = 0 AND " +
