@@ -181,6 +181,13 @@ CString SportsOfSQL(QBChangeOf what, const CString& in) {
                // Both teams of a game are of one sport.
                TeamSportsSQL("t.|s|id|e| IN (SELECT |s|home_team_id|e| FROM |s|qb_games|e| WHERE |s|id|e| IN " + in +
                              ")");
+    case QBChangeOf::PlayingArea:
+        return SportsOfSQL(QBChangeOf::Game,
+                           "(SELECT |s|id|e| FROM |s|qb_games|e| WHERE |s|playing_area_id|e| IN " + in + ")");
+    case QBChangeOf::Facility:
+        return SportsOfSQL(QBChangeOf::PlayingArea,
+                           "(SELECT |s|id|e| FROM |s|playing_areas|e| WHERE |s|facility_id|e| IN " + in + ")");
+    case QBChangeOf::Term: return "SELECT |s|id|e| FROM |s|qb_sports|e| WHERE |s|term_id|e| IN " + in;
     }
     return CString();
 }
@@ -347,6 +354,9 @@ bool CQBSports::Delete(long lID, bool bNewSeason) {
             statement(CString::Sprintf("DELETE FROM |s|qb_column_headers|e| WHERE |s|qb_sport_id|e| = %ld", lID));
             statement(CString::Sprintf("DELETE FROM |s|qb_sports|e| WHERE |s|id|e| = %ld", lID));
             statement(CString::Sprintf("DELETE FROM |s|qb_game_of_the_days|e| WHERE |s|qb_sport_id|e| = %ld", lID));
+        } else if (m_strLastError.IsEmpty() && !MarkQBSportsChanged(QBChangeOf::Sport, lID)) {
+            // The sport's pages show the season just emptied.
+            if (m_strLastError.IsEmpty()) m_strLastError = "The sport could not be marked changed.";
         }
         return m_strLastError.IsEmpty();
     });

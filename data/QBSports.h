@@ -13,8 +13,12 @@
 #include "dbcore/VkTable.h"
 
 // The kind of row a change was made to; its sport is the one marked changed
-// (a participant: every sport on whose rosters the participant stands).
-enum class QBChangeOf { Sport, League, Division, Team, Game, Bracket, DayOfPlay, Participant };
+// (a participant: every sport on whose rosters the participant stands; a
+// playing area or facility: every sport with a game on it; a term: its
+// sports).
+enum class QBChangeOf {
+    Sport, League, Division, Team, Game, Bracket, DayOfPlay, Participant, PlayingArea, Facility, Term
+};
 
 class CQBSport : public CObject {
     VK_COLUMN(long, id, ID, -1)

@@ -110,15 +110,20 @@ long CQBWebSettingColors::Add(CQBWebSettingColor* pRow) {
     long lNewID = -1;
     const bool ok = RunAtomically([&] {
         lNewID = CVkTable::Add(pRow);
-        return lNewID > 0 && MarkSportsOfMaster(*pRow);
+        return lNewID > 0 && MarkSportsOfRow(*pRow);
     });
     return ok ? lNewID : -1;
 }
 
-bool CQBWebSettingColors::MarkSportsOfMaster(const CQBWebSettingColor& row) {
-    if (!row.GetMaster()) return true;
-    // The master colours are those of every sport without a row of its own.
+bool CQBWebSettingColors::MarkSportsOfRow(const CQBWebSettingColor& row) {
     CQBSports sports(m_pDatabase);
+    if (!row.GetMaster()) {
+        // A sport's own colours are shown by that sport's pages alone.
+        if (sports.MarkQBSportsChanged(QBChangeOf::Sport, row.GetQBSportID())) return true;
+        m_strLastError = sports.GetLastError();
+        return false;
+    }
+    // The master colours are those of every sport without a row of its own.
     const int n = sports.Select("id",
                                 "|s|id|e| NOT IN (SELECT |s|qb_sport_id|e| FROM |s|qb_web_setting_colors|e| "
                                 "WHERE |s|master|e| = 0 AND |s|qb_sport_id|e| IS NOT NULL)",
@@ -143,19 +148,22 @@ bool CQBWebSettingColors::Update(CQBWebSettingColor* pRow, bool bAllSports) {
         // or a second row of its sport.
         m_strLastError = RunUniquenessTest(*pRow, true);
         if (!m_strLastError.IsEmpty()) return false;
-        return RunAtomically([&] { return UpdateRow(*pRow) && MarkSportsOfMaster(*pRow); });
+        return RunAtomically([&] { return UpdateRow(*pRow) && MarkSportsOfRow(*pRow); });
     }
 
     // The colours, not the sport or the master flag, go into every row.
     const auto isColour = [](const char* name) { return CQBWebSettingColor::IsColour(name); };
     m_strLastError = TooLongErrors(*pRow, isColour);
     if (!m_strLastError.IsEmpty()) return false;
-    if (!Execute("UPDATE |s|qb_web_setting_colors|e| SET " + SetList(*pRow, isColour))) return false;
-    // Every sport's pages are to be written again with the new colours; the
-    // colours are saved whether or not the stamp succeeds.
-    CQBSports sports(m_pDatabase);
-    sports.UpdateLastAccessed(-1);
-    return true;
+    // Every sport's pages are to be written again with the new colours:
+    // without the mark nothing is saved.
+    return RunAtomically([&] {
+        if (!Execute("UPDATE |s|qb_web_setting_colors|e| SET " + SetList(*pRow, isColour))) return false;
+        CQBSports sports(m_pDatabase);
+        if (sports.UpdateLastAccessed(-1)) return true;
+        m_strLastError = sports.GetLastError();
+        return false;
+    });
 }
 
 const CVkColumns<CQBWebSettingSecurity>& CQBWebSettingSecurity::Columns() {

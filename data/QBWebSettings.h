@@ -60,7 +60,8 @@ public:
 
     // Add refuses a second row of a sport's own, or a second master row.
     // Add and Update of the master row mark every sport without a row of
-    // its own changed: those sports show the master colours.
+    // its own changed: those sports show the master colours; those of a
+    // sport's own row mark that sport.
     long Add(CQBWebSettingColor* pRow);
 
     // Writes the row; with bAllSports its thirteen colours go into every row
@@ -69,7 +70,7 @@ public:
     bool Update(CQBWebSettingColor* pRow, bool bAllSports);
 
 private:
-    bool MarkSportsOfMaster(const CQBWebSettingColor& row);
+    bool MarkSportsOfRow(const CQBWebSettingColor& row);
 
 protected:
     const char* TableName() const override { return "qb_web_setting_colors"; }

@@ -1,5 +1,7 @@
 #include "data/QBWebSettingsValue.h"
 
+#include "data/QBSports.h"
+
 #include <cstring>
 #include <variant>
 
@@ -88,6 +90,16 @@ bool CQBWebSettingsValue::Save(CDatabase& db, unsigned parts, CString& strError)
     if (parts & Main) {
         CQBWebSettingMains mains(&db);
         if (!SaveRow(mains, mains.GetQBWebSettingMain(""), MainRow(), parts & Main, strError)) return false;
+    }
+    if (parts & Site) {
+        // The site's title, contact lines and division order are on every
+        // sport's pages (the frame colours only on the frame pages, which
+        // every run writes).
+        CQBSports sports(&db);
+        if (!sports.UpdateLastAccessed(-1)) {
+            strError = sports.GetLastError();
+            return false;
+        }
     }
     return true;
 }

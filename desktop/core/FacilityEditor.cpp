@@ -53,7 +53,8 @@ CFacilityEditor::LoadResult CFacilityEditor::Load(Values& values, CString& strMe
 
 bool CFacilityEditor::Save(const Values& values, long& lSavedID, CString& strError) {
     return VkSaveProductRow<CFacilities, CFacility>(
-        IsEdit(), [&](CFacilities& table) { return table.GetFacilityByID(m_lID, "", ""); }, &ReadOnlyMessage,
+        IsEdit(), QBChangeOf::Facility, [&](CFacilities& table) { return table.GetFacilityByID(m_lID, "", ""); },
+        &ReadOnlyMessage,
         [&](CDatabase&, CFacility& row, CString&) {
             if (!IsEdit()) {
                 row.SetSupervisorName(m_strSupervisorName);

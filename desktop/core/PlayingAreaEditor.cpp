@@ -86,7 +86,8 @@ CPlayingAreaEditor::LoadResult CPlayingAreaEditor::Load(Values& values, std::vec
 
 bool CPlayingAreaEditor::Save(const Values& values, long& lSavedID, CString& strError) {
     return VkSaveProductRow<CPlayingAreas, CPlayingArea>(
-        IsEdit(), [&](CPlayingAreas& table) { return table.GetPlayingAreaByID(m_lAreaID, "", ""); },
+        IsEdit(), QBChangeOf::PlayingArea,
+        [&](CPlayingAreas& table) { return table.GetPlayingAreaByID(m_lAreaID, "", ""); },
         &ReadOnlyMessage,
         [&](CDatabase& db, CPlayingArea& row, CString& error) {
             row.SetFacilityID(m_lFacilityID);

@@ -2,20 +2,23 @@
 // (facilities, playing areas): in edit mode the stored row is read and, when
 // another product added it, left alone; otherwise the row is stamped with
 // this product's code, filled and added or updated, all in one transaction
-// on a connection of its own.
+// on a connection of its own. An edit ends by marking the sports whose
+// pages show the row (those with a game on it) changed.
 #pragma once
 
 #include <functional>
 #include <optional>
 
 #include "platform/CString.h"
+#include "data/QBSports.h"
 #include "desktop/core/TransactionWork.h"
 #include "platform/Odbc.h"
 #include "util/ProductCodes.h"
 
 // load selects the stored row (edit mode only; the count, -1 on error);
 // readOnly gives the message for a row another product added; fill sets the
-// dialog's values on the row (false with strError set refuses the save).
+// dialog's values on the row (false with strError set refuses the save);
+// shownAs is the kind of change an edit of the row is to the pages.
 // An edit of a row that is not found goes on with a new row, which Update
 // refuses with the table's "Invalid ... id.". lSavedID is set on success.
 //
@@ -26,7 +29,7 @@
 // saved edit leaves the row as written in loaded. Empty (an editor that
 // read nothing): the stored row is saved over as it is found.
 template <class Table, class Row>
-bool VkSaveProductRow(bool bEdit, const std::function<int(Table&)>& load,
+bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Table&)>& load,
                       const std::function<CString(const CString&)>& readOnly,
                       const std::function<bool(CDatabase&, Row&, CString&)>& fill, std::optional<Row>& loaded,
                       const std::function<bool(const char*)>& edited, long& lSavedID, CString& strError) {
@@ -61,7 +64,7 @@ bool VkSaveProductRow(bool bEdit, const std::function<int(Table&)>& load,
             }
             saved = row.GetID();
             written = row;
-            return true;
+            return QBMarkSportsChanged(db, shownAs, saved, strError);
         }
         saved = table.Add(&row);
         if (saved > 0) return true;

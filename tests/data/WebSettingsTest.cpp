@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,7 @@ TEST_P(WebSettingsTest, UpdateOneSportRow) {
     EXPECT_EQ(t.GetAt(0)->GetHyperlink(), "#12A456");
     EXPECT_EQ(t.GetAt(0)->GetVisitedLink(), "#abcdef");
     EXPECT_EQ(t.GetAt(0)->GetActiveLink(), "#cccc01");
-    EXPECT_EQ(AccessedInYear(2001), 1);  // one sport's colours do not stamp it
+    EXPECT_EQ(AccessedInYear(2001), 0);  // the sport's own colours mark it
 
     CQBWebSettingColor unsaved = Colours(sport, false, "#dddd");
     for (bool allSports : {false, true}) {
@@ -182,15 +183,14 @@ TEST_P(WebSettingsTest, UpdateAllSportsSetsEveryRowAndStampsEverySport) {
 }
 
 // The master colours are the colours of every sport without a row of its
-// own: saving them (the first time, and changed without "Apply to all
-// sports") marks those sports changed and no other.
-TEST_P(WebSettingsTest, MasterColoursMarkTheSportsThatShowThem) {
+// own, a sport's own colours those of its pages alone: each save (the
+// first time and changed, without "Apply to all sports") marks the sports
+// that show the row changed and no other.
+TEST_P(WebSettingsTest, ColoursMarkTheSportsThatShowThem) {
     const long own = AddSport("Lacrosse");
-    AddSport("Cricket");
-    AddSport("Handball");
+    const long cricket = AddSport("Cricket");
+    const long handball = AddSport("Handball");
     CQBWebSettingColors t;
-    AddOrFail(t, Colours(own, false, "#2020"));
-    EXPECT_EQ(AccessedInYear(2001), 3);
     auto marked = [&] {
         CQBSports sports(&Db());
         EXPECT_EQ(sports.Select("id, last_accessed", "", "|s|id|e|"), 3);
@@ -199,22 +199,48 @@ TEST_P(WebSettingsTest, MasterColoursMarkTheSportsThatShowThem) {
             if (sports.GetAt(i)->GetLastAccessed().GetYear() != 2001) ids.push_back(sports.GetAt(i)->GetID());
         return ids;
     };
-    std::vector<long> others;
-    {
-        CQBSports sports(&Db());
-        ASSERT_EQ(sports.Select("id", CString::Sprintf("|s|id|e| <> %ld", own), "|s|id|e|"), 2);
-        for (int i = 0; i < 2; ++i) others.push_back(sports.GetAt(i)->GetID());
+    long ownRow = -1, master = -1;
+    auto update = [&](long id, CQBWebSettingColor row) {
+        row.SetID(id);
+        EXPECT_TRUE(t.Update(&row, false)) << t.GetLastError();
+    };
+    const std::vector<long> others = {cricket, handball};
+    struct Case {
+        const char* what;
+        std::function<void()> save;
+        std::vector<long> marked;
+    };
+    const Case cases[] = {
+        {"the sport's first own row", [&] { ownRow = AddOrFail(t, Colours(own, false, "#2020")); }, {own}},
+        {"the master row", [&] { master = AddOrFail(t, Colours(-1, true, "#1010")); }, others},
+        {"the master row changed", [&] { update(master, Colours(-1, true, "#3030")); }, others},
+        {"the sport's own row changed", [&] { update(ownRow, Colours(own, false, "#4040")); }, {own}},
+    };
+    for (const Case& c : cases) {
+        Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = '2001-01-01 00:00:00'");
+        c.save();
+        EXPECT_EQ(marked(), c.marked) << c.what;
     }
-
-    const long master = AddOrFail(t, Colours(-1, true, "#1010"));
-    EXPECT_EQ(marked(), others);
-    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = '2001-01-01 00:00:00'");
-    CQBWebSettingColor row = Colours(-1, true, "#3030");
-    row.SetID(master);
-    ASSERT_TRUE(t.Update(&row, false)) << t.GetLastError();
-    EXPECT_EQ(marked(), others);
     ASSERT_EQ(t.GetQBWebSettingColorByQBSportID(own), 1);
-    EXPECT_EQ(AllColours(*t.GetAt(0)), AllColours(Colours(own, false, "#2020")));
+    EXPECT_EQ(AllColours(*t.GetAt(0)), AllColours(Colours(own, false, "#4040")));
+}
+
+// "Apply to all sports" saves the colours only together with the mark of
+// every sport: when the sports cannot be marked, no row changes.
+TEST_P(WebSettingsTest, ApplyToAllThatCannotMarkTheSportsSavesNothing) {
+    const long a = AddSport("Lacrosse");
+    CQBWebSettingColors t;
+    const long master = AddOrFail(t, Colours(-1, true, "#1010"));
+    AddOrFail(t, Colours(a, false, "#2020"));
+    Exec("ALTER TABLE " + Q("qb_sports") + " RENAME TO " + Q("qb_sports_away"));
+    CQBWebSettingColor row = Colours(-1, true, "#9999");
+    row.SetID(master);
+    EXPECT_FALSE(t.Update(&row, true));
+    EXPECT_FALSE(t.GetLastError().IsEmpty());
+    Exec("ALTER TABLE " + Q("qb_sports_away") + " RENAME TO " + Q("qb_sports"));
+    ASSERT_EQ(t.Select("", "", "|s|id|e|"), 2);
+    EXPECT_EQ(AllColours(*t.GetAt(0)), AllColours(Colours(-1, true, "#1010")));
+    EXPECT_EQ(AllColours(*t.GetAt(1)), AllColours(Colours(a, false, "#2020")));
 }
 
 TEST_P(WebSettingsTest, DatabaseFailuresAreReported) {

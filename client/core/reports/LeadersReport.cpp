@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "desktop/core/TransactionWork.h"
 #include "data/Participants.h"
@@ -97,8 +98,10 @@ bool CLeadersReport::LoadStatistics(long lSportID, std::vector<CQBStatistic>& st
 
 bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CString& strError) {
     CString failures;
-    const bool ok = VkRunGuarded(strError, [&] {
-        CQBStatistics table;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        failures.Empty();
+        CQBStatistics table(&db);
+        std::set<long> sports;
         for (const CLeadersChoice& choice : choices) {
             const int n = table.GetQBStatisticByID(choice.statisticID, "", "");
             if (n == 0) continue;
@@ -110,11 +113,16 @@ bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CS
             statistic.SetPrint(choice.print);
             statistic.SetOther(choice.other);
             statistic.SetSort(choice.sort);
-            if (!table.Update(&statistic))
+            if (table.Update(&statistic)) sports.insert(statistic.GetQBSportID());
+            else
                 failures += CString::Sprintf("%s could not be stored: %s", statistic.GetStatName(),
                                              TrimmedText(table.GetLastError())) + "\r\n";
         }
-        return true;
+        // The sport's leaders pages list the statistics chosen.
+        CQBSports marks(&db);
+        if (marks.MarkQBSportsChanged(sports)) return true;
+        strError = marks.GetLastError();
+        return false;
     });
     if (!ok) return false;
     strError = TrimmedText(failures);

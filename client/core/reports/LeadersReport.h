@@ -60,7 +60,8 @@ public:
     static bool LoadStatistics(long lSportID, std::vector<CQBStatistic>& statistics, CString& strError);
     // Stores print, other and sort of each statistic; one whose row is gone
     // is passed over. False when a statistic could not be stored (strError
-    // says which and why, a line each); the others are stored all the same.
+    // says which and why, a line each); the others are stored all the same,
+    // and their sport is marked changed, in one transaction.
     static bool StoreChoices(const std::vector<CLeadersChoice>& choices, CString& strError);
 
     CLeadersReport(long lSportID, const CString& strSportName);

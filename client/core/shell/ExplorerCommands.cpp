@@ -155,18 +155,24 @@ bool CExplorerCommands::RunDelete(const CDeletePlan& plan, CString& strError) {
     case CDeletePlan::OpenLeagues:
         return true;
     case CDeletePlan::Facility:
+        // Its name was on the pages of every sport with a game there.
         return VkRunInTransaction(strError, [&](CDatabase& db) {
             CFacilities table(&db);
-            if (table.DeleteFacilityAddedByQB(plan.id)) return true;
-            strError = table.GetLastError();
-            return false;
+            return QBChangeAndMarkSports(db, QBChangeOf::Facility, plan.id, strError, [&] {
+                if (table.DeleteFacilityAddedByQB(plan.id)) return true;
+                strError = table.GetLastError();
+                return false;
+            });
         });
     case CDeletePlan::PlayingArea:
+        // Its name was on the pages of every sport with a game there.
         return VkRunInTransaction(strError, [&](CDatabase& db) {
             CPlayingAreas table(&db);
-            if (table.DeletePlayingAreaAddedByQB(plan.id)) return true;
-            strError = table.GetLastError();
-            return false;
+            return QBChangeAndMarkSports(db, QBChangeOf::PlayingArea, plan.id, strError, [&] {
+                if (table.DeletePlayingAreaAddedByQB(plan.id)) return true;
+                strError = table.GetLastError();
+                return false;
+            });
         });
     case CDeletePlan::Division:
         return VkRunInTransaction(strError, [&](CDatabase& db) {

@@ -4,6 +4,7 @@
 
 #include "desktop/core/TransactionWork.h"
 #include "data/Options.h"
+#include "data/QBSports.h"
 
 const std::array<const char*, COptionFlags::kCount>& COptionFlags::Names() {
     static const std::array<const char*, kCount> names = {"Web Publishing",      "Show Transfer Window",
@@ -39,11 +40,23 @@ bool COptionFlags::Save(const std::array<int, kCount>& flags, CString& strError)
     strError.Empty();
     return VkRunInTransaction(strError, [&](CDatabase& db) {
         CQBOptions options(&db);
+        // The order of the division schedules is on every sport's pages,
+        // read as the generator reads the flag.
+        const int n = options.GetQBOptionByOption(Names()[kSortDivision], "flag");
+        if (n < 0) {
+            strError = options.GetLastError();
+            return false;
+        }
+        const long sortBefore = n > 0 ? std::atol(options.GetAt(0)->GetFlag()) : 0;
         for (int i = 0; i < kCount; ++i) {
             if (options.SetOption(Names()[i], flags[i] == 1 ? "1" : "0")) continue;
             strError = options.GetLastError();
             return false;
         }
-        return true;
+        if (sortBefore == (flags[kSortDivision] == 1 ? 1 : 0)) return true;
+        CQBSports sports(&db);
+        if (sports.UpdateLastAccessed(-1)) return true;
+        strError = sports.GetLastError();
+        return false;
     });
 }

@@ -10,6 +10,8 @@
 class COptionFlags {
 public:
     static constexpr int kCount = 6;
+    // The place of "Sort Division": a change of it marks every sport.
+    static constexpr int kSortDivision = 5;
     // The options in the order of the pane: "Web Publishing", "Show Transfer
     // Window", "Remove Web Files", "Custom Wizard Popup", "Print Dash",
     // "Sort Division".
@@ -26,7 +28,8 @@ public:
     static bool Load(std::array<int, kCount>& flags, CString& strError);
 
     // Writes every option as "0" or "1" (any value but 1 is 0): changes the
-    // flag of its row, or adds the row. One transaction: on failure
+    // flag of its row, or adds the row; a changed "Sort Division" marks
+    // every sport changed (it orders their schedules). One transaction: on failure
     // strError holds the reasons and nothing was written.
     static bool Save(const std::array<int, kCount>& flags, CString& strError);
 };

@@ -6,6 +6,8 @@
 #include "data/Facilities.h"
 #include "data/PlayingAreas.h"
 #include "data/QBExcelControls.h"
+#include "data/QBSports.h"
+#include "desktop/core/TransactionWork.h"
 #include "server/core/shell/ServerExplorerModel.h"
 #include "server/core/shell/ServerState.h"
 #include "platform/Shell.h"
@@ -65,6 +67,23 @@ bool RunOn(Op op, CString& strError) {
     }
     if (strError.IsEmpty()) strError = "The row could not be deleted.";
     return false;
+}
+
+// Runs a table's change of a row the site's pages show, in one transaction
+// that ends by marking the sports that showed the row (found before the
+// change) changed; false with its text (or the database's).
+template <class Table, class Op>
+bool RunShown(QBChangeOf shownAs, long lID, Op op, CString& strError) {
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        Table table(&db);
+        return QBChangeAndMarkSports(db, shownAs, lID, strError, [&] {
+            if (op(table)) return true;
+            strError = table.GetLastError();
+            return false;
+        });
+    });
+    if (!ok && strError.IsEmpty()) strError = "The row could not be changed.";
+    return ok;
 }
 
 }  // namespace
@@ -156,10 +175,13 @@ bool CServerExplorerCommands::RunDelete(const CServerDeletePlan& plan, const CQB
     switch (plan.kind) {
     case D::Term: return RunOn<CTerms>([id](CTerms& t) { return t.Delete(id); }, strError);
     case D::Facility:
-        return RunOn<CFacilities>([id](CFacilities& t) { return t.DeleteFacilityAddedByQB(id); }, strError);
+        return RunShown<CFacilities>(
+            QBChangeOf::Facility, id, [id](CFacilities& t) { return t.DeleteFacilityAddedByQB(id); }, strError);
     case D::Sport: return RunOn<CQBSports>([id](CQBSports& t) { return t.Delete(id, false); }, strError);
     case D::PlayingArea:
-        return RunOn<CPlayingAreas>([id](CPlayingAreas& t) { return t.DeletePlayingAreaAddedByQB(id); }, strError);
+        return RunShown<CPlayingAreas>(
+            QBChangeOf::PlayingArea, id, [id](CPlayingAreas& t) { return t.DeletePlayingAreaAddedByQB(id); },
+            strError);
     case D::User: return RunOn<CDesktopUsers>([id](CDesktopUsers& t) { return t.DeleteWithChecks(id); }, strError);
     case D::Template: return RunOn<CDataTemplates>([id](CDataTemplates& t) { return t.Delete(id); }, strError);
     case D::Control: return RunOn<CQBExcelControls>([id](CQBExcelControls& t) { return t.Delete(id); }, strError);
@@ -204,7 +226,9 @@ bool CServerExplorerCommands::RenameTerm(long lTermID, const CString& strName, c
         strError = kNoRight;
         return false;
     }
-    return RunOn<CTerms>([&](CTerms& t) { return t.Update(lTermID, strName, &strLoadedName); }, strError);
+    // The term's name heads its sports' pages.
+    return RunShown<CTerms>(QBChangeOf::Term, lTermID,
+                            [&](CTerms& t) { return t.Update(lTermID, strName, &strLoadedName); }, strError);
 }
 
 bool CServerExplorerCommands::SameUserName(const CString& a, const CString& b) {

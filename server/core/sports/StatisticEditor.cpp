@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "desktop/core/TransactionWork.h"
+#include "data/QBSports.h"
 #include "data/SportStatistics.h"
 #include "data/StatisticFormulas.h"
 #include "util/VkUFunctions.h"
@@ -275,14 +276,22 @@ CStatisticEditor::Result CStatisticEditor::Add(const CString& strTitle, const CS
     if (!strError.IsEmpty()) return Refused;
 
     const CString table = strTable.IsEmpty() ? StatisticsTableName(m_lSportID) : strTable;
+    // The definition and the mark of its sport in one transaction; the
+    // table and its column follow it (a table change commits on MariaDB).
+    long id = -1;
+    if (!VkRunInTransaction(strError, [&](CDatabase& db) {
+            CQBStatistics definitions(&db);
+            id = definitions.Add(&row);
+            if (id <= 0) {
+                strError = definitions.GetLastError();
+                return false;
+            }
+            return QBMarkSportsChanged(db, QBChangeOf::Sport, m_lSportID, strError);
+        }))
+        return Refused;
     Result result = Refused;
     VkRunGuarded(strError, [&] {
         CQBStatistics definitions;
-        const long id = definitions.Add(&row);
-        if (id <= 0) {
-            strError = definitions.GetLastError();
-            return false;
-        }
         // The definition goes again when its column cannot be made.
         auto takeBack = [&](const CString& error) {
             strError = error;
@@ -345,7 +354,7 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
             strError = definitions.GetLastError();
             return false;
         }
-        if (!renamed) return true;
+        if (!renamed) return QBMarkSportsChanged(db, QBChangeOf::Sport, m_lSportID, strError);
         const int n = definitions.GetQBStatisticsByQBSportID(m_lSportID, "", "", "");
         if (n < 0) {
             strError = definitions.GetLastError();
@@ -367,7 +376,7 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
                 strError = CString::Sprintf("\"%s\": %s", dependent.GetStatName(), definitions.GetLastError());
                 return false;
             }
-        return true;
+        return QBMarkSportsChanged(db, QBChangeOf::Sport, m_lSportID, strError);
     });
     if (!ok) return Refused;
     loaded = row;

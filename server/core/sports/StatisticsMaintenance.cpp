@@ -1,6 +1,7 @@
 #include "server/core/sports/StatisticsMaintenance.h"
 
 #include "desktop/core/TransactionWork.h"
+#include "data/QBSports.h"
 #include "data/SportStatistics.h"
 #include "server/core/sports/StatisticEditor.h"
 
@@ -27,15 +28,21 @@ bool CStatisticsMaintenance::MayDelete(const CQBStatistic& statistic, CString& s
 CStatisticsMaintenance::Result CStatisticsMaintenance::Delete(const CQBStatistic& statistic, const CString& strTable,
                                                               CString& strError) const {
     strError.Empty();
-    Result result = NotDone;
-    VkRunGuarded(strError, [&] {
-        CQBStatistics definitions;
+    // The definition goes, and its sport is marked, in one transaction;
+    // its column or table after it (a table change commits on MariaDB).
+    const bool deleted = VkRunInTransaction(strError, [&](CDatabase& db) {
         if (!MayDelete(statistic, strError)) return false;
+        CQBStatistics definitions(&db);
         if (!definitions.Delete(statistic.GetID())) {
             strError = definitions.GetLastError();
             return false;
         }
-        result = TableFailed;
+        return QBMarkSportsChanged(db, QBChangeOf::Sport, m_lSportID, strError);
+    });
+    if (!deleted) return NotDone;
+    Result result = TableFailed;
+    VkRunGuarded(strError, [&] {
+        CQBStatistics definitions;
         const int remaining = definitions.GetQBStatisticsByQBSportID(m_lSportID, "id, column_name", "", "");
         if (remaining < 0) {
             strError = definitions.GetLastError();
@@ -87,7 +94,7 @@ bool CStatisticsMaintenance::ReplaceDefinitions(std::vector<CQBStatistic>& rows,
             }
             row.SetID(id);
         }
-        return true;
+        return QBMarkSportsChanged(db, QBChangeOf::Sport, m_lSportID, strError);
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,8 +18,13 @@
 #include "client/core/setup/DaysOfPlayLogic.h"
 #include "util/DialogModes.h"
 #include "client/core/setup/DivisionLogic.h"
+#include "client/core/shell/ClientCommands.h"
 #include "client/core/shell/ExplorerCommands.h"
+#include "desktop/core/FacilityEditor.h"
+#include "desktop/core/PlayingAreaEditor.h"
+#include "desktop/core/WebColorSettings.h"
 #include "client/core/reports/GameOfTheDayLogic.h"
+#include "client/core/reports/LeadersReport.h"
 #include "client/core/setup/LeaguesLogic.h"
 #include "platform/Notice.h"
 #include "util/HtmlFile.h"
@@ -82,30 +88,6 @@ protected:
                                      m_lTeam));
     }
 
-    // Every sport last changed, and its pages last written, long ago.
-    static COleDateTime Changed() { return COleDateTime(2020, 1, 1, 0, 0, 0); }
-    static COleDateTime Written() { return COleDateTime(2020, 1, 2, 0, 0, 0); }
-    void PublishedLongAgo() {
-        Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = " +
-             CVkUFunctions::FormatSQLDateTime(Changed(), Kind()).str() + ", " + Q("last_web_creation") + " = " +
-             CVkUFunctions::FormatSQLDateTime(Written(), Kind()).str());
-    }
-    // The sports whose stamps differ from PublishedLongAgo's, and how.
-    void ExpectMarked(const char* what, long lSportID, bool bOthersTouched) {
-        CQBSports sports(&Db());
-        const int n = sports.ListQBSports("id, last_accessed, last_web_creation");
-        ASSERT_GT(n, 1);
-        for (int i = 0; i < n; ++i) {
-            const CQBSport& s = *sports.GetAt(i);
-            EXPECT_EQ(s.GetLastWebCreation(), Written()) << what << ": sport " << s.GetID();
-            if (s.GetID() == lSportID) {
-                EXPECT_GT(s.GetLastAccessed(), Written() + COleDateTimeSpan(365, 0, 0, 0)) << what;
-            } else if (!bOthersTouched) {
-                EXPECT_EQ(s.GetLastAccessed(), Changed()) << what << ": sport " << s.GetID();
-            }
-        }
-    }
-
     CRecordingNoticeSink m_notices;
     std::unique_ptr<CScopedNoticeSink> m_sink;
     long m_lTeam = -1;
@@ -149,6 +131,43 @@ TEST_P(SportChangeMarksTest, EveryOperationMarksItsSportChangedAndKeepsItsWebCre
         bool othersTouched = false;
         // The sport marked, when not the one of the team.
         long sportID = 0;
+        // The sports marked, read before the change, when more than one.
+        std::function<std::set<long>()> sports = nullptr;
+    };
+    // The playing area of a played game of the team, and its facility;
+    // the sports with a game on them (found through their games).
+    const long area = Long(CString::Sprintf("SELECT |s|playing_area_id|e| FROM |s|qb_games|e| WHERE |s|id|e| = %ld",
+                                            PlayedGame()));
+    const long facility =
+        Long(CString::Sprintf("SELECT |s|facility_id|e| FROM |s|playing_areas|e| WHERE |s|id|e| = %ld", area));
+    ASSERT_GT(facility, 0);
+    auto sportsOfGames = [this](const CString& where) { return [this, where] { return SportsOfGamesWhere(where); }; };
+    const auto areaSports = sportsOfGames(CString::Sprintf("|s|playing_area_id|e| = %ld", area));
+    const auto facilitySports = sportsOfGames(CString::Sprintf(
+        "|s|playing_area_id|e| IN (SELECT |s|id|e| FROM |s|playing_areas|e| WHERE |s|facility_id|e| = %ld)", facility));
+    // Another area: a played game of the team is moved onto it (by hand,
+    // marking nothing) just before the area is deleted, and the sports
+    // that then have a game on it are those marked.
+    const long otherArea =
+        Long(CString::Sprintf("SELECT MIN(|s|id|e|) FROM |s|playing_areas|e| WHERE |s|id|e| <> %ld", area));
+    ASSERT_GT(otherArea, 0);
+    auto otherAreaSports = [&] {
+        Exec("UPDATE " + Q("qb_games") + " SET " + Q("playing_area_id") + " = " + std::to_string(otherArea) +
+             " WHERE " + Q("id") + " = " + std::to_string(PlayedGame()));
+        return SportsOfGamesWhere(CString::Sprintf("|s|playing_area_id|e| = %ld", otherArea));
+    };
+    auto everySport = [this] { return EverySport(); };
+    // The colour pane's save of the sport's colours (its own row, or the
+    // master row it shows until it has one), with one colour changed.
+    auto saveColours = [&](bool allSports, CString& e) {
+        CWebColorSettings pane;
+        if (!pane.LoadColors(m_lSportID, e)) {
+            if (e.IsEmpty()) e = "no colours";
+            return false;
+        }
+        CQBWebSettingColor colours = pane.m_rowColors;
+        colours.SetHyperlink(colours.GetHyperlink() == "#123456" ? "#654321" : "#123456");
+        return pane.Save(colours, allSports, m_lSportID, e);
     };
     // The sample's brackets need not be of that sport.
     const long bracket = Long("SELECT MIN(|s|id|e|) FROM |s|qb_brackets|e|");
@@ -295,6 +314,33 @@ TEST_P(SportChangeMarksTest, EveryOperationMarksItsSportChangedAndKeepsItsWebCre
         {"the sport's game of the day", [&](CString& e) { return storeGameOfTheDay(CGameOfTheDayLogic::kPerSport, e); }},
         {"the game of the day of all sports",
          [&](CString& e) { return storeGameOfTheDay(CGameOfTheDayLogic::kGlobal, e); }},
+        {"a playing area renamed",
+         [&](CString& e) {
+             CPlayingAreaEditor editor(VK_MODE_EDIT, facility, area);
+             CPlayingAreaEditor::Values values;
+             std::vector<CPlayingAreaEditor::Parent> parents;
+             if (editor.Load(values, parents, e) != CPlayingAreaEditor::Loaded) return false;
+             values.name += " North";
+             long saved = -1;
+             return editor.Save(values, saved, e);
+         },
+         false, 0, areaSports},
+        {"a facility renamed",
+         [&](CString& e) {
+             CFacilityEditor editor(VK_MODE_EDIT, facility);
+             CFacilityEditor::Values values;
+             if (editor.Load(values, e) != CFacilityEditor::Loaded) return false;
+             values.name += " Hall";
+             long saved = -1;
+             return editor.Save(values, saved, e);
+         },
+         false, 0, facilitySports},
+        {"a playing area deleted",
+         [&](CString& e) { return CExplorerCommands::RunDelete(deletion(CDeletePlan::PlayingArea, otherArea), e); },
+         false, 0, otherAreaSports},
+        {"a facility deleted",
+         [&](CString& e) { return CExplorerCommands::RunDelete(deletion(CDeletePlan::Facility, facility), e); },
+         false, 0, facilitySports},
         {"a bracket deleted",
          [&](CString& e) {
              return CExplorerCommands::RunDelete(deletion(CDeletePlan::Bracket, bracket), e);
@@ -307,12 +353,33 @@ TEST_P(SportChangeMarksTest, EveryOperationMarksItsSportChangedAndKeepsItsWebCre
              return CExplorerCommands::RunDelete(deletion(CDeletePlan::DayOfPlay, OfSport("qb_day_of_plays")), e);
          }},
         {"a league deleted", [&](CString& e) { return leagues.Delete(OfSport("qb_leagues"), e); }},
+        {"the leaders chosen",
+         [&](CString& e) {
+             CLeadersChoice choice;
+             choice.statisticID = OfSport("qb_statistics");
+             choice.print = true;
+             choice.other = "Both";
+             choice.sort = "ASC";
+             return CLeadersReport::StoreChoices({choice}, e);
+         }},
+        {"the sport's first colours of its own",
+         [&](CString& e) {
+             Exec("DELETE FROM " + Q("qb_web_setting_colors") + " WHERE " + Q("master") + " = 0 AND " +
+                  Q("qb_sport_id") + " = " + std::to_string(m_lSportID));
+             PublishedLongAgo();
+             return saveColours(false, e);
+         }},
+        {"the sport's own colours", [&](CString& e) { return saveColours(false, e); }},
+        {"the colours of all sports", [&](CString& e) { return saveColours(true, e); }, false, 0, everySport},
+        {"a new season", [&](CString& e) { return CClientCommands::NewSeason(m_lSportID, e); }},
     };
     for (const Case& c : cases) {
         PublishedLongAgo();
+        const std::set<long> marked = c.sports ? c.sports() : std::set<long>{c.sportID > 0 ? c.sportID : m_lSportID};
+        ASSERT_FALSE(marked.empty()) << c.what;
         CString error;
         EXPECT_TRUE(c.change(error)) << c.what << ": " << error;
-        ExpectMarked(c.what, c.sportID > 0 ? c.sportID : m_lSportID, c.othersTouched);
+        ExpectMarked(c.what, marked, c.othersTouched);
     }
 }
 
@@ -374,9 +441,7 @@ TEST_P(SportChangeMarksTest, AScoreEnteredAfterAFullRunIsOnTheDivisionPageAfterT
     vktest::ProgramRun run = vktest::RunFullSite(folder);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     // Stamped a while ago, as a run an hour before would have left it.
-    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_accessed") + " = " +
-         CVkUFunctions::FormatSQLDateTime(Changed(), Kind()).str() + ", " + Q("last_web_creation") + " = " +
-         CVkUFunctions::FormatSQLDateTime(Written(), Kind()).str());
+    PublishedLongAgo();
 
     // The pages that show the score, and whether one of them is the
     // division's (the one that names it).
