@@ -133,6 +133,17 @@ public:
         return TRUE;
     }
     // Recorded as its own call; the cell holds the text as given.
+    // What GetCellFit gives for a cell: {width, font size} in points; a
+    // cell not listed cannot be read.
+    std::map<std::string, std::pair<double, double>> cellFits;
+    BOOL GetCellFit(CString strCell, double& dWidthPoints, double& dFontPoints) override
+    {
+        Record("GetCellFit", {strCell.str()});
+        const auto it = cellFits.find(strCell.str());
+        dWidthPoints = it == cellFits.end() ? 0 : it->second.first;
+        dFontPoints = it == cellFits.end() ? 0 : it->second.second;
+        return it != cellFits.end();
+    }
     BOOL SetCellText(CString strText, CString strCell) override
     {
         Record("SetCellText", {strText.str(), strCell.str()});
