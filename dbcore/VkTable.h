@@ -351,8 +351,8 @@ public:
     // Writes the queued rows. False on a database error (GetLastError,
     // IsLastErrorFromDatabase): the statement that failed wrote none of its
     // rows, and the queue is emptied.
-    // GetDeferredInsertFailedRow then numbers the first row of that
-    // statement, counting from 0 in the order Add queued the rows.
+    // GetDeferredInsertFailedRow then numbers the row the database refused,
+    // counting from 0 in the order Add queued the rows.
     long GetDeferredInsertFailedRow() const { return m_nDeferredFailedRow; }
     bool FlushDeferredInserts() {
         if (m_deferredRows.empty()) return true;
@@ -369,24 +369,50 @@ public:
         // one-row INSERT compiled (GetPreparedInsertSQL), and several rows
         // would cost a statement journal; only the new-id query is saved.
         const size_t perStatement = m_nDatabaseType == VK_DB_SQLITE ? 1 : kDeferredInsertRows;
-        size_t done = 0;
+        auto insertRows = [&](size_t first, size_t n) {
+            CPreparedStatement& insert = Prepared(
+                CVkSqlDialect::GetPreparedInsertSQL(TableName(), names, m_nDatabaseType, static_cast<int>(n)));
+            int parameter = 0;
+            for (size_t r = first; r < first + n; ++r)
+                for (size_t i = 1; i < cols.size(); ++i) BindValue(insert, ++parameter, rows[r], cols[i]);
+            insert.Execute();
+        };
+        size_t done = 0, n = 0;
         try {
             while (done < rows.size()) {
-                const size_t n = rows.size() - done >= perStatement ? perStatement : 1;
-                CPreparedStatement& insert = Prepared(
-                    CVkSqlDialect::GetPreparedInsertSQL(TableName(), names, m_nDatabaseType, static_cast<int>(n)));
-                int parameter = 0;
-                for (size_t r = done; r < done + n; ++r)
-                    for (size_t i = 1; i < cols.size(); ++i) BindValue(insert, ++parameter, rows[r], cols[i]);
-                insert.Execute();
+                n = rows.size() - done >= perStatement ? perStatement : 1;
+                insertRows(done, n);
                 done += n;
             }
             m_nDeferredWritten += static_cast<long>(rows.size());
             return true;
         } catch (CDBException* e) {
-            m_nDeferredFailedRow = m_nDeferredWritten + static_cast<long>(done);
+            // A statement of several rows that failed wrote none of them: its
+            // rows go in again one by one, inside a savepoint that is rolled
+            // back, to find the row the database refuses.
+            size_t failed = done;
+            if (n > 1) {
+                try {
+                    m_pDatabase->ExecuteSQL("SAVEPOINT vk_deferred_rows");
+                    for (size_t r = done; r < done + n; ++r, ++failed) {
+                        try {
+                            insertRows(r, 1);
+                        } catch (CDBException* rowError) {
+                            e->Delete();
+                            e = rowError;
+                            break;
+                        }
+                    }
+                    if (failed == done + n) failed = done;
+                    m_pDatabase->ExecuteSQL("ROLLBACK TO SAVEPOINT vk_deferred_rows");
+                    m_pDatabase->ExecuteSQL("RELEASE SAVEPOINT vk_deferred_rows");
+                } catch (CDBException* savepointError) {
+                    savepointError->Delete();
+                }
+            }
+            m_nDeferredFailedRow = m_nDeferredWritten + static_cast<long>(failed);
             m_nDeferredWritten += static_cast<long>(rows.size());
-            OnPreparedWriteFailed(e, rows[done], false);
+            OnPreparedWriteFailed(e, rows[failed], false);
             return false;
         }
     }

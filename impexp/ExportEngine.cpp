@@ -43,6 +43,9 @@ bool IsSingleSelect(CString query) {
            std::isspace(static_cast<unsigned char>(query[6])) && query.Find(';') < 0;
 }
 
+// How many of the records that lost characters the closing message names.
+constexpr long kLossyRecordsNamed = 5;
+
 class CMemberExport {
 public:
     explicit CMemberExport(std::ostream& out) : m_out(out) {}
@@ -193,6 +196,10 @@ bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileNa
     const COleDateTime modifiedSince = MakeDateFromText(strModifiedDate, FALSE);
 
     std::string lines;
+    // Characters that windows-1252 cannot hold are written as '?': the run
+    // counts them and names the first records that lost any.
+    long nLost = 0, nLossyRecords = 0, nRecord = 0;
+    CString lossyRecords;
     try {
         CDynamicRecordset members(&m_database);
         const bool opened = strQuery.IsEmpty()
@@ -208,7 +215,15 @@ bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileNa
                 if (value.IsEmpty() && !field.m_strDefault.IsEmpty()) value = field.m_strDefault;
                 record.Place(field.m_nStart, field.m_nLength, value);
             }
-            lines += record.Windows1252Line();
+            const long lostBefore = nLost;
+            lines += record.Windows1252Line(&nLost);
+            ++nRecord;
+            if (nLost > lostBefore && ++nLossyRecords <= kLossyRecordsNamed) {
+                if (!lossyRecords.IsEmpty()) lossyRecords += ", ";
+                lossyRecords += CString::Sprintf("%ld", nRecord);
+                const int idIndex = members.GetFieldIndex("ID_Number");
+                if (idIndex >= 0) lossyRecords += CString::Sprintf(" (ID %s)", members.GetField(idIndex)->AsString());
+            }
             members.MoveNext();
         }
         members.Close();
@@ -225,6 +240,11 @@ bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileNa
         done += static_cast<size_t>(n);
     }
     m_database.Close();
+    if (nLost > 0)
+        return Fail(CString::Sprintf(
+            "%ld character(s) in %ld record(s) have no windows-1252 form and were written as \"?\" to '%s': "
+            "record(s) %s%s. Correct those names before importing the file again.\r\n",
+            nLost, nLossyRecords, strFileName, lossyRecords, nLossyRecords > kLossyRecordsNamed ? ", ..." : ""));
     return true;
 }
 

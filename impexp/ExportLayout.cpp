@@ -53,10 +53,10 @@ void CFixedWidthRecord::Place(int nStart, int nLength, const CString& strValue) 
     }
 }
 
-std::string CFixedWidthRecord::Windows1252Line() const {
+std::string CFixedWidthRecord::Windows1252Line(long* lost) const {
     std::string text;
     for (const CString& c : m_chars) text += c.str();
-    std::string line = Utf8ToWindows1252(text);
+    std::string line = Utf8ToWindows1252(text, lost);
     line += "\r\n";
     return line;
 }

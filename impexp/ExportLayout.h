@@ -45,8 +45,9 @@ public:
     // Writes the value (UTF-8) from the 1-based character nStart on, cut to
     // nLength characters and to the end of the record.
     void Place(int nStart, int nLength, const CString& strValue);
-    // The record in windows-1252 followed by "\r\n".
-    std::string Windows1252Line() const;
+    // The record in windows-1252 followed by "\r\n"; the characters that
+    // have no windows-1252 form are written as '?' and counted into lost.
+    std::string Windows1252Line(long* lost = nullptr) const;
 
 private:
     std::vector<CString> m_chars;  // one UTF-8 character each

@@ -189,7 +189,9 @@ bool CParticipantImport::MarkIneligible() {
 bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
     m_pRecord = &record;
     m_bRecordBad = false;
-    const int number = record.nLine;
+    // A fixed-width file may hold several records a line: its records are
+    // numbered as they are read; a delimited record by the line it starts on.
+    const int number = m_bDelimited ? record.nLine : m_nRead;
     if (!record.strError.IsEmpty()) {
         BadRecord(CString::Sprintf("RecordNumber %d can't be read: %s\r\n", number, record.strError));
         return true;

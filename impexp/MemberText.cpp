@@ -92,7 +92,7 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::string Utf8ToWindows1252(std::string_view text) {
+std::string Utf8ToWindows1252(std::string_view text, long* lost) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
@@ -105,6 +105,7 @@ std::string Utf8ToWindows1252(std::string_view text) {
         for (int k = 0; k < 32; ++k)
             if (kHighControls[k] == c || (kHighControls[k] == 0 && c == static_cast<char32_t>(0x80 + k)))
                 byte = static_cast<char>(0x80 + k);
+        if (byte == '?' && lost) ++*lost;
         out += byte;
     }
     return out;

@@ -35,8 +35,9 @@ private:
 std::string Windows1252ToUtf8(std::string_view bytes);
 
 // UTF-8 as windows-1252 bytes: one byte per character, a character that
-// has no windows-1252 form written as '?'.
-std::string Utf8ToWindows1252(std::string_view text);
+// has no windows-1252 form written as '?'. When lost is given, the number
+// of such characters is added to it.
+std::string Utf8ToWindows1252(std::string_view text, long* lost = nullptr);
 
 // The contents of a member file as UTF-8: the bytes as they are when they
 // are valid UTF-8 (a leading byte-order mark dropped), else read as

@@ -66,6 +66,14 @@ public:
     // Writes the text into the cell as it stands: names and comments from
     // the database ("'Canes", "1e5") are never read as numbers or marks.
     virtual BOOL SetCellText(CString strText, CString strCell) = 0;
+    // The width in points of the cell (of its merged area when the template
+    // merged it) and the size in points of its font, as the workbook holds
+    // them; FALSE where they cannot be read (a workbook without sheets).
+    virtual BOOL GetCellFit(CString strCell, double& dWidthPoints, double& dFontPoints) {
+        (void)strCell;
+        dWidthPoints = dFontPoints = 0;
+        return FALSE;
+    }
     virtual BOOL MergeCells(CString strFrom, CString strTo, BOOL bAcross) = 0;
     virtual BOOL SetFont(CString strFrom, CString strTo, int nSize, int nColorIndex, BOOL bBold, int nUnderline,
                          CString strFontName) = 0;

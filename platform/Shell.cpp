@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kOpenHelper = "/usr/bin/xdg-open";
+// Says which program the desktop opens a kind of file with.
+constexpr const char* kMimeHelper = "/usr/bin/xdg-mime";
 
 bool EndsWithExe(const std::string& s) {
     if (s.size() < 4) return false;
@@ -170,6 +172,39 @@ int ShellExecuteOpen(const CString& program, const CStringArray& args, CString* 
     std::vector<std::string> list;
     for (const CString& a : args) list.push_back(a.str());
     return Finish(ShellErrorFromErrno(SpawnDetached(path.str(), list)), program, reason);
+}
+
+bool HasDesktopApplicationFor(const CString& mimeType) {
+    if (!Exists(kMimeHelper)) return false;
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = kMimeHelper, query = "query", what = "default", type = mimeType.str();
+    char* argv[] = {program.data(), query.data(), what.data(), type.data(), nullptr};
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, kMimeHelper, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string answer;
+    if (rc == 0) {
+        char buffer[256];
+        for (;;) {
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n > 0) answer.append(buffer, static_cast<size_t>(n));
+            else if (n == 0 || errno != EINTR) break;
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    if (rc != 0) return false;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    // The answer names the program's desktop file; nothing when none is set.
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && answer.find(".desktop") != std::string::npos;
 }
 
 int ShellOpenDocument(const CString& fileOrUrl, CString* reason) {

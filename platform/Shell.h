@@ -48,6 +48,11 @@ int ShellExecuteOpen(const CString& program, const CStringArray& args, CString* 
 // without that helper SE_ERR_NOASSOC.
 int ShellOpenDocument(const CString& fileOrUrl, CString* reason = nullptr);
 
+// Whether the desktop has a program that opens files of the MIME type
+// ("application/pdf"), as /usr/bin/xdg-mime says; false without that helper.
+// The opener itself only says that it started, not that anything opened.
+bool HasDesktopApplicationFor(const CString& mimeType);
+
 // The text appended to kShellExecuteFailed for a code: "\n" and the reason,
 // plus "\n" and the program for a missing file; empty for codes without a
 // text (and for success).

@@ -52,7 +52,10 @@ bool ParseNumber(const QString& format, QString text, double& number) {
     if (negative) text.remove(0, 1);
     const QString prefix = NumberPrefix(format);
     if (!prefix.isEmpty() && text.startsWith(prefix)) text.remove(0, prefix.size());
-    if (text.isEmpty() || text.startsWith('-') || text.startsWith('+')) return false;
+    // Digits with at most one decimal point: no sign of its own, exponent,
+    // "inf" or "nan".
+    static const QRegularExpression plain(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!plain.match(text).hasMatch()) return false;
     bool ok = false;
     number = QLocale::c().toDouble(text, &ok);
     if (negative) number = -number;

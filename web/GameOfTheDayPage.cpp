@@ -189,7 +189,11 @@ bool CreateGameOfTheDayPage(CWebRun& run, CString strTermName, long lQBSportID, 
             page.WriteHorizontalRule(s.standings_font);
             // The winner first; a tie lists the home team first.
             const bool homeFirst = p.GetHomeScore() >= p.GetAwayScore();
-            page.WriteLine(CString::Sprintf("<h4><font color=\"%s\">Previous Result: %s %d - %s %d</font></h4>",
+            // A game not played yet has no result to show, only its teams.
+            if (!p.GetPlayed())
+                page.WriteLine(CString::Sprintf("<h4><font color=\"%s\">Previous Result: %s vs %s, not played yet</font></h4>",
+                                                s.standings_font, home, away));
+            else page.WriteLine(CString::Sprintf("<h4><font color=\"%s\">Previous Result: %s %d - %s %d</font></h4>",
                                             s.standings_font, homeFirst ? home : away,
                                             homeFirst ? p.GetHomeScore() : p.GetAwayScore(), homeFirst ? away : home,
                                             homeFirst ? p.GetAwayScore() : p.GetHomeScore()));

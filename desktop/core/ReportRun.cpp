@@ -111,11 +111,19 @@ void PrepareScratchFolder(const CString& strFolder, const CString& strPdfFolder)
 // The program that joins PDF files into one (of the system's PDF tools).
 constexpr const char* kPdfJoiner = "/usr/bin/pdfunite";
 
+// A report holds rosters: its file is the user's alone, whatever the
+// umask of the program that wrote it.
+void KeepToTheUser(const std::string& file) {
+    std::error_code ec;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+}
+
 // Joins the PDF files, in order, into the target; true when it was made.
 bool JoinPdfFiles(const std::vector<std::string>& parts, const std::string& target) {
     std::error_code ec;
     if (parts.size() == 1) {
         fs::rename(parts.front(), target, ec);
+        if (!ec) KeepToTheUser(target);
         return !ec;
     }
     if (!fs::exists(kPdfJoiner, ec)) return false;
@@ -134,6 +142,7 @@ bool JoinPdfFiles(const std::vector<std::string>& parts, const std::string& targ
         fs::remove(target, ec);
         return false;
     }
+    KeepToTheUser(target);
     for (const std::string& p : parts) fs::remove(p, ec);
     return true;
 }

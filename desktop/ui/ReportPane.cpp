@@ -2,6 +2,7 @@
 
 #include "uikit/BalloonTip.h"
 #include "platform/Notice.h"
+#include "platform/Shell.h"
 #include "desktop/core/ReportRun.h"
 #include "desktop/ui/VkUQtText.h"
 
@@ -12,8 +13,10 @@ namespace {
 
 bool s_openPreviews = true;
 
+// The desktop's opener reports a start even when no program takes PDF
+// files, and then shows nothing: such a desktop is asked first.
 bool OpenInDesktopViewer(const CString& strPdf) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(strPdf)));
+    return HasDesktopApplicationFor("application/pdf") && QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(strPdf)));
 }
 
 CReportPane::CPreviewOpener& Opener() {

@@ -40,19 +40,14 @@ bool VkPPriceText(CString strTyped, CString& strPrice) {
         return true;
     }
     std::string text = strTyped.str();
-    bool negative = false;
-    if (text[0] == '-') {
-        negative = true;
-        text.erase(0, 1);
-    }
-    if (!text.empty() && text[0] == '$') text.erase(0, 1);
+    if (text[0] == '$') text.erase(0, 1);
     double amount = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, amount, std::chars_format::fixed);
     if (text.empty() || text[0] == '-' || text[0] == '+' || ec != std::errc() || ptr != end || !std::isfinite(amount))
         return false;
     amount = std::round(amount * 100) / 100;
-    strPrice = CString::Sprintf(negative && amount != 0 ? "-$%.2f" : "$%.2f", amount);
+    strPrice = CString::Sprintf("$%.2f", amount);
     return true;
 }
 

@@ -28,7 +28,7 @@ std::vector<int> VkPPriceFillTargets(const std::vector<VkPPriceColumnKind>& kind
 
 // A price as the dialog shows it: "$" and the amount with two decimals
 // ("12.5" and "$12.5" give "$12.50"); empty stays empty. False when the
-// text is no amount.
+// text is no plain amount of 0 or more ("-5", "1e3").
 bool VkPPriceText(CString strTyped, CString& strPrice);
 
 struct CVkPPriceColumn {

@@ -20,6 +20,10 @@ int CVkPMemberCategories::SelectByName(const CString& strCategory) {
     return Select("", TextIs("Category", strCategory), "");
 }
 
+int CVkPMemberCategories::SelectByTableName(const CString& strTableName) {
+    return Select("", TextIs("Table_Name", strTableName), "");
+}
+
 bool CVkPMemberCategories::InsertCategory(const CVkPMemberCategory& row) { return InsertEveryColumn(row); }
 
 bool CVkPMemberCategories::UpdateSettings(const CVkPMemberCategory& row) {

@@ -36,6 +36,8 @@ public:
     // The category of that name (names compare without regard to case):
     // 1, 0 when there is none, -1 on a database error.
     int SelectByName(const CString& strCategory);
+    // The categories whose price table has that name: their number or -1.
+    int SelectByTableName(const CString& strTableName);
     // Stores the row as it is; false with the database's reason.
     bool InsertCategory(const CVkPMemberCategory& row);
     // Writes Block_Code, Code, Member_Limit, Members and Full of the row of

@@ -187,6 +187,15 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::PrepareAdd(const CVkP
         return Result::Refused;
     }
     const CString tableName = CVkUFunctions::MakeDBWebSafe(VkNameForm(change.settings.strName), false);
+    // Names that differ only in signs ("Chess.Club", "Chess Club") give one
+    // price table: the second is refused before anything is written.
+    CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
+    const int owners = categories.SelectByTableName(tableName);
+    if (owners != 0) {
+        m_strLastError = owners > 0 ? CString("A category whose name differs only in signs already exists.")
+                                    : categories.GetLastError();
+        return owners > 0 ? Result::Refused : Result::Failed;
+    }
     int nRetCode = 0;
     CString error;
     if (!VkPRunTableStatement(*m_pDatabase, MemberPriceTableCreateSQL(tableName, m_nDatabaseType), nRetCode, error)) {

@@ -33,6 +33,8 @@
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XPrintAreas.hpp>
+#include <com/sun/star/sheet/XSheetCellCursor.hpp>
+#include <com/sun/star/sheet/XSheetCellRange.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
@@ -1403,6 +1405,26 @@ BOOL CExcelHelper::SetCellText(CString strText, CString strCell)
         d.Sheet();
         const Rect r = ParseRange(strCell, strCell);
         d.pending.values[{r.r1, r.c1}] = Any(ToOU(strText.str()));
+    });
+}
+
+BOOL CExcelHelper::GetCellFit(CString strCell, double& dWidthPoints, double& dFontPoints)
+{
+    dWidthPoints = dFontPoints = 0;
+    return Guard("Cannot read the size of " + strCell, [&] {
+        Impl& d = *m_impl;
+        const Rect r = ParseRange(strCell, strCell);
+        Reference<sheet::XSheetCellRange> cell(d.Range(r), UNO_QUERY_THROW);
+        // The merged area the cell lies in, as the template made it.
+        Reference<sheet::XSheetCellCursor> area = d.Sheet()->createCursorByRange(cell);
+        area->collapseToMergedArea();
+        awt::Size size;
+        Reference<beans::XPropertySet>(area, UNO_QUERY_THROW)->getPropertyValue(ToOU("Size")) >>= size;
+        float height = 0;
+        Reference<beans::XPropertySet>(cell, UNO_QUERY_THROW)->getPropertyValue(ToOU("CharHeight")) >>= height;
+        d.trips += 5;
+        dWidthPoints = size.Width * 72.0 / 2540.0;
+        dFontPoints = height;
     });
 }
 

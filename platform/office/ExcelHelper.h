@@ -53,6 +53,7 @@ public:
     BOOL SetCellValue(CString strValue, CString strCell, BOOL bAutoFit) override;
     // Writes the text as text, exactly as given (no mark, no number).
     BOOL SetCellText(CString strText, CString strCell) override;
+    BOOL GetCellFit(CString strCell, double& dWidthPoints, double& dFontPoints) override;
     // Merges the range (bAcross: each row of it on its own).
     BOOL MergeCells(CString strFrom, CString strTo, BOOL bAcross) override;
     // Font of the range: size in points, colour index, bold (else regular),

@@ -40,6 +40,8 @@ public:
         std::string path;
         std::map<int, std::map<std::string, std::string>> cells;  // sheet -> cell -> value
         std::string savedAs;
+        // sheet -> the cells whose last write was the text call
+        std::map<int, std::set<std::string>> textCells;
     };
 
     std::vector<Call> calls;
@@ -67,6 +69,18 @@ public:
         auto c = s->second.find(cell);
         return c == s->second.end() ? std::string() : c->second;
     }
+    // A cell's value in the last workbook when the text call wrote it last
+    // (as the office shows it: never read as a number or a formula); "<value
+    // call>" when the value call did, "" when never written.
+    std::string TextCell(int sheet, const std::string& cell) const
+    {
+        if (books.empty()) return {};
+        const Book& book = books.back();
+        auto s = book.textCells.find(sheet);
+        if (s == book.textCells.end() || !s->second.count(cell))
+            return CellOf(book, sheet, cell).empty() ? std::string() : std::string("<value call>");
+        return CellOf(book, sheet, cell);
+    }
     // The calls of one name, in order.
     std::vector<Call> CallsOf(const std::string& name) const
     {
@@ -88,7 +102,7 @@ public:
             m_strLastError = "Cannot open " + strPath + ": no such file";
             return FALSE;
         }
-        books.push_back({strPath.str(), {}, {}});
+        books.push_back({strPath.str(), {}, {}, {}});
         m_open = true;
         m_sheet = 1;
         return TRUE;
@@ -115,15 +129,28 @@ public:
         if (!m_open) return NotOpen();
         if (Fails("SetCellValue")) return FALSE;
         books.back().cells[m_sheet][strCell.str()] = strValue.str();
+        books.back().textCells[m_sheet].erase(strCell.str());
         return TRUE;
     }
     // Recorded as its own call; the cell holds the text as given.
+    // What GetCellFit gives for a cell: {width, font size} in points; a
+    // cell not listed cannot be read.
+    std::map<std::string, std::pair<double, double>> cellFits;
+    BOOL GetCellFit(CString strCell, double& dWidthPoints, double& dFontPoints) override
+    {
+        Record("GetCellFit", {strCell.str()});
+        const auto it = cellFits.find(strCell.str());
+        dWidthPoints = it == cellFits.end() ? 0 : it->second.first;
+        dFontPoints = it == cellFits.end() ? 0 : it->second.second;
+        return it != cellFits.end();
+    }
     BOOL SetCellText(CString strText, CString strCell) override
     {
         Record("SetCellText", {strText.str(), strCell.str()});
         if (!m_open) return NotOpen();
         if (Fails("SetCellText")) return FALSE;
         books.back().cells[m_sheet][strCell.str()] = strText.str();
+        books.back().textCells[m_sheet].insert(strCell.str());
         return TRUE;
     }
     BOOL MergeCells(CString a, CString b, BOOL across) override { return Plain("MergeCells", {a.str(), b.str(), B(across)}); }

@@ -157,6 +157,22 @@ TEST_P(ExportMembersTest, DatesAndQuerySelectTheMembers) {
     EXPECT_EQ(vktest::ImpExpProgram::ReadFile(File()), Member2());
 }
 
+// Letters outside windows-1252 are written as '?', and the run says so and
+// fails, naming the records, so that nobody re-imports a lossy file unaware.
+TEST_P(ExportMembersTest, LettersWithoutAWindows1252FormFailTheRunAndNameTheirRecords) {
+    if (!Ready()) return;
+    AddMember("000004", "\xC5\x81ukasz", "", "W\xC3\xB3jcik", "Visitors", "", 0, "\xE6\x9D\xB1\xE4\xBA\xAC", "", "",
+              "", 0, "2010-11-30", "2010-03-10");
+    std::string out;
+    EXPECT_FALSE(Export(File(), out)) << out;
+    EXPECT_EQ(out, "3 character(s) in 1 record(s) have no windows-1252 form and were written as \"?\" to '" + File() +
+                       "': record(s) 4 (ID 000004). Correct those names before importing the file again.\r\n");
+    const std::string text = vktest::ImpExpProgram::ReadFile(File());
+    EXPECT_EQ(text.substr(0, 3 * 62), Member1() + Member2() + Member3());
+    EXPECT_EQ(text.substr(3 * 62, 22), "000004W\xF3jcik, ?ukasz .");
+    EXPECT_EQ(text.size(), 4u * 62u);
+}
+
 TEST_P(ExportMembersTest, RefusalsLeaveTheFileAsItWas) {
     if (!Ready()) return;
     AddTemplate("Import", 0, "Member", 60, {"1|6||", "0|0||", "0|0||", "0|0||", "0|0||", "0|0||", "0|0||"});

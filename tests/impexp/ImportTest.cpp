@@ -251,7 +251,7 @@ TEST_P(ImportFiles, FixedWidthRecordsNeedNoLineEndsAndTheirFullLength) {
     EXPECT_NE(out.find("     Bad Records: 1\r\nThe file has bad records: nothing was imported.\r\n"), std::string::npos) << out;
     EXPECT_EQ(Registry(), before);
     ASSERT_FALSE(Import(WriteFile(records[0] + records[1] + cut, "packed.txt"), out));
-    EXPECT_NE(out.find("RecordNumber 1 can't be read: The line ends in 13 characters after 2 records"), std::string::npos) << out;
+    EXPECT_NE(out.find("RecordNumber 3 can't be read: The line ends in 13 characters after 2 records"), std::string::npos) << out;
     EXPECT_EQ(Registry(), before);
 }
 
@@ -338,6 +338,23 @@ TEST_P(ImportFiles, ManyNewMembersGoInTogetherAndAreFoundAgain) {
     EXPECT_NE(out.find("Records Read: 231\r\n     New Records: 230\r\n Updated Records: 1\r\n"), std::string::npos)
         << out;
     EXPECT_EQ(Participants("member_id_last_four, last_name"), expected);
+}
+
+// A new member the database refuses is named by its own record, also when
+// it went in with many others in one statement.
+TEST_P(ImportFiles, ARefusedNewMemberIsNamedByItsOwnRecord) {
+    if (!Ready()) return;
+    AddTemplate(Delimited());
+    std::string file;
+    for (int i = 1; i <= 210; ++i)
+        file += std::to_string(7000 + i) + ",\"" + (i == 150 ? std::string("Refused") : "Name" + std::to_string(i)) +
+                ", Ann\",f,,\"Akron, OH 44301\",Students,,,,Yes,\r\n";
+    RefuseInDatabase("participants", "INSERT", "NEW." + Q("last_name") + " = 'Refused'");
+    std::string out;
+    ASSERT_FALSE(Import(WriteFile(file), out));
+    EXPECT_NE(out.find("Fatal error on RecordNumber 150\r\n\tError: "), std::string::npos) << out;
+    EXPECT_NE(out.find("refused by test"), std::string::npos) << out;
+    EXPECT_EQ(Registry(), "");
 }
 
 TEST_P(ImportFiles, TheFirstDatabaseErrorStopsTheImport) {

@@ -7,6 +7,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -170,6 +173,45 @@ TEST(Shell, OpenDocumentOfAMissingFile) {
     CString reason;
     EXPECT_EQ(ShellOpenDocument("/tmp/vk-no-such-folder/leagues.html", &reason), SE_ERR_FNF);
     EXPECT_EQ(reason, "\nThe specified file was not found.\n/tmp/vk-no-such-folder/leagues.html");
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a program opens PDF files is the desktop's own answer: none in a
+// desktop whose data and configuration folders are empty, one where a
+// program is registered and chosen for the type.
+TEST_F(ShellTest, ADesktopProgramForPdfFilesIsLookedUp) {
+    if (!fs::exists("/usr/bin/xdg-mime")) {
+        EXPECT_FALSE(HasDesktopApplicationFor("application/pdf"));
+        GTEST_SKIP() << "no /usr/bin/xdg-mime";
+    }
+    const char* names[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP",
+                           "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const char* name : names) {
+        const char* value = getenv(name);
+        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    const fs::path data = m_dir / "data", config = m_dir / "config";
+    fs::create_directories(data / "applications");
+    fs::create_directories(config);
+    for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS"}) setenv(name, data.c_str(), 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) setenv(name, config.c_str(), 1);
+
+    EXPECT_FALSE(HasDesktopApplicationFor("application/pdf"));
+    std::ofstream(data / "applications" / "vk-viewer.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Viewer\nExec=/bin/true %f\nMimeType=application/pdf;\n";
+    std::ofstream(config / "mimeapps.list") << "[Default Applications]\napplication/pdf=vk-viewer.desktop\n";
+    EXPECT_TRUE(HasDesktopApplicationFor("application/pdf"));
+    EXPECT_FALSE(HasDesktopApplicationFor("application/x-vk-nothing"));
+
+    for (const auto& [name, value] : saved) {
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
 }
 
 }  // namespace

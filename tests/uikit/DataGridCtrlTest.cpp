@@ -249,6 +249,8 @@ private slots:
         } cases[] = {
             {12.5, "$12.50"}, {QString("$7"), "$7.00"}, {QString("7"), "$7.00"}, {-3, "-$3.00"},
             {QString("-$3"), "-$3.00"}, {-0.001, "$0.00"}, {QString(""), ""}, {QString("free"), "free"},
+            // Only plain amounts are numbers: other texts show as they stand.
+            {QString("1e3"), "1e3"}, {QString("inf"), "inf"}, {QString("+5"), "+5"}, {QString(".5"), "$0.50"},
         };
         for (const Case& c : cases) {
             const int row = grid.AppendRow({c.value});

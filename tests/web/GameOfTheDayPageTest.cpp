@@ -91,6 +91,27 @@ TEST_P(GameOfTheDayPageTest, PlayoffGameWithAPlaceholderAndThePreviousResult) {
     EXPECT_EQ(run.WebFailureCount(), 0);
 }
 
+// A previous game not played yet shows its teams and that it is not played,
+// never scores that nobody entered.
+TEST_P(GameOfTheDayPageTest, AnUnplayedPreviousGameIsNotPlayedYet) {
+    const long game = InsertRow(Db(), Engine().kind, "qb_games",
+                                {{"home_team_id", std::to_string(lg.divisionTeams[0])},
+                                 {"away_team_id", std::to_string(lg.divisionTeams[1])}});
+    const long previous = InsertRow(Db(), Engine().kind, "qb_games",
+                                    {{"home_team_id", std::to_string(lg.divisionTeams[1])},
+                                     {"away_team_id", std::to_string(lg.divisionTeams[0])},
+                                     {"home_score", "3"},
+                                     {"away_score", "0"},
+                                     {"played", "0"}});
+    Choose(lg.sport, game, false, "2026-03-01", "Big game", "", previous);
+    ASSERT_TRUE(CreateGameOfTheDayPage(run, "Fall 2026", lg.sport, false));
+    const std::string html = Page("Fall_2026_SoccerGameOfDay.html");
+    EXPECT_NE(html.find("Previous Result: Soccer Team 2 vs " + std::string(kOddNameHtml) + ", not played yet</font>"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find(" 3 - "), std::string::npos);
+}
+
 TEST_P(GameOfTheDayPageTest, MissingSportGameOrChoice) {
     // A sport that does not exist: the message and no page.
     testing::internal::CaptureStdout();

@@ -1,8 +1,11 @@
 #include "client/core/reports/BracketReport.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "client/core/brackets/BracketGrid.h"
+#include "client/core/reports/StandingsBlock.h"
 #include "data/BracketRules.h"
 #include "desktop/core/TransactionWork.h"
 #include "platform/ExcelWorkbook.h"
@@ -103,8 +106,29 @@ struct PageWriter {
         book.SetAlignment(from, to, kLeft, kBottom);
         book.SetShrinkToFit(from, to, TRUE);
         book.SetBorder(from, to, kAutomatic, kContinuous, kThin);
-        Name(strName, nFirstColumn, nLineRow - 1);
+        Name(FitBox(strName, nFirstColumn, nLineRow), nFirstColumn, nLineRow - 1);
     }
+    // A sheet prints shrunk to its page: a name too long for its box at
+    // the template's size is cut with an ellipsis rather than shrunk past
+    // reading. The boxes of a column share its width, read once a sheet.
+    CString FitBox(const CString& strName, int nFirstColumn, int nLineRow) {
+        auto it = boxes.find({sheet, nFirstColumn});
+        if (it == boxes.end()) {
+            double width = 0, size = 0, font = 0;
+            for (int c = nFirstColumn; c <= nFirstColumn + 2; ++c) {
+                double w = 0, f = 0;
+                if (!book.GetCellFit(GetCellName(c, nLineRow), w, f)) width = -1;
+                if (width >= 0) width += w;
+                if (c == nFirstColumn) font = f;
+            }
+            size = width > 0 ? font : 0;
+            it = boxes.emplace(std::make_pair(sheet, nFirstColumn), std::make_pair(width, size)).first;
+        }
+        return it->second.second > 0 ? CutNameToFit(strName, it->second.first, it->second.second) : strName;
+    }
+    // Per sheet and first column of a name box: its width and font size in
+    // points (no size where they could not be read).
+    std::map<std::pair<int, int>, std::pair<double, double>> boxes = {};
 
     // The line of a team: the seed, the name above the line and the score.
     void Line(const TeamLine& team, bool bPlayed, int c, int nRow) {

@@ -17,6 +17,8 @@ namespace {
 using namespace xl;
 
 constexpr int kTitleColumn = 7;
+// The width of each column of the template's sheet, in characters.
+constexpr double kDailyColumnCharacters = 10.5;
 
 const char* const kDateForm = "%#m/%#d/%Y";
 const char* const kTimeForm = "%#I:%M %p";
@@ -30,12 +32,21 @@ public:
     void Text(int nColumn, int nRow, const CString& strValue) {
         m_book.SetCellText(strValue, GetCellName(nColumn, nRow));
     }
-    // A centred line of the title column.
+    // A centred line of the title column. One too long for the page is
+    // merged across the sheet's columns and wraps there at its words, its
+    // row growing, rather than running off both edges.
     void Line(int nRow, const CString& strValue, int nSize, BOOL bBold) {
-        const CString cell = GetCellName(kTitleColumn, nRow);
-        Text(kTitleColumn, nRow, strValue);
-        m_book.SetAlignment(cell, cell, kCentre, kBottom);
-        m_book.SetFont(cell, cell, nSize, kAutomatic, bBold, kNoUnderline, "Arial");
+        const int lines = WrappedLines(strValue, m_nColumns * TemplateColumns(kDailyColumnCharacters), nSize);
+        const CString from = lines > 1 ? First(nRow) : GetCellName(kTitleColumn, nRow);
+        const CString to = lines > 1 ? Last(nRow) : from;
+        if (lines > 1) m_book.MergeCells(from, to, FALSE);
+        m_book.SetCellText(strValue, from);
+        m_book.SetAlignment(from, to, kCentre, kBottom);
+        m_book.SetFont(from, to, nSize, kAutomatic, bBold, kNoUnderline, "Arial");
+        if (lines > 1) {
+            m_book.SetWrapText(from, to, TRUE);
+            m_book.SetRowHeight(from, WrappedRowHeight(lines, nSize));
+        }
     }
     // The row merged into one cell that names a day.
     void DateRow(int nRow, const CString& strDate) {
@@ -163,6 +174,8 @@ DailyScheduleOutcome CDailyScheduleReport::Run(CReportRun& run, long lSportID, c
         }
 
         m_pages = PlanPages(blockEnds, kPageRows);
+        // Every page after the first starts with the sport and the day.
+        if (m_pages.size() > 1) book.SetPrintTitles(sheet.First(1), sheet.First(2));
         for (const CDailySchedulePage& page : m_pages) {
             book.SetPrintArea(sheet.First(page.first), sheet.Last(page.last), TRUE, 1, 1);
             run.Print(1, 1);

@@ -383,7 +383,8 @@ int CDivisionReport::FillCompact(Sheet& sheet, const CQBDivision& division) {
         sheet.Font(3, r, 3, r, 19);
         sheet.Centre(3, r, 3, r);
         sheet.Shrink(3, r);
-        sheet.Value(byTime ? timeOf(first) : AreaAbbreviation(first.GetPlayingAreaID()), 3, r);
+        if (byTime) sheet.Value(timeOf(first), 3, r);
+        else sheet.Text(AreaAbbreviation(first.GetPlayingAreaID()), 3, r);
         for (const CQBGame* game : bySet[g]) {
             const int c = 2 * game->GetGameNumber() + 5;
             if (g == 0) {
@@ -392,7 +393,8 @@ int CDivisionReport::FillCompact(Sheet& sheet, const CQBDivision& division) {
                 sheet.Shrink(c, h);
                 sheet.Rule(c - 1, h, c, h);
                 sheet.Rule(c, h, c, h);
-                sheet.Value(byTime ? AreaAbbreviation(game->GetPlayingAreaID()) : timeOf(*game), c, h);
+                if (byTime) sheet.Text(AreaAbbreviation(game->GetPlayingAreaID()), c, h);
+                else sheet.Value(timeOf(*game), c, h);
             }
             sheet.Font(c, r, c, r, 19);
             sheet.Centre(c, r, c, r);
@@ -549,7 +551,7 @@ int CDivisionReport::FillLong(Sheet& sheet, const CQBDivision& division, int nTi
         sheet.Shrink(4, r);
         sheet.Value(game.GetStartTime().Format(kTimeFormat), 4, r);
         sheet.Centre(5, r, 5, r);
-        sheet.Value(AreaAbbreviation(game.GetPlayingAreaID()), 5, r);
+        sheet.Text(AreaAbbreviation(game.GetPlayingAreaID()), 5, r);
 
         const bool rainOut = game.GetResult().Find(kQBResultRainOut) >= 0;
         const bool bothWin = game.GetResult().Find(kQBResultBothWin) >= 0;

@@ -85,11 +85,16 @@ bool ReadSheet(const CGameOfTheDayPrint& what, Sheet& sheet, bool& found, CStrin
         if (what.showPrevious && what.previousGameID > 0 && games.GetQBGameByID(what.previousGameID, "", "") > 0) {
             const CQBGame previous = *games.GetAt(0);
             const CQBGameDescription d = games.DescribeQBGame(&previous);
+            // A game not played yet has no result to show, only its teams.
             const bool homeFirst = previous.GetHomeScore() >= previous.GetAwayScore();
-            sheet.previous = homeFirst ? CString::Sprintf("Previous Result: %s %d %s %d", d.homeTeam,
-                                                          previous.GetHomeScore(), d.awayTeam, previous.GetAwayScore())
-                                       : CString::Sprintf("Previous Result: %s %d %s %d", d.awayTeam,
-                                                          previous.GetAwayScore(), d.homeTeam, previous.GetHomeScore());
+            if (!previous.GetPlayed())
+                sheet.previous = CString::Sprintf("Previous Result: %s vs %s, not played yet", d.homeTeam, d.awayTeam);
+            else if (homeFirst)
+                sheet.previous = CString::Sprintf("Previous Result: %s %d %s %d", d.homeTeam, previous.GetHomeScore(),
+                                                  d.awayTeam, previous.GetAwayScore());
+            else
+                sheet.previous = CString::Sprintf("Previous Result: %s %d %s %d", d.awayTeam, previous.GetAwayScore(),
+                                                  d.homeTeam, previous.GetHomeScore());
         }
         return true;
     });

@@ -14,6 +14,7 @@
 #include "data/QBSports.h"
 #include "data/QBTeams.h"
 #include "desktop/core/ReportRun.h"
+#include "client/core/reports/StandingsBlock.h"
 
 #include <filesystem>
 #include <map>
@@ -217,7 +218,20 @@ bool CGameSheetReport::OpenControl(long lControlID, const char* pszFolder, const
         return false;
     }
     m_run.Book().SelectSheet(control.GetWorksheetNumber());
+    m_strSheet = CString::Sprintf("%s#%d", strTemplate, control.GetWorksheetNumber());
     return true;
+}
+
+CString CGameSheetReport::FitToCell(const CString& strCell, const CString& strName) {
+    const auto key = std::make_pair(m_strSheet, strCell);
+    auto it = m_cellFits.find(key);
+    if (it == m_cellFits.end()) {
+        double width = 0, size = 0;
+        if (!m_run.Book().GetCellFit(strCell, width, size)) width = size = 0;
+        it = m_cellFits.emplace(key, std::make_pair(width, size)).first;
+    }
+    const auto [width, size] = it->second;
+    return size > 0 ? CutNameToFit(strName, width, std::min<double>(size, kLeastPrintedNameSize)) : strName;
 }
 
 long CGameSheetReport::TermOfSport(long lSportID) {
@@ -268,8 +282,9 @@ void CGameSheetReport::WriteRosterColumn(const CString& strFirstCell, int nLineS
     const int row = GetCellRow(strFirstCell);
     for (size_t i = 0; i < lines.size(); ++i) {
         const CString cell = CString::Sprintf("%s%d", letters, row + static_cast<int>(i) * nLineSpace);
-        // The id lines carry the report's own text mark; names stand as they are.
-        if (bNames) m_run.Book().SetCellText(lines[i], cell);
+        // The id lines carry the report's own text mark; names stand as they
+        // are, the lines of a column as wide as its first.
+        if (bNames) m_run.Book().SetCellText(FitToCell(strFirstCell, lines[i]), cell);
         else m_run.Book().SetCellValue(lines[i], cell, FALSE);
     }
 }
@@ -277,8 +292,10 @@ void CGameSheetReport::WriteRosterColumn(const CString& strFirstCell, int nLineS
 void CGameSheetReport::WriteGameSheet(const CGameSheetGame& g, const CQBExcelControl& c) {
     IExcelWorkbook& book = m_run.Book();
     // Names, dates and times, written as they stand.
+    // A name too long for its cell at a readable size is cut with an
+    // ellipsis rather than shrunk past reading.
     auto put = [&](const CString& strCell, const CString& strValue) {
-        if (IsPrinted(strCell)) book.SetCellText(strValue, strCell);
+        if (IsPrinted(strCell)) book.SetCellText(FitToCell(strCell, strValue), strCell);
     };
     const CQBGame& game = g.game;
     const CQBGameDescription& d = g.description;
@@ -352,10 +369,13 @@ int CGameSheetReport::PrintGameSheets(const std::vector<CGameSheetGame>& games) 
 void CGameSheetReport::WriteScoreCard(const CGameSheetGame* g, const CQBExcelControl& c, int nColumnOffset,
                                       int nRowOffset) {
     IExcelWorkbook& book = m_run.Book();
+    // Names too long for their cell at a readable size are cut, as on
+    // game sheets.
     auto put = [&](const CString& strCell, const CString& strValue) {
         if (!IsPrinted(strCell)) return;
-        book.SetCellText(strValue,
-                         GetCellName(GetCellColumnNumber(strCell) + nColumnOffset, GetCellRow(strCell) + nRowOffset));
+        const CString cell =
+            GetCellName(GetCellColumnNumber(strCell) + nColumnOffset, GetCellRow(strCell) + nRowOffset);
+        book.SetCellText(FitToCell(cell, strValue), cell);
     };
     if (!g) {
         // A position the page leaves empty holds no card of an earlier page.

@@ -12,6 +12,9 @@
 // are printed on that sport's own control.
 #pragma once
 
+#include <map>
+#include <utility>
+
 #include <vector>
 
 #include "platform/CString.h"
@@ -125,7 +128,14 @@ private:
     void WriteRosterColumn(const CString& strFirstCell, int nLineSpace, const std::vector<CString>& lines,
                            bool bNames);
     long TermOfSport(long lSportID);
+    // The name as it fits the cell of the open sheet at a readable size
+    // (cut with an ellipsis where it does not).
+    CString FitToCell(const CString& strCell, const CString& strName);
 
     CReportRun& m_run;
     CDatabase* m_pDatabase;
+    // The template and sheet open, and the width and font size of its
+    // cells in points, read once a run for each.
+    CString m_strSheet;
+    std::map<std::pair<CString, CString>, std::pair<double, double>> m_cellFits;
 };

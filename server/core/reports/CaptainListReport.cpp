@@ -184,14 +184,19 @@ CCaptainListReport::Result CCaptainListReport::Print(CReportRun& run, const CCap
     if (rows.empty()) return Result::NoTeams;
     if (!run.OpenSheet("QBReports.xls", kCaptainSheet, "captain list")) return Result::Ran;
     IExcelWorkbook& book = run.Book();
-    book.SetCellValue(SelectionText(selection), "A2", FALSE);
+    // Names, phones and addresses as they were typed: never read as
+    // numbers or formulas ("'Canes", "1e5", "007").
+    book.SetCellText(SelectionText(selection), "A2");
     int row = kFirstRow;
     for (const CCaptainListRow& r : rows) {
         const CString cells[kLastColumn] = {r.sport, r.league, r.subLeague, r.division,
                                             r.team,  r.captain, r.phone,   r.email};
-        for (int c = 0; c < kLastColumn; ++c) book.SetCellValue(cells[c], GetCellName(c + 1, row), FALSE);
+        for (int c = 0; c < kLastColumn; ++c) book.SetCellText(cells[c], GetCellName(c + 1, row));
         ++row;
     }
+    // A name longer than its column wraps there rather than running under
+    // the next one.
+    book.SetWrapText(GetCellName(1, kFirstRow), GetCellName(kLastColumn, row - 1), TRUE);
     // One page wide, as many tall as the rows need; every page printed.
     book.SetPrintArea("A1", GetCellName(kLastColumn, row - 1), TRUE, 0, 1);
     run.Print(0, 0);

@@ -124,7 +124,7 @@ CGameReport::Result CGameReport::Print(CReportRun& run) {
     book.MergeCells(first, last, FALSE);
     book.SetFont(first, first, 10, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
     book.SetAlignment(first, first, xl::kCentre, xl::kBottom);
-    book.SetCellValue(Title(), first, FALSE);
+    book.SetCellText(Title(), first);
     for (int c = 0; c < kColumns; ++c) book.SetColumnWidth(Cell(c + 1, 1), kLayout[c].width);
 
     const bool several = m_areas.size() > 1;
@@ -133,18 +133,19 @@ CGameReport::Result CGameReport::Print(CReportRun& run) {
         if (blocks[a].empty()) continue;
         if (several) {
             ++row;
-            book.SetCellValue(m_areas[a].text, Cell(1, row), FALSE);
+            book.SetCellText(m_areas[a].text, Cell(1, row));
             book.SetFont(Cell(1, row), Cell(kColumns, row), 7, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
             book.SetBorder(Cell(1, row), Cell(kColumns, row), xl::kAutomatic, xl::kContinuous, xl::kThin);
             ++row;
         }
         book.SetRangeProperty(Cell(1, row), Cell(kColumns, row), xl::kPageBreak);
-        for (int c = 0; c < kColumns; ++c) book.SetCellValue(kLayout[c].heading, Cell(c + 1, row), FALSE);
+        for (int c = 0; c < kColumns; ++c) book.SetCellText(kLayout[c].heading, Cell(c + 1, row));
         book.SetFont(Cell(1, row), Cell(kColumns, row), 8, xl::kAutomatic, TRUE, xl::kNoUnderline, "Arial");
         book.SetBorder(Cell(1, row), Cell(kColumns, row), xl::kAutomatic, xl::kContinuous, xl::kThin);
         ++row;
         for (const GameRow& game : blocks[a]) {
-            for (int c = 0; c < kColumns; ++c) book.SetCellValue(game.cells[c], Cell(c + 1, row), FALSE);
+            // Days, times and names as they stand ("'Canes", "1e5").
+            for (int c = 0; c < kColumns; ++c) book.SetCellText(game.cells[c], Cell(c + 1, row));
             book.SetFont(Cell(1, row), Cell(kColumns, row), 6, xl::kAutomatic, FALSE, xl::kNoUnderline, "Arial");
             book.SetShrinkToFit(Cell(1, row), Cell(kColumns, row), TRUE);
             ++row;

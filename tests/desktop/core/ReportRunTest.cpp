@@ -198,6 +198,10 @@ TEST_F(ReportRunTest, APrintedRunIsOnePrintJobWhereAPrinterIsUsed) {
         EXPECT_TRUE(run.Quit());
         ASSERT_EQ(jobs.size(), c.jobs);
         const std::string joined = (folder / (stem + ".pdf")).string();
+        // The report's file is the user's alone.
+        if (c.joinable) {
+            EXPECT_EQ(fs::status(joined).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        }
         for (size_t i = 0; i < jobs.size(); ++i) {
             EXPECT_EQ(jobs[i].first, c.printer);
             EXPECT_EQ(jobs[i].second, c.joinable ? joined : pieces[i]);
@@ -226,6 +230,7 @@ TEST_F(ReportRunTest, ARunKeepsTheFileOfAnEarlierRunOfTheSameName) {
     EXPECT_TRUE(run.Quit());
     ASSERT_EQ(run.PdfFiles().GetSize(), 1);
     EXPECT_EQ(run.PdfFiles().GetAt(0).str(), (folder / (stem + " (2).pdf")).string());
+    EXPECT_EQ(fs::status(folder / (stem + " (2).pdf")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     std::ifstream earlier(folder / (stem + ".pdf"));
     std::string text;
     std::getline(earlier, text);

@@ -42,9 +42,10 @@ TEST(VkPCategoryPricingFill, PricesAreShownAsDollarsAndCents) {
         bool ok;
     } cases[] = {
         {"12.5", "$12.50", true}, {"$12.5", "$12.50", true}, {" 7 ", "$7.00", true}, {"0", "$0.00", true},
-        {"", "", true},           {"  ", "", true},          {"-3", "-$3.00", true}, {"1.005", "$1.00", true},
+        {"", "", true},           {"  ", "", true},          {"-3", "", false}, {"1.005", "$1.00", true},
         {"abc", "", false},       {"12,50", "", false},      {"$", "", false},       {"1e3", "", false},
-        {"$-3", "", false},       {"12.5x", "", false},
+        {"$-3", "", false},       {"12.5x", "", false},       {"-0", "", false},
+        {"inf", "", false},
     };
     for (const Case& c : cases) {
         CString shown;

@@ -166,6 +166,7 @@ TEST_P(VkPOrganizationCategoryTest, RefusedSettingsAndNamesLeaveNothing) {
     CVkPOrganizationCategory category(&Db(), Engine().databaseType);
     const CVkPContractPrices prices = Prices(category, "1", "2");
     ASSERT_EQ(category.Add(Settings("Acme"), prices, "T"), Result::Done) << category.GetLastError();
+    ASSERT_EQ(category.Add(Settings("Chess.Club"), prices, "T"), Result::Done) << category.GetLastError();
     const size_t tables = vktest::ListTables(Db(), Engine().kind).size();
     struct Case {
         CVkPOwnCategorySettings settings;
@@ -186,13 +187,15 @@ TEST_P(VkPOrganizationCategoryTest, RefusedSettingsAndNamesLeaveNothing) {
         {Settings("Members"), Result::Refused, "Category table could not be created."},
         {Settings("A [b]"), Result::Refused, "Category table could not be created."},
         {Settings(std::string(70, 'x').c_str()), Result::Refused, "Category table could not be created."},
+        // Another name of the same price table.
+        {Settings("Chess Club"), Result::Refused, "A category whose name differs only in signs already exists."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(category.Add(c.settings, prices, "T"), c.result) << c.settings.strName;
         EXPECT_EQ(std::string(category.GetLastError()).rfind(c.error, 0), 0u)
             << c.settings.strName << ": " << category.GetLastError();
     }
-    EXPECT_EQ(Rows("Categories"), 1);
+    EXPECT_EQ(Rows("Categories"), 2);
     EXPECT_EQ(vktest::ListTables(Db(), Engine().kind).size(), tables);
 
     // Without a member database: a message, never the main database.

@@ -232,6 +232,35 @@ TEST_P(DailyScheduleReportTest, ARunOfDaysWithDateRowsAndWholePages) {
     }
     ASSERT_GT(ends.back(), CDailyScheduleReport::kPageRows);  // more than one page
     CheckPages("M");
+    // Every page after the first starts with the sport and the days.
+    EXPECT_TRUE(Called("SetPrintTitles", {"A1", "A2"}));
+}
+
+// A heading too long for the page is merged across the sheet and wraps
+// there, its row growing; a short one keeps the title column.
+TEST_P(DailyScheduleReportTest, AHeadingTooLongForThePageWrapsAcrossIt) {
+    if (!Ready()) return;
+    const COleDateTime day = Days().front();
+    const std::vector<CQBGame> games = Unplayed(day, day);
+    ASSERT_FALSE(games.empty());
+    CQBGames reader(&Db());
+    const CQBGameDescription d = reader.DescribeQBGame(&games.front());
+    const std::string league(100, 'L');
+    Exec(CVkSqlDialect::SQLColumnEscape(
+             CString::Sprintf("UPDATE |s|qb_leagues|e| SET |s|league_name|e| = '%s' WHERE |s|league_name|e| = '%s'",
+                              league.c_str(), CVkSqlDialect::MakeSQLSafe(d.leagueOrRound, Kind()).GetString()),
+             Kind())
+             .str());
+    ASSERT_EQ(Run(day, day), DailyScheduleOutcome::Printed) << m_report->GetLastError();
+    const std::string heading = league + (d.subLeague.IsEmpty() ? "" : " :: " + d.subLeague.str()) + " - " +
+                                d.divisionOrBracket.str();
+    const std::vector<int> rows = RowsWith(1, heading);
+    ASSERT_FALSE(rows.empty()) << Cell(1, 5);
+    const std::string row = std::to_string(rows.front());
+    EXPECT_TRUE(Called("MergeCells", {"A" + row, "M" + row, "0"}));
+    EXPECT_TRUE(Called("SetWrapText", {"A" + row, "M" + row, "1"}));
+    EXPECT_EQ(Cell(7, rows.front() + 1).empty(), false);  // the game line stays in the title column
+    EXPECT_EQ(Cell("G1"), m_strSport.str());
 }
 
 TEST_P(DailyScheduleReportTest, PlayoffPlaceholdersAndWideHeadings) {

@@ -240,7 +240,20 @@ TEST_P(DivisionReportTest, NamesAreWrittenAsTheyStand) {
                                   CVkSqlDialect::MakeSQLSafe(name.c_str(), Kind()).GetString(), id),
                  Kind())
                  .str());
+    // Area abbreviations that read as numbers ("007") are printed as typed too.
+    Exec(CVkSqlDialect::SQLColumnEscape(Kind() == VK_DB_SQLITE
+                                            ? "UPDATE |s|playing_areas|e| SET |s|area_abbreviation|e| = '00' || |s|id|e|"
+                                            : "UPDATE |s|playing_areas|e| SET |s|area_abbreviation|e| = CONCAT('00', |s|id|e|)",
+                                        Kind())
+             .str());
     EXPECT_TRUE(Print({division}).empty());
+    bool areaAsText = false;
+    for (const CRecordingWorkbook::Call& call : m_book->calls) {
+        const bool area = call.args.size() > 1 && call.args[0].rfind("00", 0) == 0;
+        EXPECT_FALSE(call.name == "SetCellValue" && area) << call.args[0] << " in " << call.args[1];
+        areaAsText |= call.name == "SetCellText" && area;
+    }
+    EXPECT_TRUE(areaAsText);
 
     std::map<std::string, int> asText;
     for (const CRecordingWorkbook::Call& call : m_book->calls) {

@@ -287,8 +287,8 @@ TEST_P(GameOfTheDayTest, ThePrintedSheetHoldsTheGameAndBothTeamsStandings) {
     const int span = StandingsSpan(columns);
     // A previous game with a result: the winner comes first.
     CQBGame previousGame = unplayed.back();
-    Exec("UPDATE " + Q("qb_games") + " SET " + Q("home_score") + " = 2, " + Q("away_score") + " = 5 WHERE " +
-         Q("id") + " = " + std::to_string(previousGame.GetID()));
+    Exec("UPDATE " + Q("qb_games") + " SET " + Q("home_score") + " = 2, " + Q("away_score") + " = 5, " + Q("played") +
+         " = 1 WHERE " + Q("id") + " = " + std::to_string(previousGame.GetID()));
     const CQBGameDescription p = games.DescribeQBGame(&previousGame);
 
     CGameOfTheDayPrint what;
@@ -350,6 +350,13 @@ TEST_P(GameOfTheDayTest, ThePrintedSheetHoldsTheGameAndBothTeamsStandings) {
     run = std::make_unique<CReportRun>("Game of the Day");
     ASSERT_EQ(CGameOfTheDayReport::Print(*run, what), CGameOfTheDayReport::Result::Printed);
     EXPECT_EQ(m_book->Cell(s, "B9"), CString::Sprintf("Previous Result: %s 3 %s 3", p.homeTeam, p.awayTeam).str());
+    // A previous game not played yet has no result: its teams, not played.
+    Exec("UPDATE " + Q("qb_games") + " SET " + Q("played") + " = 0 WHERE " + Q("id") + " = " +
+         std::to_string(previousGame.GetID()));
+    run = std::make_unique<CReportRun>("Game of the Day");
+    ASSERT_EQ(CGameOfTheDayReport::Print(*run, what), CGameOfTheDayReport::Result::Printed);
+    EXPECT_EQ(m_book->Cell(s, "B9"),
+              CString::Sprintf("Previous Result: %s vs %s, not played yet", p.homeTeam, p.awayTeam).str());
     what.showPrevious = false;
     run = std::make_unique<CReportRun>("Game of the Day");
     ASSERT_EQ(CGameOfTheDayReport::Print(*run, what), CGameOfTheDayReport::Result::Printed);

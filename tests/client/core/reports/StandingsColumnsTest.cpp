@@ -3,6 +3,7 @@
 #include "tests/client/core/CampusFixture.h"
 #include "data/QBColumnHeaders.h"
 #include "data/QBTeams.h"
+#include "client/core/reports/StandingsBlock.h"
 #include "client/core/reports/StandingsColumns.h"
 
 #include <gtest/gtest.h>
@@ -99,3 +100,26 @@ TEST(StandingsCells, ValuesByLabel) {
 VK_INSTANTIATE_DB_TEST(StandingsColumnsTest);
 
 } // namespace
+
+namespace {
+
+// A name cut to its cell keeps what fits at the size given (a character
+// reckoned 0.72 ems) and ends in an ellipsis; a letter of several bytes is
+// never split.
+TEST(StandingsCells, NamesAreCutToTheirCellWithAnEllipsis) {
+    struct Case {
+        const char* name;
+        double width, size;
+        const char* printed;
+    } cases[] = {
+        {"Short", 100, 10, "Short"},                        // 13 characters fit
+        {"Exactly Thirt", 100, 10, "Exactly Thirt"},        // 13: still whole
+        {"Fourteen chars", 100, 10, "Fourteen cha\xE2\x80\xA6"},
+        {"\xC3\x9C" "ber \xC3\x9C" "ber \xC3\x9C" "ber", 58, 10, "\xC3\x9C" "ber \xC3\x9C" "b\xE2\x80\xA6"},
+        {"Ends at a blank here", 60, 10, "Ends at\xE2\x80\xA6"},  // 8 fit: "Ends at " less its blank
+        {"Unknown cell", 0, 10, "Unknown cell"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CutNameToFit(c.name, c.width, c.size), c.printed) << c.name;
+}
+
+}  // namespace

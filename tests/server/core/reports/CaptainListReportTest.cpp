@@ -54,6 +54,29 @@ protected:
     }
 };
 
+// Names, phones and addresses print as they were typed, never read as a
+// number or a formula; a long name wraps in its column.
+TEST_P(CaptainListReportTest, EveryCellIsTextAsTyped) {
+    if (!Ready()) return;
+    Sql(CString::Sprintf("UPDATE |s|qb_teams|e| SET |s|team_name|e| = '''Canes' WHERE |s|id|e| = %ld", m_teams[0]));
+    Sql(CString::Sprintf("UPDATE |s|qb_teams|e| SET |s|team_name|e| = '1e5' WHERE |s|id|e| = %ld", m_teams[1]));
+    Sql("UPDATE |s|participants|e| SET |s|email|e| = '=1+1', |s|phone|e| = '007' WHERE |s|email|e| = 'ann@example.org'");
+    CCaptainListSelection selection = Division();
+    selection.divisionName = "007";
+    CReportRun run("Captain List");
+    ASSERT_EQ(CCaptainListReport::Print(run, selection), CCaptainListReport::Result::Ran);
+    EXPECT_EQ(TextCell(2, "A2"), "Fall :: Soccer :: Men :: 007");
+    // Teams by name: "'Canes" sorts before "1e5".
+    EXPECT_EQ(TextCell(2, "E5"), "'Canes");
+    EXPECT_EQ(TextCell(2, "G5"), "007");
+    EXPECT_EQ(TextCell(2, "H5"), "=1+1");
+    EXPECT_EQ(TextCell(2, "E6"), "1e5");
+    for (const char* cell : {"A5", "B5", "D5", "F5"}) EXPECT_NE(TextCell(2, cell), "<value call>") << cell;
+    const auto wraps = m_book->CallsOf("SetWrapText");
+    ASSERT_FALSE(wraps.empty());
+    EXPECT_EQ(wraps.back().args[0], "A5");
+}
+
 TEST_P(CaptainListReportTest, PrintsTheDivisionsTeamsWithTheirCaptainsFromRowFive) {
     if (!Ready()) return;
     CReportRun run("Captain List");

@@ -59,7 +59,9 @@ protected:
     }
     std::vector<std::string> Row(int nRow) const {
         std::vector<std::string> cells;
-        for (char c = 'A'; c <= 'G'; ++c) cells.push_back(Cell(6, (std::string(1, c) + std::to_string(nRow)).c_str()));
+        // Every cell of the report is text as it stands.
+        for (char c = 'A'; c <= 'G'; ++c)
+            cells.push_back(TextCell(6, (std::string(1, c) + std::to_string(nRow)).c_str()));
         return cells;
     }
 };
@@ -81,7 +83,7 @@ TEST_P(GameReportTest, OneAreaPrintsItsGamesInTimeOrderUnderTheHeadingRow) {
     ASSERT_EQ(report.Print(run), CGameReport::Result::Ran);
     ASSERT_NE(m_book, nullptr);
     EXPECT_EQ(run.Failures().GetSize(), 0) << run.Outcome("").str();
-    EXPECT_EQ(Cell(6, "A1"), "Game Report for Fields :: " + std::string(m_areas[0].text.str()) + ", 6/15/2040");
+    EXPECT_EQ(TextCell(6, "A1"), "Game Report for Fields :: " + std::string(m_areas[0].text.str()) + ", 6/15/2040");
     EXPECT_EQ(Row(2), (std::vector<std::string>{"Date", "Time", "Sport", "League/Round", "Division/Bracket", "Away",
                                                  "Home"}));
     const CQBGameDescription first = Parts(m_games[1]), second = Parts(m_games[0]);
@@ -111,6 +113,7 @@ TEST_P(GameReportTest, SeveralAreasEachGetAnEmptyRowTheirNameAndTheHeadingRow) {
     EXPECT_EQ(Cell(6, "A1"), "Game Report for Fields, 6/15/2040 - 6/16/2040");
     EXPECT_EQ(Row(2)[0], "");
     EXPECT_EQ(Row(3)[0], m_areas[0].text.str());
+    EXPECT_EQ(TextCell(6, "A1"), "Game Report for Fields, 6/15/2040 - 6/16/2040");
     EXPECT_EQ(Row(4)[0], "Date");
     EXPECT_EQ(Row(5)[1], "6:00 PM");
     EXPECT_EQ(Row(6)[0], "");
@@ -119,6 +122,28 @@ TEST_P(GameReportTest, SeveralAreasEachGetAnEmptyRowTheirNameAndTheHeadingRow) {
     EXPECT_EQ(Row(9)[1], "5:00 PM");
     ASSERT_EQ(m_book->pages.size(), 1u);
     EXPECT_EQ(m_book->pages[0].to, "G9");
+}
+
+// Names that the value call would read as a number, a mark or a formula
+// print as they were typed.
+TEST_P(GameReportTest, NamesThatLookLikeNumbersOrFormulasStayAsTyped) {
+    if (!Ready()) return;
+    CQBGames games(&Db());
+    ASSERT_EQ(games.GetQBGameByID(m_games[0], "", ""), 1);
+    Sql(CString::Sprintf("UPDATE |s|qb_teams|e| SET |s|team_name|e| = '''Canes' WHERE |s|id|e| = %ld",
+                         games.GetAt(0)->GetHomeTeamID()));
+    Sql(CString::Sprintf("UPDATE |s|qb_teams|e| SET |s|team_name|e| = '1e5' WHERE |s|id|e| = %ld",
+                         games.GetAt(0)->GetAwayTeamID()));
+    Place(m_games[0], m_areas[0].id, 18);
+    CIdEntry area = m_areas[0];
+    area.text = "=1+1";
+    CReportRun run("Game Report");
+    CGameReport report("007", {area, m_areas[1]}, kDay, kDay);
+    ASSERT_EQ(report.Print(run), CGameReport::Result::Ran);
+    EXPECT_EQ(TextCell(6, "A1"), "Game Report for 007, 6/15/2040");
+    EXPECT_EQ(Row(3)[0], "=1+1");
+    EXPECT_EQ(Row(5)[5], "1e5");
+    EXPECT_EQ(Row(5)[6], "'Canes");
 }
 
 TEST_P(GameReportTest, OnlyPlayedOrRainedOutGamesGiveNoGamesAndStartNothing) {

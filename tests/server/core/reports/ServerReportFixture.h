@@ -23,6 +23,10 @@ protected:
     long Long(const CString& sql) { return QueryLong(Db(), CVkUFunctions::SQLColumnEscape(sql, Kind()).str()); }
     void Sql(const CString& sql) { Exec(CVkUFunctions::SQLColumnEscape(sql, Kind()).str()); }
     std::string Cell(int sheet, const char* cell) const { return m_book ? m_book->Cell(sheet, cell) : std::string(); }
+    // The cell as the text call wrote it ("<value call>" when the value call did).
+    std::string TextCell(int sheet, const char* cell) const {
+        return m_book ? m_book->TextCell(sheet, cell) : std::string();
+    }
 };
 
 }  // namespace vktest

@@ -3,8 +3,9 @@
 // the team rankings, the game of the day, the game
 // sheets and score cards, a bracket and the statistical leaders each print
 // once, in one office, and
-// every name reads whole in the PDF at a size to read, no smaller than a
-// short name printed beside it. The PDF files and a picture of their first
+// every name reads in the PDF at a size to read, no smaller than a short
+// name printed beside it: whole, or in a cell that cannot grow cut with an
+// ellipsis and printed at 7 points at least. The PDF files and a picture of their first
 // pages are kept beside the screenshots to be looked at.
 #include <QtTest/QtTest>
 
@@ -39,7 +40,14 @@ struct PrintedName {
     // The least height of its first word beside the short one's: a long
     // name wraps at a smaller size, a heading at its own.
     double least = 0.6;
+    // A name of a cell that does not grow may be cut with an ellipsis
+    // instead, its first word printed at least this high (0: whole).
+    double cutAtLeast = 0;
 };
+
+// The height pdftotext gives a line of 7 points of the templates' font
+// (its ascent and descent are 1.117 ems): no name prints smaller.
+constexpr double kSevenPoints = 7 * 1.117;
 
 // One report of the table: what it prints, and the names to find.
 struct ReportCase {
@@ -197,11 +205,13 @@ private slots:
               {awayName, ""},
               {colorName, ""}}},
             {"game-sheets", [&](CReportRun& run) { CGameSheetReport::Print(run, {sheetGame}, false); },
-             {{homeName, ""}, {awayName, ""}}},
+             {{homeName, "", 0, kSevenPoints}, {awayName, "", 0, kSevenPoints}}},
             {"score-cards", [&](CReportRun& run) { CGameSheetReport::Print(run, {sheetGame}, true); },
-             {{homeName, ""}, {awayName, ""}}},
+             {{homeName, "", 0, kSevenPoints}, {awayName, "", 0, kSevenPoints}}},
+            // The sheet prints shrunk to its page: a name keeps the size of
+            // the game labels beside it.
             {"bracket", [&](CReportRun& run) { CBracketReport(&m_db).PrintBracket(run, bracket); },
-             {{seededName, ""}}},
+             {{seededName, "G1", 0.95, 1}}},
             {"leaders",
              [&](CReportRun& run) {
                  // Every statistic both ways, the first renamed; its three
@@ -253,7 +263,14 @@ private slots:
                 failures += std::string(c.report) + ": one page only\n";
             for (const PrintedName& n : c.names) {
                 const std::string word = n.name.substr(0, n.name.find(' '));
-                if (!HoldsEveryWord(printed, n.name)) {
+                if (n.cutAtLeast > 0) {
+                    // Cut with an ellipsis, its first word whole and readable.
+                    const double size = vktest::PdfWordHeight(pdfs.front(), word);
+                    if (printed.find("\xE2\x80\xA6") == std::string::npos || size < n.cutAtLeast)
+                        failures += std::string(c.report) + ": " + word + "... prints " + std::to_string(size) +
+                                    " high, cut " + (printed.find("\xE2\x80\xA6") == std::string::npos ? "nowhere" : "") +
+                                    "\n";
+                } else if (!HoldsEveryWord(printed, n.name)) {
                     failures += std::string(c.report) + ": " + word + "... is cut\n";
                     continue;
                 }
