@@ -14,6 +14,7 @@
 #include "client/core/schedules/ScheduleSave.h"
 #include "client/core/setup/DivisionLogic.h"
 #include "client/core/shell/ClientState.h"
+#include "data/QBDivisions.h"
 #include "data/QBScoreOperations.h"
 #include "data/QBTeams.h"
 #include "desktop/core/TransactionWork.h"
@@ -155,6 +156,64 @@ TEST_P(SavesBesideScoresTest, TheHoldDialogSavedBesideADeletedScoreKeepsTheCount
         EXPECT_TRUE(deleted) << scores.GetLastError();
         EXPECT_EQ(CountLeft(hold), 3);
         if (HasFailure() || start >= ran[0].size()) break;
+    }
+}
+
+// The database ends a desktop save's transaction to break a deadlock, once,
+// at the statement that marks the sport changed (the last): the save runs
+// again whole and is done, and what the lost attempt gave the caller (a new
+// game's id, a new division's id) is not taken for stored. It failed; run
+// again from what the lost attempt left, a new game was "no longer there".
+TEST_P(SavesBesideScoresTest, ADesktopSaveEndedByADeadlockRunsAgainFromTheCallersState) {
+    CDBException deadlock(SQL_ERROR, "Deadlock found when trying to get lock; try restarting transaction");
+    deadlock.m_strSqlState = "40001";
+    int attempts = 0;
+    VkSetTransactionConnectionHookForTesting([&](CDatabase& db) {
+        db.SetStatementObserver([&](const std::string& sql) {
+            if (sql.find("qb_sports") == std::string::npos || sql.rfind("UPDATE", 0) != 0) return;
+            if (++attempts == 1) db.NoteError(&deadlock);
+        });
+    });
+    const struct {
+        const char* what;
+        std::function<void()> save;
+    } cases[] = {
+        {"schedule save with a new game",
+         [&] {
+             CSchedule schedule = MovedSchedule(LeagueGame(r.teams[0], r.teams[1]));
+             CScheduleSettings settings;
+             settings.gameSets = 1;
+             settings.hours = 1;
+             CString error;
+             ASSERT_TRUE(CScheduleSave::Save(schedule, r.division, settings, error)) << error;
+             for (const CScheduleGame& g : schedule.Games()) {
+                 CQBGames games(&Db());
+                 EXPECT_EQ(games.GetQBGameByID(g.GetGameID(), "id", ""), 1) << g.GetMatchUp();
+             }
+         }},
+        {"new division",
+         [&] {
+             CDivisionForm form;
+             form.name = "Silver";
+             form.leagueID = r.subLeague;
+             form.numberOfTeams = 4;
+             CDivisionState state;
+             CDivisionRefusal refusal;
+             ASSERT_TRUE(CDivisionLogic::Save(VK_MODE_NEW, form, {}, state, refusal)) << refusal.text;
+             EXPECT_TRUE(state.stored);
+             CQBDivisions divisions(&Db());
+             ASSERT_EQ(divisions.GetQBDivisionByID(state.divisionID, "division_name", ""), 1);
+             EXPECT_EQ(divisions.GetAt(0)->GetDivisionName(), "Silver");
+             EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + std::string(IsSQLite() ? "[qb_divisions]"
+                                                                                         : "`qb_divisions`")),
+                       2);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        attempts = 0;
+        c.save();
+        EXPECT_EQ(attempts, 2) << "the save did not run again";
     }
 }
 
