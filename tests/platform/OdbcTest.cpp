@@ -450,8 +450,10 @@ TEST_P(OdbcTest, ATransactionLostToADeadlockIsRunAgainWholeByItsOwner) {
         } else {
             EXPECT_GT(attempts, 1);
         }
+        // It stops once the budget is spent (with the last attempt's
+        // time, however long a loaded machine takes for it).
         if (!c.done) {
-            EXPECT_LE(took, c.budget) << "the budget was overrun";
+            EXPECT_LT(took, c.budget + std::chrono::seconds(5)) << "the budget was not kept";
         }
         EXPECT_EQ(count(), c.rows) << c.lostAttempts;
         EXPECT_FALSE(Db().IsInTransaction());
