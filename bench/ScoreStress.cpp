@@ -58,10 +58,10 @@ std::set<long> DivisionsOf(CDatabase& db, const std::vector<CQBGame>& games) {
     return divisions;
 }
 
-int Worker(CDatabase& db, int worker, int count, int rounds) {
+int Worker(CDatabase& db, int worker, int workers, int count, int rounds) {
     std::vector<CQBGame> mine;
     const std::vector<CQBGame> all = LeagueGames(db, count);
-    for (size_t i = static_cast<size_t>(worker); i < all.size(); i += 2) mine.push_back(all[i]);
+    for (size_t i = static_cast<size_t>(worker); i < all.size(); i += static_cast<size_t>(workers)) mine.push_back(all[i]);
     CQBScoreOperations scores(&db);
     int operations = 0, retries = 0, failures = 0;
     auto run = [&](const char* what, long lGameID, const std::function<bool()>& operation) {
@@ -148,7 +148,7 @@ int Holds(CDatabase& db) {
 
 int main(int argc, char** argv) {
     CString dsn;
-    int kind = 3, worker = -1, count = 60, rounds = 3;
+    int kind = 3, worker = -1, workers = 2, count = 60, rounds = 3;
     bool normalize = false, check = false, holds = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--normalize")) normalize = true;
@@ -158,12 +158,14 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--dsn")) dsn = argv[++i];
         else if (!std::strcmp(argv[i], "--kind")) kind = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--worker")) worker = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--workers")) workers = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--games")) count = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--rounds")) rounds = std::atoi(argv[++i]);
     }
-    if (dsn.IsEmpty() || count < 2 || (worker != 0 && worker != 1 && !normalize && !check && !holds)) {
-        std::fprintf(stderr, "usage: bench_score_stress --dsn NAME --kind N (--worker 0|1 | --normalize | --holds | "
-                             "--check) [--games N] [--rounds N]\n");
+    if (dsn.IsEmpty() || count < 2 || workers < 1 ||
+        ((worker < 0 || worker >= workers) && !normalize && !check && !holds)) {
+        std::fprintf(stderr, "usage: bench_score_stress --dsn NAME --kind N (--worker K [--workers N] | --normalize | "
+                             "--holds | --check) [--games N] [--rounds N]\n");
         return 2;
     }
     CDatabase db;
@@ -175,5 +177,5 @@ int main(int argc, char** argv) {
             if (!Recalculate(db, lDivisionID)) return 1;
         return 0;
     }
-    return Worker(db, worker, count, rounds);
+    return Worker(db, worker, workers, count, rounds);
 }

@@ -9,13 +9,14 @@
 #
 #   bench/score_stress.sh <build>/bin      (a build with -DVK_BUILD_BENCH=ON)
 #
-# VK_BENCH_GAMES=N games shared by the two (60), VK_BENCH_ROUNDS=N rounds
-# (3), VK_BENCH_SIZE=tiny|small the campus (small), VK_BENCH_KEEP=1 keeps
-# the work folder.
+# VK_BENCH_GAMES=N games shared by the workers (60), VK_BENCH_ROUNDS=N
+# rounds (3), VK_BENCH_WORKERS=N worker processes (2), VK_BENCH_SIZE=tiny|small
+# the campus (small), VK_BENCH_KEEP=1 keeps the work folder.
 set -euo pipefail
 BIN=$(readlink -f "$1")
 GAMES=${VK_BENCH_GAMES:-60}
 ROUNDS=${VK_BENCH_ROUNDS:-3}
+WORKERS=${VK_BENCH_WORKERS:-2}
 SIZE=${VK_BENCH_SIZE:-small}
 . "$(dirname "$0")/bench_lib.sh"
 vk_bench_setup score_stress "$BIN" qbschema qbsample bench_score_stress
@@ -26,17 +27,19 @@ cd "$WORK"
 stress() { ./bench_score_stress --dsn "$VK_TEST_MYSQL_DSN" --kind 1 --games "$GAMES" "$@"; }
 stress --normalize
 stress --holds >holds.before
-echo "score_stress: $GAMES games of a $SIZE campus, $ROUNDS rounds, two workers on MariaDB"
+echo "score_stress: $GAMES games of a $SIZE campus, $ROUNDS rounds, $WORKERS workers on MariaDB"
 start=$(date +%s%N)
 status=0
-stress --worker 0 --rounds "$ROUNDS" >worker0.out 2>worker0.err &
-first=$!
-stress --worker 1 --rounds "$ROUNDS" >worker1.out 2>worker1.err || status=1
-wait "$first" || status=1
+pids=()
+for ((w = 0; w < WORKERS; ++w)); do
+    stress --worker "$w" --workers "$WORKERS" --rounds "$ROUNDS" >"worker$w.out" 2>"worker$w.err" &
+    pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 end=$(date +%s%N)
-cat worker0.out worker1.out
-cat worker0.err worker1.err >&2
-awk -v ns=$((end - start)) 'BEGIN { printf "  both done in %.1f s\n", ns / 1e9 }'
+for ((w = 0; w < WORKERS; ++w)); do cat "worker$w.out"; done
+for ((w = 0; w < WORKERS; ++w)); do cat "worker$w.err" >&2; done
+awk -v ns=$((end - start)) 'BEGIN { printf "  all done in %.1f s\n", ns / 1e9 }'
 stress --holds >holds.after
 echo "  holds whose count does not add up: $(diff holds.before holds.after | grep -c '^>' || true)"
 stress --check || status=1

@@ -241,8 +241,9 @@ bool CQBDivisions::Update(CQBDivision* pRow) {
             return false;
         }
         if (row.division_name != stored.division_name) {
+            // Written back whole: read locked, as a score save leaves them.
             CQBTeams teams(m_pDatabase);
-            if (teams.GetQBTeamsByQBDivisionID(row.id, "", "", "") < 0) {
+            if (teams.SelectForUpdate("", CString::Sprintf("|s|qb_division_id|e| = %ld", row.id), "") < 0) {
                 m_strLastError = teams.GetLastError();
                 return false;
             }
@@ -262,9 +263,14 @@ bool CQBDivisions::Update(CQBDivision* pRow) {
 }
 
 bool CQBDivisions::SetGamePlayed(long lID, bool bGamePlayed) {
-    if (GetQBDivisionByID(lID, "", "") <= 0) return false;
+    // Every result of a division sets it: most find it set already, and
+    // write nothing.
+    if (GetQBDivisionByID(lID, "game_played", "") <= 0) return false;
+    if (GetAt(0)->game_played == bGamePlayed) return true;
+    // Written back whole: read again locked, as another save may be
+    // changing the division's schedule or name meanwhile.
+    if (SelectByIDForUpdate(lID) <= 0) return false;
     CQBDivision row = *GetAt(0);
-    // Every result of a division sets it: most find it set already.
     if (row.game_played == bGamePlayed) return true;
     row.game_played = bGamePlayed;
     return Update(&row);

@@ -137,7 +137,7 @@ template <class Steps>
 bool CQBScoreOperations::Attempt(CDBTransaction& transaction, QBChangeOf what, long lID, Steps& steps) {
     m_strErrorTitle.Empty();
     m_strLastError.Empty();
-    if (!transaction.IsActive()) return Fail("Error!", "No transaction could be started. Nothing was changed.");
+    if (!transaction.IsActive()) return Fail("Error!", transaction.NotBegunText());
     bool ok = false;
     try {
         ok = steps();

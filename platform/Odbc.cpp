@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -683,7 +684,17 @@ void CDBTransaction::Rollback() {
     m_db.Rollback();
 }
 
-bool CDBTransaction::Run(CDatabase& db, const std::function<bool(CDBTransaction&)>& attempt) {
+CString CDBTransaction::NotBegunText() const {
+    CString text = "No transaction could be started. Nothing was changed.";
+    if (!m_db.GetBeginError().IsEmpty()) text += "\r\n" + m_db.GetBeginError();
+    return text;
+}
+
+bool CDBTransaction::Run(CDatabase& db, const std::function<bool(CDBTransaction&)>& attempt,
+                         std::chrono::milliseconds budget) {
+    const auto start = std::chrono::steady_clock::now();
+    static thread_local std::minstd_rand random(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int n = 1;; ++n) {
         bool done = false, lost = false;
         {
@@ -694,13 +705,13 @@ bool CDBTransaction::Run(CDatabase& db, const std::function<bool(CDBTransaction&
             lost = !transaction.m_bJoined && db.IsTransactionLost();
         }
         if (!lost) return done;
-        if (n >= kAttempts) return false;
         // The other transaction of the deadlock goes on meanwhile: a pause
-        // of a random few milliseconds (longer at each attempt) keeps the
-        // two from meeting at the same rows again at once.
-        static thread_local std::minstd_rand random(
-            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % (10 * n)));
+        // of a random few milliseconds (longer at each attempt, up to a
+        // tenth of a second) keeps the two from meeting at the same rows
+        // again at once.
+        const auto pause = std::chrono::milliseconds(1 + random() % std::min(10 * n, 100));
+        if (std::chrono::steady_clock::now() + pause - start >= budget) return false;
+        std::this_thread::sleep_for(pause);
     }
 }
 

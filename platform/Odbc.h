@@ -13,6 +13,7 @@
 // calls Delete) is there for code that prefers to hold it in a scope.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -358,18 +359,29 @@ public:
     // Begun here: rolls back now. Joined: nothing; the owner rolls back.
     void Rollback();
 
-    // How often Run tries a unit of work in all.
-    static constexpr int kAttempts = 8;
+    // The message of a transaction that could not be begun: nothing was
+    // changed, and why not in the database's own words
+    // (CDatabase::GetBeginError, "database is locked") where it gave any.
+    CString NotBegunText() const;
+
+    // How long Run goes on beginning a lost unit of work again, from its
+    // first attempt: a deadlock among several programs at the same rows is
+    // broken anew each time, and one that keeps coming back stops only
+    // after this.
+    static constexpr std::chrono::milliseconds kRetryBudget{5000};
     // Runs a unit of work as one transaction: attempt is called with the
     // transaction (begun, or joined) and commits it itself; it returns
     // whether the work is done. When the database ended the transaction to
     // break a deadlock (IsTransactionLost), everything is undone and, in a
-    // transaction begun here, attempt runs again from the start, up to
-    // kAttempts times in all; its last result stands (with the text of the
-    // database's refusal, which attempt keeps). Inside a caller's
-    // transaction attempt runs once: only the owner can begin it again,
-    // and its own Run does.
-    static bool Run(CDatabase& db, const std::function<bool(CDBTransaction&)>& attempt);
+    // transaction begun here, attempt runs again from the start after a
+    // short random pause, for as long as the budget lasts; its last result
+    // stands (with the text of the database's refusal, which attempt
+    // keeps). Each attempt must begin from what the caller had before the
+    // first: what a lost attempt set is undone in the database only. Inside
+    // a caller's transaction attempt runs once: only the owner can begin it
+    // again, and its own Run does.
+    static bool Run(CDatabase& db, const std::function<bool(CDBTransaction&)>& attempt,
+                    std::chrono::milliseconds budget = kRetryBudget);
 
 private:
     CDatabase& m_db;

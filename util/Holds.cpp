@@ -105,10 +105,14 @@ int CHolds::GetHoldsByParticipantIDAndAddedBy(long lParticipantID, CString strAd
 }
 
 bool CHolds::ToggleActive(long lID) {
-    if (GetHoldByID(lID, "", "") <= 0) return false;
-    CHold hold = *GetAt(0);
-    hold.SetActive(!hold.GetActive());
-    return Update(&hold);
+    // Written back whole: read locked, as a score save leaves its games
+    // left.
+    return RunAtomically([&] {
+        if (SelectByIDForUpdate(lID) <= 0) return false;
+        CHold hold = *GetAt(0);
+        hold.SetActive(!hold.GetActive());
+        return Update(&hold);
+    });
 }
 
 CString CHolds::GameScopeCondition(long lTermID, long lSportID, long lTeamID) {

@@ -7,6 +7,19 @@ bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>
     return VkRunInTransaction(strError, work, [](CDatabase&) {});
 }
 
+namespace {
+
+std::function<void(CDatabase&)>& ConnectionHook() {
+    static std::function<void(CDatabase&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void VkSetTransactionConnectionHookForTesting(std::function<void(CDatabase&)> hook) {
+    ConnectionHook() = std::move(hook);
+}
+
 bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>& work,
                         const std::function<void(CDatabase&)>& afterCommit) {
     CDatabase db;
@@ -17,23 +30,28 @@ bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>
         e->Delete();
         return false;
     }
-    CDBTransaction transaction(db);
-    if (!transaction.IsActive()) {
-        strError = "No transaction could be started. Nothing was changed.";
-        return false;
-    }
-    bool ok = false;
-    try {
-        ok = work(db);
-    } catch (CDBException* e) {
-        strError = VkDatabaseErrorText(e);
-        e->Delete();
-        ok = false;
-    }
-    if (ok && !transaction.Commit()) {
-        strError = "Commit failed. Nothing was changed.";
-        ok = false;
-    }
+    if (ConnectionHook()) ConnectionHook()(db);
+    const CString errorBefore = strError;
+    const bool ok = CDBTransaction::Run(db, [&](CDBTransaction& transaction) {
+        strError = errorBefore;
+        if (!transaction.IsActive()) {
+            strError = transaction.NotBegunText();
+            return false;
+        }
+        bool done = false;
+        try {
+            done = work(db);
+        } catch (CDBException* e) {
+            strError = VkDatabaseErrorText(e);
+            e->Delete();
+            done = false;
+        }
+        if (done && !transaction.Commit()) {
+            strError = "Commit failed. Nothing was changed.";
+            done = false;
+        }
+        return done;
+    });
     if (ok) {
         try {
             afterCommit(db);

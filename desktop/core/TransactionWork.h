@@ -10,7 +10,11 @@
 // Opens a connection to the configured data source, runs work in one
 // transaction and commits when it returns true; rolls back otherwise. A
 // database exception counts as a failure. strError keeps what work set,
-// or the connection's or commit's failure.
+// or the connection's, the begin's (with the database's text) or commit's
+// failure. A transaction the database ended to break a deadlock runs again
+// whole (CDBTransaction::Run): work may run several times, each time from
+// the caller's state as it was before the first (strError included), and
+// must undo at its start whatever a lost attempt set outside the database.
 bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>& work);
 // The same; after a successful commit, afterCommit runs on the same
 // connection (work that may not run inside the transaction, such as
@@ -19,6 +23,10 @@ bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>
 // strError.
 bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>& work,
                         const std::function<void(CDatabase&)>& afterCommit);
+
+// Called with every connection VkRunInTransaction opens, before its work
+// (a test watches the statements of a save so); an empty function: none.
+void VkSetTransactionConnectionHookForTesting(std::function<void(CDatabase&)> hook);
 
 // Runs reads or writes on connections of their own; a database exception
 // (a connection that cannot be opened, say) is a failure with the

@@ -83,15 +83,10 @@ void CVkUHoldEditor::LoadHold() {
     m_initial = VkUHoldValues();
     m_initial.startDate = m_hold.GetStartDate();
     m_initial.endDate = m_hold.GetEndDate();
-    m_nLoadedTotal = m_nLoadedLeft = 0;
     if (m_nMode == VK_MODE_EDIT) {
         m_initial.description = m_hold.GetDescription();
         m_initial.duration = m_hold.GetDuration();
-        if (m_hold.GetDuration() == VK_HOLD_COUNT) {
-            m_nLoadedTotal = m_hold.GetTotalCount();
-            m_nLoadedLeft = m_hold.GetCountLeft();
-            m_initial.count = m_nLoadedTotal;
-        }
+        if (m_hold.GetDuration() == VK_HOLD_COUNT) m_initial.count = m_hold.GetTotalCount();
     } else {
         m_initial.duration = VK_HOLD_DATE_RANGE;
     }
@@ -177,17 +172,17 @@ VkUHoldScope CVkUHoldEditor::FindScope(const VkUScopeNode& root) {
     return scope;
 }
 
-int CVkUHoldEditor::CountLeft(int nMode, long nCount, int nLoadedLeft, int nLoadedTotal) {
+int CVkUHoldEditor::CountLeft(int nMode, long nCount, int nStoredLeft, int nStoredTotal) {
     if (nMode != VK_MODE_EDIT) return static_cast<int>(nCount);
-    return static_cast<int>(std::max(0L, nLoadedLeft + nCount - nLoadedTotal));
+    return static_cast<int>(std::max(0L, nCount - (nStoredTotal - nStoredLeft)));
 }
 
-CHold CVkUHoldEditor::BuildRow(const VkUHoldValues& values, const VkUHoldScope& scope) const {
+CHold CVkUHoldEditor::BuildRow(const VkUHoldValues& values, const VkUHoldScope& scope, const CHold& stored) const {
     CHold row;
     if (m_lHoldID > 0) row.SetID(m_lHoldID);
     row.SetParticipantID(m_lParticipantID);
     // An edited hold keeps its active flag; a new one is in force.
-    row.SetActive(m_nMode == VK_MODE_EDIT && m_bFound ? m_hold.GetActive() : true);
+    row.SetActive(m_nMode == VK_MODE_EDIT && m_bFound ? stored.GetActive() : true);
     if (m_strProductCode == kQuorbellProductCode || m_strProductCode == "T") {
         auto id = [](long value) { return value > 0 ? CString::Sprintf("%ld", value) : CString(); };
         row.SetOption1(id(scope.termID));
@@ -202,7 +197,11 @@ CHold CVkUHoldEditor::BuildRow(const VkUHoldValues& values, const VkUHoldScope& 
     }
     if (values.duration == VK_HOLD_COUNT) {
         row.SetTotalCount(static_cast<int>(values.count));
-        row.SetCountLeft(CountLeft(m_nMode, values.count, m_nLoadedLeft, m_nLoadedTotal));
+        // A hold that counted no games (a date range until now) has all
+        // of them left.
+        const bool counted = stored.GetDuration() == VK_HOLD_COUNT;
+        row.SetCountLeft(CountLeft(m_nMode, values.count, counted ? stored.GetCountLeft() : 0,
+                                   counted ? stored.GetTotalCount() : 0));
     }
     row.SetAddedBy(m_strProductCode);
     return row;
@@ -216,9 +215,8 @@ bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope
         m_bErrorFromDatabase = true;
         return false;
     }
-    CHold row = BuildRow(values, scope);
     if (!scope.chosen) {
-        m_strLastError = "Select a scope.\r\n" + row.Validate();
+        m_strLastError = "Select a scope.\r\n" + BuildRow(values, scope, m_hold).Validate();
         return false;
     }
     if (m_nMode == VK_MODE_EDIT && !m_bFound) {
@@ -227,21 +225,42 @@ bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope
     }
     try {
         CHolds holds(m_pDatabase);
-        if (m_nMode == VK_MODE_EDIT) {
-            if (!holds.Update(&row)) {
-                m_strLastError = holds.GetLastError();
-                m_bErrorFromDatabase = holds.IsLastErrorFromDatabase();
-                return false;
-            }
-        } else {
-            const long id = holds.Add(&row);
-            if (id < 0) {
-                m_strLastError = holds.GetLastError();
-                m_bErrorFromDatabase = holds.IsLastErrorFromDatabase();
-                return false;
-            }
-            m_lHoldID = id;
+        CDatabase* pDatabase = holds.GetDatabase();
+        if (!pDatabase) {
+            m_strLastError = holds.GetLastError();
+            m_bErrorFromDatabase = true;
+            return false;
         }
+        long lNewID = -1;
+        const bool ok = CDBTransaction::Run(*pDatabase, [&](CDBTransaction& transaction) {
+            m_bErrorFromDatabase = false;
+            auto fail = [&](const CString& strError, bool bFromDatabase) {
+                m_strLastError = strError;
+                m_bErrorFromDatabase = bFromDatabase;
+                return false;
+            };
+            if (!transaction.IsActive()) return fail(transaction.NotBegunText(), true);
+            // The games the hold has counted are those of the stored row,
+            // whatever score was saved or deleted since the dialog opened.
+            CHold stored = m_hold;
+            if (m_nMode == VK_MODE_EDIT) {
+                const int n = holds.SelectByIDForUpdate(m_lHoldID);
+                if (n < 0) return fail(holds.GetLastError(), true);
+                if (n == 0) return fail("The hold no longer exists.\r\n", false);
+                stored = *holds.GetAt(0);
+            }
+            CHold row = BuildRow(values, scope, stored);
+            if (m_nMode == VK_MODE_EDIT) {
+                if (!holds.Update(&row)) return fail(holds.GetLastError(), holds.IsLastErrorFromDatabase());
+            } else {
+                lNewID = holds.Add(&row);
+                if (lNewID < 0) return fail(holds.GetLastError(), holds.IsLastErrorFromDatabase());
+            }
+            if (!transaction.Commit()) return fail("Commit failed. Nothing was changed.", true);
+            return true;
+        });
+        if (!ok) return false;
+        if (m_nMode != VK_MODE_EDIT) m_lHoldID = lNewID;
     } catch (CDBException* e) {
         m_strLastError = VkDatabaseErrorText(e);
         m_bErrorFromDatabase = true;

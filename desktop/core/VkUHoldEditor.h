@@ -89,15 +89,18 @@ public:
     // below a checked item are not looked at.
     static VkUHoldScope FindScope(const VkUScopeNode& root);
     // Games left of a count hold saved with nCount games: all of them for a
-    // new hold; for an edited one the loaded games left plus the change of
-    // the total, never below 0.
-    static int CountLeft(int nMode, long nCount, int nLoadedLeft, int nLoadedTotal);
+    // new hold; for an edited one nCount less the games the stored hold has
+    // counted (its total less its games left), never below 0.
+    static int CountLeft(int nMode, long nCount, int nStoredLeft, int nStoredTotal);
 
-    // The row the dialog saves for these values and scope.
-    CHold BuildRow(const VkUHoldValues& values, const VkUHoldScope& scope) const;
-    // Adds or updates the hold. False with the reasons in GetLastError
-    // (lines ending "\r\n", "Select a scope." when nothing is checked, or
-    // the database's error); nothing is written then.
+    // The row the dialog saves for these values and scope over stored, the
+    // hold as it is stored now (its active flag and the games it counted
+    // stay; as loaded when adding).
+    CHold BuildRow(const VkUHoldValues& values, const VkUHoldScope& scope, const CHold& stored) const;
+    // Adds or updates the hold, in one transaction in which an edited hold
+    // is read locked, as a score save leaves it. False with the reasons in
+    // GetLastError (lines ending "\r\n", "Select a scope." when nothing is
+    // checked, or the database's error); nothing is written then.
     bool Save(const VkUHoldValues& values, const VkUHoldScope& scope);
     CString GetLastError() const { return m_strLastError; }
     // The last failed save was refused by the database (not by the row's
@@ -128,8 +131,6 @@ private:
 
     CHold m_hold;             // the hold as loaded (defaults when adding)
     bool m_bFound = false;    // the edited hold was found
-    int m_nLoadedTotal = 0;   // total_count and count_left of an edited count hold
-    int m_nLoadedLeft = 0;
     VkUHoldValues m_initial;
     VkUScopeNode m_tree;
     CString m_strLastError;

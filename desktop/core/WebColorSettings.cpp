@@ -103,9 +103,11 @@ bool CWebColorSettings::Save(const CQBWebSettingColor& colors, bool bApplyAll, l
     if (!strError.IsEmpty()) return false;
     // The new state is built on a copy: a failed save leaves m_rowColors as
     // it was (a master row stays the master row).
-    CQBWebSettingColor row = m_rowColors;
-    for (const CWebColorField& f : s_fields) row.*f.member = colors.*f.member;
+    CQBWebSettingColor row;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        // Each attempt starts from the row as loaded.
+        row = m_rowColors;
+        for (const CWebColorField& f : s_fields) row.*f.member = colors.*f.member;
         CQBWebSettingColors table(&db);
         if (row.GetMaster() && row.GetID() > 0) {
             // The sport used the master colours: it gets a row of its own.

@@ -211,6 +211,10 @@ bool CVkPCategoryPricing::Save() {
     }
     const bool ok = [&] {
         CDBTransaction transaction(*m_pDatabase);
+        if (!transaction.IsActive()) {
+            m_strLastError = transaction.NotBegunText();
+            return false;
+        }
         for (size_t r = 0; r < m_cells.size(); ++r)
             for (size_t c = 2; c < m_columns.size(); ++c) {
                 const CVkPPriceColumn& column = m_columns[c];

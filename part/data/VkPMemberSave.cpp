@@ -149,6 +149,10 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
     }
     const int result = [&] {
         CDBTransaction transaction(*m_pDatabase);
+        if (!transaction.IsActive()) {
+            m_strLastError = transaction.NotBegunText();
+            return int(kFailed);
+        }
         const int check = CheckID(context.bEdit, context.strOldID, row.GetIDNumber());
         if (check != kOK) return check;
         if (pCategory && category.Write(*pCategory) != CVkPOrganizationCategory::Result::Done) {

@@ -25,6 +25,7 @@
 #include "data/QBScoreOperations.h"
 #include "tests/data/StandingsFixture.h"
 #include "tests/common/TableTest.h"
+#include "tests/common/TwoWriters.h"
 
 namespace {
 
@@ -36,73 +37,15 @@ using vktest::LoadTeam;
 using vktest::TopName;
 using vktest::TopTeam;
 
-class ScoreOperationsTest : public vktest::TableTest {
+class ScoreOperationsTest : public vktest::SeasonTest {
 protected:
-    void SetUp() override {
-        TableTest::SetUp();
-        if (!Ready()) return;
-        r = vktest::SeasonRows::Make(Db(), Engine().kind, 4);
-    }
-
-    // A participant on a team's roster.
-    long AddPlayer(long team) {
-        const long person = vktest::InsertRow(Db(), Engine().kind, "participants", {{"first_name", "'Player'"}});
-        vktest::InsertRow(Db(), Engine().kind, "qb_rosters",
-                          {{"qb_team_id", std::to_string(team)}, {"participant_id", std::to_string(person)}});
-        return person;
-    }
-    // A hold of this product; options as term, sport and team ids ("" for
-    // none), a count hold of three games with countLeft to serve.
-    long AddHold(long person, const std::string& o1, const std::string& o2, const std::string& o3, int countLeft,
-                 bool active = true, int duration = VK_HOLD_COUNT, const char* addedBy = "Q") {
-        CHold hold;
-        hold.SetParticipantID(person);
-        hold.SetActive(active);
-        hold.SetOption1(o1.c_str());
-        hold.SetOption2(o2.c_str());
-        hold.SetOption3(o3.c_str());
-        hold.SetDuration(duration);
-        hold.SetTotalCount(3);
-        hold.SetCountLeft(countLeft);
-        hold.SetAddedBy(addedBy);
-        CHolds holds(&Db());
-        const long id = holds.Add(&hold);
-        EXPECT_GT(id, 0) << holds.GetLastError();
-        return id;
-    }
-    int CountLeft(long hold) {
-        CHolds holds(&Db());
-        EXPECT_EQ(holds.GetHoldByID(hold, "count_left", ""), 1);
-        return holds.GetSize() ? holds.GetAt(0)->GetCountLeft() : -1;
-    }
-    std::vector<int> CountsLeft(const std::vector<long>& holds) {
-        std::vector<int> counts;
-        for (long h : holds) counts.push_back(CountLeft(h));
-        return counts;
-    }
     bool DivisionPlayed() {
         CQBDivisions divisions(&Db());
         EXPECT_EQ(divisions.GetQBDivisionByID(r.division, "game_played", ""), 1);
         return divisions.GetSize() && divisions.GetAt(0)->GetGamePlayed();
     }
-    long LeagueGame(long home, long away) {
-        return vktest::AddGame(Db(), vktest::ScheduledGame(home, away, vktest::Day(2005, 3, 1), 18, 0, r.area));
-    }
-    static CQBGameScore Score(const char* result, int home, int away, double homeRating = 4.0,
-                              double awayRating = 3.5) {
-        CQBGameScore score;
-        score.result = result;
-        score.homeScore = home;
-        score.awayScore = away;
-        score.homeWon = home >= away;
-        score.homeSportsmanship = homeRating;
-        score.awaySportsmanship = awayRating;
-        return score;
-    }
     // Every row of the tables a score touches, as text.
     std::vector<std::string> Everything() { return RowsOf({"qb_games", "qb_teams", "qb_divisions", "holds"}); }
-
-    vktest::SeasonRows r;
 };
 
 // The holds of both rosters that cover the game are counted down, each
@@ -652,162 +595,19 @@ TEST_P(ScoreBracketTest, EveryQueryOfTheScorePathUsesAnIndex) {
     }
 }
 
-// ------------------------------------------------------- two writers at once
-
-// Two pieces of work, each on a thread and a connection of its own, let
-// through one statement at a time in turn: every statement waits at its
-// connection's statement observer until the conductor lets it run. A thread
-// whose statement waits inside the database for a lock the other holds is
-// passed over until the database lets it go on.
-class StatementTurns {
-public:
-    // waitsForLock(i) tells whether thread i, let through with its
-    // statement and not back yet, waits for a lock of the other's.
-    StatementTurns(CDatabase* pFirst, CDatabase* pSecond, std::function<bool(int)> waitsForLock)
-        : m_db{pFirst, pSecond}, m_waitsForLock(std::move(waitsForLock)) {}
-
-    void Run(const std::function<void()>& first, const std::function<void()>& second) {
-        for (int i = 0; i < 2; ++i)
-            m_db[i]->SetStatementObserver([this, i](const std::string& sql) { Arrive(i, sql); });
-        std::thread threads[] = {std::thread([&] { Work(0, first); }), std::thread([&] { Work(1, second); })};
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (int next = 0;;) {
-            Settle(lock);
-            if (m_state[0] == Done && m_state[1] == Done) break;
-            const int pick = m_state[next] == AtGate ? next : m_state[1 - next] == AtGate ? 1 - next : -1;
-            if (pick < 0) {  // both wait for locks: the database ends one
-                m_changed.wait_for(lock, std::chrono::milliseconds(1));
-                continue;
-            }
-            m_state[pick] = Running;
-            m_current[pick] = m_pending[pick];
-            m_statements[pick].push_back(m_pending[pick]);
-            m_changed.notify_all();
-            next = 1 - pick;
-        }
-        lock.unlock();
-        for (std::thread& t : threads) t.join();
-        for (CDatabase* db : m_db) db->SetStatementObserver(nullptr);
-    }
-
-    // The statement thread i runs (or ran last), and whether a transaction
-    // it began with a statement is open.
-    std::string Current(int i) const { return m_current[i]; }
-    bool InTransaction(int i) const { return m_inTransaction[i]; }
-    // Every statement each thread was let through with, in order.
-    const std::vector<std::string>& Statements(int i) const { return m_statements[i]; }
-
-private:
-    enum State { Running, AtGate, Done };
-    static bool Begins(const std::string& sql, const char* word) { return sql.rfind(word, 0) == 0; }
-
-    void Arrive(int i, const std::string& sql) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        // The statement before this one has ended.
-        if (Begins(m_current[i], "BEGIN")) m_inTransaction[i] = true;
-        if (Begins(m_current[i], "COMMIT") || Begins(m_current[i], "ROLLBACK")) m_inTransaction[i] = false;
-        m_pending[i] = sql;
-        m_state[i] = AtGate;
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_state[i] == Running; });
-    }
-    void Work(int i, const std::function<void()>& work) {
-        {
-            // Nothing runs before the conductor lets the first statement go.
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_started; });
-        }
-        work();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_state[i] = Done;
-        m_inTransaction[i] = false;
-        m_changed.notify_all();
-    }
-    // Until every thread is at its gate, done, or waiting for a lock.
-    void Settle(std::unique_lock<std::mutex>& lock) {
-        if (!m_started) {
-            m_started = true;
-            m_changed.notify_all();
-        }
-        for (;;) {
-            bool settled = true;
-            for (int i = 0; i < 2; ++i) {
-                if (m_state[i] != Running) continue;
-                lock.unlock();
-                const bool waits = m_waitsForLock(i);
-                lock.lock();
-                if (m_state[i] == Running && !waits) settled = false;
-            }
-            if (settled) return;
-            m_changed.wait_for(lock, std::chrono::milliseconds(1));
-        }
-    }
-
-    CDatabase* m_db[2];
-    std::function<bool(int)> m_waitsForLock;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_started = false;
-    State m_state[2] = {Running, Running};
-    std::string m_pending[2], m_current[2];
-    bool m_inTransaction[2] = {false, false};
-    std::vector<std::string> m_statements[2];
-};
-
 // Two users save and delete results at the same time, each on a connection
 // of its own, their statements interleaved one by one.
-class ScoreTurnsTest : public ScoreOperationsTest {
+class ScoreTurnsTest : public vktest::TwoWritersTest {
 protected:
-    void SetUp() override {
-        ScoreOperationsTest::SetUp();
-        if (!Ready()) return;
-        for (CDatabase& db : m_users) db.Open(Engine().dsn.c_str());
-        if (IsMariaDB())
-            for (int i = 0; i < 2; ++i) m_connectionIDs[i] = vktest::QueryLong(m_users[i], "SELECT CONNECTION_ID()");
-    }
-    void TearDown() override {
-        for (CDatabase& db : m_users) db.Close();
-        ScoreOperationsTest::TearDown();
-    }
-
-    // Runs each user's work on a thread of its own; the statements each
-    // ran, in order.
+    // Each user's score work on its own connection, in turns.
     std::vector<std::vector<std::string>> RunInTurns(const std::function<void(CQBScoreOperations&)>& first,
-                              const std::function<void(CQBScoreOperations&)>& second) {
-        // MariaDB tells which connection waits for a row lock; on SQLite a
-        // writer waits only to begin while the other's transaction is open.
-        StatementTurns turns(&m_users[0], &m_users[1], [&](int i) {
-            if (IsSQLite()) return turns.Current(i).rfind("BEGIN", 0) == 0 && turns.InTransaction(1 - i);
-            return vktest::WaitsForRowLock(Db(), m_connectionIDs[i]);
-        });
+                                                     const std::function<void(CQBScoreOperations&)>& second) {
         CQBScoreOperations a(&m_users[0]), b(&m_users[1]);
-        turns.Run([&] { first(a); }, [&] { second(b); });
-        return {turns.Statements(0), turns.Statements(1)};
+        return TwoWritersTest::RunInTurns([&] { first(a); }, [&] { second(b); });
     }
     static void Expect(bool ok, CQBScoreOperations& scores, const char* what) {
         EXPECT_TRUE(ok) << what << ": " << scores.GetErrorTitle() << " " << scores.GetLastError();
     }
-
-    // Every team as Re-Calculate leaves it, and every hold counted down
-    // once for each game that lists it, from its count at the start.
-    void ExpectConsistent(const std::map<long, int>& countsAtStart) {
-        std::vector<CQBTeam> saved;
-        for (long team : r.teams) saved.push_back(LoadTeam(Db(), team));
-        std::map<long, int> listed;
-        CQBGames games(&Db());
-        ASSERT_GE(games.Select("", "", ""), 0) << games.GetLastError();
-        for (int i = 0; i < games.GetSize(); ++i)
-            for (long hold : games.GetAt(i)->GetCountedHoldIDs()) ++listed[hold];
-        for (const auto& [hold, count] : countsAtStart)
-            EXPECT_EQ(CountLeft(hold) + listed[hold], count) << "hold " << hold << " listed " << listed[hold];
-        CQBScoreOperations scores(&Db());
-        ASSERT_TRUE(scores.RecalculateQBDivision(r.division)) << scores.GetLastError();
-        for (size_t i = 0; i < r.teams.size(); ++i)
-            EXPECT_EQ(testing::PrintToString(Changes(LoadTeam(Db(), r.teams[i]), saved[i])), "{}") << "team " << i;
-    }
-
-    CDatabase m_users[2];
-    long m_connectionIDs[2] = {-1, -1};
 };
 
 // Two users save, delete and save again the results of two games of one

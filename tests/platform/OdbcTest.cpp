@@ -1,6 +1,7 @@
 // The ODBC classes on every engine of the run (see TestDb.h).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -414,27 +415,46 @@ TEST_P(OdbcTest, ATransactionLostToADeadlockIsRunAgainWholeByItsOwner) {
     EXPECT_FALSE(Db().IsTransactionLost());
     ASSERT_TRUE(Db().Rollback());
 
+    // Run goes on while its budget lasts: more often than the eight
+    // attempts it once stopped at, and a deadlock that keeps coming back
+    // stops once the budget is spent.
     struct Case {
         int lostAttempts;  // the first attempts that are lost
+        std::chrono::milliseconds budget;
         bool done;
-        int attempts;
+        int attempts;  // 0: more than one, however many the budget allowed
         const char* rows;
     } cases[] = {
-        {0, true, 1, "1"},
-        {2, true, 3, "1"},
-        {100, false, CDBTransaction::kAttempts, "0"},
+        {0, CDBTransaction::kRetryBudget, true, 1, "1"},
+        {2, CDBTransaction::kRetryBudget, true, 3, "1"},
+        {12, CDBTransaction::kRetryBudget, true, 13, "1"},
+        {1000000, std::chrono::milliseconds(60), false, 0, "0"},
     };
     for (const Case& c : cases) {
         Exec("DELETE FROM t");
         int attempts = 0;
-        const bool done = CDBTransaction::Run(Db(), [&](CDBTransaction& transaction) {
-            EXPECT_TRUE(transaction.IsOwn());
-            Exec("INSERT INTO t (id) VALUES (1)");
-            if (++attempts <= c.lostAttempts) Db().NoteError(&deadlock);
-            return transaction.Commit();
-        });
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = CDBTransaction::Run(
+            Db(),
+            [&](CDBTransaction& transaction) {
+                EXPECT_TRUE(transaction.IsOwn());
+                Exec("INSERT INTO t (id) VALUES (1)");
+                if (++attempts <= c.lostAttempts) Db().NoteError(&deadlock);
+                return transaction.Commit();
+            },
+            c.budget);
+        const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(done, c.done) << c.lostAttempts;
-        EXPECT_EQ(attempts, c.attempts) << c.lostAttempts;
+        if (c.attempts > 0) {
+            EXPECT_EQ(attempts, c.attempts) << c.lostAttempts;
+        } else {
+            EXPECT_GT(attempts, 1);
+        }
+        // It stops once the budget is spent (with the last attempt's
+        // time, however long a loaded machine takes for it).
+        if (!c.done) {
+            EXPECT_LT(took, c.budget + std::chrono::seconds(5)) << "the budget was not kept";
+        }
         EXPECT_EQ(count(), c.rows) << c.lostAttempts;
         EXPECT_FALSE(Db().IsInTransaction());
     }

@@ -113,6 +113,18 @@ struct CBracketSave::Context {
     CString sportName;
     int hours = kDefaultHours;
     int minutes = kDefaultMinutes;
+    // Why the save's attempt failed, shown once the save is over (an
+    // attempt the database ended runs again, and its message is not the
+    // user's to see).
+    CString failure, failureTitle = "Error";
+    unsigned failureStyle = MB_OK | MB_ICONERROR;
+
+    bool Fail(const CString& strText, const char* pszTitle = "Error", unsigned nStyle = MB_OK | MB_ICONERROR) {
+        failure = strText;
+        failureTitle = pszTitle;
+        failureStyle = nStyle;
+        return false;
+    }
 };
 
 CBracketFrame BracketFrameOfGame(const CBracketDrawing& drawing, long lGameID) {
@@ -153,22 +165,30 @@ BracketSaveResult CBracketSave::Save(CQBBracket& bracket, CBracketDrawing& drawi
             }
         }
 
-        // The work is done on copies: they replace the caller's only after
-        // the commit.
-        CQBBracket row = bracket;
-        CBracketDrawing saved = drawing;
-        {
-            CDBTransaction transaction(*ctx.db);
-            if (!WriteGames(ctx, row, saved.grid, drawing)) return BracketSaveResult::Failed;
-            if (!sports.UpdateLastAccessed(ctx.sportID)) {
-                MessageBox(nullptr, sports.GetLastError(), "Error", MB_OK | MB_ICONERROR);
-                return BracketSaveResult::Failed;
+        // The work is done on copies, made afresh for each attempt: they
+        // replace the caller's only after the commit.
+        CQBBracket row;
+        CBracketDrawing saved;
+        const bool done = CDBTransaction::Run(*ctx.db, [&](CDBTransaction& transaction) {
+            ctx.failure.Empty();
+            row = bracket;
+            saved = drawing;
+            if (!transaction.IsActive()) return ctx.Fail(transaction.NotBegunText());
+            try {
+                if (!WriteGames(ctx, row, saved.grid, drawing)) return false;
+                if (!sports.UpdateLastAccessed(ctx.sportID)) return ctx.Fail(sports.GetLastError());
+            } catch (CDBException* e) {
+                ctx.Fail(VkDatabaseErrorText(e));
+                e->Delete();
+                return false;
             }
-            if (!transaction.Commit()) {
-                MessageBox(nullptr, "The bracket could not be saved: the database refused to commit it.", "Error",
-                           MB_OK | MB_ICONERROR);
-                return BracketSaveResult::Failed;
-            }
+            if (!transaction.Commit())
+                return ctx.Fail("The bracket could not be saved: the database refused to commit it.");
+            return true;
+        });
+        if (!done) {
+            if (!ctx.failure.IsEmpty()) MessageBox(nullptr, ctx.failure, ctx.failureTitle, ctx.failureStyle);
+            return BracketSaveResult::Failed;
         }
         bracket = row;
         drawing = saved;
@@ -185,10 +205,7 @@ bool CBracketSave::WriteGames(Context& ctx, CQBBracket& bracket, CBracketGrid& g
     if (bracket.GetID() == -1) {
         CQBBrackets brackets(ctx.db);
         const long id = brackets.Add(&bracket);
-        if (id <= 0) {
-            MessageBox(nullptr, brackets.GetLastError(), "Error:", MB_OK | MB_ICONERROR);
-            return false;
-        }
+        if (id <= 0) return ctx.Fail(brackets.GetLastError(), "Error:");
         bracket.SetID(id);
     }
     const int lastLosersBlock = grid.GetColumnCount() - 6;
@@ -206,17 +223,17 @@ bool CBracketSave::SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGri
     const int top = f.TopRow(), bottom = f.BottomRow();
     const CString label = grid.GetText(i, c + 2);
     auto gameError = [&](const CString& strError) {
-        MessageBox(nullptr, CString::Sprintf("Error saving game (%s)\r\n%s", label.str(), strError.str()), "Error",
-                   MB_OK);
-        return false;
+        return ctx.Fail(CString::Sprintf("Error saving game (%s)\r\n%s", label.str(), strError.str()), "Error", MB_OK);
     };
 
     CQBGame game;
     bool stored = false;
     const long id = grid.GetGameID(i, c);
     if (id > 0) {
+        // Written back whole: read locked, as a score save leaves it (its
+        // result, and the sides it moved on, stay).
         CQBGames loader(ctx.db);
-        const int n = loader.GetQBGameByID(id, "", "");
+        const int n = loader.GetQBGameByIDForUpdate(id);
         if (n < 0) return gameError(loader.GetLastError());
         if (n > 0) {
             game = *loader.GetAt(0);

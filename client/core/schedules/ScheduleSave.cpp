@@ -74,6 +74,10 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
     std::vector<size_t> vanished;
 
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        // Each attempt starts from the games as the window has them: the
+        // ids a lost attempt gave were undone with it.
+        for (size_t i = 0; i < games.size(); ++i) games[i].SetGameID(idsBefore[i]);
+        vanished.clear();
         CQBGames table(&db);
         for (const CScheduleGame& g : schedule.DroppedGames())
             if (!table.Delete(g.GetGameID())) {
@@ -81,39 +85,14 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
                 return false;
             }
 
-        CQBDivisions divisions(&db);
-        const int found = divisions.GetQBDivisionByID(lQBDivisionID, "", "");
-        if (found <= 0) {
-            strError = found < 0 ? divisions.GetLastError()
-                                 : CString::Sprintf("Division (ID: %ld) no longer found.", lQBDivisionID);
-            return false;
-        }
-        CQBDivision division = *divisions.GetAt(0);
-        COleDateTime first = TimeOfDay(games.front().GetGameTime()), last = first;
-        for (const CScheduleGame& g : games) {
-            const COleDateTime t = TimeOfDay(g.GetGameTime());
-            if (Seconds(t) < Seconds(first)) first = t;
-            if (Seconds(t) > Seconds(last)) last = t;
-        }
-        division.SetQBDayOfPlayID(settings.dayOfPlayID);
-        division.SetGameSets(settings.gameSets);
-        division.SetGameLengthHour(settings.hours);
-        division.SetGameLengthMinute(settings.minutes);
-        division.SetScheduled(true);
-        division.SetScheduleType(settings.scheduleType);
-        division.SetSetting(settings.setting);
-        division.SetStartTime(first);
-        division.SetEndTime(EndTime(last, settings.hours, settings.minutes));
-        if (!divisions.Update(&division)) {
-            strError = divisions.GetLastError();
-            return false;
-        }
-
+        // What the window writes of a stored game is its place in the
+        // schedule; the game is read locked, as a score save leaves it, so
+        // that a result entered meanwhile stays with it.
         for (size_t i = 0; i < games.size(); ++i) {
             CScheduleGame& g = games[i];
             CQBGame row;
             if (g.GetGameID() > 0) {
-                const int n = table.GetQBGameByID(g.GetGameID(), "", "");
+                const int n = table.GetQBGameByIDForUpdate(g.GetGameID());
                 if (n < 0) {
                     strError = table.GetLastError();
                     return false;
@@ -155,6 +134,36 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
             for (size_t i : vanished)
                 strError += Name(games[i]) + CString::Sprintf(" (game %ld) no longer exists", games[i].GetGameID()) +
                             ": save again to add it anew.\r\n";
+            return false;
+        }
+
+        // The division after its games, in the order a score save locks
+        // them; read locked, so that the flag a score sets meanwhile stays.
+        CQBDivisions divisions(&db);
+        const int found = divisions.SelectByIDForUpdate(lQBDivisionID);
+        if (found <= 0) {
+            strError = found < 0 ? divisions.GetLastError()
+                                 : CString::Sprintf("Division (ID: %ld) no longer found.", lQBDivisionID);
+            return false;
+        }
+        CQBDivision division = *divisions.GetAt(0);
+        COleDateTime first = TimeOfDay(games.front().GetGameTime()), last = first;
+        for (const CScheduleGame& g : games) {
+            const COleDateTime t = TimeOfDay(g.GetGameTime());
+            if (Seconds(t) < Seconds(first)) first = t;
+            if (Seconds(t) > Seconds(last)) last = t;
+        }
+        division.SetQBDayOfPlayID(settings.dayOfPlayID);
+        division.SetGameSets(settings.gameSets);
+        division.SetGameLengthHour(settings.hours);
+        division.SetGameLengthMinute(settings.minutes);
+        division.SetScheduled(true);
+        division.SetScheduleType(settings.scheduleType);
+        division.SetSetting(settings.setting);
+        division.SetStartTime(first);
+        division.SetEndTime(EndTime(last, settings.hours, settings.minutes));
+        if (!divisions.Update(&division)) {
+            strError = divisions.GetLastError();
             return false;
         }
         return QBMarkSportsChanged(db, QBChangeOf::Division, lQBDivisionID, strError);

@@ -287,6 +287,10 @@ bool CRosterLogic::AddRow(long lParticipantID, CRosterError& error) const {
     row.SetParticipantID(lParticipantID);
     row.SetCaptain(false);
     CDBTransaction transaction(*rosters.GetDatabase());
+    if (!transaction.IsActive()) {
+        error = {kValidationTitle, transaction.NotBegunText()};
+        return false;
+    }
     if (rosters.Add(&row) <= 0) {
         error = {kValidationTitle, BalloonText(rosters.GetLastError())};
         return false;
@@ -419,6 +423,10 @@ bool CRosterLogic::MarkAsCaptain(long lCurrentCaptainID, long lParticipantID, CR
     return Guarded(error, [&] {
         CQBRosters rosters;
         CDBTransaction transaction(*rosters.GetDatabase());
+        if (!transaction.IsActive()) {
+            error = {kErrorTitle, transaction.NotBegunText()};
+            return false;
+        }
         auto fail = [&] {
             error = {kErrorTitle, FailureText(rosters.GetLastError(), "The player is no longer on the roster.")};
             transaction.Rollback();
@@ -448,6 +456,10 @@ bool CRosterLogic::RemovePlayers(const std::vector<long>& participantIDs, bool b
         CQBRosters rosters;
         CSportStatistics statistics(m_strStatisticsTable, rosters.GetDatabase());
         CDBTransaction transaction(*rosters.GetDatabase());
+        if (!transaction.IsActive()) {
+            error = {kDeleteRosterTitle, transaction.NotBegunText()};
+            return false;
+        }
         for (long lID : participantIDs) {
             if (!rosters.DeleteQBRosterByParticipantIDAndQBTeamID(lID, m_lTeamID)) {
                 error = {kDeleteRosterTitle,
@@ -495,6 +507,10 @@ bool CRosterLogic::StoreStatistics(const std::vector<CRosterLine>& lines, CRoste
     return Guarded(error, [&] {
         CSportStatistics statistics(m_strStatisticsTable);
         CDBTransaction transaction(*statistics.GetDatabase());
+        if (!transaction.IsActive()) {
+            error = {kStatisticsTitle, transaction.NotBegunText()};
+            return false;
+        }
         auto fail = [&] {
             error = {kStatisticsTitle, BalloonText(statistics.GetLastError())};
             transaction.Rollback();

@@ -21,9 +21,11 @@ bool MayChange(int nMode, CString& strError) {
 
 constexpr const char* kAccessDenied = "Access denied.";
 
-// Loads team lTeamID on the table's connection; NoTeam when it is gone.
+// Loads team lTeamID on the table's connection to be written back: in the
+// caller's transaction it stays locked, as a score save leaves it, until
+// that ends. NoTeam when it is gone.
 CTeamEditResult LoadTeam(CQBTeams& teams, long lTeamID, CQBTeam& team, CString& strError) {
-    const int n = lTeamID > 0 ? teams.GetQBTeamByID(lTeamID, "", "") : 0;
+    const int n = lTeamID > 0 ? teams.GetQBTeamByIDForUpdate(lTeamID) : 0;
     if (n < 0) {
         strError = teams.GetLastError();
         return CTeamEditResult::Refused;
@@ -108,13 +110,24 @@ bool CDivisionLogic::Open(long lDivisionID, long lSportID, CDivisionForm& form, 
         // places again.
         CQBTeams teams(divisions.GetDatabase());
         if (teams.ListQBTeamsOfDivisionInStandingsOrder(lDivisionID, lSportID) < 0) return true;
-        CQBTeams writer(divisions.GetDatabase());
-        for (int i = 0; i < teams.GetSize(); ++i) {
-            CQBTeam team = *teams.GetAt(i);
-            if (team.GetPlace() == i + 1) continue;
-            team.SetPlace(i + 1);
-            writer.Update(&team);
-        }
+        std::vector<std::pair<long, int>> places;
+        for (int i = 0; i < teams.GetSize(); ++i)
+            if (teams.GetAt(i)->GetPlace() != i + 1) places.emplace_back(teams.GetAt(i)->GetID(), i + 1);
+        if (places.empty()) return true;
+        // In one transaction, each team read locked as it is now: a score
+        // saved since the list was read stays in its standings.
+        CString ignored;
+        VkRunInTransaction(ignored, [&](CDatabase& db) {
+            CQBTeams writer(&db);
+            for (const auto& [id, place] : places) {
+                CQBTeam team;
+                CString text;
+                if (LoadTeam(writer, id, team, text) != CTeamEditResult::Done || team.GetPlace() == place) continue;
+                team.SetPlace(place);
+                if (!writer.Update(&team)) return false;
+            }
+            return true;
+        });
         return true;
     });
 }
@@ -172,9 +185,14 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
         return refuse(kValidationTitle, row.Validate(), CDivisionField::Name);
     }
 
-    CDivisionState saved = state;
+    CDivisionState saved;
     bool refused = false;
     const bool ok = VkRunInTransaction(error, [&](CDatabase& db) {
+        // Each attempt starts from the window's state: the id a lost one
+        // gave a new division was undone with it.
+        saved = state;
+        refused = false;
+        refusal = CDivisionRefusal();
         auto stop = [&](const CString& title, const CString& text, CDivisionField at) {
             refused = true;
             return refuse(title, text, at);
@@ -193,7 +211,8 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
                 return stop(kPlacesTitle, kPlacesText, CDivisionField::ManualSort);
         }
         if (saved.stored) {
-            const int n = divisions.GetQBDivisionByID(saved.divisionID, "", "");
+            // Written back whole: read locked, as a score save leaves it.
+            const int n = divisions.SelectByIDForUpdate(saved.divisionID);
             if (n < 0) return stop(kValidationTitle, divisions.GetLastError(), CDivisionField::Name);
             if (n == 0)
                 return stop(CString::Sprintf("Division (ID: %ld) no longer found.", saved.divisionID), "",

@@ -224,8 +224,13 @@ void CRankingsSetup::StoredBounds(const CRankingRange& range, CString& strMinimu
 bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& strError) {
     strError = Validate(grids);
     if (!strError.IsEmpty()) return false;
-    long ids[3] = {m_nOffenseID, m_nDefenseID, m_nSportsmanshipID};
+    long ids[3];
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        // Each attempt starts from the stored ids: a lost one's new ids
+        // were undone with it.
+        ids[0] = m_nOffenseID;
+        ids[1] = m_nDefenseID;
+        ids[2] = m_nSportsmanshipID;
         CQBRankings rankings(&db);
         CQBRankingBreakdowns breakdowns(&db);
         const struct {

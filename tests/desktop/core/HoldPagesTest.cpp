@@ -44,7 +44,7 @@ TEST(HoldEditorRulesTest, CountLeft) {
     struct Case {
         int mode;
         long count;
-        int loadedLeft, loadedTotal, expected;
+        int storedLeft, storedTotal, expected;
     } cases[] = {
         {VK_MODE_NEW, 4, 0, 0, 4},
         {VK_MODE_EDIT, 5, 1, 3, 3},  // two games more to serve
@@ -53,8 +53,8 @@ TEST(HoldEditorRulesTest, CountLeft) {
         {VK_MODE_EDIT, 4, 0, 0, 4},  // not a count hold before: the whole count
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CVkUHoldEditor::CountLeft(c.mode, c.count, c.loadedLeft, c.loadedTotal), c.expected)
-            << c.count << " " << c.loadedLeft << "/" << c.loadedTotal;
+        EXPECT_EQ(CVkUHoldEditor::CountLeft(c.mode, c.count, c.storedLeft, c.storedTotal), c.expected)
+            << c.count << " " << c.storedLeft << "/" << c.storedTotal;
 }
 
 // A tree of two terms (10, 20), each with one sport (11, 21) with one team

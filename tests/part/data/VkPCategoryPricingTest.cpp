@@ -169,6 +169,28 @@ TEST_P(VkPCategoryPricingTest, SaveWritesWhatIsShownAndReadsBack) {
                                "Monthly/Senior=$30.00;Monthly/Student=$30.00;");
 }
 
+// Another program holds the SQLite database's write lock past the data
+// source's timeout: the save stops before it writes and says why. It wrote
+// the prices without a transaction.
+TEST_P(VkPCategoryPricingTest, ALockedDatabaseStopsTheSaveAndSaysWhy) {
+    if (!IsSQLite()) GTEST_SKIP() << "SQLite only";
+    const std::string adult = Stored("Adult");
+    CDatabase own;
+    own.OpenEx(("Driver=SQLite3;Database=" + (vktest::TestFolder() / "test.db").string() + ";Timeout=100").c_str());
+    CVkPCategoryPricing pricing(&own, Engine().databaseType);
+    ASSERT_TRUE(pricing.Load()) << pricing.GetLastError();
+    pricing.SetPrice(0, 3, "9");
+    CDatabase holder;
+    holder.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(holder.BeginTrans());
+    EXPECT_FALSE(pricing.Save());
+    EXPECT_EQ(pricing.GetLastError().Find("No transaction could be started. Nothing was changed."), 0)
+        << pricing.GetLastError();
+    EXPECT_NE(pricing.GetLastError().Find("database is locked"), -1) << pricing.GetLastError();
+    holder.Rollback();
+    EXPECT_EQ(Stored("Adult"), adult);
+}
+
 TEST_P(VkPCategoryPricingTest, RefusedWriteLeavesEveryPriceTableAsItWas) {
     const std::string adult = Stored("Adult"), youth = Stored("Youth");
     RefuseWrites("Youth");

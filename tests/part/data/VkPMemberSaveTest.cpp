@@ -113,6 +113,28 @@ TEST_P(VkPMemberSaveTest, AddAPersonAndReadItBack) {
     EXPECT_EQ(saver.Load("nobody", back), 0);
 }
 
+// Another program holds the SQLite database's write lock past the data
+// source's timeout: the save stops before it writes and says why. It wrote
+// without a transaction, and could leave a half-written member.
+TEST_P(VkPMemberSaveTest, ALockedDatabaseStopsTheSaveAndSaysWhy) {
+    if (!IsSQLite()) GTEST_SKIP() << "SQLite only";
+    CDatabase holder;
+    holder.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(holder.BeginTrans());
+    CDatabase own;
+    own.OpenEx(("Driver=SQLite3;Database=" + (vktest::TestFolder() / "test.db").string() + ";Timeout=100").c_str());
+    CVkPMemberSave saver(&own, Engine().databaseType, [] { return kSaveNow; });
+    CVkPMember row = Person("100-20-3001");
+    CVkPMemberSave::Context context;
+    context.strCallingProgram = "B";
+    EXPECT_EQ(saver.Save(row, context), CVkPMemberSave::kFailed);
+    EXPECT_EQ(saver.GetLastError().Find("No transaction could be started. Nothing was changed."), 0)
+        << saver.GetLastError();
+    EXPECT_NE(saver.GetLastError().Find("database is locked"), -1) << saver.GetLastError();
+    holder.Rollback();
+    EXPECT_EQ(Count("Members", "ID_Number = '100-20-3001'"), "0");
+}
+
 // Text longer than its column of the member schema is refused with the
 // field's label on every engine (SQLite would store it, MariaDB refuse it
 // with its own text), and nothing is written.

@@ -124,6 +124,30 @@ TEST_P(BracketSaveTest, EveryStoredBracketSavesBackUnchanged) {
     ExpectNoOrphans();
 }
 
+// Another program holds the SQLite database's write lock past the data
+// source's timeout: the save stops before it writes and says why. It wrote
+// without a transaction, and its first refused write named only a game.
+TEST_P(BracketSaveTest, ALockedDatabaseStopsTheSaveAndSaysWhy) {
+    if (!Ready() || !IsSQLite()) return;
+    CQBBrackets brackets(&Db());
+    ASSERT_GT(brackets.Select("", "", "|s|id|e|"), 0) << brackets.GetLastError();
+    CQBBracket bracket = *brackets.GetAt(0);
+    CBracketDrawing drawing = Stored(bracket.GetID());
+    const std::vector<std::string> before = BracketRows();
+    CDatabase holder;
+    holder.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(holder.BeginTrans());
+    CDatabase own;
+    own.OpenEx(("Driver=SQLite3;Database=" + (vktest::TestFolder() / "test.db").string() + ";Timeout=100").c_str());
+    CBracketSave save(&own);
+    EXPECT_EQ(save.Save(bracket, drawing), BracketSaveResult::Failed);
+    EXPECT_EQ(m_notices.LastText().Find("No transaction could be started. Nothing was changed."), 0)
+        << m_notices.LastText();
+    EXPECT_NE(m_notices.LastText().Find("database is locked"), -1) << m_notices.LastText();
+    holder.Rollback();
+    ExpectRows(before);
+}
+
 // Each option seeds a single- and a double-elimination bracket; each is
 // saved (the losers side of a pair opens new, as the explorer opens it),
 // and drawn again from the database it shows the same.

@@ -7,6 +7,7 @@
 // it writes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "tests/client/core/CampusFixture.h"
@@ -18,6 +19,9 @@
 #include "data/QBRosters.h"
 #include "data/QBStatistics.h"
 #include "client/core/scores/RosterLogic.h"
+#include "client/core/setup/DivisionLogic.h"
+#include "data/QBScoreOperations.h"
+#include "util/DialogModes.h"
 #include "data/QBTeams.h"
 #include "data/SportStatistics.h"
 
@@ -608,6 +612,74 @@ TEST_P(RosterLogicTest, StoringTheSheetWritesThePlayedRowsAndDeletesTheUnticked)
     DropRefusals();
     EXPECT_DOUBLE_EQ(Stored(b, m_lGame, "points"), 5.0);
     EXPECT_DOUBLE_EQ(Stored(c, m_lGame, "shots"), 6.0);
+}
+
+// Another program holds the SQLite database's write lock past the data
+// source's timeout: every save stops before it writes, and says that
+// nothing was changed and why in the database's words. The roster's saves
+// wrote without a transaction (what they wrote before a refused write
+// stayed), and the others named no cause.
+TEST_P(RosterLogicTest, ALockedDatabaseStopsEverySaveAndSaysWhy) {
+    if (!IsSQLite()) GTEST_SKIP() << "SQLite only";
+    const long zed = Person("Lock", "Zed", "900000009");
+    OnRoster(m_lTeam, zed);
+    g_CurrentRights.SetAddRoster(true);
+    g_CurrentRights.SetDeleteRoster(true);
+    g_CurrentRights.SetEditDivision(true);
+    CRosterLogic logic(m_lTeam, m_lTermID, m_lSportID, m_lGame);
+    {
+        CRosterSheet sheet;
+        CRosterError e;
+        ASSERT_TRUE(logic.Load(true, true, sheet, e)) << e.text;
+    }
+    CDatabase holder;
+    holder.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(holder.BeginTrans());
+    const std::string shortWait =
+        "ODBC;Driver=SQLite3;Database=" + (vktest::TestFolder() / "test.db").string() + ";Timeout=100";
+    vktest::ProgramFolderWithIni folder(shortWait, "SQLite");
+    CDatabase own;
+    own.OpenEx(shortWait.c_str());
+    const struct {
+        const char* what;
+        std::function<CString()> save;
+    } cases[] = {
+        {"captain",
+         [&] {
+             CRosterError e;
+             return logic.MarkAsCaptain(-1, zed, e) ? CString("saved") : e.text;
+         }},
+        {"removal",
+         [&] {
+             CRosterError e;
+             return logic.RemovePlayers({zed}, true, e) ? CString("saved") : e.text;
+         }},
+        {"statistics",
+         [&] {
+             CRosterError e;
+             int badLine = -1, badStatistic = -1;
+             return logic.StoreStatistics({}, e, badLine, badStatistic) ? CString("saved") : e.text;
+         }},
+        {"team rename",
+         [&] {
+             CString error;
+             return CDivisionLogic::RenameTeam(VK_MODE_EDIT, m_lTeam, "Locked out", error) == CTeamEditResult::Done
+                        ? CString("saved")
+                        : error;
+         }},
+        {"score",
+         [&] {
+             CQBScoreOperations scores(&own);
+             return scores.DeleteResult(m_lGame) ? CString("saved") : scores.GetLastError();
+         }},
+    };
+    for (const auto& c : cases) {
+        const CString text = c.save();
+        EXPECT_EQ(text.Find("No transaction could be started. Nothing was changed."), 0) << c.what << ": " << text;
+        EXPECT_NE(text.Find("database is locked"), -1) << c.what << ": " << text;
+    }
+    holder.Rollback();
+    EXPECT_EQ(RosterRows(zed, m_lTeam), 1);
 }
 
 VK_INSTANTIATE_DB_TEST(RosterLogicTest);
