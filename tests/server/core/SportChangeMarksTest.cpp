@@ -15,6 +15,7 @@
 #include "data/QBSports.h"
 #include "data/QBStatistics.h"
 #include "data/QBWebSettings.h"
+#include "data/Terms.h"
 #include "desktop/core/WebColorSettings.h"
 #include "server/core/settings/ColorSchemeSave.h"
 #include "server/core/settings/OptionFlags.h"
@@ -125,11 +126,15 @@ TEST_P(ServerSportChangeMarksTest, EveryOperationMarksTheSportsThatShowItAndKeep
              CString column;
              if (!saved(editor.Add("Block Rate", "[Blocks]", table, id, column, e))) return false;
              PublishedLongAgo();
-             return saved(editor.Update(id, "Block Rate", "[Blocks]*2", e));
+             CQBStatistic loaded = Statistic(sport, "Block Rate");
+             return saved(editor.Update(loaded, "Block Rate", "[Blocks]*2", e));
          },
          ofSport},
         {"a statistic renamed, with the formulas that name it",
-         [&](CString& e) { return saved(editor.Update(Statistic(sport, "Blocks").GetID(), "Stuffs", "", e)); },
+         [&](CString& e) {
+             CQBStatistic loaded = Statistic(sport, "Blocks");
+             return saved(editor.Update(loaded, "Stuffs", "", e));
+         },
          ofSport},
         {"a statistic deleted",
          [&](CString& e) { return done(maintenance.Delete(Statistic(sport, "Block Rate"), table, e)); }, ofSport},
@@ -146,12 +151,17 @@ TEST_P(ServerSportChangeMarksTest, EveryOperationMarksTheSportsThatShowItAndKeep
              CQBSport row;
              CStringArray headings;
              if (!CSportEditor::Load(sport, row, headings, e)) return false;
+             CQBSport loaded = row;
              row.SetSportName(row.GetSportName() + " League");
-             return CSportEditor::UpdateRow(row, e);
+             return CSportEditor::UpdateRow(row, loaded, e);
          },
          ofSport},
         {"a term renamed",
-         [&](CString& e) { return CServerExplorerCommands::RenameTerm(term, "Renamed Term", rights, e); },
+         [&](CString& e) {
+             CTerms terms(&Db());
+             const CString loaded = terms.GetTermByID(term, "", "") > 0 ? terms.GetAt(0)->GetTermName() : CString();
+             return CServerExplorerCommands::RenameTerm(term, "Renamed Term", loaded, rights, e);
+         },
          [&] {
              std::set<long> ids;
              CQBSports ofTerm(&Db());
