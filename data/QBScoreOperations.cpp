@@ -418,8 +418,9 @@ bool CQBScoreOperations::AdvanceResultSide(const CQBGame& game, bool bHomeWon, b
     const bool bHome = bWinner == bHomeWon;
     const long lTeamID = doubled ? -1 : bHome ? game.GetHomeTeamID() : game.GetAwayTeamID();
     const CString seed = doubled ? CString() : bHome ? game.GetHomeSeed() : game.GetAwaySeed();
-    return AdvanceSide(game.GetID(), bWinner, lTeamID, doubled ? DoubleByeOf(game.GetResult()) : SideName(game, bHome, teams),
-                       seed, game.GetQBBracketID(), bWinner ? "Error advancing winner:" : "Error advancing loser:");
+    const CString name = doubled ? DoubleByeOf(game.GetResult()) : SideName(game, bHome, teams);
+    return AdvanceSide(game.GetID(), bWinner, lTeamID, name, seed, game.GetQBBracketID(),
+                       bWinner ? "Error advancing winner:" : "Error advancing loser:");
 }
 
 bool CQBScoreOperations::AdvanceSide(long lFromGameID, bool bWinner, long lQBTeamID, const CString& strName,

@@ -5,10 +5,10 @@
 // side; then every slot still holding a place holder whose game was
 // already played gets that game's winner or loser as a score moves it on
 // (a losers side drawn after winners-side games were played); all in one
-// transaction on one connection; the sport is marked
-// changed in the same transaction so that the next full web run rewrites
-// its pages. After the commit every scheduled game is checked for a clash
-// in its playing area, and the user may go back to the first one.
+// transaction on one connection. The sport is marked changed in the same
+// transaction so that the next full web run rewrites its pages. After the
+// commit every scheduled game is checked for a clash in its playing area,
+// and the user may go back to the first one.
 //
 // Errors and the conflict question go through the notice layer. A save
 // that fails leaves the bracket row and the grid as they were: no id that

@@ -502,9 +502,8 @@ TEST_P(BracketSaveTest, ALosersSideSavedLateHoldsTheLosersAlreadyDecided) {
     const CString both = CString::Sprintf("|s|qb_bracket_id|e| IN (%ld, %ld)", w, l);
     for (int round = 0; round < 20; ++round) {
         CQBGames open(&Db());
-        ASSERT_GE(open.Select("id", both + " AND |s|played|e| = 0 AND |s|home_team_id|e| > 0 AND |s|away_team_id|e| > 0",
-                              "|s|id|e|"),
-                  0);
+        const CString known = " AND |s|played|e| = 0 AND |s|home_team_id|e| > 0 AND |s|away_team_id|e| > 0";
+        ASSERT_GE(open.Select("id", both + known, "|s|id|e|"), 0);
         if (open.GetSize() == 0) break;
         play(open.GetAt(0)->GetID(), "<none>", 6, 3);
         ASSERT_EQ(vktest::StandingsRecountMismatches(Db()), std::vector<std::string>());
