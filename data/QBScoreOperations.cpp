@@ -271,24 +271,17 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     // The bracket: the second championship game, then the loser and the
     // winner moved on. A result applied again leaves the bracket as it is.
     if (playoff && form != SaveForm::Reapplied) {
-        // A double forfeit (or double no-show) moves neither team on: the
-        // slots of its winner and its loser get its bye.
+        // A double forfeit (or double no-show) sends no team to a second
+        // championship game.
         const bool doubled = row.GetResult().Find(kQBResultDouble) >= 0;
-        const CString bye = DoubleByeOf(row.GetResult());
         if (row.GetPlayoffRoundName() == "Championship") {
             bool needed = false;
             if (!doubled && !IsSecondChampionshipNeeded(row, homeWon, needed)) return false;
             if (!games.UpdateSecondChampionshipGame(row.GetQBBracketID(), !needed))
                 return Fail("Error removing second championship game:", games.GetLastError());
         }
-        for (const bool bWinner : {false, true}) {
-            const bool bHome = bWinner == homeWon;
-            const long lTeamID = doubled ? -1 : bHome ? row.GetHomeTeamID() : row.GetAwayTeamID();
-            const CString seed = doubled ? CString() : bHome ? row.GetHomeSeed() : row.GetAwaySeed();
-            if (!AdvanceSide(lQBGameID, bWinner, lTeamID, doubled ? bye : SideName(row, bHome, teams), seed,
-                             row.GetQBBracketID(), bWinner ? "Error advancing winner:" : "Error advancing loser:"))
-                return false;
-        }
+        for (const bool bWinner : {false, true})
+            if (!AdvanceResultSide(row, homeWon, bWinner, teams)) return false;
     }
     if (!playoff) {
         const long lDivisionID = DivisionOf(row.GetHomeTeamID());
@@ -401,6 +394,33 @@ bool CQBScoreOperations::CountDownHolds(long lQBTeamID, long lTermID, long lSpor
     if (!holds.DecrementCountLeftByIDs(ids)) return Fail("Error Updating Holds:", holds.GetLastError());
     counted.insert(counted.end(), ids.begin(), ids.end());
     return true;
+}
+
+bool CQBScoreOperations::AdvanceDecidedSide(long lQBGameID, bool bWinner) {
+    return InTransaction(QBChangeOf::Game, lQBGameID, [&] {
+        CQBGames games(m_pDatabase);
+        if (games.GetQBGameByIDForUpdate(lQBGameID) < 0) return Fail("Error!", games.GetLastError());
+        if (games.GetSize() == 0) return true;
+        const CQBGame game = *games.GetAt(0);
+        if (!game.GetPlayoff() || !game.GetPlayed() || game.GetResult() == kQBResultRemoved) return true;
+        // A game with a bye is played by itself: settled again, it moves on
+        // its bye and, once known, its other side.
+        if (game.IsDoubleBye()) return SettleBye(lQBGameID, false, "Error advancing loser:");
+        CQBTeams teams(m_pDatabase);
+        return AdvanceResultSide(game, CQBGameScore::Of(game).homeWon, bWinner, teams);
+    });
+}
+
+bool CQBScoreOperations::AdvanceResultSide(const CQBGame& game, bool bHomeWon, bool bWinner, CQBTeams& teams) {
+    // A double forfeit (or double no-show) moves neither team on: the slots
+    // of its winner and its loser get its bye.
+    const bool doubled = game.GetResult().Find(kQBResultDouble) >= 0;
+    const bool bHome = bWinner == bHomeWon;
+    const long lTeamID = doubled ? -1 : bHome ? game.GetHomeTeamID() : game.GetAwayTeamID();
+    const CString seed = doubled ? CString() : bHome ? game.GetHomeSeed() : game.GetAwaySeed();
+    const CString name = doubled ? DoubleByeOf(game.GetResult()) : SideName(game, bHome, teams);
+    return AdvanceSide(game.GetID(), bWinner, lTeamID, name, seed, game.GetQBBracketID(),
+                       bWinner ? "Error advancing winner:" : "Error advancing loser:");
 }
 
 bool CQBScoreOperations::AdvanceSide(long lFromGameID, bool bWinner, long lQBTeamID, const CString& strName,

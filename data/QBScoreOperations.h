@@ -42,6 +42,7 @@
 #include "data/QBSports.h"
 
 class CQBRankings;
+class CQBTeams;
 
 // A result as the score entry hands it over: the values stored in the game
 // row, and which side stands in the winner's column of the entry.
@@ -88,6 +89,14 @@ public:
     // divisions) only this division's side is applied; the other keeps its
     // standings.
     bool RecalculateQBDivision(long lQBDivisionID);
+    // A bracket saved after games that feed it were played (a losers side
+    // drawn when winners-side games had their results): the side that the
+    // played game lQBGameID sends on as its winner (bWinner) or its loser
+    // goes into the slots it feeds, as a save of its result moves it on (a
+    // double result's bye, and of a game with a bye its settling again),
+    // each game it went to settled in turn. A game without a result (or
+    // the removed second championship game) moves nothing.
+    bool AdvanceDecidedSide(long lQBGameID, bool bWinner);
 
     // The title and the text of the last failure (both empty after success).
     const CString& GetErrorTitle() const { return m_strErrorTitle; }
@@ -106,6 +115,9 @@ private:
     // Moves a side (a team, a place holder or a double forfeit's bye) out of
     // a game into the slots its winner or loser goes to, and settles each
     // game it went to (SettleBye).
+    // The winner (bWinner) or the loser of a played game moved on: its team,
+    // or of a double result its bye.
+    bool AdvanceResultSide(const CQBGame& game, bool bHomeWon, bool bWinner, CQBTeams& teams);
     bool AdvanceSide(long lFromGameID, bool bWinner, long lQBTeamID, const CString& strName, const CString& strSeed,
                      long lQBBracketID, const char* pszTitle);
     // A game whose slot just changed: with a bye it is played by itself,

@@ -1,5 +1,6 @@
 #include "client/core/brackets/BracketSave.h"
 
+#include <cstdlib>
 #include <regex>
 
 #include "platform/Notice.h"
@@ -7,6 +8,7 @@
 #include "data/PlayingAreas.h"
 #include "data/QBBrackets.h"
 #include "data/QBGames.h"
+#include "data/QBScoreOperations.h"
 #include "data/QBSports.h"
 #include "dbcore/VkTable.h"
 #include "util/VkUFunctions.h"
@@ -176,6 +178,7 @@ BracketSaveResult CBracketSave::Save(CQBBracket& bracket, CBracketDrawing& drawi
             if (!transaction.IsActive()) return ctx.Fail(transaction.NotBegunText());
             try {
                 if (!WriteGames(ctx, row, saved.grid, drawing)) return false;
+                if (!PlaceDecidedSides(ctx, saved)) return false;
                 if (!sports.UpdateLastAccessed(ctx.sportID)) return ctx.Fail(sports.GetLastError());
             } catch (CDBException* e) {
                 ctx.Fail(VkDatabaseErrorText(e));
@@ -327,6 +330,36 @@ bool CBracketSave::SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGri
         if (!games.GetLastError().IsEmpty()) return gameError(games.GetLastError());
     }
     grid.SetGameID(i, c, savedID);
+    return true;
+}
+
+bool CBracketSave::PlaceDecidedSides(Context& ctx, const CBracketDrawing& drawing) {
+    // Left to right: a side moved on by a game of this bracket is in place
+    // before the games after it are looked at.
+    for (const CBracketFrame& f : BracketGameFrames(drawing)) {
+        const long id = drawing.grid.GetGameID(f.infoRow, f.WorkColumn());
+        const CString label = drawing.grid.GetText(f.infoRow, f.WorkColumn() + 2);
+        auto gameError = [&](const CString& strError) {
+            return ctx.Fail(CString::Sprintf("Error saving game (%s)\r\n%s", label.str(), strError.str()), "Error",
+                            MB_OK);
+        };
+        CQBGames games(ctx.db);
+        const int n = games.GetQBGameByID(id, "", "");
+        if (n < 0) return gameError(games.GetLastError());
+        if (n == 0) continue;
+        const CQBGame game = *games.GetAt(0);
+        // The top slot is the home side when home_high is set.
+        for (const bool bTop : {true, false}) {
+            const long link = bTop ? game.GetPlayoffTopTeamFrom() : game.GetPlayoffBottomTeamFrom();
+            const bool bHome = bTop == game.GetHomeHigh();
+            const CString name = bHome ? game.GetPlayoffHomeTeamName() : game.GetPlayoffAwayTeamName();
+            if (link == 0 || game.IsTeamSide(bHome) || !CQBGames::IsUndecidedSideName(name) ||
+                CQBGame::IsDoubleByeName(name))
+                continue;
+            CQBScoreOperations scores(ctx.db);
+            if (!scores.AdvanceDecidedSide(std::labs(link), link > 0)) return gameError(scores.GetLastError());
+        }
+    }
     return true;
 }
 

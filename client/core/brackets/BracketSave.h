@@ -2,10 +2,13 @@
 // every game of the grid with its round, label, seeds, teams or place
 // holders, the links to the games its teams come from, its date, time and
 // playing area, and on a losers side the champion links of the winners
-// side, all in one transaction on one connection; the sport is marked
-// changed in the same transaction so that the next full web run rewrites
-// its pages. After the commit every scheduled game is checked for a clash
-// in its playing area, and the user may go back to the first one.
+// side; then every slot still holding a place holder whose game was
+// already played gets that game's winner or loser as a score moves it on
+// (a losers side drawn after winners-side games were played); all in one
+// transaction on one connection. The sport is marked changed in the same
+// transaction so that the next full web run rewrites its pages. After the
+// commit every scheduled game is checked for a clash in its playing area,
+// and the user may go back to the first one.
 //
 // Errors and the conflict question go through the notice layer. A save
 // that fails leaves the bracket row and the grid as they were: no id that
@@ -83,6 +86,10 @@ private:
     bool WriteGames(Context& ctx, CQBBracket& bracket, CBracketGrid& grid, const CBracketDrawing& drawing);
     bool SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGrid& grid, const CBracketFrame& frame,
                   int nPreviousIDColumn, bool bLastLosersBlock);
+    // After the games are written and linked: each slot of a saved game
+    // that holds a place holder and is fed by a played game gets the side
+    // that game sends on (the score path's advancement).
+    bool PlaceDecidedSides(Context& ctx, const CBracketDrawing& drawing);
     void CheckConflicts(Context& ctx, const CQBBracket& bracket, const CBracketDrawing& drawing);
 
     CDatabase* m_pDatabase;

@@ -13,6 +13,7 @@
 #include "platform/Notice.h"
 #include "data/Options.h"
 #include "data/Participants.h"
+#include "data/QBGames.h"
 #include "data/QBLeagues.h"
 #include "data/QBRosters.h"
 #include "data/QBSports.h"
@@ -91,6 +92,7 @@ bool CRosterLogic::Ask(const CString& strQuestion) {
 
 bool CRosterLogic::Load(bool bStatisticsSheet, bool bEditScores, CRosterSheet& sheet, CRosterError& error) {
     sheet = CRosterSheet();
+    m_bNewScoresSheet = bStatisticsSheet && !bEditScores && m_lGameID > 0;
     m_strStatisticsTable.Empty();
     m_statistics.clear();
     m_formulas.reset();
@@ -291,6 +293,8 @@ bool CRosterLogic::AddRow(long lParticipantID, CRosterError& error) const {
         error = {kValidationTitle, transaction.NotBegunText()};
         return false;
     }
+    // The game first, as a score locks it before the holds.
+    if (m_bNewScoresSheet && !CountDownAddedPlayer(*rosters.GetDatabase(), lParticipantID, error)) return false;
     if (rosters.Add(&row) <= 0) {
         error = {kValidationTitle, BalloonText(rosters.GetLastError())};
         return false;
@@ -299,6 +303,45 @@ bool CRosterLogic::AddRow(long lParticipantID, CRosterError& error) const {
     if (transaction.Commit()) return true;
     error = {kValidationTitle, "The player could not be added."};
     return false;
+}
+
+bool CRosterLogic::CountDownAddedPlayer(CDatabase& db, long lParticipantID, CRosterError& error) const {
+    auto fail = [&](const CString& text) {
+        error = {kErrorTitle, BalloonText(text)};
+        return false;
+    };
+    // The game, locked: its counted holds are read and written back.
+    CQBGames games(&db);
+    const int n = games.GetQBGameByIDForUpdate(m_lGameID);
+    if (n < 0) return fail(games.GetLastError());
+    if (n == 0) return true;
+    CQBGame game = *games.GetAt(0);
+    // A result that counts holds: played, not rained out, and this team one
+    // of its sides.
+    const bool side = (game.GetHomeTeamID() == m_lTeamID && game.IsTeamSide(true)) ||
+                      (game.GetAwayTeamID() == m_lTeamID && game.IsTeamSide(false));
+    if (!game.GetPlayed() || !side || game.GetResult().Find(kQBResultRainOut) >= 0 ||
+        game.GetResult() == kQBResultRemoved)
+        return true;
+    CHolds holds(&db);
+    const int nHolds = holds.GetHoldsByParticipantIDAndOptions(lParticipantID, m_lTermID, m_lSportID, m_lTeamID);
+    if (nHolds < 0) return fail(holds.GetLastError());
+    // A hold the game counted already (of a player taken off the roster
+    // and put back) is not counted twice.
+    std::vector<long> counted = game.GetCountedHoldIDs();
+    std::vector<long> ids;
+    for (int i = 0; i < nHolds; ++i) {
+        const CHold& hold = *holds.GetAt(i);
+        if (hold.GetActive() && hold.IsCountInForce() &&
+            std::find(counted.begin(), counted.end(), hold.GetID()) == counted.end())
+            ids.push_back(hold.GetID());
+    }
+    if (ids.empty()) return true;
+    if (!holds.DecrementCountLeftByIDs(ids)) return fail(holds.GetLastError());
+    counted.insert(counted.end(), ids.begin(), ids.end());
+    game.SetCountedHoldIDs(counted);
+    if (!games.Update(&game)) return fail(games.GetLastError());
+    return true;
 }
 
 bool CRosterLogic::MarkTeamChanged(CDatabase& db, CRosterError& error, const char* pszTitle) const {

@@ -114,7 +114,12 @@ public:
     // participants and the option "New_Member_Check" is on. A player in
     // force of a hold of the team's term, sport or team is asked about once
     // per hold, a player already on another team of the sport once; any No
-    // leaves the roster as it is. A player is on a team's roster once.
+    // leaves the roster as it is. A player is on a team's roster once. On
+    // the sheet of a game just scored (New Scores) the player's count holds
+    // that cover the game are counted down with the roster row, in its
+    // transaction, and listed with the holds the game counted: the score
+    // counted the roster as it was before the sheet, and a delete of the
+    // result gives them back.
     AddOutcome AddToRoster(const CString& strID, bool bParticipantID, const NewParticipantDialog& newParticipant);
 
     // The questions of AddToRoster.
@@ -172,8 +177,13 @@ private:
     void FindInputs(const std::vector<CQBStatistic>& statistics);
     // A grid row for a participant just put on the roster.
     CRosterLine NewLine(long lParticipantID, const CString& strName) const;
-    // The roster row itself; false with the table's text.
+    // The roster row itself (with the countdown of a New Scores sheet);
+    // false with the table's text.
     bool AddRow(long lParticipantID, CRosterError& error) const;
+    // The countdown of a player added on a New Scores sheet, on the add's
+    // connection: the player's count holds in force that cover the played
+    // game count one game down and join the game's counted holds.
+    bool CountDownAddedPlayer(CDatabase& db, long lParticipantID, CRosterError& error) const;
     // The team's sport marked changed, the last step of each roster write.
     bool MarkTeamChanged(CDatabase& db, CRosterError& error, const char* pszTitle) const;
 
@@ -181,6 +191,8 @@ private:
     long m_lTermID;
     long m_lSportID;
     long m_lGameID;
+    // Loaded as the sheet of a game just scored (not Edit Scores).
+    bool m_bNewScoresSheet = false;
     CString m_strStatisticsTable;
     std::vector<CRosterStatistic> m_statistics;
     std::unique_ptr<CStatisticFormulas> m_formulas;

@@ -21,9 +21,11 @@
 #include "data/PlayingAreas.h"
 #include "data/QBBrackets.h"
 #include "data/QBGames.h"
+#include "data/QBScoreOperations.h"
 #include "data/QBSports.h"
 #include "data/QBWebSettings.h"
 #include "tests/client/core/brackets/SeedTemplateFiles.h"
+#include "tests/data/StandingsFixture.h"
 #include "client/core/brackets/SeedingLogic.h"
 #include "util/VkUFunctions.h"
 
@@ -50,6 +52,15 @@ protected:
         EXPECT_EQ(CSeedingLogic::LoadSeeds(m_lSportID, choices, seeds, title, text), CSeedingLogic::Result::Done)
             << text;
         return seeds;
+    }
+
+    // The n best-ranked teams of the sport as seeds.
+    std::vector<CSeed> TopRankedSeeds(int n) {
+        CSeedingChoices choices;
+        choices.option = O::TopRanked;
+        choices.topRanked = n;
+        choices.leagueID = 0;
+        return Seeds(choices);
     }
 
     // The drawing of a new bracket with the seeded teams.
@@ -411,11 +422,7 @@ TEST_P(BracketSaveTest, ASavedBracketIsOnTheSiteAfterTheNextFullRun) {
          CVkUFunctions::FormatSQLDateTime(COleDateTime(2020, 1, 2, 0, 0, 0), Kind()).str());
 
     CQBBracket bracket = CSeedingLogic::MakeBracket(m_lSportID, "Summer Classic", "SUM", 4, false, -1);
-    CSeedingChoices choices;
-    choices.option = O::TopRanked;
-    choices.topRanked = 4;
-    choices.leagueID = 0;
-    const std::vector<CSeed> seeds = Seeds(choices);
+    const std::vector<CSeed> seeds = TopRankedSeeds(4);
     ASSERT_EQ(seeds.size(), 4u);
     CBracketDrawing drawing = NewDrawing(bracket, seeds);
     CBracketSave save(&Db());
@@ -426,6 +433,112 @@ TEST_P(BracketSaveTest, ASavedBracketIsOnTheSiteAfterTheNextFullRun) {
     EXPECT_NE(html.find("Summer Classic"), std::string::npos) << run.out;
     for (const CSeed& seed : seeds)
         EXPECT_NE(html.find(HtmlEscape(seed.name).str()), std::string::npos) << seed.name.str();
+}
+
+// A losers side saved after winners-side games were played: at once it
+// holds the loser of every played game that feeds it (a double forfeit's
+// bye, and the bye of the game that forfeit left, among them), the slots
+// of the games still to play keep their place holders, a save again leaves
+// every row as it is, and the games still to play fill their slots as they
+// are scored, to the champion. The standings stay what the games count.
+TEST_P(BracketSaveTest, ALosersSideSavedLateHoldsTheLosersAlreadyDecided) {
+    if (!Ready()) return;
+    const std::vector<CSeed> seeds = TopRankedSeeds(8);
+    ASSERT_EQ(seeds.size(), 8u);
+    CQBBracket winners = CSeedingLogic::MakeBracket(m_lSportID, "Late Cup", "LT", 8, true, 0);
+    CBracketDrawing drawing = NewDrawing(winners, seeds);
+    CBracketSave save(&Db());
+    ASSERT_EQ(save.Save(winners, drawing), BracketSaveResult::Saved) << m_notices.LastText();
+    const long w = winners.GetID(), l = w + 1;
+    auto game = [&](long bracket, const char* label) {
+        CQBGames games(&Db());
+        const CQBGame* found = games.GetPlayoffQBGameByQBBracketIDAndMatchUp(bracket, label, "");
+        EXPECT_NE(found, nullptr) << label;
+        return found ? *found : CQBGame();
+    };
+    CQBScoreOperations scores(&Db());
+    auto play = [&](long id, const char* result, int home, int away) {
+        CQBGameScore score;
+        score.result = result;
+        score.homeScore = home;
+        score.awayScore = away;
+        score.homeSportsmanship = score.awaySportsmanship = 4;
+        EXPECT_TRUE(scores.SaveNewResult(id, score)) << scores.GetErrorTitle() << " " << scores.GetLastError();
+    };
+    for (const char* label : {"G1", "G2", "G3"}) play(game(w, label).GetID(), "<none>", 5, 2);
+    play(game(w, "G4").GetID(), "Double Forfeit", 0, 0);
+    ASSERT_TRUE(game(w, "G6").IsDoubleBye());
+
+    CQBBrackets brackets(&Db());
+    ASSERT_EQ(brackets.GetQBBracketByID(l, "", ""), 1);
+    CQBBracket losers = *brackets.GetAt(0);
+    ASSERT_TRUE(losers.GetLosersSide());
+    CBracketDrawing losersDrawing = NewDrawing(losers, {});
+    ASSERT_EQ(save.Save(losers, losersDrawing), BracketSaveResult::Saved) << m_notices.LastText();
+    EXPECT_EQ(m_notices.Count(), 0u) << m_notices.LastText();
+
+    // Each slot fed by the winners side: the loser of a played game (the
+    // bye of the double forfeit and of the game it left), else the place
+    // holder.
+    const char* bye = "BYE (Double Forfeit)";
+    int placed = 0, byes = 0, waiting = 0;
+    CQBGames losersGames(&Db());
+    ASSERT_EQ(losersGames.GetQBGamesByQBBracketID(l, "", "|s|id|e|", ""), 6);
+    for (int i = 0; i < losersGames.GetSize(); ++i) {
+        const CQBGame& g = *losersGames.GetAt(i);
+        for (const bool top : {true, false}) {
+            const long link = top ? g.GetPlayoffTopTeamFrom() : g.GetPlayoffBottomTeamFrom();
+            if (link >= 0) continue;
+            const bool home = top == g.GetHomeHigh();
+            const long team = home ? g.GetHomeTeamID() : g.GetAwayTeamID();
+            const CString name = home ? g.GetPlayoffHomeTeamName() : g.GetPlayoffAwayTeamName();
+            CQBGames feeding(&Db());
+            ASSERT_EQ(feeding.GetQBGameByID(-link, "", ""), 1);
+            const CQBGame& from = *feeding.GetAt(0);
+            SCOPED_TRACE(std::string(g.GetMatchUp().str()) + " from " + from.GetMatchUp().str());
+            if (from.GetMatchUp() == "G4" || from.GetMatchUp() == "G6") {
+                EXPECT_EQ(name, bye);
+                ++byes;
+            } else if (from.GetPlayed()) {
+                EXPECT_EQ(team, BracketHomeSideWins(from) ? from.GetAwayTeamID() : from.GetHomeTeamID());
+                EXPECT_GT(team, 0);
+                ++placed;
+            } else {
+                EXPECT_EQ(team, -1);
+                EXPECT_EQ(name, "Loser LTW::" + from.GetMatchUp());
+                ++waiting;
+            }
+        }
+    }
+    EXPECT_EQ(placed, 3);
+    EXPECT_EQ(byes, 2);
+    EXPECT_EQ(waiting, 2);
+    EXPECT_EQ(vktest::StandingsRecountMismatches(Db()), std::vector<std::string>());
+
+    // Saved again from the window's drawing, which still shows the place
+    // holders: no row changes.
+    const std::vector<std::string> saved = BracketRows();
+    CBracketDrawing again = losersDrawing;
+    ASSERT_EQ(save.Save(losers, again), BracketSaveResult::Saved) << m_notices.LastText();
+    ExpectRows(saved);
+
+    // Every game whose two teams are known is played, until none is left.
+    const CString both = CString::Sprintf("|s|qb_bracket_id|e| IN (%ld, %ld)", w, l);
+    for (int round = 0; round < 20; ++round) {
+        CQBGames open(&Db());
+        const CString known = " AND |s|played|e| = 0 AND |s|home_team_id|e| > 0 AND |s|away_team_id|e| > 0";
+        ASSERT_GE(open.Select("id", both + known, "|s|id|e|"), 0);
+        if (open.GetSize() == 0) break;
+        play(open.GetAt(0)->GetID(), "<none>", 6, 3);
+        ASSERT_EQ(vktest::StandingsRecountMismatches(Db()), std::vector<std::string>());
+    }
+    EXPECT_EQ(Count("qb_games", both + " AND |s|played|e| = 0"), 0);
+    const CQBGame championship = game(w, "G8");
+    EXPECT_TRUE(championship.GetPlayed());
+    EXPECT_GT(championship.GetHomeTeamID(), 0);
+    EXPECT_GT(championship.GetAwayTeamID(), 0);
+    EXPECT_EQ(m_notices.Count(), 0u) << m_notices.LastText();
+    ExpectNoOrphans();
 }
 
 VK_INSTANTIATE_DB_TEST(BracketSaveTest);

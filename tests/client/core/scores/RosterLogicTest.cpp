@@ -7,6 +7,7 @@
 // it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -680,6 +681,85 @@ TEST_P(RosterLogicTest, ALockedDatabaseStopsEverySaveAndSaysWhy) {
     }
     holder.Rollback();
     EXPECT_EQ(RosterRows(zed, m_lTeam), 1);
+}
+
+// A player put on the roster from the sheet of a game just scored serves a
+// game of a count hold, as the players the score counted do, and the game
+// lists the hold with those it counted; the delete of the result gives
+// every one of them back. A sheet of Edit Scores counts nobody.
+TEST_P(RosterLogicTest, APlayerAddedOnTheSheetOfANewScoreIsCountedDownAndGivenBack) {
+    const long game = Long(CString::Sprintf(
+        "SELECT MIN(|s|id|e|) FROM |s|qb_games|e| WHERE |s|qb_bracket_id|e| = -1 AND "
+        "(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND |s|home_team_id|e| > 0 AND |s|away_team_id|e| > 0",
+        m_lTeam, m_lTeam));
+    ASSERT_GT(game, 0);
+    CQBScoreOperations scores(&Db());
+    // A league game of the team, without its result.
+    if (Count("qb_games", CString::Sprintf("|s|id|e| = %ld AND |s|played|e| = 1", game)) > 0) {
+        ASSERT_TRUE(scores.DeleteResult(game)) << scores.GetErrorTitle() << scores.GetLastError();
+    }
+    const CString term = Id(m_lTermID), sport = Id(m_lSportID), team = Id(m_lTeam);
+    const long rostered = Person("Early", "Erin", "444555666"), added = Person("Late", "Lou", "555666777");
+    const long later = Person("Edit", "Eddie", "666777888");
+    OnRoster(m_lTeam, rostered);
+    for (long p : {rostered, added, later}) Hold(p, VK_HOLD_COUNT, true, term, sport, team, 2);
+    auto left = [&](long participant) {
+        return Long(CString::Sprintf("SELECT |s|count_left|e| FROM |s|holds|e| WHERE |s|participant_id|e| = %ld",
+                                     participant));
+    };
+    auto counted = [&] {
+        CQBGames games(&Db());
+        EXPECT_EQ(games.GetQBGameByID(game, "", ""), 1);
+        return games.GetSize() ? games.GetAt(0)->GetCountedHoldIDs() : std::vector<long>();
+    };
+    auto holdOf = [&](long participant) {
+        return Long(CString::Sprintf("SELECT |s|id|e| FROM |s|holds|e| WHERE |s|participant_id|e| = %ld", participant));
+    };
+
+    CQBGameScore score;
+    score.result = "<none>";
+    score.homeScore = 5;
+    score.awayScore = 2;
+    ASSERT_TRUE(scores.SaveNewResult(game, score)) << scores.GetErrorTitle() << scores.GetLastError();
+    EXPECT_EQ(left(rostered), 1);
+    EXPECT_EQ(left(added), 2);
+
+    // The sheet of the new score: the suspension question answered Yes. A
+    // game that cannot be written keeps the player off and the hold as it
+    // was.
+    CRosterLogic sheet(m_lTeam, m_lTermID, m_lSportID, game);
+    Load(sheet, true, false);
+    RefuseInDatabase("qb_games", "UPDATE");
+    m_notices.QueueAnswer(IDYES);
+    EXPECT_EQ(Add(sheet, "555666777").result, Result::Refused);
+    DropRefusals();
+    EXPECT_EQ(RosterRows(added), 0);
+    EXPECT_EQ(left(added), 2);
+    m_notices.QueueAnswer(IDYES);
+    ASSERT_EQ(Add(sheet, "555666777").result, Result::Added);
+    EXPECT_EQ(left(added), 1);
+    std::vector<long> listed = counted();
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), holdOf(rostered)), 1);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), holdOf(added)), 1);
+    // Taken off and put back on the same sheet: counted once.
+    CRosterError error;
+    ASSERT_TRUE(sheet.RemovePlayers({added}, false, error)) << error.text;
+    m_notices.QueueAnswer(IDYES);
+    ASSERT_EQ(Add(sheet, "555666777").result, Result::Added);
+    EXPECT_EQ(left(added), 1);
+    EXPECT_EQ(counted(), listed);
+
+    // The sheet of an edited score: the game was counted with its result.
+    CRosterLogic edit(m_lTeam, m_lTermID, m_lSportID, game);
+    Load(edit, true, true);
+    m_notices.QueueAnswer(IDYES);
+    ASSERT_EQ(Add(edit, "666777888").result, Result::Added);
+    EXPECT_EQ(left(later), 2);
+    EXPECT_EQ(counted(), listed);
+
+    ASSERT_TRUE(scores.DeleteResult(game)) << scores.GetErrorTitle() << scores.GetLastError();
+    for (long p : {rostered, added, later}) EXPECT_EQ(left(p), 2) << p;
+    EXPECT_TRUE(counted().empty());
 }
 
 VK_INSTANTIATE_DB_TEST(RosterLogicTest);

@@ -869,85 +869,6 @@ protected:
     }
 };
 
-// A team's counters as the standings rules count them from its played
-// games: the side that lost (the home side when its score is below the
-// away side's, the away side otherwise), then a no-show loss, a forfeit
-// loss, both winning, a tie, a loss or a win, in that order; scores and
-// set points for and against; the ratings given.
-struct Counters {
-    int games = 0, wins = 0, losses = 0, ties = 0, forfeits = 0, noShows = 0, points = 0;
-    int offense = 0, defense = 0, scored = 0, allowed = 0;
-    double sportsmanship = 0;
-    bool operator==(const Counters& o) const {
-        return games == o.games && wins == o.wins && losses == o.losses && ties == o.ties && forfeits == o.forfeits &&
-               noShows == o.noShows && points == o.points && offense == o.offense && defense == o.defense &&
-               scored == o.scored && allowed == o.allowed && std::fabs(sportsmanship - o.sportsmanship) < 1e-6;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Counters& c) {
-    return os << "games " << c.games << " won " << c.wins << " lost " << c.losses << " tied " << c.ties << " forfeits "
-              << c.forfeits << " no-shows " << c.noShows << " points " << c.points << " offense " << c.offense
-              << " defense " << c.defense << " scored " << c.scored << " allowed " << c.allowed << " sportsmanship "
-              << c.sportsmanship;
-}
-
-std::map<long, Counters> Recount(CDatabase& db) {
-    CQBGames games(&db);
-    EXPECT_GE(games.Select("", "|s|played|e| = 1 AND |s|result|e| <> 'Removed' AND |s|result|e| NOT LIKE '%Rain Out%'",
-                           ""),
-              0);
-    std::map<long, Counters> counted;
-    for (int i = 0; i < games.GetSize(); ++i) {
-        const CQBGame& g = *games.GetAt(i);
-        const CString r = g.GetResult();
-        const bool noShow = r.Find("S") >= 0, forfeit = r.Find("F") >= 0, both = r.Find("D") >= 0;
-        for (const bool home : {true, false}) {
-            const long team = home ? g.GetHomeTeamID() : g.GetAwayTeamID();
-            if (team <= 0) continue;
-            const int own = home ? g.GetHomeScore() : g.GetAwayScore(), other = home ? g.GetAwayScore() : g.GetHomeScore();
-            const bool lost = home ? g.GetHomeScore() < g.GetAwayScore() : g.GetHomeScore() >= g.GetAwayScore();
-            Counters& c = counted[team];
-            ++c.games;
-            if (noShow && (lost || both)) ++c.noShows, ++c.losses;
-            else if (!noShow && forfeit && (lost || both)) ++c.forfeits, ++c.losses;
-            else if (r.Find("Both Win") >= 0) ++c.wins, c.points += 3;
-            else if (own == other) ++c.ties, c.points += 1;
-            else if (lost) ++c.losses;
-            else ++c.wins, c.points += 3;
-            c.offense += own;
-            c.defense += other;
-            int ownSets = 0, otherSets = 0;
-            for (int k = 1; k <= 5; ++k) {
-                ownSets += home ? g.GetHomeSet(k) : g.GetAwaySet(k);
-                otherSets += home ? g.GetAwaySet(k) : g.GetHomeSet(k);
-            }
-            c.scored += g.GetNumberOfSets() == 0 ? own : ownSets;
-            c.allowed += g.GetNumberOfSets() == 0 ? other : otherSets;
-            const double rating = home ? g.GetHomeSportsmanship() : g.GetAwaySportsmanship();
-            if (!IsNoSportsmanship(rating)) c.sportsmanship += rating;
-        }
-    }
-    return counted;
-}
-
-Counters Stored(const CQBTeam& t) {
-    Counters c;
-    c.games = t.GetGames();
-    c.wins = t.GetWins();
-    c.losses = t.GetLosses();
-    c.ties = t.GetTies();
-    c.forfeits = t.GetForfiets();
-    c.noShows = t.GetNoShows();
-    c.points = t.GetPoints();
-    c.offense = t.GetOffense();
-    c.defense = t.GetDefense();
-    c.scored = t.GetPointsScored();
-    c.allowed = t.GetPointsAllowed();
-    c.sportsmanship = t.GetSportsmanship();
-    return c;
-}
-
 std::map<long, CQBTeam> AllTeams(CDatabase& db) {
     CQBTeams teams(&db);
     EXPECT_GT(teams.Select("", "", "|s|id|e|"), 0);
@@ -1043,12 +964,8 @@ TEST_P(ScoreEntrySeasonTest, ASeasonScoredThroughTheEntryCountsAgainAndDeletesBa
     EXPECT_GT(edits, 0u);
 
     // Every team of the campus holds what its games count.
-    const std::map<long, Counters> counted = Recount(Db());
+    EXPECT_EQ(vktest::StandingsRecountMismatches(Db()), std::vector<std::string>());
     const std::map<long, CQBTeam> scoredTeams = AllTeams(Db());
-    for (const auto& [id, team] : scoredTeams) {
-        const auto it = counted.find(id);
-        EXPECT_EQ(Stored(team), it == counted.end() ? Counters() : it->second) << team.GetTeamName().str();
-    }
     const std::vector<int> holdsScored = HoldCounts(Db());
     EXPECT_NE(holdsScored, holdsAtStart);
 

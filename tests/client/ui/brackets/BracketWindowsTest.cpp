@@ -4,7 +4,9 @@
 // the game, Save stores the bracket and closes the window, and the stored
 // bracket opens again as it was saved. Cancel asks first; minimising hides
 // the panel. Screenshots of an 8-team single- and a 16-team double-
-// elimination bracket (and a 6-team double) are kept.
+// elimination bracket (and a 6-team double) are kept. A losers side saved
+// after winners-side games were scored holds their losers and plays, in
+// the score window, to the champion.
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -28,8 +30,16 @@
 #include "data/QBGames.h"
 #include "tests/common/QtTestRegistry.h"
 #include "client/ui/brackets/SeedingDlg.h"
+#include "client/core/brackets/SeedingLogic.h"
+#include "client/ui/scores/LeagueScoresDlg.h"
+#include "tests/client/ui/scores/ScoreWindowSteps.h"
+#include "tests/data/StandingsFixture.h"
+#include "uikit/BalloonTip.h"
 
+using vktest::ChooseGame;
+using vktest::ChooseResult;
 using vktest::Screenshot;
+using vktest::TypeRows;
 using vktest::TypeInto;
 
 class CBracketWindowsTest : public QObject, public vktest::CampusWindowFixture {
@@ -303,6 +313,115 @@ private slots:
         QVERIFY(!window->GameInfo()->isVisible());
         QVERIFY(!window->Selection().IsValid());
         Shoot(window, "QbClient-bracket-single-8");
+    }
+
+    // A double-elimination bracket of 8 whose first four winners-side games
+    // are scored in the score window before its losers side is saved: the
+    // saved losers side holds their losers, a game still waiting for a team
+    // is refused, and every other game is scored in the window, each with
+    // the mouse, to the champion. After each score the standings are those
+    // the games count.
+    void aLosersSideSavedAfterTheFirstRoundPlaysToTheChampion() {
+        for (auto set : {&CQBDesktopUserOption::SetAddBracketScore, &CQBDesktopUserOption::SetEditBracketScore,
+                         &CQBDesktopUserOption::SetDeleteBracketScore})
+            (g_CurrentRights.*set)(true);
+        CLeagueScoresDlg::s_nPauseMs = 0;
+        Exec("UPDATE qb_sports SET scoring_model = 0, sportsmanship = 1 WHERE id = " + std::to_string(g_lSportID));
+        CSeedingChoices choices;
+        choices.option = CSeedingOption::TopRanked;
+        choices.topRanked = 8;
+        choices.leagueID = 0;
+        std::vector<CSeed> seeds;
+        CString title, text;
+        QCOMPARE(int(CSeedingLogic::LoadSeeds(g_lSportID, choices, seeds, title, text)),
+                 int(CSeedingLogic::Result::Done));
+        QCOMPARE(int(seeds.size()), 8);
+        m_launchers.NewBracketDialog(CSeedingLogic::MakeBracket(g_lSportID, "Late Cup", "LT", 8, true, 0), seeds);
+        QPointer<CBracketDlg> window = OnlyWindow();
+        QVERIFY(window);
+        QTest::mouseClick(window->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
+        QTRY_VERIFY(window.isNull());
+        const long w = StoredBracket("LTW"), l = w + 1;
+        QVERIFY(w > 0);
+        auto game = [&](long bracket, const char* label) {
+            return vktest::QueryLong(m_db, "SELECT id FROM qb_games WHERE match_up = '" + std::string(label) +
+                                               "' AND qb_bracket_id = " + std::to_string(bracket));
+        };
+        auto open = [](CLeagueScoresDlg& dlg) {
+            dlg.m_nMode = 0;
+            dlg.m_nScoreMode = 0;
+            dlg.m_openStatisticsSheet = [](const CScoreSheetTeam&, long, bool, const CString&, const CString&) {
+                return false;
+            };
+            QVERIFY(dlg.OnInitDialog());
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        };
+        auto balloon = [] { return CBalloonTip::Current() ? CBalloonTip::Current()->Text() : QString(); };
+        auto score = [&](CLeagueScoresDlg& dlg, long id) {
+            // (The game selected before may have been one still waiting.)
+            if (CBalloonTip* b = CBalloonTip::Current()) b->close();
+            ChooseGame(dlg, id);
+            // Taken: a refused game leaves no game selected.
+            QCOMPARE(dlg.m_nSelGameID, id);
+            QVERIFY(TypeRows(dlg.EntryGrid(), {{"5", "2"}, {"4", "4"}}));
+            ChooseResult(dlg, "<none>");
+            QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+            QVERIFY2(Count("qb_games", "played = 1 AND id = " + std::to_string(id)) == 1, qPrintable(balloon()));
+            const std::vector<std::string> mismatches = vktest::StandingsRecountMismatches(m_db);
+            QVERIFY2(mismatches.empty(), mismatches.empty() ? "" : mismatches[0].c_str());
+        };
+        {
+            CLeagueScoresDlg dlg;
+            open(dlg);
+            for (const char* label : {"G1", "G2", "G3", "G4"}) {
+                score(dlg, game(w, label));
+                if (QTest::currentTestFailed()) return;
+            }
+        }
+
+        // The losers side opens new and is saved.
+        m_launchers.BracketDialog(l, true);
+        window = OnlyWindow();
+        QVERIFY(window);
+        QVERIFY(!window->IsExisting());
+        QTest::mouseClick(window->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(m_notices.Count(), size_t(0));
+        // Its first round: the four losers.
+        const std::string first = "qb_bracket_id = " + std::to_string(l) + " AND match_up IN ('G1', 'G2')";
+        const std::string lost =
+            "SELECT CASE WHEN home_score >= away_score THEN away_team_id ELSE home_team_id END FROM qb_games WHERE "
+            "qb_bracket_id = " + std::to_string(w) + " AND match_up IN ('G1', 'G2', 'G3', 'G4')";
+        QCOMPARE(Count("qb_games", first + " AND home_team_id IN (" + lost + ") AND away_team_id IN (" + lost + ")"),
+                 2L);
+
+        CLeagueScoresDlg dlg;
+        open(dlg);
+        // A game whose other team is still to be decided is refused.
+        if (CBalloonTip* b = CBalloonTip::Current()) b->close();
+        ChooseGame(dlg, game(l, "G3"));
+        QCOMPARE(dlg.m_nSelGameID, -999999L);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(balloon(), QString("Score can not be entered until all previous games in bracket are played."));
+        CBalloonTip::Current()->close();
+        // Each game whose two teams are known, until none is left.
+        const std::string both = "qb_bracket_id IN (" + std::to_string(w) + ", " + std::to_string(l) + ")";
+        for (int n = 0; n < 20; ++n) {
+            const long next = vktest::QueryLong(m_db, "SELECT MIN(id) FROM qb_games WHERE " + both +
+                                                          " AND played = 0 AND home_team_id > 0 AND away_team_id > 0");
+            if (next <= 0) break;
+            score(dlg, next);
+            if (QTest::currentTestFailed()) return;
+        }
+        QCOMPARE(Count("qb_games", both + " AND played = 0"), 0L);
+        QCOMPARE(Count("qb_games", "played = 1 AND home_team_id > 0 AND away_team_id > 0 AND id = " +
+                                       std::to_string(game(w, "G8"))),
+                 1L);
+        m_launchers.BracketDialog(l, true);
+        window = OnlyWindow();
+        QVERIFY(window);
+        Shoot(window, "QbClient-bracket-double-8-losers-played");
     }
 
     void screenshotOfADoubleEliminationBracketOf16() {

@@ -2,14 +2,21 @@
 // drives it: a player added by member number with Enter (with and without
 // the mask's literals), a suspended player's question, the captain, the
 // removal with its questions, and a game's statistics sheet whose formula
-// column follows the typed values and whose "Update Stats" stores them.
+// column follows the typed values and whose "Update Stats" stores them; a
+// suspended player added on the sheet of a new score serves a game of the
+// hold until the score is deleted.
 // Each window's screenshot is written to the screenshot folder.
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "uikit/BalloonTip.h"
 #include "tests/client/ui/CampusWindowFixture.h"
@@ -26,7 +33,11 @@
 #include "util/ProductCodes.h"
 #include "data/QBStatistics.h"
 #include "tests/common/QtTestRegistry.h"
+#include "client/ui/scores/LeagueScoresDlg.h"
 #include "client/ui/scores/RosterDlg.h"
+#include "data/QBGames.h"
+#include "data/QBScoreOperations.h"
+#include "tests/client/ui/scores/ScoreWindowSteps.h"
 #include "data/SportStatistics.h"
 #include "desktop/ui/VkUQtText.h"
 
@@ -387,6 +398,100 @@ private slots:
         QCOMPARE(stored.GetAt(0)->GetValue("accuracy"), 1.125);
         QCOMPARE(Long("SELECT COUNT(*) FROM statistics_" + std::to_string(g_lSportID) + " WHERE participant_id = 987654"),
                  0L);
+    }
+
+    // The sheet that a saved score opens: a suspended player added there
+    // with the mouse serves a game of the hold, which the game lists with
+    // the holds it counted; the delete of the score in the score window
+    // gives the game back.
+    void aPlayerAddedOnTheSheetOfANewScoreServesAGameOfTheHold() {
+        for (auto set : {&CQBDesktopUserOption::SetAddLeagueScore, &CQBDesktopUserOption::SetEditLeagueScore,
+                         &CQBDesktopUserOption::SetDeleteLeagueScore})
+            (g_CurrentRights.*set)(true);
+        CLeagueScoresDlg::s_nPauseMs = 0;
+        Exec("UPDATE qb_sports SET scoring_model = 0, sportsmanship = 1 WHERE id = " + std::to_string(g_lSportID));
+        // The team's game without its result.
+        const long game = Long("SELECT MIN(id) FROM qb_games WHERE qb_bracket_id = -1 AND away_team_id > 0 AND "
+                               "home_team_id = " + std::to_string(m_lTeam));
+        QVERIFY(game > 0);
+        if (Long("SELECT played FROM qb_games WHERE id = " + std::to_string(game)) == 1) {
+            CQBScoreOperations scores(&m_db);
+            QVERIFY(scores.DeleteResult(game));
+        }
+        const long late = Person("Late", "246813579");
+        CHolds holds(&m_db);
+        CHold hold;
+        hold.SetParticipantID(late);
+        hold.SetActive(true);
+        hold.SetOption1(CString::Sprintf("%ld", g_lTermID));
+        hold.SetOption2(CString::Sprintf("%ld", g_lSportID));
+        hold.SetOption3(CString::Sprintf("%ld", m_lTeam));
+        hold.SetDuration(VK_HOLD_COUNT);
+        hold.SetTotalCount(2);
+        hold.SetCountLeft(2);
+        hold.SetAddedBy(kQuorbellProductCode);
+        const long holdID = holds.Add(&hold);
+        QVERIFY(holdID > 0);
+        auto left = [&] { return Long("SELECT count_left FROM holds WHERE id = " + std::to_string(holdID)); };
+        auto counted = [&] {
+            CQBGames games(&m_db);
+            return games.GetQBGameByID(game, "counted_holds", "") == 1 ? games.GetAt(0)->GetCountedHoldIDs()
+                                                                       : std::vector<long>();
+        };
+
+        CLeagueScoresDlg dlg;
+        dlg.m_nMode = 1;
+        dlg.m_nScoreMode = 0;
+        dlg.m_openStatisticsSheet = [&dlg](const CScoreSheetTeam& team, long gameID, bool edit,
+                                           const CString& league, const CString& division) {
+            return CDialogLaunchers::StatisticsSheet(&dlg, team, gameID, edit, league, division);
+        };
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        if (CBalloonTip* b = CBalloonTip::Current()) b->close();
+        vktest::ChooseGame(dlg, game);
+        QCOMPARE(dlg.m_nSelGameID, game);
+        QVERIFY(vktest::TypeRows(dlg.EntryGrid(), {{"3", "1"}, {"4", "4"}}));
+        vktest::ChooseResult(dlg, "<none>");
+        // The team's sheet: the player's number typed and "Add Player"
+        // clicked, the suspension question answered Yes, "Update Stats";
+        // the other team's sheet cancelled.
+        int sheets = 0;
+        bool added = false;
+        std::function<void(CRosterDlg*)> answer = [&](CRosterDlg* sheet) {
+            ++sheets;
+            if (sheets == 1) vktest::WhenShown(answer);
+            if (sheet->m_nTeamID != m_lTeam) {
+                QTest::mouseClick(sheet->Button("buttonCancel"), Qt::LeftButton);
+                return;
+            }
+            Type(sheet->IDEdit(), "246813579");
+            m_notices.QueueAnswer(IDYES);
+            QTest::mouseClick(sheet->Button("buttonAddPlayer"), Qt::LeftButton);
+            added = RowOf(sheet, late) >= 0;
+            QTest::mouseClick(sheet->Button("buttonClose"), Qt::LeftButton);
+        };
+        vktest::WhenShown(answer);
+        QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        QCOMPARE(sheets, 2);
+        QVERIFY(added);
+        QCOMPARE(RosterRows(late), 1L);
+        QCOMPARE(Long("SELECT played FROM qb_games WHERE id = " + std::to_string(game)), 1L);
+        QCOMPARE(left(), 1L);
+        const std::vector<long> listed = counted();
+        QCOMPARE(std::count(listed.begin(), listed.end(), holdID), std::ptrdiff_t(1));
+
+        // Edit Scores: the score deleted, the game given back.
+        QTest::mouseClick(dlg.Control<QRadioButton>("radioEditScores"), Qt::LeftButton);
+        if (CBalloonTip* b = CBalloonTip::Current()) b->close();
+        vktest::ChooseGame(dlg, game);
+        QCOMPARE(dlg.m_nSelGameID, game);
+        m_notices.QueueAnswer(IDYES);
+        QTest::mouseClick(dlg.Button("buttonDelete"), Qt::LeftButton);
+        QCOMPARE(Long("SELECT played FROM qb_games WHERE id = " + std::to_string(game)), 0L);
+        QCOMPARE(left(), 2L);
+        QVERIFY(counted().empty());
     }
 
     void theExplorersLauncherOpensTheRosterEditor() {

@@ -24,6 +24,7 @@
 #include "uikit/DataGridCtrl.h"
 #include "client/ui/shell/DialogLaunchers.h"
 #include "tests/client/ui/GridTyping.h"
+#include "tests/client/ui/scores/ScoreWindowSteps.h"
 #include "client/ui/scores/LeagueScoresDlg.h"
 #include "platform/Notice.h"
 #include "tests/common/QtTestRegistry.h"
@@ -39,8 +40,12 @@ namespace {
 
 using vktest::DialogScreenshot;
 
+using vktest::ChooseGame;
+using vktest::ChooseResult;
 using vktest::PickInCell;
+using vktest::RowOfGame;
 using vktest::TypeIntoCell;
+using vktest::TypeRows;
 
 QStringList RowCaptions(const CDataGridCtrl* grid) {
     QStringList captions;
@@ -52,38 +57,6 @@ QStringList Items(const QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
     return items;
-}
-
-// Types the rows from row 1 on, the winner's cell and the loser's of each.
-bool TypeRows(CDataGridCtrl* grid, std::initializer_list<std::pair<const char*, const char*>> rows) {
-    int row = 1;
-    for (const auto& [winner, loser] : rows) {
-        if (!TypeIntoCell(grid, row, 0, winner) || !TypeIntoCell(grid, row, 1, loser)) return false;
-        ++row;
-    }
-    return true;
-}
-
-// Picks a result as a user does.
-void ChooseResult(CLeagueScoresDlg& dlg, const QString& text) {
-    QComboBox* combo = dlg.Combo("comboResult");
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-int RowOfGame(const CLeagueScoresDlg& dlg, long gameID) {
-    for (size_t i = 0; i < dlg.Games().size(); ++i)
-        if (dlg.Games()[i].id == gameID) return int(i);
-    return -1;
-}
-
-// Clicks the game's row in the games grid.
-void ChooseGame(CLeagueScoresDlg& dlg, long gameID) {
-    const int row = RowOfGame(dlg, gameID);
-    QVERIFY2(row >= 0, "the game is not listed");
-    QVERIFY(vktest::ClickGridCell(dlg.GamesGrid(), row, 1));
 }
 
 // A league game's home team, its division and league (t, d, l).
