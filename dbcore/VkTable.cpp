@@ -37,12 +37,18 @@ bool VkIsUniqueViolation(const CDBException* e) {
 }
 
 CVkColumnSizeMap::CVkColumnSizeMap(const CVkColumnSize* pBegin, const CVkColumnSize* pEnd) {
-    for (const CVkColumnSize* c = pBegin; c != pEnd; ++c) m_sizes[std::string(c->table) + '.' + c->column] = c->size;
+    for (const CVkColumnSize* c = pBegin; c != pEnd; ++c)
+        m_sizes[std::string(c->table) + '.' + c->column] = {c->size, c->bytes};
 }
 
 int CVkColumnSizeMap::Get(const char* table, const char* column) const {
     const auto it = m_sizes.find(std::string(table) + '.' + column);
-    return it == m_sizes.end() ? 0 : it->second;
+    return it == m_sizes.end() ? 0 : it->second.first;
+}
+
+bool CVkColumnSizeMap::InBytes(const char* table, const char* column) const {
+    const auto it = m_sizes.find(std::string(table) + '.' + column);
+    return it != m_sizes.end() && it->second.second;
 }
 
 const char* VkFindFieldLabel(const CVkFieldLabel* pBegin, const CVkFieldLabel* pEnd, const char* table,
@@ -102,13 +108,22 @@ const CVkFieldLabel kFieldLabels[] = {
     {"participants", "city", "City"},
     {"participants", "state", "State"},
     {"participants", "zip", "Zip"},
+    {"participants", "comments", "Comments"},
+    {"qb_game_of_the_days", "comments", "Comments"},
+    {"qb_web_setting_mains", "message", "Introductory Message"},
 };
+
+const CVkColumnSizeMap& MainColumnSizes() {
+    static const CVkColumnSizeMap sizes(std::begin(kColumnSizes), std::end(kColumnSizes));
+    return sizes;
+}
 
 }  // namespace
 
-int VkTextColumnSize(const char* table, const char* column) {
-    static const CVkColumnSizeMap sizes(std::begin(kColumnSizes), std::end(kColumnSizes));
-    return sizes.Get(table, column);
+int VkTextColumnSize(const char* table, const char* column) { return MainColumnSizes().Get(table, column); }
+
+bool VkTextColumnSizeInBytes(const char* table, const char* column) {
+    return MainColumnSizes().InBytes(table, column);
 }
 
 CString VkFieldLabel(const char* table, const char* column) {

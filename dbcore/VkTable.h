@@ -85,20 +85,26 @@ CString VkAliasedColumnList(const CString& strColumns, const CString& strPrefix,
 // SQLite's "UNIQUE constraint failed").
 bool VkIsUniqueViolation(const CDBException* e);
 
-// A schema's sizes of its short-text columns, {table, column, size}, and
-// their look-up (0 for a column not listed).
+// A schema's sizes of its text columns, {table, column, size, bytes}, and
+// their look-up (0 for a column not listed). A short-text column's size
+// counts characters, as VARCHAR(n) does; a memo column's counts bytes
+// (bytes set): the least that every engine's long text holds (a MariaDB
+// TEXT, 65,535 bytes).
 struct CVkColumnSize {
     const char* table;
     const char* column;
     int size;
+    bool bytes = false;
 };
 class CVkColumnSizeMap {
 public:
     CVkColumnSizeMap(const CVkColumnSize* pBegin, const CVkColumnSize* pEnd);
     int Get(const char* table, const char* column) const;
+    // Whether the column's size counts bytes (false for a column not listed).
+    bool InBytes(const char* table, const char* column) const;
 
 private:
-    std::unordered_map<std::string, int> m_sizes;
+    std::unordered_map<std::string, std::pair<int, bool>> m_sizes;
 };
 // A list of the labels the windows give their fields, {table, column,
 // label}; the label of a column, nullptr when it is not listed.
@@ -110,10 +116,12 @@ struct CVkFieldLabel {
 const char* VkFindFieldLabel(const CVkFieldLabel* pBegin, const CVkFieldLabel* pEnd, const char* table,
                              const char* column);
 
-// The size in characters of a short-text column of the main database (from
-// the schema's table list, dbcore/VkColumnSizes.inc); 0 for a column without
-// a size (memo columns, tables made at run time, unknown names).
+// The size of a text column of the main database (from the schema's table
+// list, dbcore/VkColumnSizes.inc): in characters for short text, in bytes
+// for memo columns (VkTextColumnSizeInBytes); 0 for a column without a size
+// (tables made at run time, unknown names).
 int VkTextColumnSize(const char* table, const char* column);
+bool VkTextColumnSizeInBytes(const char* table, const char* column);
 
 // The name of a column in messages: the label of its field in the desktop
 // windows ("league_name" of qb_leagues is "League Name"), or the column's
@@ -549,7 +557,8 @@ protected:
     }
 
     // One line for every text longer than its column, named by its field
-    // ("Description is too long (at most 255 characters)."), over every
+    // ("Description is too long (at most 255 characters).", "Comments is
+    // too long (at most 65535 bytes)." for a memo column), over every
     // column but the id or those include accepts. SQLite would store such
     // text and MariaDB refuse it: refused here, the result is the same on
     // every kind.
@@ -561,8 +570,12 @@ protected:
             const auto* member = std::get_if<CString Row::*>(&col.member);
             if (!member || (include && !include(col.name))) continue;
             const int size = TextColumnSize(col.name);
-            if (size > 0 && VkCharacterCount(row.**member) > size)
-                errors.AppendFormat("%s is too long (at most %d characters).\r\n", FieldLabel(col.name), size);
+            if (size <= 0) continue;
+            const bool bytes = TextColumnSizeInBytes(col.name);
+            const CString& text = row.**member;
+            if ((bytes ? text.GetLength() : VkCharacterCount(text)) > size)
+                errors.AppendFormat("%s is too long (at most %d %s).\r\n", FieldLabel(col.name), size,
+                                    bytes ? "bytes" : "characters");
         }
         return errors;
     }
@@ -570,6 +583,9 @@ protected:
     // label in messages; a table of another database than the main one
     // names its own.
     virtual int TextColumnSize(const char* pszColumn) const { return VkTextColumnSize(TableName(), pszColumn); }
+    virtual bool TextColumnSizeInBytes(const char* pszColumn) const {
+        return VkTextColumnSizeInBytes(TableName(), pszColumn);
+    }
     virtual CString FieldLabel(const char* pszColumn) const { return VkFieldLabel(TableName(), pszColumn); }
 
     // A write refused by the database: a duplicate gets the table's

@@ -15,7 +15,8 @@
 --     never matches a different one (utf8mb4_general_ci took every emoji
 --     for the same character and ignored accents and trailing blanks).
 --   long free text (comments, the site message): TEXT, reported as
---     SQL_LONGVARCHAR and read as text, whole, whatever its length.
+--     SQL_LONGVARCHAR and read as text, whole, whatever its length; the
+--     table mechanism refuses more than 65,535 bytes on every kind.
 --   dates and date-times: DATETIME, empty dates NULL.
 --   times of day (start_time, end_time, time_1): TIME. Times are written as
 --     CAST('hh:mm:ss' AS TIME); stored in a DATETIME column such a value

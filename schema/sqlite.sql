@@ -16,7 +16,8 @@
 --     mechanism refuses longer text on every kind (sizes from
 --     dbcore/VkColumnSizes.inc, generated beside this file).
 --   long free text (comments, the site message): TEXT, reported as
---     SQL_LONGVARCHAR and read as text, whole, whatever its length.
+--     SQL_LONGVARCHAR and read as text, whole, whatever its length; the
+--     table mechanism refuses more than 65,535 bytes on every kind.
 --   dates, date-times and times of day: DATETIME (SQL_TIMESTAMP), stored as
 --     'YYYY-MM-DD HH:MM:SS'; a time of day sits on the zero date 1899-12-30.
 --     Empty dates are NULL.

@@ -29,11 +29,19 @@ const CVkFieldLabel kMemberFieldLabels[] = {
     {"Holds", "Option3", "Option 3"},
 };
 
+const CVkColumnSizeMap& MemberColumnSizes() {
+    static const CVkColumnSizeMap sizes(std::begin(kMemberColumnSizes), std::end(kMemberColumnSizes));
+    return sizes;
+}
+
 }  // namespace
 
 int VkPMemberTextColumnSize(const char* pszTable, const char* pszColumn) {
-    static const CVkColumnSizeMap sizes(std::begin(kMemberColumnSizes), std::end(kMemberColumnSizes));
-    return sizes.Get(pszTable, pszColumn);
+    return MemberColumnSizes().Get(pszTable, pszColumn);
+}
+
+bool VkPMemberTextColumnSizeInBytes(const char* pszTable, const char* pszColumn) {
+    return MemberColumnSizes().InBytes(pszTable, pszColumn);
 }
 
 CString VkPMemberFieldLabel(const char* pszTable, const char* pszColumn) {

@@ -7,6 +7,19 @@
 #include "part/data/VkPMembers.h"
 #include "part/data/VkPMemberships.h"
 
+int CVkPMemberNoticeCapture::MessageBox(const CString& text, const CString&, UINT type) {
+    Keep(text);
+    return DefaultNoticeAnswer(type);
+}
+
+void CVkPMemberNoticeCapture::Balloon(const CString&, const CString& text, UINT, int) { Keep(text); }
+
+void CVkPMemberNoticeCapture::Keep(const CString& text) {
+    if (text.IsEmpty() || m_strText.Find(text) >= 0) return;
+    if (!m_strText.IsEmpty()) m_strText += "\r\n";
+    m_strText += text;
+}
+
 CVkPMemberServices::CVkPMemberServices(CDatabase* pMemberDatabase, int nDatabaseType, Clock clock)
     : m_pDatabase(pMemberDatabase), m_nDatabaseType(nDatabaseType), m_clock(std::move(clock)) {
     if (!m_clock) m_clock = [] { return COleDateTime::GetCurrentTime(); };
@@ -16,6 +29,7 @@ int CVkPMemberServices::IsMemberEligible(const CString& strID, const CString& st
                                          const CString& strOption1, bool bCheckOwnID,
                                          const CString& strHouseholdID) {
     m_strLastError.Empty();
+    const CVkPMemberNoticeCapture notices(m_strLastError);
     if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return kEligibilityError;
     const COleDateTime now = m_clock();
     const auto holdResult = [&](const CString& strHeldID) {
@@ -66,6 +80,8 @@ bool CVkPMemberServices::DoesMemberHaveHold(const CString& strID, const CString&
                                             const CString& strOption1, const CString& strOption2,
                                             const CString& strOption3, bool* pbFailed) {
     if (pbFailed) *pbFailed = false;
+    m_strLastError.Empty();
+    const CVkPMemberNoticeCapture notices(m_strLastError);
     if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) {
         if (pbFailed) *pbFailed = true;
         return false;
@@ -84,6 +100,7 @@ bool CVkPMemberServices::DoesMemberHaveHold(const CString& strID, const CString&
 bool CVkPMemberServices::GetContractPrice(const CString& strPriceTable, const CString& strArea,
                                           const CString& strContract, CString& strPrice) {
     m_strLastError.Empty();
+    const CVkPMemberNoticeCapture notices(m_strLastError);
     if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return false;
     if (!IsMemberPriceTableName(strPriceTable)) {
         m_strLastError.Format("\"%s\" cannot name a price table.", strPriceTable.GetString());

@@ -12,15 +12,35 @@
 // Each service reports a database error (or a refused table name) as its
 // failure result, with the reason in GetLastError(): a failure never reads
 // as an answer. A null or closed connection is such a failure: no service
-// opens a connection of its own.
+// opens a connection of its own. No service shows a box: while a service
+// runs, the notices of the code below it (a failed read's message) go into
+// GetLastError(), each text once.
 #pragma once
 
 #include <functional>
 
 #include "platform/CString.h"
+#include "platform/Notice.h"
 #include "platform/OleDateTime.h"
 
 class CDatabase;
+
+// While it lives, every notice (box or balloon) goes into strText instead
+// of the sink that was in use: a text strText holds already is not added
+// again, another one is added on a line of its own. Boxes take their
+// default answer.
+class CVkPMemberNoticeCapture : private CNoticeSink {
+public:
+    explicit CVkPMemberNoticeCapture(CString& strText) : m_strText(strText), m_installed(*this) {}
+
+private:
+    int MessageBox(const CString& text, const CString& caption, UINT type) override;
+    void Balloon(const CString& title, const CString& text, UINT icon, int ms) override;
+    void Keep(const CString& text);
+
+    CString& m_strText;
+    CScopedNoticeSink m_installed;
+};
 
 class CVkPMemberServices {
 public:

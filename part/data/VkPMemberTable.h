@@ -15,10 +15,12 @@ inline bool VkPMemberDatabaseOpen(const CDatabase* pMemberDatabase, CString& str
     return false;
 }
 
-// The size in characters of a short-text column of the member database's
-// schema (part/data/MemberColumnSizes.inc); 0 for memo columns, price tables
-// and unknown names.
+// The size of a text column of the member database's schema
+// (part/data/MemberColumnSizes.inc): in characters for short text, in bytes
+// for memo columns (VkPMemberTextColumnSizeInBytes); 0 for price tables and
+// unknown names.
 int VkPMemberTextColumnSize(const char* pszTable, const char* pszColumn);
+bool VkPMemberTextColumnSizeInBytes(const char* pszTable, const char* pszColumn);
 // The name of a member column in messages: the label of its field in the
 // member windows ("Card_Number" is "Card ID").
 CString VkPMemberFieldLabel(const char* pszTable, const char* pszColumn);
@@ -42,6 +44,9 @@ protected:
     // table mechanism's length rule.
     int TextColumnSize(const char* pszColumn) const override {
         return VkPMemberTextColumnSize(this->TableName(), pszColumn);
+    }
+    bool TextColumnSizeInBytes(const char* pszColumn) const override {
+        return VkPMemberTextColumnSizeInBytes(this->TableName(), pszColumn);
     }
     CString FieldLabel(const char* pszColumn) const override {
         return VkPMemberFieldLabel(this->TableName(), pszColumn);

@@ -62,6 +62,21 @@ void MemberDlgSharedFromRow(const CVkPMember& row, Page& page) {
     page.m_strZip = row.GetZip();
     page.m_strComments = row.GetComments();
 }
+
+// Reads the member as CVkPMemberSave::Load does; a failed read is shown
+// once, with the database's text (the read's own notice goes into that
+// text rather than into a box of its own).
+int LoadShowingFailure(CVkPMemberSave& saver, const CString& strID, CVkPMember& row) {
+    CString notices;
+    int found = 0;
+    {
+        const CVkPMemberNoticeCapture capture(notices);
+        found = saver.Load(strID, row);
+    }
+    if (found < 0) AfxMessageBox(saver.GetLastError().IsEmpty() ? notices : saver.GetLastError(), MB_OK | MB_ICONSTOP);
+    return found;
+}
+
 }  // namespace
 
 CVkPMemberDlg::CVkPMemberDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CVkPMemberDlg>()) {
@@ -232,10 +247,10 @@ bool CVkPMemberDlg::OnInitDialog() {
     if (m_nMode == 1) {
         CVkPMemberSave saver(m_pDatabase, MemberDatabaseType(), m_clock);
         CVkPMember row;
-        const int found = saver.Load(m_strIDNumber, row);
-        if (found < 0) AfxMessageBox(saver.GetLastError(), MB_OK | MB_ICONSTOP);
+        // A failed read is shown once, as itself.
+        const int found = LoadShowingFailure(saver, m_strIDNumber, row);
         if (found <= 0) {
-            AfxMessageBox(CVkPMemberSave::kNotFoundText);
+            if (found == 0) AfxMessageBox(CVkPMemberSave::kNotFoundText);
             reject();
             return false;
         }
@@ -438,10 +453,9 @@ void CVkPMemberDlg::AddFamilyMember(int nSwitchTo, const CString& strID) {
     CVkPMemberSave saver(m_pDatabase, MemberDatabaseType(), m_clock);
     if (nSwitchTo != 0) {
         CVkPMember row;
-        const int found = saver.Load(strID, row);
-        if (found < 0) AfxMessageBox(saver.GetLastError(), MB_OK | MB_ICONSTOP);
+        const int found = LoadShowingFailure(saver, strID, row);
         if (found <= 0) {
-            AfxMessageBox(CString::Sprintf("Member ID %s not found.", strID));
+            if (found == 0) AfxMessageBox(CString::Sprintf("Member ID %s not found.", strID));
             return;
         }
         m_nMode = 1;

@@ -15,6 +15,9 @@
 #include "part/data/DataTemplates.h"
 #include "data/DesktopUsers.h"
 #include "data/Facilities.h"
+#include "data/QBGameOfTheDays.h"
+#include "data/QBGames.h"
+#include "data/QBWebSettings.h"
 #include "util/Holds.h"
 #include "tests/common/LeagueRows.h"
 #include "data/Options.h"
@@ -31,6 +34,7 @@
 #include "data/QBStatistics.h"
 #include "data/QBTeams.h"
 #include "data/QBWebSettings.h"
+#include "dbcore/DynamicRecordset.h"
 #include "tests/common/TableTest.h"
 #include "data/Terms.h"
 
@@ -111,7 +115,7 @@ TEST_P(WriteRulesTest, TextLongerThanItsColumnIsRefusedOnEveryEngine) {
     ASSERT_EQ(holds.GetHoldByID(id, "description", ""), 1);
     EXPECT_EQ(holds.GetAt(0)->GetDescription(), accented);
 
-    // Other tables, other sizes; a memo column has none.
+    // Other tables, other sizes; a memo column holds far more.
     CFacilities facilities;
     CFacility f;
     f.SetFacilityName(Repeat("f", 101));
@@ -194,6 +198,71 @@ TEST_P(WriteRulesTest, TooLongTextIsNamedByTheLabelOfItsField) {
         {[&] { return settings.TooLong("first_logo"); }, "First Logo is too long (at most 255 characters).\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.refuse(), c.line);
+}
+
+// Memo columns hold what every engine's long text holds, 65,535 bytes (a
+// MariaDB TEXT): bytes are counted, not characters, and a longer text is
+// refused with its field's label before anything is written. The system's
+// own list (counted_holds) is checked as a typed text is.
+TEST_P(WriteRulesTest, MemoTextOfMoreThan65535BytesIsRefusedOnEveryEngine) {
+    // 32,767 two-byte letters and one more byte: 65,535 bytes, 32,768 characters.
+    const CString fits = Repeat("\xc3\xa9", 32767) + "x";
+    const CString over = fits + "y";
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* label;
+        std::function<bool(const CString&, CString&)> add;  // false with the error
+    };
+    const auto added = [](auto& table, auto& row, CString& error) {
+        const bool ok = table.Add(&row) > 0;
+        error = table.GetLastError();
+        return ok;
+    };
+    const std::vector<Case> cases = {
+        {"participants", "comments", "Comments",
+         [&](const CString& text, CString& error) {
+             CParticipants table;
+             CParticipant row = Member("M-1", "Doe");
+             row.SetComments(text);
+             return added(table, row, error);
+         }},
+        {"qb_game_of_the_days", "comments", "Comments",
+         [&](const CString& text, CString& error) {
+             CQBGameOfTheDays table;
+             CQBGameOfTheDay row;
+             row.SetComments(text);
+             return added(table, row, error);
+         }},
+        {"qb_web_setting_mains", "message", "Introductory Message",
+         [&](const CString& text, CString& error) {
+             CQBWebSettingMains table;
+             CQBWebSettingMain row;
+             row.SetMessage(text);
+             return added(table, row, error);
+         }},
+        {"qb_games", "counted_holds", "counted_holds",
+         [&](const CString& text, CString& error) {
+             CQBGames table;
+             CQBGame row;
+             row.SetMatchUp("1v2");
+             row.SetGameSet(1);
+             row.SetGameNumber(1);
+             row.SetCountedHolds(text);
+             return added(table, row, error);
+         }},
+    };
+    for (const Case& c : cases) {
+        CString error;
+        EXPECT_FALSE(c.add(over, error)) << c.table;
+        EXPECT_EQ(error, CString(c.label) + " is too long (at most 65535 bytes).\r\n") << c.table;
+        EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q(c.table)), 0) << c.table;
+        ASSERT_TRUE(c.add(fits, error)) << c.table << ": " << error;
+        CDynamicRecordset rs(&Db());
+        ASSERT_EQ(rs.Open(("SELECT " + Q(c.column) + " FROM " + Q(c.table)).c_str()), 0) << c.table;
+        ASSERT_FALSE(rs.IsEOF()) << c.table;
+        EXPECT_TRUE(rs.GetValueAsString(c.column) == fits) << c.table;
+    }
 }
 
 // ------------------------------------------------------------- races

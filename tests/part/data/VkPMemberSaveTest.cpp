@@ -157,11 +157,19 @@ TEST_P(VkPMemberSaveTest, TextLongerThanItsColumnIsRefusedByItsLabel) {
     };
     CVkPMember longCard = Person("100-20-3001");
     longCard.SetCardNumber(std::string(51, '7').c_str());
+    // A memo column holds 65,535 bytes (two-byte letters: fewer characters).
+    std::string fitsComments;
+    for (int i = 0; i < 32767; ++i) fitsComments += "\xc3\xa9";
+    fitsComments += "x";
+    CVkPMember longComments = Person("100-20-3002");
+    longComments.SetComments((fitsComments + "y").c_str());
     const Case cases[] = {
         {"a person's last name", [&](CString& error) { return saveMember(Person("100-20-3000", longText.c_str()), error); },
          "Last Name is too long (at most 100 characters).", "Members"},
         {"a card ID of 51", [&](CString& error) { return saveMember(longCard, error); },
          "Card ID is too long (at most 50 characters).", "Members"},
+        {"comments of 65,536 bytes", [&](CString& error) { return saveMember(longComments, error); },
+         "Comments is too long (at most 65535 bytes).", "Members"},
         {"a category",
          [&](CString& error) {
              CVkPMemberCategories categories(&Db(), kind);
@@ -200,6 +208,12 @@ TEST_P(VkPMemberSaveTest, TextLongerThanItsColumnIsRefusedByItsLabel) {
         EXPECT_EQ(std::string(error).rfind(c.message, 0), 0u) << c.what << ": " << error;
         EXPECT_EQ(Count(c.table, "1 = 1"), "0") << c.what;
     }
+    longComments.SetComments(fitsComments.c_str());
+    CString saveError;
+    ASSERT_TRUE(saveMember(longComments, saveError)) << saveError;
+    CVkPMember back;
+    ASSERT_EQ(Saver().Load("100-20-3002", back), 1);
+    EXPECT_TRUE(back.GetComments() == CString(fitsComments.c_str()));
 
     // A price table's price, by the table's own sizes.
     CString error;

@@ -8,6 +8,7 @@
 
 #include "data/Schema.h"
 #include "dbcore/DynamicRecordset.h"
+#include "platform/Notice.h"
 #include "tests/common/MemberDatabaseTest.h"
 #include "tests/common/TestConfig.h"
 #include "part/data/VkPMemberHolds.h"
@@ -281,6 +282,47 @@ TEST_P(VkPMemberServicesTest, DatabaseFailureIsNoAnswer) {
     bool failed = false;
     EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", "", &failed));
     EXPECT_TRUE(failed);
+}
+
+// The services have no window: a read the database refuses (its table
+// renamed away) shows no box, and its text is in GetLastError once.
+TEST_P(VkPMemberServicesTest, AFailedReadShowsNoBoxAndGivesItsTextOnce) {
+    AddMember("m1", "2026-03-01", "2026-03-31");
+    CString error;
+    ASSERT_TRUE(CreateMemberPriceTable(Db(), Engine().databaseType, "Club", error)) << error;
+    struct Case {
+        const char* table;  // renamed away
+        std::function<bool(CVkPMemberServices&)> failed;
+    };
+    const Case cases[] = {
+        {"Memberships",
+         [](CVkPMemberServices& s) {
+             return s.IsMemberEligible("m1", "T", "", true, "") == CVkPMemberServices::kEligibilityError;
+         }},
+        {"Holds",
+         [](CVkPMemberServices& s) {
+             bool failed = false;
+             return !s.DoesMemberHaveHold("m1", "T", "", "", "", &failed) && failed;
+         }},
+        {"Club",
+         [](CVkPMemberServices& s) {
+             CString price;
+             return !s.GetContractPrice("Club", "", "Annual", price);
+         }},
+    };
+    CRecordingNoticeSink notices;
+    const CScopedNoticeSink installed(notices);
+    for (const Case& c : cases) {
+        Exec("ALTER TABLE " + Q(c.table) + " RENAME TO " + Q(std::string(c.table) + "_away"));
+        CVkPMemberServices services = Services();
+        EXPECT_TRUE(c.failed(services)) << c.table;
+        EXPECT_EQ(notices.Count(), 0u) << c.table << ": " << notices.LastText();
+        const CString text = services.GetLastError();
+        EXPECT_NE(text.Find(c.table), -1) << c.table << ": " << text;
+        EXPECT_EQ(text.Find(text.Left(12), 1), -1) << c.table << " twice: " << text;
+        Exec("ALTER TABLE " + Q(std::string(c.table) + "_away") + " RENAME TO " + Q(c.table));
+        notices.Clear();
+    }
 }
 
 TEST_P(VkPMemberServicesTest, MembershipIndexesComeFromTheDatabaseAndDeletingMovesTheCurrentOne) {

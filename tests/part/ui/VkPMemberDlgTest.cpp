@@ -11,6 +11,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
@@ -31,6 +32,7 @@
 #include "part/ui/VkPMemberDlg.h"
 #include "part/ui/VkPMemberGeneralInfoPage.h"
 #include "part/ui/VkPMemberPersonalInfoPage.h"
+#include "part/data/VkPMemberPriceTable.h"
 #include "part/data/VkPMemberSave.h"
 #include "part/data/VkPMemberships.h"
 #include "part/ui/VkPOrganizationCategoryDlg.h"
@@ -681,6 +683,69 @@ private slots:
         edit->show();
         QVERIFY(edit->m_pageOrganization->findChild<QCheckBox*>("checkAllowMembers")->isChecked());
         QCOMPARE(edit->m_pageOrganization->m_bHadOwnCategory, 1);
+    }
+
+    // A read the member database refuses (its table renamed away) is shown
+    // once, as itself: by each of the services without the dialog, and by
+    // the dialog that edits a member (not also as "ID Number not found.").
+    void aFailedReadIsShownOnce() {
+        ExecMember("INSERT INTO [Members] (ID_Number, Last_Name) VALUES ('100-00-0001', 'Doe')");
+        CString error;
+        QVERIFY2(CreateMemberPriceTable(m_member, VK_DB_SQLITE, "Club", error), error.GetString());
+        struct Case {
+            const char* table;  // renamed away
+            std::function<bool()> failed;
+        };
+        const Case cases[] = {
+            {"Memberships",
+             [&] { return CVkPMemberDlg::IsMemberEleigible("100-00-0001", &m_member, "T", "", true, "") == -1; }},
+            {"Holds", [&] { return !CVkPMemberDlg::DoesMemberHaveHold("100-00-0001", &m_member, "T", "", "", ""); }},
+            {"Club", [&] { return CVkPMemberDlg::GetContractPrice("Club", "", "Annual", &m_member).IsEmpty(); }},
+            {"Members",
+             [&] {
+                 auto dlg = NewDialog("Q", 1, "100-00-0001");
+                 return !dlg->OnInitDialog() && dlg->result() == int(QDialog::Rejected);
+             }},
+        };
+        for (const Case& c : cases) {
+            const std::string table = c.table;
+            ExecMember("ALTER TABLE [" + table + "] RENAME TO [" + table + "_away]");
+            m_notices.Clear();
+            QVERIFY2(c.failed(), c.table);
+            QVERIFY2(m_notices.Count() == 1, (table + ": " + std::to_string(m_notices.Count()) + " notices, the last " +
+                                              m_notices.LastText().str()).c_str());
+            QVERIFY2(m_notices.LastText().Find(c.table) >= 0, m_notices.LastText().GetString());
+            ExecMember("ALTER TABLE [" + table + "_away] RENAME TO [" + table + "]");
+        }
+    }
+
+    // Comments hold 65,535 bytes, what a MariaDB TEXT holds: a plain text
+    // box has no length limit of its own, so OK refuses more, naming the
+    // field, and writes nothing; one byte less is saved.
+    void commentsOfMoreThan65535BytesAreRefusedByOK() {
+        auto dlg = NewDialog("Q", 0);
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        TypeID(*dlg, "123456789");
+        TypeHeader(*dlg, "Jane", "Q", "Doe");
+        FillPersonPages(*dlg);
+        dlg->Sheet()->setCurrentWidget(dlg->m_pageGeneral);
+        auto* comments = dlg->m_pageGeneral->findChild<QPlainTextEdit*>("editComments");
+        QVERIFY(comments);
+        // 32,767 two-byte letters and "x": 65,535 bytes; the user types one more.
+        const QString fits = QString(32767, QChar(0xe9)) + "x";
+        comments->setPlainText(fits);
+        comments->moveCursor(QTextCursor::End);
+        QTest::keyClicks(comments, "y");
+        auto* ok = dlg->findChild<QPushButton*>("buttonOK");
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(m_notices.LastText(), CString("Comments is too long (at most 65535 bytes)."));
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Members]"), 0L);
+        QTest::keyClick(comments, Qt::Key_Backspace);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QVERIFY(Stored("123-45-6789").GetComments() == ToC(fits));
     }
 
     void theServicesWithoutTheDialog() {
