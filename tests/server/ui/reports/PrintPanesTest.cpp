@@ -73,6 +73,16 @@ private slots:
         CCaptainListDlg pane;
         pane.show();
         const long sport = Long("SELECT MIN(id) FROM qb_sports");
+        // Names the office would read as a mark, a number or run off the
+        // page print as typed: a leading apostrophe, "1e5", 100 letters.
+        const std::string teamsOfSport = "SELECT t.id FROM qb_teams t JOIN qb_divisions d ON t.qb_division_id = d.id "
+                                         "JOIN qb_leagues l ON d.qb_league_id = l.id WHERE l.qb_sport_id = " +
+                                         std::to_string(sport) + " ORDER BY t.id DESC LIMIT 1";
+        const std::string longName = "Longest " + std::string(92, 'n');
+        for (const auto& [name, offset] : {std::pair<std::string, int>{"''Canes", 0}, {"1e5", 1}, {longName, 2}})
+            m_db.ExecuteSQL(("UPDATE qb_teams SET team_name = '" + name + "' WHERE id = (" + teamsOfSport + " OFFSET " +
+                             std::to_string(offset) + ")")
+                                .c_str());
         const long termID = Long("SELECT term_id FROM qb_sports WHERE id = " + std::to_string(sport));
         pane.TermCombo()->setCurrentIndex(IndexOfID(pane.TermCombo(), termID));
         pane.SportCombo()->setCurrentIndex(IndexOfID(pane.SportCombo(), sport));
@@ -87,6 +97,9 @@ private slots:
         CQBTeams teams;
         QCOMPARE(teams.GetQBTeamByID(team, "", ""), 1);
         QVERIFY2(text.find(teams.GetAt(0)->GetTeamName().str()) != std::string::npos, text.c_str());
+        QVERIFY2(text.find("'Canes") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("1e5") != std::string::npos && text.find("100000") == std::string::npos, text.c_str());
+        QVERIFY2(text.find("Longest") != std::string::npos, text.c_str());
         // The closing message tells where the PDF went.
         QVERIFY(m_notices.LastText().Find("PDF") >= 0);
         QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", QString::fromStdString(pdfs[0]),
@@ -107,6 +120,12 @@ private slots:
         QVERIFY(games.Select("", "|s|played|e| = 0 AND |s|playing_area_id|e| > 0 AND |s|home_team_id|e| > 0",
                              "|s|game_time|e|") > 0);
         const CQBGame game = *games.GetAt(0);
+        // Names that the office would read as a mark or a number print as typed.
+        m_db.ExecuteSQL(("UPDATE qb_teams SET team_name = '''Canes' WHERE id = " + std::to_string(game.GetHomeTeamID()))
+                            .c_str());
+        if (game.GetAwayTeamID() > 0)
+            m_db.ExecuteSQL(
+                ("UPDATE qb_teams SET team_name = '1e5' WHERE id = " + std::to_string(game.GetAwayTeamID())).c_str());
         const CQBGameDescription parts = games.DescribeQBGame(&game);
         const long area = game.GetPlayingAreaID();
         const long facility = Long("SELECT facility_id FROM playing_areas WHERE id = " + std::to_string(area));
@@ -145,6 +164,9 @@ private slots:
         QVERIFY2(text.find(title) != std::string::npos, text.c_str());
         QVERIFY2(text.find("League/Round") != std::string::npos, text.c_str());
         QVERIFY2(text.find(parts.homeTeam.str()) != std::string::npos, text.c_str());
+        QVERIFY2(text.find("'Canes") != std::string::npos, text.c_str());
+        QVERIFY2(game.GetAwayTeamID() <= 0 || text.find("1e5") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("100000") == std::string::npos, text.c_str());
         QVERIFY(m_notices.LastText().Find("PDF") >= 0);
         // The first page as a picture, to look at.
         QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", QString::fromStdString(pdfs[0]),
