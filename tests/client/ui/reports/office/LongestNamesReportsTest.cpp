@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "client/core/reports/BracketReport.h"
+#include "client/core/reports/DailyScheduleReport.h"
 #include "client/core/reports/DivisionReport.h"
 #include "client/core/reports/GameOfTheDayReport.h"
 #include "client/core/reports/GameSheetReport.h"
@@ -204,6 +205,19 @@ private slots:
               {homeName, ""},
               {awayName, ""},
               {colorName, ""}}},
+            {"daily-schedule",
+             [&](CReportRun& run) {
+                 // The game's whole week, so that the schedule runs to a
+                 // second page.
+                 const COleDateTime day = sheetGame.game.GetGameTime();
+                 const COleDateTime first(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 0, 0);
+                 QVERIFY(CDailyScheduleReport(&m_db).Run(run, g_lSportID, g_strSportName, first,
+                                                         first + COleDateTimeSpan(6, 0, 0, 0)) ==
+                         DailyScheduleOutcome::Printed);
+             },
+             // The heading of the game's block, wrapped across the page.
+             {{leagueName, ""}, {divisionName, ""}, {homeName, short_team}},
+             {g_strSportName.str(), "Schedule for"}},
             {"game-sheets", [&](CReportRun& run) { CGameSheetReport::Print(run, {sheetGame}, false); },
              {{homeName, "", 0, kSevenPoints}, {awayName, "", 0, kSevenPoints}}},
             {"score-cards", [&](CReportRun& run) { CGameSheetReport::Print(run, {sheetGame}, true); },
