@@ -437,16 +437,29 @@ TEST_P(CoreProgramTest, ModesAndTheirExitCodes) {
     ExpectWellFormedSite();
 }
 
-TEST_P(CoreProgramTest, AFailedModeEndsNonZeroAfterPublishing) {
+TEST_P(CoreProgramTest, AFailedModeEndsNonZeroAndPublishesNothing) {
     // The page folder cannot be made: a file stands where a folder should.
     std::ofstream(m_folder->Path() / "a file") << "x";
     SetTransfer(0, (m_folder->Path() / "a file" / "pages").string(), "", "");
     vktest::WebRun run = m_program->Run({"Quorbell"});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.err.find("cannot be made"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Nothing was published: the run failed."), std::string::npos) << run.err;
     EXPECT_EQ(run.out.substr(run.out.size() - 19), "Finished...Closing\n");
-    EXPECT_EQ(m_program->UploadArgs(), (Lines{"Q", "All", "1"}));  // published all the same
+    EXPECT_TRUE(m_program->UploadArgs(300).empty());
+    // A page that cannot be written: the pages written are not published
+    // either.
     SetTransfer(0, m_pages.string(), "", "");
+    const Sport sport = LinkedSport();
+    fs::create_directories(m_pages / sport.Page("Leagues.html") / "in the way");
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("Nothing was published: the run failed."), std::string::npos) << run.err;
+    EXPECT_TRUE(m_program->UploadArgs(300).empty());
+    fs::remove_all(m_pages / sport.Page("Leagues.html"));
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(m_program->UploadArgs(), (Lines{"Q", "All", "1"}));
 
     // A missing upload program is reported; the run then ends non-zero.
     fs::remove(m_folder->Path() / "VkFTP");
