@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/FileReplacement.h"
 #include "platform/Notice.h"
@@ -332,10 +333,28 @@ void CWebRun::NotePageNotWritten(const CString& strPath, const CString& strReaso
                                                           strReason));
 }
 
+std::string CWebRun::PageFolderName(const CString& strPath) const {
+    const std::string folder = settings.page_directory.str() + "/";
+    const std::string& path = strPath.str();
+    if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return std::string();
+    const std::string name = path.substr(folder.size());
+    return name.find('/') == std::string::npos ? name : std::string();
+}
+
 bool CWebRun::FinishPage(CHtmlFile& page) {
-    if (page.Close()) return true;
+    if (page.Close()) {
+        const std::string name = PageFolderName(page.GetPath());
+        const std::lock_guard<std::mutex> lock(m_writtenMutex);
+        if (!name.empty()) m_writtenPages.insert(name);
+        return true;
+    }
     NotePageNotWritten(page.GetPath(), page.FailureReason());
     return false;
+}
+
+std::set<std::string> CWebRun::TakeWrittenPages() {
+    const std::lock_guard<std::mutex> lock(m_writtenMutex);
+    return std::exchange(m_writtenPages, {});
 }
 
 bool CWebRun::WaitForPageFiles() {
@@ -348,6 +367,8 @@ bool CWebRun::WaitForPageFiles() {
         }
         if (!failure.created) CHtmlFile::NoticeNotCreated(failure.path, failure.reason);
         NotePageNotWritten(failure.path, failure.reason);
+        const std::lock_guard<std::mutex> lock(m_writtenMutex);
+        m_writtenPages.erase(PageFolderName(failure.path));
     }
     return ok;
 }

@@ -755,6 +755,116 @@ TEST_P(CoreProgramTest, DefaultModeKeepsThePagesOfAPublishedSport) {
     ExpectWellFormedSite();
 }
 
+// A sport written again removes the pages of its earlier run that it no
+// longer writes (a renamed team's roster, every page under a renamed
+// term's old name), a deleted sport loses its pages, and each run's removed
+// names are listed beside the pages; files the generator did not write, the
+// daily schedule and game of the day pages and the pages of sports not
+// written stay.
+TEST_P(CoreProgramTest, OldPagesOfRenamedTeamsTermsAndDeletedSportsAreRemoved) {
+    const Sport sport = LinkedSport();
+    const auto sports = PagedSports();
+    long otherTermSport = -1;
+    for (const auto& [id, term] : sports)
+        if (term != sport.term && otherTermSport < 0) otherTermSport = id;
+    ASSERT_GT(otherTermSport, 0);
+    const std::string oldTerm = CWebPageNames::SafeName(sport.term.c_str()).str() + "_";
+    auto files = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_pages)) names.insert(e.path().filename().string());
+        return names;
+    };
+    auto removedList = [&] {
+        Lines lines;
+        std::istringstream in(ReadPage(".vkqbweb-removed"));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    auto gone = [](const std::set<std::string>& before, const std::set<std::string>& after) {
+        Lines names;
+        std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(names));
+        return names;
+    };
+    auto due = [&](long id) {
+        Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_web_creation") + " = " +
+             std::string(CVkUFunctions::FormatSQLDate(COleDateTime(2001, 1, 1, 0, 0, 0), Engine().databaseType)) +
+             " WHERE " + Q("id") + " = " + std::to_string(id));
+    };
+    vktest::WebRun run = m_program->Run({"Quorbell"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    WriteHandshake(std::to_string(sport.id));
+    ASSERT_EQ(m_program->Run({"Quorbell", "Daily"}).exitCode, 0);
+    ASSERT_EQ(m_program->Run({"Quorbell", "GOD", sport.term, std::to_string(sport.id)}).exitCode, 0);
+    // Files of the administrator's, named like pages of the sport.
+    const std::set<std::string> foreign = {oldTerm + "Notes.html", sport.Page("Rules.html"), "logo one.png"};
+    for (const std::string& name : foreign) std::ofstream(m_pages / name) << ReadPage("qbhome.html");
+    const std::set<std::string> first = files();
+
+    // A renamed team: its old roster page goes.
+    const long team = TeamWithPlayers(sport.id);
+    CQBTeams teams(&Db());
+    ASSERT_EQ(teams.GetQBTeamByID(team, "", ""), 1);
+    const std::string oldTeam = CWebPageNames::SafeName(teams.GetAt(0)->GetTeamName()).str();
+    RenameTeam(team, "Renamed Rovers");
+    due(sport.id);
+    run = m_program->Run({"Quorbell"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::set<std::string> second = files();
+    const Lines teamPages = gone(first, second);
+    ASSERT_FALSE(teamPages.empty());
+    for (const std::string& name : teamPages) EXPECT_NE(name.find(oldTeam), std::string::npos) << name;
+    EXPECT_EQ(removedList(), teamPages);
+    EXPECT_EQ(std::count_if(second.begin(), second.end(),
+                            [](const std::string& f) { return f.find("Renamed_Rovers") != std::string::npos; }),
+              1);
+
+    // A renamed term: every page of its sports under the old name goes but
+    // the daily schedule and the game of the day (written by their own
+    // modes) and the administrator's files.
+    CQBSports table(&Db());
+    ASSERT_EQ(table.GetQBSportByID(sport.id, "term_id", ""), 1);
+    Exec("UPDATE " + Q("terms") + " SET " + Q("term_name") + " = 'Renamed Term' WHERE " + Q("id") + " = " +
+         std::to_string(table.GetAt(0)->GetTermID()));
+    run = m_program->Run({"Quorbell"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::set<std::string> third = files();
+    const Lines termPages = gone(second, third);
+    EXPECT_GT(termPages.size(), 5u);
+    EXPECT_EQ(removedList(), termPages);
+    for (const std::string& name : third) {
+        if (name.rfind(oldTerm, 0) != 0) continue;
+        EXPECT_TRUE(name == sport.Page("Daily.html") || name == sport.Page("GameOfDay.html") || foreign.count(name))
+            << name << " was left";
+    }
+    for (const std::string& name : foreign) EXPECT_TRUE(third.count(name)) << name;
+    EXPECT_TRUE(third.count("sortTable.js"));
+    EXPECT_TRUE(fs::exists(m_pages / ("Renamed_Term_" + CWebPageNames::SafeName(sport.name.c_str()).str() + ".html")));
+    ExpectWellFormedSite();
+
+    // Run again: nothing more goes.
+    run = m_program->Run({"Quorbell"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(files(), third);
+    EXPECT_TRUE(removedList().empty());
+
+    // A deleted sport loses the pages listed as its own; the others keep
+    // theirs.
+    Lines listed;
+    std::istringstream list(ReadPage(".vkqbweb-pages"));
+    for (std::string line; std::getline(list, line);)
+        if (line.rfind(std::to_string(otherTermSport) + "\t", 0) == 0) listed.push_back(line.substr(line.find('\t') + 1));
+    std::sort(listed.begin(), listed.end());
+    ASSERT_FALSE(listed.empty());
+    Exec("DELETE FROM " + Q("qb_sports") + " WHERE " + Q("id") + " = " + std::to_string(otherTermSport));
+    run = m_program->Run({"Quorbell"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(gone(third, files()), listed);
+    EXPECT_EQ(removedList(), listed);
+    EXPECT_EQ(ReadPage(".vkqbweb-pages").find(std::to_string(otherTermSport) + "\t"), std::string::npos);
+    ExpectWellFormedSite();
+}
+
 TEST_P(CoreProgramTest, TheExternalProgramGetsItsStoredArgumentsWithoutAShell) {
     const fs::path upload = m_folder->Path() / "upload tool";
     vktest::WebProgram::InstallRecorder(upload, m_folder->Path() / "external-args.txt");
