@@ -107,15 +107,11 @@ bool CWebRun::LoadWebSettings() {
     if (read.read & CQBWebSettingsValue::Main)
         for (CString CQBWebSettingMain::*colour : CQBWebSettingsValue::FrameColours())
             s.*colour = HtmlColour(s.*colour);
-    if (read.read & CQBWebSettingsValue::Publishing) s.page_directory = ToPlatformPath(s.page_directory);
-    // The default folder also when no transfer row is saved yet: never the
-    // root of the file system.
-    if (s.page_directory.IsEmpty()) s.page_directory = WebProgramFolder() + "/pages";
-    // A relative folder lies in the program folder, as the desktop program
-    // finds it, whatever folder the generator was started from.
-    else if (s.page_directory[0] != '/') s.page_directory = WebProgramFolder() + "/" + s.page_directory;
-    while (s.page_directory.GetLength() > 1 && s.page_directory[s.page_directory.GetLength() - 1] == '/')
-        s.page_directory = s.page_directory.Left(s.page_directory.GetLength() - 1);
+    // The default folder also when no transfer row is saved yet (never the
+    // root of the file system); a relative folder lies in the program
+    // folder, as the other programs find it, whatever folder the generator
+    // was started from.
+    s.page_directory = WebPageFolder(s.page_directory, WebProgramFolder());
     return read.failures.empty();
 }
 
