@@ -33,6 +33,8 @@
 #include "data/QBTeams.h"
 #include "util/VkUFunctions.h"
 #include "util/WebPageNames.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 
@@ -41,6 +43,8 @@ using Lines = std::vector<std::string>;
 
 const char kMarkupTeam[] = "<b>A&B \"Co\"</b>";
 const char kMarkupTeamEscaped[] = "&lt;b&gt;A&amp;B &quot;Co&quot;&lt;/b&gt;";
+const char kHostileTeam[] = "Bad\x01\x1b[1m\x7f Team \u202Eevil";
+const char kHostileTeamHtml[] = "\u2068Bad[1m Team \u202Eevil\u2069";
 
 class CoreProgramTest : public vktest::DbTest {
 protected:
@@ -296,6 +300,9 @@ protected:
 TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishes) {
     Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = '" + kMarkupTeam + "' WHERE " + Q("id") +
          " = (SELECT MIN(" + Q("id") + ") FROM (SELECT " + Q("id") + " FROM " + Q("qb_teams") + ") t)");
+    // A name with control characters and a right-to-left override.
+    Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = '" + kHostileTeam + "' WHERE " + Q("id") +
+         " = (SELECT MAX(" + Q("id") + ") FROM (SELECT " + Q("id") + " FROM " + Q("qb_teams") + ") t)");
     const auto sports = PagedSports();
     ASSERT_FALSE(sports.empty());
     // A linked sport that wants no pages: listed, never written, never stamped.
@@ -331,14 +338,24 @@ TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishe
 
     // The markup of names and settings is text on every page: no page holds
     // it raw, and the checker above found no element it would add.
-    int pagesWithTeam = 0;
+    int pagesWithTeam = 0, pagesWithHostileTeam = 0;
     for (const auto& file : HtmlFiles()) {
         const std::string html = vktest::ReadWholeFile(m_pages / file);
         EXPECT_EQ(html.find("<b>A&B"), std::string::npos) << file;
         EXPECT_EQ(html.find("<Intramurals>"), std::string::npos) << file;
         EXPECT_EQ(html.find("javascript:"), std::string::npos) << file;
         if (html.find(kMarkupTeamEscaped) != std::string::npos) ++pagesWithTeam;
+        // No control character but tab and line ends; the override ends
+        // with the isolate of its name.
+        EXPECT_EQ(std::count_if(html.begin(), html.end(),
+                                [](char c) { return (c >= 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f; }),
+                  0)
+            << file;
+        for (size_t at = html.find("\u202E"); at != std::string::npos; at = html.find("\u202E", at + 1))
+            EXPECT_EQ(html.compare(at, 3 + 4 + 3, "\u202Eevil\u2069"), 0) << file;
+        if (html.find(kHostileTeamHtml) != std::string::npos) ++pagesWithHostileTeam;
     }
+    EXPECT_GT(pagesWithHostileTeam, 0);
     const std::string home = vktest::ReadWholeFile(m_pages / "qbhome.html");
     EXPECT_NE(home.find("<title>Campus Rec &lt;Intramurals&gt; &amp; Co</title>"), std::string::npos);
     EXPECT_NE(home.find("Welcome to &lt;the&gt; league &amp; its pages."), std::string::npos);
@@ -891,6 +908,22 @@ TEST_P(CoreProgramTest, TheExternalProgramGetsItsStoredArgumentsWithoutAShell) {
     EXPECT_TRUE(m_program->RecordedArgs(m_folder->Path() / "external-args.txt", 300).empty());
 }
 
+// Headless Chromium on a page with the arguments, in a profile of its
+// own, its output in the log: its exit code.
+int RunChromium(const fs::path& page, const std::vector<std::string>& arguments, const fs::path& log) {
+    char profile[] = "/tmp/vk-chromium.XXXXXX";
+    const std::string profileDir = mkdtemp(profile);
+    std::vector<std::string> args = {"chromium", "--headless", "--disable-gpu", "--hide-scrollbars",
+                                     "--user-data-dir=" + profileDir};
+    if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    args.push_back("file://" + page.string());
+    const int code = vktest::RunWithTimeout(args, log, 90);
+    std::error_code ec;
+    fs::remove_all(profileDir, ec);
+    return code;
+}
+
 // A screenshot of the page by headless Chromium: the share of the
 // picture's pixels in each of its colours ("#RRGGBB"; none when there is no
 // picture). The pictures stay in the build folder ("web-screenshots" beside
@@ -900,15 +933,8 @@ std::map<std::string, double> ScreenshotColours(const fs::path& page, const std:
     fs::create_directories(shots);
     const fs::path png = shots / (name + ".png");
     fs::remove(png);
-    char profile[] = "/tmp/vk-chromium.XXXXXX";
-    const std::string profileDir = mkdtemp(profile);
-    std::vector<std::string> args = {"chromium", "--headless", "--disable-gpu", "--hide-scrollbars",
-                                     "--user-data-dir=" + profileDir, "--window-size=1024,768",
-                                     "--screenshot=" + png.string(), "file://" + page.string()};
-    if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
-    const int code = vktest::RunWithTimeout(args, shots / (name + ".log"), 90);
-    std::error_code ec;
-    fs::remove_all(profileDir, ec);
+    const int code = RunChromium(page, {"--window-size=1024,768", "--screenshot=" + png.string()},
+                                 shots / (name + ".log"));
     EXPECT_EQ(code, 0) << "chromium failed, see " << (shots / (name + ".log")).string();
     std::map<std::string, double> shares;
     if (!fs::exists(png)) return shares;
@@ -976,6 +1002,33 @@ TEST_P(CoreProgramTest, TheSiteRendersInItsColoursInAHeadlessBrowser) {
     }
     ASSERT_FALSE(division.empty()) << "no leagues page links a division page";
     EXPECT_TRUE(Covers(ScreenshotColours(m_pages / vktest::HtmlPercentDecode(division), "division"), standings, 0.30));
+}
+
+// A click on a heading sorts the column's text as the reader's language
+// orders it: an accented name among the names of its base letter, case
+// aside.
+TEST(SortTableScript, SortsTextAsTheReadersLanguageDoes) {
+    ASSERT_EQ(system("command -v chromium >/dev/null 2>&1"), 0)
+        << "chromium is not installed (tools/setup-debian.sh installs it)";
+    const vktest::ProgramFolderWithIni dir(nullptr);  // a folder of the test's
+    CWebRun run;
+    run.settings.page_directory = dir.Path().string().c_str();
+    ASSERT_TRUE(WriteSortTableScript(run));
+    std::ofstream(dir.Path() / "sort.html")
+        << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><script src=\"sortTable.js\"></script></head>"
+           "<body><table id=\"t\"><tr><th>Name</th></tr><tr><td>Dunn</td></tr><tr><td>Chen</td></tr>"
+           "<tr><td>Çelik</td></tr><tr><td>baker</td></tr><tr><td>Cohen</td></tr><tr><td>éclair</td></tr>"
+           "<tr><td>Eady</td></tr></table>"
+           "<script>initTable(\"t\"); document.getElementById(\"t\").rows[0].cells[0].onclick();</script>"
+           "</body></html>\n";
+    const fs::path dom = dir.Path() / "dom.txt";
+    ASSERT_EQ(RunChromium(dir.Path() / "sort.html", {"--lang=en-US", "--dump-dom"}, dom), 0)
+        << vktest::ReadWholeFile(dom);
+    const std::string html = vktest::ReadWholeFile(dom);
+    Lines order;
+    for (size_t at = html.find("<td>"); at != std::string::npos; at = html.find("<td>", at + 1))
+        order.push_back(html.substr(at + 4, html.find("</td>", at) - at - 4));
+    EXPECT_EQ(order, (Lines{"baker", "Çelik", "Chen", "Cohen", "Dunn", "Eady", "éclair"})) << html;
 }
 
 VK_INSTANTIATE_DB_TEST(CoreProgramTest);
