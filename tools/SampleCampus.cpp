@@ -424,7 +424,8 @@ private:
             if (colors.Add(&master) <= 0) return Fail("web setting colors", colors.GetLastError());
             CQBWebSettingSecurities securities(&m_db);
             CQBWebSettingSecurity security;
-            security.SetFtpOption(0);
+            // "Do not transfer files.": the campus has no upload program.
+            security.SetFtpOption(2);
             security.SetPageDirectory("pages");
             if (securities.Add(&security) <= 0) return Fail("web setting security", securities.GetLastError());
             // The site's title and banner, its home page text and the

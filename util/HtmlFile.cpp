@@ -129,6 +129,7 @@ struct CHtmlFile::File {
     bool writesBehind = false;  // made for a write-behind
     bool closed = false;
     bool failed = false;
+    bool noticed = false;  // the failure was shown as the notice of a file not created
     CString reason;  // of the failure
     std::string text;
     std::shared_ptr<const CHtmlPageStepHook> hook;  // of its sink
@@ -145,7 +146,10 @@ struct CHtmlFile::File {
         // Written directly, or outlived the thread: written here.
         bool created = true;
         if (WritePageFile(file, path, page, created, reason, hook.get())) return true;
-        if (!created) NoticeNotCreated(path, reason);
+        if (!created) {
+            NoticeNotCreated(path, reason);
+            noticed = true;
+        }
         return false;
     }
     void Abandon() {
@@ -183,6 +187,7 @@ void CHtmlFile::CreatePageFile() {
         m_file->failed = true;
         m_file->reason = std::strerror(errno);
         NoticeNotCreated(strPath, m_file->reason);
+        m_file->noticed = true;
     }
 }
 
@@ -200,6 +205,7 @@ void CHtmlFile::Abandon() {
 
 bool CHtmlFile::Failed() const { return m_file->failed; }
 const CString& CHtmlFile::FailureReason() const { return m_file->reason; }
+bool CHtmlFile::FailureNoticed() const { return m_file->noticed; }
 bool CHtmlFile::IsOpen() const { return m_file->IsOpen(); }
 const CString& CHtmlFile::GetPath() const { return m_file->path; }
 

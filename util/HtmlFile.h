@@ -125,6 +125,10 @@ public:
     // system's text of the failure.
     bool Failed() const;
     const CString& FailureReason() const;
+    // True when the failure was shown already, as the notice of a file that
+    // could not be created ("Could not open HTML file."): the caller need
+    // not report it again.
+    bool FailureNoticed() const;
     bool IsOpen() const;
     const CString& GetPath() const;
 

@@ -344,7 +344,11 @@ bool CWebRun::FinishPage(CHtmlFile& page) {
         if (!name.empty()) m_writtenPages.insert(name);
         return true;
     }
-    NotePageNotWritten(page.GetPath(), page.FailureReason());
+    // A file that could not be created was reported by its notice: once.
+    if (page.FailureNoticed())
+        NoteWebFailure(CString());
+    else
+        NotePageNotWritten(page.GetPath(), page.FailureReason());
     return false;
 }
 
@@ -361,8 +365,13 @@ bool CWebRun::WaitForPageFiles() {
             NoteWebFailure("A page file was not written: " + failure.reason);
             continue;
         }
-        if (!failure.created) CHtmlFile::NoticeNotCreated(failure.path, failure.reason);
-        NotePageNotWritten(failure.path, failure.reason);
+        // A file that could not be created is reported by its notice alone.
+        if (!failure.created) {
+            CHtmlFile::NoticeNotCreated(failure.path, failure.reason);
+            NoteWebFailure(CString());
+        } else {
+            NotePageNotWritten(failure.path, failure.reason);
+        }
         const std::lock_guard<std::mutex> lock(m_writtenMutex);
         m_writtenPages.erase(PageFolderName(failure.path));
     }

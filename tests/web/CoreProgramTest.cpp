@@ -4,6 +4,7 @@
 // pointing at written files.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,11 @@ protected:
         CString error;
         ASSERT_TRUE(VkBuildSampleCampus(Db(), Engine().databaseType, options, report, error)) << error;
         m_program = std::make_unique<vktest::WebProgram>(m_folder->Path());
+        {
+            CQBWebSettingSecurities securities(&Db());
+            ASSERT_EQ(securities.GetQBWebSettingSecurity(""), 1) << securities.GetLastError();
+            m_sampleTransfer = *securities.GetAt(0);
+        }
         // A page folder whose path has a blank in it.
         m_pages = m_folder->Path() / "site pages";
         SetTransfer(0, m_pages.string(), "", "");
@@ -291,6 +297,7 @@ protected:
     }
 
     CRecordingNoticeSink m_notices;
+    CQBWebSettingSecurity m_sampleTransfer;  // as the sample campus stored it
     std::unique_ptr<CScopedNoticeSink> m_sink;
     std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
     std::unique_ptr<vktest::WebProgram> m_program;
@@ -381,6 +388,42 @@ TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishe
     const vktest::WebRun again = m_program->Run({"Quorbell"});
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.out.find(" Pages...\n"), std::string::npos) << again.out;
+}
+
+// The sample campus as it is built runs on a machine without an upload
+// program: its transfer choice is "Do not transfer files.", the run ends
+// with exit code 0 and no message, the column sort script is written with
+// the pages, and a second run with nothing changed rewrites the five pages
+// of the site itself and the script, nothing else.
+TEST_P(CoreProgramTest, TheSampleCampusAsBuiltRunsWithoutAnUploadProgram) {
+    EXPECT_EQ(m_sampleTransfer.GetFtpOption(), 2);
+    SetTransfer(m_sampleTransfer.GetFtpOption(), m_sampleTransfer.GetPageDirectory().str(), "", "");
+    fs::remove(m_folder->Path() / "VkFTP");
+    const fs::path pages = m_folder->Path() / m_sampleTransfer.GetPageDirectory().str();
+    vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_TRUE(fs::exists(pages / "sortTable.js"));
+    auto files = [&] {
+        std::map<std::string, ino_t> inodes;
+        for (const auto& e : fs::directory_iterator(pages)) {
+            struct stat st {};
+            EXPECT_EQ(::stat(e.path().c_str(), &st), 0);
+            inodes[e.path().filename().string()] = st.st_ino;
+        }
+        return inodes;
+    };
+    const auto before = files();
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto after = files();
+    std::set<std::string> rewritten;
+    for (const auto& [name, inode] : after)
+        if (!before.count(name) || before.at(name) != inode) rewritten.insert(name);
+    EXPECT_EQ(rewritten, (std::set<std::string>{"LeaguesNF.html", "banner.html", "content.html", "leagues.html",
+                                                "qbhome.html", "sortTable.js"}));
+    EXPECT_EQ(after.size(), before.size());
 }
 
 TEST_P(CoreProgramTest, ModesAndTheirExitCodes) {
@@ -513,10 +556,10 @@ TEST_P(CoreProgramTest, ASportWithAPageThatCannotBeWrittenIsWrittenAgainNextTime
     const COleDateTime start = COleDateTime::GetCurrentTime() - COleDateTimeSpan(0, 0, 0, 1);
     vktest::WebRun run = m_program->Run({"Quorbell"});
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.err.find("Could not open HTML file."), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("The page " + inTheWay.string() + " was not written completely: Is a directory."),
-              std::string::npos)
+    // The page is reported once, with its path and the reason.
+    EXPECT_NE(run.err.find("Could not open HTML file.\n" + inTheWay.string() + ": Is a directory"), std::string::npos)
         << run.err;
+    EXPECT_EQ(run.err.find(inTheWay.string()), run.err.rfind(inTheWay.string())) << run.err;
     EXPECT_NE(run.err.find("were not all written; they are written again next time."), std::string::npos) << run.err;
     for (const auto& [id, term] : sports) {
         ASSERT_EQ(table.GetQBSportByID(id, "last_web_creation", ""), 1);
@@ -893,7 +936,6 @@ TEST_P(CoreProgramTest, TheExternalProgramGetsItsStoredArgumentsWithoutAShell) {
               (Lines{"-h", "two words", "it's", ";", "touch", "PWNED", "$(touch", "PWNED2)", "say \"hi\""}));
     EXPECT_FALSE(fs::exists(m_folder->Path() / "PWNED"));
     EXPECT_FALSE(fs::exists(m_folder->Path() / "PWNED2"));
-    EXPECT_TRUE(fs::exists(m_pages / "sortTable.js"));
 
     // A configured program that is not there: reported, exit code non-zero.
     SetTransfer(1, m_pages.string(), (m_folder->Path() / "no such tool").string(), "");
