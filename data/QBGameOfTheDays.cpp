@@ -31,18 +31,29 @@ int CQBGameOfTheDays::GetQBGameOfTheDaysByQBSportID(long lQBSportID) {
                   "");
 }
 
-int CQBGameOfTheDays::GetNewestQBGameOfTheDaysByQBSportID(long lQBSportID) {
+namespace {
+
+// The rows of a scope: the sport's own rows, or the global rows.
+CString ScopeFilter(long lQBSportID) {
+    return lQBSportID > 0 ? CString::Sprintf("|s|qb_sport_id|e| = %ld AND |s|global|e| = 0", lQBSportID)
+                          : CString("|s|global|e| = 1");
+}
+
+// The id of the scope's row (the newest of its rows).
+CString ScopeRowID(long lQBSportID) {
+    return "(SELECT MAX(|s|id|e|) FROM |s|qb_game_of_the_days|e| WHERE " + ScopeFilter(lQBSportID) + ")";
+}
+
+}  // namespace
+
+int CQBGameOfTheDays::GetQBGameOfTheDayOfScope(long lQBSportID) {
     m_strLastError.Empty();
-    return Select("", lQBSportID > 0 ? CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID) : "|s|global|e| = 1",
-                  "|s|game_date|e| DESC, |s|id|e| DESC");
+    return Select("", "|s|id|e| = " + ScopeRowID(lQBSportID), "");
 }
 
 bool CQBGameOfTheDays::CountByDate(COleDateTime dtDate, long lQBSportID) {
     const CString date = CVkUFunctions::FormatSQLDate(dtDate, m_nDatabaseType, false);
-    const CString filter = lQBSportID > 0
-                               ? CString::Sprintf("|s|game_date|e| = %s AND |s|qb_sport_id|e| = %ld", date, lQBSportID)
-                               : CString::Sprintf("|s|game_date|e| = %s AND |s|global|e| = 1", date);
-    return Count(filter) > 0;
+    return Count(CString::Sprintf("|s|game_date|e| = %s AND |s|id|e| = ", date) + ScopeRowID(lQBSportID)) > 0;
 }
 
 bool CQBGameOfTheDays::ClearDeletedQBGames() {

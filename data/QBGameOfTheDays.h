@@ -1,8 +1,11 @@
 // Game of the day (qb_game_of_the_days): the game of a date featured for one
 // sport, or for all sports at once (the global row: qb_sport_id -1, global
-// set), with a heading and comments for the web page. At most one row per
-// sport and one global row: a new choice overwrites its row and keeps the
-// game featured before in previous_qb_game_id.
+// set), with a heading and comments for the web page. One row per sport and
+// one global row: a new choice overwrites its row and keeps the game
+// featured before in previous_qb_game_id. A database that holds several
+// rows of one scope (an older sample campus wrote three a sport) has the
+// newest by id stand for it: the desktop stores into that row and the
+// generator shows it.
 #pragma once
 
 #include "dbcore/VkTable.h"
@@ -41,12 +44,13 @@ public:
 
     // The number of rows matching the filter (empty: all), -1 on an error.
     long Count(CString strFilter);
-    // The sport's row, or the global row for a sport id of 0 or less.
+    // The sport's rows, or the global rows for a sport id of 0 or less.
     int GetQBGameOfTheDaysByQBSportID(long lQBSportID);
-    // The same rows, the newest choice first: by date, then the latest
-    // stored.
-    int GetNewestQBGameOfTheDaysByQBSportID(long lQBSportID);
-    // True when the sport's row (the global row for 0 or less) features a
+    // The row of the scope: the sport's own row (never a global row that
+    // names the sport), or the global row for a sport id of 0 or less; of
+    // several, the newest by id. 1 row, 0 when none is stored, or -1.
+    int GetQBGameOfTheDayOfScope(long lQBSportID);
+    // True when the row of the scope (GetQBGameOfTheDayOfScope) features a
     // game of that date; the time of day is not compared.
     bool CountByDate(COleDateTime dtDate, long lQBSportID);
     // Rows featuring a game that no longer exists, as current or previous

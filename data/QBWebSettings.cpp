@@ -1,6 +1,7 @@
 #include "data/QBWebSettings.h"
 
 #include "data/QBSports.h"
+#include "platform/ProgramFolder.h"
 
 #include <cctype>
 #include <string>
@@ -260,4 +261,12 @@ bool CQBWebSettingMains::Update(CQBWebSettingMain* pRow) {
     CQBWebSettingMain row = *pRow;
     row.SetMessage(pRow->GetMessage());
     return CVkTable::Update(&row);
+}
+
+CString WebPageFolder(const CString& strPageDirectory, const CString& strProgramFolder) {
+    CString folder = ToPlatformPath(strPageDirectory);
+    while (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == '/') folder = folder.Left(folder.GetLength() - 1);
+    if (folder.IsEmpty()) return strProgramFolder + "/pages";
+    if (folder[0] != '/') return strProgramFolder + "/" + folder;
+    return folder;
 }

@@ -99,6 +99,14 @@ public:
     static const CVkColumns<CQBWebSettingSecurity>& Columns();
 };
 
+// The folder of the site's pages for a stored page_directory, the one rule
+// of every program (the generator writes there, the desktop's View Site
+// and the administration program's logos and preview find the pages
+// there): Windows separators read as '/', no '/' at the end; empty: the
+// folder "pages" of the program folder; a relative folder lies in the
+// program folder (given without a '/' at the end).
+CString WebPageFolder(const CString& strPageDirectory, const CString& strProgramFolder);
+
 class CQBWebSettingSecurities : public CVkTable<CQBWebSettingSecurity> {
 public:
     explicit CQBWebSettingSecurities(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}

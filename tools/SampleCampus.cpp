@@ -425,7 +425,8 @@ private:
             if (colors.Add(&master) <= 0) return Fail("web setting colors", colors.GetLastError());
             CQBWebSettingSecurities securities(&m_db);
             CQBWebSettingSecurity security;
-            security.SetFtpOption(0);
+            // "Do not transfer files.": the campus has no upload program.
+            security.SetFtpOption(2);
             security.SetPageDirectory("pages");
             if (securities.Add(&security) <= 0) return Fail("web setting security", securities.GetLastError());
             // The site's title and banner, its home page text and the
@@ -1182,22 +1183,34 @@ private:
         return true;
     }
 
-    // ---- games of the day: the first game of the first three dates, the
-    // first of them shown on every sport's page.
+    // ---- games of the day: one row for each sport, as the desktop stores
+    // a choice (the game picked last, the one picked before as the
+    // previous game), and the global row with the first sport's first game.
     bool GamesOfTheDay(const SportRows& sport) {
         CQBGameOfTheDays table(&m_db);
         const std::vector<CQBGame>& played = m_playedGames[sport.id];
+        if (played.empty()) return true;
         const size_t step = std::max<size_t>(1, played.size() / 3);
-        for (size_t i = 0, n = 0; i < played.size() && n < 3; i += step, ++n) {
-            CQBGameOfTheDay row;
-            row.SetQBSportID(sport.id);
-            row.SetGameDate(played[i].GetGameTime());
-            row.SetQBGameID(played[i].GetID());
-            row.SetGlobal(n == 0 && sport.id == m_firstSport);
-            row.SetHeader("Game of the Day");
-            row.SetComments(CString::Sprintf("%s: a game to watch", sport.kind->name));
-            if (table.Add(&row) <= 0) return Fail("game of the day", table.GetLastError());
-        }
+        const CQBGame& previous = played[std::min(step, played.size() - 1)];
+        const CQBGame& chosen = played[std::min(2 * step, played.size() - 1)];
+        CQBGameOfTheDay row;
+        row.SetQBSportID(sport.id);
+        row.SetGameDate(chosen.GetGameTime());
+        row.SetQBGameID(chosen.GetID());
+        row.SetPreviousQBGameID(previous.GetID() != chosen.GetID() ? previous.GetID() : -1);
+        row.SetShowPrevious(row.GetPreviousQBGameID() > 0);
+        row.SetHeader("Game of the Day");
+        row.SetComments(CString::Sprintf("%s: a game to watch", sport.kind->name));
+        if (table.Add(&row) <= 0) return Fail("game of the day", table.GetLastError());
+        if (sport.id != m_firstSport) return true;
+        CQBGameOfTheDay global;
+        global.SetQBSportID(-1);
+        global.SetGlobal(true);
+        global.SetGameDate(played.front().GetGameTime());
+        global.SetQBGameID(played.front().GetID());
+        global.SetHeader("Game of the Day");
+        global.SetComments("The game of all sports to watch");
+        if (table.Add(&global) <= 0) return Fail("game of the day", table.GetLastError());
         return true;
     }
 

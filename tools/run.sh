@@ -115,14 +115,18 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 echo "run: no display (DISPLAY and WAYLAND_DISPLAY are not set): QbClient is not started; writing the web site instead"
 
-# A full generation of the web site. Exit code 4 means the pages were
-# written but the upload program (VkFTP, not part of this system) could not
-# be started: the site is still there to look at.
+# A full generation of the web site. The sample campus transfers nothing;
+# exit code 4 means the pages were written but the upload program that the
+# transfer settings name could not be started.
 rc=0
 "$BIN/VkQbWeb" Quorbell || rc=$?
 case $rc in
 0) ;;
-4) echo "run: the pages are written; no upload program was started" ;;
+4)
+  echo "run: the pages are written, but the upload program of the transfer settings could not be started" \
+       "(VkQbWeb exit code 4)" >&2
+  exit "$rc"
+  ;;
 *)
   echo "run: the web site could not be written completely (VkQbWeb exit code $rc)" >&2
   exit "$rc"

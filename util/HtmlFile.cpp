@@ -1,5 +1,7 @@
 #include "util/HtmlFile.h"
 
+#include <array>
+
 #include <cerrno>
 #include <cctype>
 #include <charconv>
@@ -127,6 +129,7 @@ struct CHtmlFile::File {
     bool writesBehind = false;  // made for a write-behind
     bool closed = false;
     bool failed = false;
+    bool noticed = false;  // the failure was shown as the notice of a file not created
     CString reason;  // of the failure
     std::string text;
     std::shared_ptr<const CHtmlPageStepHook> hook;  // of its sink
@@ -143,7 +146,10 @@ struct CHtmlFile::File {
         // Written directly, or outlived the thread: written here.
         bool created = true;
         if (WritePageFile(file, path, page, created, reason, hook.get())) return true;
-        if (!created) NoticeNotCreated(path, reason);
+        if (!created) {
+            NoticeNotCreated(path, reason);
+            noticed = true;
+        }
         return false;
     }
     void Abandon() {
@@ -181,6 +187,7 @@ void CHtmlFile::CreatePageFile() {
         m_file->failed = true;
         m_file->reason = std::strerror(errno);
         NoticeNotCreated(strPath, m_file->reason);
+        m_file->noticed = true;
     }
 }
 
@@ -198,6 +205,7 @@ void CHtmlFile::Abandon() {
 
 bool CHtmlFile::Failed() const { return m_file->failed; }
 const CString& CHtmlFile::FailureReason() const { return m_file->reason; }
+bool CHtmlFile::FailureNoticed() const { return m_file->noticed; }
 bool CHtmlFile::IsOpen() const { return m_file->IsOpen(); }
 const CString& CHtmlFile::GetPath() const { return m_file->path; }
 
@@ -216,30 +224,98 @@ bool IsColourValue(const std::string& v) {
     return true;
 }
 
-bool NeedsEscape(char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; }
+// Bytes that may start a character the text does not keep as it stands:
+// the five that become entities, control characters (C0 other than tab
+// and line ends, DEL) and the lead bytes of C1 controls (C2) and of the
+// direction characters (D8 for U+061C, E2 for U+200E, U+200F, U+202A to
+// U+202E and U+2066 to U+2069).
+constexpr std::array<bool, 256> kSpecialBytes = [] {
+    std::array<bool, 256> special{};
+    for (unsigned char c : {'&', '<', '>', '"', '\''}) special[c] = true;
+    for (int c = 0; c < 0x20; ++c) special[c] = c != '\t' && c != '\n' && c != '\r';
+    for (int c : {0x7F, 0xC2, 0xD8, 0xE2}) special[c] = true;
+    return special;
+}();
 
-// The position of the first character that needs an entity, npos for none.
+// The position of the first byte to look at, npos for none.
 size_t FindEscape(const std::string& in, size_t from) {
     for (size_t i = from; i < in.size(); ++i)
-        if (NeedsEscape(in[i])) return i;
+        if (kSpecialBytes[static_cast<unsigned char>(in[i])]) return i;
     return std::string::npos;
 }
 
-void AppendEscaped(std::string& out, const std::string& in) {
+// The character at i (its lead byte special): a control character to leave
+// out, a direction character, or neither.
+enum class CharKind { Other, Control, Direction, IsolateStart, IsolateEnd };
+CharKind KindAt(const std::string& in, size_t i, size_t& length) {
+    const auto byte = [&](size_t k) { return k < in.size() ? static_cast<unsigned char>(in[k]) : 0u; };
+    const unsigned c = byte(i), c1 = byte(i + 1), c2 = byte(i + 2);
+    length = 1;
+    if (c < 0x20 || c == 0x7F) return CharKind::Control;
+    if (c == 0xC2 && c1 >= 0x80 && c1 <= 0x9F) {  // U+0080 to U+009F
+        length = 2;
+        return CharKind::Control;
+    }
+    if (c == 0xD8 && c1 == 0x9C) {  // U+061C
+        length = 2;
+        return CharKind::Direction;
+    }
+    if (c == 0xE2 && c1 == 0x80 && (c2 == 0x8E || c2 == 0x8F || (c2 >= 0xAA && c2 <= 0xAE))) {
+        length = 3;
+        return CharKind::Direction;
+    }
+    if (c == 0xE2 && c1 == 0x81 && c2 >= 0xA6 && c2 <= 0xA9) {
+        length = 3;
+        return c2 == 0xA9 ? CharKind::IsolateEnd : CharKind::IsolateStart;
+    }
+    return CharKind::Other;
+}
+
+// Appends the text with control characters other than tab and line ends
+// left out and, when bEscape, & < > " ' as entities. A text with direction
+// characters stands between U+2068 and U+2069 (an isolate of its own,
+// closed whatever the text opened), so that its marks cannot turn the text
+// around it; an isolate end without its start in the text is left out, so
+// that it cannot end the isolate early.
+void AppendPageText(std::string& out, const std::string& in, bool bEscape) {
+    const size_t start = out.size();
+    bool direction = false;
+    int openIsolates = 0;
     size_t done = 0;
     for (size_t i = FindEscape(in, 0); i != std::string::npos; i = FindEscape(in, done)) {
         out.append(in, done, i - done);
-        switch (in[i]) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += "&#39;";
-        }
         done = i + 1;
+        if (bEscape) {
+            switch (in[i]) {
+            case '&': out += "&amp;"; continue;
+            case '<': out += "&lt;"; continue;
+            case '>': out += "&gt;"; continue;
+            case '"': out += "&quot;"; continue;
+            case '\'': out += "&#39;"; continue;
+            default: break;
+            }
+        }
+        size_t length = 1;
+        const CharKind kind = KindAt(in, i, length);
+        done = i + length;
+        if (kind == CharKind::Control) continue;
+        if (kind == CharKind::IsolateEnd && openIsolates == 0) {
+            direction = true;
+            continue;
+        }
+        if (kind == CharKind::IsolateStart) ++openIsolates;
+        if (kind == CharKind::IsolateEnd) --openIsolates;
+        if (kind != CharKind::Other) direction = true;
+        out.append(in, i, length);
     }
     out.append(in, done, std::string::npos);
+    if (direction) {
+        out.insert(start, "\xE2\x81\xA8");  // U+2068
+        out += "\xE2\x81\xA9";              // U+2069
+    }
 }
+
+void AppendEscaped(std::string& out, const std::string& in) { AppendPageText(out, in, true); }
 
 void AppendNumber(std::string& out, int n) {
     char digits[16];
@@ -403,7 +479,16 @@ CString HtmlEscape(const CString& strText) {
     if (FindEscape(in, 0) == std::string::npos) return strText;
     std::string out;
     out.reserve(in.size() + 16);
-    AppendEscaped(out, in);
+    AppendPageText(out, in, true);
+    return CString(std::move(out));
+}
+
+CString IsolatedName(const CString& strName) {
+    const std::string& in = strName.str();
+    if (FindEscape(in, 0) == std::string::npos) return strName;
+    std::string out;
+    out.reserve(in.size() + 6);
+    AppendPageText(out, in, false);
     return CString(std::move(out));
 }
 

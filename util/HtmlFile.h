@@ -125,6 +125,10 @@ public:
     // system's text of the failure.
     bool Failed() const;
     const CString& FailureReason() const;
+    // True when the failure was shown already, as the notice of a file that
+    // could not be created ("Could not open HTML file."): the caller need
+    // not report it again.
+    bool FailureNoticed() const;
     bool IsOpen() const;
     const CString& GetPath() const;
 
@@ -174,8 +178,19 @@ private:
 // ---- text helpers for the pages
 
 // Text from the database or a setting, made safe to stand in HTML content
-// or inside a double- or single-quoted attribute: & < > " ' become entities.
+// or inside a double- or single-quoted attribute: & < > " ' become entities,
+// control characters other than tab and line ends (C0, DEL, C1) are left
+// out, and a text with direction characters (U+061C, U+200E, U+200F,
+// U+202A to U+202E, U+2066 to U+2069) is isolated between U+2068 and
+// U+2069, so that its marks cannot turn the text around it; a text without
+// them is written as it stands. The writer's title, table id and base
+// target are made safe the same way.
 CString HtmlEscape(const CString& strText);
+// A name that a page puts into a longer text before the text is escaped
+// (a heading, a title): its control characters left out and, when it holds
+// direction characters, isolated as HtmlEscape isolates a text, so that its
+// marks turn none of the text after it. Not escaped.
+CString IsolatedName(const CString& strName);
 // Appends the value with nDecimals (0 or more) decimals, as "%.<n>f" writes it
 // in the "C" locale: whole numbers without the floating-point formatter.
 void AppendFixed(std::string& out, double value, int nDecimals);

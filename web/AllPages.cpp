@@ -3,10 +3,13 @@
 // that has changed since its pages were last written.
 #include <chrono>
 #include <cstdio>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/OleDateTime.h"
+#include "web/SitePageFiles.h"
 #include "web/SportReads.h"
 #include "web/WebPages.h"
 #include "web/WebRun.h"
@@ -72,21 +75,31 @@ bool MarkSportsBeingWritten(CWebRun& run, CQBSports& sports, const std::vector<C
 }
 
 // Rewrites one due sport's pages and stamps it when they were all written
-// (the page files among them, written behind the pages). Until then the
+// (the page files among them, written behind the pages) and the files of
+// its earlier run that it no longer writes are removed. Until then the
 // sport is due (bMarked: MarkSportsBeingWritten marked it).
-bool WriteSportPages(CWebRun& run, CQBSports& sports, const CTerm& term, const CQBSport& sport, bool bMarked) {
+bool WriteSportPages(CWebRun& run, CQBSports& sports, CSitePageFiles& files, const CTerm& term,
+                     const CQBSport& sport, bool bMarked) {
     // The stamp is the second before the pages are written, or before the
     // sport was read ahead of them: a change made meanwhile, in the same
     // second or later, makes the sport due again.
     COleDateTime started = COleDateTime::GetCurrentTime();
     const int failuresBefore = run.WebFailureCount();
+    run.TakeWrittenPages();  // the site's, written before
     bool ok = run.LoadSportWebSettings(sport.GetID());
     ok = CreateSportPages(run, term, sport) && ok;
     ok = run.WaitForPageFiles() && ok;
+    const std::set<std::string> written = run.TakeWrittenPages();
     const COleDateTime readsBegan = run.SportReadsBegan(sport.GetID());
     if (readsBegan.GetStatus() == COleDateTime::valid && readsBegan < started) started = readsBegan;
     ok = ok && run.WebFailureCount() == failuresBefore;
     run.RestoreMasterColours();
+    // Its files of the earlier run go once it is all written; until then
+    // they stay listed with the new ones.
+    if (ok)
+        ok = files.SportWritten(run, sport.GetID(), written);
+    else
+        files.SportNotWritten(run, sport.GetID(), written);
     if (!ok) {
         if (!bMarked) run.MarkSportPagesDue(sport.GetID());
         run.NoteWebFailure(
@@ -121,6 +134,25 @@ void ReadAfterTheLatestChange(const std::vector<CQBSport>& due) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return;
     }
+}
+
+// The names no sport's old files may take: the pages of the site itself,
+// the daily schedule and game of the day pages of every sport of the site
+// (written by their own modes), and each sport's other fixed pages, which
+// only its own list removes.
+void KeepSiteAndFixedPages(CWebRun& run, const std::vector<CSiteTerm>& site, CSitePageFiles& files) {
+    for (const char* name : {"leagues.html", "banner.html", "content.html", "qbhome.html", "LeaguesNF.html",
+                             "GameOfDay.html"})
+        files.Keep(name);
+    for (const CSiteTerm& entry : site)
+        for (const CQBSport& sport : entry.sports)
+            for (const CString& ending : CWebPageNames::SportPageEndings()) {
+                const std::string name = run.SportPageName(entry.term, sport, ending).str();
+                if (ending == "Daily.html" || ending == "GameOfDay.html")
+                    files.Keep(name);
+                else
+                    files.KeepForOthers(name, sport.GetID());
+            }
 }
 
 }  // namespace
@@ -165,6 +197,11 @@ bool CreateAllPages(CWebRun& run) {
     std::vector<CSiteTerm> site;
     ok = run.ReadSiteSports(site) && ok;
     run.NameSiteSports(site);
+    // The files of the sports' earlier runs; the pages of the site itself
+    // and every fixed page of a sport of the site are never removed.
+    CSitePageFiles earlierFiles;
+    ok = earlierFiles.Load(run) && ok;
+    KeepSiteAndFixedPages(run, site, earlierFiles);
 
     // The sports whose pages are due, read ahead of their pages in the
     // order they are written.
@@ -194,7 +231,7 @@ bool CreateAllPages(CWebRun& run) {
             if (!sport.GetSportLink()) continue;
             const CString menuPage = run.SportPageName(term, sport, ".html");
             if (SportPagesDue(sport, run.PagePath(menuPage)))
-                ok = WriteSportPages(run, sports, term, sport, marked) && ok;
+                ok = WriteSportPages(run, sports, earlierFiles, term, sport, marked) && ok;
             // Linked only when its menu page is there (written now or by an
             // earlier run); otherwise the name alone.
             const CString name = HtmlEscape(sport.GetSportName());
@@ -217,5 +254,10 @@ bool CreateAllPages(CWebRun& run) {
     ok = WriteHomePage(run) && ok;
     ok = WriteFramePage(run) && ok;
     run.EndReadsAhead();
+    // The sports that are gone lose their files.
+    std::set<long> siteSports;
+    for (const CSiteTerm& entry : site)
+        for (const CQBSport& sport : entry.sports) siteSports.insert(sport.GetID());
+    ok = earlierFiles.Finish(run, siteSports) && ok;
     return ok;
 }

@@ -106,7 +106,7 @@ bool WriteDailySchedulePage(CWebRun& run, const CDailySection& daily) {
     // The sport's menu links the page once the full run rewrites it.
     if (s.daily_link && !run.PageExists(fileName)) ok = run.MarkSportPagesDue(lQBSportID) && ok;
     CHtmlFile page(run.PagePath(fileName), run.Sink());
-    page.WriteHeader(CString::Sprintf("%s - %s Daily Schedule", termName, sportName), s.standings_background,
+    page.WriteHeader(CString::Sprintf("%s - %s Daily Schedule", IsolatedName(termName), IsolatedName(sportName)), s.standings_background,
                      s.hyperlink, s.visited_link, s.active_link, false, "", "");
     page.BeginCenter();
 

@@ -27,7 +27,7 @@ bool CreateDefaultPages(CWebRun& run) {
     ok = run.NameSitePagesFor(lQBSportID, termName, sportName) && ok;
 
     const CWebPageSettings& s = run.settings;
-    const CString& name = sportName;
+    const CString name = IsolatedName(sportName);
     const CString today = run.WebToday();
     struct Placeholder {
         const char* suffix;

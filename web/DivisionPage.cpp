@@ -541,9 +541,9 @@ WebResult CreateDivisionPage(CWebRun& run, CTerm term, CQBSport sport, CQBDivisi
 
     CHtmlFile page(run.PagePath(DivisionPageFileName(run, s.sort, term, sport, division, dayOfPlay, league)),
                    run.Sink());
-    const CString heading = sport.GetSportName() + " Standings and Schedules";
-    run.WriteStandardHeader(page,
-                            league.GetLeagueName().IsEmpty() ? heading : heading + " - " + league.GetLeagueName());
+    const CString heading = IsolatedName(sport.GetSportName()) + " Standings and Schedules";
+    run.WriteStandardHeader(page, league.GetLeagueName().IsEmpty() ? heading
+                                                                   : heading + " - " + IsolatedName(league.GetLeagueName()));
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Standings and Schedules<br>%s</font></h1>",
                                     s.standings_font, HtmlEscape(sport.GetSportName()),

@@ -99,7 +99,7 @@ bool CreateGameOfTheDayPage(CWebRun& run, CString strTermName, long lQBSportID, 
     if (bGlobal) {
         fileName = "GameOfDay.html";
         previewName = fileName;
-        count = rows.GetNewestQBGameOfTheDaysByQBSportID(0);
+        count = rows.GetQBGameOfTheDayOfScope(0);
     } else {
         const int found = sports.GetQBSportByID(lQBSportID, "", "");
         if (found < 0) {
@@ -115,7 +115,7 @@ bool CreateGameOfTheDayPage(CWebRun& run, CString strTermName, long lQBSportID, 
         if (!run.NameSitePagesFor(lQBSportID, strTermName, sport.GetSportName())) return false;
         fileName = run.SportPageName(lQBSportID, strTermName, sport.GetSportName(), "GameOfDay.html");
         previewName = CWebPageNames::SportPage(strTermName, sport.GetSportName(), "GameOfDay.html");
-        count = rows.GetNewestQBGameOfTheDaysByQBSportID(lQBSportID);
+        count = rows.GetQBGameOfTheDayOfScope(lQBSportID);
     }
     if (count < 0) {
         run.NoteWebFailure("Could not read the Game of the Day: " + rows.GetLastError());

@@ -146,7 +146,7 @@ WebResult CreateLeaguesPage(CWebRun& run, CTerm term, CQBSport sport) {
         return CreateDivisionPage(run, term, sport, CQBDivision(), CQBDayOfPlay(), CQBLeague());
 
     CHtmlFile page(run.PagePath(run.SportPageName(term, sport, "Leagues.html")), run.Sink());
-    run.WriteStandardHeader(page, sport.GetSportName() + " Standings and Schedules");
+    run.WriteStandardHeader(page, IsolatedName(sport.GetSportName()) + " Standings and Schedules");
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s Standings and Schedules</font></h1>", s.standings_font,
                                     HtmlEscape(sport.GetSportName())));

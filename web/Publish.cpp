@@ -41,7 +41,7 @@ bool PublishWebPages(CWebRun& run, CString strMode) {
         return true;  // no transfer
     }
 
-    bool ok = run.EnsurePageFolder() && WriteSortTableScript(run);
+    bool ok = run.EnsurePageFolder();
 
     CString reason;
     const int code = program.IsEmpty() ? SE_ERR_FNF : ShellExecuteOpen(program, args, &reason);

@@ -150,7 +150,7 @@ WebResult CreateTeamRosterPage(CWebRun& run, CString strTermName, CQBSport sport
     bool ok = true;
     auto r = std::make_unique<CRosterPageParts>(CRosterPageParts{
         CHtmlFile(run.PagePath(TeamRosterPageName(run, strTermName, sport, team)), run.Sink()),
-        CString::Sprintf("Team Stats for %s as of %s", team.GetTeamName(), run.WebNow().Format("%#m/%#d/%Y")), team});
+        CString::Sprintf("Team Stats for %s as of %s", IsolatedName(team.GetTeamName()), run.WebNow().Format("%#m/%#d/%Y")), team});
     r->names = names;
     r->hasTable = !sport.GetStatisticsTable().IsEmpty();
     if (r->hasTable) {

@@ -132,7 +132,14 @@ int RunWebGenerator(const std::vector<std::string>& args) {
     // the transfer settings all the same.
     if (!run.settingsLoaded && !run.LoadWebSettings()) ok = false;
     RemoveLeftoverPageFiles(run.settings);
-    const bool published = PublishWebPages(run, mode);
+    // A failed run publishes nothing: the folder may lack pages that its
+    // other pages link (a full disk, a page not written), and the next run
+    // that succeeds publishes the whole site.
+    bool published = false;
+    if (ok)
+        published = PublishWebPages(run, mode);
+    else
+        std::fprintf(stderr, "Nothing was published: the run failed.\n");
     run.CloseWebDatabase();
     std::printf("Finished...Closing\n");
     std::fflush(stdout);

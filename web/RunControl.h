@@ -17,6 +17,6 @@ enum WebExitCode {
 inline constexpr const char* kWebProductWord = "Quorbell";
 
 // Runs the generator for the command line (args[0] the program): checks the
-// product word, opens the database, runs the mode, publishes and prints
-// "Finished...Closing". Returns the exit code.
+// product word, opens the database, runs the mode, publishes when it
+// succeeded and prints "Finished...Closing". Returns the exit code.
 int RunWebGenerator(const std::vector<std::string>& args);

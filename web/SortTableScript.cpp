@@ -1,8 +1,9 @@
 // "sortTable.js", the script the sortable pages load: initTable(id) makes
 // the rows of the table with that id sortable by a click on a heading cell
 // (a second click reverses the order). Numbers sort as numbers, "-" and
-// empty cells last, other text without regard to case. No other script is
-// needed.
+// empty cells last, other text without regard to case in the order of the
+// reader's language (localeCompare: "Çelik" before "Chen"). No other
+// script is needed.
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -29,7 +30,7 @@ function sortTableCompare(a, b) {
   if (a.blank || b.blank) return (a.blank ? 1 : 0) - (b.blank ? 1 : 0);
   if (a.num && b.num) return a.value - b.value;
   if (a.num !== b.num) return a.num ? -1 : 1;
-  return a.text < b.text ? -1 : (a.text > b.text ? 1 : 0);
+  return a.text.localeCompare(b.text);
 }
 
 function sortTableBy(table, headingRow, column) {

@@ -55,7 +55,7 @@ bool WriteLeadersPage(CWebRun& run, const CTerm& term, const CQBSport& sport, CD
                       const CWebNameLookups& names) {
     const CWebPageSettings& s = run.settings;
     CHtmlFile page(run.PagePath(run.SportPageName(term, sport, "Stats.html")), run.Sink());
-    const CString heading = CString::Sprintf("%s Statistical Leaders as of %s", sport.GetSportName(), run.WebToday());
+    const CString heading = CString::Sprintf("%s Statistical Leaders as of %s", IsolatedName(sport.GetSportName()), run.WebToday());
     run.WriteStandardHeader(page, heading);
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
@@ -167,7 +167,7 @@ bool WriteLetterPages(CWebRun& run, const CTerm& term, const CQBSport& sport, CD
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const CString l(CString::Sprintf("%c", letter));
         CHtmlFile page(run.PagePath(run.SportPageName(term, sport, "ParticipantStat" + l + ".html")), run.Sink());
-        const CString heading = CString::Sprintf("All %s Statistics as of %s", sport.GetSportName(), run.WebToday());
+        const CString heading = CString::Sprintf("All %s Statistics as of %s", IsolatedName(sport.GetSportName()), run.WebToday());
         run.WriteStandardHeader(page, heading, "StatTable");
         page.BeginCenter();
         page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));

@@ -50,7 +50,7 @@ WebResult CreateTopTenPage(CWebRun& run, CTerm term, CQBSport sport) {
     fflush(stdout);
     bool ok = true;
     CHtmlFile page(run.PagePath(run.SportPageName(term, sport, "TopTen.html")), run.Sink());
-    const CString heading = CString::Sprintf("%s Top 10 Teams as of %s", sport.GetSportName(), run.WebToday());
+    const CString heading = CString::Sprintf("%s Top 10 Teams as of %s", IsolatedName(sport.GetSportName()), run.WebToday());
     run.WriteStandardHeader(page, heading);
     page.BeginCenter();
     page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/FileReplacement.h"
 #include "platform/Notice.h"
@@ -106,15 +107,11 @@ bool CWebRun::LoadWebSettings() {
     if (read.read & CQBWebSettingsValue::Main)
         for (CString CQBWebSettingMain::*colour : CQBWebSettingsValue::FrameColours())
             s.*colour = HtmlColour(s.*colour);
-    if (read.read & CQBWebSettingsValue::Publishing) s.page_directory = ToPlatformPath(s.page_directory);
-    // The default folder also when no transfer row is saved yet: never the
-    // root of the file system.
-    if (s.page_directory.IsEmpty()) s.page_directory = WebProgramFolder() + "/pages";
-    // A relative folder lies in the program folder, as the desktop program
-    // finds it, whatever folder the generator was started from.
-    else if (s.page_directory[0] != '/') s.page_directory = WebProgramFolder() + "/" + s.page_directory;
-    while (s.page_directory.GetLength() > 1 && s.page_directory[s.page_directory.GetLength() - 1] == '/')
-        s.page_directory = s.page_directory.Left(s.page_directory.GetLength() - 1);
+    // The default folder also when no transfer row is saved yet (never the
+    // root of the file system); a relative folder lies in the program
+    // folder, as the other programs find it, whatever folder the generator
+    // was started from.
+    s.page_directory = WebPageFolder(s.page_directory, WebProgramFolder());
     return read.failures.empty();
 }
 
@@ -332,10 +329,32 @@ void CWebRun::NotePageNotWritten(const CString& strPath, const CString& strReaso
                                                           strReason));
 }
 
+std::string CWebRun::PageFolderName(const CString& strPath) const {
+    const std::string folder = settings.page_directory.str() + "/";
+    const std::string& path = strPath.str();
+    if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return std::string();
+    const std::string name = path.substr(folder.size());
+    return name.find('/') == std::string::npos ? name : std::string();
+}
+
 bool CWebRun::FinishPage(CHtmlFile& page) {
-    if (page.Close()) return true;
-    NotePageNotWritten(page.GetPath(), page.FailureReason());
+    if (page.Close()) {
+        const std::string name = PageFolderName(page.GetPath());
+        const std::lock_guard<std::mutex> lock(m_writtenMutex);
+        if (!name.empty()) m_writtenPages.insert(name);
+        return true;
+    }
+    // A file that could not be created was reported by its notice: once.
+    if (page.FailureNoticed())
+        NoteWebFailure(CString());
+    else
+        NotePageNotWritten(page.GetPath(), page.FailureReason());
     return false;
+}
+
+std::set<std::string> CWebRun::TakeWrittenPages() {
+    const std::lock_guard<std::mutex> lock(m_writtenMutex);
+    return std::exchange(m_writtenPages, {});
 }
 
 bool CWebRun::WaitForPageFiles() {
@@ -346,8 +365,15 @@ bool CWebRun::WaitForPageFiles() {
             NoteWebFailure("A page file was not written: " + failure.reason);
             continue;
         }
-        if (!failure.created) CHtmlFile::NoticeNotCreated(failure.path, failure.reason);
-        NotePageNotWritten(failure.path, failure.reason);
+        // A file that could not be created is reported by its notice alone.
+        if (!failure.created) {
+            CHtmlFile::NoticeNotCreated(failure.path, failure.reason);
+            NoteWebFailure(CString());
+        } else {
+            NotePageNotWritten(failure.path, failure.reason);
+        }
+        const std::lock_guard<std::mutex> lock(m_writtenMutex);
+        m_writtenPages.erase(PageFolderName(failure.path));
     }
     return ok;
 }

@@ -54,12 +54,14 @@ bool SportPagesDue(const CQBSport& sport, const CString& strMenuPagePath);
 // The placeholder pages of the sport named by "Sport_ID" in vkqbclnt.ini.
 bool CreateDefaultPages(CWebRun& run);
 // Hands the page folder to the upload program or the configured external
-// program (after copying "sortTable.js" into it). False when the program
-// could not be started.
+// program (nothing for the transfer choice "Do not transfer files."). False
+// when the program could not be started.
 bool PublishWebPages(CWebRun& run, CString strMode);
 // The footer of a page: contact, e-mail and home-page lines.
 void WritePageFooter(CWebRun& run, CHtmlFile page);
-// Writes our "sortTable.js" into the page folder. False when it could not.
+// Writes our "sortTable.js" into the page folder (the full run, with the
+// pages that load it, whatever the transfer choice). False when it could
+// not.
 bool WriteSortTableScript(CWebRun& run);
 
 // ---- daily schedule (brackets helper)

@@ -14,7 +14,9 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/CString.h"
@@ -233,6 +235,11 @@ public:
     // written behind (CHtmlWriteBehind): false when one was not written, each
     // such page noted as a failure of the run with its reason.
     bool WaitForPageFiles();
+    // The page files of the page folder (their names) that FinishPage closed
+    // complete since the last call, those written behind that
+    // WaitForPageFiles found not written left out; the full run keeps them
+    // per sport (SitePageFiles.h). Safe on any thread.
+    std::set<std::string> TakeWrittenPages();
 
     // The title of a page: the site's title (company_name), or, on a site
     // without one, the page's own heading (plain text), or without that the
@@ -297,6 +304,11 @@ public:
 
 private:
     CString m_strStatisticsRunKey;
+    std::mutex m_writtenMutex;
+    std::set<std::string> m_writtenPages;  // under m_writtenMutex
+    // The name in the page folder of a page path; empty for a path
+    // elsewhere.
+    std::string PageFolderName(const CString& strPath) const;
     // The master or a sport's colours into the page settings.
     void CopyColours(const CQBWebSettingColor& row);
     // Reserves the names of the pages of the site itself.

@@ -288,6 +288,24 @@ TEST_P(WebSettingsTest, PublishingSettings) {
 }
 
 
+// The one rule from the stored pages folder to the folder of the pages.
+TEST(WebPageFolder, FromTheStoredFolderAndTheProgramFolder) {
+    const struct {
+        const char* stored;
+        const char* folder;
+    } cases[] = {
+        {"", "/opt/qb/pages"},
+        {"/srv/site", "/srv/site"},
+        {"/srv/site//", "/srv/site"},
+        {"site", "/opt/qb/site"},
+        {"site/pages/", "/opt/qb/site/pages"},
+        {"\\srv\\site\\", "/srv/site"},
+        {"web\\pages", "/opt/qb/web/pages"},
+        {"/", "/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WebPageFolder(c.stored, "/opt/qb"), c.folder) << c.stored;
+}
+
 TEST(WebColour, OnlyColourValues) {
     for (const char* good : {"", "#abc", "#A1b2C3", "#000000"}) EXPECT_TRUE(VkIsColourValue(good)) << good;
     for (const char* bad : {"red", "#abcd", "#ab", "abcdef", "#abcdeg", "#abc\" onload=\"x", " #abc", "#"})

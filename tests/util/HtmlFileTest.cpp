@@ -295,6 +295,40 @@ TEST_F(HtmlFileTest, FixedNumbersReadAsPrintfWritesThem) {
     }
 }
 
+// Page text keeps no control character but tab and line ends, and a text
+// with direction characters is an isolate of its own; a text without them
+// stays as it was, byte for byte.
+TEST_F(HtmlFileTest, ControlAndDirectionCharactersInPageText) {
+    const std::string fsi = "\u2068", pdi = "\u2069";
+    const struct {
+        const char* name;
+        std::string in, out;
+    } cases[] = {
+        {"plain text and letters of any script", "Çelik, Øberg & 東京 – “Co”", "Çelik, Øberg &amp; 東京 – “Co”"},
+        {"tab and line ends stay", "a\tb\r\nc", "a\tb\r\nc"},
+        {"C0 controls and DEL go", std::string("A\x01" "B\x1b[31mC\x7f" "D\x00" "E", 13), "AB[31mCDE"},
+        {"C1 controls go", "x\u0085y\u009bz\u0080", "xyz"},
+        {"right-to-left override", "\u202Eevil", fsi + "\u202Eevil" + pdi},
+        {"marks and embeddings", "a\u200Fb\u202Bc\u202Cd\u061C", fsi + "a\u200Fb\u202Bc\u202Cd\u061C" + pdi},
+        {"an isolate of the name's own", "\u2067abc\u2069 x", fsi + "\u2067abc\u2069 x" + pdi},
+        {"an isolate end without its start goes", "\u2069\u202Eevil<", fsi + "\u202Eevil&lt;" + pdi},
+        {"a lead byte of no special character", "\u2013\u00e9\u0600", "\u2013\u00e9\u0600"},
+        {"a cut character", "ab\xE2", "ab\xE2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HtmlEscape(CString(c.in)).str(), c.out) << c.name;
+        const std::string page =
+            Written([&](CHtmlFile& p) { p.WriteHeader(CString(c.in), "", "", "", "", false, "", ""); });
+        EXPECT_NE(page.find("<title>" + c.out + "</title>"), std::string::npos) << c.name;
+    }
+    // A name put into a longer text: isolated, not escaped; the text after
+    // it then stands outside its isolate.
+    EXPECT_EQ(IsolatedName("Fox & Co"), "Fox & Co");
+    EXPECT_EQ(IsolatedName("a\x01\u202Eb<").str(), fsi + "a\u202Eb<" + pdi);
+    EXPECT_EQ(HtmlEscape("Team " + IsolatedName("\u202Eb") + " as of").str(),
+              fsi + "Team " + fsi + "\u202Eb" + pdi + " as of" + pdi);
+}
+
 TEST_F(HtmlFileTest, TextHelpers) {
     EXPECT_EQ(HtmlEscape("<b>A&B \"Co\"</b> it's"), "&lt;b&gt;A&amp;B &quot;Co&quot;&lt;/b&gt; it&#39;s");
     EXPECT_EQ(HtmlEscape("plain"), "plain");

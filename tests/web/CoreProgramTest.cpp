@@ -4,6 +4,7 @@
 // pointing at written files.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,8 @@
 #include "data/QBTeams.h"
 #include "util/VkUFunctions.h"
 #include "util/WebPageNames.h"
+#include "web/WebPages.h"
+#include "web/WebRun.h"
 
 namespace {
 
@@ -42,6 +45,8 @@ using Lines = std::vector<std::string>;
 
 const char kMarkupTeam[] = "<b>A&B \"Co\"</b>";
 const char kMarkupTeamEscaped[] = "&lt;b&gt;A&amp;B &quot;Co&quot;&lt;/b&gt;";
+const char kHostileTeam[] = "Bad\x01\x1b[1m\x7f Team \u202Eevil";
+const char kHostileTeamHtml[] = "\u2068Bad[1m Team \u202Eevil\u2069";
 
 class CoreProgramTest : public vktest::DbTest {
 protected:
@@ -57,6 +62,11 @@ protected:
         CString error;
         ASSERT_TRUE(VkBuildSampleCampus(Db(), Engine().databaseType, options, report, error)) << error;
         m_program = std::make_unique<vktest::WebProgram>(m_folder->Path());
+        {
+            CQBWebSettingSecurities securities(&Db());
+            ASSERT_EQ(securities.GetQBWebSettingSecurity(""), 1) << securities.GetLastError();
+            m_sampleTransfer = *securities.GetAt(0);
+        }
         // A page folder whose path has a blank in it.
         m_pages = m_folder->Path() / "site pages";
         SetTransfer(0, m_pages.string(), "", "");
@@ -288,6 +298,7 @@ protected:
     }
 
     CRecordingNoticeSink m_notices;
+    CQBWebSettingSecurity m_sampleTransfer;  // as the sample campus stored it
     std::unique_ptr<CScopedNoticeSink> m_sink;
     std::unique_ptr<vktest::ProgramFolderWithIni> m_folder;
     std::unique_ptr<vktest::WebProgram> m_program;
@@ -297,6 +308,9 @@ protected:
 TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishes) {
     Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = '" + kMarkupTeam + "' WHERE " + Q("id") +
          " = (SELECT MIN(" + Q("id") + ") FROM (SELECT " + Q("id") + " FROM " + Q("qb_teams") + ") t)");
+    // A name with control characters and a right-to-left override.
+    Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = '" + kHostileTeam + "' WHERE " + Q("id") +
+         " = (SELECT MAX(" + Q("id") + ") FROM (SELECT " + Q("id") + " FROM " + Q("qb_teams") + ") t)");
     const auto sports = PagedSports();
     ASSERT_FALSE(sports.empty());
     // A linked sport that wants no pages: listed, never written, never stamped.
@@ -332,14 +346,24 @@ TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishe
 
     // The markup of names and settings is text on every page: no page holds
     // it raw, and the checker above found no element it would add.
-    int pagesWithTeam = 0;
+    int pagesWithTeam = 0, pagesWithHostileTeam = 0;
     for (const auto& file : HtmlFiles()) {
         const std::string html = vktest::ReadWholeFile(m_pages / file);
         EXPECT_EQ(html.find("<b>A&B"), std::string::npos) << file;
         EXPECT_EQ(html.find("<Intramurals>"), std::string::npos) << file;
         EXPECT_EQ(html.find("javascript:"), std::string::npos) << file;
         if (html.find(kMarkupTeamEscaped) != std::string::npos) ++pagesWithTeam;
+        // No control character but tab and line ends; the override ends
+        // with the isolate of its name.
+        EXPECT_EQ(std::count_if(html.begin(), html.end(),
+                                [](char c) { return (c >= 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f; }),
+                  0)
+            << file;
+        for (size_t at = html.find("\u202E"); at != std::string::npos; at = html.find("\u202E", at + 1))
+            EXPECT_EQ(html.compare(at, 3 + 4 + 3, "\u202Eevil\u2069"), 0) << file;
+        if (html.find(kHostileTeamHtml) != std::string::npos) ++pagesWithHostileTeam;
     }
+    EXPECT_GT(pagesWithHostileTeam, 0);
     const std::string home = vktest::ReadWholeFile(m_pages / "qbhome.html");
     EXPECT_NE(home.find("<title>Campus Rec &lt;Intramurals&gt; &amp; Co</title>"), std::string::npos);
     EXPECT_NE(home.find("Welcome to &lt;the&gt; league &amp; its pages."), std::string::npos);
@@ -365,6 +389,42 @@ TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishe
     const vktest::WebRun again = m_program->Run({"Quorbell"});
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.out.find(" Pages...\n"), std::string::npos) << again.out;
+}
+
+// The sample campus as it is built runs on a machine without an upload
+// program: its transfer choice is "Do not transfer files.", the run ends
+// with exit code 0 and no message, the column sort script is written with
+// the pages, and a second run with nothing changed rewrites the five pages
+// of the site itself and the script, nothing else.
+TEST_P(CoreProgramTest, TheSampleCampusAsBuiltRunsWithoutAnUploadProgram) {
+    EXPECT_EQ(m_sampleTransfer.GetFtpOption(), 2);
+    SetTransfer(m_sampleTransfer.GetFtpOption(), m_sampleTransfer.GetPageDirectory().str(), "", "");
+    fs::remove(m_folder->Path() / "VkFTP");
+    const fs::path pages = m_folder->Path() / m_sampleTransfer.GetPageDirectory().str();
+    vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_TRUE(fs::exists(pages / "sortTable.js"));
+    auto files = [&] {
+        std::map<std::string, ino_t> inodes;
+        for (const auto& e : fs::directory_iterator(pages)) {
+            struct stat st {};
+            EXPECT_EQ(::stat(e.path().c_str(), &st), 0);
+            inodes[e.path().filename().string()] = st.st_ino;
+        }
+        return inodes;
+    };
+    const auto before = files();
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto after = files();
+    std::set<std::string> rewritten;
+    for (const auto& [name, inode] : after)
+        if (!before.count(name) || before.at(name) != inode) rewritten.insert(name);
+    EXPECT_EQ(rewritten, (std::set<std::string>{"LeaguesNF.html", "banner.html", "content.html", "leagues.html",
+                                                "qbhome.html", "sortTable.js"}));
+    EXPECT_EQ(after.size(), before.size());
 }
 
 TEST_P(CoreProgramTest, ModesAndTheirExitCodes) {
@@ -456,16 +516,29 @@ TEST_P(CoreProgramTest, AHalfBuiltSampleCampusIsRefused) {
     EXPECT_FALSE(HtmlFiles().empty());
 }
 
-TEST_P(CoreProgramTest, AFailedModeEndsNonZeroAfterPublishing) {
+TEST_P(CoreProgramTest, AFailedModeEndsNonZeroAndPublishesNothing) {
     // The page folder cannot be made: a file stands where a folder should.
     std::ofstream(m_folder->Path() / "a file") << "x";
     SetTransfer(0, (m_folder->Path() / "a file" / "pages").string(), "", "");
     vktest::WebRun run = m_program->Run({"Quorbell"});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.err.find("cannot be made"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Nothing was published: the run failed."), std::string::npos) << run.err;
     EXPECT_EQ(run.out.substr(run.out.size() - 19), "Finished...Closing\n");
-    EXPECT_EQ(m_program->UploadArgs(), (Lines{"Q", "All", "1"}));  // published all the same
+    EXPECT_TRUE(m_program->UploadArgs(300).empty());
+    // A page that cannot be written: the pages written are not published
+    // either.
     SetTransfer(0, m_pages.string(), "", "");
+    const Sport sport = LinkedSport();
+    fs::create_directories(m_pages / sport.Page("Leagues.html") / "in the way");
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("Nothing was published: the run failed."), std::string::npos) << run.err;
+    EXPECT_TRUE(m_program->UploadArgs(300).empty());
+    fs::remove_all(m_pages / sport.Page("Leagues.html"));
+    run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(m_program->UploadArgs(), (Lines{"Q", "All", "1"}));
 
     // A missing upload program is reported; the run then ends non-zero.
     fs::remove(m_folder->Path() / "VkFTP");
@@ -502,10 +575,10 @@ TEST_P(CoreProgramTest, ASportWithAPageThatCannotBeWrittenIsWrittenAgainNextTime
     const COleDateTime start = COleDateTime::GetCurrentTime() - COleDateTimeSpan(0, 0, 0, 1);
     vktest::WebRun run = m_program->Run({"Quorbell"});
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.err.find("Could not open HTML file."), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("The page " + inTheWay.string() + " was not written completely: Is a directory."),
-              std::string::npos)
+    // The page is reported once, with its path and the reason.
+    EXPECT_NE(run.err.find("Could not open HTML file.\n" + inTheWay.string() + ": Is a directory"), std::string::npos)
         << run.err;
+    EXPECT_EQ(run.err.find(inTheWay.string()), run.err.rfind(inTheWay.string())) << run.err;
     EXPECT_NE(run.err.find("were not all written; they are written again next time."), std::string::npos) << run.err;
     for (const auto& [id, term] : sports) {
         ASSERT_EQ(table.GetQBSportByID(id, "last_web_creation", ""), 1);
@@ -761,6 +834,116 @@ TEST_P(CoreProgramTest, DefaultModeKeepsThePagesOfAPublishedSport) {
     ExpectWellFormedSite();
 }
 
+// A sport written again removes the pages of its earlier run that it no
+// longer writes (a renamed team's roster, every page under a renamed
+// term's old name), a deleted sport loses its pages, and each run's removed
+// names are listed beside the pages; files the generator did not write, the
+// daily schedule and game of the day pages and the pages of sports not
+// written stay.
+TEST_P(CoreProgramTest, OldPagesOfRenamedTeamsTermsAndDeletedSportsAreRemoved) {
+    const Sport sport = LinkedSport();
+    const auto sports = PagedSports();
+    long otherTermSport = -1;
+    for (const auto& [id, term] : sports)
+        if (term != sport.term && otherTermSport < 0) otherTermSport = id;
+    ASSERT_GT(otherTermSport, 0);
+    const std::string oldTerm = CWebPageNames::SafeName(sport.term.c_str()).str() + "_";
+    auto files = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_pages)) names.insert(e.path().filename().string());
+        return names;
+    };
+    auto removedList = [&] {
+        Lines lines;
+        std::istringstream in(ReadPage(".vkqbweb-removed"));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    auto gone = [](const std::set<std::string>& before, const std::set<std::string>& after) {
+        Lines names;
+        std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(names));
+        return names;
+    };
+    auto due = [&](long id) {
+        Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_web_creation") + " = " +
+             std::string(CVkUFunctions::FormatSQLDate(COleDateTime(2001, 1, 1, 0, 0, 0), Engine().databaseType)) +
+             " WHERE " + Q("id") + " = " + std::to_string(id));
+    };
+    vktest::WebRun run = m_program->Run({"Quorbell"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    WriteHandshake(std::to_string(sport.id));
+    ASSERT_EQ(m_program->Run({"Quorbell", "Daily"}).exitCode, 0);
+    ASSERT_EQ(m_program->Run({"Quorbell", "GOD", sport.term, std::to_string(sport.id)}).exitCode, 0);
+    // Files of the administrator's, named like pages of the sport.
+    const std::set<std::string> foreign = {oldTerm + "Notes.html", sport.Page("Rules.html"), "logo one.png"};
+    for (const std::string& name : foreign) std::ofstream(m_pages / name) << ReadPage("qbhome.html");
+    const std::set<std::string> first = files();
+
+    // A renamed team: its old roster page goes.
+    const long team = TeamWithPlayers(sport.id);
+    CQBTeams teams(&Db());
+    ASSERT_EQ(teams.GetQBTeamByID(team, "", ""), 1);
+    const std::string oldTeam = CWebPageNames::SafeName(teams.GetAt(0)->GetTeamName()).str();
+    RenameTeam(team, "Renamed Rovers");
+    due(sport.id);
+    run = m_program->Run({"Quorbell"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::set<std::string> second = files();
+    const Lines teamPages = gone(first, second);
+    ASSERT_FALSE(teamPages.empty());
+    for (const std::string& name : teamPages) EXPECT_NE(name.find(oldTeam), std::string::npos) << name;
+    EXPECT_EQ(removedList(), teamPages);
+    EXPECT_EQ(std::count_if(second.begin(), second.end(),
+                            [](const std::string& f) { return f.find("Renamed_Rovers") != std::string::npos; }),
+              1);
+
+    // A renamed term: every page of its sports under the old name goes but
+    // the daily schedule and the game of the day (written by their own
+    // modes) and the administrator's files.
+    CQBSports table(&Db());
+    ASSERT_EQ(table.GetQBSportByID(sport.id, "term_id", ""), 1);
+    Exec("UPDATE " + Q("terms") + " SET " + Q("term_name") + " = 'Renamed Term' WHERE " + Q("id") + " = " +
+         std::to_string(table.GetAt(0)->GetTermID()));
+    run = m_program->Run({"Quorbell"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::set<std::string> third = files();
+    const Lines termPages = gone(second, third);
+    EXPECT_GT(termPages.size(), 5u);
+    EXPECT_EQ(removedList(), termPages);
+    for (const std::string& name : third) {
+        if (name.rfind(oldTerm, 0) != 0) continue;
+        EXPECT_TRUE(name == sport.Page("Daily.html") || name == sport.Page("GameOfDay.html") || foreign.count(name))
+            << name << " was left";
+    }
+    for (const std::string& name : foreign) EXPECT_TRUE(third.count(name)) << name;
+    EXPECT_TRUE(third.count("sortTable.js"));
+    EXPECT_TRUE(fs::exists(m_pages / ("Renamed_Term_" + CWebPageNames::SafeName(sport.name.c_str()).str() + ".html")));
+    ExpectWellFormedSite();
+
+    // Run again: nothing more goes.
+    run = m_program->Run({"Quorbell"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(files(), third);
+    EXPECT_TRUE(removedList().empty());
+
+    // A deleted sport loses the pages listed as its own; the others keep
+    // theirs.
+    Lines listed;
+    std::istringstream list(ReadPage(".vkqbweb-pages"));
+    for (std::string line; std::getline(list, line);)
+        if (line.rfind(std::to_string(otherTermSport) + "\t", 0) == 0) listed.push_back(line.substr(line.find('\t') + 1));
+    std::sort(listed.begin(), listed.end());
+    ASSERT_FALSE(listed.empty());
+    Exec("DELETE FROM " + Q("qb_sports") + " WHERE " + Q("id") + " = " + std::to_string(otherTermSport));
+    run = m_program->Run({"Quorbell"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(gone(third, files()), listed);
+    EXPECT_EQ(removedList(), listed);
+    EXPECT_EQ(ReadPage(".vkqbweb-pages").find(std::to_string(otherTermSport) + "\t"), std::string::npos);
+    ExpectWellFormedSite();
+}
+
 TEST_P(CoreProgramTest, TheExternalProgramGetsItsStoredArgumentsWithoutAShell) {
     const fs::path upload = m_folder->Path() / "upload tool";
     vktest::WebProgram::InstallRecorder(upload, m_folder->Path() / "external-args.txt");
@@ -772,7 +955,6 @@ TEST_P(CoreProgramTest, TheExternalProgramGetsItsStoredArgumentsWithoutAShell) {
               (Lines{"-h", "two words", "it's", ";", "touch", "PWNED", "$(touch", "PWNED2)", "say \"hi\""}));
     EXPECT_FALSE(fs::exists(m_folder->Path() / "PWNED"));
     EXPECT_FALSE(fs::exists(m_folder->Path() / "PWNED2"));
-    EXPECT_TRUE(fs::exists(m_pages / "sortTable.js"));
 
     // A configured program that is not there: reported, exit code non-zero.
     SetTransfer(1, m_pages.string(), (m_folder->Path() / "no such tool").string(), "");
@@ -787,6 +969,22 @@ TEST_P(CoreProgramTest, TheExternalProgramGetsItsStoredArgumentsWithoutAShell) {
     EXPECT_TRUE(m_program->RecordedArgs(m_folder->Path() / "external-args.txt", 300).empty());
 }
 
+// Headless Chromium on a page with the arguments, in a profile of its
+// own, its output in the log: its exit code.
+int RunChromium(const fs::path& page, const std::vector<std::string>& arguments, const fs::path& log) {
+    char profile[] = "/tmp/vk-chromium.XXXXXX";
+    const std::string profileDir = mkdtemp(profile);
+    std::vector<std::string> args = {"chromium", "--headless", "--disable-gpu", "--hide-scrollbars",
+                                     "--user-data-dir=" + profileDir};
+    if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    args.push_back("file://" + page.string());
+    const int code = vktest::RunWithTimeout(args, log, 90);
+    std::error_code ec;
+    fs::remove_all(profileDir, ec);
+    return code;
+}
+
 // A screenshot of the page by headless Chromium: the share of the
 // picture's pixels in each of its colours ("#RRGGBB"; none when there is no
 // picture). The pictures stay in the build folder ("web-screenshots" beside
@@ -796,15 +994,8 @@ std::map<std::string, double> ScreenshotColours(const fs::path& page, const std:
     fs::create_directories(shots);
     const fs::path png = shots / (name + ".png");
     fs::remove(png);
-    char profile[] = "/tmp/vk-chromium.XXXXXX";
-    const std::string profileDir = mkdtemp(profile);
-    std::vector<std::string> args = {"chromium", "--headless", "--disable-gpu", "--hide-scrollbars",
-                                     "--user-data-dir=" + profileDir, "--window-size=1024,768",
-                                     "--screenshot=" + png.string(), "file://" + page.string()};
-    if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
-    const int code = vktest::RunWithTimeout(args, shots / (name + ".log"), 90);
-    std::error_code ec;
-    fs::remove_all(profileDir, ec);
+    const int code = RunChromium(page, {"--window-size=1024,768", "--screenshot=" + png.string()},
+                                 shots / (name + ".log"));
     EXPECT_EQ(code, 0) << "chromium failed, see " << (shots / (name + ".log")).string();
     std::map<std::string, double> shares;
     if (!fs::exists(png)) return shares;
@@ -872,6 +1063,33 @@ TEST_P(CoreProgramTest, TheSiteRendersInItsColoursInAHeadlessBrowser) {
     }
     ASSERT_FALSE(division.empty()) << "no leagues page links a division page";
     EXPECT_TRUE(Covers(ScreenshotColours(m_pages / vktest::HtmlPercentDecode(division), "division"), standings, 0.30));
+}
+
+// A click on a heading sorts the column's text as the reader's language
+// orders it: an accented name among the names of its base letter, case
+// aside.
+TEST(SortTableScript, SortsTextAsTheReadersLanguageDoes) {
+    ASSERT_EQ(system("command -v chromium >/dev/null 2>&1"), 0)
+        << "chromium is not installed (tools/setup-debian.sh installs it)";
+    const vktest::ProgramFolderWithIni dir(nullptr);  // a folder of the test's
+    CWebRun run;
+    run.settings.page_directory = dir.Path().string().c_str();
+    ASSERT_TRUE(WriteSortTableScript(run));
+    std::ofstream(dir.Path() / "sort.html")
+        << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><script src=\"sortTable.js\"></script></head>"
+           "<body><table id=\"t\"><tr><th>Name</th></tr><tr><td>Dunn</td></tr><tr><td>Chen</td></tr>"
+           "<tr><td>Çelik</td></tr><tr><td>baker</td></tr><tr><td>Cohen</td></tr><tr><td>éclair</td></tr>"
+           "<tr><td>Eady</td></tr></table>"
+           "<script>initTable(\"t\"); document.getElementById(\"t\").rows[0].cells[0].onclick();</script>"
+           "</body></html>\n";
+    const fs::path dom = dir.Path() / "dom.txt";
+    ASSERT_EQ(RunChromium(dir.Path() / "sort.html", {"--lang=en-US", "--dump-dom"}, dom), 0)
+        << vktest::ReadWholeFile(dom);
+    const std::string html = vktest::ReadWholeFile(dom);
+    Lines order;
+    for (size_t at = html.find("<td>"); at != std::string::npos; at = html.find("<td>", at + 1))
+        order.push_back(html.substr(at + 4, html.find("</td>", at) - at - 4));
+    EXPECT_EQ(order, (Lines{"baker", "Çelik", "Chen", "Cohen", "Dunn", "Eady", "éclair"})) << html;
 }
 
 VK_INSTANTIATE_DB_TEST(CoreProgramTest);

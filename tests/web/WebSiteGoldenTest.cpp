@@ -21,6 +21,7 @@
 #include <string>
 
 #include "tests/web/PageFolderTest.h"
+#include "web/SitePageFiles.h"
 #include "web/WebPages.h"
 
 namespace {
@@ -28,11 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 
 
-// Every file of a folder (names relative to it) with its bytes.
+// Every file of a folder (names relative to it) with its bytes, but the
+// list of the pages written by sport, which names the sports by their ids
+// (those of the test's database; the list is tested with the removal of
+// old pages).
 std::map<std::string, std::string> SiteFiles(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file() || entry.path().filename() == CSitePageFiles::kListName) continue;
         files[fs::relative(entry.path(), folder).string()] = vktest::ReadWholeFile(entry.path());
     }
     return files;

@@ -183,15 +183,14 @@ CGameOfTheDayLogic::StoreResult CGameOfTheDayLogic::Store(const CGameOfTheDayCho
 
         const bool perSport = choice.scope == kPerSport;
         CQBGameOfTheDays days(&db);
-        if (days.GetNewestQBGameOfTheDaysByQBSportID(perSport ? choice.sportID : -1) < 0) {
+        const int rows = days.GetQBGameOfTheDayOfScope(perSport ? choice.sportID : -1);
+        if (rows < 0) {
             strError = ErrorText(days.GetLastError(), "The game of the day could not be read.");
             return false;
         }
-        // The scope's newest row (a sport's own, never a global row that
-        // names the sport of its game).
+        // The scope's row (the one the page shows), or a new one.
         CQBGameOfTheDay row;
-        for (int i = 0; i < days.GetSize() && row.GetID() <= 0; ++i)
-            if (days.GetAt(i)->GetGlobal() != perSport) row = *days.GetAt(i);
+        if (rows > 0) row = *days.GetAt(0);
         row.SetPreviousQBGameID(row.GetQBGameID());
         row.SetGlobal(!perSport);
         row.SetQBSportID(perSport ? choice.sportID : -1);

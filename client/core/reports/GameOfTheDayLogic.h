@@ -68,7 +68,8 @@ public:
 
     enum class StoreResult { Stored, GameNotFound, Failed };
     // Stores the scope as the option and the game as the game of the day of
-    // its scope, in one transaction: the scope's row is overwritten (its
+    // its scope, in one transaction: the scope's row (CQBGameOfTheDays::
+    // GetQBGameOfTheDayOfScope, the row the page shows) is overwritten (its
     // game so far becomes the previous game) or added. The date stored is
     // the game's own date. lPreviousGameID receives the previous game (-1
     // for none). Failed: strError holds the failing table's own text.

@@ -93,16 +93,14 @@ bool CClientCommands::IsGameOfDayPerSport() {
 CString CClientCommands::CurrentPagesPath() {
     CString folder, error;
     const bool read = VkRunGuarded(error, [&] {
+        // The row the generator reads: the lowest id.
         CQBWebSettingSecurities table;
-        const int n = table.GetQBWebSettingSecurityByID(1, "id, page_directory", "");
+        const int n = table.GetQBWebSettingSecurity("id, page_directory");
         if (n < 0) error = table.GetLastError();
-        if (n > 0) folder = ToPlatformPath(table.GetAt(0)->GetPageDirectory());
+        if (n > 0) folder = table.GetAt(0)->GetPageDirectory();
         return n >= 0;
     });
     // The pages then lie where the generator writes them by default.
     if (!read) AfxMessageBox("The folder of the web pages could not be read: " + error, MB_OK | MB_ICONERROR);
-    while (folder.GetLength() > 1 && folder.Right(1) == "/") folder = folder.Left(folder.GetLength() - 1);
-    if (folder.IsEmpty()) return ProgramFilePath("pages/leagues.html");
-    if (folder.GetAt(0) == '/') return folder + "/leagues.html";
-    return ProgramFilePath(folder + "/leagues.html");
+    return WebPageFolder(folder, GetProgramFolder()) + "/leagues.html";
 }

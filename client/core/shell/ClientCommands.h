@@ -44,8 +44,8 @@ public:
     // Whether the game of the day is one per sport: the option "Game Of
     // Day" missing, or its flag reading as 1.
     static bool IsGameOfDayPerSport();
-    // The site's start page: leagues.html in the page folder of the web
-    // settings (row 1), a relative folder taken from the program folder;
+    // The site's start page: leagues.html in the page folder of the
+    // publishing settings (the row the generator reads, WebPageFolder);
     // the program folder's "pages" when the row or its folder is missing,
     // where the generator then writes (so too when the settings cannot be
     // read, which the user is told with the database's text).

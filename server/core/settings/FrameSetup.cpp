@@ -107,14 +107,7 @@ bool CFrameSetup::Save(const CQBWebSettingsValue& values, CString& strError) {
 
 CString CFrameSetup::PreviewFolder() { return g_strProgramFolder + "/previews"; }
 
-CString CFrameSetup::PagesFolder() {
-    CString folder = g_WebSettings.page_directory;
-    folder.Replace("\\", "/");
-    while (folder.GetLength() > 1 && folder.Right(1) == "/") folder = folder.Left(folder.GetLength() - 1);
-    if (folder.IsEmpty()) return g_strProgramFolder + "/pages";
-    if (folder[0] != '/') return g_strProgramFolder + "/" + folder;
-    return folder;
-}
+CString CFrameSetup::PagesFolder() { return WebPageFolder(g_WebSettings.page_directory, g_strProgramFolder); }
 
 bool CFrameSetup::WritePreview(const CString& strFolder, const CQBWebSettingsValue& s) {
     std::error_code ec;

@@ -9,7 +9,13 @@
 #include "data/QBColors.h"
 #include "data/QBGameOfTheDays.h"
 #include "data/QBGames.h"
+#include "data/QBSports.h"
 #include "data/QBTeams.h"
+#include "data/Terms.h"
+#include "util/VkUFunctions.h"
+#include "util/HtmlFile.h"
+#include "util/WebPageNames.h"
+#include "tests/common/GeneratorRun.h"
 #include "tests/common/RecordingWorkbook.h"
 #include "tests/client/core/reports/ReportCampusFixture.h"
 #include "desktop/core/ReportRun.h"
@@ -240,6 +246,98 @@ TEST_P(GameOfTheDayTest, StoringPerSportAndGlobalKeepsOneRowEachWithThePreviousG
     EXPECT_EQ(L::StoredScope(), 0);
     EXPECT_TRUE(L::IsAlreadySet(a.GetGameTime(), L::kGlobal, sport));
     EXPECT_FALSE(L::IsAlreadySet(COleDateTime(2099, 1, 1, 0, 0, 0), L::kGlobal, sport));
+}
+
+// The page shows the choice stored last, whatever rows of the scope the
+// database held before (an older sample campus wrote three a sport, their
+// games older, of the same day or newer than the one chosen now; a global
+// row that names the sport is no row of the sport): the store overwrites
+// the scope's newest row by id, and the generator's page (and the
+// desktop's preview of it) shows that row.
+TEST_P(GameOfTheDayTest, ThePageShowsTheChoiceStoredLastWhateverRowsWereStored) {
+    if (!Ready()) return;
+    const std::vector<CQBGame> unplayed = Unplayed();
+    ASSERT_GE(unplayed.size(), 2u);
+    const CQBGame chosen = unplayed.front(), other = unplayed.back();
+    const long sport = chosen.GetQBSportID(&Db());
+    CQBSports sports(&Db());
+    ASSERT_EQ(sports.GetQBSportByID(sport, "", ""), 1);
+    const CQBSport sportRow = *sports.GetAt(0);
+    CTerms terms(&Db());
+    ASSERT_EQ(terms.GetTermByID(sportRow.GetTermID(), "", ""), 1);
+    const CString termName = terms.GetAt(0)->GetTermName();
+    const fs::path folder = m_folder->Path(), pages = folder / "pages";
+    ASSERT_EQ(vktest::InstallGenerator(Db(), Kind(), folder, pages), "");
+    CQBGames games(&Db());
+    const CQBGameDescription described = games.DescribeQBGame(&chosen);
+    const std::string teams = (HtmlEscape(described.awayTeam) + " vs. " + HtmlEscape(described.homeTeam)).str();
+
+    // A stored row: its game's date this many days from the chosen game's,
+    // the sport's own row or a global one (naming the sport or none).
+    struct Stored {
+        int days;
+        bool global;
+        long sportID;
+    };
+    const long kNone = -1;
+    const struct {
+        const char* name;
+        int scope;
+        std::vector<Stored> rows;
+    } cases[] = {
+        {"an older row", L::kPerSport, {{-10, false, sport}}},
+        {"a row of the same day", L::kPerSport, {{0, false, sport}}},
+        {"a newer row", L::kPerSport, {{10, false, sport}}},
+        {"three rows of the old sample", L::kPerSport, {{10, false, sport}, {-10, false, sport}, {0, false, sport}}},
+        {"two newer rows", L::kPerSport, {{10, false, sport}, {20, false, sport}}},
+        {"a newer global row naming the sport", L::kPerSport, {{-5, false, sport}, {10, true, sport}}},
+        {"a newer global row", L::kGlobal, {{10, true, kNone}}},
+        {"global rows older and newer", L::kGlobal, {{10, true, kNone}, {-10, true, sport}, {0, true, kNone}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM " + Q("qb_game_of_the_days"));
+        long newestOfScope = -1;
+        for (const Stored& r : c.rows) {
+            const std::string date(
+                CVkUFunctions::FormatSQLDate(DateOf(chosen.GetGameTime()) + COleDateTimeSpan(r.days, 0, 0, 0), Kind()));
+            Exec("INSERT INTO " + Q("qb_game_of_the_days") + " (" + Q("qb_sport_id") + ", " + Q("game_date") + ", " +
+                 Q("qb_game_id") + ", " + Q("previous_qb_game_id") + ", " + Q("global") + ", " + Q("header") + ", " +
+                 Q("comments") + ", " + Q("show_previous") + ") VALUES (" + std::to_string(r.sportID) + ", " + date +
+                 ", " + std::to_string(other.GetID()) + ", -1, " + (r.global ? "1" : "0") +
+                 ", 'Old choice', 'Old comments', 0)");
+            if (r.global == (c.scope == L::kGlobal)) newestOfScope = other.GetID();
+        }
+        CGameOfTheDayChoice choice;
+        choice.scope = c.scope;
+        choice.sportID = sport;
+        choice.gameID = chosen.GetID();
+        choice.header = CString::Sprintf("Match of the Week %d", ++n);
+        choice.comments = "Chosen <now> & shown";
+        choice.showPrevious = false;
+        long previous = 0;
+        CString error;
+        ASSERT_EQ(L::Store(choice, previous, error), L::StoreResult::Stored) << error;
+        EXPECT_EQ(previous, newestOfScope);
+        EXPECT_TRUE(L::IsAlreadySet(chosen.GetGameTime(), c.scope, sport));
+
+        std::vector<std::string> args;
+        const CStringArray generatorArgs = L::GeneratorArguments(c.scope, termName, sport);
+        for (int i = 0; i < generatorArgs.GetSize(); ++i) args.push_back(generatorArgs.GetAt(i).str());
+        const vktest::ProgramRun run = vktest::RunProgramIn(folder, "VkQbWeb", args);
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        const std::string name =
+            c.scope == L::kGlobal ? "GameOfDay.html"
+                                  : CWebPageNames::SportPage(termName, sportRow.GetSportName(), "GameOfDay.html").str();
+        const std::string page = vktest::ReadWholeFile(pages / name);
+        EXPECT_NE(page.find(">" + choice.header.str() + "</font></h1>"), std::string::npos) << page;
+        EXPECT_NE(page.find(teams + "</font></h2>"), std::string::npos) << page;
+        EXPECT_NE(page.find(">Chosen &lt;now&gt; &amp; shown</font></h2>"), std::string::npos) << page;
+        EXPECT_EQ(page.find("Old c"), std::string::npos) << page;
+        // The desktop shows the page's copy in the program folder.
+        EXPECT_EQ(vktest::ReadWholeFile(folder / "previews" / name), page);
+    }
 }
 
 TEST_P(GameOfTheDayTest, AFailedStoreSaysWhyAndStoresNothing) {

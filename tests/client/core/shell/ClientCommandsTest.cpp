@@ -80,8 +80,11 @@ TEST_P(ClientCommandsTest, PreviewAndPageAddressesLieInTheProgramFolder) {
     ASSERT_TRUE(options.SetOption("Game Of Day", "0"));
     EXPECT_FALSE(CClientCommands::IsGameOfDayPerSport());
 
-    // The sample's page folder is relative: it lies in the program folder.
-    Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("id") + " = 1");
+    // The row the generator reads, whatever its id; the sample's page
+    // folder is relative: it lies in the program folder.
+    Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("id") + " = 7");
+    Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("page_directory") + " = 'site/pages//'");
+    EXPECT_EQ(CClientCommands::CurrentPagesPath(), folder + "/site/pages/leagues.html");
     Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("page_directory") + " = 'pages'");
     EXPECT_EQ(CClientCommands::CurrentPagesPath(), folder + "/pages/leagues.html");
     Exec("UPDATE " + Q("qb_web_setting_securities") + " SET " + Q("page_directory") + " = '/srv/site/'");

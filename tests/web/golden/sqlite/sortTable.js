@@ -14,7 +14,7 @@ function sortTableCompare(a, b) {
   if (a.blank || b.blank) return (a.blank ? 1 : 0) - (b.blank ? 1 : 0);
   if (a.num && b.num) return a.value - b.value;
   if (a.num !== b.num) return a.num ? -1 : 1;
-  return a.text < b.text ? -1 : (a.text > b.text ? 1 : 0);
+  return a.text.localeCompare(b.text);
 }
 
 function sortTableBy(table, headingRow, column) {

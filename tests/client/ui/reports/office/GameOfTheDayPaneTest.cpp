@@ -131,8 +131,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, 5000);
         QVERIFY(create->isEnabled());
         CQBGameOfTheDays days(&m_db);
-        // The sport's newest choice is the one the pages show.
-        QVERIFY(days.GetNewestQBGameOfTheDaysByQBSportID(g_lSportID) >= 1);
+        // The choice stored is the one the pages show.
+        QVERIFY(days.GetQBGameOfTheDayOfScope(g_lSportID) == 1);
         QCOMPARE(days.GetAt(0)->GetQBGameID(), m_game.GetID());
         QCOMPARE(days.GetAt(0)->GetHeader(), CString("Match of the Week"));
         QVERIFY(Child<QLabel>("labelAlreadySet")->isVisible());
@@ -152,7 +152,7 @@ private slots:
         TypeInto(Child<QLineEdit>("editHeader"), "Pick of all sports");
         QTest::mouseClick(create, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(written.count(), 2, 5000);
-        QVERIFY(days.GetNewestQBGameOfTheDaysByQBSportID(-1) >= 1);
+        QVERIFY(days.GetQBGameOfTheDayOfScope(-1) == 1);
         QCOMPARE(days.GetAt(0)->GetQBGameID(), m_game.GetID());
         QVERIFY(days.GetAt(0)->GetGlobal());
         const fs::path globalPage = CClientCommands::GameOfDayPath(false, g_strTermName, g_strSportName).str();
@@ -182,7 +182,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(create->isEnabled(), 30000);
         CQBGameOfTheDays days(&m_db);
-        QVERIFY(days.GetNewestQBGameOfTheDaysByQBSportID(g_lSportID) >= 1);
+        QVERIFY(days.GetQBGameOfTheDayOfScope(g_lSportID) == 1);
         QCOMPARE(days.GetAt(0)->GetQBGameID(), games[size_t(row)].gameID);
         QCOMPARE(ToQ(days.GetAt(0)->GetComments()), comments);
     }
