@@ -130,6 +130,17 @@ CString CVkPOrganizationCategory::CheckNewName(const CString& strName) {
                             VkNameForm(strName).GetString(), CVkUFunctions::kDBWebUnsafeSigns);
 }
 
+CString CVkPOrganizationCategory::CheckPlanned(const CVkPOwnCategoryChange& change) {
+    using Kind = CVkPOwnCategoryChange::Kind;
+    if (change.kind != Kind::Add && change.kind != Kind::Update) return CString();
+    CString refusal = Validate(change.settings);
+    if (refusal.IsEmpty() && change.kind == Kind::Add) refusal = CheckNewName(change.settings.strName);
+    if (!refusal.IsEmpty() || change.kind != Kind::Add || !HasDatabase()) return refusal;
+    CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
+    return categories.SelectByName(VkNameForm(change.settings.strName)) > 0 ? CString("Category name already exist.")
+                                                                             : CString();
+}
+
 CVkPOrganizationCategory::Result CVkPOrganizationCategory::Prepare(const CVkPOwnCategoryChange& change) {
     m_bMakesNew = false;
     m_bTableFailed = false;

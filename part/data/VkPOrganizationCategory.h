@@ -73,6 +73,13 @@ public:
     // A new category's name, when it can name a price table: empty, else
     // the refusal (which says what a name may hold).
     static CString CheckNewName(const CString& strName);
+    // What the organization page tells at its "..." button when it plans an
+    // Add or an Update, before the save: the first reason of Validate, and
+    // for an Add that of CheckNewName or "Category name already exist."
+    // when a category has the name; empty when none (and for any other
+    // kind). A database that cannot tell is no refusal here: the save's
+    // Prepare checks again and reports it.
+    CString CheckPlanned(const CVkPOwnCategoryChange& change);
 
     // The steps of a change saved inside a transaction of the caller's on
     // the same connection (one object per change):

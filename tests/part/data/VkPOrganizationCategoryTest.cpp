@@ -206,6 +206,50 @@ TEST_P(VkPOrganizationCategoryTest, RefusedSettingsAndNamesLeaveNothing) {
     EXPECT_EQ(none.CountMembers("Acme"), -1);
 }
 
+// What the organization page tells at its "..." button before the save:
+// the settings for an Add and an Update, the name (new and free) for an
+// Add only; a database that cannot tell refuses nothing here.
+TEST_P(VkPOrganizationCategoryTest, PlannedChangesAreCheckedBeforeTheSave) {
+    CVkPOrganizationCategory category(&Db(), Engine().databaseType);
+    ASSERT_EQ(category.Add(Settings("Acme"), Prices(category, "1", "2"), "T"), Result::Done)
+        << category.GetLastError();
+    using Kind = CVkPOwnCategoryChange::Kind;
+    const auto planned = [](Kind kind, const CVkPOwnCategorySettings& settings) {
+        CVkPOwnCategoryChange change;
+        change.kind = kind;
+        change.settings = settings;
+        return change;
+    };
+    struct Case {
+        Kind kind;
+        CVkPOwnCategorySettings settings;
+        const char* refusal;  // its start; empty: none
+    } cases[] = {
+        {Kind::Add, Settings("Chess Club", "20", "B1"), ""},
+        {Kind::Add, Settings("acme"), "Category name already exist."},
+        {Kind::Add, Settings("  "), "Enter Category Name."},
+        {Kind::Add, Settings("Zero", "0"), "Member Limit must be greater than Zero(0)."},
+        {Kind::Add, Settings("Caf\xc3\xa9"), "\"Caf\xc3\xa9\" cannot name a price table."},
+        {Kind::Update, Settings("Acme"), ""},
+        {Kind::Update, Settings("Acme", "0"), "Member Limit must be greater than Zero(0)."},
+        {Kind::Update, Settings("Caf\xc3\xa9"), ""},
+        {Kind::GiveUp, Settings("Acme", "0"), ""},
+        {Kind::None, Settings("  "), ""},
+    };
+    for (const Case& c : cases) {
+        const std::string refusal(category.CheckPlanned(planned(c.kind, c.settings)));
+        if (*c.refusal == 0)
+            EXPECT_EQ(refusal, "") << c.settings.strName;
+        else
+            EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << c.settings.strName << ": " << refusal;
+    }
+    EXPECT_EQ(Rows("Categories"), 1);
+
+    CVkPOrganizationCategory none(nullptr, Engine().databaseType);
+    EXPECT_EQ(std::string(none.CheckPlanned(planned(Kind::Add, Settings("Acme")))), "");
+    EXPECT_EQ(std::string(none.CheckPlanned(planned(Kind::Add, Settings("  ")))), "Enter Category Name.");
+}
+
 TEST_P(VkPOrganizationCategoryTest, FullOnlyWithALimitThatIsReached) {
     struct Case {
         const char* limit;  // "" for none
