@@ -62,6 +62,22 @@ bool CVkPOrganizationCategory::ReadPrices(const CString& strName, CVkPContractPr
     return true;
 }
 
+bool CVkPOrganizationCategory::LoadForPage(bool bOwnCategory, bool bStored, CVkPOwnCategorySettings& settings,
+                                           CVkPContractPrices& prices) {
+    if (!HasDatabase()) return false;
+    CString failures;
+    const auto failed = [&] {
+        if (!failures.IsEmpty()) failures += "\r\n";
+        failures += m_strLastError;
+    };
+    if (!LoadContracts(prices)) failed();
+    bool bFound = false;
+    if (bOwnCategory && !settings.strName.IsEmpty() && !Read(settings, bFound)) failed();
+    if (bFound && bStored && !ReadPrices(settings.strName, prices)) failed();
+    m_strLastError = failures;
+    return failures.IsEmpty();
+}
+
 CString CVkPOrganizationCategory::Validate(const CVkPOwnCategorySettings& settings, Field* pField) {
     Field field = Field::None;
     CString error;

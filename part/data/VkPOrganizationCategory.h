@@ -59,6 +59,14 @@ public:
     // The category's own price of every contract row (all but the first)
     // from its price table; a contract without a price keeps an empty one.
     bool ReadPrices(const CString& strName, CVkPContractPrices& prices);
+    // What the organization page shows as it opens: the rows of
+    // LoadContracts and, when the organization has a category of its own
+    // (bOwnCategory), the stored settings of the category strName of
+    // settings (Read; none for an empty name) and, for an organization
+    // already stored (bStored), the category's prices. A read that fails
+    // does not stop the others: false then, with their texts a line each.
+    bool LoadForPage(bool bOwnCategory, bool bStored, CVkPOwnCategorySettings& settings,
+                     CVkPContractPrices& prices);
 
     // The setting a refusal is about.
     enum class Field { None, Name, MemberLimit, BlockCode };

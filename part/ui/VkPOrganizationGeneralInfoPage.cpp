@@ -64,24 +64,19 @@ bool CVkPOrganizationGeneralInfoPage::OnInitDialog() {
     WriteControls();
 
     CVkPOrganizationCategory category(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
-    if (m_pDatabase && !category.LoadContracts(m_varPrices))
+    CVkPOwnCategorySettings settings;
+    settings.strName = m_strCategoryName;
+    if (m_pDatabase && !category.LoadForPage(m_bAllowMembers != 0, m_nMode == 1, settings, m_varPrices))
         AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
     if (m_varPrices.empty()) m_varPrices.assign(1, {"<All>", ""});
     m_nContractCount = int(m_varPrices.size()) - 1;
     m_bHadOwnCategory = m_bAllowMembers;
     m_bMadeHere = false;
     if (m_bAllowMembers) {
-        CVkPOwnCategorySettings settings;
-        settings.strName = m_strCategoryName;
-        bool bFound = false;
-        if (!m_strCategoryName.IsEmpty() && m_pDatabase && !category.Read(settings, bFound))
-            AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
         m_bMemberLimit = settings.bMemberLimit;
         m_strMemberLimit = settings.strMemberLimit;
         m_bBlockCode = settings.bBlockCode;
         m_strBlockCode = settings.strBlockCode;
-        if (bFound && m_nMode == 1 && !category.ReadPrices(m_strCategoryName, m_varPrices))
-            AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
     }
     m_ui->buttonAllowMembers->setEnabled(m_bAllowMembers != 0);
     return true;

@@ -206,6 +206,52 @@ TEST_P(VkPOrganizationCategoryTest, RefusedSettingsAndNamesLeaveNothing) {
     EXPECT_EQ(none.CountMembers("Acme"), -1);
 }
 
+// What the organization page reads as it opens: the contracts always, the
+// own category's settings when it has one, its prices only for a stored
+// organization; a read that fails leaves the others done.
+TEST_P(VkPOrganizationCategoryTest, ThePageOpensWithTheOwnCategoryItHas) {
+    CVkPOrganizationCategory category(&Db(), Engine().databaseType);
+    ASSERT_EQ(category.Add(Settings("Acme", "25", "AC1"), Prices(category, "12.50", "99.00"), "T"), Result::Done)
+        << category.GetLastError();
+    struct Case {
+        const char* name;
+        bool own, stored;
+        const char* limit;   // the settings read
+        const char* annual;  // the price of Annual read
+    } cases[] = {
+        {"Acme", true, true, "25", "99.00"},
+        {"Acme", true, false, "25", ""},
+        {"Acme", false, true, "", ""},
+        {"Nobody", true, true, "", ""},
+        {"", true, true, "", ""},
+    };
+    for (const Case& c : cases) {
+        CVkPOwnCategorySettings settings;
+        settings.strName = c.name;
+        CVkPContractPrices prices = {{"stale", "1"}};
+        ASSERT_TRUE(category.LoadForPage(c.own, c.stored, settings, prices)) << c.name << category.GetLastError();
+        ASSERT_EQ(prices.size(), 4u) << c.name;
+        EXPECT_EQ(prices[0].strContract, "<All>") << c.name;
+        EXPECT_EQ(prices[1].strPrice, c.annual) << c.name << c.own << c.stored;
+        EXPECT_EQ(settings.strName, c.name);
+        EXPECT_EQ(settings.strMemberLimit, c.limit) << c.name << c.own << c.stored;
+        EXPECT_EQ(settings.strBlockCode, *c.limit ? "AC1" : "") << c.name;
+    }
+
+    Exec("DROP TABLE " + Q("Acme"));
+    CVkPOwnCategorySettings settings;
+    settings.strName = "Acme";
+    CVkPContractPrices prices;
+    EXPECT_FALSE(category.LoadForPage(true, true, settings, prices));
+    EXPECT_NE(category.GetLastError(), "");
+    EXPECT_EQ(settings.strMemberLimit, "25");
+    EXPECT_EQ(prices.size(), 4u);
+
+    CVkPOrganizationCategory none(nullptr, Engine().databaseType);
+    EXPECT_FALSE(none.LoadForPage(true, true, settings, prices));
+    EXPECT_EQ(none.GetLastError(), "No member database is open.");
+}
+
 // What the organization page tells at its "..." button before the save:
 // the settings for an Add and an Update, the name (new and free) for an
 // Add only; a database that cannot tell refuses nothing here.
