@@ -112,9 +112,22 @@ bool CVkPMemberHolds::UpdateHold(const CVkPMemberHold& row) {
     });
 }
 
-bool CVkPMemberHolds::ToggleActive(long lHoldID) {
+int CVkPMemberHolds::SelectHold(long lHoldID) {
     const int found = Select("", CString::Sprintf("|s|Hold_ID|e| = %ld", lHoldID), "");
-    if (found < 0) return Explained(false);
+    return found < 0 ? Explained(found) : found;
+}
+
+bool CVkPMemberHolds::StoreHold(CVkPMemberHold& row) {
+    if (row.GetHoldID() > 0) return UpdateHold(row);
+    const long id = Add(&row);
+    if (id <= 0) return false;
+    row.SetHoldID(id);
+    return true;
+}
+
+bool CVkPMemberHolds::ToggleActive(long lHoldID) {
+    const int found = SelectHold(lHoldID);
+    if (found < 0) return false;
     if (found == 0) {
         m_strLastError.Format("Hold %ld not found.", lHoldID);
         return false;

@@ -45,6 +45,9 @@ public:
     // The member's holds added by the product, by Start_Date: the number
     // or -1.
     int SelectOfMember(const CString& strID, const CString& strAddedBy);
+    // The hold lHoldID: 1 (its row at 0), 0 when it is gone, or -1 (on a
+    // [Holds] without Hold_ID with kOldShapeText).
+    int SelectHold(long lHoldID);
     // Stores a new hold (Validate first) and returns its Hold_ID.
     long Add(CVkPMemberHold* pRow);
     // These change the stored hold of the row's or the given Hold_ID; false
@@ -52,6 +55,9 @@ public:
     // On a [Holds] without Hold_ID (made before it was added) these fail
     // with kOldShapeText, and nothing is written.
     bool UpdateHold(const CVkPMemberHold& row);
+    // The hold as the hold dialog's OK stores it: added when its Hold_ID is
+    // not set (the new Hold_ID then goes into the row), else updated.
+    bool StoreHold(CVkPMemberHold& row);
     bool ToggleActive(long lHoldID);
     bool DeleteHold(long lHoldID);
     static constexpr const char* kOldShapeText =

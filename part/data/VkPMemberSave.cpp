@@ -1,5 +1,7 @@
 #include "part/data/VkPMemberSave.h"
 
+#include <algorithm>
+
 #include "platform/Odbc.h"
 #include "util/ProductCodes.h"
 #include "part/data/VkPMemberships.h"
@@ -67,6 +69,22 @@ int CVkPMemberSave::CheckID(bool bEdit, const CString& strOldID, const CString& 
 
 bool CVkPMemberSave::IsHeadOfHousehold(const CString& strID, const CString& strHeadID) {
     return strHeadID.IsEmpty() || strHeadID == strID;
+}
+
+bool CVkPMemberSave::DiscardAddedMemberships(const std::vector<CString>& arrIndexes) {
+    m_strLastError.Empty();
+    std::vector<CString> failures;
+    CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
+    for (const CString& strIndex : arrIndexes) {
+        if (memberships.DeleteByIndex(atol(strIndex))) continue;
+        CString failure = memberships.GetLastError();
+        failure.TrimRight();
+        if (std::find(failures.begin(), failures.end(), failure) != failures.end()) continue;
+        failures.push_back(failure);
+        if (!m_strLastError.IsEmpty()) m_strLastError += "\r\n";
+        m_strLastError += failure;
+    }
+    return failures.empty();
 }
 
 bool CVkPMemberSave::ApplyAddedMemberships(CVkPMember& row, const std::vector<CString>& arrIndexes,

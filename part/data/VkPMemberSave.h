@@ -82,6 +82,12 @@ public:
     // read, current or not. False on a database error.
     bool ApplyAddedMemberships(CVkPMember& row, const std::vector<CString>& arrIndexes,
                                std::vector<CString>& arrListed);
+    // The facility product's Cancel: the memberships added while the dialog
+    // was open (their Index as text) are deleted, each as DeleteByIndex
+    // does (a member whose current one it was has none any more). A failed
+    // delete does not stop the others; false then, with the failures' texts
+    // (each once, a line each) in GetLastError.
+    bool DiscardAddedMemberships(const std::vector<CString>& arrIndexes);
 
     // Writes the person's or organization's row (row.Organization tells
     // which) with Added_By, the product's eligibility column, Edit_Code 2,

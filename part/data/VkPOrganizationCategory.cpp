@@ -62,6 +62,22 @@ bool CVkPOrganizationCategory::ReadPrices(const CString& strName, CVkPContractPr
     return true;
 }
 
+bool CVkPOrganizationCategory::LoadForPage(bool bOwnCategory, bool bStored, CVkPOwnCategorySettings& settings,
+                                           CVkPContractPrices& prices) {
+    if (!HasDatabase()) return false;
+    CString failures;
+    const auto failed = [&] {
+        if (!failures.IsEmpty()) failures += "\r\n";
+        failures += m_strLastError;
+    };
+    if (!LoadContracts(prices)) failed();
+    bool bFound = false;
+    if (bOwnCategory && !settings.strName.IsEmpty() && !Read(settings, bFound)) failed();
+    if (bFound && bStored && !ReadPrices(settings.strName, prices)) failed();
+    m_strLastError = failures;
+    return failures.IsEmpty();
+}
+
 CString CVkPOrganizationCategory::Validate(const CVkPOwnCategorySettings& settings, Field* pField) {
     Field field = Field::None;
     CString error;
@@ -128,6 +144,17 @@ CString CVkPOrganizationCategory::CheckNewName(const CString& strName) {
                             "to z, the digits 0 to 9, blanks and these signs: _%s (at most 64 in all), and may not "
                             "be the name of a table of the member database.",
                             VkNameForm(strName).GetString(), CVkUFunctions::kDBWebUnsafeSigns);
+}
+
+CString CVkPOrganizationCategory::CheckPlanned(const CVkPOwnCategoryChange& change) {
+    using Kind = CVkPOwnCategoryChange::Kind;
+    if (change.kind != Kind::Add && change.kind != Kind::Update) return CString();
+    CString refusal = Validate(change.settings);
+    if (refusal.IsEmpty() && change.kind == Kind::Add) refusal = CheckNewName(change.settings.strName);
+    if (!refusal.IsEmpty() || change.kind != Kind::Add || !HasDatabase()) return refusal;
+    CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
+    return categories.SelectByName(VkNameForm(change.settings.strName)) > 0 ? CString("Category name already exist.")
+                                                                             : CString();
 }
 
 CVkPOrganizationCategory::Result CVkPOrganizationCategory::Prepare(const CVkPOwnCategoryChange& change) {

@@ -59,6 +59,14 @@ public:
     // The category's own price of every contract row (all but the first)
     // from its price table; a contract without a price keeps an empty one.
     bool ReadPrices(const CString& strName, CVkPContractPrices& prices);
+    // What the organization page shows as it opens: the rows of
+    // LoadContracts and, when the organization has a category of its own
+    // (bOwnCategory), the stored settings of the category strName of
+    // settings (Read; none for an empty name) and, for an organization
+    // already stored (bStored), the category's prices. A read that fails
+    // does not stop the others: false then, with their texts a line each.
+    bool LoadForPage(bool bOwnCategory, bool bStored, CVkPOwnCategorySettings& settings,
+                     CVkPContractPrices& prices);
 
     // The setting a refusal is about.
     enum class Field { None, Name, MemberLimit, BlockCode };
@@ -73,6 +81,13 @@ public:
     // A new category's name, when it can name a price table: empty, else
     // the refusal (which says what a name may hold).
     static CString CheckNewName(const CString& strName);
+    // What the organization page tells at its "..." button when it plans an
+    // Add or an Update, before the save: the first reason of Validate, and
+    // for an Add that of CheckNewName or "Category name already exist."
+    // when a category has the name; empty when none (and for any other
+    // kind). A database that cannot tell is no refusal here: the save's
+    // Prepare checks again and reports it.
+    CString CheckPlanned(const CVkPOwnCategoryChange& change);
 
     // The steps of a change saved inside a transaction of the caller's on
     // the same connection (one object per change):

@@ -6,8 +6,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
-#include <cstdlib>
-
 #include "uikit/BalloonTip.h"
 #include "uikit/MaskEditCtrl.h"
 #include "platform/Notice.h"
@@ -20,7 +18,6 @@
 #include "part/ui/VkPMemberPersonalInfoPage.h"
 #include "part/data/VkPMemberSave.h"
 #include "part/data/VkPMemberServices.h"
-#include "part/data/VkPMemberships.h"
 #include "part/ui/VkPOrganizationGeneralInfoPage.h"
 #include "dbcore/VkSqlDialect.h"
 #include "desktop/ui/VkUQtText.h"
@@ -428,10 +425,9 @@ void CVkPMemberDlg::OnCancel() { reject(); }
 
 void CVkPMemberDlg::reject() {
     if (m_strCallingProgram == kTessamarProductCode) {
-        CVkPMemberships memberships(m_pDatabase, MemberDatabaseType());
-        for (const CString& strIndex : m_pageContract->m_arrAddedIndexes)
-            if (!memberships.DeleteByIndex(std::atol(strIndex.GetString())))
-                AfxMessageBox(memberships.GetLastError(), MB_OK | MB_ICONSTOP);
+        CVkPMemberSave saver(m_pDatabase, MemberDatabaseType(), m_clock);
+        if (!saver.DiscardAddedMemberships(m_pageContract->m_arrAddedIndexes))
+            AfxMessageBox(saver.GetLastError(), MB_OK | MB_ICONSTOP);
         m_pageContract->m_arrAddedIndexes.clear();
     }
     QDialog::reject();

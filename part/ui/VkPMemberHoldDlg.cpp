@@ -57,15 +57,7 @@ void CVkPMemberHoldDlg::accept() {
     hold.SetOption3(option(m_ui->editOption3));
 
     CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
-    bool ok = true;
-    if (hold.GetHoldID() <= 0) {
-        const long id = holds.Add(&hold);
-        ok = id > 0;
-        if (ok) hold.SetHoldID(id);
-    } else {
-        ok = holds.UpdateHold(hold);
-    }
-    if (!ok) {
+    if (!holds.StoreHold(hold)) {
         CString reason = holds.GetLastError();
         reason.TrimRight();
         if (holds.IsLastErrorFromDatabase()) {

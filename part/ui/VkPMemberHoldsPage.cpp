@@ -105,7 +105,7 @@ void CVkPMemberHoldsPage::Edit(long lHoldID) {
     CVkPMemberHold hold;
     if (lHoldID > 0) {
         CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
-        const int found = holds.Select("", CString::Sprintf("|s|Hold_ID|e| = %ld", lHoldID), "");
+        const int found = holds.SelectHold(lHoldID);
         if (found <= 0) {
             AfxMessageBox(found < 0 ? holds.GetLastError() : CString("The hold is gone."), MB_OK | MB_ICONSTOP);
             UpdateFields();

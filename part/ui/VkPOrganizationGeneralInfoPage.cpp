@@ -1,14 +1,16 @@
 #include "part/ui/VkPOrganizationGeneralInfoPage.h"
 
+#include <vector>
+
 #include "uikit/BalloonTip.h"
 #include "platform/Notice.h"
 #include "part/ui/VkPComboDlg.h"
-#include "part/data/VkPMemberCategories.h"
 #include "part/data/VkPMemberCategoryMoveChoices.h"
 #include "part/ui/VkPMemberEdits.h"
-#include "part/data/VkPMemberSubCategories.h"
+#include "part/data/VkPMemberPersonInfo.h"
 #include "part/data/VkPOrganizationCategory.h"
 #include "part/ui/VkPOrganizationCategoryDlg.h"
+#include "dbcore/VkTable.h"
 #include "util/VkUFunctions.h"
 #include "desktop/ui/VkUQtText.h"
 #include "ui_VkPOrganizationGeneralInfoPage.h"
@@ -50,10 +52,10 @@ void CVkPOrganizationGeneralInfoPage::FillCategories() {
     const QSignalBlocker block(m_ui->comboCategory);
     m_ui->comboCategory->clear();
     if (!m_pDatabase) return;
-    CVkPMemberCategories categories(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
-    if (categories.SelectOrdered() < 0) AfxMessageBox(categories.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
-    for (int i = 0; i < categories.GetSize(); ++i)
-        m_ui->comboCategory->addItem(ToQ(categories.GetAt(i)->GetCategory()));
+    CVkPMemberPersonInfo info(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
+    std::vector<CString> categories;
+    if (!info.LoadCategories(categories)) AfxMessageBox(info.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+    for (const CString& category : categories) m_ui->comboCategory->addItem(ToQ(category));
 }
 
 bool CVkPOrganizationGeneralInfoPage::OnInitDialog() {
@@ -62,24 +64,19 @@ bool CVkPOrganizationGeneralInfoPage::OnInitDialog() {
     WriteControls();
 
     CVkPOrganizationCategory category(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
-    if (m_pDatabase && !category.LoadContracts(m_varPrices))
+    CVkPOwnCategorySettings settings;
+    settings.strName = m_strCategoryName;
+    if (m_pDatabase && !category.LoadForPage(m_bAllowMembers != 0, m_nMode == 1, settings, m_varPrices))
         AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
     if (m_varPrices.empty()) m_varPrices.assign(1, {"<All>", ""});
     m_nContractCount = int(m_varPrices.size()) - 1;
     m_bHadOwnCategory = m_bAllowMembers;
     m_bMadeHere = false;
     if (m_bAllowMembers) {
-        CVkPOwnCategorySettings settings;
-        settings.strName = m_strCategoryName;
-        bool bFound = false;
-        if (!m_strCategoryName.IsEmpty() && m_pDatabase && !category.Read(settings, bFound))
-            AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
         m_bMemberLimit = settings.bMemberLimit;
         m_strMemberLimit = settings.strMemberLimit;
         m_bBlockCode = settings.bBlockCode;
         m_strBlockCode = settings.strBlockCode;
-        if (bFound && m_nMode == 1 && !category.ReadPrices(m_strCategoryName, m_varPrices))
-            AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
     }
     m_ui->buttonAllowMembers->setEnabled(m_bAllowMembers != 0);
     return true;
@@ -134,10 +131,11 @@ void CVkPOrganizationGeneralInfoPage::OnSelchangeVkpCategoryCombo() {
     subs->clear();
     const QString category = m_ui->comboCategory->currentIndex() >= 0 ? m_ui->comboCategory->currentText() : QString();
     if (!category.isEmpty() && m_pDatabase) {
-        CVkPMemberSubCategories table(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
-        if (table.SelectOfCategory(ToC(category)) < 0)
-            AfxMessageBox(table.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
-        for (int i = 0; i < table.GetSize(); ++i) subs->addItem(ToQ(table.GetAt(i)->GetSubCategory()));
+        CVkPMemberPersonInfo info(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
+        std::vector<CString> subCategories;
+        if (!info.LoadSubCategories(ToC(category), subCategories))
+            AfxMessageBox(info.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+        for (const CString& sub : subCategories) subs->addItem(ToQ(sub));
     }
     subs->setCurrentIndex(-1);
     subs->setEnabled(subs->count() > 0);
@@ -205,13 +203,8 @@ bool CVkPOrganizationGeneralInfoPage::PlanOwnCategory() {
     change.strAddedBy = m_strCallingProgram;
     // What can be told now is told at the "..." button; the dialog's save
     // checks again as it writes.
-    CString refusal = CVkPOrganizationCategory::Validate(change.settings);
-    if (refusal.IsEmpty() && change.kind == CVkPOwnCategoryChange::Kind::Add) {
-        refusal = CVkPOrganizationCategory::CheckNewName(change.settings.strName);
-        CVkPMemberCategories categories(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
-        if (refusal.IsEmpty() && categories.SelectByName(VkNameForm(change.settings.strName)) > 0)
-            refusal = "Category name already exist.";
-    }
+    CVkPOrganizationCategory category(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
+    const CString refusal = category.CheckPlanned(change);
     if (refusal.IsEmpty()) return true;
     m_ownCategoryChange = CVkPOwnCategoryChange();
     OrgPageRefusal(refusal, m_ui->buttonAllowMembers);

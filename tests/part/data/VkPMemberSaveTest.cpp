@@ -416,6 +416,40 @@ TEST_P(VkPMemberSaveTest, AddedMembershipsSetTheCurrentOne) {
     EXPECT_EQ(Column("M", "Contract_Unit"), std::to_string(current));
 }
 
+// The facility product's Cancel: the memberships added meanwhile go, and
+// only those; a member whose current one went has none. A delete that
+// fails stops neither the others nor tells its text more than once.
+TEST_P(VkPMemberSaveTest, CancelDiscardsTheAddedMembershipsOnly) {
+    AddRaw("M");
+    const long kept = AddMembership("M", COleDateTime(2025, 1, 1, 0, 0, 0), COleDateTime(2025, 12, 31, 23, 59, 0));
+    const long current = AddMembership("M", COleDateTime(2026, 3, 1, 8, 0, 0), COleDateTime(2026, 3, 31, 22, 0, 0));
+    const long refused = AddMembership("M", COleDateTime(2026, 4, 1, 0, 0, 0), COleDateTime(2026, 4, 30, 0, 0, 0));
+    const long later = AddMembership("M", COleDateTime(2026, 5, 1, 0, 0, 0), COleDateTime(2026, 5, 31, 0, 0, 0));
+    Exec("UPDATE " + Q("Members") + " SET Contract_Unit = " + std::to_string(current) + " WHERE ID_Number = 'M'");
+    const auto index = [](long i) { return CString::Sprintf("%ld", i); };
+
+    CVkPMemberSave saver = Saver();
+    ASSERT_TRUE(saver.DiscardAddedMemberships({index(current)})) << saver.GetLastError();
+    EXPECT_EQ(Count("Memberships", "ID_Number = 'M'"), "3");
+    EXPECT_EQ(Count("Memberships", Q("Index") + " = " + std::to_string(current)), "0");
+    EXPECT_EQ(Column("M", "Contract_Unit"), "0");
+
+    if (IsSQLite())
+        Exec("CREATE TRIGGER vk_refuse_discard BEFORE DELETE ON [Memberships] WHEN OLD.[Index] = " +
+             std::to_string(refused) + " BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+    else
+        Exec("CREATE TRIGGER vk_refuse_discard BEFORE DELETE ON `Memberships` FOR EACH ROW IF OLD.`Index` = " +
+             std::to_string(refused) + " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF");
+    EXPECT_FALSE(saver.DiscardAddedMemberships({index(refused)}));
+    const CString once = saver.GetLastError();
+    EXPECT_NE(once.Find("refused by test"), -1) << once;
+    EXPECT_FALSE(saver.DiscardAddedMemberships({index(refused), index(later), index(refused)}));
+    EXPECT_EQ(saver.GetLastError(), once);
+    EXPECT_EQ(Count("Memberships", "ID_Number = 'M'"), "2");
+    EXPECT_EQ(Count("Memberships", Q("Index") + " IN (" + std::to_string(kept) + ", " + std::to_string(refused) + ")"),
+              "2");
+}
+
 VK_INSTANTIATE_DB_TEST(VkPMemberSaveTest);
 
 }  // namespace

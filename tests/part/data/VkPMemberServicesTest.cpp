@@ -67,6 +67,17 @@ protected:
              std::to_string(duration) + ", '" + start + "', '" + end + "', '" + Esc(o1) + "', '" + Esc(o2) + "', '" +
              Esc(o3) + "')");
     }
+    // An active hold on every scope, added by the facility product.
+    static CVkPMemberHold NewHold(const char* id) {
+        CVkPMemberHold hold;
+        hold.SetIDNumber(id);
+        hold.SetAddedBy("T");
+        hold.SetActive(true);
+        hold.SetOption1("All");
+        hold.SetOption2("All");
+        hold.SetOption3("All");
+        return hold;
+    }
     std::string MemberColumn(const char* id, const char* column) {
         CDynamicRecordset rs(&Db());
         EXPECT_EQ(rs.Open(("SELECT " + Q(column) + " FROM " + Q("Members") + " WHERE ID_Number = '" + id + "'").c_str()),
@@ -370,13 +381,7 @@ TEST_P(VkPMemberServicesTest, MembershipIndexesComeFromTheDatabaseAndDeletingMov
 // looks at: added, toggled, changed and deleted by their Hold_ID.
 TEST_P(VkPMemberServicesTest, MemberHoldsKeptByThePageAreTheTestedOnes) {
     CVkPMemberHolds holds(&Db(), Engine().databaseType);
-    CVkPMemberHold hold;
-    hold.SetIDNumber("m1");
-    hold.SetAddedBy("T");
-    hold.SetActive(true);
-    hold.SetOption1("All");
-    hold.SetOption2("All");
-    hold.SetOption3("All");
+    CVkPMemberHold hold = NewHold("m1");
     const long id = holds.Add(&hold);
     ASSERT_GT(id, 0) << holds.GetLastError();
     AddHold("m2", "T", true, 0, "2026-03-01 00:00:00", "2026-03-31 23:59:59", "All");
@@ -408,6 +413,49 @@ TEST_P(VkPMemberServicesTest, MemberHoldsKeptByThePageAreTheTestedOnes) {
     EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
     EXPECT_FALSE(holds.UpdateHold(hold));
     EXPECT_TRUE(services.DoesMemberHaveHold("m2", "T", "", "", ""));
+}
+
+// The hold dialog's OK and the page's finder: a hold without Hold_ID is
+// added and gets its id, one with an id is updated (refused, nothing
+// written, when it is gone or its dates are wrong); the finder answers by
+// id, 0 for a hold that is gone.
+TEST_P(VkPMemberServicesTest, HoldDialogStoresAHoldAndThePageFindsItByID) {
+    CVkPMemberHolds holds(&Db(), Engine().databaseType);
+    CVkPMemberHold hold = NewHold("m1");
+    ASSERT_TRUE(holds.StoreHold(hold)) << holds.GetLastError();
+    const long id = hold.GetHoldID();
+    ASSERT_GT(id, 0);
+    CVkPMemberHold other = hold;
+    other.SetHoldID(-1);
+    other.SetOption1("Pool");
+    ASSERT_TRUE(holds.StoreHold(other)) << holds.GetLastError();
+    EXPECT_GT(other.GetHoldID(), id);
+
+    ASSERT_EQ(holds.SelectHold(id), 1) << holds.GetLastError();
+    EXPECT_EQ(holds.GetAt(0)->GetOption1(), "All");
+    ASSERT_EQ(holds.SelectHold(other.GetHoldID()), 1) << holds.GetLastError();
+    EXPECT_EQ(holds.GetAt(0)->GetOption1(), "Pool");
+    EXPECT_EQ(holds.SelectHold(other.GetHoldID() + 100), 0) << holds.GetLastError();
+
+    // With its id it is updated, checked as UpdateHold checks it.
+    hold.SetOption2("Gym");
+    hold.SetDuration(1);
+    hold.SetStartDate(COleDateTime(2026, 3, 2, 0, 0, 0));
+    hold.SetEndDate(COleDateTime(2026, 3, 1, 23, 59, 59));
+    EXPECT_FALSE(holds.StoreHold(hold));
+    hold.SetEndDate(COleDateTime(2026, 3, 9, 23, 59, 59));
+    ASSERT_TRUE(holds.StoreHold(hold)) << holds.GetLastError();
+    EXPECT_EQ(hold.GetHoldID(), id);
+    ASSERT_EQ(holds.SelectHold(id), 1) << holds.GetLastError();
+    EXPECT_EQ(holds.GetAt(0)->GetOption2(), "Gym");
+    EXPECT_EQ(holds.GetAt(0)->GetEndDate(), COleDateTime(2026, 3, 9, 23, 59, 59));
+    EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("Holds")), 2);
+
+    ASSERT_TRUE(holds.DeleteHold(id)) << holds.GetLastError();
+    EXPECT_EQ(holds.SelectHold(id), 0) << holds.GetLastError();
+    EXPECT_FALSE(holds.StoreHold(hold));
+    EXPECT_EQ(holds.GetLastError(), CString::Sprintf("Hold %ld not found.", id));
+    EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("Holds")), 1);
 }
 
 // A member database made before [Holds] had Hold_ID (the nine columns of
@@ -470,6 +518,10 @@ TEST_P(VkPMemberServicesTest, AnOldHoldsTableAnswersAndTheSchemaToolBringsItToTh
     EXPECT_EQ(holds.Add(&hold), -1);
     EXPECT_EQ(holds.GetLastError(), CVkPMemberHolds::kOldShapeText);
     EXPECT_FALSE(holds.DeleteHold(1));
+    EXPECT_EQ(holds.GetLastError(), CVkPMemberHolds::kOldShapeText);
+    EXPECT_EQ(holds.SelectHold(1), -1);
+    EXPECT_EQ(holds.GetLastError(), CVkPMemberHolds::kOldShapeText);
+    EXPECT_FALSE(holds.StoreHold(hold));
     EXPECT_EQ(holds.GetLastError(), CVkPMemberHolds::kOldShapeText);
     EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("Holds")), 3);
 

@@ -206,6 +206,96 @@ TEST_P(VkPOrganizationCategoryTest, RefusedSettingsAndNamesLeaveNothing) {
     EXPECT_EQ(none.CountMembers("Acme"), -1);
 }
 
+// What the organization page reads as it opens: the contracts always, the
+// own category's settings when it has one, its prices only for a stored
+// organization; a read that fails leaves the others done.
+TEST_P(VkPOrganizationCategoryTest, ThePageOpensWithTheOwnCategoryItHas) {
+    CVkPOrganizationCategory category(&Db(), Engine().databaseType);
+    ASSERT_EQ(category.Add(Settings("Acme", "25", "AC1"), Prices(category, "12.50", "99.00"), "T"), Result::Done)
+        << category.GetLastError();
+    struct Case {
+        const char* name;
+        bool own, stored;
+        const char* limit;   // the settings read
+        const char* annual;  // the price of Annual read
+    } cases[] = {
+        {"Acme", true, true, "25", "99.00"},
+        {"Acme", true, false, "25", ""},
+        {"Acme", false, true, "", ""},
+        {"Nobody", true, true, "", ""},
+        {"", true, true, "", ""},
+    };
+    for (const Case& c : cases) {
+        CVkPOwnCategorySettings settings;
+        settings.strName = c.name;
+        CVkPContractPrices prices = {{"stale", "1"}};
+        ASSERT_TRUE(category.LoadForPage(c.own, c.stored, settings, prices)) << c.name << category.GetLastError();
+        ASSERT_EQ(prices.size(), 4u) << c.name;
+        EXPECT_EQ(prices[0].strContract, "<All>") << c.name;
+        EXPECT_EQ(prices[1].strPrice, c.annual) << c.name << c.own << c.stored;
+        EXPECT_EQ(settings.strName, c.name);
+        EXPECT_EQ(settings.strMemberLimit, c.limit) << c.name << c.own << c.stored;
+        EXPECT_EQ(settings.strBlockCode, *c.limit ? "AC1" : "") << c.name;
+    }
+
+    Exec("DROP TABLE " + Q("Acme"));
+    CVkPOwnCategorySettings settings;
+    settings.strName = "Acme";
+    CVkPContractPrices prices;
+    EXPECT_FALSE(category.LoadForPage(true, true, settings, prices));
+    EXPECT_NE(category.GetLastError(), "");
+    EXPECT_EQ(settings.strMemberLimit, "25");
+    EXPECT_EQ(prices.size(), 4u);
+
+    CVkPOrganizationCategory none(nullptr, Engine().databaseType);
+    EXPECT_FALSE(none.LoadForPage(true, true, settings, prices));
+    EXPECT_EQ(none.GetLastError(), "No member database is open.");
+}
+
+// What the organization page tells at its "..." button before the save:
+// the settings for an Add and an Update, the name (new and free) for an
+// Add only; a database that cannot tell refuses nothing here.
+TEST_P(VkPOrganizationCategoryTest, PlannedChangesAreCheckedBeforeTheSave) {
+    CVkPOrganizationCategory category(&Db(), Engine().databaseType);
+    ASSERT_EQ(category.Add(Settings("Acme"), Prices(category, "1", "2"), "T"), Result::Done)
+        << category.GetLastError();
+    using Kind = CVkPOwnCategoryChange::Kind;
+    const auto planned = [](Kind kind, const CVkPOwnCategorySettings& settings) {
+        CVkPOwnCategoryChange change;
+        change.kind = kind;
+        change.settings = settings;
+        return change;
+    };
+    struct Case {
+        Kind kind;
+        CVkPOwnCategorySettings settings;
+        const char* refusal;  // its start; empty: none
+    } cases[] = {
+        {Kind::Add, Settings("Chess Club", "20", "B1"), ""},
+        {Kind::Add, Settings("acme"), "Category name already exist."},
+        {Kind::Add, Settings("  "), "Enter Category Name."},
+        {Kind::Add, Settings("Zero", "0"), "Member Limit must be greater than Zero(0)."},
+        {Kind::Add, Settings("Caf\xc3\xa9"), "\"Caf\xc3\xa9\" cannot name a price table."},
+        {Kind::Update, Settings("Acme"), ""},
+        {Kind::Update, Settings("Acme", "0"), "Member Limit must be greater than Zero(0)."},
+        {Kind::Update, Settings("Caf\xc3\xa9"), ""},
+        {Kind::GiveUp, Settings("Acme", "0"), ""},
+        {Kind::None, Settings("  "), ""},
+    };
+    for (const Case& c : cases) {
+        const std::string refusal(category.CheckPlanned(planned(c.kind, c.settings)));
+        if (*c.refusal == 0)
+            EXPECT_EQ(refusal, "") << c.settings.strName;
+        else
+            EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << c.settings.strName << ": " << refusal;
+    }
+    EXPECT_EQ(Rows("Categories"), 1);
+
+    CVkPOrganizationCategory none(nullptr, Engine().databaseType);
+    EXPECT_EQ(std::string(none.CheckPlanned(planned(Kind::Add, Settings("Acme")))), "");
+    EXPECT_EQ(std::string(none.CheckPlanned(planned(Kind::Add, Settings("  ")))), "Enter Category Name.");
+}
+
 TEST_P(VkPOrganizationCategoryTest, FullOnlyWithALimitThatIsReached) {
     struct Case {
         const char* limit;  // "" for none
