@@ -433,9 +433,11 @@ struct CExcelHelper::Impl {
         bool visible = true;
         Sequence<table::CellRangeAddress> areas;
     };
-    // Those of each template, as it was opened: they are read once, since
+    // Those of each template, as it was opened, by position, and the
+    // number of its sheets: each is read once, when first needed, since
     // every opening of the template starts from the same file.
-    std::map<std::string, std::vector<OtherSheet>> templateSheets;
+    std::map<std::string, std::map<sal_Int32, OtherSheet>> templateSheets;
+    std::map<std::string, sal_Int32> templateSheetCounts;
     // The page style of each sheet of a template, and the paper size it
     // has as opened.
     std::map<std::pair<std::string, sal_Int16>, OUString> templateStyles;
@@ -673,6 +675,22 @@ struct CExcelHelper::Impl {
         book.areasSet[book.sheet] = areas;
     }
 
+    // The state of the template's sheet at the position, as opened.
+    const OtherSheet& TemplateSheet(sal_Int32 index)
+    {
+        std::map<sal_Int32, OtherSheet>& states = templateSheets[templatePath];
+        auto known = states.find(index);
+        if (known != states.end())
+            return known->second;
+        OtherSheet state;
+        state.index = index;
+        Reference<XInterface> other(Worksheets()->getByIndex(index), UNO_QUERY_THROW);
+        Reference<beans::XPropertySet>(other, UNO_QUERY_THROW)->getPropertyValue(ToOU("IsVisible")) >>= state.visible;
+        state.areas = Reference<sheet::XPrintAreas>(other, UNO_QUERY_THROW)->getPrintAreas();
+        trips += 5;
+        return states.emplace(index, state).first->second;
+    }
+
     // Printing and the PDF export take every sheet that is shown, and the
     // print areas of hidden sheets as well, whatever sheet is given as the
     // selection, and number the pages through the workbook in sheet order:
@@ -685,27 +703,21 @@ struct CExcelHelper::Impl {
     {
         if (book.shownAlone != book.sheet)
             ShowAll();
-        auto known = templateSheets.find(templatePath);
-        if (known == templateSheets.end()) {
-            std::vector<OtherSheet> states;
-            const sal_Int32 count = Worksheets()->getCount();
-            ++trips;
-            for (sal_Int32 i = 0; i < count; ++i) {
-                OtherSheet state;
-                state.index = i;
-                Reference<XInterface> other(Worksheets()->getByIndex(i), UNO_QUERY_THROW);
-                Reference<beans::XPropertySet>(other, UNO_QUERY_THROW)->getPropertyValue(ToOU("IsVisible")) >>=
-                    state.visible;
-                state.areas = Reference<sheet::XPrintAreas>(other, UNO_QUERY_THROW)->getPrintAreas();
-                trips += 5;
-                states.push_back(state);
+        // For given pages only the sheets before the current one matter.
+        sal_Int32 end = book.sheet;
+        if (allPages) {
+            auto count = templateSheetCounts.find(templatePath);
+            if (count == templateSheetCounts.end()) {
+                count = templateSheetCounts.emplace(templatePath, Worksheets()->getCount()).first;
+                ++trips;
             }
-            known = templateSheets.emplace(templatePath, std::move(states)).first;
+            end = std::min<sal_Int32>(count->second, 32768);
         }
         std::vector<OtherSheet> hide;
-        for (OtherSheet other : known->second) {
-            if (other.index == book.sheet || (!allPages && other.index > book.sheet) || other.index >= 32768)
+        for (sal_Int32 i = 0; i < end; ++i) {
+            if (i == book.sheet)
                 continue;
+            OtherSheet other = TemplateSheet(i);
             auto set = book.areasSet.find(static_cast<sal_Int16>(other.index));
             if (set != book.areasSet.end())
                 other.areas = set->second;
