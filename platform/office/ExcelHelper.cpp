@@ -453,14 +453,16 @@ struct CExcelHelper::Impl {
     struct Book {
         sal_Int16 sheet = 0;  // the current sheet's position
         bool layoutSet = false;
-        std::map<sal_Int16, Reference<beans::XPropertySet>> pageStyles;
-        std::map<sal_Int16, Reference<beans::XMultiPropertySet>> pageProps;
+        std::map<sal_Int16, Reference<beans::XMultiPropertySet>> pageStyles;
         std::map<sal_Int16, Reference<sheet::XPrintAreas>> printAreas;
         std::map<sal_Int16, bool> landscape;  // as set in this workbook
         Reference<util::XNumberFormats> formats;
         std::map<std::string, sal_Int32> formatKeys;
         Reference<sheet::XSheetCellRangeContainer> box;
         Reference<beans::XMultiPropertySet> boxProps;
+        // The ranges the box still holds from the last properties set; they
+        // leave it with the next ranges' coming.
+        Sequence<table::CellRangeAddress> boxHolds;
         Reference<sheet::XCellRangeMovement> movement;  // of the current sheet
         // Cells that hold content, per sheet: the template's and those
         // written, with their values (void for a formula, a note or a
@@ -582,9 +584,9 @@ struct CExcelHelper::Impl {
     }
 
     // The current sheet's page style.
-    Reference<beans::XPropertySet> PageStyle()
+    Reference<beans::XMultiPropertySet> PageStyle()
     {
-        Reference<beans::XPropertySet>& style = book.pageStyles[book.sheet];
+        Reference<beans::XMultiPropertySet>& style = book.pageStyles[book.sheet];
         if (style.is())
             return style;
         // A sheet of the same template has the same style.
@@ -615,11 +617,7 @@ struct CExcelHelper::Impl {
             return;
         std::map<std::string, Any> page;
         page.swap(pagePending);
-        Reference<beans::XMultiPropertySet>& multi = book.pageProps[book.sheet];
-        if (!multi.is()) {
-            multi.set(PageStyle(), UNO_QUERY_THROW);
-            ++trips;
-        }
+        Reference<beans::XMultiPropertySet> multi = PageStyle();
         Sequence<OUString> names(static_cast<sal_Int32>(page.size()));
         Sequence<Any> values(static_cast<sal_Int32>(page.size()));
         sal_Int32 i = 0;
@@ -829,15 +827,15 @@ struct CExcelHelper::Impl {
         for (size_t i = 0; i < rects.size(); ++i)
             addresses.getArray()[i] = Address(book.sheet, rects[i]);
         Reference<sheet::XSheetCellRangeContainer> box = Box();
-        box->addRangeAddresses(addresses, false);
-        try {
-            book.boxProps->setPropertyValues(names, values);
-        } catch (...) {
-            box->removeRangeAddresses(addresses);
-            throw;
+        if (book.boxHolds.getLength() > 0) {
+            box->removeRangeAddresses(book.boxHolds);
+            book.boxHolds = {};
+            ++trips;
         }
-        box->removeRangeAddresses(addresses);
-        trips += 3;
+        box->addRangeAddresses(addresses, false);
+        book.boxHolds = addresses;
+        book.boxProps->setPropertyValues(names, values);
+        trips += 2;
     }
 
     static void Rows(const std::vector<Rect>& rects, std::set<sal_Int32>& rows)
@@ -1747,7 +1745,8 @@ BOOL CExcelHelper::SetOrientation(long lOrientation)
         auto paper = d.templatePaper.find(key);
         if (paper == d.templatePaper.end()) {
             awt::Size size;
-            d.PageStyle()->getPropertyValue(ToOU("Size")) >>= size;
+            const OUString name = ToOU("Size");
+            d.PageStyle()->getPropertyValues(Sequence<OUString>(&name, 1))[0] >>= size;
             ++d.trips;
             paper = d.templatePaper.emplace(key, size).first;
         }
