@@ -8,6 +8,11 @@
 // on a database filled by qbsample (--size small). The template
 // "QBReports.xls" must lie beside the program; the PDF files go to a
 // temporary folder that is removed afterwards.
+//
+// The floor beside them is the office's own share of the one run: a
+// spreadsheet program started, then each division's filled workbook (as
+// the run saved it) loaded, saved and exported to PDF, with nothing
+// written into it.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -147,12 +152,42 @@ int main(int argc, char** argv) {
         CReportRun warm("Warm Up");
         warm.Open("QBReports.xls");
     }
-    // One run: every division in the one spreadsheet program.
+    // One run: every division in the one spreadsheet program; each
+    // division's filled workbook is kept for the floor.
+    const fs::path filled = home / "filled";
+    fs::create_directories(filled);
+    std::vector<fs::path> workbooks;
     const CTimed one = Time([&](CTimed& t) {
         CReportRun run("Division Schedules");
-        for (const auto& [sport, division] : all) PrintDivisions(run, sport, options, {division}, false);
+        for (const auto& [sport, division] : all) {
+            PrintDivisions(run, sport, options, {division}, false);
+            workbooks.push_back(filled / ("division-" + std::to_string(workbooks.size() + 1) + ".xls"));
+            std::error_code ec;
+            fs::copy_file(ReportScratchPath("SaveTest.xls").str(), workbooks.back(),
+                          fs::copy_options::overwrite_existing, ec);
+        }
         Count(run, t);
         run.Quit();
+    });
+    // The floor: the office's start, and its load, save and export of the
+    // filled workbooks.
+    const CTimed floor = Time([&](CTimed& t) {
+        CExcelHelper book;
+        book.SetPrintToPdf(TRUE);
+        book.SetPdfOutput(ReportScratchFolder() + "/Printouts", "Floor");
+        for (const fs::path& workbook : workbooks) {
+            const bool done = book.Open(workbook.c_str()) && book.SaveAs((filled / "saved.xls").c_str()) &&
+                              book.PrintOut(0, 0);
+            if (!done) {
+                ++t.failures;
+                std::fprintf(stderr, "bench_division_report: floor: %s\n", book.GetLastError().GetString());
+            }
+            book.CloseWorkbook();
+        }
+        t.trips = book.GetRoundTrips();
+        ++g_nPrograms;
+        t.steps = book.GetTimes();
+        book.Quit();
     });
     // A run per division: a spreadsheet program started for each.
     const CTimed each = Time([&](CTimed& t) {
@@ -165,11 +200,14 @@ int main(int argc, char** argv) {
         }
     });
     Print("one run for all divisions", one, all.size());
+    Print("floor: the office alone", floor, all.size());
+    if (floor.seconds > 0)
+        std::printf("one run / floor: %.2fx the wall time (the goal: 2x at most)\n", one.seconds / floor.seconds);
     if (!oneRunOnly) Print("one run per division", each, all.size());
     if (one.seconds > 0 && !oneRunOnly) std::printf("per division / one run: %.1fx the wall time\n", each.seconds / one.seconds);
 
     SetWorkbookFactory(nullptr);
     std::error_code ec;
     fs::remove_all(home, ec);
-    return one.failures + each.failures ? 1 : 0;
+    return one.failures + each.failures + floor.failures ? 1 : 0;
 }

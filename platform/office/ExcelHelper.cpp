@@ -433,9 +433,11 @@ struct CExcelHelper::Impl {
         bool visible = true;
         Sequence<table::CellRangeAddress> areas;
     };
-    // Those of each template, as it was opened: they are read once, since
+    // Those of each template, as it was opened, by position, and the
+    // number of its sheets: each is read once, when first needed, since
     // every opening of the template starts from the same file.
-    std::map<std::string, std::vector<OtherSheet>> templateSheets;
+    std::map<std::string, std::map<sal_Int32, OtherSheet>> templateSheets;
+    std::map<std::string, sal_Int32> templateSheetCounts;
     // The page style of each sheet of a template, and the paper size it
     // has as opened.
     std::map<std::pair<std::string, sal_Int16>, OUString> templateStyles;
@@ -451,14 +453,16 @@ struct CExcelHelper::Impl {
     struct Book {
         sal_Int16 sheet = 0;  // the current sheet's position
         bool layoutSet = false;
-        std::map<sal_Int16, Reference<beans::XPropertySet>> pageStyles;
-        std::map<sal_Int16, Reference<beans::XMultiPropertySet>> pageProps;
+        std::map<sal_Int16, Reference<beans::XMultiPropertySet>> pageStyles;
         std::map<sal_Int16, Reference<sheet::XPrintAreas>> printAreas;
         std::map<sal_Int16, bool> landscape;  // as set in this workbook
         Reference<util::XNumberFormats> formats;
         std::map<std::string, sal_Int32> formatKeys;
         Reference<sheet::XSheetCellRangeContainer> box;
         Reference<beans::XMultiPropertySet> boxProps;
+        // The ranges the box still holds from the last properties set; they
+        // leave it with the next ranges' coming.
+        Sequence<table::CellRangeAddress> boxHolds;
         Reference<sheet::XCellRangeMovement> movement;  // of the current sheet
         // Cells that hold content, per sheet: the template's and those
         // written, with their values (void for a formula, a note or a
@@ -580,9 +584,9 @@ struct CExcelHelper::Impl {
     }
 
     // The current sheet's page style.
-    Reference<beans::XPropertySet> PageStyle()
+    Reference<beans::XMultiPropertySet> PageStyle()
     {
-        Reference<beans::XPropertySet>& style = book.pageStyles[book.sheet];
+        Reference<beans::XMultiPropertySet>& style = book.pageStyles[book.sheet];
         if (style.is())
             return style;
         // A sheet of the same template has the same style.
@@ -613,11 +617,7 @@ struct CExcelHelper::Impl {
             return;
         std::map<std::string, Any> page;
         page.swap(pagePending);
-        Reference<beans::XMultiPropertySet>& multi = book.pageProps[book.sheet];
-        if (!multi.is()) {
-            multi.set(PageStyle(), UNO_QUERY_THROW);
-            ++trips;
-        }
+        Reference<beans::XMultiPropertySet> multi = PageStyle();
         Sequence<OUString> names(static_cast<sal_Int32>(page.size()));
         Sequence<Any> values(static_cast<sal_Int32>(page.size()));
         sal_Int32 i = 0;
@@ -673,6 +673,22 @@ struct CExcelHelper::Impl {
         book.areasSet[book.sheet] = areas;
     }
 
+    // The state of the template's sheet at the position, as opened.
+    const OtherSheet& TemplateSheet(sal_Int32 index)
+    {
+        std::map<sal_Int32, OtherSheet>& states = templateSheets[templatePath];
+        auto known = states.find(index);
+        if (known != states.end())
+            return known->second;
+        OtherSheet state;
+        state.index = index;
+        Reference<XInterface> other(Worksheets()->getByIndex(index), UNO_QUERY_THROW);
+        Reference<beans::XPropertySet>(other, UNO_QUERY_THROW)->getPropertyValue(ToOU("IsVisible")) >>= state.visible;
+        state.areas = Reference<sheet::XPrintAreas>(other, UNO_QUERY_THROW)->getPrintAreas();
+        trips += 5;
+        return states.emplace(index, state).first->second;
+    }
+
     // Printing and the PDF export take every sheet that is shown, and the
     // print areas of hidden sheets as well, whatever sheet is given as the
     // selection, and number the pages through the workbook in sheet order:
@@ -685,27 +701,21 @@ struct CExcelHelper::Impl {
     {
         if (book.shownAlone != book.sheet)
             ShowAll();
-        auto known = templateSheets.find(templatePath);
-        if (known == templateSheets.end()) {
-            std::vector<OtherSheet> states;
-            const sal_Int32 count = Worksheets()->getCount();
-            ++trips;
-            for (sal_Int32 i = 0; i < count; ++i) {
-                OtherSheet state;
-                state.index = i;
-                Reference<XInterface> other(Worksheets()->getByIndex(i), UNO_QUERY_THROW);
-                Reference<beans::XPropertySet>(other, UNO_QUERY_THROW)->getPropertyValue(ToOU("IsVisible")) >>=
-                    state.visible;
-                state.areas = Reference<sheet::XPrintAreas>(other, UNO_QUERY_THROW)->getPrintAreas();
-                trips += 5;
-                states.push_back(state);
+        // For given pages only the sheets before the current one matter.
+        sal_Int32 end = book.sheet;
+        if (allPages) {
+            auto count = templateSheetCounts.find(templatePath);
+            if (count == templateSheetCounts.end()) {
+                count = templateSheetCounts.emplace(templatePath, Worksheets()->getCount()).first;
+                ++trips;
             }
-            known = templateSheets.emplace(templatePath, std::move(states)).first;
+            end = std::min<sal_Int32>(count->second, 32768);
         }
         std::vector<OtherSheet> hide;
-        for (OtherSheet other : known->second) {
-            if (other.index == book.sheet || (!allPages && other.index > book.sheet) || other.index >= 32768)
+        for (sal_Int32 i = 0; i < end; ++i) {
+            if (i == book.sheet)
                 continue;
+            OtherSheet other = TemplateSheet(i);
             auto set = book.areasSet.find(static_cast<sal_Int16>(other.index));
             if (set != book.areasSet.end())
                 other.areas = set->second;
@@ -817,15 +827,15 @@ struct CExcelHelper::Impl {
         for (size_t i = 0; i < rects.size(); ++i)
             addresses.getArray()[i] = Address(book.sheet, rects[i]);
         Reference<sheet::XSheetCellRangeContainer> box = Box();
-        box->addRangeAddresses(addresses, false);
-        try {
-            book.boxProps->setPropertyValues(names, values);
-        } catch (...) {
-            box->removeRangeAddresses(addresses);
-            throw;
+        if (book.boxHolds.getLength() > 0) {
+            box->removeRangeAddresses(book.boxHolds);
+            book.boxHolds = {};
+            ++trips;
         }
-        box->removeRangeAddresses(addresses);
-        trips += 3;
+        box->addRangeAddresses(addresses, false);
+        book.boxHolds = addresses;
+        book.boxProps->setPropertyValues(names, values);
+        trips += 2;
     }
 
     static void Rows(const std::vector<Rect>& rects, std::set<sal_Int32>& rows)
@@ -1735,7 +1745,8 @@ BOOL CExcelHelper::SetOrientation(long lOrientation)
         auto paper = d.templatePaper.find(key);
         if (paper == d.templatePaper.end()) {
             awt::Size size;
-            d.PageStyle()->getPropertyValue(ToOU("Size")) >>= size;
+            const OUString name = ToOU("Size");
+            d.PageStyle()->getPropertyValues(Sequence<OUString>(&name, 1))[0] >>= size;
             ++d.trips;
             paper = d.templatePaper.emplace(key, size).first;
         }

@@ -629,7 +629,12 @@ TEST_F(OfficeTest, OneOfficeForSeveralWorkbooks)
             EXPECT_EQ(OfficeChildren(), before + 1);
             // Each workbook is fresh from the template.
             EXPECT_TRUE(xl.SetCellValue(CString::Sprintf("page %d", i), "A1", FALSE));
+            const long before = xl.GetRoundTrips();
             EXPECT_TRUE(xl.PrintOut(1, 1)) << xl.GetLastError().str();
+            // A page of the first sheet needs the state of no other sheet
+            // (the value, the template's cells and the page style cost some
+            // 20 calls; each other sheet read would cost 5 more).
+            EXPECT_LT(xl.GetRoundTrips() - before, 22) << i;
             ASSERT_TRUE(xl.SaveAs((m_dir / CString::Sprintf("SaveTest(%d).xls", i).str()).string().c_str()));
             EXPECT_TRUE(xl.CloseWorkbook());
         }
