@@ -47,15 +47,15 @@ bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
         const long lSportID = game.GetQBSportID(m_pDatabase);
         CQBRankings bonuses(m_pDatabase);
         bonuses.LoadSideBonuses(lSportID);
-        if (home &&
-            !teams.ApplyQBGameToQBTeam(&game, false, game.GetHomeScore() < game.GetAwayScore(), true, &bonuses))
+        CQBTeam::Recalculation recalculated;
+        if (home && !teams.ApplyQBGameToQBTeam(&game, false, game.GetHomeScore() < game.GetAwayScore(), true,
+                                               &bonuses, &recalculated))
             return fail("Error Removing Home Team's Game Stats:\r\n", teams.GetLastError());
-        if (away &&
-            !teams.ApplyQBGameToQBTeam(&game, true, !(game.GetHomeScore() < game.GetAwayScore()), true, &bonuses))
+        if (away && !teams.ApplyQBGameToQBTeam(&game, true, !(game.GetHomeScore() < game.GetAwayScore()), true,
+                                               &bonuses, &recalculated))
             return fail("Error Removing Away Team's Game Stats:\r\n", teams.GetLastError());
         if (!bFullUndo) return true;
 
-        CQBTeam::Recalculation recalculated;
         if (home && !teams.RecalculateQBTeam(game.GetHomeTeamID(), &recalculated))
             return fail("Error Updating Home Team's Winning Percentage:\r\n", teams.GetLastError());
         if (away && !teams.RecalculateQBTeam(game.GetAwayTeamID(), &recalculated))

@@ -309,11 +309,11 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         {!homeWon, "Error Updating Losing Team's Game Stats:", "Error Updating Losing Team's Winning Percentage:"},
         {homeWon, "Error Updating Winning Team's Game Stats:", "Error Updating Winning Team's Winning Percentage:"},
     };
-    for (const Side& side : sides)
-        if (applied(side.home) &&
-            !teams.ApplyQBGameToQBTeam(&row, !side.home, side.home ? homeLost : !homeLost, false, &bonuses))
-            return Fail(side.applyError, teams.GetLastError());
     CQBTeam::Recalculation recalculated;
+    for (const Side& side : sides)
+        if (applied(side.home) && !teams.ApplyQBGameToQBTeam(&row, !side.home, side.home ? homeLost : !homeLost,
+                                                             false, &bonuses, &recalculated))
+            return Fail(side.applyError, teams.GetLastError());
     for (const Side& side : sides)
         if (applied(side.home) &&
             !teams.RecalculateQBTeam(side.home ? row.GetHomeTeamID() : row.GetAwayTeamID(), &recalculated))

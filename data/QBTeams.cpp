@@ -1,5 +1,6 @@
 #include "data/QBTeams.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,14 @@ CString SeedingCondition(const CQBSeedingRules& rules, const char* prefix) {
 }
 
 bool Contains(const CString& strText, const char* mark) { return strText.Find(mark) >= 0; }
+
+// The columns a standings write leaves alone: the team's identity.
+bool StandingsColumn(const char* column) {
+    for (const char* identity :
+         {"qb_division_id", "qb_league_id", "team_name", "team_number", "qb_color_id", "place", "default_team"})
+        if (CString(column) == identity) return false;
+    return true;
+}
 
 // The unneeded second championship game is marked played 0-0 without being
 // played: it counts for nothing in a team's figures.
@@ -158,12 +167,16 @@ bool CQBTeams::UpdateStandings(const CQBTeam& team) {
         m_strLastError = "Invalid teams id.\r\n";
         return false;
     }
-    return UpdateRow(team, [](const char* column) {
-        for (const char* identity :
-             {"qb_division_id", "qb_league_id", "team_name", "team_number", "qb_color_id", "place", "default_team"})
-            if (CString(column) == identity) return false;
-        return true;
-    });
+    return UpdateRow(team, StandingsColumn);
+}
+
+bool CQBTeams::UpdateStandings(const std::vector<CQBTeam>& teams) {
+    for (const CQBTeam& team : teams)
+        if (team.id <= 0) {
+            m_strLastError = "Invalid teams id.\r\n";
+            return false;
+        }
+    return UpdateRows(teams, StandingsColumn);
 }
 
 int CQBTeams::GetQBTeamsOfGame(long lHomeTeamID, long lAwayTeamID, CString strColumns) {
@@ -475,7 +488,7 @@ bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQ
 // ---------------------------------------------------------------- standings
 
 bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove,
-                                   const CQBRankings* pSportBonuses) {
+                                   const CQBRankings* pSportBonuses, CQBTeam::Recalculation* pShared) {
     const CQBGame& game = *pGame;
     if (GetQBTeamByIDForUpdate(bAway ? game.GetAwayTeamID() : game.GetHomeTeamID()) <= 0) return false;
     CQBTeam team = *GetAt(0);
@@ -557,7 +570,14 @@ bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost,
         team.points_scored_bonus += s * earned.offense;
         team.points_allowed_bonus += s * earned.defense;
     }
-    return UpdateStandings(team);
+    if (!UpdateStandings(team)) return false;
+    if (pShared) {
+        auto& applied = pShared->applied;
+        applied.erase(std::remove_if(applied.begin(), applied.end(), [&](const CQBTeam& row) { return row.id == team.id; }),
+                      applied.end());
+        applied.push_back(team);
+    }
+    return true;
 }
 
 void CQBTeam::CalculateSportsmanshipAverage(CDatabase* pDatabase) {
@@ -591,12 +611,14 @@ void CQBTeam::CalculateWinningPercentage() {
 // team's games through the team indexes: with the games both sides won as
 // a third side, (home or away) and "Both Win", SQLite reads every game of
 // the campus for each team recalculated.
-CString CQBTeam::WonOrTiedGamesFilter(long lQBTeamID) {
-    return CString::Sprintf("((|s|home_team_id|e| = %ld AND (|s|home_score|e| >= |s|away_score|e| OR |s|result|e| LIKE "
-                            "'%%Both Win%%')) OR (|s|away_team_id|e| = %ld AND (|s|away_score|e| >= "
+CString CQBTeam::WonOrTiedGamesFilter(long lQBTeamID) { return WonOrTiedGamesFilter(CString::Sprintf("%ld", lQBTeamID)); }
+
+CString CQBTeam::WonOrTiedGamesFilter(const CString& strTeamIDs) {
+    return CString::Sprintf("((|s|home_team_id|e| IN (%s) AND (|s|home_score|e| >= |s|away_score|e| OR |s|result|e| "
+                            "LIKE '%%Both Win%%')) OR (|s|away_team_id|e| IN (%s) AND (|s|away_score|e| >= "
                             "|s|home_score|e| OR |s|result|e| LIKE '%%Both Win%%'))) AND |s|result|e| NOT LIKE '%%Rain "
                             "Out%%' AND |s|played|e| = 1 AND %s",
-                            lQBTeamID, lQBTeamID, kCountedGame);
+                            strTeamIDs, strTeamIDs, kCountedGame);
 }
 
 // The games whose other side counts this team's winning percentage in its
@@ -617,45 +639,53 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
         if (ok && pstrError) *pstrError = text;
         ok = false;
     };
-    CQBGames games(pDatabase);
-    CQBTeams opponents(pDatabase);
-    // What the bonus reads of a game: its sides, scores, result and round.
-    const CString columns =
-        "id, qb_bracket_id, playoff, playoff_round_id, home_team_id, away_team_id, home_score, away_score, result";
-    // A team already written keeps the bonus it was written with.
-    const bool ownWritten = bRecalculateOpponents && pShared && pShared->written.count(id) > 0;
-    if (!ownWritten && games.Select(columns, WonOrTiedGamesFilter(id), "") < 0)
-        fail(games.GetLastError());
-    // The opponents of these games, read at once.
-    auto opponentOf = [&](const CQBGame& game) {
-        return game.GetHomeTeamID() == id ? game.GetAwayTeamID() : game.GetHomeTeamID();
-    };
-    // They are written back: locked as they are read.
-    auto loadOpponents = [&](const CString& strColumns) {
-        std::vector<long> ids;
-        for (int i = 0; i < games.GetSize(); ++i) ids.push_back(opponentOf(*games.GetAt(i)));
-        if (opponents.GetQBTeamsByIDs(ids, strColumns, true) < 0) fail(opponents.GetLastError());
-    };
     // The opponents' winning percentages: those shared, the others read.
     std::map<long, double> ownPercentages;
     std::map<long, double>& percentages = pShared ? pShared->winningPercentages : ownPercentages;
-    auto remember = [&] {
-        for (int k = 0; k < opponents.GetSize(); ++k)
-            percentages[opponents.GetAt(k)->GetID()] = opponents.GetAt(k)->GetWinningPercentage();
-    };
-    if (!ownWritten) {
+    // A team already written keeps the bonus it was written with.
+    const bool ownWritten = bRecalculateOpponents && pShared && pShared->written.count(id) > 0;
+    // The teams whose bonus is computed: this one first (unless written),
+    // then the opponents due.
+    std::vector<CQBTeam> due;
+    if (!ownWritten) due.push_back(*this);
+    if (bRecalculateOpponents) {
+        CQBGames games(pDatabase);
+        if (games.Select("id, home_team_id, away_team_id", LostOrTiedGamesFilter(id), "") < 0)
+            fail(games.GetLastError());
+        // Each opponent once, however often it was met. They are written
+        // back: locked as they are read.
         std::vector<long> ids;
-        for (int i = 0; i < games.GetSize(); ++i)
-            if (!percentages.count(opponentOf(*games.GetAt(i)))) ids.push_back(opponentOf(*games.GetAt(i)));
-        if (!ids.empty()) {
-            if (opponents.GetQBTeamsByIDs(ids, "id, winning_percentage") < 0) fail(opponents.GetLastError());
-            remember();
+        for (int i = 0; i < games.GetSize(); ++i) {
+            const CQBGame& game = *games.GetAt(i);
+            ids.push_back(game.GetHomeTeamID() == id ? game.GetAwayTeamID() : game.GetHomeTeamID());
+        }
+        CQBTeams opponents(pDatabase);
+        if (opponents.GetQBTeamsByIDs(ids, "", true) < 0) fail(opponents.GetLastError());
+        for (int k = 0; k < opponents.GetSize(); ++k) {
+            const CQBTeam& opponent = *opponents.GetAt(k);
+            percentages[opponent.GetID()] = opponent.GetWinningPercentage();
+            if (!pShared || pShared->written.insert(opponent.GetID()).second) due.push_back(opponent);
         }
     }
+    CString error;
+    if (!CalculatePercentageBonuses(pDatabase, due, percentages, &error)) fail(error);
+    if (!ownWritten) percentage_bonus = due.front().percentage_bonus;
+    if (bRecalculateOpponents) {
+        std::vector<CQBTeam> written(due.begin() + (ownWritten ? 0 : 1), due.end());
+        for (CQBTeam& opponent : written) opponent.CalculateRating();
+        CQBTeams writer(pDatabase);
+        if (!writer.UpdateStandings(written)) fail(writer.GetLastError());
+    }
+    return ok;
+}
+
+double CQBTeam::PercentageBonusOf(long lQBTeamID, const std::vector<const CQBGame*>& won,
+                                  const std::map<long, double>& percentages) {
     double bonus = 0;
-    for (int i = 0; i < games.GetSize(); ++i) {
-        const CQBGame& game = *games.GetAt(i);
-        const auto pOpponent = percentages.find(opponentOf(game));
+    for (const CQBGame* pGame : won) {
+        const CQBGame& game = *pGame;
+        const long lOpponentID = game.GetHomeTeamID() == lQBTeamID ? game.GetAwayTeamID() : game.GetHomeTeamID();
+        const auto pOpponent = percentages.find(lOpponentID);
         if (pOpponent == percentages.end()) continue;
         int factor = game.GetWinFactor();
         const CString& result = game.result;
@@ -665,25 +695,65 @@ bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOp
         else if (game.GetHomeScore() == game.GetAwayScore()) factor = 10;
         bonus += pOpponent->second * factor;
     }
-    if (!ownWritten) percentage_bonus = bonus;
+    return bonus;
+}
 
-    if (bRecalculateOpponents) {
-        if (games.Select(columns, LostOrTiedGamesFilter(id), "") < 0)
-            fail(games.GetLastError());
-        // Each opponent once, however often it was met.
-        loadOpponents("");
-        remember();
-        CQBTeams writer(pDatabase);
-        for (int k = 0; k < opponents.GetSize(); ++k) {
-            CQBTeam opponent = *opponents.GetAt(k);
-            if (pShared && !pShared->written.insert(opponent.GetID()).second) continue;
-            CString error;
-            if (!opponent.CalculatePercentageBonus(pDatabase, false, &error, pShared)) fail(error);
-            opponent.CalculateRating();
-            if (!writer.UpdateStandings(opponent)) fail(writer.GetLastError());
+bool CQBTeam::CalculatePercentageBonuses(CDatabase* pDatabase, std::vector<CQBTeam>& teams,
+                                         std::map<long, double>& percentages, CString* pstrError) {
+    if (teams.empty()) return true;
+    auto fail = [&](const CString& text) {
+        if (pstrError) *pstrError = text;
+        return false;
+    };
+    CStringArray list;
+    for (const CQBTeam& team : teams) list.Add(CString::Sprintf("%ld", team.GetID()));
+    CStringListUtil util;
+    // The games each team won or tied, all teams' in one read.
+    CQBGames games(pDatabase);
+    if (games.Select("id, qb_bracket_id, playoff, playoff_round_id, home_team_id, away_team_id, home_score, "
+                     "away_score, result",
+                     WonOrTiedGamesFilter(util.JoinStringArray(", ", list)), "|s|id|e|") < 0)
+        return fail(games.GetLastError());
+    // The side of a game that read counts for: the one that won or tied it,
+    // both of a game both sides won (as the filter's LIKE, in any case).
+    std::map<long, std::vector<const CQBGame*>> won;
+    for (const CQBTeam& team : teams) won[team.GetID()];
+    std::vector<long> missing;
+    for (int i = 0; i < games.GetSize(); ++i) {
+        const CQBGame& game = *games.GetAt(i);
+        CString result = game.result;
+        result.MakeLower();
+        const bool bothWon = Contains(result, "both win");
+        for (const bool bHome : {true, false}) {
+            const long lSideID = bHome ? game.GetHomeTeamID() : game.GetAwayTeamID();
+            const auto side = won.find(lSideID);
+            const int own = bHome ? game.GetHomeScore() : game.GetAwayScore();
+            const int other = bHome ? game.GetAwayScore() : game.GetHomeScore();
+            if (side == won.end() || !(own >= other || bothWon)) continue;
+            side->second.push_back(&game);
+            const long lOpponentID = bHome ? game.GetAwayTeamID() : game.GetHomeTeamID();
+            if (!percentages.count(lOpponentID)) missing.push_back(lOpponentID);
         }
     }
-    return ok;
+    // The opponents' winning percentages not read yet, in one read.
+    if (!missing.empty()) {
+        CQBTeams opponents(pDatabase);
+        if (opponents.GetQBTeamsByIDs(missing, "id, winning_percentage") < 0) return fail(opponents.GetLastError());
+        for (int k = 0; k < opponents.GetSize(); ++k)
+            percentages[opponents.GetAt(k)->GetID()] = opponents.GetAt(k)->GetWinningPercentage();
+    }
+    // Summed in the order a read of the team's games alone gives (the last
+    // bit of a sum can round the written rating average): by id, on SQLite
+    // its home games first (its home index, then its away index).
+    const bool homeFirst = games.GetDatabaseType() == VK_DB_SQLITE;
+    for (CQBTeam& team : teams) {
+        std::vector<const CQBGame*>& own = won[team.GetID()];
+        if (homeFirst)
+            std::stable_partition(own.begin(), own.end(),
+                                  [&](const CQBGame* pGame) { return pGame->GetHomeTeamID() == team.GetID(); });
+        team.percentage_bonus = PercentageBonusOf(team.GetID(), own, percentages);
+    }
+    return true;
 }
 
 void CQBTeam::CalculateRating() {
@@ -697,8 +767,19 @@ void CQBTeam::CalculateRating() {
 }
 
 bool CQBTeams::RecalculateQBTeam(long lQBTeamID, CQBTeam::Recalculation* pShared) {
-    if (GetQBTeamByIDForUpdate(lQBTeamID) <= 0) return true;
-    CQBTeam team = *GetAt(0);
+    // The row its game was just applied to is locked and current: read
+    // again only when there is none.
+    CQBTeam team;
+    const CQBTeam* pApplied = nullptr;
+    if (pShared)
+        for (const CQBTeam& row : pShared->applied)
+            if (row.id == lQBTeamID) pApplied = &row;
+    if (pApplied) {
+        team = *pApplied;
+    } else {
+        if (GetQBTeamByIDForUpdate(lQBTeamID) <= 0) return true;
+        team = *GetAt(0);
+    }
     // Written already (as an opponent of a team before it): only its own
     // opponents are left.
     const bool written = pShared && pShared->written.count(lQBTeamID) > 0;

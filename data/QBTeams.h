@@ -82,6 +82,8 @@ public:
     struct Recalculation {
         std::set<long> written;
         std::map<long, double> winningPercentages;
+        // The rows a game was applied to, as written (and locked).
+        std::vector<CQBTeam> applied;
     };
     // With bRecalculateOpponents the teams this team lost to or tied get
     // their percentage bonus and rating recomputed and written (one level),
@@ -96,6 +98,17 @@ public:
     // that both sides won, and those it lost or tied but for the games both
     // sides won. Each is served by the team indexes of the games.
     static CString WonOrTiedGamesFilter(long lQBTeamID);
+    // The same for several teams, their ids listed ("1, 2").
+    static CString WonOrTiedGamesFilter(const CString& strTeamIDs);
+    // The percentage bonus of each team from the games it won or tied, read
+    // for all of them at once, and the winning percentages of their
+    // opponents (those not in percentages read and added). False when a
+    // read failed (the text in strError).
+    static bool CalculatePercentageBonuses(CDatabase* pDatabase, std::vector<CQBTeam>& teams,
+                                           std::map<long, double>& percentages, CString* pstrError);
+    // The bonus of a team from the games it won or tied.
+    static double PercentageBonusOf(long lQBTeamID, const std::vector<const CQBGame*>& won,
+                                    const std::map<long, double>& percentages);
     static CString LostOrTiedGamesFilter(long lQBTeamID);
 };
 
@@ -204,7 +217,8 @@ public:
     // loaded by the caller for both sides (CQBRankings::LoadSideBonuses) or
     // read here.
     bool ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove,
-                             const CQBRankings* pSportBonuses = nullptr);
+                             const CQBRankings* pSportBonuses = nullptr,
+                             CQBTeam::Recalculation* pShared = nullptr);
     // Percentage bonus (with the opponents'), rating and rating average of
     // one team; a missing team is no failure. A bonus reads only games and
     // winning percentages, which a recalculation leaves as they are: the
@@ -216,6 +230,8 @@ public:
     // number, division, league, colour, place and default flag, which the
     // arithmetic never changes). The standings operations write with it.
     bool UpdateStandings(const CQBTeam& team);
+    // The same for several teams, in one statement.
+    bool UpdateStandings(const std::vector<CQBTeam>& teams);
 
     // Ranks the division teams of a league and of its sub-leagues by rating
     // per game (ties keep the previous order); a team without games gets 0.

@@ -722,6 +722,37 @@ protected:
         return false;
     }
 
+    // UpdateRow of several rows in one statement: each column set by the
+    // row's id ("c = CASE id WHEN 1 THEN ... END"). Row by row with prepared
+    // writes on.
+    bool UpdateRows(const std::vector<Row>& rows, const std::function<bool(const char*)>& include = {}) {
+        if (rows.size() <= 1 || PreparedWrites()) {
+            for (const Row& row : rows)
+                if (!UpdateRow(row, include)) return false;
+            return true;
+        }
+        if (!FlushDeferredInserts()) return false;
+        for (const Row& row : rows) {
+            m_strLastError = TooLongErrors(row, include);
+            if (!m_strLastError.IsEmpty()) return false;
+        }
+        CStringArray sets, ids;
+        for (const Row& row : rows) ids.Add(CString::Sprintf("%ld", row.GetID()));
+        const auto& cols = Row::Columns();
+        for (size_t i = 1; i < cols.size(); ++i) {
+            if (include && !include(cols[i].name)) continue;
+            CString set = CString::Sprintf("|s|%s|e| = CASE |s|id|e|", cols[i].name);
+            for (const Row& row : rows) set.AppendFormat(" WHEN %ld THEN %s", row.GetID(), FormatValue(row, cols[i]));
+            sets.Add(set + " END");
+        }
+        CStringListUtil util;
+        if (Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| IN (%s)", TableName(),
+                                     util.JoinStringArray(", ", sets), util.JoinStringArray(", ", ids))))
+            return true;
+        OnWriteFailed(rows.front(), true);
+        return false;
+    }
+
     // ---- prepared writes (SetPreparedWrites)
 
     // Prepared writes are on for this table or for its connection.

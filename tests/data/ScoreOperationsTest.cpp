@@ -152,6 +152,39 @@ TEST_P(ScoreOperationsTest, RecalculatingADivisionAppliesItsPlayedGamesAgain) {
     EXPECT_FALSE(scores.ReapplyResult(LeagueGame(r.teams[0], r.teams[3])));  // no result to apply
 }
 
+// A save and a delete send no more statements for more teams their sides
+// lost to (whose percentage bonus they write again), and leave the
+// standings as a fresh recount gives them.
+TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalculates) {
+    CQBScoreOperations scores(&Db());
+    const long game = LeagueGame(r.teams[0], r.teams[1]);
+    auto statementsOf = [&] {
+        int count = 0;
+        Db().SetStatementObserver([&](const std::string&) { ++count; });
+        EXPECT_TRUE(scores.SaveNewResult(game, Score("3-1", 3, 1))) << scores.GetLastError();
+        EXPECT_TRUE(scores.DeleteResult(game)) << scores.GetLastError();
+        EXPECT_TRUE(scores.SaveNewResult(game, Score("3-1", 3, 1))) << scores.GetLastError();
+        Db().SetStatementObserver(nullptr);
+        std::vector<CQBTeam> saved;
+        for (long team : r.teams) saved.push_back(LoadTeam(Db(), team));
+        EXPECT_TRUE(scores.RecalculateQBDivision(r.division)) << scores.GetLastError();
+        for (size_t i = 0; i < r.teams.size(); ++i)
+            EXPECT_TRUE(Changes(saved[i], LoadTeam(Db(), r.teams[i])).empty()) << "team " << i;
+        EXPECT_TRUE(scores.DeleteResult(game)) << scores.GetLastError();
+        return count;
+    };
+    // Both sides lose to one team, then to another too and tie each other.
+    auto lose = [&](long other) {
+        for (const long side : {r.teams[0], r.teams[1]})
+            ASSERT_TRUE(scores.SaveNewResult(LeagueGame(other, side), Score("2-0", 2, 0))) << scores.GetLastError();
+    };
+    lose(r.teams[2]);
+    const int few = statementsOf();
+    lose(r.teams[3]);
+    ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[1], r.teams[0]), Score("1-1 Tie", 1, 1)));
+    EXPECT_LE(statementsOf(), few);
+}
+
 // Re-Calculate gives each team the standings that saving its played games
 // gave it, its playoff games among them: the division's league results and
 // a bracket played to its champion, the bracket shared with a division whose

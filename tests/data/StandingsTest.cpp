@@ -226,7 +226,9 @@ TEST_P(StandingsTest, ARecalculatedTeamRefreshesTheBonusOfEveryOpponentThatCount
 // otherwise, every recalculated team reads every game of the campus.
 TEST_P(StandingsTest, PercentageBonusReadsOnlyTheTeamsGames) {
     if (Engine().kind != vktest::DbKind::SQLite) GTEST_SKIP() << "the plans of SQLite's planner";
-    for (const CString& filter : {CQBTeam::WonOrTiedGamesFilter(m_teams[0]), CQBTeam::LostOrTiedGamesFilter(m_teams[0])}) {
+    // The several teams' form too, which a save reads for all the teams whose bonus it writes.
+    for (const CString& filter : {CQBTeam::WonOrTiedGamesFilter(m_teams[0]), CQBTeam::LostOrTiedGamesFilter(m_teams[0]),
+                                  CQBTeam::WonOrTiedGamesFilter(CString::Sprintf("%ld, %ld", m_teams[0], m_teams[1]))}) {
         CDynamicRecordset plan(&Db());
         ASSERT_GE(plan.Open(CVkUFunctions::SQLColumnEscape("EXPLAIN QUERY PLAN SELECT |s|id|e| FROM |s|qb_games|e| WHERE " +
                                                                 filter,
