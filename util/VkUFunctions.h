@@ -27,7 +27,7 @@ public:
     static constexpr const char* kDBWebUnsafeSigns = "\"`'~!/\\<>?:*&^%$#@+|;.()";
     // The index of the first entry of the combo box whose item data (the
     // entry's Qt::UserRole value) equals the value, -1 when none does. In
-    // VkUtilUi: only the programs with windows link it.
+    // DesktopUi: only the programs with windows link it.
     static long FindItemDataInComboBox(long lItemData, QComboBox* pComboBox);
     static bool BackupOfflineDBs(CString strSuffix, bool bMain, bool bQuorbell, bool bTessamar, bool bDravelle);
 };

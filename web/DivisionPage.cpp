@@ -24,7 +24,7 @@
 #include "web/SportReads.h"
 #include "web/Standings.h"
 #include "data/Terms.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebPages.h"
 #include "web/WebRun.h"
 

@@ -13,7 +13,7 @@
 #include "web/Standings.h"
 #include "web/StatisticsPageParts.h"
 #include "dbcore/StringListUtil.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebPages.h"
 #include "web/WebRun.h"
 

@@ -14,7 +14,7 @@
 #include "data/QBTeams.h"
 #include "web/SportReads.h"
 #include "web/Standings.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebPages.h"
 #include "web/WebRun.h"
 

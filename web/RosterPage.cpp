@@ -12,7 +12,7 @@
 #include "data/QBRosters.h"
 #include "web/SportReads.h"
 #include "web/StatisticSums.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebPages.h"
 #include "web/WebRun.h"
 #include "platform/WorkerThread.h"

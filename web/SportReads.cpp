@@ -12,7 +12,7 @@
 #include "data/QBTeams.h"
 #include "web/StatisticSums.h"
 #include "dbcore/VkSqlDialect.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebRun.h"
 #include "platform/WorkerThread.h"
 

@@ -5,7 +5,7 @@
 
 #include "data/QBColors.h"
 #include "data/QBColumnHeaders.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebRun.h"
 
 CString StandingsHeadingHtml(const CString& strLabel) {

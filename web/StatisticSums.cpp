@@ -11,7 +11,7 @@
 #include "data/QBLeagues.h"
 #include "data/QBTeams.h"
 #include "dbcore/VkTable.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebRun.h"
 
 // ------------------------------------------------------------- the run's sums

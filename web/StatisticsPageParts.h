@@ -3,7 +3,7 @@
 #pragma once
 
 #include "util/HtmlFile.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebPages.h"
 #include "web/WebRun.h"
 

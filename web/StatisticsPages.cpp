@@ -11,7 +11,7 @@
 #include "web/SportReads.h"
 #include "web/StatisticSums.h"
 #include "web/StatisticsPageParts.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebPages.h"
 #include "web/WebRun.h"
 

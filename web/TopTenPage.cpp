@@ -9,7 +9,7 @@
 #include "data/QBColors.h"
 #include "web/Standings.h"
 #include "web/StatisticsPageParts.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebPages.h"
 #include "web/WebRun.h"
 

@@ -25,7 +25,7 @@
 #include "data/QBStatistics.h"
 #include "data/QBTeams.h"
 #include "data/Terms.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 
 class CWebRun;
 

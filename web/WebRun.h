@@ -25,7 +25,7 @@
 #include "data/QBTeams.h"
 #include "data/QBWebSettings.h"
 #include "web/StatisticSums.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "util/WebPageNames.h"
 
 class CDatabase;

@@ -12,7 +12,7 @@
 #include "util/HtmlFile.h"
 #include "platform/Notice.h"
 #include "web/Standings.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebPages.h"
 #include "web/WebRun.h"
 

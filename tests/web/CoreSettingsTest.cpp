@@ -9,7 +9,7 @@
 #include "data/QBWebSettings.h"
 #include "tests/common/TableTest.h"
 #include "data/Terms.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebRun.h"
 
 namespace {

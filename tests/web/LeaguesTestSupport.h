@@ -28,7 +28,7 @@
 #include "data/QBTeams.h"
 #include "tests/common/TableTest.h"
 #include "data/Terms.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebPages.h"
 
 namespace vktest {

@@ -15,7 +15,7 @@
 #include "data/QBWebSettings.h"
 #include "tools/SampleCampus.h"
 #include "tests/common/TableTest.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "web/WebRun.h"
 
 namespace vktest {

@@ -11,7 +11,7 @@
 
 #include "tests/common/LeagueRows.h"
 #include "tests/web/StatisticsHtmlCheck.h"
-#include "web/WebGlobals.h"
+#include "web/WebPageSettings.h"
 #include "data/QBSports.h"
 #include "data/QBStatistics.h"
 #include "data/SportStatistics.h"

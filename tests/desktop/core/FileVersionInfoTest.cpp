@@ -48,7 +48,7 @@ TEST(FileVersionInfoTest, EveryBuiltProgramAndSharedLibraryCarriesTheVersion) {
         const char* file;
         bool withWindowsOnly;  // built only when the windows are
     } files[] = {{"VkQbWeb", false}, {"VkImpExp", false}, {"libVkUtil.so", false},
-                 {"QbClient", true}, {"libVkUtilUi.so", true}};
+                 {"QbClient", true}, {"libDesktopUi.so", true}};
     for (const auto& f : files) {
         const std::filesystem::path path = std::filesystem::path(VK_TEST_BIN_DIR) / f.file;
         if (f.withWindowsOnly && !std::filesystem::exists(path)) continue;

@@ -11,7 +11,7 @@
 #include "uikit/BalloonTip.h"
 #include "uikit/DataGridCtrl.h"
 #include "platform/Notice.h"
-#include "tests/desktop/ui/UtilUiSupport.h"
+#include "tests/desktop/ui/DesktopUiSupport.h"
 #include "desktop/ui/VkUDayTimeAccessPage.h"
 #include "desktop/ui/VkUMessageDlg.h"
 #include "desktop/ui/VkUTimeFrameDlg.h"

@@ -18,7 +18,7 @@
 #include "uikit/MaskEditCtrl.h"
 #include "platform/Notice.h"
 #include "tests/common/QtCampusFixture.h"
-#include "tests/desktop/ui/UtilUiSupport.h"
+#include "tests/desktop/ui/DesktopUiSupport.h"
 #include "desktop/ui/VkUHoldDlg.h"
 #include "desktop/ui/VkUHoldListPage.h"
 
