@@ -73,3 +73,17 @@ vk_bench_measure() {
 # LABEL: the peak memory in kB.
 vk_bench_wall() { awk '{ printf "%.3f", $1 / 1e9 }' "$1/$2.ns"; }
 vk_bench_peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1/$2.time"; }
+
+# A measure run N times is measured as LABEL.1 ... LABEL.N.
+# vk_bench_median WORK LABEL N: the median wall time of its runs, its
+# shortest and its longest (seconds, three decimals, one blank between).
+vk_bench_median() {
+  local i
+  for ((i = 1; i <= $3; i++)); do cat "$1/$2.$i.ns"; done | sort -n | awk '{ t[NR] = $1 / 1e9 } END {
+    printf "%.3f %.3f %.3f", (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2), t[1], t[NR] }'
+}
+# vk_bench_top_peak WORK LABEL N: the highest peak memory of its runs (kB).
+vk_bench_top_peak() {
+  local i
+  for ((i = 1; i <= $3; i++)); do vk_bench_peak "$1" "$2.$i"; done | sort -n | tail -1
+}

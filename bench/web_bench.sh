@@ -4,9 +4,12 @@
 # to: (a) copying the written site with cp -r, (b) replaying the SELECT
 # statements the run executed (recorded through VK_SQL_TRACE) on the same
 # driver with web_replay; and (c) a second full run with nothing changed.
-# Prints the wall time and peak memory of each, the site's pages and size,
-# and each ratio against its goal (run within 5 times the copy and within
-# 1.5 times the replay; the second run within 2 times the copy).
+# Each measure runs five times, in rounds that run every measure beside its
+# floor, so that a load that comes and goes weighs on both. Prints the
+# median wall time of each, its range and its highest peak memory, the
+# site's pages and size, and each ratio of the medians (with the range of
+# the rounds' own ratios) against its goal: the run within 5 times the copy
+# and within 1.5 times the replay; the second run within 2 times the copy.
 #
 #   bench/web_bench.sh <build>/bin [<other build>/bin]
 #
@@ -15,6 +18,7 @@
 # given build's first.
 #
 # VK_BENCH_SIZE=small|tiny measures a smaller campus (large by default).
+# VK_BENCH_RUNS=N runs N rounds (5 by default, at least 5).
 # VK_BENCH_DB=<file> uses a campus database made earlier (it is copied;
 # building a large one takes minutes). VK_BENCH_KEEP=1 keeps the work
 # folder. VK_BENCH_MARIADB=1 also runs the given build on MariaDB (a private
@@ -23,6 +27,8 @@ set -euo pipefail
 BIN=$(readlink -f "$1")
 OTHER=${2:+$(readlink -f "$2")}
 SIZE=${VK_BENCH_SIZE:-large}
+RUNS=${VK_BENCH_RUNS:-5}
+[[ $RUNS =~ ^[0-9]+$ ]] && [ "$RUNS" -ge 5 ] || { echo "web_bench: VK_BENCH_RUNS must be a whole number of at least 5" >&2; exit 2; }
 WORK=$(mktemp -d /tmp/vk-web-bench.XXXXXX)
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 cleanup() {
@@ -84,53 +90,93 @@ measure() {  # label, folder, command...: timed in that folder (bench_lib.sh)
   shift 2
   (cd "$dir" && vk_bench_measure "$WORK" "$label" "$@")
 }
-wall() { vk_bench_wall "$WORK" "$1"; }
-peak() { vk_bench_peak "$WORK" "$1"; }
 
-# The four measures of one build: its run (traced), the copy of its site,
-# the replay of its SELECTs and its second run. label prefix, folder, data source
-measure_build() {
-  local p=$1 dir=$2 dsn=$3
-  VK_SQL_TRACE="$WORK/$p-trace.sql" measure "$p-run" "$dir" ./VkQbWeb Quorbell
-  measure "$p-copy" "$dir" cp -r pages "$WORK/$p-pages-copy"
-  measure "$p-replay" "$dir" "$BIN/web_replay" "$dsn" "$WORK/$p-trace.sql"
-  measure "$p-second" "$dir" ./VkQbWeb Quorbell
+# One round of a build's four measures: its full run (traced) into an empty
+# page folder (every sport whose menu page is missing is due, as on a new
+# campus), the copy of its site, the replay of that run's SELECTs and its
+# second run. label prefix, folder, data source, round
+measure_round() {
+  local p=$1 dir=$2 dsn=$3 i=$4
+  rm -rf "$dir/pages" "$WORK/$p-trace.sql"
+  VK_SQL_TRACE="$WORK/$p-trace.sql" measure "$p-run.$i" "$dir" ./VkQbWeb Quorbell
+  measure "$p-copy.$i" "$dir" cp -r pages "$WORK/$p-pages-copy"
   rm -rf "$WORK/$p-pages-copy"
+  measure "$p-replay.$i" "$dir" "$BIN/web_replay" "$dsn" "$WORK/$p-trace.sql"
+  measure "$p-second.$i" "$dir" ./VkQbWeb Quorbell
 }
-measure_build new "$WORK/run" vkwebbench
-[ -z "$OTHER" ] || measure_build old "$WORK/other" vkwebbench_other
+# The rounds of the given build and of the other one, taking turns.
+for ((i = 1; i <= RUNS; i++)); do
+  measure_round new "$WORK/run" vkwebbench "$i"
+  [ -z "$OTHER" ] || measure_round old "$WORK/other" vkwebbench_other "$i"
+done
 
 pages=$(find "$WORK/run/pages" -name '*.html' | wc -l)
 mb=$(du -sk "$WORK/run/pages" | awk '{ printf "%.1f", $1 / 1024 }')
-echo "web_bench: the $SIZE campus${VK_BENCH_DB:+ ($VK_BENCH_DB)} on SQLite: $pages pages, $mb MB"
+echo "web_bench: the $SIZE campus${VK_BENCH_DB:+ ($VK_BENCH_DB)} on SQLite: $pages pages, $mb MB; $RUNS rounds"
+# The figures of one build's measure: median, range and highest peak.
+figures() {  # label
+  local median low high
+  read -r median low high <<<"$(vk_bench_median "$WORK" "$1" "$RUNS")"
+  printf ' %8ss %17s %7s MB' "$median" "$low-${high}s" \
+    "$(awk -v k="$(vk_bench_top_peak "$WORK" "$1" "$RUNS")" 'BEGIN { printf "%.1f", k / 1024 }')"
+}
+heading() { printf ' %9s %17s %10s' median range peak; }
 if [ -n "$OTHER" ]; then
   other_pages=$(find "$WORK/other/pages" -name '*.html' | wc -l)
   if diff -rq "$WORK/run/pages" "$WORK/other/pages" >/dev/null; then same="byte for byte the same"; else same="NOT the same"; fi
   echo "  the two builds' sites ($pages and $other_pages pages) are $same"
   echo "  this build: $BIN; the other build: $OTHER"
-  printf '  %-30s %20s %20s\n' "" "this build" "the other build"
+  printf '  %-28s %-38s %s\n' "" "this build" "the other build"
+  echo "  $(printf '%-28s' "")$(heading)$(heading)"
 else
-  printf '  %-30s %20s\n' "" "this build"
+  echo "  $(printf '%-28s' "")$(heading)"
 fi
-row() {  # caption, measure
-  local line
-  line=$(printf '  %-30s %9ss %6s MB' "$1" "$(wall "new-$2")" "$(awk -v k="$(peak "new-$2")" 'BEGIN { printf "%.1f", k / 1024 }')")
-  [ -z "$OTHER" ] || line+=$(printf ' %9ss %6s MB' "$(wall "old-$2")" \
-    "$(awk -v k="$(peak "old-$2")" 'BEGIN { printf "%.1f", k / 1024 }')")
+row() {  # caption, measure, label prefixes...
+  local caption=$1 m=$2 p line
+  shift 2
+  line=$(printf '  %-28s' "$caption")
+  for p in "$@"; do line+=$(figures "$p-$m"); done
   echo "$line"
 }
-row "full run (wall, peak memory)" run
-row "cp -r of the site" copy
-row "replay of its SELECTs" replay
-row "second run, nothing changed" second
-echo "  replay: $(cat "$WORK/new-replay.out")${OTHER:+; the other build: $(cat "$WORK/old-replay.out")}"
-ratios() {  # label prefix: the three ratios
-  awk -v r="$(wall "$1-run")" -v c="$(wall "$1-copy")" -v q="$(wall "$1-replay")" -v s="$(wall "$1-second")" 'BEGIN {
-    printf "run / copy = %.1f (goal 5), run / replay = %.2f (goal 1.5), second / copy = %.2f (goal 2)",
-      (c > 0 ? r / c : 0), (q > 0 ? r / q : 0), (c > 0 ? s / c : 0) }'
+table() {  # label prefixes...
+  row "full run" run "$@"
+  row "cp -r of the site" copy "$@"
+  row "replay of its SELECTs" replay "$@"
+  row "second run, nothing changed" second "$@"
 }
-echo "  this build:      $(ratios new)"
-[ -z "$OTHER" ] || echo "  the other build: $(ratios old)"
+table new ${OTHER:+old}
+echo "  replay: $(cat "$WORK/new-replay.$RUNS.out")${OTHER:+; the other build: $(cat "$WORK/old-replay.$RUNS.out")}"
+# A ratio of the medians, the range of the rounds' own ratios and the goal.
+ratio() {  # caption, label prefix, measure, floor, goal
+  local i files=()
+  for ((i = 1; i <= RUNS; i++)); do files+=("$WORK/$2-$3.$i.ns" "$WORK/$2-$4.$i.ns"); done
+  cat "${files[@]}" | awk -v caption="$1" -v goal="$5" '
+    NR % 2 { m[++n] = $1; next }
+    { f[n] = $1; q[n] = $1 > 0 ? m[n] / $1 : 0 }
+    function median(a, k, b, i, j, t) {
+      for (i = 1; i <= k; i++) b[i] = a[i]
+      for (i = 2; i <= k; i++) for (j = i; j > 1 && b[j - 1] > b[j]; j--) { t = b[j]; b[j] = b[j - 1]; b[j - 1] = t }
+      return k % 2 ? b[(k + 1) / 2] : (b[k / 2] + b[k / 2 + 1]) / 2
+    }
+    END {
+      lo = hi = q[1]
+      for (i = 2; i <= n; i++) { if (q[i] < lo) lo = q[i]; if (q[i] > hi) hi = q[i] }
+      mf = median(f, n)
+      r = mf > 0 ? median(m, n) / mf : 0
+      printf "%s = %.2f (rounds %.2f to %.2f), goal %s: %s", caption, r, lo, hi, goal, (r <= goal ? "met" : "missed")
+    }'
+}
+ratios() {  # label prefix: the three ratios
+  echo "    $(ratio "run / copy" "$1" run copy 5)"
+  echo "    $(ratio "run / replay" "$1" run replay 1.5)"
+  echo "    $(ratio "second / copy" "$1" second copy 2)"
+}
+echo "  this build:"
+ratios new
+if [ -n "$OTHER" ]; then
+  echo "  the other build:"
+  ratios old
+fi
 
 if [ -n "${VK_BENCH_MARIADB:-}" ]; then
   # The same campus built on a private MariaDB (reported, no goal).
@@ -142,12 +188,10 @@ if [ -n "${VK_BENCH_MARIADB:-}" ]; then
   measure maria-sample "$WORK/mariadb-run" ./qbsample --size "$SIZE"
   mariadb -S "$WORK/mariadb/sock" -uroot vktest \
     -e "UPDATE qb_web_setting_securities SET page_directory = '', ftp_option = 0" 2>/dev/null || true
-  measure_build maria "$WORK/mariadb-run" "$mdsn"
+  for ((i = 1; i <= RUNS; i++)); do measure_round maria "$WORK/mariadb-run" "$mdsn" "$i"; done
   maria_pages=$(find "$WORK/mariadb-run/pages" -name '*.html' | wc -l)
-  echo "web_bench: the $SIZE campus on MariaDB: $maria_pages pages; qbsample took $(wall maria-sample)s"
-  for m in run copy replay second; do
-    printf '  %-30s %9ss %6s MB\n' "$m" "$(wall "maria-$m")" \
-      "$(awk -v k="$(peak "maria-$m")" 'BEGIN { printf "%.1f", k / 1024 }')"
-  done
-  echo "  $(ratios maria)"
+  echo "web_bench: the $SIZE campus on MariaDB: $maria_pages pages; qbsample took $(vk_bench_wall "$WORK" maria-sample)s; $RUNS rounds"
+  echo "  $(printf '%-28s' "")$(heading)"
+  table maria
+  ratios maria
 fi

@@ -11,10 +11,11 @@
 
 #include <vector>
 
+#include "uikit/ExplorerCtrl.h"
+
 class QToolBox;
 class QListWidget;
 class QListWidgetItem;
-class CExplorerCtrl;
 
 class COutlookBarCtrl : public QWidget {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "uikit/ToolBarCtrl.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

@@ -4,6 +4,7 @@
 // between members recorded, the quick search answered by the test).
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 #include <string>
