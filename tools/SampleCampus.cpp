@@ -717,7 +717,10 @@ private:
         const int roundsPerSeason = SeasonSets();
         long dops[2];
         CQBDayOfPlays days(&m_db);
+        // Nothing reads the dates' ids: they go in together, before the
+        // divisions that play on them.
         CQBDOPDates dates(&m_db);
+        dates.SetDeferredInserts(true);
         for (int d = 0; d < 2; ++d) {
             CQBDayOfPlay day;
             day.SetQBSportID(sport.id);
@@ -734,10 +737,11 @@ private:
                 const COleDateTime when = start + COleDateTimeSpan(7 * (r / 2) + 2 * (r % 2), 0, 0, 0);
                 date.SetDate(when);
                 date.SetIndex(r);
-                if (dates.Add(&date) <= 0) return Fail("day of play date", dates.GetLastError());
+                if (dates.Add(&date) < 0) return Fail("day of play date", dates.GetLastError());
                 sport.dates[d].push_back(when);
             }
         }
+        if (!dates.FlushDeferredInserts()) return Fail("day of play date", dates.GetLastError());
 
         // Leagues: three at the top, one with a sub-league.
         CQBLeagues leagues(&m_db);
@@ -822,7 +826,10 @@ private:
         }
 
         // Rosters: distinct participants on each team, the first its captain.
+        // Nothing reads their ids: each goes in with the uniqueness test of
+        // the next, the last before the season.
         CQBRosters rosters(&m_db);
+        rosters.SetDeferredInserts(true);
         for (long team : sport.teams) {
             std::set<long> on;
             while (static_cast<int>(on.size()) < m_shape.rosterSize) {
@@ -832,10 +839,11 @@ private:
                 roster.SetQBTeamID(team);
                 roster.SetParticipantID(p);
                 roster.SetCaptain(on.size() == 1);
-                if (rosters.Add(&roster) <= 0) return Fail("roster", rosters.GetLastError());
+                if (rosters.Add(&roster) < 0) return Fail("roster", rosters.GetLastError());
                 sport.rosters[team].push_back(p);
             }
         }
+        if (!rosters.FlushDeferredInserts()) return Fail("roster", rosters.GetLastError());
         return true;
     }
 
@@ -1247,7 +1255,10 @@ private:
     // given on a day before the games they count, as the hold dialog gives
     // them (every game still to serve).
     bool Holds(const SportRows& sport, const COleDateTime& given) {
+        // Nothing reads the holds' ids: they go in together, before the
+        // games they count.
         CHolds holds(&m_db);
+        holds.SetDeferredInserts(true);
         for (size_t t = 0; t < sport.teams.size(); t += 5) {
             const long team = sport.teams[t];
             CHold hold;
@@ -1263,8 +1274,9 @@ private:
             hold.SetEndDate(given);
             hold.SetDescription("Unsportsmanlike conduct & ejection");
             hold.SetAddedBy(kQuorbellProductCode);
-            if (holds.Add(&hold) <= 0) return Fail("hold", holds.GetLastError());
+            if (holds.Add(&hold) < 0) return Fail("hold", holds.GetLastError());
         }
+        if (!holds.FlushDeferredInserts()) return Fail("hold", holds.GetLastError());
         return true;
     }
 
