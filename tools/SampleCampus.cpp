@@ -16,6 +16,7 @@
 #include "data/DesktopUsers.h"
 #include "data/Facilities.h"
 #include "dbcore/DynamicRecordset.h"
+#include "dbcore/StringListUtil.h"
 #include "util/Holds.h"
 #include "platform/Odbc.h"
 #include "data/Options.h"
@@ -374,10 +375,15 @@ private:
                 m_categories.push_back(subID);
             }
         }
-        CParticipants participants(&m_db);
+        // Nothing reads a new member's id while the members go in: they are
+        // written many to a statement (their member ids tested in memory),
+        // and their ids read afterwards in the order they were added.
         const int batch = 1000;
         for (int first = 0; first < m_shape.participants; first += batch) {
             const bool ok = Atomically([&] {
+                CParticipants participants(&m_db);
+                if (!participants.LoadMemberIDs()) return Fail("participants", participants.GetLastError());
+                participants.SetDeferredInserts(true);
                 for (int i = first; i < std::min(first + batch, m_shape.participants); ++i) {
                     CParticipant p;
                     const int gender = m_random.Below(2);
@@ -392,15 +398,29 @@ private:
                     p.SetQBActive(true);
                     p.SetAddedBy(kQuorbellProductCode);
                     p.SetModifiedDate(m_setupDay);
-                    const long id = participants.Add(&p);
-                    if (id <= 0) return Fail("participant", participants.GetLastError());
-                    m_participants.push_back(id);
+                    if (participants.Add(&p) < 0) return Fail("participant", participants.GetLastError());
                 }
+                if (!participants.FlushDeferredInserts()) return Fail("participant", participants.GetLastError());
                 return true;
             });
             if (!ok) return false;
         }
+        // The table was empty: its ids, in order, are those of the members
+        // as they were added.
+        if (!ReadIDs("SELECT |s|id|e| FROM |s|participants|e| ORDER BY |s|id|e|", m_participants))
+            return false;
+        if (static_cast<int>(m_participants.size()) != m_shape.participants)
+            return Fail("participants", CString::Sprintf("%d written, %d read back", m_shape.participants,
+                                                         static_cast<int>(m_participants.size())));
         return true;
+    }
+    // Appends the first column of every row the statement (with name
+    // markers) returns.
+    bool ReadIDs(const CString& sql, std::vector<long>& ids) {
+        CVkStatementRunner runner(&m_db, m_kind);
+        if (runner.ForEachRecord(sql, [&](CDynamicRecordset& rs) { ids.push_back(rs.GetField(0)->AsLong()); }))
+            return true;
+        return Fail("ids", runner.GetLastError());
     }
 
     // ---- web colours and publishing settings
@@ -698,7 +718,10 @@ private:
         const int roundsPerSeason = SeasonSets();
         long dops[2];
         CQBDayOfPlays days(&m_db);
+        // Nothing reads the dates' ids: they go in together, before the
+        // divisions that play on them.
         CQBDOPDates dates(&m_db);
+        dates.SetDeferredInserts(true);
         for (int d = 0; d < 2; ++d) {
             CQBDayOfPlay day;
             day.SetQBSportID(sport.id);
@@ -715,10 +738,11 @@ private:
                 const COleDateTime when = start + COleDateTimeSpan(7 * (r / 2) + 2 * (r % 2), 0, 0, 0);
                 date.SetDate(when);
                 date.SetIndex(r);
-                if (dates.Add(&date) <= 0) return Fail("day of play date", dates.GetLastError());
+                if (dates.Add(&date) < 0) return Fail("day of play date", dates.GetLastError());
                 sport.dates[d].push_back(when);
             }
         }
+        if (!dates.FlushDeferredInserts()) return Fail("day of play date", dates.GetLastError());
 
         // Leagues: three at the top, one with a sub-league.
         CQBLeagues leagues(&m_db);
@@ -803,7 +827,10 @@ private:
         }
 
         // Rosters: distinct participants on each team, the first its captain.
+        // Nothing reads their ids: each goes in with the uniqueness test of
+        // the next, the last before the season.
         CQBRosters rosters(&m_db);
+        rosters.SetDeferredInserts(true);
         for (long team : sport.teams) {
             std::set<long> on;
             while (static_cast<int>(on.size()) < m_shape.rosterSize) {
@@ -813,10 +840,11 @@ private:
                 roster.SetQBTeamID(team);
                 roster.SetParticipantID(p);
                 roster.SetCaptain(on.size() == 1);
-                if (rosters.Add(&roster) <= 0) return Fail("roster", rosters.GetLastError());
+                if (rosters.Add(&roster) < 0) return Fail("roster", rosters.GetLastError());
                 sport.rosters[team].push_back(p);
             }
         }
+        if (!rosters.FlushDeferredInserts()) return Fail("roster", rosters.GetLastError());
         return true;
     }
 
@@ -917,7 +945,11 @@ private:
             CQBGame game;
         };
         std::vector<std::vector<Slot>> byDate(sport.dates[0].size());
+        // The games go in many to a statement; their ids are read once all
+        // are written (below).
         CQBGames games(&m_db);
+        games.SetDeferredInserts(true);
+        std::vector<std::pair<size_t, size_t>> added;  // date, place in it
         const int length = sport.kind->minutes;
         for (long division : m_sportDivisions[sport.id]) {
             const std::vector<long>& t = m_divisionTeams[division];
@@ -948,13 +980,31 @@ private:
                         game.SetEndTime(ClockAt(place.start + (g + 1) * length - 1));
                         game.SetPlayingAreaID(place.area);
                         game.SetAddedBy(kQuorbellProductCode);
-                        const long id = games.Add(&game);
-                        if (id <= 0) return Fail("game", games.GetLastError());
-                        game.SetID(id);
-                        byDate[date].push_back({id, game});
+                        if (games.Add(&game) < 0) return Fail("game", games.GetLastError());
+                        added.emplace_back(date, byDate[date].size());
+                        byDate[date].push_back({-1, game});
                     }
                     std::rotate(order.begin() + 1, order.end() - 1, order.end());
                 }
+        }
+        if (!games.FlushDeferredInserts()) return Fail("game", games.GetLastError());
+        // Its teams had no games before: their games' ids, in order, are
+        // those of the games as they were added.
+        CStringArray teamIDs;
+        for (long team : sport.teams) teamIDs.Add(CString::Sprintf("%ld", team));
+        std::vector<long> ids;
+        CStringListUtil util;
+        if (!ReadIDs("SELECT |s|id|e| FROM |s|qb_games|e| WHERE |s|home_team_id|e| IN (" +
+                         util.JoinStringArray(", ", teamIDs) + ") ORDER BY |s|id|e|",
+                     ids))
+            return false;
+        if (ids.size() != added.size())
+            return Fail("games", CString::Sprintf("%d written, %d read back", static_cast<int>(added.size()),
+                                                  static_cast<int>(ids.size())));
+        for (size_t i = 0; i < ids.size(); ++i) {
+            Slot& slot = byDate[added[i].first][added[i].second];
+            slot.id = ids[i];
+            slot.game.SetID(ids[i]);
         }
 
         // The game set before which the holds are given.
@@ -1218,7 +1268,10 @@ private:
     // given on a day before the games they count, as the hold dialog gives
     // them (every game still to serve).
     bool Holds(const SportRows& sport, const COleDateTime& given) {
+        // Nothing reads the holds' ids: they go in together, before the
+        // games they count.
         CHolds holds(&m_db);
+        holds.SetDeferredInserts(true);
         for (size_t t = 0; t < sport.teams.size(); t += 5) {
             const long team = sport.teams[t];
             CHold hold;
@@ -1234,8 +1287,9 @@ private:
             hold.SetEndDate(given);
             hold.SetDescription("Unsportsmanlike conduct & ejection");
             hold.SetAddedBy(kQuorbellProductCode);
-            if (holds.Add(&hold) <= 0) return Fail("hold", holds.GetLastError());
+            if (holds.Add(&hold) < 0) return Fail("hold", holds.GetLastError());
         }
+        if (!holds.FlushDeferredInserts()) return Fail("hold", holds.GetLastError());
         return true;
     }
 
