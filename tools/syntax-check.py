@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Compiles alone, for syntax only, every source file of the checkout that a
-build compiles and a second build does not: CI's sanitizer build compiles
-its files one by one without precompiled headers, so a file that uses a
-header it does not include fails there, and this pass does the same for the
-window and office files that build leaves out.
+build compiles and a second build does not. A second build configured with
+-DVK_UNITY_BUILD=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON compiles its files
+one by one without precompiled headers, so a file that uses a header it does
+not include fails there; this pass does the same for the files it leaves out
+(the window and office files of a build without them). Run by hand: a cold
+run of both takes long on a small machine.
 
-    python3 tools/syntax-check.py <build> <sanitizer build> [jobs]
+    python3 tools/syntax-check.py <build> <file-by-file build> [jobs]
 
 Each file is compiled with its target's flags as the first build's compile
 commands give them (it batches its files and precompiles headers: the
