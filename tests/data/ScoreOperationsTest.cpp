@@ -181,9 +181,9 @@ TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalcula
     lose(r.teams[2]);
     const int few = statementsOf();
     // The save, the delete and the save again: each reads both teams in one
-    // locked read and their sportsmanship averages in one (SQLite's begin
-    // and commit are statements too).
-    EXPECT_LE(few, Engine().kind == vktest::DbKind::SQLite ? 76 : 70);
+    // locked read and their sportsmanship averages in one, the delete its
+    // game once (SQLite's begin and commit are statements too).
+    EXPECT_LE(few, Engine().kind == vktest::DbKind::SQLite ? 75 : 69);
     lose(r.teams[3]);
     ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[1], r.teams[0]), Score("1-1 Tie", 1, 1)));
     EXPECT_LE(statementsOf(), few);
@@ -707,10 +707,10 @@ TEST_P(ScoreTurnsTest, AnOperationEndedByADeadlockRunsAgainWhole) {
     EXPECT_EQ(LoadTeam(Db(), z).GetGames(), 1);
     if (IsMariaDB()) {
         // One of them began again: it read its game more often than the
-        // two times of a delete.
+        // once of a delete.
         size_t reads = 0;
         for (const auto& ran : statements) reads += std::count(ran.begin(), ran.end(), ran.front());
-        EXPECT_GT(reads, 4u) << "no deadlock: the test no longer shows the retry";
+        EXPECT_GT(reads, 2u) << "no deadlock: the test no longer shows the retry";
     }
 }
 
