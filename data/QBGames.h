@@ -395,6 +395,8 @@ public:
     // the recomputed values, the statistics table and the hold counts), as
     // one transaction (the caller's on a borrowed connection).
     bool ClearQBGameResult(long lQBGameID, bool bFullUndo);
+    // The same of a game row the caller read under lock in its transaction.
+    bool ClearQBGameResult(CQBGame game, bool bFullUndo);
     // Loads the games that share the playing area with the slot (start
     // plus the game length, a slot past midnight going on into the next
     // date); with bOnlyFromToday only unplayed games from today on.

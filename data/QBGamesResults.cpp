@@ -15,7 +15,11 @@ bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
         if (m_strLastError.IsEmpty()) m_strLastError = "Game no longer exists. Can't delete.\r\n";
         return false;
     }
-    CQBGame game = *GetAt(0);
+    return ClearQBGameResult(*GetAt(0), bFullUndo);
+}
+
+bool CQBGames::ClearQBGameResult(CQBGame game, bool bFullUndo) {
+    m_strLastError.Empty();
     // The unneeded second championship game is marked played without being
     // played: it has no result, and counts for nothing.
     if (game.GetResult() == kQBResultRemoved) {

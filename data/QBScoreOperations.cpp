@@ -332,7 +332,7 @@ bool CQBScoreOperations::DeleteSteps(long lQBGameID) {
     if (playoff && games.IsNextPlayoffGamePlayed(lQBGameID))
         return Fail("Can't delete this Playoff Game", kNextGamePlayed);
     // Out of the standings, the statistics rows gone, the holds given back.
-    if (!games.ClearQBGameResult(lQBGameID, true)) return Fail("Failed to delete game:\r\n", games.GetLastError());
+    if (!games.ClearQBGameResult(game, true)) return Fail("Failed to delete game:\r\n", games.GetLastError());
 
     if (playoff) {
         const long lBracketID = game.GetQBBracketID();

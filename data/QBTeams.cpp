@@ -66,6 +66,16 @@ int WinBonus(const CQBGame& game) {
     return 15;
 }
 
+// Games read for several teams at once (by id), put in the order a read of
+// one team's games alone gives, which is the order its sums add in (the last
+// bit of a sum can round the written averages): by id, on SQLite its home
+// games first (its home index, then its away index).
+void InOwnReadOrder(std::vector<const CQBGame*>& games, long lQBTeamID, bool bHomeFirst) {
+    if (bHomeFirst)
+        std::stable_partition(games.begin(), games.end(),
+                              [&](const CQBGame* pGame) { return pGame->GetHomeTeamID() == lQBTeamID; });
+}
+
 }  // namespace
 
 const CVkColumns<CQBTeam>& CQBTeam::Columns() {
@@ -150,7 +160,7 @@ int CQBTeams::LoadTeams(const CString& strSQL, CString strColumns) {
     return SelectBySQL(strSQL, strColumns) ? GetSize() : -1;
 }
 
-int CQBTeams::GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns, bool bForUpdate) {
+int CQBTeams::GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns, bool bForUpdate, CString strOrder) {
     if (ids.empty()) {
         RemoveAll();
         return 0;
@@ -159,7 +169,7 @@ int CQBTeams::GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns, 
     for (long lID : ids) list.Add(CString::Sprintf("%ld", lID));
     CStringListUtil util;
     const CString filter = "|s|id|e| IN (" + util.JoinStringArray(", ", list) + ")";
-    return bForUpdate ? SelectForUpdate(strColumns, filter, "") : Select(strColumns, filter, "");
+    return bForUpdate ? SelectForUpdate(strColumns, filter, strOrder) : Select(strColumns, filter, strOrder);
 }
 
 bool CQBTeams::UpdateStandings(const CQBTeam& team) {
@@ -490,8 +500,30 @@ bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQ
 bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove,
                                    const CQBRankings* pSportBonuses, CQBTeam::Recalculation* pShared) {
     const CQBGame& game = *pGame;
-    if (GetQBTeamByIDForUpdate(bAway ? game.GetAwayTeamID() : game.GetHomeTeamID()) <= 0) return false;
-    CQBTeam team = *GetAt(0);
+    const long lTeamID = bAway ? game.GetAwayTeamID() : game.GetHomeTeamID();
+    // Both teams of the game are read at once, locked in the order of their
+    // ids, and kept for the rest of the change.
+    std::vector<CQBTeam> ownRows;
+    std::vector<CQBTeam>& rows = pShared ? pShared->applied : ownRows;
+    auto kept = [&]() -> CQBTeam* {
+        for (CQBTeam& row : rows)
+            if (row.id == lTeamID) return &row;
+        return nullptr;
+    };
+    if (!kept()) {
+        std::vector<long> ids;
+        for (const long lID : {game.GetHomeTeamID(), game.GetAwayTeamID()})
+            if (lID > 0 && std::none_of(rows.begin(), rows.end(), [&](const CQBTeam& row) { return row.id == lID; }))
+                ids.push_back(lID);
+        if (GetQBTeamsByIDs(ids, "", true, "|s|id|e|") < 0) return false;
+        for (int i = 0; i < GetSize(); ++i) rows.push_back(*GetAt(i));
+        if (!kept()) return false;
+        // Their sportsmanship averages read together too: applying the game
+        // changes only team rows.
+        if (pShared && !CQBTeam::SportsmanshipAverages(m_pDatabase, ids, pShared->sportsmanshipAverages, &m_strLastError))
+            return false;
+    }
+    CQBTeam team = *kept();
 
     const int s = bRemove ? -1 : 1;
     const int own = bAway ? game.GetAwayScore() : game.GetHomeScore();
@@ -554,7 +586,9 @@ bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost,
     const bool rated = !IsNoSportsmanship(rating) && !IsNoSportsmanship(-rating);
     if (rated) team.sportsmanship += rating * s;
 
-    team.CalculateSportsmanshipAverage(m_pDatabase);
+    const auto average = pShared ? pShared->sportsmanshipAverages.find(team.id) : std::map<long, double>::iterator();
+    if (pShared && average != pShared->sportsmanshipAverages.end()) team.sportsmanship_average = average->second;
+    else team.CalculateSportsmanshipAverage(m_pDatabase);
     team.CalculateWinningPercentage();
 
     if (bonuses) {
@@ -571,36 +605,55 @@ bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost,
         team.points_allowed_bonus += s * earned.defense;
     }
     if (!UpdateStandings(team)) return false;
-    if (pShared) {
-        auto& applied = pShared->applied;
-        applied.erase(std::remove_if(applied.begin(), applied.end(), [&](const CQBTeam& row) { return row.id == team.id; }),
-                      applied.end());
-        applied.push_back(team);
-    }
+    *kept() = team;
     return true;
 }
 
 void CQBTeam::CalculateSportsmanshipAverage(CDatabase* pDatabase) {
+    std::map<long, double> averages;
+    SportsmanshipAverages(pDatabase, {id}, averages);
+    const auto average = averages.find(id);
+    sportsmanship_average = average != averages.end() ? average->second : kQBNoSportsmanship;
+}
+
+bool CQBTeam::SportsmanshipAverages(CDatabase* pDatabase, const std::vector<long>& ids,
+                                    std::map<long, double>& averages, CString* pstrError) {
+    if (ids.empty()) return true;
+    CStringArray list;
+    for (const long lID : ids) list.Add(CString::Sprintf("%ld", lID));
+    CStringListUtil util;
+    const CString teams = util.JoinStringArray(", ", list);
     CQBGames games(pDatabase);
-    // What the average reads of a game: the side the team played, the
-    // ratings and the result.
-    games.Select("home_team_id, home_sportsmanship, away_sportsmanship, result",
-                 CString::Sprintf("(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND |s|played|e| = 1 AND "
-                                  "|s|result|e| NOT LIKE '%%Rain Out%%' AND %s",
-                                  id, id, kCountedGame),
-                 "");
-    double sum = 0;
-    int count = 0;
-    for (int i = 0; i < games.GetSize(); ++i) {
-        const CQBGame& game = *games.GetAt(i);
-        const double r = game.GetHomeTeamID() == id ? game.GetHomeSportsmanship() : game.GetAwaySportsmanship();
-        // A no-show game never counts; a forfeit counts only with a rating.
-        if (Contains(game.result, kQBResultNoShow)) continue;
-        if (Contains(game.result, kQBResultForfeit) && IsNoSportsmanship(r)) continue;
-        ++count;
-        if (!IsNoSportsmanship(r)) sum += r;
+    // What the average reads of a game: the sides, the ratings and the result.
+    if (games.Select("home_team_id, away_team_id, home_sportsmanship, away_sportsmanship, result",
+                     CString::Sprintf("(|s|home_team_id|e| IN (%s) OR |s|away_team_id|e| IN (%s)) AND |s|played|e| = 1 "
+                                      "AND |s|result|e| NOT LIKE '%%Rain Out%%' AND %s",
+                                      teams, teams, kCountedGame),
+                     "|s|id|e|") < 0) {
+        if (pstrError) *pstrError = games.GetLastError();
+        return false;
     }
-    sportsmanship_average = count > 0 ? sum / count : kQBNoSportsmanship;
+    const bool homeFirst = games.GetDatabaseType() == VK_DB_SQLITE;
+    for (const long lID : ids) {
+        std::vector<const CQBGame*> own;
+        for (int i = 0; i < games.GetSize(); ++i)
+            if (games.GetAt(i)->GetHomeTeamID() == lID || games.GetAt(i)->GetAwayTeamID() == lID)
+                own.push_back(games.GetAt(i));
+        InOwnReadOrder(own, lID, homeFirst);
+        double sum = 0;
+        int count = 0;
+        for (const CQBGame* pGame : own) {
+            const CQBGame& game = *pGame;
+            const double r = game.GetHomeTeamID() == lID ? game.GetHomeSportsmanship() : game.GetAwaySportsmanship();
+            // A no-show game never counts; a forfeit counts only with a rating.
+            if (Contains(game.result, kQBResultNoShow)) continue;
+            if (Contains(game.result, kQBResultForfeit) && IsNoSportsmanship(r)) continue;
+            ++count;
+            if (!IsNoSportsmanship(r)) sum += r;
+        }
+        averages[lID] = count > 0 ? sum / count : kQBNoSportsmanship;
+    }
+    return true;
 }
 
 void CQBTeam::CalculateWinningPercentage() {
@@ -742,15 +795,10 @@ bool CQBTeam::CalculatePercentageBonuses(CDatabase* pDatabase, std::vector<CQBTe
         for (int k = 0; k < opponents.GetSize(); ++k)
             percentages[opponents.GetAt(k)->GetID()] = opponents.GetAt(k)->GetWinningPercentage();
     }
-    // Summed in the order a read of the team's games alone gives (the last
-    // bit of a sum can round the written rating average): by id, on SQLite
-    // its home games first (its home index, then its away index).
     const bool homeFirst = games.GetDatabaseType() == VK_DB_SQLITE;
     for (CQBTeam& team : teams) {
         std::vector<const CQBGame*>& own = won[team.GetID()];
-        if (homeFirst)
-            std::stable_partition(own.begin(), own.end(),
-                                  [&](const CQBGame* pGame) { return pGame->GetHomeTeamID() == team.GetID(); });
+        InOwnReadOrder(own, team.GetID(), homeFirst);
         team.percentage_bonus = PercentageBonusOf(team.GetID(), own, percentages);
     }
     return true;

@@ -75,6 +75,11 @@ public:
     // The derived standings values (see QBTeams.cpp for the rules). The
     // ones that read games and opponents do so on the given connection.
     void CalculateSportsmanshipAverage(CDatabase* pDatabase);
+    // The sportsmanship averages of several teams, all their games in one
+    // read; each sums its games in the order a read of its games alone
+    // gives. False when the read fails.
+    static bool SportsmanshipAverages(CDatabase* pDatabase, const std::vector<long>& ids,
+                                      std::map<long, double>& averages, CString* pstrError = nullptr);
     void CalculateWinningPercentage();
     // What the recalculations after one change of the standings share: the
     // teams written already and the winning percentages read (which a
@@ -82,8 +87,11 @@ public:
     struct Recalculation {
         std::set<long> written;
         std::map<long, double> winningPercentages;
-        // The rows a game was applied to, as written (and locked).
+        // The rows of the game's teams, read under lock together and kept
+        // current as the game is applied to them.
         std::vector<CQBTeam> applied;
+        // The sportsmanship averages of the game's teams, read together.
+        std::map<long, double> sportsmanshipAverages;
     };
     // With bRecalculateOpponents the teams this team lost to or tied get
     // their percentage bonus and rating recomputed and written (one level),
@@ -133,7 +141,8 @@ public:
     int GetQBTeamByIDForUpdate(long lID) { return SelectByIDForUpdate(lID); }
     // The teams with the listed ids (none for an empty list); locked as
     // GetQBTeamByIDForUpdate when bForUpdate.
-    int GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns, bool bForUpdate = false);
+    int GetQBTeamsByIDs(const std::vector<long>& ids, CString strColumns, bool bForUpdate = false,
+                        CString strOrder = "");
     // The two teams of a game that exist, the away team first.
     int GetQBTeamsOfGame(long lHomeTeamID, long lAwayTeamID, CString strColumns);
     CString GetTeamNameByID(long lID);

@@ -180,6 +180,10 @@ TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalcula
     };
     lose(r.teams[2]);
     const int few = statementsOf();
+    // The save, the delete and the save again: each reads both teams in one
+    // locked read and their sportsmanship averages in one, the delete its
+    // game once (SQLite's begin and commit are statements too).
+    EXPECT_LE(few, Engine().kind == vktest::DbKind::SQLite ? 75 : 69);
     lose(r.teams[3]);
     ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[1], r.teams[0]), Score("1-1 Tie", 1, 1)));
     EXPECT_LE(statementsOf(), few);
@@ -680,32 +684,33 @@ TEST_P(ScoreTurnsTest, TwoUsersSavingGamesOfOneTeamLoseNothing) {
     EXPECT_EQ(LoadTeam(Db(), shared).GetGames(), 3);
 }
 
-// Taking a result back takes it out of the home team's standings first:
-// with the two teams at home in one game each, each delete holds the team
-// row the other asks for next, and the database ends one of them (a
-// deadlock). That one runs again whole once the other is through, and
+// Taking a result back locks both teams of the game, then the teams they
+// lost to or tied: with x and z tied, deleting a game of x and one of z each
+// holds the team the other asks for next, and the database ends one of them
+// (a deadlock). That one runs again whole once the other is through, and
 // neither fails.
 TEST_P(ScoreTurnsTest, AnOperationEndedByADeadlockRunsAgainWhole) {
-    const long x = r.teams[0], y = r.teams[1];
-    const long xHome = LeagueGame(x, y), yHome = LeagueGame(y, x);
+    const long x = r.teams[0], y = r.teams[1], z = r.teams[2], w = r.teams[3];
+    const long xHome = LeagueGame(x, y), zHome = LeagueGame(z, w);
     {
         CQBScoreOperations scores(&Db());
         ASSERT_TRUE(scores.SaveNewResult(xHome, Score("3-1", 3, 1)));
-        ASSERT_TRUE(scores.SaveNewResult(yHome, Score("2-0", 2, 0)));
-        ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[2], r.teams[3]), Score("1-1 Tie", 1, 1)));
+        ASSERT_TRUE(scores.SaveNewResult(zHome, Score("2-0", 2, 0)));
+        ASSERT_TRUE(scores.SaveNewResult(LeagueGame(x, z), Score("1-1 Tie", 1, 1)));
     }
     const auto statements = RunInTurns(
         [&](CQBScoreOperations& s) { Expect(s.DeleteResult(xHome), s, "delete at x"); },
-        [&](CQBScoreOperations& s) { Expect(s.DeleteResult(yHome), s, "delete at y"); });
+        [&](CQBScoreOperations& s) { Expect(s.DeleteResult(zHome), s, "delete at z"); });
     ExpectConsistent({});
-    EXPECT_EQ(LoadTeam(Db(), x).GetGames(), 0);
+    EXPECT_EQ(LoadTeam(Db(), x).GetGames(), 1);
     EXPECT_EQ(LoadTeam(Db(), y).GetGames(), 0);
+    EXPECT_EQ(LoadTeam(Db(), z).GetGames(), 1);
     if (IsMariaDB()) {
         // One of them began again: it read its game more often than the
-        // two times of a delete.
+        // once of a delete.
         size_t reads = 0;
         for (const auto& ran : statements) reads += std::count(ran.begin(), ran.end(), ran.front());
-        EXPECT_GT(reads, 4u) << "no deadlock: the test no longer shows the retry";
+        EXPECT_GT(reads, 2u) << "no deadlock: the test no longer shows the retry";
     }
 }
 
