@@ -28,10 +28,14 @@ phase "build"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVK_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
+# A file that uses a header it does not include compiles in a batch after a
+# file that includes it, or with a precompiled header that does: every
+# source file is compiled alone as well, for syntax only. A file that passed
+# is checked again only when it or a header it reads changes.
+phase "each file alone"
+python3 tools/syntax-check.py "$BUILD" "$JOBS"
 phase "sanitizer build"
-# Its batches are the other way round, so that a file that uses a header it
-# does not include fails in one of the two builds (-DVK_UNITY_BUILD=OFF
-# stays buildable).
+# Its batches are the other way round (-DVK_UNITY_BUILD=OFF stays buildable).
 cmake -S . -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" \
   -DVK_SANITIZE=ON -DVK_BUILD_OFFICE=OFF -DVK_BUILD_UI=OFF -DVK_WARNINGS_AS_ERRORS=ON -DVK_UNITY_REVERSED=ON >/dev/null
 cmake --build "$ASAN_BUILD" -j "$JOBS"

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""The check that compiles each file alone: it finds a file that uses a header
+it does not include though its batch hides it, and a passed file it skips
+is checked again once a header it read changes."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "syntax-check.py")
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def run(root):
+    done = subprocess.run([sys.executable, os.path.join(root, "tools", "syntax-check.py"),
+                           os.path.join(root, "build"), "2"],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                          env=dict(os.environ, VK_SYNTAX_CACHE=os.path.join(root, "cache")))
+    return done.returncode, done.stdout
+
+
+def expect(condition, what, output):
+    if not condition:
+        sys.exit(f"SyntaxCheckTest: {what}\n{output}")
+
+
+def main():
+    compiler = shutil.which("c++") or shutil.which("g++")
+    with tempfile.TemporaryDirectory() as root:
+        os.makedirs(os.path.join(root, "tools"))
+        shutil.copy(SCRIPT, os.path.join(root, "tools", "syntax-check.py"))
+        write(f"{root}/lib/Count.h", "#pragma once\nstruct CCount { int n = 0; };\n")
+        write(f"{root}/lib/Team.h", '#pragma once\n#include "lib/Count.h"\nstruct CTeam { CCount wins; };\n')
+        write(f"{root}/lib/Team.cpp", '#include "lib/Team.h"\nint Wins(const CTeam& t) { return t.wins.n; }\n')
+        # Uses CCount, which only the file before it in the batch brings in.
+        write(f"{root}/lib/Games.cpp", "int Games(const CCount& c) { return c.n; }\n")
+        batch = f"{root}/build/Unity/unity_0_cxx.cxx"
+        write(batch, f'#include "{root}/lib/Team.cpp"\n#include "{root}/lib/Games.cpp"\n')
+        write(f"{root}/build/compile_commands.json", json.dumps([{
+            "directory": f"{root}/build",
+            "command": f"{compiler} -I{root} -std=c++17 -o unity_0.o -c {batch}",
+            "file": batch}]))
+        # The batch compiles, so the build alone would not see it.
+        subprocess.run([compiler, f"-I{root}", "-fsyntax-only", batch], check=True)
+
+        rc, out = run(root)
+        expect(rc == 1 and "lib/Games.cpp does not compile alone" in out and "Team.cpp does not" not in out,
+               "a file without its include was not found", out)
+
+        write(f"{root}/lib/Games.cpp", '#include "lib/Count.h"\nint Games(const CCount& c) { return c.n; }\n')
+        rc, out = run(root)
+        expect(rc == 0 and "1 compiled alone" in out, "only the mended file is compiled again", out)
+        rc, out = run(root)
+        expect(rc == 0 and "0 compiled alone" in out, "unchanged files are compiled again", out)
+
+        # A header that stops including another fails the file that relied on it.
+        write(f"{root}/lib/Team.h", "#pragma once\nstruct CCount;\nstruct CTeam { CCount* wins; };\n")
+        rc, out = run(root)
+        expect(rc == 1 and "lib/Team.cpp does not compile alone" in out, "a changed header was not checked again", out)
+
+
+if __name__ == "__main__":
+    main()
