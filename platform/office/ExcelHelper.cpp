@@ -15,6 +15,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -59,6 +60,7 @@
 #include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/view/XPrintable.hpp>
+#include <cppu/unotype.hxx>
 #include <cppuhelper/exc_hlp.hxx>
 
 #include <cctype>
@@ -187,6 +189,20 @@ int CountPdfPages(const fs::path& pdf)
         if (at + 10 >= data.size() || data[at + 10] != 's')
             ++pages;
     return pages;
+}
+
+// The interface an office call handed back in an Any: an Any that holds
+// that very interface type gives it as it is; any other one is asked for
+// it, a call of its own, counted in trips.
+template <class X>
+Reference<X> Take(const Any& any, long& trips)
+{
+    Reference<X> ref;
+    if (any.getValueType() == cppu::UnoType<X>::get() && (any >>= ref) && ref.is())
+        return ref;
+    ref.set(any, UNO_QUERY_THROW);
+    ++trips;
+    return ref;
 }
 
 void SetProp(const Reference<XInterface>& obj, const char* name, const Any& value)
@@ -438,10 +454,11 @@ struct CExcelHelper::Impl {
     // every opening of the template starts from the same file.
     std::map<std::string, std::map<sal_Int32, OtherSheet>> templateSheets;
     std::map<std::string, sal_Int32> templateSheetCounts;
-    // The page style of each sheet of a template, and the paper size it
-    // has as opened.
+    // The page style of each sheet of a template, and the values of each
+    // page style of a template as opened that are read (the paper size and
+    // the first page number), by its name.
     std::map<std::pair<std::string, sal_Int16>, OUString> templateStyles;
-    std::map<std::pair<std::string, sal_Int16>, awt::Size> templatePaper;
+    std::map<std::pair<std::string, OUString>, std::map<std::string, Any>> templatePages;
     // The cells with content of each sheet of a template, as opened.
     std::map<std::pair<std::string, sal_Int16>, std::map<Pos, Any>> templateContent;
     // The number format keys of each template.
@@ -454,6 +471,9 @@ struct CExcelHelper::Impl {
         sal_Int16 sheet = 0;  // the current sheet's position
         bool layoutSet = false;
         std::map<sal_Int16, Reference<beans::XMultiPropertySet>> pageStyles;
+        // The values the workbook's page styles are known to have, by the
+        // style's name: as the template has them, or as set since.
+        std::map<OUString, std::map<std::string, Any>> pageValues;
         std::map<sal_Int16, Reference<sheet::XPrintAreas>> printAreas;
         std::map<sal_Int16, bool> landscape;  // as set in this workbook
         Reference<util::XNumberFormats> formats;
@@ -589,19 +609,47 @@ struct CExcelHelper::Impl {
         Reference<beans::XMultiPropertySet>& style = book.pageStyles[book.sheet];
         if (style.is())
             return style;
-        // A sheet of the same template has the same style.
+        const OUString name = PageStyleName();
+        Reference<style::XStyleFamiliesSupplier> families(workbook, UNO_QUERY_THROW);
+        trips += 3;
+        Reference<container::XNameContainer> pageStyles =
+            Take<container::XNameContainer>(families->getStyleFamilies()->getByName(ToOU("PageStyles")), trips);
+        ++trips;
+        style = Take<beans::XMultiPropertySet>(pageStyles->getByName(name), trips);
+        return style;
+    }
+    // The name of the current sheet's page style: a sheet of the same
+    // template has the same style.
+    OUString PageStyleName()
+    {
         OUString& name = templateStyles[{templatePath, book.sheet}];
         if (name.isEmpty()) {
             Reference<beans::XPropertySet> sheetProps(Sheet(), UNO_QUERY_THROW);
             sheetProps->getPropertyValue(ToOU("PageStyle")) >>= name;
             trips += 2;
         }
-        Reference<style::XStyleFamiliesSupplier> families(workbook, UNO_QUERY_THROW);
-        Reference<container::XNameAccess> pageStyles(families->getStyleFamilies()->getByName(ToOU("PageStyles")),
-                                                     UNO_QUERY_THROW);
-        style.set(pageStyles->getByName(name), UNO_QUERY_THROW);
-        trips += 6;
-        return style;
+        return name;
+    }
+    // The values of the current sheet's page style that are read, as the
+    // template has them (read once); the workbook's own page values start
+    // from them.
+    const std::map<std::string, Any>& TemplatePage()
+    {
+        const OUString name = PageStyleName();
+        auto page = templatePages.find({templatePath, name});
+        if (page == templatePages.end()) {
+            const OUString names[] = {ToOU("FirstPageNumber"), ToOU("Size")};
+            const Sequence<Any> values = PageStyle()->getPropertyValues(Sequence<OUString>(names, 2));
+            ++trips;
+            std::map<std::string, Any> read;
+            for (sal_Int32 i = 0; i < values.getLength(); ++i)
+                read[FromOU(names[i])] = values[i];
+            page = templatePages.emplace(std::make_pair(templatePath, name), std::move(read)).first;
+        }
+        std::map<std::string, Any>& known = book.pageValues[name];
+        for (const auto& [key, value] : page->second)
+            known.emplace(key, value);
+        return page->second;
     }
     // Sets properties of the page style in one call (the names in order).
     // They are queued with the cells and sent with them.
@@ -617,6 +665,14 @@ struct CExcelHelper::Impl {
             return;
         std::map<std::string, Any> page;
         page.swap(pagePending);
+        // A value the style is known to have already is not sent again.
+        std::map<std::string, Any>& known = book.pageValues[PageStyleName()];
+        for (auto it = page.begin(); it != page.end();) {
+            auto has = known.find(it->first);
+            it = has != known.end() && has->second == it->second ? page.erase(it) : std::next(it);
+        }
+        if (page.empty())
+            return;
         Reference<beans::XMultiPropertySet> multi = PageStyle();
         Sequence<OUString> names(static_cast<sal_Int32>(page.size()));
         Sequence<Any> values(static_cast<sal_Int32>(page.size()));
@@ -627,6 +683,8 @@ struct CExcelHelper::Impl {
         }
         multi->setPropertyValues(names, values);
         ++trips;
+        for (const auto& [name, value] : page)
+            known[name] = value;
     }
 
     Reference<frame::XFrame> Frame()
@@ -1308,27 +1366,35 @@ BOOL CExcelHelper::Open(CString strPath)
         auto first = d.firstSheets.find(strPath.str());
         if (first != d.firstSheets.end()) {
             try {
-                d.worksheet.set(d.sheetsByName->getByName(first->second), UNO_QUERY_THROW);
+                ++d.trips;
+                d.worksheet = Take<sheet::XSpreadsheet>(d.sheetsByName->getByName(first->second), d.trips);
             } catch (const Exception&) {
                 // The file changed since: its first sheet has another name.
-                d.worksheet.set(d.Worksheets()->getByIndex(0), UNO_QUERY_THROW);
+                ++d.trips;
+                d.worksheet = Take<sheet::XSpreadsheet>(d.Worksheets()->getByIndex(0), d.trips);
             }
-            d.trips += 2;
         } else {
-            d.worksheet.set(d.Worksheets()->getByIndex(0), UNO_QUERY_THROW);
+            ++d.trips;
+            d.worksheet = Take<sheet::XSpreadsheet>(d.Worksheets()->getByIndex(0), d.trips);
             d.firstSheets[strPath.str()] = Reference<container::XNamed>(d.worksheet, UNO_QUERY_THROW)->getName();
-            d.trips += 4;
+            d.trips += 2;
         }
         if (!d.leftToRight.count(strPath.str())) {
-            Reference<beans::XPropertySet> props(d.worksheet, UNO_QUERY_THROW);
-            sal_Int16 layout = -1;
-            props->getPropertyValue(ToOU("TableLayout")) >>= layout;
+            // Its layout, and the page style that its pages will need, in
+            // one call.
+            Reference<beans::XMultiPropertySet> props(d.worksheet, UNO_QUERY_THROW);
+            const OUString names[] = {ToOU("PageStyle"), ToOU("TableLayout")};
+            const Sequence<Any> values = props->getPropertyValues(Sequence<OUString>(names, 2));
             d.trips += 2;
+            values[0] >>= d.templateStyles[{strPath.str(), 0}];
+            sal_Int16 layout = -1;
+            values[1] >>= layout;
             if (layout == text::WritingMode2::LR_TB) {
                 // Each opening of this file starts so: it need not be set.
                 d.leftToRight.insert(strPath.str());
             } else {
-                props->setPropertyValue(ToOU("TableLayout"), Any(sal_Int16(text::WritingMode2::LR_TB)));
+                const Any ltr(sal_Int16(text::WritingMode2::LR_TB));
+                props->setPropertyValues(Sequence<OUString>(&names[1], 1), Sequence<Any>(&ltr, 1));
                 ++d.trips;
             }
         }
@@ -1740,17 +1806,9 @@ BOOL CExcelHelper::SetOrientation(long lOrientation)
         auto set = d.book.landscape.find(d.book.sheet);
         if (set != d.book.landscape.end() && set->second == landscape)
             return;
-        // The paper as the template has it, read once.
-        const std::pair<std::string, sal_Int16> key{d.templatePath, d.book.sheet};
-        auto paper = d.templatePaper.find(key);
-        if (paper == d.templatePaper.end()) {
-            awt::Size size;
-            const OUString name = ToOU("Size");
-            d.PageStyle()->getPropertyValues(Sequence<OUString>(&name, 1))[0] >>= size;
-            ++d.trips;
-            paper = d.templatePaper.emplace(key, size).first;
-        }
-        awt::Size size = paper->second;
+        // The paper as the template has it.
+        awt::Size size;
+        d.TemplatePage().at("Size") >>= size;
         const bool unchanged = set == d.book.landscape.end();
         if (unchanged && (size.Width > size.Height) == landscape) {
             d.book.landscape[d.book.sheet] = landscape;
@@ -1796,9 +1854,9 @@ BOOL CExcelHelper::SetPrintTitles(CString strFrom, CString strTo)
             areas.set(d.Sheet(), UNO_QUERY_THROW);
             ++d.trips;
         }
+        // Giving the rows turns their printing on.
         areas->setTitleRows(table::CellRangeAddress(d.book.sheet, 0, r.r1, 0, r.r2));
-        areas->setPrintTitleRows(true);
-        d.trips += 2;
+        ++d.trips;
     });
 }
 
@@ -1808,7 +1866,8 @@ BOOL CExcelHelper::SetPrintTitles(CString strFrom, CString strTo)
 BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
 {
     Impl& d = *m_impl;
-    d.Flush();
+    // The page style goes below, with the first page number.
+    d.FlushCells();
     fs::path folder;
     std::string stem;
     if (!d.pdfFolder.empty()) {
