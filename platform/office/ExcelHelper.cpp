@@ -480,9 +480,9 @@ struct CExcelHelper::Impl {
         std::map<std::string, sal_Int32> formatKeys;
         Reference<sheet::XSheetCellRangeContainer> box;
         Reference<beans::XMultiPropertySet> boxProps;
-        // The ranges the box still holds from the last properties set; they
-        // leave it with the next ranges' coming.
-        Sequence<table::CellRangeAddress> boxHolds;
+        // The cells the box still holds from the last properties set (in
+        // row order); the next set takes out and adds what differs.
+        std::vector<Pos> boxHolds;
         Reference<sheet::XCellRangeMovement> movement;  // of the current sheet
         // Cells that hold content, per sheet: the template's and those
         // written, with their values (void for a formula, a note or a
@@ -858,10 +858,20 @@ struct CExcelHelper::Impl {
             FlushAutoFit(p);
             touched.insert(rows.begin(), rows.end());
         } catch (const HelperError& e) {
+            ForgetBox();
             throw HelperError(std::string("the cells could not be written: ") + e.what());
         } catch (const Exception& e) {
+            ForgetBox();
             throw HelperError("the cells could not be written: " + Describe(e));
         }
+    }
+    // What the box holds after a failed call is not known: the next cells
+    // take a new one.
+    void ForgetBox()
+    {
+        book.box.clear();
+        book.boxProps.clear();
+        book.boxHolds.clear();
     }
 
     Reference<sheet::XSheetCellRangeContainer> Box()
@@ -876,22 +886,72 @@ struct CExcelHelper::Impl {
         return book.box;
     }
 
-    // Sets the properties (names in order) on all the ranges at once.
-    void Apply(const std::vector<Rect>& rects, const Sequence<OUString>& names, const Sequence<Any>& values)
+    Sequence<table::CellRangeAddress> Addresses(const std::vector<Rect>& rects) const
     {
-        if (rects.empty())
-            return;
         Sequence<table::CellRangeAddress> addresses(static_cast<sal_Int32>(rects.size()));
         for (size_t i = 0; i < rects.size(); ++i)
             addresses.getArray()[i] = Address(book.sheet, rects[i]);
+        return addresses;
+    }
+    static std::vector<Pos> CellsOf(const std::vector<Rect>& rects)
+    {
+        std::vector<Pos> cells;
+        for (const Rect& r : rects)
+            for (sal_Int32 row = r.r1; row <= r.r2; ++row)
+                for (sal_Int32 col = r.c1; col <= r.c2; ++col)
+                    cells.push_back({row, col});
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+        return cells;
+    }
+    // The calls that make the box hold the cells (in row order): the
+    // cells it holds that are not wanted go, those missing come.
+    static int Changes(const std::vector<Pos>& held, const std::vector<Pos>& cells)
+    {
+        return !std::includes(cells.begin(), cells.end(), held.begin(), held.end()) +
+               !std::includes(held.begin(), held.end(), cells.begin(), cells.end());
+    }
+    // Sets the properties (names in order) on the cells (in row order) at
+    // once; the box keeps the ranges it holds that are wanted.
+    void Apply(const std::vector<Pos>& cells, const Sequence<OUString>& names, const Sequence<Any>& values)
+    {
+        if (cells.empty())
+            return;
         Reference<sheet::XSheetCellRangeContainer> box = Box();
-        if (book.boxHolds.getLength() > 0) {
-            box->removeRangeAddresses(book.boxHolds);
-            book.boxHolds = {};
+        std::vector<Pos> out, in;
+        std::set_difference(book.boxHolds.begin(), book.boxHolds.end(), cells.begin(), cells.end(),
+                            std::back_inserter(out));
+        std::set_difference(cells.begin(), cells.end(), book.boxHolds.begin(), book.boxHolds.end(),
+                            std::back_inserter(in));
+        if (!out.empty()) {
+            book.boxHolds.clear();
+            box->removeRangeAddresses(Addresses(Rectangles(out, true)));
             ++trips;
         }
-        box->addRangeAddresses(addresses, false);
-        book.boxHolds = addresses;
+        if (!in.empty()) {
+            book.boxHolds.clear();
+            box->addRangeAddresses(Addresses(Rectangles(in, true)), false);
+            ++trips;
+        }
+        book.boxHolds = cells;
+        book.boxProps->setPropertyValues(names, values);
+        ++trips;
+    }
+    // The same on exactly these ranges, each of them on its own (a border
+    // edge is that of each range): the box is emptied first.
+    void ApplyRanges(const std::vector<Rect>& rects, const Sequence<OUString>& names, const Sequence<Any>& values)
+    {
+        if (rects.empty())
+            return;
+        Reference<sheet::XSheetCellRangeContainer> box = Box();
+        if (!book.boxHolds.empty()) {
+            const std::vector<Pos> held = std::move(book.boxHolds);
+            book.boxHolds.clear();
+            box->removeRangeAddresses(Addresses(Rectangles(held, true)));
+            ++trips;
+        }
+        box->addRangeAddresses(Addresses(rects), false);
+        book.boxHolds = CellsOf(rects);
         book.boxProps->setPropertyValues(names, values);
         trips += 2;
     }
@@ -932,7 +992,7 @@ struct CExcelHelper::Impl {
                 // the bottom edge, columns for the left and right ones.
                 const std::vector<Rect> rects = kind == kBottomEdge ? Rectangles(cells, false) : ColumnStrips(cells);
                 const OUString name = ToOU(value->values.front().first);
-                Apply(rects, Sequence<OUString>(&name, 1), Sequence<Any>(&value->values.front().second, 1));
+                ApplyRanges(rects, Sequence<OUString>(&name, 1), Sequence<Any>(&value->values.front().second, 1));
                 Rows(rects, rows);
             }
         }
@@ -952,7 +1012,17 @@ struct CExcelHelper::Impl {
         } else {
             calls.assign(byKind.begin(), byKind.end());
         }
-        for (const auto& [cells, values] : calls) {
+        // Each next set the one that changes the box least: the cells of
+        // one set often hold those of another.
+        for (size_t next = 0; next < calls.size(); ++next) {
+            size_t best = next;
+            for (size_t i = next + 1; i < calls.size(); ++i) {
+                const int a = Changes(book.boxHolds, calls[i].first), b = Changes(book.boxHolds, calls[best].first);
+                if (a < b || (a == b && calls[i].first.size() > calls[best].first.size()))
+                    best = i;
+            }
+            std::swap(calls[next], calls[best]);
+            const auto& [cells, values] = calls[next];
             Sequence<OUString> names(static_cast<sal_Int32>(values.size()));
             Sequence<Any> anys(static_cast<sal_Int32>(values.size()));
             sal_Int32 i = 0;
@@ -960,9 +1030,9 @@ struct CExcelHelper::Impl {
                 names.getArray()[i] = ToOU(name);
                 anys.getArray()[i++] = any;
             }
-            const std::vector<Rect> rects = Rectangles(cells, true);
-            Apply(rects, names, anys);
-            Rows(rects, rows);
+            Apply(cells, names, anys);
+            for (const Pos& p : cells)
+                rows.insert(p.row);
         }
     }
 
