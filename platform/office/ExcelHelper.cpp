@@ -963,14 +963,96 @@ struct CExcelHelper::Impl {
                 rows.insert(row);
     }
 
+    // A call of plain properties: its cells (in row order), the values of
+    // the kinds it sets and the calls that must come after it.
+    struct PropCall {
+        std::vector<Pos> cells;
+        std::vector<std::pair<int, const PropValue*>> values;
+        std::set<size_t> before;
+        bool merged = false;
+    };
+
+    // Whether every call can still come after those it must follow.
+    static bool Ordered(const std::vector<PropCall>& calls)
+    {
+        std::vector<int> waiting(calls.size(), 0);
+        for (const PropCall& c : calls)
+            for (size_t next : c.before)
+                ++waiting[next];
+        std::vector<size_t> ready;
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (!calls[i].merged && waiting[i] == 0)
+                ready.push_back(i);
+        size_t done = 0, live = 0;
+        for (const PropCall& c : calls)
+            live += !c.merged;
+        while (!ready.empty()) {
+            const size_t i = ready.back();
+            ready.pop_back();
+            ++done;
+            for (size_t next : calls[i].before)
+                if (--waiting[next] == 0)
+                    ready.push_back(next);
+        }
+        return done == live;
+    }
+
+    // Takes the values of call b into call a, whose cells hold b's: a then
+    // sets b's kinds on cells that want other values of those kinds too,
+    // so the calls of those values come after it. False (nothing changed)
+    // when a cell of a would get a kind it must not have, a sets one of
+    // the kinds already, or the calls could no longer be put in order.
+    static bool Merge(std::vector<PropCall>& calls, size_t a, size_t b, const Pending& p,
+                      std::map<std::pair<int, const PropValue*>, size_t>& owners)
+    {
+        PropCall& into = calls[a];
+        const PropCall& from = calls[b];
+        if (!std::includes(into.cells.begin(), into.cells.end(), from.cells.begin(), from.cells.end()))
+            return false;
+        std::set<size_t> after;
+        for (const auto& [kind, value] : from.values) {
+            for (const auto& [k, v] : into.values)
+                if (k == kind)
+                    return false;
+            const std::map<Pos, PropRef>& wanted = p.props[kind];
+            for (const Pos& cell : into.cells) {
+                auto it = wanted.find(cell);
+                if (it == wanted.end())
+                    return false;
+                if (it->second.get() != value)
+                    after.insert(owners.at({kind, it->second.get()}));
+            }
+        }
+        std::vector<PropCall> tried = calls;
+        PropCall& merged = tried[a];
+        merged.values.insert(merged.values.end(), from.values.begin(), from.values.end());
+        merged.before.insert(after.begin(), after.end());
+        merged.before.insert(from.before.begin(), from.before.end());
+        for (PropCall& c : tried)
+            if (c.before.erase(b))
+                c.before.insert(a);
+        merged.before.erase(a);
+        tried[b].merged = true;
+        tried[b].before.clear();
+        if (!Ordered(tried))
+            return false;
+        calls.swap(tried);
+        for (auto& [value, owner] : owners)
+            if (owner == b)
+                owner = a;
+        return true;
+    }
+
     void FlushProps(const Pending& p, std::set<sal_Int32>& rows)
     {
         // The plain properties go one call for each set of cells: either
         // the cells that share a value of one kind (kinds whose cells are
         // the same joined), or the cells that share their values of every
-        // kind, whichever makes fewer calls.
-        using Values = std::map<std::string, Any>;
-        std::map<std::vector<Pos>, Values> byKind;
+        // kind, whichever makes fewer calls. In the first way a call may
+        // also set a value on cells that want another value of its kind,
+        // when the call of that value comes later: a value whose cells lie
+        // within those of another call is set by that call.
+        std::map<std::vector<Pos>, PropCall> byKind;
         std::map<Pos, std::vector<const PropValue*>> tuples;
         for (int kind = 0; kind < kKinds; ++kind) {
             std::map<const PropValue*, std::vector<Pos>> groups;
@@ -984,8 +1066,9 @@ struct CExcelHelper::Impl {
             }
             for (auto& [value, cells] : groups) {
                 if (kind < kPlainKinds) {
-                    for (const auto& [name, any] : value->values)
-                        byKind[cells][name] = any;
+                    PropCall& call = byKind[cells];
+                    call.cells = cells;
+                    call.values.emplace_back(kind, value);
                     continue;
                 }
                 // A border edge belongs to each range of its own: rows for
@@ -996,33 +1079,67 @@ struct CExcelHelper::Impl {
                 Rows(rects, rows);
             }
         }
+        std::vector<PropCall> calls;
+        std::map<std::pair<int, const PropValue*>, size_t> owners;
+        for (auto& [cells, call] : byKind) {
+            for (const auto& value : call.values)
+                owners[value] = calls.size();
+            calls.push_back(std::move(call));
+        }
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t a = 0; a < calls.size() && !merged; ++a)
+                for (size_t b = 0; b < calls.size() && !merged; ++b)
+                    merged = a != b && !calls[a].merged && !calls[b].merged && Merge(calls, a, b, p, owners);
+        }
+        size_t live = 0;
+        for (const PropCall& c : calls)
+            live += !c.merged;
         std::map<std::vector<const PropValue*>, std::vector<Pos>> byTuple;
         for (const auto& [pos, tuple] : tuples)
             byTuple[tuple].push_back(pos);
-        std::vector<std::pair<std::vector<Pos>, Values>> calls;
-        if (byTuple.size() < byKind.size()) {
+        if (byTuple.size() < live) {
+            calls.clear();
             for (const auto& [tuple, cells] : byTuple) {
-                Values values;
-                for (const PropValue* value : tuple)
-                    if (value)
-                        for (const auto& [name, any] : value->values)
-                            values[name] = any;
-                calls.emplace_back(cells, std::move(values));
+                PropCall call;
+                call.cells = cells;
+                for (int kind = 0; kind < kPlainKinds; ++kind)
+                    if (tuple[kind])
+                        call.values.emplace_back(kind, tuple[kind]);
+                calls.push_back(std::move(call));
             }
-        } else {
-            calls.assign(byKind.begin(), byKind.end());
+            live = calls.size();
         }
-        // Each next set the one that changes the box least: the cells of
-        // one set often hold those of another.
-        for (size_t next = 0; next < calls.size(); ++next) {
-            size_t best = next;
-            for (size_t i = next + 1; i < calls.size(); ++i) {
-                const int a = Changes(book.boxHolds, calls[i].first), b = Changes(book.boxHolds, calls[best].first);
-                if (a < b || (a == b && calls[i].first.size() > calls[best].first.size()))
+        // Each next call the one that changes the box least (the cells of
+        // one call often hold those of another), of those whose calls to
+        // come first are made.
+        std::vector<int> waiting(calls.size(), 0);
+        for (const PropCall& c : calls)
+            for (size_t next : c.before)
+                ++waiting[next];
+        std::vector<bool> made(calls.size(), false);
+        for (size_t left = live; left > 0; --left) {
+            size_t best = calls.size();
+            int bestChanges = 0;
+            for (size_t i = 0; i < calls.size(); ++i) {
+                if (calls[i].merged || made[i] || waiting[i] > 0)
+                    continue;
+                const int changes = Changes(book.boxHolds, calls[i].cells);
+                if (best == calls.size() || changes < bestChanges ||
+                    (changes == bestChanges && calls[i].cells.size() > calls[best].cells.size())) {
                     best = i;
+                    bestChanges = changes;
+                }
             }
-            std::swap(calls[next], calls[best]);
-            const auto& [cells, values] = calls[next];
+            if (best == calls.size())
+                throw HelperError("the cell properties could not be put in order");
+            made[best] = true;
+            for (size_t next : calls[best].before)
+                --waiting[next];
+            std::map<std::string, Any> values;
+            for (const auto& [kind, value] : calls[best].values)
+                for (const auto& [name, any] : value->values)
+                    values[name] = any;
             Sequence<OUString> names(static_cast<sal_Int32>(values.size()));
             Sequence<Any> anys(static_cast<sal_Int32>(values.size()));
             sal_Int32 i = 0;
@@ -1030,9 +1147,9 @@ struct CExcelHelper::Impl {
                 names.getArray()[i] = ToOU(name);
                 anys.getArray()[i++] = any;
             }
-            Apply(cells, names, anys);
-            for (const Pos& p : cells)
-                rows.insert(p.row);
+            Apply(calls[best].cells, names, anys);
+            for (const Pos& cell : calls[best].cells)
+                rows.insert(cell.row);
         }
     }
 
@@ -1444,10 +1561,14 @@ BOOL CExcelHelper::Open(CString strPath)
                 d.worksheet = Take<sheet::XSpreadsheet>(d.Worksheets()->getByIndex(0), d.trips);
             }
         } else {
+            // The names come in the sheets' order.
+            const Sequence<OUString> names = d.sheetsByName->getElementNames();
             ++d.trips;
-            d.worksheet = Take<sheet::XSpreadsheet>(d.Worksheets()->getByIndex(0), d.trips);
-            d.firstSheets[strPath.str()] = Reference<container::XNamed>(d.worksheet, UNO_QUERY_THROW)->getName();
-            d.trips += 2;
+            if (names.getLength() == 0)
+                throw HelperError("the workbook has no sheet");
+            ++d.trips;
+            d.worksheet = Take<sheet::XSpreadsheet>(d.sheetsByName->getByName(names[0]), d.trips);
+            d.firstSheets[strPath.str()] = names[0];
         }
         if (!d.leftToRight.count(strPath.str())) {
             // Its layout, and the page style that its pages will need, in
