@@ -1110,23 +1110,42 @@ struct CExcelHelper::Impl {
             }
             live = calls.size();
         }
-        // Each next call the one that changes the box least (the cells of
-        // one call often hold those of another), of those whose calls to
-        // come first are made.
+        // Each next call, of those whose calls to come first are made, the
+        // one that changes the box least: the changes it takes and, at half
+        // their weight, those the call that best follows it would take (the
+        // cells of one call often hold those of another: a call within the
+        // cells of two others is best made between them); of equal ones the
+        // call on fewer cells.
         std::vector<int> waiting(calls.size(), 0);
         for (const PropCall& c : calls)
             for (size_t next : c.before)
                 ++waiting[next];
         std::vector<bool> made(calls.size(), false);
+        auto ready = [&](size_t i) { return !calls[i].merged && !made[i] && waiting[i] == 0; };
+        std::vector<std::vector<int>> between(calls.size(), std::vector<int>(calls.size(), 0));
+        for (size_t i = 0; i < calls.size(); ++i)
+            for (size_t j = 0; j < calls.size(); ++j)
+                if (i != j && !calls[i].merged && !calls[j].merged)
+                    between[i][j] = Changes(calls[i].cells, calls[j].cells);
         for (size_t left = live; left > 0; --left) {
             size_t best = calls.size();
             int bestChanges = 0;
             for (size_t i = 0; i < calls.size(); ++i) {
-                if (calls[i].merged || made[i] || waiting[i] > 0)
+                if (!ready(i))
                     continue;
-                const int changes = Changes(book.boxHolds, calls[i].cells);
+                int then = left > 1 ? 2 : 0;
+                made[i] = true;
+                for (size_t next : calls[i].before)
+                    --waiting[next];
+                for (size_t j = 0; j < calls.size(); ++j)
+                    if (ready(j))
+                        then = std::min(then, between[i][j]);
+                made[i] = false;
+                for (size_t next : calls[i].before)
+                    ++waiting[next];
+                const int changes = 2 * Changes(book.boxHolds, calls[i].cells) + then;
                 if (best == calls.size() || changes < bestChanges ||
-                    (changes == bestChanges && calls[i].cells.size() > calls[best].cells.size())) {
+                    (changes == bestChanges && calls[i].cells.size() < calls[best].cells.size())) {
                     best = i;
                     bestChanges = changes;
                 }

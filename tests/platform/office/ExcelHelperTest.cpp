@@ -501,6 +501,16 @@ TEST_F(OfficeTest, ManyCellsGoAsFewCalls)
     }
 }
 
+// Saves the workbook and ends the office; the calls the save made.
+long SaveAndQuit(CExcelHelper& xl, const std::string& path)
+{
+    const long before = xl.GetRoundTrips();
+    EXPECT_TRUE(xl.SaveAs(path.c_str())) << xl.GetLastError().str();
+    const long calls = xl.GetRoundTrips() - before;
+    EXPECT_TRUE(xl.Quit());
+    return calls;
+}
+
 // Values of one kind nested in the cells of another kind's value (a font
 // inside a centred block, a font inside shrunk cells) may be set by one
 // call and the cells around them set anew afterwards: every cell ends with
@@ -522,10 +532,7 @@ TEST_F(OfficeTest, NestedValuesEndOnTheirOwnCells)
             ASSERT_TRUE(xl.SetFont(GetCellName(c, r), GetCellName(c, r), size(c, r), -4105, size(c, r) == 14, -4142,
                                    "Arial"));
     ASSERT_TRUE(xl.SetAlignment("G1", "G1", -4131, -4107));
-    const long before = xl.GetRoundTrips();
-    ASSERT_TRUE(xl.SaveAs(saved.c_str())) << xl.GetLastError().str();
-    const long calls = xl.GetRoundTrips() - before;
-    ASSERT_TRUE(xl.Quit());
+    const long calls = SaveAndQuit(xl, saved);
 
     auto sheet = Sheet(Load(saved), 0);
     const float standard = Get<float>(sheet->getCellByPosition(7, 7), "CharHeight");
@@ -549,6 +556,45 @@ TEST_F(OfficeTest, NestedValuesEndOnTheirOwnCells)
     // Six values of three kinds in fewer calls than the values: each value
     // costs a call and the change of the cells it goes to.
     EXPECT_LT(calls, 18) << calls;
+}
+
+// The calls of values on cells within one another's are made so that each
+// changes the cells it goes to once: a wrap within a font's cells, a shrink
+// within them too but also within a fill that reaches past them (the shrink
+// best made between the font and the fill). Every cell ends with its own
+// values.
+TEST_F(OfficeTest, CellsWithinOthersChangeOncePerCall)
+{
+    std::string saved = (m_dir / "Within.xls").string();
+    CExcelHelper xl;
+    ASSERT_TRUE(xl.Open(m_template.c_str())) << xl.GetLastError().str();
+    // A font on A1:D4, a wrap on A1, a shrink on C3:D4, a fill on C3:E5.
+    auto font = [](int c, int r) { return c <= 4 && r <= 4; };
+    auto wrap = [](int c, int r) { return c == 1 && r == 1; };
+    auto shrink = [](int c, int r) { return c >= 3 && c <= 4 && r >= 3 && r <= 4; };
+    auto fill = [](int c, int r) { return c >= 3 && c <= 5 && r >= 3 && r <= 5; };
+    ASSERT_TRUE(xl.SetFont("A1", "D4", 16, -4105, FALSE, -4142, "Arial"));
+    ASSERT_TRUE(xl.SetWrapText("A1", "A1", TRUE));
+    ASSERT_TRUE(xl.SetShrinkToFit("C3", "D4", TRUE));
+    ASSERT_TRUE(xl.SetFill("C3", "E5", 15, 1, -4105));
+    const long calls = SaveAndQuit(xl, saved);
+
+    auto sheet = Sheet(Load(saved), 0);
+    const float standard = Get<float>(sheet->getCellByPosition(7, 7), "CharHeight");
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 1; c <= 6; ++c) {
+            SCOPED_TRACE(GetCellName(c, r).str());
+            auto cell = sheet->getCellByPosition(c - 1, r - 1);
+            EXPECT_FLOAT_EQ(Get<float>(cell, "CharHeight"), font(c, r) ? 16 : standard);
+            EXPECT_EQ(Get<bool>(cell, "IsTextWrapped"), wrap(c, r));
+            EXPECT_EQ(Get<bool>(cell, "ShrinkToFit"), shrink(c, r));
+            EXPECT_EQ(Get<bool>(cell, "IsCellBackgroundTransparent"), !fill(c, r));
+        }
+    }
+    // Four values in four calls, each with one change of the cells it goes
+    // to, beside the making of the cells' holder and the save (14); made
+    // from the largest down, one of them would take two.
+    EXPECT_LE(calls, 14) << calls;
 }
 
 // A workbook or PDF file the office cannot write is told in the user's
