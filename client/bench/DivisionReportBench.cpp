@@ -13,6 +13,7 @@
 // spreadsheet program started, then each division's filled workbook (as
 // the run saved it) loaded, saved and exported to PDF, with nothing
 // written into it.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,8 @@ struct CTimed {
     int pdfs = 0;
     int failures = 0;
     long trips = 0;  // calls that crossed to the office
+    long mostTrips = 0;  // those of the run that made the most
+    long mostFurther = 0;  // one run: those of the further division that made the most
     CExcelHelper::Times steps;
 };
 
@@ -69,6 +72,7 @@ CTimed Time(const std::function<void(CTimed&)>& body) {
 void Count(CReportRun& run, CTimed& timed) {
     if (const auto* helper = dynamic_cast<const CExcelHelper*>(&run.Book())) {
         timed.trips += helper->GetRoundTrips();
+        timed.mostTrips = std::max(timed.mostTrips, helper->GetRoundTrips());
         const CExcelHelper::Times t = helper->GetTimes();
         timed.steps.start += t.start;
         timed.steps.load += t.load;
@@ -89,6 +93,10 @@ void Print(const char* what, const CTimed& t, size_t divisions) {
     const CExcelHelper::Times& s = t.steps;
     const double rest = t.seconds - s.start - s.load - s.fill - s.save - s.print - s.close;
     auto share = [&](double v) { return t.seconds > 0 ? 100.0 * v / t.seconds : 0.0; };
+    if (t.programs > 1)
+        std::printf("%-28s %ld round trips at most in a run\n", "", t.mostTrips);
+    else if (divisions > 1 && t.mostFurther > 0)
+        std::printf("%-28s %ld round trips at most for a division after the first\n", "", t.mostFurther);
     std::printf("%-28s %.1f round trips/division; office start %.0f%%, template load %.0f%%, cells sent %.0f%%, "
                 "save %.0f%%, PDF export %.0f%%, close %.0f%%, the rest (our code and the other calls) %.0f%%\n",
                 "", double(t.trips) / n, share(s.start), share(s.load), share(s.fill), share(s.save), share(s.print),
@@ -159,8 +167,12 @@ int main(int argc, char** argv) {
     std::vector<fs::path> workbooks;
     const CTimed one = Time([&](CTimed& t) {
         CReportRun run("Division Schedules");
+        const auto* helper = dynamic_cast<const CExcelHelper*>(&run.Book());
         for (const auto& [sport, division] : all) {
+            const long before = helper ? helper->GetRoundTrips() : 0;
             PrintDivisions(run, sport, options, {division}, false);
+            if (helper && !workbooks.empty())
+                t.mostFurther = std::max(t.mostFurther, helper->GetRoundTrips() - before);
             workbooks.push_back(filled / ("division-" + std::to_string(workbooks.size() + 1) + ".xls"));
             std::error_code ec;
             fs::copy_file(ReportScratchPath("SaveTest.xls").str(), workbooks.back(),

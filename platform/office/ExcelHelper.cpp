@@ -15,6 +15,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -59,6 +60,7 @@
 #include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/view/XPrintable.hpp>
+#include <cppu/unotype.hxx>
 #include <cppuhelper/exc_hlp.hxx>
 
 #include <cctype>
@@ -187,6 +189,20 @@ int CountPdfPages(const fs::path& pdf)
         if (at + 10 >= data.size() || data[at + 10] != 's')
             ++pages;
     return pages;
+}
+
+// The interface an office call handed back in an Any: an Any that holds
+// that very interface type gives it as it is; any other one is asked for
+// it, a call of its own, counted in trips.
+template <class X>
+Reference<X> Take(const Any& any, long& trips)
+{
+    Reference<X> ref;
+    if (any.getValueType() == cppu::UnoType<X>::get() && (any >>= ref) && ref.is())
+        return ref;
+    ref.set(any, UNO_QUERY_THROW);
+    ++trips;
+    return ref;
 }
 
 void SetProp(const Reference<XInterface>& obj, const char* name, const Any& value)
@@ -438,10 +454,11 @@ struct CExcelHelper::Impl {
     // every opening of the template starts from the same file.
     std::map<std::string, std::map<sal_Int32, OtherSheet>> templateSheets;
     std::map<std::string, sal_Int32> templateSheetCounts;
-    // The page style of each sheet of a template, and the paper size it
-    // has as opened.
+    // The page style of each sheet of a template, and the values of each
+    // page style of a template as opened that are read (the paper size and
+    // the first page number), by its name.
     std::map<std::pair<std::string, sal_Int16>, OUString> templateStyles;
-    std::map<std::pair<std::string, sal_Int16>, awt::Size> templatePaper;
+    std::map<std::pair<std::string, OUString>, std::map<std::string, Any>> templatePages;
     // The cells with content of each sheet of a template, as opened.
     std::map<std::pair<std::string, sal_Int16>, std::map<Pos, Any>> templateContent;
     // The number format keys of each template.
@@ -454,15 +471,18 @@ struct CExcelHelper::Impl {
         sal_Int16 sheet = 0;  // the current sheet's position
         bool layoutSet = false;
         std::map<sal_Int16, Reference<beans::XMultiPropertySet>> pageStyles;
+        // The values the workbook's page styles are known to have, by the
+        // style's name: as the template has them, or as set since.
+        std::map<OUString, std::map<std::string, Any>> pageValues;
         std::map<sal_Int16, Reference<sheet::XPrintAreas>> printAreas;
         std::map<sal_Int16, bool> landscape;  // as set in this workbook
         Reference<util::XNumberFormats> formats;
         std::map<std::string, sal_Int32> formatKeys;
         Reference<sheet::XSheetCellRangeContainer> box;
         Reference<beans::XMultiPropertySet> boxProps;
-        // The ranges the box still holds from the last properties set; they
-        // leave it with the next ranges' coming.
-        Sequence<table::CellRangeAddress> boxHolds;
+        // The cells the box still holds from the last properties set (in
+        // row order); the next set takes out and adds what differs.
+        std::vector<Pos> boxHolds;
         Reference<sheet::XCellRangeMovement> movement;  // of the current sheet
         // Cells that hold content, per sheet: the template's and those
         // written, with their values (void for a formula, a note or a
@@ -589,19 +609,47 @@ struct CExcelHelper::Impl {
         Reference<beans::XMultiPropertySet>& style = book.pageStyles[book.sheet];
         if (style.is())
             return style;
-        // A sheet of the same template has the same style.
+        const OUString name = PageStyleName();
+        Reference<style::XStyleFamiliesSupplier> families(workbook, UNO_QUERY_THROW);
+        trips += 3;
+        Reference<container::XNameContainer> pageStyles =
+            Take<container::XNameContainer>(families->getStyleFamilies()->getByName(ToOU("PageStyles")), trips);
+        ++trips;
+        style = Take<beans::XMultiPropertySet>(pageStyles->getByName(name), trips);
+        return style;
+    }
+    // The name of the current sheet's page style: a sheet of the same
+    // template has the same style.
+    OUString PageStyleName()
+    {
         OUString& name = templateStyles[{templatePath, book.sheet}];
         if (name.isEmpty()) {
             Reference<beans::XPropertySet> sheetProps(Sheet(), UNO_QUERY_THROW);
             sheetProps->getPropertyValue(ToOU("PageStyle")) >>= name;
             trips += 2;
         }
-        Reference<style::XStyleFamiliesSupplier> families(workbook, UNO_QUERY_THROW);
-        Reference<container::XNameAccess> pageStyles(families->getStyleFamilies()->getByName(ToOU("PageStyles")),
-                                                     UNO_QUERY_THROW);
-        style.set(pageStyles->getByName(name), UNO_QUERY_THROW);
-        trips += 6;
-        return style;
+        return name;
+    }
+    // The values of the current sheet's page style that are read, as the
+    // template has them (read once); the workbook's own page values start
+    // from them.
+    const std::map<std::string, Any>& TemplatePage()
+    {
+        const OUString name = PageStyleName();
+        auto page = templatePages.find({templatePath, name});
+        if (page == templatePages.end()) {
+            const OUString names[] = {ToOU("FirstPageNumber"), ToOU("Size")};
+            const Sequence<Any> values = PageStyle()->getPropertyValues(Sequence<OUString>(names, 2));
+            ++trips;
+            std::map<std::string, Any> read;
+            for (sal_Int32 i = 0; i < values.getLength(); ++i)
+                read[FromOU(names[i])] = values[i];
+            page = templatePages.emplace(std::make_pair(templatePath, name), std::move(read)).first;
+        }
+        std::map<std::string, Any>& known = book.pageValues[name];
+        for (const auto& [key, value] : page->second)
+            known.emplace(key, value);
+        return page->second;
     }
     // Sets properties of the page style in one call (the names in order).
     // They are queued with the cells and sent with them.
@@ -617,6 +665,14 @@ struct CExcelHelper::Impl {
             return;
         std::map<std::string, Any> page;
         page.swap(pagePending);
+        // A value the style is known to have already is not sent again.
+        std::map<std::string, Any>& known = book.pageValues[PageStyleName()];
+        for (auto it = page.begin(); it != page.end();) {
+            auto has = known.find(it->first);
+            it = has != known.end() && has->second == it->second ? page.erase(it) : std::next(it);
+        }
+        if (page.empty())
+            return;
         Reference<beans::XMultiPropertySet> multi = PageStyle();
         Sequence<OUString> names(static_cast<sal_Int32>(page.size()));
         Sequence<Any> values(static_cast<sal_Int32>(page.size()));
@@ -627,6 +683,8 @@ struct CExcelHelper::Impl {
         }
         multi->setPropertyValues(names, values);
         ++trips;
+        for (const auto& [name, value] : page)
+            known[name] = value;
     }
 
     Reference<frame::XFrame> Frame()
@@ -800,10 +858,20 @@ struct CExcelHelper::Impl {
             FlushAutoFit(p);
             touched.insert(rows.begin(), rows.end());
         } catch (const HelperError& e) {
+            ForgetBox();
             throw HelperError(std::string("the cells could not be written: ") + e.what());
         } catch (const Exception& e) {
+            ForgetBox();
             throw HelperError("the cells could not be written: " + Describe(e));
         }
+    }
+    // What the box holds after a failed call is not known: the next cells
+    // take a new one.
+    void ForgetBox()
+    {
+        book.box.clear();
+        book.boxProps.clear();
+        book.boxHolds.clear();
     }
 
     Reference<sheet::XSheetCellRangeContainer> Box()
@@ -818,22 +886,72 @@ struct CExcelHelper::Impl {
         return book.box;
     }
 
-    // Sets the properties (names in order) on all the ranges at once.
-    void Apply(const std::vector<Rect>& rects, const Sequence<OUString>& names, const Sequence<Any>& values)
+    Sequence<table::CellRangeAddress> Addresses(const std::vector<Rect>& rects) const
     {
-        if (rects.empty())
-            return;
         Sequence<table::CellRangeAddress> addresses(static_cast<sal_Int32>(rects.size()));
         for (size_t i = 0; i < rects.size(); ++i)
             addresses.getArray()[i] = Address(book.sheet, rects[i]);
+        return addresses;
+    }
+    static std::vector<Pos> CellsOf(const std::vector<Rect>& rects)
+    {
+        std::vector<Pos> cells;
+        for (const Rect& r : rects)
+            for (sal_Int32 row = r.r1; row <= r.r2; ++row)
+                for (sal_Int32 col = r.c1; col <= r.c2; ++col)
+                    cells.push_back({row, col});
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+        return cells;
+    }
+    // The calls that make the box hold the cells (in row order): the
+    // cells it holds that are not wanted go, those missing come.
+    static int Changes(const std::vector<Pos>& held, const std::vector<Pos>& cells)
+    {
+        return !std::includes(cells.begin(), cells.end(), held.begin(), held.end()) +
+               !std::includes(held.begin(), held.end(), cells.begin(), cells.end());
+    }
+    // Sets the properties (names in order) on the cells (in row order) at
+    // once; the box keeps the ranges it holds that are wanted.
+    void Apply(const std::vector<Pos>& cells, const Sequence<OUString>& names, const Sequence<Any>& values)
+    {
+        if (cells.empty())
+            return;
         Reference<sheet::XSheetCellRangeContainer> box = Box();
-        if (book.boxHolds.getLength() > 0) {
-            box->removeRangeAddresses(book.boxHolds);
-            book.boxHolds = {};
+        std::vector<Pos> out, in;
+        std::set_difference(book.boxHolds.begin(), book.boxHolds.end(), cells.begin(), cells.end(),
+                            std::back_inserter(out));
+        std::set_difference(cells.begin(), cells.end(), book.boxHolds.begin(), book.boxHolds.end(),
+                            std::back_inserter(in));
+        if (!out.empty()) {
+            book.boxHolds.clear();
+            box->removeRangeAddresses(Addresses(Rectangles(out, true)));
             ++trips;
         }
-        box->addRangeAddresses(addresses, false);
-        book.boxHolds = addresses;
+        if (!in.empty()) {
+            book.boxHolds.clear();
+            box->addRangeAddresses(Addresses(Rectangles(in, true)), false);
+            ++trips;
+        }
+        book.boxHolds = cells;
+        book.boxProps->setPropertyValues(names, values);
+        ++trips;
+    }
+    // The same on exactly these ranges, each of them on its own (a border
+    // edge is that of each range): the box is emptied first.
+    void ApplyRanges(const std::vector<Rect>& rects, const Sequence<OUString>& names, const Sequence<Any>& values)
+    {
+        if (rects.empty())
+            return;
+        Reference<sheet::XSheetCellRangeContainer> box = Box();
+        if (!book.boxHolds.empty()) {
+            const std::vector<Pos> held = std::move(book.boxHolds);
+            book.boxHolds.clear();
+            box->removeRangeAddresses(Addresses(Rectangles(held, true)));
+            ++trips;
+        }
+        box->addRangeAddresses(Addresses(rects), false);
+        book.boxHolds = CellsOf(rects);
         book.boxProps->setPropertyValues(names, values);
         trips += 2;
     }
@@ -845,14 +963,96 @@ struct CExcelHelper::Impl {
                 rows.insert(row);
     }
 
+    // A call of plain properties: its cells (in row order), the values of
+    // the kinds it sets and the calls that must come after it.
+    struct PropCall {
+        std::vector<Pos> cells;
+        std::vector<std::pair<int, const PropValue*>> values;
+        std::set<size_t> before;
+        bool merged = false;
+    };
+
+    // Whether every call can still come after those it must follow.
+    static bool Ordered(const std::vector<PropCall>& calls)
+    {
+        std::vector<int> waiting(calls.size(), 0);
+        for (const PropCall& c : calls)
+            for (size_t next : c.before)
+                ++waiting[next];
+        std::vector<size_t> ready;
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (!calls[i].merged && waiting[i] == 0)
+                ready.push_back(i);
+        size_t done = 0, live = 0;
+        for (const PropCall& c : calls)
+            live += !c.merged;
+        while (!ready.empty()) {
+            const size_t i = ready.back();
+            ready.pop_back();
+            ++done;
+            for (size_t next : calls[i].before)
+                if (--waiting[next] == 0)
+                    ready.push_back(next);
+        }
+        return done == live;
+    }
+
+    // Takes the values of call b into call a, whose cells hold b's: a then
+    // sets b's kinds on cells that want other values of those kinds too,
+    // so the calls of those values come after it. False (nothing changed)
+    // when a cell of a would get a kind it must not have, a sets one of
+    // the kinds already, or the calls could no longer be put in order.
+    static bool Merge(std::vector<PropCall>& calls, size_t a, size_t b, const Pending& p,
+                      std::map<std::pair<int, const PropValue*>, size_t>& owners)
+    {
+        PropCall& into = calls[a];
+        const PropCall& from = calls[b];
+        if (!std::includes(into.cells.begin(), into.cells.end(), from.cells.begin(), from.cells.end()))
+            return false;
+        std::set<size_t> after;
+        for (const auto& [kind, value] : from.values) {
+            for (const auto& [k, v] : into.values)
+                if (k == kind)
+                    return false;
+            const std::map<Pos, PropRef>& wanted = p.props[kind];
+            for (const Pos& cell : into.cells) {
+                auto it = wanted.find(cell);
+                if (it == wanted.end())
+                    return false;
+                if (it->second.get() != value)
+                    after.insert(owners.at({kind, it->second.get()}));
+            }
+        }
+        std::vector<PropCall> tried = calls;
+        PropCall& merged = tried[a];
+        merged.values.insert(merged.values.end(), from.values.begin(), from.values.end());
+        merged.before.insert(after.begin(), after.end());
+        merged.before.insert(from.before.begin(), from.before.end());
+        for (PropCall& c : tried)
+            if (c.before.erase(b))
+                c.before.insert(a);
+        merged.before.erase(a);
+        tried[b].merged = true;
+        tried[b].before.clear();
+        if (!Ordered(tried))
+            return false;
+        calls.swap(tried);
+        for (auto& [value, owner] : owners)
+            if (owner == b)
+                owner = a;
+        return true;
+    }
+
     void FlushProps(const Pending& p, std::set<sal_Int32>& rows)
     {
         // The plain properties go one call for each set of cells: either
         // the cells that share a value of one kind (kinds whose cells are
         // the same joined), or the cells that share their values of every
-        // kind, whichever makes fewer calls.
-        using Values = std::map<std::string, Any>;
-        std::map<std::vector<Pos>, Values> byKind;
+        // kind, whichever makes fewer calls. In the first way a call may
+        // also set a value on cells that want another value of its kind,
+        // when the call of that value comes later: a value whose cells lie
+        // within those of another call is set by that call.
+        std::map<std::vector<Pos>, PropCall> byKind;
         std::map<Pos, std::vector<const PropValue*>> tuples;
         for (int kind = 0; kind < kKinds; ++kind) {
             std::map<const PropValue*, std::vector<Pos>> groups;
@@ -866,35 +1066,99 @@ struct CExcelHelper::Impl {
             }
             for (auto& [value, cells] : groups) {
                 if (kind < kPlainKinds) {
-                    for (const auto& [name, any] : value->values)
-                        byKind[cells][name] = any;
+                    PropCall& call = byKind[cells];
+                    call.cells = cells;
+                    call.values.emplace_back(kind, value);
                     continue;
                 }
                 // A border edge belongs to each range of its own: rows for
                 // the bottom edge, columns for the left and right ones.
                 const std::vector<Rect> rects = kind == kBottomEdge ? Rectangles(cells, false) : ColumnStrips(cells);
                 const OUString name = ToOU(value->values.front().first);
-                Apply(rects, Sequence<OUString>(&name, 1), Sequence<Any>(&value->values.front().second, 1));
+                ApplyRanges(rects, Sequence<OUString>(&name, 1), Sequence<Any>(&value->values.front().second, 1));
                 Rows(rects, rows);
             }
         }
+        std::vector<PropCall> calls;
+        std::map<std::pair<int, const PropValue*>, size_t> owners;
+        for (auto& [cells, call] : byKind) {
+            for (const auto& value : call.values)
+                owners[value] = calls.size();
+            calls.push_back(std::move(call));
+        }
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t a = 0; a < calls.size() && !merged; ++a)
+                for (size_t b = 0; b < calls.size() && !merged; ++b)
+                    merged = a != b && !calls[a].merged && !calls[b].merged && Merge(calls, a, b, p, owners);
+        }
+        size_t live = 0;
+        for (const PropCall& c : calls)
+            live += !c.merged;
         std::map<std::vector<const PropValue*>, std::vector<Pos>> byTuple;
         for (const auto& [pos, tuple] : tuples)
             byTuple[tuple].push_back(pos);
-        std::vector<std::pair<std::vector<Pos>, Values>> calls;
-        if (byTuple.size() < byKind.size()) {
+        if (byTuple.size() < live) {
+            calls.clear();
             for (const auto& [tuple, cells] : byTuple) {
-                Values values;
-                for (const PropValue* value : tuple)
-                    if (value)
-                        for (const auto& [name, any] : value->values)
-                            values[name] = any;
-                calls.emplace_back(cells, std::move(values));
+                PropCall call;
+                call.cells = cells;
+                for (int kind = 0; kind < kPlainKinds; ++kind)
+                    if (tuple[kind])
+                        call.values.emplace_back(kind, tuple[kind]);
+                calls.push_back(std::move(call));
             }
-        } else {
-            calls.assign(byKind.begin(), byKind.end());
+            live = calls.size();
         }
-        for (const auto& [cells, values] : calls) {
+        // Each next call, of those whose calls to come first are made, the
+        // one that changes the box least: the changes it takes and, at half
+        // their weight, those the call that best follows it would take (the
+        // cells of one call often hold those of another: a call within the
+        // cells of two others is best made between them); of equal ones the
+        // call on fewer cells.
+        std::vector<int> waiting(calls.size(), 0);
+        for (const PropCall& c : calls)
+            for (size_t next : c.before)
+                ++waiting[next];
+        std::vector<bool> made(calls.size(), false);
+        auto ready = [&](size_t i) { return !calls[i].merged && !made[i] && waiting[i] == 0; };
+        std::vector<std::vector<int>> between(calls.size(), std::vector<int>(calls.size(), 0));
+        for (size_t i = 0; i < calls.size(); ++i)
+            for (size_t j = 0; j < calls.size(); ++j)
+                if (i != j && !calls[i].merged && !calls[j].merged)
+                    between[i][j] = Changes(calls[i].cells, calls[j].cells);
+        for (size_t left = live; left > 0; --left) {
+            size_t best = calls.size();
+            int bestChanges = 0;
+            for (size_t i = 0; i < calls.size(); ++i) {
+                if (!ready(i))
+                    continue;
+                int then = left > 1 ? 2 : 0;
+                made[i] = true;
+                for (size_t next : calls[i].before)
+                    --waiting[next];
+                for (size_t j = 0; j < calls.size(); ++j)
+                    if (ready(j))
+                        then = std::min(then, between[i][j]);
+                made[i] = false;
+                for (size_t next : calls[i].before)
+                    ++waiting[next];
+                const int changes = 2 * Changes(book.boxHolds, calls[i].cells) + then;
+                if (best == calls.size() || changes < bestChanges ||
+                    (changes == bestChanges && calls[i].cells.size() < calls[best].cells.size())) {
+                    best = i;
+                    bestChanges = changes;
+                }
+            }
+            if (best == calls.size())
+                throw HelperError("the cell properties could not be put in order");
+            made[best] = true;
+            for (size_t next : calls[best].before)
+                --waiting[next];
+            std::map<std::string, Any> values;
+            for (const auto& [kind, value] : calls[best].values)
+                for (const auto& [name, any] : value->values)
+                    values[name] = any;
             Sequence<OUString> names(static_cast<sal_Int32>(values.size()));
             Sequence<Any> anys(static_cast<sal_Int32>(values.size()));
             sal_Int32 i = 0;
@@ -902,9 +1166,9 @@ struct CExcelHelper::Impl {
                 names.getArray()[i] = ToOU(name);
                 anys.getArray()[i++] = any;
             }
-            const std::vector<Rect> rects = Rectangles(cells, true);
-            Apply(rects, names, anys);
-            Rows(rects, rows);
+            Apply(calls[best].cells, names, anys);
+            for (const Pos& cell : calls[best].cells)
+                rows.insert(cell.row);
         }
     }
 
@@ -1308,27 +1572,39 @@ BOOL CExcelHelper::Open(CString strPath)
         auto first = d.firstSheets.find(strPath.str());
         if (first != d.firstSheets.end()) {
             try {
-                d.worksheet.set(d.sheetsByName->getByName(first->second), UNO_QUERY_THROW);
+                ++d.trips;
+                d.worksheet = Take<sheet::XSpreadsheet>(d.sheetsByName->getByName(first->second), d.trips);
             } catch (const Exception&) {
                 // The file changed since: its first sheet has another name.
-                d.worksheet.set(d.Worksheets()->getByIndex(0), UNO_QUERY_THROW);
+                ++d.trips;
+                d.worksheet = Take<sheet::XSpreadsheet>(d.Worksheets()->getByIndex(0), d.trips);
             }
-            d.trips += 2;
         } else {
-            d.worksheet.set(d.Worksheets()->getByIndex(0), UNO_QUERY_THROW);
-            d.firstSheets[strPath.str()] = Reference<container::XNamed>(d.worksheet, UNO_QUERY_THROW)->getName();
-            d.trips += 4;
+            // The names come in the sheets' order.
+            const Sequence<OUString> names = d.sheetsByName->getElementNames();
+            ++d.trips;
+            if (names.getLength() == 0)
+                throw HelperError("the workbook has no sheet");
+            ++d.trips;
+            d.worksheet = Take<sheet::XSpreadsheet>(d.sheetsByName->getByName(names[0]), d.trips);
+            d.firstSheets[strPath.str()] = names[0];
         }
         if (!d.leftToRight.count(strPath.str())) {
-            Reference<beans::XPropertySet> props(d.worksheet, UNO_QUERY_THROW);
-            sal_Int16 layout = -1;
-            props->getPropertyValue(ToOU("TableLayout")) >>= layout;
+            // Its layout, and the page style that its pages will need, in
+            // one call.
+            Reference<beans::XMultiPropertySet> props(d.worksheet, UNO_QUERY_THROW);
+            const OUString names[] = {ToOU("PageStyle"), ToOU("TableLayout")};
+            const Sequence<Any> values = props->getPropertyValues(Sequence<OUString>(names, 2));
             d.trips += 2;
+            values[0] >>= d.templateStyles[{strPath.str(), 0}];
+            sal_Int16 layout = -1;
+            values[1] >>= layout;
             if (layout == text::WritingMode2::LR_TB) {
                 // Each opening of this file starts so: it need not be set.
                 d.leftToRight.insert(strPath.str());
             } else {
-                props->setPropertyValue(ToOU("TableLayout"), Any(sal_Int16(text::WritingMode2::LR_TB)));
+                const Any ltr(sal_Int16(text::WritingMode2::LR_TB));
+                props->setPropertyValues(Sequence<OUString>(&names[1], 1), Sequence<Any>(&ltr, 1));
                 ++d.trips;
             }
         }
@@ -1740,17 +2016,9 @@ BOOL CExcelHelper::SetOrientation(long lOrientation)
         auto set = d.book.landscape.find(d.book.sheet);
         if (set != d.book.landscape.end() && set->second == landscape)
             return;
-        // The paper as the template has it, read once.
-        const std::pair<std::string, sal_Int16> key{d.templatePath, d.book.sheet};
-        auto paper = d.templatePaper.find(key);
-        if (paper == d.templatePaper.end()) {
-            awt::Size size;
-            const OUString name = ToOU("Size");
-            d.PageStyle()->getPropertyValues(Sequence<OUString>(&name, 1))[0] >>= size;
-            ++d.trips;
-            paper = d.templatePaper.emplace(key, size).first;
-        }
-        awt::Size size = paper->second;
+        // The paper as the template has it.
+        awt::Size size;
+        d.TemplatePage().at("Size") >>= size;
         const bool unchanged = set == d.book.landscape.end();
         if (unchanged && (size.Width > size.Height) == landscape) {
             d.book.landscape[d.book.sheet] = landscape;
@@ -1796,9 +2064,9 @@ BOOL CExcelHelper::SetPrintTitles(CString strFrom, CString strTo)
             areas.set(d.Sheet(), UNO_QUERY_THROW);
             ++d.trips;
         }
+        // Giving the rows turns their printing on.
         areas->setTitleRows(table::CellRangeAddress(d.book.sheet, 0, r.r1, 0, r.r2));
-        areas->setPrintTitleRows(true);
-        d.trips += 2;
+        ++d.trips;
     });
 }
 
@@ -1808,7 +2076,8 @@ BOOL CExcelHelper::SetPrintTitles(CString strFrom, CString strTo)
 BOOL CExcelHelper::ExportPdf(short nFrom, short nTo, const char* pszWhat)
 {
     Impl& d = *m_impl;
-    d.Flush();
+    // The page style goes below, with the first page number.
+    d.FlushCells();
     fs::path folder;
     std::string stem;
     if (!d.pdfFolder.empty()) {

@@ -501,6 +501,102 @@ TEST_F(OfficeTest, ManyCellsGoAsFewCalls)
     }
 }
 
+// Saves the workbook and ends the office; the calls the save made.
+long SaveAndQuit(CExcelHelper& xl, const std::string& path)
+{
+    const long before = xl.GetRoundTrips();
+    EXPECT_TRUE(xl.SaveAs(path.c_str())) << xl.GetLastError().str();
+    const long calls = xl.GetRoundTrips() - before;
+    EXPECT_TRUE(xl.Quit());
+    return calls;
+}
+
+// Values of one kind nested in the cells of another kind's value (a font
+// inside a centred block, a font inside shrunk cells) may be set by one
+// call and the cells around them set anew afterwards: every cell ends with
+// its own values, and a cell given no font keeps the template's.
+TEST_F(OfficeTest, NestedValuesEndOnTheirOwnCells)
+{
+    std::string saved = (m_dir / "Nested.xls").string();
+    CExcelHelper xl;
+    ASSERT_TRUE(xl.Open(m_template.c_str())) << xl.GetLastError().str();
+    auto inner = [](int c, int r) { return c >= 2 && c <= 5 && r >= 2 && r <= 5; };
+    auto shrunk = [](int c, int r) { return c >= 3 && c <= 4 && r >= 3 && r <= 4; };
+    auto size = [&](int c, int r) { return c == 3 && r == 3 ? 14 : inner(c, r) ? 20 : 12; };
+    // Centred A1:F6 with 20 points inside and 12 on its edge; shrunk C3:D4
+    // with 14 points in C3; G1 left aligned, its font untouched.
+    ASSERT_TRUE(xl.SetAlignment("A1", "F6", -4108, -4107));
+    ASSERT_TRUE(xl.SetShrinkToFit("C3", "D4", TRUE));
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c)
+            ASSERT_TRUE(xl.SetFont(GetCellName(c, r), GetCellName(c, r), size(c, r), -4105, size(c, r) == 14, -4142,
+                                   "Arial"));
+    ASSERT_TRUE(xl.SetAlignment("G1", "G1", -4131, -4107));
+    const long calls = SaveAndQuit(xl, saved);
+
+    auto sheet = Sheet(Load(saved), 0);
+    const float standard = Get<float>(sheet->getCellByPosition(7, 7), "CharHeight");
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 1; c <= 7; ++c) {
+            SCOPED_TRACE(GetCellName(c, r).str());
+            auto cell = sheet->getCellByPosition(c - 1, r - 1);
+            if (c == 7) {
+                EXPECT_FLOAT_EQ(Get<float>(cell, "CharHeight"), standard);
+                EXPECT_EQ(Get<table::CellHoriJustify>(cell, "HoriJustify"),
+                          r == 1 ? table::CellHoriJustify_LEFT : table::CellHoriJustify_STANDARD);
+                continue;
+            }
+            EXPECT_FLOAT_EQ(Get<float>(cell, "CharHeight"), size(c, r));
+            EXPECT_FLOAT_EQ(Get<float>(cell, "CharWeight"),
+                            size(c, r) == 14 ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL);
+            EXPECT_EQ(Get<table::CellHoriJustify>(cell, "HoriJustify"), table::CellHoriJustify_CENTER);
+            EXPECT_EQ(Get<bool>(cell, "ShrinkToFit"), shrunk(c, r));
+        }
+    }
+    // Six values of three kinds in fewer calls than the values: each value
+    // costs a call and the change of the cells it goes to.
+    EXPECT_LT(calls, 18) << calls;
+}
+
+// The calls of values on cells within one another's are made so that each
+// changes the cells it goes to once: a wrap within a font's cells, a shrink
+// within them too but also within a fill that reaches past them (the shrink
+// best made between the font and the fill). Every cell ends with its own
+// values.
+TEST_F(OfficeTest, CellsWithinOthersChangeOncePerCall)
+{
+    std::string saved = (m_dir / "Within.xls").string();
+    CExcelHelper xl;
+    ASSERT_TRUE(xl.Open(m_template.c_str())) << xl.GetLastError().str();
+    // A font on A1:D4, a wrap on A1, a shrink on C3:D4, a fill on C3:E5.
+    auto font = [](int c, int r) { return c <= 4 && r <= 4; };
+    auto wrap = [](int c, int r) { return c == 1 && r == 1; };
+    auto shrink = [](int c, int r) { return c >= 3 && c <= 4 && r >= 3 && r <= 4; };
+    auto fill = [](int c, int r) { return c >= 3 && c <= 5 && r >= 3 && r <= 5; };
+    ASSERT_TRUE(xl.SetFont("A1", "D4", 16, -4105, FALSE, -4142, "Arial"));
+    ASSERT_TRUE(xl.SetWrapText("A1", "A1", TRUE));
+    ASSERT_TRUE(xl.SetShrinkToFit("C3", "D4", TRUE));
+    ASSERT_TRUE(xl.SetFill("C3", "E5", 15, 1, -4105));
+    const long calls = SaveAndQuit(xl, saved);
+
+    auto sheet = Sheet(Load(saved), 0);
+    const float standard = Get<float>(sheet->getCellByPosition(7, 7), "CharHeight");
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 1; c <= 6; ++c) {
+            SCOPED_TRACE(GetCellName(c, r).str());
+            auto cell = sheet->getCellByPosition(c - 1, r - 1);
+            EXPECT_FLOAT_EQ(Get<float>(cell, "CharHeight"), font(c, r) ? 16 : standard);
+            EXPECT_EQ(Get<bool>(cell, "IsTextWrapped"), wrap(c, r));
+            EXPECT_EQ(Get<bool>(cell, "ShrinkToFit"), shrink(c, r));
+            EXPECT_EQ(Get<bool>(cell, "IsCellBackgroundTransparent"), !fill(c, r));
+        }
+    }
+    // Four values in four calls, each with one change of the cells it goes
+    // to, beside the making of the cells' holder and the save (14); made
+    // from the largest down, one of them would take two.
+    EXPECT_LE(calls, 14) << calls;
+}
+
 // A workbook or PDF file the office cannot write is told in the user's
 // words (what failed, where, why), the office's own text kept as a detail.
 TEST_F(OfficeTest, FailedSaveSaysWhatFailedInTheUsersWords)
