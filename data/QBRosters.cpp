@@ -108,10 +108,16 @@ long CQBRosters::CountByQBTeamID(long lQBTeamID) {
 }
 
 CString CQBRosters::UniquenessErrors(const CQBRoster& row, bool bUpdate) {
+    static const char* const kOnRoster = "The participant is already on the team's roster.\r\n";
+    // Rows queued for a bulk insert (SetDeferredInserts) are tested here,
+    // the stored ones by a read that leaves the queue as it is.
+    for (const CQBRoster& queued : QueuedInserts())
+        if (queued.GetQBTeamID() == row.GetQBTeamID() && queued.GetParticipantID() == row.GetParticipantID())
+            return kOnRoster;
     CString filter = CString::Sprintf("|s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld", row.GetQBTeamID(),
                                       row.GetParticipantID());
     if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.GetID());
-    return Exists(filter) ? "The participant is already on the team's roster.\r\n" : "";
+    return ExistsStored(filter) ? kOnRoster : "";
 }
 
 bool CQBRosters::ToggleCaptain(long lID) {

@@ -9,6 +9,7 @@
 // database error, GetAt, GetSize, RemoveAll and GetLastError.
 #pragma once
 
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -345,11 +346,11 @@ public:
     // Bulk inserts whose new ids nobody reads (an import), with prepared
     // writes on: Add tests and checks the row as always, then queues it and
     // returns 0 (no id is asked for). The queued rows are written together
-    // (kDeferredInsertRows to a statement, but on SQLite) once that many are
-    // queued, before any other statement of this table object (so its reads
-    // see them), and by FlushDeferredInserts, which the caller runs before
-    // it commits: rows still queued when the object goes are not written.
-    // Off writes what is queued first.
+    // (up to kDeferredInsertRows to a statement, but on SQLite) once that
+    // many are queued, before any other statement of this table object (so
+    // its reads see them), and by FlushDeferredInserts, which the caller
+    // runs before it commits: rows still queued when the object goes are
+    // not written. Off writes what is queued first.
     static constexpr size_t kDeferredInsertRows = 100;
     bool SetDeferredInserts(bool bOn) {
         const bool ok = bOn || FlushDeferredInserts();
@@ -370,25 +371,28 @@ public:
         }
         std::vector<Row> rows;
         rows.swap(m_deferredRows);
-        const auto& cols = Row::Columns();
-        std::vector<CString> names;
-        for (size_t i = 1; i < cols.size(); ++i) names.push_back(cols[i].name);
         // SQLite takes its rows one to a statement: the driver keeps the
         // one-row INSERT compiled (GetPreparedInsertSQL), and several rows
         // would cost a statement journal; only the new-id query is saved.
-        const size_t perStatement = m_nDatabaseType == VK_DB_SQLITE ? 1 : kDeferredInsertRows;
+        const size_t most = m_nDatabaseType == VK_DB_SQLITE ? 1 : kDeferredInsertRows;
         auto insertRows = [&](size_t first, size_t n) {
-            CPreparedStatement& insert = Prepared(
-                CVkSqlDialect::GetPreparedInsertSQL(TableName(), names, m_nDatabaseType, static_cast<int>(n)));
+            CPreparedStatement& insert = Prepared(CVkSqlDialect::GetPreparedInsertSQL(
+                TableName(), InsertColumns(rows[first]), m_nDatabaseType, static_cast<int>(n)));
             int parameter = 0;
-            for (size_t r = first; r < first + n; ++r)
-                for (size_t i = 1; i < cols.size(); ++i) BindValue(insert, ++parameter, rows[r], cols[i]);
+            for (size_t r = first; r < first + n; ++r) BindInsertValues(insert, parameter, rows[r]);
             insert.Execute();
         };
         size_t done = 0, n = 0;
         try {
             while (done < rows.size()) {
-                n = rows.size() - done >= perStatement ? perStatement : 1;
+                // The rows from here on that take the same columns, at most
+                // a full statement of them; fewer go in a statement of the
+                // largest power of two that they fill, so that a table keeps
+                // few statements prepared, whatever the number of rows.
+                size_t same = 1;
+                while (same < most && done + same < rows.size() && SameInsertColumns(rows[done], rows[done + same]))
+                    ++same;
+                n = same == most ? most : std::bit_floor(same);
                 insertRows(done, n);
                 done += n;
             }
@@ -469,6 +473,24 @@ protected:
         return lines;
     }
 
+    // The columns an inserted row is written with, in the order
+    // BindInsertValues binds them: every column but the id. A table whose
+    // rows differ in their columns says which rows share them
+    // (SameInsertColumns): only those go in one statement.
+    virtual std::vector<CString> InsertColumns(const Row& /*row*/) const {
+        const auto& cols = Row::Columns();
+        std::vector<CString> names;
+        for (size_t i = 1; i < cols.size(); ++i) names.push_back(cols[i].name);
+        return names;
+    }
+    virtual bool SameInsertColumns(const Row& /*a*/, const Row& /*b*/) const { return true; }
+    // Binds the row's values of InsertColumns to the parameters after
+    // nParameter, which ends on the last one bound.
+    virtual void BindInsertValues(CPreparedStatement& statement, int& nParameter, const Row& row) const {
+        const auto& cols = Row::Columns();
+        for (size_t i = 1; i < cols.size(); ++i) BindValue(statement, ++nParameter, row, cols[i]);
+    }
+
     // ---- the shared machinery
 
     // True when a Select of "id" with the filter finds a row, or fails: a
@@ -480,6 +502,14 @@ protected:
         const int n = Select("id", strFilter, "");
         if (n < 0) NoteUniquenessTestError(m_strLastError);
         return n != 0;
+    }
+    // Exists over the stored rows alone, the queued inserts left queued:
+    // for a uniqueness test that looks at those itself (QueuedInserts).
+    bool ExistsStored(const CString& strFilter) {
+        m_bReadPastQueue = true;
+        const bool found = Exists(strFilter);
+        m_bReadPastQueue = false;
+        return found;
     }
     // The same for a whole statement (with name markers) over several
     // tables: true when it returns a row, or fails.
@@ -658,15 +688,23 @@ protected:
         return FormatValue(a, col) == FormatValue(b, col);
     }
 
+    // Whether Add queues its rows (SetDeferredInserts with prepared writes).
+    bool DeferringInserts() const { return m_bDeferredInserts && PreparedWrites(); }
+    // Queues a row that passed its checks, and writes the queue once it is
+    // full; false when that write failed.
+    bool QueueInsert(const Row& row) {
+        m_deferredRows.push_back(row);
+        return m_deferredRows.size() < kDeferredInsertRows || FlushDeferredInserts();
+    }
+    // The rows queued and not yet written, in the order they were queued:
+    // for a uniqueness test, which looks at them in memory.
+    const std::vector<Row>& QueuedInserts() const { return m_deferredRows; }
+
     // Inserts every column but the id and returns the new id, or -1.
     long InsertRow(const Row& row) {
         m_strLastError = TooLongErrors(row);
         if (!m_strLastError.IsEmpty()) return -1;
-        if (m_bDeferredInserts && PreparedWrites()) {
-            m_deferredRows.push_back(row);
-            if (m_deferredRows.size() >= kDeferredInsertRows && !FlushDeferredInserts()) return -1;
-            return 0;
-        }
+        if (DeferringInserts()) return QueueInsert(row) ? 0 : -1;
         if (PreparedWrites()) return InsertRowPrepared(row);
         CStringArray names, values;
         const auto& cols = Row::Columns();
@@ -879,7 +917,7 @@ protected:
     // is then the last error; records read before it have been handled.
     bool ForEachRecord(const CString& strSQL, const std::function<void(CDynamicRecordset&)>& onRecord) {
         m_bLastErrorFromDatabase = false;
-        if (!HasConnection() || !FlushDeferredInserts()) return false;
+        if (!HasConnection() || (!m_bReadPastQueue && !FlushDeferredInserts())) return false;
         CDynamicRecordset rs(m_pDatabase);
         try {
             if (rs.Open(CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType)) < 0) {
@@ -1018,6 +1056,8 @@ protected:
     // Rows that Add queued (SetDeferredInserts).
     bool m_bDeferredInserts = false;
     std::vector<Row> m_deferredRows;
+    // A read that leaves the queued rows queued (ExistsStored).
+    bool m_bReadPastQueue = false;
     // Rows queued before m_deferredRows, and the row GetDeferredInsertFailedRow names.
     long m_nDeferredWritten = 0;
     long m_nDeferredFailedRow = -1;
