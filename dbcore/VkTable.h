@@ -386,13 +386,11 @@ public:
         try {
             while (done < rows.size()) {
                 // The rows from here on that take the same columns, at most
-                // a full statement of them; fewer go in a statement of the
-                // largest power of two that they fill, so that a table keeps
-                // few statements prepared, whatever the number of rows.
+                // a full statement of them (RowsInStatement).
                 size_t same = 1;
                 while (same < most && done + same < rows.size() && SameInsertColumns(rows[done], rows[done + same]))
                     ++same;
-                n = same == most ? most : std::bit_floor(same);
+                n = RowsInStatement(same, most);
                 insertRows(done, n);
                 done += n;
             }
@@ -761,10 +759,11 @@ protected:
     }
 
     // UpdateRow of several rows in one statement: each column set by the
-    // row's id ("c = CASE id WHEN 1 THEN ... END"). Row by row with prepared
-    // writes on.
+    // row's id ("c = CASE id WHEN 1 THEN ... END"). With prepared writes on
+    // the values are bound, RowsInStatement rows to a statement (on SQLite
+    // one, as its queued inserts go).
     bool UpdateRows(const std::vector<Row>& rows, const std::function<bool(const char*)>& include = {}) {
-        if (rows.size() <= 1 || PreparedWrites()) {
+        if (rows.size() <= 1 || (PreparedWrites() && m_nDatabaseType == VK_DB_SQLITE)) {
             for (const Row& row : rows)
                 if (!UpdateRow(row, include)) return false;
             return true;
@@ -774,6 +773,7 @@ protected:
             m_strLastError = TooLongErrors(row, include);
             if (!m_strLastError.IsEmpty()) return false;
         }
+        if (PreparedWrites()) return UpdateRowsPrepared(rows, include);
         CStringArray sets, ids;
         for (const Row& row : rows) ids.Add(CString::Sprintf("%ld", row.GetID()));
         const auto& cols = Row::Columns();
@@ -789,6 +789,15 @@ protected:
             return true;
         OnWriteFailed(rows.front(), true);
         return false;
+    }
+
+    // The rows of the next statement of a write of several rows, `left` to
+    // go: all of them up to eight, else the largest power of two that they
+    // fill, at most `most`. A table so keeps few statements prepared,
+    // whatever the number of rows.
+    static size_t RowsInStatement(size_t left, size_t most) {
+        if (left >= most) return most;
+        return left <= 8 ? left : std::bit_floor(left);
     }
 
     // ---- prepared writes (SetPreparedWrites)
@@ -901,6 +910,49 @@ protected:
             return true;
         } catch (CDBException* e) {
             OnPreparedWriteFailed(e, row, true);
+            return false;
+        }
+    }
+
+    // UpdateRows through prepared statements: "c = CASE id WHEN ? THEN ?
+    // ... END" for each column, "id IN (?, ...)", a lone row by the one-row
+    // statement.
+    bool UpdateRowsPrepared(const std::vector<Row>& rows, const std::function<bool(const char*)>& include) {
+        const auto& cols = Row::Columns();
+        std::vector<size_t> bound;
+        for (size_t i = 1; i < cols.size(); ++i)
+            if (!include || include(cols[i].name)) bound.push_back(i);
+        size_t done = 0;
+        try {
+            while (done < rows.size()) {
+                const size_t n = RowsInStatement(rows.size() - done, kDeferredInsertRows);
+                if (n == 1) {
+                    if (!UpdateRowPrepared(rows[done], include)) return false;
+                    ++done;
+                    continue;
+                }
+                CString sets, ids;
+                for (size_t i : bound) {
+                    sets.AppendFormat("%s|s|%s|e| = CASE |s|id|e|", sets.IsEmpty() ? "" : ", ", cols[i].name);
+                    for (size_t r = 0; r < n; ++r) sets += " WHEN ? THEN ?";
+                    sets += " END";
+                }
+                for (size_t r = 0; r < n; ++r) ids += r ? ", ?" : "?";
+                CPreparedStatement& update = Prepared(
+                    CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| IN (%s)", TableName(), sets, ids));
+                int parameter = 0;
+                for (size_t i : bound)
+                    for (size_t r = done; r < done + n; ++r) {
+                        update.SetLong(++parameter, rows[r].GetID());
+                        BindValue(update, ++parameter, rows[r], cols[i]);
+                    }
+                for (size_t r = done; r < done + n; ++r) update.SetLong(++parameter, rows[r].GetID());
+                update.Execute();
+                done += n;
+            }
+            return true;
+        } catch (CDBException* e) {
+            OnPreparedWriteFailed(e, rows[done], true);
             return false;
         }
     }
