@@ -114,6 +114,8 @@ protected:
     bool SameInsertColumns(const CSportStatistic& a, const CSportStatistic& b) const override;
     void BindInsertValues(CPreparedStatement& statement, int& nParameter, const CSportStatistic& row) const override;
     CString DuplicateErrors(const CSportStatistic& row, bool bUpdate) override;
+    // A sport's table: its statements go with the object.
+    bool SharesStatements() const override { return false; }
 
 private:
     bool CheckTableName();

@@ -482,6 +482,11 @@ protected:
         return names;
     }
     virtual bool SameInsertColumns(const Row& /*a*/, const Row& /*b*/) const { return true; }
+    // Whether the statements of the prepared writes of a connection in bulk
+    // mode are the connection's, kept for every table object of the table
+    // until it closes; a table made at run time, which few objects write,
+    // keeps its own, freed with the object.
+    virtual bool SharesStatements() const { return true; }
     // Binds the row's values of InsertColumns to the parameters after
     // nParameter, which ends on the last one bound.
     virtual void BindInsertValues(CPreparedStatement& statement, int& nParameter, const Row& row) const {
@@ -501,13 +506,15 @@ protected:
         if (n < 0) NoteUniquenessTestError(m_strLastError);
         return n != 0;
     }
-    // Exists over the stored rows alone, the queued inserts left queued:
-    // for a uniqueness test that looks at those itself (QueuedInserts).
-    bool ExistsStored(const CString& strFilter) {
+    // Runs reads of this table over the stored rows alone, the queued
+    // inserts left queued: for a uniqueness test that looks at those itself
+    // (QueuedInserts).
+    template <class Work>
+    auto StoredRowsOnly(Work work) {
         m_bReadPastQueue = true;
-        const bool found = Exists(strFilter);
+        const auto result = work();
         m_bReadPastQueue = false;
-        return found;
+        return result;
     }
     // The same for a whole statement (with name markers) over several
     // tables: true when it returns a row, or fails.
@@ -815,13 +822,14 @@ protected:
     }
 
     // The statement of that text (with name markers), prepared on the first
-    // call and kept while prepared writes are on (the connection's own, kept
-    // by it, in bulk mode). Throws CDBException*.
+    // call and kept while prepared writes are on (in bulk mode the
+    // connection's own, kept by it, when SharesStatements). Throws
+    // CDBException*.
     CPreparedStatement& Prepared(const CString& strSQL) {
         auto& slot = m_prepared[strSQL.str()];
         if (!slot) {
             const CString text = CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType);
-            if (m_pDatabase->GetBulkWrites()) {
+            if (m_pDatabase->GetBulkWrites() && SharesStatements()) {
                 slot = m_pDatabase->GetSharedStatement(text);
             } else {
                 auto statement = std::make_shared<CPreparedStatement>(m_pDatabase);
@@ -1108,7 +1116,7 @@ protected:
     // Rows that Add queued (SetDeferredInserts).
     bool m_bDeferredInserts = false;
     std::vector<Row> m_deferredRows;
-    // A read that leaves the queued rows queued (ExistsStored).
+    // A read that leaves the queued rows queued (StoredRowsOnly).
     bool m_bReadPastQueue = false;
     // Rows queued before m_deferredRows, and the row GetDeferredInsertFailedRow names.
     long m_nDeferredWritten = 0;

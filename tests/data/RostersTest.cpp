@@ -71,7 +71,8 @@ TEST_P(RostersTest, AddValidatesAndRefusesADuplicate) {
 
 // Rows queued for a bulk insert stay queued through the uniqueness test of
 // the next ones, which refuses a participant queued or stored for the team
-// as Add refuses it; written, they hold their ids in the order queued.
+// as Add refuses it (the team's stored rows read once for the rows queued
+// one after another); written, they hold their ids in the order queued.
 TEST_P(RostersTest, QueuedRowsAreTestedWithoutBeingWritten) {
     const auto lg = vktest::LeagueRows::Make(Db(), Engine().kind, "Soccer");
     const long team = lg.divisionTeams[0];
@@ -96,6 +97,9 @@ TEST_P(RostersTest, QueuedRowsAreTestedWithoutBeingWritten) {
     }
     EXPECT_EQ(Rows(), 1);
     ASSERT_TRUE(rosters.FlushDeferredInserts()) << rosters.GetLastError();
+    // Written, they are stored rows: refused as those are.
+    EXPECT_EQ(add(people[5]), -1);
+    EXPECT_EQ(rosters.GetLastError(), "The participant is already on the team's roster.\r\n");
     ASSERT_EQ(rosters.ListQBRostersOfTeamInAddedOrder(team), static_cast<int>(people.size()));
     EXPECT_EQ(Participants(rosters), people);
     EXPECT_EQ(rosters.GetAt(0)->GetID(), stored);
