@@ -7,6 +7,8 @@
 // cover both kinds of team.
 #pragma once
 
+#include <set>
+
 #include "dbcore/VkTable.h"
 
 class CQBRoster : public CObject {
@@ -86,4 +88,12 @@ protected:
     const char* TableName() const override { return "qb_rosters"; }
     const char* Noun() const override { return "rosters"; }
     CString UniquenessErrors(const CQBRoster& row, bool bUpdate) override;
+
+private:
+    // While inserts are deferred: the participants stored on the team whose
+    // rows are being queued, and the rows the queue had written when they
+    // were read (see UniquenessErrors).
+    std::set<long> m_storedRoster;
+    long m_lStoredRosterTeam = -1;
+    long m_nStoredRosterWritten = -1;
 };

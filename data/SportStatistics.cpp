@@ -1,5 +1,6 @@
 #include "data/SportStatistics.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -206,30 +207,46 @@ double CSportStatistics::GetStatisticSum(CString strColumn, long lQBTeamID, long
     return sum;
 }
 
+std::vector<CString> CSportStatistics::InsertColumns(const CSportStatistic& row) const {
+    // The key columns in the order of the row's bindings.
+    std::vector<CString> names;
+    for (const auto& key : CSportStatistic::Columns()) names.push_back(key.name);
+    for (const auto& value : row.GetValues()) names.push_back(value.first);
+    return names;
+}
+
+bool CSportStatistics::SameInsertColumns(const CSportStatistic& a, const CSportStatistic& b) const {
+    return a.GetValues().size() == b.GetValues().size() &&
+           std::equal(a.GetValues().begin(), a.GetValues().end(), b.GetValues().begin(),
+                      [](const auto& x, const auto& y) { return x.first == y.first; });
+}
+
+void CSportStatistics::BindInsertValues(CPreparedStatement& statement, int& nParameter,
+                                        const CSportStatistic& row) const {
+    for (const auto& key : CSportStatistic::Columns()) BindValue(statement, ++nParameter, row, key);
+    // The values go as the texts the statement would hold, which the
+    // engines read as they read them in the statement.
+    for (const auto& value : row.GetValues())
+        statement.SetText(++nParameter, CString::Sprintf("%f", row.GetValue(value.first)));
+}
+
+CString CSportStatistics::DuplicateErrors(const CSportStatistic& /*row*/, bool /*bUpdate*/) {
+    // The unique index's own text, as an Add written at once gives it.
+    return m_strLastError;
+}
+
 bool CSportStatistics::Add(CSportStatistic* pRow) {
     m_strLastError = pRow->Validate();
     if (!m_strLastError.IsEmpty() || !CheckTableName()) return false;
-    CStringArray names, values;
-    for (const char* key : {"qb_team_id", "qb_game_id", "qb_sport_id", "participant_id"}) names.Add(key);
-    const long keys[] = {pRow->GetQBTeamID(), pRow->GetQBGameID(), pRow->GetQBSportID(), pRow->GetParticipantID()};
-    for (long key : keys) values.Add(CString::Sprintf("%ld", key));
-    for (const auto& [column, text] : pRow->GetValues()) {
-        names.Add(column);
-        values.Add(CString::Sprintf("%f", pRow->GetValue(column)));
-    }
+    if (DeferringInserts()) return QueueInsert(*pRow);
+    const std::vector<CString> columns = InsertColumns(*pRow);
     if (PreparedWrites()) {
-        // The same statement for every row of these columns; the values go
-        // as the texts the statement would hold, which the engines read as
-        // they read them in the statement.
-        std::vector<CString> columns;
-        for (int i = 0; i < names.GetSize(); ++i) columns.push_back(names.GetAt(i));
+        // The same statement for every row of these columns.
         try {
             CPreparedStatement& insert =
                 Prepared(CVkSqlDialect::GetPreparedInsertSQL(m_strTableName, columns, m_nDatabaseType));
-            for (int i = 0; i < values.GetSize(); ++i) {
-                if (i < 4) insert.SetLong(i + 1, keys[i]);
-                else insert.SetText(i + 1, values.GetAt(i));
-            }
+            int parameter = 0;
+            BindInsertValues(insert, parameter, *pRow);
             insert.Execute();
             return true;
         } catch (CDBException* e) {
@@ -237,6 +254,10 @@ bool CSportStatistics::Add(CSportStatistic* pRow) {
             return false;
         }
     }
+    CStringArray names, values;
+    for (const CString& column : columns) names.Add(column);
+    for (const auto& key : CSportStatistic::Columns()) values.Add(FormatValue(*pRow, key));
+    for (const auto& value : pRow->GetValues()) values.Add(CString::Sprintf("%f", pRow->GetValue(value.first)));
     CStringListUtil util;
     return Execute(CString::Sprintf("INSERT INTO |s|%s|e| (|s|%s|e|) VALUES (%s)", m_strTableName,
                                     util.JoinStringArray("|e|, |s|", names), util.JoinStringArray(", ", values)));
@@ -257,6 +278,8 @@ bool CSportStatistics::Update(CSportStatistic* pRow) {
 }
 
 bool CSportStatistics::Save(CSportStatistic* pRow) {
+    // Rows still queued are written first, so that the look-up finds them.
+    if (!FlushDeferredInserts()) return false;
     // Looked up with a reader of its own: the row passed may be one of ours.
     CSportStatistics lookup(m_strTableName, m_pDatabase);
     const int found = lookup.GetSportStatistic(pRow->GetQBTeamID(), pRow->GetParticipantID(), pRow->GetQBGameID());

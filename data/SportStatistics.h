@@ -87,6 +87,9 @@ public:
     // when there are none or on an error (then GetLastError says why).
     double GetStatisticSum(CString strColumn, long lQBTeamID, long lParticipantID);
 
+    // Refuses what Validate refuses and a name that is not a statistics
+    // table's; with deferred inserts on (SetDeferredInserts) the row is
+    // then queued, and a duplicate key is refused when the queue is written.
     bool Add(CSportStatistic* pRow);
     // Writes the values in the row's map; other columns keep theirs.
     bool Update(CSportStatistic* pRow);
@@ -106,6 +109,13 @@ public:
 protected:
     const char* TableName() const override { return m_strTableName; }
     const char* Noun() const override { return "statistics"; }
+    // The key columns, then the row's statistics in the order of its map.
+    std::vector<CString> InsertColumns(const CSportStatistic& row) const override;
+    bool SameInsertColumns(const CSportStatistic& a, const CSportStatistic& b) const override;
+    void BindInsertValues(CPreparedStatement& statement, int& nParameter, const CSportStatistic& row) const override;
+    CString DuplicateErrors(const CSportStatistic& row, bool bUpdate) override;
+    // A sport's table: its statements go with the object.
+    bool SharesStatements() const override { return false; }
 
 private:
     bool CheckTableName();

@@ -9,6 +9,7 @@
 // database error, GetAt, GetSize, RemoveAll and GetLastError.
 #pragma once
 
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -345,11 +346,11 @@ public:
     // Bulk inserts whose new ids nobody reads (an import), with prepared
     // writes on: Add tests and checks the row as always, then queues it and
     // returns 0 (no id is asked for). The queued rows are written together
-    // (kDeferredInsertRows to a statement, but on SQLite) once that many are
-    // queued, before any other statement of this table object (so its reads
-    // see them), and by FlushDeferredInserts, which the caller runs before
-    // it commits: rows still queued when the object goes are not written.
-    // Off writes what is queued first.
+    // (up to kDeferredInsertRows to a statement, but on SQLite) once that
+    // many are queued, before any other statement of this table object (so
+    // its reads see them), and by FlushDeferredInserts, which the caller
+    // runs before it commits: rows still queued when the object goes are
+    // not written. Off writes what is queued first.
     static constexpr size_t kDeferredInsertRows = 100;
     bool SetDeferredInserts(bool bOn) {
         const bool ok = bOn || FlushDeferredInserts();
@@ -370,25 +371,26 @@ public:
         }
         std::vector<Row> rows;
         rows.swap(m_deferredRows);
-        const auto& cols = Row::Columns();
-        std::vector<CString> names;
-        for (size_t i = 1; i < cols.size(); ++i) names.push_back(cols[i].name);
         // SQLite takes its rows one to a statement: the driver keeps the
         // one-row INSERT compiled (GetPreparedInsertSQL), and several rows
         // would cost a statement journal; only the new-id query is saved.
-        const size_t perStatement = m_nDatabaseType == VK_DB_SQLITE ? 1 : kDeferredInsertRows;
+        const size_t most = m_nDatabaseType == VK_DB_SQLITE ? 1 : kDeferredInsertRows;
         auto insertRows = [&](size_t first, size_t n) {
-            CPreparedStatement& insert = Prepared(
-                CVkSqlDialect::GetPreparedInsertSQL(TableName(), names, m_nDatabaseType, static_cast<int>(n)));
+            CPreparedStatement& insert = Prepared(CVkSqlDialect::GetPreparedInsertSQL(
+                TableName(), InsertColumns(rows[first]), m_nDatabaseType, static_cast<int>(n)));
             int parameter = 0;
-            for (size_t r = first; r < first + n; ++r)
-                for (size_t i = 1; i < cols.size(); ++i) BindValue(insert, ++parameter, rows[r], cols[i]);
+            for (size_t r = first; r < first + n; ++r) BindInsertValues(insert, parameter, rows[r]);
             insert.Execute();
         };
         size_t done = 0, n = 0;
         try {
             while (done < rows.size()) {
-                n = rows.size() - done >= perStatement ? perStatement : 1;
+                // The rows from here on that take the same columns, at most
+                // a full statement of them (RowsInStatement).
+                size_t same = 1;
+                while (same < most && done + same < rows.size() && SameInsertColumns(rows[done], rows[done + same]))
+                    ++same;
+                n = RowsInStatement(same, most);
                 insertRows(done, n);
                 done += n;
             }
@@ -469,6 +471,29 @@ protected:
         return lines;
     }
 
+    // The columns an inserted row is written with, in the order
+    // BindInsertValues binds them: every column but the id. A table whose
+    // rows differ in their columns says which rows share them
+    // (SameInsertColumns): only those go in one statement.
+    virtual std::vector<CString> InsertColumns(const Row& /*row*/) const {
+        const auto& cols = Row::Columns();
+        std::vector<CString> names;
+        for (size_t i = 1; i < cols.size(); ++i) names.push_back(cols[i].name);
+        return names;
+    }
+    virtual bool SameInsertColumns(const Row& /*a*/, const Row& /*b*/) const { return true; }
+    // Whether the statements of the prepared writes of a connection in bulk
+    // mode are the connection's, kept for every table object of the table
+    // until it closes; a table made at run time, which few objects write,
+    // keeps its own, freed with the object.
+    virtual bool SharesStatements() const { return true; }
+    // Binds the row's values of InsertColumns to the parameters after
+    // nParameter, which ends on the last one bound.
+    virtual void BindInsertValues(CPreparedStatement& statement, int& nParameter, const Row& row) const {
+        const auto& cols = Row::Columns();
+        for (size_t i = 1; i < cols.size(); ++i) BindValue(statement, ++nParameter, row, cols[i]);
+    }
+
     // ---- the shared machinery
 
     // True when a Select of "id" with the filter finds a row, or fails: a
@@ -480,6 +505,16 @@ protected:
         const int n = Select("id", strFilter, "");
         if (n < 0) NoteUniquenessTestError(m_strLastError);
         return n != 0;
+    }
+    // Runs reads of this table over the stored rows alone, the queued
+    // inserts left queued: for a uniqueness test that looks at those itself
+    // (QueuedInserts).
+    template <class Work>
+    auto StoredRowsOnly(Work work) {
+        m_bReadPastQueue = true;
+        const auto result = work();
+        m_bReadPastQueue = false;
+        return result;
     }
     // The same for a whole statement (with name markers) over several
     // tables: true when it returns a row, or fails.
@@ -658,15 +693,23 @@ protected:
         return FormatValue(a, col) == FormatValue(b, col);
     }
 
+    // Whether Add queues its rows (SetDeferredInserts with prepared writes).
+    bool DeferringInserts() const { return m_bDeferredInserts && PreparedWrites(); }
+    // Queues a row that passed its checks, and writes the queue once it is
+    // full; false when that write failed.
+    bool QueueInsert(const Row& row) {
+        m_deferredRows.push_back(row);
+        return m_deferredRows.size() < kDeferredInsertRows || FlushDeferredInserts();
+    }
+    // The rows queued and not yet written, in the order they were queued:
+    // for a uniqueness test, which looks at them in memory.
+    const std::vector<Row>& QueuedInserts() const { return m_deferredRows; }
+
     // Inserts every column but the id and returns the new id, or -1.
     long InsertRow(const Row& row) {
         m_strLastError = TooLongErrors(row);
         if (!m_strLastError.IsEmpty()) return -1;
-        if (m_bDeferredInserts && PreparedWrites()) {
-            m_deferredRows.push_back(row);
-            if (m_deferredRows.size() >= kDeferredInsertRows && !FlushDeferredInserts()) return -1;
-            return 0;
-        }
+        if (DeferringInserts()) return QueueInsert(row) ? 0 : -1;
         if (PreparedWrites()) return InsertRowPrepared(row);
         CStringArray names, values;
         const auto& cols = Row::Columns();
@@ -723,10 +766,11 @@ protected:
     }
 
     // UpdateRow of several rows in one statement: each column set by the
-    // row's id ("c = CASE id WHEN 1 THEN ... END"). Row by row with prepared
-    // writes on.
+    // row's id ("c = CASE id WHEN 1 THEN ... END"). With prepared writes on
+    // the values are bound, RowsInStatement rows to a statement (on SQLite
+    // one, as its queued inserts go).
     bool UpdateRows(const std::vector<Row>& rows, const std::function<bool(const char*)>& include = {}) {
-        if (rows.size() <= 1 || PreparedWrites()) {
+        if (rows.size() <= 1 || (PreparedWrites() && m_nDatabaseType == VK_DB_SQLITE)) {
             for (const Row& row : rows)
                 if (!UpdateRow(row, include)) return false;
             return true;
@@ -736,6 +780,7 @@ protected:
             m_strLastError = TooLongErrors(row, include);
             if (!m_strLastError.IsEmpty()) return false;
         }
+        if (PreparedWrites()) return UpdateRowsPrepared(rows, include);
         CStringArray sets, ids;
         for (const Row& row : rows) ids.Add(CString::Sprintf("%ld", row.GetID()));
         const auto& cols = Row::Columns();
@@ -753,6 +798,15 @@ protected:
         return false;
     }
 
+    // The rows of the next statement of a write of several rows, `left` to
+    // go: all of them up to eight, else the largest power of two that they
+    // fill, at most `most`. A table so keeps few statements prepared,
+    // whatever the number of rows.
+    static size_t RowsInStatement(size_t left, size_t most) {
+        if (left >= most) return most;
+        return left <= 8 ? left : std::bit_floor(left);
+    }
+
     // ---- prepared writes (SetPreparedWrites)
 
     // Prepared writes are on for this table or for its connection.
@@ -768,13 +822,14 @@ protected:
     }
 
     // The statement of that text (with name markers), prepared on the first
-    // call and kept while prepared writes are on (the connection's own, kept
-    // by it, in bulk mode). Throws CDBException*.
+    // call and kept while prepared writes are on (in bulk mode the
+    // connection's own, kept by it, when SharesStatements). Throws
+    // CDBException*.
     CPreparedStatement& Prepared(const CString& strSQL) {
         auto& slot = m_prepared[strSQL.str()];
         if (!slot) {
             const CString text = CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType);
-            if (m_pDatabase->GetBulkWrites()) {
+            if (m_pDatabase->GetBulkWrites() && SharesStatements()) {
                 slot = m_pDatabase->GetSharedStatement(text);
             } else {
                 auto statement = std::make_shared<CPreparedStatement>(m_pDatabase);
@@ -867,6 +922,49 @@ protected:
         }
     }
 
+    // UpdateRows through prepared statements: "c = CASE id WHEN ? THEN ?
+    // ... END" for each column, "id IN (?, ...)", a lone row by the one-row
+    // statement.
+    bool UpdateRowsPrepared(const std::vector<Row>& rows, const std::function<bool(const char*)>& include) {
+        const auto& cols = Row::Columns();
+        std::vector<size_t> bound;
+        for (size_t i = 1; i < cols.size(); ++i)
+            if (!include || include(cols[i].name)) bound.push_back(i);
+        size_t done = 0;
+        try {
+            while (done < rows.size()) {
+                const size_t n = RowsInStatement(rows.size() - done, kDeferredInsertRows);
+                if (n == 1) {
+                    if (!UpdateRowPrepared(rows[done], include)) return false;
+                    ++done;
+                    continue;
+                }
+                CString sets, ids;
+                for (size_t i : bound) {
+                    sets.AppendFormat("%s|s|%s|e| = CASE |s|id|e|", sets.IsEmpty() ? "" : ", ", cols[i].name);
+                    for (size_t r = 0; r < n; ++r) sets += " WHEN ? THEN ?";
+                    sets += " END";
+                }
+                for (size_t r = 0; r < n; ++r) ids += r ? ", ?" : "?";
+                CPreparedStatement& update = Prepared(
+                    CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| IN (%s)", TableName(), sets, ids));
+                int parameter = 0;
+                for (size_t i : bound)
+                    for (size_t r = done; r < done + n; ++r) {
+                        update.SetLong(++parameter, rows[r].GetID());
+                        BindValue(update, ++parameter, rows[r], cols[i]);
+                    }
+                for (size_t r = done; r < done + n; ++r) update.SetLong(++parameter, rows[r].GetID());
+                update.Execute();
+                done += n;
+            }
+            return true;
+        } catch (CDBException* e) {
+            OnPreparedWriteFailed(e, rows[done], true);
+            return false;
+        }
+    }
+
     // A prepared write the database refused: as OnWriteFailed, from the
     // exception itself.
     void OnPreparedWriteFailed(CDBException* e, const Row& row, bool bUpdate) {
@@ -879,7 +977,7 @@ protected:
     // is then the last error; records read before it have been handled.
     bool ForEachRecord(const CString& strSQL, const std::function<void(CDynamicRecordset&)>& onRecord) {
         m_bLastErrorFromDatabase = false;
-        if (!HasConnection() || !FlushDeferredInserts()) return false;
+        if (!HasConnection() || (!m_bReadPastQueue && !FlushDeferredInserts())) return false;
         CDynamicRecordset rs(m_pDatabase);
         try {
             if (rs.Open(CVkSqlDialect::SQLColumnEscape(strSQL, m_nDatabaseType)) < 0) {
@@ -1018,6 +1116,8 @@ protected:
     // Rows that Add queued (SetDeferredInserts).
     bool m_bDeferredInserts = false;
     std::vector<Row> m_deferredRows;
+    // A read that leaves the queued rows queued (StoredRowsOnly).
+    bool m_bReadPastQueue = false;
     // Rows queued before m_deferredRows, and the row GetDeferredInsertFailedRow names.
     long m_nDeferredWritten = 0;
     long m_nDeferredFailedRow = -1;

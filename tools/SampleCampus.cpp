@@ -827,8 +827,8 @@ private:
         }
 
         // Rosters: distinct participants on each team, the first its captain.
-        // Nothing reads their ids: each goes in with the uniqueness test of
-        // the next, the last before the season.
+        // Nothing reads their ids: they go in many to a statement, the
+        // uniqueness test of each looking at those still queued in memory.
         CQBRosters rosters(&m_db);
         rosters.SetDeferredInserts(true);
         for (long team : sport.teams) {
@@ -1013,7 +1013,10 @@ private:
             holdSet = 0;
             while (holdSet + 1 < static_cast<int>(byDate.size()) && sport.dates[0][holdSet + 1] < m_today) ++holdSet;
         }
+        // Nothing reads a date's player statistics while they go in: they
+        // are written many to a statement before its transaction ends.
         CSportStatistics statistics(sport.statisticsTable, &m_db);
+        statistics.SetDeferredInserts(true);
         for (size_t set = 0; set < byDate.size(); ++set) {
             if (static_cast<int>(set) == holdSet && !Holds(sport, sport.dates[0][set] - COleDateTimeSpan(1, 0, 0, 0)))
                 return false;
@@ -1063,6 +1066,7 @@ private:
                 }
             }
         }
+        if (!statistics.FlushDeferredInserts()) return Fail("player statistics", statistics.GetLastError());
         return true;
     }
 

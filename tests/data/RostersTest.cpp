@@ -69,6 +69,42 @@ TEST_P(RostersTest, AddValidatesAndRefusesADuplicate) {
     EXPECT_EQ(rosters.GetLastError(), "Invalid rosters id.\r\n");
 }
 
+// Rows queued for a bulk insert stay queued through the uniqueness test of
+// the next ones, which refuses a participant queued or stored for the team
+// as Add refuses it (the team's stored rows read once for the rows queued
+// one after another); written, they hold their ids in the order queued.
+TEST_P(RostersTest, QueuedRowsAreTestedWithoutBeingWritten) {
+    const auto lg = vktest::LeagueRows::Make(Db(), Engine().kind, "Soccer");
+    const long team = lg.divisionTeams[0];
+    std::vector<long> people;
+    for (const char* last : {"Adams", "Brown", "Clark", "Davis", "Evans", "Fox", "Gray", "Hill"})
+        people.push_back(Person("Ann", last));
+    const long stored = AddRoster(team, people[0]);
+    CQBRosters rosters(&Db());
+    rosters.SetPreparedWrites(true);
+    rosters.SetDeferredInserts(true);
+    auto add = [&](long participant) {
+        CQBRoster r;
+        r.SetQBTeamID(team);
+        r.SetParticipantID(participant);
+        return rosters.Add(&r);
+    };
+    for (size_t i = 1; i < people.size(); ++i) EXPECT_EQ(add(people[i]), 0) << rosters.GetLastError();
+    EXPECT_EQ(Rows(), 1);
+    for (const long again : {people[0], people[3]}) {
+        EXPECT_EQ(add(again), -1);
+        EXPECT_EQ(rosters.GetLastError(), "The participant is already on the team's roster.\r\n");
+    }
+    EXPECT_EQ(Rows(), 1);
+    ASSERT_TRUE(rosters.FlushDeferredInserts()) << rosters.GetLastError();
+    // Written, they are stored rows: refused as those are.
+    EXPECT_EQ(add(people[5]), -1);
+    EXPECT_EQ(rosters.GetLastError(), "The participant is already on the team's roster.\r\n");
+    ASSERT_EQ(rosters.ListQBRostersOfTeamInAddedOrder(team), static_cast<int>(people.size()));
+    EXPECT_EQ(Participants(rosters), people);
+    EXPECT_EQ(rosters.GetAt(0)->GetID(), stored);
+}
+
 TEST_P(RostersTest, TeamRosterByNameWithCaptainsFirstOnRequest) {
     const auto lg = vktest::LeagueRows::Make(Db(), Engine().kind, "Soccer");
     const long team = lg.divisionTeams[0];

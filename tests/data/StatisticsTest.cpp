@@ -263,6 +263,63 @@ TEST_P(StatisticsTest, PreparedAddsStoreWhatTheStatementStores) {
     EXPECT_EQ(stats.Count(""), static_cast<long>(2 * lines.size()));
 }
 
+// Rows queued for a bulk insert go in many to a statement, a statement
+// holding rows of the same columns only, and hold what rows added one at a
+// time hold. A duplicate key is refused when the queue is written, with the
+// text an add of the row alone gives.
+TEST_P(StatisticsTest, QueuedAddsStoreWhatSingleAddsStore) {
+    const CString table = MakeTable(7);
+    const std::vector<std::map<std::string, double>> lines = {
+        {{"Goals", 2}, {"Assists", 1}}, {{"Goals", 1.115}}, {}, {{"Assists", -3.3333333}}};
+    auto line = [](long team, long game, long participant, const std::map<std::string, double>& values) {
+        CSportStatistic row;
+        row.SetQBTeamID(team);
+        row.SetQBGameID(game);
+        row.SetQBSportID(7);
+        row.SetParticipantID(participant);
+        for (const auto& [column, value] : values) row.SetValue(column.c_str(), value);
+        return row;
+    };
+    CSportStatistics single(table, &Db()), queued(table, &Db());
+    single.SetPreparedWrites(true);
+    queued.SetPreparedWrites(true);
+    queued.SetDeferredInserts(true);
+    // Seven rows of each kind in turn: four, two and one to a statement.
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (long participant = 100; participant < 107; ++participant) {
+            CSportStatistic row = line(1, 10 + static_cast<long>(i), participant, lines[i]);
+            EXPECT_TRUE(single.Add(&row)) << single.GetLastError();
+            row.SetQBTeamID(2);
+            EXPECT_TRUE(queued.Add(&row)) << queued.GetLastError();
+        }
+    EXPECT_EQ(single.Count("|s|qb_team_id|e| = 2"), 0);
+    ASSERT_TRUE(queued.FlushDeferredInserts()) << queued.GetLastError();
+    CSportStatistics reader(table, &Db());
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (long participant = 100; participant < 107; ++participant) {
+            const long game = 10 + static_cast<long>(i);
+            ASSERT_EQ(reader.GetSportStatistic(1, participant, game), 1) << reader.GetLastError();
+            const std::map<CString, CString> alone = reader.GetAt(0)->GetValues();
+            ASSERT_EQ(reader.GetSportStatistic(2, participant, game), 1) << i << " " << participant;
+            EXPECT_EQ(reader.GetAt(0)->GetValues(), alone) << i << " " << participant;
+        }
+
+    CSportStatistic bad = line(3, 10, 100, {{"Saves; DROP", 1}});
+    EXPECT_FALSE(queued.Add(&bad));
+    EXPECT_EQ(queued.GetLastError(), "Invalid statistic column name \"saves; drop\".\r\n");
+    CSportStatistic twice = line(1, 10, 101, lines[0]);
+    EXPECT_FALSE(single.Add(&twice));
+    const CString refusal = single.GetLastError();
+    EXPECT_FALSE(refusal.IsEmpty());
+    CDBTransaction transaction(Db());
+    CSportStatistic fresh = line(3, 10, 100, lines[0]);
+    EXPECT_TRUE(queued.Add(&fresh));
+    EXPECT_TRUE(queued.Add(&twice));
+    EXPECT_FALSE(queued.FlushDeferredInserts());
+    EXPECT_EQ(queued.GetLastError(), refusal);
+    EXPECT_EQ(queued.GetDeferredInsertFailedRow(), static_cast<long>(7 * lines.size() + 1));
+}
+
 TEST_P(StatisticsTest, SumsCountsAndTotals) {
     const CString table = MakeTable(7);
     CSportStatistics stats(table);

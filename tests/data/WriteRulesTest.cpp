@@ -8,7 +8,9 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "data/Categories.h"
@@ -612,6 +614,69 @@ TEST_P(WriteRulesTest, ADoubleIsStoredAlikeByTheLiteralAndTheBoundWrite) {
                                         " AND " + Q("id") + " <> " + std::to_string(r.leagueTeam)),
                   2)
             << value;
+    }
+}
+
+// Rows written together, in one statement with their values in its text or
+// in bound statements of several rows (the bulk writes), store what each
+// row written alone stores.
+TEST_P(WriteRulesTest, RowsWrittenTogetherStoreWhatEachWrittenAloneStores) {
+    const int perGroup = 10;  // with bound values: eight, then two
+    const vktest::LeagueRows r = vktest::LeagueRows::Make(Db(), Engine().kind, "Volleyball", 3 * perGroup);
+    auto standings = [](int i) {
+        CQBTeam team;
+        int c = 0;
+        for (const auto& col : CQBTeam::Columns()) {
+            ++c;
+            if (std::string(col.name) == "id") continue;
+            std::visit(
+                [&](auto member) {
+                    using T = std::decay_t<decltype(team.*member)>;
+                    if constexpr (std::is_same_v<T, int>) {
+                        team.*member = 3 * i + c;
+                    } else if constexpr (std::is_same_v<T, double>) {
+                        team.*member = (i + c) / 7.0 - 1;
+                    }
+                },
+                col.member);
+        }
+        return team;
+    };
+    std::vector<CQBTeam> groups[3];
+    for (int g = 0; g < 3; ++g)
+        for (int i = 0; i < perGroup; ++i) {
+            CQBTeams teams(&Db());
+            ASSERT_EQ(teams.GetQBTeamByID(r.divisionTeams[g * perGroup + i], "", ""), 1) << teams.GetLastError();
+            CQBTeam team = standings(i);
+            team.SetID(teams.GetAt(0)->GetID());
+            groups[g].push_back(team);
+        }
+    CQBTeams alone(&Db()), literal(&Db()), bound(&Db());
+    for (const CQBTeam& team : groups[0]) EXPECT_TRUE(alone.UpdateStandings(team)) << alone.GetLastError();
+    EXPECT_TRUE(literal.UpdateStandings(groups[1])) << literal.GetLastError();
+    bound.SetPreparedWrites(true);
+    EXPECT_TRUE(bound.UpdateStandings(groups[2])) << bound.GetLastError();
+    CQBTeams reader(&Db());
+    for (int i = 0; i < perGroup; ++i) {
+        ASSERT_EQ(reader.GetQBTeamByID(groups[0][i].GetID(), "", ""), 1);
+        const CQBTeam expected = *reader.GetAt(0);
+        EXPECT_EQ(expected.GetGames(), standings(i).GetGames());
+        for (int g = 1; g < 3; ++g) {
+            ASSERT_EQ(reader.GetQBTeamByID(groups[g][i].GetID(), "", ""), 1);
+            const CQBTeam& stored = *reader.GetAt(0);
+            for (const auto& col : CQBTeam::Columns()) {
+                // What a team is and where it stands are not standings.
+                if (std::string(col.name) == "team_number" || std::string(col.name) == "place") continue;
+                std::visit(
+                    [&](auto member) {
+                        using T = std::decay_t<decltype(stored.*member)>;
+                        if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double>) {
+                            EXPECT_EQ(stored.*member, expected.*member) << col.name << " " << g << " " << i;
+                        }
+                    },
+                    col.member);
+            }
+        }
     }
 }
 
