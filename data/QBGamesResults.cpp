@@ -51,19 +51,22 @@ bool CQBGames::ClearQBGameResult(CQBGame game, bool bFullUndo) {
         const long lSportID = game.GetQBSportID(m_pDatabase);
         CQBRankings bonuses(m_pDatabase);
         bonuses.LoadSideBonuses(lSportID);
-        CQBTeam::Recalculation recalculated;
-        if (home && !teams.ApplyQBGameToQBTeam(&game, false, game.GetHomeScore() < game.GetAwayScore(), true,
-                                               &bonuses, &recalculated))
-            return fail("Error Removing Home Team's Game Stats:\r\n", teams.GetLastError());
-        if (away && !teams.ApplyQBGameToQBTeam(&game, true, !(game.GetHomeScore() < game.GetAwayScore()), true,
-                                               &bonuses, &recalculated))
-            return fail("Error Removing Away Team's Game Stats:\r\n", teams.GetLastError());
+        // The loser's side is read from the scores, as a save reads it.
+        const bool homeLost = game.GetHomeScore() < game.GetAwayScore();
+        std::vector<CQBTeams::GameSide> sides;
+        std::vector<const char*> titles;
+        if (home) {
+            sides.push_back({false, homeLost});
+            titles.push_back("Error Removing Home Team's Game Stats:\r\n");
+        }
+        if (away) {
+            sides.push_back({true, !homeLost});
+            titles.push_back("Error Removing Away Team's Game Stats:\r\n");
+        }
+        size_t failed = 0;
+        if (!sides.empty() && !teams.ApplyQBGameToQBTeams(game, sides, true, &bonuses, bFullUndo, &failed))
+            return fail(titles[failed], teams.GetLastError());
         if (!bFullUndo) return true;
-
-        if (home && !teams.RecalculateQBTeam(game.GetHomeTeamID(), &recalculated))
-            return fail("Error Updating Home Team's Winning Percentage:\r\n", teams.GetLastError());
-        if (away && !teams.RecalculateQBTeam(game.GetAwayTeamID(), &recalculated))
-            return fail("Error Updating Away Team's Winning Percentage:\r\n", teams.GetLastError());
 
         // The game's rows of the sport's statistics table, when it has one
         // (whatever its statistics flag says now).

@@ -298,7 +298,6 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     struct Side {
         bool home;
         const char* applyError;
-        const char* recalculateError;
     };
     const CQBRankings& bonuses = BonusesOf(lSportID);
     auto applied = [&](bool bHome) {
@@ -306,18 +305,19 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
                (!pOnlyTeams || pOnlyTeams->count(bHome ? row.GetHomeTeamID() : row.GetAwayTeamID()) > 0);
     };
     const Side sides[] = {
-        {!homeWon, "Error Updating Losing Team's Game Stats:", "Error Updating Losing Team's Winning Percentage:"},
-        {homeWon, "Error Updating Winning Team's Game Stats:", "Error Updating Winning Team's Winning Percentage:"},
+        {!homeWon, "Error Updating Losing Team's Game Stats:"},
+        {homeWon, "Error Updating Winning Team's Game Stats:"},
     };
-    CQBTeam::Recalculation recalculated;
+    std::vector<CQBTeams::GameSide> applying;
+    std::vector<const Side*> of;
     for (const Side& side : sides)
-        if (applied(side.home) && !teams.ApplyQBGameToQBTeam(&row, !side.home, side.home ? homeLost : !homeLost,
-                                                             false, &bonuses, &recalculated))
-            return Fail(side.applyError, teams.GetLastError());
-    for (const Side& side : sides)
-        if (applied(side.home) &&
-            !teams.RecalculateQBTeam(side.home ? row.GetHomeTeamID() : row.GetAwayTeamID(), &recalculated))
-            return Fail(side.recalculateError, teams.GetLastError());
+        if (applied(side.home)) {
+            applying.push_back({!side.home, side.home ? homeLost : !homeLost});
+            of.push_back(&side);
+        }
+    size_t failed = 0;
+    if (!applying.empty() && !teams.ApplyQBGameToQBTeams(row, applying, false, &bonuses, true, &failed))
+        return Fail(of[failed]->applyError, teams.GetLastError());
     return true;
 }
 

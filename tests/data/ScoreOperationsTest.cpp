@@ -622,11 +622,16 @@ TEST_P(ScoreBracketTest, EveryQueryOfTheScorePathUsesAnIndex) {
     for (const std::string& sql : statements) {
         CDynamicRecordset plan(&Db());
         ASSERT_EQ(plan.Open(("EXPLAIN QUERY PLAN " + sql).c_str()), 0) << sql;
+        // The rows a subquery of the statement made (a co-routine's, say the
+        // ids of a union) are no data table either.
+        std::set<std::string> made;
         for (; !plan.IsEOF(); plan.MoveNext()) {
             const std::string detail = plan.GetValueAsString("detail").str();
+            for (const char* kind : {"CO-ROUTINE ", "MATERIALIZE "})
+                if (detail.rfind(kind, 0) == 0) made.insert("SCAN " + detail.substr(std::string(kind).size()));
             // The catalog (the statistics tables' look-up) is no data table.
             const bool scan = detail.rfind("SCAN ", 0) == 0 && detail.rfind("SCAN CONSTANT ROW", 0) != 0 &&
-                              detail.rfind("SCAN sqlite_master", 0) != 0;
+                              detail.rfind("SCAN sqlite_master", 0) != 0 && made.count(detail) == 0;
             EXPECT_FALSE(scan) << detail << "\n  in: " << sql;
         }
     }
