@@ -5,9 +5,64 @@
 #include "util/Holds.h"
 #include "data/QBGames.h"
 #include "data/QBRankings.h"
+#include "data/QBSports.h"
 #include "data/QBTeams.h"
 #include "data/SportStatistics.h"
 #include "util/VkUFunctions.h"
+
+int CQBGames::GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps) {
+    lookUps = CQBGameLookUps();
+    if (m_nDatabaseType != VK_DB_SQLITE && m_nDatabaseType != VK_DB_MYSQL) return GetQBGameByIDForUpdate(lID);
+    // Each look-up is a subquery of its own: the locking read locks the
+    // game's row alone.
+    const CString sport =
+        "COALESCE(CASE WHEN g.|s|qb_bracket_id|e| > 0 THEN (SELECT b.|s|qb_sport_id|e| FROM |s|qb_brackets|e| b WHERE "
+        "b.|s|id|e| = g.|s|qb_bracket_id|e|) ELSE (SELECT l.|s|qb_sport_id|e| FROM ((|s|qb_teams|e| t INNER JOIN "
+        "|s|qb_divisions|e| d ON t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN |s|qb_leagues|e| l ON "
+        "d.|s|qb_league_id|e| = l.|s|id|e|) WHERE t.|s|id|e| = g.|s|home_team_id|e|) END, -1)";
+    const CString division =
+        "(SELECT t.|s|qb_division_id|e| FROM |s|qb_teams|e| t WHERE t.|s|id|e| = g.|s|home_team_id|e|)";
+    const CString marked = CString::Sprintf("(SELECT %%s(m.|s|qb_sport_id|e|) FROM (%s) m WHERE m.|s|qb_sport_id|e| > 0)",
+                                            CQBSports::SportsOfSQL(QBChangeOf::Game, CString::Sprintf("(%ld)", lID)));
+    // The statistics tables, as CSportStatistics::TableExists lists them.
+    const CString tables = CString::Sprintf(
+        "(SELECT GROUP_CONCAT(x.%s) FROM (%s) x)", m_nDatabaseType == VK_DB_SQLITE ? "name" : "table_name",
+        CVkSqlDialect::GetTableListSQL(m_nDatabaseType, "statistics%"));
+    const CString sql =
+        "SELECT " + AliasedColumns("", "g.") + ", " + sport + " AS |s|score_sport_id|e|, COALESCE((SELECT " +
+        "s.|s|term_id|e| FROM |s|qb_sports|e| s WHERE s.|s|id|e| = " + sport + "), -1) AS |s|score_term_id|e|, " +
+        "COALESCE(" + division + ", -1) AS |s|score_division_id|e|, COALESCE((SELECT d.|s|game_played|e| FROM " +
+        "|s|qb_divisions|e| d WHERE d.|s|id|e| = " + division + "), 0) AS |s|score_division_played|e|, COALESCE(" +
+        CString::Sprintf(marked, "MIN") + ", -1) AS |s|score_marked_low|e|, COALESCE(" +
+        CString::Sprintf(marked, "MAX") + ", -1) AS |s|score_marked_high|e|, " + tables +
+        " AS |s|score_tables|e| FROM |s|qb_games|e| g WHERE g.|s|id|e| = " + CString::Sprintf("%ld", lID) +
+        m_pDatabase->GetLockingReadClause();
+    RemoveAll();
+    m_pLookUps = &lookUps;
+    const int n = LoadRows(sql, nullptr);
+    m_pLookUps = nullptr;
+    lookUps.known = n > 0;
+    return n;
+}
+
+void CQBGames::StoreOtherColumn(CQBGame&, const CString& strName, const CDynamicField& field) {
+    if (!m_pLookUps) return;
+    if (strName == "score_sport_id") m_pLookUps->sportID = field.AsLong();
+    else if (strName == "score_term_id") m_pLookUps->termID = field.AsLong();
+    else if (strName == "score_division_id") m_pLookUps->divisionID = field.AsLong();
+    else if (strName == "score_division_played") m_pLookUps->divisionPlayed = field.AsLong() != 0;
+    else if (strName == "score_marked_low") m_pLookUps->markedLow = field.AsLong();
+    else if (strName == "score_marked_high") m_pLookUps->markedHigh = field.AsLong();
+    else if (strName == "score_tables" && m_pLookUps->sportID > 0) {
+        // After score_sport_id, as the statement lists them.
+        const CString wanted = StatisticsTableName(m_pLookUps->sportID);
+        CStringArray names;
+        CStringListUtil util;
+        util.SplitString(field.AsString(), ",", names, FALSE);
+        for (const CString& name : names)
+            if (IsStatisticsTableName(name) && name.CompareNoCase(wanted) == 0) m_pLookUps->statisticsTable = true;
+    }
+}
 
 bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
     m_strLastError.Empty();
@@ -18,7 +73,7 @@ bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
     return ClearQBGameResult(*GetAt(0), bFullUndo);
 }
 
-bool CQBGames::ClearQBGameResult(CQBGame game, bool bFullUndo) {
+bool CQBGames::ClearQBGameResult(CQBGame game, bool bFullUndo, const CQBGameLookUps* pLookUps) {
     m_strLastError.Empty();
     // The unneeded second championship game is marked played without being
     // played: it has no result, and counts for nothing.
@@ -48,7 +103,8 @@ bool CQBGames::ClearQBGameResult(CQBGame game, bool bFullUndo) {
             m_strLastError = CString(pszWhat) + strDetail;
             return false;
         };
-        const long lSportID = game.GetQBSportID(m_pDatabase);
+        const bool known = pLookUps && pLookUps->known;
+        const long lSportID = known ? pLookUps->sportID : game.GetQBSportID(m_pDatabase);
         CQBRankings bonuses(m_pDatabase);
         bonuses.LoadSideBonuses(lSportID);
         // The loser's side is read from the scores, as a save reads it.
@@ -72,7 +128,7 @@ bool CQBGames::ClearQBGameResult(CQBGame game, bool bFullUndo) {
         // (whatever its statistics flag says now).
         if (lSportID > 0) {
             CSportStatistics statistics(StatisticsTableName(lSportID), m_pDatabase);
-            const bool exists = statistics.TableExists();
+            const bool exists = known ? pLookUps->statisticsTable : statistics.TableExists();
             if (!statistics.GetLastError().IsEmpty() || (exists && !statistics.DeleteByQBGameID(game.GetID())))
                 return fail("Error deleting game stats:\r\n", statistics.GetLastError());
         }

@@ -180,10 +180,11 @@ TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalcula
     };
     lose(r.teams[2]);
     const int few = statementsOf();
-    // The save, the delete and the save again: each reads both teams in one
-    // locked read and their sportsmanship averages in one, the delete its
-    // game once (SQLite's begin and commit are statements too).
-    EXPECT_LE(few, Engine().kind == vktest::DbKind::SQLite ? 75 : 69);
+    // The save, the delete and the save again: each reads its game with
+    // what it looks up for it in one locked read, both teams in one, their
+    // opponents in one, all their games in one, and writes every team in
+    // one statement (SQLite's begin and commit are statements too).
+    EXPECT_LE(few, Engine().kind == vktest::DbKind::SQLite ? 35 : 29);
     lose(r.teams[3]);
     ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[1], r.teams[0]), Score("1-1 Tie", 1, 1)));
     EXPECT_LE(statementsOf(), few);
