@@ -221,10 +221,12 @@ struct CQBGameLookUps {
     // The home team's division (-1 without one) and its game-played flag.
     long divisionID = -1;
     bool divisionPlayed = false;
-    // The least and the greatest sport QBChangeOf::Game marks of the game
-    // (-1 without one).
-    long markedLow = -1;
-    long markedHigh = -1;
+    // Whether another league game of that division (both teams in it) is
+    // played.
+    bool divisionOtherPlayed = false;
+    // The sport QBChangeOf::Game marks of the game: -1 without one, -2
+    // when it marks several.
+    long markedSport = -1;
     // Whether the sport has a statistics table.
     bool statisticsTable = false;
 };

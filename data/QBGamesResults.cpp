@@ -22,8 +22,18 @@ int CQBGames::GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps) 
         "d.|s|qb_league_id|e| = l.|s|id|e|) WHERE t.|s|id|e| = g.|s|home_team_id|e|) END, -1)";
     const CString division =
         "(SELECT t.|s|qb_division_id|e| FROM |s|qb_teams|e| t WHERE t.|s|id|e| = g.|s|home_team_id|e|)";
-    const CString marked = CString::Sprintf("(SELECT %%s(m.|s|qb_sport_id|e|) FROM (%s) m WHERE m.|s|qb_sport_id|e| > 0)",
-                                            CQBSports::SportsOfSQL(QBChangeOf::Game, CString::Sprintf("(%ld)", lID)));
+    const CString marked = CString::Sprintf(
+        "(SELECT CASE WHEN COUNT(*) = 0 THEN -1 WHEN MIN(m.|s|qb_sport_id|e|) = MAX(m.|s|qb_sport_id|e|) THEN "
+        "MIN(m.|s|qb_sport_id|e|) ELSE -2 END "
+        "FROM (%s) m WHERE m.|s|qb_sport_id|e| > 0)",
+        CQBSports::SportsOfSQL(QBChangeOf::Game, CString::Sprintf("(%ld)", lID)));
+    // As GetQBGamesByQBDivisionID finds the division's league games.
+    const CString otherPlayed =
+        "CASE WHEN EXISTS (SELECT o.|s|id|e| FROM ((|s|qb_games|e| o INNER JOIN |s|qb_teams|e| ht ON "
+        "o.|s|home_team_id|e| = ht.|s|id|e|) INNER JOIN |s|qb_teams|e| at ON o.|s|away_team_id|e| = at.|s|id|e|) WHERE "
+        "ht.|s|qb_division_id|e| = " +
+        division + " AND at.|s|qb_division_id|e| = " + division +
+        " AND o.|s|qb_bracket_id|e| = -1 AND o.|s|played|e| = 1 AND o.|s|id|e| <> g.|s|id|e|) THEN 1 ELSE 0 END";
     // The statistics tables, as CSportStatistics::TableExists lists them.
     const CString tables = CString::Sprintf(
         "(SELECT GROUP_CONCAT(x.%s) FROM (%s) x)", m_nDatabaseType == VK_DB_SQLITE ? "name" : "table_name",
@@ -32,9 +42,8 @@ int CQBGames::GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps) 
         "SELECT " + AliasedColumns("", "g.") + ", " + sport + " AS |s|score_sport_id|e|, COALESCE((SELECT " +
         "s.|s|term_id|e| FROM |s|qb_sports|e| s WHERE s.|s|id|e| = " + sport + "), -1) AS |s|score_term_id|e|, " +
         "COALESCE(" + division + ", -1) AS |s|score_division_id|e|, COALESCE((SELECT d.|s|game_played|e| FROM " +
-        "|s|qb_divisions|e| d WHERE d.|s|id|e| = " + division + "), 0) AS |s|score_division_played|e|, COALESCE(" +
-        CString::Sprintf(marked, "MIN") + ", -1) AS |s|score_marked_low|e|, COALESCE(" +
-        CString::Sprintf(marked, "MAX") + ", -1) AS |s|score_marked_high|e|, " + tables +
+        "|s|qb_divisions|e| d WHERE d.|s|id|e| = " + division + "), 0) AS |s|score_division_played|e|, " +
+        otherPlayed + " AS |s|score_other_played|e|, COALESCE(" + marked + ", -1) AS |s|score_marked|e|, " + tables +
         " AS |s|score_tables|e| FROM |s|qb_games|e| g WHERE g.|s|id|e| = " + CString::Sprintf("%ld", lID) +
         m_pDatabase->GetLockingReadClause();
     RemoveAll();
@@ -51,8 +60,8 @@ void CQBGames::StoreOtherColumn(CQBGame&, const CString& strName, const CDynamic
     else if (strName == "score_term_id") m_pLookUps->termID = field.AsLong();
     else if (strName == "score_division_id") m_pLookUps->divisionID = field.AsLong();
     else if (strName == "score_division_played") m_pLookUps->divisionPlayed = field.AsLong() != 0;
-    else if (strName == "score_marked_low") m_pLookUps->markedLow = field.AsLong();
-    else if (strName == "score_marked_high") m_pLookUps->markedHigh = field.AsLong();
+    else if (strName == "score_other_played") m_pLookUps->divisionOtherPlayed = field.AsLong() != 0;
+    else if (strName == "score_marked") m_pLookUps->markedSport = field.AsLong();
     else if (strName == "score_tables" && m_pLookUps->sportID > 0) {
         // After score_sport_id, as the statement lists them.
         const CString wanted = StatisticsTableName(m_pLookUps->sportID);

@@ -122,10 +122,10 @@ const CQBRankings& CQBScoreOperations::BonusesOf(long lSportID) {
 
 void CQBScoreOperations::KeepMarkedSports(long lQBGameID, const CQBGameLookUps& lookUps) {
     // One sport or none: the stamp needs no read of its own.
-    if (!lookUps.known || lookUps.markedLow != lookUps.markedHigh) return;
+    if (!lookUps.known || lookUps.markedSport == -2) return;
     m_lMarkedGameID = lQBGameID;
     m_markedSports.emplace();
-    if (lookUps.markedLow > 0) m_markedSports->insert(lookUps.markedLow);
+    if (lookUps.markedSport > 0) m_markedSports->insert(lookUps.markedSport);
 }
 
 bool CQBScoreOperations::Fail(const char* pszTitle, const CString& strText) {
@@ -364,7 +364,9 @@ bool CQBScoreOperations::DeleteSteps(long lQBGameID) {
     CQBTeams teams(m_pDatabase);
     const long lDivisionID = lookUps.known ? lookUps.divisionID : teams.GetQBDivisionIDByQBTeamID(game.GetHomeTeamID());
     if (lDivisionID <= 0) return true;
-    const int played = games.GetQBGamesByQBDivisionID(lDivisionID, "id", "", "g.|s|played|e| = 1");
+    // The game's own row is no longer played: the others read with it.
+    const int played = lookUps.known ? (lookUps.divisionOtherPlayed ? 1 : 0)
+                                     : games.GetQBGamesByQBDivisionID(lDivisionID, "id", "", "g.|s|played|e| = 1");
     if (played < 0) return Fail("Failed to Update Division:\r\n", games.GetLastError());
     CQBDivisions divisions(m_pDatabase);
     if (played == 0 && !divisions.SetGamePlayed(lDivisionID, false))
