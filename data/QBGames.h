@@ -221,13 +221,13 @@ struct CQBGameLookUps {
     // The home team's division (-1 without one) and its game-played flag.
     long divisionID = -1;
     bool divisionPlayed = false;
-    // Whether another league game of that division (both teams in it) is
-    // played.
+    // The sports QBChangeOf::Game marks of the game.
+    std::set<long> markedSports;
+    // Read for a delete alone (forDelete): whether another league game of
+    // that division (both teams in it) is played, and whether the sport
+    // has a statistics table.
+    bool forDelete = false;
     bool divisionOtherPlayed = false;
-    // The sport QBChangeOf::Game marks of the game: -1 without one, -2
-    // when it marks several.
-    long markedSport = -1;
-    // Whether the sport has a statistics table.
     bool statisticsTable = false;
 };
 
@@ -245,9 +245,9 @@ public:
     // written back (SelectForUpdate).
     int GetQBGameByIDForUpdate(long lID) { return SelectByIDForUpdate(lID); }
     // GetQBGameByIDForUpdate with what a score operation looks up for the
-    // game (lookUps.known false on a kind of database without that read,
-    // which reads the game alone).
-    int GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps);
+    // game, a delete's (bDelete) or a save's (lookUps.known false on a kind
+    // of database without that read, which reads the game alone).
+    int GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps, bool bDelete);
     // The number of games matching the filter, -1 on a database error.
     int Count(CString strFilter);
     // Every game (league or bracket, played or not) on the playing area

@@ -5,12 +5,11 @@
 #include "util/Holds.h"
 #include "data/QBGames.h"
 #include "data/QBRankings.h"
-#include "data/QBSports.h"
 #include "data/QBTeams.h"
 #include "data/SportStatistics.h"
 #include "util/VkUFunctions.h"
 
-int CQBGames::GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps) {
+int CQBGames::GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps, bool bDelete) {
     lookUps = CQBGameLookUps();
     if (m_nDatabaseType != VK_DB_SQLITE && m_nDatabaseType != VK_DB_MYSQL) return GetQBGameByIDForUpdate(lID);
     // Each look-up is a subquery of its own: the locking read locks the
@@ -22,31 +21,42 @@ int CQBGames::GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps) 
         "d.|s|qb_league_id|e| = l.|s|id|e|) WHERE t.|s|id|e| = g.|s|home_team_id|e|) END, -1)";
     const CString division =
         "(SELECT t.|s|qb_division_id|e| FROM |s|qb_teams|e| t WHERE t.|s|id|e| = g.|s|home_team_id|e|)";
-    const CString marked = CString::Sprintf(
-        "(SELECT CASE WHEN COUNT(*) = 0 THEN -1 WHEN MIN(m.|s|qb_sport_id|e|) = MAX(m.|s|qb_sport_id|e|) THEN "
-        "MIN(m.|s|qb_sport_id|e|) ELSE -2 END "
-        "FROM (%s) m WHERE m.|s|qb_sport_id|e| > 0)",
-        CQBSports::SportsOfSQL(QBChangeOf::Game, CString::Sprintf("(%ld)", lID)));
-    // As GetQBGamesByQBDivisionID finds the division's league games.
-    const CString otherPlayed =
-        "CASE WHEN EXISTS (SELECT o.|s|id|e| FROM ((|s|qb_games|e| o INNER JOIN |s|qb_teams|e| ht ON "
-        "o.|s|home_team_id|e| = ht.|s|id|e|) INNER JOIN |s|qb_teams|e| at ON o.|s|away_team_id|e| = at.|s|id|e|) WHERE "
-        "ht.|s|qb_division_id|e| = " +
-        division + " AND at.|s|qb_division_id|e| = " + division +
-        " AND o.|s|qb_bracket_id|e| = -1 AND o.|s|played|e| = 1 AND o.|s|id|e| <> g.|s|id|e|) THEN 1 ELSE 0 END";
-    // The statistics tables, as CSportStatistics::TableExists lists them.
-    const CString tables = CString::Sprintf(
-        "(SELECT GROUP_CONCAT(x.%s) FROM (%s) x)", m_nDatabaseType == VK_DB_SQLITE ? "name" : "table_name",
-        CVkSqlDialect::GetTableListSQL(m_nDatabaseType, "statistics%"));
-    const CString sql =
-        "SELECT " + AliasedColumns("", "g.") + ", " + sport + " AS |s|score_sport_id|e|, COALESCE((SELECT " +
-        "s.|s|term_id|e| FROM |s|qb_sports|e| s WHERE s.|s|id|e| = " + sport + "), -1) AS |s|score_term_id|e|, " +
-        "COALESCE(" + division + ", -1) AS |s|score_division_id|e|, COALESCE((SELECT d.|s|game_played|e| FROM " +
-        "|s|qb_divisions|e| d WHERE d.|s|id|e| = " + division + "), 0) AS |s|score_division_played|e|, " +
-        otherPlayed + " AS |s|score_other_played|e|, COALESCE(" + marked + ", -1) AS |s|score_marked|e|, " + tables +
-        " AS |s|score_tables|e| FROM |s|qb_games|e| g WHERE g.|s|id|e| = " + CString::Sprintf("%ld", lID) +
-        m_pDatabase->GetLockingReadClause();
+    // The sports a change of the game marks (CQBSports::SportsOf): of its
+    // bracket, its league, and its home team's league and division's league
+    // (both teams of a game are of one sport).
+    const CString marked =
+        "COALESCE((SELECT b.|s|qb_sport_id|e| FROM |s|qb_brackets|e| b WHERE b.|s|id|e| = g.|s|qb_bracket_id|e|), -1) "
+        "AS |s|score_marked_bracket|e|, COALESCE((SELECT l.|s|qb_sport_id|e| FROM |s|qb_leagues|e| l WHERE "
+        "l.|s|id|e| = g.|s|qb_league_id|e|), -1) AS |s|score_marked_league|e|, COALESCE((SELECT l.|s|qb_sport_id|e| "
+        "FROM (|s|qb_teams|e| t INNER JOIN |s|qb_leagues|e| l ON t.|s|qb_league_id|e| = l.|s|id|e|) WHERE t.|s|id|e| "
+        "= g.|s|home_team_id|e|), -1) AS |s|score_marked_team|e|, COALESCE((SELECT l.|s|qb_sport_id|e| FROM "
+        "((|s|qb_teams|e| t INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN "
+        "|s|qb_leagues|e| l ON d.|s|qb_league_id|e| = l.|s|id|e|) WHERE t.|s|id|e| = g.|s|home_team_id|e|), -1) AS "
+        "|s|score_marked_division|e|";
+    CString sql = "SELECT " + AliasedColumns("", "g.") + ", " + sport + " AS |s|score_sport_id|e|, COALESCE(" +
+                  division + ", -1) AS |s|score_division_id|e|, " + marked;
+    if (bDelete) {
+        // As GetQBGamesByQBDivisionID finds the division's league games.
+        sql += ", CASE WHEN EXISTS (SELECT o.|s|id|e| FROM ((|s|qb_games|e| o INNER JOIN |s|qb_teams|e| ht ON "
+               "o.|s|home_team_id|e| = ht.|s|id|e|) INNER JOIN |s|qb_teams|e| at ON o.|s|away_team_id|e| = at.|s|id|e|) "
+               "WHERE ht.|s|qb_division_id|e| = " +
+               division + " AND at.|s|qb_division_id|e| = " + division +
+               " AND o.|s|qb_bracket_id|e| = -1 AND o.|s|played|e| = 1 AND o.|s|id|e| <> g.|s|id|e|) THEN 1 ELSE 0 END "
+               "AS |s|score_other_played|e|";
+        // The statistics tables, as CSportStatistics::TableExists lists them.
+        sql += CString::Sprintf(", (SELECT GROUP_CONCAT(x.%s) FROM (%s) x) AS |s|score_tables|e|",
+                                m_nDatabaseType == VK_DB_SQLITE ? "name" : "table_name",
+                                CVkSqlDialect::GetTableListSQL(m_nDatabaseType, "statistics%"));
+    } else {
+        sql += ", COALESCE((SELECT s.|s|term_id|e| FROM |s|qb_sports|e| s WHERE s.|s|id|e| = " + sport +
+               "), -1) AS |s|score_term_id|e|, COALESCE((SELECT d.|s|game_played|e| FROM |s|qb_divisions|e| d WHERE "
+               "d.|s|id|e| = " +
+               division + "), 0) AS |s|score_division_played|e|";
+    }
+    sql += " FROM |s|qb_games|e| g WHERE g.|s|id|e| = " + CString::Sprintf("%ld", lID) +
+           m_pDatabase->GetLockingReadClause();
     RemoveAll();
+    lookUps.forDelete = bDelete;
     m_pLookUps = &lookUps;
     const int n = LoadRows(sql, nullptr);
     m_pLookUps = nullptr;
@@ -61,8 +71,9 @@ void CQBGames::StoreOtherColumn(CQBGame&, const CString& strName, const CDynamic
     else if (strName == "score_division_id") m_pLookUps->divisionID = field.AsLong();
     else if (strName == "score_division_played") m_pLookUps->divisionPlayed = field.AsLong() != 0;
     else if (strName == "score_other_played") m_pLookUps->divisionOtherPlayed = field.AsLong() != 0;
-    else if (strName == "score_marked") m_pLookUps->markedSport = field.AsLong();
-    else if (strName == "score_tables" && m_pLookUps->sportID > 0) {
+    else if (strName.Left(13) == "score_marked_") {
+        if (field.AsLong() > 0) m_pLookUps->markedSports.insert(field.AsLong());
+    } else if (strName == "score_tables" && m_pLookUps->sportID > 0) {
         // After score_sport_id, as the statement lists them.
         const CString wanted = StatisticsTableName(m_pLookUps->sportID);
         CStringArray names;
@@ -137,7 +148,7 @@ bool CQBGames::ClearQBGameResult(CQBGame game, bool bFullUndo, const CQBGameLook
         // (whatever its statistics flag says now).
         if (lSportID > 0) {
             CSportStatistics statistics(StatisticsTableName(lSportID), m_pDatabase);
-            const bool exists = known ? pLookUps->statisticsTable : statistics.TableExists();
+            const bool exists = known && pLookUps->forDelete ? pLookUps->statisticsTable : statistics.TableExists();
             if (!statistics.GetLastError().IsEmpty() || (exists && !statistics.DeleteByQBGameID(game.GetID())))
                 return fail("Error deleting game stats:\r\n", statistics.GetLastError());
         }

@@ -121,11 +121,10 @@ const CQBRankings& CQBScoreOperations::BonusesOf(long lSportID) {
 }
 
 void CQBScoreOperations::KeepMarkedSports(long lQBGameID, const CQBGameLookUps& lookUps) {
-    // One sport or none: the stamp needs no read of its own.
-    if (!lookUps.known || lookUps.markedSport == -2) return;
+    // Read with the game: the stamp needs no read of its own.
+    if (!lookUps.known) return;
     m_lMarkedGameID = lQBGameID;
-    m_markedSports.emplace();
-    if (lookUps.markedSport > 0) m_markedSports->insert(lookUps.markedSport);
+    m_markedSports = lookUps.markedSports;
 }
 
 bool CQBScoreOperations::Fail(const char* pszTitle, const CString& strText) {
@@ -229,7 +228,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     CQBGames games(m_pDatabase);
     // The game under lock, with what the save looks up for it.
     CQBGameLookUps lookUps;
-    if (games.GetQBGameForScoreByIDForUpdate(lQBGameID, lookUps) <= 0)
+    if (games.GetQBGameForScoreByIDForUpdate(lQBGameID, lookUps, false) <= 0)
         return Fail("Error!", games.GetLastError().IsEmpty() ? CString(kGameGone) : games.GetLastError());
     CQBGame game = *games.GetAt(0);
     KeepMarkedSports(lQBGameID, lookUps);
@@ -336,7 +335,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
 bool CQBScoreOperations::DeleteSteps(long lQBGameID) {
     CQBGames games(m_pDatabase);
     CQBGameLookUps lookUps;
-    if (games.GetQBGameForScoreByIDForUpdate(lQBGameID, lookUps) <= 0)
+    if (games.GetQBGameForScoreByIDForUpdate(lQBGameID, lookUps, true) <= 0)
         return Fail("", games.GetLastError().IsEmpty() ? CString("Game no lnger exists.") : games.GetLastError());
     const CQBGame game = *games.GetAt(0);
     KeepMarkedSports(lQBGameID, lookUps);

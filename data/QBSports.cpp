@@ -214,8 +214,6 @@ std::vector<CString> IDLists(const std::vector<long>& ids) {
 
 }  // namespace
 
-CString CQBSports::SportsOfSQL(QBChangeOf what, const CString& strIn) { return ::SportsOfSQL(what, strIn); }
-
 bool CQBSports::SportsOf(QBChangeOf what, const std::vector<long>& ids, std::set<long>& sportIDs) {
     if (what == QBChangeOf::Sport) {
         for (long lID : ids)

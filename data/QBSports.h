@@ -141,9 +141,6 @@ public:
     bool MarkQBSportsChanged(const std::set<long>& sportIDs);
     // The sports of the rows, added to sportIDs; false on a database error.
     bool SportsOf(QBChangeOf what, const std::vector<long>& ids, std::set<long>& sportIDs);
-    // The statement (name markers) SportsOf reads the sports of the rows
-    // whose ids strIn lists ("(1, 2)") through; none for QBChangeOf::Sport.
-    static CString SportsOfSQL(QBChangeOf what, const CString& strIn);
 
     // ---- the web-site generator
     // The term's sports that are linked on the site (sport_link set); an
