@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -248,6 +249,11 @@ public:
     // game, a delete's (bDelete) or a save's (lookUps.known false on a kind
     // of database without that read, which reads the game alone).
     int GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps, bool bDelete);
+    // Select of the columns, filter and order (name markers, over qb_games
+    // alone) that reads with each game the winning percentages of its
+    // teams: those of teams not in percentages yet are added to it.
+    int SelectWithWinningPercentages(const CString& strColumns, const CString& strFilter, const CString& strOrder,
+                                     std::map<long, double>& percentages);
     // The number of games matching the filter, -1 on a database error.
     int Count(CString strFilter);
     // Every game (league or bracket, played or not) on the playing area
@@ -435,6 +441,9 @@ public:
 private:
     // Where GetQBGameForScoreByIDForUpdate stores its look-ups while it reads.
     CQBGameLookUps* m_pLookUps = nullptr;
+    // Where SelectWithWinningPercentages stores its teams' winning
+    // percentages while it reads.
+    std::map<long, double>* m_pWinningPercentages = nullptr;
     // The rows of a statement with the game columns joined after "g.".
     int SelectGamesJoined(const CString& strSQLFormat, CString strColumns, const CString& strTail);
     // The filter of GetQBTeamGames.

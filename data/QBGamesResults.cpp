@@ -64,7 +64,33 @@ int CQBGames::GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps, 
     return n;
 }
 
-void CQBGames::StoreOtherColumn(CQBGame&, const CString& strName, const CDynamicField& field) {
+int CQBGames::SelectWithWinningPercentages(const CString& strColumns, const CString& strFilter,
+                                           const CString& strOrder, std::map<long, double>& percentages) {
+    // A scalar look-up for each side: a side without a team gets none.
+    auto percentage = [](const char* side) {
+        return CString::Sprintf("(SELECT t.|s|winning_percentage|e| FROM |s|qb_teams|e| t WHERE t.|s|id|e| = "
+                                "|s|qb_games|e|.|s|%s_team_id|e|) AS |s|%s_winning_percentage|e|",
+                                side, side);
+    };
+    CString sql = "SELECT " + AliasedColumns(strColumns, "") + ", " + percentage("home") + ", " + percentage("away") +
+                  " FROM |s|qb_games|e|";
+    if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;
+    if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
+    RemoveAll();
+    m_pWinningPercentages = &percentages;
+    const int n = LoadRows(sql, nullptr);
+    m_pWinningPercentages = nullptr;
+    return n;
+}
+
+void CQBGames::StoreOtherColumn(CQBGame& row, const CString& strName, const CDynamicField& field) {
+    if (m_pWinningPercentages) {
+        // After the row's own columns, its teams among them.
+        const bool home = strName == "home_winning_percentage";
+        if ((home || strName == "away_winning_percentage") && !field.m_bNull)
+            m_pWinningPercentages->emplace(home ? row.GetHomeTeamID() : row.GetAwayTeamID(), field.AsDouble());
+        return;
+    }
     if (!m_pLookUps) return;
     if (strName == "score_sport_id") m_pLookUps->sportID = field.AsLong();
     else if (strName == "score_term_id") m_pLookUps->termID = field.AsLong();

@@ -673,13 +673,18 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
                   "(|s|away_team_id|e| IN (" +
                   list + ") AND (|s|away_score|e| >= |s|home_score|e| OR |s|result|e| LIKE '%Both Win%'))");
     }
+    // The winning percentages of the other sides of those games (as the
+    // database holds them) come with them, for the bonuses.
     CQBGames games(m_pDatabase);
     std::vector<const CQBGame*> read;
+    std::map<long, double> others;
     if (parts.GetSize() > 0) {
         CStringListUtil util;
-        if (games.Select("id, qb_bracket_id, playoff, playoff_round_id, home_team_id, away_team_id, home_score, "
-                         "away_score, home_sportsmanship, away_sportsmanship, result",
-                         "(" + util.JoinStringArray(" OR ", parts) + ") AND " + kCountedPlayedGame, "|s|id|e|") < 0) {
+        if (games.SelectWithWinningPercentages("id, qb_bracket_id, playoff, playoff_round_id, home_team_id, "
+                                               "away_team_id, home_score, away_score, home_sportsmanship, "
+                                               "away_sportsmanship, result",
+                                               "(" + util.JoinStringArray(" OR ", parts) + ") AND " + kCountedPlayedGame,
+                                               "|s|id|e|", others) < 0) {
             m_strLastError = games.GetLastError();
             return false;
         }
@@ -703,6 +708,7 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
             percentages[row.id] = side ? VkStoredDouble(row.winning_percentage) : row.winning_percentage;
             bonusTeams.push_back(&row);
         }
+        percentages.insert(others.begin(), others.end());
         if (!CQBTeam::CalculatePercentageBonuses(m_pDatabase, bonusTeams, read, percentages, &m_strLastError))
             return false;
         for (CQBTeam& row : rows) row.CalculateRating();
