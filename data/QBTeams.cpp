@@ -222,6 +222,38 @@ CString CQBTeams::GetDivisionNameByQBTeamID(long lQBTeamID) {
     return divisions.GetDivisionNameByID(lDivisionID);
 }
 
+bool CQBTeams::GetPlaceNamesByQBTeamIDs(const std::vector<long>& ids, std::map<long, PlaceNames>& names) {
+    names.clear();
+    if (ids.empty()) return true;
+    // The team's division, the league it hangs on and its division's
+    // league, each with its parent league.
+    const CString sql =
+        "SELECT t.|s|id|e|, t.|s|qb_division_id|e|, d.|s|id|e| AS |s|division_found|e|, d.|s|division_name|e|, "
+        "t.|s|qb_league_id|e|, tl.|s|id|e| AS |s|team_league|e|, tl.|s|league_name|e| AS |s|team_league_name|e|, "
+        "tp.|s|id|e| AS |s|team_parent|e|, tp.|s|league_name|e| AS |s|team_parent_name|e|, d.|s|qb_league_id|e| AS "
+        "|s|division_league_id|e|, dl.|s|id|e| AS |s|division_league|e|, dl.|s|league_name|e| AS "
+        "|s|division_league_name|e|, dp.|s|id|e| AS |s|division_parent|e|, dp.|s|league_name|e| AS "
+        "|s|division_parent_name|e| FROM (((((|s|qb_teams|e| t LEFT OUTER JOIN |s|qb_divisions|e| d ON d.|s|id|e| = "
+        "t.|s|qb_division_id|e|) LEFT OUTER JOIN |s|qb_leagues|e| tl ON tl.|s|id|e| = t.|s|qb_league_id|e|) LEFT OUTER "
+        "JOIN |s|qb_leagues|e| tp ON tp.|s|id|e| = tl.|s|parent_id|e| AND tl.|s|parent_id|e| > 0) LEFT OUTER JOIN "
+        "|s|qb_leagues|e| dl ON dl.|s|id|e| = d.|s|qb_league_id|e|) LEFT OUTER JOIN |s|qb_leagues|e| dp ON "
+        "dp.|s|id|e| = dl.|s|parent_id|e| AND dl.|s|parent_id|e| > 0) WHERE t.|s|id|e| IN (" +
+        IDList(ids) + ")";
+    return ForEachRecord(sql, [&](CDynamicRecordset& rs) {
+        auto found = [&](int i) { return !rs.GetField(i)->m_bNull; };
+        // The display name of the league of columns i (its id) to i + 3.
+        auto league = [&](int i) {
+            if (!found(i)) return CString();
+            const CString parent = rs.GetField(i + 3)->AsString();
+            return CQBLeagues::DisplayName(rs.GetField(i + 1)->AsString(), found(i + 2) ? &parent : nullptr);
+        };
+        PlaceNames& place = names[rs.GetField(0)->AsLong()];
+        if (rs.GetField(1)->AsLong() > 0 && found(2)) place.division = rs.GetField(3)->AsString();
+        if (rs.GetField(4)->AsLong() > 0) place.league = league(5);
+        if (place.league.IsEmpty() && found(2) && rs.GetField(9)->AsLong() > 0) place.league = league(10);
+    });
+}
+
 int CQBTeams::GetQBTeamsByQBDivisionID(long lQBDivisionID, CString strColumns, CString strOrder,
                                        CString strExtraCondition) {
     CString filter = CString::Sprintf("|s|qb_division_id|e| = %ld", lQBDivisionID);

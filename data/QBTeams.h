@@ -138,6 +138,13 @@ public:
     int GetQBTeamsOfGame(long lHomeTeamID, long lAwayTeamID, CString strColumns);
     CString GetTeamNameByID(long lID);
     CString GetDivisionNameByQBTeamID(long lQBTeamID);
+    // GetDivisionNameByQBTeamID and CQBLeagues::GetLeagueDisplayNameByQBTeamID
+    // of each team of ids, in one read; a team not found gets empty names.
+    // False on a database error.
+    struct PlaceNames {
+        CString division, league;
+    };
+    bool GetPlaceNamesByQBTeamIDs(const std::vector<long>& ids, std::map<long, PlaceNames>& names);
     long GetQBDivisionIDByQBTeamID(long lQBTeamID);
     // strExtraCondition, when given, is joined to the filter with " AND ".
     int GetQBTeamsByQBDivisionID(long lQBDivisionID, CString strColumns, CString strOrder, CString strExtraCondition);

@@ -292,10 +292,10 @@ bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSa
                                    : operations.SaveNewResult(entry.gameID, score);
     if (!saved) return Refuse(failure, operations.GetErrorTitle(), operations.GetLastError());
 
-    // The statistics sheets: the real teams, the winner first.
+    // The statistics sheets: the real teams, the winner first, their
+    // division and league names read together.
     if (ResultContains(score.result, kQBResultRainOut)) return true;
-    CQBTeams teams(m_pDatabase);
-    CQBLeagues leagues(m_pDatabase);
+    std::vector<long> ids;
     for (const CString& name : {entry.winnerName, entry.loserName}) {
         // A column names the away side when it holds the away side's name.
         const bool isAway = name == away;
@@ -303,9 +303,16 @@ bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSa
         CScoreSheetTeam sheet;
         sheet.teamID = isAway ? game.GetAwayTeamID() : game.GetHomeTeamID();
         sheet.team = name;
-        sheet.division = teams.GetDivisionNameByQBTeamID(sheet.teamID);
-        sheet.league = leagues.GetLeagueDisplayNameByQBTeamID(sheet.teamID);
         outcome.sheets.push_back(sheet);
+        ids.push_back(sheet.teamID);
+    }
+    CQBTeams teams(m_pDatabase);
+    std::map<long, CQBTeams::PlaceNames> places;
+    // The save is done: a failed read leaves the names empty.
+    teams.GetPlaceNamesByQBTeamIDs(ids, places);
+    for (CScoreSheetTeam& sheet : outcome.sheets) {
+        sheet.division = places[sheet.teamID].division;
+        sheet.league = places[sheet.teamID].league;
     }
     return true;
 }
