@@ -249,6 +249,9 @@ public:
     // game, a delete's (bDelete) or a save's (lookUps.known false on a kind
     // of database without that read, which reads the game alone).
     int GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps, bool bDelete);
+    // The game (all columns) with the names of its home and away teams
+    // (empty for a side without a team).
+    int GetQBGameByIDWithTeamNames(long lID, CString& strHomeTeamName, CString& strAwayTeamName);
     // Select of the columns, filter and order (name markers, over qb_games
     // alone) that reads with each game the winning percentages of its
     // teams: those of teams not in percentages yet are added to it.
@@ -444,6 +447,8 @@ private:
     // Where SelectWithWinningPercentages stores its teams' winning
     // percentages while it reads.
     std::map<long, double>* m_pWinningPercentages = nullptr;
+    // Where GetQBGameByIDWithTeamNames stores the team names while it reads.
+    CString* m_pTeamNames = nullptr;
     // The rows of a statement with the game columns joined after "g.".
     int SelectGamesJoined(const CString& strSQLFormat, CString strColumns, const CString& strTail);
     // The filter of GetQBTeamGames.

@@ -83,7 +83,30 @@ int CQBGames::SelectWithWinningPercentages(const CString& strColumns, const CStr
     return n;
 }
 
+int CQBGames::GetQBGameByIDWithTeamNames(long lID, CString& strHomeTeamName, CString& strAwayTeamName) {
+    auto name = [](const char* side) {
+        return CString::Sprintf("(SELECT t.|s|team_name|e| FROM |s|qb_teams|e| t WHERE t.|s|id|e| = "
+                                "g.|s|%s_team_id|e|) AS |s|%s_team_name|e|",
+                                side, side);
+    };
+    const CString sql = "SELECT " + AliasedColumns("", "g.") + ", " + name("home") + ", " + name("away") +
+                        CString::Sprintf(" FROM |s|qb_games|e| g WHERE g.|s|id|e| = %ld", lID);
+    CString names[2];
+    RemoveAll();
+    m_pTeamNames = names;
+    const int n = LoadRows(sql, nullptr);
+    m_pTeamNames = nullptr;
+    strHomeTeamName = names[0];
+    strAwayTeamName = names[1];
+    return n;
+}
+
 void CQBGames::StoreOtherColumn(CQBGame& row, const CString& strName, const CDynamicField& field) {
+    if (m_pTeamNames) {
+        if (strName == "home_team_name") m_pTeamNames[0] = field.AsString();
+        else if (strName == "away_team_name") m_pTeamNames[1] = field.AsString();
+        return;
+    }
     if (m_pWinningPercentages) {
         // After the row's own columns, its teams among them.
         const bool home = strName == "home_winning_percentage";

@@ -251,7 +251,8 @@ bool CScoreEntryLogic::LoadGame(long lGameID, CQBGame& game, CString& strHomeNam
     found = false;
     strError.Empty();
     CQBGames games(m_pDatabase);
-    const int n = games.GetQBGameByID(lGameID, "", "");
+    CString home, away;
+    const int n = games.GetQBGameByIDWithTeamNames(lGameID, home, away);
     if (n < 0) {
         strError = games.GetLastError();
         return false;
@@ -259,10 +260,8 @@ bool CScoreEntryLogic::LoadGame(long lGameID, CQBGame& game, CString& strHomeNam
     if (n == 0) return true;
     found = true;
     game = *games.GetAt(0);
-    CQBTeams teams(m_pDatabase);
-    auto teamName = [&](long lTeamID) { return teams.GetTeamNameByID(lTeamID); };
-    strHomeName = game.GetSideName(true, teamName);
-    strAwayName = game.GetSideName(false, teamName);
+    strHomeName = game.GetSideName(true, [&](long) { return home; });
+    strAwayName = game.GetSideName(false, [&](long) { return away; });
     return true;
 }
 
