@@ -3,20 +3,27 @@
 // score entry's operations, each in its own transaction; the saves are
 // timed (the deletes too, apart). With --entry the delete and the save go
 // through the score entry's logic, the save from the texts the entry grid
-// shows for the stored result (game, standings and ratings, holds).
+// shows for the stored result (game, standings and ratings, holds). The
+// statements each save and each delete sends are counted, and each save's
+// reads (its SELECTs) are replayed right after it, untimed by the save:
+// what the save costs beyond reading what it reads.
 //
 //   bench_score --dsn NAME --kind N [--games N] [--entry]
 //
 // Run it on a copy of a campus made by qbsample: the saves count holds down.
+#include <strings.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "bench/BenchDatabase.h"
+#include "bench/ReadAll.h"
 #include "client/core/shell/ClientState.h"
 #include "data/QBGames.h"
 #include "data/QBScoreOperations.h"
@@ -64,34 +71,70 @@ CScoreEntry EntryOf(const CQBGame& g, const CString& strHome, const CString& str
     return e;
 }
 
+// The fewest and the most statements of the operations run.
+void ReportStatements(const char* what, const std::vector<int>& counts) {
+    if (counts.empty()) return;
+    const auto [fewest, most] = std::minmax_element(counts.begin(), counts.end());
+    std::printf("%-7s statements: %d to %d a result\n", what, *fewest, *most);
+}
+
 // One step of a game's round: false with the failure's text.
 using Step = std::function<bool(const CQBGame&, CString&)>;
 
 // Deletes each game's result and saves it again, timing both; prepare reads
 // what they need before the clock starts.
-int Run(const std::vector<CQBGame>& played, const Step& prepare, const Step& remove, const Step& save) {
-    std::vector<double> saves, deletes;
+int Run(CDatabase& db, const std::vector<CQBGame>& played, const Step& prepare, const Step& remove,
+        const Step& save) {
+    std::vector<double> saves, deletes, replays;
+    std::vector<int> saveStatements, deleteStatements;
+    int statements = 0;
+    std::vector<std::string> reads;
+    db.SetStatementObserver([&](const std::string& sql) {
+        ++statements;
+        const size_t first = sql.find_first_not_of(" \t\r\n");
+        if (first != std::string::npos && strncasecmp(sql.c_str() + first, "SELECT", 6) == 0) reads.push_back(sql);
+    });
     for (const CQBGame& game : played) {
         CString failure;
         if (!prepare(game, failure)) {
             std::fprintf(stderr, "bench_score: game %ld: %s\n", game.GetID(), failure.GetString());
             return 1;
         }
+        statements = 0;
         auto start = std::chrono::steady_clock::now();
         if (!remove(game, failure)) {
             std::fprintf(stderr, "bench_score: delete: %s\n", failure.GetString());
             return 1;
         }
         deletes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        deleteStatements.push_back(statements);
+        statements = 0;
+        reads.clear();
         start = std::chrono::steady_clock::now();
         if (!save(game, failure)) {
             std::fprintf(stderr, "bench_score: save: %s\n", failure.GetString());
             return 1;
         }
         saves.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        saveStatements.push_back(statements);
+        // The save's reads again, as the save left the database.
+        const std::vector<std::string> saved = std::move(reads);
+        start = std::chrono::steady_clock::now();
+        for (const std::string& sql : saved) {
+            CReadAll rs(&db);
+            if (rs.ReadAll(sql.c_str()) < 0) {
+                std::fprintf(stderr, "bench_score: replay failed: %s\n", sql.c_str());
+                return 1;
+            }
+        }
+        replays.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
     }
+    db.SetStatementObserver(nullptr);
     Report("save", saves);
     Report("delete", deletes);
+    Report("reads", replays);
+    ReportStatements("save", saveStatements);
+    ReportStatements("delete", deleteStatements);
     return 0;
 }
 
@@ -134,7 +177,7 @@ int main(int argc, char** argv) {
     };
     if (!entry)
         return Run(
-            played, [](const CQBGame&, CString&) { return true; },
+            db, played, [](const CQBGame&, CString&) { return true; },
             [&](const CQBGame& game, CString& failure) {
                 return scores.DeleteResult(game.GetID()) || scoresFailure(failure);
             },
@@ -153,7 +196,7 @@ int main(int argc, char** argv) {
         return false;
     };
     return Run(
-        played,
+        db, played,
         [&](const CQBGame& game, CString& failure) {
             CQBSports sports(&db);
             const long lSportID = game.GetQBSportID(&db);

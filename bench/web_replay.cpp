@@ -10,24 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Odbc.h"
-
-namespace {
-
-class CReadAll : public CRecordset {
-public:
-    using CRecordset::CRecordset;
-    long rows = 0;
-
-protected:
-    void DoFieldExchange(CFieldExchange*) override {
-        CString value;
-        for (int c = 0; c < m_nResultCols; ++c) GetColumnText(c, value);
-        ++rows;
-    }
-};
-
-}  // namespace
+#include "bench/ReadAll.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -51,14 +34,9 @@ int main(int argc, char** argv) {
         if (line.rfind("SELECT\t", 0) != 0) continue;
         ++statements;
         CReadAll rs(&db);
-        try {
-            rs.Open(AFX_DB_USE_DEFAULT_TYPE, line.c_str() + 7);
-            while (!rs.IsEOF()) rs.MoveNext();
-            rows += rs.rows;
-        } catch (CDBException* e) {
-            e->Delete();
-            ++failed;
-        }
+        const long read = rs.ReadAll(line.c_str() + 7);
+        if (read < 0) ++failed;
+        else rows += read;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("web_replay: %ld statements, %ld rows, %ld failed, %.3f s\n", statements, rows, failed, seconds);

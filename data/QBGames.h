@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -210,6 +211,27 @@ struct CQBUnplayedGameSearch {
     long lQBDivisionID = 0;
 };
 
+// What a score operation looks up for its game, read with the game's row
+// in one statement (CQBGames::GetQBGameForScoreByIDForUpdate).
+struct CQBGameLookUps {
+    // False when the kind of database has no such read: look each up.
+    bool known = false;
+    // CQBGame::GetQBSportID, the term of that sport (-1 without one).
+    long sportID = -1;
+    long termID = -1;
+    // The home team's division (-1 without one) and its game-played flag.
+    long divisionID = -1;
+    bool divisionPlayed = false;
+    // The sports QBChangeOf::Game marks of the game.
+    std::set<long> markedSports;
+    // Read for a delete alone (forDelete): whether another league game of
+    // that division (both teams in it) is played, and whether the sport
+    // has a statistics table.
+    bool forDelete = false;
+    bool divisionOtherPlayed = false;
+    bool statisticsTable = false;
+};
+
 class CQBGames : public CVkTable<CQBGame> {
 public:
     explicit CQBGames(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
@@ -223,6 +245,18 @@ public:
     // The game, its row locked until the transaction ends: it is read to be
     // written back (SelectForUpdate).
     int GetQBGameByIDForUpdate(long lID) { return SelectByIDForUpdate(lID); }
+    // GetQBGameByIDForUpdate with what a score operation looks up for the
+    // game, a delete's (bDelete) or a save's (lookUps.known false on a kind
+    // of database without that read, which reads the game alone).
+    int GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps, bool bDelete);
+    // The game (all columns) with the names of its home and away teams
+    // (empty for a side without a team).
+    int GetQBGameByIDWithTeamNames(long lID, CString& strHomeTeamName, CString& strAwayTeamName);
+    // Select of the columns, filter and order (name markers, over qb_games
+    // alone) that reads with each game the winning percentages of its
+    // teams: those of teams not in percentages yet are added to it.
+    int SelectWithWinningPercentages(const CString& strColumns, const CString& strFilter, const CString& strOrder,
+                                     std::map<long, double>& percentages);
     // The number of games matching the filter, -1 on a database error.
     int Count(CString strFilter);
     // Every game (league or bracket, played or not) on the playing area
@@ -263,6 +297,8 @@ protected:
     const char* TableName() const override { return "qb_games"; }
     const char* Noun() const override { return "games"; }
     CString InvalidIDError() const override { return "Invalid game id.\r\n"; }
+    // The look-ups of GetQBGameForScoreByIDForUpdate.
+    void StoreOtherColumn(CQBGame& row, const CString& strName, const CDynamicField& field) override;
 
     // ---- lists of games, playoff links and advancement, undoing a result
     // (QBGamesSelects.cpp, QBGamesPlayoffs.cpp, QBGamesResults.cpp)
@@ -395,8 +431,9 @@ public:
     // the recomputed values, the statistics table and the hold counts), as
     // one transaction (the caller's on a borrowed connection).
     bool ClearQBGameResult(long lQBGameID, bool bFullUndo);
-    // The same of a game row the caller read under lock in its transaction.
-    bool ClearQBGameResult(CQBGame game, bool bFullUndo);
+    // The same of a game row the caller read under lock in its transaction
+    // (with its look-ups, when known, read with it).
+    bool ClearQBGameResult(CQBGame game, bool bFullUndo, const CQBGameLookUps* pLookUps = nullptr);
     // Loads the games that share the playing area with the slot (start
     // plus the game length, a slot past midnight going on into the next
     // date); with bOnlyFromToday only unplayed games from today on.
@@ -405,6 +442,13 @@ public:
                                          long lPlayingAreaID, int nHours, int nMinutes, bool bOnlyFromToday);
 
 private:
+    // Where GetQBGameForScoreByIDForUpdate stores its look-ups while it reads.
+    CQBGameLookUps* m_pLookUps = nullptr;
+    // Where SelectWithWinningPercentages stores its teams' winning
+    // percentages while it reads.
+    std::map<long, double>* m_pWinningPercentages = nullptr;
+    // Where GetQBGameByIDWithTeamNames stores the team names while it reads.
+    CString* m_pTeamNames = nullptr;
     // The rows of a statement with the game columns joined after "g.".
     int SelectGamesJoined(const CString& strSQLFormat, CString strColumns, const CString& strTail);
     // The filter of GetQBTeamGames.

@@ -9,6 +9,130 @@
 #include "data/SportStatistics.h"
 #include "util/VkUFunctions.h"
 
+int CQBGames::GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps, bool bDelete) {
+    lookUps = CQBGameLookUps();
+    if (m_nDatabaseType != VK_DB_SQLITE && m_nDatabaseType != VK_DB_MYSQL) return GetQBGameByIDForUpdate(lID);
+    // Each look-up is a subquery of its own: the locking read locks the
+    // game's row alone.
+    const CString sport =
+        "COALESCE(CASE WHEN g.|s|qb_bracket_id|e| > 0 THEN (SELECT b.|s|qb_sport_id|e| FROM |s|qb_brackets|e| b WHERE "
+        "b.|s|id|e| = g.|s|qb_bracket_id|e|) ELSE (SELECT l.|s|qb_sport_id|e| FROM ((|s|qb_teams|e| t INNER JOIN "
+        "|s|qb_divisions|e| d ON t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN |s|qb_leagues|e| l ON "
+        "d.|s|qb_league_id|e| = l.|s|id|e|) WHERE t.|s|id|e| = g.|s|home_team_id|e|) END, -1)";
+    const CString division =
+        "(SELECT t.|s|qb_division_id|e| FROM |s|qb_teams|e| t WHERE t.|s|id|e| = g.|s|home_team_id|e|)";
+    // The sports a change of the game marks (CQBSports::SportsOf): of its
+    // bracket, its league, and its home team's league and division's league
+    // (both teams of a game are of one sport).
+    const CString marked =
+        "COALESCE((SELECT b.|s|qb_sport_id|e| FROM |s|qb_brackets|e| b WHERE b.|s|id|e| = g.|s|qb_bracket_id|e|), -1) "
+        "AS |s|score_marked_bracket|e|, COALESCE((SELECT l.|s|qb_sport_id|e| FROM |s|qb_leagues|e| l WHERE "
+        "l.|s|id|e| = g.|s|qb_league_id|e|), -1) AS |s|score_marked_league|e|, COALESCE((SELECT l.|s|qb_sport_id|e| "
+        "FROM (|s|qb_teams|e| t INNER JOIN |s|qb_leagues|e| l ON t.|s|qb_league_id|e| = l.|s|id|e|) WHERE t.|s|id|e| "
+        "= g.|s|home_team_id|e|), -1) AS |s|score_marked_team|e|, COALESCE((SELECT l.|s|qb_sport_id|e| FROM "
+        "((|s|qb_teams|e| t INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| = d.|s|id|e|) INNER JOIN "
+        "|s|qb_leagues|e| l ON d.|s|qb_league_id|e| = l.|s|id|e|) WHERE t.|s|id|e| = g.|s|home_team_id|e|), -1) AS "
+        "|s|score_marked_division|e|";
+    CString sql = "SELECT " + AliasedColumns("", "g.") + ", " + sport + " AS |s|score_sport_id|e|, COALESCE(" +
+                  division + ", -1) AS |s|score_division_id|e|, " + marked;
+    if (bDelete) {
+        // As GetQBGamesByQBDivisionID finds the division's league games.
+        sql += ", CASE WHEN EXISTS (SELECT o.|s|id|e| FROM ((|s|qb_games|e| o INNER JOIN |s|qb_teams|e| ht ON "
+               "o.|s|home_team_id|e| = ht.|s|id|e|) INNER JOIN |s|qb_teams|e| at ON o.|s|away_team_id|e| = at.|s|id|e|) "
+               "WHERE ht.|s|qb_division_id|e| = " +
+               division + " AND at.|s|qb_division_id|e| = " + division +
+               " AND o.|s|qb_bracket_id|e| = -1 AND o.|s|played|e| = 1 AND o.|s|id|e| <> g.|s|id|e|) THEN 1 ELSE 0 END "
+               "AS |s|score_other_played|e|";
+        // The statistics tables, as CSportStatistics::TableExists lists them.
+        sql += CString::Sprintf(", (SELECT GROUP_CONCAT(x.%s) FROM (%s) x) AS |s|score_tables|e|",
+                                m_nDatabaseType == VK_DB_SQLITE ? "name" : "table_name",
+                                CVkSqlDialect::GetTableListSQL(m_nDatabaseType, "statistics%"));
+    } else {
+        sql += ", COALESCE((SELECT s.|s|term_id|e| FROM |s|qb_sports|e| s WHERE s.|s|id|e| = " + sport +
+               "), -1) AS |s|score_term_id|e|, COALESCE((SELECT d.|s|game_played|e| FROM |s|qb_divisions|e| d WHERE "
+               "d.|s|id|e| = " +
+               division + "), 0) AS |s|score_division_played|e|";
+    }
+    sql += " FROM |s|qb_games|e| g WHERE g.|s|id|e| = " + CString::Sprintf("%ld", lID) +
+           m_pDatabase->GetLockingReadClause();
+    RemoveAll();
+    lookUps.forDelete = bDelete;
+    m_pLookUps = &lookUps;
+    const int n = LoadRows(sql, nullptr);
+    m_pLookUps = nullptr;
+    lookUps.known = n > 0;
+    return n;
+}
+
+int CQBGames::SelectWithWinningPercentages(const CString& strColumns, const CString& strFilter,
+                                           const CString& strOrder, std::map<long, double>& percentages) {
+    // A scalar look-up for each side: a side without a team gets none.
+    auto percentage = [](const char* side) {
+        return CString::Sprintf("(SELECT t.|s|winning_percentage|e| FROM |s|qb_teams|e| t WHERE t.|s|id|e| = "
+                                "|s|qb_games|e|.|s|%s_team_id|e|) AS |s|%s_winning_percentage|e|",
+                                side, side);
+    };
+    CString sql = "SELECT " + AliasedColumns(strColumns, "") + ", " + percentage("home") + ", " + percentage("away") +
+                  " FROM |s|qb_games|e|";
+    if (!strFilter.IsEmpty()) sql += " WHERE " + strFilter;
+    if (!strOrder.IsEmpty()) sql += " ORDER BY " + strOrder;
+    RemoveAll();
+    m_pWinningPercentages = &percentages;
+    const int n = LoadRows(sql, nullptr);
+    m_pWinningPercentages = nullptr;
+    return n;
+}
+
+int CQBGames::GetQBGameByIDWithTeamNames(long lID, CString& strHomeTeamName, CString& strAwayTeamName) {
+    auto name = [](const char* side) {
+        return CString::Sprintf("(SELECT t.|s|team_name|e| FROM |s|qb_teams|e| t WHERE t.|s|id|e| = "
+                                "g.|s|%s_team_id|e|) AS |s|%s_team_name|e|",
+                                side, side);
+    };
+    const CString sql = "SELECT " + AliasedColumns("", "g.") + ", " + name("home") + ", " + name("away") +
+                        CString::Sprintf(" FROM |s|qb_games|e| g WHERE g.|s|id|e| = %ld", lID);
+    CString names[2];
+    RemoveAll();
+    m_pTeamNames = names;
+    const int n = LoadRows(sql, nullptr);
+    m_pTeamNames = nullptr;
+    strHomeTeamName = names[0];
+    strAwayTeamName = names[1];
+    return n;
+}
+
+void CQBGames::StoreOtherColumn(CQBGame& row, const CString& strName, const CDynamicField& field) {
+    if (m_pTeamNames) {
+        if (strName == "home_team_name") m_pTeamNames[0] = field.AsString();
+        else if (strName == "away_team_name") m_pTeamNames[1] = field.AsString();
+        return;
+    }
+    if (m_pWinningPercentages) {
+        // After the row's own columns, its teams among them.
+        const bool home = strName == "home_winning_percentage";
+        if ((home || strName == "away_winning_percentage") && !field.m_bNull)
+            m_pWinningPercentages->emplace(home ? row.GetHomeTeamID() : row.GetAwayTeamID(), field.AsDouble());
+        return;
+    }
+    if (!m_pLookUps) return;
+    if (strName == "score_sport_id") m_pLookUps->sportID = field.AsLong();
+    else if (strName == "score_term_id") m_pLookUps->termID = field.AsLong();
+    else if (strName == "score_division_id") m_pLookUps->divisionID = field.AsLong();
+    else if (strName == "score_division_played") m_pLookUps->divisionPlayed = field.AsLong() != 0;
+    else if (strName == "score_other_played") m_pLookUps->divisionOtherPlayed = field.AsLong() != 0;
+    else if (strName.Left(13) == "score_marked_") {
+        if (field.AsLong() > 0) m_pLookUps->markedSports.insert(field.AsLong());
+    } else if (strName == "score_tables" && m_pLookUps->sportID > 0) {
+        // After score_sport_id, as the statement lists them.
+        const CString wanted = StatisticsTableName(m_pLookUps->sportID);
+        CStringArray names;
+        CStringListUtil util;
+        util.SplitString(field.AsString(), ",", names, FALSE);
+        for (const CString& name : names)
+            if (IsStatisticsTableName(name) && name.CompareNoCase(wanted) == 0) m_pLookUps->statisticsTable = true;
+    }
+}
+
 bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
     m_strLastError.Empty();
     if (GetQBGameByIDForUpdate(lQBGameID) <= 0) {
@@ -18,7 +142,7 @@ bool CQBGames::ClearQBGameResult(long lQBGameID, bool bFullUndo) {
     return ClearQBGameResult(*GetAt(0), bFullUndo);
 }
 
-bool CQBGames::ClearQBGameResult(CQBGame game, bool bFullUndo) {
+bool CQBGames::ClearQBGameResult(CQBGame game, bool bFullUndo, const CQBGameLookUps* pLookUps) {
     m_strLastError.Empty();
     // The unneeded second championship game is marked played without being
     // played: it has no result, and counts for nothing.
@@ -48,28 +172,32 @@ bool CQBGames::ClearQBGameResult(CQBGame game, bool bFullUndo) {
             m_strLastError = CString(pszWhat) + strDetail;
             return false;
         };
-        const long lSportID = game.GetQBSportID(m_pDatabase);
+        const bool known = pLookUps && pLookUps->known;
+        const long lSportID = known ? pLookUps->sportID : game.GetQBSportID(m_pDatabase);
         CQBRankings bonuses(m_pDatabase);
         bonuses.LoadSideBonuses(lSportID);
-        CQBTeam::Recalculation recalculated;
-        if (home && !teams.ApplyQBGameToQBTeam(&game, false, game.GetHomeScore() < game.GetAwayScore(), true,
-                                               &bonuses, &recalculated))
-            return fail("Error Removing Home Team's Game Stats:\r\n", teams.GetLastError());
-        if (away && !teams.ApplyQBGameToQBTeam(&game, true, !(game.GetHomeScore() < game.GetAwayScore()), true,
-                                               &bonuses, &recalculated))
-            return fail("Error Removing Away Team's Game Stats:\r\n", teams.GetLastError());
+        // The loser's side is read from the scores, as a save reads it.
+        const bool homeLost = game.GetHomeScore() < game.GetAwayScore();
+        std::vector<CQBTeams::GameSide> sides;
+        std::vector<const char*> titles;
+        if (home) {
+            sides.push_back({false, homeLost});
+            titles.push_back("Error Removing Home Team's Game Stats:\r\n");
+        }
+        if (away) {
+            sides.push_back({true, !homeLost});
+            titles.push_back("Error Removing Away Team's Game Stats:\r\n");
+        }
+        size_t failed = 0;
+        if (!sides.empty() && !teams.ApplyQBGameToQBTeams(game, sides, true, &bonuses, bFullUndo, &failed))
+            return fail(titles[failed], teams.GetLastError());
         if (!bFullUndo) return true;
-
-        if (home && !teams.RecalculateQBTeam(game.GetHomeTeamID(), &recalculated))
-            return fail("Error Updating Home Team's Winning Percentage:\r\n", teams.GetLastError());
-        if (away && !teams.RecalculateQBTeam(game.GetAwayTeamID(), &recalculated))
-            return fail("Error Updating Away Team's Winning Percentage:\r\n", teams.GetLastError());
 
         // The game's rows of the sport's statistics table, when it has one
         // (whatever its statistics flag says now).
         if (lSportID > 0) {
             CSportStatistics statistics(StatisticsTableName(lSportID), m_pDatabase);
-            const bool exists = statistics.TableExists();
+            const bool exists = known && pLookUps->forDelete ? pLookUps->statisticsTable : statistics.TableExists();
             if (!statistics.GetLastError().IsEmpty() || (exists && !statistics.DeleteByQBGameID(game.GetID())))
                 return fail("Error deleting game stats:\r\n", statistics.GetLastError());
         }

@@ -72,9 +72,15 @@ CString CQBLeagues::GetLeagueDisplayName(long lID) {
     if (GetQBLeagueByID(lID, "league_name, parent_id", "") <= 0) return CString();
     const CString name = GetAt(0)->GetLeagueName();
     const long lParentID = GetAt(0)->GetParentID();
-    if (lParentID > 0 && GetQBLeagueByID(lParentID, "league_name", "") > 0)
-        return GetAt(0)->GetLeagueName() + " :: " + name;
-    return name;
+    if (lParentID > 0 && GetQBLeagueByID(lParentID, "league_name", "") > 0) {
+        const CString parent = GetAt(0)->GetLeagueName();
+        return DisplayName(name, &parent);
+    }
+    return DisplayName(name, nullptr);
+}
+
+CString CQBLeagues::DisplayName(const CString& strName, const CString* pParentName) {
+    return pParentName ? *pParentName + " :: " + strName : strName;
 }
 
 CString CQBLeagues::GetLeagueDisplayNameByQBTeamID(long lQBTeamID) {

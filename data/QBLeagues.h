@@ -44,6 +44,9 @@ public:
 
     // Empty when there is no such league.
     CString GetLeagueDisplayName(long lID);
+    // The display name of a league of that name, under the parent league
+    // of the name given (none: a top league).
+    static CString DisplayName(const CString& strName, const CString* pParentName);
     // The league a team plays in: the one it hangs on, else its division's.
     CString GetLeagueDisplayNameByQBTeamID(long lQBTeamID);
 

@@ -1,5 +1,7 @@
 #include "data/QBRankings.h"
 
+#include <algorithm>
+
 #include "data/QBRankingBreakdowns.h"
 
 const CVkColumns<CQBRanking>& CQBRanking::Columns() {
@@ -98,29 +100,46 @@ CQBRankings::SideBonuses CQBRankings::GetSideBonuses(long lQBSportID, const doub
 
 void CQBRankings::LoadSideBonuses(long lQBSportID) {
     // The categories of the sport in the order the single look-ups meet
-    // them; the engine compares the names, as the look-ups' filters do.
+    // them, each with its ranges, in one read; the engine compares the
+    // names, as the look-ups' filters do.
     m_sportsmanship = m_offense = m_defense = Category();
     m_ranges.clear();
     const CString strSQL = CString::Sprintf(
-        "SELECT |s|id|e|, |s|breakdown|e|, |s|offense|e|, CASE WHEN |s|breakdown|e| = 'Sportsmanship' THEN 1 ELSE 0 "
-        "END AS |s|named|e|, CASE WHEN |s|breakdown|e| <> 'Sportsmanship' THEN 1 ELSE 0 END AS |s|other|e| FROM "
-        "|s|qb_rankings|e| WHERE |s|qb_sport_id|e| = %ld ORDER BY |s|id|e|",
+        "SELECT r.|s|id|e|, r.|s|breakdown|e|, r.|s|offense|e|, CASE WHEN r.|s|breakdown|e| = 'Sportsmanship' THEN 1 "
+        "ELSE 0 END AS |s|named|e|, CASE WHEN r.|s|breakdown|e| <> 'Sportsmanship' THEN 1 ELSE 0 END AS |s|other|e|, "
+        "b.|s|id|e| AS |s|range_id|e|, b.|s|equals|e|, b.|s|minimum|e|, b.|s|maximum|e|, b.|s|bonus|e| FROM "
+        "(|s|qb_rankings|e| r LEFT OUTER JOIN |s|qb_ranking_breakdowns|e| b ON b.|s|qb_ranking_id|e| = r.|s|id|e|) "
+        "WHERE r.|s|qb_sport_id|e| = %ld ORDER BY r.|s|id|e|",
         lQBSportID);
+    std::vector<CQBRankingBreakdown> ranges;
     ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
         const Category row = {rs.GetField(0)->AsLong(), rs.GetField(1)->AsString()};
         const long lOffense = rs.GetField(2)->AsLong();
         if (lOffense == 1 && m_offense.id < 0) m_offense = row;
         if (lOffense == 0 && rs.GetField(3)->AsLong() == 1 && m_sportsmanship.id < 0) m_sportsmanship = row;
         if (lOffense == 0 && rs.GetField(4)->AsLong() == 1 && m_defense.id < 0) m_defense = row;
+        // A category without ranges has one row, without a range.
+        const long lRangeID = rs.GetField(5)->AsLong();
+        if (lRangeID <= 0) return;
+        CQBRankingBreakdown range;
+        range.SetID(lRangeID);
+        range.SetQBRankingID(row.id);
+        range.SetEquals(rs.GetField(6)->AsLong() != 0);
+        range.SetMinimum(rs.GetField(7)->AsString());
+        range.SetMaximum(rs.GetField(8)->AsString());
+        range.SetBonus(static_cast<int>(rs.GetField(9)->AsLong()));
+        ranges.push_back(range);
     });
-    CString list;
-    for (const Category* pCategory : {&m_sportsmanship, &m_offense, &m_defense})
-        if (pCategory->id > 0) list += CString::Sprintf(list.IsEmpty() ? "%ld" : ", %ld", pCategory->id);
-    if (list.IsEmpty()) return;
-    // Highest bonus first, as in LookUpBonus.
-    CQBRankingBreakdowns ranges(m_pDatabase);
-    if (ranges.Select("", "|s|qb_ranking_id|e| IN (" + list + ")", "|s|bonus|e| DESC") <= 0) return;
-    for (int i = 0; i < ranges.GetSize(); ++i) m_ranges.push_back(*ranges.GetAt(i));
+    // The ranges of the three, highest bonus first, as in LookUpBonus.
+    for (const CQBRankingBreakdown& range : ranges)
+        for (const Category* pCategory : {&m_sportsmanship, &m_offense, &m_defense})
+            if (pCategory->id > 0 && range.GetQBRankingID() == pCategory->id) {
+                m_ranges.push_back(range);
+                break;
+            }
+    std::stable_sort(m_ranges.begin(), m_ranges.end(), [](const CQBRankingBreakdown& a, const CQBRankingBreakdown& b) {
+        return a.GetBonus() > b.GetBonus();
+    });
 }
 
 CQBRankings::SideBonuses CQBRankings::GetLoadedSideBonuses(const double* pRating, double dScored,

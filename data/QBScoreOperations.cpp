@@ -120,6 +120,13 @@ const CQBRankings& CQBScoreOperations::BonusesOf(long lSportID) {
     return *kept;
 }
 
+void CQBScoreOperations::KeepMarkedSports(long lQBGameID, const CQBGameLookUps& lookUps) {
+    // Read with the game: the stamp needs no read of its own.
+    if (!lookUps.known) return;
+    m_lMarkedGameID = lQBGameID;
+    m_markedSports = lookUps.markedSports;
+}
+
 bool CQBScoreOperations::Fail(const char* pszTitle, const CString& strText) {
     m_strErrorTitle = pszTitle;
     m_strLastError = strText;
@@ -137,13 +144,16 @@ template <class Steps>
 bool CQBScoreOperations::Attempt(CDBTransaction& transaction, QBChangeOf what, long lID, Steps& steps) {
     m_strErrorTitle.Empty();
     m_strLastError.Empty();
+    m_markedSports.reset();
     if (!transaction.IsActive()) return Fail("Error!", transaction.NotBegunText());
     bool ok = false;
     try {
         ok = steps();
         // Last: the sport's pages are due again.
         CQBSports sports(m_pDatabase);
-        if (ok && !sports.MarkQBSportsChanged(what, lID)) ok = Fail("Error!", sports.GetLastError());
+        const bool marked = m_markedSports && what == QBChangeOf::Game && m_lMarkedGameID == lID;
+        if (ok && !(marked ? sports.MarkQBSportsChanged(*m_markedSports) : sports.MarkQBSportsChanged(what, lID)))
+            ok = Fail("Error!", sports.GetLastError());
     } catch (CDBException* e) {
         ok = Fail("Error!", VkDatabaseErrorText(e));
         e->Delete();
@@ -216,15 +226,12 @@ bool CQBScoreOperations::RecalculateQBDivision(long lQBDivisionID) {
 bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, SaveForm form,
                                    const std::set<long>* pOnlyTeams) {
     CQBGames games(m_pDatabase);
-    auto load = [&](CQBGame& game) {
-        if (games.GetQBGameByIDForUpdate(lQBGameID) > 0) {
-            game = *games.GetAt(0);
-            return true;
-        }
+    // The game under lock, with what the save looks up for it.
+    CQBGameLookUps lookUps;
+    if (games.GetQBGameForScoreByIDForUpdate(lQBGameID, lookUps, false) <= 0)
         return Fail("Error!", games.GetLastError().IsEmpty() ? CString(kGameGone) : games.GetLastError());
-    };
-    CQBGame game;
-    if (!load(game)) return false;
+    CQBGame game = *games.GetAt(0);
+    KeepMarkedSports(lQBGameID, lookUps);
     const bool playoff = game.GetPlayoff();
     // A bye is settled by the games before it, never scored.
     if (game.IsDoubleBye()) return Fail(kByeTitle, kByeGame);
@@ -237,8 +244,11 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     if (form == SaveForm::Edited) {
         if (playoff && games.IsNextPlayoffGamePlayed(lQBGameID))
             return Fail("Can't edit this Playoff Game", kNextGamePlayed);
-        if (!games.ClearQBGameResult(lQBGameID, false)) return Fail("Error Removing Game Info:", games.GetLastError());
-        if (!load(game)) return false;
+        // The stored result taken out of the standings: the game as it is
+        // now stored.
+        if (!games.ClearQBGameResult(game, false, &lookUps))
+            return Fail("Error Removing Game Info:", games.GetLastError());
+        game.SetPlayed(false);
     }
 
     CQBGame row = game;
@@ -248,7 +258,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     const bool rainOut = row.GetResult().Find(kQBResultRainOut) >= 0;
     CQBTeams teams(m_pDatabase);
     // The sport of the game, for the holds and the bonuses of both sides.
-    const long lSportID = rainOut ? -1 : SportOf(row);
+    const long lSportID = rainOut ? -1 : lookUps.known ? lookUps.sportID : SportOf(row);
 
     if (form != SaveForm::Reapplied) {
         // A new result counts down the holds of both rosters (the winner's
@@ -256,8 +266,8 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
         // of a result taken back to be replaced, which stay counted).
         if (form == SaveForm::New && !rainOut && (row.IsTeamSide(true) || row.IsTeamSide(false))) {
             // The holds that cover the game: of its term, its sport, or the team.
-            long lTermID = -1;
-            if (!TermOf(lSportID, lTermID)) return false;
+            long lTermID = lSportID > 0 && lookUps.known ? lookUps.termID : -1;
+            if (!lookUps.known && !TermOf(lSportID, lTermID)) return false;
             std::vector<long> counted = row.GetCountedHoldIDs();
             for (const bool bHome : {homeWon, !homeWon})
                 if (row.IsTeamSide(bHome) &&
@@ -284,9 +294,10 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
             if (!AdvanceResultSide(row, homeWon, bWinner, teams)) return false;
     }
     if (!playoff) {
-        const long lDivisionID = DivisionOf(row.GetHomeTeamID());
+        const long lDivisionID = lookUps.known ? lookUps.divisionID : DivisionOf(row.GetHomeTeamID());
         CQBDivisions divisions(m_pDatabase);
-        if (lDivisionID > 0 && !divisions.SetGamePlayed(lDivisionID, true))
+        // Most results find the flag set already.
+        if (lDivisionID > 0 && !(lookUps.known && lookUps.divisionPlayed) && !divisions.SetGamePlayed(lDivisionID, true))
             return Fail("Error Updating Division (game played):", divisions.GetLastError());
     }
 
@@ -298,7 +309,6 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     struct Side {
         bool home;
         const char* applyError;
-        const char* recalculateError;
     };
     const CQBRankings& bonuses = BonusesOf(lSportID);
     auto applied = [&](bool bHome) {
@@ -306,33 +316,37 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
                (!pOnlyTeams || pOnlyTeams->count(bHome ? row.GetHomeTeamID() : row.GetAwayTeamID()) > 0);
     };
     const Side sides[] = {
-        {!homeWon, "Error Updating Losing Team's Game Stats:", "Error Updating Losing Team's Winning Percentage:"},
-        {homeWon, "Error Updating Winning Team's Game Stats:", "Error Updating Winning Team's Winning Percentage:"},
+        {!homeWon, "Error Updating Losing Team's Game Stats:"},
+        {homeWon, "Error Updating Winning Team's Game Stats:"},
     };
-    CQBTeam::Recalculation recalculated;
+    std::vector<CQBTeams::GameSide> applying;
+    std::vector<const Side*> of;
     for (const Side& side : sides)
-        if (applied(side.home) && !teams.ApplyQBGameToQBTeam(&row, !side.home, side.home ? homeLost : !homeLost,
-                                                             false, &bonuses, &recalculated))
-            return Fail(side.applyError, teams.GetLastError());
-    for (const Side& side : sides)
-        if (applied(side.home) &&
-            !teams.RecalculateQBTeam(side.home ? row.GetHomeTeamID() : row.GetAwayTeamID(), &recalculated))
-            return Fail(side.recalculateError, teams.GetLastError());
+        if (applied(side.home)) {
+            applying.push_back({!side.home, side.home ? homeLost : !homeLost});
+            of.push_back(&side);
+        }
+    size_t failed = 0;
+    if (!applying.empty() && !teams.ApplyQBGameToQBTeams(row, applying, false, &bonuses, true, &failed))
+        return Fail(of[failed]->applyError, teams.GetLastError());
     return true;
 }
 
 bool CQBScoreOperations::DeleteSteps(long lQBGameID) {
     CQBGames games(m_pDatabase);
-    if (games.GetQBGameByIDForUpdate(lQBGameID) <= 0)
+    CQBGameLookUps lookUps;
+    if (games.GetQBGameForScoreByIDForUpdate(lQBGameID, lookUps, true) <= 0)
         return Fail("", games.GetLastError().IsEmpty() ? CString("Game no lnger exists.") : games.GetLastError());
     const CQBGame game = *games.GetAt(0);
+    KeepMarkedSports(lQBGameID, lookUps);
     const bool playoff = game.GetPlayoff();
     if (game.IsDoubleBye()) return Fail(kByeTitle, kByeGame);
     if (!game.GetPlayed()) return Fail("Failed to delete game:\r\n", "The game has no score to delete.");
     if (playoff && games.IsNextPlayoffGamePlayed(lQBGameID))
         return Fail("Can't delete this Playoff Game", kNextGamePlayed);
     // Out of the standings, the statistics rows gone, the holds given back.
-    if (!games.ClearQBGameResult(game, true)) return Fail("Failed to delete game:\r\n", games.GetLastError());
+    if (!games.ClearQBGameResult(game, true, &lookUps))
+        return Fail("Failed to delete game:\r\n", games.GetLastError());
 
     if (playoff) {
         const long lBracketID = game.GetQBBracketID();
@@ -347,9 +361,11 @@ bool CQBScoreOperations::DeleteSteps(long lQBGameID) {
     }
     // The division keeps its game-played flag while it has a played game.
     CQBTeams teams(m_pDatabase);
-    const long lDivisionID = teams.GetQBDivisionIDByQBTeamID(game.GetHomeTeamID());
+    const long lDivisionID = lookUps.known ? lookUps.divisionID : teams.GetQBDivisionIDByQBTeamID(game.GetHomeTeamID());
     if (lDivisionID <= 0) return true;
-    const int played = games.GetQBGamesByQBDivisionID(lDivisionID, "id", "", "g.|s|played|e| = 1");
+    // The game's own row is no longer played: the others read with it.
+    const int played = lookUps.known ? (lookUps.divisionOtherPlayed ? 1 : 0)
+                                     : games.GetQBGamesByQBDivisionID(lDivisionID, "id", "", "g.|s|played|e| = 1");
     if (played < 0) return Fail("Failed to Update Division:\r\n", games.GetLastError());
     CQBDivisions divisions(m_pDatabase);
     if (played == 0 && !divisions.SetGamePlayed(lDivisionID, false))

@@ -34,6 +34,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -143,8 +144,14 @@ private:
     long DivisionOf(long lQBTeamID);
     const CQBRankings& BonusesOf(long lSportID);
 
+    // The sports an operation on the game lQBGameID marks changed, when its
+    // game's read found them (else they are read at the end).
+    void KeepMarkedSports(long lQBGameID, const CQBGameLookUps& lookUps);
+
     CDatabase* m_pDatabase;
     bool m_bRememberSettings = false;
+    std::optional<std::set<long>> m_markedSports;
+    long m_lMarkedGameID = 0;
     std::map<long, long> m_teamSports, m_bracketSports, m_sportTerms, m_teamDivisions;
     std::map<long, std::unique_ptr<CQBRankings>> m_sportBonuses;
     CString m_strErrorTitle;

@@ -76,6 +76,19 @@ void InOwnReadOrder(std::vector<const CQBGame*>& games, long lQBTeamID, bool bHo
                               [&](const CQBGame* pGame) { return pGame->GetHomeTeamID() == lQBTeamID; });
 }
 
+
+// The ids as a list for IN ("1, 2").
+CString IDList(const std::vector<long>& ids) {
+    CStringArray list;
+    for (const long lID : ids) list.Add(CString::Sprintf("%ld", lID));
+    CStringListUtil util;
+    return util.JoinStringArray(", ", list);
+}
+
+// What every game a team's figures count is: played, not rained out and
+// not the unneeded second championship game.
+const char* const kCountedPlayedGame = "|s|result|e| NOT LIKE '%Rain Out%' AND |s|played|e| = 1 AND |s|result|e| <> 'Removed'";
+
 }  // namespace
 
 const CVkColumns<CQBTeam>& CQBTeam::Columns() {
@@ -207,6 +220,38 @@ CString CQBTeams::GetDivisionNameByQBTeamID(long lQBTeamID) {
     if (lDivisionID <= 0) return CString();
     CQBDivisions divisions(m_pDatabase);
     return divisions.GetDivisionNameByID(lDivisionID);
+}
+
+bool CQBTeams::GetPlaceNamesByQBTeamIDs(const std::vector<long>& ids, std::map<long, PlaceNames>& names) {
+    names.clear();
+    if (ids.empty()) return true;
+    // The team's division, the league it hangs on and its division's
+    // league, each with its parent league.
+    const CString sql =
+        "SELECT t.|s|id|e|, t.|s|qb_division_id|e|, d.|s|id|e| AS |s|division_found|e|, d.|s|division_name|e|, "
+        "t.|s|qb_league_id|e|, tl.|s|id|e| AS |s|team_league|e|, tl.|s|league_name|e| AS |s|team_league_name|e|, "
+        "tp.|s|id|e| AS |s|team_parent|e|, tp.|s|league_name|e| AS |s|team_parent_name|e|, d.|s|qb_league_id|e| AS "
+        "|s|division_league_id|e|, dl.|s|id|e| AS |s|division_league|e|, dl.|s|league_name|e| AS "
+        "|s|division_league_name|e|, dp.|s|id|e| AS |s|division_parent|e|, dp.|s|league_name|e| AS "
+        "|s|division_parent_name|e| FROM (((((|s|qb_teams|e| t LEFT OUTER JOIN |s|qb_divisions|e| d ON d.|s|id|e| = "
+        "t.|s|qb_division_id|e|) LEFT OUTER JOIN |s|qb_leagues|e| tl ON tl.|s|id|e| = t.|s|qb_league_id|e|) LEFT OUTER "
+        "JOIN |s|qb_leagues|e| tp ON tp.|s|id|e| = tl.|s|parent_id|e| AND tl.|s|parent_id|e| > 0) LEFT OUTER JOIN "
+        "|s|qb_leagues|e| dl ON dl.|s|id|e| = d.|s|qb_league_id|e|) LEFT OUTER JOIN |s|qb_leagues|e| dp ON "
+        "dp.|s|id|e| = dl.|s|parent_id|e| AND dl.|s|parent_id|e| > 0) WHERE t.|s|id|e| IN (" +
+        IDList(ids) + ")";
+    return ForEachRecord(sql, [&](CDynamicRecordset& rs) {
+        auto found = [&](int i) { return !rs.GetField(i)->m_bNull; };
+        // The display name of the league of columns i (its id) to i + 3.
+        auto league = [&](int i) {
+            if (!found(i)) return CString();
+            const CString parent = rs.GetField(i + 3)->AsString();
+            return CQBLeagues::DisplayName(rs.GetField(i + 1)->AsString(), found(i + 2) ? &parent : nullptr);
+        };
+        PlaceNames& place = names[rs.GetField(0)->AsLong()];
+        if (rs.GetField(1)->AsLong() > 0 && found(2)) place.division = rs.GetField(3)->AsString();
+        if (rs.GetField(4)->AsLong() > 0) place.league = league(5);
+        if (place.league.IsEmpty() && found(2) && rs.GetField(9)->AsLong() > 0) place.league = league(10);
+    });
 }
 
 int CQBTeams::GetQBTeamsByQBDivisionID(long lQBDivisionID, CString strColumns, CString strOrder,
@@ -497,51 +542,26 @@ bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQ
 
 // ---------------------------------------------------------------- standings
 
-bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove,
-                                   const CQBRankings* pSportBonuses, CQBTeam::Recalculation* pShared) {
-    const CQBGame& game = *pGame;
-    const long lTeamID = bAway ? game.GetAwayTeamID() : game.GetHomeTeamID();
-    // Both teams of the game are read at once, locked in the order of their
-    // ids, and kept for the rest of the change.
-    std::vector<CQBTeam> ownRows;
-    std::vector<CQBTeam>& rows = pShared ? pShared->applied : ownRows;
-    auto kept = [&]() -> CQBTeam* {
-        for (CQBTeam& row : rows)
-            if (row.id == lTeamID) return &row;
-        return nullptr;
-    };
-    if (!kept()) {
-        std::vector<long> ids;
-        for (const long lID : {game.GetHomeTeamID(), game.GetAwayTeamID()})
-            if (lID > 0 && std::none_of(rows.begin(), rows.end(), [&](const CQBTeam& row) { return row.id == lID; }))
-                ids.push_back(lID);
-        if (GetQBTeamsByIDs(ids, "", true, "|s|id|e|") < 0) return false;
-        for (int i = 0; i < GetSize(); ++i) rows.push_back(*GetAt(i));
-        if (!kept()) return false;
-        // Their sportsmanship averages read together too: applying the game
-        // changes only team rows.
-        if (pShared && !CQBTeam::SportsmanshipAverages(m_pDatabase, ids, pShared->sportsmanshipAverages, &m_strLastError))
-            return false;
-    }
-    CQBTeam team = *kept();
-
+void CQBTeam::ApplyQBGame(const CQBGame& game, bool bAway, bool bLost, bool bRemove, const CQBRankings& bonuses,
+                          double dSportsmanshipAverage) {
+    CQBTeam& team = *this;
     const int s = bRemove ? -1 : 1;
     const int own = bAway ? game.GetAwayScore() : game.GetHomeScore();
     const int opponent = bAway ? game.GetHomeScore() : game.GetAwayScore();
     const CString& result = game.result;
     team.games += s;
 
-    bool bonuses = true;
+    bool earnsBonuses = true;
     if (Contains(result, kQBResultNoShow) && (bLost || Contains(result, kQBResultDouble))) {
         team.no_shows += s;
         team.losses += s;
-        bonuses = false;
+        earnsBonuses = false;
     } else if (!Contains(result, kQBResultNoShow) && Contains(result, kQBResultForfeit) &&
                (bLost || Contains(result, kQBResultDouble))) {
         team.forfiets += s;
         team.losses += s;
         team.misc_bonus += 5 * s;
-        bonuses = false;
+        earnsBonuses = false;
     } else if (Contains(result, kQBResultBothWin)) {
         team.wins += s;
         team.points += 3 * s;
@@ -560,7 +580,7 @@ bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost,
 
     team.offense += own * s;
     const int sets = game.GetNumberOfSets();
-    if (bonuses && sets > 0) {
+    if (earnsBonuses && sets > 0) {
         if (sets > 1) team.offense_bonus += 5 * own * s;
         else if (!bLost) team.offense_bonus += 5 * s;
     }
@@ -586,59 +606,172 @@ bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost,
     const bool rated = !IsNoSportsmanship(rating) && !IsNoSportsmanship(-rating);
     if (rated) team.sportsmanship += rating * s;
 
-    const auto average = pShared ? pShared->sportsmanshipAverages.find(team.id) : std::map<long, double>::iterator();
-    if (pShared && average != pShared->sportsmanshipAverages.end()) team.sportsmanship_average = average->second;
-    else team.CalculateSportsmanshipAverage(m_pDatabase);
+    team.sportsmanship_average = dSportsmanshipAverage;
     team.CalculateWinningPercentage();
 
-    if (bonuses) {
-        CQBRankings rankings(m_pDatabase);
-        if (!pSportBonuses) {
-            rankings.LoadSideBonuses(game.GetQBSportID(m_pDatabase));
-            pSportBonuses = &rankings;
-        }
+    if (earnsBonuses) {
         // "No rating" is no mark: it earns no sportsmanship bonus.
         const CQBRankings::SideBonuses earned =
-            pSportBonuses->GetLoadedSideBonuses(rated ? &rating : nullptr, ownValue, opponentValue);
+            bonuses.GetLoadedSideBonuses(rated ? &rating : nullptr, ownValue, opponentValue);
         team.sportsmanship_bonus += s * earned.sportsmanship;
         team.points_scored_bonus += s * earned.offense;
         team.points_allowed_bonus += s * earned.defense;
     }
-    if (!UpdateStandings(team)) return false;
-    *kept() = team;
-    return true;
+}
+
+bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove,
+                                   const CQBRankings* pSportBonuses) {
+    return ApplyQBGameToQBTeams(*pGame, {{bAway, bLost}}, bRemove, pSportBonuses, false);
+}
+
+bool CQBTeams::ApplyQBGameToQBTeams(const CQBGame& game, const std::vector<GameSide>& sides, bool bRemove,
+                                    const CQBRankings* pSportBonuses, bool bRecalculate, size_t* pFailedSide) {
+    std::vector<long> ids;
+    for (const GameSide& side : sides) ids.push_back(side.away ? game.GetAwayTeamID() : game.GetHomeTeamID());
+    CQBRankings rankings(m_pDatabase);
+    if (!pSportBonuses) {
+        rankings.LoadSideBonuses(game.GetQBSportID(m_pDatabase));
+        pSportBonuses = &rankings;
+    }
+    return ChangeStandings(&game, sides, ids, bRemove, *pSportBonuses, bRecalculate ? ids : std::vector<long>(),
+                           pFailedSide);
+}
+
+bool CQBTeams::RecalculateQBTeam(long lQBTeamID) {
+    CQBRankings none(m_pDatabase);
+    return ChangeStandings(nullptr, {}, {}, false, none, {lQBTeamID}, nullptr);
+}
+
+bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>& sides,
+                               const std::vector<long>& sideIDs, bool bRemove, const CQBRankings& bonuses,
+                               const std::vector<long>& recalculated, size_t* pFailedSide) {
+    if (pFailedSide) *pFailedSide = sides.empty() ? 0 : sides.size() - 1;
+    // The teams of the sides, read under lock in the order of their ids.
+    std::vector<long> own;
+    for (const long lID : sideIDs)
+        if (lID > 0 && std::find(own.begin(), own.end(), lID) == own.end()) own.push_back(lID);
+    for (const long lID : recalculated)
+        if (lID > 0 && std::find(own.begin(), own.end(), lID) == own.end()) own.push_back(lID);
+    std::vector<CQBTeam> rows;
+    if (!own.empty()) {
+        if (GetQBTeamsByIDs(own, "", true, "|s|id|e|") < 0) return false;
+        for (int i = 0; i < GetSize(); ++i) rows.push_back(*GetAt(i));
+    }
+    auto rowOf = [&](long lID) -> CQBTeam* {
+        for (CQBTeam& row : rows)
+            if (row.id == lID) return &row;
+        return nullptr;
+    };
+    for (size_t k = 0; k < sideIDs.size(); ++k)
+        if (!rowOf(sideIDs[k])) {
+            if (pFailedSide) *pFailedSide = k;
+            return false;
+        }
+    std::vector<long> recalculating;
+    for (const long lID : recalculated)
+        if (rowOf(lID)) recalculating.push_back(lID);
+    // Their rows are locked: their games can change in no other
+    // transaction now. The teams they lost to or tied count their winning
+    // percentage in their own bonus: those read under lock in one read.
+    if (!recalculating.empty()) {
+        const CString list = IDList(recalculating);
+        const CString counted = CString(" AND ") + kCountedPlayedGame;
+        const CString sql =
+            "SELECT " + AliasedColumns("", "t.") +
+            " FROM |s|qb_teams|e| t INNER JOIN (SELECT |s|away_team_id|e| AS |s|id|e| FROM |s|qb_games|e| WHERE "
+            "|s|home_team_id|e| IN (" +
+            list + ") AND (|s|home_score|e| <= |s|away_score|e| OR |s|result|e| LIKE '%Both Win%')" + counted +
+            " UNION SELECT |s|home_team_id|e| FROM |s|qb_games|e| WHERE |s|away_team_id|e| IN (" + list +
+            ") AND (|s|away_score|e| <= |s|home_score|e| OR |s|result|e| LIKE '%Both Win%')" + counted +
+            ") o ON t.|s|id|e| = o.|s|id|e| ORDER BY t.|s|id|e|" + m_pDatabase->GetLockingReadClause();
+        if (LoadTeams(sql, "") < 0) return false;
+        for (int i = 0; i < GetSize(); ++i)
+            if (!rowOf(GetAt(i)->id)) rows.push_back(*GetAt(i));
+    }
+    // The games of the sides (their sportsmanship averages) and those each
+    // team whose bonus is recomputed won or tied, in one read.
+    std::vector<long> due;
+    if (!recalculating.empty())
+        for (const CQBTeam& row : rows) due.push_back(row.id);
+    CStringArray parts;
+    if (!sideIDs.empty()) {
+        const CString list = IDList(sideIDs);
+        parts.Add("|s|home_team_id|e| IN (" + list + ") OR |s|away_team_id|e| IN (" + list + ")");
+    }
+    if (!due.empty()) {
+        const CString list = IDList(due);
+        parts.Add("(|s|home_team_id|e| IN (" + list +
+                  ") AND (|s|home_score|e| >= |s|away_score|e| OR |s|result|e| LIKE '%Both Win%')) OR "
+                  "(|s|away_team_id|e| IN (" +
+                  list + ") AND (|s|away_score|e| >= |s|home_score|e| OR |s|result|e| LIKE '%Both Win%'))");
+    }
+    // The winning percentages of the other sides of those games (as the
+    // database holds them) come with them, for the bonuses.
+    CQBGames games(m_pDatabase);
+    std::vector<const CQBGame*> read;
+    std::map<long, double> others;
+    if (parts.GetSize() > 0) {
+        CStringListUtil util;
+        if (games.SelectWithWinningPercentages("id, qb_bracket_id, playoff, playoff_round_id, home_team_id, "
+                                               "away_team_id, home_score, away_score, home_sportsmanship, "
+                                               "away_sportsmanship, result",
+                                               "(" + util.JoinStringArray(" OR ", parts) + ") AND " + kCountedPlayedGame,
+                                               "|s|id|e|", others) < 0) {
+            m_strLastError = games.GetLastError();
+            return false;
+        }
+        for (int i = 0; i < games.GetSize(); ++i) read.push_back(games.GetAt(i));
+    }
+
+    // The game applied to its sides, in their order.
+    std::map<long, double> averages;
+    CQBTeam::SportsmanshipAverages(read, sideIDs, GetDatabaseType(), averages);
+    for (size_t k = 0; k < sides.size(); ++k)
+        rowOf(sideIDs[k])->ApplyQBGame(*pGame, sides[k].away, sides[k].lost, bRemove, bonuses, averages[sideIDs[k]]);
+
+    std::vector<CQBTeam> written;
+    if (!due.empty()) {
+        // The winning percentages as the database holds them: those of the
+        // sides as they are written.
+        std::map<long, double> percentages;
+        std::vector<CQBTeam*> bonusTeams;
+        for (CQBTeam& row : rows) {
+            const bool side = std::find(sideIDs.begin(), sideIDs.end(), row.id) != sideIDs.end();
+            percentages[row.id] = side ? VkStoredDouble(row.winning_percentage) : row.winning_percentage;
+            bonusTeams.push_back(&row);
+        }
+        percentages.insert(others.begin(), others.end());
+        if (!CQBTeam::CalculatePercentageBonuses(m_pDatabase, bonusTeams, read, percentages, &m_strLastError))
+            return false;
+        for (CQBTeam& row : rows) row.CalculateRating();
+        written = rows;
+    } else {
+        for (const long lID : sideIDs) written.push_back(*rowOf(lID));
+    }
+    return written.empty() || UpdateStandings(written);
 }
 
 void CQBTeam::CalculateSportsmanshipAverage(CDatabase* pDatabase) {
-    std::map<long, double> averages;
-    SportsmanshipAverages(pDatabase, {id}, averages);
-    const auto average = averages.find(id);
-    sportsmanship_average = average != averages.end() ? average->second : kQBNoSportsmanship;
-}
-
-bool CQBTeam::SportsmanshipAverages(CDatabase* pDatabase, const std::vector<long>& ids,
-                                    std::map<long, double>& averages, CString* pstrError) {
-    if (ids.empty()) return true;
-    CStringArray list;
-    for (const long lID : ids) list.Add(CString::Sprintf("%ld", lID));
-    CStringListUtil util;
-    const CString teams = util.JoinStringArray(", ", list);
     CQBGames games(pDatabase);
     // What the average reads of a game: the sides, the ratings and the result.
-    if (games.Select("home_team_id, away_team_id, home_sportsmanship, away_sportsmanship, result",
-                     CString::Sprintf("(|s|home_team_id|e| IN (%s) OR |s|away_team_id|e| IN (%s)) AND |s|played|e| = 1 "
-                                      "AND |s|result|e| NOT LIKE '%%Rain Out%%' AND %s",
-                                      teams, teams, kCountedGame),
-                     "|s|id|e|") < 0) {
-        if (pstrError) *pstrError = games.GetLastError();
-        return false;
-    }
-    const bool homeFirst = games.GetDatabaseType() == VK_DB_SQLITE;
+    games.Select("home_team_id, away_team_id, home_sportsmanship, away_sportsmanship, result",
+                 CString::Sprintf("(|s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld) AND ", id, id) +
+                     kCountedPlayedGame,
+                 "|s|id|e|");
+    std::vector<const CQBGame*> read;
+    for (int i = 0; i < games.GetSize(); ++i) read.push_back(games.GetAt(i));
+    std::map<long, double> averages;
+    SportsmanshipAverages(read, {id}, games.GetDatabaseType(), averages);
+    sportsmanship_average = averages[id];
+}
+
+void CQBTeam::SportsmanshipAverages(const std::vector<const CQBGame*>& games, const std::vector<long>& ids,
+                                    int nDatabaseType, std::map<long, double>& averages) {
+    const bool homeFirst = nDatabaseType == VK_DB_SQLITE;
     for (const long lID : ids) {
         std::vector<const CQBGame*> own;
-        for (int i = 0; i < games.GetSize(); ++i)
-            if (games.GetAt(i)->GetHomeTeamID() == lID || games.GetAt(i)->GetAwayTeamID() == lID)
-                own.push_back(games.GetAt(i));
+        for (const CQBGame* pGame : games)
+            if (pGame->GetHomeTeamID() == lID || pGame->GetAwayTeamID() == lID) own.push_back(pGame);
         InOwnReadOrder(own, lID, homeFirst);
         double sum = 0;
         int count = 0;
@@ -653,7 +786,6 @@ bool CQBTeam::SportsmanshipAverages(CDatabase* pDatabase, const std::vector<long
         }
         averages[lID] = count > 0 ? sum / count : kQBNoSportsmanship;
     }
-    return true;
 }
 
 void CQBTeam::CalculateWinningPercentage() {
@@ -685,51 +817,18 @@ CString CQBTeam::LostOrTiedGamesFilter(long lQBTeamID) {
                             lQBTeamID, lQBTeamID, kCountedGame);
 }
 
-bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError,
-                                       Recalculation* pShared) {
-    bool ok = true;
-    auto fail = [&](const CString& text) {
-        if (ok && pstrError) *pstrError = text;
-        ok = false;
-    };
-    // The opponents' winning percentages: those shared, the others read.
-    std::map<long, double> ownPercentages;
-    std::map<long, double>& percentages = pShared ? pShared->winningPercentages : ownPercentages;
-    // A team already written keeps the bonus it was written with.
-    const bool ownWritten = bRecalculateOpponents && pShared && pShared->written.count(id) > 0;
-    // The teams whose bonus is computed: this one first (unless written),
-    // then the opponents due.
-    std::vector<CQBTeam> due;
-    if (!ownWritten) due.push_back(*this);
-    if (bRecalculateOpponents) {
-        CQBGames games(pDatabase);
-        if (games.Select("id, home_team_id, away_team_id", LostOrTiedGamesFilter(id), "") < 0)
-            fail(games.GetLastError());
-        // Each opponent once, however often it was met. They are written
-        // back: locked as they are read.
-        std::vector<long> ids;
-        for (int i = 0; i < games.GetSize(); ++i) {
-            const CQBGame& game = *games.GetAt(i);
-            ids.push_back(game.GetHomeTeamID() == id ? game.GetAwayTeamID() : game.GetHomeTeamID());
-        }
-        CQBTeams opponents(pDatabase);
-        if (opponents.GetQBTeamsByIDs(ids, "", true) < 0) fail(opponents.GetLastError());
-        for (int k = 0; k < opponents.GetSize(); ++k) {
-            const CQBTeam& opponent = *opponents.GetAt(k);
-            percentages[opponent.GetID()] = opponent.GetWinningPercentage();
-            if (!pShared || pShared->written.insert(opponent.GetID()).second) due.push_back(opponent);
-        }
+bool CQBTeam::CalculatePercentageBonus(CDatabase* pDatabase, CString* pstrError) {
+    CQBGames games(pDatabase);
+    if (games.Select("id, qb_bracket_id, playoff, playoff_round_id, home_team_id, away_team_id, home_score, "
+                     "away_score, result",
+                     WonOrTiedGamesFilter(id), "|s|id|e|") < 0) {
+        if (pstrError) *pstrError = games.GetLastError();
+        return false;
     }
-    CString error;
-    if (!CalculatePercentageBonuses(pDatabase, due, percentages, &error)) fail(error);
-    if (!ownWritten) percentage_bonus = due.front().percentage_bonus;
-    if (bRecalculateOpponents) {
-        std::vector<CQBTeam> written(due.begin() + (ownWritten ? 0 : 1), due.end());
-        for (CQBTeam& opponent : written) opponent.CalculateRating();
-        CQBTeams writer(pDatabase);
-        if (!writer.UpdateStandings(written)) fail(writer.GetLastError());
-    }
-    return ok;
+    std::vector<const CQBGame*> read;
+    for (int i = 0; i < games.GetSize(); ++i) read.push_back(games.GetAt(i));
+    std::map<long, double> percentages;
+    return CalculatePercentageBonuses(pDatabase, {this}, read, percentages, pstrError);
 }
 
 double CQBTeam::PercentageBonusOf(long lQBTeamID, const std::vector<const CQBGame*>& won,
@@ -751,29 +850,21 @@ double CQBTeam::PercentageBonusOf(long lQBTeamID, const std::vector<const CQBGam
     return bonus;
 }
 
-bool CQBTeam::CalculatePercentageBonuses(CDatabase* pDatabase, std::vector<CQBTeam>& teams,
+bool CQBTeam::CalculatePercentageBonuses(CDatabase* pDatabase, const std::vector<CQBTeam*>& teams,
+                                         const std::vector<const CQBGame*>& games,
                                          std::map<long, double>& percentages, CString* pstrError) {
     if (teams.empty()) return true;
     auto fail = [&](const CString& text) {
         if (pstrError) *pstrError = text;
         return false;
     };
-    CStringArray list;
-    for (const CQBTeam& team : teams) list.Add(CString::Sprintf("%ld", team.GetID()));
-    CStringListUtil util;
-    // The games each team won or tied, all teams' in one read.
-    CQBGames games(pDatabase);
-    if (games.Select("id, qb_bracket_id, playoff, playoff_round_id, home_team_id, away_team_id, home_score, "
-                     "away_score, result",
-                     WonOrTiedGamesFilter(util.JoinStringArray(", ", list)), "|s|id|e|") < 0)
-        return fail(games.GetLastError());
     // The side of a game that read counts for: the one that won or tied it,
     // both of a game both sides won (as the filter's LIKE, in any case).
     std::map<long, std::vector<const CQBGame*>> won;
-    for (const CQBTeam& team : teams) won[team.GetID()];
+    for (const CQBTeam* pTeam : teams) won[pTeam->GetID()];
     std::vector<long> missing;
-    for (int i = 0; i < games.GetSize(); ++i) {
-        const CQBGame& game = *games.GetAt(i);
+    for (const CQBGame* pGame : games) {
+        const CQBGame& game = *pGame;
         CString result = game.result;
         result.MakeLower();
         const bool bothWon = Contains(result, "both win");
@@ -785,7 +876,9 @@ bool CQBTeam::CalculatePercentageBonuses(CDatabase* pDatabase, std::vector<CQBTe
             if (side == won.end() || !(own >= other || bothWon)) continue;
             side->second.push_back(&game);
             const long lOpponentID = bHome ? game.GetAwayTeamID() : game.GetHomeTeamID();
-            if (!percentages.count(lOpponentID)) missing.push_back(lOpponentID);
+            if (!percentages.count(lOpponentID) &&
+                std::find(missing.begin(), missing.end(), lOpponentID) == missing.end())
+                missing.push_back(lOpponentID);
         }
     }
     // The opponents' winning percentages not read yet, in one read.
@@ -795,11 +888,11 @@ bool CQBTeam::CalculatePercentageBonuses(CDatabase* pDatabase, std::vector<CQBTe
         for (int k = 0; k < opponents.GetSize(); ++k)
             percentages[opponents.GetAt(k)->GetID()] = opponents.GetAt(k)->GetWinningPercentage();
     }
-    const bool homeFirst = games.GetDatabaseType() == VK_DB_SQLITE;
-    for (CQBTeam& team : teams) {
-        std::vector<const CQBGame*>& own = won[team.GetID()];
-        InOwnReadOrder(own, team.GetID(), homeFirst);
-        team.percentage_bonus = PercentageBonusOf(team.GetID(), own, percentages);
+    const bool homeFirst = CVkSqlDialect::GetDatabaseType() == VK_DB_SQLITE;
+    for (CQBTeam* pTeam : teams) {
+        std::vector<const CQBGame*>& own = won[pTeam->GetID()];
+        InOwnReadOrder(own, pTeam->GetID(), homeFirst);
+        pTeam->percentage_bonus = PercentageBonusOf(pTeam->GetID(), own, percentages);
     }
     return true;
 }
@@ -812,35 +905,6 @@ void CQBTeam::CalculateRating() {
                         static_cast<double>(win_bonus)})
         rating += part;
     rating_average = games > 0 ? rating / games : rating;
-}
-
-bool CQBTeams::RecalculateQBTeam(long lQBTeamID, CQBTeam::Recalculation* pShared) {
-    // The row its game was just applied to is locked and current: read
-    // again only when there is none.
-    CQBTeam team;
-    const CQBTeam* pApplied = nullptr;
-    if (pShared)
-        for (const CQBTeam& row : pShared->applied)
-            if (row.id == lQBTeamID) pApplied = &row;
-    if (pApplied) {
-        team = *pApplied;
-    } else {
-        if (GetQBTeamByIDForUpdate(lQBTeamID) <= 0) return true;
-        team = *GetAt(0);
-    }
-    // Written already (as an opponent of a team before it): only its own
-    // opponents are left.
-    const bool written = pShared && pShared->written.count(lQBTeamID) > 0;
-    CString error;
-    const bool opponentsOK = team.CalculatePercentageBonus(m_pDatabase, true, &error, pShared);
-    if (pShared) pShared->written.insert(lQBTeamID);
-    team.CalculateRating();
-    if (!written && !UpdateStandings(team)) return false;
-    if (!opponentsOK) {
-        m_strLastError = error;
-        return false;
-    }
-    return true;
 }
 
 bool CQBTeams::ResetQBTeamStatsForQBDivisionID(long lQBDivisionID) {

@@ -75,31 +75,16 @@ public:
     // The derived standings values (see QBTeams.cpp for the rules). The
     // ones that read games and opponents do so on the given connection.
     void CalculateSportsmanshipAverage(CDatabase* pDatabase);
-    // The sportsmanship averages of several teams, all their games in one
-    // read; each sums its games in the order a read of its games alone
-    // gives. False when the read fails.
-    static bool SportsmanshipAverages(CDatabase* pDatabase, const std::vector<long>& ids,
-                                      std::map<long, double>& averages, CString* pstrError = nullptr);
+    // The sportsmanship average of each team of ids from games read for
+    // them all (played, not rained out, counted): each sums its games in
+    // the order a read of its games alone gives.
+    static void SportsmanshipAverages(const std::vector<const CQBGame*>& games, const std::vector<long>& ids,
+                                      int nDatabaseType, std::map<long, double>& averages);
     void CalculateWinningPercentage();
-    // What the recalculations after one change of the standings share: the
-    // teams written already and the winning percentages read (which a
-    // recalculation leaves as they are).
-    struct Recalculation {
-        std::set<long> written;
-        std::map<long, double> winningPercentages;
-        // The rows of the game's teams, read under lock together and kept
-        // current as the game is applied to them.
-        std::vector<CQBTeam> applied;
-        // The sportsmanship averages of the game's teams, read together.
-        std::map<long, double> sportsmanshipAverages;
-    };
-    // With bRecalculateOpponents the teams this team lost to or tied get
-    // their percentage bonus and rating recomputed and written (one level),
-    // but for those pShared holds as written, to which the ones written are
-    // added; a team written already keeps its own bonus. False when a read
-    // or an opponent's write failed (the text in strError).
-    bool CalculatePercentageBonus(CDatabase* pDatabase, bool bRecalculateOpponents, CString* pstrError = nullptr,
-                                  Recalculation* pShared = nullptr);
+    // The team's own percentage bonus from the games it won or tied and
+    // its opponents' winning percentages. False when a read failed (the
+    // text in strError).
+    bool CalculatePercentageBonus(CDatabase* pDatabase, CString* pstrError = nullptr);
     void CalculateRating();
     // The filters (with name markers) of the played games, not rained out,
     // that CalculatePercentageBonus reads: those the team won or tied or
@@ -108,12 +93,18 @@ public:
     static CString WonOrTiedGamesFilter(long lQBTeamID);
     // The same for several teams, their ids listed ("1, 2").
     static CString WonOrTiedGamesFilter(const CString& strTeamIDs);
-    // The percentage bonus of each team from the games it won or tied, read
-    // for all of them at once, and the winning percentages of their
-    // opponents (those not in percentages read and added). False when a
-    // read failed (the text in strError).
-    static bool CalculatePercentageBonuses(CDatabase* pDatabase, std::vector<CQBTeam>& teams,
+    // The percentage bonus of each team from the games it won or tied
+    // (games, read for all of them in the order of their ids: those that
+    // count for no team are passed over) and the winning percentages of
+    // their opponents (those not in percentages read and added, in one
+    // read). False when that read failed (the text in strError).
+    static bool CalculatePercentageBonuses(CDatabase* pDatabase, const std::vector<CQBTeam*>& teams,
+                                           const std::vector<const CQBGame*>& games,
                                            std::map<long, double>& percentages, CString* pstrError);
+    // What a game adds to (or, bRemove, takes from) the standings of the
+    // team of one side; the sportsmanship average is given.
+    void ApplyQBGame(const CQBGame& game, bool bAway, bool bLost, bool bRemove, const CQBRankings& bonuses,
+                     double dSportsmanshipAverage);
     // The bonus of a team from the games it won or tied.
     static double PercentageBonusOf(long lQBTeamID, const std::vector<const CQBGame*>& won,
                                     const std::map<long, double>& percentages);
@@ -147,6 +138,13 @@ public:
     int GetQBTeamsOfGame(long lHomeTeamID, long lAwayTeamID, CString strColumns);
     CString GetTeamNameByID(long lID);
     CString GetDivisionNameByQBTeamID(long lQBTeamID);
+    // GetDivisionNameByQBTeamID and CQBLeagues::GetLeagueDisplayNameByQBTeamID
+    // of each team of ids, in one read; a team not found gets empty names.
+    // False on a database error.
+    struct PlaceNames {
+        CString division, league;
+    };
+    bool GetPlaceNamesByQBTeamIDs(const std::vector<long>& ids, std::map<long, PlaceNames>& names);
     long GetQBDivisionIDByQBTeamID(long lQBTeamID);
     // strExtraCondition, when given, is joined to the filter with " AND ".
     int GetQBTeamsByQBDivisionID(long lQBDivisionID, CString strColumns, CString strOrder, CString strExtraCondition);
@@ -220,20 +218,33 @@ public:
     bool DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQBSportID);
 
     // ---- standings
-    // Adds one game to one side's team (bAway false: the home team), or
-    // takes it back (bRemove). False when the team is missing or its write
-    // fails. The bonuses come from the game's sport's rating categories,
-    // loaded by the caller for both sides (CQBRankings::LoadSideBonuses) or
-    // read here.
+    // One side of a game whose standings change: the away side or the
+    // home side, and whether it lost.
+    struct GameSide {
+        bool away;
+        bool lost;
+    };
+    // Adds a game to the teams of the sides given, in their order (bAway
+    // false: the home team), or takes it back (bRemove). With bRecalculate
+    // they then get their percentage bonus, rating and rating average
+    // recomputed, and so do the teams they lost to or tied (whose bonus
+    // counts their winning percentage). The teams are read under lock in
+    // one read, their games in one, the other winning percentages the
+    // bonuses need in one, and every changed team written in one
+    // statement, however many opponents there are. False when a team of a
+    // side is missing, or a read or the write fails. The bonuses come from
+    // the game's sport's rating categories, loaded by the caller
+    // (CQBRankings::LoadSideBonuses) or read here.
+    // pFailedSide, when given, gets the index of the side that failed: the
+    // side whose team is missing, else (a read or the write) the last.
+    bool ApplyQBGameToQBTeams(const CQBGame& game, const std::vector<GameSide>& sides, bool bRemove,
+                              const CQBRankings* pSportBonuses, bool bRecalculate, size_t* pFailedSide = nullptr);
+    // ApplyQBGameToQBTeams of one side, without recalculating.
     bool ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove,
-                             const CQBRankings* pSportBonuses = nullptr,
-                             CQBTeam::Recalculation* pShared = nullptr);
+                             const CQBRankings* pSportBonuses = nullptr);
     // Percentage bonus (with the opponents'), rating and rating average of
-    // one team; a missing team is no failure. A bonus reads only games and
-    // winning percentages, which a recalculation leaves as they are: the
-    // recalculations after one change of the standings share pShared and
-    // write each team once.
-    bool RecalculateQBTeam(long lQBTeamID, CQBTeam::Recalculation* pShared = nullptr);
+    // one team; a missing team is no failure.
+    bool RecalculateQBTeam(long lQBTeamID);
     bool ResetQBTeamStatsForQBDivisionID(long lQBDivisionID);
     // Writes the standings columns of a team (everything but its name,
     // number, division, league, colour, place and default flag, which the
@@ -286,6 +297,13 @@ private:
     bool WriteRankings(const std::function<int*(const CQBTeam&)>& counterOf);
     // Loads the rows of a league-tree statement (name markers, alias t).
     int LoadTeams(const CString& strSQL, CString strColumns);
+    // The steps of ApplyQBGameToQBTeams and RecalculateQBTeam: the game (none
+    // for a recalculation alone) applied to the sides (their teams
+    // sideIDs), then the teams of recalculated and their opponents
+    // recomputed; every changed team written in one statement.
+    bool ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>& sides, const std::vector<long>& sideIDs,
+                         bool bRemove, const CQBRankings& bonuses, const std::vector<long>& recalculated,
+                         size_t* pFailedSide);
     // Team id to its top league, while RankQBTeamsOfQBSportTopLeagues reads.
     std::map<long, long> m_rankingLeagues;
 };

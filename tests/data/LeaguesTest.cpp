@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,25 @@ TEST_P(LeaguesTest, DisplayNamesAndFinders) {
     EXPECT_EQ(leagues.GetLeagueDisplayNameByQBTeamID(inDivision), "Senior :: Gold");
     EXPECT_EQ(leagues.GetLeagueDisplayNameByQBTeamID(both), "Senior");
     EXPECT_EQ(leagues.GetLeagueDisplayNameByQBTeamID(77777), "");
+
+    // Read for several teams at once, the names are those of the single
+    // look-ups: a team on a missing league takes its division's, a team in
+    // a missing division has neither.
+    const long lost = Insert("qb_teams", {{"qb_division_id", N(division)}, {"qb_league_id", "424242"},
+                                          {"team_name", "'C'"}, {"team_number", "3"}});
+    const long astray = Insert("qb_teams", {{"qb_division_id", "525252"}, {"qb_league_id", "0"},
+                                            {"team_name", "'E'"}, {"team_number", "4"}});
+    const long orphaned = Insert("qb_teams", {{"qb_division_id", N(division)}, {"qb_league_id", N(orphan)},
+                                              {"team_name", "'F'"}, {"team_number", "5"}});
+    const std::vector<long> ids = {inDivision, both, lost, astray, orphaned, 77777};
+    CQBTeams teams;
+    std::map<long, CQBTeams::PlaceNames> places;
+    ASSERT_TRUE(teams.GetPlaceNamesByQBTeamIDs(ids, places)) << teams.GetLastError();
+    EXPECT_EQ(places[lost].league, "Senior :: Gold");
+    for (const long id : ids) {
+        EXPECT_EQ(places[id].league, leagues.GetLeagueDisplayNameByQBTeamID(id)) << id;
+        EXPECT_EQ(places[id].division, teams.GetDivisionNameByQBTeamID(id)) << id;
+    }
 }
 
 TEST_P(LeaguesTest, NamesAreUniqueWithinTheSport) {

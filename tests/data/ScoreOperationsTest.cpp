@@ -152,6 +152,21 @@ TEST_P(ScoreOperationsTest, RecalculatingADivisionAppliesItsPlayedGamesAgain) {
     EXPECT_FALSE(scores.ReapplyResult(LeagueGame(r.teams[0], r.teams[3])));  // no result to apply
 }
 
+// What a save looks up with its game is read at every save, never kept: a
+// rating category added and a division flag cleared by another program
+// between two saves count in the second.
+TEST_P(ScoreOperationsTest, ASaveReadsTheSettingsAnotherProgramChangedSinceTheLastSave) {
+    CQBScoreOperations scores(&Db());
+    const long first = LeagueGame(r.teams[0], r.teams[1]), second = LeagueGame(r.teams[2], r.teams[3]);
+    ASSERT_TRUE(scores.SaveNewResult(first, Score("3-1", 3, 1))) << scores.GetLastError();
+    EXPECT_EQ(LoadTeam(Db(), r.teams[0]).GetPointsScoredBonus(), 0);
+    vktest::AddRatingCategory(Db(), r.sport, "Offense", true, {{"0", "5", 7}});
+    Exec("UPDATE " + Q("qb_divisions") + " SET " + Q("game_played") + " = 0");
+    ASSERT_TRUE(scores.SaveNewResult(second, Score("2-1", 2, 1))) << scores.GetLastError();
+    EXPECT_EQ(LoadTeam(Db(), r.teams[2]).GetPointsScoredBonus(), 7);
+    EXPECT_TRUE(DivisionPlayed());
+}
+
 // A save and a delete send no more statements for more teams their sides
 // lost to (whose percentage bonus they write again), and leave the
 // standings as a fresh recount gives them.
@@ -180,10 +195,12 @@ TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalcula
     };
     lose(r.teams[2]);
     const int few = statementsOf();
-    // The save, the delete and the save again: each reads both teams in one
-    // locked read and their sportsmanship averages in one, the delete its
-    // game once (SQLite's begin and commit are statements too).
-    EXPECT_LE(few, Engine().kind == vktest::DbKind::SQLite ? 75 : 69);
+    // The save, the delete and the save again: each reads its game with
+    // what it looks up for it (the division's other played games too) in
+    // one locked read, both teams in one, their opponents in one, all their
+    // games in one, and writes every team in one statement (SQLite's begin
+    // and commit are statements too).
+    EXPECT_LE(few, Engine().kind == vktest::DbKind::SQLite ? 34 : 28);
     lose(r.teams[3]);
     ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[1], r.teams[0]), Score("1-1 Tie", 1, 1)));
     EXPECT_LE(statementsOf(), few);
@@ -622,11 +639,16 @@ TEST_P(ScoreBracketTest, EveryQueryOfTheScorePathUsesAnIndex) {
     for (const std::string& sql : statements) {
         CDynamicRecordset plan(&Db());
         ASSERT_EQ(plan.Open(("EXPLAIN QUERY PLAN " + sql).c_str()), 0) << sql;
+        // The rows a subquery of the statement made (a co-routine's, say the
+        // ids of a union) are no data table either.
+        std::set<std::string> made;
         for (; !plan.IsEOF(); plan.MoveNext()) {
             const std::string detail = plan.GetValueAsString("detail").str();
+            for (const char* kind : {"CO-ROUTINE ", "MATERIALIZE "})
+                if (detail.rfind(kind, 0) == 0) made.insert("SCAN " + detail.substr(std::string(kind).size()));
             // The catalog (the statistics tables' look-up) is no data table.
             const bool scan = detail.rfind("SCAN ", 0) == 0 && detail.rfind("SCAN CONSTANT ROW", 0) != 0 &&
-                              detail.rfind("SCAN sqlite_master", 0) != 0;
+                              detail.rfind("SCAN sqlite_master", 0) != 0 && made.count(detail) == 0;
             EXPECT_FALSE(scan) << detail << "\n  in: " << sql;
         }
     }

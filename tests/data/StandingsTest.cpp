@@ -194,7 +194,7 @@ TEST_P(StandingsTest, PercentageBonusWeighsTheOpponentsWinningPercentage) {
         }
         ASSERT_GT(games.Add(&game), 0) << games.GetLastError();
         CQBTeam row = LoadTeam(Db(), team);
-        EXPECT_TRUE(row.CalculatePercentageBonus(&Db(), false));
+        EXPECT_TRUE(row.CalculatePercentageBonus(&Db()));
         EXPECT_DOUBLE_EQ(row.GetPercentageBonus(), c.bonus);
     }
 }

@@ -251,7 +251,8 @@ bool CScoreEntryLogic::LoadGame(long lGameID, CQBGame& game, CString& strHomeNam
     found = false;
     strError.Empty();
     CQBGames games(m_pDatabase);
-    const int n = games.GetQBGameByID(lGameID, "", "");
+    CString home, away;
+    const int n = games.GetQBGameByIDWithTeamNames(lGameID, home, away);
     if (n < 0) {
         strError = games.GetLastError();
         return false;
@@ -259,10 +260,8 @@ bool CScoreEntryLogic::LoadGame(long lGameID, CQBGame& game, CString& strHomeNam
     if (n == 0) return true;
     found = true;
     game = *games.GetAt(0);
-    CQBTeams teams(m_pDatabase);
-    auto teamName = [&](long lTeamID) { return teams.GetTeamNameByID(lTeamID); };
-    strHomeName = game.GetSideName(true, teamName);
-    strAwayName = game.GetSideName(false, teamName);
+    strHomeName = game.GetSideName(true, [&](long) { return home; });
+    strAwayName = game.GetSideName(false, [&](long) { return away; });
     return true;
 }
 
@@ -292,10 +291,10 @@ bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSa
                                    : operations.SaveNewResult(entry.gameID, score);
     if (!saved) return Refuse(failure, operations.GetErrorTitle(), operations.GetLastError());
 
-    // The statistics sheets: the real teams, the winner first.
+    // The statistics sheets: the real teams, the winner first, their
+    // division and league names read together.
     if (ResultContains(score.result, kQBResultRainOut)) return true;
-    CQBTeams teams(m_pDatabase);
-    CQBLeagues leagues(m_pDatabase);
+    std::vector<long> ids;
     for (const CString& name : {entry.winnerName, entry.loserName}) {
         // A column names the away side when it holds the away side's name.
         const bool isAway = name == away;
@@ -303,9 +302,16 @@ bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSa
         CScoreSheetTeam sheet;
         sheet.teamID = isAway ? game.GetAwayTeamID() : game.GetHomeTeamID();
         sheet.team = name;
-        sheet.division = teams.GetDivisionNameByQBTeamID(sheet.teamID);
-        sheet.league = leagues.GetLeagueDisplayNameByQBTeamID(sheet.teamID);
         outcome.sheets.push_back(sheet);
+        ids.push_back(sheet.teamID);
+    }
+    CQBTeams teams(m_pDatabase);
+    std::map<long, CQBTeams::PlaceNames> places;
+    // The save is done: a failed read leaves the names empty.
+    teams.GetPlaceNamesByQBTeamIDs(ids, places);
+    for (CScoreSheetTeam& sheet : outcome.sheets) {
+        sheet.division = places[sheet.teamID].division;
+        sheet.league = places[sheet.teamID].league;
     }
     return true;
 }
