@@ -76,7 +76,6 @@ void InOwnReadOrder(std::vector<const CQBGame*>& games, long lQBTeamID, bool bHo
                               [&](const CQBGame* pGame) { return pGame->GetHomeTeamID() == lQBTeamID; });
 }
 
-
 // The ids as a list for IN ("1, 2").
 CString IDList(const std::vector<long>& ids) {
     CStringArray list;
