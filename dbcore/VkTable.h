@@ -511,10 +511,12 @@ protected:
     // (QueuedInserts).
     template <class Work>
     auto StoredRowsOnly(Work work) {
+        struct Back {
+            bool& flag;
+            ~Back() { flag = false; }
+        } back{m_bReadPastQueue};
         m_bReadPastQueue = true;
-        const auto result = work();
-        m_bReadPastQueue = false;
-        return result;
+        return work();
     }
     // The same for a whole statement (with name markers) over several
     // tables: true when it returns a row, or fails.
