@@ -24,9 +24,10 @@ ASAN_BUILD=${VK_ASAN_BUILD_DIR:-$ROOT/build-asan}
 # Both builds keep line tables only (enough for every stack trace), and the
 # test build optimises lightly: this halves a cold build on a small machine.
 phase "build"
-# A compiler warning fails the run.
+# A compiler warning fails the run. The benchmarks are built (never run
+# here), so that they cannot stop building unseen.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVK_WARNINGS_AS_ERRORS=ON >/dev/null
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVK_WARNINGS_AS_ERRORS=ON -DVK_BUILD_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 # A file that uses a header it does not include compiles in a batch after a
 # file that includes it, or with a precompiled header that does: every
