@@ -13,10 +13,15 @@ the build generates (Qt's moc and uic output) are there. Prints each
 failing file with the compiler's errors and exits 1 when any failed.
 
 A file that passed is not compiled again while its command and the
-contents of the file and of every header it read stay the same: the
-results are kept in VK_SYNTAX_CACHE (default: syntax-check/ in the user's
-cache folder). A header that changes checks again every file that read it;
-a failure is never kept.
+contents of the file and of every header it read stay the same, and no new
+header would be found before one it read: the results are kept in
+VK_SYNTAX_CACHE (default: syntax-check/ in the user's cache folder). A
+header that changes checks again every file that read it; a failure is
+never kept, nor a pass of a compile during which a file it read changed
+(a change at the very time it started counts). For each #include of every
+file a compile read, the places searched before the one where its header
+was found, all missing then, are kept as well: a header that appears at one
+of them checks again every file that read the file holding the #include.
 """
 import concurrent.futures
 import hashlib
@@ -31,7 +36,10 @@ import threading
 import time
 
 UNITY_INCLUDE = re.compile(r'^#include "(.+)"$')
-CACHE_VERSION = 1
+# An #include or #include_next of a header named in quotes or brackets (one
+# named by a macro is not seen).
+INCLUDE = re.compile(rb'^[ \t]*#[ \t]*include(?:_next)?[ \t]*([<"])([^>"\n]+)[>"]', re.M)
+CACHE_VERSION = 2
 
 
 def sources(build):
@@ -101,8 +109,32 @@ def read_depfile(path):
     return names
 
 
+def search_path(output):
+    """The folders the compiler's -v output lists: those searched for a
+    header named in quotes (after the including file's folder) and those
+    searched for one named in brackets, then the folders it left out because
+    they did not exist."""
+    quoted, bracketed, absent, into = [], [], [], None
+    for line in output.splitlines():
+        if line.startswith('#include "..." search starts here:'):
+            into = quoted
+        elif line.startswith("#include <...> search starts here:"):
+            into = bracketed
+        elif line.startswith("End of search list."):
+            into = None
+        elif into is not None and line.startswith(" "):
+            into.append(line.split(" (")[0].strip())
+        else:
+            m = re.match(r'ignoring nonexistent directory "(.+)"$', line)
+            if m:
+                absent.append(m.group(1))
+    return quoted, bracketed, absent
+
+
 class Cache:
-    """Passed files, keyed on their command and on the contents of what they read.
+    """Passed files, keyed on their command and on the contents of what they
+    read; and the places where a header would be found first, missing when
+    the files that search them passed.
 
     Paths inside the checkout and the build are kept relative to them, so that
     a fresh clone elsewhere (CI) reuses an earlier run's results."""
@@ -116,12 +148,26 @@ class Cache:
         self.lock = threading.Lock()
         self.hashes = {}
         self.versions = {}
+        self.exists = {}
+        self.lookups = {}
         try:
             with open(self.file, encoding="utf-8") as f:
                 stored = json.load(f)
-            self.results = stored["results"] if stored.get("version") == CACHE_VERSION else {}
-        except (OSError, ValueError, KeyError, TypeError):
-            self.results = {}
+            if stored.get("version") != CACHE_VERSION:
+                raise ValueError("an older cache")
+            self.results = stored["results"]
+            # missing place -> the files whose #include searched it
+            self.absent = {place: set(files) for place, files in stored["absent"].items()}
+        except (OSError, ValueError, KeyError, TypeError, AttributeError):
+            self.results, self.absent = {}, {}
+        # A header now found at a place that was missing: the files that read
+        # a file whose #include searched there are checked again.
+        shadowed = set()
+        for place in [place for place in self.absent if os.path.lexists(self.absolute(place))]:
+            shadowed |= self.absent.pop(place)
+        if shadowed:
+            self.results = {source: record for source, record in self.results.items()
+                            if shadowed.isdisjoint(record["deps"])}
 
     def relative(self, text):
         for place, mark in self.places:
@@ -133,18 +179,37 @@ class Cache:
             text = text.replace(mark, place)
         return text
 
-    def content_hash(self, path):
+    @staticmethod
+    def signature(path):
+        try:
+            st = os.stat(path)
+        except OSError:
+            return None
+        return (st.st_ino, st.st_size, st.st_mtime_ns, st.st_ctime_ns)
+
+    def content(self, path, signature=None):
+        """The file's digest and the headers its #include lines name, read
+        again when the file changed since it was read (signature: its
+        os.stat as signature() gives it, taken by the caller)."""
         with self.lock:
             known = self.hashes.get(path)
-        if known is None:
-            try:
-                with open(path, "rb") as f:
-                    known = hashlib.sha256(f.read()).hexdigest()
-            except OSError:
-                known = ""
-            with self.lock:
-                self.hashes[path] = known
-        return known
+        if known is not None and (signature is None or known[0] == signature):
+            return known[1], known[2]
+        signature = signature or self.signature(path)
+        try:
+            with open(path, "rb") as f:
+                text = f.read()
+            known = (signature, hashlib.sha256(text).hexdigest(),
+                     [(m.group(1) == b'"', m.group(2).decode("utf-8", "replace").strip())
+                      for m in INCLUDE.finditer(text)])
+        except OSError:
+            known = (None, "", [])
+        with self.lock:
+            self.hashes[path] = known
+        return known[1], known[2]
+
+    def content_hash(self, path):
+        return self.content(path)[0]
 
     def command_key(self, command):
         with self.lock:
@@ -163,21 +228,81 @@ class Cache:
         return all(digest and self.content_hash(self.absolute(dep)) == digest
                    for dep, digest in kept["deps"].items())
 
-    def keep(self, source, command, deps):
-        record = {"command": self.command_key(command),
-                  "deps": {self.relative(dep): self.content_hash(dep) for dep in deps}}
+    def place_exists(self, path):
+        with self.lock:
+            known = self.exists.get(path)
+        if known is None:
+            known = os.path.exists(path)
+            with self.lock:
+                self.exists[path] = known
+        return known
+
+    def lookup(self, folder, quoted, name, chain):
+        """Where the compiler looks for the header an #include in a file of
+        the folder names: the places it searches before the first where a
+        file is, and that file (None when there is none)."""
+        key = (folder if quoted else None, name, chain)
+        with self.lock:
+            known = self.lookups.get(key)
+        if known is None:
+            places = [os.path.join(d, name) for d in ([folder] if quoted else []) + list(chain[not quoted])]
+            found = next((i for i, place in enumerate(places) if self.place_exists(place)), len(places))
+            known = (places[:found], os.path.realpath(places[found]) if found < len(places) else None)
+            with self.lock:
+                self.lookups[key] = known
+        return known
+
+    def keep(self, source, command, deps, started, output):
+        """Keeps a pass of the source: deps are the files the compile read as
+        it opened them, started the time it started by the file system's
+        clock, output its -v output. Keeps nothing when a file it read
+        changed since it started, or a header was found where it was not
+        found before the compile."""
+        quoted, bracketed, absent_folders = search_path(output)
+        chain = (tuple(quoted + bracketed), tuple(bracketed))
+        read = {os.path.realpath(dep): dep for dep in deps}
+        digests, missing = {}, set()
+        for path, opened in read.items():
+            signature = self.signature(path)
+            if signature is None or max(signature[2], signature[3]) >= started:
+                return False
+            digests[self.relative(path)] = self.content(path, signature)[0]
+            for quoted_name, name in self.content(path, signature)[1]:
+                before, found = self.lookup(os.path.dirname(opened), quoted_name, name, chain)
+                if found is None:
+                    continue  # a header under a condition that does not hold
+                if found in read:
+                    missing.update((place, path) for place in before)
+                else:
+                    # Found, but not read: under a condition that does not
+                    # hold, unless it came during the compile.
+                    signature = self.signature(found)
+                    if signature is None or max(signature[2], signature[3]) >= started:
+                        return False
+        record = {"command": self.command_key(command), "deps": digests}
         with self.lock:
             self.results[self.relative(source)] = record
+            for place, path in missing:
+                self.absent.setdefault(self.relative(place), set()).add(self.relative(path))
+            # A folder of the search path that does not exist yet.
+            for folder in absent_folders:
+                self.absent.setdefault(self.relative(folder), set()).add(self.relative(source))
+        return True
 
     def forget(self, source):
         with self.lock:
             self.results.pop(self.relative(source), None)
 
     def save(self):
+        # The places that matter to a kept result.
+        read = set()
+        for record in self.results.values():
+            read.update(record["deps"])
+        absent = {place: sorted(files & read) for place, files in self.absent.items() if files & read}
         os.makedirs(os.path.dirname(self.file), exist_ok=True)
         fd, temp = tempfile.mkstemp(dir=os.path.dirname(self.file), prefix=".results.")
         with os.fdopen(fd, "w", encoding="utf-8") as f:
-            json.dump({"version": CACHE_VERSION, "results": self.results}, f)
+            json.dump({"version": CACHE_VERSION, "results": self.results, "absent": absent}, f)
         os.replace(temp, self.file)
 
 
@@ -200,16 +325,24 @@ def main():
         command = syntax_command(entry, path)
         if cache.passed(path, command):
             return path, 0, "", False
-        with tempfile.TemporaryDirectory(prefix="syntax-check.") as scratch:
+        with tempfile.TemporaryDirectory(prefix=".syntax-check.", dir=build) as scratch:
             depfile = os.path.join(scratch, "deps.d")
-            done = subprocess.run(command + ["-MD", "-MF", depfile], cwd=entry["directory"],
+            # The compile's start by the clock that stamps the files (the
+            # scratch folder lies in the build, beside the files it reads).
+            stamp = os.path.join(scratch, "started")
+            open(stamp, "w").close()
+            started = os.stat(stamp).st_mtime_ns
+            done = subprocess.run(command + ["-v", "-MD", "-MF", depfile], cwd=entry["directory"],
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             if done.returncode == 0:
-                deps = [os.path.realpath(os.path.join(entry["directory"], d)) for d in read_depfile(depfile)]
-                cache.keep(path, command, deps)
-            else:
-                cache.forget(path)
-        return path, done.returncode, done.stdout, True
+                deps = [os.path.join(entry["directory"], d) for d in read_depfile(depfile)]
+                cache.keep(path, command, deps, started, done.stdout)
+                return path, 0, "", True
+        cache.forget(path)
+        # The errors alone, without the search path that -v added.
+        done = subprocess.run(command, cwd=entry["directory"], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True)
+        return path, done.returncode or 1, done.stdout, True
 
     failed = compiled = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The check that compiles each file alone: it finds a file that uses a header
 it does not include though its batch hides it, and a passed file it skips
-is checked again once a header it read changes."""
+is checked again once a header it read changes, once a header it read
+changed while it was compiled, and once a new header would be found before
+one it read."""
 import json
 import os
 import shutil
@@ -32,8 +34,16 @@ def expect(condition, what, output):
 
 
 def main():
-    compiler = shutil.which("c++") or shutil.which("g++")
+    real = shutil.which("c++") or shutil.which("g++")
     with tempfile.TemporaryDirectory() as root:
+        # The compiler: the real one, which also puts the file "rewrite" (when
+        # there is one) over lib/Team.h once it has compiled lib/Team.cpp, as
+        # an editor's save does while a compile runs.
+        compiler = f"{root}/c++"
+        write(compiler, f'#!/bin/sh\n"{real}" "$@"\nrc=$?\n'
+                        f'case "$*" in *lib/Team.cpp*) [ ! -f "{root}/rewrite" ] || '
+                        f'mv "{root}/rewrite" "{root}/lib/Team.h";; esac\nexit $rc\n')
+        os.chmod(compiler, 0o755)
         os.makedirs(os.path.join(root, "tools"))
         shutil.copy(SCRIPT, os.path.join(root, "tools", "syntax-check.py"))
         write(f"{root}/lib/Count.h", "#pragma once\nstruct CCount { int n = 0; };\n")
@@ -64,6 +74,28 @@ def main():
         write(f"{root}/lib/Team.h", "#pragma once\nstruct CCount;\nstruct CTeam { CCount* wins; };\n")
         rc, out = run(root)
         expect(rc == 1 and "lib/Team.cpp does not compile alone" in out, "a changed header was not checked again", out)
+
+        # A header changed while the file that read it compiles: its pass is
+        # not kept for the new header, which it never saw.
+        write(f"{root}/lib/Team.h", '#pragma once\n#include "lib/Count.h"\nstruct CTeam { CCount wins; };\n')
+        write(f"{root}/rewrite", "#pragma once\nstruct CCount;\nstruct CTeam { CCount* wins; };\n")
+        rc, out = run(root)
+        expect(rc == 0 and not os.path.exists(f"{root}/rewrite"), "the header was not rewritten during the compile", out)
+        rc, out = run(root)
+        expect(rc == 1 and "lib/Team.cpp does not compile alone" in out,
+               "a pass was kept for a header that changed during its compile", out)
+
+        # A new header found before one that was read: "lib/Count.h" named in
+        # a file of lib/ is looked for in lib/ first.
+        write(f"{root}/lib/Team.h", '#pragma once\n#include "lib/Count.h"\nstruct CTeam { CCount wins; };\n')
+        rc, out = run(root)
+        expect(rc == 0 and "0 failed" in out, "the mended header does not pass", out)
+        rc, out = run(root)
+        expect(rc == 0 and "0 compiled alone" in out, "unchanged files are compiled again", out)
+        write(f"{root}/lib/lib/Count.h", "#pragma once\nstruct CCount { long count = 0; };\n")
+        rc, out = run(root)
+        expect(rc == 1 and "lib/Games.cpp does not compile alone" in out and "lib/Team.cpp does not compile alone" in out,
+               "a header found before the one that was read did not check its includers again", out)
 
 
 if __name__ == "__main__":
