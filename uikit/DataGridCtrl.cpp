@@ -357,6 +357,10 @@ CDataGridCtrl::~CDataGridCtrl() {
 
 QTableWidget* CDataGridCtrl::Table() const { return m_table; }
 
+void CDataGridCtrl::StopReportsWithin(QWidget* window) {
+    for (CDataGridCtrl* grid : window->findChildren<CDataGridCtrl*>()) grid->blockSignals(true);
+}
+
 void CDataGridCtrl::Reset() {
     RemoveAllRows();
     m_columns.clear();

@@ -168,6 +168,12 @@ public:
     // The inner table (tests drive it with QTest).
     QTableWidget* Table() const;
 
+    // Stops the reports of every grid within the window, child levels too.
+    // A window whose grids report to its members calls this from its
+    // destructor: a window that goes while still shown hides after its
+    // members are gone, and hiding commits a cell still being typed in.
+    static void StopReportsWithin(QWidget* window);
+
 signals:
     void cellClicked(int row, int column);
     void cellDoubleClicked(int row, int column);

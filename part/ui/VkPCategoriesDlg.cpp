@@ -28,7 +28,7 @@ CVkPCategoriesDlg::CVkPCategoriesDlg(QWidget* view, const CString& strCallingPro
     Setup();
 }
 
-CVkPCategoriesDlg::~CVkPCategoriesDlg() = default;
+CVkPCategoriesDlg::~CVkPCategoriesDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 CDataGridCtrl* CVkPCategoriesDlg::Grid() const { return m_ui->gridCategories; }
 

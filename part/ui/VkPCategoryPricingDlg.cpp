@@ -19,7 +19,7 @@ CVkPCategoryPricingDlg::CVkPCategoryPricingDlg(CDatabase* pMemberDatabase, QWidg
     connect(m_ui->gridPrices, &CDataGridCtrl::cellChanged, this, &CVkPCategoryPricingDlg::OnChangeVkpPriceTable);
 }
 
-CVkPCategoryPricingDlg::~CVkPCategoryPricingDlg() = default;
+CVkPCategoryPricingDlg::~CVkPCategoryPricingDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 CDataGridCtrl* CVkPCategoryPricingDlg::Grid() const { return m_ui->gridPrices; }
 

@@ -58,7 +58,7 @@ CVkPMemberContractPage::CVkPMemberContractPage(QWidget* parent)
     connect(m_ui->buttonUpdate, &QPushButton::clicked, this, &CVkPMemberContractPage::OnVkpUpdateButton);
 }
 
-CVkPMemberContractPage::~CVkPMemberContractPage() = default;
+CVkPMemberContractPage::~CVkPMemberContractPage() { CDataGridCtrl::StopReportsWithin(this); }
 
 CDataGridCtrl* CVkPMemberContractPage::Grid() const { return m_ui->gridContracts; }
 QComboBox* CVkPMemberContractPage::ContractList() const { return m_ui->comboContract; }

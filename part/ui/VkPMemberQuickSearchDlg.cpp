@@ -31,7 +31,7 @@ CVkPMemberQuickSearchDlg::CVkPMemberQuickSearchDlg(QWidget* parent)
     connect(m_ui->buttonClose, &QPushButton::clicked, this, &CVkPMemberQuickSearchDlg::reject);
 }
 
-CVkPMemberQuickSearchDlg::~CVkPMemberQuickSearchDlg() = default;
+CVkPMemberQuickSearchDlg::~CVkPMemberQuickSearchDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 bool CVkPMemberQuickSearchDlg::Pick(QWidget* pParent, CDatabase* pDatabase, CDatabase* pOptionsDatabase,
                                     const CString& strCallingProgram, CString& strIDNumber, CString& strMemberName) {

@@ -44,7 +44,7 @@ CVkPOrganizationCategoryDlg::CVkPOrganizationCategoryDlg(QWidget* parent)
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CVkPOrganizationCategoryDlg::reject);
 }
 
-CVkPOrganizationCategoryDlg::~CVkPOrganizationCategoryDlg() = default;
+CVkPOrganizationCategoryDlg::~CVkPOrganizationCategoryDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 CDataGridCtrl* CVkPOrganizationCategoryDlg::Grid() const { return m_ui->gridPrices; }
 

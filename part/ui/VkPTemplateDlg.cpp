@@ -44,7 +44,7 @@ CVkPTemplateDlg::CVkPTemplateDlg(QWidget* parent) : QDialog(parent), m_ui(std::m
     connect(grid, &CDataGridCtrl::cellChanged, this, &CVkPTemplateDlg::OnChangeVkpFieldTable);
 }
 
-CVkPTemplateDlg::~CVkPTemplateDlg() = default;
+CVkPTemplateDlg::~CVkPTemplateDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 QLineEdit* CVkPTemplateDlg::NameEdit() const { return m_ui->editName; }
 QComboBox* CVkPTemplateDlg::TypeCombo() const { return m_ui->comboType; }

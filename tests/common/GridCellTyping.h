@@ -9,6 +9,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "uikit/DataGridCtrl.h"
 
 namespace vktest {
@@ -42,6 +46,70 @@ inline bool PickInCell(CDataGridCtrl* grid, int row, int column, const QString& 
     editor->setCurrentIndex(editor->findText(text));
     grid->FinishEdit();
     return grid->CellText(row, column) == text;
+}
+
+// Opens the text editor of the first cell of the window's grids (shown and
+// enabled) that takes typing, as a user double-clicks it, and types into it
+// without finishing; the grid, or nullptr when no cell takes typing.
+inline CDataGridCtrl* TypeIntoAnyCellUnfinished(QWidget* window) {
+    for (CDataGridCtrl* grid : window->findChildren<CDataGridCtrl*>()) {
+        if (!grid->isVisible() || !grid->isEnabled()) continue;
+        for (int row = 0; row < grid->RowCount(); ++row)
+            for (int column = 0; column < grid->ColumnCount(); ++column) {
+                if (grid->IsColumnHidden(column) || grid->IsColumnLocked(column) || grid->IsCellLocked(row, column) ||
+                    grid->GetColumnKind(column) == CDataGridCtrl::ColumnKind::Tick || !grid->EditCell(row, column))
+                    continue;
+                auto* line = qobject_cast<QLineEdit*>(grid->Table()->indexWidget(grid->Table()->currentIndex()));
+                if (!line) {
+                    grid->FinishEdit();
+                    continue;
+                }
+                line->selectAll();
+                QTest::keyClicks(line, "7");
+                return grid->IsEditing() ? grid : nullptr;
+            }
+    }
+    return nullptr;
+}
+
+// Shows the window active and, where `typed`, types into a cell of it
+// without finishing; then destroys it while it is still shown: the grid typed
+// in reports nothing once the window begins to go (its hide commits the cell).
+inline void DestroyWhileTyping(std::unique_ptr<QWidget> window, bool typed) {
+    QVERIFY2(window, "the window did not open");
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    CDataGridCtrl* grid = TypeIntoAnyCellUnfinished(window.get());
+    QCOMPARE(grid != nullptr, typed);
+    QObject listener;
+    int reports = 0;
+    if (grid) QObject::connect(grid, &CDataGridCtrl::cellChanged, &listener, [&reports] { ++reports; });
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(reports, 0);
+}
+
+// A table of windows for DestroyWhileTyping: each window's name, how the test
+// opens it (loaded, not yet shown) and whether a cell of it takes typing.
+template <class Test>
+struct GridWindow {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>(Test&)> open;
+    bool typed = true;
+};
+// The rows of a data-driven test over the table (column "window").
+template <class Test>
+void AddGridWindowRows(const std::vector<GridWindow<Test>>& windows) {
+    QTest::addColumn<int>("window");
+    for (size_t i = 0; i < windows.size(); ++i) QTest::newRow(windows[i].name) << int(i);
+}
+// DestroyWhileTyping on the window of the current row.
+template <class Test>
+void DestroyRowWhileTyping(Test& test, const std::vector<GridWindow<Test>>& windows) {
+    QFETCH(int, window);
+    const GridWindow<Test>& w = windows[size_t(window)];
+    DestroyWhileTyping(w.open(test), w.typed);
 }
 
 // Clicks a cell with the mouse, the grid scrolled to it first as a user

@@ -43,7 +43,7 @@ CBracketDlg::CBracketDlg(QWidget* pParent) : QDialog(pParent), m_ui(std::make_un
     connect(m_ui->buttonPrint, &QPushButton::clicked, this, &CBracketDlg::OnPrint);
 }
 
-CBracketDlg::~CBracketDlg() = default;
+CBracketDlg::~CBracketDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 CDataGridCtrl* CBracketDlg::Grid() const { return m_ui->gridBracket; }
 QLineEdit* CBracketDlg::NameEdit() const { return m_ui->editName; }

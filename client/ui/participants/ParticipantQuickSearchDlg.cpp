@@ -38,7 +38,7 @@ CParticipantQuickSearchDlg::CParticipantQuickSearchDlg(QWidget* parent)
     connect(grid, &CDataGridCtrl::cellDoubleClicked, this, [this](int row, int) { OnDblClickResult(row); });
 }
 
-CParticipantQuickSearchDlg::~CParticipantQuickSearchDlg() = default;
+CParticipantQuickSearchDlg::~CParticipantQuickSearchDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 CMaskEditCtrl* CParticipantQuickSearchDlg::MemberIDEdit() const { return m_ui->editMemberID; }
 QLineEdit* CParticipantQuickSearchDlg::LastNameEdit() const { return m_ui->editLastName; }

@@ -2,6 +2,7 @@
 #include "ui_GameOfTheDayDlg.h"
 
 #include "uikit/BalloonTip.h"
+#include "uikit/DataGridCtrl.h"
 #include "client/core/shell/ClientCommands.h"
 #include "client/core/shell/ClientState.h"
 #include "client/core/reports/GameOfTheDayReport.h"
@@ -50,7 +51,7 @@ CGameOfTheDayDlg::CGameOfTheDayDlg(QWidget* parent)
     connect(m_ui->buttonClear, &QPushButton::clicked, this, [this] { OnClear(); });
 }
 
-CGameOfTheDayDlg::~CGameOfTheDayDlg() = default;
+CGameOfTheDayDlg::~CGameOfTheDayDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 int CGameOfTheDayDlg::Scope() const {
     return m_ui->radioGlobal->isChecked() ? CGameOfTheDayLogic::kGlobal : CGameOfTheDayLogic::kPerSport;

@@ -42,7 +42,7 @@ CPrintStatisticsDlg::CPrintStatisticsDlg(QWidget* parent)
     m_ui->checkPrint->setChecked(true);
 }
 
-CPrintStatisticsDlg::~CPrintStatisticsDlg() = default;
+CPrintStatisticsDlg::~CPrintStatisticsDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 CDataGridCtrl* CPrintStatisticsDlg::Grid() const { return m_ui->gridStatistics; }
 QCheckBox* CPrintStatisticsDlg::PrintCheck() const { return m_ui->checkPrint; }

@@ -86,7 +86,7 @@ CCustomScheduleWizardDlg::CCustomScheduleWizardDlg(CSchedule& schedule, QWidget*
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-CCustomScheduleWizardDlg::~CCustomScheduleWizardDlg() = default;
+CCustomScheduleWizardDlg::~CCustomScheduleWizardDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 int CCustomScheduleWizardDlg::exec() {
     if (!m_bOpened) OnInitDialog();

@@ -90,7 +90,7 @@ CScheduleWizardDlg::CScheduleWizardDlg(QWidget* parent) : QDialog(parent), m_ui(
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-CScheduleWizardDlg::~CScheduleWizardDlg() = default;
+CScheduleWizardDlg::~CScheduleWizardDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 bool CScheduleWizardDlg::SetDivision(long lDivisionID) {
     CScheduleWizardLogic::Opening opening;

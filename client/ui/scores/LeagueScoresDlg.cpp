@@ -97,7 +97,7 @@ CLeagueScoresDlg::CLeagueScoresDlg(QWidget* parent) : QDialog(parent), m_ui(std:
             });
 }
 
-CLeagueScoresDlg::~CLeagueScoresDlg() = default;
+CLeagueScoresDlg::~CLeagueScoresDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 CDataGridCtrl* CLeagueScoresDlg::GamesGrid() const { return m_ui->gridGames; }
 CDataGridCtrl* CLeagueScoresDlg::EntryGrid() const { return m_ui->gridEntry; }

@@ -46,7 +46,7 @@ CRosterDlg::CRosterDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     connect(m_ui->gridRoster, &CDataGridCtrl::cellChanged, this, &CRosterDlg::OnRosterCellChanged);
 }
 
-CRosterDlg::~CRosterDlg() = default;
+CRosterDlg::~CRosterDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 CMaskEditCtrl* CRosterDlg::IDEdit() const { return m_ui->editIDNumber; }
 CDataGridCtrl* CRosterDlg::Grid() const { return m_ui->gridRoster; }

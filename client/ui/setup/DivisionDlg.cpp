@@ -60,10 +60,7 @@ CDivisionDlg::CDivisionDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     connect(grid, &CDataGridCtrl::cellChanged, this, &CDivisionDlg::OnTeamCellChanged);
 }
 
-// A dialog that goes while a team cell is still being typed in commits the
-// cell as its window hides, after its own members are gone: the grid's
-// reports stop first.
-CDivisionDlg::~CDivisionDlg() { m_ui->grid->blockSignals(true); }
+CDivisionDlg::~CDivisionDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 CDataGridCtrl* CDivisionDlg::Grid() const { return m_ui->grid; }
 

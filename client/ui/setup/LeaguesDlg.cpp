@@ -39,7 +39,7 @@ CLeaguesDlg::CLeaguesDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     grid->SetColumnLocked(kNameColumn, true);
 }
 
-CLeaguesDlg::~CLeaguesDlg() = default;
+CLeaguesDlg::~CLeaguesDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 CDataGridCtrl* CLeaguesDlg::Grid() const { return m_ui->grid; }
 

@@ -24,7 +24,7 @@ CRankingsDlg::CRankingsDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     connect(m_ui->checkPointDiff, &QCheckBox::toggled, this, [this](bool on) { m_bPointDiff = on; });
 }
 
-CRankingsDlg::~CRankingsDlg() = default;
+CRankingsDlg::~CRankingsDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 CDataGridCtrl* CRankingsDlg::OffenseGrid() const { return m_ui->gridOffense; }
 CDataGridCtrl* CRankingsDlg::DefenseGrid() const { return m_ui->gridDefense; }

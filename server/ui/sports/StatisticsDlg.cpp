@@ -34,7 +34,7 @@ CStatisticsDlg::CStatisticsDlg(QWidget* parent) : QDialog(parent), m_ui(std::mak
     connect(m_ui->buttonClose, &QPushButton::clicked, this, &CStatisticsDlg::reject);
 }
 
-CStatisticsDlg::~CStatisticsDlg() = default;
+CStatisticsDlg::~CStatisticsDlg() { CDataGridCtrl::StopReportsWithin(this); }
 
 CDataGridCtrl* CStatisticsDlg::Grid() const { return m_ui->gridStatistics; }
 QPushButton* CStatisticsDlg::AddButton() const { return m_ui->buttonAdd; }
