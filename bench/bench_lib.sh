@@ -1,5 +1,6 @@
 # Shared by the benchmark scripts (sourced): the work folder's programs and
-# data source, a private MariaDB server, and timed runs.
+# data source, a private MariaDB server, and timed runs with their medians,
+# ranges and ratios.
 
 VK_BENCH_TOOLS=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../tools")
 
@@ -74,6 +75,17 @@ vk_bench_measure() {
 vk_bench_wall() { awk '{ printf "%.3f", $1 / 1e9 }' "$1/$2.ns"; }
 vk_bench_peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1/$2.time"; }
 
+# vk_bench_runs NAME: RUNS, the number of times each measure runs
+# (VK_BENCH_RUNS, 5 by default, at least 5: a median of fewer is swayed by
+# one loaded run). Stops when it is not such a number.
+vk_bench_runs() {
+  RUNS=${VK_BENCH_RUNS:-5}
+  [[ $RUNS =~ ^[0-9]+$ ]] && [ "$RUNS" -ge 5 ] || {
+    echo "$1: VK_BENCH_RUNS must be a whole number of at least 5" >&2
+    exit 2
+  }
+}
+
 # A measure run N times is measured as LABEL.1 ... LABEL.N.
 # vk_bench_median WORK LABEL N: the median wall time of its runs, its
 # shortest and its longest (seconds, three decimals, one blank between).
@@ -86,4 +98,24 @@ vk_bench_median() {
 vk_bench_top_peak() {
   local i
   for ((i = 1; i <= $3; i++)); do vk_bench_peak "$1" "$2.$i"; done | sort -n | tail -1
+}
+# vk_bench_ratio WORK LABEL FLOOR N: the ratio of the median wall times of
+# a measure and of its floor, run in turn N times, then the lowest and the
+# highest of the rounds' own ratios (two decimals, one blank between).
+vk_bench_ratio() {
+  local i
+  for ((i = 1; i <= $4; i++)); do cat "$1/$2.$i.ns" "$1/$3.$i.ns"; done | awk '
+    NR % 2 { m[++n] = $1; next }
+    { f[n] = $1; q[n] = $1 > 0 ? m[n] / $1 : 0 }
+    function median(a, k, b, i, j, t) {
+      for (i = 1; i <= k; i++) b[i] = a[i]
+      for (i = 2; i <= k; i++) for (j = i; j > 1 && b[j - 1] > b[j]; j--) { t = b[j]; b[j] = b[j - 1]; b[j - 1] = t }
+      return k % 2 ? b[(k + 1) / 2] : (b[k / 2] + b[k / 2 + 1]) / 2
+    }
+    END {
+      lo = hi = q[1]
+      for (i = 2; i <= n; i++) { if (q[i] < lo) lo = q[i]; if (q[i] > hi) hi = q[i] }
+      mf = median(f, n)
+      printf "%.2f %.2f %.2f", (mf > 0 ? median(m, n) / mf : 0), lo, hi
+    }'
 }

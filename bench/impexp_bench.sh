@@ -2,30 +2,40 @@
 # Import benchmark: a generated file of N members (100,000 by default)
 # imported by VkImpExp into an empty SQLite database, against the sqlite3
 # shell's .import of the same rows into the same table of another empty
-# database. Prints both wall times, their ratio and the peak memory of each,
-# each against its goal (the import within 3 times .import, under 20 MB).
+# database. Each runs five times, in rounds that run the import and .import
+# in turn, each into a fresh database, so that a load that comes and goes
+# weighs on both. Prints the median wall time of each, its range and its
+# highest peak memory, the ratio of the medians (with the range of the
+# rounds' own ratios) and the peak of the import, each against its goal (the
+# import within 3 times .import, under 20 MB).
 #
 #   bench/impexp_bench.sh <build>/bin/VkImpExp [members]
 #
 # VK_BENCH_MARIADB=1 also imports the file into an empty database of a
 # private MariaDB server (started in the work folder, stopped at the end)
-# and reports that import alone: there is no floor like .import there.
+# and reports it against the server's own client loading the same rows, in
+# rounds as well. VK_BENCH_RUNS=N runs N rounds (5 by default, at least 5).
 # VK_BENCH_KEEP=1 keeps the work folder.
 set -euo pipefail
 PROGRAM=$(readlink -f "$1")
 N=${2:-100000}
 SCHEMA=$(dirname "$0")/../schema/sqlite.sql
 SCHEMA_MYSQL=$(dirname "$0")/../schema/mysql.sql
-WORK=$(mktemp -d /tmp/vk-impexp-bench.XXXXXX)
-[ -n "${VK_BENCH_KEEP:-}" ] || trap 'rm -rf "$WORK"' EXIT
-
 . "$(dirname "$0")/bench_lib.sh"
+vk_bench_runs impexp_bench
+WORK=$(mktemp -d /tmp/vk-impexp-bench.XXXXXX)
+MDB="$WORK/mariadb"
+cleanup() {
+  [ ! -d "$MDB" ] || bash "$VK_BENCH_TOOLS/mariadb-private.sh" stop "$MDB"
+  [ -n "${VK_BENCH_KEEP:-}" ] || rm -rf "$WORK"
+}
+trap cleanup EXIT
+
 vk_bench_programs "$WORK" "$(dirname "$PROGRAM")" "$(basename "$PROGRAM")"
+IMPORT=("$WORK/$(basename "$PROGRAM")" -i Campus -f "$WORK/members.csv")
 vk_bench_sqlite "$WORK" vkbench "$WORK/import.db"
 
-# Empty databases with the schema; the import's template and categories.
-sqlite3 "$WORK/import.db" <"$SCHEMA"
-sqlite3 "$WORK/shell.db" <"$SCHEMA"
+# The import's template and categories.
 SETUP_SQL=$(cat <<'SQL'
 INSERT INTO categories (parent_id, category_name, block_code, added_by) VALUES (-1, 'Students', 'UGRD', 'Q');
 INSERT INTO categories (parent_id, category_name, block_code, added_by) VALUES (-1, 'Staff', 'STAF', 'Q');
@@ -38,7 +48,6 @@ INSERT INTO data_participant_templates (data_template_id, record_length, member_
           '8|0|City, St Zip|', '9|0||', '10|0||', '11|0||', '12|0|Category|', '13|0||', '14|0||', '15|0|Y/N|');
 SQL
 )
-sqlite3 "$WORK/import.db" <<<"$SETUP_SQL"
 
 # The member file: quoted names and cities, accents, CRLF line ends.
 awk -v n="$N" 'BEGIN {
@@ -56,60 +65,71 @@ awk -v n="$N" 'BEGIN {
   }
 }' >"$WORK/members.csv"
 
-measure() {  # label, command...: wall seconds and peak KB into $WALL and $PEAK
-  /usr/bin/time -v -o "$WORK/time.txt" "$@" >"$WORK/out.txt"
-  WALL=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$WORK/time.txt")
-  PEAK=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$WORK/time.txt")
+# Empty databases with the schema, the import's with its template.
+fresh_import_db() { rm -f "$WORK"/import.db*; sqlite3 "$WORK/import.db" <"$SCHEMA"; sqlite3 "$WORK/import.db" <<<"$SETUP_SQL"; }
+fresh_shell_db() { rm -f "$WORK"/shell.db*; sqlite3 "$WORK/shell.db" <"$SCHEMA"; }
+measure() { vk_bench_measure "$WORK" "$@"; }
+rows() { sqlite3 "$WORK/$1" 'SELECT COUNT(*) FROM participants'; }
+figures() {  # label, caption, rows
+  local median low high
+  read -r median low high <<<"$(vk_bench_median "$WORK" "$1" "$RUNS")"
+  printf '%-26s %8.2f s %15s  %7d KB peak  %d rows\n' "$2" "$median" "($low-${high} s)" \
+    "$(vk_bench_top_peak "$WORK" "$1" "$RUNS")" "$3"
 }
 
-measure "$WORK/$(basename "$PROGRAM")" -i Campus -f "$WORK/members.csv"
-tail -6 "$WORK/out.txt" | tr -d '\r'
-IMPORT_WALL=$WALL
-IMPORT_PEAK=$PEAK
-ROWS=$(sqlite3 "$WORK/import.db" 'SELECT COUNT(*) FROM participants')
-
-# The same rows, as the import stored them, loaded by the shell.
+# The rows to load with the shell, as the import stores them.
+fresh_import_db
+measure import.1 "${IMPORT[@]}"
 sqlite3 -csv "$WORK/import.db" 'SELECT * FROM participants' >"$WORK/rows.csv"
-measure sqlite3 "$WORK/shell.db" ".mode csv" ".import $WORK/rows.csv participants"
-SHELL_WALL=$WALL
-SHELL_PEAK=$PEAK
-SHELL_ROWS=$(sqlite3 "$WORK/shell.db" 'SELECT COUNT(*) FROM participants')
+for ((i = 1; i <= RUNS; i++)); do
+  if [ "$i" -gt 1 ]; then
+    fresh_import_db
+    measure "import.$i" "${IMPORT[@]}"
+  fi
+  fresh_shell_db
+  measure "shell.$i" sqlite3 "$WORK/shell.db" ".mode csv" ".import $WORK/rows.csv participants"
+done
+tail -6 "$WORK/import.$RUNS.out" | tr -d '\r'
 
-printf '\nmembers in file:          %d\n' "$N"
-printf 'VkImpExp import:          %8.2f s  %7d KB peak  %d rows\n' "$IMPORT_WALL" "$IMPORT_PEAK" "$ROWS"
-printf 'sqlite3 .import:          %8.2f s  %7d KB peak  %d rows\n' "$SHELL_WALL" "$SHELL_PEAK" "$SHELL_ROWS"
-awk -v a="$IMPORT_WALL" -v b="$SHELL_WALL" -v p="$IMPORT_PEAK" 'BEGIN {
-  r = (b > 0 ? a / b : 0)
-  printf "ratio (import / .import): %8.2f (goal: 3 or less: %s)\n", r, (r <= 3 ? "met" : "missed")
-  printf "import peak memory:       %8.1f MB (goal: under 20 MB: %s)\n", p / 1024, (p < 20 * 1024 ? "met" : "missed") }'
+printf '\nmembers in file:           %d; %d rounds\n' "$N" "$RUNS"
+printf '%-26s %10s %15s\n' "" median range
+figures import "VkImpExp import:" "$(rows import.db)"
+figures shell "sqlite3 .import:" "$(rows shell.db)"
+read -r ratio low high <<<"$(vk_bench_ratio "$WORK" import shell "$RUNS")"
+awk -v r="$ratio" -v lo="$low" -v hi="$high" -v p="$(vk_bench_top_peak "$WORK" import "$RUNS")" 'BEGIN {
+  printf "ratio (import / .import):  %8.2f (rounds %.2f to %.2f; goal: 3 or less: %s)\n", r, lo, hi, (r <= 3 ? "met" : "missed")
+  printf "import peak memory:        %8.1f MB (goal: under 20 MB: %s)\n", p / 1024, (p < 20 * 1024 ? "met" : "missed") }'
 
 [ -n "${VK_BENCH_MARIADB:-}" ] || exit 0
-# The same file into an empty MariaDB database of a private server.
-MDB="$WORK/mariadb"
-eval "$(bash "$(dirname "$0")/../tools/mariadb-private.sh" start "$MDB")"
-trap 'bash "$(dirname "$0")/../tools/mariadb-private.sh" stop "$MDB"; [ -n "${VK_BENCH_KEEP:-}" ] || rm -rf "$WORK"' EXIT
+# The same file into an empty MariaDB database of a private server; the
+# floor: the same rows, one INSERT a row, loaded by the server's own client
+# in one transaction into the emptied table.
+eval "$(bash "$VK_BENCH_TOOLS/mariadb-private.sh" start "$MDB")"
 CLIENT=$(command -v mariadb || command -v mysql)
 mdb() { "$CLIENT" --no-defaults --protocol=socket --socket="$MDB/sock" -uroot vktest "$@"; }
-mdb <"$SCHEMA_MYSQL"
-mdb <<<"$SETUP_SQL"
+fresh_mariadb() {
+  mdb -e 'DROP DATABASE vktest; CREATE DATABASE vktest CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci'
+  mdb <"$SCHEMA_MYSQL"
+  mdb <<<"$SETUP_SQL"
+}
 printf '[database]\ndsn=%s\ndriver=MySQL\n' "$VK_TEST_MYSQL_DSN" >"$WORK/vkdb.ini"
-measure "$WORK/$(basename "$PROGRAM")" -i Campus -f "$WORK/members.csv"
-MARIADB_ROWS=$(mdb -N -e 'SELECT COUNT(*) FROM participants')
-printf 'VkImpExp import, MariaDB: %8.2f s  %7d KB peak  %d rows\n' "$WALL" "$PEAK" "$MARIADB_ROWS"
-MARIADB_WALL=$WALL
-
-# The floor on MariaDB: the same rows, one INSERT a row, loaded by the
-# server's own client in one transaction into the emptied table.
 DUMP=$(command -v mariadb-dump || command -v mysqldump)
-{ echo "SET autocommit=0;"
-  "$DUMP" --no-defaults --protocol=socket --socket="$MDB/sock" -uroot --no-create-info --skip-extended-insert \
-    --skip-add-locks --skip-disable-keys --compact vktest participants
-  echo "COMMIT;"; } >"$WORK/rows.sql"
-mdb -e 'DELETE FROM participants'
-measure "$CLIENT" --no-defaults --protocol=socket --socket="$MDB/sock" -uroot vktest -e "source $WORK/rows.sql"
-CLIENT_WALL=$WALL
+for ((i = 1; i <= RUNS; i++)); do
+  fresh_mariadb
+  measure "mariadb.$i" "${IMPORT[@]}"
+  if [ "$i" -eq 1 ]; then
+    { echo "SET autocommit=0;"
+      "$DUMP" --no-defaults --protocol=socket --socket="$MDB/sock" -uroot --no-create-info --skip-extended-insert \
+        --skip-add-locks --skip-disable-keys --compact vktest participants
+      echo "COMMIT;"; } >"$WORK/rows.sql"
+  fi
+  MARIADB_ROWS=$(mdb -N -e 'SELECT COUNT(*) FROM participants')
+  mdb -e 'DELETE FROM participants'
+  measure "client.$i" "$CLIENT" --no-defaults --protocol=socket --socket="$MDB/sock" -uroot vktest -e "source $WORK/rows.sql"
+done
 CLIENT_ROWS=$(mdb -N -e 'SELECT COUNT(*) FROM participants')
-printf 'mariadb client, one INSERT a row: %8.2f s  %d rows\n' "$CLIENT_WALL" "$CLIENT_ROWS"
-awk -v a="$MARIADB_WALL" -v b="$CLIENT_WALL" 'BEGIN {
-  r = (b > 0 ? a / b : 0)
-  printf "ratio (import / client):  %8.2f (goal: 0.5 or less: %s)\n", r, (r <= 0.5 ? "met" : "missed") }'
+figures mariadb "VkImpExp import, MariaDB:" "$MARIADB_ROWS"
+figures client "mariadb client, INSERTs:" "$CLIENT_ROWS"
+read -r ratio low high <<<"$(vk_bench_ratio "$WORK" mariadb client "$RUNS")"
+awk -v r="$ratio" -v lo="$low" -v hi="$high" 'BEGIN {
+  printf "ratio (import / client):   %8.2f (rounds %.2f to %.2f; goal: 0.5 or less: %s)\n", r, lo, hi, (r <= 0.5 ? "met" : "missed") }'

@@ -27,8 +27,8 @@ set -euo pipefail
 BIN=$(readlink -f "$1")
 OTHER=${2:+$(readlink -f "$2")}
 SIZE=${VK_BENCH_SIZE:-large}
-RUNS=${VK_BENCH_RUNS:-5}
-[[ $RUNS =~ ^[0-9]+$ ]] && [ "$RUNS" -ge 5 ] || { echo "web_bench: VK_BENCH_RUNS must be a whole number of at least 5" >&2; exit 2; }
+. "$(dirname "$0")/bench_lib.sh"
+vk_bench_runs web_bench
 WORK=$(mktemp -d /tmp/vk-web-bench.XXXXXX)
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 cleanup() {
@@ -56,7 +56,6 @@ program_folder() {
   chmod +x "$dir/VkFTP"
 }
 
-. "$(dirname "$0")/bench_lib.sh"
 cat >"$WORK/odbc.ini" <<INI
 [vkwebbench]
 Driver = SQLite3
@@ -148,23 +147,10 @@ table new ${OTHER:+old}
 echo "  replay: $(cat "$WORK/new-replay.$RUNS.out")${OTHER:+; the other build: $(cat "$WORK/old-replay.$RUNS.out")}"
 # A ratio of the medians, the range of the rounds' own ratios and the goal.
 ratio() {  # caption, label prefix, measure, floor, goal
-  local i files=()
-  for ((i = 1; i <= RUNS; i++)); do files+=("$WORK/$2-$3.$i.ns" "$WORK/$2-$4.$i.ns"); done
-  cat "${files[@]}" | awk -v caption="$1" -v goal="$5" '
-    NR % 2 { m[++n] = $1; next }
-    { f[n] = $1; q[n] = $1 > 0 ? m[n] / $1 : 0 }
-    function median(a, k, b, i, j, t) {
-      for (i = 1; i <= k; i++) b[i] = a[i]
-      for (i = 2; i <= k; i++) for (j = i; j > 1 && b[j - 1] > b[j]; j--) { t = b[j]; b[j] = b[j - 1]; b[j - 1] = t }
-      return k % 2 ? b[(k + 1) / 2] : (b[k / 2] + b[k / 2 + 1]) / 2
-    }
-    END {
-      lo = hi = q[1]
-      for (i = 2; i <= n; i++) { if (q[i] < lo) lo = q[i]; if (q[i] > hi) hi = q[i] }
-      mf = median(f, n)
-      r = mf > 0 ? median(m, n) / mf : 0
-      printf "%s = %.2f (rounds %.2f to %.2f), goal %s: %s", caption, r, lo, hi, goal, (r <= goal ? "met" : "missed")
-    }'
+  local r lo hi
+  read -r r lo hi <<<"$(vk_bench_ratio "$WORK" "$2-$3" "$2-$4" "$RUNS")"
+  awk -v caption="$1" -v r="$r" -v lo="$lo" -v hi="$hi" -v goal="$5" 'BEGIN {
+    printf "%s = %s (rounds %s to %s), goal %s: %s", caption, r, lo, hi, goal, (r + 0 <= goal + 0 ? "met" : "missed") }'
 }
 ratios() {  # label prefix: the three ratios
   echo "    $(ratio "run / copy" "$1" run copy 5)"
