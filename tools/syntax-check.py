@@ -160,6 +160,7 @@ class Cache:
             self.absent = {place: set(files) for place, files in stored["absent"].items()}
         except (OSError, ValueError, KeyError, TypeError, AttributeError):
             self.results, self.absent = {}, {}
+        self.changed = False
         # A header now found at a place that was missing: the files that read
         # a file whose #include searched there are checked again.
         shadowed = set()
@@ -168,6 +169,7 @@ class Cache:
         if shadowed:
             self.results = {source: record for source, record in self.results.items()
                             if shadowed.isdisjoint(record["deps"])}
+            self.changed = True
 
     def relative(self, text):
         for place, mark in self.places:
@@ -187,13 +189,15 @@ class Cache:
             return None
         return (st.st_ino, st.st_size, st.st_mtime_ns, st.st_ctime_ns)
 
-    def content(self, path, signature=None):
-        """The file's digest and the headers its #include lines name, read
-        again when the file changed since it was read (signature: its
-        os.stat as signature() gives it, taken by the caller)."""
+    def content(self, path, signature=None, includes=False):
+        """The file's digest and, when asked for, the headers its #include
+        lines name (None when not asked for); read again when the file
+        changed since it was read (signature: its os.stat as signature()
+        gives it, taken by the caller)."""
         with self.lock:
             known = self.hashes.get(path)
-        if known is not None and (signature is None or known[0] == signature):
+        if (known is not None and (signature is None or known[0] == signature)
+                and (not includes or known[2] is not None)):
             return known[1], known[2]
         signature = signature or self.signature(path)
         try:
@@ -201,7 +205,7 @@ class Cache:
                 text = f.read()
             known = (signature, hashlib.sha256(text).hexdigest(),
                      [(m.group(1) == b'"', m.group(2).decode("utf-8", "replace").strip())
-                      for m in INCLUDE.finditer(text)])
+                      for m in INCLUDE.finditer(text)] if includes else None)
         except OSError:
             known = (None, "", [])
         with self.lock:
@@ -266,8 +270,9 @@ class Cache:
             signature = self.signature(path)
             if signature is None or max(signature[2], signature[3]) >= started:
                 return False
-            digests[self.relative(path)] = self.content(path, signature)[0]
-            for quoted_name, name in self.content(path, signature)[1]:
+            digest, includes = self.content(path, signature, includes=True)
+            digests[self.relative(path)] = digest
+            for quoted_name, name in includes:
                 before, found = self.lookup(os.path.dirname(opened), quoted_name, name, chain)
                 if found is None:
                     continue  # a header under a condition that does not hold
@@ -281,6 +286,7 @@ class Cache:
                         return False
         record = {"command": self.command_key(command), "deps": digests}
         with self.lock:
+            self.changed = True
             self.results[self.relative(source)] = record
             for place, path in missing:
                 self.absent.setdefault(self.relative(place), set()).add(self.relative(path))
@@ -291,9 +297,11 @@ class Cache:
 
     def forget(self, source):
         with self.lock:
-            self.results.pop(self.relative(source), None)
+            self.changed |= self.results.pop(self.relative(source), None) is not None
 
     def save(self):
+        if not self.changed:
+            return
         # The places that matter to a kept result.
         read = set()
         for record in self.results.values():
