@@ -259,9 +259,9 @@ class Cache:
     def keep(self, source, command, deps, started, output):
         """Keeps a pass of the source: deps are the files the compile read as
         it opened them, started the time it started by the file system's
-        clock, output its -v output. Keeps nothing when a file it read
-        changed since it started, or a header was found where it was not
-        found before the compile."""
+        clock, output its -v output. Keeps nothing (and forgets an earlier
+        pass) when a file it read changed since it started, or a header was
+        found where it was not found before the compile."""
         quoted, bracketed, absent_folders = search_path(output)
         chain = (tuple(quoted + bracketed), tuple(bracketed))
         read = {os.path.realpath(dep): dep for dep in deps}
@@ -269,6 +269,7 @@ class Cache:
         for path, opened in read.items():
             signature = self.signature(path)
             if signature is None or max(signature[2], signature[3]) >= started:
+                self.forget(source)
                 return False
             digest, includes = self.content(path, signature, includes=True)
             digests[self.relative(path)] = digest
@@ -283,6 +284,7 @@ class Cache:
                     # hold, unless it came during the compile.
                     signature = self.signature(found)
                     if signature is None or max(signature[2], signature[3]) >= started:
+                        self.forget(source)
                         return False
         record = {"command": self.command_key(command), "deps": digests}
         with self.lock:
