@@ -102,6 +102,15 @@ void EmptyGame(CBracketGrid& grid, int nTop, int nInfo, int nBottom, int c0) {
     for (int r = nTop; r <= nBottom; ++r) grid.SetBack(r, c0 + 4, kBracketWhite);
 }
 
+// A seed cell of a first round or of the slot a bye sends a team to: a
+// slot of a stored game keeps the seed it was stored with; any other slot,
+// and a stored one without a seed, shows the template's. nSeedColumn is the
+// block's first working column + 2.
+void SeedCell(CBracketGrid& grid, int nRow, int nSeedColumn, const CString& strSeed) {
+    if (grid.GetTeamID(nRow, nSeedColumn - 2) == kBracketNoTeam || grid.GetText(nRow, nSeedColumn).IsEmpty())
+        grid.SetText(nRow, nSeedColumn, strSeed);
+}
+
 // ---- the main side
 
 CString MainRoundTitle(int r, int k, bool bDouble, int nTeams) {
@@ -133,15 +142,14 @@ void SeedMainFirstRound(const CBracketDrawRequest& request, CBracketDrawing& dra
     int row = 1;
     for (size_t k = 0; row < grid.GetRowCount() && k < tokens.size(); ++k, row += 2) {
         const long seed = BracketNumber(tokens[k]);
-        // A stored game shows the seed it was stored with.
-        if (fresh || grid.GetText(row, 2).IsEmpty()) grid.SetText(row, 2, tokens[k]);
+        SeedCell(grid, row, 2, tokens[k]);
         if (seed <= n) {
             if (fresh && seed > 0) grid.SetText(row, 3, SeedName(request, seed));
             continue;
         }
         if (k % 2 == 1) {
             // A bye at the bottom: the top team goes on.
-            grid.SetText(row - 1, 7, grid.GetText(row - 2, 2));
+            SeedCell(grid, row - 1, 7, grid.GetText(row - 2, 2));
             if (fresh) grid.SetText(row - 1, 8, grid.GetText(row - 2, 3));
             EmptyGame(grid, row - 2, row - 1, row, 0);
         } else {
@@ -149,7 +157,7 @@ void SeedMainFirstRound(const CBracketDrawRequest& request, CBracketDrawing& dra
             // or missing too (an empty slot then).
             const bool partner = k + 1 < tokens.size() && BracketNumber(tokens[k + 1]) <= n;
             if (partner) {
-                grid.SetText(row + 1, 7, tokens[k + 1]);
+                SeedCell(grid, row + 1, 7, tokens[k + 1]);
                 if (fresh) grid.SetText(row + 1, 8, SeedName(request, BracketNumber(tokens[k + 1])));
             }
             EmptyGame(grid, row, row + 1, row + 2, 0);
@@ -306,7 +314,7 @@ void SeedLosersFirstRound(const CBracketDrawRequest& request, const CBracketSeed
     const int d = first.distance;
     int row = first.top;
     for (size_t k = 0; row < grid.GetRowCount() && k < tokens.size(); ++k) {
-        if (fresh || grid.GetText(row, 2).IsEmpty()) grid.SetText(row, 2, tokens[k]);
+        SeedCell(grid, row, 2, tokens[k]);
         if (!isBye(k)) {
             row += k % 2 == 0 ? 2 * d : first.step;
             continue;
@@ -314,7 +322,7 @@ void SeedLosersFirstRound(const CBracketDrawRequest& request, const CBracketSeed
         if (k % 2 == 1) {
             // A bye at the bottom: the top slot goes on.
             const int top = row - 2 * d, info = row - d;
-            grid.SetText(info, 7, grid.GetText(top, 2));
+            SeedCell(grid, info, 7, grid.GetText(top, 2));
             if (fresh) grid.SetText(info, 8, grid.GetText(top, 3));
             EmptyGame(grid, top, info, row, 0);
             row += first.step;
@@ -323,7 +331,7 @@ void SeedLosersFirstRound(const CBracketDrawRequest& request, const CBracketSeed
         const int info = row + d, bottom = row + 2 * d;
         if (k + 1 < tokens.size() && !isBye(k + 1)) {
             // A bye at the top: the bottom slot goes on.
-            grid.SetText(info, 7, tokens[k + 1]);
+            SeedCell(grid, info, 7, tokens[k + 1]);
             if (fresh) grid.SetText(info, 8, grid.GetText(bottom, 3));
             EmptyGame(grid, row, info, bottom, 0);
         } else {
@@ -331,8 +339,8 @@ void SeedLosersFirstRound(const CBracketDrawRequest& request, const CBracketSeed
             // second-round game this one feeds has only its other team,
             // which goes on to the third round.
             EmptyGame(grid, row, info, bottom, 0);
-            grid.SetText(info, 7, CString());
-            grid.SetText(info, 8, CString());
+            SeedCell(grid, info, 7, CString());
+            if (fresh) grid.SetText(info, 8, CString());
             if (manyByes) {
                 int remembered = -1;
                 for (int r = info; r >= 0 && grid.GetBack(r, 9) == kBracketGameColor; --r) {
@@ -340,7 +348,7 @@ void SeedLosersFirstRound(const CBracketDrawRequest& request, const CBracketSeed
                     if (grid.GetBack(r, 8) == kBracketInfoColor) {
                         remembered = r;
                     } else if (remembered >= 0 && grid.GetBack(r, 8) == kBracketGameColor) {
-                        grid.SetText(remembered, 12, grid.GetText(r, 7));
+                        SeedCell(grid, remembered, 12, grid.GetText(r, 7));
                         if (fresh) grid.SetText(remembered, 13, grid.GetText(r, 8));
                         moved = true;
                     }
@@ -374,9 +382,9 @@ void SeedLosersFirstRound(const CBracketDrawRequest& request, const CBracketSeed
                 --r;
                 while (r >= 0 && grid.GetBack(r, 3) != kBracketGameColor) --r;
             }
-            grid.SetText(r, 2, token);
+            SeedCell(grid, r, 2, token);
         } else {
-            grid.SetText(row, 7, token);
+            SeedCell(grid, row, 7, token);
         }
         row += k % 2 == 0 ? 2 * second.distance : second.step;
     }
@@ -620,6 +628,7 @@ void SetBracketTeam(CBracketGrid& grid, const CBracketFrame& frame, bool bTop, c
     const int row = bTop ? frame.TopRow() : frame.BottomRow();
     grid.SetText(row, frame.WorkColumn() + 3, strName);
     grid.SetTeamID(row, frame.WorkColumn(), lTeamID);
+    grid.SetTeamSet(row, frame.WorkColumn(), true);
 }
 
 void SetBracketInformation(CBracketGrid& grid, const CBracketFrame& frame, const CString& strText) {

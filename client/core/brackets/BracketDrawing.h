@@ -118,7 +118,8 @@ bool SplitBracketInfoText(const CString& strText, CString& strDate, CString& str
 // for such a slot.
 bool IsBracketPlaceHolder(const CString& strText, bool bBottomSlot);
 // The selected game's team slot gets a team: its name in the name column
-// and its id as the slot row's team id.
+// and its id as the slot row's team id; the row is marked as set by the
+// user, so that the save places the game's sides again by their seeds.
 void SetBracketTeam(CBracketGrid& grid, const CBracketFrame& frame, bool bTop, const CString& strName, long lTeamID);
 // The selected game's information cell gets the text.
 void SetBracketInformation(CBracketGrid& grid, const CBracketFrame& frame, const CString& strText);

@@ -68,12 +68,17 @@ void CBracketGrid::SetTeamID(int nRow, int nColumn, long lTeamID) {
     if (Inside(nRow, nColumn)) m_cells[static_cast<size_t>(nRow)][static_cast<size_t>(nColumn)].teamID = lTeamID;
 }
 
+void CBracketGrid::SetTeamSet(int nRow, int nColumn, bool bSet) {
+    if (Inside(nRow, nColumn)) m_cells[static_cast<size_t>(nRow)][static_cast<size_t>(nColumn)].teamSet = bSet;
+}
+
 void CBracketGrid::ClearCell(int nRow, int nColumn) {
     if (!Inside(nRow, nColumn)) return;
     CBracketCell& cell = m_cells[static_cast<size_t>(nRow)][static_cast<size_t>(nColumn)];
     cell.text.Empty();
     cell.gameID = kBracketNoGame;
     cell.teamID = kBracketNoTeam;
+    cell.teamSet = false;
 }
 
 void CBracketGrid::PaintFrame(const CBracketFrame& frame, BracketColor color) {

@@ -72,6 +72,8 @@ struct CBracketCell {
     // The ids of the block's row (only at a block's first working column).
     long gameID = kBracketNoGame;
     long teamID = kBracketNoTeam;
+    // The user set the team row's team in the game panel.
+    bool teamSet = false;
 };
 
 // The frame of one game: what the click handling selects and the frame
@@ -126,7 +128,12 @@ public:
     void SetGameID(int nRow, int nColumn, long lGameID);
     long GetTeamID(int nRow, int nColumn) const { return Cell(nRow, nColumn).teamID; }
     void SetTeamID(int nRow, int nColumn, long lTeamID);
-    // The cell loses its text and its ids (colours stay).
+    // Whether the user set the team row's team in the game panel (a stored
+    // game keeps its sides as stored otherwise).
+    bool IsTeamSet(int nRow, int nColumn) const { return Cell(nRow, nColumn).teamSet; }
+    void SetTeamSet(int nRow, int nColumn, bool bSet);
+    // The cell loses its text, its ids and its mark of a team set (colours
+    // stay).
     void ClearCell(int nRow, int nColumn);
 
     // Paints the frame of a game: the top team row from the working column

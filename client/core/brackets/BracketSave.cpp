@@ -257,22 +257,29 @@ bool CBracketSave::SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGri
     game.SetMatchUp(label);
     game.SetReservationID(-1);
 
-    // The better seed plays at home; without seeds the top team.
-    const long topSeed = grid.GetNumber(top, c + 2), bottomSeed = grid.GetNumber(bottom, c + 2);
-    const bool topHome = topSeed > 0 ? bottomSeed <= 0 || bottomSeed > topSeed : bottomSeed <= 0;
-    auto seedText = [](long seed) { return seed > 0 ? CString::Sprintf("%ld", seed) : CString(); };
-    game.SetHomeHigh(topHome);
-    game.SetHomeSeed(seedText(topHome ? topSeed : bottomSeed));
-    game.SetAwaySeed(seedText(topHome ? bottomSeed : topSeed));
+    // A stored game keeps its sides, seeds and names as read: its result,
+    // and the sides it sent on, were scored on them. The better seed plays
+    // at home (without seeds the top team) in a new game, and in a game
+    // whose team the user set in the game panel (which offers only games
+    // still to play).
     const CString topText = grid.GetText(top, c + 3), bottomText = grid.GetText(bottom, c + 3);
-    // A side that keeps its stored team keeps the name stored with it.
-    const CQBGame before = game;
-    game.SetPlayoffHomeTeamName(topHome ? topText : bottomText, ctx.sportID, ctx.db);
-    game.SetPlayoffAwayTeamName(topHome ? bottomText : topText, ctx.sportID, ctx.db);
-    if (stored && game.GetHomeTeamID() > 0 && game.GetHomeTeamID() == before.GetHomeTeamID())
-        game.playoff_home_team_name = before.playoff_home_team_name;
-    if (stored && game.GetAwayTeamID() > 0 && game.GetAwayTeamID() == before.GetAwayTeamID())
-        game.playoff_away_team_name = before.playoff_away_team_name;
+    const bool teamSet = grid.IsTeamSet(top, c) || grid.IsTeamSet(bottom, c);
+    if (!stored || (teamSet && !game.GetPlayed())) {
+        const long topSeed = grid.GetNumber(top, c + 2), bottomSeed = grid.GetNumber(bottom, c + 2);
+        const bool topHome = topSeed > 0 ? bottomSeed <= 0 || bottomSeed > topSeed : bottomSeed <= 0;
+        auto seedText = [](long seed) { return seed > 0 ? CString::Sprintf("%ld", seed) : CString(); };
+        game.SetHomeHigh(topHome);
+        game.SetHomeSeed(seedText(topHome ? topSeed : bottomSeed));
+        game.SetAwaySeed(seedText(topHome ? bottomSeed : topSeed));
+        // A side that keeps its stored team keeps the name stored with it.
+        const CQBGame before = game;
+        game.SetPlayoffHomeTeamName(topHome ? topText : bottomText, ctx.sportID, ctx.db);
+        game.SetPlayoffAwayTeamName(topHome ? bottomText : topText, ctx.sportID, ctx.db);
+        if (stored && game.GetHomeTeamID() > 0 && game.GetHomeTeamID() == before.GetHomeTeamID())
+            game.playoff_home_team_name = before.playoff_home_team_name;
+        if (stored && game.GetAwayTeamID() > 0 && game.GetAwayTeamID() == before.GetAwayTeamID())
+            game.playoff_away_team_name = before.playoff_away_team_name;
+    }
 
     InfoParts parts;
     CString what;

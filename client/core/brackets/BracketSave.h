@@ -2,7 +2,8 @@
 // every game of the grid with its round, label, seeds, teams or place
 // holders, the links to the games its teams come from, its date, time and
 // playing area, and on a losers side the champion links of the winners
-// side; then every slot still holding a place holder whose game was
+// side (a stored game keeps its sides, seeds, names and result as read
+// under the lock, unless the user set one of its teams in the game panel); then every slot still holding a place holder whose game was
 // already played gets that game's winner or loser as a score moves it on
 // (a losers side drawn after winners-side games were played); all in one
 // transaction on one connection. The sport is marked changed in the same

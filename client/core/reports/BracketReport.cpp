@@ -378,6 +378,15 @@ bool CBracketReport::PrintBracket(CReportRun& run, long lBracketID) {
 }
 
 bool CBracketReport::PrintStored(CReportRun& run, const CQBBracket& bracket, CDatabase* pDatabase) {
+    if (bracket.GetLosersSide()) {
+        // A losers side gets its games when it is first saved: before that
+        // its pages would be empty sheets.
+        CQBGames count(pDatabase);
+        const int n = count.CountQBGamesByQBBracketID(bracket.GetID());
+        if (n < 0) run.AddFailure(count.GetLastError());
+        if (n == 0) run.AddFailure(CString::Sprintf(kLosersSideNotSavedText, bracket.GetBracketName().str()));
+        if (n <= 0) return true;
+    }
     CBracketDatabaseGames games(pDatabase, bracket.GetID());
     if (games.Failed()) {
         run.AddFailure(games.GetError());

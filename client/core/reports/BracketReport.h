@@ -52,6 +52,10 @@ public:
     static constexpr const char* kAllBrackets = " <All>";
     // The closing message when something printed.
     static constexpr const char* kFinishedText = "Bracket has finished printing.";
+    // A losers side printed before it was ever saved (its bracket name).
+    static constexpr const char* kLosersSideNotSavedText =
+        "%s was not printed: the losers side has no games until it is saved. Open it in the bracket window, "
+        "save it and print it again.";
     static constexpr const char* kTemplate = "QBBrackets.xls";
     // The largest bracket printed.
     static constexpr int kMaxTeams = 256;

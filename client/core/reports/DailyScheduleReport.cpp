@@ -17,6 +17,9 @@ namespace {
 using namespace xl;
 
 constexpr int kTitleColumn = 7;
+// The row between the titles and the first date row: printed with the
+// titles, it names the day of a page that begins within a day.
+constexpr int kDayTitleRow = 3;
 // The width of each column of the template's sheet, in characters.
 constexpr double kDailyColumnCharacters = 10.5;
 
@@ -137,7 +140,13 @@ DailyScheduleOutcome CDailyScheduleReport::Run(CReportRun& run, long lSportID, c
 
         CString currentDate = games.GetAt(0)->GetGameTime().Format(kDateForm);
         int row = 4;
-        if (!oneDay) sheet.DateRow(row++, currentDate);
+        // The date rows, and each block's day.
+        std::vector<int> dateRows;
+        std::vector<CString> blockDays;
+        if (!oneDay) {
+            dateRows.push_back(row);
+            sheet.DateRow(row++, currentDate);
+        }
         std::vector<int> blockEnds;
         for (int i = 0; i < n; ++i) {
             const CQBGame& game = *games.GetAt(i);
@@ -146,7 +155,8 @@ DailyScheduleOutcome CDailyScheduleReport::Run(CReportRun& run, long lSportID, c
                                          [&](long id) { return areas.GetPlayingAreaDisplayName(id); });
             const CString date = game.GetGameTime().Format(kDateForm);
             if (date != currentDate) {
-                sheet.DateRow(++row, date);
+                dateRows.push_back(++row);
+                sheet.DateRow(row, date);
                 ++row;
             }
             sheet.Line(++row, GroupHeading(game, described), 14, TRUE);
@@ -170,16 +180,31 @@ DailyScheduleOutcome CDailyScheduleReport::Run(CReportRun& run, long lSportID, c
             }
             WriteStandingsSeparatorRow(book, m_columns, row);
             blockEnds.push_back(row++);
+            blockDays.push_back(date);
             currentDate = date;
         }
 
         m_pages = PlanPages(blockEnds, kPageRows);
-        // Every page after the first starts with the sport and the day.
-        if (m_pages.size() > 1) book.SetPrintTitles(sheet.First(1), sheet.First(2));
+        // Every page after the first starts with the sport and the days; of
+        // a run of days, also with the day of its first game when the page
+        // does not begin with that day's date row (row 3, printed with the
+        // titles, names it for that page alone).
+        const bool dayTitle = !oneDay && m_pages.size() > 1;
+        if (m_pages.size() > 1) book.SetPrintTitles(sheet.First(1), sheet.First(dayTitle ? 3 : 2));
+        if (dayTitle) sheet.DateRow(kDayTitleRow, CString());
+        size_t block = 0;
         for (const CDailySchedulePage& page : m_pages) {
+            if (dayTitle && page.first > 1) {
+                while (block < blockEnds.size() && blockEnds[block] < page.first) ++block;
+                const bool ownDateRow = std::any_of(dateRows.begin(), dateRows.end(), [&](int r) {
+                    return r >= page.first && block < blockEnds.size() && r < blockEnds[block];
+                });
+                sheet.Text(1, kDayTitleRow, ownDateRow || block >= blockDays.size() ? CString() : blockDays[block]);
+            }
             book.SetPrintArea(sheet.First(page.first), sheet.Last(page.last), TRUE, 1, 1);
             run.Print(1, 1);
         }
+        if (dayTitle) sheet.Text(1, kDayTitleRow, CString());
         run.SaveScratch("SaveTest.xls");
         return true;
     });

@@ -2,7 +2,8 @@
 // sheet 3 of QBReports.xls, by day, each game a block (its group, its start
 // time and place, and a standings table of its two teams) closed by a
 // coloured separator row. Pages hold whole blocks, 50 rows at most, and no
-// row is printed twice.
+// row is printed twice; each page after the first starts with the sport
+// and the days, and in a run of days with the day its first game is on.
 #pragma once
 
 #include "platform/CString.h"

@@ -305,9 +305,20 @@ bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSa
         outcome.sheets.push_back(sheet);
         ids.push_back(sheet.teamID);
     }
+    // The save is done: a failed read leaves the names empty.
+    if (game.GetPlayoff()) {
+        CQBBrackets brackets(m_pDatabase);
+        const CString bracket = brackets.GetQBBracketByID(game.GetQBBracketID(), "id, bracket_name", "") > 0
+                                    ? brackets.GetAt(0)->GetBracketName()
+                                    : CString();
+        for (CScoreSheetTeam& sheet : outcome.sheets) {
+            sheet.division = game.GetPlayoffRoundName();
+            sheet.league = bracket;
+        }
+        return true;
+    }
     CQBTeams teams(m_pDatabase);
     std::map<long, CQBTeams::PlaceNames> places;
-    // The save is done: a failed read leaves the names empty.
     teams.GetPlaceNamesByQBTeamIDs(ids, places);
     for (CScoreSheetTeam& sheet : outcome.sheets) {
         sheet.division = places[sheet.teamID].division;

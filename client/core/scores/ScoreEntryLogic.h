@@ -62,8 +62,12 @@ struct CScoreEntry {
 struct CScoreSheetTeam {
     long teamID = 0;
     CString team;
-    CString division;  // CQBTeams::GetDivisionNameByQBTeamID
-    CString league;    // CQBLeagues::GetLeagueDisplayNameByQBTeamID
+    // A league game's: the team's division (CQBTeams::GetDivisionNameByQBTeamID)
+    // and league (CQBLeagues::GetLeagueDisplayNameByQBTeamID); a bracket
+    // game's: its round and its bracket, which the window's "Round:" and
+    // "Bracket:" name.
+    CString division;
+    CString league;
 };
 
 // The settings of the sport whose scores are entered.

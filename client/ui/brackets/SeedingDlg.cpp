@@ -177,8 +177,8 @@ void CSeedingDlg::LoadTeams() {
     CString title, text;
     switch (CSeedingLogic::LoadSeeds(g_lSportID, Choices(), m_seeds, title, text)) {
     case CSeedingLogic::Result::Done: break;
-    case CSeedingLogic::Result::NoLeague: ShowError(ToQ(title), ToQ(text)); return;
-    case CSeedingLogic::Result::Failed: ShowError(ToQ(title), ToQ(text).trimmed()); break;
+    case CSeedingLogic::Result::NoLeague: ShowError(ToQ(title), ToQ(text), false); return;
+    case CSeedingLogic::Result::Failed: ShowError(ToQ(title), ToQ(text).trimmed(), false); break;
     }
     FillGrid();
 }
@@ -193,9 +193,9 @@ void CSeedingDlg::FillGrid() {
     m_ui->editTotal->SetIntValue(Total());
 }
 
-void CSeedingDlg::ShowError(const QString& title, const QString& text) {
+void CSeedingDlg::ShowError(const QString& title, const QString& text, bool bFocusName) {
     CBalloonTip::Launch(title, text, m_ui->editName, CBalloonTip::Error, 3000);
-    m_ui->editName->setFocus();
+    if (bFocusName) m_ui->editName->setFocus();
 }
 
 void CSeedingDlg::OnShowTeams() {

@@ -50,8 +50,10 @@ public:
     CSeedingChoices Choices() const;
     const std::vector<CSeed>& Seeds() const { return m_seeds; }
     int Total() const { return static_cast<int>(m_seeds.size()); }
-    // A balloon at the Bracket Name box, which then gets the focus.
-    void ShowError(const QString& title, const QString& text);
+    // A balloon at the Bracket Name box; with bFocusName the box then gets
+    // the focus (a refused OK). The teams loaded as a choice is typed or
+    // clicked leave the focus where the user is.
+    void ShowError(const QString& title, const QString& text, bool bFocusName = true);
 
     QRadioButton* OptionButton(CSeedingOption option) const;
     CNumericEditCtrl* OptionEdit(CSeedingOption option) const;

@@ -165,13 +165,10 @@ void CLeagueScoresDlg::FillResults(bool selectFirst) {
     m_results = ResultList(m_nScoringModel, m_nSets, m_nMode == 1);
     m_ui->comboResult->clear();
     for (const CString& r : m_results) m_ui->comboResult->addItem(ToQ(r));
-    m_nResult = selectFirst ? InitialResult() : -1;
+    // A bracket's result decides who moves on: it is always picked.
+    m_nResult = selectFirst && m_nMode == 1 && !m_results.empty() ? 0 : -1;
     m_ui->comboResult->setCurrentIndex(m_nResult);
 }
-
-// The result an entry starts with: the list's first in league mode; none in
-// bracket mode, where a result decides who moves on and is always picked.
-int CLeagueScoresDlg::InitialResult() const { return m_nMode == 1 && !m_results.empty() ? 0 : -1; }
 
 CString CLeagueScoresDlg::ResultText() const {
     return m_nResult >= 0 && m_nResult < int(m_results.size()) ? m_results[size_t(m_nResult)] : CString();
@@ -207,7 +204,8 @@ bool CLeagueScoresDlg::OnInitDialog() {
     m_ui->radioOneSet->setVisible(radios.visible[VK_ONE_SET]);
     m_ui->radioThreeSets->setVisible(radios.visible[VK_THREE_SETS]);
     m_ui->radioFiveSets->setVisible(radios.visible[VK_FIVE_SETS]);
-    FillResults(true);
+    // No result is chosen at the start: the user picks the game's.
+    FillResults(false);
     m_bProcessParticipants = participants && !m_bFromDivision;
     m_ui->checkProcess->setEnabled(m_bProcessParticipants);
 
@@ -298,10 +296,10 @@ void CLeagueScoresDlg::ResetEntryCells() {
     LockUnratedSportsmanship();
 }
 
-// Empty cells with the result an entry starts with.
+// Empty cells and no result chosen.
 void CLeagueScoresDlg::ClearEntry() {
     ResetEntryCells();
-    m_nResult = InitialResult();
+    m_nResult = -1;
     m_ui->comboResult->setCurrentIndex(m_nResult);
     ApplyResultState();
 }
@@ -323,6 +321,17 @@ void CLeagueScoresDlg::ApplyCells(int row, const CEntryCells& cells) {
     }
     SetCellLock(row, kWinnerColumn, cells.locked);
     SetCellLock(row, kLoserColumn, cells.locked);
+}
+
+// ApplyCells, and a row locked at a value of the program's own that the
+// change opens starts empty: that value was never typed. A row open before
+// keeps what was typed or loaded into it.
+void CLeagueScoresDlg::ReopenCells(int row, const CEntryCells& cells) {
+    CDataGridCtrl* entry = m_ui->gridEntry;
+    if (cells.touched && !cells.locked && !cells.setValues && row >= 0 && row < entry->RowCount() &&
+        entry->IsCellLocked(row, kWinnerColumn))
+        for (int c = 0; c < 2; ++c) entry->SetCellValue(row, c, QString());
+    ApplyCells(row, cells);
 }
 
 void CLeagueScoresDlg::OnEntryCellEntering(int row, int column, bool* cancel) {
@@ -613,7 +622,7 @@ void CLeagueScoresDlg::ApplySets(int nSets) {
     }
     if (!change.scoreCaption.IsEmpty()) entry->SetRowCaption(kScoreRow, ToQ(change.scoreCaption));
     ApplyCells(kScoreRow, change.score);
-    ApplyCells(kFirstSetRow, change.firstSet);
+    ReopenCells(kFirstSetRow, change.firstSet);
     m_nSets = nSets;
     if (change.refillResults) FillResults(change.selectFirstResult);
     radios[nSets]->setChecked(true);
@@ -626,22 +635,15 @@ void CLeagueScoresDlg::OnResultChanged() {
 }
 
 // The grid as the chosen result has it. A set or rating row that a result
-// locked at "0" and this one opens starts empty: that "0" was never typed.
+// or a layout locked at "0" and this result opens starts empty.
 void CLeagueScoresDlg::ApplyResultState() {
     TakeControls();
     const CResultGridState state =
         ResultGridState(m_nScoringModel, m_nSets, m_bSportsmanship, ResultText(), m_nResult >= 0);
-    CDataGridCtrl* entry = m_ui->gridEntry;
-    auto reopen = [&](int row, const CEntryCells& cells) {
-        if (cells.touched && !cells.locked && !cells.setValues && row >= 0 && row < entry->RowCount() &&
-            entry->IsCellLocked(row, kWinnerColumn))
-            for (int c = 0; c < 2; ++c) entry->SetCellValue(row, c, QString());
-        ApplyCells(row, cells);
-    };
     ApplyCells(kScoreRow, state.score);
     for (size_t k = 0; k < state.sets.size() && kFirstSetRow + int(k) < LastEntryRow(); ++k)
-        reopen(kFirstSetRow + int(k), state.sets[k]);
-    reopen(LastEntryRow(), state.sportsmanship);
+        ReopenCells(kFirstSetRow + int(k), state.sets[k]);
+    ReopenCells(LastEntryRow(), state.sportsmanship);
 }
 
 // ---- Clear Game

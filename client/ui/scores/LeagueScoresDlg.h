@@ -121,11 +121,11 @@ private:
     // A set radio: rebuilds the set rows and the result list from m_nSets.
     void ApplySets(int nSets);
     void ApplyCells(int row, const CEntryCells& cells);
+    void ReopenCells(int row, const CEntryCells& cells);
     void ApplyResultState();
     void LockUnratedSportsmanship();
     void ResetEntryCells();
     void ClearEntry();
-    int InitialResult() const;
     void ShowGamesRowBalloon(const QString& title, const QString& text, int row, int timeoutMs);
     void SetCellLock(int row, int column, bool locked);
     bool IsEntryInProgress() const;

@@ -371,6 +371,38 @@ TEST(BracketDrawingTest, AStoredBracketShowsItsGamesAndItsChampion) {
     EXPECT_EQ(FrameLabels(missing), (Tokens{"G1"}));
 }
 
+// Stored games whose seeds are none of the template's: a game that a bye
+// sends a team to, on either side and line, and the first round that many
+// byes remove from a losers side, show the seeds stored.
+TEST(BracketDrawingTest, StoredSeedsStandWhereTheTemplateWouldPutItsOwn) {
+    const struct {
+        int teams;
+        Kind kind;
+    } cases[] = {{6, kSingle}, {5, kDouble}, {7, kLosers}, {6, kLosers}, {11, kLosers}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.teams);
+        CBracketGameList games = FourTeams();
+        int n = 0;
+        for (const CString& label : FrameLabels(Draw(Request(c.teams, c.kind)))) {
+            CQBGame game = StoredGame(BracketNumber(label.Mid(1)), 1, 2, true, false);
+            game.SetHomeSeed(CString::Sprintf("%d", 40 + n++));
+            game.SetAwaySeed(CString::Sprintf("%d", 40 + n++));
+            games.AddGame(game);
+        }
+        const CBracketDrawing drawing = Draw(Request(c.teams, c.kind, "SB", true), &games);
+        int seen = 0;
+        for (const CBracketFrame& f : BracketGameFrames(drawing)) {
+            const CQBGame* game = games.FindGame(drawing.grid.GetText(f.infoRow, f.WorkColumn() + 2));
+            ASSERT_NE(game, nullptr);
+            EXPECT_EQ(drawing.grid.GetText(f.TopRow(), f.WorkColumn() + 2), game->GetHomeSeed()) << game->GetMatchUp();
+            EXPECT_EQ(drawing.grid.GetText(f.BottomRow(), f.WorkColumn() + 2), game->GetAwaySeed())
+                << game->GetMatchUp();
+            ++seen;
+        }
+        EXPECT_EQ(seen * 2, n);
+    }
+}
+
 TEST(BracketDrawingTest, ARemovedSecondChampionshipHidesItsBlockAndCrownsTheFirstGamesWinner) {
     CBracketGameList games = FourTeams();
     for (int g = 1; g <= 4; ++g) games.AddGame(StoredGame(g, 1, 2, true, true, 5, 2));

@@ -116,8 +116,30 @@ protected:
     }
 };
 
+// Among them a played bye whose BYE is on the top line and at home, its
+// other side seeded: the seeds would make that side home, and its score
+// the bye's. Each drawing shows every seed a stored game holds.
 TEST_P(BracketSaveTest, EveryStoredBracketSavesBackUnchanged) {
     if (!Ready()) return;
+    {
+        CQBGames played(&Db());
+        ASSERT_GT(played.Select("", "|s|played|e| = 1 AND |s|playoff|e| = 1 AND |s|home_team_id|e| > 0 AND "
+                                    "|s|away_team_id|e| > 0", "|s|id|e|"), 0);
+        CQBGame bye = *played.GetAt(0);
+        const bool homeWon = BracketHomeSideWins(bye);
+        bye.SetHomeHigh(true);
+        bye.SetAwaySeed("4");
+        bye.SetAwayTeamID(homeWon ? bye.GetHomeTeamID() : bye.GetAwayTeamID());
+        if (homeWon) bye.playoff_away_team_name = bye.playoff_home_team_name;
+        bye.SetHomeTeamID(-1);
+        bye.playoff_home_team_name = "BYE (Double Forfeit)";
+        bye.SetHomeSeed("");
+        bye.SetResult("Forfeit");
+        bye.SetHomeScore(0);
+        bye.SetAwayScore(1);
+        CQBGames games(&Db());
+        ASSERT_TRUE(games.Update(&bye)) << games.GetLastError();
+    }
     CQBBrackets brackets(&Db());
     ASSERT_GT(brackets.Select("", "", "|s|id|e|"), 2) << brackets.GetLastError();
     const std::vector<std::string> before = BracketRows();
@@ -125,6 +147,18 @@ TEST_P(BracketSaveTest, EveryStoredBracketSavesBackUnchanged) {
         CQBBracket bracket = *brackets.GetAt(b);
         SCOPED_TRACE(bracket.GetBracketAbbreviation().str());
         CBracketDrawing drawing = Stored(bracket.GetID());
+        for (const CBracketFrame& f : BracketGameFrames(drawing)) {
+            CQBGames games(&Db());
+            if (games.GetQBGameByID(drawing.grid.GetGameID(f.infoRow, f.WorkColumn()), "", "") != 1) continue;
+            const CQBGame& game = *games.GetAt(0);
+            SCOPED_TRACE(game.GetMatchUp().str());
+            for (const bool top : {true, false}) {
+                const CString seed = top ? game.GetTopSeedText() : game.GetBottomSeedText();
+                const int row = top ? f.TopRow() : f.BottomRow();
+                if (seed.IsEmpty()) continue;
+                EXPECT_EQ(drawing.grid.GetText(row, f.WorkColumn() + 2), seed) << top;
+            }
+        }
         const CBracketDrawing drawn = drawing;
         CBracketSave save(&Db());
         ASSERT_EQ(save.Save(bracket, drawing), BracketSaveResult::Saved) << m_notices.LastText();

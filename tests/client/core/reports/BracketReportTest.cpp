@@ -656,6 +656,25 @@ TEST_P(BracketReportCampusTest, OneBracketByNameAndNoneFound) {
     ASSERT_TRUE(CBracketReport::ListBracketNames(sport, names, error, &Db())) << error;
     EXPECT_EQ(static_cast<int>(names.size()), brackets.GetSize());
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    {
+        // A double elimination whose losers side was never saved: that
+        // side prints no empty sheet and says why.
+        CQBBracket late = CSeedingLogic::MakeBracket(sport, "Late Cup", "LT", 8, true, 0);
+        CQBBrackets added(&Db());
+        const long id = added.Add(&late);
+        ASSERT_GT(id, 0) << added.GetLastError();
+        ASSERT_EQ(added.GetQBBracketsByAbbreviation(sport, "LTL"), 1);
+        const CQBBracket losers = *added.GetAt(0);
+        ASSERT_TRUE(losers.GetLosersSide());
+        RecordingReports reports;
+        CReportRun run("Brackets");
+        CBracketReport report(&Db());
+        EXPECT_TRUE(report.PrintBracket(run, losers.GetID()));
+        EXPECT_EQ(reports.book->programsStarted, 0);
+        EXPECT_TRUE(reports.book->pages.empty());
+        EXPECT_EQ(run.Outcome(CBracketReport::kFinishedText),
+                  CString::Sprintf(CBracketReport::kLosersSideNotSavedText, losers.GetBracketName().str()));
+    }
 }
 
 // A double-elimination bracket of 256 teams seeded with blank seeds, its

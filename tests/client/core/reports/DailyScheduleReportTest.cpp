@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,17 @@ TEST_P(DailyScheduleReportTest, OneDaysGamesInTheirBlocks) {
 
 TEST_P(DailyScheduleReportTest, ARunOfDaysWithDateRowsAndWholePages) {
     if (!Ready()) return;
+    {
+        // The first day takes the next two days' games too: more than a
+        // page holds.
+        const std::vector<COleDateTime> before = Days();
+        ASSERT_GE(before.size(), 4u);
+        CQBGames games(&Db());
+        for (CQBGame game : Unplayed(before[1], before[2])) {
+            game.SetGameTime(before[0]);
+            ASSERT_TRUE(games.Update(&game)) << games.GetLastError();
+        }
+    }
     const std::vector<COleDateTime> days = Days();
     ASSERT_GE(days.size(), 2u);
     const COleDateTime first = days.front(), last = days.back();
@@ -232,8 +244,29 @@ TEST_P(DailyScheduleReportTest, ARunOfDaysWithDateRowsAndWholePages) {
     }
     ASSERT_GT(ends.back(), CDailyScheduleReport::kPageRows);  // more than one page
     CheckPages("M");
-    // Every page after the first starts with the sport and the days.
-    EXPECT_TRUE(Called("SetPrintTitles", {"A1", "A2"}));
+    // Every page after the first starts with the sport, the days and the
+    // day of its first game, unless that day's date row is on the page.
+    EXPECT_TRUE(Called("SetPrintTitles", {"A1", "A3"}));
+    int namedDays = 0;
+    for (size_t p = 0; p < m_book->pages.size(); ++p) {
+        const CRecordingWorkbook::Page& page = m_book->pages[p];
+        const int first = GetCellRow(page.from.c_str());
+        size_t block = 0;
+        while (ends[block] < first) ++block;
+        const COleDateTime& t = games[block].GetGameTime();
+        const std::string dayOfGame = COleDateTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0).Format("%#m/%#d/%Y").str();
+        const bool ownDateRow = std::any_of(dateRows.begin(), dateRows.end(),
+                                            [&](int r) { return r >= first && r < ends[block]; });
+        const auto a3 = page.cells.find("A3");
+        const std::string shown = a3 == page.cells.end() ? std::string() : a3->second;
+        EXPECT_EQ(shown, p == 0 || ownDateRow ? std::string() : dayOfGame) << "page " << p + 1;
+        namedDays += shown.empty() ? 0 : 1;
+        if (p > 0) {
+            EXPECT_EQ(page.titleLast, 3);
+        }
+    }
+    EXPECT_GT(namedDays, 0);
+    EXPECT_EQ(Cell("A3"), "");
 }
 
 // A heading too long for the page is merged across the sheet and wraps

@@ -771,9 +771,15 @@ TEST_P(ScoreEntryTest, APlayoffGameMovesItsTeamsOnAndDeletingTakesThemBack) {
     EXPECT_EQ(outcome.sheets[0].teamID, game.GetAwayTeamID());
     EXPECT_EQ(outcome.sheets[0].team, away);
     EXPECT_EQ(outcome.sheets[1].teamID, game.GetHomeTeamID());
-    CQBTeams teams(&Db());
-    EXPECT_EQ(outcome.sheets[1].division, teams.GetDivisionNameByQBTeamID(game.GetHomeTeamID()));
-    EXPECT_FALSE(outcome.sheets[1].league.IsEmpty());
+    // Each sheet names the game's round and bracket, under the window's
+    // "Round:" and "Bracket:" (not the team's division and league).
+    CQBBrackets brackets(&Db());
+    ASSERT_EQ(brackets.GetQBBracketByID(game.GetQBBracketID(), "", ""), 1);
+    EXPECT_FALSE(game.GetPlayoffRoundName().IsEmpty());
+    for (const CScoreSheetTeam& sheet : outcome.sheets) {
+        EXPECT_EQ(sheet.division, game.GetPlayoffRoundName());
+        EXPECT_EQ(sheet.league, brackets.GetAt(0)->GetBracketName());
+    }
     int slots = 0;
     for (const CQBGame& next : fed()) {
         for (const bool top : {true, false}) {

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/ui/brackets/BracketDlg.h"
@@ -29,6 +30,7 @@
 #include "client/ui/shell/DialogLaunchers.h"
 #include "uikit/NumericEditCtrl.h"
 #include "data/QBGames.h"
+#include "dbcore/DynamicRecordset.h"
 #include "tests/common/QtTestRegistry.h"
 #include "client/ui/brackets/SeedingDlg.h"
 #include "client/core/brackets/SeedingLogic.h"
@@ -86,6 +88,53 @@ class CBracketWindowsTest : public QObject, public vktest::CampusWindowFixture {
         dlg->resize(width, height);
         QCoreApplication::processEvents();
         Screenshot(dlg, name);
+    }
+    // A new bracket of the sport's eight best-ranked teams, opened as the
+    // seeding dialog hands it on; the sport scores with the scoring model
+    // given, and the user may enter bracket scores.
+    CBracketDlg* OpenTopEight(const char* name, const char* abbreviation, bool dbl, int scoringModel) {
+        for (auto set : {&CQBDesktopUserOption::SetAddBracketScore, &CQBDesktopUserOption::SetEditBracketScore,
+                         &CQBDesktopUserOption::SetDeleteBracketScore})
+            (g_CurrentRights.*set)(true);
+        CLeagueScoresDlg::s_nPauseMs = 0;
+        Exec("UPDATE qb_sports SET scoring_model = " + std::to_string(scoringModel) +
+             ", sportsmanship = 1 WHERE id = " + std::to_string(g_lSportID));
+        CSeedingChoices choices;
+        choices.option = CSeedingOption::TopRanked;
+        choices.topRanked = 8;
+        choices.leagueID = 0;
+        std::vector<CSeed> seeds;
+        CString title, text;
+        if (CSeedingLogic::LoadSeeds(g_lSportID, choices, seeds, title, text) != CSeedingLogic::Result::Done ||
+            seeds.size() != 8)
+            return nullptr;
+        m_launchers.NewBracketDialog(CSeedingLogic::MakeBracket(g_lSportID, name, abbreviation, 8, dbl, 0), seeds);
+        return OnlyWindow();
+    }
+    // The score window for new bracket scores, without statistics sheets.
+    static void OpenBracketScores(CLeagueScoresDlg& dlg) {
+        dlg.m_nMode = 0;
+        dlg.m_nScoreMode = 0;
+        dlg.m_openStatisticsSheet = [](const CScoreSheetTeam&, long, bool, const CString&, const CString&) {
+            return false;
+        };
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    }
+    // Every game row of the bracket by id, each column's value after a "|".
+    QStringList GameRows(long lBracketID) {
+        QStringList rows;
+        CDynamicRecordset rs(&m_db);
+        if (rs.Open(("SELECT * FROM qb_games WHERE qb_bracket_id = " + std::to_string(lBracketID) + " ORDER BY id")
+                        .c_str()) != 0)
+            return rows;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QString row;
+            for (int i = 0; i < rs.GetODBCFieldCount(); ++i) row += "|" + ToQ(rs.GetField(i)->AsText());
+            rows << row;
+        }
+        return rows;
     }
     long StoredBracket(const char* abbreviation) {
         return vktest::QueryLong(m_db, std::string("SELECT id FROM qb_brackets WHERE bracket_abbreviation = '") +
@@ -323,22 +372,7 @@ private slots:
     // the mouse, to the champion. After each score the standings are those
     // the games count.
     void aLosersSideSavedAfterTheFirstRoundPlaysToTheChampion() {
-        for (auto set : {&CQBDesktopUserOption::SetAddBracketScore, &CQBDesktopUserOption::SetEditBracketScore,
-                         &CQBDesktopUserOption::SetDeleteBracketScore})
-            (g_CurrentRights.*set)(true);
-        CLeagueScoresDlg::s_nPauseMs = 0;
-        Exec("UPDATE qb_sports SET scoring_model = 0, sportsmanship = 1 WHERE id = " + std::to_string(g_lSportID));
-        CSeedingChoices choices;
-        choices.option = CSeedingOption::TopRanked;
-        choices.topRanked = 8;
-        choices.leagueID = 0;
-        std::vector<CSeed> seeds;
-        CString title, text;
-        QCOMPARE(int(CSeedingLogic::LoadSeeds(g_lSportID, choices, seeds, title, text)),
-                 int(CSeedingLogic::Result::Done));
-        QCOMPARE(int(seeds.size()), 8);
-        m_launchers.NewBracketDialog(CSeedingLogic::MakeBracket(g_lSportID, "Late Cup", "LT", 8, true, 0), seeds);
-        QPointer<CBracketDlg> window = OnlyWindow();
+        QPointer<CBracketDlg> window = OpenTopEight("Late Cup", "LT", true, 0);
         QVERIFY(window);
         QTest::mouseClick(window->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
         QTRY_VERIFY(window.isNull());
@@ -347,16 +381,6 @@ private slots:
         auto game = [&](long bracket, const char* label) {
             return vktest::QueryLong(m_db, "SELECT id FROM qb_games WHERE match_up = '" + std::string(label) +
                                                "' AND qb_bracket_id = " + std::to_string(bracket));
-        };
-        auto open = [](CLeagueScoresDlg& dlg) {
-            dlg.m_nMode = 0;
-            dlg.m_nScoreMode = 0;
-            dlg.m_openStatisticsSheet = [](const CScoreSheetTeam&, long, bool, const CString&, const CString&) {
-                return false;
-            };
-            QVERIFY(dlg.OnInitDialog());
-            dlg.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         };
         auto balloon = [] { return CBalloonTip::Current() ? CBalloonTip::Current()->Text() : QString(); };
         auto score = [&](CLeagueScoresDlg& dlg, long id) {
@@ -374,7 +398,7 @@ private slots:
         };
         {
             CLeagueScoresDlg dlg;
-            open(dlg);
+            OpenBracketScores(dlg);
             for (const char* label : {"G1", "G2", "G3", "G4"}) {
                 score(dlg, game(w, label));
                 if (QTest::currentTestFailed()) return;
@@ -398,7 +422,7 @@ private slots:
                  2L);
 
         CLeagueScoresDlg dlg;
-        open(dlg);
+        OpenBracketScores(dlg);
         // A game whose other team is still to be decided is refused.
         if (CBalloonTip* b = CBalloonTip::Current()) b->close();
         ChooseGame(dlg, game(l, "G3"));
@@ -423,6 +447,56 @@ private slots:
         window = OnlyWindow();
         QVERIFY(window);
         Shoot(window, "QbClient-bracket-double-8-losers-played");
+    }
+
+    // A single elimination of 8 whose G1 ends "0-0 DF" and whose G2 is
+    // played, both in the score window: G5 is a played bye with the BYE on
+    // its top line. Opened again and saved, every game's row is as it was
+    // (the save placed the bye's sides by their seeds, swapping them but
+    // not their scores).
+    void aPlayedByeSavedAgainKeepsEveryRow() {
+        QPointer<CBracketDlg> window = OpenTopEight("Bye Cup", "BY", false, 1);
+        QVERIFY(window);
+        QTest::mouseClick(window->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
+        QTRY_VERIFY(window.isNull());
+        const long id = StoredBracket("BY");
+        QVERIFY(id > 0);
+        auto game = [&](const char* label) {
+            return vktest::QueryLong(m_db, "SELECT id FROM qb_games WHERE match_up = '" + std::string(label) +
+                                               "' AND qb_bracket_id = " + std::to_string(id));
+        };
+        {
+            CLeagueScoresDlg dlg;
+            OpenBracketScores(dlg);
+            if (QTest::currentTestFailed()) return;
+            CDataGridCtrl* entry = dlg.EntryGrid();
+            if (CBalloonTip* b = CBalloonTip::Current()) b->close();
+            ChooseGame(dlg, game("G1"));
+            ChooseResult(dlg, "0-0 DF");
+            QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+            QCOMPARE(Count("qb_games", "played = 1 AND id = " + std::to_string(game("G1"))), 1L);
+            ChooseGame(dlg, game("G2"));
+            ChooseResult(dlg, "2-0");
+            for (const auto& [row, winner, loser] : {std::tuple{2, "25", "20"}, {3, "25", "18"}, {5, "4", "4"}}) {
+                QVERIFY(vktest::TypeIntoCell(entry, row, 0, winner));
+                QVERIFY(vktest::TypeIntoCell(entry, row, 1, loser));
+            }
+            QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+            QCOMPARE(Count("qb_games", "played = 1 AND id = " + std::to_string(game("G2"))), 1L);
+        }
+        const std::string g5 = "id = " + std::to_string(game("G5"));
+        QCOMPARE(Count("qb_games", g5 + " AND played = 1 AND home_high = 1 AND playoff_home_team_name LIKE 'BYE%' AND "
+                                        "home_score = 0 AND away_score = 1 AND away_team_id > 0"),
+                 1L);
+        const QStringList before = GameRows(id);
+
+        m_launchers.BracketDialog(id, true);
+        window = OnlyWindow();
+        QVERIFY(window);
+        QTest::mouseClick(window->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(m_notices.Count(), size_t(0));
+        QCOMPARE(GameRows(id), before);
     }
 
     void screenshotOfADoubleEliminationBracketOf16() {

@@ -4,6 +4,7 @@
 // on through the launcher on OK; the panel's setters that stay quiet and
 // the user's changes that each send one callback; and a screenshot of each.
 #include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -156,6 +157,23 @@ private slots:
         QCOMPARE(GridNames(dlg), (QStringList{"Seed 1", "Seed 2", "Seed 3", "Seed 4", "Seed 5", "Seed 6", "Seed 7",
                                               "Seed 8"}));
         QCOMPARE(dlg.TeamsGrid()->RowKey(7), qint64(-1));
+
+        // Typed into "Top" without a league: each change says a league is
+        // needed, and the keys stay in "Top" (they went on into the
+        // bracket's name, "Sixteen Cup6").
+        TypeInto(dlg.NameEdit(), "Sixteen Cup");
+        dlg.OptionButton(CSeedingOption::TopRanked)->click();
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        CNumericEditCtrl* top = dlg.OptionEdit(CSeedingOption::TopRanked);
+        QTest::mouseClick(top, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(top));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), "16");
+        QCOMPARE(top->text(), QString("16"));
+        QCOMPARE(dlg.NameEdit()->text(), QString("Sixteen Cup"));
+        ExpectBalloon(dlg, "No league selected.", "Select a league to have the teams loaded automatically.");
     }
 
     void okRefusesWithEveryReasonAndHandsOnTheSeeds() {

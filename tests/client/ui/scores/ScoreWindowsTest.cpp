@@ -17,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "uikit/BalloonTip.h"
@@ -353,7 +354,7 @@ private slots:
 
         // The next unplayed game: no save without its ratings.
         const CScoreGameRow next = dlg.Games()[1];
-        save(next.id, "5", "3", "");
+        save(next.id, "5", "3", "<none>");
         QVERIFY(CBalloonTip::Current());
         QCOMPARE(CBalloonTip::Current()->Title(), QString("Entry Error:"));
         QVERIFY2(CBalloonTip::Current()->Text().contains("Enter Sportsmanship."),
@@ -457,7 +458,9 @@ private slots:
         CDataGridCtrl* entry = dlg.EntryGrid();
         QCOMPARE(RowCaptions(entry), QStringList({"Teams", "Score", "Set 1", "Set 2", "Set 3", "S.R."}));
         QVERIFY(dlg.Control<QRadioButton>("radioThreeSets")->isChecked());
-        QCOMPARE(dlg.Combo("comboResult")->currentText(), QString("0-0 DF"));
+        // No result chosen at the start; the sorted list begins with "0-0 DF".
+        QCOMPARE(dlg.Combo("comboResult")->currentIndex(), -1);
+        QCOMPARE(dlg.Combo("comboResult")->itemText(0), QString("0-0 DF"));
         QCOMPARE(dlg.Combo("comboResult")->count(), 10);
         QVERIFY(!TypeIntoCell(entry, 1, 0, "2"));  // the sets won fill the score
 
@@ -477,6 +480,65 @@ private slots:
         QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
         QVERIFY(m_campus.GameHas(id, "played = 1 AND result = '2-1' AND number_of_sets = 3 AND home_score = 2 AND "
                                      "away_score = 1 AND home_set_2 = 18 AND away_set_2 = 25 AND home_set_3 = 15"));
+    }
+
+    // After a three-set save the next game starts with no result and its
+    // set cells empty and open; a layout change that opens a set row
+    // locked at "0" opens it empty, so a win saved without its set points
+    // is refused rather than stored as a 0-0 set.
+    void aSetRowOpenedByALayoutStartsEmpty() {
+        m_campus.LeagueSport(1);
+        CLeagueScoresDlg dlg;
+        Open(dlg, true, false);
+        CDataGridCtrl* entry = dlg.EntryGrid();
+        QComboBox* result = dlg.Combo("comboResult");
+        auto emptyAndOpen = [entry](int row) {
+            for (int c = 0; c < 2; ++c)
+                if (!entry->CellText(row, c).isEmpty() || entry->IsCellLocked(row, c)) return false;
+            return true;
+        };
+        const long first = dlg.m_nSelGameID;
+        ChooseResult(dlg, "2-0");
+        for (const auto& [row, winner, loser] : {std::tuple{2, "25", "20"}, {3, "25", "18"}, {5, "4", "4"}}) {
+            QVERIFY(TypeIntoCell(entry, row, 0, winner));
+            QVERIFY(TypeIntoCell(entry, row, 1, loser));
+        }
+        QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        QVERIFY(m_campus.GameHas(first, "played = 1 AND result = '2-0' AND number_of_sets = 2 AND home_set_1 = 25 AND "
+                                        "away_set_2 = 18"));
+
+        // The next game: nothing chosen, nothing locked at "0".
+        const long next = dlg.m_nSelGameID;
+        QVERIFY(next > 0 && next != first);
+        QCOMPARE(result->currentIndex(), -1);
+        for (int row = 2; row <= 4; ++row) QVERIFY2(emptyAndOpen(row), qPrintable(QString::number(row)));
+        // "0-0 DF" locks the sets at "0"; "1 Set" opens Set 1 empty.
+        ChooseResult(dlg, "0-0 DF");
+        QCOMPARE(entry->CellText(2, 0), QString("0"));
+        QVERIFY(entry->IsCellLocked(2, 0));
+        QTest::mouseClick(dlg.Control<QRadioButton>("radioOneSet"), Qt::LeftButton);
+        QCOMPARE(RowCaptions(entry), QStringList({"Teams", "Score", "Set 1", "S.R."}));
+        QVERIFY(emptyAndOpen(2));
+        QCOMPARE(result->currentText(), QString("<none>"));
+        ChooseResult(dlg, "<none>");
+        QVERIFY(emptyAndOpen(2));
+        // A win without its set points is refused.
+        QVERIFY(TypeIntoCell(entry, 3, 0, "4"));
+        QVERIFY(TypeIntoCell(entry, 3, 1, "4"));
+        QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Entry Error:"));
+        QVERIFY2(CBalloonTip::Current()->Text().contains("Enter set 1 score."),
+                 qPrintable(CBalloonTip::Current()->Text()));
+        QVERIFY(m_campus.GameHas(next, "played = 0"));
+        CBalloonTip::Current()->close();
+        QTRY_VERIFY(!CBalloonTip::Current());
+        // With them it is stored.
+        QVERIFY(TypeIntoCell(entry, 2, 0, "25"));
+        QVERIFY(TypeIntoCell(entry, 2, 1, "21"));
+        QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        QVERIFY(m_campus.GameHas(next, "played = 1 AND result = '<none>' AND number_of_sets = 1 AND home_score = 1 AND "
+                                       "away_score = 0 AND home_set_1 = 25 AND away_set_1 = 21"));
     }
 
     void aFiveSetSportAndItsEditAndDelete() {
