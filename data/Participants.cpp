@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include "data/Categories.h"
 #include "platform/Profile.h"
@@ -141,6 +143,12 @@ int CParticipants::SelectEach(CString strColumns, CString strFilter, CString str
         shown.member_id.Empty();
         onRow(shown);
     });
+}
+
+int CParticipants::GetParticipantByIDForUpdate(long lID, CString columns) {
+    const int result = CVkTable::SelectForUpdate(columns, IDFilter(lID), CString());
+    ClearLoadedMemberIDs();
+    return result;
 }
 
 int CParticipants::SelectBySQL(CString strSQL) {
@@ -384,7 +392,7 @@ long CParticipants::Add(CParticipant* pRow) {
     return lID;
 }
 
-bool CParticipants::Update(CParticipant* pRow) {
+bool CParticipants::Update(CParticipant* pRow, const std::function<bool(const char*)>& include) {
     m_strLastError = CheckRow(*pRow, true);
     const CParticipant stored = StoredForm(*pRow);
     const bool withMemberID = !pRow->member_id.IsEmpty();
@@ -402,6 +410,7 @@ bool CParticipants::Update(CParticipant* pRow) {
     // Every column but the id; without a new member id the stored digest
     // and last four stay as they are.
     if (!UpdateRow(stored, [&](const char* name) {
+            if (include && !include(name) && std::strcmp(name, "modified_date") != 0) return false;
             return withMemberID || (CString(name) != "member_id" && CString(name) != "member_id_last_four");
         }))
         return false;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "dbcore/VkTable.h"
@@ -184,6 +185,10 @@ public:
     // The mechanism's find-by-id would load the stored digest.
     int SelectByID(long, CString = CString(), CString = CString()) = delete;
     int SelectByIDForUpdate(long, CString = CString()) = delete;
+    // GetParticipantByID for a write that depends on what it reads
+    // (CVkTable::SelectForUpdate): inside a transaction the row stays locked
+    // until it ends. The digest stays out of the row here too.
+    int GetParticipantByIDForUpdate(long lID, CString columns);
     // Finds the participant whose stored digest is HashMemberID(strMemberID).
     int GetParticipantByMemberID(CString strMemberID, CString strColumns);
     // The participants the fields select (everyone when none is given), by
@@ -201,9 +206,11 @@ public:
 
     // The member id of the row is stored as its digest together with its
     // last four characters; an empty member id leaves both stored columns
-    // as they are (Update) or empty (Add).
+    // as they are (Update) or empty (Add). Update with include writes only
+    // the columns it accepts (the stamp modified_date always): the other
+    // columns keep what is stored.
     long Add(CParticipant* pRow);
-    bool Update(CParticipant* pRow);
+    bool Update(CParticipant* pRow, const std::function<bool(const char*)>& include = {});
 
     // Participants are never deleted by this program.
     bool Delete(long lID) = delete;

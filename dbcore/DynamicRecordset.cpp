@@ -278,7 +278,9 @@ int CDynamicRecordset::Open(LPCTSTR sql, UINT openType, DWORD options) {
         return 0;
     } catch (CDBException* e) {
         m_pOpenException.reset(e);
-        m_strOpenError = e->m_strError;
+        // A locking read that waited too long for another's row lock gets
+        // the text the user is told of such a wait.
+        e->GetErrorMessage(m_strOpenError);
     } catch (CMemoryException* e) {
         e->Delete();
         m_strOpenError = "Memory Error";
@@ -290,8 +292,11 @@ int CDynamicRecordset::Open(LPCTSTR sql, UINT openType, DWORD options) {
     m_mapNames.RemoveAll();
     m_bOpenFailed = TRUE;
     // A transaction the database ended for a deadlock is run again by its
-    // owner, which reports the text only when that fails too.
-    if (!m_pDatabase || !m_pDatabase->IsTransactionLost()) AfxMessageBox(m_strOpenError, MB_OK);
+    // owner, which reports the text only when that fails too. A lock wait
+    // that timed out is the save's failure: the save that read under lock
+    // reports it once, as it reports a write's, with what it refused.
+    const bool lockWait = m_pOpenException && m_pOpenException->IsLockWaitTimeout();
+    if (!lockWait && (!m_pDatabase || !m_pDatabase->IsTransactionLost())) AfxMessageBox(m_strOpenError, MB_OK);
     return -1;
 }
 

@@ -5,8 +5,10 @@
 //
 //     CDynamicRecordset rs(&db);
 //     if (rs.Open(sql) != 0) {
-//         // the database rejected the statement: the notice has been shown;
-//         // rs.GetLastOpenError() is the database's message and
+//         // the database rejected the statement: the notice has been shown
+//         // (but for a lock wait that timed out: the caller tells it);
+//         // rs.GetLastOpenError() is the database's message (for that wait
+//         // CDBException::kLockWaitTimeoutText) and
 //         // rs.GetOpenException() the whole exception (code, state, origin)
 //         return -1;
 //     }
@@ -90,13 +92,17 @@ public:
     // one). Returns 0 on success. When the database rejects the statement
     // (or memory runs out) the error is shown through AfxMessageBox (the
     // database's message, or "Memory Error"), the recordset is left closed
-    // with no rows, and the result is -1.
+    // with no rows, and the result is -1. A locking read that waited for
+    // another connection's row lock longer than the connection's lock wait
+    // shows nothing: its error is CDBException::kLockWaitTimeoutText, and
+    // the work that read under lock tells the user once, as for a write.
     int Open(LPCTSTR sql, UINT openType = AFX_DB_USE_DEFAULT_TYPE, DWORD options = 0);
 
     // After Open: TRUE when it failed.
     BOOL HasOpenFailed() const { return m_bOpenFailed; }
     // After a failed Open: the database's error message ("Memory Error"
-    // when memory ran out); "" otherwise.
+    // when memory ran out, kLockWaitTimeoutText for a lock wait that timed
+    // out); "" otherwise.
     const CString& GetLastOpenError() const { return m_strOpenError; }
     // After a failed Open: the exception it caught (return code, message,
     // state/native/origin), or nullptr (success, or out of memory).

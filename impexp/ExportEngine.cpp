@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -139,15 +142,36 @@ bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileNa
                         const CString& strExpirationDate, const CString& strQuery) {
     // The file is created when missing and kept as it is; nobody else may
     // write it meanwhile.
-    const int fd = open(strFileName.GetString(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    bool created = false;
+    int fd = open(strFileName.GetString(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(strFileName.GetString(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+        created = fd >= 0;
+    }
+    struct stat before {};
+    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &before) != 0) {
         if (fd >= 0) close(fd);
+        if (created) unlink(strFileName.GetString());
         return Fail(CString::Sprintf("Could not open export file '%s'", strFileName));
     }
-    struct Closer {
+    // Until the run has written all its records, a failure leaves the file
+    // as it found it: cut back to its length before the run (the records of
+    // earlier runs stay as they were), or gone when this run created it.
+    struct Restorer {
         int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
+        const CString& path;
+        bool created;
+        off_t length;
+        bool finished = false;
+        bool Restore() {
+            if (created) return unlink(path.GetString()) == 0;
+            return ftruncate(fd, length) == 0;
+        }
+        ~Restorer() {
+            if (!finished) Restore();
+            close(fd);
+        }
+    } file{fd, strFileName, created, before.st_size};
 
     if (!strQuery.IsEmpty() && !IsSingleSelect(strQuery))
         return Fail("The query of the -q option must be a single SELECT statement.\r\n");
@@ -236,9 +260,24 @@ bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileNa
     // The records are appended together once all were read.
     for (size_t done = 0; done < lines.size();) {
         const ssize_t n = write(fd, lines.data() + done, lines.size() - done);
-        if (n <= 0) return Fail(CString::Sprintf("Could not write export file '%s'\r\n", strFileName));
+        if (n <= 0) {
+            const CString reason = n < 0 ? CString(std::strerror(errno)) : CString("nothing was written");
+            file.finished = true;
+            if (!file.Restore())
+                return Fail(CString::Sprintf("Could not write export file '%s': %s. It could not be restored either "
+                                             "(%s): it ends with the part of this run's records written.\r\n",
+                                             strFileName, reason, std::strerror(errno)));
+            return Fail(CString::Sprintf(created ? "Could not write export file '%s': %s. Nothing was exported: the "
+                                                   "file this run created was removed.\r\n"
+                                                 : "Could not write export file '%s': %s. Nothing was exported: the "
+                                                   "file was cut back to the records it held before this run.\r\n",
+                                         strFileName, reason));
+        }
         done += static_cast<size_t>(n);
     }
+    // A run that wrote every record keeps them, also one that wrote "?"
+    // for characters windows-1252 has no form for.
+    file.finished = true;
     m_database.Close();
     if (nLost > 0)
         return Fail(CString::Sprintf(

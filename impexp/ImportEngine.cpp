@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <new>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "data/Categories.h"
@@ -70,12 +72,71 @@ int ConversionOf(int field) {
     }
 }
 
+// The columns of the registry a template field writes, with its format
+// (a name or a city given whole is split into its parts).
+std::vector<const char*> ColumnsOf(int field, const CString& format) {
+    switch (field) {
+    case VK_FIELD_CardNumber: return {"card_number"};
+    case VK_FIELD_LastName:
+        if (format == "Last, First M" || format == "Last, First M.") return {"last_name", "first_name", "mi"};
+        return {"last_name"};
+    case VK_FIELD_MI: return {"mi"};
+    case VK_FIELD_FirstName: return {"first_name"};
+    case VK_FIELD_Title: return {"participant_title_id"};
+    case VK_FIELD_Gender: return {"gender"};
+    case VK_FIELD_DateOfBirth: return {"date_of_birth"};
+    case VK_FIELD_AddressLine1: return {"address_line_1"};
+    case VK_FIELD_AddressLine2: return {"address_line_2"};
+    case VK_FIELD_City:
+        if (format != "Seperate Fields") return {"city", "state", "zip"};
+        return {"city"};
+    case VK_FIELD_State: return {"state"};
+    case VK_FIELD_Zip: return {"zip"};
+    // A phone and its area code are one column.
+    case VK_FIELD_HomeAreaCode:
+    case VK_FIELD_HomePhone: return {"phone"};
+    case VK_FIELD_WorkAreaCode:
+    case VK_FIELD_WorkPhone: return {"work_phone"};
+    case VK_FIELD_MobileAreaCode:
+    case VK_FIELD_MobilePhone: return {"mobile_phone"};
+    case VK_FIELD_FaxAreaCode:
+    case VK_FIELD_Fax: return {"fax"};
+    case VK_FIELD_EmailAddress: return {"email"};
+    case VK_FIELD_EmergencyName: return {"emergency_name"};
+    case VK_FIELD_EmergencyAreaCode:
+    case VK_FIELD_EmergencyPhone: return {"emergency_phone"};
+    case VK_FIELD_JobTitle: return {"job_title"};
+    case VK_FIELD_MailCode: return {"mail_code"};
+    case VK_FIELD_Category:
+    case VK_FIELD_SubCategory: return {"category_id"};
+    case VK_FIELD_StartDate: return {"start_date"};
+    case VK_FIELD_EndDate: return {"end_date"};
+    case VK_FIELD_Comments: return {"comments"};
+    case VK_FIELD_Quorbell: return {"qb_active"};
+    case VK_FIELD_Lindqor: return {"lq_active"};
+    case VK_FIELD_Bexmora: return {"bx_active"};
+    default: return {};
+    }
+}
+
+// What a run is told when another import or program stores the same
+// members at the same time, and the database refused or undid its writes.
+constexpr const char* kOtherImportText =
+    "Another import or program is changing the same members. Nothing was imported: import the file again once the "
+    "other has finished.";
+
 // One run of the import on one connection and one transaction.
 class CParticipantImport {
 public:
     CParticipantImport(std::ostream& out, int nProgressLine) : m_out(out), m_nProgressLine(nProgressLine) {}
 
     bool Run(const CString& strTemplateName, const CString& strFileName);
+
+private:
+    // One attempt at the whole file in the transaction; false (message
+    // written, unless the database ended the transaction) when it failed.
+    bool Attempt(CDBTransaction& transaction, CMemberFileText& file, const CString& strFileName,
+                 CDataTemplates& templates);
 
 private:
     bool Fail(const CString& message) {
@@ -96,10 +157,31 @@ private:
     // Writes a fatal error; the run stops there and changes nothing. The
     // first error of the database itself (a lock it could not get within
     // its timeout, a lost connection) is one: every later record would
-    // wait for the same lock.
+    // wait for the same lock. A transaction the database ended to break a
+    // deadlock is no error yet: Run imports the file again, and tells of
+    // it only when that keeps failing (at the record this attempt stopped
+    // at: the rows of a statement ended so cannot tell which was refused).
     bool Fatal(int number, const CString& error) {
+        if (m_pDatabase && m_pDatabase->IsTransactionLost()) {
+            m_nLostAt = m_nCurrentRecord;
+            return false;
+        }
+        m_nLostAt = -1;
         Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", number, error));
         return false;
+    }
+    // A write (or a read that wrote the queued members first) of the
+    // registry failed at record number: fatal when the database failed, or
+    // refused a queued new member for its member id (another import or
+    // program stored that member meanwhile; the record named is the
+    // member's own); else a bad record, counted.
+    bool RegistryRefused(int number) {
+        const CString error = m_participants->GetLastError();
+        if (m_participants->IsLastErrorFromDatabase()) return Fatal(QueuedRecord(number), error);
+        if (m_participants->GetDeferredInsertFailedRow() >= 0) return Fatal(QueuedRecord(number), kOtherImportText);
+        Write(CString::Sprintf("Error saving RecordNumber %d\r\n%s\r\n", number, error));
+        ++m_nBad;
+        return true;
     }
     // The record whose new member the database refused when the members
     // queued for writing went in (the current record, number, otherwise).
@@ -129,6 +211,9 @@ private:
     const CMemberRecord* m_pRecord = nullptr;
     bool m_bRecordBad = false;
     int m_nRead = 0, m_nNew = 0, m_nUpdated = 0, m_nBad = 0;
+    // The record being imported, and the one an attempt the database ended
+    // stopped at (-1: it was not ended so).
+    int m_nCurrentRecord = 0, m_nLostAt = -1;
     // The participants updated: their names show on their sports' pages.
     std::vector<long> m_updatedIDs;
     int m_nEstimated = 0;
@@ -192,6 +277,7 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
     // A fixed-width file may hold several records a line: its records are
     // numbered as they are read; a delimited record by the line it starts on.
     const int number = m_bDelimited ? record.nLine : m_nRead;
+    m_nCurrentRecord = number;
     if (!record.strError.IsEmpty()) {
         BadRecord(CString::Sprintf("RecordNumber %d can't be read: %s\r\n", number, record.strError));
         return true;
@@ -221,15 +307,19 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
         return true;
     }
 
+    // A stored member is read locked, as the score path reads: another
+    // program's write of the row waits for this run, and this run writes
+    // back only the columns its template maps.
     CParticipant row;
     const long storedID = m_participants->GetIDByMemberID(memberID);
     if (storedID > 0) {
-        const int found = m_participants->GetParticipantByID(storedID, "", "");
-        if (found < 0) return Fatal(QueuedRecord(number), m_participants->GetLastError());
+        const int found = m_participants->GetParticipantByIDForUpdate(storedID, "");
+        if (found < 0) return RegistryRefused(number);
         if (found > 0) row = *m_participants->GetAt(0);
     }
     if (row.GetID() < 1) row.SetHeadOfHousehold(true);
     row.SetMemberID(memberID);
+    std::set<std::string> mapped = {"member_id", "member_id_last_four"};
 
     CString value;
     CString category, subCategory;
@@ -242,6 +332,7 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
         if (m_bDelimited && value.IsEmpty() && field != VK_FIELD_Gender) continue;
         const CString format = m_layout.GetFieldPart(field, VK_PART_FORMAT);
         const int conversion = ConversionOf(field);
+        for (const char* column : ColumnsOf(field, format)) mapped.insert(column);
         auto setDate = [&](void (CParticipant::*set)(COleDateTime), const char* name) {
             const COleDateTime date = CVkUFunctions::ParseDateString(value, format, VAR_DATEVALUEONLY);
             const bool empty = value.IsEmpty();
@@ -346,23 +437,14 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
         return true;
     }
     if (row.GetID() > 0) {
-        if (!m_participants->Update(&row)) {
-            if (m_participants->IsLastErrorFromDatabase()) return Fatal(QueuedRecord(number), m_participants->GetLastError());
-            Write(CString::Sprintf("Error saving RecordNumber %d\r\n%s\r\n", number, m_participants->GetLastError()));
-            ++m_nBad;
-            return true;
-        }
+        if (!m_participants->Update(&row, [&](const char* column) { return mapped.count(column) > 0; }))
+            return RegistryRefused(number);
         ++m_nUpdated;
         m_updatedIDs.push_back(row.GetID());
     } else {
         const long id = m_participants->Add(&row);
         if (id == 0) m_queuedRecords.push_back(number);
-        if (id == -1) {
-            if (m_participants->IsLastErrorFromDatabase()) return Fatal(QueuedRecord(number), m_participants->GetLastError());
-            Write(CString::Sprintf("Error saving RecordNumber %d\r\n%s\r\n", number, m_participants->GetLastError()));
-            ++m_nBad;
-            return true;
-        }
+        if (id == -1) return RegistryRefused(number);
         ++m_nNew;
     }
     return true;
@@ -407,10 +489,35 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
             m_nFieldsRead = std::max(m_nFieldsRead, std::atoi(m_layout.GetFieldPart(field, VK_PART_START)));
 
     // Everything from here on is one transaction: committed when the whole
-    // file was read without a bad record, rolled back otherwise.
-    CDBTransaction transaction(*m_pDatabase);
-    if (!transaction.IsActive())
-        return Fail("Could not begin a transaction on the database.\r\n\tError: " + m_pDatabase->GetBeginError() + "\r\n");
+    // file was read without a bad record, rolled back otherwise. One that
+    // the database ends to break a deadlock with another import (MariaDB)
+    // is undone whole, and the file is imported again from its start.
+    int attempt = 0;
+    const bool done = CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) {
+        if (!transaction.IsActive())
+            return Fail("Could not begin a transaction on the database.\r\n\tError: " + m_pDatabase->GetBeginError() +
+                        "\r\n");
+        if (++attempt > 1)
+            Write("\r\nAnother import or program is changing the same members: the import starts again.\r\n");
+        return Attempt(transaction, file, strFileName, *templates);
+    });
+    if (!done && m_nLostAt >= 0) {
+        m_nLostAt = -1;
+        Fatal(m_nCurrentRecord, kOtherImportText);
+    }
+    m_out.flush();
+    return done;
+}
+
+bool CParticipantImport::Attempt(CDBTransaction& transaction, CMemberFileText& file, const CString& strFileName,
+                                 CDataTemplates& templates) {
+    // What an attempt the database ended did is undone: each begins anew.
+    m_queuedRecords.clear();
+    m_updatedIDs.clear();
+    m_nRead = m_nNew = m_nUpdated = m_nBad = m_nEstimated = 0;
+    m_nCurrentRecord = 0;
+    m_nLostAt = -1;
+    file.Rewind();
     bool ok = false;
     try {
         ok = [&] {
@@ -455,8 +562,10 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
             // A file that could not be read to its end changes nothing.
             if (!file.GetError().IsEmpty()) return Fail(file.GetError());
             // The members still queued go in before the run is recorded.
-            if (!m_participants->FlushDeferredInserts())
-                return Fatal(QueuedRecord(m_nRead), m_participants->GetLastError());
+            if (!m_participants->FlushDeferredInserts()) {
+                RegistryRefused(m_nRead);
+                return false;
+            }
             return true;
         }();
     } catch (CException* e) {
@@ -481,24 +590,26 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
             ok = false;
         }
     }
+    // A write after the records that the database ended to break a
+    // deadlock: imported again (Run), as one of a record.
+    const auto writeFailed = [&](const CString& message) {
+        if (m_pDatabase->IsTransactionLost()) m_nLostAt = m_nCurrentRecord;
+        else Write(message);
+        ok = false;
+    };
     // The template's last run is the time of this import, stored with it.
-    if (ok && !templates->SetLastRunOf(m_template.GetID(), COleDateTime::GetCurrentTime())) {
-        Write(CString::Sprintf("Could not record the run of the template: nothing was imported.\r\n\tError: %s\r\n",
-                               templates->GetLastError()));
-        ok = false;
-    }
+    if (ok && !templates.SetLastRunOf(m_template.GetID(), COleDateTime::GetCurrentTime()))
+        writeFailed(CString::Sprintf("Could not record the run of the template: nothing was imported.\r\n\tError: %s\r\n",
+                                     templates.GetLastError()));
     CQBSports sports(m_pDatabase);
-    if (ok && !sports.MarkQBSportsChanged(QBChangeOf::Participant, m_updatedIDs)) {
-        Write(CString::Sprintf("Could not mark the sports changed: nothing was imported.\r\n\tError: %s\r\n",
-                               sports.GetLastError()));
-        ok = false;
-    }
+    if (ok && !sports.MarkQBSportsChanged(QBChangeOf::Participant, m_updatedIDs))
+        writeFailed(CString::Sprintf("Could not mark the sports changed: nothing was imported.\r\n\tError: %s\r\n",
+                                     sports.GetLastError()));
     if (ok && !transaction.Commit()) {
         Write("Could not commit the import: nothing was imported.\r\n");
         ok = false;
     }
     transaction.Rollback();
-    m_out.flush();
     m_participants.reset();
     m_titles.reset();
     m_categories.reset();

@@ -1548,14 +1548,30 @@ bool VkBuildSampleCampusOnDataSource(const CString& strDSN, int nDatabaseType, c
         }
     }
     CVkSqlDialect::UseDatabase(previousDSN, previousType);
-    // A log that is still there belongs to a connection of another program:
-    // the file cannot be replaced under it.
-    std::error_code ec;
-    if (built && std::filesystem::exists(file + "-wal") && std::filesystem::file_size(file + "-wal", ec) > 0) {
-        strError = "another program has the database open: close it and run again";
-        built = false;
+    // The file cannot be replaced under a connection of another program,
+    // even an idle one: it would go on with the old file. Leaving WAL mode
+    // needs the database to itself (another connection, busy or not, makes
+    // it fail with "database is locked"), and the exclusive lock taken then
+    // keeps every other connection out until the copy is in place.
+    CDatabase alone;
+    if (built) {
+        try {
+            alone.Open(strDSN, FALSE, FALSE, "ODBC;", TRUE);
+            alone.ExecuteSQL("PRAGMA journal_mode=DELETE");
+            CDynamicRecordset mode(&alone);
+            if (mode.Open("PRAGMA journal_mode") < 0 || mode.IsEOF() ||
+                mode.GetField(0)->AsString().CompareNoCase("delete") != 0)
+                throw new CDBException(SQL_ERROR, CString("the database stays in WAL mode"));
+            mode.Close();
+            alone.ExecuteSQL("BEGIN EXCLUSIVE");
+        } catch (CDBException* e) {
+            strError = "another program has the database open: close it and run again (" + e->m_strError + ")";
+            e->Delete();
+            built = false;
+        }
     }
     if (built) {
+        std::error_code ec;
         std::filesystem::remove(file + "-wal", ec);
         std::filesystem::remove(file + "-shm", ec);
         std::filesystem::rename(copy, file, ec);
@@ -1564,6 +1580,8 @@ bool VkBuildSampleCampusOnDataSource(const CString& strDSN, int nDatabaseType, c
             built = false;
         }
     }
+    // The lock ends with the connection, on the file that was replaced.
+    alone.Close();
     if (!built) RemoveDatabaseFiles(copy);
     return built;
 }

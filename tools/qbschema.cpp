@@ -12,7 +12,9 @@
 //                                  and index of the schema that the database
 //                                  lacks, and (main database) every row whose
 //                                  id column names a missing row (exit code 3
-//                                  when there is one)
+//                                  when there is one); a sample campus whose
+//                                  build was stopped part way is named, with
+//                                  exit code 5
 //
 // A table made by an earlier schema gets the columns added since (every row
 // kept, in its order) and its new indexes; each such change is printed.
@@ -32,6 +34,7 @@
 
 #include "data/Consistency.h"
 #include "data/NewSeasonPassword.h"
+#include "data/SampleCampusMarker.h"
 #include "platform/Odbc.h"
 #include "data/Schema.h"
 #include "util/VkUFunctions.h"
@@ -98,12 +101,24 @@ int main(int argc, char** argv) {
             std::printf("qbschema: every table, column and index is in place\n");
             return 0;
         }
+        // A half-built sample campus, which every program refuses (read
+        // through the table classes, on this data source and kind).
+        CVkUFunctions::UseDatabase(connect.IsEmpty() ? dsn : "ODBC;" + connect, kind);
+        bool unfinished = false;
+        if (!VkHasSampleCampusMarker(db, unfinished, error)) {
+            std::fprintf(stderr, "qbschema: the check could not run: %s\n", error.GetString());
+            return 1;
+        }
         std::vector<VkOrphan> orphans;
         const bool ran = VkFindOrphans(db, kind, orphans, error);
         for (const VkOrphan& orphan : orphans) std::printf("%s\n", VkOrphanText(orphan).GetString());
         if (!ran) {
             std::fprintf(stderr, "qbschema: the check could not run: %s\n", error.GetString());
             return 1;
+        }
+        if (unfinished) {
+            std::printf("qbschema: %s\n", VkUnfinishedSampleCampusRefusal(db).GetString());
+            return 5;
         }
         if (!orphans.empty()) {
             std::printf("qbschema: %zu rows name missing rows\n", orphans.size());

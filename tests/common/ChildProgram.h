@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -45,10 +46,13 @@ inline void InstallProgramCopy(const std::filesystem::path& built, const std::fi
 
 // Starts args[0] (looked up on PATH when it names no folder) with the
 // other arguments and the extra environment variables, its standard output
-// and error written to the files (one file may serve for both).
+// and error written to the files (one file may serve for both). inChild,
+// when given, runs in the new process just before the program starts (to
+// set a limit of its own, a signal it ignores).
 inline pid_t StartProcess(const std::vector<std::string>& args, const std::filesystem::path& outFile,
                           const std::filesystem::path& errFile,
-                          const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                          const std::vector<std::pair<std::string, std::string>>& env = {},
+                          const std::function<void()>& inChild = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
         const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -60,6 +64,7 @@ inline pid_t StartProcess(const std::vector<std::string>& args, const std::files
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
+        if (inChild) inChild();
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -68,17 +73,17 @@ inline pid_t StartProcess(const std::vector<std::string>& args, const std::files
 
 // Runs folder/name with the arguments and the extra environment variables.
 // With killWhen, the program is killed (SIGKILL) as soon as its standard
-// output holds that text.
+// output holds that text. inChild as for StartProcess.
 inline ProgramRun RunProgramIn(const std::filesystem::path& folder, const std::string& name,
                                const std::vector<std::string>& args,
                                const std::vector<std::pair<std::string, std::string>>& env = {},
-                               const std::string& killWhen = "") {
+                               const std::string& killWhen = "", const std::function<void()>& inChild = {}) {
     const auto outFile = folder / "stdout.txt";
     const auto errFile = folder / "stderr.txt";
     ProgramRun run;
     std::vector<std::string> all = {(folder / name).string()};
     all.insert(all.end(), args.begin(), args.end());
-    const pid_t pid = StartProcess(all, outFile, errFile, env);
+    const pid_t pid = StartProcess(all, outFile, errFile, env, inChild);
     int status = 0;
     for (;;) {
         const pid_t done = waitpid(pid, &status, killWhen.empty() ? 0 : WNOHANG);

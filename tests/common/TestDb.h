@@ -312,9 +312,9 @@ inline long QueryLong(CDatabase& db, const std::string& sql) {
     return v;
 }
 
-// Whether a MariaDB connection (by its CONNECTION_ID()) waits for a row
-// lock: its transaction is marked LOCK WAIT in the engine's status, read on
-// another connection db.
+// Whether a MariaDB connection (by its CONNECTION_ID(); -1: any
+// connection) waits for a row lock: its transaction is marked LOCK WAIT in
+// the engine's status, read on another connection db.
 inline bool WaitsForRowLock(CDatabase& db, long connectionID) {
     struct Status : CRecordset {
         using CRecordset::CRecordset;
@@ -331,6 +331,7 @@ inline bool WaitsForRowLock(CDatabase& db, long connectionID) {
     for (size_t at = status.find("---TRANSACTION"); at != std::string::npos;) {
         const size_t end = status.find("---TRANSACTION", at + 1);
         const std::string one = status.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (connectionID < 0 && one.find("\nLOCK WAIT ") != std::string::npos) return true;
         if (one.find(thread) != std::string::npos) return one.find("\nLOCK WAIT ") != std::string::npos;
         at = end;
     }

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -221,6 +223,42 @@ TEST_P(ExportMembersTest, ProgramExitCodes) {
     run = program.Run({"-e", "Nobody", "-f", File()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "Template not found.\r\n");
+}
+
+// A write that fails part way (here a file-size limit of the process, as
+// a full disk would) takes the run's records out again: a file of earlier
+// runs is cut back to them byte for byte, a file the run created is gone,
+// and the run says so and exits 1. The next run appends where the earlier
+// records end.
+TEST_P(ExportMembersTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
+    if (!Ready()) return;
+    // 33 records of 62 bytes: more than the limit lets through.
+    for (int i = 10; i < 40; ++i)
+        AddMember("0000" + std::to_string(i), "Ann", "B", "Lee", "Visitors", "", 0, "Akron", "OH", "44301",
+                  "1985-05-06", 0, "2010-11-30", "2010-03-10");
+    vktest::ImpExpProgram program(m_ini);
+    const std::vector<std::string> args = {"-e", "Roster", "-f", File()};
+    const std::string earlier = std::string(500, 'E') + "\r\n";
+    std::ofstream(File(), std::ios::binary) << earlier;
+    vktest::ProgramRun run = program.RunWithFileSizeLimit(args, 1000);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_EQ(run.out, "Could not write export file '" + File() + "': " + std::strerror(EFBIG) +
+                           ". Nothing was exported: the file was cut back to the records it held before this run.\r\n");
+    EXPECT_EQ(vktest::ImpExpProgram::ReadFile(File()), earlier);
+
+    std::filesystem::remove(File());
+    run = program.RunWithFileSizeLimit(args, 1000);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("Nothing was exported: the file this run created was removed.\r\n"), std::string::npos)
+        << run.out;
+    EXPECT_FALSE(std::filesystem::exists(File()));
+
+    std::ofstream(File(), std::ios::binary) << earlier;
+    run = program.Run(args);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::string text = vktest::ImpExpProgram::ReadFile(File());
+    EXPECT_EQ(text.size(), earlier.size() + 33u * 62u);
+    EXPECT_EQ(text.substr(0, earlier.size() + 3 * 62), earlier + Member1() + Member2() + Member3());
 }
 
 // A query of the -q option runs on SQLite, whose driver turns extension

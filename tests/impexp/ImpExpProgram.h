@@ -4,7 +4,9 @@
 // output captured.
 #pragma once
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +39,15 @@ public:
     // killed (SIGKILL) as soon as its standard output holds that text.
     ProgramRun Run(const std::vector<std::string>& args, const std::string& killWhen = "") const {
         return RunProgramIn(m_dir, "VkImpExp", args, {}, killWhen);
+    }
+    // Runs the program with no file of its growing past bytes (RLIMIT_FSIZE,
+    // SIGXFSZ ignored): a write past it fails as on a full disk.
+    ProgramRun RunWithFileSizeLimit(const std::vector<std::string>& args, rlim_t bytes) const {
+        return RunProgramIn(m_dir, "VkImpExp", args, {}, "", [bytes] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{bytes, bytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
     }
 
     static std::string ReadFile(const std::filesystem::path& file) { return ReadProgramOutput(file); }

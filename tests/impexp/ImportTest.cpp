@@ -3,6 +3,8 @@
 // built program (exit codes, a kill in the middle).
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/impexp/ImpExpProgram.h"
 #include "tests/impexp/ImportFixture.h"
 #include "impexp/MemberText.h"
@@ -195,6 +197,137 @@ TEST_P(ImportFiles, UpdatedParticipantsMarkTheirSportsChanged) {
     EXPECT_NE(stamp("last_accessed", "Rugby").substr(0, 4), "2020");
     EXPECT_EQ(stamp("last_web_creation", "Rugby"), written);
     EXPECT_EQ(stamp("last_accessed", "Chess"), written);  // no one of its rosters
+}
+
+// Another program writes a stored member while an import runs: the
+// import reads the member locked (behind the other's write) and writes back
+// only what its template maps, so the other's job title stays and the
+// comments the template appends to are the other's, with the record's text
+// added.
+TEST_P(ImportFiles, AnUpdateKeepsWhatAnotherProgramWroteMeanwhile) {
+    if (!Ready()) return;
+    AddTemplate(Delimited());
+    const std::string file = WriteFile(StudentsFile());
+    std::string out;
+    ASSERT_TRUE(Import(file, out)) << out;
+    CDatabase other;
+    other.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(other.BeginTrans());
+    other.ExecuteSQL(("UPDATE " + Q("participants") + " SET " + Q("job_title") + " = 'Coach', " + Q("comments") +
+                      " = 'Seen' WHERE " + Q("member_id_last_four") + " = '1003'")
+                         .c_str());
+    bool ok = false;
+    std::thread import([&] { ok = Import(file, out); });
+    // On MariaDB the other's row lock holds the import up; on SQLite its
+    // write lock holds up the import's transaction.
+    while (IsMariaDB() && !vktest::WaitsForRowLock(Db(), -1)) std::this_thread::yield();
+    ASSERT_TRUE(other.CommitTrans());
+    import.join();
+    other.Close();
+    ASSERT_TRUE(ok) << out;
+    EXPECT_EQ(Participants("member_id_last_four, job_title, comments, last_name"),
+              "1001|| said \"hi\", twice said \"hi\", twice|M\xC3\xBCller\n1002|||O'Brien\n"
+              "1003|Coach|Seen two\r\nlines|Smith");
+}
+
+// Two imports of the same new members at once on MariaDB (on SQLite the
+// second waits to begin: ALockedDatabaseStopsTheImportAfterOneTimeout).
+class TwoImports : public ImportFiles {
+protected:
+    static std::string Record(int member) {
+        return std::to_string(member) + ",\"Name" + std::to_string(member) + ", Ann\",f,,\"Akron, OH 44301\",Students,,,,Yes,\r\n";
+    }
+    // Members 7001 to 7230, one a record.
+    static std::string File() {
+        std::string file;
+        for (int i = 1; i <= 230; ++i) file += Record(7000 + i);
+        return file;
+    }
+    // Inserts a participant with that member id (or none) over the other
+    // connection, in its transaction.
+    void Store(CDatabase& other, const std::string& memberID, const std::string& last) {
+        other.ExecuteSQL(("INSERT INTO " + Q("participants") + " (" + Q("member_id") + ", " + Q("member_id_last_four") +
+                          ", " + Q("last_name") + ") VALUES (" +
+                          (memberID.empty() ? "NULL" : "'" + HashMemberID(memberID.c_str()).str() + "'") + ", '" +
+                          memberID + "', '" + last + "')")
+                             .c_str());
+    }
+    void WaitForALockWait() {
+        while (!vktest::WaitsForRowLock(Db(), -1)) std::this_thread::yield();
+    }
+};
+
+// The other stores a member of the file and commits while the import waits
+// for it: the import stops at that member's own record and says why in
+// words, importing nothing.
+TEST_P(TwoImports, AMemberTheOtherStoredStopsTheImportAtItsRecord) {
+    if (!Ready() || !IsMariaDB()) return;
+    AddTemplate(Delimited());
+    const std::string file = WriteFile(File());
+    CDatabase other;
+    other.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(other.BeginTrans());
+    Store(other, "7150", "Other");
+    bool ok = true;
+    std::string out;
+    std::thread import([&] { ok = Import(file, out); });
+    WaitForALockWait();
+    ASSERT_TRUE(other.CommitTrans());
+    import.join();
+    other.Close();
+    EXPECT_FALSE(ok);
+    EXPECT_NE(out.find("Fatal error on RecordNumber 150\r\n\tError: Another import or program is changing the same "
+                       "members. Nothing was imported"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Bad Records"), std::string::npos) << out;
+    EXPECT_EQ(Participants("member_id_last_four, last_name"), "7150|Other");
+}
+
+// The two deadlock (the import has read its first member locked and waits
+// for the other's new member; the other waits for the first member): the
+// database ends the import, the smaller, which runs again from the file's
+// start and, once the other has finished, stores the file, the other's
+// change of the first member kept.
+TEST_P(TwoImports, ADeadlockImportsTheFileAgain) {
+    if (!Ready() || !IsMariaDB()) return;
+    AddTemplate(Delimited());
+    const std::string file = WriteFile(File());
+    Store(Db(), "7001", "Stored");
+    CDatabase other;
+    other.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(other.BeginTrans());
+    // More rows than the import's: the database keeps the other.
+    std::string filler = "INSERT INTO " + Q("participants") + " (" + Q("last_name") + ") VALUES ('Filler')";
+    for (int i = 1; i < 400; ++i) filler += ", ('Filler')";
+    other.ExecuteSQL(filler.c_str());
+    Store(other, "7150", "Other");
+    bool ok = false;
+    std::string out;
+    std::thread import([&] { ok = Import(file, out); });
+    WaitForALockWait();
+    try {
+        other.ExecuteSQL(("UPDATE " + Q("participants") + " SET " + Q("job_title") + " = 'Coach' WHERE " +
+                          Q("member_id_last_four") + " = '7001'")
+                             .c_str());
+    } catch (CException* e) {
+        ADD_FAILURE() << vktest::TakeMessage(e);
+    }
+    ASSERT_TRUE(other.CommitTrans());
+    import.join();
+    other.Close();
+    EXPECT_TRUE(ok) << out;
+    EXPECT_NE(out.find("Another import or program is changing the same members: the import starts again.\r\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Records Read: 230\r\n     New Records: 228\r\n Updated Records: 2\r\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(Participants("member_id_last_four, last_name, job_title").substr(0, 38),
+              "7001|Name7001|Coach\n|Filler|\n|Filler|\n");
+    EXPECT_EQ(Texts("SELECT " + Q("last_name") + " FROM " + Q("participants") + " WHERE " + Q("member_id_last_four") +
+                    " = '7150'"),
+              "Name7150");
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM " + Q("participants")), 1 + 400 + 229);
 }
 
 TEST_P(ImportFiles, FixedWidthLinesInWindows1252) {
@@ -551,5 +684,6 @@ TEST_P(ImportFiles, ProgramExitCodesAndKillInTheMiddle) {
 }
 
 VK_INSTANTIATE_DB_TEST(ImportFiles);
+VK_INSTANTIATE_DB_TEST(TwoImports);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/Consistency.h"
+#include "data/SampleCampusMarker.h"
 #include "data/DesktopUsers.h"
 #include "tests/common/GameRows.h"
 #include "util/Holds.h"
@@ -222,6 +223,19 @@ TEST_P(SampleCampusTest, AStoppedBuildIsToldFromACampus) {
     VkCampusState state = VkCampusState::Empty;
     ASSERT_TRUE(VkSampleCampusState(Db(), Kind(), state, error)) << error;
     EXPECT_EQ(state, VkCampusState::UnfinishedSample);
+    // The schema's check names it too, and fails.
+    const std::filesystem::path folder = vktest::TestFolder() / "qbschema-run";
+    std::filesystem::create_directories(folder);
+    vktest::InstallProgramCopy(VK_QBSCHEMA_PROGRAM, folder, "qbschema");
+    const vktest::ProgramRun check = vktest::RunProgramIn(
+        folder, "qbschema",
+        {"--check", "--dsn", Engine().dsn, "--kind", std::to_string(Kind()), "--schema", vktest::SchemaFolder().string()});
+    EXPECT_EQ(check.exitCode, 5) << check.out << check.err;
+    EXPECT_NE(check.out.find(std::string("qbschema: The database holds a sample campus whose build was stopped part way: ") +
+                             kUnfinishedSampleCampusAdvice + ".\n"),
+              std::string::npos)
+        << check.out;
+    std::filesystem::remove_all(folder);
     ASSERT_EQ(shown.size(), 2u);
     for (const VkSampleLogin& login : shown) {
         CDesktopUsers users(&Db());
@@ -282,8 +296,8 @@ TEST_P(SampleCampusTest, OnSqliteTheCampusReplacesTheEmptyFileWhole) {
 
 // qbsample writes its login file only once the campus is in place: a run
 // that fails after its users were stored in the copy (here: another program
-// keeps the database file open with writes in its log) leaves no file
-// naming users that do not exist.
+// keeps the database file open, with writes in its log or idle) leaves no
+// file naming users that do not exist, and the file as it was.
 TEST_P(SampleCampusTest, TheLoginFileIsWrittenOnlyOnceTheCampusIsInPlace) {
     if (!IsSQLite()) GTEST_SKIP() << "SQLite: the campus is built in a copy of the file";
     const std::filesystem::path folder = vktest::TestFolder() / "qbsample-run";
@@ -292,19 +306,35 @@ TEST_P(SampleCampusTest, TheLoginFileIsWrittenOnlyOnceTheCampusIsInPlace) {
     std::ofstream(folder / "vkdb.ini") << "[database]\ndriver=SQLite\n";
     vktest::InstallProgramCopy(VK_QBSAMPLE_PROGRAM, folder, "qbsample");
     const std::filesystem::path file = folder / "campus.db", logins = folder / "sample-login.txt";
-    const std::string source = "ODBC;Driver=SQLite3;Database=" + file.string() + ";Timeout=15000";
+    // A short wait for the other program's lock: it never lets go.
+    const std::string source = "ODBC;Driver=SQLite3;Database=" + file.string() + ";Timeout=200";
     CString error;
     const std::vector<std::string> args = {"--dsn", source, "--kind", "3", "--size", "tiny", "--login-file",
                                            logins.string()};
+    const auto refused = [&] {
+        const vktest::ProgramRun run = vktest::RunProgramIn(folder, "qbsample", args);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("another program has the database open"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(logins));
+    };
     {
         CDatabase other;
         other.Open(source.c_str(), FALSE, FALSE, "ODBC;", TRUE);
         ASSERT_TRUE(VkCreateSchema(other, Kind(), CString(vktest::SchemaFolder().string()), error)) << error;
         other.ExecuteSQL("INSERT INTO [qb_colors] ([color_name]) VALUES ('Teal')");
-        const vktest::ProgramRun run = vktest::RunProgramIn(folder, "qbsample", args);
-        EXPECT_EQ(run.exitCode, 1) << run.err;
-        EXPECT_NE(run.err.find("another program has the database open"), std::string::npos) << run.err;
-        EXPECT_FALSE(std::filesystem::exists(logins));
+        refused();
+    }
+    {
+        CDatabase idle;
+        idle.Open(source.c_str(), FALSE, FALSE, "ODBC;", TRUE);
+        refused();
+    }
+    {
+        CDatabase db;
+        db.Open(source.c_str(), FALSE, FALSE, "ODBC;", TRUE);
+        VkCampusState state = VkCampusState::Campus;
+        ASSERT_TRUE(VkSampleCampusState(db, Kind(), state, error)) << error;
+        EXPECT_EQ(state, VkCampusState::Empty);
     }
     const vktest::ProgramRun run = vktest::RunProgramIn(folder, "qbsample", args);
     ASSERT_EQ(run.exitCode, 0) << run.err;

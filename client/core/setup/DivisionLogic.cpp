@@ -23,12 +23,12 @@ constexpr const char* kAccessDenied = "Access denied.";
 
 // Loads team lTeamID on the table's connection to be written back: in the
 // caller's transaction it stays locked, as a score save leaves it, until
-// that ends. NoTeam when it is gone.
+// that ends. NoTeam when it is gone, Failed when it cannot be read.
 CTeamEditResult LoadTeam(CQBTeams& teams, long lTeamID, CQBTeam& team, CString& strError) {
     const int n = lTeamID > 0 ? teams.GetQBTeamByIDForUpdate(lTeamID) : 0;
     if (n < 0) {
         strError = teams.GetLastError();
-        return CTeamEditResult::Refused;
+        return CTeamEditResult::Failed;
     }
     if (n == 0) return CTeamEditResult::NoTeam;
     team = *teams.GetAt(0);
@@ -36,25 +36,27 @@ CTeamEditResult LoadTeam(CQBTeams& teams, long lTeamID, CQBTeam& team, CString& 
 }
 
 // One immediate edit of team lTeamID in a transaction of its own: the
-// team is read, changed by change (false, with the reason, refuses the
-// edit), written and its sport marked changed.
+// team is read, changed by change (false, with the reason and the result,
+// ends the edit), written (a refusal of the team's checks is Refused, the
+// database's failure Failed) and its sport marked changed.
 template <typename Change>
 CTeamEditResult EditTeam(int nMode, long lTeamID, CString& strError, Change change) {
     if (!MayChange(nMode, strError)) return CTeamEditResult::Refused;
-    CTeamEditResult result = CTeamEditResult::Refused;
+    CTeamEditResult result = CTeamEditResult::Failed;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         CQBTeams teams(&db);
         CQBTeam team;
         result = LoadTeam(teams, lTeamID, team, strError);
         if (result != CTeamEditResult::Done) return false;
-        if (!change(db, team, strError)) return false;
+        if (!change(db, team, strError, result)) return false;
         if (!teams.Update(&team)) {
             strError = teams.GetLastError();
+            result = teams.IsLastErrorFromDatabase() ? CTeamEditResult::Failed : CTeamEditResult::Refused;
             return false;
         }
         return QBMarkSportsChanged(db, QBChangeOf::Team, lTeamID, strError);
     });
-    if (!ok && result == CTeamEditResult::Done) result = CTeamEditResult::Refused;
+    if (!ok && result == CTeamEditResult::Done) result = CTeamEditResult::Failed;
     return result;
 }
 
@@ -115,20 +117,25 @@ bool CDivisionLogic::Open(long lDivisionID, long lSportID, CDivisionForm& form, 
             if (teams.GetAt(i)->GetPlace() != i + 1) places.emplace_back(teams.GetAt(i)->GetID(), i + 1);
         if (places.empty()) return true;
         // In one transaction, each team read locked as it is now: a score
-        // saved since the list was read stays in its standings.
-        CString ignored;
-        VkRunInTransaction(ignored, [&](CDatabase& db) {
+        // saved since the list was read stays in its standings. The first
+        // team that cannot be read or written (another user's save holds
+        // it past the lock wait) ends it: nothing is written, and the
+        // division opens with the reason shown once.
+        return VkRunInTransaction(strError, [&](CDatabase& db) {
             CQBTeams writer(&db);
             for (const auto& [id, place] : places) {
                 CQBTeam team;
-                CString text;
-                if (LoadTeam(writer, id, team, text) != CTeamEditResult::Done || team.GetPlace() == place) continue;
+                const CTeamEditResult read = LoadTeam(writer, id, team, strError);
+                if (read == CTeamEditResult::Failed) return false;
+                if (read == CTeamEditResult::NoTeam || team.GetPlace() == place) continue;
                 team.SetPlace(place);
-                if (!writer.Update(&team)) return false;
+                if (!writer.Update(&team)) {
+                    strError = writer.GetLastError();
+                    return false;
+                }
             }
             return true;
         });
-        return true;
     });
 }
 
@@ -197,13 +204,24 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
             refused = true;
             return refuse(title, text, at);
         };
+        // The database's own failure: no validation error of the form.
+        auto failed = [&](const CString& text) {
+            refused = true;
+            refusal.fromDatabase = true;
+            return refuse("", text, CDivisionField::Name);
+        };
+        // A refused write: the table's lines, or the database's failure.
+        auto writeRefused = [&](const auto& table) {
+            if (table.IsLastErrorFromDatabase()) return failed(table.GetLastError());
+            return stop(kValidationTitle, table.GetLastError(), CDivisionField::Name);
+        };
         CQBDivisions divisions(&db);
         CQBTeams teams(&db);
         if (form.manualSort) {
             std::map<long, int> numbers;
             if (saved.stored) {
                 if (teams.GetQBTeamsByQBDivisionID(saved.divisionID, "id, team_number", "", "") < 0)
-                    return stop(kValidationTitle, teams.GetLastError(), CDivisionField::Name);
+                    return failed(teams.GetLastError());
                 for (int i = 0; i < teams.GetSize(); ++i)
                     numbers[teams.GetAt(i)->GetID()] = teams.GetAt(i)->GetTeamNumber();
             }
@@ -213,7 +231,7 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
         if (saved.stored) {
             // Written back whole: read locked, as a score save leaves it.
             const int n = divisions.SelectByIDForUpdate(saved.divisionID);
-            if (n < 0) return stop(kValidationTitle, divisions.GetLastError(), CDivisionField::Name);
+            if (n < 0) return failed(divisions.GetLastError());
             if (n == 0)
                 return stop(CString::Sprintf("Division (ID: %ld) no longer found.", saved.divisionID), "",
                             CDivisionField::Name);
@@ -225,7 +243,7 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
             row.SetScheduled(saved.scheduled);
             // A new team count drops the schedule and clears the flag in the
             // same write.
-            if (!divisions.Update(&row)) return stop(kValidationTitle, divisions.GetLastError(), CDivisionField::Name);
+            if (!divisions.Update(&row)) return writeRefused(divisions);
             saved.scheduled = row.GetScheduled();
         } else {
             CQBDivision row;
@@ -234,7 +252,7 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
             row.SetManualSort(form.manualSort);
             row.SetNumberOfTeams(form.numberOfTeams);
             const long id = divisions.Add(&row);
-            if (id <= 0) return stop(kValidationTitle, divisions.GetLastError(), CDivisionField::Name);
+            if (id <= 0) return writeRefused(divisions);
             saved.divisionID = id;
             saved.stored = true;
             saved.scheduled = false;
@@ -245,18 +263,22 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
             CString text;
             const CTeamEditResult found = LoadTeam(teams, r.id, team, text);
             if (found == CTeamEditResult::NoTeam) continue;
-            if (found == CTeamEditResult::Refused) return stop(kValidationTitle, text, CDivisionField::Name);
+            if (found == CTeamEditResult::Failed) return failed(text);
             // A team of another division is not this grid's to place.
             if (team.GetQBDivisionID() != saved.divisionID) continue;
             const int place = form.manualSort ? r.place : 0;
             if (team.GetPlace() == place) continue;
             team.SetPlace(place);
-            if (!teams.Update(&team)) return stop(kValidationTitle, teams.GetLastError(), CDivisionField::Name);
+            if (!teams.Update(&team)) return writeRefused(teams);
         }
         return QBMarkSportsChanged(db, QBChangeOf::Division, saved.divisionID, error);
     });
     if (!ok) {
-        if (!refused) refuse(kValidationTitle, error, CDivisionField::Name);
+        // The transaction's own failure (begin, commit, the sport's mark).
+        if (!refused) {
+            refuse("", error, CDivisionField::Name);
+            refusal.fromDatabase = true;
+        }
         return false;
     }
     saved.loadedNumberOfTeams = form.numberOfTeams;
@@ -265,7 +287,7 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
 }
 
 CTeamEditResult CDivisionLogic::RenameTeam(int nMode, long lTeamID, const CString& strName, CString& strError) {
-    return EditTeam(nMode, lTeamID, strError, [&](CDatabase&, CQBTeam& team, CString&) {
+    return EditTeam(nMode, lTeamID, strError, [&](CDatabase&, CQBTeam& team, CString&, CTeamEditResult&) {
         team.SetTeamName(strName);
         team.SetDefaultTeam(false);
         return true;
@@ -274,11 +296,12 @@ CTeamEditResult CDivisionLogic::RenameTeam(int nMode, long lTeamID, const CStrin
 
 CTeamEditResult CDivisionLogic::SetTeamColor(int nMode, long lTeamID, const CString& strColor, CString& strError) {
     // The colour is added only together with the team that wears it.
-    return EditTeam(nMode, lTeamID, strError, [&](CDatabase& db, CQBTeam& team, CString& error) {
+    return EditTeam(nMode, lTeamID, strError, [&](CDatabase& db, CQBTeam& team, CString& error, CTeamEditResult& result) {
         CQBColors colors(&db);
         const long color = colors.GetOrAddQBColorID(strColor);
         if (color < 0) {
             error = colors.GetLastError();
+            result = colors.IsLastErrorFromDatabase() ? CTeamEditResult::Failed : CTeamEditResult::Refused;
             return false;
         }
         team.SetQBColorID(color);

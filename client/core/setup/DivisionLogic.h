@@ -53,9 +53,16 @@ struct CDivisionRefusal {
     CString title;
     CString text;
     CDivisionField at = CDivisionField::Name;
+    // The database failed (a lock another user holds past the lock wait,
+    // a lost connection): no fault of the form, told in a message box that
+    // stays, never as validation errors. The title is then empty.
+    bool fromDatabase = false;
 };
 
-enum class CTeamEditResult { Done, NoTeam, Refused };
+// Refused: the edit breaks a rule (a right, the team's checks), told as a
+// validation error; Failed: the database failed (a lock another user holds
+// past the lock wait), told in a message box.
+enum class CTeamEditResult { Done, NoTeam, Refused, Failed };
 
 // What the division dialog hands to the schedule wizard: the division, its
 // scheduled flag, the number of teams of the field, and the team names and
@@ -83,7 +90,10 @@ public:
     // Reads the division into form and state. With Manual Sort off every
     // team first gets its position in the sport's standings order as its
     // place. found is false (and state empty) when there is no such
-    // division; false with the reason when the database cannot be read.
+    // division; false with the reason when the database cannot be read,
+    // and when the places cannot be written (a team another user's save
+    // holds locked): then form and state are read all the same, and no
+    // place is written.
     static bool Open(long lDivisionID, long lSportID, CDivisionForm& form, CDivisionState& state, bool& found,
                      CString& strError);
     // The division's teams by team number, with their colour names.
@@ -105,8 +115,8 @@ public:
 
     // A team's new name (no longer the default one) or jersey colour
     // ("<None>" for none; a name not stored yet is added to the colours),
-    // written at once. NoTeam when the team is gone; Refused with the text
-    // to show.
+    // written at once. NoTeam when the team is gone; Refused or Failed with
+    // the text to show.
     static CTeamEditResult RenameTeam(int nMode, long lTeamID, const CString& strName, CString& strError);
     static CTeamEditResult SetTeamColor(int nMode, long lTeamID, const CString& strColor, CString& strError);
 

@@ -229,6 +229,10 @@ bool CDivisionDlg::SaveDivision() {
     state.loadedNumberOfTeams = m_nLoadedNumberOfTeams;
     CDivisionRefusal refusal;
     if (!CDivisionLogic::Save(m_nMode, form, GridTeams(), state, refusal)) {
+        if (refusal.fromDatabase) {
+            AfxMessageBox(refusal.text, MB_OK | MB_ICONERROR);
+            return false;
+        }
         QWidget* at = refusal.at == CDivisionField::ManualSort ? static_cast<QWidget*>(m_ui->checkManualSort)
                                                                 : static_cast<QWidget*>(m_ui->editDivisionName);
         ShowFieldBalloon(at, refusal.title, ToC(ToQ(refusal.text).trimmed()));
@@ -315,6 +319,11 @@ void CDivisionDlg::ShowCellBalloon(int row, int column, const CString& title, co
                           kCellBalloonMs, kDivisionBalloonOptions);
 }
 
+void CDivisionDlg::ShowTeamEditError(int row, int column, CTeamEditResult result, const CString& text) {
+    if (result == CTeamEditResult::Failed) AfxMessageBox(text, MB_OK | MB_ICONERROR);
+    else ShowCellBalloon(row, column, CDivisionLogic::kValidationTitle, text);
+}
+
 void CDivisionDlg::MarkOtherCells(int column, int exceptRow) {
     for (int r = 0; r < m_ui->grid->RowCount(); ++r)
         m_ui->grid->SetCellBackColor(r, column, exceptRow >= 0 && r != exceptRow ? kGridGrey : kWhite);
@@ -341,21 +350,22 @@ void CDivisionDlg::OnTeamCellChanged(int row, int column) {
     if (column == kNameColumn) {
         m_bTeamError = false;
         const CString name = ToC(grid->CellText(row, column));
-        if (name != m_strCellText &&
-            CDivisionLogic::RenameTeam(m_nMode, id, name, error) == CTeamEditResult::Refused) {
+        const CTeamEditResult result =
+            name != m_strCellText ? CDivisionLogic::RenameTeam(m_nMode, id, name, error) : CTeamEditResult::Done;
+        if (result == CTeamEditResult::Refused || result == CTeamEditResult::Failed) {
             m_bTeamError = true;
             MarkOtherCells(kNameColumn, row);
-            ShowCellBalloon(row, column, CDivisionLogic::kValidationTitle, error);
+            ShowTeamEditError(row, column, result, error);
             return;
         }
         MarkOtherCells(kNameColumn, -1);
         m_bSavedAny = true;
     } else if (column == kColorColumn) {
-        if (CDivisionLogic::SetTeamColor(m_nMode, id, ToC(grid->CellText(row, column)), error) ==
-            CTeamEditResult::Refused) {
+        const CTeamEditResult result = CDivisionLogic::SetTeamColor(m_nMode, id, ToC(grid->CellText(row, column)), error);
+        if (result == CTeamEditResult::Refused || result == CTeamEditResult::Failed) {
             m_bTeamError = true;
             MarkOtherCells(kColorColumn, row);
-            ShowCellBalloon(row, column, CDivisionLogic::kValidationTitle, error);
+            ShowTeamEditError(row, column, result, error);
             return;
         }
         m_bSavedAny = true;

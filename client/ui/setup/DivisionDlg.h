@@ -111,6 +111,9 @@ private:
     void MarkOtherCells(int column, int exceptRow);
     QPoint CellAnchor(int row, int column) const;
     void ShowCellBalloon(int row, int column, const CString& title, const CString& text);
+    // A refused team edit under the validation title at its cell; the
+    // database's failure in a message box that stays.
+    void ShowTeamEditError(int row, int column, CTeamEditResult result, const CString& text);
     void ShowFieldBalloon(QWidget* control, const CString& title, const CString& text);
 
     std::unique_ptr<Ui::CDivisionDlg> m_ui;

@@ -256,7 +256,9 @@ TEST_P(DivisionLogicTest, AFailureMidSaveLeavesTheDatabaseAsItWas) {
     for (size_t i = 0; i < teams.size(); ++i) teams[i].place = int(i) + 1;
     CDivisionRefusal refusal;
     EXPECT_FALSE(CDivisionLogic::Save(VK_MODE_EDIT, form, teams, state, refusal));
-    EXPECT_EQ(refusal.title, CDivisionLogic::kValidationTitle);
+    // The database's failure, never a validation error of the form.
+    EXPECT_TRUE(refusal.fromDatabase);
+    EXPECT_EQ(refusal.title, "");
     EXPECT_NE(refusal.text.Find("refused by test"), -1) << refusal.text;
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(state.loadedNumberOfTeams, opened.loadedNumberOfTeams);
@@ -268,6 +270,67 @@ TEST_P(DivisionLogicTest, AFailureMidSaveLeavesTheDatabaseAsItWas) {
     EXPECT_FALSE(CDivisionLogic::Save(VK_MODE_NEW, {"Half Made", League(), 4, false}, {}, fresh, refusal));
     EXPECT_EQ(fresh.divisionID, -1);
     EXPECT_FALSE(fresh.stored);
+    EXPECT_EQ(Rows(), before);
+}
+
+// Another user's save holds the division's teams locked: opening the
+// division stops at the first team it would place (one wait, nothing
+// written) and says so once; a save and a team's rename are the database's
+// failure with the same text, never validation errors. No recordset shows
+// a box of its own.
+TEST_P(DivisionLogicTest, TeamsLockedByAnotherUserAreToldOnceAndNothingIsWritten) {
+    const long id = Division(true);
+    CDivisionForm form;
+    CDivisionState state;
+    std::vector<CDivisionTeam> teams;
+    Open(id, form, state, teams);
+    ASSERT_FALSE(form.manualSort);
+    ASSERT_GE(teams.size(), 2u);
+    // Places that the standings order changes on opening.
+    Exec(CVkUFunctions::SQLColumnEscape(
+             CString::Sprintf("UPDATE |s|qb_teams|e| SET |s|place|e| = 0 WHERE |s|qb_division_id|e| = %ld", id), Kind())
+             .str());
+    const auto before = Rows();
+    CDatabase holder;
+    holder.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(holder.BeginTrans());
+    holder.ExecuteSQL(CVkUFunctions::SQLColumnEscape(
+        CString::Sprintf("UPDATE |s|qb_teams|e| SET |s|team_name|e| = |s|team_name|e| WHERE |s|qb_division_id|e| = %ld",
+                         id),
+        Kind()));
+    // Short waits: a second on MariaDB, a tenth on SQLite.
+    vktest::ProgramFolderWithIni shortWait("ODBC;DSN=" + Engine().dsn + (IsSQLite() ? ";Timeout=100" : ";Timeout=900"),
+                                           Engine().driverSetting);
+    // On MariaDB the first team's locking read waits; on SQLite the
+    // transaction's begin.
+    const auto isLockText = [&](const CString& text) {
+        return IsSQLite() ? text.Find("No transaction could be started. Nothing was changed.") == 0 &&
+                                text.Find("database is locked") > 0
+                          : text == CDBException::kLockWaitTimeoutText;
+    };
+    CRecordingNoticeSink notices;
+    {
+        CScopedNoticeSink scoped(notices);
+        bool found = false;
+        CString error;
+        EXPECT_FALSE(CDivisionLogic::Open(id, SportOf(id), form, state, found, error));
+        EXPECT_TRUE(found);
+        EXPECT_TRUE(isLockText(error)) << error;
+
+        teams.clear();
+        ASSERT_TRUE(CDivisionLogic::LoadTeams(id, teams, error)) << error;
+        CDivisionRefusal refusal;
+        EXPECT_FALSE(CDivisionLogic::Save(VK_MODE_EDIT, form, teams, state, refusal));
+        EXPECT_TRUE(refusal.fromDatabase);
+        EXPECT_EQ(refusal.title, "");
+        EXPECT_TRUE(isLockText(refusal.text)) << refusal.text;
+
+        EXPECT_EQ(CDivisionLogic::RenameTeam(VK_MODE_EDIT, teams[0].id, "Locked out", error), CTeamEditResult::Failed);
+        EXPECT_TRUE(isLockText(error)) << error;
+    }
+    EXPECT_EQ(notices.Count(), 0u) << notices.LastText();
+    holder.Rollback();
+    holder.Close();
     EXPECT_EQ(Rows(), before);
 }
 

@@ -1,7 +1,8 @@
 // The division dialog and the loading pause, driven as a coordinator drives
 // them on the tiny sample campus (SQLite): a campus division's team renamed,
 // recoloured and placed by hand, a refused name greying the other names, a
-// new division added and the dialog cleared for the next, the change prompt,
+// new division added and the dialog cleared for the next, a save the
+// database refuses told in a message box, the change prompt,
 // "Schedule" handing the teams on after the pause, "Re-Calculate" through
 // the score window with the league ranked after, and a screenshot of each.
 #include <QtTest/QtTest>
@@ -193,6 +194,24 @@ private slots:
 
     // The division's name and its teams' names take no more than their
     // columns hold: typed text beyond it is not taken.
+    // The database refuses the save: no fault of the form, told in a
+    // message box that stays until it is closed, never as the balloon of
+    // validation errors.
+    void aDatabaseFailureOfTheSaveShowsInAMessageBox() {
+        CDivisionDlg dlg;
+        OpenDivision(dlg, m_campus.PlayedDivision());
+        m_campus.Exec("CREATE TRIGGER vk_refuse_division BEFORE UPDATE ON qb_divisions "
+                      "BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+        m_campus.notices.Clear();
+        QTest::mouseClick(dlg.Button("buttonAddDivision"), Qt::LeftButton);
+        m_campus.Exec("DROP TRIGGER vk_refuse_division");
+        QVERIFY2(!CBalloonTip::Current(), qPrintable(BalloonTitle()));
+        QCOMPARE(m_campus.notices.Count(), size_t(1));
+        QVERIFY(!m_campus.notices.Notices()[0].balloon);
+        QVERIFY2(ToQ(m_campus.notices.LastText()).contains("refused by test"), qPrintable(ToQ(m_campus.notices.LastText())));
+        QVERIFY(dlg.isVisible());
+    }
+
     void theNamesTakeNoMoreThanTheirColumnsHold() {
         CDivisionDlg dlg;
         OpenDivision(dlg, m_campus.PlayedDivision());
