@@ -286,27 +286,37 @@ bool CQBGames::DeleteQBGamesIn(CString strQBGameIDs) {
     });
 }
 
+CString CQBGames::SportLeagueGameIDs(long lQBSportID) {
+    // League games are found through their home team's division and,
+    // should that team be gone already, through the league they carry.
+    return CString::Sprintf(
+        "SELECT g.|s|id|e| FROM (((|s|qb_games|e| g  INNER JOIN |s|qb_teams|e| t ON g.|s|home_team_id|e| = "
+        "t.|s|id|e|)  INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| = d.|s|id|e|)  INNER JOIN "
+        "|s|qb_leagues|e| l ON d.|s|qb_league_id|e| = l.|s|id|e|)  WHERE g.|s|qb_bracket_id|e| = -1 AND "
+        "l.|s|qb_sport_id|e| = %ld UNION SELECT g.|s|id|e| FROM |s|qb_games|e| g WHERE g.|s|qb_bracket_id|e| = -1 "
+        "AND g.|s|qb_league_id|e| IN (SELECT |s|id|e| FROM |s|qb_leagues|e| WHERE |s|qb_sport_id|e| = %ld)",
+        lQBSportID, lQBSportID);
+}
+
+CString CQBGames::SportBracketGameIDs(long lQBSportID) {
+    return CString::Sprintf(
+        "SELECT g.|s|id|e| FROM (|s|qb_games|e| g  INNER JOIN |s|qb_brackets|e| b ON g.|s|qb_bracket_id|e| = "
+        "b.|s|id|e|)  WHERE b.|s|qb_sport_id|e| = %ld",
+        lQBSportID);
+}
+
 bool CQBGames::DeleteQBGamesByQBSportID(long lQBSportID) {
     if (lQBSportID <= 0) {
         m_strLastError = "Invalid qb_sport_id.";
         return false;
     }
-    return RunAtomically([&] {
-        // League games are found through their home team's division and,
-        // should that team be gone already, through the league they carry.
-        const CString leagueGames = CString::Sprintf(
-            "SELECT g.|s|id|e| FROM (((|s|qb_games|e| g  INNER JOIN |s|qb_teams|e| t ON g.|s|home_team_id|e| = "
-            "t.|s|id|e|)  INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| = d.|s|id|e|)  INNER JOIN "
-            "|s|qb_leagues|e| l ON d.|s|qb_league_id|e| = l.|s|id|e|)  WHERE g.|s|qb_bracket_id|e| = -1 AND "
-            "l.|s|qb_sport_id|e| = %ld UNION SELECT g.|s|id|e| FROM |s|qb_games|e| g WHERE g.|s|qb_bracket_id|e| = -1 "
-            "AND g.|s|qb_league_id|e| IN (SELECT |s|id|e| FROM |s|qb_leagues|e| WHERE |s|qb_sport_id|e| = %ld)",
-            lQBSportID, lQBSportID);
-        const CString bracketGames = CString::Sprintf(
-            "SELECT g.|s|id|e| FROM (|s|qb_games|e| g  INNER JOIN |s|qb_brackets|e| b ON g.|s|qb_bracket_id|e| = "
-            "b.|s|id|e|)  WHERE b.|s|qb_sport_id|e| = %ld",
-            lQBSportID);
-        return DeleteQBGamesIn(leagueGames) && DeleteQBGamesIn(bracketGames);
-    });
+    return RunAtomically(
+        [&] { return DeleteQBGamesIn(SportLeagueGameIDs(lQBSportID)) && DeleteQBGamesIn(SportBracketGameIDs(lQBSportID)); });
+}
+
+int CQBGames::CountQBGamesByQBSportID(long lQBSportID) {
+    return Count("|s|id|e| IN (" + SportLeagueGameIDs(lQBSportID) + ") OR |s|id|e| IN (" +
+                 SportBracketGameIDs(lQBSportID) + ")");
 }
 
 bool CQBGames::GetLeagueQBGameIDsByQBSportID(long lQBSportID, std::set<long>& ids) {

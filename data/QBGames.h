@@ -273,6 +273,9 @@ public:
     // All games of a sport: league games (through the home team's division,
     // or the league they carry) and the games of the sport's brackets.
     bool DeleteQBGamesByQBSportID(long lQBSportID);
+    // How many games of the sport there are (those DeleteQBGamesByQBSportID
+    // deletes); -1 on a database error (GetLastError).
+    int CountQBGamesByQBSportID(long lQBSportID);
     // The league games between teams of a division.
     bool DeleteQBGamesByQBDivisionID(long lQBDivisionID);
     bool DeleteQBGamesByQBBracketID(long lQBBracketID);
@@ -451,6 +454,10 @@ private:
     CString* m_pTeamNames = nullptr;
     // The rows of a statement with the game columns joined after "g.".
     int SelectGamesJoined(const CString& strSQLFormat, CString strColumns, const CString& strTail);
+    // Sub-selects of the ids of the sport's league games and of its
+    // bracket games.
+    static CString SportLeagueGameIDs(long lQBSportID);
+    static CString SportBracketGameIDs(long lQBSportID);
     // The filter of GetQBTeamGames.
     CString TeamGamesFilter(long lQBBracketID, long lPlayoffRoundID, long lQBTeamID, const CString& strTeamName,
                             long lOpponentID, const CString& strOpponentName, int nPlayed) const;

@@ -22,6 +22,7 @@ constexpr int kCentre = -4108;
 constexpr int kLeft = -4131;
 constexpr int kRight = -4152;
 constexpr int kBottom = -4107;
+constexpr int kTop = -4160;
 // Automatic colour index (fonts, borders, pattern colours).
 constexpr int kAutomatic = -4105;
 // None: no underline, no border line, no fill pattern; as a page break it

@@ -11,6 +11,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTextBrowser>
+#include <QtGui/QDesktopServices>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
@@ -288,6 +289,7 @@ CExplorerCtrl::CExplorerCtrl(QWidget* parent) : QWidget(parent) {
     m_list->installEventFilter(new EnterFilter(this));
     m_page = new QTextBrowser(m_content);
     m_page->setOpenLinks(false);
+    connect(m_page, &QTextBrowser::anchorClicked, this, &CExplorerCtrl::OpenPageLink);
     m_contentLayout->addWidget(m_list, 1);
     m_contentLayout->addWidget(m_page, 1);
     m_page->hide();
@@ -619,6 +621,23 @@ void CExplorerCtrl::ShowContent() {
     m_list->setVisible(showList);
     m_listDirty = true;
     FillList();
+}
+
+void CExplorerCtrl::OpenPageLink(const QUrl& link) {
+    const QUrl target = m_page->source().resolved(link);
+    if (!target.isLocalFile()) {
+        // Only addresses of the web and of mail leave the program.
+        const QString scheme = target.scheme().toLower();
+        if (scheme == "http" || scheme == "https" || scheme == "mailto") QDesktopServices::openUrl(target);
+        return;
+    }
+    const QString file = target.toLocalFile();
+    if (QFileInfo::exists(file)) {
+        m_page->setSearchPaths({QFileInfo(file).absolutePath()});
+        m_page->setSource(target);
+    } else {
+        m_page->setHtml(QString("<p>The page %1 has not been written yet.</p>").arg(link.toString().toHtmlEscaped()));
+    }
 }
 
 void CExplorerCtrl::FillList() const {

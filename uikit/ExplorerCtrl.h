@@ -241,6 +241,10 @@ private:
     void NodeChanged(CExplorerNode* node, bool content);
     void NodeTextChanged(CExplorerNode* node);
     void ShowContent();
+    // A link clicked in the page view: a page file (the site's pages link
+    // one another by name, relative to the page shown) opens in the view,
+    // an address of the web or of mail with the desktop's opener.
+    void OpenPageLink(const QUrl& link);
     void FillList() const;
     // Makes a row of the list current and selected (reports entrySelected
     // when that changes the selection).

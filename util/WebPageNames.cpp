@@ -215,6 +215,20 @@ CString CWebPageNames::SportPrefixOf(long lSportID, const CString& strTermName, 
     return found != m_prefixBySport.end() ? found->second : SportPrefix(strTermName, strSportName);
 }
 
+std::string CWebPageNames::NamingOf(long lSportID) const {
+    const auto found = m_prefixBySport.find(lSportID);
+    if (found == m_prefixBySport.end()) return std::string();
+    const std::string own = Folded(found->second);
+    std::string naming = found->second.str();
+    for (const std::string& other : m_prefixes) {
+        if (other == own) continue;
+        const std::string& shorter = other.size() < own.size() ? other : own;
+        const std::string& longer = other.size() < own.size() ? own : other;
+        if (longer.compare(0, shorter.size(), shorter) == 0) naming += "/" + other;
+    }
+    return naming;
+}
+
 void CWebPageNames::Clear() {
     m_byKey.clear();
     m_taken.clear();

@@ -83,6 +83,11 @@ public:
     void AssignSports(std::vector<SiteSport> sports);
     // The "T_S" the sport was given, or SportPrefix when it was given none.
     CString SportPrefixOf(long lSportID, const CString& strTermName, const CString& strSportName) const;
+    // What the page names of a named sport depend on besides its own rows:
+    // its "T_S", then, "/" before each, the "T_S" of every other named sport
+    // that starts with it or that it starts with (ASCII letters in lower
+    // case, in order). Empty for a sport that was given none.
+    std::string NamingOf(long lSportID) const;
 
     // Forgets every name.
     void Clear();

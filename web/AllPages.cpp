@@ -75,8 +75,8 @@ bool MarkSportsBeingWritten(CWebRun& run, CQBSports& sports, const std::vector<C
 }
 
 // Rewrites one due sport's pages and stamps it when they were all written
-// (the page files among them, written behind the pages) and the files of
-// its earlier run that it no longer writes are removed. Until then the
+// (the page files among them, written behind the pages) and listed as its
+// own, with its daily schedule and game of the day pages. Until then the
 // sport is due (bMarked: MarkSportsBeingWritten marked it).
 bool WriteSportPages(CWebRun& run, CQBSports& sports, CSitePageFiles& files, const CTerm& term,
                      const CQBSport& sport, bool bMarked) {
@@ -89,7 +89,11 @@ bool WriteSportPages(CWebRun& run, CQBSports& sports, CSitePageFiles& files, con
     bool ok = run.LoadSportWebSettings(sport.GetID());
     ok = CreateSportPages(run, term, sport) && ok;
     ok = run.WaitForPageFiles() && ok;
-    const std::set<std::string> written = run.TakeWrittenPages();
+    std::set<std::string> written = run.TakeWrittenPages();
+    // Written by their own modes under these names: the sport's as long as
+    // it is on the site.
+    for (const char* ending : {"Daily.html", "GameOfDay.html"})
+        written.insert(run.SportPageName(term, sport, ending).str());
     const COleDateTime readsBegan = run.SportReadsBegan(sport.GetID());
     if (readsBegan.GetStatus() == COleDateTime::valid && readsBegan < started) started = readsBegan;
     ok = ok && run.WebFailureCount() == failuresBefore;
@@ -97,7 +101,7 @@ bool WriteSportPages(CWebRun& run, CQBSports& sports, CSitePageFiles& files, con
     // Its files of the earlier run go once it is all written; until then
     // they stay listed with the new ones.
     if (ok)
-        ok = files.SportWritten(run, sport.GetID(), written);
+        ok = files.SportWritten(run, sport.GetID(), written, run.pageNames.NamingOf(sport.GetID()));
     else
         files.SportNotWritten(run, sport.GetID(), written);
     if (!ok) {
@@ -138,21 +142,17 @@ void ReadAfterTheLatestChange(const std::vector<CQBSport>& due) {
 
 // The names no sport's old files may take: the pages of the site itself,
 // the daily schedule and game of the day pages of every sport of the site
-// (written by their own modes), and each sport's other fixed pages, which
-// only its own list removes.
+// (written by their own modes, they stay while the sport is on the site),
+// and each sport's other fixed pages, which only its own list removes.
 void KeepSiteAndFixedPages(CWebRun& run, const std::vector<CSiteTerm>& site, CSitePageFiles& files) {
     for (const char* name : {"leagues.html", "banner.html", "content.html", "qbhome.html", "LeaguesNF.html",
                              "GameOfDay.html"})
         files.Keep(name);
     for (const CSiteTerm& entry : site)
         for (const CQBSport& sport : entry.sports)
-            for (const CString& ending : CWebPageNames::SportPageEndings()) {
-                const std::string name = run.SportPageName(entry.term, sport, ending).str();
-                if (ending == "Daily.html" || ending == "GameOfDay.html")
-                    files.Keep(name);
-                else
-                    files.KeepForOthers(name, sport.GetID());
-            }
+            for (const CString& ending : CWebPageNames::SportPageEndings())
+                files.KeepFixedPage(run.SportPageName(entry.term, sport, ending).str(), sport.GetID(),
+                                    ending != "Daily.html" && ending != "GameOfDay.html");
 }
 
 }  // namespace
@@ -195,7 +195,8 @@ bool CreateAllPages(CWebRun& run) {
     // whether its sport is rewritten now or keeps the pages of an earlier
     // run.
     std::vector<CSiteTerm> site;
-    ok = run.ReadSiteSports(site) && ok;
+    const bool siteRead = run.ReadSiteSports(site);
+    ok = siteRead && ok;
     run.NameSiteSports(site);
     // The files of the sports' earlier runs; the pages of the site itself
     // and every fixed page of a sport of the site are never removed.
@@ -204,13 +205,21 @@ bool CreateAllPages(CWebRun& run) {
     KeepSiteAndFixedPages(run, site, earlierFiles);
 
     // The sports whose pages are due, read ahead of their pages in the
-    // order they are written.
+    // order they are written: those changed, and those whose page names
+    // are no longer those of their earlier run (a sport renamed, or named
+    // anew beside another's new name; one back on the site), which the
+    // list tells without a read.
     std::vector<CQBSport> due;
+    std::set<long> dueIDs;
     for (const CSiteTerm& entry : site)
         for (const CQBSport& sport : entry.sports)
             if (sport.GetSportLink() &&
-                SportPagesDue(sport, run.PagePath(run.SportPageName(entry.term, sport, ".html"))))
+                (SportPagesDue(sport, run.PagePath(run.SportPageName(entry.term, sport, ".html"))) ||
+                 (sport.GetCreateSportPages() &&
+                  earlierFiles.NamesChanged(sport.GetID(), run.pageNames.NamingOf(sport.GetID()))))) {
                 due.push_back(sport);
+                dueIDs.insert(sport.GetID());
+            }
     const bool marked = MarkSportsBeingWritten(run, sports, due);
     ok = marked && ok;
     ReadAfterTheLatestChange(due);
@@ -230,7 +239,7 @@ bool CreateAllPages(CWebRun& run) {
         for (const CQBSport& sport : entry.sports) {
             if (!sport.GetSportLink()) continue;
             const CString menuPage = run.SportPageName(term, sport, ".html");
-            if (SportPagesDue(sport, run.PagePath(menuPage)))
+            if (dueIDs.count(sport.GetID()))
                 ok = WriteSportPages(run, sports, earlierFiles, term, sport, marked) && ok;
             // Linked only when its menu page is there (written now or by an
             // earlier run); otherwise the name alone.
@@ -254,10 +263,12 @@ bool CreateAllPages(CWebRun& run) {
     ok = WriteHomePage(run) && ok;
     ok = WriteFramePage(run) && ok;
     run.EndReadsAhead();
-    // The sports that are gone lose their files.
+    // The files the sports written no longer write go, and the sports no
+    // longer on the site (deleted, or their link off) lose theirs: the next
+    // run that finds one on the site writes it whole.
     std::set<long> siteSports;
     for (const CSiteTerm& entry : site)
         for (const CQBSport& sport : entry.sports) siteSports.insert(sport.GetID());
-    ok = earlierFiles.Finish(run, siteSports) && ok;
+    ok = earlierFiles.Finish(run, siteSports, siteRead) && ok;
     return ok;
 }

@@ -9,6 +9,45 @@
 #include "web/WebPages.h"
 #include "web/WebRun.h"
 
+namespace {
+
+// The heading of the placeholder of each fixed page, in the order the
+// default mode writes them: ending, heading format (sport name, today).
+struct Placeholder {
+    const char* ending;
+    const char* heading;
+};
+constexpr Placeholder kPlaceholders[] = {
+    {"Leagues.html", "%s Leagues"},
+    {"Daily.html", "%s Daily Schedule as of %s"},
+    {"TopTen.html", "%s Top 10 as of %s"},
+    {"GameOfDay.html", "%s Game of Day for %s"},
+    {"Stats.html", "%s Statistics Top 10 as of %s"},
+    {"ParticipantStatA.html", "All %s Statistics as of %s"},
+};
+
+}  // namespace
+
+bool WritePlaceholderPage(CWebRun& run, long lQBSportID, const CString& strTermName, const CString& strSportName,
+                          const CString& strEnding) {
+    const CWebPageSettings& s = run.settings;
+    for (const Placeholder& p : kPlaceholders) {
+        if (strEnding != p.ending) continue;
+        const CString heading = CString::Sprintf(p.heading, IsolatedName(strSportName), run.WebToday());
+        CHtmlFile page(run.PagePath(run.SportPageName(lQBSportID, strTermName, strSportName, p.ending)), run.Sink());
+        run.WriteStandardHeader(page, heading);
+        page.BeginCenter();
+        page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(heading)));
+        page.WriteHorizontalRule(s.standings_font);
+        page.EndCenter();
+        WritePageFooter(run, page);
+        page.WriteEnd(false);
+        return run.FinishPage(page);
+    }
+    run.NoteWebFailure("No placeholder page ends in " + strEnding + ".");
+    return false;
+}
+
 bool CreateDefaultPages(CWebRun& run) {
     const CString sportID = CDailySection().GetSportID();
     if (sportID == CDailySection::kDefault) return true;  // no sport named: nothing to do
@@ -25,35 +64,8 @@ bool CreateDefaultPages(CWebRun& run) {
     }
     if (!run.EnsurePageFolder()) return false;
     ok = run.NameSitePagesFor(lQBSportID, termName, sportName) && ok;
-
-    const CWebPageSettings& s = run.settings;
-    const CString name = IsolatedName(sportName);
-    const CString today = run.WebToday();
-    struct Placeholder {
-        const char* suffix;
-        CString heading;
-    };
-    const Placeholder pages[] = {
-        {"Leagues.html", CString::Sprintf("%s Leagues", name)},
-        {"Daily.html", CString::Sprintf("%s Daily Schedule as of %s", name, today)},
-        {"TopTen.html", CString::Sprintf("%s Top 10 as of %s", name, today)},
-        {"GameOfDay.html", CString::Sprintf("%s Game of Day for %s", name, today)},
-        {"Stats.html", CString::Sprintf("%s Statistics Top 10 as of %s", name, today)},
-        {"ParticipantStatA.html", CString::Sprintf("All %s Statistics as of %s", name, today)},
-    };
-    for (const Placeholder& p : pages) {
-        const CString fileName = run.SportPageName(lQBSportID, termName, sportName, p.suffix);
-        if (run.PageExists(fileName)) continue;
-        CHtmlFile page(run.PagePath(fileName), run.Sink());
-        run.WriteStandardHeader(page, p.heading);
-        page.BeginCenter();
-        page.WriteLine(
-            CString::Sprintf("<h1><font color=\"%s\">%s</font></h1>", s.standings_font, HtmlEscape(p.heading)));
-        page.WriteHorizontalRule(s.standings_font);
-        page.EndCenter();
-        WritePageFooter(run, page);
-        page.WriteEnd(false);
-        ok = run.FinishPage(page) && ok;
-    }
+    for (const Placeholder& p : kPlaceholders)
+        if (!run.PageExists(run.SportPageName(lQBSportID, termName, sportName, p.ending)))
+            ok = WritePlaceholderPage(run, lQBSportID, termName, sportName, p.ending) && ok;
     return ok;
 }

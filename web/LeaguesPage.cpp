@@ -10,6 +10,7 @@
 #include "util/HtmlFile.h"
 #include "data/QBDayOfPlays.h"
 #include "data/QBDivisions.h"
+#include "data/QBGames.h"
 #include "data/QBLeagues.h"
 #include "data/QBTeams.h"
 #include "web/SportReads.h"
@@ -167,6 +168,28 @@ WebResult CreateLeaguesPage(CWebRun& run, CTerm term, CQBSport sport) {
     return run.FinishPage(page) ? WebResult::Written : WebResult::Failed;
 }
 
+namespace {
+
+// A sport without games (new, or emptied for a new season) has no daily
+// schedule and no game of the day to show: the placeholder pages of a new
+// sport take the place of those of its last season. False (noted) when the
+// games could not be counted or a page not written.
+bool WritePlaceholdersOfASportWithoutGames(CWebRun& run, const CTerm& term, const CQBSport& sport) {
+    CQBGames games(run.WebDatabase());
+    const int count = games.CountQBGamesByQBSportID(sport.GetID());
+    if (count < 0) {
+        run.NoteWebFailure("Could not count the games of " + sport.GetSportName() + ": " + games.GetLastError());
+        return false;
+    }
+    if (count > 0) return true;
+    bool ok = true;
+    for (const char* ending : {"Daily.html", "GameOfDay.html"})
+        ok = WritePlaceholderPage(run, sport.GetID(), term.GetTermName(), sport.GetSportName(), ending) && ok;
+    return ok;
+}
+
+}  // namespace
+
 bool CreateSportPages(CWebRun& run, CTerm term, CQBSport sport) {
     const CWebPageSettings& s = run.settings;
     const int nFailuresBefore = run.WebFailureCount();
@@ -217,6 +240,7 @@ bool CreateSportPages(CWebRun& run, CTerm term, CQBSport sport) {
             ok = WebOk(r) && ok;
             if (WebLinked(r)) entries.emplace_back(run.SportPageName(term, sport, "Brackets.html"), "Brackets");
         }
+        ok = WritePlaceholdersOfASportWithoutGames(run, term, sport) && ok;
     }
     // The menu comes last, once the other pages are in their files: it links
     // a page only when it is there (written now, or kept from before by a

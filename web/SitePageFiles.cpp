@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
-#include "data/QBSports.h"
 #include "platform/FileReplacement.h"
 #include "web/WebRun.h"
 
@@ -43,6 +43,8 @@ bool ReadText(const std::string& path, std::string& text, bool& bExists) {
 
 bool CSitePageFiles::Load(CWebRun& run) {
     m_sports.clear();
+    m_naming.clear();
+    m_notWritten.clear();
     m_removed.clear();
     m_usable = false;
     const CString path = run.PagePath(kListName);
@@ -60,20 +62,48 @@ bool CSitePageFiles::Load(CWebRun& run) {
         char* end = nullptr;
         const long id = std::strtol(line.c_str(), &end, 10);
         const std::string name = line.substr(tab + 1);
-        if (end != line.c_str() + tab || id <= 0 || !IsListedPageName(name)) continue;
-        m_sports[id].insert(name);
+        if (end != line.c_str() + tab || id <= 0) continue;
+        if (name.size() > 1 && name[0] == '/')
+            m_naming[id] = name.substr(1);
+        else if (IsListedPageName(name))
+            m_sports[id].insert(name);
     }
+    m_listings.clear();
+    for (const auto& [id, names] : m_sports)
+        for (const std::string& name : names) ++m_listings[name];
     m_usable = true;
     return true;
 }
 
-bool CSitePageFiles::SportWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files) {
+bool CSitePageFiles::NamesChanged(long lQBSportID, const std::string& strNaming) const {
+    if (!m_usable) return false;
+    const auto naming = m_naming.find(lQBSportID);
+    if (naming == m_naming.end() || naming->second != strNaming) return true;
+    const auto listed = m_sports.find(lQBSportID);
+    if (listed == m_sports.end()) return true;
+    for (const std::string& name : listed->second) {
+        if (const auto kept = m_kept.find(name); kept != m_kept.end() && kept->second.sportID != lQBSportID)
+            return true;
+        if (const auto listings = m_listings.find(name); listings != m_listings.end() && listings->second > 1)
+            return true;
+    }
+    return false;
+}
+
+bool CSitePageFiles::SportWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files,
+                                  const std::string& strNaming) {
     if (!m_usable) return true;
-    std::set<std::string> before = std::move(m_sports[lQBSportID]);
-    m_sports[lQBSportID] = files;
-    for (const std::string& name : files) before.erase(name);
-    bool ok = RemoveUnlisted(run, lQBSportID, before);
-    return WriteLists(run) && ok;
+    // What it no longer writes stays listed with it until Finish, which
+    // removes what no other sport wrote by then.
+    std::set<std::string>& listed = m_sports[lQBSportID];
+    std::set<std::string>& notWritten = m_notWritten[lQBSportID];
+    for (const std::string& name : listed)
+        if (!files.count(name)) notWritten.insert(name);
+    for (const std::string& name : files) notWritten.erase(name);
+    listed = files;
+    listed.insert(notWritten.begin(), notWritten.end());
+    m_naming[lQBSportID] = strNaming;
+    return WriteLists(run);
 }
 
 bool CSitePageFiles::SportNotWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files) {
@@ -82,33 +112,38 @@ bool CSitePageFiles::SportNotWritten(CWebRun& run, long lQBSportID, const std::s
     return WriteLists(run);
 }
 
-bool CSitePageFiles::Finish(CWebRun& run, const std::set<long>& siteSports) {
+bool CSitePageFiles::Finish(CWebRun& run, const std::set<long>& siteSports, bool bSiteComplete) {
     if (!m_usable) return true;
-    bool ok = true;
-    std::vector<long> gone;
-    for (const auto& [id, names] : m_sports) {
-        if (siteSports.count(id)) continue;
-        CQBSports sports(run.WebDatabase());
-        const int found = sports.GetQBSportByID(id, "id", "");
-        if (found < 0) {
-            run.NoteWebFailure("Could not read the sport: " + sports.GetLastError());
-            ok = false;
-        } else if (found == 0) {
-            gone.push_back(id);
+    // Every name to go is first taken off its sport's list, so that only
+    // the lists of the pages that stay keep a name.
+    std::map<long, std::set<std::string>> going = std::move(m_notWritten);
+    m_notWritten.clear();
+    for (const auto& [id, names] : going)
+        for (const std::string& name : names) m_sports[id].erase(name);
+    if (bSiteComplete) {
+        for (auto sport = m_sports.begin(); sport != m_sports.end();) {
+            if (siteSports.count(sport->first)) {
+                ++sport;
+                continue;
+            }
+            going[sport->first].insert(sport->second.begin(), sport->second.end());
+            m_naming.erase(sport->first);
+            sport = m_sports.erase(sport);
         }
+        for (auto naming = m_naming.begin(); naming != m_naming.end();)
+            naming = siteSports.count(naming->first) ? std::next(naming) : m_naming.erase(naming);
     }
-    for (long id : gone) {
-        const std::set<std::string> names = std::move(m_sports[id]);
-        m_sports.erase(id);
-        ok = RemoveUnlisted(run, id, names) && ok;
-    }
+    bool ok = true;
+    for (const auto& [id, names] : going) ok = RemoveUnlisted(run, id, names) && ok;
     return WriteLists(run) && ok;
 }
 
 bool CSitePageFiles::RemoveUnlisted(CWebRun& run, long lQBSportID, const std::set<std::string>& names) {
     bool ok = true;
     for (const std::string& name : names) {
-        if (const auto kept = m_kept.find(name); kept != m_kept.end() && kept->second != lQBSportID) continue;
+        // Another sport's fixed page stays when that sport lists it (below);
+        // the pages its other modes write stay whoever listed them.
+        if (const auto kept = m_kept.find(name); kept != m_kept.end() && !kept->second.ownListRemoves) continue;
         bool listed = false;
         for (const auto& [id, files] : m_sports) listed = listed || files.count(name) > 0;
         if (listed) continue;
@@ -130,8 +165,13 @@ bool CSitePageFiles::RemoveUnlisted(CWebRun& run, long lQBSportID, const std::se
 
 bool CSitePageFiles::WriteLists(CWebRun& run) {
     std::string list;
-    for (const auto& [id, files] : m_sports)
+    for (const auto& [id, naming] : m_naming)
+        if (!m_sports.count(id)) list += std::to_string(id) + "\t/" + naming + "\n";
+    for (const auto& [id, files] : m_sports) {
+        if (const auto naming = m_naming.find(id); naming != m_naming.end())
+            list += std::to_string(id) + "\t/" + naming->second + "\n";
         for (const std::string& name : files) list += std::to_string(id) + "\t" + name + "\n";
+    }
     std::string removed;
     for (const std::string& name : m_removed) removed += name + "\n";
     bool ok = true;

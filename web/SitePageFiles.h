@@ -3,13 +3,18 @@
 // that a sport that is written again removes the files of its earlier run
 // that it no longer writes (pages of renamed or deleted teams, divisions,
 // leagues and brackets, and every page under an old term or sport name),
-// and a sport that no longer exists loses all of them. Only files of the
-// list are ever removed, and of those none that another sport lists or
-// that the site's own pages or a sport's fixed pages are named (the daily
-// schedule and game of the day pages, written by their own modes, are not
-// listed and stay). The names a run removed go to ".vkqbweb-removed" beside
-// them, one a line, for an administrator or an external program (the
-// upload program is told only the mode).
+// and a sport that is no longer on the site (deleted, or its sport link
+// off) loses all of them. A sport's list holds its daily schedule and game
+// of the day pages as well (written by their own modes under the names the
+// full run gives them), and what its page names were made of (the line
+// "id<tab>/" and CWebPageNames::NamingOf), so that a sport whose names
+// changed is written again. Only files of the list are ever removed, and of
+// those none that another sport lists or writes in the run, or that the
+// site's own pages or the daily schedule or game of the day of a sport of
+// the site are named. The names a
+// run removed go to ".vkqbweb-removed" beside them, one a line, for an
+// administrator or an external program (the upload program is told only
+// the mode).
 //
 // A list that cannot be read makes the run remove nothing and keep it as
 // it stands; a list file is written only when its text changes.
@@ -32,35 +37,57 @@ public:
     // Reads the list of the run's page folder (none yet: an empty list).
     // False (noted) when it is there but cannot be read.
     bool Load(CWebRun& run);
-    // Names that no sport's list removes (the site's pages; the daily
-    // schedule and game of the day pages of every sport of the site).
-    void Keep(const std::string& name) { m_kept[name] = 0; }
-    // A fixed page of a sport of the site: only that sport's own list
-    // removes it (when the sport no longer writes it).
-    void KeepForOthers(const std::string& name, long lQBSportID) { m_kept.emplace(name, lQBSportID); }
+    // A page of the site itself: no sport's list removes it.
+    void Keep(const std::string& name) { m_kept[name] = Fixed{0, false}; }
+    // A fixed page of a sport of the site. Without bOwnListRemoves no list
+    // removes it (the daily schedule and the game of the day, written by
+    // their own modes, stay while the sport is on the site); with it, a list
+    // removes it only when no sport lists it by the end of the run (the
+    // full run writes the others and lists them).
+    void KeepFixedPage(const std::string& name, long lQBSportID, bool bOwnListRemoves) {
+        m_kept.emplace(name, Fixed{lQBSportID, bOwnListRemoves});
+    }
 
-    // The sport's pages were all written: its files are those now; the
-    // files of its earlier run that it no longer writes are removed, and the
-    // list is written. False (noted) when a file could not be removed or the
-    // list not written.
-    bool SportWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files);
+    // Whether the names of the sport's pages are no longer those of its
+    // list: its naming (CWebPageNames::NamingOf) is not the one listed
+    // (none listed: the sport was never written whole, or was off the
+    // site), or a name on its list is now the site's or another sport's
+    // fixed page (Keep, KeepFixedPage) or is listed under another sport.
+    // Asked before any sport of the run is written; false when the list
+    // could not be read.
+    bool NamesChanged(long lQBSportID, const std::string& strNaming) const;
+
+    // The sport's pages were all written under strNaming: its files are
+    // those now; the files of its earlier run that it no longer writes are
+    // removed at Finish unless another sport writes or lists them by then,
+    // and the list is written. False (noted) when the list was not written.
+    bool SportWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files,
+                      const std::string& strNaming);
     // The sport's pages were not all written: its earlier files stay with
     // the new ones, until a run writes them all. False (noted) when the
     // list could not be written.
     bool SportNotWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files);
-    // Ends the run's work on the list: the sports of the list that are not
-    // among siteSports and no longer exist lose their files, and both lists
-    // are written (the removed names those of this run). False (noted) when
-    // a query, a removal or the writing of a list failed.
-    bool Finish(CWebRun& run, const std::set<long>& siteSports);
+    // Ends the run's work on the list: the files the sports written no
+    // longer write go, and, with bSiteComplete (every sport of the site was
+    // read), the sports of the list that are not among siteSports lose
+    // theirs; both lists are written (the removed names those of this run).
+    // False (noted) when a removal or the writing of a list failed.
+    bool Finish(CWebRun& run, const std::set<long>& siteSports, bool bSiteComplete);
 
     // The names the run removed (in the order removed).
     const std::vector<std::string>& Removed() const { return m_removed; }
 
 private:
+    struct Fixed {
+        long sportID;          // whose fixed page (0: the site's)
+        bool ownListRemoves;   // whether a list may remove it (when no sport lists it)
+    };
     bool m_usable = false;
     std::map<long, std::set<std::string>> m_sports;
-    std::map<std::string, long> m_kept;  // the name, the sport that may remove it (0: none)
+    std::map<long, std::string> m_naming;                // as listed, by sport
+    std::map<long, std::set<std::string>> m_notWritten;  // by the sports written in the run, for Finish
+    std::map<std::string, int> m_listings;               // how many sports' lists held the name when loaded
+    std::map<std::string, Fixed> m_kept;
     std::vector<std::string> m_removed;
 
     // Removes each of the names (of the sport lQBSportID) that no sport

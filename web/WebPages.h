@@ -53,6 +53,12 @@ bool CreateAllPages(CWebRun& run);
 bool SportPagesDue(const CQBSport& sport, const CString& strMenuPagePath);
 // The placeholder pages of the sport named by "Sport_ID" in vkqbclnt.ini.
 bool CreateDefaultPages(CWebRun& run);
+// Writes the placeholder page of the default mode for one of a sport's
+// fixed pages (strEnding, e.g. "Daily.html"), replacing a page of that
+// name: a heading, a rule and the footer. False (noted) when it was not
+// written.
+bool WritePlaceholderPage(CWebRun& run, long lQBSportID, const CString& strTermName, const CString& strSportName,
+                          const CString& strEnding);
 // Hands the page folder to the upload program or the configured external
 // program (nothing for the transfer choice "Do not transfer files."). False
 // when the program could not be started.

@@ -1,5 +1,6 @@
 #include "desktop/core/ReportRun.h"
 
+#include "dbcore/VkTable.h"
 #include "platform/OleDateTime.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
@@ -12,6 +13,35 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+
+// The width of a character of a name cut to fit, in ems: that of a bold
+// capital, so that what is kept prints at the size reckoned.
+constexpr double kCutCharacterEms = 0.72;
+
+CString CutNameToFit(const CString& strName, double dWidthPoints, double dLeastPoints) {
+    if (dWidthPoints <= 0 || dLeastPoints <= 0) return strName;
+    // A name cut is never shrunk on top: its characters are reckoned as
+    // wide as bold capitals, so that what is kept fits as it is.
+    const int fits = static_cast<int>(dWidthPoints / (kCutCharacterEms * dLeastPoints));
+    const int length = VkCharacterCount(strName);
+    if (length <= fits) return strName;
+    // The first fits - 1 characters (whole UTF-8 sequences) and "…".
+    CString cut = FirstCharacters(strName, std::max(fits - 1, 1));
+    cut.TrimRight();
+    return cut + "\xE2\x80\xA6";
+}
+
+CString FirstCharacters(const CString& strText, int nCount) {
+    const std::string& text = strText.str();
+    size_t end = 0;
+    for (int n = 0; end < text.size() && n < nCount; ++n) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return CString(text.substr(0, end));
+}
+
+double ColumnWidthPoints(double dCharacters) { return (dCharacters * 7 + 5) * 0.75; }
 
 extern char** environ;
 

@@ -43,6 +43,18 @@ CString ReportTemplatePath(const CString& strRelative);
 CString ReportScratchFolder();
 CString ReportScratchPath(const CString& strFileName);
 
+// The name as it fits a cell dWidthPoints wide at no less than dLeastPoints
+// points: the name itself where it does, else as many of its first
+// characters as do and an ellipsis (reckoning a character as wide as a
+// bold capital, so that what is kept prints at that size). The sheets of
+// both desktop programs cut a name too long for its cell so.
+CString CutNameToFit(const CString& strName, double dWidthPoints, double dLeastPoints);
+// The first nCount characters of a text (whole UTF-8 sequences).
+CString FirstCharacters(const CString& strText, int nCount);
+// The width in points of a sheet column dCharacters characters wide (7
+// pixels a character and 5 of margin, at 96 pixels an inch).
+double ColumnWidthPoints(double dCharacters);
+
 class CReportRun {
 public:
     // strReportName names the run's PDF files ("Team Rankings").

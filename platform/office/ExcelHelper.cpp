@@ -1914,7 +1914,7 @@ BOOL CExcelHelper::SetAlignment(CString strFrom, CString strTo, int nHorizontal,
         }
         sal_Int32 v;
         switch (nVertical) {
-        case -4160: v = table::CellVertJustify2::TOP; break;
+        case xl::kTop: v = table::CellVertJustify2::TOP; break;
         case xl::kCentre: v = table::CellVertJustify2::CENTER; break;
         case xl::kBottom: v = table::CellVertJustify2::BOTTOM; break;
         case -4130: case -4117: v = table::CellVertJustify2::BLOCK; break;

@@ -32,21 +32,36 @@ inline std::string PdfFileText(const std::string& path) {
     return text.readAllStandardOutput().toStdString();
 }
 
-// The height in points of the first printed word that reads `word`, as
-// pdftotext measures it (the size it prints at); -1 when none does.
-inline double PdfWordHeight(const std::string& path, const std::string& word) {
+// The printed words of a PDF file in reading order, each with the top and
+// the bottom of its box in points from the top of its page, as pdftotext
+// -bbox gives them.
+struct PdfWord {
+    std::string text;
+    double yMin = 0, yMax = 0;
+};
+inline std::vector<PdfWord> PdfWords(const std::string& path) {
     QProcess text;
     text.start("pdftotext", {"-enc", "UTF-8", "-bbox", QString::fromStdString(path), "-"});
     text.waitForFinished(30000);
     const std::string boxes = text.readAllStandardOutput().toStdString();
-    const size_t at = boxes.find(">" + word + "</word>");
-    if (at == std::string::npos) return -1;
-    const size_t open = boxes.rfind("<word ", at);
-    auto number = [&](const char* name) {
-        const size_t n = boxes.find(name, open);
-        return n < at ? std::atof(boxes.c_str() + n + std::strlen(name)) : 0.0;
-    };
-    return number("yMax=\"") - number("yMin=\"");
+    std::vector<PdfWord> words;
+    for (size_t open = boxes.find("<word "); open != std::string::npos; open = boxes.find("<word ", open + 1)) {
+        const size_t start = boxes.find('>', open) + 1, end = boxes.find("</word>", start);
+        auto number = [&](const char* name) {
+            const size_t n = boxes.find(name, open);
+            return n < start ? std::atof(boxes.c_str() + n + std::strlen(name)) : 0.0;
+        };
+        words.push_back({boxes.substr(start, end - start), number("yMin=\""), number("yMax=\"")});
+    }
+    return words;
+}
+
+// The height in points of the first printed word that reads `word`, as
+// pdftotext measures it (the size it prints at); -1 when none does.
+inline double PdfWordHeight(const std::string& path, const std::string& word) {
+    for (const PdfWord& w : PdfWords(path))
+        if (w.text == word) return w.yMax - w.yMin;
+    return -1;
 }
 
 // The text of each page of a PDF file, in order.

@@ -297,6 +297,40 @@ protected:
         return headings;
     }
 
+    // Every file of a page folder with its bytes, the lists of the run
+    // left out.
+    static std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string()[0] != '.')
+                files[e.path().filename().string()] = vktest::ReadWholeFile(e.path());
+        return files;
+    }
+    // The site equals the one a full run of the same database writes into
+    // an empty folder (the administrator's logo put beside it): the same
+    // files, the same bytes.
+    void ExpectTheSiteOfAFreshRun(const std::string& step) {
+        SCOPED_TRACE(step);
+        const fs::path fresh = m_folder->Path() / "fresh pages";
+        fs::remove_all(fresh);
+        fs::create_directories(fresh);
+        fs::copy_file(m_pages / "logo one.png", fresh / "logo one.png");
+        SetTransfer(0, fresh.string(), "", "");
+        const vktest::WebRun run = m_program->Run({"Quorbell"});
+        SetTransfer(0, m_pages.string(), "", "");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto expected = FolderFiles(fresh), actual = FolderFiles(m_pages);
+        for (const auto& [name, text] : expected) {
+            const auto found = actual.find(name);
+            if (found == actual.end())
+                ADD_FAILURE() << name << " is missing";
+            else if (found->second != text)
+                ADD_FAILURE() << name << " differs";
+        }
+        for (const auto& [name, text] : actual)
+            if (!expected.count(name)) ADD_FAILURE() << name << " was left";
+    }
+
     CRecordingNoticeSink m_notices;
     CQBWebSettingSecurity m_sampleTransfer;  // as the sample campus stored it
     std::unique_ptr<CScopedNoticeSink> m_sink;
@@ -898,9 +932,9 @@ TEST_P(CoreProgramTest, OldPagesOfRenamedTeamsTermsAndDeletedSportsAreRemoved) {
                             [](const std::string& f) { return f.find("Renamed_Rovers") != std::string::npos; }),
               1);
 
-    // A renamed term: every page of its sports under the old name goes but
+    // A renamed term: every page of its sports under the old name goes,
     // the daily schedule and the game of the day (written by their own
-    // modes) and the administrator's files.
+    // modes) among them, but the administrator's files.
     CQBSports table(&Db());
     ASSERT_EQ(table.GetQBSportByID(sport.id, "term_id", ""), 1);
     Exec("UPDATE " + Q("terms") + " SET " + Q("term_name") + " = 'Renamed Term' WHERE " + Q("id") + " = " +
@@ -913,8 +947,7 @@ TEST_P(CoreProgramTest, OldPagesOfRenamedTeamsTermsAndDeletedSportsAreRemoved) {
     EXPECT_EQ(removedList(), termPages);
     for (const std::string& name : third) {
         if (name.rfind(oldTerm, 0) != 0) continue;
-        EXPECT_TRUE(name == sport.Page("Daily.html") || name == sport.Page("GameOfDay.html") || foreign.count(name))
-            << name << " was left";
+        EXPECT_TRUE(foreign.count(name)) << name << " was left";
     }
     for (const std::string& name : foreign) EXPECT_TRUE(third.count(name)) << name;
     EXPECT_TRUE(third.count("sortTable.js"));
@@ -931,8 +964,11 @@ TEST_P(CoreProgramTest, OldPagesOfRenamedTeamsTermsAndDeletedSportsAreRemoved) {
     // theirs.
     Lines listed;
     std::istringstream list(ReadPage(".vkqbweb-pages"));
-    for (std::string line; std::getline(list, line);)
-        if (line.rfind(std::to_string(otherTermSport) + "\t", 0) == 0) listed.push_back(line.substr(line.find('\t') + 1));
+    for (std::string line; std::getline(list, line);) {
+        const std::string name = line.substr(line.find('\t') + 1);
+        if (line.rfind(std::to_string(otherTermSport) + "\t", 0) == 0 && name[0] != '/' && third.count(name))
+            listed.push_back(name);
+    }
     std::sort(listed.begin(), listed.end());
     ASSERT_FALSE(listed.empty());
     Exec("DELETE FROM " + Q("qb_sports") + " WHERE " + Q("id") + " = " + std::to_string(otherTermSport));
@@ -942,6 +978,77 @@ TEST_P(CoreProgramTest, OldPagesOfRenamedTeamsTermsAndDeletedSportsAreRemoved) {
     EXPECT_EQ(removedList(), listed);
     EXPECT_EQ(ReadPage(".vkqbweb-pages").find(std::to_string(otherTermSport) + "\t"), std::string::npos);
     ExpectWellFormedSite();
+}
+
+// The site after a change of what is on it, or of the names of its pages,
+// equals a fresh site of the same database: a sport taken off the site
+// loses its pages (its rosters with them) and comes back whole; a sport
+// renamed onto another sport's page names, or onto the name of another
+// sport's team page, and back, has both sports written under their new
+// names, though neither changed its data; two sports renamed in one run;
+// a new season puts the placeholders of a new sport in place of the daily
+// schedule and the game of the day.
+TEST_P(CoreProgramTest, TheSiteAfterASportLeftWasRenamedOrEmptiedIsAFreshSite) {
+    const auto sports = PagedSports();
+    ASSERT_GE(sports.size(), 2u);
+    const long one = sports[0].first, two = sports[1].first;
+    PlaceLogo();
+    PlaceSport(one, "Fall", "Ice Hockey");
+    PlaceSport(two, "Fall", "Soccer");
+    const long hotShots = TeamWithPlayers(two);
+    RenameTeam(hotShots, "Hot Shots");
+    auto run = [&] {
+        const vktest::WebRun r = m_program->Run({"Quorbell"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r;
+    };
+    auto setLink = [&](long id, int on) {
+        Exec("UPDATE " + Q("qb_sports") + " SET " + Q("sport_link") + " = " + std::to_string(on) + " WHERE " +
+             Q("id") + " = " + std::to_string(id));
+    };
+    run();
+    ExpectTheSiteOfAFreshRun("first");
+    const std::string roster = ReadPage("Fall_SoccerHot_Shots.html");
+    ASSERT_NE(roster.find("Hot Shots"), std::string::npos);
+
+    // Off the site: no page of it is left, its rosters among them.
+    setLink(two, 0);
+    run();
+    for (const auto& [name, text] : FolderFiles(m_pages))
+        EXPECT_NE(name.rfind("Fall_Soccer", 0), 0u) << name << " was left";
+    ExpectTheSiteOfAFreshRun("off the site");
+    setLink(two, 1);
+    EXPECT_NE(run().out.find("Creating Fall Soccer Pages...\n"), std::string::npos);
+    EXPECT_EQ(ReadPage("Fall_SoccerHot_Shots.html"), roster);
+    ExpectTheSiteOfAFreshRun("back on the site");
+
+    // Onto the other sport's page names and back, by a rename alone.
+    // (the names of the first sport and the second, the second's team
+    // "Hot Shots" on a page "Fall_SoccerHot_Shots.html" while it is Soccer)
+    const std::vector<std::pair<std::string, std::string>> renames = {
+        {"Ice Hockey", "Ice/Hockey"}, {"Ice Hockey", "Soccer"},       // onto the first's names, and back
+        {"SoccerHot Shots", "Soccer"}, {"Ice Hockey", "Soccer"},      // onto the team's page, and back
+        {"Soccer", "Ice Hockey"},                                     // two sports in one run
+        {"Ice/Hockey", "Ice Hockey"}, {"Ice Hockey", "Soccer"}};      // onto the second's names, and back
+    for (const auto& [first, second] : renames) {
+        PlaceSport(one, "Fall", first);
+        PlaceSport(two, "Fall", second);
+        run();
+        ExpectTheSiteOfAFreshRun(first + " beside " + second);
+        for (const auto& [text, page] : ContentLinks())
+            EXPECT_NE(ReadPage(page).find(">" + text + "</font></h1>"), std::string::npos) << text << ": " << page;
+    }
+
+    // A new season: the placeholders of a new sport, linked from its menu.
+    WriteHandshake(std::to_string(two));
+    ASSERT_EQ(m_program->Run({"Quorbell", "Daily"}).exitCode, 0);
+    CQBSports table(&Db());
+    ASSERT_TRUE(table.NewSeason(two)) << table.GetLastError();
+    run();
+    EXPECT_NE(ReadPage("Fall_SoccerDaily.html").find("Soccer Daily Schedule as of "), std::string::npos);
+    EXPECT_NE(ReadPage("Fall_SoccerGameOfDay.html").find("Soccer Game of Day for "), std::string::npos);
+    EXPECT_NE(ReadPage("Fall_Soccer.html").find("<a href=\"Fall_SoccerDaily.html\">"), std::string::npos);
+    ExpectTheSiteOfAFreshRun("new season");
 }
 
 TEST_P(CoreProgramTest, TheExternalProgramGetsItsStoredArgumentsWithoutAShell) {

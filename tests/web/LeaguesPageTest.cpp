@@ -181,7 +181,10 @@ TEST_P(LeaguesPageTest, SportWidePageTakesTheLeaguesName) {
     run.settings.league_link = true;
     ASSERT_TRUE(CreateSportPages(run, term, sport));
     const std::string p = kPrefix;
-    EXPECT_EQ(PageFiles(), (std::set<std::string>{p + "Leagues.html", "Fall_2026_5-a-side__Soccer_.html"}));
+    // A sport without games gets the placeholders of its daily schedule and
+    // game of the day as well.
+    EXPECT_EQ(PageFiles(), (std::set<std::string>{p + "Leagues.html", "Fall_2026_5-a-side__Soccer_.html",
+                                                  p + "Daily.html", p + "GameOfDay.html"}));
     const std::string menu = vktest::ReadFile(m_pages / "Fall_2026_5-a-side__Soccer_.html");
     EXPECT_EQ(Links(menu), (std::vector<std::pair<std::string, std::string>>{{p + "Leagues.html", "Divisions"}}));
     EXPECT_NE(menu.find("<h1><font color=\"#000080\">5-a-side &lt;Soccer&gt;</font></h1>"), std::string::npos);
@@ -201,7 +204,8 @@ TEST_P(LeaguesPageTest, SportWidePageTakesTheLeaguesName) {
         ASSERT_TRUE(divisions.Update(&d)) << divisions.GetLastError().str();
     }
     ASSERT_TRUE(CreateSportPages(run, term, sport));
-    EXPECT_EQ(PageFiles(), (std::set<std::string>{"Fall_2026_5-a-side__Soccer_.html"}));
+    EXPECT_EQ(PageFiles(),
+              (std::set<std::string>{"Fall_2026_5-a-side__Soccer_.html", p + "Daily.html", p + "GameOfDay.html"}));
     EXPECT_EQ(Links(vktest::ReadFile(m_pages / "Fall_2026_5-a-side__Soccer_.html")),
               (std::vector<std::pair<std::string, std::string>>{}));
 }
@@ -212,7 +216,17 @@ TEST_P(LeaguesPageTest, MenuLinksOnlyPagesThatExist) {
     s.league_link = s.daily_link = s.god_link = true;
     s.stat_top_link = s.stat_all_link = true;  // the sport keeps no statistics
     const std::string p = kPrefix;
-    // The daily mode wrote its page.
+    // A game of the sport: its daily schedule and game of the day are
+    // written by their own modes, and the daily mode wrote its page.
+    const std::vector<CQBTeam> teams = Teams(red);
+    ASSERT_GE(teams.size(), 2u);
+    CQBGame game;
+    game.SetGameSet(1);
+    game.SetGameNumber(1);
+    game.SetMatchUp("1-2");
+    game.SetHomeTeamID(teams[0].GetID());
+    game.SetAwayTeamID(teams[1].GetID());
+    AddGame(game);
     std::ofstream(m_pages / (p + "Daily.html"))
         << "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head></html>";
     ASSERT_TRUE(CreateSportPages(run, term, sport));

@@ -1,7 +1,9 @@
 #include "client/core/reports/GameOfTheDayReport.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "dbcore/VkTable.h"
 #include "desktop/core/TransactionWork.h"
 #include "platform/ExcelWorkbook.h"
 #include "data/PlayingAreas.h"
@@ -23,6 +25,13 @@ constexpr int kTextColumn = 2;
 // The template's columns, in characters, and the size of the match line.
 constexpr double kColumnCharacters = 9;
 constexpr int kMatchSize = 16;
+// The comments and the previous result: their size, bold, and the share of
+// a line's width their wrapping is reckoned on (bold letters are wider
+// than the average FitName reckons).
+constexpr int kTextSize = 14;
+constexpr double kBoldShare = 0.85;
+// The highest row a sheet takes, in points.
+constexpr double kMostRowPoints = 409;
 
 void Text(IExcelWorkbook& book, const CString& value, int nColumn, int nRow, int nHorizontal, int nSize, bool bBold) {
     const CString cell = GetCellName(nColumn, nRow);
@@ -30,6 +39,91 @@ void Text(IExcelWorkbook& book, const CString& value, int nColumn, int nRow, int
     book.SetFont(cell, cell, nSize, kAutomatic, bBold ? TRUE : FALSE, kNoUnderline, "Arial");
     // Names, comments and counts alike, as they stand.
     book.SetCellText(value, cell);
+}
+
+// A text as the sheet prints it in a cell dColumns template columns wide:
+// each line the user typed (a line break counts) wrapped at its words, on
+// no more than nMostLines lines; a text that takes more is cut after what
+// fits, its last line ending in "…", so that what prints is its start, in
+// order.
+struct FittedText {
+    CString text;
+    int lines = 1;
+};
+FittedText FitLines(CString strText, double dColumns, int nMostLines) {
+    strText.Replace("\r\n", "\n");
+    strText.Replace("\r", "\n");
+    std::vector<CString> paragraphs;
+    for (int from = 0;;) {
+        const int end = strText.Find('\n', from);
+        paragraphs.push_back(end < 0 ? strText.Mid(from) : strText.Mid(from, end - from));
+        if (end < 0) break;
+        from = end + 1;
+    }
+    const auto linesOf = [&](const CString& p) { return WrappedLines(p, dColumns, kTextSize); };
+    std::vector<CString> kept;
+    std::vector<int> keptLines;
+    int used = 0;
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+        const int lines = linesOf(paragraphs[i]);
+        if (used + lines <= nMostLines) {
+            kept.push_back(paragraphs[i]);
+            keptLines.push_back(lines);
+            used += lines;
+            continue;
+        }
+        // The lines left take the start of this paragraph and "…"; with
+        // none left, the last paragraph kept ends in it.
+        CString cut = paragraphs[i];
+        int room = nMostLines - used;
+        if (room == 0 && !kept.empty()) {
+            cut = kept.back();
+            room = keptLines.back();
+            used -= room;
+            kept.pop_back();
+            keptLines.pop_back();
+        }
+        int fits = 0;
+        for (int low = 0, high = VkCharacterCount(cut); low <= high;) {
+            const int middle = (low + high) / 2;
+            if (linesOf(FirstCharacters(cut, middle) + "\xE2\x80\xA6") <= std::max(room, 1)) {
+                fits = middle;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+        CString start = FirstCharacters(cut, fits);
+        start.TrimRight();
+        kept.push_back(start + "\xE2\x80\xA6");
+        used += std::max(room, 1);
+        break;
+    }
+    FittedText fitted;
+    for (size_t i = 0; i < kept.size(); ++i) fitted.text += (i ? "\n" : "") + kept[i];
+    fitted.lines = std::max(used, 1);
+    return fitted;
+}
+
+// Writes the text across columns kTextColumn to nSpan from nRow on, bold,
+// from the top of its area, wrapped at its words: on one row as high as
+// its lines, or merged over as many rows as it takes at the highest row,
+// but no further than nLastRow (what passes is cut). The row after it.
+int WriteTextArea(IExcelWorkbook& book, const CString& strText, int nRow, int nLastRow, int nSpan) {
+    const double columns = TemplateColumns(kColumnCharacters) * (nSpan - kTextColumn + 1) * kBoldShare;
+    const int mostRows = std::max(1, nLastRow - nRow + 1);
+    const int mostLines =
+        std::max(1, static_cast<int>((mostRows * kMostRowPoints - WrappedRowHeight(0, kTextSize)) / WrappedRowHeight(1, kTextSize)));
+    const FittedText fitted = FitLines(strText, columns, mostLines);
+    const double height = WrappedRowHeight(fitted.lines, kTextSize);
+    const int rows = std::min(mostRows, static_cast<int>(std::ceil(height / kMostRowPoints)));
+    const CString from = GetCellName(kTextColumn, nRow), to = GetCellName(nSpan, nRow + rows - 1);
+    Text(book, fitted.text, kTextColumn, nRow, kLeft, kTextSize, true);
+    book.MergeCells(from, to, FALSE);
+    book.SetWrapText(from, to, TRUE);
+    book.SetAlignment(from, to, kLeft, kTop);
+    for (int r = nRow; r < nRow + rows; ++r) book.SetRowHeight(GetCellName(kTextColumn, r), height / rows);
+    return nRow + rows;
 }
 
 // What the sheet shows, read before a cell is written.
@@ -145,20 +239,12 @@ CGameOfTheDayReport::Result CGameOfTheDayReport::Print(CReportRun& run, const CG
         WriteStandingsTeamRow(book, sheet.columns, row++, side.team, side.color, playoff, side.seed);
     WriteStandingsSeparatorRow(book, sheet.columns, row++);
     {
-        // The comments wrap between words across the sheet's width, on as
-        // many lines as they take (a merged cell does not grow by itself).
+        // The comments from the top of their area, on as many lines as they
+        // take, above the previous result; both within the printed rows.
         const int span = StandingsSpan(sheet.columns);
-        const CString from = GetCellName(kTextColumn, row), to = GetCellName(span, row);
-        Text(book, what.comments, kTextColumn, row, kLeft, 14, true);
-        book.MergeCells(from, to, FALSE);
-        book.SetWrapText(from, to, TRUE);
-        // About five characters of 14-point bold a column of nine.
-        const int perLine = std::max(1, (span - kTextColumn + 1) * 5);
-        const int lines = (what.comments.GetLength() + perLine - 1) / perLine;
-        if (lines > 1) book.SetRowHeight(from, std::min(409.0, 18.0 * lines + 4));
-        ++row;
+        row = WriteTextArea(book, what.comments, row, kLastRow - (sheet.previous.IsEmpty() ? 0 : 1), span);
+        if (!sheet.previous.IsEmpty()) WriteTextArea(book, sheet.previous, row, kLastRow, span);
     }
-    if (!sheet.previous.IsEmpty()) Text(book, sheet.previous, kTextColumn, row, kLeft, 14, true);
 
     book.SetPrintArea("A1", GetCellName(StandingsSpan(sheet.columns), kLastRow), TRUE, 1, 1);
     run.Print(1, 1);

@@ -33,9 +33,6 @@ void LeftBorder(IExcelWorkbook& book, const CString& cell) {
 // a name taken to fit does).
 constexpr double kColumnPoints = 56;
 constexpr double kCharacterEms = 0.55;
-// The width of a character of a name cut to fit, in ems: that of a bold
-// capital, so that what is kept prints at the size reckoned.
-constexpr double kCutCharacterEms = 0.72;
 // The least size of a standings team name.
 constexpr int kLeastNameSize = 10;
 
@@ -45,25 +42,6 @@ CNameFit FitName(const CString& strName, double dColumns, int nSize, int nLeast)
     const double fitsAtLeast = dColumns * kColumnPoints / (kCharacterEms * nLeast);
     if (strName.GetLength() <= fitsAtLeast) return {nSize, false};
     return {std::min(nSize, nLeast), true};
-}
-
-CString CutNameToFit(const CString& strName, double dWidthPoints, double dLeastPoints) {
-    if (dWidthPoints <= 0 || dLeastPoints <= 0) return strName;
-    // A name cut is never shrunk on top: its characters are reckoned as
-    // wide as bold capitals, so that what is kept fits as it is.
-    const int fits = static_cast<int>(dWidthPoints / (kCutCharacterEms * dLeastPoints));
-    const int length = VkCharacterCount(strName);
-    if (length <= fits) return strName;
-    // The first fits - 1 characters (whole UTF-8 sequences) and "…".
-    const std::string& text = strName.str();
-    size_t end = 0;
-    for (int n = 0; end < text.size() && n < std::max(fits - 1, 1); ++n) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    }
-    CString cut(text.substr(0, end));
-    cut.TrimRight();
-    return cut + "\xE2\x80\xA6";
 }
 
 double TemplateColumns(double dCharacters) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "desktop/core/ReportRun.h"
 #include "client/core/reports/StandingsColumns.h"
 
 class IExcelWorkbook;
@@ -32,11 +33,7 @@ int WrappedLines(const CString& strText, double dColumns, int nSize);
 double WrappedRowHeight(int nLines, int nSize);
 // The least size a name prints at where it is cut to fit its cell.
 inline constexpr int kLeastPrintedNameSize = 7;
-// The name as it fits a cell dWidthPoints wide at no less than nLeast
-// points, reckoned as FitName reckons widths: the name itself where it
-// does, else as many of its first characters as do and an ellipsis
-// (reckoning a character as wide as a bold capital).
-CString CutNameToFit(const CString& strName, double dWidthPoints, double dLeastPoints);
+// CutNameToFit (desktop/core/ReportRun.h) cuts a name to its cell.
 // Sets the fit's wrap or shrink on the range.
 void ApplyNameFit(IExcelWorkbook& book, const CString& strFrom, const CString& strTo, const CNameFit& fit);
 

@@ -90,7 +90,7 @@ bool CClientCommands::IsGameOfDayPerSport() {
     return flag == 1;
 }
 
-CString CClientCommands::CurrentPagesPath() {
+CString CClientCommands::CurrentPagesPath(const CString& strPage) {
     CString folder, error;
     const bool read = VkRunGuarded(error, [&] {
         // The row the generator reads: the lowest id.
@@ -102,5 +102,5 @@ CString CClientCommands::CurrentPagesPath() {
     });
     // The pages then lie where the generator writes them by default.
     if (!read) AfxMessageBox("The folder of the web pages could not be read: " + error, MB_OK | MB_ICONERROR);
-    return WebPageFolder(folder, GetProgramFolder()) + "/leagues.html";
+    return WebPageFolder(folder, GetProgramFolder()) + "/" + strPage;
 }

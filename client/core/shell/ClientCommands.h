@@ -44,10 +44,11 @@ public:
     // Whether the game of the day is one per sport: the option "Game Of
     // Day" missing, or its flag reading as 1.
     static bool IsGameOfDayPerSport();
-    // The site's start page: leagues.html in the page folder of the
-    // publishing settings (the row the generator reads, WebPageFolder);
-    // the program folder's "pages" when the row or its folder is missing,
-    // where the generator then writes (so too when the settings cannot be
-    // read, which the user is told with the database's text).
-    static CString CurrentPagesPath();
+    // A page of the site (the frame page leagues.html, or the frameless
+    // index LeaguesNF.html) in the page folder of the publishing settings
+    // (the row the generator reads, WebPageFolder); the program folder's
+    // "pages" when the row or its folder is missing, where the generator
+    // then writes (so too when the settings cannot be read, which the user
+    // is told with the database's text).
+    static CString CurrentPagesPath(const CString& strPage = "leagues.html");
 };

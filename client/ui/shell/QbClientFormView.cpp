@@ -2,7 +2,10 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
@@ -17,6 +20,7 @@
 #include "desktop/ui/InputDlg.h"
 #include "data/NewSeasonPassword.h"
 #include "platform/Notice.h"
+#include "platform/Shell.h"
 #include "uikit/OutlookBarCtrl.h"
 #include "client/ui/participants/ParticipantSearchDlg.h"
 #include "desktop/ui/ReportPane.h"
@@ -32,6 +36,17 @@ namespace {
 QPointer<CQbClientFormView> s_view;
 
 QString FileAddress(const CString& path) { return QUrl::fromLocalFile(ToQ(path)).toString(); }
+
+// The desktop's opener reports a start even when no program takes HTML
+// files: such a desktop is asked first.
+bool OpenInDesktopBrowser(const CString& strPage) {
+    return HasDesktopApplicationFor("text/html") && QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(strPage)));
+}
+
+CQbClientFormView::CBrowserOpener& BrowserOpener() {
+    static CQbClientFormView::CBrowserOpener opener = OpenInDesktopBrowser;
+    return opener;
+}
 }  // namespace
 
 CQbClientFormView* GetClientFormView() { return s_view.data(); }
@@ -119,7 +134,11 @@ void CQbClientFormView::OnInitialUpdate() {
         AttachListModel(node, def.layout);
         FillList(node, CExplorerList{def.fixedEntries, ""});
         if (def.text == N::Search) CreateSearchPane(node);
-        if (def.content == ExplorerContent::Page) node->SetPageAddress(FileAddress(CClientCommands::CurrentPagesPath()), 7);
+        // The page view shows no frames: it shows the frameless index, whose
+        // links open their pages in it (the frame page goes to a browser
+        // when the node is chosen).
+        if (def.content == ExplorerContent::Page)
+            node->SetPageAddress(FileAddress(CClientCommands::CurrentPagesPath("LeaguesNF.html")), 7);
     }
     HangReportPanes();
     FillSportNodes();
@@ -439,7 +458,17 @@ CExplorerSelection CQbClientFormView::SelectionOf(const CExplorerItem& item) con
     return sel;
 }
 
-void CQbClientFormView::OnNodeSelected(CExplorerNode*) { DisableButtons(); }
+void CQbClientFormView::SetBrowserOpener(CBrowserOpener opener) {
+    BrowserOpener() = opener ? std::move(opener) : CBrowserOpener(OpenInDesktopBrowser);
+}
+
+void CQbClientFormView::OnNodeSelected(CExplorerNode* node) {
+    DisableButtons();
+    if (node && node->Text() == N::CurrentPages && !node->PageAddress().isEmpty()) {
+        const QFileInfo index(QUrl(node->PageAddress()).toLocalFile());
+        BrowserOpener()(ToC(index.absoluteDir().filePath("leagues.html")));
+    }
+}
 
 void CQbClientFormView::OnEntrySelected(const CExplorerItem& item) {
     DisableButtons();

@@ -5,6 +5,8 @@
 // ClientCommands), the dialogs it opens are the launchers'.
 #pragma once
 
+#include <functional>
+
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
@@ -41,6 +43,14 @@ public:
 
     // Builds the lists, the tree and the outlook bar for the logged-in user.
     void OnInitialUpdate();
+
+    // What opens the site's frame page (a path) in an HTML browser: true
+    // when one took it. The page view cannot show frames; Current Pages
+    // shows the frameless index in it and hands the frame page to this.
+    // The default asks the desktop for a program registered for HTML; a
+    // null opener puts it back.
+    using CBrowserOpener = std::function<bool(const CString& strPage)>;
+    static void SetBrowserOpener(CBrowserOpener opener);
 
     // The dialogs (not owned; nullptr opens none).
     void SetLaunchers(CClientLaunchers* launchers) { m_launchers = launchers; }

@@ -19,6 +19,9 @@ struct Column {
     double width;
     const char* heading;
 };
+// The size of a game's row, and its first column of names (the sport).
+constexpr int kRowSize = 6;
+constexpr int kFirstNameColumn = 2;
 constexpr Column kLayout[kColumns] = {{7, "Date"},   {6, "Time"},      {14, "Sport"},   {13, "League/Round"},
                                       {13, "Division/Bracket"}, {16.57, "Away"}, {16.57, "Home"}};
 
@@ -144,9 +147,15 @@ CGameReport::Result CGameReport::Print(CReportRun& run) {
         book.SetBorder(Cell(1, row), Cell(kColumns, row), xl::kAutomatic, xl::kContinuous, xl::kThin);
         ++row;
         for (const GameRow& game : blocks[a]) {
-            // Days, times and names as they stand ("'Canes", "1e5").
-            for (int c = 0; c < kColumns; ++c) book.SetCellText(game.cells[c], Cell(c + 1, row));
-            book.SetFont(Cell(1, row), Cell(kColumns, row), 6, xl::kAutomatic, FALSE, xl::kNoUnderline, "Arial");
+            // Days, times and names as they stand ("'Canes", "1e5"), at the
+            // report's 6 points: a name (from the sport on) too long for its
+            // column is cut with "…" rather than shrunk past reading.
+            for (int c = 0; c < kColumns; ++c)
+                book.SetCellText(c < kFirstNameColumn ? game.cells[c]
+                                                      : CutNameToFit(game.cells[c], ColumnWidthPoints(kLayout[c].width),
+                                                                     kRowSize),
+                                 Cell(c + 1, row));
+            book.SetFont(Cell(1, row), Cell(kColumns, row), kRowSize, xl::kAutomatic, FALSE, xl::kNoUnderline, "Arial");
             book.SetShrinkToFit(Cell(1, row), Cell(kColumns, row), TRUE);
             ++row;
         }

@@ -455,6 +455,32 @@ TEST_P(GameOfTheDayTest, ThePrintedSheetHoldsTheGameAndBothTeamsStandings) {
     ASSERT_EQ(CGameOfTheDayReport::Print(*run, what), CGameOfTheDayReport::Result::Printed);
     EXPECT_EQ(m_book->Cell(s, "B9"),
               CString::Sprintf("Previous Result: %s vs %s, not played yet", p.homeTeam, p.awayTeam).str());
+    // Comments on more lines than the sheet's rows hold: their area merges
+    // over the rows down to the previous result, no row higher than a
+    // sheet takes, and what passes them is cut with "…" after the lines
+    // that print, in order.
+    std::string many;
+    for (int line = 1; line <= 400; ++line) many += (line > 1 ? "\r\n" : "") + ("Remark " + std::to_string(line));
+    what.comments = many.c_str();
+    run = std::make_unique<CReportRun>("Game of the Day");
+    ASSERT_EQ(CGameOfTheDayReport::Print(*run, what), CGameOfTheDayReport::Result::Printed);
+    const std::string printed = m_book->Cell(s, "B8");
+    ASSERT_GT(printed.size(), 7u);
+    EXPECT_EQ(printed.rfind("Remark 1\nRemark 2\n", 0), 0u) << printed.substr(0, 40);
+    EXPECT_EQ(printed.substr(printed.size() - 3), "\xE2\x80\xA6");
+    // The lines before the cut one, as typed (their line ends made "\n").
+    std::string lines = printed.substr(0, printed.rfind('\n'));
+    for (size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; at += 2) lines.replace(at, 1, "\r\n");
+    EXPECT_EQ(many.rfind(lines, 0), 0u);
+    EXPECT_EQ(m_book->Cell(s, "B20"),
+              CString::Sprintf("Previous Result: %s vs %s, not played yet", p.homeTeam, p.awayTeam).str());
+    bool merged = false;
+    for (const auto& call : m_book->CallsOf("MergeCells"))
+        merged = merged || (call.args[0] == "B8" && call.args[1] == GetCellName(span, 19).str());
+    EXPECT_TRUE(merged);
+    for (const auto& call : m_book->CallsOf("SetRowHeight")) EXPECT_LE(std::atof(call.args[1].c_str()), 409.0);
+
+    what.comments = "Close one.";
     what.showPrevious = false;
     run = std::make_unique<CReportRun>("Game of the Day");
     ASSERT_EQ(CGameOfTheDayReport::Print(*run, what), CGameOfTheDayReport::Result::Printed);

@@ -9,13 +9,17 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "desktop/ui/AboutDlg.h"
 #include "uikit/BalloonTip.h"
@@ -27,6 +31,9 @@
 #include "desktop/ui/ExplorerListModel.h"
 #include "client/core/shell/ExplorerModel.h"
 #include "tests/common/GridCellTyping.h"
+// The generator the site of a test is published with.
+#define VK_WEB_PROGRAM VK_TEST_BIN_DIR "/VkQbWeb"
+#include "tests/common/GeneratorRun.h"
 #include "desktop/ui/InputDlg.h"
 #include "client/ui/shell/ClientLoginDlg.h"
 #include "desktop/core/LoginLogic.h"
@@ -82,6 +89,15 @@ class CClientWindowsTest : public QObject, public vktest::CampusWindowFixture {
         frame->show();
         frame->View()->OnInitialUpdate();
         return frame;
+    }
+
+    // The group and item of the outlook bar's item of that caption (-1, -1:
+    // none).
+    static std::pair<int, int> OutlookItem(COutlookBarCtrl* bar, const QString& caption) {
+        for (int g = 0; g < bar->GroupCount(); ++g)
+            for (int i = 0; i < bar->ItemCount(g); ++i)
+                if (bar->ItemCaption(g, i) == caption) return {g, i};
+        return {-1, -1};
     }
 
     CExplorerItem Row(CExplorerCtrl* ex, CExplorerNode* node, const QString& text) {
@@ -492,10 +508,7 @@ private slots:
         const auto frame = OpenMainWindow("admin");
         CQbClientFormView* view = frame->View();
         COutlookBarCtrl* bar = view->OutlookBar();
-        int group = -1, item = -1;
-        for (int g = 0; g < bar->GroupCount(); ++g)
-            for (int i = 0; i < bar->ItemCount(g); ++i)
-                if (bar->ItemCaption(g, i) == "New Season") group = g, item = i;
+        const auto [group, item] = OutlookItem(bar, "New Season");
         QVERIFY(group >= 0);
         const std::string brackets = "qb_sport_id = " + std::to_string(g_lSportID);
         const long before = Count("qb_brackets", brackets);
@@ -517,6 +530,61 @@ private slots:
         bar->ClickItem(group, item);
         QCOMPARE(Count("qb_brackets", brackets), 0L);
         QCOMPARE(view->FindNode(N::Brackets)->EntryCount(), 1);
+    }
+
+    // Web > Current Pages: the frame page goes to the browser the desktop
+    // has for HTML, and the page view, which shows no frames, shows the
+    // frameless index; a click on a sport's link there shows that sport's
+    // menu in the view.
+    void currentPagesShowTheSiteAndItsLinksOpenInTheView() {
+        const std::filesystem::path pages = m_folder->Path() / "site pages";
+        QCOMPARE(QString::fromStdString(vktest::InstallGenerator(m_db, m_engine.databaseType, m_folder->Path(), pages)),
+                 QString());
+        const vktest::ProgramRun published = vktest::RunFullSite(m_folder->Path());
+        QVERIFY2(published.exitCode == 0, published.err.c_str());
+        std::vector<CString> browsed;
+        struct Restore {
+            ~Restore() { CQbClientFormView::SetBrowserOpener(nullptr); }
+        } restore;
+        CQbClientFormView::SetBrowserOpener([&](const CString& page) {
+            browsed.push_back(page);
+            return false;  // no browser: the view is all there is
+        });
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        COutlookBarCtrl* bar = view->OutlookBar();
+        const auto [group, item] = OutlookItem(bar, N::CurrentPages);
+        QVERIFY(group >= 0);
+        bar->ClickItem(group, item);
+        QCOMPARE(browsed.size(), size_t(1));
+        QCOMPARE(ToQ(browsed.front()), QString::fromStdString((pages / "leagues.html").string()));
+
+        QTextBrowser* page = view->Explorer()->PageWidget();
+        QTRY_VERIFY(page->isVisible());
+        QCOMPARE(page->source().fileName(), QString("LeaguesNF.html"));
+        // The first sport's link of the index.
+        QString href, sport;
+        int at = -1;
+        for (QTextBlock block = page->document()->begin(); block.isValid() && at < 0; block = block.next())
+            for (auto f = block.begin(); !f.atEnd() && at < 0; ++f) {
+                const QTextFragment fragment = f.fragment();
+                const QString target = fragment.charFormat().anchorHref();
+                if (!fragment.charFormat().isAnchor() || target == "qbhome.html") continue;
+                href = target, sport = fragment.text(), at = fragment.position() + 1;
+            }
+        QVERIFY2(at > 0, qPrintable(page->toPlainText()));
+        QTextCursor cursor(page->document());
+        cursor.setPosition(at);
+        page->setTextCursor(cursor);
+        page->ensureCursorVisible();
+        QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, page->cursorRect(cursor).center());
+        QTRY_COMPARE(page->source().fileName(), href);
+        QVERIFY(page->isVisible());
+        // Its menu: the sport's heading over the links to its pages.
+        QVERIFY2(page->toPlainText().startsWith(sport), qPrintable(page->toPlainText()));
+        QVERIFY(page->toPlainText().contains("Leagues") || page->toPlainText().contains("Top Ten"));
+        Screenshot(frame.get(), "QbClient-current-pages");
+        QCOMPARE(browsed.size(), size_t(1));
     }
 
     void panesAskForRefreshesThatDoNotBlock() {

@@ -12,6 +12,8 @@
 #include "tests/server/ui/reports/PrintPaneFixture.h"
 #include "data/QBGames.h"
 #include "data/QBTeams.h"
+#include "tests/common/Printouts.h"
+#include "util/VkUFunctions.h"
 #include "uikit/RangeCalendarCtrl.h"
 
 namespace {
@@ -126,6 +128,23 @@ private slots:
         if (game.GetAwayTeamID() > 0)
             m_db.ExecuteSQL(
                 ("UPDATE qb_teams SET team_name = '1e5' WHERE id = " + std::to_string(game.GetAwayTeamID())).c_str());
+        // A second game at the same place and time whose home team has a
+        // name of 100 characters: cut to its column, at the row's size.
+        CQBGame second;
+        for (int i = 1; i < games.GetSize() && second.GetID() <= 0; ++i)
+            if (games.GetAt(i)->GetHomeTeamID() != game.GetHomeTeamID() &&
+                games.GetAt(i)->GetHomeTeamID() != game.GetAwayTeamID())
+                second = *games.GetAt(i);
+        QVERIFY(second.GetID() > 0);
+        const std::string longTeam = "Longname " + std::string(91, 'x');
+        m_db.ExecuteSQL(("UPDATE qb_teams SET team_name = '" + longTeam + "' WHERE id = " +
+                         std::to_string(second.GetHomeTeamID()))
+                            .c_str());
+        m_db.ExecuteSQL(("UPDATE qb_games SET playing_area_id = " + std::to_string(game.GetPlayingAreaID()) +
+                         ", game_time = " +
+                         CVkUFunctions::FormatSQLDateTime(game.GetGameTime(), m_engine.databaseType).str() +
+                         " WHERE id = " + std::to_string(second.GetID()))
+                            .c_str());
         const CQBGameDescription parts = games.DescribeQBGame(&game);
         const long area = game.GetPlayingAreaID();
         const long facility = Long("SELECT facility_id FROM playing_areas WHERE id = " + std::to_string(area));
@@ -167,6 +186,14 @@ private slots:
         QVERIFY2(text.find("'Canes") != std::string::npos, text.c_str());
         QVERIFY2(game.GetAwayTeamID() <= 0 || text.find("1e5") != std::string::npos, text.c_str());
         QVERIFY2(text.find("100000") == std::string::npos, text.c_str());
+        // The long name starts its cell, cut with "…", as high as the time
+        // of its row.
+        QVERIFY2(text.find("Longname xxx") != std::string::npos && text.find("x\xE2\x80\xA6") != std::string::npos,
+                 text.c_str());
+        const double longHeight = vktest::PdfWordHeight(pdfs[0], "Longname");
+        const double shortHeight = vktest::PdfWordHeight(pdfs[0], game.GetStartTime().Format("%p").str());
+        QVERIFY2(shortHeight > 0 && longHeight >= 0.9 * shortHeight,
+                 (std::to_string(longHeight) + " against " + std::to_string(shortHeight)).c_str());
         QVERIFY(m_notices.LastText().Find("PDF") >= 0);
         // The first page as a picture, to look at.
         QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", QString::fromStdString(pdfs[0]),

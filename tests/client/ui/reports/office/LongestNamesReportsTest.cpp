@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "data/QBStatistics.h"
 #include "data/QBDivisions.h"
 #include "data/QBGames.h"
+#include "tests/common/Printouts.h"
 #include "tests/common/QtTestRegistry.h"
 #include "client/core/reports/RankingsReport.h"
 #include "tests/client/ui/reports/office/ReportFixture.h"
@@ -57,6 +61,8 @@ struct ReportCase {
     std::vector<PrintedName> names;
     // Texts that every page of the report prints whole.
     std::vector<std::string> onEveryPage = {};
+    // More to check in the printed file: what is wrong ("" for nothing).
+    std::function<std::string(const std::string& pdf)> check = {};
 };
 
 }  // namespace
@@ -197,14 +203,50 @@ private slots:
                  CGameOfTheDayPrint what;
                  what.gameID = game;
                  what.header = "Game of the Day";
-                 what.comments = "A game to watch.";
+                 // Eleven short lines typed one under the other, and the
+                 // game itself, not played yet, as the previous one.
+                 for (int line = 1; line <= 11; ++line)
+                     what.comments += CString::Sprintf("%sRemark%02d to watch.", line > 1 ? "\r\n" : "", line);
+                 what.showPrevious = true;
+                 what.previousGameID = game;
                  QVERIFY(CGameOfTheDayReport::Print(run, what) == CGameOfTheDayReport::Result::Printed);
              },
              // The match line above the standings, wrapped on the page.
              {{leagueName + " " + g_strSportName.str() + " - " + awayName + " vs. " + homeName, ""},
               {homeName, ""},
               {awayName, ""},
-              {colorName, ""}}},
+              {colorName, ""},
+              {"Previous Result: " + homeName + " vs " + awayName + ", not played yet", ""}},
+             {},
+             // Every line of the comments prints, in order, below the
+             // standings (the home team's colour in their last row) and
+             // above the previous result.
+             [&](const std::string& pdf) {
+                 std::string wrong;
+                 double standings = -1, last = -1, previous = -1;
+                 std::vector<double> lines(12, -1);
+                 std::istringstream colorWords(colorName);
+                 std::set<std::string> colour{std::istream_iterator<std::string>(colorWords), {}};
+                 for (const vktest::PdfWord& w : vktest::PdfWords(pdf)) {
+                     if (colour.count(w.text)) standings = std::max(standings, w.yMax);
+                     if (w.text.rfind("Remark", 0) == 0) {
+                         const int line = std::atoi(w.text.c_str() + 6);
+                         if (line >= 1 && line <= 11 && lines[line] < 0) lines[line] = w.yMin;
+                     }
+                     if (w.text == "Previous" && previous < 0) previous = w.yMin;
+                 }
+                 for (int line = 1; line <= 11; ++line) {
+                     if (lines[line] < 0)
+                         wrong += "comment line " + std::to_string(line) + " is not printed\n";
+                     else if (lines[line] <= std::max(last, standings))
+                         wrong += "comment line " + std::to_string(line) + " prints at " +
+                                  std::to_string(lines[line]) + ", over the line before or the standings (" +
+                                  std::to_string(standings) + ")\n";
+                     last = std::max(last, lines[line]);
+                 }
+                 if (previous <= last) wrong += "the previous result prints over the comments\n";
+                 return wrong;
+             }},
             {"daily-schedule",
              [&](CReportRun& run) {
                  // The game's whole week, so that the schedule runs to a
@@ -275,6 +317,7 @@ private slots:
                         failures += std::string(c.report) + ": page " + std::to_string(p + 1) + " lacks " + whole + "\n";
             if (!c.onEveryPage.empty() && pages.size() < 2)
                 failures += std::string(c.report) + ": one page only\n";
+            if (c.check) failures += c.check(pdfs.front());
             for (const PrintedName& n : c.names) {
                 const std::string word = n.name.substr(0, n.name.find(' '));
                 if (n.cutAtLeast > 0) {
