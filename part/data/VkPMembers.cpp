@@ -128,6 +128,25 @@ bool CVkPMembers::UpdateMember(const CString& strID, const CVkPMember& row, cons
     return Execute("UPDATE |s|Members|e| SET " + sets + " WHERE " + TextIs("ID_Number", strID));
 }
 
+bool CVkPMembers::StoredMemberUnchanged(const CString& strID, const CVkPMember& loaded,
+                                        const std::function<bool(const char*)>& include) {
+    const int n = SelectForUpdate("", TextIs("ID_Number", strID), "");
+    if (n < 0) return false;
+    if (n == 0) {
+        m_strLastError.Format("Member ID %s not found.", strID);
+        return false;
+    }
+    CVkPMember stored = *GetAt(0);
+    // A missing date of birth reads as the zero date, as the dialog read it.
+    if (stored.GetDOB().GetStatus() != COleDateTime::valid) stored.SetDOB(COleDateTime(0.0));
+    for (const auto& col : CVkPMember::Columns())
+        if (include(col.name) && !SameStoredValue(stored, loaded, col)) {
+            m_strLastError = kChangedByAnotherUserText;
+            return false;
+        }
+    return true;
+}
+
 bool CVkPMembers::CarryMemberID(const CString& strOldID, const CString& strNewID) {
     const CString to = Quote(strNewID);
     return Execute("UPDATE |s|Memberships|e| SET |s|ID_Number|e| = " + to + " WHERE " + TextIs("ID_Number", strOldID)) &&
