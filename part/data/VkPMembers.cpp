@@ -130,21 +130,12 @@ bool CVkPMembers::UpdateMember(const CString& strID, const CVkPMember& row, cons
 
 bool CVkPMembers::StoredMemberUnchanged(const CString& strID, const CVkPMember& loaded,
                                         const std::function<bool(const char*)>& include) {
-    const int n = SelectForUpdate("", TextIs("ID_Number", strID), "");
-    if (n < 0) return false;
-    if (n == 0) {
-        m_strLastError.Format("Member ID %s not found.", strID);
-        return false;
-    }
-    CVkPMember stored = *GetAt(0);
     // A missing date of birth reads as the zero date, as the dialog read it.
-    if (stored.GetDOB().GetStatus() != COleDateTime::valid) stored.SetDOB(COleDateTime(0.0));
-    for (const auto& col : CVkPMember::Columns())
-        if (include(col.name) && !SameStoredValue(stored, loaded, col)) {
-            m_strLastError = kChangedByAnotherUserText;
-            return false;
-        }
-    return true;
+    return StoredRowAsLoaded(TextIs("ID_Number", strID), loaded, include,
+                             CString::Sprintf("Member ID %s not found.", strID), [](CVkPMember& stored) {
+                                 if (stored.GetDOB().GetStatus() != COleDateTime::valid)
+                                     stored.SetDOB(COleDateTime(0.0));
+                             });
 }
 
 bool CVkPMembers::CarryMemberID(const CString& strOldID, const CString& strNewID) {
