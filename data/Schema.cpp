@@ -175,12 +175,15 @@ CString QuotedSchemaName(const CString& name, int nDatabaseType) {
 // SQLite cannot add a key column to a table: the table is made again with
 // it, each row's rowid becoming its key, and with its indexes; one
 // transaction, so that a stopped run leaves the table as it was.
+// A table with a column the schema does not know is refused (bRefused):
+// its rows could not all be carried over.
 bool RebuildSqliteTable(CDatabase& db, const SchemaFile& file, const SchemaTable& table,
-                        const std::vector<CString>& present, CString& strError) {
+                        const std::vector<CString>& present, CString& strError, bool& bRefused) {
     for (const CString& name : present)
         if (std::none_of(table.columns.begin(), table.columns.end(),
                          [&](const SchemaColumn& c) { return c.name.CompareNoCase(name) == 0; })) {
             strError = table.name + " has the column " + name + " that the schema does not know: it is left as it is";
+            bRefused = true;
             return false;
         }
     const CString rebuilt = table.name + "_rebuilt";
@@ -215,9 +218,11 @@ bool RebuildSqliteTable(CDatabase& db, const SchemaFile& file, const SchemaTable
     return ok;
 }
 
-// Adds the columns of the schema that the table lacks.
+// Adds the columns of the schema that the table lacks; bRefused as for
+// RebuildSqliteTable.
 bool AddMissingColumns(CDatabase& db, int nDatabaseType, const SchemaFile& file, const SchemaTable& table,
-                       const std::vector<CString>& present, std::vector<CString>& changes, CString& strError) {
+                       const std::vector<CString>& present, std::vector<CString>& changes, CString& strError,
+                       bool& bRefused) {
     std::vector<const SchemaColumn*> missing;
     for (const SchemaColumn& c : table.columns)
         if (!HasSchemaName(present, c.name)) missing.push_back(&c);
@@ -226,7 +231,7 @@ bool AddMissingColumns(CDatabase& db, int nDatabaseType, const SchemaFile& file,
         return DefinitionHas(c->definition, "PRIMARY KEY") || DefinitionHas(c->definition, "UNIQUE");
     };
     if (nDatabaseType == VK_DB_SQLITE && std::any_of(missing.begin(), missing.end(), isKey)) {
-        if (!RebuildSqliteTable(db, file, table, present, strError)) return false;
+        if (!RebuildSqliteTable(db, file, table, present, strError, bRefused)) return false;
         for (const SchemaColumn* c : missing)
             changes.push_back(table.name + ": added the column " + c->name + " (the table built again, every row kept " +
                               "in its order)");
@@ -268,17 +273,32 @@ bool VkCreateSchema(CDatabase& db, int nDatabaseType, const CString& strFolder, 
     std::vector<CString> changes;
     // The indexes of each table that was there, before the statements run.
     std::vector<std::pair<CString, std::vector<CString>>> before;
+    // A table refused is left as it is, and so are its indexes; the others
+    // are changed all the same, and the refusals are the error at the end.
+    std::vector<CString> refusedTables;
+    CString refusals;
     for (const SchemaTable& table : file.tables) {
         std::vector<CString> present;
         if (!VkTableColumnNames(db, nDatabaseType, table.name, present, strError)) return false;
         if (present.empty()) continue;  // made by its statement below
         std::vector<CString> indexes;
         if (!SchemaTableIndexNames(db, nDatabaseType, table.name, indexes, strError)) return false;
+        bool refused = false;
+        if (!AddMissingColumns(db, nDatabaseType, file, table, present, changes, strError, refused)) {
+            if (!refused) return false;
+            refusedTables.push_back(table.name);
+            refusals += (refusals.IsEmpty() ? "" : "\n") + strError;
+            strError.Empty();
+            continue;
+        }
         before.emplace_back(table.name, indexes);
-        if (!AddMissingColumns(db, nDatabaseType, file, table, present, changes, strError)) return false;
     }
-    for (const CString& sql : file.statements)
-        if (!RunSchemaStatement(db, sql, strError)) return false;
+    for (const CString& sql : file.statements) {
+        const bool ofRefused = std::any_of(file.indexes.begin(), file.indexes.end(), [&](const SchemaIndex& index) {
+            return index.statement == sql && HasSchemaName(refusedTables, index.table);
+        });
+        if (!ofRefused && !RunSchemaStatement(db, sql, strError)) return false;
+    }
     for (const auto& [table, indexes] : before) {
         std::vector<CString> now;
         if (!SchemaTableIndexNames(db, nDatabaseType, table, now, strError)) return false;
@@ -287,6 +307,10 @@ bool VkCreateSchema(CDatabase& db, int nDatabaseType, const CString& strFolder, 
                 changes.push_back(table + ": made the index " + index.name);
     }
     if (pChanges) *pChanges = changes;
+    if (!refusedTables.empty()) {
+        strError = refusals;
+        return false;
+    }
     return true;
 }
 

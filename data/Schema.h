@@ -33,6 +33,10 @@ CString VkSchemaFolder();
 // database, by building the table again in one transaction, the key taking
 // each row's rowid, with its indexes. pChanges, when given, gets a line for
 // each such change and each index made on a table that was there.
+// A table that cannot be changed so (on SQLite, one to build again that has
+// a column the file does not know) is left as it is, with its indexes, and
+// the other tables are changed all the same: false at the end, strError
+// naming each refused table, pChanges what was changed.
 bool VkCreateSchema(CDatabase& db, int nDatabaseType, const CString& strFolder, CString& strError, bool bMember = false,
                     std::vector<CString>* pChanges = nullptr);
 

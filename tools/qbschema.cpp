@@ -128,11 +128,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<CString> changes;
-    if (!VkCreateSchema(db, kind, folder, error, member, &changes)) {
+    const bool created = VkCreateSchema(db, kind, folder, error, member, &changes);
+    // What was changed is told also when a table was refused.
+    for (const CString& change : changes) std::printf("qbschema: %s\n", change.GetString());
+    if (!created) {
         std::fprintf(stderr, "qbschema: %s\n", error.GetString());
         return 1;
     }
-    for (const CString& change : changes) std::printf("qbschema: %s\n", change.GetString());
     std::printf("qbschema: the tables are in place\n");
     return 0;
 }

@@ -1,12 +1,15 @@
 #include "part/data/CategoryEditor.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "data/Categories.h"
+#include "dbcore/VkColumnCopy.h"
 
 bool CCategoryEditor::Load(std::vector<CCategoryGridRow>& rows, std::vector<CPickOneEntry>& parents) {
     rows.clear();
     parents.clear();
+    m_loaded.clear();
     CCategories tops(m_pDatabase);
     const int n = tops.Select("", "|s|parent_id|e| = -1", "|s|category_name|e|");
     if (n < 0) {
@@ -16,6 +19,7 @@ bool CCategoryEditor::Load(std::vector<CCategoryGridRow>& rows, std::vector<CPic
     CCategories subs(tops.GetDatabase());
     for (int i = 0; i < n; ++i) {
         const CCategory& top = *tops.GetAt(i);
+        m_loaded[top.GetID()] = top;
         parents.push_back({top.GetID(), top.GetCategoryName()});
         CCategoryGridRow row;
         row.id = top.GetID();
@@ -35,6 +39,7 @@ bool CCategoryEditor::Load(std::vector<CCategoryGridRow>& rows, std::vector<CPic
         }
         for (int j = 0; j < m; ++j) {
             const CCategory& sub = *subs.GetAt(j);
+            m_loaded[sub.GetID()] = sub;
             CCategoryGridRow subRow;
             subRow.id = sub.GetID();
             subRow.parentID = top.GetID();
@@ -61,15 +66,46 @@ long CCategoryEditor::Save(const CCategoryEntries& entries) {
     row.SetParentID(entries.subCategory && entries.parentID > 0 ? entries.parentID : -1);
     CCategories categories(m_pDatabase);
     if (entries.editMode == 1) {
-        if (!categories.Update(&row)) {
+        const auto loaded = m_loaded.find(entries.id);
+        if (loaded == m_loaded.end()) {
+            m_strLastError = CCategories::kChangedByAnotherUserText;
+            return -1;
+        }
+        CDBTransaction transaction(*categories.GetDatabase());
+        if (!transaction.IsActive() && categories.GetDatabase()->CanTransact()) {
+            m_strLastError = transaction.NotBegunText();
+            return -1;
+        }
+        if (!categories.StoredRowUnchanged(entries.id, loaded->second, &EditedColumn)) {
             m_strLastError = categories.GetLastError();
             return -1;
         }
-        return row.GetID();
+        // The stored row under lock with the pane's columns: what the pane
+        // does not edit stays as stored.
+        CCategory written = *categories.GetAt(0);
+        written.SetAddedBy(row.GetAddedBy());
+        VkCopyColumns<CCategory>(written, row, &EditedColumn);
+        if (!categories.Update(&written)) {
+            m_strLastError = categories.GetLastError();
+            return -1;
+        }
+        if (!transaction.Commit()) {
+            m_strLastError = "Could not commit the changes to the category.";
+            return -1;
+        }
+        loaded->second = written;
+        return written.GetID();
     }
     const long lID = categories.Add(&row);
     if (lID < 1) m_strLastError = categories.GetLastError();
     return lID < 1 ? -1 : lID;
+}
+
+bool CCategoryEditor::EditedColumn(const char* pszColumn) {
+    for (const char* column :
+         {"category_name", "block_code", "participant_limit", "number_of_participants", "parent_id"})
+        if (std::strcmp(column, pszColumn) == 0) return true;
+    return false;
 }
 
 CString CCategoryEditor::DeleteQuestion(const CCategoryGridRow& row) {

@@ -4,9 +4,11 @@
 // are shown but not changed.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "platform/CString.h"
+#include "data/Categories.h"
 #include "platform/Odbc.h"
 #include "part/data/PickOneChoices.h"
 
@@ -65,8 +67,15 @@ public:
 
     // Adds (edit mode 0) or updates (1) the category of the entries; the id
     // of the saved category, or -1 with the last error (the validation
-    // texts of a category, or the database's).
+    // texts of a category, or the database's). An update writes the
+    // columns the pane edits, after reading the stored row under lock and
+    // comparing them with the row as this editor's Load read it (or as its
+    // last save wrote it): another user's change since is refused with
+    // kChangedByAnotherUserText, and so is a category this editor has not
+    // read.
     long Save(const CCategoryEntries& entries);
+    // The columns the pane writes.
+    static bool EditedColumn(const char* pszColumn);
 
     // The question before a deletion.
     static CString DeleteQuestion(const CCategoryGridRow& row);
@@ -83,4 +92,6 @@ private:
     CString m_strCallingProgram;
     CDatabase* m_pDatabase;
     CString m_strLastError;
+    // The categories as Load read them, or as the last save wrote them.
+    std::map<long, CCategory> m_loaded;
 };

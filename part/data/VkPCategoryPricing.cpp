@@ -222,6 +222,21 @@ bool CVkPCategoryPricing::Save() {
                 // A table still missing gets no price (only empty ones).
                 if (column.missing && std::find(made.begin(), made.end(), column.tableName) == made.end()) continue;
                 CVkPMemberPrices prices(m_pDatabase, m_nDatabaseType, column.tableName);
+                // The price as stored now, under lock, must be the one read:
+                // another user's price since is not written over.
+                CString stored, shown;
+                bool found = false;
+                if (!prices.FindPrice(m_contracts[r], column.area, stored, found, true)) {
+                    m_strLastError = prices.GetLastError();
+                    return false;
+                }
+                if (VkPPriceText(stored, shown)) stored = shown;
+                if (stored != m_read[r][c]) {
+                    m_strLastError.Format("The price of %s, %s for the contract %s: %s", column.category.GetString(),
+                                          column.area.GetString(), m_contracts[r].GetString(),
+                                          CVkPMemberPrices::kChangedByAnotherUserText);
+                    return false;
+                }
                 if (!prices.SetPrice(m_contracts[r], column.area, m_cells[r][c])) {
                     m_strLastError.Format("The price of %s, %s for the contract %s was not saved: %s",
                                           column.category.GetString(), column.area.GetString(),

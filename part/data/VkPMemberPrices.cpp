@@ -34,11 +34,12 @@ CString CVkPMemberPrices::RowIs(const CString& strContract, const CString& strAr
 }
 
 bool CVkPMemberPrices::FindPrice(const CString& strContract, const CString& strArea, CString& strPrice,
-                                 bool& bFound) {
+                                 bool& bFound, bool bLock) {
     strPrice.Empty();
     bFound = false;
     if (!m_bNameAccepted) return RefuseName();
-    const int found = Select("Category_Price", RowIs(strContract, strArea), "");
+    const int found = bLock ? SelectForUpdate("Category_Price", RowIs(strContract, strArea), "")
+                            : Select("Category_Price", RowIs(strContract, strArea), "");
     if (found < 0) return false;
     if (found > 0) {
         bFound = true;

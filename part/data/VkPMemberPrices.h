@@ -32,7 +32,9 @@ public:
     // The Category_Price of the first row of the contract and area; bFound
     // false (and the price empty) when there is none. False on a refused
     // name or a database error.
-    bool FindPrice(const CString& strContract, const CString& strArea, CString& strPrice, bool& bFound);
+    // bLock reads it under lock (a save's check, inside its transaction).
+    bool FindPrice(const CString& strContract, const CString& strArea, CString& strPrice, bool& bFound,
+                   bool bLock = false);
     // Sets Category_Price of the rows of the contract and area, or adds the
     // row (Contract, Area, Category_Price) when there is none; an empty
     // price adds no row. One transaction (the caller's when one is open).

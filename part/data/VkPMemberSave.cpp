@@ -1,13 +1,16 @@
 #include "part/data/VkPMemberSave.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "dbcore/VkColumnCopy.h"
 #include "platform/Odbc.h"
 #include "util/ProductCodes.h"
 #include "part/data/VkPMemberships.h"
 
 const char* const CVkPMemberSave::kIDExistsText = "ID number already exist.  Please enter unique ID Numbers.";
 const char* const CVkPMemberSave::kNotFoundText = "ID Number not found.  Aborting Edit.";
+const char* const CVkPMemberSave::kNotReadText = "The member was not read. Close it and open it again.";
 
 namespace {
 
@@ -22,6 +25,23 @@ const char* const kMemberSaveOrganizationColumns[] = {
     "Card_Number", "Last_Name", "Category", "Sub_Category", "Emergency_Name", "Email_Address",
     "Home_Phone",  "Fax",       "Emergency_Phone", "Address_Line_1", "Address_Line_2", "City",
     "State",       "Zip",       "Allow_Members", "Category_Name", "Comments", "Organization"};
+
+bool MemberSaveNamed(const CStringArray& columns, const char* pszName) {
+    for (int i = 0; i < columns.GetSize(); ++i)
+        if (columns.GetAt(i) == pszName) return true;
+    return false;
+}
+
+// The written columns that an edit compares with the row as read: not the
+// key (the row is found by the key as read), the stamps every save moves,
+// the household the family pages change, nor the current membership the
+// membership windows set.
+bool MemberSaveCompared(const CStringArray& columns, const char* pszName) {
+    for (const char* other : {"ID_Number", "Added_By", "Edit_Code", "Modified_Date", "Head_of_Household",
+                              "Head_ID_Number", "Contract_Unit", "Start_Date", "End_Date"})
+        if (std::strcmp(other, pszName) == 0) return false;
+    return MemberSaveNamed(columns, pszName);
+}
 
 COleDateTime MemberSaveDayOf(const COleDateTime& dt) {
     return COleDateTime(dt.GetYear(), dt.GetMonth(), dt.GetDay(), 0, 0, 0);
@@ -73,18 +93,39 @@ bool CVkPMemberSave::IsHeadOfHousehold(const CString& strID, const CString& strH
 
 bool CVkPMemberSave::DiscardAddedMemberships(const std::vector<CString>& arrIndexes) {
     m_strLastError.Empty();
-    std::vector<CString> failures;
+    if (arrIndexes.empty()) return true;
+    CDBTransaction transaction(*m_pDatabase);
+    if (!transaction.IsActive() && m_pDatabase->CanTransact()) {
+        m_strLastError = transaction.NotBegunText();
+        return false;
+    }
     CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
     for (const CString& strIndex : arrIndexes) {
         if (memberships.DeleteByIndex(atol(strIndex))) continue;
-        CString failure = memberships.GetLastError();
-        failure.TrimRight();
-        if (std::find(failures.begin(), failures.end(), failure) != failures.end()) continue;
-        failures.push_back(failure);
-        if (!m_strLastError.IsEmpty()) m_strLastError += "\r\n";
-        m_strLastError += failure;
+        m_strLastError = memberships.GetLastError();
+        m_strLastError.TrimRight();
+        return false;
     }
-    return failures.empty();
+    if (!transaction.Commit()) {
+        m_strLastError = "Could not commit the removal of the memberships.";
+        return false;
+    }
+    return true;
+}
+
+CString CVkPMemberSave::DescribeMemberships(const std::vector<CString>& arrIndexes) {
+    CString lines;
+    CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
+    for (const CString& strIndex : arrIndexes) {
+        CString line = "Membership " + strIndex;
+        if (memberships.SelectByIndex(atol(strIndex)) > 0) {
+            const CVkPMembership& m = *memberships.GetAt(0);
+            line = CString::Sprintf("%s, %s to %s", m.GetContractName(), m.GetStartDateTime().Format("%m/%d/%Y"),
+                                    m.GetEndDateTime().Format("%m/%d/%Y"));
+        }
+        lines += (lines.IsEmpty() ? "" : "\n") + line;
+    }
+    return lines;
 }
 
 bool CVkPMemberSave::ApplyAddedMemberships(CVkPMember& row, const std::vector<CString>& arrIndexes,
@@ -116,6 +157,10 @@ bool CVkPMemberSave::ApplyAddedMemberships(CVkPMember& row, const std::vector<CS
 int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
     m_strLastError.Empty();
     m_strNotice.Empty();
+    if (context.bEdit && !context.pLoaded) {
+        m_strLastError = kNotReadText;
+        return kFailed;
+    }
     CStringArray columns;
     if (row.GetOrganization()) {
         for (const char* name : kMemberSaveOrganizationColumns) columns.Add(name);
@@ -173,6 +218,15 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
         }
         const int check = CheckID(context.bEdit, context.strOldID, row.GetIDNumber());
         if (check != kOK) return check;
+        if (context.bEdit) {
+            CVkPMembers stored(m_pDatabase, m_nDatabaseType);
+            if (!stored.StoredMemberUnchanged(context.strOldID, *context.pLoaded, [&](const char* name) {
+                    return MemberSaveCompared(columns, name);
+                })) {
+                m_strLastError = stored.GetLastError();
+                return int(kFailed);
+            }
+        }
         if (pCategory && category.Write(*pCategory) != CVkPOrganizationCategory::Result::Done) {
             m_strLastError = category.GetLastError();
             return int(kFailed);
@@ -202,6 +256,10 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
         return result;
     }
     if (pCategory && !category.Finish()) m_strNotice = category.GetLastError();
+    if (context.pLoaded)
+        VkCopyColumns<CVkPMember>(*context.pLoaded, row, [&](const char* name) {
+            return std::strcmp(name, "ID_Number") == 0 || MemberSaveNamed(columns, name);
+        });
     m_bCurrentMembership = false;
     return kOK;
 }

@@ -43,6 +43,8 @@ public:
     };
     static const char* const kIDExistsText;
     static const char* const kNotFoundText;
+    // An edit without the row as read (Context::pLoaded).
+    static const char* const kNotReadText;
 
     // How the row is saved.
     struct Context {
@@ -59,6 +61,14 @@ public:
         // An organization's own category changed with its row (made,
         // updated or given up), or null.
         const CVkPOwnCategoryChange* pOwnCategory = nullptr;
+        // Editing: the row as the dialog read it, or as its last save wrote
+        // it. The stored row of strOldID is read under lock and the columns
+        // the dialog writes compared with it (the stamps, the household and
+        // the current membership, which other windows move, left out): a
+        // row another user changed since is refused (kFailed with
+        // kChangedByAnotherUserText). A saved row's columns are written into
+        // it. Required for an edit: without it the save is refused.
+        CVkPMember* pLoaded = nullptr;
     };
 
     CVkPMemberSave(CDatabase* pMemberDatabase, int nDatabaseType, Clock clock = Clock());
@@ -84,10 +94,13 @@ public:
                                std::vector<CString>& arrListed);
     // The facility product's Cancel: the memberships added while the dialog
     // was open (their Index as text) are deleted, each as DeleteByIndex
-    // does (a member whose current one it was has none any more). A failed
-    // delete does not stop the others; false then, with the failures' texts
-    // (each once, a line each) in GetLastError.
+    // does (a member whose current one it was has none any more), all in
+    // one transaction: a failed delete leaves every one of them stored;
+    // false then, with the reason in GetLastError.
     bool DiscardAddedMemberships(const std::vector<CString>& arrIndexes);
+    // A line for each of the memberships (their Index as text): its
+    // contract and dates as stored, or its number when it cannot be read.
+    CString DescribeMemberships(const std::vector<CString>& arrIndexes);
 
     // Writes the person's or organization's row (row.Organization tells
     // which) with Added_By, the product's eligibility column, Edit_Code 2,

@@ -60,6 +60,32 @@ protected:
         this->m_strLastError.TrimRight();
         return !this->m_strLastError.IsEmpty();
     }
+    // The check of a save of a row read earlier, for these tables keyed
+    // otherwise than by id: reads the rows of filter under lock (run it
+    // inside the save's transaction) and compares the columns include
+    // accepts of the one found with loaded. False with strMissing when
+    // there is none, with the mechanism's kChangedByAnotherUserText when a
+    // column differs, with the database's text when it cannot be read.
+    // normalize, when given, puts the stored row into the form the loaded
+    // row was read in.
+    bool StoredRowAsLoaded(const CString& strFilter, const Row& loaded, const std::function<bool(const char*)>& include,
+                           const CString& strMissing, const std::function<void(Row&)>& normalize = {}) {
+        const int n = this->SelectForUpdate("", strFilter, "");
+        if (n < 0) return false;
+        this->m_bLastErrorFromDatabase = false;
+        if (n == 0) {
+            this->m_strLastError = strMissing;
+            return false;
+        }
+        Row stored = *this->GetAt(0);
+        if (normalize) normalize(stored);
+        for (const auto& col : Row::Columns())
+            if (include(col.name) && !this->SameStoredValue(stored, loaded, col)) {
+                this->m_strLastError = CVkTable<Row>::kChangedByAnotherUserText;
+                return false;
+            }
+        return true;
+    }
     // "|s|column|e| = literal" for a text value.
     CString TextIs(const char* pszColumn, const CString& strValue) const {
         return CString::Sprintf("|s|%s|e| = ", pszColumn) + this->Quote(strValue);

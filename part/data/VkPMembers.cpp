@@ -128,6 +128,16 @@ bool CVkPMembers::UpdateMember(const CString& strID, const CVkPMember& row, cons
     return Execute("UPDATE |s|Members|e| SET " + sets + " WHERE " + TextIs("ID_Number", strID));
 }
 
+bool CVkPMembers::StoredMemberUnchanged(const CString& strID, const CVkPMember& loaded,
+                                        const std::function<bool(const char*)>& include) {
+    // A missing date of birth reads as the zero date, as the dialog read it.
+    return StoredRowAsLoaded(TextIs("ID_Number", strID), loaded, include,
+                             CString::Sprintf("Member ID %s not found.", strID), [](CVkPMember& stored) {
+                                 if (stored.GetDOB().GetStatus() != COleDateTime::valid)
+                                     stored.SetDOB(COleDateTime(0.0));
+                             });
+}
+
 bool CVkPMembers::CarryMemberID(const CString& strOldID, const CString& strNewID) {
     const CString to = Quote(strNewID);
     return Execute("UPDATE |s|Memberships|e| SET |s|ID_Number|e| = " + to + " WHERE " + TextIs("ID_Number", strOldID)) &&

@@ -6,6 +6,8 @@
 // (CVkPMemberSave).
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "part/data/VkPMemberTable.h"
@@ -93,6 +95,15 @@ public:
     // Writes the columns named in columns (ID_Number always, which may be a
     // new ID) to the row of strID; false also when there is no such row.
     bool UpdateMember(const CString& strID, const CVkPMember& row, const CStringArray& columns);
+    // The first step of the dialog's save of a member it read earlier: reads
+    // the row of strID (the ID as read: the save may change it) under lock
+    // inside the save's transaction, and compares the columns include
+    // accepts with loaded, the row as the dialog read it or last saved it.
+    // False with kChangedByAnotherUserText when one differs, with "Member ID
+    // ... not found." when the row is gone, with the database's text when it
+    // cannot be read.
+    bool StoredMemberUnchanged(const CString& strID, const CVkPMember& loaded,
+                               const std::function<bool(const char*)>& include);
     // The member's ID changes from strOldID to strNewID in its memberships,
     // its holds and the Head_ID_Number of its household's members (the
     // caller's transaction keeps them in step with the row itself).

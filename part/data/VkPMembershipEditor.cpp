@@ -207,10 +207,14 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
     row.SetNumOfEntriesRemaining(entries.remaining);
     long index = self;
     if (bEdit) {
-        const int found = memberships.SelectMemberMembership(m_strIDNumber, self);
-        if (found <= 0) {
-            m_strLastError = found < 0 ? memberships.GetLastError() : CString("Unable to complete edit.  Aborting.");
-            return found < 0 ? kFailed : kEditMissing;
+        if (!entries.loaded) {
+            m_strLastError = kNotReadText;
+            return kFailed;
+        }
+        bool missing = false;
+        if (!memberships.StoredMembershipAsLoaded(m_strIDNumber, self, *entries.loaded, missing)) {
+            m_strLastError = memberships.GetLastError();
+            return missing ? kEditMissing : kFailed;
         }
         row.SetIndex(self);
         if (!memberships.UpdateByIndex(row)) {
@@ -229,6 +233,7 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
         return kFailed;
     }
     entries.index = index;
+    if (bEdit) entries.loaded = row;
     return kSaved;
 }
 

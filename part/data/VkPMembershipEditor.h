@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <map>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct CVkPMembershipEntries {
     // The two entry edits take input (a block pass).
     bool entriesEnabled = false;
     CString constraints;
+    // Editing: the membership as the page read it, or as its last save
+    // wrote it; the save compares the stored one with it.
+    std::optional<CVkPMembership> loaded;
 
     // The start date at the start time, seconds 0; the end likewise.
     COleDateTime Start() const;
@@ -103,8 +107,13 @@ public:
     // start, end, entries and remaining. Refused, with nothing written,
     // without a contract, with an end not after the start, when another of
     // the member's memberships shares a moment with the period, or (edit)
-    // when the member has no membership of that Index.
+    // when the member has no membership of that Index. An edit reads the
+    // stored membership under lock and compares it with entries.loaded:
+    // another user's change since (a payment, an entry used) is refused
+    // (kFailed with kChangedByAnotherUserText), and so is an edit without
+    // it; a saved edit leaves the row as written in entries.loaded.
     SaveResult Save(CVkPMembershipEntries& entries, bool bEdit);
+    static constexpr const char* kNotReadText = "The membership was not read. Close it and open it again.";
 
     // Deletes the member's membership lIndex; a member whose current
     // membership it was has none any more. *pbFound (when given) tells

@@ -1,5 +1,7 @@
 #include "part/data/VkPMemberships.h"
 
+#include <cstring>
+
 #include "part/data/VkPMembers.h"
 
 const CVkColumns<CVkPMembership>& CVkPMembership::Columns() {
@@ -40,6 +42,17 @@ bool CVkPMemberships::UpdateByIndex(const CVkPMembership& row) {
         }
         return Execute("UPDATE |s|Memberships|e| SET " + SetList(row) + " WHERE " + key);
     });
+}
+
+bool CVkPMemberships::StoredMembershipAsLoaded(const CString& strID, long lIndex, const CVkPMembership& loaded,
+                                               bool& bMissing) {
+    bMissing = false;
+    const bool same = StoredRowAsLoaded(
+        TextIs("ID_Number", strID) + CString::Sprintf(" AND |s|Index|e| = %ld", lIndex), loaded,
+        [](const char* name) { return std::strcmp(name, "Index") != 0 && std::strcmp(name, "ID_Number") != 0; },
+        "Unable to complete edit.  Aborting.");
+    bMissing = !same && GetSize() == 0 && !IsLastErrorFromDatabase();
+    return same;
 }
 
 bool CVkPMemberships::DeleteByIndex(long lIndex) {

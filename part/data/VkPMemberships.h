@@ -37,6 +37,13 @@ public:
     // Writes every column but the Index to the row of the membership's
     // Index; false with the reason (also when no such row exists).
     bool UpdateByIndex(const CVkPMembership& row);
+    // The check of an edit of a membership read earlier: the member's
+    // membership lIndex read under lock (inside the save's transaction),
+    // every column but the key compared with loaded. False with
+    // kChangedByAnotherUserText when one differs, with bMissing set when
+    // the member has no such membership, with the database's text when it
+    // cannot be read.
+    bool StoredMembershipAsLoaded(const CString& strID, long lIndex, const CVkPMembership& loaded, bool& bMissing);
     // Deletes the membership; a member whose current membership it was has
     // none any more. One transaction (the caller's when one is open).
     bool DeleteByIndex(long lIndex);

@@ -96,8 +96,9 @@ void CVkPCategoriesDlg::LoadCategoryTable() {
     const QSignalBlocker block(grid);
     grid->RemoveAllRows();
     m_ui->comboParent->clear();
-    CCategoryEditor editor(m_strCallingProgram);
-    if (!editor.Load(m_rows, m_parents)) AfxMessageBox(editor.GetLastError(), MB_OK | MB_ICONERROR);
+    // The editor that read the rows saves them: it compares with what it read.
+    m_editor.emplace(m_strCallingProgram);
+    if (!m_editor->Load(m_rows, m_parents)) AfxMessageBox(m_editor->GetLastError(), MB_OK | MB_ICONERROR);
     for (const CPickOneEntry& p : m_parents)
         m_ui->comboParent->addItem(ToQ(p.text), QVariant::fromValue<qlonglong>(p.id));
     for (const CCategoryGridRow& r : m_rows) {
@@ -210,10 +211,10 @@ void CVkPCategoriesDlg::OnVkpUpdateButton() {
     e.blockCodeText = m_strBlockCode;
     e.memberLimit = m_bMemberLimit;
     e.memberLimitText = m_strMemberLimit;
-    CCategoryEditor editor(m_strCallingProgram);
-    const long lID = editor.Save(e);
+    if (!m_editor) m_editor.emplace(m_strCallingProgram);
+    const long lID = m_editor->Save(e);
     if (lID < 1) {
-        CString lines = editor.GetLastError();
+        CString lines = m_editor->GetLastError();
         lines.TrimRight();
         CBalloonTip::Launch("Validation Errors", ToQ(lines), m_ui->editName, CBalloonTip::Error, 3000);
         m_ui->editName->setFocus();

@@ -14,6 +14,7 @@
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/CString.h"
@@ -85,5 +86,7 @@ private:
 
     std::unique_ptr<Ui::CVkPCategoriesDlg> m_ui;
     std::vector<CCategoryGridRow> m_rows;
+    // The editor of the last load, which the pane's saves go through.
+    std::optional<CCategoryEditor> m_editor;
     std::vector<CPickOneEntry> m_parents;
 };

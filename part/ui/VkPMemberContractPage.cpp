@@ -308,6 +308,9 @@ void CVkPMemberContractPage::OnVkpUpdateButton() {
     CVkPMembershipEntries entries = ReadEntries();
     CVkPMembershipEditor editor = Editor();
     const bool bEdit = m_nMode == 1;
+    // An edit is compared with the membership as the list read it.
+    const int shown = m_ui->gridContracts->SelectedRow();
+    if (bEdit && shown >= 0 && shown < static_cast<int>(m_rows.size())) entries.loaded = m_rows[shown].membership;
     switch (editor.Save(entries, bEdit)) {
     case CVkPMembershipEditor::kNoContract: Refuse(editor.GetLastError(), m_ui->comboContract); return;
     case CVkPMembershipEditor::kEndNotAfterStart: Refuse(editor.GetLastError(), m_ui->dateEnd); return;

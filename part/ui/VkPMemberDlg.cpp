@@ -252,6 +252,7 @@ bool CVkPMemberDlg::OnInitDialog() {
             return false;
         }
         m_bOrganization = row.GetOrganization();
+        m_loadedMember = row;
         ShowMember(row);
     } else {
         m_bOrganization = !m_bMember;
@@ -400,6 +401,8 @@ bool CVkPMemberDlg::OnSave() {
     context.strHeadID = bHead ? CString() : m_strHeadIDNumber;
     context.bEligible = m_bEligible != 0;
     if (m_bOrganization) context.pOwnCategory = &m_pageOrganization->OwnCategoryChange();
+    // An edit is compared with the row as read (or as last saved).
+    if (bEdit && m_loadedMember) context.pLoaded = &*m_loadedMember;
     if (const int result = saver.Save(row, context); result != CVkPMemberSave::kOK) return refused(result);
     if (m_bOrganization) m_pageOrganization->OnSaved();
     if (!saver.GetNotice().IsEmpty()) AfxMessageBox(saver.GetNotice(), MB_OK | MB_ICONEXCLAMATION);
@@ -424,10 +427,15 @@ void CVkPMemberDlg::OnOK() {
 void CVkPMemberDlg::OnCancel() { reject(); }
 
 void CVkPMemberDlg::reject() {
-    if (m_strCallingProgram == kTessamarProductCode) {
+    if (m_strCallingProgram == kTessamarProductCode && !m_pageContract->m_arrAddedIndexes.empty()) {
         CVkPMemberSave saver(m_pDatabase, MemberDatabaseType(), m_clock);
-        if (!saver.DiscardAddedMemberships(m_pageContract->m_arrAddedIndexes))
-            AfxMessageBox(saver.GetLastError(), MB_OK | MB_ICONSTOP);
+        if (!saver.DiscardAddedMemberships(m_pageContract->m_arrAddedIndexes)) {
+            // Nothing was taken back: the dialog stays open unless the user
+            // closes it knowing which memberships stay stored.
+            const CString question = CString::Sprintf(kDiscardFailedQuestion, saver.GetLastError(),
+                                                      saver.DescribeMemberships(m_pageContract->m_arrAddedIndexes));
+            if (AfxMessageBox(question, MB_YESNO | MB_ICONSTOP) != IDYES) return;
+        }
         m_pageContract->m_arrAddedIndexes.clear();
     }
     QDialog::reject();
@@ -456,6 +464,7 @@ void CVkPMemberDlg::AddFamilyMember(int nSwitchTo, const CString& strID) {
         }
         m_nMode = 1;
         m_bOrganization = false;
+        m_loadedMember = row;
         ShowMember(row);
         IDEdit()->setEnabled(true);
         m_pageGeneral->UpdateFields();

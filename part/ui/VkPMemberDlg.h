@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/CString.h"
@@ -95,6 +96,9 @@ public:
     CString m_strCallingProgram;
     std::vector<CString> m_arrMembershipIndexes;
     CString m_strSavedIDNumber;
+    // The member as read for editing, or as its last save wrote it: the
+    // save compares the stored row with it.
+    std::optional<CVkPMember> m_loadedMember;
     CString m_strSavedCategory;
     CString m_strSavedSubCategory;
     CString m_strSavedTitle;
@@ -135,6 +139,11 @@ public:
 
 protected:
     void reject() override;
+    // Cancel when the memberships added could not be taken back: the reason,
+    // then the memberships that stay stored; No keeps the dialog open.
+    static constexpr const char* kDiscardFailedQuestion =
+        "The memberships added could not be removed:\n%s\n\nThese memberships stay stored:\n%s\n\n"
+        "Close the member anyway?";
 
     CDatabase* m_pDatabase = nullptr;
     CDatabase* m_pOptionsDatabase = nullptr;

@@ -103,6 +103,31 @@ TEST_P(SchemaTest, ColumnsAndIndexesAddedLaterAreNamedByTheCheckAndAdded) {
               1);
 }
 
+// A table the tool refuses (on SQLite, one to build again that has a column
+// the schema does not know) is left as it is; every other table is still
+// changed and reported, its indexes made, and the run fails naming it.
+TEST_P(SchemaTest, ARefusedTableLeavesTheOthersChanged) {
+    if (!IsSQLite()) return;  // MariaDB adds a key column in place
+    ResetDatabase();
+    const CString folder(vktest::SchemaFolder().string());
+    CString error;
+    std::vector<CString> missing, changes;
+    ASSERT_TRUE(VkCreateSchema(Db(), Engine().databaseType, folder, error)) << error;
+    Exec("DROP TABLE " + Q("holds"));
+    Exec("CREATE TABLE " + Q("holds") + " (" + Q("stray") + " TEXT)");
+    Exec("INSERT INTO " + Q("holds") + " VALUES ('kept')");
+    Exec("DROP INDEX " + Q("ix_calculations_run_key"));
+    Exec("ALTER TABLE " + Q("calculations") + " DROP COLUMN " + Q("run_key"));
+    EXPECT_FALSE(VkCreateSchema(Db(), Engine().databaseType, folder, error, false, &changes));
+    EXPECT_EQ(error, "holds has the column stray that the schema does not know: it is left as it is");
+    EXPECT_EQ(changes, (std::vector<CString>{"calculations: added the column run_key",
+                                             "calculations: made the index ix_calculations_run_key"}));
+    ASSERT_TRUE(VkFindMissingSchemaParts(Db(), Engine().databaseType, folder, false, missing, error)) << error;
+    for (const CString& line : missing) EXPECT_EQ(line.Find("holds "), 0) << line;
+    EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("holds") + " WHERE " + Q("stray") + " = 'kept'"), 1);
+    ResetDatabase();
+}
+
 // A test that drops the tables leaves no trap for the tests after it in the
 // same process (a test program run directly runs them all in one).
 TEST_P(SchemaTest, TablesComeBackAfterAReset) {

@@ -123,13 +123,18 @@ CString CExcelControlEditor::CheckCells(int nKind, const std::vector<CExcelContr
         while (digits < v.size() && std::isdigit(static_cast<unsigned char>(v[digits]))) ++digits;
         const size_t rowDigits = digits - letters;
         const bool allRead = digits == v.size();
-        // A column of one to three letters and a row number of 1 or more; a
-        // number that its column holds.
-        const bool ok = item->text ? allRead && letters >= 1 && letters <= 3 && rowDigits >= 1 && rowDigits <= 7 &&
-                                         v[letters] != '0'
+        // A cell of the templates' sheets (.xls: columns A to IV, rows 1 to
+        // 65536); a number that its column holds.
+        long column = 0, rowNumber = 0;
+        for (size_t c = 0; c < letters && c < 3; ++c)
+            column = column * 26 + (std::toupper(static_cast<unsigned char>(v[c])) - 'A' + 1);
+        if (rowDigits >= 1 && rowDigits <= 6) rowNumber = std::atol(v.c_str() + letters);
+        const bool ok = item->text ? allRead && letters >= 1 && column <= kLastColumn && rowNumber >= 1 &&
+                                         rowNumber <= kLastRow && v[letters] != '0'
                                    : allRead && letters == 0 && v.size() <= 9;
         if (ok) continue;
-        errors += item->text ? CString::Sprintf("%s: enter a cell address, as B4, or leave it empty.\r\n", item->label)
+        errors += item->text ? CString::Sprintf("%s: enter a cell address from A1 to %s, as B4, or leave it empty.\r\n",
+                                                item->label, kLastCell)
                              : CString::Sprintf("%s: enter a whole number of 0 or more.\r\n", item->label);
         if (nFirstBad < 0) nFirstBad = i;
     }
@@ -155,12 +160,20 @@ bool CExcelControlEditor::Load(long lID, CQBExcelControl& row) {
     });
 }
 
-bool CExcelControlEditor::Save(CQBExcelControl& row, CString& strError) {
+bool CExcelControlEditor::Save(CQBExcelControl& row, std::optional<CQBExcelControl>& loaded, CString& strError) {
     strError.Empty();
+    if (row.id > 0 && !loaded) {
+        strError = kNotReadText;
+        return false;
+    }
     return VkRunGuarded(strError, [&] {
         CQBExcelControls controls;
         if (row.id > 0) {
-            if (controls.Update(&row)) return true;
+            // The row is the dialog's whole (BuildRow sets every column).
+            if (controls.UpdateUnchanged(&row, *loaded, {})) {
+                loaded = row;
+                return true;
+            }
         } else {
             const long id = controls.Add(&row);
             if (id > 0) {

@@ -7,6 +7,7 @@
 // named by its bare file name.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/CString.h"
@@ -55,8 +56,20 @@ public:
     static bool ListControls(int nKind, std::vector<CIdEntry>& controls, CString& strError);
     // Loads the control; false when there is none (or it cannot be read).
     static bool Load(long lID, CQBExcelControl& row);
-    // Adds the row (id -1) or rewrites it by id; on failure strError holds
-    // the table's text (its validation lines, the uniqueness line or the
-    // database's error) and nothing is saved. The new id is put in the row.
-    static bool Save(CQBExcelControl& row, CString& strError);
+    // Adds the row (id -1), or rewrites it by id after reading the stored
+    // row under lock and comparing it with loaded (the row as Load read it,
+    // or as the last save wrote it): another user's change since is refused
+    // with kChangedByAnotherUserText, an update without loaded with
+    // kNotReadText. On failure strError holds the reason (the table's
+    // validation lines, the uniqueness line or the database's error) and
+    // nothing is saved. The new id is put in the row; an update's row in
+    // loaded.
+    static bool Save(CQBExcelControl& row, std::optional<CQBExcelControl>& loaded, CString& strError);
+
+    static constexpr const char* kNotReadText = "The control was not read. Close it and open it again.";
+    // The last cell of the templates' sheets (.xls): a cell address past
+    // it is refused.
+    static constexpr const char* kLastCell = "IV65536";
+    static constexpr long kLastColumn = 256;
+    static constexpr long kLastRow = 65536;
 };

@@ -33,6 +33,22 @@ bool Unchanged(CQBSports& sports, const CQBSport& row, const CQBSport& loaded, C
     return false;
 }
 
+// The sport's headings, read under lock, are still the list the dialog
+// loaded: a heading another user added, removed or moved since would
+// otherwise be undone by the replacement of the list.
+bool HeadingsUnchanged(CDatabase& db, long lSportID, const CStringArray& loaded, CString& strError) {
+    CQBColumnHeaders stored(&db);
+    const int n = stored.SelectForUpdate("", CString::Sprintf("|s|qb_sport_id|e| = %ld", lSportID), "|s|index|e|");
+    if (n < 0) {
+        strError = stored.GetLastError();
+        return false;
+    }
+    bool same = n == loaded.GetSize();
+    for (int i = 0; same && i < n; ++i) same = stored.GetAt(i)->GetHeaderName() == loaded.GetAt(i);
+    if (!same) strError = CQBSports::kChangedByAnotherUserText;
+    return same;
+}
+
 }  // namespace
 
 bool CSportEditor::DialogColumn(const char* pszColumn) {
@@ -109,7 +125,8 @@ bool CSportEditor::Add(const CQBSport& row, const CStringArray& headings, long& 
     return ok;
 }
 
-bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, const CStringArray& headings, CString& strError) {
+bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedHeadings, const CStringArray& headings,
+                          CString& strError) {
     strError.Empty();
     // The questions come first: nothing is written, and nothing held,
     // until every answer is in.
@@ -122,7 +139,9 @@ bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, const CStringArray& h
         strError,
         [&](CDatabase& db) {
             sports.emplace(&db);
-            if (!Unchanged(*sports, row, loaded, strError) || !KeepWebCreation(db, row, strError)) return false;
+            if (!Unchanged(*sports, row, loaded, strError) ||
+                !HeadingsUnchanged(db, row.GetID(), loadedHeadings, strError) || !KeepWebCreation(db, row, strError))
+                return false;
             if (!sports->Update(&row, agreed)) {
                 strError = sports->GetLastError();
                 return false;
@@ -144,6 +163,8 @@ bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, const CStringArray& h
         return false;
     }
     loaded = row;
+    const CStringArray written = headings;
+    loadedHeadings = written;
     if (!dropFailure.IsEmpty()) strError = dropFailure;
     return true;
 }

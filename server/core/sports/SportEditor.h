@@ -34,14 +34,17 @@ public:
     // Saves the sport (the row's id) and replaces its headings. loaded is
     // the row as the dialog read it (or as its last save wrote it): a sport
     // whose dialog columns (DialogColumn) another user changed since is
-    // refused with CQBSports::kChangedByAnotherUserText; a saved row
-    // becomes the new loaded row. The row comes back as saved: the answers
+    // refused with CQBSports::kChangedByAnotherUserText, and so is one whose
+    // stored headings are no longer loadedHeadings (the list as the dialog
+    // read it or last saved it); a saved row and list become the new
+    // loaded ones. The row comes back as saved: the answers
     // to the questions (AskRemovals) may have switched participants or
     // statistics back on, or emptied its statistics table. False with the
     // reasons, nothing written and the row as it came. True with a text in
     // strError: saved, but the statistics table could not be dropped (the
     // text says so).
-    static bool Update(CQBSport& row, CQBSport& loaded, const CStringArray& headings, CString& strError);
+    static bool Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedHeadings, const CStringArray& headings,
+                       CString& strError);
     // Saves the sport row alone (the statistics table of a new sport, once
     // its statistics maintenance has run), after the same questions and
     // the same test against loaded. False with the reasons.

@@ -77,9 +77,38 @@ CStatisticsMaintenance::Result CStatisticsMaintenance::Delete(const CQBStatistic
     return result;
 }
 
-bool CStatisticsMaintenance::ReplaceDefinitions(std::vector<CQBStatistic>& rows, CString& strError) const {
+namespace {
+
+bool SameDefinitions(const std::vector<CQBStatistic>& a, const std::vector<CQBStatistic>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].GetID() != b[i].GetID() || a[i].GetStatName() != b[i].GetStatName() ||
+            a[i].GetFormula() != b[i].GetFormula() || a[i].GetColumnName() != b[i].GetColumnName() ||
+            a[i].GetPrint() != b[i].GetPrint() || a[i].GetSort() != b[i].GetSort() || a[i].GetOther() != b[i].GetOther())
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool CStatisticsMaintenance::ReplaceDefinitions(std::vector<CQBStatistic>& rows, CString& strError,
+                                                const std::vector<CQBStatistic>* pExpected,
+                                                std::vector<CQBStatistic>* pReplaced) const {
     return VkRunInTransaction(strError, [&](CDatabase& db) {
         CQBStatistics definitions(&db);
+        // The sport's definitions as they are now, locked until the end.
+        const int n = definitions.SelectForUpdate("", CString::Sprintf("|s|qb_sport_id|e| = %ld", m_lSportID), "|s|id|e|");
+        if (n < 0) {
+            strError = definitions.GetLastError();
+            return false;
+        }
+        std::vector<CQBStatistic> stored;
+        for (int i = 0; i < n; ++i) stored.push_back(*definitions.GetAt(i));
+        if (pExpected && !SameDefinitions(stored, *pExpected)) {
+            strError = CQBStatistics::kChangedByAnotherUserText;
+            return false;
+        }
+        if (pReplaced) *pReplaced = stored;
         definitions.DeleteQBStatisticsByQBSportID(m_lSportID);
         if (!definitions.GetLastError().IsEmpty()) {
             strError = definitions.GetLastError();
@@ -98,9 +127,10 @@ bool CStatisticsMaintenance::ReplaceDefinitions(std::vector<CQBStatistic>& rows,
     });
 }
 
-bool CStatisticsMaintenance::PutBack(std::vector<CQBStatistic> saved, CString& strError) const {
+bool CStatisticsMaintenance::PutBack(std::vector<CQBStatistic> saved, const std::vector<CQBStatistic>& written,
+                                     CString& strError) const {
     CString error;
-    if (ReplaceDefinitions(saved, error)) return true;
+    if (ReplaceDefinitions(saved, error, &written, nullptr)) return true;
     strError += "\r\nThe statistics could not be put back: " + error;
     return false;
 }
@@ -125,12 +155,11 @@ CStatisticsMaintenance::Result CStatisticsMaintenance::RestoreDefaults(const CSt
         if (lines.IsEmpty()) rows.push_back(row);
         else skipped += CString::Sprintf("\"%s\" skipped: %s", title, lines);
     }
+    // The definitions first, all or none; those replaced are kept to be put
+    // back when the table cannot follow.
     std::vector<CQBStatistic> saved;
-    if (!Load(saved, strError)) return NotDone;
-
-    // The definitions first, all or none.
     CString error;
-    const bool written = ReplaceDefinitions(rows, error);
+    const bool written = ReplaceDefinitions(rows, error, nullptr, &saved);
     if (!written) {
         strError = "Restore Defaults failed; nothing was changed:\r\n" + error;
         return NotDone;
@@ -146,12 +175,12 @@ CStatisticsMaintenance::Result CStatisticsMaintenance::RestoreDefaults(const CSt
             strError = definitions.GetLastError();
             // The old table and its numbers are still there: with the old
             // definitions back nothing has changed.
-            result = PutBack(saved, strError) ? NotDone : TableFailed;
+            result = PutBack(saved, rows, strError) ? NotDone : TableFailed;
             return false;
         }
         if (!definitions.CreateStatisticsTable(table)) {
             strError = "Create statistic table failed:\r\n" + definitions.GetLastError();
-            PutBack(saved, strError);
+            PutBack(saved, rows, strError);
             result = TableFailed;
             return false;
         }

@@ -51,12 +51,18 @@ public:
 
 private:
     // Deletes the sport's definitions and adds rows in their place (each
-    // gets its new id), in one transaction; false with strError when the
-    // database refused any of it (then nothing changed).
-    bool ReplaceDefinitions(std::vector<CQBStatistic>& rows, CString& strError) const;
-    // Puts the saved definitions back in place of the sport's; false, with a
-    // line added to strError, when that failed too.
-    bool PutBack(std::vector<CQBStatistic> saved, CString& strError) const;
+    // gets its new id), in one transaction, the stored definitions read
+    // under lock first: pReplaced, when given, gets them; with pExpected
+    // they must equal it (every column, in the order of their ids), else
+    // nothing is written and strError is kChangedByAnotherUserText. False
+    // with strError when the database refused any of it (then nothing
+    // changed).
+    bool ReplaceDefinitions(std::vector<CQBStatistic>& rows, CString& strError,
+                            const std::vector<CQBStatistic>* pExpected, std::vector<CQBStatistic>* pReplaced) const;
+    // Puts the saved definitions back in place of the sport's, when they
+    // are still those written (another user's change since stays); false,
+    // with a line added to strError, when that failed or was refused.
+    bool PutBack(std::vector<CQBStatistic> saved, const std::vector<CQBStatistic>& written, CString& strError) const;
 
     long m_lSportID;
 };

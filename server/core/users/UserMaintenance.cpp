@@ -68,6 +68,12 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
     strError.Empty();
     const bool bPassword = !IsEdit() || !values.password.IsEmpty();
     const bool bCompare = IsEdit() && m_loadedUser && m_loadedRights;
+    // An edit compares with the rows Load read: without them the save could
+    // not tell another user's change and is refused.
+    if (IsEdit() && !bCompare) {
+        strError = kNotLoadedText;
+        return false;
+    }
     CDesktopUser user;
     CQBDesktopUserOption rights = values.rights;
     long saved = -1;
@@ -78,24 +84,13 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
             // The stored row keeps its password and the other products'
             // flags unless the values change them.
             const auto userColumn = [bPassword](const char* c) { return UserColumn(c, bPassword); };
-            if (bCompare) {
-                CQBDesktopUserOptions stored(&db);
-                if (!users.StoredRowUnchanged(m_lUserID, *m_loadedUser, userColumn)) {
-                    strError = users.GetLastError();
-                    return false;
-                }
-                if (!stored.StoredRowUnchanged(lOptionsID, *m_loadedRights, &RightsColumn)) {
-                    strError = stored.GetLastError();
-                    return false;
-                }
-            }
-            const int n = bCompare ? users.GetSize() : users.GetDesktopUserByID(m_lUserID, "", "");
-            if (n < 0) {
+            CQBDesktopUserOptions stored(&db);
+            if (!users.StoredRowUnchanged(m_lUserID, *m_loadedUser, userColumn)) {
                 strError = users.GetLastError();
                 return false;
             }
-            if (n == 0) {
-                strError = "Invalid desktop user id.\r\n";
+            if (!stored.StoredRowUnchanged(lOptionsID, *m_loadedRights, &RightsColumn)) {
+                strError = stored.GetLastError();
                 return false;
             }
             user = *users.GetAt(0);

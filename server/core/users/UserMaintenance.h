@@ -51,9 +51,12 @@ public:
     // (the names, this product's flag, the password when one is typed, every
     // right) another user changed since Load, or since this editor's last
     // save, is refused with CDesktopUsers::kChangedByAnotherUserText. False
-    // with the lines to show in strError, and nothing written. lSavedID is
-    // the user's id.
+    // with the lines to show in strError, and nothing written. An edit by
+    // an editor that has not loaded the user is refused with kNotLoadedText.
+    // lSavedID is the user's id.
     bool Save(const Values& values, long lOptionsID, long& lSavedID, CString& strError);
+
+    static constexpr const char* kNotLoadedText = "The user was not read. Close it and open it again.";
 
     // True when the two texts name the same user.
     static bool SameUserName(const CString& a, const CString& b);

@@ -53,7 +53,9 @@ void CExcelControlDlg::OnInitDialog() {
     CString fileToSelect;
     CQBExcelControl row;
     const bool edit = m_nMode == 1 && CExcelControlEditor::Load(m_nControlID, row);
+    m_loaded.reset();
     if (edit) {
+        m_loaded = row;
         m_ui->editName->setText(ToQ(row.GetControlName()));
         setWindowTitle(ToQ("Edit " + row.GetControlName()));
         (row.GetControlType() == CExcelControlEditor::kScoreCard ? m_ui->radioScoreCard : m_ui->radioGameSheet)
@@ -118,7 +120,7 @@ void CExcelControlDlg::OnOK() {
     CQBExcelControl row = CExcelControlEditor::BuildRow(m_nMode == 1 ? m_nControlID : -1,
                                                         ToC(m_ui->editName->text()), Kind(), file, cells);
     CString error;
-    if (CExcelControlEditor::Save(row, error)) {
+    if (CExcelControlEditor::Save(row, m_loaded, error)) {
         m_nControlID = row.GetID();
         accept();
         return;

@@ -8,8 +8,10 @@
 #include <QtWidgets/QDialog>
 
 #include <memory>
+#include <optional>
 
 #include "platform/CString.h"
+#include "data/QBExcelControls.h"
 
 namespace Ui {
 class CExcelControlDlg;
@@ -55,5 +57,7 @@ private:
     void OnKindClicked();
 
     std::unique_ptr<Ui::CExcelControlDlg> m_ui;
+    // The control as the dialog read it (editing): its save compares with it.
+    std::optional<CQBExcelControl> m_loaded;
     bool m_bInitialised = false;
 };

@@ -133,6 +133,7 @@ bool CSportDlg::OnInitDialog() {
         return false;
     }
     m_loaded = row;
+    m_loadedHeadings = headings;
     LoadSport(row, headings);
     return true;
 }
@@ -475,8 +476,10 @@ void CSportDlg::OnOK() {
     }
     CString error;
     const bool added = m_nEditMode != 1;
-    const bool saved = added ? CSportEditor::Add(row, m_headings.Selected(), m_lSportID, error, &m_loaded)
-                             : CSportEditor::Update(row, m_loaded, m_headings.Selected(), error);
+    const CStringArray headings = m_headings.Selected();
+    const bool saved = added ? CSportEditor::Add(row, headings, m_lSportID, error, &m_loaded)
+                             : CSportEditor::Update(row, m_loaded, m_loadedHeadings, headings, error);
+    if (saved && added) m_loadedHeadings = headings;
     if (!saved) {
         error.TrimRight();
         CBalloonTip::Launch("Validation Errors", ToQ(error), m_ui->editSportName, CBalloonTip::Error, 3000);

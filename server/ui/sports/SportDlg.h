@@ -87,6 +87,8 @@ private:
     // The sport as the dialog loaded it, or as its last save wrote it: a
     // save over another user's change since is refused.
     CQBSport m_loaded;
+    // Its headings as loaded or last saved, compared likewise.
+    CStringArray m_loadedHeadings;
     CServerLaunchers* m_pLaunchers;
     CServerIniFile m_ini;
     CSportHeadingLists m_headings;

@@ -66,10 +66,12 @@ CUserRightsPageWidget* CUserMaintenanceDlg::Page(EUserRightsPage page) const {
 }
 
 bool CUserMaintenanceDlg::OnInitDialog() {
-    CUserMaintenance editor(m_nEditMode, m_lUserID);
+    // The editor that reads the user is the one OK saves through: it holds
+    // the rows as read, which its save compares with the stored ones.
+    m_editor = std::make_unique<CUserMaintenance>(m_nEditMode, m_lUserID);
     CUserMaintenance::Values values;
     CString message;
-    const CUserMaintenance::LoadResult result = editor.Load(values, m_lOptionsID, m_strUserName, message);
+    const CUserMaintenance::LoadResult result = m_editor->Load(values, m_lOptionsID, m_strUserName, message);
     if (result == CUserMaintenance::NotFound || result == CUserMaintenance::Failed) {
         AfxMessageBox(message, MB_OK | MB_ICONERROR);
         return false;
@@ -108,9 +110,11 @@ void CUserMaintenanceDlg::OnOK() {
     for (int i = 0; i < CUserRightsPage::kPages; ++i) Page(EUserRightsPage(i))->StoreRights(values.rights);
     // A refusal is mostly about the administrator's rights: they are in view.
     m_ui->tabRights->setCurrentIndex(0);
-    CUserMaintenance editor(m_nEditMode, m_lUserID);
+    // Never opened (OnInitDialog did not run): an edit is refused by the
+    // editor, which has read nothing to compare with.
+    if (!m_editor) m_editor = std::make_unique<CUserMaintenance>(m_nEditMode, m_lUserID);
     CString error;
-    if (editor.Save(values, m_lOptionsID, m_lSavedID, error)) {
+    if (m_editor->Save(values, m_lOptionsID, m_lSavedID, error)) {
         accept();
         return;
     }

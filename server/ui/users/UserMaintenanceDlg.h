@@ -30,6 +30,7 @@ class CUserBracketPlayPage;
 class CUserParticipantPage;
 class CUserMaintPage;
 class CUserMiscOptionsPage;
+class CUserMaintenance;
 
 class CUserMaintenanceDlg : public QDialog {
     Q_OBJECT
@@ -77,4 +78,6 @@ private:
     void OnPageShown(int index);
 
     std::unique_ptr<Ui::CUserMaintenanceDlg> m_ui;
+    // Made by OnInitDialog: the rows it read, for OK's save.
+    std::unique_ptr<CUserMaintenance> m_editor;
 };

@@ -120,6 +120,9 @@ TEST_P(CategoryEditorTest, ChangingLevelKeepsTheTables) {
     const long students = Add("Students", -1);
     const long grad = Add("Graduate", students);
     CCategoryEditor editor("Q");
+    std::vector<CCategoryGridRow> rows;
+    std::vector<CPickOneEntry> parents;
+    ASSERT_TRUE(editor.Load(rows, parents)) << editor.GetLastError();
     CCategoryEntries e{1, grad, "Graduate", false, -1, false, "", false, ""};
     ASSERT_EQ(editor.Save(e), grad) << editor.GetLastError();
     EXPECT_TRUE(HasTable(grad));
@@ -135,6 +138,27 @@ TEST_P(CategoryEditorTest, ChangingLevelKeepsTheTables) {
     EXPECT_NE(editor.GetLastError().Find("refused by test"), -1) << editor.GetLastError();
     EXPECT_FALSE(HasTable(grad));
     EXPECT_EQ(RowOf(grad).parentID, students);
+}
+
+// A save over a change another user made since the pane read the category
+// is refused and writes nothing; read again, it saves.
+TEST_P(CategoryEditorTest, ASaveOverAnotherUsersChangeIsRefused) {
+    const long students = Add("Students", -1);
+    CCategoryEditor editor("Q");
+    std::vector<CCategoryGridRow> rows;
+    std::vector<CPickOneEntry> parents;
+    ASSERT_TRUE(editor.Load(rows, parents)) << editor.GetLastError();
+    Exec("UPDATE " + Q("categories") + " SET " + Q("block_code") + " = 'THEIRS'");
+    CCategoryEntries e{1, students, "Pupils", false, -1, false, "", false, ""};
+    EXPECT_EQ(editor.Save(e), -1);
+    EXPECT_EQ(editor.GetLastError(), CCategories::kChangedByAnotherUserText);
+    EXPECT_EQ(RowOf(students).blockCodeText, "THEIRS");
+    EXPECT_EQ(RowOf(students).category, "Students");
+    ASSERT_TRUE(editor.Load(rows, parents)) << editor.GetLastError();
+    ASSERT_EQ(editor.Save(e), students) << editor.GetLastError();
+    EXPECT_EQ(RowOf(students).category, "Pupils");
+    // A category the editor has not read is not saved over.
+    EXPECT_EQ(CCategoryEditor("Q").Save(e), -1);
 }
 
 TEST_P(CategoryEditorTest, DeleteMovesTheMembers) {

@@ -9,6 +9,7 @@
 #include "dbcore/DynamicRecordset.h"
 #include "tests/common/MemberDatabaseTest.h"
 #include "part/data/VkPCategoryPricing.h"
+#include "part/data/VkPMemberPrices.h"
 #include "part/data/VkPMemberPriceTable.h"
 
 namespace {
@@ -167,6 +168,23 @@ TEST_P(VkPCategoryPricingTest, SaveWritesWhatIsShownAndReadsBack) {
     ASSERT_TRUE(again.Save()) << again.GetLastError();
     EXPECT_EQ(Stored("Adult"), "Annual/<All>=$22.50;Annual/Senior=;Monthly/<All>=$30.00;"
                                "Monthly/Senior=$30.00;Monthly/Student=$30.00;");
+}
+
+// A price another user set since the grid was read is not written over:
+// the save writes nothing and says which price; read again, it saves.
+TEST_P(VkPCategoryPricingTest, APriceAnotherUserChangedIsNotWrittenOver) {
+    CVkPCategoryPricing pricing = Loaded();
+    Exec("UPDATE " + Q("Adult") + " SET Category_Price = '$16.00' WHERE Contract = 'Annual' AND Area = 'Senior'");
+    pricing.SetPrice(0, 5, "7");
+    pricing.SetPrice(0, 3, "18");
+    EXPECT_FALSE(pricing.Save());
+    EXPECT_NE(pricing.GetLastError().Find(CVkPMemberPrices::kChangedByAnotherUserText), -1) << pricing.GetLastError();
+    EXPECT_EQ(Stored("Adult"), "Annual/<All>=$20.00;Annual/Senior=$16.00;");
+    EXPECT_EQ(Stored("Youth"), "Monthly/<All>=$5.00;");
+    CVkPCategoryPricing again = Loaded();
+    again.SetPrice(0, 3, "18");
+    ASSERT_TRUE(again.Save()) << again.GetLastError();
+    EXPECT_EQ(Stored("Adult"), "Annual/<All>=$20.00;Annual/Senior=$18.00;");
 }
 
 // Another program holds the SQLite database's write lock past the data

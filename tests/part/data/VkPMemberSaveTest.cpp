@@ -107,6 +107,9 @@ TEST_P(VkPMemberSaveTest, AddAPersonAndReadItBack) {
     row.SetDOB(COleDateTime(0.0));
     context.bEdit = true;
     context.strOldID = "100-20-3000";
+    CVkPMember loaded;
+    ASSERT_EQ(saver.Load("100-20-3000", loaded), 1);
+    context.pLoaded = &loaded;
     ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
     ASSERT_EQ(saver.Load("100-20-3000", back), 1);
     EXPECT_EQ(back.GetDOB().m_dt, 0.0);
@@ -250,6 +253,9 @@ TEST_P(VkPMemberSaveTest, AddAnOrganization) {
     row.SetCategoryName("Rowers");
     context.bEdit = true;
     context.strOldID = "ORG1";
+    CVkPMember loaded;
+    ASSERT_EQ(saver.Load("ORG1", loaded), 1);
+    context.pLoaded = &loaded;
     ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
     EXPECT_EQ(Column("ORG1", "Allow_Members"), "1");
     EXPECT_EQ(Column("ORG1", "Category_Name"), "Rowers");
@@ -294,6 +300,9 @@ TEST_P(VkPMemberSaveTest, CallingCodesAndTheHouseholdRule) {
         if (code != "Q" && code != "L") continue;
         context.bEdit = true;
         context.strOldID = "M";
+        CVkPMember loaded;
+        ASSERT_EQ(saver.Load("M", loaded), 1);
+        context.pLoaded = &loaded;
         context.strCallingProgram = code == "Q" ? "L" : "Q";
         context.bEligible = false;
         ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
@@ -330,6 +339,9 @@ TEST_P(VkPMemberSaveTest, IDChecks) {
     CVkPMemberSave::Context context;
     context.bEdit = true;
     context.strOldID = "A";
+    CVkPMember loaded;
+    ASSERT_EQ(saver.Load("A", loaded), 1);
+    context.pLoaded = &loaded;
     context.strCallingProgram = "T";
     EXPECT_EQ(saver.Save(row, context), CVkPMemberSave::kIDExists);
     EXPECT_EQ(Column("A", "Last_Name"), "Raw");
@@ -350,6 +362,9 @@ TEST_P(VkPMemberSaveTest, RenameCarriesTheMemberAlongOrNothing) {
     CVkPMemberSave::Context context;
     context.bEdit = true;
     context.strOldID = "OLD";
+    CVkPMember loaded;
+    ASSERT_EQ(saver.Load("OLD", loaded), 1);
+    context.pLoaded = &loaded;
     context.strHeadID = "OLD";
     context.strCallingProgram = "T";
 
@@ -401,6 +416,9 @@ TEST_P(VkPMemberSaveTest, AddedMembershipsSetTheCurrentOne) {
     CVkPMemberSave::Context context;
     context.bEdit = true;
     context.strOldID = "M";
+    CVkPMember loaded;
+    ASSERT_EQ(saver.Load("M", loaded), 1);
+    context.pLoaded = &loaded;
     context.strCallingProgram = "T";
     ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
     EXPECT_EQ(Column("M", "Contract_Unit"), std::to_string(current));
@@ -418,7 +436,7 @@ TEST_P(VkPMemberSaveTest, AddedMembershipsSetTheCurrentOne) {
 
 // The facility product's Cancel: the memberships added meanwhile go, and
 // only those; a member whose current one went has none. A delete that
-// fails stops neither the others nor tells its text more than once.
+// fails leaves every one of them stored, and tells its text once.
 TEST_P(VkPMemberSaveTest, CancelDiscardsTheAddedMembershipsOnly) {
     AddRaw("M");
     const long kept = AddMembership("M", COleDateTime(2025, 1, 1, 0, 0, 0), COleDateTime(2025, 12, 31, 23, 59, 0));
@@ -443,11 +461,65 @@ TEST_P(VkPMemberSaveTest, CancelDiscardsTheAddedMembershipsOnly) {
     EXPECT_FALSE(saver.DiscardAddedMemberships({index(refused)}));
     const CString once = saver.GetLastError();
     EXPECT_NE(once.Find("refused by test"), -1) << once;
-    EXPECT_FALSE(saver.DiscardAddedMemberships({index(refused), index(later), index(refused)}));
+    // One transaction: a refused delete keeps the ones before it too.
+    EXPECT_FALSE(saver.DiscardAddedMemberships({index(later), index(refused)}));
     EXPECT_EQ(saver.GetLastError(), once);
-    EXPECT_EQ(Count("Memberships", "ID_Number = 'M'"), "2");
-    EXPECT_EQ(Count("Memberships", Q("Index") + " IN (" + std::to_string(kept) + ", " + std::to_string(refused) + ")"),
-              "2");
+    EXPECT_EQ(Count("Memberships", "ID_Number = 'M'"), "3");
+    EXPECT_EQ(Count("Memberships", Q("Index") + " IN (" + std::to_string(kept) + ", " + std::to_string(refused) + ", " +
+                                       std::to_string(later) + ")"),
+              "3");
+}
+
+// Two users at one member: a save over a column another user (or an
+// import) changed since the dialog read the row is refused and writes
+// nothing, also when it renames the member (the row is found by the ID as
+// read); a change of what the dialog does not write passes.
+TEST_P(VkPMemberSaveTest, ASaveOverAnotherUsersChangeIsRefused) {
+    CVkPMemberSave saver = Saver();
+    CVkPMember row = Person("A");
+    CVkPMemberSave::Context context;
+    context.strCallingProgram = "T";
+    ASSERT_EQ(saver.Save(row, context), CVkPMemberSave::kOK) << saver.GetLastError();
+    const struct {
+        const char* what;
+        const char* column;
+        const char* newID;
+        bool refused;
+    } cases[] = {
+        {"a column it writes", "Job_Title", "A", true},
+        {"a column it writes, saved under a new ID", "Emergency_Name", "B", true},
+        {"a stamp", "Modified_Date", "A", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVkPMember loaded;
+        ASSERT_EQ(saver.Load("A", loaded), 1);
+        Exec("UPDATE " + Q("Members") + " SET " + Q(c.column) + " = " +
+             (std::string(c.column) == "Modified_Date" ? std::string("NULL") : std::string("'Other'")) +
+             " WHERE ID_Number = 'A'");
+        CVkPMember edited = loaded;
+        edited.SetIDNumber(c.newID);
+        edited.SetLastName("Mine");
+        CVkPMemberSave::Context edit = context;
+        edit.bEdit = true;
+        edit.strOldID = "A";
+        edit.pLoaded = &loaded;
+        if (c.refused) {
+            EXPECT_EQ(saver.Save(edited, edit), CVkPMemberSave::kFailed);
+            EXPECT_EQ(saver.GetLastError(), CVkPMembers::kChangedByAnotherUserText);
+            EXPECT_EQ(Column("A", c.column), "Other");
+            EXPECT_EQ(Column("A", "Last_Name"), "Doe");
+            EXPECT_EQ(Column("B", "Last_Name"), "<none>");
+        } else {
+            ASSERT_EQ(saver.Save(edited, edit), CVkPMemberSave::kOK) << saver.GetLastError();
+            EXPECT_EQ(Column("A", "Last_Name"), "Mine");
+        }
+    }
+    // An edit with no row as read is refused.
+    context.bEdit = true;
+    context.strOldID = "A";
+    EXPECT_EQ(saver.Save(row, context), CVkPMemberSave::kFailed);
+    EXPECT_EQ(saver.GetLastError(), CVkPMemberSave::kNotReadText);
 }
 
 VK_INSTANTIATE_DB_TEST(VkPMemberSaveTest);

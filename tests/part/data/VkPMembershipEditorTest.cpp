@@ -4,6 +4,8 @@
 // and delete with the member's current membership.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 
 #include "tests/common/MemberDatabaseTest.h"
@@ -50,6 +52,12 @@ protected:
 
     MembershipEditor MakeEditor(const char* id = "m1") {
         return MembershipEditor(&Db(), Engine().databaseType, id, [this] { return m_now; });
+    }
+    // The stored membership, as the page's list reads it.
+    std::optional<CVkPMembership> Read(long index) {
+        CVkPMemberships memberships(&Db(), Engine().databaseType);
+        if (memberships.SelectByIndex(index) != 1) return std::nullopt;
+        return *memberships.GetAt(0);
     }
     std::string TimeLiteral(const char* hhmm) const {
         return IsSQLite() ? std::string("'1899-12-30 ") + hhmm + ":00'" : std::string("'") + hhmm + ":00'";
@@ -225,6 +233,7 @@ TEST_P(VkPMembershipEditorTest, OverlapsIncludeTheBoundaries) {
     MembershipEditor editor = MakeEditor();
     CVkPMembershipEntries e = Entries("Annual", MembershipTestDay(2026, 3, 2), MembershipTestDay(2026, 3, 30));
     e.index = march;
+    e.loaded = Read(march);
     EXPECT_EQ(editor.Save(e, true), MembershipEditor::kSaved) << editor.GetLastError();
     e.SetStart(MembershipTestDay(2026, 2, 28, 23, 59));
     EXPECT_EQ(editor.Save(e, true), MembershipEditor::kOverlap);
@@ -282,6 +291,7 @@ TEST_P(VkPMembershipEditorTest, AddEditAndDelete) {
     e.entries = 5;
     e.remaining = 3;
     e.endHour = 20;
+    e.loaded = Read(e.index);
     ASSERT_EQ(editor.Save(e, true), MembershipEditor::kSaved) << editor.GetLastError();
     EXPECT_EQ(CountMemberships(key + " AND ID_Number = 'm1' AND Contract_Name = 'Five visits' AND Paid = 0 AND "
                                "End_Date_Time = '2026-03-31 20:00:00' AND Num_Of_Entries = 5 AND "
@@ -298,6 +308,22 @@ TEST_P(VkPMembershipEditorTest, AddEditAndDelete) {
     theirs.index = freed;
     EXPECT_EQ(editor.Save(theirs, true), MembershipEditor::kEditMissing);
     EXPECT_EQ(CountMemberships("Start_Date_Time >= '2027-01-01 00:00:00'"), 0);
+
+    // Another user's change since the page read it (a payment, an entry
+    // used) is not written over; read again, the edit is saved.
+    CVkPMembershipEntries stale = e;
+    stale.loaded = Read(e.index);
+    stale.remaining = 4;
+    Exec("UPDATE " + Q("Memberships") + " SET Num_Of_Entries_Remaining = 2 WHERE " + key);
+    EXPECT_EQ(editor.Save(stale, true), MembershipEditor::kFailed);
+    EXPECT_EQ(editor.GetLastError(), CVkPMemberships::kChangedByAnotherUserText);
+    EXPECT_EQ(CountMemberships(key + " AND Num_Of_Entries_Remaining = 2"), 1);
+    stale.loaded.reset();
+    EXPECT_EQ(editor.Save(stale, true), MembershipEditor::kFailed);
+    EXPECT_EQ(editor.GetLastError(), MembershipEditor::kNotReadText);
+    stale.loaded = Read(e.index);
+    ASSERT_EQ(editor.Save(stale, true), MembershipEditor::kSaved) << editor.GetLastError();
+    EXPECT_EQ(CountMemberships(key + " AND Num_Of_Entries_Remaining = 4"), 1);
 
     // Deleting the current membership leaves the member without one;
     // another member's is not deleted.
@@ -339,6 +365,7 @@ TEST_P(VkPMembershipEditorTest, RefusedWritesLeaveTheMembershipsAsTheyWere) {
     RefuseWrites("UPDATE");
     CVkPMembershipEntries moved = Entries("Monthly", MembershipTestDay(2026, 3, 5), MembershipTestDay(2026, 3, 31));
     moved.index = march;
+    moved.loaded = Read(march);
     EXPECT_EQ(editor.Save(moved, true), MembershipEditor::kFailed);
     EXPECT_NE(editor.GetLastError(), "");
     Exec("DROP TRIGGER vk_refuse_membership");

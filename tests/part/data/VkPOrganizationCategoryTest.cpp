@@ -486,6 +486,11 @@ TEST_P(VkPOrganizationCategoryTest, RefusedOrganizationRowLeavesItsCategoryAsBef
         context.strOldID = "ORG1";
         context.strCallingProgram = "T";
         context.pOwnCategory = &c;
+        CVkPMember loaded;
+        if (bEdit) {
+            EXPECT_EQ(saver.Load("ORG1", loaded), 1);
+            context.pLoaded = &loaded;
+        }
         CVkPMember row = org;
         const int result = saver.Save(row, context);
         return std::make_pair(result, std::string(saver.GetLastError()));

@@ -177,7 +177,7 @@ private slots:
         QTest::mouseClick(page->UpdateButton(), Qt::LeftButton);
         QCOMPARE(BalloonTitle(), QString("Contract End Date/Time must be after Start Date/Time."));
 
-        // Edit the block pass: it moves to the end of the list, unpaid.
+        // Edit the block pass: it moves to the end of the list.
         Exec("UPDATE [Memberships] SET Paid = 1 WHERE [Index] = " + std::to_string(visits));
         QVERIFY(vktest::ClickGridCell(page->Grid(), 0, kContractColumn));
         QCOMPARE(page->m_strMembershipIndex, CString::Sprintf("%ld", visits));
@@ -185,6 +185,12 @@ private slots:
         QCOMPARE(Enabled(*page), QString("11111110010"));
         vktest::TypeInto(page->RemainingEdit(), "5");
         page->EndTime()->setTime(QTime(23, 59));
+        // Paid since the page read it: the edit is refused, what was typed
+        // stays; once the stored row is as read again, it is saved.
+        QTest::mouseClick(page->UpdateButton(), Qt::LeftButton);
+        QCOMPARE(m_notices.LastText(), CString(CVkPMemberships::kChangedByAnotherUserText));
+        QCOMPARE(Memberships("[Index] = " + std::to_string(visits) + " AND Paid = 1"), 1L);
+        Exec("UPDATE [Memberships] SET Paid = 0 WHERE [Index] = " + std::to_string(visits));
         QTest::mouseClick(page->UpdateButton(), Qt::LeftButton);
         QCOMPARE(BalloonTitle(), QString("<none>"));
         QCOMPARE(Memberships("[Index] = " + std::to_string(visits) + " AND Paid = 0 AND Num_Of_Entries = 12 AND "

@@ -497,6 +497,38 @@ private slots:
         QCOMPARE(CountMember("SELECT COUNT(*) FROM [Memberships] WHERE [Index] = " + std::to_string(added)), 0L);
         QCOMPARE(CountMember("SELECT COUNT(*) FROM [Memberships] WHERE [Index] = " + std::to_string(current)), 1L);
         QCOMPARE(CountMember("SELECT COUNT(*) FROM [Memberships] WHERE [Index] = " + std::to_string(other)), 1L);
+
+        // A removal the database refuses takes none back: Cancel keeps the
+        // dialog open with the reason and the memberships that stay; closing
+        // anyway is the user's choice.
+        auto third = NewDialog("T", 1, "123-45-6789");
+        QVERIFY(third->OnInitDialog());
+        third->show();
+        QVERIFY(QTest::qWaitForWindowExposed(third.get()));
+        const long may = add("123-45-6789", COleDateTime(2026, 5, 1, 0, 0, 0), COleDateTime(2026, 5, 31, 0, 0, 0));
+        const long june = add("123-45-6789", COleDateTime(2026, 6, 1, 0, 0, 0), COleDateTime(2026, 6, 30, 0, 0, 0));
+        ExecMember("CREATE TRIGGER vk_refuse_discard BEFORE DELETE ON [Memberships] WHEN OLD.[Index] = " +
+                   std::to_string(june) + " BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+        third->m_pageContract->m_arrAddedIndexes = {CString::Sprintf("%ld", may), CString::Sprintf("%ld", june)};
+        QPushButton* cancel = third->findChild<QPushButton*>("buttonCancel");
+        QVERIFY(cancel);
+        m_notices.QueueAnswer(IDNO);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(third->isVisible());
+        const CString asked = m_notices.LastText();
+        QVERIFY2(asked.Find("refused by test") != -1, asked.GetString());
+        QVERIFY2(asked.Find("These memberships stay stored:\nAnnual, 05/01/2026 to 05/31/2026\n"
+                            "Annual, 06/01/2026 to 06/30/2026") != -1,
+                 asked.GetString());
+        const std::string both = "SELECT COUNT(*) FROM [Memberships] WHERE [Index] IN (" + std::to_string(may) + ", " +
+                                 std::to_string(june) + ")";
+        QCOMPARE(CountMember(both), 2L);
+        m_notices.QueueAnswer(IDYES);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCOMPARE(third->result(), int(QDialog::Rejected));
+        QVERIFY(!third->isVisible());
+        QCOMPARE(CountMember(both), 2L);
+        ExecMember("DROP TRIGGER vk_refuse_discard");
     }
 
     // A new member of the household: the head's address comes along, the

@@ -1,7 +1,7 @@
 // Two administrators editing one row: the edit dialogs that write a row
-// back (sport, term, facility, playing area, user, statistic) refuse to save
-// over a row whose dialog columns another session changed since they read
-// it, and write nothing; a dialog's own earlier save, and a change to a
+// back (sport, term, facility, playing area, user, statistic, cell control)
+// refuse to save over a row whose dialog columns another session changed
+// since they read it, and write nothing; a dialog's own earlier save, and a change to a
 // column the dialog does not write (a stamp, another product's column),
 // never trip it. Each save runs on a connection of its own, as the two
 // programs' would.
@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -16,11 +17,13 @@
 #include "data/DesktopUsers.h"
 #include "data/Facilities.h"
 #include "data/PlayingAreas.h"
+#include "data/QBColumnHeaders.h"
 #include "data/QBSports.h"
 #include "data/QBStatistics.h"
 #include "data/Terms.h"
 #include "desktop/core/FacilityEditor.h"
 #include "desktop/core/PlayingAreaEditor.h"
+#include "server/core/reports/ExcelControlEditor.h"
 #include "server/core/shell/ServerExplorerCommands.h"
 #include "server/core/sports/SportEditor.h"
 #include "server/core/sports/StatisticEditor.h"
@@ -44,7 +47,7 @@ public:
     bool Save(const CString& name, CString& error) override {
         CQBSport row = m_loaded;
         row.SetSportName(name);
-        return CSportEditor::Update(row, m_loaded, m_headings, error);
+        return CSportEditor::Update(row, m_loaded, m_headings, m_headings, error);
     }
 
 private:
@@ -134,6 +137,24 @@ private:
     CQBStatistic m_loaded;
 };
 
+// The cell control dialog, opened on the control as it read it.
+class CellControlSession : public Session {
+public:
+    explicit CellControlSession(long id) {
+        CQBExcelControl row;
+        EXPECT_TRUE(CExcelControlEditor::Load(id, row));
+        m_loaded = row;
+    }
+    bool Save(const CString& name, CString& error) override {
+        CQBExcelControl row = *m_loaded;
+        row.SetControlName(name);
+        return CExcelControlEditor::Save(row, m_loaded, error);
+    }
+
+private:
+    std::optional<CQBExcelControl> m_loaded;
+};
+
 class EditConflictsTest : public vktest::TinyCampusTest {
 protected:
     long FirstID(const char* table, const CString& where = "") {
@@ -168,6 +189,11 @@ TEST_P(EditConflictsTest, TheLaterSaveOverAnotherUsersChangeIsRefusedAndWritesNo
     const long user = FirstID("desktop_users");
     ASSERT_GT(user, 0);
     CQBSports sports;
+    std::optional<CQBExcelControl> none;
+    CQBExcelControl control = CExcelControlEditor::BuildRow(-1, "Conflict Sheet", CExcelControlEditor::kGameSheet,
+                                                            "sheet.xls", CExcelControlEditor::EmptyGrid(0));
+    CString added;
+    ASSERT_TRUE(CExcelControlEditor::Save(control, none, added)) << added;
 
     const struct {
         const char* name;
@@ -193,6 +219,8 @@ TEST_P(EditConflictsTest, TheLaterSaveOverAnotherUsersChangeIsRefusedAndWritesNo
         {"statistic", "qb_statistics", "stat_name", statistic,
          [&] { return std::make_unique<StatisticSession>(statisticSport, statistic); },
          [&] { return Exec("UPDATE " + Q("qb_statistics") + " SET " + Q("print") + " = 1"), true; }},
+        {"cell control", "qb_excel_controls", "control_name", control.GetID(),
+         [&] { return std::make_unique<CellControlSession>(control.GetID()); }, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +241,44 @@ TEST_P(EditConflictsTest, TheLaterSaveOverAnotherUsersChangeIsRefusedAndWritesNo
         ASSERT_TRUE(again->Save("Renamed D", error)) << error;
         EXPECT_EQ(Stored(c.table, c.column, c.id), "Renamed D");
     }
+}
+
+// The sport dialog's headings: a save compares the stored list with the one
+// it read, so a heading another session removed does not come back.
+TEST_P(EditConflictsTest, AHeadingListAnotherUserChangedIsNotWrittenBack) {
+    if (!Ready()) return;
+    const auto stored = [&] {
+        CQBColumnHeaders headers(&Db());
+        std::vector<std::string> names;
+        const int n = headers.GetQBColumnHeadersByQBSportID(m_lSportID, "", "");
+        for (int i = 0; i < n; ++i) names.push_back(headers.GetAt(i)->GetHeaderName().str());
+        return names;
+    };
+    CQBSport first, second;
+    CStringArray firstHeadings, secondHeadings;
+    CString error;
+    ASSERT_TRUE(CSportEditor::Load(m_lSportID, first, firstHeadings, error)) << error;
+    ASSERT_TRUE(CSportEditor::Load(m_lSportID, second, secondHeadings, error)) << error;
+    CStringArray changed;
+    for (int i = 1; i < secondHeadings.GetSize(); ++i) changed.Add(secondHeadings.GetAt(i));
+    if (secondHeadings.IsEmpty()) changed.Add("Ranking");
+    CQBSport row = second;
+    ASSERT_TRUE(CSportEditor::Update(row, second, secondHeadings, changed, error)) << error;
+    const std::vector<std::string> theirs = stored();
+
+    // The first dialog's OK, its own headings as read: refused, theirs stay.
+    row = first;
+    row.SetSportName("Renamed A");
+    EXPECT_FALSE(CSportEditor::Update(row, first, firstHeadings, firstHeadings, error));
+    EXPECT_EQ(error, CQBSports::kChangedByAnotherUserText);
+    EXPECT_EQ(stored(), theirs);
+    EXPECT_NE(Stored("qb_sports", "sport_name", m_lSportID), "Renamed A");
+
+    // The second's next save, with its list as saved, goes through.
+    row = second;
+    row.SetSportName("Renamed B");
+    ASSERT_TRUE(CSportEditor::Update(row, second, secondHeadings, secondHeadings, error)) << error;
+    EXPECT_EQ(stored(), theirs);
 }
 
 VK_INSTANTIATE_DB_TEST(EditConflictsTest);

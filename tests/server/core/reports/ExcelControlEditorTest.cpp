@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -61,7 +63,13 @@ TEST(ExcelControlEditorGrid, CellFieldsTakeCellAddressesAndNumberFieldsNumbersOf
     } cases[] = {
         {E::kGameSheet, "Sport Cell", "B4", true},
         {E::kGameSheet, "Sport Cell", "aa10", true},
-        {E::kGameSheet, "Sport Cell", "XFD1048576", true},
+        // The templates are .xls files: their last cell is IV65536.
+        {E::kGameSheet, "Sport Cell", "IV65536", true},
+        {E::kGameSheet, "Sport Cell", "iv1", true},
+        {E::kGameSheet, "Sport Cell", "IW1", false},
+        {E::kGameSheet, "Sport Cell", "A65537", false},
+        {E::kGameSheet, "Sport Cell", "XFD1048576", false},
+        {E::kGameSheet, "Sport Cell", "ZZZ1048577", false},
         {E::kGameSheet, "Sport Cell", "", true},
         {E::kGameSheet, "Sport Cell", "0", true},
         {E::kGameSheet, "Sport Cell", "hello world", false},
@@ -92,6 +100,9 @@ TEST(ExcelControlEditorGrid, CellFieldsTakeCellAddressesAndNumberFieldsNumbersOf
         EXPECT_EQ(bad, c.taken ? -1 : int(it - cells.begin())) << c.label << " " << c.value;
         if (!c.taken) {
             EXPECT_EQ(errors.Find(c.label), 0) << errors.str();
+            if (errors.Find("cell address") != -1) {
+                EXPECT_NE(errors.Find("A1 to IV65536"), -1) << errors.str();
+            }
         }
     }
     // Every refused cell is named.
@@ -100,7 +111,7 @@ TEST(ExcelControlEditorGrid, CellFieldsTakeCellAddressesAndNumberFieldsNumbersOf
     cells[15].value = "-2";
     int bad = -1;
     EXPECT_EQ(E::CheckCells(E::kGameSheet, cells, bad),
-              "Date Cell: enter a cell address, as B4, or leave it empty.\r\n"
+              "Date Cell: enter a cell address from A1 to IV65536, as B4, or leave it empty.\r\n"
               "Roster Spots: enter a whole number of 0 or more.\r\n");
     EXPECT_EQ(bad, 1);
 }
@@ -131,11 +142,13 @@ TEST_P(ExcelControlEditorTest, SavesNewAndEditedControlsAndRefusesWhatTheTableRe
     if (!Ready()) return;
     const long before = Count("qb_excel_controls");
     CString error;
+    std::optional<CQBExcelControl> none;
     CQBExcelControl added = E::BuildRow(-1, "Editor Sheet", E::kGameSheet, "sheet.xls", E::EmptyGrid(E::kGameSheet));
-    ASSERT_TRUE(E::Save(added, error)) << error;
+    ASSERT_TRUE(E::Save(added, none, error)) << error;
     ASSERT_GT(added.GetID(), 0);
     CQBExcelControl loaded;
     ASSERT_TRUE(E::Load(added.GetID(), loaded));
+    std::optional<CQBExcelControl> read = loaded;
     EXPECT_STREQ(loaded.GetHomeRosterCell(), "0");
     EXPECT_EQ(loaded.GetWorksheetNumber(), 0);
 
@@ -143,19 +156,22 @@ TEST_P(ExcelControlEditorTest, SavesNewAndEditedControlsAndRefusesWhatTheTableRe
     auto cells = E::GridOf(loaded, E::kGameSheet);
     cells[0].value = "B4";
     CQBExcelControl edited = E::BuildRow(added.GetID(), "Editor Sheet", E::kGameSheet, "sheet.xls", cells);
-    ASSERT_TRUE(E::Save(edited, error)) << error;
+    ASSERT_TRUE(E::Save(edited, read, error)) << error;
     ASSERT_TRUE(E::Load(added.GetID(), loaded));
     EXPECT_STREQ(loaded.GetSportCell(), "B4");
     CQBExcelControl card = E::BuildRow(added.GetID(), "Editor Sheet", E::kScoreCard, "card.xls",
                                        E::EmptyGrid(E::kScoreCard));
-    ASSERT_TRUE(E::Save(card, error)) << error;
+    ASSERT_TRUE(E::Save(card, read, error)) << error;
     ASSERT_TRUE(E::Load(added.GetID(), loaded));
     EXPECT_STREQ(loaded.GetSportCell(), "0");
+    // An edit that read nothing is refused.
+    EXPECT_FALSE(E::Save(card, none, error));
+    EXPECT_STREQ(error, E::kNotReadText);
     EXPECT_EQ(loaded.GetControlType(), 1);
 
     // Refusals: nothing saved, the table's text.
     CQBExcelControl other = E::BuildRow(-1, "Other", E::kGameSheet, "sheet.xls", E::EmptyGrid(E::kGameSheet));
-    ASSERT_TRUE(E::Save(other, error)) << error;
+    ASSERT_TRUE(E::Save(other, none, error)) << error;
     struct Case {
         long id;
         const char* name;
@@ -173,7 +189,8 @@ TEST_P(ExcelControlEditorTest, SavesNewAndEditedControlsAndRefusesWhatTheTableRe
     };
     for (const Case& c : cases) {
         CQBExcelControl row = E::BuildRow(c.id, c.name, E::kScoreCard, c.file, E::EmptyGrid(E::kScoreCard));
-        EXPECT_FALSE(E::Save(row, error)) << c.name << " " << c.file;
+        std::optional<CQBExcelControl> stored = loaded;
+        EXPECT_FALSE(E::Save(row, c.id > 0 ? stored : none, error)) << c.name << " " << c.file;
         EXPECT_STREQ(error, c.text) << c.name << " " << c.file;
     }
     EXPECT_EQ(Count("qb_excel_controls"), before + 2);
@@ -188,7 +205,8 @@ TEST_P(ExcelControlEditorTest, ListsEachKindsControlsByName) {
     CQBExcelControl zulu = E::BuildRow(-1, "Zulu Sheet", E::kGameSheet, "z.xls", E::EmptyGrid(E::kGameSheet));
     CQBExcelControl alpha = E::BuildRow(-1, "Alpha Sheet", E::kGameSheet, "a.xls", E::EmptyGrid(E::kGameSheet));
     CQBExcelControl card = E::BuildRow(-1, "Beta Card", E::kScoreCard, "b.xls", E::EmptyGrid(E::kScoreCard));
-    for (CQBExcelControl* row : {&zulu, &alpha, &card}) ASSERT_TRUE(E::Save(*row, error)) << error;
+    std::optional<CQBExcelControl> none;
+    for (CQBExcelControl* row : {&zulu, &alpha, &card}) ASSERT_TRUE(E::Save(*row, none, error)) << error;
     for (int kind : {E::kGameSheet, E::kScoreCard}) {
         std::vector<CIdEntry> listed;
         ASSERT_TRUE(E::ListControls(kind, listed, error)) << error;

@@ -115,13 +115,13 @@ TEST_P(SportEditorTest, AnEditRewritesTheHeadingsOrNothing) {
     CQBSport renamed = row;
     renamed.SetSportName("Renamed");
     CQBSport loaded = row;
-    EXPECT_FALSE(CSportEditor::Update(renamed, loaded, changed, error));
+    EXPECT_FALSE(CSportEditor::Update(renamed, loaded, headings, changed, error));
     EXPECT_NE(error.Find("refused by test"), -1) << error;
     EXPECT_EQ(renamed.GetSportName(), "Renamed");
     EXPECT_EQ(RowsOf({"qb_sports", "qb_column_headers"}), before);
 
     DropRefusals();
-    ASSERT_TRUE(CSportEditor::Update(renamed, loaded, changed, error)) << error;
+    ASSERT_TRUE(CSportEditor::Update(renamed, loaded, headings, changed, error)) << error;
     EXPECT_TRUE(error.IsEmpty()) << error;
     EXPECT_EQ(Headings(m_lSportID), Items(changed));
     EXPECT_EQ(SportsNamed("Renamed"), 1);
@@ -159,9 +159,10 @@ TEST_P(SportEditorTest, AnEditedSportIsOnTheSiteAfterTheNextFullRun) {
     const COleDateTime ok = COleDateTime::GetCurrentTime();
     row.SetLastAccessed(ok);
     row.SetLastWebCreation(ok);
-    headings.Add("Team Number");
+    CStringArray edited = headings;
+    edited.Add("Team Number");
     CQBSport loaded = row;
-    ASSERT_TRUE(CSportEditor::Update(row, loaded, headings, error)) << error;
+    ASSERT_TRUE(CSportEditor::Update(row, loaded, headings, edited, error)) << error;
     CQBSports sports(&Db());
     ASSERT_EQ(sports.GetQBSportByID(m_lSportID, "last_accessed, last_web_creation", ""), 1);
     EXPECT_EQ(sports.GetAt(0)->GetLastWebCreation(), written);
@@ -188,7 +189,7 @@ TEST_P(SportEditorTest, StatisticsAreSwitchedOffOnlyAfterTheQuestion) {
     CQBSport off = row;
     off.SetStatistics(false);
     m_notices.QueueAnswer(IDNO);
-    ASSERT_TRUE(CSportEditor::Update(off, loaded, headings, error)) << error;
+    ASSERT_TRUE(CSportEditor::Update(off, loaded, headings, headings, error)) << error;
     ASSERT_EQ(m_notices.Count(), 1u);
     EXPECT_NE(m_notices.LastText().Find("Are you sure you want to remove these statistics?"), -1);
     EXPECT_TRUE(off.GetStatistics());
@@ -200,7 +201,7 @@ TEST_P(SportEditorTest, StatisticsAreSwitchedOffOnlyAfterTheQuestion) {
     off = row;
     off.SetStatistics(false);
     m_notices.QueueAnswer(IDYES);
-    ASSERT_TRUE(CSportEditor::Update(off, loaded, headings, error)) << error;
+    ASSERT_TRUE(CSportEditor::Update(off, loaded, headings, headings, error)) << error;
     EXPECT_TRUE(error.IsEmpty()) << error;
     EXPECT_TRUE(off.GetStatisticsTable().IsEmpty());
     EXPECT_EQ(Count("qb_statistics", bySport), 0);
@@ -248,7 +249,7 @@ TEST_P(SportEditorTest, TheRemovalsAreAskedBeforeTheSaveBegins) {
     off.SetStatistics(false);
     sink.QueueAnswer(IDNO);
     sink.QueueAnswer(IDYES);
-    ASSERT_TRUE(CSportEditor::Update(off, loaded, headings, error)) << error;
+    ASSERT_TRUE(CSportEditor::Update(off, loaded, headings, headings, error)) << error;
     ASSERT_EQ(sink.Count(), 2u);
     EXPECT_EQ(sink.Notices()[0].text, CString(CQBSports::kRemoveRostersQuestion));
     EXPECT_EQ(sink.Notices()[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
@@ -268,7 +269,7 @@ TEST_P(SportEditorTest, TheRemovalsAreAskedBeforeTheSaveBegins) {
     CQBSport unnamed = off;
     unnamed.SetSportName("");
     unnamed.SetParticipants(false);
-    EXPECT_FALSE(CSportEditor::Update(unnamed, loaded, headings, error));
+    EXPECT_FALSE(CSportEditor::Update(unnamed, loaded, headings, headings, error));
     EXPECT_NE(error.Find("Enter a sport name."), -1) << error;
     EXPECT_EQ(sink.Count(), 0u);
     EXPECT_EQ(CQBRosters(&Db()).CountQBRostersByQBSportID(m_lSportID), rosters);

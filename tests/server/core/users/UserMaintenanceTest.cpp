@@ -32,8 +32,7 @@ protected:
         return s;
     }
     // Opens the user in edit mode as the dialog does.
-    Values Open(long id, long& optionsID) {
-        CUserMaintenance editor(1, id);
+    Values Open(CUserMaintenance& editor, long& optionsID) {
         Values values;
         CString name, message;
         EXPECT_EQ(editor.Load(values, optionsID, name, message), CUserMaintenance::Loaded) << message;
@@ -75,7 +74,8 @@ TEST_P(UserMaintenanceTest, AddsAUserWithRights) {
 
     // What the dialog reads back: no password, the rights as saved.
     long optionsID = -1;
-    const Values loaded = Open(id, optionsID);
+    CUserMaintenance reader(1, id);
+    const Values loaded = Open(reader, optionsID);
     EXPECT_EQ(optionsID, stored.GetID());
     EXPECT_TRUE(loaded.password.IsEmpty());
     EXPECT_EQ(loaded.userName, "Coach");
@@ -112,9 +112,9 @@ TEST_P(UserMaintenanceTest, RefusedAddsWriteNothing) {
 TEST_P(UserMaintenanceTest, EditKeepsThePasswordUnlessOneIsTyped) {
     const CDesktopUser before = StoredUser("scorekeeper");
     long optionsID = -1;
-    Values values = Open(before.GetID(), optionsID);
-    values.lastName = "Okafor";
     CUserMaintenance editor(1, before.GetID());
+    Values values = Open(editor, optionsID);
+    values.lastName = "Okafor";
     long id = -1;
     CString error;
     ASSERT_TRUE(editor.Save(values, optionsID, id, error)) << error;
@@ -144,8 +144,8 @@ TEST_P(UserMaintenanceTest, EditKeepsTheOtherProductsAccess) {
             Exec("UPDATE " + Q("desktop_users") + " SET " + Q(columns[i]) + " = " + c.stored[i] + " WHERE " + Q("id") +
                  " = " + std::to_string(id));
         long optionsID = -1;
-        const Values values = Open(id, optionsID);
         CUserMaintenance editor(1, id);
+        const Values values = Open(editor, optionsID);
         long saved = -1;
         CString error;
         ASSERT_TRUE(editor.Save(values, optionsID, saved, error)) << error;
@@ -169,12 +169,12 @@ TEST_P(UserMaintenanceTest, TheLastAdministratorIsKept) {
     const auto before = Rows();
     for (const Case& c : cases) {
         long optionsID = -1;
-        Values values = Open(admin, optionsID);
+        CUserMaintenance editor(1, admin);
+        Values values = Open(editor, optionsID);
         values.lastName = "Renamed";
         values.password = "new password";
         values.rights.SetAdmin(c.admin);
         values.rights.SetEditUser(c.editUser);
-        CUserMaintenance editor(1, admin);
         long id = -1;
         CString error;
         EXPECT_FALSE(editor.Save(values, optionsID, id, error)) << c.what;
@@ -190,22 +190,24 @@ TEST_P(UserMaintenanceTest, TheLastAdministratorIsKept) {
     // With a second administrator, the first may step down.
     const long other = StoredUser("scorekeeper").GetID();
     long optionsID = -1;
-    Values values = Open(other, optionsID);
+    CUserMaintenance promote(1, other), stepDown(1, admin);
+    Values values = Open(promote, optionsID);
     values.rights.SetAdmin(true);
     values.rights.SetEditUser(true);
     long id = -1;
     CString error;
-    ASSERT_TRUE(CUserMaintenance(1, other).Save(values, optionsID, id, error)) << error;
-    values = Open(admin, optionsID);
+    ASSERT_TRUE(promote.Save(values, optionsID, id, error)) << error;
+    values = Open(stepDown, optionsID);
     values.rights.SetAdmin(false);
     values.rights.SetEditUser(false);
-    EXPECT_TRUE(CUserMaintenance(1, admin).Save(values, optionsID, id, error)) << error;
+    EXPECT_TRUE(stepDown.Save(values, optionsID, id, error)) << error;
 }
 
 TEST_P(UserMaintenanceTest, AFailedRightsWriteLeavesBothRows) {
     const long id = StoredUser("scorekeeper").GetID();
     long optionsID = -1;
-    Values edited = Open(id, optionsID);
+    CUserMaintenance editor(1, id);
+    Values edited = Open(editor, optionsID);
     edited.lastName = "Renamed";
     edited.password = "another";
     edited.rights.SetPrinting(!edited.rights.GetPrinting());
@@ -219,7 +221,7 @@ TEST_P(UserMaintenanceTest, AFailedRightsWriteLeavesBothRows) {
     RefuseInDatabase("qb_desktop_user_options", "INSERT");
     long saved = -1;
     CString error;
-    EXPECT_FALSE(CUserMaintenance(1, id).Save(edited, optionsID, saved, error));
+    EXPECT_FALSE(editor.Save(edited, optionsID, saved, error));
     EXPECT_NE(error.Find("refused by test"), -1) << error;
     EXPECT_EQ(Rows(), before);
     error.Empty();
@@ -228,8 +230,12 @@ TEST_P(UserMaintenanceTest, AFailedRightsWriteLeavesBothRows) {
     EXPECT_EQ(Rows(), before);
 
     DropRefusals();
-    ASSERT_TRUE(CUserMaintenance(1, id).Save(edited, optionsID, saved, error)) << error;
+    ASSERT_TRUE(editor.Save(edited, optionsID, saved, error)) << error;
     EXPECT_EQ(StoredUser("scorekeeper").GetLastName(), "Renamed");
+    // An edit through an editor that read nothing cannot be checked
+    // against the stored rows: it is refused.
+    EXPECT_FALSE(CUserMaintenance(1, id).Save(edited, optionsID, saved, error));
+    EXPECT_EQ(error, CUserMaintenance::kNotLoadedText);
 }
 
 TEST_P(UserMaintenanceTest, OpeningAUserThatIsGone) {

@@ -108,7 +108,7 @@ private slots:
         QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
         QVERIFY(dlg.isVisible());
         QCOMPARE(BalloonTitle(), QString("Validation Errors"));
-        QCOMPARE(CBalloonTip::Current()->Text(), QString("Sport Cell: enter a cell address, as B4, or leave it empty.\r\n"
+        QCOMPARE(CBalloonTip::Current()->Text(), QString("Sport Cell: enter a cell address from A1 to IV65536, as B4, or leave it empty.\r\n"
                                                          "Line Space: enter a whole number of 0 or more."));
         QCOMPARE(grid->SelectedRow(), 0);
         vktest::ShotOf(&dlg, "ExcelControlDlg_refused");

@@ -164,6 +164,31 @@ private slots:
         QVERIFY(Rights(admin.GetID()).GetAdmin() && before.GetAdmin());
     }
 
+    // The dialog reads the user; another administrator, on a connection of
+    // their own, revokes a right meanwhile; OK with an edit of the name is
+    // refused and the revocation stays.
+    void aSaveOverAnotherAdministratorsRevocationIsRefused() {
+        const CDesktopUser before = User("scorekeeper");
+        QVERIFY(Rights(before.GetID()).GetAddLeagueScore());
+        CUserMaintenanceDlg dlg;
+        dlg.m_nEditMode = 1;
+        dlg.m_lUserID = before.GetID();
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.Page(EUserRightsPage::LeaguePlay)->Box("add_league_score")->isChecked());
+        m_db.ExecuteSQL(CString::Sprintf(
+            "UPDATE qb_desktop_user_options SET add_league_score = 0 WHERE desktop_user_id = %ld", before.GetID()));
+        TypeInto(dlg.LastNameEdit(), "Okafor");
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(dlg.result() != int(QDialog::Accepted));
+        CBalloonTip* balloon = CBalloonTip::Current();
+        QVERIFY(balloon);
+        QVERIFY(balloon->Text().contains(CDesktopUsers::kChangedByAnotherUserText));
+        QCOMPARE(User("scorekeeper").GetLastName(), before.GetLastName());
+        QVERIFY(!Rights(before.GetID()).GetAddLeagueScore());
+    }
+
     void aUserWhoseRightsAreGoneIsNotOpened() {
         const CDesktopUser user = User("scorekeeper");
         m_db.ExecuteSQL(CString::Sprintf("DELETE FROM qb_desktop_user_options WHERE desktop_user_id = %ld",
