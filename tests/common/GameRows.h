@@ -89,7 +89,11 @@ struct SeasonRows {
             r.teams.push_back(InsertRow(db, kind, "qb_teams",
                                         {{"qb_division_id", s(r.division)}, {"qb_league_id", "-1"},
                                          {"team_name", "'Team " + s(i) + "'"}, {"team_number", s(i)}}));
-        r.area = InsertRow(db, kind, "playing_areas", {{"facility_id", "1"}, {"playing_area_name", "'Field 1'"}});
+        const long facility = InsertRow(db, kind, "facilities",
+                                        {{"facility_name", "'Park " + s(r.term) + "'"},
+                                         {"facility_abbreviation", "'P" + s(r.term) + "'"}});
+        r.area = InsertRow(db, kind, "playing_areas",
+                           {{"facility_id", s(facility)}, {"playing_area_name", "'Field 1'"}});
         r.bracket = InsertRow(db, kind, "qb_brackets",
                               {{"qb_sport_id", s(r.sport)}, {"bracket_name", "'Cup'"},
                                {"bracket_abbreviation", "'CU'"}, {"number_of_teams", "4"}});

@@ -10,12 +10,16 @@
 #include "util/Holds.h"
 #include "data/QBBrackets.h"
 #include "data/QBDivisions.h"
+#include "data/QBLeagues.h"
+#include "data/QBRosters.h"
 #include "data/QBGameOfTheDays.h"
 #include "data/QBSports.h"
 #include "data/QBStatistics.h"
 #include "data/QBTeams.h"
 #include "data/SportStatistics.h"
+#include "data/Terms.h"
 #include "tests/common/TableTest.h"
+#include "tests/common/TwoWriters.h"
 
 namespace {
 
@@ -265,6 +269,78 @@ TEST_P(SportCascadeTest, AFailedStepRollsTheCascadeBack) {
     }
 }
 
+// A delete beside an add under the row it deletes, on two connections: the
+// delete has swept what names the row, the add runs whole (it commits, or
+// waits for the delete and is refused), then the delete ends. No row is
+// left naming one that is gone.
+class DeleteBesideAddTest : public vktest::TwoWritersTest {};
+
+TEST_P(DeleteBesideAddTest, NoAddUnderADeletedRowOutlivesTheDelete) {
+    struct Case {
+        const char* name;
+        const char* deletedTable;  // the delete ends once it comes to its row
+        std::function<CString(CDatabase&, const vktest::SeasonRows&)> remove, add;
+    };
+    const long person = InsertRow(Db(), Engine().kind, "participants", {{"first_name", "'Ann'"}});
+    const Case cases[] = {
+        {"a term's delete beside a sport's add", "terms",
+         [](CDatabase& db, const vktest::SeasonRows& r) {
+             CTerms terms(&db);
+             return terms.Delete(r.term) ? CString() : terms.GetLastError();
+         },
+         [](CDatabase& db, const vktest::SeasonRows& r) {
+             CQBSport row;
+             row.SetTermID(r.term);
+             row.SetSportName("Hockey");
+             row.SetSportModel("Team");
+             row.SetDefaultHour(1);
+             CQBSports sports(&db);
+             return sports.Add(&row) > 0 ? CString() : sports.GetLastError();
+         }},
+        {"a sport's delete beside a league's add", "qb_sports",
+         [](CDatabase& db, const vktest::SeasonRows& r) {
+             CQBSports sports(&db);
+             return sports.Delete(r.sport, false) ? CString() : sports.GetLastError();
+         },
+         [](CDatabase& db, const vktest::SeasonRows& r) {
+             CQBLeague row;
+             row.SetQBSportID(r.sport);
+             row.SetLeagueName("Coed");
+             CQBLeagues leagues(&db);
+             return leagues.Add(&row) > 0 ? CString() : leagues.GetLastError();
+         }},
+        {"a division's delete beside a roster's add", "qb_teams",
+         [](CDatabase& db, const vktest::SeasonRows& r) {
+             CQBDivisions divisions(&db);
+             return divisions.Delete(r.division) ? CString() : divisions.GetLastError();
+         },
+         [person](CDatabase& db, const vktest::SeasonRows& r) {
+             CQBRoster row;
+             row.SetQBTeamID(r.teams[0]);
+             row.SetParticipantID(person);
+             CQBRosters rosters(&db);
+             return rosters.Add(&row) > 0 ? CString() : rosters.GetLastError();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) r = vktest::SeasonRows::Make(Db(), Engine().kind, 4);
+        CString removed = "not run", added = "not run";
+        RunInTurns([&] { removed = c.remove(m_users[0], r); }, [&] { added = c.add(m_users[1], r); }, 0,
+                   "DELETE FROM " + Q(c.deletedTable));
+        EXPECT_EQ(removed, "");
+        // Stored and swept, or refused.
+        if (!added.IsEmpty()) {
+            EXPECT_NE(added.Find("was deleted by another user."), -1) << added.str();
+        }
+        std::vector<VkOrphan> orphans;
+        CString error;
+        EXPECT_TRUE(VkFindOrphans(Db(), Kind(), orphans, error)) << error;
+        for (const VkOrphan& o : orphans) ADD_FAILURE() << VkOrphanText(o);
+    }
+}
+
 VK_INSTANTIATE_DB_TEST(SportCascadeTest);
+VK_INSTANTIATE_DB_TEST(DeleteBesideAddTest);
 
 }  // namespace
