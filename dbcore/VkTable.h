@@ -225,11 +225,15 @@ public:
     // locked against other writers until it ends, and a row another
     // transaction holds is read once that one has ended, as it left it
     // (CDatabase::GetLockingReadClause). Outside a transaction: Select.
+    // The rows read so are held for the transaction: a write that names one
+    // of them reads it no more (ParentsStored).
     int SelectForUpdate(CString strColumns, CString strFilter, CString strOrder) {
         RemoveAll();
         CStringArray columns;
-        return LoadRows(SelectSQL(strColumns, strFilter, strOrder, columns) + m_pDatabase->GetLockingReadClause(),
-                        &columns);
+        const int n = LoadRows(
+            SelectSQL(strColumns, strFilter, strOrder, columns) + m_pDatabase->GetLockingReadClause(), &columns);
+        for (int i = 0; i < n; ++i) m_pDatabase->NoteInTransaction(ParentKey(TableName(), GetAt(i)->GetID()));
+        return n;
     }
 
     // Loads the row with that id (none when no row has it); columns and
@@ -716,6 +720,11 @@ protected:
         }
     }
 
+    // The key of a row held under lock for the transaction.
+    static std::string ParentKey(const char* pszTable, long lID) {
+        return std::string(pszTable) + ' ' + std::to_string(lID);
+    }
+
     // Reads every row that the rows name (ForEachParent) under lock, those
     // read so in the transaction already aside. False, with
     // VkParentGoneText, when one is gone; with the database's text when
@@ -724,7 +733,7 @@ protected:
         bool ok = true;
         for (const Row* pRow : rows)
             ForEachParent(*pRow, include, [&](const CVkReference& reference, long lID) {
-                const std::string key = std::string(reference.target) + ' ' + std::to_string(lID);
+                const std::string key = ParentKey(reference.target, lID);
                 if (!ok || m_pDatabase->IsNotedInTransaction(key)) return;
                 bool found = false;
                 // The rows this table queued are not the parents' (their ids
@@ -763,10 +772,11 @@ protected:
                            const std::function<bool()>& write) {
         bool names = false;
         for (const Row* pRow : rows) ForEachParent(*pRow, include, [&](const CVkReference&, long) { names = true; });
-        if (!names) return write();
+        // A connection without transactions cannot hold what it reads
+        // until the write.
+        if (!names || !HasConnection() || !m_pDatabase->CanTransact()) return write();
         const auto checked = [&] { return ParentsStored(rows, include) && write(); };
-        if (!HasConnection()) return false;
-        if (m_pDatabase->IsInTransaction() || !m_pDatabase->CanTransact()) return checked();
+        if (m_pDatabase->IsInTransaction()) return checked();
         return RunAtomically(checked);
     }
 

@@ -48,7 +48,17 @@ inline CQBGame BracketGame(long bracket, const char* label, const char* round) {
     return g;
 }
 
+// The rows a game names, where the test made none (EnsureRows).
+inline void EnsureGameParents(CDatabase& db, const CQBGame& game) {
+    const DbKind kind = db.IsSQLite() ? DbKind::SQLite : DbKind::MariaDB;
+    EnsureRows(db, kind, "qb_teams", {game.GetHomeTeamID(), game.GetAwayTeamID()});
+    EnsureRows(db, kind, "qb_leagues", {game.GetQBLeagueID()});
+    EnsureRows(db, kind, "qb_brackets", {game.GetQBBracketID()});
+    EnsureRows(db, kind, "playing_areas", {game.GetPlayingAreaID()}, {"playing_area_name", "area_abbreviation"});
+}
+
 inline long AddGame(CDatabase& db, CQBGame game) {
+    EnsureGameParents(db, game);
     CQBGames games(&db);
     const long id = games.Add(&game);
     EXPECT_GT(id, 0) << games.GetLastError().str();

@@ -113,8 +113,10 @@ protected:
         played.SetAwayScore(1);
         const long game = vktest::AddGame(Db(), played);
         vktest::AddGame(Db(), vktest::ScheduledGame(teams[2], teams[3], vktest::Day(2005, 3, 8), 18, 0, -1));
-        if (bOrphanGame)
-            vktest::AddGame(Db(), vktest::ScheduledGame(99999, teams[4], vktest::Day(2005, 3, 8), 19, 0, -1));
+        if (bOrphanGame)  // written past the table class, which refuses to name a team that is gone
+            InsertRow(db, kind, "qb_games",
+                      {{"home_team_id", "99999"}, {"away_team_id", S(teams[4])}, {"qb_bracket_id", "-1"},
+                       {"qb_league_id", "NULL"}});
         CSportStatistics stats(StatisticsTableName(id), &Db());
         CSportStatistic row;
         row.SetQBTeamID(teams[0]);
