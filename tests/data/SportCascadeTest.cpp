@@ -342,6 +342,24 @@ TEST_P(DeleteBesideAddTest, NoAddUnderADeletedRowOutlivesTheDelete) {
     }
 }
 
+// Two adds that read the teams they name under lock in opposite orders, in
+// turn: on MariaDB they deadlock, and the one the database ends runs again
+// whole; both games are stored.
+TEST_P(DeleteBesideAddTest, AnAddEndedByADeadlockRunsAgain) {
+    long added[2] = {-1, -1};
+    CString errors[2];
+    const auto add = [&](int user, long home, long away) {
+        CQBGames games(&m_users[user]);
+        CQBGame game = vktest::ScheduledGame(home, away, vktest::Day(2005, 3, 1), 18, 0, r.area);
+        added[user] = games.Add(&game);
+        errors[user] = games.GetLastError();
+    };
+    RunInTurns([&] { add(0, r.teams[0], r.teams[1]); }, [&] { add(1, r.teams[1], r.teams[0]); });
+    EXPECT_GT(added[0], 0) << errors[0];
+    EXPECT_GT(added[1], 0) << errors[1];
+    EXPECT_EQ(CountRows(Db(), Engine().kind, "qb_games"), 2);
+}
+
 VK_INSTANTIATE_DB_TEST(SportCascadeTest);
 VK_INSTANTIATE_DB_TEST(DeleteBesideAddTest);
 
