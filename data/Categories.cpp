@@ -172,6 +172,12 @@ bool CCategories::Delete(long lID, long lNewCategoryID, bool /*bIsSubCategory*/,
         }
     }
     const bool ok = RunAtomically([&] {
+        // The category and its sub-categories under lock before their members
+        // move (LockRows): a member another user stores in one meanwhile is
+        // moved too, or waits and finds the category gone.
+        if (!LockRows(CString::Sprintf("SELECT |s|id|e| FROM |s|categories|e| WHERE |s|id|e| = %ld OR |s|parent_id|e| = %ld",
+                                       lID, lID)))
+            return false;
         if (!Execute(CString::Sprintf("UPDATE |s|participants|e| SET |s|category_id|e| = %ld WHERE |s|category_id|e| = %ld",
                                       lNewCategoryID, lID)))
             return false;

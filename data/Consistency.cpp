@@ -6,16 +6,6 @@
 
 namespace {
 
-struct Reference {
-    const char* table;
-    const char* column;
-    const char* target;
-};
-
-const Reference kReferences[] = {
-#include "data/SchemaReferences.inc"
-};
-
 struct StatisticsReference {
     const char* column;
     const char* target;
@@ -88,7 +78,7 @@ bool VkFindOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>& orph
     };
     const char* const rowSelect = "t.|s|id|e| AS |s|row_id|e|";
     bool ok = true;
-    for (const Reference& ref : kReferences)
+    for (const CVkReference& ref : VkReferences())
         ok = check(OrphanQuery(rowSelect, ref.table, ref.column, ref.target), ref.table, ref.column, ref.target,
                    rowID) &&
              ok;

@@ -3,7 +3,7 @@
 // of 0 or less names no row and is never an orphan.
 //
 // The columns checked are those the schema lists as references
-// (schema/generate.py writes them into SchemaReferences.inc), the playoff
+// (schema/generate.py writes them into dbcore/VkReferences.inc), the playoff
 // links of the games (n or -n for the winner or loser of game n), the
 // term, sport and team ids that limit this product's holds, and the key
 // columns of every per-sport statistics table that exists.

@@ -68,6 +68,9 @@ bool CQBExcelControls::Delete(long lID) {
         return false;
     }
     return RunAtomically([&] {
+        // Under lock before the sports let go of it (LockRows).
+        if (!LockRows(CString::Sprintf("SELECT |s|id|e| FROM |s|qb_excel_controls|e| WHERE |s|id|e| = %ld", lID)))
+            return false;
         for (const char* column : {"gamesheet_control_id", "scorecard_control_id"})
             if (!Execute(CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|%s|e| = -1 WHERE |s|%s|e| = %ld", column, column,
                                           lID)))

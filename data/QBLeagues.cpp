@@ -151,6 +151,9 @@ bool CQBLeagues::Delete(long lID) {
     std::vector<long> bracketIDs;
     for (int i = 0; i < brackets.GetSize(); ++i) bracketIDs.push_back(brackets.GetAt(i)->GetID());
     return RunAtomically([&] {
+        // The leagues, divisions and teams under lock, parents first, before
+        // anything goes (CVkTable::LockRows).
+        if (!LockRows(leagues) || !LockRows(divisions) || !LockRows(teams)) return false;
         for (long lBracketID : bracketIDs)
             if (!brackets.Delete(lBracketID)) {
                 m_strLastError = brackets.GetLastError();

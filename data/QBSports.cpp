@@ -320,6 +320,19 @@ bool CQBSports::Delete(long lID, bool bNewSeason) {
 
     const bool bCallersTransaction = m_pDatabase->IsInTransaction();
     const bool ok = RunAtomically([&] {
+        // The sport and the rows below it that other rows name, parents
+        // first, under lock before anything goes: a row another user adds
+        // under one of them is committed now (and swept below) or waits for
+        // this delete and finds its parent gone.
+        const CString divisions = "SELECT |s|id|e| FROM |s|qb_divisions|e| WHERE |s|qb_league_id|e| IN (" + leagues + ")";
+        for (const CString& locked :
+             {CString::Sprintf("SELECT |s|id|e| FROM |s|qb_sports|e| WHERE |s|id|e| = %ld", lID), leagues, divisions,
+              "SELECT |s|id|e| FROM |s|qb_teams|e| WHERE |s|qb_division_id|e| IN (" + divisions +
+                  ") OR |s|qb_league_id|e| IN (" + leagues + ")",
+              CString::Sprintf("SELECT |s|id|e| FROM |s|qb_brackets|e| WHERE |s|qb_sport_id|e| = %ld", lID),
+              CString::Sprintf("SELECT |s|id|e| FROM |s|qb_day_of_plays|e| WHERE |s|qb_sport_id|e| = %ld", lID),
+              CString::Sprintf("SELECT |s|id|e| FROM |s|qb_rankings|e| WHERE |s|qb_sport_id|e| = %ld", lID)})
+            if (!LockRows(locked)) return false;
         // Games first: they are found through teams, divisions, leagues and
         // brackets, which go later.
         step(CQBGames(m_pDatabase), [&](CQBGames& t) { t.DeleteQBGamesByQBSportID(lID); });
@@ -369,7 +382,10 @@ bool CQBSports::Delete(long lID, bool bNewSeason) {
     // statistics table goes only once the data are committed, and inside a
     // caller's transaction only when the caller has committed.
     if (!bNewSeason && hasStatisticsTable) {
-        m_pendingDrops.Add(statisticsTable);
+        // Once, however often a term's delete that ran this one began again.
+        bool pending = false;
+        for (int i = 0; i < m_pendingDrops.GetSize(); ++i) pending = pending || m_pendingDrops.GetAt(i) == statisticsTable;
+        if (!pending) m_pendingDrops.Add(statisticsTable);
         if (!bCallersTransaction) return DropPendingStatisticsTables();
     }
     return true;

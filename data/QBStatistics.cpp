@@ -122,6 +122,15 @@ bool CQBStatistics::CreateStatisticsTable(CString strTableName) {
     return RunAtomically([&] { return Execute(create) && Execute(key) && Execute(sums) && Execute(games); });
 }
 
+bool CQBStatistics::SportStored(long lQBSportID) {
+    bool stored = false;
+    if (!ReadFirstField(CString::Sprintf("SELECT |s|id|e| FROM |s|qb_sports|e| WHERE |s|id|e| = %ld", lQBSportID), "id",
+                        [&](const CDynamicField&) { stored = true; }))
+        return false;
+    if (!stored) m_strLastError = VkParentGoneText(*VkFindReference(TableName(), "qb_sport_id"));
+    return stored;
+}
+
 bool CQBStatistics::CheckColumnChange(const CString& strColumnName, const CString& strTableName, const char* pszAction) {
     const CString empty = CString::Sprintf("No table name. %s failed", pszAction);
     const CString invalid = CString::Sprintf("%s failed: invalid statistics table name", pszAction);

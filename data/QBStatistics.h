@@ -65,6 +65,12 @@ public:
     bool DropStatisticsTable(CString strTableName);
     // Deletes every row; the table keeps its columns.
     bool EmptyStatisticsTable(CString strTableName);
+    // Whether the sport is stored: a table change of its statistics comes
+    // after the commit of its definitions (some kinds commit at DDL), so it
+    // reads the sport again before it makes the table and once it is done.
+    // False with VkParentGoneText when the sport is gone, with the
+    // database's text when it cannot be read.
+    bool SportStored(long lQBSportID);
 
 protected:
     const char* TableName() const override { return "qb_statistics"; }

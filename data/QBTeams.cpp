@@ -517,6 +517,8 @@ bool CQBTeams::DeleteQBTeamsWithDependents(const CString& strTeamFilter, long lQ
     if (!ForEachRecord(teams, [&](CDynamicRecordset& rs) { teamIDs.push_back(rs.GetField(0)->AsLong()); }))
         return false;
     return RunAtomically([&] {
+        // The teams under lock before what names them goes (LockRows).
+        if (!LockRows(teams)) return false;
         if (statistics && !statistics->DeleteByQBTeamIDs(teams)) {
             m_strLastError = statistics->GetLastError();
             return false;

@@ -56,10 +56,15 @@ bool CTerms::Delete(long lID) {
     m_pSports = std::make_unique<CQBSports>(m_pDatabase);
     CQBSports& sports = *m_pSports;
     const bool ok = RunAtomically([&] {
-        sports.DeleteQBSportsByTermID(lID);
-        m_strLastError = sports.GetLastError();
-        return m_strLastError.IsEmpty() &&
-               Execute(CString::Sprintf("DELETE FROM |s|terms|e| WHERE |s|id|e| = %ld", lID));
+        const auto sweep = [&] {
+            sports.DeleteQBSportsByTermID(lID);
+            m_strLastError = sports.GetLastError();
+            return m_strLastError.IsEmpty();
+        };
+        // Swept again once the term is gone: a sport another user added
+        // meanwhile read the term under lock and is committed by now, and no
+        // add after this point finds the term.
+        return sweep() && Execute(CString::Sprintf("DELETE FROM |s|terms|e| WHERE |s|id|e| = %ld", lID)) && sweep();
     });
     if (!ok) {
         sports.DiscardPendingStatisticsTables();

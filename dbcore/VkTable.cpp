@@ -58,6 +58,23 @@ const char* VkFindFieldLabel(const CVkFieldLabel* pBegin, const CVkFieldLabel* p
     return nullptr;
 }
 
+const std::vector<CVkReference>& VkReferences() {
+    static const std::vector<CVkReference> references = {
+#include "dbcore/VkReferences.inc"
+    };
+    return references;
+}
+
+const CVkReference* VkFindReference(const char* table, const char* column) {
+    for (const CVkReference& reference : VkReferences())
+        if (std::strcmp(reference.table, table) == 0 && std::strcmp(reference.column, column) == 0) return &reference;
+    return nullptr;
+}
+
+CString VkParentGoneText(const CVkReference& reference) {
+    return CString::Sprintf("The %s was deleted by another user.", reference.noun);
+}
+
 namespace {
 
 const CVkColumnSize kColumnSizes[] = {

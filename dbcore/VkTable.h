@@ -133,6 +133,23 @@ CString VkFieldLabel(const char* table, const char* column);
 // engines count VARCHAR(n).
 int VkCharacterCount(const CString& text);
 
+// A column of a table of the main database that names a row of a table
+// (its own or another), and the word for such a row in messages: the
+// schema's list (dbcore/VkReferences.inc), which the consistency check
+// reads too.
+struct CVkReference {
+    const char* table;
+    const char* column;
+    const char* target;
+    const char* noun;
+};
+const std::vector<CVkReference>& VkReferences();
+// The reference of a column of a table, nullptr when it names no row.
+const CVkReference* VkFindReference(const char* table, const char* column);
+// The refusal of a write whose row names a row that another user deleted:
+// "The term was deleted by another user."
+CString VkParentGoneText(const CVkReference& reference);
+
 // Declares a column member with its getter and setter:
 //   VK_COLUMN(CString, facility_name, FacilityName, "")
 // gives the member facility_name, GetFacilityName() and SetFacilityName().
@@ -208,11 +225,15 @@ public:
     // locked against other writers until it ends, and a row another
     // transaction holds is read once that one has ended, as it left it
     // (CDatabase::GetLockingReadClause). Outside a transaction: Select.
+    // The rows read so are held for the transaction: a write that names one
+    // of them reads it no more (ParentsStored).
     int SelectForUpdate(CString strColumns, CString strFilter, CString strOrder) {
         RemoveAll();
         CStringArray columns;
-        return LoadRows(SelectSQL(strColumns, strFilter, strOrder, columns) + m_pDatabase->GetLockingReadClause(),
-                        &columns);
+        const int n = LoadRows(
+            SelectSQL(strColumns, strFilter, strOrder, columns) + m_pDatabase->GetLockingReadClause(), &columns);
+        for (int i = 0; i < n; ++i) m_pDatabase->NoteInTransaction(ParentKey(TableName(), GetAt(i)->GetID()));
+        return n;
     }
 
     // Loads the row with that id (none when no row has it); columns and
@@ -235,6 +256,13 @@ public:
     // Add and Update refuse a row with the lines of CheckRow, then text
     // longer than its column (TooLongErrors); a unique index that refuses
     // the write gives the table's uniqueness message (DuplicateErrors).
+    //
+    // A row that names a row of another table in a column of the schema's
+    // reference list (ParentReference) is written only when that row is
+    // still there: each is read under lock in the write's transaction (the
+    // caller's, or one of its own), once in a transaction however many
+    // rows name it, and the write of a row that names one that is gone
+    // writes nothing and says which (VkParentGoneText).
     long Add(Row* pRow) {
         m_bLastErrorFromDatabase = false;
         m_strLastError = CheckRow(*pRow, false);
@@ -589,8 +617,18 @@ protected:
         TrimNames(row);
         CString errors = row.Validate();
         if (bUpdate && row.GetID() <= 0) errors += InvalidIDError();
-        errors += RunUniquenessTest(row, bUpdate);
-        return errors;
+        CString lines = RunUniquenessTest(row, bUpdate);
+        // A test that compares names within a parent row fails when that row
+        // is gone: that is then the one reason given (ParentsStored).
+        if (!lines.IsEmpty() && HasConnection()) {
+            const CString error = m_strLastError;
+            const bool gone = !ParentsStored({&row}, {}) && !m_bLastErrorFromDatabase;
+            const CString goneText = m_strLastError;
+            m_strLastError = error;
+            m_bLastErrorFromDatabase = false;
+            if (gone) return goneText;
+        }
+        return errors + lines;
     }
 
     // One line for every text longer than its column, named by its field
@@ -633,23 +671,113 @@ protected:
 
     // Runs work in a transaction of its own when no transaction is open on
     // the connection (owned or borrowed); commits when work returns true,
-    // rolls back otherwise. Inside a caller's transaction it only runs work.
+    // rolls back otherwise. A transaction of its own that the database
+    // ended to break a deadlock runs again from the start
+    // (CDBTransaction::Run), the last error as it was before the first
+    // attempt. Inside a caller's transaction it only runs work, once: the
+    // caller's own run begins it again.
     bool RunAtomically(const std::function<bool()>& work) {
         if (!HasConnection()) return false;
-        CDBTransaction transaction(*m_pDatabase);
-        // A connection that transacts but could not begin (another writer
-        // held the database the whole busy timeout): nothing is written,
-        // rather than each statement on its own.
-        if (!transaction.IsActive() && m_pDatabase->CanTransact()) {
-            m_strLastError.Format("Could not begin the changes to %s. %s", TableName(), m_pDatabase->GetBeginError());
-            return false;
+        const CString errorBefore = m_strLastError;
+        return CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) {
+            m_strLastError = errorBefore;
+            // A connection that transacts but could not begin (another
+            // writer held the database the whole busy timeout): nothing is
+            // written, rather than each statement on its own.
+            if (!transaction.IsActive() && m_pDatabase->CanTransact()) {
+                m_strLastError.Format("Could not begin the changes to %s. %s", TableName(),
+                                      m_pDatabase->GetBeginError());
+                return false;
+            }
+            if (!work()) return false;
+            if (!transaction.Commit()) {
+                m_strLastError.Format("Could not commit the changes to %s.", TableName());
+                return false;
+            }
+            return true;
+        });
+    }
+
+    // The reference of a column of this table (VkFindReference): the row
+    // of another table its value names. A table of another database than
+    // the main one names none (its table names are not the schema's).
+    virtual const CVkReference* ParentReference(const char* pszColumn) const {
+        return VkFindReference(TableName(), pszColumn);
+    }
+
+    // Calls onParent with every row of another table that the row names in
+    // a column that include accepts (ParentReference, a value above 0).
+    void ForEachParent(const Row& row, const std::function<bool(const char*)>& include,
+                       const std::function<void(const CVkReference&, long)>& onParent) const {
+        for (const auto& col : Row::Columns()) {
+            if (include && !include(col.name)) continue;
+            long id = 0;
+            if (const auto* m = std::get_if<long Row::*>(&col.member)) id = row.**m;
+            else if (const auto* i = std::get_if<int Row::*>(&col.member)) id = row.**i;
+            else continue;
+            if (id <= 0) continue;
+            if (const CVkReference* reference = ParentReference(col.name)) onParent(*reference, id);
         }
-        if (!work()) return false;
-        if (!transaction.Commit()) {
-            m_strLastError.Format("Could not commit the changes to %s.", TableName());
-            return false;
-        }
-        return true;
+    }
+
+    // The key of a row held under lock for the transaction.
+    static std::string ParentKey(const char* pszTable, long lID) {
+        return std::string(pszTable) + ' ' + std::to_string(lID);
+    }
+
+    // Reads every row that the rows name (ForEachParent) under lock, those
+    // read so in the transaction already aside. False, with
+    // VkParentGoneText, when one is gone; with the database's text when
+    // one cannot be read.
+    bool ParentsStored(const std::vector<const Row*>& rows, const std::function<bool(const char*)>& include) {
+        bool ok = true;
+        for (const Row* pRow : rows)
+            ForEachParent(*pRow, include, [&](const CVkReference& reference, long lID) {
+                const std::string key = ParentKey(reference.target, lID);
+                if (!ok || m_pDatabase->IsNotedInTransaction(key)) return;
+                bool found = false;
+                // The rows this table queued are not the parents' (their ids
+                // are not known): they stay queued.
+                ok = StoredRowsOnly([&] {
+                    return ForEachRecord(CString::Sprintf("SELECT |s|id|e| FROM |s|%s|e| WHERE |s|id|e| = %ld",
+                                                          reference.target, lID) +
+                                             m_pDatabase->GetLockingReadClause(),
+                                         [&](CDynamicRecordset&) { found = true; });
+                });
+                if (ok && !found) {
+                    m_strLastError = VkParentGoneText(reference);
+                    ok = false;
+                }
+                if (ok) m_pDatabase->NoteInTransaction(key);
+            });
+        return ok;
+    }
+
+    // Reads the rows of a SELECT (with name markers) under lock in the
+    // transaction in force, where a read alone takes no lock (MariaDB): a
+    // delete takes the rows it removes so, parents before children, before
+    // it sweeps the rows that name them, and a write that names one of them
+    // (ParentsStored) then waits for the delete to end and finds it gone. On
+    // SQLite the write transaction holds the whole database from its start:
+    // there is nothing to read.
+    bool LockRows(const CString& strSelect) {
+        if (!HasConnection()) return false;
+        const CString clause = m_pDatabase->GetLockingReadClause();
+        return clause.IsEmpty() || ForEachRecord(strSelect + clause, [](CDynamicRecordset&) {});
+    }
+
+    // Runs a write of rows after ParentsStored, in one transaction with it
+    // (the caller's, or one of its own when a row names a row at all).
+    bool WriteUnderParents(const std::vector<const Row*>& rows, const std::function<bool(const char*)>& include,
+                           const std::function<bool()>& write) {
+        bool names = false;
+        for (const Row* pRow : rows) ForEachParent(*pRow, include, [&](const CVkReference&, long) { names = true; });
+        // A connection without transactions cannot hold what it reads
+        // until the write.
+        if (!names || !HasConnection() || !m_pDatabase->CanTransact()) return write();
+        const auto checked = [&] { return ParentsStored(rows, include) && write(); };
+        if (m_pDatabase->IsInTransaction()) return checked();
+        return RunAtomically(checked);
     }
 
     // Text literal of a value for this database kind.
@@ -707,10 +835,21 @@ protected:
     // for a uniqueness test, which looks at them in memory.
     const std::vector<Row>& QueuedInserts() const { return m_deferredRows; }
 
-    // Inserts every column but the id and returns the new id, or -1.
+    // Inserts every column but the id and returns the new id, or -1; a row
+    // that names a row that is gone is refused (WriteUnderParents).
     long InsertRow(const Row& row) {
         m_strLastError = TooLongErrors(row);
         if (!m_strLastError.IsEmpty()) return -1;
+        long lNewID = -1;
+        const bool ok = WriteUnderParents({&row}, {}, [&] {
+            lNewID = InsertCheckedRow(row);
+            return lNewID >= 0;
+        });
+        return ok ? lNewID : -1;
+    }
+
+    // InsertRow once its checks have passed.
+    long InsertCheckedRow(const Row& row) {
         if (DeferringInserts()) return QueueInsert(row) ? 0 : -1;
         if (PreparedWrites()) return InsertRowPrepared(row);
         CStringArray names, values;
@@ -755,16 +894,19 @@ protected:
 
     // Writes every column but the id (or those include accepts) to the
     // stored row with the row's id.
+    // A row that names a row that is gone is refused (WriteUnderParents).
     bool UpdateRow(const Row& row, const std::function<bool(const char*)>& include = {}) {
         if (!FlushDeferredInserts()) return false;
         m_strLastError = TooLongErrors(row, include);
         if (!m_strLastError.IsEmpty()) return false;
-        if (PreparedWrites()) return UpdateRowPrepared(row, include);
-        if (Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = %ld", TableName(), SetList(row, include),
-                                     row.GetID())))
-            return true;
-        OnWriteFailed(row, true);
-        return false;
+        return WriteUnderParents({&row}, include, [&] {
+            if (PreparedWrites()) return UpdateRowPrepared(row, include);
+            if (Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = %ld", TableName(),
+                                         SetList(row, include), row.GetID())))
+                return true;
+            OnWriteFailed(row, true);
+            return false;
+        });
     }
 
     // UpdateRow of several rows in one statement: each column set by the
@@ -778,10 +920,17 @@ protected:
             return true;
         }
         if (!FlushDeferredInserts()) return false;
+        std::vector<const Row*> written;
         for (const Row& row : rows) {
             m_strLastError = TooLongErrors(row, include);
             if (!m_strLastError.IsEmpty()) return false;
+            written.push_back(&row);
         }
+        return WriteUnderParents(written, include, [&] { return UpdateCheckedRows(rows, include); });
+    }
+
+    // UpdateRows of several rows once their checks have passed.
+    bool UpdateCheckedRows(const std::vector<Row>& rows, const std::function<bool(const char*)>& include) {
         if (PreparedWrites()) return UpdateRowsPrepared(rows, include);
         CStringArray sets, ids;
         for (const Row& row : rows) ids.Add(CString::Sprintf("%ld", row.GetID()));

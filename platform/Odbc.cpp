@@ -611,6 +611,7 @@ bool CDatabase::SqliteEndTransaction(const char* sql) {
 BOOL CDatabase::BeginTrans() {
     if (m_bInTransaction) return FALSE;
     m_bTransactionLost = FALSE;
+    m_transactionKeys.clear();
     m_strBeginError.Empty();
     if (!IsOpen() || !m_bTransactions) return FALSE;
     if (m_bSQLite) {

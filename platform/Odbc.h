@@ -19,6 +19,7 @@
 #include <string>
 #include <utility>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/CString.h"
@@ -206,6 +207,16 @@ public:
     BOOL CommitTrans();
     BOOL Rollback();
     BOOL IsInTransaction() const { return m_bInTransaction; }
+    // Keys noted in the transaction in force and forgotten when the next
+    // begins: a row read under lock, which the transaction holds until it
+    // ends, so that a second read would learn nothing. Outside a
+    // transaction nothing is noted.
+    void NoteInTransaction(const std::string& key) {
+        if (m_bInTransaction) m_transactionKeys.insert(key);
+    }
+    bool IsNotedInTransaction(const std::string& key) const {
+        return m_bInTransaction && m_transactionKeys.count(key) > 0;
+    }
     // Why the last BeginTrans failed: the database's text (on SQLite, the
     // write lock that another connection held for the whole busy timeout);
     // "" when it did not fail or the database gave no text.
@@ -303,6 +314,8 @@ protected:
     BOOL m_bTransactions = FALSE;
     BOOL m_bInTransaction = FALSE;
     BOOL m_bTransactionLost = FALSE;
+    // The keys NoteInTransaction noted in the transaction in force.
+    std::unordered_set<std::string> m_transactionKeys;
     CString m_strBeginError;
     BOOL m_bSQLite = FALSE;
     BOOL m_bMySQL = FALSE;

@@ -48,7 +48,17 @@ inline CQBGame BracketGame(long bracket, const char* label, const char* round) {
     return g;
 }
 
+// The rows a game names, where the test made none (EnsureRows).
+inline void EnsureGameParents(CDatabase& db, const CQBGame& game) {
+    const DbKind kind = db.IsSQLite() ? DbKind::SQLite : DbKind::MariaDB;
+    EnsureRows(db, kind, "qb_teams", {game.GetHomeTeamID(), game.GetAwayTeamID()});
+    EnsureRows(db, kind, "qb_leagues", {game.GetQBLeagueID()});
+    EnsureRows(db, kind, "qb_brackets", {game.GetQBBracketID()});
+    EnsureRows(db, kind, "playing_areas", {game.GetPlayingAreaID()}, {"playing_area_name", "area_abbreviation"});
+}
+
 inline long AddGame(CDatabase& db, CQBGame game) {
+    EnsureGameParents(db, game);
     CQBGames games(&db);
     const long id = games.Add(&game);
     EXPECT_GT(id, 0) << games.GetLastError().str();
@@ -89,7 +99,11 @@ struct SeasonRows {
             r.teams.push_back(InsertRow(db, kind, "qb_teams",
                                         {{"qb_division_id", s(r.division)}, {"qb_league_id", "-1"},
                                          {"team_name", "'Team " + s(i) + "'"}, {"team_number", s(i)}}));
-        r.area = InsertRow(db, kind, "playing_areas", {{"facility_id", "1"}, {"playing_area_name", "'Field 1'"}});
+        const long facility = InsertRow(db, kind, "facilities",
+                                        {{"facility_name", "'Park " + s(r.term) + "'"},
+                                         {"facility_abbreviation", "'P" + s(r.term) + "'"}});
+        r.area = InsertRow(db, kind, "playing_areas",
+                           {{"facility_id", s(facility)}, {"playing_area_name", "'Field 1'"}});
         r.bracket = InsertRow(db, kind, "qb_brackets",
                               {{"qb_sport_id", s(r.sport)}, {"bracket_name", "'Cup'"},
                                {"bracket_abbreviation", "'CU'"}, {"number_of_teams", "4"}});

@@ -3,6 +3,7 @@
 // a game a statistics row names).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,32 @@ inline long InsertRow(CDatabase& db, DbKind kind, const std::string& table, cons
     const long id = rs.GetField(rs.GetFieldIndex("m"))->AsLong();
     rs.Close();
     return id;
+}
+
+// Rows of a table with those ids where it has none, their other columns as
+// the schema sets them: the rows that a row a test writes names (a write
+// names only rows that are stored).
+// Text columns that must be unique (named) get "<id>".
+inline void EnsureRows(CDatabase& db, DbKind kind, const std::string& table, std::initializer_list<long> ids,
+                       std::initializer_list<const char*> uniqueText = {}) {
+    auto q = [&](const std::string& n) { return kind == DbKind::SQLite ? "[" + n + "]" : "`" + n + "`"; };
+    for (long id : ids) {
+        if (id <= 0) continue;
+        const std::string value = std::to_string(id);
+        CDynamicRecordset rs(&db);
+        const bool stored = rs.Open(("SELECT " + q("id") + " FROM " + q(table) + " WHERE " + q("id") + " = " + value)
+                                        .c_str()) == 0 &&
+                            !rs.IsEOF();
+        rs.Close();
+        if (!stored) {
+            std::string names = q("id"), values = value;
+            for (const char* column : uniqueText) {
+                names += ", " + q(column);
+                values += ", '" + value + "'";
+            }
+            EXPECT_EQ(detail::ExecAll(db, {"INSERT INTO " + q(table) + " (" + names + ") VALUES (" + values + ")"}), "");
+        }
+    }
 }
 
 // The number of rows of a table that match a condition (plain SQL).

@@ -49,6 +49,11 @@ public:
     // has run that many (or is done): where in the first's work the second
     // begins.
     void StartSecondAfter(size_t nStatements) { m_secondAfter = nStatements; }
+    // The second thread runs whole, from its first statement to its end,
+    // once the first thread comes to a statement that begins with the
+    // text: the first waits there until the second is done or waits for a
+    // lock of the first's.
+    void RunSecondWholeBefore(std::string statement) { m_secondWholeBefore = std::move(statement); }
 
     void Run(const std::function<void()>& first, const std::function<void()>& second) {
         for (int i = 0; i < 2; ++i)
@@ -88,6 +93,10 @@ private:
 
     bool MayGo(int i) const {
         if (m_state[i] != AtGate) return false;
+        if (!m_secondWholeBefore.empty()) {
+            if (i == 1) return m_secondReleased || m_state[0] == Done;
+            return !m_secondReleased || m_state[1] == Done || (m_state[1] == Running && m_waiting[1]);
+        }
         return i == 0 || !m_statements[1].empty() || m_statements[0].size() >= m_secondAfter || m_state[0] == Done;
     }
     void Arrive(int i, const std::string& sql) {
@@ -96,6 +105,7 @@ private:
         if (Begins(m_current[i], "BEGIN")) m_inTransaction[i] = true;
         if (Begins(m_current[i], "COMMIT") || Begins(m_current[i], "ROLLBACK")) m_inTransaction[i] = false;
         m_pending[i] = sql;
+        if (i == 0 && !m_secondWholeBefore.empty() && Begins(sql, m_secondWholeBefore.c_str())) m_secondReleased = true;
         m_state[i] = AtGate;
         m_changed.notify_all();
         m_changed.wait(lock, [&] { return m_state[i] == Running; });
@@ -121,11 +131,13 @@ private:
         for (;;) {
             bool settled = true;
             for (int i = 0; i < 2; ++i) {
+                m_waiting[i] = false;
                 if (m_state[i] != Running) continue;
                 lock.unlock();
                 const bool waits = m_waitsForLock(i);
                 lock.lock();
                 if (m_state[i] == Running && !waits) settled = false;
+                m_waiting[i] = m_state[i] == Running && waits;
             }
             if (settled) return;
             m_changed.wait_for(lock, std::chrono::milliseconds(1));
@@ -138,6 +150,11 @@ private:
     std::condition_variable m_changed;
     bool m_started = false;
     size_t m_secondAfter = 0;
+    std::string m_secondWholeBefore;
+    // The first came to that statement: the second may run.
+    bool m_secondReleased = false;
+    // Thread i, let through, waits for a lock (found when last settled).
+    bool m_waiting[2] = {false, false};
     State m_state[2] = {Running, Running};
     std::string m_pending[2], m_current[2];
     bool m_inTransaction[2] = {false, false};
@@ -225,11 +242,14 @@ protected:
 
     // Runs each user's work on a thread of its own, the statements of
     // user i's connection (m_users[i] unless Watch named another) in turn
-    // with the other's, the second's from the first's nSecondAfter-th on;
-    // the statements each ran, in order.
+    // with the other's, the second's from the first's nSecondAfter-th on
+    // (or, with secondWholeBefore, the second whole once the first comes to
+    // that statement: StatementTurns::RunSecondWholeBefore); the statements
+    // each ran, in order.
     std::vector<std::vector<std::string>> RunInTurns(const std::function<void()>& first,
                                                      const std::function<void()>& second,
-                                                     size_t nSecondAfter = 0) {
+                                                     size_t nSecondAfter = 0,
+                                                     const std::string& secondWholeBefore = "") {
         // MariaDB tells which connection waits for a row lock; on SQLite a
         // writer waits only to begin while the other's transaction is open.
         StatementTurns turns(&m_users[0], &m_users[1], [&](int i) {
@@ -238,6 +258,7 @@ protected:
         });
         m_turns = &turns;
         turns.StartSecondAfter(nSecondAfter);
+        if (!secondWholeBefore.empty()) turns.RunSecondWholeBefore(secondWholeBefore);
         turns.Run(first, second);
         m_turns = nullptr;
         return {turns.Statements(0), turns.Statements(1)};

@@ -44,6 +44,7 @@ TEST(DayOfPlayRow, ValidationLinesInOrder) {
 class DayOfPlaysTest : public vktest::TableTest {
 protected:
     long AddDay(CQBDayOfPlay d) {
+        vktest::EnsureRows(Db(), Engine().kind, "qb_sports", {d.GetQBSportID()});
         CQBDayOfPlays days;
         const long id = days.Add(&d);
         EXPECT_GT(id, 0) << days.GetLastError();

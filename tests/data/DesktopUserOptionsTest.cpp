@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "data/QBDesktopUserOptions.h"
+#include "tests/common/LeagueRows.h"
 #include "tests/common/TableTest.h"
 
 namespace {
@@ -28,6 +29,7 @@ protected:
         return s;
     }
     long AddOrFail(CQBDesktopUserOptions& t, CQBDesktopUserOption r) {
+        vktest::EnsureRows(Db(), Engine().kind, "desktop_users", {r.GetDesktopUserID()}, {"user_name"});
         const long id = t.Add(&r);
         EXPECT_GT(id, 0) << t.GetLastError();
         return id;
@@ -125,6 +127,7 @@ TEST_P(DesktopUserOptionsTest, FailedUpdateRollsBackAndReleasesTheDatabase) {
 TEST_P(DesktopUserOptionsTest, BorrowedConnectionSharesTheCallersTransaction) {
     CDatabase db;
     db.Open(Engine().dsn.c_str());
+    vktest::EnsureRows(Db(), Engine().kind, "desktop_users", {7}, {"user_name"});
     {
         CQBDesktopUserOptions t(&db);
         ASSERT_TRUE(db.BeginTrans());

@@ -13,6 +13,8 @@ protected:
     // The panel's "Create": the sport's row (or the global row) gets the
     // game, the game it featured before becomes the previous one.
     void Feature(long sport, long game, const COleDateTime& date, const char* header) {
+        vktest::EnsureRows(Db(), Engine().kind, "qb_sports", {sport});
+        vktest::EnsureRows(Db(), Engine().kind, "qb_games", {game});
         CQBGameOfTheDays t;
         CQBGameOfTheDay row;
         if (t.GetQBGameOfTheDaysByQBSportID(sport) > 0) row = *t.GetAt(0);

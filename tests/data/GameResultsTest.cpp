@@ -155,7 +155,7 @@ TEST_P(GameResultsTest, AFailedStepUndoesTheWholeUndo) {
     Exec("DELETE FROM " + Q("qb_teams") + " WHERE " + Q("id") + " = " + std::to_string(r.teams[1]));
     CQBGames games;
     EXPECT_FALSE(games.ClearQBGameResult(id, true));
-    EXPECT_EQ(games.GetLastError(), "Error Removing Away Team's Game Stats:\r\n");
+    EXPECT_EQ(games.GetLastError(), "The team was deleted by another user.");
     EXPECT_TRUE(vktest::LoadGame(Db(), id).GetPlayed());
     EXPECT_TRUE(vktest::Changes(homePlayed, vktest::LoadTeam(Db(), r.teams[0])).empty());
 }

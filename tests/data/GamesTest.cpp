@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/GameRows.h"
 #include "tests/common/LeagueRows.h"
 #include "data/QBGames.h"
 #include "tests/common/TableTest.h"
@@ -137,6 +138,7 @@ protected:
         return vktest::CountRows(Db(), Engine().kind, table, where);
     }
     long AddGame(CQBGame g) {
+        vktest::EnsureGameParents(Db(), g);
         CQBGames games;
         const long id = games.Add(&g);
         EXPECT_GT(id, 0) << games.GetLastError();

@@ -15,6 +15,7 @@ namespace {
 class LeaguesTest : public vktest::TableTest {
 protected:
     long AddLeague(long sport, const char* name, long parent = 0) {
+        vktest::EnsureRows(Db(), Engine().kind, "qb_sports", {sport});
         CQBLeagues leagues(&Db());
         CQBLeague row;
         row.SetQBSportID(sport);
@@ -36,7 +37,9 @@ protected:
 TEST_P(LeaguesTest, DisplayNamesAndFinders) {
     const long senior = AddLeague(1, "Senior");
     const long gold = AddLeague(1, "Gold", senior);
-    const long orphan = AddLeague(1, "Orphan", 9999);
+    // Stored past the table class, which refuses to name a league that is gone.
+    const long orphan =
+        Insert("qb_leagues", {{"qb_sport_id", "1"}, {"league_name", "'Orphan'"}, {"parent_id", "9999"}});
     AddLeague(2, "Senior");
     CQBLeagues leagues;
     EXPECT_EQ(leagues.GetLeagueDisplayName(gold), "Senior :: Gold");

@@ -6,6 +6,7 @@
 #include "data/Categories.h"
 #include "data/ParticipantTitles.h"
 #include "data/Participants.h"
+#include "tests/common/LeagueRows.h"
 #include "tests/common/TableTest.h"
 
 namespace {
@@ -118,6 +119,8 @@ protected:
         return p;
     }
     long AddOrFail(CParticipants& t, CParticipant p) {
+        vktest::EnsureRows(Db(), Engine().kind, "categories", {p.category_id, p.organization_category_id});
+        vktest::EnsureRows(Db(), Engine().kind, "participant_titles", {p.participant_title_id});
         const long id = t.Add(&p);
         EXPECT_GT(id, 0) << t.GetLastError();
         return id;

@@ -6,6 +6,7 @@
 #include "data/QBRankingBreakdowns.h"
 #include "data/QBRankings.h"
 #include "tests/data/StandingsFixture.h"
+#include "tests/common/LeagueRows.h"
 #include "tests/common/TableTest.h"
 #include "tests/common/TestLocale.h"
 
@@ -15,6 +16,7 @@ class RankingsTest : public vktest::TableTest {
 protected:
     // Adds a category of the sport with its ranges; returns its id.
     long AddCategory(long sport, const char* name, bool offense, const std::vector<CQBRankings::Range>& ranges) {
+        vktest::EnsureRows(Db(), Engine().kind, "qb_sports", {sport});
         CQBRankings rankings(&Db());
         const long id = rankings.AddCategory(sport, name, offense, ranges);
         EXPECT_GT(id, 0) << rankings.GetLastError();

@@ -199,8 +199,9 @@ TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalcula
     // what it looks up for it (the division's other played games too) in
     // one locked read, both teams in one, their opponents in one, all their
     // games in one, and writes every team in one statement (SQLite's begin
-    // and commit are statements too).
-    EXPECT_LE(few, Engine().kind == vktest::DbKind::SQLite ? 34 : 28);
+    // and commit are statements too); the write of the game reads the rows
+    // it names (both teams and the playing area) under lock, one each.
+    EXPECT_LE(few, Engine().kind == vktest::DbKind::SQLite ? 43 : 37);
     lose(r.teams[3]);
     ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[1], r.teams[0]), Score("1-1 Tie", 1, 1)));
     EXPECT_LE(statementsOf(), few);

@@ -413,6 +413,7 @@ TEST_P(SportAdministrationTest, HeadingsAreReplacedWhole) {
 
     CStringArray list;
     for (const char* h : {"Team", "Offense:Goals 'For'", "Back\\slash"}) list.Add(h);
+    vktest::EnsureRows(Db(), Engine().kind, "qb_sports", {5});
     ASSERT_TRUE(headers.ReplaceQBColumnHeaders(5, list)) << headers.GetLastError().str();
     list.RemoveAll();
     list.Add("Wins");
@@ -452,11 +453,15 @@ TEST_P(SportAdministrationTest, LeagueQueriesOfATermAndOfASport) {
 }
 
 TEST_P(SportAdministrationTest, GamesOfAPlayingAreaOverWholeDays) {
-    const long area = 7;
+    vktest::EnsureRows(Db(), Engine().kind, "qb_teams", {1, 2});
+    const long area = vktest::InsertRow(Db(), Engine().kind, "playing_areas",
+                                        {{"playing_area_name", "'Court 1'"}, {"area_abbreviation", "'C1'"}});
+    const long otherArea = vktest::InsertRow(Db(), Engine().kind, "playing_areas",
+                                             {{"playing_area_name", "'Court 2'"}, {"area_abbreviation", "'C2'"}});
     const long late = vktest::AddGame(Db(), vktest::ScheduledGame(1, 2, vktest::Day(2026, 5, 3, 23, 59), 23, 0, area));
     const long early = vktest::AddGame(Db(), vktest::ScheduledGame(1, 2, vktest::Day(2026, 5, 1), 9, 0, area));
     vktest::AddGame(Db(), vktest::ScheduledGame(1, 2, vktest::Day(2026, 5, 4), 9, 0, area));       // the day after
-    vktest::AddGame(Db(), vktest::ScheduledGame(1, 2, vktest::Day(2026, 5, 2), 9, 0, area + 1));  // another area
+    vktest::AddGame(Db(), vktest::ScheduledGame(1, 2, vktest::Day(2026, 5, 2), 9, 0, otherArea));  // another area
     CQBGames games;
     ASSERT_EQ(games.GetQBGamesByPlayingAreaIDAndGameTime(area, vktest::Day(2026, 5, 1), vktest::Day(2026, 5, 3), "",
                                                          "|s|game_time|e|, |s|start_time|e|"),

@@ -10,12 +10,16 @@
 #include "util/Holds.h"
 #include "data/QBBrackets.h"
 #include "data/QBDivisions.h"
+#include "data/QBLeagues.h"
+#include "data/QBRosters.h"
 #include "data/QBGameOfTheDays.h"
 #include "data/QBSports.h"
 #include "data/QBStatistics.h"
 #include "data/QBTeams.h"
 #include "data/SportStatistics.h"
+#include "data/Terms.h"
 #include "tests/common/TableTest.h"
+#include "tests/common/TwoWriters.h"
 
 namespace {
 
@@ -109,8 +113,10 @@ protected:
         played.SetAwayScore(1);
         const long game = vktest::AddGame(Db(), played);
         vktest::AddGame(Db(), vktest::ScheduledGame(teams[2], teams[3], vktest::Day(2005, 3, 8), 18, 0, -1));
-        if (bOrphanGame)
-            vktest::AddGame(Db(), vktest::ScheduledGame(99999, teams[4], vktest::Day(2005, 3, 8), 19, 0, -1));
+        if (bOrphanGame)  // written past the table class, which refuses to name a team that is gone
+            InsertRow(db, kind, "qb_games",
+                      {{"home_team_id", "99999"}, {"away_team_id", S(teams[4])}, {"qb_bracket_id", "-1"},
+                       {"qb_league_id", "NULL"}});
         CSportStatistics stats(StatisticsTableName(id), &Db());
         CSportStatistic row;
         row.SetQBTeamID(teams[0]);
@@ -265,6 +271,96 @@ TEST_P(SportCascadeTest, AFailedStepRollsTheCascadeBack) {
     }
 }
 
+// A delete beside an add under the row it deletes, on two connections: the
+// delete has swept what names the row, the add runs whole (it commits, or
+// waits for the delete and is refused), then the delete ends. No row is
+// left naming one that is gone.
+class DeleteBesideAddTest : public vktest::TwoWritersTest {};
+
+TEST_P(DeleteBesideAddTest, NoAddUnderADeletedRowOutlivesTheDelete) {
+    struct Case {
+        const char* name;
+        const char* deletedTable;  // the delete ends once it comes to its row
+        std::function<CString(CDatabase&, const vktest::SeasonRows&)> remove, add;
+    };
+    const long person = InsertRow(Db(), Engine().kind, "participants", {{"first_name", "'Ann'"}});
+    const Case cases[] = {
+        {"a term's delete beside a sport's add", "terms",
+         [](CDatabase& db, const vktest::SeasonRows& r) {
+             CTerms terms(&db);
+             return terms.Delete(r.term) ? CString() : terms.GetLastError();
+         },
+         [](CDatabase& db, const vktest::SeasonRows& r) {
+             CQBSport row;
+             row.SetTermID(r.term);
+             row.SetSportName("Hockey");
+             row.SetSportModel("Team");
+             row.SetDefaultHour(1);
+             CQBSports sports(&db);
+             return sports.Add(&row) > 0 ? CString() : sports.GetLastError();
+         }},
+        {"a sport's delete beside a league's add", "qb_sports",
+         [](CDatabase& db, const vktest::SeasonRows& r) {
+             CQBSports sports(&db);
+             return sports.Delete(r.sport, false) ? CString() : sports.GetLastError();
+         },
+         [](CDatabase& db, const vktest::SeasonRows& r) {
+             CQBLeague row;
+             row.SetQBSportID(r.sport);
+             row.SetLeagueName("Coed");
+             CQBLeagues leagues(&db);
+             return leagues.Add(&row) > 0 ? CString() : leagues.GetLastError();
+         }},
+        {"a division's delete beside a roster's add", "qb_teams",
+         [](CDatabase& db, const vktest::SeasonRows& r) {
+             CQBDivisions divisions(&db);
+             return divisions.Delete(r.division) ? CString() : divisions.GetLastError();
+         },
+         [person](CDatabase& db, const vktest::SeasonRows& r) {
+             CQBRoster row;
+             row.SetQBTeamID(r.teams[0]);
+             row.SetParticipantID(person);
+             CQBRosters rosters(&db);
+             return rosters.Add(&row) > 0 ? CString() : rosters.GetLastError();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) r = vktest::SeasonRows::Make(Db(), Engine().kind, 4);
+        CString removed = "not run", added = "not run";
+        RunInTurns([&] { removed = c.remove(m_users[0], r); }, [&] { added = c.add(m_users[1], r); }, 0,
+                   "DELETE FROM " + Q(c.deletedTable));
+        EXPECT_EQ(removed, "");
+        // Stored and swept, or refused.
+        if (!added.IsEmpty()) {
+            EXPECT_NE(added.Find("was deleted by another user."), -1) << added.str();
+        }
+        std::vector<VkOrphan> orphans;
+        CString error;
+        EXPECT_TRUE(VkFindOrphans(Db(), Kind(), orphans, error)) << error;
+        for (const VkOrphan& o : orphans) ADD_FAILURE() << VkOrphanText(o);
+    }
+}
+
+// Two adds that read the teams they name under lock in opposite orders, in
+// turn: on MariaDB they deadlock, and the one the database ends runs again
+// whole; both games are stored.
+TEST_P(DeleteBesideAddTest, AnAddEndedByADeadlockRunsAgain) {
+    long added[2] = {-1, -1};
+    CString errors[2];
+    const auto add = [&](int user, long home, long away) {
+        CQBGames games(&m_users[user]);
+        CQBGame game = vktest::ScheduledGame(home, away, vktest::Day(2005, 3, 1), 18, 0, r.area);
+        added[user] = games.Add(&game);
+        errors[user] = games.GetLastError();
+    };
+    RunInTurns([&] { add(0, r.teams[0], r.teams[1]); }, [&] { add(1, r.teams[1], r.teams[0]); });
+    EXPECT_GT(added[0], 0) << errors[0];
+    EXPECT_GT(added[1], 0) << errors[1];
+    EXPECT_EQ(CountRows(Db(), Engine().kind, "qb_games"), 2);
+}
+
 VK_INSTANTIATE_DB_TEST(SportCascadeTest);
+VK_INSTANTIATE_DB_TEST(DeleteBesideAddTest);
 
 }  // namespace

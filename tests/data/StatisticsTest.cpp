@@ -88,6 +88,7 @@ protected:
     long Definition(long sport, const char* name, const char* column, const char* formula = "") {
         CQBStatistics defs;
         CQBStatistic s;
+        vktest::EnsureRows(Db(), Engine().kind, "qb_sports", {sport});
         s.SetQBSportID(sport);
         s.SetStatName(name);
         s.SetColumnName(column);

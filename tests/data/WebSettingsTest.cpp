@@ -6,6 +6,7 @@
 
 #include "data/QBSports.h"
 #include "data/QBWebSettings.h"
+#include "tests/common/LeagueRows.h"
 #include "tests/common/TableTest.h"
 
 namespace {
@@ -43,6 +44,7 @@ protected:
         return all;
     }
     long AddOrFail(CQBWebSettingColors& t, CQBWebSettingColor row) {
+        vktest::EnsureRows(Db(), Engine().kind, "qb_sports", {row.GetQBSportID()});
         const long id = t.Add(&row);
         EXPECT_GT(id, 0) << t.GetLastError();
         EXPECT_EQ(row.GetID(), -1);

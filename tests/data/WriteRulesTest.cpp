@@ -46,7 +46,10 @@ class WriteRulesTest : public vktest::TableTest {
 protected:
     void SetUp() override {
         vktest::TableTest::SetUp();
+        if (!Ready()) return;
         CPasswordHash::SetIterations(1000);
+        // The category the members are stored in.
+        vktest::EnsureRows(Db(), Engine().kind, "categories", {1});
     }
     void TearDown() override {
         CPasswordHash::SetIterations(CPasswordHash::kDefaultIterations);
@@ -86,6 +89,7 @@ protected:
 // The lines name a field as the desktop windows label it, a column no
 // window shows by its own name.
 TEST_P(WriteRulesTest, TextLongerThanItsColumnIsRefusedOnEveryEngine) {
+    vktest::EnsureRows(Db(), Engine().kind, "participants", {7});
     CHolds holds;
     CHold hold;
     hold.SetParticipantID(7);

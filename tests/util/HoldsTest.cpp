@@ -4,6 +4,7 @@
 #include <string>
 
 #include "util/Holds.h"
+#include "tests/common/LeagueRows.h"
 #include "tests/common/TableTest.h"
 
 namespace {
@@ -127,6 +128,13 @@ TEST(HoldRowTest, InForceOnAGameDay) {
 
 class HoldsTest : public vktest::TableTest {
 protected:
+    void SetUp() override {
+        vktest::TableTest::SetUp();
+        if (!Ready()) return;
+        // The members the holds are for.
+        for (long id = 1; id <= 9; ++id) vktest::EnsureRows(Db(), Engine().kind, "participants", {id}, {"member_id"});
+        vktest::EnsureRows(Db(), Engine().kind, "participants", {42}, {"member_id"});
+    }
     long AddOrFail(CHolds& t, CHold h) {
         const long id = t.Add(&h);
         EXPECT_GT(id, 0) << t.GetLastError();
@@ -325,6 +333,7 @@ TEST_P(HoldsTest, CountsFollowTheGamesTheyCover) {
     };
     auto load = [&] {
         LoadSchema();
+        for (long player : {kPlayer, 8L}) vktest::EnsureRows(Db(), Engine().kind, "participants", {player}, {"member_id"});
         CHolds t;
         for (const auto& c : cases) {
             CHold h = MakeHold(c.participant, c.duration, c.total, c.left, c.addedBy);

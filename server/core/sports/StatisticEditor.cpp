@@ -301,6 +301,10 @@ CStatisticEditor::Result CStatisticEditor::Add(const CString& strTitle, const CS
             result = TableFailed;
             return false;
         };
+        // The sport may have gone since the definition's commit: its table
+        // is made only while it is stored, and goes again when the sport
+        // went while it was being made (its delete found no table to drop).
+        if (!definitions.SportStored(m_lSportID)) return takeBack(definitions.GetLastError());
         bool created = false;
         if (!CSportStatistics(table).TableExists()) {
             if (!definitions.CreateStatisticsTable(table)) return takeBack(definitions.GetLastError());
@@ -309,6 +313,12 @@ CStatisticEditor::Result CStatisticEditor::Add(const CString& strTitle, const CS
         if (!definitions.AddStatisticsColumn(row.GetColumnName(), table)) {
             const CString error = definitions.GetLastError();
             if (created) definitions.DropStatisticsTable(table);
+            return takeBack(error);
+        }
+        if (!definitions.SportStored(m_lSportID)) {
+            const CString error = definitions.GetLastError();
+            if (table == StatisticsTableName(m_lSportID) && CSportStatistics(table).TableExists())
+                definitions.DropStatisticsTable(table);
             return takeBack(error);
         }
         lNewID = id;

@@ -203,10 +203,11 @@ TEST_P(ParticipantTest, AnAddedPersonIsStoredWithTheDigestEligibleAndAsTyped) {
 
 TEST_P(ParticipantTest, AnEditChangesOnlyTheShownColumnsAndKeepsALockedMemberID) {
     const long id = Add("Drax", "D", "555443333", m_students);
+    const long head = Add("Drax", "H", "555443334", m_students);
     // Columns the dialog does not show, and a short phone.
     Exec("UPDATE " + Q("participants") + " SET " + Q("card_number") + " = 'C-77', " + Q("lq_active") + " = 1, " +
          Q("added_by") + " = 'L', " + Q("phone") + " = '5551234', " + Q("state") + " = 'Ohio', " + Q("parent_id") +
-         " = 42 WHERE " + Q("id") + " = " + std::to_string(id));
+         " = " + std::to_string(head) + " WHERE " + Q("id") + " = " + std::to_string(id));
     const CString digest = StoredDigest(id);
     CParticipantEditor editor;
     ASSERT_TRUE(editor.Load(id));
@@ -230,7 +231,7 @@ TEST_P(ParticipantTest, AnEditChangesOnlyTheShownColumnsAndKeepsALockedMemberID)
     EXPECT_EQ(p.GetCardNumber(), "C-77");
     EXPECT_TRUE(p.GetLQActive());
     EXPECT_EQ(p.GetAddedBy(), "L");
-    EXPECT_EQ(p.GetParentID(), 42);
+    EXPECT_EQ(p.GetParentID(), head);
     EXPECT_EQ(StoredDigest(id), digest);
     EXPECT_EQ(p.GetMemberIDLastFour(), "3333");
 

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "tests/client/core/CampusFixture.h"
+#include "tests/common/LeagueRows.h"
 #include "util/Holds.h"
 #include "data/Options.h"
 #include "data/Participants.h"
@@ -74,12 +75,10 @@ protected:
         EXPECT_GT(id, 0) << table.GetLastError();
         return id;
     }
+    // Written straight: a roster row may name a participant who is gone.
     void OnRoster(long team, long participant) {
-        CQBRosters rosters;
-        CQBRoster row;
-        row.SetQBTeamID(team);
-        row.SetParticipantID(participant);
-        ASSERT_GT(rosters.Add(&row), 0) << rosters.GetLastError();
+        vktest::InsertRow(Db(), Engine().kind, "qb_rosters",
+                          {{"qb_team_id", std::to_string(team)}, {"participant_id", std::to_string(participant)}});
     }
     long RosterRows(long participant, long team = -1) {
         return Count("qb_rosters", CString::Sprintf("|s|participant_id|e| = %ld AND |s|qb_team_id|e| = %ld", participant,

@@ -102,6 +102,25 @@ TEST_P(SportEditorTest, AFailedHeadingLeavesNoSportAndTheNextSaveAddsIt) {
     EXPECT_EQ(Headings(id), Items(lists.Selected()));
 }
 
+// The term goes (another user's delete) while the dialog is open: the add
+// stores no sport and no headings and says why, so the dialog announces no
+// new sport to the generator.
+TEST_P(SportEditorTest, ASportOfATermDeletedMeanwhileIsRefused) {
+    CSportHeadingLists lists(m_ini);
+    lists.RestoreDefaults("Soccer");
+    Exec("INSERT INTO " + Q("terms") + " (" + Q("term_name") + ") VALUES ('Summer')");
+    CQBSport row = NewSport("Futbol", "Soccer");
+    row.SetTermID(vktest::QueryLong(Db(), "SELECT MAX(" + Q("id") + ") FROM " + Q("terms")));
+    Exec("DELETE FROM " + Q("terms") + " WHERE " + Q("id") + " = " + std::to_string(row.GetTermID()));
+    const auto before = RowsOf({"qb_sports", "qb_column_headers"});
+    long id = -1;
+    CString error;
+    EXPECT_FALSE(CSportEditor::Add(row, lists.Selected(), id, error));
+    EXPECT_EQ(error, "The term was deleted by another user.");
+    EXPECT_EQ(id, -1);
+    EXPECT_EQ(RowsOf({"qb_sports", "qb_column_headers"}), before);
+}
+
 TEST_P(SportEditorTest, AnEditRewritesTheHeadingsOrNothing) {
     CQBSport row;
     CStringArray headings;

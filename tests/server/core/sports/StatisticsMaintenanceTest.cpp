@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Consistency.h"
 #include "dbcore/DynamicRecordset.h"
 #include "data/QBSports.h"
 #include "data/QBStatistics.h"
@@ -21,6 +22,7 @@
 #include "server/core/sports/StatisticDefaults.h"
 #include "server/core/sports/StatisticEditor.h"
 #include "server/core/sports/StatisticsMaintenance.h"
+#include "tests/common/LeagueRows.h"
 #include "tests/common/TinyCampusFixture.h"
 
 namespace {
@@ -220,6 +222,31 @@ TEST_P(StatisticsMaintenanceTest, AColumnThatCannotBeAddedTakesTheDefinitionBack
     EXPECT_EQ(CStatisticEditor(m_lPlain).Add("Goals", "", bad, id, column, error), CStatisticEditor::TableFailed);
     EXPECT_TRUE(Definitions(m_lPlain).empty());
     EXPECT_EQ(bad, "statistics_0");
+}
+
+// The sport goes once the definition is committed and before its table is
+// made (another user's delete, played by a trigger that deletes the sport
+// as the definition is stored): no table is made for the sport that is
+// gone, the definition goes too, and the add says why.
+TEST_P(StatisticsMaintenanceTest, NoTableIsMadeForASportDeletedMeanwhile) {
+    if (!Ready()) return;
+    const long sport = vktest::InsertRow(Db(), Engine().kind, "qb_sports",
+                                         {{"term_id", "-1"}, {"sport_name", "'Curling'"}});
+    const std::string trigger = Q("vk_sport_goes");
+    Exec(IsSQLite() ? "CREATE TRIGGER " + trigger + " AFTER INSERT ON [qb_statistics] BEGIN DELETE FROM [qb_sports] "
+                          "WHERE [id] = NEW.[qb_sport_id]; END"
+                    : "CREATE TRIGGER " + trigger + " AFTER INSERT ON `qb_statistics` FOR EACH ROW DELETE FROM "
+                          "`qb_sports` WHERE `id` = NEW.`qb_sport_id`");
+    CString table, column, error;
+    long id = -1;
+    EXPECT_NE(CStatisticEditor(sport).Add("Stones", "", table, id, column, error), CStatisticEditor::Saved);
+    Exec("DROP TRIGGER " + trigger);
+    EXPECT_EQ(error, "The sport was deleted by another user.");
+    EXPECT_FALSE(CSportStatistics(StatisticsTableName(sport), &Db()).TableExists());
+    EXPECT_TRUE(Definitions(sport).empty());
+    std::vector<VkOrphan> orphans;
+    EXPECT_TRUE(VkFindOrphans(Db(), Engine().databaseType, orphans, error)) << error;
+    for (const VkOrphan& o : orphans) ADD_FAILURE() << VkOrphanText(o);
 }
 
 TEST_P(StatisticsMaintenanceTest, EditingChangesTitleAndFormulaAndKeepsTheColumn) {
