@@ -10,7 +10,6 @@
 
 const char* const CVkPMemberSave::kIDExistsText = "ID number already exist.  Please enter unique ID Numbers.";
 const char* const CVkPMemberSave::kNotFoundText = "ID Number not found.  Aborting Edit.";
-const char* const CVkPMemberSave::kNotReadText = "The member was not read. Close it and open it again.";
 
 namespace {
 

@@ -44,7 +44,7 @@ public:
     static const char* const kIDExistsText;
     static const char* const kNotFoundText;
     // An edit without the row as read (Context::pLoaded).
-    static const char* const kNotReadText;
+    static constexpr const char* kNotReadText = "The member was not read. Close it and open it again.";
 
     // How the row is saved.
     struct Context {
