@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/Categories.h"
 #include "platform/Profile.h"
@@ -384,7 +385,9 @@ long CParticipants::Add(CParticipant* pRow) {
     return lID;
 }
 
-bool CParticipants::Update(CParticipant* pRow) {
+bool CParticipants::Update(CParticipant* pRow) { return UpdateColumns(pRow, {}); }
+
+bool CParticipants::UpdateColumns(CParticipant* pRow, const std::function<bool(const char*)>& include) {
     m_strLastError = CheckRow(*pRow, true);
     const CParticipant stored = StoredForm(*pRow);
     const bool withMemberID = !pRow->member_id.IsEmpty();
@@ -394,15 +397,16 @@ bool CParticipants::Update(CParticipant* pRow) {
     // the old digest is no longer taken.
     CString oldDigest;
     const bool moveDigest = m_bMemberIDsLoaded && withMemberID && LoadedIDOf(stored.member_id) != pRow->id;
-    if (moveDigest &&
-        !ForEachRecord(CString::Sprintf("SELECT |s|member_id|e| FROM |s|participants|e| WHERE |s|id|e| = %ld", pRow->id),
-                       [&](CDynamicRecordset& rs) { oldDigest = rs.GetField(0)->AsString(); }))
-        return false;
+    if (moveDigest && !GetStoredMemberIDDigest(pRow->id, oldDigest)) return false;
 
-    // Every column but the id; without a new member id the stored digest
-    // and last four stay as they are.
+    // Every column but the id (or those include accepts, and the
+    // modification time); without a new member id the stored digest and
+    // last four stay as they are.
     if (!UpdateRow(stored, [&](const char* name) {
-            return withMemberID || (CString(name) != "member_id" && CString(name) != "member_id_last_four");
+            const CString column(name);
+            if (column == "modified_date") return true;
+            if (include && !include(name)) return false;
+            return withMemberID || (column != "member_id" && column != "member_id_last_four");
         }))
         return false;
     if (moveDigest) {
@@ -411,6 +415,42 @@ bool CParticipants::Update(CParticipant* pRow) {
         m_writtenDigests.Insert(stored.member_id);
     }
     return true;
+}
+
+bool CParticipants::GetStoredMemberIDDigest(long lID, CString& strDigest) {
+    strDigest.Empty();
+    return ForEachRecord(CString::Sprintf("SELECT |s|member_id|e| FROM |s|participants|e| WHERE |s|id|e| = %ld", lID),
+                         [&](CDynamicRecordset& rs) { strDigest = rs.GetField(0)->AsString(); });
+}
+
+bool CParticipants::UpdateUnchanged(CParticipant* pRow, const CParticipant& loaded, CString& strLoadedDigest,
+                                    const std::function<bool(const char*)>& include) {
+    const auto included = [&](const char* name) { return !include || include(name); };
+    const bool bDigest = included("member_id");
+    CString written;
+    const bool ok = RunAtomically([&] {
+        // The digest is compared apart; the modification time is a stamp.
+        const bool same = CVkTable::StoredRowUnchanged(pRow->id, loaded, [&](const char* name) {
+            return included(name) && std::strcmp(name, "member_id") != 0 && std::strcmp(name, "modified_date") != 0;
+        });
+        const bool sameDigest = !same || !bDigest || GetAt(0)->member_id == strLoadedDigest;
+        written = same ? GetAt(0)->member_id : CString();
+        ClearLoadedMemberIDs();
+        if (!same) return false;
+        if (!sameDigest) {
+            m_strLastError = kChangedByAnotherUserText;
+            return false;
+        }
+        if (!UpdateColumns(pRow, include)) return false;
+        if (!pRow->member_id.IsEmpty() && bDigest) {
+            const CParticipant stored = StoredForm(*pRow);
+            written = stored.member_id;
+            pRow->member_id_last_four = stored.member_id_last_four;
+        }
+        return true;
+    });
+    if (ok) strLoadedDigest = written;
+    return ok;
 }
 
 bool CParticipants::MarkIneligible(const char* column, long lCategoryID) {

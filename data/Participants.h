@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "dbcore/VkTable.h"
@@ -205,6 +206,26 @@ public:
     long Add(CParticipant* pRow);
     bool Update(CParticipant* pRow);
 
+    // The member-id digest stored for participant lID (empty when it has
+    // none or there is no such participant): what a window that edits the
+    // participant compares at its save. False on a database error.
+    bool GetStoredMemberIDDigest(long lID, CString& strDigest);
+    // An edit window's save of the columns it edits (include; member_id
+    // stands for the digest with its last four) of a participant it read
+    // earlier: in one transaction (the caller's, when one is open) the
+    // stored row is read under lock and those columns compared with
+    // loaded, the digest with strLoadedDigest (a loaded row never carries
+    // it); then the checks of Update and the write of those columns and
+    // modified_date alone. A difference writes nothing and gives
+    // kChangedByAnotherUserText; a participant that is gone, "Invalid
+    // participants id.". On success pRow holds the last four written and
+    // strLoadedDigest the digest now stored.
+    bool UpdateUnchanged(CParticipant* pRow, const CParticipant& loaded, CString& strLoadedDigest,
+                         const std::function<bool(const char*)>& include);
+    // The mechanism's check compares the column that holds the digest with
+    // a loaded row, which never carries it: UpdateUnchanged above.
+    bool StoredRowUnchanged(long, const CParticipant&, const std::function<bool(const char*)>&) = delete;
+
     // Participants are never deleted by this program.
     bool Delete(long lID) = delete;
 
@@ -249,6 +270,9 @@ private:
     // The row as it is written: the phones joined with their area codes,
     // the member-id digest and last four, the current modification time.
     CParticipant StoredForm(const CParticipant& row) const;
+    // Update's write of the columns include accepts (every one when empty)
+    // and modified_date.
+    bool UpdateColumns(CParticipant* pRow, const std::function<bool(const char*)>& include);
     void ClearLoadedMemberIDs();
     bool MarkIneligible(const char* column, long lCategoryID);
 
