@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <cstring>
 #include <set>
 
 #include "desktop/core/TransactionWork.h"
@@ -96,7 +97,13 @@ bool CLeadersReport::LoadStatistics(long lSportID, std::vector<CQBStatistic>& st
     return ok;
 }
 
-bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CString& strError) {
+bool CLeadersReport::ChoiceColumn(const char* pszColumn) {
+    return std::strcmp(pszColumn, "print") == 0 || std::strcmp(pszColumn, "other") == 0 ||
+           std::strcmp(pszColumn, "sort") == 0;
+}
+
+bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CString& strError,
+                                  const std::vector<CQBStatistic>* pShown) {
     CString failures;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         failures.Empty();
@@ -109,14 +116,27 @@ bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CS
                 failures += table.GetLastError() + "\r\n";
                 continue;
             }
-            CQBStatistic statistic = *table.GetAt(0);
+            // The three choices are written alone, over the values the list
+            // showed (or, without a list, those just read).
+            const CQBStatistic read = *table.GetAt(0);
+            const CQBStatistic* pLoaded = &read;
+            if (pShown)
+                for (const CQBStatistic& shown : *pShown)
+                    if (shown.GetID() == choice.statisticID) pLoaded = &shown;
+            CQBStatistic statistic = read;
             statistic.SetPrint(choice.print);
             statistic.SetOther(choice.other);
             statistic.SetSort(choice.sort);
-            if (table.Update(&statistic)) sports.insert(statistic.GetQBSportID());
-            else
+            if (table.UpdateUnchanged(&statistic, *pLoaded, &ChoiceColumn)) {
+                sports.insert(statistic.GetQBSportID());
+            } else if (table.GetLastError() == CQBStatistics::kChangedByAnotherUserText) {
+                strError = table.GetLastError();
+                failures.Empty();
+                return false;
+            } else {
                 failures += CString::Sprintf("%s could not be stored: %s", statistic.GetStatName(),
                                              TrimmedText(table.GetLastError())) + "\r\n";
+            }
         }
         // The sport's leaders pages list the statistics chosen.
         CQBSports marks(&db);
