@@ -103,10 +103,12 @@ bool CLeadersReport::ChoiceColumn(const char* pszColumn) {
 }
 
 bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CString& strError,
-                                  const std::vector<CQBStatistic>* pShown) {
+                                  std::vector<CQBStatistic>* pShown) {
     CString failures;
+    std::vector<CQBStatistic> written;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         failures.Empty();
+        written.clear();
         CQBStatistics table(&db);
         std::set<long> sports;
         for (const CLeadersChoice& choice : choices) {
@@ -129,6 +131,7 @@ bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CS
             statistic.SetSort(choice.sort);
             if (table.UpdateUnchanged(&statistic, *pLoaded, &ChoiceColumn)) {
                 sports.insert(statistic.GetQBSportID());
+                written.push_back(statistic);
             } else if (table.GetLastError() == CQBStatistics::kChangedByAnotherUserText) {
                 strError = table.GetLastError();
                 failures.Empty();
@@ -145,6 +148,14 @@ bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CS
         return false;
     });
     if (!ok) return false;
+    if (pShown)
+        for (const CQBStatistic& row : written)
+            for (CQBStatistic& shown : *pShown)
+                if (shown.GetID() == row.GetID()) {
+                    shown.SetPrint(row.GetPrint());
+                    shown.SetOther(row.GetOther());
+                    shown.SetSort(row.GetSort());
+                }
     strError = TrimmedText(failures);
     return strError.IsEmpty();
 }

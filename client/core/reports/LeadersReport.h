@@ -65,9 +65,10 @@ public:
     // one transaction. pShown, the statistics as the list read them
     // (LoadStatistics): a statistic whose three columns are no longer
     // stored so is written over by no one's choice: nothing is stored and
-    // strError is CQBStatistics::kChangedByAnotherUserText.
+    // strError is CQBStatistics::kChangedByAnotherUserText. A store that
+    // commits leaves the choices stored in pShown, for the next store.
     static bool StoreChoices(const std::vector<CLeadersChoice>& choices, CString& strError,
-                             const std::vector<CQBStatistic>* pShown = nullptr);
+                             std::vector<CQBStatistic>* pShown = nullptr);
     // The columns of a statistic that the choices write.
     static bool ChoiceColumn(const char* pszColumn);
 

@@ -1,7 +1,7 @@
 // Two users at one row: the desktop's saves of a row a window read earlier
 // (the participant dialog, the forced password change, days of play with
-// their dates, the rankings, the colour panes, the hold dialog, the
-// leaders' choices) write only the columns they edit, and only while those
+// their dates, the rankings, the colour panes, the hold dialog, a league's
+// rename, the leaders' choices) write only the columns they edit, and only while those
 // are stored as the window read them. Each window reads, another user
 // changes the row over the fixture's connection, and the window saves on a
 // connection of its own: a change to what the window writes refuses the
@@ -17,6 +17,7 @@
 #include "client/core/participants/ParticipantEditor.h"
 #include "client/core/reports/LeadersReport.h"
 #include "client/core/setup/DaysOfPlayLogic.h"
+#include "client/core/setup/LeaguesLogic.h"
 #include "client/core/setup/RankingsSetup.h"
 #include "data/Participants.h"
 #include "desktop/core/LoginLogic.h"
@@ -75,7 +76,9 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
     const long admin = Long("SELECT |s|id|e| FROM |s|desktop_users|e| WHERE |s|user_name|e| = 'admin'");
     const long adminRights =
         Long(CString::Sprintf("SELECT |s|id|e| FROM |s|qb_desktop_user_options|e| WHERE |s|desktop_user_id|e| = %ld", admin));
-    for (long id : {person, dayOfPlay, firstDate(), range, statistic, admin, adminRights}) ASSERT_GT(id, 0);
+    const long league =
+        Long(CString::Sprintf("SELECT MIN(|s|id|e|) FROM |s|qb_leagues|e| WHERE |s|qb_sport_id|e| = %ld", m_lSportID));
+    for (long id : {person, dayOfPlay, firstDate(), range, statistic, admin, adminRights, league}) ASSERT_GT(id, 0);
 
     // A hold of the participant, and the sport with colours of its own.
     CHold hold;
@@ -246,6 +249,18 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
          },
          [&] { Set("holds", "description", "'Library fines'", holdID); },
          [&] { return Stored("holds", "description", holdID); }, "Library fines"},
+        {"league renamed in the leagues dialog",
+         [&]() -> Window {
+             auto shown = std::make_shared<CString>(Stored("qb_leagues", "league_name", league).c_str());
+             return [=, this](CString& e) {
+                 const CString name = *shown == "Premier" ? "Division One" : "Premier";
+                 if (!CLeaguesLogic(m_lSportID, VK_MODE_EDIT).Rename(league, name, e, shown.get())) return false;
+                 *shown = name;
+                 return true;
+             };
+         },
+         [&] { Set("qb_leagues", "league_name", "'Elsewhere League'", league); },
+         [&] { return Stored("qb_leagues", "league_name", league); }, "Elsewhere League"},
         {"leaders' choices",
          [&]() -> Window {
              auto shown = std::make_shared<std::vector<CQBStatistic>>();
