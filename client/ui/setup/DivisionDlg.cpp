@@ -345,7 +345,7 @@ void CDivisionDlg::OnTeamCellChanged(int row, int column) {
         m_bTeamError = false;
         const CString name = ToC(grid->CellText(row, column));
         if (name != m_strCellText &&
-            CDivisionLogic::RenameTeam(m_nMode, id, name, error) == CTeamEditResult::Refused) {
+            CDivisionLogic::RenameTeam(m_nMode, id, name, error, &m_strCellText) == CTeamEditResult::Refused) {
             m_bTeamError = true;
             MarkOtherCells(kNameColumn, row);
             ShowCellBalloon(row, column, CDivisionLogic::kValidationTitle, error);

@@ -1,7 +1,7 @@
 // Two users at one row: the desktop's saves of a row a window read earlier
 // (the participant dialog, the forced password change, days of play with
 // their dates, the rankings, the colour panes, the hold dialog, a league's
-// rename, the leaders' choices) write only the columns they edit, and only while those
+// and a team's rename, the leaders' choices) write only the columns they edit, and only while those
 // are stored as the window read them. Each window reads, another user
 // changes the row over the fixture's connection, and the window saves on a
 // connection of its own: a change to what the window writes refuses the
@@ -16,7 +16,9 @@
 
 #include "client/core/participants/ParticipantEditor.h"
 #include "client/core/reports/LeadersReport.h"
+#include "client/core/shell/ClientState.h"
 #include "client/core/setup/DaysOfPlayLogic.h"
+#include "client/core/setup/DivisionLogic.h"
 #include "client/core/setup/LeaguesLogic.h"
 #include "client/core/setup/RankingsSetup.h"
 #include "data/Participants.h"
@@ -76,9 +78,14 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
     const long admin = Long("SELECT |s|id|e| FROM |s|desktop_users|e| WHERE |s|user_name|e| = 'admin'");
     const long adminRights =
         Long(CString::Sprintf("SELECT |s|id|e| FROM |s|qb_desktop_user_options|e| WHERE |s|desktop_user_id|e| = %ld", admin));
+    const long team = Long(CString::Sprintf(
+        "SELECT MIN(t.|s|id|e|) FROM |s|qb_teams|e| t INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| = "
+        "d.|s|id|e| INNER JOIN |s|qb_leagues|e| l ON d.|s|qb_league_id|e| = l.|s|id|e| WHERE l.|s|qb_sport_id|e| = %ld",
+        m_lSportID));
     const long league =
         Long(CString::Sprintf("SELECT MIN(|s|id|e|) FROM |s|qb_leagues|e| WHERE |s|qb_sport_id|e| = %ld", m_lSportID));
-    for (long id : {person, dayOfPlay, firstDate(), range, statistic, admin, adminRights, league}) ASSERT_GT(id, 0);
+    g_CurrentRights.SetEditDivision(true);
+    for (long id : {person, dayOfPlay, firstDate(), range, statistic, admin, adminRights, league, team}) ASSERT_GT(id, 0);
 
     // A hold of the participant, and the sport with colours of its own.
     CHold hold;
@@ -261,6 +268,19 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
          },
          [&] { Set("qb_leagues", "league_name", "'Elsewhere League'", league); },
          [&] { return Stored("qb_leagues", "league_name", league); }, "Elsewhere League"},
+        {"team renamed in the division dialog",
+         [&]() -> Window {
+             auto shown = std::make_shared<CString>(Stored("qb_teams", "team_name", team).c_str());
+             return [=](CString& e) {
+                 const CString name = *shown == "Renamed Once" ? "Renamed Twice" : "Renamed Once";
+                 if (CDivisionLogic::RenameTeam(VK_MODE_EDIT, team, name, e, shown.get()) != CTeamEditResult::Done)
+                     return false;
+                 *shown = name;
+                 return true;
+             };
+         },
+         [&] { Set("qb_teams", "team_name", "'Elsewhere Eleven'", team); },
+         [&] { return Stored("qb_teams", "team_name", team); }, "Elsewhere Eleven"},
         {"leaders' choices",
          [&]() -> Window {
              auto shown = std::make_shared<std::vector<CQBStatistic>>();
