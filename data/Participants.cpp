@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "data/Categories.h"
 #include "platform/Profile.h"
@@ -385,9 +386,7 @@ long CParticipants::Add(CParticipant* pRow) {
     return lID;
 }
 
-bool CParticipants::Update(CParticipant* pRow) { return UpdateColumns(pRow, {}); }
-
-bool CParticipants::UpdateColumns(CParticipant* pRow, const std::function<bool(const char*)>& include) {
+bool CParticipants::Update(CParticipant* pRow, const std::function<bool(const char*)>& include) {
     m_strLastError = CheckRow(*pRow, true);
     const CParticipant stored = StoredForm(*pRow);
     const bool withMemberID = !pRow->member_id.IsEmpty();
@@ -397,16 +396,16 @@ bool CParticipants::UpdateColumns(CParticipant* pRow, const std::function<bool(c
     // the old digest is no longer taken.
     CString oldDigest;
     const bool moveDigest = m_bMemberIDsLoaded && withMemberID && LoadedIDOf(stored.member_id) != pRow->id;
-    if (moveDigest && !GetStoredMemberIDDigest(pRow->id, oldDigest)) return false;
+    if (moveDigest &&
+        !ForEachRecord(CString::Sprintf("SELECT |s|member_id|e| FROM |s|participants|e| WHERE |s|id|e| = %ld", pRow->id),
+                       [&](CDynamicRecordset& rs) { oldDigest = rs.GetField(0)->AsString(); }))
+        return false;
 
-    // Every column but the id (or those include accepts, and the
-    // modification time); without a new member id the stored digest and
-    // last four stay as they are.
+    // Every column but the id; without a new member id the stored digest
+    // and last four stay as they are.
     if (!UpdateRow(stored, [&](const char* name) {
-            const CString column(name);
-            if (column == "modified_date") return true;
-            if (include && !include(name)) return false;
-            return withMemberID || (column != "member_id" && column != "member_id_last_four");
+            if (include && !include(name) && std::strcmp(name, "modified_date") != 0) return false;
+            return withMemberID || (CString(name) != "member_id" && CString(name) != "member_id_last_four");
         }))
         return false;
     if (moveDigest) {
@@ -441,7 +440,7 @@ bool CParticipants::UpdateUnchanged(CParticipant* pRow, const CParticipant& load
             m_strLastError = kChangedByAnotherUserText;
             return false;
         }
-        if (!UpdateColumns(pRow, include)) return false;
+        if (!Update(pRow, include)) return false;
         if (!pRow->member_id.IsEmpty() && bDigest) {
             const CParticipant stored = StoredForm(*pRow);
             written = stored.member_id;

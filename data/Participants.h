@@ -202,9 +202,11 @@ public:
 
     // The member id of the row is stored as its digest together with its
     // last four characters; an empty member id leaves both stored columns
-    // as they are (Update) or empty (Add).
+    // as they are (Update) or empty (Add). Update with include writes only
+    // the columns it accepts (the stamp modified_date always): the other
+    // columns keep what is stored.
     long Add(CParticipant* pRow);
-    bool Update(CParticipant* pRow);
+    bool Update(CParticipant* pRow, const std::function<bool(const char*)>& include = {});
 
     // The member-id digest stored for participant lID (empty when it has
     // none or there is no such participant): what a window that edits the
@@ -270,9 +272,6 @@ private:
     // The row as it is written: the phones joined with their area codes,
     // the member-id digest and last four, the current modification time.
     CParticipant StoredForm(const CParticipant& row) const;
-    // Update's write of the columns include accepts (every one when empty)
-    // and modified_date.
-    bool UpdateColumns(CParticipant* pRow, const std::function<bool(const char*)>& include);
     void ClearLoadedMemberIDs();
     bool MarkIneligible(const char* column, long lCategoryID);
 
