@@ -208,6 +208,9 @@ public:
     long Add(CParticipant* pRow);
     bool Update(CParticipant* pRow, const std::function<bool(const char*)>& include = {});
 
+    // Participants are never deleted by this program.
+    bool Delete(long lID) = delete;
+
     // The member-id digest stored for participant lID (empty when it has
     // none or there is no such participant): what a window that edits the
     // participant compares at its save. False on a database error.
@@ -227,9 +230,6 @@ public:
     // The mechanism's check compares the column that holds the digest with
     // a loaded row, which never carries it: UpdateUnchanged above.
     bool StoredRowUnchanged(long, const CParticipant&, const std::function<bool(const char*)>&) = delete;
-
-    // Participants are never deleted by this program.
-    bool Delete(long lID) = delete;
 
     // Take one product's eligibility away (qb_active, lq_active, bx_active
     // to 0) from the participants of a category and of its direct
