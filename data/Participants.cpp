@@ -422,6 +422,42 @@ bool CParticipants::Update(CParticipant* pRow, const std::function<bool(const ch
     return true;
 }
 
+bool CParticipants::GetStoredMemberIDDigest(long lID, CString& strDigest) {
+    strDigest.Empty();
+    return ForEachRecord(CString::Sprintf("SELECT |s|member_id|e| FROM |s|participants|e| WHERE |s|id|e| = %ld", lID),
+                         [&](CDynamicRecordset& rs) { strDigest = rs.GetField(0)->AsString(); });
+}
+
+bool CParticipants::UpdateUnchanged(CParticipant* pRow, const CParticipant& loaded, CString& strLoadedDigest,
+                                    const std::function<bool(const char*)>& include) {
+    const auto included = [&](const char* name) { return !include || include(name); };
+    const bool bDigest = included("member_id");
+    CString written;
+    const bool ok = RunAtomically([&] {
+        // The digest is compared apart; the modification time is a stamp.
+        const bool same = CVkTable::StoredRowUnchanged(pRow->id, loaded, [&](const char* name) {
+            return included(name) && std::strcmp(name, "member_id") != 0 && std::strcmp(name, "modified_date") != 0;
+        });
+        const bool sameDigest = !same || !bDigest || GetAt(0)->member_id == strLoadedDigest;
+        written = same ? GetAt(0)->member_id : CString();
+        ClearLoadedMemberIDs();
+        if (!same) return false;
+        if (!sameDigest) {
+            m_strLastError = kChangedByAnotherUserText;
+            return false;
+        }
+        if (!Update(pRow, include)) return false;
+        if (!pRow->member_id.IsEmpty() && bDigest) {
+            const CParticipant stored = StoredForm(*pRow);
+            written = stored.member_id;
+            pRow->member_id_last_four = stored.member_id_last_four;
+        }
+        return true;
+    });
+    if (ok) strLoadedDigest = written;
+    return ok;
+}
+
 bool CParticipants::MarkIneligible(const char* column, long lCategoryID) {
     CString condition;
     if (lCategoryID >= 1) {

@@ -215,6 +215,26 @@ public:
     // Participants are never deleted by this program.
     bool Delete(long lID) = delete;
 
+    // The member-id digest stored for participant lID (empty when it has
+    // none or there is no such participant): what a window that edits the
+    // participant compares at its save. False on a database error.
+    bool GetStoredMemberIDDigest(long lID, CString& strDigest);
+    // An edit window's save of the columns it edits (include; member_id
+    // stands for the digest with its last four) of a participant it read
+    // earlier: in one transaction (the caller's, when one is open) the
+    // stored row is read under lock and those columns compared with
+    // loaded, the digest with strLoadedDigest (a loaded row never carries
+    // it); then the checks of Update and the write of those columns and
+    // modified_date alone. A difference writes nothing and gives
+    // kChangedByAnotherUserText; a participant that is gone, "Invalid
+    // participants id.". On success pRow holds the last four written and
+    // strLoadedDigest the digest now stored.
+    bool UpdateUnchanged(CParticipant* pRow, const CParticipant& loaded, CString& strLoadedDigest,
+                         const std::function<bool(const char*)>& include);
+    // The mechanism's check compares the column that holds the digest with
+    // a loaded row, which never carries it: UpdateUnchanged above.
+    bool StoredRowUnchanged(long, const CParticipant&, const std::function<bool(const char*)>&) = delete;
+
     // Take one product's eligibility away (qb_active, lq_active, bx_active
     // to 0) from the participants of a category and of its direct
     // sub-categories, or from every participant when lCategoryID is below 1.

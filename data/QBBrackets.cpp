@@ -114,9 +114,10 @@ long CQBBrackets::Add(CQBBracket* pRow) {
 
 bool CQBBrackets::RenameQBBracket(long lQBSportID, CString strCurrentName, CString strNewName) {
     m_strLastError.Empty();
-    const int n = Select("", CString::Sprintf("|s|bracket_name|e| = %s AND |s|qb_sport_id|e| = %ld",
-                                              Quote(strCurrentName), lQBSportID),
-                         "");
+    // Read locked: the row is written back whole.
+    const int n = SelectForUpdate(
+        "", CString::Sprintf("|s|bracket_name|e| = %s AND |s|qb_sport_id|e| = %ld", Quote(strCurrentName), lQBSportID),
+        "");
     if (n < 0) return false;
     if (n == 0) {
         m_strLastError = "Bracket ('" + strCurrentName + "') not found.";
@@ -130,9 +131,11 @@ bool CQBBrackets::RenameQBBracket(long lQBSportID, CString strCurrentName, CStri
 bool CQBBrackets::ChangeQBBracketAbbreviation(long lQBSportID, CString strCurrentAbbreviation,
                                               CString strNewAbbreviation) {
     m_strLastError.Empty();
-    const int n = Select("", CString::Sprintf("|s|bracket_abbreviation|e| = %s AND |s|qb_sport_id|e| = %ld",
-                                              Quote(strCurrentAbbreviation), lQBSportID),
-                         "");
+    // Read locked: the row is written back whole.
+    const int n = SelectForUpdate("",
+                                  CString::Sprintf("|s|bracket_abbreviation|e| = %s AND |s|qb_sport_id|e| = %ld",
+                                                   Quote(strCurrentAbbreviation), lQBSportID),
+                                  "");
     if (n < 0) return false;
     if (n == 0) {
         m_strLastError = "Bracket abbreviation ('" + strCurrentAbbreviation + "') not found.";

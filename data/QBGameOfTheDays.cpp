@@ -51,6 +51,11 @@ int CQBGameOfTheDays::GetQBGameOfTheDayOfScope(long lQBSportID) {
     return Select("", "|s|id|e| = " + ScopeRowID(lQBSportID), "");
 }
 
+int CQBGameOfTheDays::GetQBGameOfTheDayOfScopeForUpdate(long lQBSportID) {
+    m_strLastError.Empty();
+    return SelectForUpdate("", "|s|id|e| = " + ScopeRowID(lQBSportID), "");
+}
+
 bool CQBGameOfTheDays::CountByDate(COleDateTime dtDate, long lQBSportID) {
     const CString date = CVkUFunctions::FormatSQLDate(dtDate, m_nDatabaseType, false);
     return Count(CString::Sprintf("|s|game_date|e| = %s AND |s|id|e| = ", date) + ScopeRowID(lQBSportID)) > 0;

@@ -50,6 +50,9 @@ public:
     // names the sport), or the global row for a sport id of 0 or less; of
     // several, the newest by id. 1 row, 0 when none is stored, or -1.
     int GetQBGameOfTheDayOfScope(long lQBSportID);
+    // The same read under lock (SelectForUpdate), for a write that builds
+    // on the row it reads.
+    int GetQBGameOfTheDayOfScopeForUpdate(long lQBSportID);
     // True when the row of the scope (GetQBGameOfTheDayOfScope) features a
     // game of that date; the time of day is not compared.
     bool CountByDate(COleDateTime dtDate, long lQBSportID);

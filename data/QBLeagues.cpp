@@ -109,14 +109,22 @@ CString CQBLeagues::UniquenessErrors(const CQBLeague& row, bool bUpdate) {
     return Exists(filter) ? "League name must be unique.\r\n" : "";
 }
 
-bool CQBLeagues::RenameQBLeague(long lID, CString strNewName) {
-    if (GetQBLeagueByID(lID, "", "") <= 0) {
-        m_strLastError = "Invalid qb_league_id. Can't update league name.\r\n";
-        return false;
-    }
-    CQBLeague league = *GetAt(0);
-    league.SetLeagueName(strNewName);
-    return Update(&league);
+bool CQBLeagues::RenameQBLeague(long lID, CString strNewName, const CString* pShownName) {
+    return RunAtomically([&] {
+        const int n = SelectByIDForUpdate(lID);
+        if (n < 0) return false;
+        if (n == 0) {
+            m_strLastError = "Invalid qb_league_id. Can't update league name.\r\n";
+            return false;
+        }
+        CQBLeague league = *GetAt(0);
+        if (pShownName && VkNameForm(*pShownName) != league.GetLeagueName()) {
+            m_strLastError = kChangedByAnotherUserText;
+            return false;
+        }
+        league.SetLeagueName(strNewName);
+        return Update(&league);
+    });
 }
 
 bool CQBLeagues::Delete(long lID) {

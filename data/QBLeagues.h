@@ -50,7 +50,11 @@ public:
     // The league a team plays in: the one it hangs on, else its division's.
     CString GetLeagueDisplayNameByQBTeamID(long lQBTeamID);
 
-    bool RenameQBLeague(long lID, CString strNewName);
+    // Renames the league, its row read under lock and written back with
+    // the new name. With pShownName (the name the window showed when the
+    // rename began) a league another user renamed since is refused with
+    // kChangedByAnotherUserText.
+    bool RenameQBLeague(long lID, CString strNewName, const CString* pShownName = nullptr);
 
     // Deletes the league with its sub-leagues and everything below them:
     // the brackets seeded from them or played by their teams (whole),

@@ -1,5 +1,7 @@
 #include "desktop/core/LoginLogic.h"
 
+#include <cstring>
+
 #include "desktop/core/TransactionWork.h"
 
 bool CLoginLogic::Authenticate(const CString& strUserID, const CString& strPassword, CDesktopUser& user,
@@ -41,24 +43,40 @@ bool CLoginLogic::StoreChangedPassword(CDesktopUser& user, CQBDesktopUserOption&
         return false;
     }
     newRights.SetChange(false);
+    const auto password = [](const char* c) { return std::strcmp(c, "password") == 0; };
+    const auto change = [](const char* c) { return std::strcmp(c, "change") == 0; };
+    CDesktopUser storedUser;
+    CQBDesktopUserOption storedRights;
     // The password first, the flag second: a user is never freed of the
-    // change while the old password stays.
+    // change while the old password stays. Each is written alone, over the
+    // value read at the login: whatever else an administrator changed
+    // meanwhile stays, and is what the session holds.
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         CDesktopUsers users(&db);
         CQBDesktopUserOptions options(&db);
-        if (!users.Update(&newUser)) {
+        if (!users.UpdateUnchanged(&newUser, user, password)) {
             strError = users.GetLastError();
             return false;
         }
-        if (!options.Update(&newRights)) {
+        if (!options.UpdateUnchanged(&newRights, rights, change)) {
             strError = options.GetLastError();
             return false;
         }
+        if (users.GetDesktopUserByID(user.GetID(), "", "") != 1) {
+            strError = users.GetLastError();
+            return false;
+        }
+        if (options.SelectByID(rights.GetID()) != 1) {
+            strError = options.GetLastError();
+            return false;
+        }
+        storedUser = *users.GetAt(0);
+        storedRights = *options.GetAt(0);
         return true;
     });
     if (ok) {
-        user = newUser;
-        rights = newRights;
+        user = storedUser;
+        rights = storedRights;
     }
     return ok;
 }

@@ -28,8 +28,13 @@ public:
 
     // Stores the new password of a user whose rights ask for a change and
     // then clears the change flag, both in one transaction: either both
-    // are stored or neither. On success user and rights hold what was
-    // stored; on failure they are unchanged and strError says why.
+    // are stored or neither. Only those two columns are written, and only
+    // while they are stored as user and rights hold them (as read at the
+    // login): else nothing is written and strError is
+    // CDesktopUsers::kChangedByAnotherUserText; a user or rights row that
+    // is gone fails with its "Invalid ... id.". On success user and rights
+    // hold the rows as stored now (a right revoked since the login stays
+    // revoked); on failure they are unchanged and strError says why.
     static bool StoreChangedPassword(CDesktopUser& user, CQBDesktopUserOption& rights, const CString& strNewPassword,
                                      CString& strError);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "data/Options.h"
 #include "data/QBRosters.h"
@@ -177,6 +178,13 @@ int CVkUHoldEditor::CountLeft(int nMode, long nCount, int nStoredLeft, int nStor
     return static_cast<int>(std::max(0L, nCount - (nStoredTotal - nStoredLeft)));
 }
 
+bool CVkUHoldEditor::DialogColumn(const char* pszColumn) {
+    for (const char* column : {"option_1", "option_2", "option_3", "duration", "start_date", "end_date", "total_count",
+                               "description"})
+        if (std::strcmp(column, pszColumn) == 0) return true;
+    return false;
+}
+
 CHold CVkUHoldEditor::BuildRow(const VkUHoldValues& values, const VkUHoldScope& scope, const CHold& stored) const {
     CHold row;
     if (m_lHoldID > 0) row.SetID(m_lHoldID);
@@ -232,6 +240,7 @@ bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope
             return false;
         }
         long lNewID = -1;
+        CHold written;
         const bool ok = CDBTransaction::Run(*pDatabase, [&](CDBTransaction& transaction) {
             m_bErrorFromDatabase = false;
             auto fail = [&](const CString& strError, bool bFromDatabase) {
@@ -242,16 +251,22 @@ bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope
             if (!transaction.IsActive()) return fail(transaction.NotBegunText(), true);
             // The games the hold has counted are those of the stored row,
             // whatever score was saved or deleted since the dialog opened.
+            // The dialog's columns are written only while they are stored
+            // as the dialog read them (the row locked until the end).
             CHold stored = m_hold;
             if (m_nMode == VK_MODE_EDIT) {
-                const int n = holds.SelectByIDForUpdate(m_lHoldID);
-                if (n < 0) return fail(holds.GetLastError(), true);
-                if (n == 0) return fail("The hold no longer exists.\r\n", false);
+                if (!holds.StoredRowUnchanged(m_lHoldID, m_hold, &DialogColumn)) {
+                    if (holds.IsLastErrorFromDatabase()) return fail(holds.GetLastError(), true);
+                    if (holds.GetLastError() == CHolds::kChangedByAnotherUserText)
+                        return fail(holds.GetLastError(), false);
+                    return fail("The hold no longer exists.\r\n", false);
+                }
                 stored = *holds.GetAt(0);
             }
             CHold row = BuildRow(values, scope, stored);
             if (m_nMode == VK_MODE_EDIT) {
                 if (!holds.Update(&row)) return fail(holds.GetLastError(), holds.IsLastErrorFromDatabase());
+                written = row;
             } else {
                 lNewID = holds.Add(&row);
                 if (lNewID < 0) return fail(holds.GetLastError(), holds.IsLastErrorFromDatabase());
@@ -261,6 +276,7 @@ bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope
         });
         if (!ok) return false;
         if (m_nMode != VK_MODE_EDIT) m_lHoldID = lNewID;
+        else m_hold = written;
     } catch (CDBException* e) {
         m_strLastError = VkDatabaseErrorText(e);
         m_bErrorFromDatabase = true;

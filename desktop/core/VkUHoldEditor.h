@@ -92,6 +92,10 @@ public:
     // new hold; for an edited one nCount less the games the stored hold has
     // counted (its total less its games left), never below 0.
     static int CountLeft(int nMode, long nCount, int nStoredLeft, int nStoredTotal);
+    // The hold's columns the dialog edits: an edit's save refuses a hold
+    // whose stored values of these differ from those it read (the count
+    // left, which scores move, is not one of them).
+    static bool DialogColumn(const char* pszColumn);
 
     // The row the dialog saves for these values and scope over stored, the
     // hold as it is stored now (its active flag and the games it counted

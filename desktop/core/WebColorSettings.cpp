@@ -30,8 +30,16 @@ const CWebColorField s_fields[CWebColorSettings::kFieldCount] = {
 };
 
 // Updates the row when it has an id, else adds it and gives it the new id.
-bool StoreColorRow(CQBWebSettingColors& table, CQBWebSettingColor& row, bool bApplyAll, CString& strError) {
+// pLoaded, when the pane read the row it updates, is the row as read: the
+// stored row is read under lock and, when another user changed it since,
+// nothing is written.
+bool StoreColorRow(CQBWebSettingColors& table, CQBWebSettingColor& row, bool bApplyAll,
+                   const CQBWebSettingColor* pLoaded, CString& strError) {
     if (row.GetID() > 0) {
+        if (pLoaded && !table.StoredRowUnchanged(row.GetID(), *pLoaded, {})) {
+            strError = table.GetLastError();
+            return false;
+        }
         if (table.Update(&row, bApplyAll)) return true;
         strError = table.GetLastError();
         return false;
@@ -118,7 +126,7 @@ bool CWebColorSettings::Save(const CQBWebSettingColor& colors, bool bApplyAll, l
             // No colours were ever saved: these become the master colours.
             row.SetMaster(true);
         }
-        return StoreColorRow(table, row, bApplyAll, strError);
+        return StoreColorRow(table, row, bApplyAll, &m_rowColors, strError);
     });
     if (!ok) return false;
     m_rowColors = row;
@@ -139,7 +147,9 @@ bool CWebColorSettings::SaveMaster(const CQBWebSettingColor& colors, bool bApply
         if (n > 0) row = *table.GetAt(0);
         row.SetMaster(true);
         for (const CWebColorField& f : s_fields) row.*f.member = colors.*f.member;
-        return StoreColorRow(table, row, bApplyAll, strError);
+        // The master row the pane shows is written only as the pane read it.
+        const bool shown = row.GetID() > 0 && row.GetID() == m_rowColors.GetID();
+        return StoreColorRow(table, row, bApplyAll, shown ? &m_rowColors : nullptr, strError);
     });
     if (!ok) return false;
     m_rowColors = row;

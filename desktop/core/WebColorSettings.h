@@ -49,14 +49,17 @@ public:
     // colours gets a row of its own (the master row is left as it is, and
     // bApplyAll is not used); a sport with its own row has it updated, or
     // with bApplyAll every colour row; the first colours ever saved become
-    // the master row. m_rowColors takes the saved row only once the save
-    // has succeeded; on failure strError holds the reasons and nothing was
-    // written.
+    // the master row. A row of the sport's own is written only while it is
+    // stored as m_rowColors holds it (else strError is
+    // CQBWebSettingColors::kChangedByAnotherUserText). m_rowColors takes
+    // the saved row only once the save has succeeded; on failure strError
+    // holds the reasons and nothing was written.
     bool Save(const CQBWebSettingColor& colors, bool bApplyAll, long lSportID, CString& strError);
 
     // The administration program's save: the colours go into the master row
     // (added, with no sport, when there is none yet), and with bApplyAll
-    // into every colour row of every sport as well. One transaction;
+    // into every colour row of every sport as well; the master row that
+    // m_rowColors holds is written only while it is stored so. One transaction;
     // m_rowColors takes the saved master row only once the save has
     // succeeded, and on failure strError holds the reasons and nothing was
     // written.

@@ -52,12 +52,15 @@ void CLoginDlg::OnOK() {
         WaitCursor wait;
         found = Authenticate(ToC(m_ui->editUserID->text()), ToC(m_ui->editPassword->text()), user, rights);
     }
-    if (!found) {
-        // One balloon for every refusal: nothing tells which check failed.
+    // One balloon for every refusal: nothing tells which check failed.
+    const auto refuse = [this] {
         CBalloonTip::Launch(CLoginLogic::kUnauthorizedTitle, CLoginLogic::kInvalidCredentials, m_ui->editUserID,
                             CBalloonTip::Error, 3000,
                             CBalloonTip::Options(CBalloonTip::CloseOnKeyPress) | CBalloonTip::NoFadeOut);
         m_ui->editUserID->setFocus();
+    };
+    if (!found) {
+        refuse();
         return;
     }
     if (rights.GetChange()) {
@@ -72,6 +75,19 @@ void CLoginDlg::OnOK() {
         CString error;
         if (!CLoginLogic::StoreChangedPassword(user, rights, change.m_strNew, error)) {
             AfxMessageBox(error, MB_OK | MB_ICONSTOP);
+            return;
+        }
+        // The session starts with the user as stored now, through the
+        // login's own checks: a right or access taken away since the
+        // password was typed keeps the door shut.
+        bool again = false;
+        {
+            WaitCursor wait;
+            again = Authenticate(ToC(m_ui->editUserID->text()), change.m_strNew, user, rights);
+        }
+        if (!again) {
+            m_ui->editPassword->clear();
+            refuse();
             return;
         }
     }

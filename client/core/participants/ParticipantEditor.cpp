@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -27,15 +28,24 @@ CMemberIDOptions CMemberIDOptions::Load() {
 bool CParticipantEditor::Load(long lID) {
     m_bLoaded = false;
     m_stored = CParticipant();
+    m_strStoredDigest.Empty();
     if (lID < 1) return false;
     CString error;
     return VkRunGuarded(error, [&] {
         CParticipants participants;
         if (participants.GetParticipantByID(lID, "", "") < 1) return false;
         m_stored = *participants.GetAt(0);
+        if (!participants.GetStoredMemberIDDigest(lID, m_strStoredDigest)) return false;
         m_bLoaded = true;
         return true;
     });
+}
+
+bool CParticipantEditor::DialogColumn(const char* pszColumn, bool bMemberID) {
+    for (const char* column : {"first_name", "mi", "last_name", "category_id", "gender", "address_line_1",
+                               "address_line_2", "city", "state", "zip", "phone", "email", "comments", "qb_active"})
+        if (std::strcmp(column, pszColumn) == 0) return true;
+    return bMemberID && (std::strcmp(pszColumn, "member_id") == 0 || std::strcmp(pszColumn, "member_id_last_four") == 0);
 }
 
 bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long& lID, CString& strError) {
@@ -68,11 +78,20 @@ bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long&
         row.SetHeadOfHousehold(true);
     }
     long lNewID = -1;
+    CString writtenDigest;
     // A changed name shows on the roster and statistics pages of the
     // participant's sports.
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         CParticipants participants(&db);
-        const bool stored = bAdd ? (lNewID = participants.Add(&row)) > 0 : participants.Update(&row);
+        // An edit writes the dialog's columns of the row it read, and only
+        // while they are stored as it read them.
+        CString digest = m_strStoredDigest;
+        const bool bMemberID = !values.memberID.IsEmpty();
+        const bool stored =
+            bAdd ? (lNewID = participants.Add(&row)) > 0
+                 : participants.UpdateUnchanged(&row, m_stored, digest,
+                                                [bMemberID](const char* c) { return DialogColumn(c, bMemberID); });
+        if (stored && !bAdd) writtenDigest = digest;
         if (!stored) {
             strError = participants.GetLastError();
             return false;
@@ -84,6 +103,7 @@ bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long&
         // The stored row as it now is (a member id is never kept in clear).
         m_stored = row;
         m_stored.SetMemberID(CString());
+        m_strStoredDigest = writtenDigest;
     }
     return ok;
 }

@@ -66,10 +66,16 @@ public:
 
     // Adds (mode 0) or updates (mode 1, the loaded person) with the values.
     // An added person gets this product's code, is head of household and
-    // keeps the row's defaults elsewhere; an updated one keeps every column
-    // the dialog does not show. On success lID is the person's id; on
-    // failure strError holds the table's lines and nothing is written.
+    // keeps the row's defaults elsewhere; an updated one has the dialog's
+    // columns written alone (DialogColumn), and only while they are stored
+    // as Load read them or the last save wrote them: else nothing is
+    // written and strError is CParticipants::kChangedByAnotherUserText. On
+    // success lID is the person's id; on failure strError holds the table's
+    // lines and nothing is written.
     bool Save(int nMode, const CParticipantValues& values, long& lID, CString& strError);
+    // The participants' columns the dialog edits; the member id's only
+    // when one is typed (bMemberID).
+    static bool DialogColumn(const char* pszColumn, bool bMemberID);
 
     // "Member ID not found.  Switching to add mode with the new ID Number '%s'"
     static CString NotFoundMessage(const CString& strPresetID);
@@ -97,5 +103,7 @@ public:
 
 private:
     CParticipant m_stored;
+    // The member-id digest stored when the row was read or last saved.
+    CString m_strStoredDigest;
     bool m_bLoaded = false;
 };

@@ -183,7 +183,9 @@ CGameOfTheDayLogic::StoreResult CGameOfTheDayLogic::Store(const CGameOfTheDayCho
 
         const bool perSport = choice.scope == kPerSport;
         CQBGameOfTheDays days(&db);
-        const int rows = days.GetQBGameOfTheDayOfScope(perSport ? choice.sportID : -1);
+        // Read locked: its game becomes the previous one, so two choices at
+        // once are stored one after the other.
+        const int rows = days.GetQBGameOfTheDayOfScopeForUpdate(perSport ? choice.sportID : -1);
         if (rows < 0) {
             strError = ErrorText(days.GetLastError(), "The game of the day could not be read.");
             return false;

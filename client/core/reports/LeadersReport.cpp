@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <cstring>
 #include <set>
 
 #include "desktop/core/TransactionWork.h"
@@ -96,10 +97,18 @@ bool CLeadersReport::LoadStatistics(long lSportID, std::vector<CQBStatistic>& st
     return ok;
 }
 
-bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CString& strError) {
+bool CLeadersReport::ChoiceColumn(const char* pszColumn) {
+    return std::strcmp(pszColumn, "print") == 0 || std::strcmp(pszColumn, "other") == 0 ||
+           std::strcmp(pszColumn, "sort") == 0;
+}
+
+bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CString& strError,
+                                  std::vector<CQBStatistic>* pShown) {
     CString failures;
+    std::vector<CQBStatistic> written;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         failures.Empty();
+        written.clear();
         CQBStatistics table(&db);
         std::set<long> sports;
         for (const CLeadersChoice& choice : choices) {
@@ -109,14 +118,28 @@ bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CS
                 failures += table.GetLastError() + "\r\n";
                 continue;
             }
-            CQBStatistic statistic = *table.GetAt(0);
+            // The three choices are written alone, over the values the list
+            // showed (or, without a list, those just read).
+            const CQBStatistic read = *table.GetAt(0);
+            const CQBStatistic* pLoaded = &read;
+            if (pShown)
+                for (const CQBStatistic& shown : *pShown)
+                    if (shown.GetID() == choice.statisticID) pLoaded = &shown;
+            CQBStatistic statistic = read;
             statistic.SetPrint(choice.print);
             statistic.SetOther(choice.other);
             statistic.SetSort(choice.sort);
-            if (table.Update(&statistic)) sports.insert(statistic.GetQBSportID());
-            else
+            if (table.UpdateUnchanged(&statistic, *pLoaded, &ChoiceColumn)) {
+                sports.insert(statistic.GetQBSportID());
+                written.push_back(statistic);
+            } else if (table.GetLastError() == CQBStatistics::kChangedByAnotherUserText) {
+                strError = table.GetLastError();
+                failures.Empty();
+                return false;
+            } else {
                 failures += CString::Sprintf("%s could not be stored: %s", statistic.GetStatName(),
                                              TrimmedText(table.GetLastError())) + "\r\n";
+            }
         }
         // The sport's leaders pages list the statistics chosen.
         CQBSports marks(&db);
@@ -125,6 +148,14 @@ bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CS
         return false;
     });
     if (!ok) return false;
+    if (pShown)
+        for (const CQBStatistic& row : written)
+            for (CQBStatistic& shown : *pShown)
+                if (shown.GetID() == row.GetID()) {
+                    shown.SetPrint(row.GetPrint());
+                    shown.SetOther(row.GetOther());
+                    shown.SetSort(row.GetSort());
+                }
     strError = TrimmedText(failures);
     return strError.IsEmpty();
 }

@@ -58,11 +58,19 @@ public:
     // The sport's statistics in the order they were defined. False with
     // strError on a database error.
     static bool LoadStatistics(long lSportID, std::vector<CQBStatistic>& statistics, CString& strError);
-    // Stores print, other and sort of each statistic; one whose row is gone
-    // is passed over. False when a statistic could not be stored (strError
-    // says which and why, a line each); the others are stored all the same,
-    // and their sport is marked changed, in one transaction.
-    static bool StoreChoices(const std::vector<CLeadersChoice>& choices, CString& strError);
+    // Stores print, other and sort of each statistic (those three columns
+    // alone); one whose row is gone is passed over. False when a statistic
+    // could not be stored (strError says which and why, a line each); the
+    // others are stored all the same, and their sport is marked changed, in
+    // one transaction. pShown, the statistics as the list read them
+    // (LoadStatistics): a statistic whose three columns are no longer
+    // stored so is written over by no one's choice: nothing is stored and
+    // strError is CQBStatistics::kChangedByAnotherUserText. A store that
+    // commits leaves the choices stored in pShown, for the next store.
+    static bool StoreChoices(const std::vector<CLeadersChoice>& choices, CString& strError,
+                             std::vector<CQBStatistic>* pShown = nullptr);
+    // The columns of a statistic that the choices write.
+    static bool ChoiceColumn(const char* pszColumn);
 
     CLeadersReport(long lSportID, const CString& strSportName);
     void SetToday(const COleDateTime& today) { m_today = today; }

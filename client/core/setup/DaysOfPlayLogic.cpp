@@ -1,6 +1,7 @@
 #include "client/core/setup/DaysOfPlayLogic.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "desktop/core/TransactionWork.h"
 #include "util/DateText.h"
@@ -32,7 +33,29 @@ COleDateTime WeekdayOfMonth(int year, int month, int week, int weekday) {
     return last - COleDateTimeSpan(back, 0, 0, 0);
 }
 
+// The dates a table object holds, in its order.
+std::vector<CQBDOPDate> StoredDates(const CQBDOPDates& table) {
+    std::vector<CQBDOPDate> dates;
+    for (int i = 0; i < table.GetSize(); ++i) dates.push_back(*table.GetAt(i));
+    return dates;
+}
+
+// The same dates, as the column stores them (the day), in the same places
+// (ids aside: a save writes them anew).
+bool SameDates(const std::vector<CQBDOPDate>& a, const std::vector<CQBDOPDate>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].GetIndex() != b[i].GetIndex() ||
+            CDaysOfPlayLogic::DateText(a[i].GetDate()) != CDaysOfPlayLogic::DateText(b[i].GetDate()))
+            return false;
+    return true;
+}
+
 }  // namespace
+
+bool CDaysOfPlayLogic::FormColumn(const char* pszColumn) {
+    return std::strcmp(pszColumn, "id") != 0 && std::strcmp(pszColumn, "qb_sport_id") != 0;
+}
 
 std::vector<COleDateTime> CDaysOfPlayLogic::PeriodicDates(const COleDateTime& start, int intervalDays, int weekday,
                                                           int count) {
@@ -92,7 +115,7 @@ COleDateTime CDaysOfPlayLogic::ParseDate(const CString& strText) {
 }
 
 bool CDaysOfPlayLogic::Load(long lID, CDayOfPlayForm& form, bool& found, std::vector<CDayOfPlayDate>& dates,
-                            CString& strError) {
+                            CString& strError, CDayOfPlayLoaded* pLoaded) {
     found = false;
     dates.clear();
     try {
@@ -120,6 +143,11 @@ bool CDaysOfPlayLogic::Load(long lID, CDayOfPlayForm& form, bool& found, std::ve
             return false;
         }
         for (int i = 0; i < count; ++i) dates.push_back({stored.GetAt(i)->GetDate(), stored.GetAt(i)->GetIndex()});
+        if (pLoaded) {
+            *pLoaded = CDayOfPlayLoaded();
+            if (n > 0) pLoaded->row = *days.GetAt(0);
+            pLoaded->dates = StoredDates(stored);
+        }
         return true;
     } catch (CDBException* e) {
         strError = VkDatabaseErrorText(e);
@@ -129,9 +157,15 @@ bool CDaysOfPlayLogic::Load(long lID, CDayOfPlayForm& form, bool& found, std::ve
 }
 
 bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPlayForm& form,
-                            const std::vector<CDayOfPlayDate>& dates, CString& strError) {
-    CQBDayOfPlay row;
-    row.SetQBSportID(lSportID);
+                            const std::vector<CDayOfPlayDate>& dates, CString& strError, CDayOfPlayLoaded* pLoaded) {
+    if (!bAdd && !pLoaded) {
+        // Saved over a day of play that was never read, another user's
+        // changes would be lost unseen.
+        strError = "The day of play was not read, so it is not changed.\r\n";
+        return false;
+    }
+    CQBDayOfPlay row = bAdd ? CQBDayOfPlay() : pLoaded->row;
+    row.SetQBSportID(bAdd ? lSportID : row.GetQBSportID());
     row.SetDOPName(form.name);
     row.SetGameSets(form.maxWeeks);
     row.SetFrequency(form.frequency);
@@ -146,8 +180,10 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
     if (!bAdd) row.SetID(lID);
 
     long lSavedID = -1;
+    CDayOfPlayLoaded written;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         CQBDayOfPlays days(&db);
+        CQBDOPDates stored(&db);
         if (bAdd) {
             lSavedID = days.Add(&row);
             if (lSavedID <= 0) {
@@ -155,24 +191,31 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
                 return false;
             }
         } else {
-            // Dates never outlive their day of play: one deleted meanwhile
-            // is not written again.
-            const int found = days.GetQBDayOfPlayByID(lID, "id", "");
-            if (found <= 0) {
-                strError = found < 0 ? days.GetLastError() : CString("Day of play not found.\r\n");
+            // The row is read locked and written only as the dialog read
+            // it, and so are its dates (the row's lock keeps every save of
+            // them out): a day of play deleted meanwhile gets no dates, and
+            // one changed meanwhile is not written over.
+            if (!days.UpdateUnchanged(&row, pLoaded->row, &FormColumn)) {
+                strError = days.GetLastError();
                 return false;
             }
-            if (!days.Update(&row)) {
-                strError = days.GetLastError();
+            if (stored.GetQBDOPDatesByQBDayOfPlayID(lID, "", "") < 0) {
+                strError = stored.GetLastError();
+                return false;
+            }
+            if (!SameDates(StoredDates(stored), pLoaded->dates)) {
+                strError = CQBDayOfPlays::kChangedByAnotherUserText;
                 return false;
             }
             lSavedID = lID;
         }
-        CQBDOPDates stored(&db);
         if (!stored.DeleteQBDOPDatesByQBDayOfPlayID(lSavedID)) {
             strError = stored.GetLastError();
             return false;
         }
+        written = CDayOfPlayLoaded();
+        written.row = row;
+        written.row.SetID(lSavedID);
         for (size_t i = 0; i < dates.size(); ++i) {
             if (dates[i].date.GetStatus() != COleDateTime::valid) {
                 strError = CString::Sprintf("- Date %d is not a date.\r\n", int(i) + 1);
@@ -186,9 +229,13 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
                 strError = stored.GetLastError();
                 return false;
             }
+            written.dates.push_back(date);
         }
         return QBMarkSportsChanged(db, QBChangeOf::DayOfPlay, lSavedID, strError);
     });
-    if (ok) lID = lSavedID;
+    if (ok) {
+        lID = lSavedID;
+        if (pLoaded) *pLoaded = written;
+    }
     return ok;
 }

@@ -34,6 +34,14 @@ struct CDayOfPlayDate {
     long index = -1;
 };
 
+// A day of play as the dialog read it, or as its last save wrote it: its
+// row and its dates in their stored order. An edit's save compares them
+// with what is stored.
+struct CDayOfPlayLoaded {
+    CQBDayOfPlay row;
+    std::vector<CQBDOPDate> dates;
+};
+
 class CDaysOfPlayLogic {
 public:
     // The title of the balloon that shows a refused save.
@@ -58,16 +66,25 @@ public:
 
     // Reads the day of play into form and its dates, in their stored order,
     // into dates. found tells whether the day of play itself exists (its
-    // dates are read either way). False with the reason when the database
+    // dates are read either way). pLoaded, when given, receives the row and
+    // dates as read, for the save. False with the reason when the database
     // cannot be read.
     static bool Load(long lID, CDayOfPlayForm& form, bool& found, std::vector<CDayOfPlayDate>& dates,
-                     CString& strError);
+                     CString& strError, CDayOfPlayLoaded* pLoaded = nullptr);
 
     // Saves the form as the day of play lID of the sport (a new one when
     // bAdd) and stores dates as its dates, index 0 for the first, all in one
-    // transaction. On success lID holds the day of play's id; on failure it
-    // is unchanged and strError holds the lines to show (the row's
-    // validation, the uniqueness rule, or the database's text).
+    // transaction. An edit writes the form's columns, and replaces the
+    // dates, only while the stored row (read under lock) and its dates are
+    // as pLoaded holds them (Load's, or the last save's): else nothing is
+    // written and strError is CQBDayOfPlays::kChangedByAnotherUserText; an
+    // edit without pLoaded is refused. On success lID holds the day of
+    // play's id and pLoaded what was written; on failure both are unchanged
+    // and strError holds the lines to show (the row's validation, the
+    // uniqueness rule, or the database's text).
     static bool Save(long lSportID, bool bAdd, long& lID, const CDayOfPlayForm& form,
-                     const std::vector<CDayOfPlayDate>& dates, CString& strError);
+                     const std::vector<CDayOfPlayDate>& dates, CString& strError,
+                     CDayOfPlayLoaded* pLoaded = nullptr);
+    // The day of play's columns the dialog edits.
+    static bool FormColumn(const char* pszColumn);
 };

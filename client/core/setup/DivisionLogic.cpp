@@ -286,8 +286,14 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
     return true;
 }
 
-CTeamEditResult CDivisionLogic::RenameTeam(int nMode, long lTeamID, const CString& strName, CString& strError) {
-    return EditTeam(nMode, lTeamID, strError, [&](CDatabase&, CQBTeam& team, CString&, CTeamEditResult&) {
+CTeamEditResult CDivisionLogic::RenameTeam(int nMode, long lTeamID, const CString& strName, CString& strError,
+                                           const CString* pShownName) {
+    return EditTeam(nMode, lTeamID, strError, [&](CDatabase&, CQBTeam& team, CString& error, CTeamEditResult& result) {
+        if (pShownName && VkNameForm(*pShownName) != team.GetTeamName()) {
+            error = CQBTeams::kChangedByAnotherUserText;
+            result = CTeamEditResult::Refused;
+            return false;
+        }
         team.SetTeamName(strName);
         team.SetDefaultTeam(false);
         return true;

@@ -116,8 +116,11 @@ public:
     // A team's new name (no longer the default one) or jersey colour
     // ("<None>" for none; a name not stored yet is added to the colours),
     // written at once. NoTeam when the team is gone; Refused or Failed with
-    // the text to show.
-    static CTeamEditResult RenameTeam(int nMode, long lTeamID, const CString& strName, CString& strError);
+    // the text to show. With pShownName (the name the grid showed before the
+    // edit) a team another user renamed since is refused with
+    // CQBTeams::kChangedByAnotherUserText.
+    static CTeamEditResult RenameTeam(int nMode, long lTeamID, const CString& strName, CString& strError,
+                                      const CString* pShownName = nullptr);
     static CTeamEditResult SetTeamColor(int nMode, long lTeamID, const CString& strColor, CString& strError);
 
     // Ranks the league's teams again after its scores were recalculated.

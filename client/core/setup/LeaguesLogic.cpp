@@ -143,9 +143,9 @@ long CLeaguesLogic::AddSub(const CLeagueTreeItem& league, const CString& strName
     return ok && lID > 0 ? lID : -1;
 }
 
-bool CLeaguesLogic::Rename(long lID, const CString& strName, CString& strError) const {
+bool CLeaguesLogic::Rename(long lID, const CString& strName, CString& strError, const CString* pShownName) const {
     return ChangeLeagues(m_lSportID, strError, [&](CQBLeagues& table) {
-        if (table.RenameQBLeague(lID, strName)) return true;
+        if (table.RenameQBLeague(lID, strName, pShownName)) return true;
         strError = table.GetLastError();
         return false;
     });

@@ -62,8 +62,10 @@ public:
     long AddLeague(const CString& strName, const std::vector<CLeagueTreeItem>& listed, CString& strError) const;
     long AddSub(const CLeagueTreeItem& league, const CString& strName, CString& strError) const;
 
-    // Renames a league or a sub-league (also to its own name).
-    bool Rename(long lID, const CString& strName, CString& strError) const;
+    // Renames a league or a sub-league (also to its own name). With
+    // pShownName, the name the dialog shows, one another user renamed since
+    // is refused with CQBLeagues::kChangedByAnotherUserText.
+    bool Rename(long lID, const CString& strName, CString& strError, const CString* pShownName = nullptr) const;
 
     // One league or sub-league with everything below it.
     bool Delete(long lID, CString& strError) const;

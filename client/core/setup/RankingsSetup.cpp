@@ -16,6 +16,50 @@ namespace {
 
 constexpr const char* kMissing = "DEFAULT";
 
+// The sport's stored categories and ranges as one text, a line a row in id
+// order (the ranges' own ids aside: a save writes them anew): what a save
+// compares with what the dialog read. With bLock (inside the save's
+// transaction) the sport's row is read under lock first, which every save
+// of its categories takes, and the rows themselves are read locked. False
+// with strError on a database error or a sport that is gone.
+bool ReadStoredRankings(CDatabase* pDatabase, long lSportID, bool bLock, CString& strState, CString& strError) {
+    strState.Empty();
+    if (bLock) {
+        CQBSports sports(pDatabase);
+        const int n = sports.SelectByIDForUpdate(lSportID, "id");
+        if (n <= 0) {
+            strError = n < 0 ? sports.GetLastError() : CString("The sport was deleted by another user.");
+            return false;
+        }
+    }
+    CQBRankings rankings(pDatabase);
+    const CString filter = CString::Sprintf("|s|qb_sport_id|e| = %ld", lSportID);
+    const int n = bLock ? rankings.SelectForUpdate("", filter, "|s|id|e|") : rankings.Select("", filter, "|s|id|e|");
+    if (n < 0) {
+        strError = rankings.GetLastError();
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        const CQBRanking& r = *rankings.GetAt(i);
+        strState.AppendFormat("%ld|%s|%d\n", r.GetID(), r.GetBreakdown(), r.GetOffense() ? 1 : 0);
+    }
+    CQBRankingBreakdowns breakdowns(pDatabase);
+    const CString of = CString::Sprintf(
+        "|s|qb_ranking_id|e| IN (SELECT |s|id|e| FROM |s|qb_rankings|e| WHERE |s|qb_sport_id|e| = %ld)", lSportID);
+    const CString order = "|s|qb_ranking_id|e|, |s|id|e|";
+    const int m = bLock ? breakdowns.SelectForUpdate("", of, order) : breakdowns.Select("", of, order);
+    if (m < 0) {
+        strError = breakdowns.GetLastError();
+        return false;
+    }
+    for (int i = 0; i < m; ++i) {
+        const CQBRankingBreakdown& b = *breakdowns.GetAt(i);
+        strState.AppendFormat("%ld:%d|%s|%s|%d\n", b.GetQBRankingID(), b.GetEquals() ? 1 : 0, b.GetMinimum(),
+                              b.GetMaximum(), b.GetBonus());
+    }
+    return true;
+}
+
 CString Trimmed(CString text) {
     text.Trim();
     return text;
@@ -149,9 +193,11 @@ void CRankingsSetup::LoadDefaults(const CString& strIniPath, const CString& strM
 
 bool CRankingsSetup::Load(long lSportID, CRankingGrids& grids, CString& strError) {
     m_nOffenseID = m_nDefenseID = m_nSportsmanshipID = -1;
+    m_strLoaded.Empty();
     grids = CRankingGrids();
     try {
         CQBRankings rankings;
+        if (!ReadStoredRankings(rankings.GetDatabase(), lSportID, false, m_strLoaded, strError)) return false;
         CQBRankingBreakdowns breakdowns(rankings.GetDatabase());
         auto category = [&](int found, long& id, std::vector<CRankingRange>& ranges) {
             if (found < 0) {
@@ -225,12 +271,20 @@ bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& st
     strError = Validate(grids);
     if (!strError.IsEmpty()) return false;
     long ids[3];
+    CString written;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         // Each attempt starts from the stored ids: a lost one's new ids
         // were undone with it.
         ids[0] = m_nOffenseID;
         ids[1] = m_nDefenseID;
         ids[2] = m_nSportsmanshipID;
+        // The categories are replaced only as the dialog read them.
+        CString stored;
+        if (!ReadStoredRankings(&db, lSportID, true, stored, strError)) return false;
+        if (stored != m_strLoaded) {
+            strError = CQBRankings::kChangedByAnotherUserText;
+            return false;
+        }
         CQBRankings rankings(&db);
         CQBRankingBreakdowns breakdowns(&db);
         const struct {
@@ -280,9 +334,10 @@ bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& st
                 }
             }
         }
-        return true;
+        return ReadStoredRankings(&db, lSportID, true, written, strError);
     });
     if (!ok) return false;
+    m_strLoaded = written;
     m_nOffenseID = ids[0];
     m_nDefenseID = ids[1];
     m_nSportsmanshipID = ids[2];

@@ -76,7 +76,10 @@ public:
     // Writes the three categories and replaces their ranges (blank rows
     // skipped), all in one transaction: on any failure nothing is written,
     // the ids stay as they were and strError holds the reasons. New
-    // categories get their ids only once the transaction is committed.
+    // categories get their ids only once the transaction is committed. The
+    // sport's categories and ranges are written only while they are
+    // stored as Load read them (none, before a Load) or the last save
+    // wrote them: else strError is CQBRankings::kChangedByAnotherUserText.
     bool Save(long lSportID, const CRankingGrids& grids, CString& strError);
 
     // The stored form of a range of a grid row: an Equals row stores its
@@ -84,4 +87,9 @@ public:
     static void StoredBounds(const CRankingRange& range, CString& strMinimum, CString& strMaximum);
     // A number as the grid shows it ("0.00").
     static CString FormatBound(double dValue);
+
+private:
+    // The sport's categories and ranges as Load read them or the last save
+    // wrote them.
+    CString m_strLoaded;
 };

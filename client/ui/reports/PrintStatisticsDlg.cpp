@@ -82,7 +82,7 @@ void CPrintStatisticsDlg::OnOK() {
         choices.push_back({m_statistics[static_cast<size_t>(row)].GetID(), grid->IsCellTicked(row, kShow),
                            ToC(grid->CellText(row, kOther)), ToC(grid->CellText(row, kSort))});
     CString error;
-    if (!CLeadersReport::StoreChoices(choices, error)) AfxMessageBox(error, MB_OK | MB_ICONERROR);
+    if (!CLeadersReport::StoreChoices(choices, error, &m_statistics)) AfxMessageBox(error, MB_OK | MB_ICONERROR);
     if (!m_ui->checkPrint->isChecked()) return;
 
     CReportRun run("Statistical Leaders");

@@ -73,7 +73,7 @@ void CDaysOfPlayDlg::OnInitDialog() {
         bool found = false;
         std::vector<CDayOfPlayDate> dates;
         CString error;
-        if (!CDaysOfPlayLogic::Load(m_nDayOfPlayID, form, found, dates, error)) AfxMessageBox(error, MB_OK);
+        if (!CDaysOfPlayLogic::Load(m_nDayOfPlayID, form, found, dates, error, &m_loaded)) AfxMessageBox(error, MB_OK);
         if (found) {
             ShowForm(form);
             EnableDates(true);
@@ -182,7 +182,8 @@ bool CDaysOfPlayDlg::Save() {
     if (m_ui->grid->RowCount() == 0) OnApplyDates();
     m_strDOPName = form.name;
     CString error;
-    if (!CDaysOfPlayLogic::Save(g_lSportID, m_nMode != VK_MODE_EDIT, m_nDayOfPlayID, form, GridDates(), error)) {
+    if (!CDaysOfPlayLogic::Save(g_lSportID, m_nMode != VK_MODE_EDIT, m_nDayOfPlayID, form, GridDates(), error,
+                                &m_loaded)) {
         CBalloonTip::Launch(CDaysOfPlayLogic::kValidationTitle, ToQ(error).trimmed(), this, CBalloonTip::Error, 3000);
         return false;
     }

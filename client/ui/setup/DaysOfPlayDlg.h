@@ -60,6 +60,8 @@ public slots:
     void reject() override;
 
 private:
+    // The day of play as it was read or last saved (edit mode).
+    CDayOfPlayLoaded m_loaded;
     // The fields into a form; false after the message when "Max Number of
     // Weeks" is not a whole number.
     bool TakeFields(CDayOfPlayForm& form);

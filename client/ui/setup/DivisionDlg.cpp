@@ -350,8 +350,9 @@ void CDivisionDlg::OnTeamCellChanged(int row, int column) {
     if (column == kNameColumn) {
         m_bTeamError = false;
         const CString name = ToC(grid->CellText(row, column));
-        const CTeamEditResult result =
-            name != m_strCellText ? CDivisionLogic::RenameTeam(m_nMode, id, name, error) : CTeamEditResult::Done;
+        const CTeamEditResult result = name != m_strCellText
+                                           ? CDivisionLogic::RenameTeam(m_nMode, id, name, error, &m_strCellText)
+                                           : CTeamEditResult::Done;
         if (result == CTeamEditResult::Refused || result == CTeamEditResult::Failed) {
             m_bTeamError = true;
             MarkOtherCells(kNameColumn, row);

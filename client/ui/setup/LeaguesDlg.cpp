@@ -231,7 +231,7 @@ void CLeaguesDlg::OnEditLeague() {
     CString name = league.name;
     if (!Ask("Edit League Name -", name)) return;
     CString error;
-    if (!CLeaguesLogic(g_lSportID, m_nMode).Rename(league.id, name, error)) {
+    if (!CLeaguesLogic(g_lSportID, m_nMode).Rename(league.id, name, error, &league.name)) {
         ShowError(error);
         return;
     }
@@ -243,10 +243,11 @@ void CLeaguesDlg::OnEditSub() {
     const int subRow = SelectedSub(row);
     if (subRow < 0) return;
     CDataGridCtrl* subs = m_ui->grid->ChildLevel(row);
-    CString name = ToC(subs->CellText(subRow, kNameColumn));
+    const CString shown = ToC(subs->CellText(subRow, kNameColumn));
+    CString name = shown;
     if (!Ask("Edit Sub League -", name)) return;
     CString error;
-    if (!CLeaguesLogic(g_lSportID, m_nMode).Rename(IDOf(subs, subRow), name, error)) {
+    if (!CLeaguesLogic(g_lSportID, m_nMode).Rename(IDOf(subs, subRow), name, error, &shown)) {
         ShowError(error);
         return;
     }

@@ -308,8 +308,9 @@ TEST_P(SportChangeMarksTest, EveryOperationMarksItsSportChangedAndKeepsItsWebCre
              CDayOfPlayForm form;
              bool found = false;
              std::vector<CDayOfPlayDate> dates;
-             return CDaysOfPlayLogic::Load(id, form, found, dates, e) && found &&
-                    CDaysOfPlayLogic::Save(m_lSportID, false, id, form, dates, e);
+             CDayOfPlayLoaded loaded;
+             return CDaysOfPlayLogic::Load(id, form, found, dates, e, &loaded) && found &&
+                    CDaysOfPlayLogic::Save(m_lSportID, false, id, form, dates, e, &loaded);
          }},
         {"the sport's game of the day", [&](CString& e) { return storeGameOfTheDay(CGameOfTheDayLogic::kPerSport, e); }},
         {"the game of the day of all sports",

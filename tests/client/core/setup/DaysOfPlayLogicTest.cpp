@@ -105,12 +105,12 @@ protected:
     }
     long DateCount(long id) { return Count("qb_dop_dates", CString::Sprintf("|s|qb_day_of_play_id|e| = %ld", id)); }
     // The day of play's stored dates, in their stored order.
-    std::vector<CDayOfPlayDate> Stored(long id, CDayOfPlayForm* form = nullptr) {
+    std::vector<CDayOfPlayDate> Stored(long id, CDayOfPlayForm* form = nullptr, CDayOfPlayLoaded* loaded = nullptr) {
         CDayOfPlayForm f;
         bool found = false;
         std::vector<CDayOfPlayDate> dates;
         CString error;
-        EXPECT_TRUE(CDaysOfPlayLogic::Load(id, f, found, dates, error)) << error;
+        EXPECT_TRUE(CDaysOfPlayLogic::Load(id, f, found, dates, error, loaded)) << error;
         if (form) *form = f;
         return dates;
     }
@@ -157,7 +157,8 @@ TEST_P(DaysOfPlayLogicTest, ANewDayOfPlayIsStoredWithItsDatesInListOrder) {
 TEST_P(DaysOfPlayLogicTest, AnEditReplacesTheDatesOfThatDayOfPlayOnly) {
     const long id = FirstDayOfPlay();
     CDayOfPlayForm form;
-    auto dates = Stored(id, &form);
+    CDayOfPlayLoaded loaded;
+    auto dates = Stored(id, &form, &loaded);
     ASSERT_GT(dates.size(), 2u);
     const long others = Count("qb_dop_dates") - DateCount(id);
     dates.erase(dates.begin());
@@ -165,7 +166,7 @@ TEST_P(DaysOfPlayLogicTest, AnEditReplacesTheDatesOfThatDayOfPlayOnly) {
     form.name = "Renamed";
     long saved = id;
     CString error;
-    ASSERT_TRUE(CDaysOfPlayLogic::Save(m_lSportID, false, saved, form, dates, error)) << error;
+    ASSERT_TRUE(CDaysOfPlayLogic::Save(m_lSportID, false, saved, form, dates, error, &loaded)) << error;
     EXPECT_EQ(saved, id);
     const auto stored = Stored(id, &form);
     EXPECT_EQ(DateTexts(stored), DateTexts(dates));
@@ -173,8 +174,9 @@ TEST_P(DaysOfPlayLogicTest, AnEditReplacesTheDatesOfThatDayOfPlayOnly) {
     EXPECT_EQ(form.name, "Renamed");
     EXPECT_EQ(Count("qb_dop_dates") - DateCount(id), others);
 
-    // A day of play deleted meanwhile gets no dates.
+    // A day of play deleted meanwhile gets no dates, nor does one never read.
     long gone = 999999;
+    EXPECT_FALSE(CDaysOfPlayLogic::Save(m_lSportID, false, gone, form, dates, error, &loaded));
     EXPECT_FALSE(CDaysOfPlayLogic::Save(m_lSportID, false, gone, form, dates, error));
     EXPECT_EQ(DateCount(999999), 0);
 }
@@ -218,7 +220,8 @@ TEST_P(DaysOfPlayLogicTest, RefusedFormsWriteNothing) {
 TEST_P(DaysOfPlayLogicTest, ARefusedDateLeavesTheDatabaseAsItWas) {
     const long id = FirstDayOfPlay();
     CDayOfPlayForm form;
-    const auto before = Stored(id, &form);
+    CDayOfPlayLoaded loaded;
+    const auto before = Stored(id, &form, &loaded);
     const long rows = Count("qb_day_of_plays"), dates = Count("qb_dop_dates");
     RefuseInDatabase("qb_dop_dates", "INSERT");
 
@@ -227,7 +230,7 @@ TEST_P(DaysOfPlayLogicTest, ARefusedDateLeavesTheDatabaseAsItWas) {
     changed.name = "Changed";
     long saved = id;
     CString error;
-    EXPECT_FALSE(CDaysOfPlayLogic::Save(m_lSportID, false, saved, changed, before, error));
+    EXPECT_FALSE(CDaysOfPlayLogic::Save(m_lSportID, false, saved, changed, before, error, &loaded));
     EXPECT_NE(error.Find("refused by test"), -1) << error;
     CDayOfPlayForm read;
     EXPECT_EQ(DateTexts(Stored(id, &read)), DateTexts(before));
