@@ -1,9 +1,12 @@
 // A masked edit: the mask's placeholders take the typed characters, every
 // other character of the mask is a literal shown in place.
 //   #  a digit
-//   @  any character (a letter in most masks; the display form of a stored
-//      member id puts "*" there)
+//   @  a letter or a space (typed; the display form of a stored member id
+//      that code sets may put "*" there, and it stays while the user types
+//      elsewhere)
 //   *  any character
+// A backslash before #, @ or * makes that character a literal ("ID\#"
+// shows "ID#"); any other character, a backslash too, is a literal.
 // "###-##-####" takes nine digits and shows the two hyphens; an empty mask
 // takes any text.
 //
@@ -13,6 +16,7 @@
 // places as blanks, any other value as "_".
 #pragma once
 
+#include <QtCore/QVector>
 #include <QtWidgets/QLineEdit>
 
 class CMaskEditCtrl : public QLineEdit {
@@ -41,6 +45,14 @@ public:
 
     static bool IsPlaceholder(QChar c) { return c == '#' || c == '@' || c == '*'; }
 
+    // One place of the mask as the box shows it: a placeholder (#, @, *)
+    // or a literal (an escaped placeholder character among them).
+    struct Place {
+        QChar c;
+        bool placeholder;
+    };
+    static QVector<Place> Places(const QString& mask);
+
 signals:
     // The typed characters changed (by the user or by code).
     void valueChanged();
@@ -49,7 +61,15 @@ private:
     // Sets the mask and display style on the box and puts the characters back.
     void Apply(const QString& typed);
     QChar Blank() const { return m_displayStyle == 0 ? QChar(' ') : QChar('_'); }
+    // Shows the text set by code (kept: its characters in @ places stand).
+    void SetShown(const QString& shown);
+    // True when the text's @ places hold letters, spaces, empty places or
+    // what code put there.
+    bool LettersInLetterPlaces(const QString& text) const;
+    friend class CMaskLetterValidator;
 
     QString m_mask;
+    QVector<Place> m_places;
+    QString m_setByCode;
     int m_displayStyle = 1;
 };
