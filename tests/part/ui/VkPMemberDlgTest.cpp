@@ -334,13 +334,16 @@ private slots:
         QVERIFY(!heldOn("Pool", "Tennis"));
         for (int row : {0, 1}) {
             QVERIFY(vktest::ClickGridCell(grid, row, 4));
+            QStringList shown;
             vktest::WhenShown<CVkPMemberHoldDlg>([&](CVkPMemberHoldDlg* d) {
-                QCOMPARE(d->findChild<QLineEdit*>("editOption2")->text(), QString());
-                QCOMPARE(d->findChild<QLineEdit*>("editOption3")->text(), row == 0 ? QString() : QString("All"));
-                QCOMPARE(d->findChild<QRadioButton*>("radioDateRange")->isChecked(), row == 1);
+                for (const char* edit : {"editOption1", "editOption2", "editOption3"})
+                    shown << d->findChild<QLineEdit*>(edit)->text();
+                shown << (d->findChild<QRadioButton*>("radioDateRange")->isChecked() ? "range" : "indefinite");
                 QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
             });
             QTest::mouseClick(page.EditButton(), Qt::LeftButton);
+            QCOMPARE(shown, row == 0 ? QStringList({"Pool", "", "", "indefinite"})
+                                     : QStringList({"Gym", "", "All", "range"}));
             QCOMPARE(stored(), before);
             QCOMPARE(grid->SelectedRow(), row);
         }
