@@ -155,4 +155,18 @@ void CMaskEditCtrl::SetFormattedText(const QString& text) {
     SetShown(shown);
 }
 
+void CMaskEditCtrl::ShowStored(const QString& stored, bool bFormatted) {
+    if (bFormatted)
+        SetFormattedText(stored);
+    else
+        SetUnformattedValue(stored);
+    m_stored = stored;
+    m_storedShown = text();
+    m_bShowsStored = true;
+}
+
+QString CMaskEditCtrl::StoredOrUnformattedValue() const {
+    return m_bShowsStored && text() == m_storedShown ? m_stored : UnformattedValue();
+}
+
 void CMaskEditCtrl::SetPasswordMode(bool on) { setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); }

@@ -40,6 +40,14 @@ public:
     // characters alone.
     void SetFormattedText(const QString& text);
 
+    // A stored value shown (as characters alone, or with the literals when
+    // bFormatted), and read back: the stored value itself while the box
+    // still shows it as set, so that a value stored in another form (a
+    // phone "555-0100 x12" in a digits mask) is not rewritten by a save
+    // that left it alone; else the unformatted value.
+    void ShowStored(const QString& stored, bool bFormatted = false);
+    QString StoredOrUnformattedValue() const;
+
     // Shows every typed character as "*".
     void SetPasswordMode(bool on);
 
@@ -71,5 +79,7 @@ private:
     QString m_mask;
     QVector<Place> m_places;
     QString m_setByCode;
+    QString m_stored, m_storedShown;
+    bool m_bShowsStored = false;
     int m_displayStyle = 1;
 };
