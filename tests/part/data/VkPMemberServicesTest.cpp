@@ -104,20 +104,6 @@ TEST_P(VkPMemberServicesTest, EligibilityByCallingCode) {
         {"no membership, date range covers today", [&] { AddMember("m1", "2026-03-01", "2026-03-04"); }, true, "",
          {0, 0, 0, 0}},
         {"date range ended yesterday", [&] { AddMember("m1", "2026-02-01", "2026-03-03"); }, true, "", {1, 1, 1, 1}},
-        // A day stored with a time of day (as another program may store it)
-        // counts as that day.
-        {"date range starts today at midnight", [&] { AddMember("m1", "2026-03-04 00:00:00", "2026-03-31"); }, true,
-         "", {0, 0, 0, 0}},
-        {"date range starts at today's last second", [&] { AddMember("m1", "2026-03-04 23:59:59", "2026-03-31"); },
-         true, "", {0, 0, 0, 0}},
-        {"date range ends today at midnight", [&] { AddMember("m1", "2026-02-01", "2026-03-04 00:00:00"); }, true, "",
-         {0, 0, 0, 0}},
-        {"date range ends at today's last second", [&] { AddMember("m1", "2026-02-01", "2026-03-04 23:59:59"); }, true,
-         "", {0, 0, 0, 0}},
-        {"date range ended at yesterday's last second",
-         [&] { AddMember("m1", "2026-02-01", "2026-03-03 23:59:59"); }, true, "", {1, 1, 1, 1}},
-        {"date range starts tomorrow at midnight", [&] { AddMember("m1", "2026-03-05 00:00:00", "2026-03-31"); }, true,
-         "", {1, 1, 1, 1}},
         {"organization, held by the facility product",
          [&] {
              AddMember("m1", nullptr, nullptr, true);
@@ -200,6 +186,32 @@ TEST_P(VkPMemberServicesTest, EligibilityByCallingCode) {
             EXPECT_EQ(services.IsMemberEligible("m1", kCodes[i], "", c.checkOwnID, c.household), c.expected[i])
                 << c.name << ", caller " << kCodes[i] << ": " << services.GetLastError();
         }
+    }
+}
+
+// A member's date range stored by another program with a time of day:
+// the day stored counts as that day on every engine.
+TEST_P(VkPMemberServicesTest, AMembersDateRangeStoredWithATimeOfDayCoversThatDay) {
+    const struct {
+        const char *start, *end;
+        bool current;
+    } cases[] = {
+        {"2026-03-04", "2026-03-31", true},
+        {"2026-03-04 00:00:00", "2026-03-31", true},
+        {"2026-03-04 23:59:59", "2026-03-31", true},
+        {"2026-02-01", "2026-03-04", true},
+        {"2026-02-01", "2026-03-04 00:00:00", true},
+        {"2026-02-01", "2026-03-04 23:59:59", true},
+        {"2026-02-01", "2026-03-03 23:59:59", false},
+        {"2026-03-05 00:00:00", "2026-03-31", false},
+    };
+    AddMember("m1");
+    CVkPMemberServices services = Services();
+    for (const auto& c : cases) {
+        Exec("UPDATE " + Q("Members") + " SET Start_Date = '" + c.start + "', End_Date = '" + c.end +
+             "' WHERE ID_Number = 'm1'");
+        EXPECT_EQ(services.IsMemberEligible("m1", "Q", "", true, ""), c.current ? 0 : CVkPMemberServices::kNotCurrent)
+            << c.start << " - " << c.end << ": " << services.GetLastError();
     }
 }
 
