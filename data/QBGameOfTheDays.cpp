@@ -57,8 +57,11 @@ int CQBGameOfTheDays::GetQBGameOfTheDayOfScopeForUpdate(long lQBSportID) {
 }
 
 bool CQBGameOfTheDays::CountByDate(COleDateTime dtDate, long lQBSportID) {
-    const CString date = CVkUFunctions::FormatSQLDate(dtDate, m_nDatabaseType, false);
-    return Count(CString::Sprintf("|s|game_date|e| = %s AND |s|id|e| = ", date) + ScopeRowID(lQBSportID)) > 0;
+    // The day's range: a date stored with a time of day is that day too.
+    return Count(CString::Sprintf("|s|game_date|e| >= %s AND |s|game_date|e| <= %s AND |s|id|e| = ",
+                                  CVkUFunctions::FormatSQLDate(dtDate, m_nDatabaseType, false),
+                                  CVkUFunctions::FormatSQLDate(dtDate, m_nDatabaseType, true)) +
+                 ScopeRowID(lQBSportID)) > 0;
 }
 
 bool CQBGameOfTheDays::ClearDeletedQBGames() {

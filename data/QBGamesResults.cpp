@@ -240,12 +240,18 @@ CQBGames::ConflictResult CQBGames::GetConflictingQBGames(COleDateTime dtDate, CO
     auto part = [&](const COleDateTime& date, long lFrom, long lTo) {
         const CString from = CVkUFunctions::FormatSQLTime(TimeOfDay(lFrom), m_nDatabaseType);
         const CString to = CVkUFunctions::FormatSQLTime(TimeOfDay(lTo), m_nDatabaseType);
+        // "On a date": within its range, so that a date stored with a time
+        // of day is that day too, the column compared as stored (its index).
+        const auto onDay = [&](const COleDateTime& day) {
+            return CString::Sprintf("|s|game_time|e| >= %s AND |s|game_time|e| <= %s",
+                                    CVkUFunctions::FormatSQLDate(day, m_nDatabaseType),
+                                    CVkUFunctions::FormatSQLDate(day, m_nDatabaseType, true));
+        };
         return CString::Sprintf(
-            "(|s|game_time|e| = %s AND |s|start_time|e| <= %s AND (|s|end_time|e| >= %s OR |s|start_time|e| >= %s OR "
-            "|s|end_time|e| < |s|start_time|e|)) OR (|s|game_time|e| = %s AND |s|end_time|e| < |s|start_time|e| AND "
+            "(%s AND |s|start_time|e| <= %s AND (|s|end_time|e| >= %s OR |s|start_time|e| >= %s OR "
+            "|s|end_time|e| < |s|start_time|e|)) OR (%s AND |s|end_time|e| < |s|start_time|e| AND "
             "|s|end_time|e| >= %s)",
-            CVkUFunctions::FormatSQLDate(date, m_nDatabaseType), to, from, from,
-            CVkUFunctions::FormatSQLDate(date - oneDay, m_nDatabaseType), from);
+            onDay(date), to, from, from, onDay(date - oneDay), from);
     };
     CString times = part(dtDate, lStart, std::min(lEnd, kSecondsPerDay - 1));
     if (lEnd >= kSecondsPerDay)

@@ -302,7 +302,7 @@ public:
         }
         const Row& stored = *GetAt(0);
         for (const auto& col : Row::Columns())
-            if (std::strcmp(col.name, "id") != 0 && (!include || include(col.name)) &&
+            if (std::strcmp(col.name, KeyColumn()) != 0 && (!include || include(col.name)) &&
                 !SameStoredValue(stored, loaded, col)) {
                 m_strLastError = kChangedByAnotherUserText;
                 return false;
@@ -473,8 +473,11 @@ protected:
     // ("l." for "FROM |s|qb_leagues|e| l").
     virtual CString FromClause() const { return CString::Sprintf("FROM |s|%s|e|", TableName()); }
     virtual CString ColumnPrefix() const { return CString(); }
+    // The column of the generated id (a table of another database may name
+    // it otherwise): the key of SelectByID, StoredRowUnchanged and Update.
+    virtual const char* KeyColumn() const { return "id"; }
     // The filter of the row with that id, through the columns' alias.
-    CString IDFilter(long lID) const { return CString::Sprintf("%s|s|id|e| = %ld", ColumnPrefix(), lID); }
+    CString IDFilter(long lID) const { return CString::Sprintf("%s|s|%s|e| = %ld", ColumnPrefix(), KeyColumn(), lID); }
     // VkAliasedColumnList of the column list, every column when it is empty.
     CString AliasedColumns(const CString& strColumns, const CString& strPrefix,
                            CStringArray* pColumns = nullptr) const {
@@ -901,8 +904,8 @@ protected:
         if (!m_strLastError.IsEmpty()) return false;
         return WriteUnderParents({&row}, include, [&] {
             if (PreparedWrites()) return UpdateRowPrepared(row, include);
-            if (Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|id|e| = %ld", TableName(),
-                                         SetList(row, include), row.GetID())))
+            if (Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|%s|e| = %ld", TableName(),
+                                         SetList(row, include), KeyColumn(), row.GetID())))
                 return true;
             OnWriteFailed(row, true);
             return false;

@@ -651,7 +651,10 @@ void SplitLastFirstMI(CString strValue, bool bDotted, CString& strLast, CString&
         strMI = strValue.Mid(lastChar);
         end = lastChar - 1;
     }
+    // Without a middle initial the exported forms end "First ." and
+    // "First ": the blank is no part of the name.
     strFirst = strValue.Mid(firstStart, end - firstStart);
+    strFirst.Trim();
 }
 
 void SplitCityStateZip(const CString& strValue, CString& strCity, CString& strState, CString& strZip) {

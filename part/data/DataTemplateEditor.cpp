@@ -36,6 +36,18 @@ const CFormatList kFormatLists[] = {
 // The leading whole number of a cell ("12abc" is 12, "" is 0).
 long LeadingNumber(const CString& text) { return std::atol(text); }
 
+// A cell of digits alone (blanks around them allowed), or an empty one (0).
+bool WholeNumber(CString text, long& lValue) {
+    text.Trim();
+    lValue = 0;
+    if (text.GetLength() > 9) return false;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        lValue = lValue * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
 CString TakeDbError(CDBException* e) {
     const CString text = VkDatabaseErrorText(e);
     e->Delete();
@@ -203,6 +215,23 @@ CString CDataTemplateEditor::Validate() const {
         for (size_t i = 0; i < 4; ++i)
             if (parts[i]->Find('|') >= 0)
                 errors.AppendFormat("%s of %s can't contain \"|\".\r\n", kCellNames[i], row.strFieldName);
+        // Start and length are whole numbers (empty: 0); a field read from
+        // a fixed-width record (start 1 or more; 0 is not read) has a length
+        // and lies within the record. A delimited template's start is a
+        // field number, its length unused.
+        long start = 0, length = 0;
+        bool whole = true;
+        for (size_t i = 0; i < 2; ++i)
+            if (!WholeNumber(*parts[i], i == 0 ? start : length)) {
+                errors.AppendFormat("%s of %s must be a whole number, 0 or more.\r\n", kCellNames[i],
+                                    row.strFieldName);
+                whole = false;
+            }
+        if (!whole || m_bDelimited || start < 1) continue;
+        if (length < 1)
+            errors.AppendFormat("Length of %s must be at least 1 for a field that is read.\r\n", row.strFieldName);
+        else if (m_lRecordLength >= 1 && start + length - 1 > m_lRecordLength)
+            errors.AppendFormat("%s ends past the record length (%ld).\r\n", row.strFieldName, m_lRecordLength);
     }
     return BuildTemplateRow().Validate() + errors;
 }

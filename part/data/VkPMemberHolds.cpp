@@ -1,5 +1,6 @@
 #include "part/data/VkPMemberHolds.h"
 
+#include <cstring>
 #include <vector>
 
 #include "data/Schema.h"
@@ -93,48 +94,47 @@ int CVkPMemberHolds::SelectOfMember(const CString& strID, const CString& strAdde
                   "|s|Start_Date|e|, |s|Hold_ID|e|");
 }
 
-bool CVkPMemberHolds::UpdateHold(const CVkPMemberHold& row) {
-    m_strLastError = row.Validate();
-    if (!m_strLastError.IsEmpty() || RefuseTooLong(row)) {
-        m_strLastError.TrimRight();
-        return false;
-    }
-    const CString key = CString::Sprintf("|s|Hold_ID|e| = %ld", row.GetHoldID());
-    return RunAtomically([&] {
-        // Nothing updated would read as done: the hold must be there.
-        const int found = Select("Hold_ID", key, "");
-        if (found < 0) return Explained(false);
-        if (found == 0) {
-            m_strLastError.Format("Hold %ld not found.", row.GetHoldID());
-            return false;
-        }
-        return Execute("UPDATE |s|Holds|e| SET " + SetList(row) + " WHERE " + key);
-    });
-}
-
 int CVkPMemberHolds::SelectHold(long lHoldID) {
     const int found = Select("", CString::Sprintf("|s|Hold_ID|e| = %ld", lHoldID), "");
     return found < 0 ? Explained(found) : found;
 }
 
-bool CVkPMemberHolds::StoreHold(CVkPMemberHold& row) {
-    if (row.GetHoldID() > 0) return UpdateHold(row);
-    const long id = Add(&row);
-    if (id <= 0) return false;
-    row.SetHoldID(id);
-    return true;
+bool CVkPMemberHolds::DialogColumn(const char* pszColumn) {
+    static const char* const kColumns[] = {"Active", "Duration", "Start_Date", "End_Date",
+                                           "Option1", "Option2", "Option3"};
+    for (const char* c : kColumns)
+        if (std::strcmp(c, pszColumn) == 0) return true;
+    return false;
+}
+
+bool CVkPMemberHolds::StoreHold(CVkPMemberHold& row, const CVkPMemberHold& loaded) {
+    if (row.GetHoldID() <= 0) {
+        const long id = Add(&row);
+        if (id <= 0) return false;
+        row.SetHoldID(id);
+        return true;
+    }
+    if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return false;
+    if (UpdateUnchanged(&row, loaded, &CVkPMemberHolds::DialogColumn)) return true;
+    if (IsLastErrorFromDatabase()) return Explained(false);
+    if (m_strLastError == InvalidIDError()) m_strLastError.Format("Hold %ld not found.", row.GetHoldID());
+    m_strLastError.TrimRight();
+    return false;
 }
 
 bool CVkPMemberHolds::ToggleActive(long lHoldID) {
-    const int found = SelectHold(lHoldID);
-    if (found < 0) return false;
-    if (found == 0) {
-        m_strLastError.Format("Hold %ld not found.", lHoldID);
-        return false;
-    }
-    CVkPMemberHold row = *GetAt(0);
-    row.SetActive(!row.GetActive());
-    return UpdateHold(row);
+    if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return false;
+    return RunAtomically([&] {
+        const int found = SelectByIDForUpdate(lHoldID);
+        if (found < 0) return Explained(false);
+        if (found == 0) {
+            m_strLastError.Format("Hold %ld not found.", lHoldID);
+            return false;
+        }
+        CVkPMemberHold row = *GetAt(0);
+        row.SetActive(!row.GetActive());
+        return UpdateRow(row, [](const char* pszColumn) { return std::strcmp(pszColumn, "Active") == 0; });
+    });
 }
 
 bool CVkPMemberHolds::DeleteHold(long lHoldID) {

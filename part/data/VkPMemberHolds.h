@@ -54,10 +54,18 @@ public:
     // also when it is gone.
     // On a [Holds] without Hold_ID (made before it was added) these fail
     // with kOldShapeText, and nothing is written.
-    bool UpdateHold(const CVkPMemberHold& row);
     // The hold as the hold dialog's OK stores it: added when its Hold_ID is
-    // not set (the new Hold_ID then goes into the row), else updated.
-    bool StoreHold(CVkPMemberHold& row);
+    // not set (the new Hold_ID then goes into the row); else, in one
+    // transaction, the stored hold read under lock and the columns the
+    // dialog edits (DialogColumn) written when they are as in loaded, the
+    // hold as the dialog read it (else kChangedByAnotherUserText and
+    // nothing is written).
+    bool StoreHold(CVkPMemberHold& row, const CVkPMemberHold& loaded);
+    // The columns the hold dialog edits: Active, the duration and its
+    // dates, and the options.
+    static bool DialogColumn(const char* pszColumn);
+    // Turns the stored hold's Active over, read under lock; nothing else of
+    // the row is written.
     bool ToggleActive(long lHoldID);
     bool DeleteHold(long lHoldID);
     static constexpr const char* kOldShapeText =
@@ -67,6 +75,7 @@ public:
 protected:
     const char* TableName() const override { return "Holds"; }
     const char* Noun() const override { return "hold"; }
+    const char* KeyColumn() const override { return "Hold_ID"; }
 
 private:
     // After a failure: when the table has no Hold_ID, the error becomes

@@ -57,9 +57,13 @@ int CVkPMembers::SelectByID(const CString& strID) {
 }
 
 int CVkPMembers::SelectCoveredOn(const CString& strID, const COleDateTime& dtToday) {
-    const CString today = CVkSqlDialect::FormatSQLDate(DayOf(dtToday), m_nDatabaseType);
-    return Select("", TextIs("ID_Number", strID) + " AND ((|s|Start_Date|e| <= " + today + " AND |s|End_Date|e| >= " +
-                          today + ") OR |s|Organization|e| <> 0)",
+    // Against the day's first and last moment, so that a date stored with a
+    // time of day (as another program may write it) counts as its day on
+    // every kind, and the columns are compared as stored.
+    const CString dayStart = CVkSqlDialect::FormatSQLDate(DayOf(dtToday), m_nDatabaseType);
+    const CString dayEnd = CVkSqlDialect::FormatSQLDate(DayOf(dtToday), m_nDatabaseType, true);
+    return Select("", TextIs("ID_Number", strID) + " AND ((|s|Start_Date|e| <= " + dayEnd + " AND |s|End_Date|e| >= " +
+                          dayStart + ") OR |s|Organization|e| <> 0)",
                   "");
 }
 

@@ -35,12 +35,29 @@ const char* const kMembershipPeriodFormat = "%#m/%#d/%Y %#I:%M %p";
 
 }  // namespace
 
+namespace {
+// The moment of the controls: the stored one while they show its minute.
+COleDateTime ControlsMoment(const COleDateTime& day, int nHour, int nMinute, const COleDateTime& stored) {
+    const COleDateTime moment(day.GetYear(), day.GetMonth(), day.GetDay(), nHour, nMinute, 0);
+    if (stored.GetStatus() == COleDateTime::valid && moment.GetStatus() == COleDateTime::valid &&
+        stored.GetYear() == moment.GetYear() && stored.GetMonth() == moment.GetMonth() &&
+        stored.GetDay() == moment.GetDay() && stored.GetHour() == nHour && stored.GetMinute() == nMinute)
+        return stored;
+    return moment;
+}
+}  // namespace
+
 COleDateTime CVkPMembershipEntries::Start() const {
-    return COleDateTime(startDate.GetYear(), startDate.GetMonth(), startDate.GetDay(), startHour, startMinute, 0);
+    return ControlsMoment(startDate, startHour, startMinute, storedStart);
 }
 
-COleDateTime CVkPMembershipEntries::End() const {
-    return COleDateTime(endDate.GetYear(), endDate.GetMonth(), endDate.GetDay(), endHour, endMinute, 0);
+COleDateTime CVkPMembershipEntries::End() const { return ControlsMoment(endDate, endHour, endMinute, storedEnd); }
+
+void CVkPMembershipEntries::ShowStored(const COleDateTime& dtStart, const COleDateTime& dtEnd) {
+    SetStart(dtStart);
+    SetEnd(dtEnd);
+    storedStart = dtStart;
+    storedEnd = dtEnd;
 }
 
 void CVkPMembershipEntries::SetStart(const COleDateTime& dt) {

@@ -49,6 +49,12 @@ struct CVkPMembershipEntries {
     // end likewise.
     void SetStart(const COleDateTime& dt);
     void SetEnd(const COleDateTime& dt);
+    // The controls from a stored membership's moments, kept: a start or end
+    // whose day, hour and minute stay as shown keeps its seconds (an end
+    // stored at 23:59:59 is saved back so, not at 23:59:00).
+    void ShowStored(const COleDateTime& dtStart, const COleDateTime& dtEnd);
+    COleDateTime storedStart = COleDateTime::WithStatus(COleDateTime::null);
+    COleDateTime storedEnd = COleDateTime::WithStatus(COleDateTime::null);
 };
 
 // One row of the page's list: a membership and the constraint text of its

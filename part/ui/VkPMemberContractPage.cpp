@@ -144,6 +144,10 @@ CVkPMembershipEntries CVkPMemberContractPage::ReadEntries() const {
     entries.startMinute = m_ui->timeStart->time().minute();
     entries.endHour = m_ui->timeEnd->time().hour();
     entries.endMinute = m_ui->timeEnd->time().minute();
+    if (m_nMode == 1) {
+        entries.storedStart = m_dtStoredStart;
+        entries.storedEnd = m_dtStoredEnd;
+    }
     entries.entries = m_nEntries;
     entries.remaining = m_nEntriesRemaining;
     entries.entriesEnabled = m_ui->editEntries->isEnabled();
@@ -237,8 +241,9 @@ void CVkPMemberContractPage::OnRowChangeVkpContractTable(int row) {
     m_strMembershipIndex.Format("%ld", m.GetIndex());
     m_nContractIndex = m_ui->comboContract->findText(ToQ(m.GetContractName()), Qt::MatchExactly);
     CVkPMembershipEntries entries;
-    entries.SetStart(m.GetStartDateTime());
-    entries.SetEnd(m.GetEndDateTime());
+    entries.ShowStored(m.GetStartDateTime(), m.GetEndDateTime());
+    m_dtStoredStart = entries.storedStart;
+    m_dtStoredEnd = entries.storedEnd;
     m_dtStartDate = entries.startDate;
     m_dtEndDate = entries.endDate;
     SetTimes(m.GetStartDateTime(), m.GetEndDateTime());

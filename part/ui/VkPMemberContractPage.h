@@ -80,6 +80,10 @@ public:
     // The days of the date pickers.
     COleDateTime m_dtEndDate;
     COleDateTime m_dtStartDate;
+    // The moments of the membership shown, as stored (an edit keeps their
+    // seconds while the controls show their minute).
+    COleDateTime m_dtStoredStart = COleDateTime::WithStatus(COleDateTime::null);
+    COleDateTime m_dtStoredEnd = COleDateTime::WithStatus(COleDateTime::null);
     long m_nEntries = 0;
     long m_nEntriesRemaining = 0;
     // 0 adding a membership, 1 editing the one shown.

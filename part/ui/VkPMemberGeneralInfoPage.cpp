@@ -62,8 +62,8 @@ bool CVkPMemberGeneralInfoPage::OnInitDialog() {
 }
 
 void CVkPMemberGeneralInfoPage::UpdateFields() {
-    m_ui->editZip->SetUnformattedValue(ToQ(m_strZip));
-    m_ui->editHomePhone->SetUnformattedValue(ToQ(m_strHomePhone));
+    m_ui->editZip->ShowStored(ToQ(m_strZip));
+    m_ui->editHomePhone->ShowStored(ToQ(m_strHomePhone));
     m_nCategoryIndex = m_ui->comboCategory->findText(ToQ(m_strCategory), Qt::MatchExactly | Qt::MatchCaseSensitive);
     UpdateData(false);
     FillSubCategories();
@@ -131,8 +131,8 @@ bool CVkPMemberGeneralInfoPage::OnSave() {
         RefuseGeneralInfo("No gender selected.", m_ui->radioMale);
         return false;
     }
-    m_strZip = ToC(m_ui->editZip->UnformattedValue());
-    m_strHomePhone = ToC(m_ui->editHomePhone->UnformattedValue());
+    m_strZip = ToC(m_ui->editZip->StoredOrUnformattedValue());
+    m_strHomePhone = ToC(m_ui->editHomePhone->StoredOrUnformattedValue());
     m_strCategory = ToC(m_ui->comboCategory->itemText(m_nCategoryIndex));
     if (m_nSubCategoryIndex >= 0) m_strSubCategory = ToC(m_ui->comboSubCategory->itemText(m_nSubCategoryIndex));
     return true;

@@ -1,9 +1,10 @@
 // The "Add/Edit Hold/Suspension" dialog of the member dialog's holds page:
 // whether the hold is active, its duration (without end, or from a start
 // day to an end day, both whole days) and the three options that narrow it
-// ("All": every value). OK stores the hold in [Holds] of the member
-// database (a refusal is told in a balloon and the dialog stays open);
-// Cancel changes nothing.
+// ("All": every value), each shown as stored. OK stores the hold in [Holds]
+// of the member database through CVkPMemberHoldEditor (a field left as
+// shown keeps its stored value; a refusal is told in a balloon and the
+// dialog stays open); Cancel changes nothing.
 //
 // Use: construct on the caller's member database with its kind and the
 // hold to edit (Hold_ID -1 adds one for its ID_Number and Added_By); exec().
@@ -13,7 +14,7 @@
 
 #include <memory>
 
-#include "part/data/VkPMemberHolds.h"
+#include "part/data/VkPMemberHoldEditor.h"
 
 class CDatabase;
 
@@ -37,7 +38,8 @@ private:
     void OnDuration();
 
     std::unique_ptr<Ui::CVkPMemberHoldDlg> m_ui;
-    CDatabase* m_pDatabase;
-    int m_nDatabaseType;
+    CVkPMemberHoldEditor m_editor;
+    // The hold as read (what the fields show) and, after OK, as stored.
+    const CVkPMemberHold m_loaded;
     CVkPMemberHold m_hold;
 };

@@ -1,9 +1,11 @@
 #include "part/ui/VkPMemberHoldsPage.h"
 
+#include <vector>
+
 #include "uikit/DataGridCtrl.h"
 #include "platform/Notice.h"
 #include "part/ui/VkPMemberHoldDlg.h"
-#include "part/data/VkPMemberHolds.h"
+#include "part/data/VkPMemberHoldEditor.h"
 #include "desktop/ui/VkUQtText.h"
 #include "ui_VkPMemberHoldsPage.h"
 
@@ -46,20 +48,26 @@ void CVkPMemberHoldsPage::SetMember(CDatabase* pMemberDatabase, int nDatabaseTyp
     UpdateFields();
 }
 
-void CVkPMemberHoldsPage::UpdateFields() {
+void CVkPMemberHoldsPage::UpdateFields() { Reload(SelectedHoldID()); }
+
+void CVkPMemberHoldsPage::Reload(long lSelectHoldID) {
     CDataGridCtrl* grid = m_ui->gridHolds;
     grid->RemoveAllRows();
     if (m_pDatabase && !m_strIDNumber.IsEmpty()) {
-        CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
-        if (holds.SelectOfMember(m_strIDNumber, m_strProductCode) < 0)
-            AfxMessageBox(holds.GetLastError(), MB_OK | MB_ICONSTOP);
-        for (int i = 0; i < holds.GetSize(); ++i) {
-            const CVkPMemberHold& hold = *holds.GetAt(i);
+        CVkPMemberHoldEditor editor(m_pDatabase, m_nDatabaseType);
+        std::vector<CVkPMemberHold> holds;
+        if (!editor.LoadMember(m_strIDNumber, m_strProductCode, holds))
+            AfxMessageBox(editor.GetLastError(), MB_OK | MB_ICONSTOP);
+        int selected = 0;
+        for (const CVkPMemberHold& hold : holds) {
+            if (hold.GetHoldID() == lSelectHoldID) selected = grid->RowCount();
             grid->AppendRow({hold.GetActive() ? 1 : 0, ToQ(hold.GetOption1()), ToQ(hold.GetOption2()),
                              ToQ(hold.GetOption3()), ToQ(hold.DurationText())},
                             hold.GetHoldID());
         }
-        if (grid->RowCount() > 0) grid->SelectRow(0);
+        // The hold the user was on stays selected (Toggle and Remove act on
+        // it); the first when it is gone.
+        if (grid->RowCount() > 0) grid->SelectRow(selected);
     }
     EnableButtons();
 }
@@ -82,13 +90,10 @@ long CVkPMemberHoldsPage::SelectedHoldID() const {
 void CVkPMemberHoldsPage::OnToggle() {
     const long id = SelectedHoldID();
     if (id <= 0) return;
-    CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
-    if (!holds.ToggleActive(id)) {
-        AfxMessageBox(holds.GetLastError(), MB_OK | MB_ICONSTOP);
-        return;
-    }
-    const int row = m_ui->gridHolds->SelectedRow();
-    m_ui->gridHolds->SetCellValue(row, kHoldColActive, m_ui->gridHolds->CellText(row, kHoldColActive) == "X" ? 0 : 1);
+    CVkPMemberHoldEditor editor(m_pDatabase, m_nDatabaseType);
+    if (!editor.Toggle(id)) AfxMessageBox(editor.GetLastError(), MB_OK | MB_ICONSTOP);
+    // The flag as stored now (another user may have turned it too).
+    Reload(id);
 }
 
 void CVkPMemberHoldsPage::OnAdd() {
@@ -104,20 +109,19 @@ void CVkPMemberHoldsPage::OnEdit() {
 void CVkPMemberHoldsPage::Edit(long lHoldID) {
     CVkPMemberHold hold;
     if (lHoldID > 0) {
-        CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
-        const int found = holds.SelectHold(lHoldID);
+        CVkPMemberHoldEditor editor(m_pDatabase, m_nDatabaseType);
+        const int found = editor.Read(lHoldID, hold);
         if (found <= 0) {
-            AfxMessageBox(found < 0 ? holds.GetLastError() : CString("The hold is gone."), MB_OK | MB_ICONSTOP);
+            AfxMessageBox(found < 0 ? editor.GetLastError() : CString("The hold is gone."), MB_OK | MB_ICONSTOP);
             UpdateFields();
             return;
         }
-        hold = *holds.GetAt(0);
     } else {
         hold.SetIDNumber(m_strIDNumber);
         hold.SetAddedBy(m_strProductCode);
     }
     CVkPMemberHoldDlg dlg(m_pDatabase, m_nDatabaseType, hold, this);
-    if (dlg.exec() == QDialog::Accepted) UpdateFields();
+    if (dlg.exec() == QDialog::Accepted) Reload(dlg.Hold().GetHoldID());
 }
 
 void CVkPMemberHoldsPage::OnRemove() {
@@ -126,9 +130,9 @@ void CVkPMemberHoldsPage::OnRemove() {
     if (::MessageBox(this, "Are you sure you want to remove the selected hold from the member.", "Question",
                      MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
-    if (!holds.DeleteHold(id)) {
-        AfxMessageBox(holds.GetLastError(), MB_OK | MB_ICONSTOP);
+    CVkPMemberHoldEditor editor(m_pDatabase, m_nDatabaseType);
+    if (!editor.Remove(id)) {
+        AfxMessageBox(editor.GetLastError(), MB_OK | MB_ICONSTOP);
         return;
     }
     UpdateFields();

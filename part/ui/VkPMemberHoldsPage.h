@@ -1,7 +1,8 @@
 // The "Holds/Suspensions" page of the member dialog: the holds the calling
 // product has put on the member in [Holds] of the member database (those
 // the hold test of the member services looks at), with Toggle, Add, Edit
-// and Remove.
+// and Remove, each on the hold selected. Its table work goes through
+// CVkPMemberHoldEditor.
 //
 // Use: the dialog sets the member database, its kind, the product code and
 // the member's ID (SetMember) and shows the page; SetMember again moves it
@@ -52,6 +53,9 @@ public:
 
 private:
     void Edit(long lHoldID);
+    // Lists the member's holds again, with the hold lSelectHoldID selected
+    // (the first row when it is not listed).
+    void Reload(long lSelectHoldID);
     long SelectedHoldID() const;
     void EnableButtons();
 

@@ -87,11 +87,11 @@ bool CVkPMemberPersonalInfoPage::OnInitDialog() {
 
 void CVkPMemberPersonalInfoPage::UpdateFields() {
     m_ui->editDateOfBirth->SetUnformattedValue(ToQ(CVkPMemberPersonInfo::DateOfBirthDigits(m_dtDateOfBirth)));
-    m_ui->editWorkPhone->SetUnformattedValue(ToQ(m_strWorkPhone));
-    m_ui->editMobilePhone->SetUnformattedValue(ToQ(m_strMobilePhone));
-    m_ui->editPager->SetUnformattedValue(ToQ(m_strPager));
-    m_ui->editFax->SetUnformattedValue(ToQ(m_strFax));
-    m_ui->editEmergencyPhone->SetUnformattedValue(ToQ(m_strEmergencyPhone));
+    m_ui->editWorkPhone->ShowStored(ToQ(m_strWorkPhone));
+    m_ui->editMobilePhone->ShowStored(ToQ(m_strMobilePhone));
+    m_ui->editPager->ShowStored(ToQ(m_strPager));
+    m_ui->editFax->ShowStored(ToQ(m_strFax));
+    m_ui->editEmergencyPhone->ShowStored(ToQ(m_strEmergencyPhone));
     m_nTitleIndex = m_ui->comboTitle->findText(ToQ(m_strTitle), Qt::MatchExactly | Qt::MatchCaseSensitive);
     UpdateData(false);
 }
@@ -122,11 +122,11 @@ bool CVkPMemberPersonalInfoPage::OnSave() {
         RefusePersonalInfo(ToQ(error), m_ui->editDateOfBirth);
         return false;
     }
-    m_strWorkPhone = ToC(m_ui->editWorkPhone->UnformattedValue());
-    m_strMobilePhone = ToC(m_ui->editMobilePhone->UnformattedValue());
-    m_strPager = ToC(m_ui->editPager->UnformattedValue());
-    m_strFax = ToC(m_ui->editFax->UnformattedValue());
-    m_strEmergencyPhone = ToC(m_ui->editEmergencyPhone->UnformattedValue());
+    m_strWorkPhone = ToC(m_ui->editWorkPhone->StoredOrUnformattedValue());
+    m_strMobilePhone = ToC(m_ui->editMobilePhone->StoredOrUnformattedValue());
+    m_strPager = ToC(m_ui->editPager->StoredOrUnformattedValue());
+    m_strFax = ToC(m_ui->editFax->StoredOrUnformattedValue());
+    m_strEmergencyPhone = ToC(m_ui->editEmergencyPhone->StoredOrUnformattedValue());
     if (m_nTitleIndex >= 0) m_strTitle = ToC(m_ui->comboTitle->itemText(m_nTitleIndex));
     return true;
 }

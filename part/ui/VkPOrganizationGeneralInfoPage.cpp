@@ -88,10 +88,10 @@ void CVkPOrganizationGeneralInfoPage::WriteControls() {
     m_nSubCategoryIndex =
         m_ui->comboSubCategory->findText(ToQ(m_strSubCategory), Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_ui->comboSubCategory->setCurrentIndex(m_nSubCategoryIndex);
-    m_ui->editZip->SetFormattedText(ToQ(m_strZip));
-    m_ui->editHomePhone->SetFormattedText(ToQ(m_strHomePhone));
-    m_ui->editFax->SetFormattedText(ToQ(m_strFax));
-    m_ui->editEmergencyPhone->SetFormattedText(ToQ(m_strEmergencyPhone));
+    m_ui->editZip->ShowStored(ToQ(m_strZip), true);
+    m_ui->editHomePhone->ShowStored(ToQ(m_strHomePhone), true);
+    m_ui->editFax->ShowStored(ToQ(m_strFax), true);
+    m_ui->editEmergencyPhone->ShowStored(ToQ(m_strEmergencyPhone), true);
     m_ui->editAddressLine1->setText(ToQ(m_strAddressLine1));
     m_ui->editAddressLine2->setText(ToQ(m_strAddressLine2));
     m_ui->editCity->setText(ToQ(m_strCity));
@@ -106,10 +106,10 @@ void CVkPOrganizationGeneralInfoPage::WriteControls() {
 void CVkPOrganizationGeneralInfoPage::ReadControls() {
     m_nCategoryIndex = m_ui->comboCategory->currentIndex();
     m_nSubCategoryIndex = m_ui->comboSubCategory->currentIndex();
-    m_strZip = ToC(m_ui->editZip->UnformattedValue());
-    m_strHomePhone = ToC(m_ui->editHomePhone->UnformattedValue());
-    m_strFax = ToC(m_ui->editFax->UnformattedValue());
-    m_strEmergencyPhone = ToC(m_ui->editEmergencyPhone->UnformattedValue());
+    m_strZip = ToC(m_ui->editZip->StoredOrUnformattedValue());
+    m_strHomePhone = ToC(m_ui->editHomePhone->StoredOrUnformattedValue());
+    m_strFax = ToC(m_ui->editFax->StoredOrUnformattedValue());
+    m_strEmergencyPhone = ToC(m_ui->editEmergencyPhone->StoredOrUnformattedValue());
     m_strAddressLine1 = ToC(m_ui->editAddressLine1->text());
     m_strAddressLine2 = ToC(m_ui->editAddressLine2->text());
     m_strCity = ToC(m_ui->editCity->text());

@@ -57,6 +57,14 @@ TEST_P(GameOfTheDayTest, OneRowPerSportAndOneGlobalRow) {
     EXPECT_FALSE(t.CountByDate(Day(2005, 3, 1), 7));
     EXPECT_TRUE(t.CountByDate(Day(2005, 3, 2), -1));
     EXPECT_FALSE(t.CountByDate(Day(2005, 3, 2), 8));
+    // A date another program stored with a time of day is still that day.
+    for (const char* stored : {"2026-03-01", "2026-03-01 00:00:00", "2026-03-01 23:59:59"}) {
+        Exec("UPDATE " + Q("qb_game_of_the_days") + " SET " + Q("game_date") + " = '" + stored + "' WHERE " +
+             Q("qb_sport_id") + " = 7");
+        EXPECT_TRUE(t.CountByDate(Day(2026, 3, 1, 12, 0), 7)) << stored;
+        EXPECT_FALSE(t.CountByDate(Day(2026, 2, 28), 7)) << stored;
+        EXPECT_FALSE(t.CountByDate(Day(2026, 3, 2), 7)) << stored;
+    }
 
     CQBGameOfTheDay fresh;
     EXPECT_FALSE(t.Update(&fresh));

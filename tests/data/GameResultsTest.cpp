@@ -199,6 +199,19 @@ TEST_P(GameResultsTest, AreaConflicts) {
         EXPECT_EQ(found, c.expected) << c.what << " " << games.GetLastError().str();
     }
 
+    // A game's date stored by another program with a time of day is still
+    // its date: it holds its area then, and not on the day before.
+    for (const char* stored : {"2005-03-01", "2005-03-01 00:00:00", "2005-03-01 23:59:59"}) {
+        Exec("UPDATE " + Q("qb_games") + " SET " + Q("game_time") + " = '" + stored + "' WHERE " + Q("id") + " = " +
+             std::to_string(during));
+        EXPECT_EQ(games.GetConflictingQBGames(date, vktest::Clock(18, 40), -1, 4, 0, 10, false), CQBGames::Conflict)
+            << stored;
+        EXPECT_EQ(LoadedIDs(games), IDs{during}) << stored;
+        EXPECT_EQ(games.GetConflictingQBGames(Day(2005, 2, 28), vktest::Clock(18, 40), -1, 4, 0, 10, false),
+                  CQBGames::NoConflict)
+            << stored;
+    }
+
     // Only unplayed games from today on.
     const COleDateTime today = COleDateTime::GetCurrentTime();
     const COleDateTime day(today.GetYear(), today.GetMonth(), today.GetDay(), 0, 0, 0);

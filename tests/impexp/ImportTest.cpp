@@ -54,6 +54,9 @@ TEST(ImportSplits, NamesAndCities) {
         {"Smith, J", false, "Smith", "J", ""},
         {"M\xC3\xBCller, Zo\xC3\xAB \xC3\x89", false, "M\xC3\xBCller", "Zo\xC3\xAB", "\xC3\x89"},
         {"Cher", false, "Cher", "", ""},
+        // The export's forms of a name without a middle initial.
+        {"Smith, John .", true, "Smith", "John", ""},
+        {"Smith, Mary Ann ", false, "Smith", "Mary Ann", ""},
     };
     for (const N& n : names) {
         CString last, first, mi;
@@ -61,6 +64,13 @@ TEST(ImportSplits, NamesAndCities) {
         EXPECT_EQ(last, n.last) << n.value;
         EXPECT_EQ(first, n.first) << n.value;
         EXPECT_EQ(mi, n.mi) << n.value;
+        if (CString(n.value).Find(',') < 0) continue;
+        // Written as the export writes it and read back: the same parts.
+        for (const bool dotted : {false, true}) {
+            const CString written = CString::Sprintf(dotted ? "%s, %s %s." : "%s, %s %s", n.last, n.first, n.mi);
+            SplitLastFirstMI(written, dotted, last, first, mi);
+            EXPECT_EQ(last + "|" + first + "|" + mi, CString(n.last) + "|" + n.first + "|" + n.mi) << written;
+        }
     }
     struct C { const char *value, *city, *state, *zip; } cities[] = {
         {"Akron, OH 44301-1234", "Akron", "OH", "443011234"},

@@ -23,6 +23,10 @@ private slots:
         QTest::newRow("partly typed") << "###-##-####" << "12345" << "123-45" << "12345";
         QTest::newRow("nothing typed") << "###-##-####" << "" << "" << "";
         QTest::newRow("no mask") << "" << "free text" << "free text" << "free text";
+        QTest::newRow("escaped # is a literal") << "ID\\#@@-####" << "ab1234" << "ID#ab-1234" << "ab1234";
+        QTest::newRow("escaped @ and * are literals") << "\\@\\*#*" << "1x" << "@*1x" << "1x";
+        QTest::newRow("digits refused in letter places") << "@@@-##" << "a1b2c34" << "abc-34" << "abc34";
+        QTest::newRow("letter places take spaces") << "@@@" << "a b" << "a b" << "a b";
     }
     void typedCharactersFillTheMask() {
         QFETCH(QString, mask);
@@ -57,6 +61,18 @@ private slots:
         edit.SetFormattedText("***-**-1234");
         QCOMPARE(edit.UnformattedValue(), QString("*****1234"));
         QCOMPARE(edit.FormattedText(), QString("***-**-1234"));
+
+        // The participant dialog's display form keeps the mask's "\#": it
+        // shows whole, and the "*" stay while a digit is typed over.
+        edit.SetMask("ID\\#@@-####");
+        edit.SetFormattedText("ID\\#**-4321");
+        QCOMPARE(edit.displayText(), QString("ID#**-4321"));
+        QCOMPARE(edit.UnformattedValue(), QString("**4321"));
+        edit.show();
+        edit.setFocus();
+        edit.setCursorPosition(6);
+        QTest::keyClicks(&edit, "9");
+        QCOMPARE(edit.displayText(), QString("ID#**-9321"));
 
         // A phone with seven digits keeps them; the box shows the rest empty.
         edit.SetMask("(###) ###-####");

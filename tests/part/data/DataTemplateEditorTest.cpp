@@ -130,7 +130,47 @@ TEST(DataTemplateEditorTest, ValidationLinesInOrder) {
              e.m_bDelimited = true;
              SetField(e, VK_FIELD_MemberID, "x", "");
          },
-         "ID_Number field incomplete. Enter Field Number.\r\n"},
+         "ID_Number field incomplete. Enter Field Number.\r\n"
+         "Start Column of MEMBER_ID must be a whole number, 0 or more.\r\n"},
+        {"delimited: a field number, no length checks",
+         [](Editor& e) {
+             e.m_strName = "Members";
+             e.m_bDelimited = true;
+             SetField(e, VK_FIELD_MemberID, "1", "");
+             SetField(e, VK_FIELD_FirstName, "40", "0");
+             SetField(e, VK_FIELD_City, "-1", "");
+         },
+         "Start Column of CITY must be a whole number, 0 or more.\r\n"},
+        {"a negative start, a length that is no number, a fraction",
+         [](Editor& e) {
+             e.m_strName = "Members";
+             e.m_lRecordLength = 20;
+             SetField(e, VK_FIELD_MemberID, "1", "9");
+             SetField(e, VK_FIELD_City, "-2", "abc");
+             SetField(e, VK_FIELD_FirstName, "10", "2.5");
+         },
+         "Length of FIRST_NAME must be a whole number, 0 or more.\r\n"
+         "Start Column of CITY must be a whole number, 0 or more.\r\n"
+         "Length of CITY must be a whole number, 0 or more.\r\n"},
+        {"a read field without a length, one past the record's end",
+         [](Editor& e) {
+             e.m_strName = "Members";
+             e.m_lRecordLength = 20;
+             SetField(e, VK_FIELD_MemberID, "1", "9");
+             SetField(e, VK_FIELD_FirstName, "10", "0");
+             SetField(e, VK_FIELD_City, "15", "7");
+         },
+         "Length of FIRST_NAME must be at least 1 for a field that is read.\r\n"
+         "CITY ends past the record length (20).\r\n"},
+        {"a field up to the record's end, one not read with a length",
+         [](Editor& e) {
+             e.m_strName = "Members";
+             e.m_lRecordLength = 20;
+             SetField(e, VK_FIELD_MemberID, "1", "9");
+             SetField(e, VK_FIELD_City, "15", "6");
+             SetField(e, VK_FIELD_FirstName, "0", "50");
+         },
+         ""},
         {"a category check without a category",
          [](Editor& e) {
              e.m_strName = "Members";

@@ -11,6 +11,7 @@
 #include "platform/Notice.h"
 #include "tests/common/MemberDatabaseTest.h"
 #include "tests/common/TestConfig.h"
+#include "part/data/VkPMemberHoldEditor.h"
 #include "part/data/VkPMemberHolds.h"
 #include "part/data/VkPMemberPriceTable.h"
 #include "part/data/VkPMemberServices.h"
@@ -185,6 +186,32 @@ TEST_P(VkPMemberServicesTest, EligibilityByCallingCode) {
             EXPECT_EQ(services.IsMemberEligible("m1", kCodes[i], "", c.checkOwnID, c.household), c.expected[i])
                 << c.name << ", caller " << kCodes[i] << ": " << services.GetLastError();
         }
+    }
+}
+
+// A member's date range stored by another program with a time of day:
+// the day stored counts as that day on every engine.
+TEST_P(VkPMemberServicesTest, AMembersDateRangeStoredWithATimeOfDayCoversThatDay) {
+    const struct {
+        const char *start, *end;
+        bool current;
+    } cases[] = {
+        {"2026-03-04", "2026-03-31", true},
+        {"2026-03-04 00:00:00", "2026-03-31", true},
+        {"2026-03-04 23:59:59", "2026-03-31", true},
+        {"2026-02-01", "2026-03-04", true},
+        {"2026-02-01", "2026-03-04 00:00:00", true},
+        {"2026-02-01", "2026-03-04 23:59:59", true},
+        {"2026-02-01", "2026-03-03 23:59:59", false},
+        {"2026-03-05 00:00:00", "2026-03-31", false},
+    };
+    AddMember("m1");
+    CVkPMemberServices services = Services();
+    for (const auto& c : cases) {
+        Exec("UPDATE " + Q("Members") + " SET Start_Date = '" + c.start + "', End_Date = '" + c.end +
+             "' WHERE ID_Number = 'm1'");
+        EXPECT_EQ(services.IsMemberEligible("m1", "Q", "", true, ""), c.current ? 0 : CVkPMemberServices::kNotCurrent)
+            << c.start << " - " << c.end << ": " << services.GetLastError();
     }
 }
 
@@ -397,21 +424,23 @@ TEST_P(VkPMemberServicesTest, MemberHoldsKeptByThePageAreTheTestedOnes) {
 
     // A range that is over; one that ends before it starts is refused.
     hold.SetHoldID(id);
+    CVkPMemberHold loaded = hold;
     hold.SetDuration(1);
     hold.SetStartDate(COleDateTime(2026, 2, 1, 0, 0, 0));
     hold.SetEndDate(COleDateTime(2026, 1, 31, 23, 59, 59));
-    EXPECT_FALSE(holds.UpdateHold(hold));
+    EXPECT_FALSE(holds.StoreHold(hold, loaded));
     EXPECT_EQ(holds.GetLastError(), "The end date must not be before the start date.");
     hold.SetEndDate(COleDateTime(2026, 2, 28, 23, 59, 59));
-    EXPECT_TRUE(holds.UpdateHold(hold)) << holds.GetLastError();
+    EXPECT_TRUE(holds.StoreHold(hold, loaded)) << holds.GetLastError();
     EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
+    loaded = hold;
     hold.SetEndDate(COleDateTime(2026, 3, 4, 23, 59, 59));
-    EXPECT_TRUE(holds.UpdateHold(hold)) << holds.GetLastError();
+    EXPECT_TRUE(holds.StoreHold(hold, loaded)) << holds.GetLastError();
     EXPECT_TRUE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
 
     EXPECT_TRUE(holds.DeleteHold(id)) << holds.GetLastError();
     EXPECT_FALSE(services.DoesMemberHaveHold("m1", "T", "", "", ""));
-    EXPECT_FALSE(holds.UpdateHold(hold));
+    EXPECT_FALSE(holds.StoreHold(hold, hold));
     EXPECT_TRUE(services.DoesMemberHaveHold("m2", "T", "", "", ""));
 }
 
@@ -422,13 +451,14 @@ TEST_P(VkPMemberServicesTest, MemberHoldsKeptByThePageAreTheTestedOnes) {
 TEST_P(VkPMemberServicesTest, HoldDialogStoresAHoldAndThePageFindsItByID) {
     CVkPMemberHolds holds(&Db(), Engine().databaseType);
     CVkPMemberHold hold = NewHold("m1");
-    ASSERT_TRUE(holds.StoreHold(hold)) << holds.GetLastError();
+    ASSERT_TRUE(holds.StoreHold(hold, hold)) << holds.GetLastError();
     const long id = hold.GetHoldID();
+    const CVkPMemberHold loaded = hold;
     ASSERT_GT(id, 0);
     CVkPMemberHold other = hold;
     other.SetHoldID(-1);
     other.SetOption1("Pool");
-    ASSERT_TRUE(holds.StoreHold(other)) << holds.GetLastError();
+    ASSERT_TRUE(holds.StoreHold(other, other)) << holds.GetLastError();
     EXPECT_GT(other.GetHoldID(), id);
 
     ASSERT_EQ(holds.SelectHold(id), 1) << holds.GetLastError();
@@ -437,14 +467,14 @@ TEST_P(VkPMemberServicesTest, HoldDialogStoresAHoldAndThePageFindsItByID) {
     EXPECT_EQ(holds.GetAt(0)->GetOption1(), "Pool");
     EXPECT_EQ(holds.SelectHold(other.GetHoldID() + 100), 0) << holds.GetLastError();
 
-    // With its id it is updated, checked as UpdateHold checks it.
+    // With its id it is updated, its dates checked.
     hold.SetOption2("Gym");
     hold.SetDuration(1);
     hold.SetStartDate(COleDateTime(2026, 3, 2, 0, 0, 0));
     hold.SetEndDate(COleDateTime(2026, 3, 1, 23, 59, 59));
-    EXPECT_FALSE(holds.StoreHold(hold));
+    EXPECT_FALSE(holds.StoreHold(hold, loaded));
     hold.SetEndDate(COleDateTime(2026, 3, 9, 23, 59, 59));
-    ASSERT_TRUE(holds.StoreHold(hold)) << holds.GetLastError();
+    ASSERT_TRUE(holds.StoreHold(hold, loaded)) << holds.GetLastError();
     EXPECT_EQ(hold.GetHoldID(), id);
     ASSERT_EQ(holds.SelectHold(id), 1) << holds.GetLastError();
     EXPECT_EQ(holds.GetAt(0)->GetOption2(), "Gym");
@@ -453,9 +483,126 @@ TEST_P(VkPMemberServicesTest, HoldDialogStoresAHoldAndThePageFindsItByID) {
 
     ASSERT_TRUE(holds.DeleteHold(id)) << holds.GetLastError();
     EXPECT_EQ(holds.SelectHold(id), 0) << holds.GetLastError();
-    EXPECT_FALSE(holds.StoreHold(hold));
+    EXPECT_FALSE(holds.StoreHold(hold, hold));
     EXPECT_EQ(holds.GetLastError(), CString::Sprintf("Hold %ld not found.", id));
     EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("Holds")), 1);
+}
+
+// The hold dialog's fields for a stored hold, given back unchanged, store
+// the hold as it was, whatever form its values have: blank options, a
+// range with times of day, a duration other than 0 and 1, an indefinite
+// hold with dates; a new hold starts on every value, without end.
+TEST_P(VkPMemberServicesTest, HoldDialogFieldsLeftAsShownStoreTheHoldAsItWas) {
+    struct Case {
+        const char* name;
+        int duration;
+        const char* start;
+        const char* end;
+        const char* o1;
+        const char* o2;
+        const char* o3;
+    };
+    const Case cases[] = {
+        {"blank later options", 0, "2026-01-01 00:00:00", "2026-01-01 00:00:00", "Pool", "", ""},
+        {"every option blank", 0, "2026-01-01 00:00:00", "2026-01-01 00:00:00", "", "", ""},
+        {"a range with times of day", 1, "2026-03-02 08:15:00", "2026-03-09 17:30:00", "All", "All", "All"},
+        {"a range of another duration", 2, "2026-03-02 00:00:00", "2026-03-09 23:59:59", "Gym", "All", ""},
+        {"a range on one day, stored as dates", 1, "2026-03-04", "2026-03-04", "All", "All", "All"},
+    };
+    CVkPMemberHoldEditor editor(&Db(), Engine().databaseType);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM " + Q("Holds"));
+        AddHold("m1", "T", true, c.duration, c.start, c.end, c.o1, c.o2, c.o3);
+        std::vector<CVkPMemberHold> rows;
+        ASSERT_TRUE(editor.LoadMember("m1", "T", rows)) << editor.GetLastError();
+        ASSERT_EQ(rows.size(), 1u);
+        CVkPMemberHold loaded;
+        ASSERT_EQ(editor.Read(rows[0].GetHoldID(), loaded), 1) << editor.GetLastError();
+        const CVkPMemberHoldFields shown = CVkPMemberHoldEditor::Shown(loaded);
+        EXPECT_EQ(shown.option2, c.o2);
+        CVkPMemberHold hold = CVkPMemberHoldEditor::Edited(loaded, shown);
+        ASSERT_TRUE(editor.Store(hold, loaded)) << editor.GetLastError();
+        CVkPMemberHold stored;
+        ASSERT_EQ(editor.Read(loaded.GetHoldID(), stored), 1) << editor.GetLastError();
+        EXPECT_EQ(stored.GetDuration(), c.duration);
+        EXPECT_EQ(stored.GetStartDate(), loaded.GetStartDate());
+        EXPECT_EQ(stored.GetEndDate(), loaded.GetEndDate());
+        EXPECT_EQ(stored.GetOption1(), c.o1);
+        EXPECT_EQ(stored.GetOption2(), c.o2);
+        EXPECT_EQ(stored.GetOption3(), c.o3);
+        EXPECT_TRUE(stored.GetActive());
+    }
+    CVkPMemberHold added;
+    added.SetIDNumber("m1");
+    added.SetAddedBy("T");
+    CVkPMemberHold hold = CVkPMemberHoldEditor::Edited(added, CVkPMemberHoldEditor::Shown(added));
+    ASSERT_TRUE(editor.Store(hold, added)) << editor.GetLastError();
+    CVkPMemberHold stored;
+    ASSERT_EQ(editor.Read(hold.GetHoldID(), stored), 1) << editor.GetLastError();
+    EXPECT_TRUE(stored.GetActive());
+    EXPECT_EQ(stored.GetDuration(), 0);
+    EXPECT_EQ(stored.GetOption1() + stored.GetOption2() + stored.GetOption3(), "AllAllAll");
+}
+
+// Two users on one hold: the hold dialog of one has read it, the other
+// changes it over a connection of its own before the first one's OK. The
+// OK writes only the columns the dialog edits: another column's change
+// stays; a change to one of its columns, or the hold removed, refuses the
+// save and nothing is written.
+TEST_P(VkPMemberServicesTest, HoldDialogSaveKeepsAnotherUsersChange) {
+    struct Case {
+        const char* name;
+        std::string change;  // over the other connection; %ID% is the hold
+        bool saved;
+        const char* stored;  // ID_Number, Active, Duration, Option1, Option2 as stored afterwards
+    };
+    const std::string holds = "UPDATE " + Q("Holds") + " SET ";
+    const std::string where = " WHERE " + Q("Hold_ID") + " = %ID%";
+    const Case cases[] = {
+        {"nothing changed meanwhile", "", true, "m1 1 0 Pool All"},
+        {"the member's ID renamed", holds + "ID_Number = 'm9'" + where, true, "m9 1 0 Pool All"},
+        {"another option changed", holds + "Option2 = 'Gym'" + where, false, "m1 1 0 All Gym"},
+        {"the hold toggled", holds + "Active = 0" + where, false, "m1 0 0 All All"},
+        {"a range set", holds + "Duration = 1, Start_Date = '2026-01-01 00:00:00', End_Date = '2026-01-31 23:59:59'" +
+                            where,
+         false, "m1 1 1 All All"},
+        {"the hold removed", "DELETE FROM " + Q("Holds") + where, false, ""},
+    };
+    CDatabase other;
+    other.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(other.IsOpen());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM " + Q("Holds"));
+        AddHold("m1", "T", true, 0, "2026-01-01 00:00:00", "2026-01-01 00:00:00", "All");
+        CVkPMemberHoldEditor editor(&Db(), Engine().databaseType);
+        std::vector<CVkPMemberHold> rows;
+        ASSERT_TRUE(editor.LoadMember("m1", "T", rows)) << editor.GetLastError();
+        ASSERT_EQ(rows.size(), 1u);
+        const CVkPMemberHold loaded = rows[0];
+        CVkPMemberHoldFields fields = CVkPMemberHoldEditor::Shown(loaded);
+        fields.option1 = "Pool";
+        CVkPMemberHold hold = CVkPMemberHoldEditor::Edited(loaded, fields);
+        if (!c.change.empty()) {
+            std::string sql = c.change;
+            sql.replace(sql.find("%ID%"), 4, std::to_string(loaded.GetHoldID()));
+            other.ExecuteSQL(sql.c_str());
+        }
+        EXPECT_EQ(editor.Store(hold, loaded), c.saved) << editor.GetLastError();
+        if (!c.saved) {
+            EXPECT_EQ(editor.GetLastError(),
+                      *c.stored ? CString(CVkPMemberHolds::kChangedByAnotherUserText)
+                                : CString::Sprintf("Hold %ld not found.", loaded.GetHoldID()));
+        }
+        std::string stored;
+        CDynamicRecordset rs(&Db());
+        ASSERT_EQ(rs.Open(("SELECT ID_Number, Active, Duration, Option1, Option2 FROM " + Q("Holds")).c_str()), 0);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            for (const char* column : {"ID_Number", "Active", "Duration", "Option1", "Option2"})
+                stored += (stored.empty() ? "" : " ") + rs.GetValueAsString(column).str();
+        EXPECT_EQ(stored, c.stored);
+    }
 }
 
 // A member database made before [Holds] had Hold_ID (the nine columns of
@@ -521,7 +668,7 @@ TEST_P(VkPMemberServicesTest, AnOldHoldsTableAnswersAndTheSchemaToolBringsItToTh
     EXPECT_EQ(holds.GetLastError(), CVkPMemberHolds::kOldShapeText);
     EXPECT_EQ(holds.SelectHold(1), -1);
     EXPECT_EQ(holds.GetLastError(), CVkPMemberHolds::kOldShapeText);
-    EXPECT_FALSE(holds.StoreHold(hold));
+    EXPECT_FALSE(holds.StoreHold(hold, hold));
     EXPECT_EQ(holds.GetLastError(), CVkPMemberHolds::kOldShapeText);
     EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("Holds")), 3);
 

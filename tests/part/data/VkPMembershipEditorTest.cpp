@@ -298,6 +298,22 @@ TEST_P(VkPMembershipEditorTest, AddEditAndDelete) {
                                "Num_Of_Entries_Remaining = 3"),
               1);
 
+    // A membership stored with seconds (its end at 23:59:59) and edited
+    // with its times as shown keeps them; a minute changed has seconds 0.
+    Exec("UPDATE " + Q("Memberships") + " SET Start_Date_Time = '2026-03-01 06:00:30', End_Date_Time = "
+         "'2026-03-31 23:59:59' WHERE " + key);
+    CVkPMembershipEntries shown = e;
+    shown.ShowStored(COleDateTime(2026, 3, 1, 6, 0, 30), COleDateTime(2026, 3, 31, 23, 59, 59));
+    ASSERT_EQ(editor.Save(shown, true), MembershipEditor::kSaved) << editor.GetLastError();
+    EXPECT_EQ(CountMemberships(key + " AND Start_Date_Time = '2026-03-01 06:00:30' AND End_Date_Time = "
+                               "'2026-03-31 23:59:59'"),
+              1);
+    shown.endMinute = 58;
+    ASSERT_EQ(editor.Save(shown, true), MembershipEditor::kSaved) << editor.GetLastError();
+    EXPECT_EQ(CountMemberships(key + " AND Start_Date_Time = '2026-03-01 06:00:30' AND End_Date_Time = "
+                               "'2026-03-31 23:58:00'"),
+              1);
+
     // Another member's membership, or one that is gone, is not edited.
     MembershipEditor other = MakeEditor("m2");
     CVkPMembershipEntries theirs = e;

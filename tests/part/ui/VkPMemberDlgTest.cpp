@@ -299,6 +299,65 @@ private slots:
         QCOMPARE(CountMember("SELECT COUNT(*) FROM [Holds] WHERE ID_Number = '100000002'"), 1L);
     }
 
+    // Edit shows a hold as stored and OK with nothing changed stores it as
+    // it was (blank options, a range with times of day, a duration other
+    // than 1); the edited hold stays selected, so Toggle turns that one.
+    void anUnchangedEditStoresTheHoldAsItWasAndToggleTurnsTheSelectedHold() {
+        ExecMember("INSERT INTO [Members] (ID_Number, Last_Name, Head_of_Household) VALUES ('100000001', 'Doe', 1)");
+        ExecMember("INSERT INTO [Holds] (ID_Number, Active, Added_By, Duration, Start_Date, End_Date, Option1, Option2, "
+                   "Option3) VALUES ('100000001', 1, 'T', 0, '2026-01-01 00:00:00', '2026-01-01 00:00:00', 'Pool', '', "
+                   "'')");
+        ExecMember("INSERT INTO [Holds] (ID_Number, Active, Added_By, Duration, Start_Date, End_Date, Option1, Option2, "
+                   "Option3) VALUES ('100000001', 1, 'T', 2, '2026-02-01 08:15:00', '2026-02-10 17:30:00', 'Gym', '', "
+                   "'All')");
+        const auto stored = [&] {
+            QStringList rows;
+            for (const std::string& row :
+                 vktest::detail::QueryNames(m_member, "SELECT Active || '|' || Duration || '|' || Start_Date || '|' || "
+                                                      "End_Date || '|' || Option1 || '|' || Option2 || '|' || Option3 "
+                                                      "FROM [Holds] ORDER BY Hold_ID"))
+                rows << QString::fromStdString(row);
+            return rows;
+        };
+        const QStringList before = stored();
+        auto dlg = NewDialog("T", 1, "100000001");
+        QVERIFY(dlg->OnInitDialog());
+        dlg->show();
+        dlg->Sheet()->setCurrentWidget(dlg->m_pageHolds);
+        CVkPMemberHoldsPage& page = *dlg->m_pageHolds;
+        CDataGridCtrl* grid = page.HoldTable();
+        QCOMPARE(grid->RowCount(), 2);
+        QCOMPARE(grid->CellText(1, 1), QString("Gym"));
+        const auto heldOn = [&](const char* scope, const char* sport) {
+            return CVkPMemberDlg::DoesMemberHaveHold("100000001", &m_member, "T", scope, sport, "", "", "");
+        };
+        QVERIFY(!heldOn("Pool", "Tennis"));
+        for (int row : {0, 1}) {
+            QVERIFY(vktest::ClickGridCell(grid, row, 4));
+            QStringList shown;
+            vktest::WhenShown<CVkPMemberHoldDlg>([&](CVkPMemberHoldDlg* d) {
+                for (const char* edit : {"editOption1", "editOption2", "editOption3"})
+                    shown << d->findChild<QLineEdit*>(edit)->text();
+                shown << (d->findChild<QRadioButton*>("radioDateRange")->isChecked() ? "range" : "indefinite");
+                QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            });
+            QTest::mouseClick(page.EditButton(), Qt::LeftButton);
+            QCOMPARE(shown, row == 0 ? QStringList({"Pool", "", "", "indefinite"})
+                                     : QStringList({"Gym", "", "All", "range"}));
+            QCOMPARE(stored(), before);
+            QCOMPARE(grid->SelectedRow(), row);
+        }
+        // A blank later option stays blank: the hold does not widen.
+        QVERIFY(!heldOn("Pool", "Tennis"));
+
+        QTest::mouseClick(page.ToggleButton(), Qt::LeftButton);
+        QStringList toggled = before;
+        toggled[1].replace(0, 1, "0");
+        QCOMPARE(stored(), toggled);
+        QCOMPARE(grid->CellText(1, 0), QString());
+        QCOMPARE(grid->CellText(0, 0), QString("X"));
+    }
+
     // On a [Holds] made before Hold_ID the page says to run the schema
     // tool, and adding a hold (with the mouse) writes nothing; once the tool
     // has run, the page lists the member's hold.

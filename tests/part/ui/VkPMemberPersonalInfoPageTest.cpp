@@ -146,6 +146,20 @@ private slots:
         QCOMPARE(page.TitleCombo()->currentIndex(), -1);
         QVERIFY(page.OnSave());
         QCOMPARE(page.m_strTitle, CString("Rev."));
+
+        // A phone stored in another form (by another program) is saved back
+        // as stored while its field is left alone; typed over, as typed.
+        page.m_strMobilePhone = "555-0100";
+        page.UpdateFields();
+        auto* mobile = page.findChild<CMaskEditCtrl*>("editMobilePhone");
+        QCOMPARE(mobile->displayText(), QString("(555) 010-0___"));
+        QVERIFY(page.OnSave());
+        QCOMPARE(page.m_strMobilePhone, CString("555-0100"));
+        mobile->setFocus();
+        mobile->setCursorPosition(0);
+        QTest::keyClicks(mobile, "6175550199");
+        QVERIFY(page.OnSave());
+        QCOMPARE(page.m_strMobilePhone, CString("6175550199"));
     }
 
     void theFamilyTableAndItsButtons() {
