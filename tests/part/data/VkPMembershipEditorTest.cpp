@@ -304,11 +304,13 @@ TEST_P(VkPMembershipEditorTest, AddEditAndDelete) {
          "'2026-03-31 23:59:59' WHERE " + key);
     CVkPMembershipEntries shown = e;
     shown.ShowStored(COleDateTime(2026, 3, 1, 6, 0, 30), COleDateTime(2026, 3, 31, 23, 59, 59));
+    shown.loaded = Read(e.index);
     ASSERT_EQ(editor.Save(shown, true), MembershipEditor::kSaved) << editor.GetLastError();
     EXPECT_EQ(CountMemberships(key + " AND Start_Date_Time = '2026-03-01 06:00:30' AND End_Date_Time = "
                                "'2026-03-31 23:59:59'"),
               1);
     shown.endMinute = 58;
+    shown.loaded = Read(e.index);
     ASSERT_EQ(editor.Save(shown, true), MembershipEditor::kSaved) << editor.GetLastError();
     EXPECT_EQ(CountMemberships(key + " AND Start_Date_Time = '2026-03-01 06:00:30' AND End_Date_Time = "
                                "'2026-03-31 23:58:00'"),
