@@ -583,6 +583,14 @@ private slots:
         // Its menu: the sport's heading over the links to its pages.
         QVERIFY2(page->toPlainText().startsWith(sport), qPrintable(page->toPlainText()));
         QVERIFY(page->toPlainText().contains("Leagues") || page->toPlainText().contains("Top Ten"));
+        // The node was chosen and its link followed without the event loop
+        // running: the list is hidden, but its layout only settles when the
+        // loop runs, as it does before the window is painted. Then the page
+        // fills the content area alone, and the screenshot shows that.
+        QCoreApplication::processEvents();
+        const QWidget* content = page->parentWidget();
+        QCOMPARE(page->geometry(), content->contentsRect());
+        QVERIFY(content->height() > 300);
         Screenshot(frame.get(), "QbClient-current-pages");
         QCOMPARE(browsed.size(), size_t(1));
     }
