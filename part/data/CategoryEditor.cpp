@@ -60,15 +60,20 @@ long CCategoryEditor::Save(const CCategoryEntries& entries) {
     row.SetNumberOfParticipants(entries.memberLimit ? std::atol(entries.memberLimitText.GetString()) : 0);
     row.SetParentID(entries.subCategory && entries.parentID > 0 ? entries.parentID : -1);
     CCategories categories(m_pDatabase);
+    m_bLastErrorFromDatabase = false;
     if (entries.editMode == 1) {
         if (!categories.Update(&row)) {
             m_strLastError = categories.GetLastError();
+            m_bLastErrorFromDatabase = categories.IsLastErrorFromDatabase();
             return -1;
         }
         return row.GetID();
     }
     const long lID = categories.Add(&row);
-    if (lID < 1) m_strLastError = categories.GetLastError();
+    if (lID < 1) {
+        m_strLastError = categories.GetLastError();
+        m_bLastErrorFromDatabase = categories.IsLastErrorFromDatabase();
+    }
     return lID < 1 ? -1 : lID;
 }
 

@@ -78,9 +78,12 @@ public:
     bool Delete(const CCategoryGridRow& row, long lReceivingID);
 
     CString GetLastError() const { return m_strLastError; }
+    // The last failed Save was the database's, not a refusal of the entries.
+    bool IsLastErrorFromDatabase() const { return m_bLastErrorFromDatabase; }
 
 private:
     CString m_strCallingProgram;
     CDatabase* m_pDatabase;
     CString m_strLastError;
+    bool m_bLastErrorFromDatabase = false;
 };

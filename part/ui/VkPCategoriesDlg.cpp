@@ -213,10 +213,8 @@ void CVkPCategoriesDlg::OnVkpUpdateButton() {
     CCategoryEditor editor(m_strCallingProgram);
     const long lID = editor.Save(e);
     if (lID < 1) {
-        CString lines = editor.GetLastError();
-        lines.TrimRight();
-        CBalloonTip::Launch("Validation Errors", ToQ(lines), m_ui->editName, CBalloonTip::Error, 3000);
-        m_ui->editName->setFocus();
+        VkShowSaveRefusal(editor.GetLastError(), editor.IsLastErrorFromDatabase(), m_ui->editName,
+                          "Validation Errors");
         return;
     }
     m_nID = lID;

@@ -155,9 +155,11 @@ bool CExcelControlEditor::Load(long lID, CQBExcelControl& row) {
     });
 }
 
-bool CExcelControlEditor::Save(CQBExcelControl& row, CString& strError) {
+bool CExcelControlEditor::Save(CQBExcelControl& row, CString& strError, bool* pFromDatabase) {
     strError.Empty();
-    return VkRunGuarded(strError, [&] {
+    // A database exception (no connection, say) is the database's failure.
+    bool fromDatabase = true;
+    const bool ok = VkRunGuarded(strError, [&] {
         CQBExcelControls controls;
         if (row.id > 0) {
             if (controls.Update(&row)) return true;
@@ -169,6 +171,9 @@ bool CExcelControlEditor::Save(CQBExcelControl& row, CString& strError) {
             }
         }
         strError = controls.GetLastError();
+        fromDatabase = controls.IsLastErrorFromDatabase();
         return false;
     });
+    if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
+    return ok;
 }

@@ -58,5 +58,7 @@ public:
     // Adds the row (id -1) or rewrites it by id; on failure strError holds
     // the table's text (its validation lines, the uniqueness line or the
     // database's error) and nothing is saved. The new id is put in the row.
-    static bool Save(CQBExcelControl& row, CString& strError);
+    // pFromDatabase, when given, tells whether the database failed rather
+    // than the table refusing the row.
+    static bool Save(CQBExcelControl& row, CString& strError, bool* pFromDatabase = nullptr);
 };
