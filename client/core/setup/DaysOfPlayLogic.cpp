@@ -129,7 +129,7 @@ bool CDaysOfPlayLogic::Load(long lID, CDayOfPlayForm& form, bool& found, std::ve
 }
 
 bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPlayForm& form,
-                            const std::vector<CDayOfPlayDate>& dates, CString& strError) {
+                            const std::vector<CDayOfPlayDate>& dates, CString& strError, bool* pFromDatabase) {
     CQBDayOfPlay row;
     row.SetQBSportID(lSportID);
     row.SetDOPName(form.name);
@@ -146,12 +146,16 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
     if (!bAdd) row.SetID(lID);
 
     long lSavedID = -1;
+    // A failure is the database's unless the form or a table refused.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         CQBDayOfPlays days(&db);
         if (bAdd) {
             lSavedID = days.Add(&row);
             if (lSavedID <= 0) {
                 strError = days.GetLastError();
+                fromDatabase = days.IsLastErrorFromDatabase();
                 return false;
             }
         } else {
@@ -160,10 +164,12 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
             const int found = days.GetQBDayOfPlayByID(lID, "id", "");
             if (found <= 0) {
                 strError = found < 0 ? days.GetLastError() : CString("Day of play not found.\r\n");
+                fromDatabase = found < 0;
                 return false;
             }
             if (!days.Update(&row)) {
                 strError = days.GetLastError();
+                fromDatabase = days.IsLastErrorFromDatabase();
                 return false;
             }
             lSavedID = lID;
@@ -171,11 +177,13 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
         CQBDOPDates stored(&db);
         if (!stored.DeleteQBDOPDatesByQBDayOfPlayID(lSavedID)) {
             strError = stored.GetLastError();
+            fromDatabase = stored.IsLastErrorFromDatabase();
             return false;
         }
         for (size_t i = 0; i < dates.size(); ++i) {
             if (dates[i].date.GetStatus() != COleDateTime::valid) {
                 strError = CString::Sprintf("- Date %d is not a date.\r\n", int(i) + 1);
+                fromDatabase = false;
                 return false;
             }
             CQBDOPDate date;
@@ -184,11 +192,13 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
             date.SetIndex(int(i));
             if (stored.Add(&date) <= 0) {
                 strError = stored.GetLastError();
+                fromDatabase = stored.IsLastErrorFromDatabase();
                 return false;
             }
         }
         return QBMarkSportsChanged(db, QBChangeOf::DayOfPlay, lSavedID, strError);
     });
+    if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
     if (ok) lID = lSavedID;
     return ok;
 }

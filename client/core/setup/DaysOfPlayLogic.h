@@ -67,7 +67,8 @@ public:
     // bAdd) and stores dates as its dates, index 0 for the first, all in one
     // transaction. On success lID holds the day of play's id; on failure it
     // is unchanged and strError holds the lines to show (the row's
-    // validation, the uniqueness rule, or the database's text).
+    // validation, the uniqueness rule, or the database's text, then
+    // *pFromDatabase, when given, is true).
     static bool Save(long lSportID, bool bAdd, long& lID, const CDayOfPlayForm& form,
-                     const std::vector<CDayOfPlayDate>& dates, CString& strError);
+                     const std::vector<CDayOfPlayDate>& dates, CString& strError, bool* pFromDatabase = nullptr);
 };

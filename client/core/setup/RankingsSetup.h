@@ -46,6 +46,7 @@ public:
     long m_nOffenseID = -1;
     long m_nDefenseID = -1;
     long m_nSportsmanshipID = -1;
+    bool m_bErrorFromDatabase = false;
 
     // The stored categories of the sport with their ranges in the order
     // loaded; a missing category gives an empty list. Sets the ids. The
@@ -78,6 +79,8 @@ public:
     // the ids stay as they were and strError holds the reasons. New
     // categories get their ids only once the transaction is committed.
     bool Save(long lSportID, const CRankingGrids& grids, CString& strError);
+    // The last failed Save was the database's, not a refusal of the grids.
+    bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
 
     // The stored form of a range of a grid row: an Equals row stores its
     // minimum as both bounds.

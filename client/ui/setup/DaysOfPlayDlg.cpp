@@ -182,8 +182,10 @@ bool CDaysOfPlayDlg::Save() {
     if (m_ui->grid->RowCount() == 0) OnApplyDates();
     m_strDOPName = form.name;
     CString error;
-    if (!CDaysOfPlayLogic::Save(g_lSportID, m_nMode != VK_MODE_EDIT, m_nDayOfPlayID, form, GridDates(), error)) {
-        CBalloonTip::Launch(CDaysOfPlayLogic::kValidationTitle, ToQ(error).trimmed(), this, CBalloonTip::Error, 3000);
+    bool fromDatabase = false;
+    if (!CDaysOfPlayLogic::Save(g_lSportID, m_nMode != VK_MODE_EDIT, m_nDayOfPlayID, form, GridDates(), error,
+                                &fromDatabase)) {
+        VkShowSaveRefusal(error, fromDatabase, this, CDaysOfPlayLogic::kValidationTitle);
         return false;
     }
     m_bSavedAny = true;
