@@ -40,6 +40,7 @@ bool CParticipantEditor::Load(long lID) {
 
 bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long& lID, CString& strError) {
     strError.Empty();
+    m_bErrorFromDatabase = false;
     const bool bAdd = nMode == VK_MODE_NEW;
     if (!bAdd && !m_bLoaded) {
         strError = "Invalid participants id.\r\n";
@@ -70,15 +71,20 @@ bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long&
     long lNewID = -1;
     // A changed name shows on the roster and statistics pages of the
     // participant's sports.
+    // A failure is the database's unless the table refused the values.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         CParticipants participants(&db);
         const bool stored = bAdd ? (lNewID = participants.Add(&row)) > 0 : participants.Update(&row);
         if (!stored) {
             strError = participants.GetLastError();
+            fromDatabase = participants.IsLastErrorFromDatabase();
             return false;
         }
         return bAdd || QBMarkSportsChanged(db, QBChangeOf::Participant, row.GetID(), strError);
     });
+    m_bErrorFromDatabase = !ok && fromDatabase;
     if (ok && bAdd) lID = lNewID;
     if (ok && !bAdd) {
         // The stored row as it now is (a member id is never kept in clear).

@@ -70,6 +70,8 @@ public:
     // the dialog does not show. On success lID is the person's id; on
     // failure strError holds the table's lines and nothing is written.
     bool Save(int nMode, const CParticipantValues& values, long& lID, CString& strError);
+    // The last failed Save was the database's, not a refusal of the values.
+    bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
 
     // "Member ID not found.  Switching to add mode with the new ID Number '%s'"
     static CString NotFoundMessage(const CString& strPresetID);
@@ -98,4 +100,5 @@ public:
 private:
     CParticipant m_stored;
     bool m_bLoaded = false;
+    bool m_bErrorFromDatabase = false;
 };

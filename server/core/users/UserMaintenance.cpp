@@ -66,12 +66,16 @@ CUserMaintenance::LoadResult CUserMaintenance::Load(Values& values, long& lOptio
 
 bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedID, CString& strError) {
     strError.Empty();
+    m_bErrorFromDatabase = false;
     const bool bPassword = !IsEdit() || !values.password.IsEmpty();
     const bool bCompare = IsEdit() && m_loadedUser && m_loadedRights;
     CDesktopUser user;
     CQBDesktopUserOption rights = values.rights;
     long saved = -1;
+    // A failure is the database's unless the values or a table refused.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         CDesktopUsers users(&db);
         rights = values.rights;
         if (IsEdit()) {
@@ -82,20 +86,24 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
                 CQBDesktopUserOptions stored(&db);
                 if (!users.StoredRowUnchanged(m_lUserID, *m_loadedUser, userColumn)) {
                     strError = users.GetLastError();
+                    fromDatabase = users.IsLastErrorFromDatabase();
                     return false;
                 }
                 if (!stored.StoredRowUnchanged(lOptionsID, *m_loadedRights, &RightsColumn)) {
                     strError = stored.GetLastError();
+                    fromDatabase = stored.IsLastErrorFromDatabase();
                     return false;
                 }
             }
             const int n = bCompare ? users.GetSize() : users.GetDesktopUserByID(m_lUserID, "", "");
             if (n < 0) {
                 strError = users.GetLastError();
+                fromDatabase = users.IsLastErrorFromDatabase();
                 return false;
             }
             if (n == 0) {
                 strError = "Invalid desktop user id.\r\n";
+                fromDatabase = false;
                 return false;
             }
             user = *users.GetAt(0);
@@ -113,6 +121,7 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
         if (IsEdit()) {
             if (!users.UpdateWithOptions(&user, &rights)) {
                 strError = users.GetLastError();
+                fromDatabase = users.IsLastErrorFromDatabase();
                 return false;
             }
             saved = m_lUserID;
@@ -121,8 +130,10 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
         saved = users.AddWithOptions(&user, &rights);
         if (saved > 0) return true;
         strError = users.GetLastError();
+        fromDatabase = users.IsLastErrorFromDatabase();
         return false;
     });
+    m_bErrorFromDatabase = !ok && fromDatabase;
     if (!ok) return false;
     lSavedID = saved;
     if (bCompare) {

@@ -54,11 +54,14 @@ public:
     // with the lines to show in strError, and nothing written. lSavedID is
     // the user's id.
     bool Save(const Values& values, long lOptionsID, long& lSavedID, CString& strError);
+    // The last failed Save was the database's, not a refusal of the values.
+    bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
 
     // True when the two texts name the same user.
     static bool SameUserName(const CString& a, const CString& b);
 
 private:
+    bool m_bErrorFromDatabase = false;
     int m_nEditMode;
     long m_lUserID;
     // The rows as loaded, or as the last save wrote them.
