@@ -53,8 +53,10 @@ long CCategories::Add(CCategory* pRow) {
         // Without its table the category is not added: a retry must not
         // fail as "not unique".
         const CString error = m_strLastError;
+        const bool fromDatabase = m_bLastErrorFromDatabase;
         Execute(CString::Sprintf("DELETE FROM |s|categories|e| WHERE |s|id|e| = %ld", lID));
         m_strLastError = error;
+        m_bLastErrorFromDatabase = fromDatabase;
         return -1;
     }
     return lID;
@@ -128,8 +130,10 @@ bool CCategories::Update(CCategory* pRow) {
         if (!CreateCategoryTable(pRow->GetID())) return false;
         if (!CVkTable::Update(pRow)) {
             const CString error = m_strLastError;
+            const bool fromDatabase = m_bLastErrorFromDatabase;
             DropCategoryTable(pRow->GetID());
             m_strLastError = error;
+            m_bLastErrorFromDatabase = fromDatabase;
             return false;
         }
         return true;
@@ -138,8 +142,10 @@ bool CCategories::Update(CCategory* pRow) {
     if (wasTop && !isTop && !DropCategoryTable(pRow->GetID())) {
         // The category keeps its table, so it stays a top category.
         const CString error = m_strLastError;
+        const bool fromDatabase = m_bLastErrorFromDatabase;
         UpdateRow(stored);
         m_strLastError = error;
+        m_bLastErrorFromDatabase = fromDatabase;
         return false;
     }
     return true;

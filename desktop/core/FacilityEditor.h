@@ -49,6 +49,9 @@ public:
     // table's lines (or the read-only message) in strError, and nothing
     // written. lSavedID is the id of the row written.
     bool Save(const Values& values, long& lSavedID, CString& strError);
+    // The last failed Save was the database's (shown in a message box), not
+    // a refusal of the values.
+    bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
 
     // The columns of a facility that the dialog writes.
     static bool DialogColumn(const char* pszColumn);
@@ -58,6 +61,7 @@ public:
     static CString ReadOnlyMessage(const CString& strAddedBy);
 
 private:
+    bool m_bErrorFromDatabase = false;
     long m_nMode;
     long m_lID;
     CString m_strSupervisorName;

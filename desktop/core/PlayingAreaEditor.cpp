@@ -118,5 +118,5 @@ bool CPlayingAreaEditor::Save(const Values& values, long& lSavedID, CString& str
             error = row.Validate() + lines;
             return false;
         },
-        m_loaded, &DialogColumn, lSavedID, strError);
+        m_loaded, &DialogColumn, lSavedID, strError, &m_bErrorFromDatabase);
 }

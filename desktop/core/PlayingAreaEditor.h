@@ -59,6 +59,9 @@ public:
     // the refusal in strError, and nothing written. lSavedID is the id of
     // the row written.
     bool Save(const Values& values, long& lSavedID, CString& strError);
+    // The last failed Save was the database's (shown in a message box), not
+    // a refusal of the values.
+    bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
 
     // The columns of an area that the dialog writes.
     static bool DialogColumn(const char* pszColumn);
@@ -72,6 +75,7 @@ public:
     static std::set<long> AreaAndDescendants(long lAreaID, const std::vector<const CPlayingArea*>& areas);
 
 private:
+    bool m_bErrorFromDatabase = false;
     long m_nMode;
     long m_lFacilityID;
     long m_lAreaID;

@@ -28,15 +28,23 @@
 // changed since is refused with the table's kChangedByAnotherUserText. A
 // saved edit leaves the row as written in loaded. Empty (an editor that
 // read nothing): the stored row is saved over as it is found.
+//
+// pFromDatabase, when given, tells on failure whether the database failed
+// (a connection, the transaction's begin or commit, a statement) rather than
+// refusing the values or the row.
 template <class Table, class Row>
 bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Table&)>& load,
                       const std::function<CString(const CString&)>& readOnly,
                       const std::function<bool(CDatabase&, Row&, CString&)>& fill, std::optional<Row>& loaded,
-                      const std::function<bool(const char*)>& edited, long& lSavedID, CString& strError) {
+                      const std::function<bool(const char*)>& edited, long& lSavedID, CString& strError,
+                      bool* pFromDatabase = nullptr) {
     strError.Empty();
     long saved = -1;
     Row written;
+    // Until the work says otherwise, a failure is the database's.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         Table table(&db);
         Row row;
         if (bEdit) {
@@ -45,21 +53,27 @@ bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Ta
                                                                                        : -1;
             if (n < 0) {
                 strError = table.GetLastError();
+                fromDatabase = table.IsLastErrorFromDatabase();
                 return false;
             }
             if (n > 0) {
                 row = *table.GetAt(0);
                 if (row.GetAddedBy() != kQuorbellProductCode) {
                     strError = readOnly(row.GetAddedBy());
+                    fromDatabase = false;
                     return false;
                 }
             }
         }
         row.SetAddedBy(kQuorbellProductCode);
-        if (!fill(db, row, strError)) return false;
+        if (!fill(db, row, strError)) {
+            fromDatabase = false;
+            return false;
+        }
         if (bEdit) {
             if (!table.Update(&row)) {
                 strError = table.GetLastError();
+                fromDatabase = table.IsLastErrorFromDatabase();
                 return false;
             }
             saved = row.GetID();
@@ -69,8 +83,10 @@ bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Ta
         saved = table.Add(&row);
         if (saved > 0) return true;
         strError = table.GetLastError();
+        fromDatabase = table.IsLastErrorFromDatabase();
         return false;
     });
+    if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
     if (ok) {
         lSavedID = saved;
         if (bEdit && loaded) loaded = written;

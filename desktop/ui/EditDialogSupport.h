@@ -1,6 +1,6 @@
 // Small pieces the set-up dialogs share: an edit box (or a grid's column)
 // that takes no more characters than its database column holds, and the
-// balloon of a refused save.
+// notice of a refused save.
 #pragma once
 
 #include <QtWidgets/QLineEdit>
@@ -8,6 +8,7 @@
 #include "uikit/BalloonTip.h"
 #include "uikit/DataGridCtrl.h"
 #include "platform/CString.h"
+#include "platform/Notice.h"
 #include "dbcore/VkTable.h"
 #include "desktop/ui/VkUQtText.h"
 
@@ -32,5 +33,19 @@ inline void VkLimitToColumn(CDataGridCtrl* grid, int gridColumn, const char* tab
 inline void VkShowValidationErrors(CString lines, QWidget* field, const char* title = "Validation Errors.") {
     lines.TrimRight();
     CBalloonTip::Launch(title, ToQ(lines), field, CBalloonTip::Error, 3000);
+    field->setFocus();
+}
+
+// A failed save: the database's failure in a message box that stays until
+// the user closes it (the dialog keeps what was entered), a refusal of what
+// was entered in the balloon at the field to correct.
+inline void VkShowSaveRefusal(CString lines, bool bFromDatabase, QWidget* field,
+                              const char* title = "Validation Errors.") {
+    if (!bFromDatabase) {
+        VkShowValidationErrors(lines, field, title);
+        return;
+    }
+    lines.TrimRight();
+    AfxMessageBox(lines, MB_OK | MB_ICONEXCLAMATION);
     field->setFocus();
 }

@@ -95,5 +95,5 @@ void CFacilityDlg::OnOK() {
         accept();
         return;
     }
-    VkShowValidationErrors(error, m_ui->editName);
+    VkShowSaveRefusal(error, editor.IsLastErrorFromDatabase(), m_ui->editName);
 }

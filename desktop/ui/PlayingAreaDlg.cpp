@@ -97,5 +97,5 @@ void CPlayingAreaDlg::OnOK() {
         accept();
         return;
     }
-    VkShowValidationErrors(error, m_ui->editName);
+    VkShowSaveRefusal(error, editor.IsLastErrorFromDatabase(), m_ui->editName);
 }

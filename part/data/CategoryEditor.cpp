@@ -65,6 +65,7 @@ long CCategoryEditor::Save(const CCategoryEntries& entries) {
     row.SetNumberOfParticipants(entries.memberLimit ? std::atol(entries.memberLimitText.GetString()) : 0);
     row.SetParentID(entries.subCategory && entries.parentID > 0 ? entries.parentID : -1);
     CCategories categories(m_pDatabase);
+    m_bLastErrorFromDatabase = false;
     if (entries.editMode == 1) {
         const auto loaded = m_loaded.find(entries.id);
         if (loaded == m_loaded.end()) {
@@ -74,10 +75,12 @@ long CCategoryEditor::Save(const CCategoryEntries& entries) {
         CDBTransaction transaction(*categories.GetDatabase());
         if (!transaction.IsActive() && categories.GetDatabase()->CanTransact()) {
             m_strLastError = transaction.NotBegunText();
+            m_bLastErrorFromDatabase = true;
             return -1;
         }
         if (!categories.StoredRowUnchanged(entries.id, loaded->second, &EditedColumn)) {
             m_strLastError = categories.GetLastError();
+            m_bLastErrorFromDatabase = categories.IsLastErrorFromDatabase();
             return -1;
         }
         // The stored row under lock with the pane's columns: what the pane
@@ -87,17 +90,22 @@ long CCategoryEditor::Save(const CCategoryEntries& entries) {
         VkCopyColumns<CCategory>(written, row, &EditedColumn);
         if (!categories.Update(&written)) {
             m_strLastError = categories.GetLastError();
+            m_bLastErrorFromDatabase = categories.IsLastErrorFromDatabase();
             return -1;
         }
         if (!transaction.Commit()) {
             m_strLastError = "Could not commit the changes to the category.";
+            m_bLastErrorFromDatabase = true;
             return -1;
         }
         loaded->second = written;
         return written.GetID();
     }
     const long lID = categories.Add(&row);
-    if (lID < 1) m_strLastError = categories.GetLastError();
+    if (lID < 1) {
+        m_strLastError = categories.GetLastError();
+        m_bLastErrorFromDatabase = categories.IsLastErrorFromDatabase();
+    }
     return lID < 1 ? -1 : lID;
 }
 

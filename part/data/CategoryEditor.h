@@ -87,6 +87,8 @@ public:
     bool Delete(const CCategoryGridRow& row, long lReceivingID);
 
     CString GetLastError() const { return m_strLastError; }
+    // The last failed Save was the database's, not a refusal of the entries.
+    bool IsLastErrorFromDatabase() const { return m_bLastErrorFromDatabase; }
 
 private:
     CString m_strCallingProgram;
@@ -94,4 +96,5 @@ private:
     CString m_strLastError;
     // The categories as Load read them, or as the last save wrote them.
     std::map<long, CCategory> m_loaded;
+    bool m_bLastErrorFromDatabase = false;
 };

@@ -214,10 +214,8 @@ void CVkPCategoriesDlg::OnVkpUpdateButton() {
     if (!m_editor) m_editor.emplace(m_strCallingProgram);
     const long lID = m_editor->Save(e);
     if (lID < 1) {
-        CString lines = m_editor->GetLastError();
-        lines.TrimRight();
-        CBalloonTip::Launch("Validation Errors", ToQ(lines), m_ui->editName, CBalloonTip::Error, 3000);
-        m_ui->editName->setFocus();
+        VkShowSaveRefusal(m_editor->GetLastError(), m_editor->IsLastErrorFromDatabase(), m_ui->editName,
+                          "Validation Errors");
         return;
     }
     m_nID = lID;

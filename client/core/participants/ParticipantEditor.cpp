@@ -50,6 +50,7 @@ bool CParticipantEditor::DialogColumn(const char* pszColumn, bool bMemberID) {
 
 bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long& lID, CString& strError) {
     strError.Empty();
+    m_bErrorFromDatabase = false;
     const bool bAdd = nMode == VK_MODE_NEW;
     if (!bAdd && !m_bLoaded) {
         strError = "Invalid participants id.\r\n";
@@ -81,7 +82,10 @@ bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long&
     CString writtenDigest;
     // A changed name shows on the roster and statistics pages of the
     // participant's sports.
+    // A failure is the database's unless the table refused the values.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         CParticipants participants(&db);
         // An edit writes the dialog's columns of the row it read, and only
         // while they are stored as it read them.
@@ -94,10 +98,12 @@ bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long&
         if (stored && !bAdd) writtenDigest = digest;
         if (!stored) {
             strError = participants.GetLastError();
+            fromDatabase = participants.IsLastErrorFromDatabase();
             return false;
         }
         return bAdd || QBMarkSportsChanged(db, QBChangeOf::Participant, row.GetID(), strError);
     });
+    m_bErrorFromDatabase = !ok && fromDatabase;
     if (ok && bAdd) lID = lNewID;
     if (ok && !bAdd) {
         // The stored row as it now is (a member id is never kept in clear).

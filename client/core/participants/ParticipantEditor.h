@@ -76,6 +76,8 @@ public:
     // The participants' columns the dialog edits; the member id's only
     // when one is typed (bMemberID).
     static bool DialogColumn(const char* pszColumn, bool bMemberID);
+    // The last failed Save was the database's, not a refusal of the values.
+    bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
 
     // "Member ID not found.  Switching to add mode with the new ID Number '%s'"
     static CString NotFoundMessage(const CString& strPresetID);
@@ -106,4 +108,5 @@ private:
     // The member-id digest stored when the row was read or last saved.
     CString m_strStoredDigest;
     bool m_bLoaded = false;
+    bool m_bErrorFromDatabase = false;
 };

@@ -30,7 +30,7 @@ namespace {
 bool Guarded(CRosterError& error, const std::function<bool()>& work) {
     CString text;
     if (VkRunGuarded(text, work)) return true;
-    if (!text.IsEmpty()) error = {CRosterLogic::kErrorTitle, text};
+    if (!text.IsEmpty()) error = {CRosterLogic::kErrorTitle, text, true};
     return false;
 }
 
@@ -290,18 +290,19 @@ bool CRosterLogic::AddRow(long lParticipantID, CRosterError& error) const {
     row.SetCaptain(false);
     CDBTransaction transaction(*rosters.GetDatabase());
     if (!transaction.IsActive()) {
-        error = {kValidationTitle, transaction.NotBegunText()};
+        error = {kErrorTitle, transaction.NotBegunText(), true};
         return false;
     }
     // The game first, as a score locks it before the holds.
     if (m_bNewScoresSheet && !CountDownAddedPlayer(*rosters.GetDatabase(), lParticipantID, error)) return false;
     if (rosters.Add(&row) <= 0) {
-        error = {kValidationTitle, BalloonText(rosters.GetLastError())};
+        const bool fromDatabase = rosters.IsLastErrorFromDatabase();
+        error = {fromDatabase ? kErrorTitle : kValidationTitle, BalloonText(rosters.GetLastError()), fromDatabase};
         return false;
     }
-    if (!MarkTeamChanged(*rosters.GetDatabase(), error, kValidationTitle)) return false;
+    if (!MarkTeamChanged(*rosters.GetDatabase(), error, kErrorTitle)) return false;
     if (transaction.Commit()) return true;
-    error = {kValidationTitle, "The player could not be added."};
+    error = {kErrorTitle, "The player could not be added.", true};
     return false;
 }
 
@@ -347,7 +348,7 @@ bool CRosterLogic::CountDownAddedPlayer(CDatabase& db, long lParticipantID, CRos
 bool CRosterLogic::MarkTeamChanged(CDatabase& db, CRosterError& error, const char* pszTitle) const {
     CQBSports sports(&db);
     if (sports.MarkQBSportsChanged(QBChangeOf::Team, m_lTeamID)) return true;
-    error = {pszTitle, BalloonText(sports.GetLastError())};
+    error = {pszTitle, BalloonText(sports.GetLastError()), true};
     return false;
 }
 
@@ -393,8 +394,10 @@ CRosterLogic::AddOutcome CRosterLogic::AddToRoster(const CString& strID, bool bP
         if (!added.eligible)
             return refuse(kErrorTitle, CString::Sprintf("%s, %s %s is ineligible.", added.lastName, added.firstName,
                                                         added.mi));
-        if (!Guarded(outcome.error, [&] { return AddRow(added.id, outcome.error); }))
-            return refuse(outcome.error.title, outcome.error.text);
+        if (!Guarded(outcome.error, [&] { return AddRow(added.id, outcome.error); })) {
+            outcome.result = AddResult::Refused;
+            return outcome;
+        }
         outcome.result = AddResult::Added;
         outcome.line = NewLine(added.id, FullName(added.lastName, added.firstName, added.mi));
         return outcome;
@@ -449,8 +452,10 @@ CRosterLogic::AddOutcome CRosterLogic::AddToRoster(const CString& strID, bool bP
         return outcome;
     }
 
-    if (!Guarded(outcome.error, [&] { return AddRow(person.GetID(), outcome.error); }))
-        return refuse(outcome.error.title, outcome.error.text);
+    if (!Guarded(outcome.error, [&] { return AddRow(person.GetID(), outcome.error); })) {
+        outcome.result = AddResult::Refused;
+        return outcome;
+    }
     outcome.result = AddResult::Added;
     outcome.line = NewLine(person.GetID(), name);
     return outcome;

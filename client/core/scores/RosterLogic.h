@@ -59,6 +59,8 @@ struct CRosterSheet {
 struct CRosterError {
     CString title;
     CString text;
+    // The database failed (shown in a message box), not a refusal.
+    bool fromDatabase = false;
 };
 
 // A participant the participant dialog has just added.

@@ -157,7 +157,9 @@ bool CDaysOfPlayLogic::Load(long lID, CDayOfPlayForm& form, bool& found, std::ve
 }
 
 bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPlayForm& form,
-                            const std::vector<CDayOfPlayDate>& dates, CString& strError, CDayOfPlayLoaded* pLoaded) {
+                            const std::vector<CDayOfPlayDate>& dates, CString& strError, CDayOfPlayLoaded* pLoaded,
+                            bool* pFromDatabase) {
+    if (pFromDatabase) *pFromDatabase = false;
     if (!bAdd && !pLoaded) {
         // Saved over a day of play that was never read, another user's
         // changes would be lost unseen.
@@ -181,13 +183,17 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
 
     long lSavedID = -1;
     CDayOfPlayLoaded written;
+    // A failure is the database's unless the form or a table refused.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         CQBDayOfPlays days(&db);
         CQBDOPDates stored(&db);
         if (bAdd) {
             lSavedID = days.Add(&row);
             if (lSavedID <= 0) {
                 strError = days.GetLastError();
+                fromDatabase = days.IsLastErrorFromDatabase();
                 return false;
             }
         } else {
@@ -197,6 +203,7 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
             // one changed meanwhile is not written over.
             if (!days.UpdateUnchanged(&row, pLoaded->row, &FormColumn)) {
                 strError = days.GetLastError();
+                fromDatabase = days.IsLastErrorFromDatabase();
                 return false;
             }
             if (stored.GetQBDOPDatesByQBDayOfPlayID(lID, "", "") < 0) {
@@ -205,12 +212,14 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
             }
             if (!SameDates(StoredDates(stored), pLoaded->dates)) {
                 strError = CQBDayOfPlays::kChangedByAnotherUserText;
+                fromDatabase = false;
                 return false;
             }
             lSavedID = lID;
         }
         if (!stored.DeleteQBDOPDatesByQBDayOfPlayID(lSavedID)) {
             strError = stored.GetLastError();
+            fromDatabase = stored.IsLastErrorFromDatabase();
             return false;
         }
         written = CDayOfPlayLoaded();
@@ -219,6 +228,7 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
         for (size_t i = 0; i < dates.size(); ++i) {
             if (dates[i].date.GetStatus() != COleDateTime::valid) {
                 strError = CString::Sprintf("- Date %d is not a date.\r\n", int(i) + 1);
+                fromDatabase = false;
                 return false;
             }
             CQBDOPDate date;
@@ -227,12 +237,14 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
             date.SetIndex(int(i));
             if (stored.Add(&date) <= 0) {
                 strError = stored.GetLastError();
+                fromDatabase = stored.IsLastErrorFromDatabase();
                 return false;
             }
             written.dates.push_back(date);
         }
         return QBMarkSportsChanged(db, QBChangeOf::DayOfPlay, lSavedID, strError);
     });
+    if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
     if (ok) {
         lID = lSavedID;
         if (pLoaded) *pLoaded = written;

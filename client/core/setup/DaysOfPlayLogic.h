@@ -81,10 +81,11 @@ public:
     // edit without pLoaded is refused. On success lID holds the day of
     // play's id and pLoaded what was written; on failure both are unchanged
     // and strError holds the lines to show (the row's validation, the
-    // uniqueness rule, or the database's text).
+    // uniqueness rule, or the database's text, then *pFromDatabase, when
+    // given, is true).
     static bool Save(long lSportID, bool bAdd, long& lID, const CDayOfPlayForm& form,
                      const std::vector<CDayOfPlayDate>& dates, CString& strError,
-                     CDayOfPlayLoaded* pLoaded = nullptr);
+                     CDayOfPlayLoaded* pLoaded = nullptr, bool* pFromDatabase = nullptr);
     // The day of play's columns the dialog edits.
     static bool FormColumn(const char* pszColumn);
 };

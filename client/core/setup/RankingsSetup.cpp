@@ -268,11 +268,15 @@ void CRankingsSetup::StoredBounds(const CRankingRange& range, CString& strMinimu
 }
 
 bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& strError) {
+    m_bErrorFromDatabase = false;
     strError = Validate(grids);
     if (!strError.IsEmpty()) return false;
     long ids[3];
     CString written;
+    // A failure is the database's unless a table refused a value.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         // Each attempt starts from the stored ids: a lost one's new ids
         // were undone with it.
         ids[0] = m_nOffenseID;
@@ -283,6 +287,7 @@ bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& st
         if (!ReadStoredRankings(&db, lSportID, true, stored, strError)) return false;
         if (stored != m_strLoaded) {
             strError = CQBRankings::kChangedByAnotherUserText;
+            fromDatabase = false;
             return false;
         }
         CQBRankings rankings(&db);
@@ -303,16 +308,19 @@ bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& st
             if (ids[c] > 0) {
                 if (!rankings.Update(&row)) {
                     strError = rankings.GetLastError();
+                    fromDatabase = rankings.IsLastErrorFromDatabase();
                     return false;
                 }
                 if (!breakdowns.DeleteQBRankingBreakdownsByQBRankingID(ids[c])) {
                     strError = breakdowns.GetLastError();
+                    fromDatabase = breakdowns.IsLastErrorFromDatabase();
                     return false;
                 }
             } else {
                 ids[c] = rankings.Add(&row);
                 if (ids[c] <= 0) {
                     strError = rankings.GetLastError();
+                    fromDatabase = rankings.IsLastErrorFromDatabase();
                     return false;
                 }
             }
@@ -330,12 +338,14 @@ bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& st
                 b.SetBonus(int(bonus));
                 if (breakdowns.Add(&b) <= 0) {
                     strError = breakdowns.GetLastError();
+                    fromDatabase = breakdowns.IsLastErrorFromDatabase();
                     return false;
                 }
             }
         }
         return ReadStoredRankings(&db, lSportID, true, written, strError);
     });
+    m_bErrorFromDatabase = !ok && fromDatabase;
     if (!ok) return false;
     m_strLoaded = written;
     m_nOffenseID = ids[0];

@@ -46,6 +46,7 @@ public:
     long m_nOffenseID = -1;
     long m_nDefenseID = -1;
     long m_nSportsmanshipID = -1;
+    bool m_bErrorFromDatabase = false;
 
     // The stored categories of the sport with their ranges in the order
     // loaded; a missing category gives an empty list. Sets the ids. The
@@ -81,6 +82,8 @@ public:
     // stored as Load read them (none, before a Load) or the last save
     // wrote them: else strError is CQBRankings::kChangedByAnotherUserText.
     bool Save(long lSportID, const CRankingGrids& grids, CString& strError);
+    // The last failed Save was the database's, not a refusal of the grids.
+    bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
 
     // The stored form of a range of a grid row: an Equals row stores its
     // minimum as both bounds.

@@ -11,6 +11,7 @@
 #include "uikit/MaskEditCtrl.h"
 #include "platform/Notice.h"
 #include "client/ui/participants/ParticipantPersonalInfoPage.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUHoldListPage.h"
 #include "desktop/ui/VkUQtText.h"
 #include "ui_ParticipantDlg.h"
@@ -129,6 +130,10 @@ void CParticipantDlg::OnOK() {
     long lID = m_lParticipantID;
     CString error;
     if (!m_editor.Save(m_nMode, values, lID, error)) {
+        if (m_editor.IsLastErrorFromDatabase()) {
+            VkShowSaveRefusal(error, true, m_ui->editLastName);
+            return;
+        }
         QString text = ToQ(error).replace("\r\n", "\n").trimmed();
         CBalloonTip::Launch("Validation Errors", text, m_ui->editLastName, CBalloonTip::Error, 3000);
         m_ui->editLastName->setFocus();

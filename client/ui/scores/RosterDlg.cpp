@@ -230,7 +230,11 @@ void CRosterDlg::AddToRoster(const CString& strID, bool bParticipantID) {
         id->setFocus();
         break;
     case CRosterLogic::AddResult::Cancelled: id->setFocus(); break;
-    case CRosterLogic::AddResult::Refused: ShowRosterError(outcome.error.title, outcome.error.text); break;
+    case CRosterLogic::AddResult::Refused:
+        // The database's failure stays on the screen until it is closed.
+        if (outcome.error.fromDatabase) AfxMessageBox(outcome.error.text, MB_OK | MB_ICONEXCLAMATION);
+        else ShowRosterError(outcome.error.title, outcome.error.text);
+        break;
     }
 }
 

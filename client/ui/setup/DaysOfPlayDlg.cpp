@@ -182,9 +182,10 @@ bool CDaysOfPlayDlg::Save() {
     if (m_ui->grid->RowCount() == 0) OnApplyDates();
     m_strDOPName = form.name;
     CString error;
+    bool fromDatabase = false;
     if (!CDaysOfPlayLogic::Save(g_lSportID, m_nMode != VK_MODE_EDIT, m_nDayOfPlayID, form, GridDates(), error,
-                                &m_loaded)) {
-        CBalloonTip::Launch(CDaysOfPlayLogic::kValidationTitle, ToQ(error).trimmed(), this, CBalloonTip::Error, 3000);
+                                &m_loaded, &fromDatabase)) {
+        VkShowSaveRefusal(error, fromDatabase, this, CDaysOfPlayLogic::kValidationTitle);
         return false;
     }
     m_bSavedAny = true;

@@ -6,6 +6,7 @@
 #include "client/core/shell/ClientState.h"
 #include "uikit/DataGridCtrl.h"
 #include "platform/Notice.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "platform/ProgramFolder.h"
 #include "desktop/ui/VkUQtText.h"
 #include "desktop/ui/VkUWaitCursor.h"
@@ -146,8 +147,7 @@ bool CRankingsDlg::Save() {
         else if (error.IsEmpty()) error = "The rankings could not be saved.";
     }
     if (!error.IsEmpty()) {
-        error.TrimRight("\r\n");
-        CBalloonTip::Launch("Validation Errors.", ToQ(error), this, CBalloonTip::Error, 3000);
+        VkShowSaveRefusal(error, m_setup.IsLastErrorFromDatabase(), this);
         return false;
     }
     if (m_nMode != VK_MODE_NEW_SEASON)

@@ -160,13 +160,17 @@ bool CExcelControlEditor::Load(long lID, CQBExcelControl& row) {
     });
 }
 
-bool CExcelControlEditor::Save(CQBExcelControl& row, std::optional<CQBExcelControl>& loaded, CString& strError) {
+bool CExcelControlEditor::Save(CQBExcelControl& row, std::optional<CQBExcelControl>& loaded, CString& strError,
+                               bool* pFromDatabase) {
     strError.Empty();
+    if (pFromDatabase) *pFromDatabase = false;
     if (row.id > 0 && !loaded) {
         strError = kNotReadText;
         return false;
     }
-    return VkRunGuarded(strError, [&] {
+    // A database exception (no connection, say) is the database's failure.
+    bool fromDatabase = true;
+    const bool ok = VkRunGuarded(strError, [&] {
         CQBExcelControls controls;
         if (row.id > 0) {
             // The row is the dialog's whole (BuildRow sets every column).
@@ -182,6 +186,9 @@ bool CExcelControlEditor::Save(CQBExcelControl& row, std::optional<CQBExcelContr
             }
         }
         strError = controls.GetLastError();
+        fromDatabase = controls.IsLastErrorFromDatabase();
         return false;
     });
+    if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
+    return ok;
 }

@@ -63,8 +63,10 @@ public:
     // kNotReadText. On failure strError holds the reason (the table's
     // validation lines, the uniqueness line or the database's error) and
     // nothing is saved. The new id is put in the row; an update's row in
-    // loaded.
-    static bool Save(CQBExcelControl& row, std::optional<CQBExcelControl>& loaded, CString& strError);
+    // loaded. pFromDatabase, when given, tells whether the database failed
+    // rather than the table refusing the row.
+    static bool Save(CQBExcelControl& row, std::optional<CQBExcelControl>& loaded, CString& strError,
+                     bool* pFromDatabase = nullptr);
 
     static constexpr const char* kNotReadText = "The control was not read. Close it and open it again.";
     // The last cell of the templates' sheets (.xls): a cell address past

@@ -36,9 +36,12 @@ bool COptionFlags::Load(std::array<int, kCount>& flags, CString& strError) {
     });
 }
 
-bool COptionFlags::Save(const std::array<int, kCount>& flags, CString& strError) {
+bool COptionFlags::Save(const std::array<int, kCount>& flags, CString& strError, bool* pFromDatabase) {
     strError.Empty();
-    return VkRunInTransaction(strError, [&](CDatabase& db) {
+    // A failure is the database's unless a table refused a value.
+    bool fromDatabase = true;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         CQBOptions options(&db);
         // The order of the division schedules is on every sport's pages,
         // read as the generator reads the flag.
@@ -51,12 +54,16 @@ bool COptionFlags::Save(const std::array<int, kCount>& flags, CString& strError)
         for (int i = 0; i < kCount; ++i) {
             if (options.SetOption(Names()[i], flags[i] == 1 ? "1" : "0")) continue;
             strError = options.GetLastError();
+            fromDatabase = options.IsLastErrorFromDatabase();
             return false;
         }
         if (sortBefore == (flags[kSortDivision] == 1 ? 1 : 0)) return true;
         CQBSports sports(&db);
         if (sports.UpdateLastAccessed(-1)) return true;
         strError = sports.GetLastError();
+        fromDatabase = sports.IsLastErrorFromDatabase();
         return false;
     });
+    if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
+    return ok;
 }

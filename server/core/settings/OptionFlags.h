@@ -30,6 +30,8 @@ public:
     // Writes every option as "0" or "1" (any value but 1 is 0): changes the
     // flag of its row, or adds the row; a changed "Sort Division" marks
     // every sport changed (it orders their schedules). One transaction: on failure
-    // strError holds the reasons and nothing was written.
-    static bool Save(const std::array<int, kCount>& flags, CString& strError);
+    // strError holds the reasons and nothing was written; pFromDatabase,
+    // when given, tells whether the database failed rather than a table
+    // refusing a value.
+    static bool Save(const std::array<int, kCount>& flags, CString& strError, bool* pFromDatabase = nullptr);
 };

@@ -66,6 +66,7 @@ CUserMaintenance::LoadResult CUserMaintenance::Load(Values& values, long& lOptio
 
 bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedID, CString& strError) {
     strError.Empty();
+    m_bErrorFromDatabase = false;
     const bool bPassword = !IsEdit() || !values.password.IsEmpty();
     const bool bCompare = IsEdit() && m_loadedUser && m_loadedRights;
     // An edit compares with the rows Load read: without them the save could
@@ -77,7 +78,10 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
     CDesktopUser user;
     CQBDesktopUserOption rights = values.rights;
     long saved = -1;
+    // A failure is the database's unless the values or a table refused.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         CDesktopUsers users(&db);
         rights = values.rights;
         if (IsEdit()) {
@@ -87,10 +91,12 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
             CQBDesktopUserOptions stored(&db);
             if (!users.StoredRowUnchanged(m_lUserID, *m_loadedUser, userColumn)) {
                 strError = users.GetLastError();
+                fromDatabase = users.IsLastErrorFromDatabase();
                 return false;
             }
             if (!stored.StoredRowUnchanged(lOptionsID, *m_loadedRights, &RightsColumn)) {
                 strError = stored.GetLastError();
+                fromDatabase = stored.IsLastErrorFromDatabase();
                 return false;
             }
             user = *users.GetAt(0);
@@ -108,6 +114,7 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
         if (IsEdit()) {
             if (!users.UpdateWithOptions(&user, &rights)) {
                 strError = users.GetLastError();
+                fromDatabase = users.IsLastErrorFromDatabase();
                 return false;
             }
             saved = m_lUserID;
@@ -116,8 +123,10 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
         saved = users.AddWithOptions(&user, &rights);
         if (saved > 0) return true;
         strError = users.GetLastError();
+        fromDatabase = users.IsLastErrorFromDatabase();
         return false;
     });
+    m_bErrorFromDatabase = !ok && fromDatabase;
     if (!ok) return false;
     lSavedID = saved;
     if (bCompare) {

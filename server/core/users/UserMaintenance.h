@@ -55,6 +55,8 @@ public:
     // an editor that has not loaded the user is refused with kNotLoadedText.
     // lSavedID is the user's id.
     bool Save(const Values& values, long lOptionsID, long& lSavedID, CString& strError);
+    // The last failed Save was the database's, not a refusal of the values.
+    bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
 
     static constexpr const char* kNotLoadedText = "The user was not read. Close it and open it again.";
 
@@ -62,6 +64,7 @@ public:
     static bool SameUserName(const CString& a, const CString& b);
 
 private:
+    bool m_bErrorFromDatabase = false;
     int m_nEditMode;
     long m_lUserID;
     // The rows as loaded, or as the last save wrote them.

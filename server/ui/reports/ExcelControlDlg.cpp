@@ -120,9 +120,14 @@ void CExcelControlDlg::OnOK() {
     CQBExcelControl row = CExcelControlEditor::BuildRow(m_nMode == 1 ? m_nControlID : -1,
                                                         ToC(m_ui->editName->text()), Kind(), file, cells);
     CString error;
-    if (CExcelControlEditor::Save(row, m_loaded, error)) {
+    bool fromDatabase = false;
+    if (CExcelControlEditor::Save(row, m_loaded, error, &fromDatabase)) {
         m_nControlID = row.GetID();
         accept();
+        return;
+    }
+    if (fromDatabase) {
+        VkShowSaveRefusal(error, true, m_ui->editName);
         return;
     }
     error.TrimRight();

@@ -4,6 +4,7 @@
 
 #include "uikit/BalloonTip.h"
 #include "platform/Notice.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUQtText.h"
 #include "ui_OptionsDlg.h"
 
@@ -63,7 +64,7 @@ void COptionsDlg::OnCancel() { OnInitDialog(); }
 
 void COptionsDlg::OnOK() {
     CString error;
-    if (COptionFlags::Save(Flags(), error)) return;
-    error.TrimRight();
-    CBalloonTip::Launch("Validation Errors.", ToQ(error), m_ui->buttonSave, CBalloonTip::Error, 3000);
+    bool fromDatabase = false;
+    if (COptionFlags::Save(Flags(), error, &fromDatabase)) return;
+    VkShowSaveRefusal(error, fromDatabase, m_ui->buttonSave);
 }

@@ -118,5 +118,5 @@ void CUserMaintenanceDlg::OnOK() {
         accept();
         return;
     }
-    VkShowValidationErrors(error, m_ui->editUserID, "Validation Errors");
+    VkShowSaveRefusal(error, editor.IsLastErrorFromDatabase(), m_ui->editUserID, "Validation Errors");
 }

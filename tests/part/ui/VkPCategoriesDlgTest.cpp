@@ -17,6 +17,7 @@
 #include "tests/common/QtCampusFixture.h"
 #include "part/ui/VkPCategoriesDlg.h"
 #include "part/ui/VkPComboDlg.h"
+#include "desktop/ui/VkUQtText.h"
 
 using vktest::WhenShown;
 
@@ -115,6 +116,25 @@ private slots:
         QVERIFY(CBalloonTip::Current());
         QCOMPARE(CBalloonTip::Current()->Title(), QString("Validation Errors"));
         QVERIFY(Child<QPushButton>(pane.get(), "buttonUpdate")->isEnabled());
+        CBalloonTip::Current()->close();
+
+        // A save the database refuses: its text in a message box, no
+        // balloon, the entry kept in its mode.
+        Type(*pane, "Alumni Club");
+        // A trigger writing to a table that is not there: the database's
+        // own error, not a constraint.
+        Exec("CREATE TRIGGER vk_refuse BEFORE INSERT ON categories BEGIN INSERT INTO vk_missing VALUES (1); END");
+        m_notices.Clear();
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonUpdate"), Qt::LeftButton);
+        Exec("DROP TRIGGER vk_refuse");
+        // (The closed balloon of the refusal above may still be current.)
+        QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
+        QCOMPARE(int(m_notices.Count()), 1);
+        QVERIFY(!m_notices.Notices()[0].balloon);
+        QVERIFY(ToQ(m_notices.LastText()).contains("vk_missing"));
+        QCOMPARE(Child<QLineEdit>(pane.get(), "editName")->text(), QString("Alumni Club"));
+        QVERIFY(Child<QPushButton>(pane.get(), "buttonUpdate")->isEnabled());
+        QCOMPARE(IDOf("Alumni Club"), -1L);
 
         // Another product's category: listed grey, neither edited nor deleted.
         m_db.ExecuteSQL("UPDATE categories SET added_by = 'L' WHERE category_name = 'Students'");

@@ -622,6 +622,7 @@ TEST_P(RosterLogicTest, StoringTheSheetWritesThePlayedRowsAndDeletesTheUnticked)
 TEST_P(RosterLogicTest, ALockedDatabaseStopsEverySaveAndSaysWhy) {
     if (!IsSQLite()) GTEST_SKIP() << "SQLite only";
     const long zed = Person("Lock", "Zed", "900000009");
+    const long newcomer = Person("Lock", "Nell", "900000010");
     OnRoster(m_lTeam, zed);
     g_CurrentRights.SetAddRoster(true);
     g_CurrentRights.SetDeleteRoster(true);
@@ -644,6 +645,15 @@ TEST_P(RosterLogicTest, ALockedDatabaseStopsEverySaveAndSaysWhy) {
         const char* what;
         std::function<CString()> save;
     } cases[] = {
+        // The database's failure, no validation error: a message box.
+        {"add",
+         [&] {
+             const auto outcome = Add(logic, "900000010");
+             if (outcome.result == CRosterLogic::AddResult::Added) return CString("saved");
+             EXPECT_EQ(outcome.error.title, CRosterLogic::kErrorTitle);
+             EXPECT_TRUE(outcome.error.fromDatabase);
+             return outcome.error.text;
+         }},
         {"captain",
          [&] {
              CRosterError e;
@@ -680,6 +690,7 @@ TEST_P(RosterLogicTest, ALockedDatabaseStopsEverySaveAndSaysWhy) {
     }
     holder.Rollback();
     EXPECT_EQ(RosterRows(zed, m_lTeam), 1);
+    EXPECT_EQ(RosterRows(newcomer, m_lTeam), 0);
 }
 
 // A player put on the roster from the sheet of a game just scored serves a

@@ -168,6 +168,24 @@ private slots:
         dlg.PointDiffBox()->setChecked(false);
         QTest::mouseClick(dlg.PointDiffBox(), Qt::LeftButton);
         QVERIFY(dlg.PointDiffBox()->isChecked());
+
+        // A save the database fails (a trigger writing to a table that is
+        // not there): its text in a message box, no balloon, the dialog
+        // open with what was typed, nothing written.
+        CBalloonTip::Current()->close();
+        Exec("CREATE TRIGGER vk_refuse BEFORE INSERT ON qb_ranking_breakdowns "
+             "BEGIN INSERT INTO vk_missing VALUES (1); END");
+        QTest::mouseClick(dlg.EditButton(), Qt::LeftButton);
+        Exec("DROP TRIGGER vk_refuse");
+        QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QVERIFY(!m_notices.Notices()[0].balloon);
+        QVERIFY2(ToQ(m_notices.LastText()).contains("vk_missing"), qPrintable(ToQ(m_notices.LastText())));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(offense->CellText(last, CRankingsDlg::kBonus), QString("12"));
+        QCOMPARE(RatingSnapshot(), before);
+        m_notices.Clear();
+
         QTest::mouseClick(dlg.EditButton(), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(m_notices.Count(), size_t(1));

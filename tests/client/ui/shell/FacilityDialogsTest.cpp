@@ -9,6 +9,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include <memory>
+
 #include "uikit/BalloonTip.h"
 #include "tests/client/ui/CampusWindowFixture.h"
 #include "client/ui/shell/DialogLaunchers.h"
@@ -127,6 +129,51 @@ private slots:
         dlg.OnOK();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(Count("facilities"), before + 1);
+    }
+
+    // A save the database refuses (a trigger here) is no validation error:
+    // one message box with the database's text, no balloon, the dialog
+    // open with what was entered, nothing written.
+    void aDatabaseFailureOfTheSaveShowsInAMessageBox() {
+        const long rec = FacilityID("Recreation Center");
+        for (const char* table : {"facilities", "playing_areas"}) {
+            const long before = Count(table);
+            Exec(std::string("CREATE TRIGGER vk_refuse_add BEFORE INSERT ON ") + table +
+                 " BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+            m_notices.Clear();
+            std::unique_ptr<QDialog> dlg;
+            QLineEdit* name = nullptr;
+            if (std::string(table) == "facilities") {
+                auto* d = new CFacilityDlg;
+                dlg.reset(d);
+                QVERIFY(d->OnInitDialog());
+                d->show();
+                d->NameEdit()->setText("Annex");
+                d->AbbreviationEdit()->setText("ANX");
+                d->OnOK();
+                name = d->NameEdit();
+            } else {
+                auto* d = new CPlayingAreaDlg;
+                dlg.reset(d);
+                d->m_nMode = 0;
+                d->m_lFacilityID = rec;
+                QVERIFY(d->OnInitDialog());
+                d->show();
+                d->NameEdit()->setText("Court 9");
+                d->AbbreviationEdit()->setText("REC9");
+                d->OnOK();
+                name = d->NameEdit();
+            }
+            Exec("DROP TRIGGER vk_refuse_add");
+            QVERIFY2(!CBalloonTip::Current(), table);
+            QCOMPARE(int(m_notices.Count()), 1);
+            QVERIFY(!m_notices.Notices()[0].balloon);
+            QVERIFY2(ToQ(m_notices.LastText()).contains("refused by test"), qPrintable(ToQ(m_notices.LastText())));
+            QVERIFY(dlg->isVisible());
+            QCOMPARE(dlg->result(), int(QDialog::Rejected));
+            QCOMPARE(name->text().isEmpty(), false);
+            QCOMPARE(Count(table), before);
+        }
     }
 
     void anotherProductsFacilityDoesNotOpen() {

@@ -1,7 +1,8 @@
 // The control editor on the sample campus: a game sheet added through the
 // name, the file list of its folder and a cell typed into the grid, read
 // back from the database; the same control opened for editing shows what
-// was saved, and another control's name is refused in the balloon.
+// was saved, another control's name is refused in the balloon, a save
+// the database refuses shows in a message box.
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -75,6 +76,21 @@ private slots:
         QCOMPARE(BalloonTitle(), QString("Validation Errors"));
         QCOMPARE(CBalloonTip::Current()->Text(), QString("Control name must be unique."));
         CloseBalloon();
+        // A save the database refuses: its text in a message box, no
+        // balloon, the dialog open.
+        edit.NameEdit()->setText("Editor Control 2");
+        // A trigger writing to a table that is not there: the database's
+        // own error, not a constraint.
+        Exec("CREATE TRIGGER vk_refuse BEFORE UPDATE ON qb_excel_controls BEGIN INSERT INTO vk_missing VALUES (1); END");
+        m_notices.Clear();
+        QTest::mouseClick(edit.OKButton(), Qt::LeftButton);
+        Exec("DROP TRIGGER vk_refuse");
+        // (The closed balloon of the refusal above may still be current.)
+        QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
+        QCOMPARE(int(m_notices.Count()), 1);
+        QVERIFY(!m_notices.Notices()[0].balloon);
+        QVERIFY(ToQ(m_notices.LastText()).contains("vk_missing"));
+        QVERIFY(edit.isVisible());
         // Switching the kind lists the other folder and resets the grid.
         QTest::mouseClick(edit.ScoreCardRadio(), Qt::LeftButton);
         QCOMPARE(edit.Grid()->RowCount(), 6);

@@ -104,12 +104,18 @@ private slots:
         QVERIFY(pane.Control(1, 0)->isChecked());
         QVERIFY(pane.Control(4)->isChecked());
 
-        // A refused save shows its balloon at Save and writes nothing.
+        // A save the database refuses shows its text in a message box, not
+        // the validation balloon, and writes nothing.
         RefuseUpdates("qb_options");
         Click(pane.Control(0, 0));
+        m_notices.Clear();
         QTest::mouseClick(pane.SaveButton(), Qt::LeftButton);
-        ExpectBalloon("Validation Errors.", "refused by test");
         DropRefusal();
+        QVERIFY(!CBalloonTip::Current());
+        QCOMPARE(int(m_notices.Count()), 1);
+        QVERIFY(!LastNotice().balloon);
+        QVERIFY2(ToQ(LastNotice().text).contains("refused by test"), qPrintable(ToQ(LastNotice().text)));
+        QVERIFY(pane.isVisible());
         QCOMPARE(Flag("Web Publishing"), QString("1"));
     }
 
