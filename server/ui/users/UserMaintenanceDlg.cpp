@@ -118,5 +118,5 @@ void CUserMaintenanceDlg::OnOK() {
         accept();
         return;
     }
-    VkShowSaveRefusal(error, editor.IsLastErrorFromDatabase(), m_ui->editUserID, "Validation Errors");
+    VkShowSaveRefusal(error, m_editor->IsLastErrorFromDatabase(), m_ui->editUserID, "Validation Errors");
 }
