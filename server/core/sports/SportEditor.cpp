@@ -27,16 +27,20 @@ bool KeepWebCreation(CDatabase& db, CQBSport& row, CString& strError) {
 
 // The sport's dialog columns still hold what the dialog loaded (the stored
 // row is locked until the save ends).
-bool Unchanged(CQBSports& sports, const CQBSport& row, const CQBSport& loaded, CString& strError) {
+bool Unchanged(CQBSports& sports, const CQBSport& row, const CQBSport& loaded, CString& strError,
+               bool& fromDatabase) {
     if (sports.StoredRowUnchanged(row.GetID(), loaded, &CSportEditor::DialogColumn)) return true;
     strError = sports.GetLastError();
+    fromDatabase = sports.IsLastErrorFromDatabase();
     return false;
 }
 
 // The sport's headings, read under lock, are still the list the dialog
 // loaded: a heading another user added, removed or moved since would
-// otherwise be undone by the replacement of the list.
-bool HeadingsUnchanged(CDatabase& db, long lSportID, const CStringArray& loaded, CString& strError) {
+// otherwise be undone by the replacement of the list. A list that differs
+// is no failure of the database.
+bool HeadingsUnchanged(CDatabase& db, long lSportID, const CStringArray& loaded, CString& strError,
+                       bool& fromDatabase) {
     CQBColumnHeaders stored(&db);
     const int n = stored.SelectForUpdate("", CString::Sprintf("|s|qb_sport_id|e| = %ld", lSportID), "|s|index|e|");
     if (n < 0) {
@@ -45,7 +49,10 @@ bool HeadingsUnchanged(CDatabase& db, long lSportID, const CStringArray& loaded,
     }
     bool same = n == loaded.GetSize();
     for (int i = 0; same && i < n; ++i) same = stored.GetAt(i)->GetHeaderName() == loaded.GetAt(i);
-    if (!same) strError = CQBSports::kChangedByAnotherUserText;
+    if (!same) {
+        strError = CQBSports::kChangedByAnotherUserText;
+        fromDatabase = false;
+    }
     return same;
 }
 
@@ -97,27 +104,33 @@ bool CSportEditor::Load(long lSportID, CQBSport& row, CStringArray& headings, CS
 }
 
 bool CSportEditor::Add(const CQBSport& row, const CStringArray& headings, long& lSportID, CString& strError,
-                       CQBSport* pSaved) {
+                       CQBSport* pSaved, bool* pFromDatabase) {
     long newID = -1;
     CQBSport added;
+    // A failure is the database's unless a table refused the values.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         CQBSport copy = row;
         copy.SetID(-1);
         CQBSports sports(&db);
         newID = sports.Add(&copy);
         if (newID < 0) {
             strError = sports.GetLastError();
+            fromDatabase = sports.IsLastErrorFromDatabase();
             return false;
         }
         CQBColumnHeaders headers(&db);
         if (!headers.ReplaceQBColumnHeaders(newID, headings)) {
             strError = headers.GetLastError();
+            fromDatabase = headers.IsLastErrorFromDatabase();
             return false;
         }
         added = copy;
         added.SetID(newID);
         return true;
     });
+    if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
     if (ok) {
         lSportID = newID;
         if (pSaved) *pSaved = added;
@@ -126,8 +139,10 @@ bool CSportEditor::Add(const CQBSport& row, const CStringArray& headings, long& 
 }
 
 bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedHeadings, const CStringArray& headings,
-                          CString& strError) {
+                          CString& strError, bool* pFromDatabase) {
     strError.Empty();
+    // What cannot be read for the questions is the database's failure.
+    if (pFromDatabase) *pFromDatabase = true;
     // The questions come first: nothing is written, and nothing held,
     // until every answer is in.
     CQBSports::Removals agreed;
@@ -135,20 +150,27 @@ bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedH
     const CQBSport original = row;
     std::optional<CQBSports> sports;
     CString dropFailure;
+    // A failure is the database's unless a table refused the values or
+    // another user changed the sport since it was loaded.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(
         strError,
         [&](CDatabase& db) {
+            fromDatabase = true;
             sports.emplace(&db);
-            if (!Unchanged(*sports, row, loaded, strError) ||
-                !HeadingsUnchanged(db, row.GetID(), loadedHeadings, strError) || !KeepWebCreation(db, row, strError))
+            if (!Unchanged(*sports, row, loaded, strError, fromDatabase) ||
+                !HeadingsUnchanged(db, row.GetID(), loadedHeadings, strError, fromDatabase) ||
+                !KeepWebCreation(db, row, strError))
                 return false;
             if (!sports->Update(&row, agreed)) {
                 strError = sports->GetLastError();
+                fromDatabase = sports->IsLastErrorFromDatabase();
                 return false;
             }
             CQBColumnHeaders headers(&db);
             if (!headers.ReplaceQBColumnHeaders(row.GetID(), headings)) {
                 strError = headers.GetLastError();
+                fromDatabase = headers.IsLastErrorFromDatabase();
                 return false;
             }
             return QBMarkSportsChanged(db, QBChangeOf::Sport, row.GetID(), strError);
@@ -158,6 +180,7 @@ bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedH
                 dropFailure = "The sport was saved, but its statistics table could not be dropped: " +
                               sports->GetLastError();
         });
+    if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
     if (!ok) {
         row = original;
         return false;
@@ -175,7 +198,9 @@ bool CSportEditor::UpdateRow(CQBSport& row, CQBSport& loaded, CString& strError)
     const CQBSport original = row;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         CQBSports sports(&db);
-        if (!Unchanged(sports, row, loaded, strError) || !KeepWebCreation(db, row, strError)) return false;
+        bool fromDatabase = true;  // every failure here shows in a message box
+        if (!Unchanged(sports, row, loaded, strError, fromDatabase) || !KeepWebCreation(db, row, strError))
+            return false;
         if (!sports.Update(&row, agreed)) {
             strError = sports.GetLastError();
             return false;

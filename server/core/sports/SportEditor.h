@@ -28,9 +28,11 @@ public:
     // Adds the sport of the row (its id is ignored) with the headings;
     // lSportID receives the new id and pSaved, when given, the row as
     // added (the loaded row of the dialog's next save). False with the
-    // reasons, nothing written and lSportID unchanged.
+    // reasons, nothing written and lSportID unchanged; pFromDatabase, when
+    // given, then tells whether the database failed (true) or a table
+    // refused the values (false).
     static bool Add(const CQBSport& row, const CStringArray& headings, long& lSportID, CString& strError,
-                    CQBSport* pSaved = nullptr);
+                    CQBSport* pSaved = nullptr, bool* pFromDatabase = nullptr);
     // Saves the sport (the row's id) and replaces its headings. loaded is
     // the row as the dialog read it (or as its last save wrote it): a sport
     // whose dialog columns (DialogColumn) another user changed since is
@@ -40,11 +42,12 @@ public:
     // loaded ones. The row comes back as saved: the answers
     // to the questions (AskRemovals) may have switched participants or
     // statistics back on, or emptied its statistics table. False with the
-    // reasons, nothing written and the row as it came. True with a text in
-    // strError: saved, but the statistics table could not be dropped (the
-    // text says so).
+    // reasons, nothing written and the row as it came; pFromDatabase as
+    // for Add (a sport another user changed is no database failure). True
+    // with a text in strError: saved, but the statistics table could not be
+    // dropped (the text says so).
     static bool Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedHeadings, const CStringArray& headings,
-                       CString& strError);
+                       CString& strError, bool* pFromDatabase = nullptr);
     // Saves the sport row alone (the statistics table of a new sport, once
     // its statistics maintenance has run), after the same questions and
     // the same test against loaded. False with the reasons.

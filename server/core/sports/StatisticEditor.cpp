@@ -266,7 +266,7 @@ CStatisticEditor::Result CStatisticEditor::Add(const CString& strTitle, const CS
                                                long& lNewID, CString& strColumn, CString& strError) const {
     strError.Empty();
     std::vector<CQBStatistic> statistics;
-    if (!LoadStatistics(statistics, strError)) return Refused;
+    if (!LoadStatistics(statistics, strError)) return DatabaseFailed;
     CQBStatistic row;
     row.SetQBSportID(m_lSportID);
     row.SetStatName(strTitle);
@@ -279,16 +279,20 @@ CStatisticEditor::Result CStatisticEditor::Add(const CString& strTitle, const CS
     // The definition and the mark of its sport in one transaction; the
     // table and its column follow it (a table change commits on MariaDB).
     long id = -1;
+    // A failure is the database's unless the definitions refused the row.
+    bool fromDatabase = true;
     if (!VkRunInTransaction(strError, [&](CDatabase& db) {
+            fromDatabase = true;
             CQBStatistics definitions(&db);
             id = definitions.Add(&row);
             if (id <= 0) {
                 strError = definitions.GetLastError();
+                fromDatabase = definitions.IsLastErrorFromDatabase();
                 return false;
             }
             return QBMarkSportsChanged(db, QBChangeOf::Sport, m_lSportID, strError);
         }))
-        return Refused;
+        return fromDatabase ? DatabaseFailed : Refused;
     Result result = Refused;
     VkRunGuarded(strError, [&] {
         CQBStatistics definitions;
@@ -335,7 +339,7 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
     strError.Empty();
     const long lStatisticID = loaded.GetID();
     std::vector<CQBStatistic> statistics;
-    if (!LoadStatistics(statistics, strError)) return Refused;
+    if (!LoadStatistics(statistics, strError)) return DatabaseFailed;
     // The stored row keeps its column and its leaders settings.
     CQBStatistic row;
     bool found = false;
@@ -356,12 +360,17 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
     // The formulas that name the old title are read and rewritten in the
     // transaction of the rename.
     const bool renamed = before.GetStatName() != row.GetStatName();
+    // A failure is the database's unless the definitions refused a row or
+    // another user changed one since it was read.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         CQBStatistics definitions(&db);
         // The dialog writes the title and the formula alone.
         const auto edited = [](const char* c) { return std::strcmp(c, "stat_name") == 0 || std::strcmp(c, "formula") == 0; };
         if (!definitions.UpdateUnchanged(&row, loaded, edited)) {
             strError = definitions.GetLastError();
+            fromDatabase = definitions.IsLastErrorFromDatabase();
             return false;
         }
         if (!renamed) return QBMarkSportsChanged(db, QBChangeOf::Sport, m_lSportID, strError);
@@ -384,11 +393,12 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
         for (auto& [read, dependent] : dependents)
             if (!definitions.UpdateUnchanged(&dependent, read, formulaOnly)) {
                 strError = CString::Sprintf("\"%s\": %s", dependent.GetStatName(), definitions.GetLastError());
+                fromDatabase = definitions.IsLastErrorFromDatabase();
                 return false;
             }
         return QBMarkSportsChanged(db, QBChangeOf::Sport, m_lSportID, strError);
     });
-    if (!ok) return Refused;
+    if (!ok) return fromDatabase ? DatabaseFailed : Refused;
     loaded = row;
     return Saved;
 }

@@ -22,8 +22,10 @@ class CStatisticEditor {
 public:
     enum Result {
         Saved,
-        Refused,      // a check or the definition's write failed: nothing was written
-        TableFailed,  // the table or the column could not be made: nothing was kept
+        Refused,         // a check, a table's test of the values or another user's change refused it:
+                         // nothing was written
+        TableFailed,     // the table or the column could not be made: nothing was kept
+        DatabaseFailed,  // the database failed (a lock, the connection): nothing was written
     };
 
     explicit CStatisticEditor(long lSportID) : m_lSportID(lSportID) {}

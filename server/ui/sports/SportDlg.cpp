@@ -477,13 +477,13 @@ void CSportDlg::OnOK() {
     CString error;
     const bool added = m_nEditMode != 1;
     const CStringArray headings = m_headings.Selected();
-    const bool saved = added ? CSportEditor::Add(row, headings, m_lSportID, error, &m_loaded)
-                             : CSportEditor::Update(row, m_loaded, m_loadedHeadings, headings, error);
+    bool fromDatabase = false;
+    const bool saved =
+        added ? CSportEditor::Add(row, headings, m_lSportID, error, &m_loaded, &fromDatabase)
+              : CSportEditor::Update(row, m_loaded, m_loadedHeadings, headings, error, &fromDatabase);
     if (saved && added) m_loadedHeadings = headings;
     if (!saved) {
-        error.TrimRight();
-        CBalloonTip::Launch("Validation Errors", ToQ(error), m_ui->editSportName, CBalloonTip::Error, 3000);
-        m_ui->editSportName->setFocus();
+        VkShowSaveRefusal(error, fromDatabase, m_ui->editSportName, "Validation Errors");
         return;
     }
     if (!added) {

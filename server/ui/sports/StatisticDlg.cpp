@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "uikit/BalloonTip.h"
 #include "desktop/ui/EditDialogSupport.h"
 #include "platform/Notice.h"
 #include "server/core/sports/StatisticEditor.h"
@@ -119,14 +118,13 @@ void CStatisticDlg::OnOK() {
         accept();
         return;
     case CStatisticEditor::TableFailed:
-        // The statistic was not kept: the title or the table must change.
-        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
-        m_ui->editTitle->setFocus();
+    case CStatisticEditor::DatabaseFailed:
+        // Nothing was kept: the title or the table must change, or the
+        // database failed.
+        VkShowSaveRefusal(error, true, m_ui->editTitle);
         return;
     case CStatisticEditor::Refused:
-        error.TrimRight();
-        CBalloonTip::Launch("Validation Errors", ToQ(error), m_ui->editTitle, CBalloonTip::Error, 3000);
-        m_ui->editTitle->setFocus();
+        VkShowSaveRefusal(error, false, m_ui->editTitle, "Validation Errors");
         return;
     }
 }

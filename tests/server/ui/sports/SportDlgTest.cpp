@@ -11,6 +11,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -22,12 +24,14 @@
 #include "data/QBColumnHeaders.h"
 #include "data/QBExcelControls.h"
 #include "data/QBSports.h"
+#include "data/QBStatistics.h"
 #include "tests/common/QtTestRegistry.h"
 #include "server/ui/sports/SelectControlsDlg.h"
 #include "tests/server/ui/sports/ServerCampusFixture.h"
 #include "server/core/sports/ServerIniFile.h"
 #include "server/ui/shell/ServerLaunchers.h"
 #include "server/ui/sports/SportDlg.h"
+#include "server/ui/sports/StatisticDlg.h"
 #include "server/core/sports/SportEditor.h"
 #include "data/SportStatistics.h"
 #include "desktop/ui/VkUQtText.h"
@@ -398,6 +402,88 @@ private slots:
         QCOMPARE(tip->Anchor(), name->mapToGlobal(name->rect().center()));
         tip->close();
         QCOMPARE(vktest::QueryLong(m_db, "SELECT COUNT(*) FROM qb_sports"), before);
+    }
+
+    // A save the database refuses (here a trigger that writes to a table
+    // that does not exist) is no validation error: one message box with the
+    // database's text, no balloon, the dialog open with what was entered,
+    // nothing written. The sport and statistic dialogs, adding and editing.
+    void aDatabaseFailureOfTheSaveShowsInAMessageBox() {
+        const long statistic = vktest::QueryLong(
+            m_db, "SELECT MIN(id) FROM qb_statistics WHERE qb_sport_id = " + std::to_string(m_lSportID));
+        QVERIFY(statistic > 0);
+        CQBStatistics statistics(&m_db);
+        QCOMPARE(statistics.Select("", CString::Sprintf("|s|id|e| = %ld", statistic), ""), 1);
+        const CQBStatistic stored = *statistics.GetAt(0);
+        CQBSports sports(&m_db);
+        QCOMPARE(sports.GetQBSportByID(m_lSportID, "", ""), 1);
+        const CString statisticsTable = sports.GetAt(0)->GetStatisticsTable();
+        const struct {
+            const char* name;
+            const char* table;
+            const char* event;
+            bool statistic;
+            bool edit;
+            const char* written;  // counts what the save would have written
+        } cases[] = {
+            {"sport added", "qb_sports", "INSERT", false, false, "SELECT COUNT(*) FROM qb_sports WHERE sport_name = 'Hoops'"},
+            {"sport edited", "qb_sports", "UPDATE", false, true, "SELECT COUNT(*) FROM qb_sports WHERE sport_name = 'Hoops'"},
+            {"statistic added", "qb_statistics", "INSERT", true, false,
+             "SELECT COUNT(*) FROM qb_statistics WHERE stat_name = 'Hoops'"},
+            {"statistic edited", "qb_statistics", "UPDATE", true, true,
+             "SELECT COUNT(*) FROM qb_statistics WHERE stat_name = 'Hoops'"},
+        };
+        for (const auto& c : cases) {
+            m_db.ExecuteSQL(CString::Sprintf("CREATE TRIGGER vk_fail_save BEFORE %s ON %s BEGIN "
+                                             "INSERT INTO vk_no_such_table VALUES (1); END",
+                                             c.event, c.table));
+            m_notices.Clear();
+            std::unique_ptr<QDialog> dlg;
+            QLineEdit* name = nullptr;
+            if (c.statistic) {
+                auto* d = new CStatisticDlg;
+                dlg.reset(d);
+                d->m_lSportID = m_lSportID;
+                d->m_strStatisticsTable = statisticsTable;
+                if (c.edit) {
+                    d->m_nEditMode = VK_MODE_EDIT;
+                    d->m_lStatisticID = statistic;
+                    d->m_strStatName = stored.GetStatName();
+                    d->m_strFormula = stored.GetFormula();
+                }
+                d->OnInitDialog();
+                d->show();
+                name = d->TitleEdit();
+            } else {
+                auto* d = new CSportDlg;
+                dlg.reset(d);
+                d->m_lTermID = m_lTermID;
+                if (c.edit) {
+                    OpenSampleSport(*d);
+                } else {
+                    QVERIFY(d->OnInitDialog());
+                    d->show();
+                    auto* model = Child<QComboBox>(d, "comboSportModel");
+                    model->setCurrentIndex(model->findText("Basketball"));
+                    // The model's sorts too: no question before the save.
+                    QTest::mouseClick(Child<QPushButton>(d, "buttonRestoreDefaults"), Qt::LeftButton);
+                    QTest::keyClicks(Child<QLineEdit>(d, "editDefaultHour"), "1");
+                }
+                name = Child<QLineEdit>(d, "editSportName");
+            }
+            name->clear();
+            QTest::keyClicks(name, "Hoops");
+            QTest::mouseClick(Child<QPushButton>(dlg.get(), "buttonOK"), Qt::LeftButton);
+            m_db.ExecuteSQL("DROP TRIGGER vk_fail_save");
+            if (CBalloonTip* tip = CBalloonTip::Current()) QFAIL(qPrintable(QString(c.name) + ": " + tip->Text()));
+            QVERIFY2(m_notices.Count() == 1, c.name);
+            QVERIFY2(!m_notices.Notices()[0].balloon, c.name);
+            QVERIFY2(ToQ(m_notices.LastText()).contains("vk_no_such_table"), qPrintable(ToQ(m_notices.LastText())));
+            QVERIFY2(dlg->isVisible(), c.name);
+            QCOMPARE(dlg->result(), int(QDialog::Rejected));
+            QCOMPARE(name->text(), QString("Hoops"));
+            QCOMPARE(vktest::QueryLong(m_db, c.written), 0L);
+        }
     }
 
     void anEditSwitchesStatisticsOffAfterTheQuestion() {
