@@ -157,11 +157,14 @@ CString CGameOfTheDayLogic::ProposedComments(const CGameOfTheDayGame& game) {
 }
 
 CGameOfTheDayLogic::StoreResult CGameOfTheDayLogic::Store(const CGameOfTheDayChoice& choice, long& lPreviousGameID,
-                                                          CString& strError) {
+                                                          CString& strError, bool* pFromDatabase) {
     lPreviousGameID = -1;
     strError.Empty();
     StoreResult result = StoreResult::Failed;
+    // A failure is the database's unless a table refused the values.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         // The date stored is the game's own, whatever date the pane shows.
         CQBGames games(&db);
         const int found = choice.gameID > 0 ? games.GetQBGameByID(choice.gameID, "id, game_time", "") : 0;
@@ -178,6 +181,7 @@ CGameOfTheDayLogic::StoreResult CGameOfTheDayLogic::Store(const CGameOfTheDayCho
         CQBOptions options(&db);
         if (!options.SetOption(kOption, CString::Sprintf("%d", choice.scope))) {
             strError = ErrorText(options.GetLastError(), "The game of the day option could not be stored.");
+            fromDatabase = options.IsLastErrorFromDatabase();
             return false;
         }
 
@@ -204,6 +208,7 @@ CGameOfTheDayLogic::StoreResult CGameOfTheDayLogic::Store(const CGameOfTheDayCho
         const bool stored = row.GetID() > 0 ? days.Update(&row) : days.Add(&row) > 0;
         if (!stored) {
             strError = ErrorText(days.GetLastError(), "The game of the day could not be stored.");
+            fromDatabase = days.IsLastErrorFromDatabase();
             return false;
         }
         lPreviousGameID = row.GetPreviousQBGameID();
@@ -211,6 +216,7 @@ CGameOfTheDayLogic::StoreResult CGameOfTheDayLogic::Store(const CGameOfTheDayCho
         return perSport ? QBMarkSportsChanged(db, QBChangeOf::Sport, choice.sportID, strError)
                         : QBMarkSportsChanged(db, QBChangeOf::Game, choice.gameID, strError);
     });
+    if (pFromDatabase) *pFromDatabase = !ok && result == StoreResult::Failed && fromDatabase;
     if (ok) return StoreResult::Stored;
     if (result == StoreResult::GameNotFound) strError.Empty();
     else lPreviousGameID = -1;

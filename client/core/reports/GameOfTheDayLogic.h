@@ -72,8 +72,11 @@ public:
     // GetQBGameOfTheDayOfScope, the row the page shows) is overwritten (its
     // game so far becomes the previous game) or added. The date stored is
     // the game's own date. lPreviousGameID receives the previous game (-1
-    // for none). Failed: strError holds the failing table's own text.
-    static StoreResult Store(const CGameOfTheDayChoice& choice, long& lPreviousGameID, CString& strError);
+    // for none). Failed: strError holds the failing table's own text, and
+    // pFromDatabase, when given, whether the database failed (true) or a
+    // table refused the values (false).
+    static StoreResult Store(const CGameOfTheDayChoice& choice, long& lPreviousGameID, CString& strError,
+                             bool* pFromDatabase = nullptr);
 
     // The generator's arguments for the page of the scope: "Quorbell GOD",
     // and for one sport the term's name and the sport's id.

@@ -8,6 +8,7 @@
 #include "client/core/reports/GameOfTheDayReport.h"
 #include "platform/Notice.h"
 #include "desktop/core/ReportRun.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUQtText.h"
 #include "desktop/ui/VkUWaitCursor.h"
 
@@ -152,9 +153,10 @@ void CGameOfTheDayDlg::OnCreate() {
     long previous = -1;
     CString error;
     CGameOfTheDayLogic::StoreResult stored;
+    bool fromDatabase = false;
     {
         WaitCursor wait;
-        stored = CGameOfTheDayLogic::Store(choice, previous, error);
+        stored = CGameOfTheDayLogic::Store(choice, previous, error, &fromDatabase);
     }
     if (stored == CGameOfTheDayLogic::StoreResult::GameNotFound) {
         ShowRefusal(m_ui->dateGames, "Game not found.", 3000);
@@ -163,6 +165,11 @@ void CGameOfTheDayDlg::OnCreate() {
     if (stored != CGameOfTheDayLogic::StoreResult::Stored) {
         QWidget* at = m_ui->labelAlreadySet->isVisible() ? static_cast<QWidget*>(m_ui->labelAlreadySet)
                                                          : static_cast<QWidget*>(m_ui->dateGames);
+        // The database's failure stays on screen until the user closes it.
+        if (fromDatabase) {
+            VkShowSaveRefusal(error, true, at);
+            return;
+        }
         CBalloonTip::Launch("Validation Errors", ToQ(error), at, CBalloonTip::Error, 3000,
                             CBalloonTip::Options(CBalloonTip::CloseOnKeyPress) | CBalloonTip::NoFadeOut);
         at->setFocus();

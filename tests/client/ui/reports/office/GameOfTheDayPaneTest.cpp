@@ -187,6 +187,30 @@ private slots:
         QCOMPARE(ToQ(days.GetAt(0)->GetComments()), comments);
     }
 
+    // A store the database refuses (a trigger that writes to a table that
+    // does not exist) is no validation error: one message box with the
+    // database's text, no balloon, nothing stored and no generator started.
+    void aDatabaseFailureOfTheStoreShowsInAMessageBox() {
+        Child<QDateEdit>("dateGames")->setDate(GameDate());
+        for (int i = 0; i < static_cast<int>(m_pane->Games().size()); ++i)
+            if (m_pane->Games()[i].gameID == m_game.GetID()) Grid()->SelectRow(i);
+        for (const char* event : {"INSERT", "UPDATE"})
+            m_db.ExecuteSQL(CString::Sprintf("CREATE TRIGGER vk_fail_%s BEFORE %s ON qb_game_of_the_days BEGIN "
+                                             "INSERT INTO vk_no_such_table VALUES (1); END",
+                                             event, event));
+        m_notices.Clear();
+        QPushButton* create = Child<QPushButton>("buttonCreate");
+        QTest::mouseClick(create, Qt::LeftButton);
+        for (const char* event : {"INSERT", "UPDATE"})
+            m_db.ExecuteSQL(CString::Sprintf("DROP TRIGGER vk_fail_%s", event));
+        if (CBalloonTip* tip = CBalloonTip::Current()) QFAIL(qPrintable(tip->Text()));
+        QCOMPARE(int(m_notices.Count()), 1);
+        QVERIFY(!m_notices.Notices()[0].balloon);
+        QVERIFY2(ToQ(m_notices.LastText()).contains("vk_no_such_table"), qPrintable(ToQ(m_notices.LastText())));
+        QVERIFY(create->isEnabled());  // no start is waiting
+        QCOMPARE(Count("qb_game_of_the_days", "qb_game_id = " + std::to_string(m_game.GetID())), 0L);
+    }
+
     void aDateWithoutGamesHasNothingToCreate() {
         Child<QDateEdit>("dateGames")->setDate(QDate(2099, 1, 1));
         CDataGridCtrl* grid = Grid();
