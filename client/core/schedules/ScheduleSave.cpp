@@ -62,7 +62,8 @@ CString CScheduleSave::Validate(const CSchedule& schedule) {
 }
 
 bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CScheduleSettings& settings,
-                         CString& strError) {
+                         CString& strError, bool* pFromDatabase) {
+    if (pFromDatabase) *pFromDatabase = false;
     strError = Validate(schedule);
     if (settings.hours < 0 || settings.minutes < 0 || settings.hours * 60 + settings.minutes < 1)
         strError += "The game length must be at least one minute.\r\n";
@@ -73,7 +74,11 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
     for (const CScheduleGame& g : games) idsBefore.push_back(g.GetGameID());
     std::vector<size_t> vanished;
 
+    // A failure is the database's unless a table refused a row or a game or
+    // the division is gone.
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        fromDatabase = true;
         // Each attempt starts from the games as the window has them: the
         // ids a lost attempt gave were undone with it.
         for (size_t i = 0; i < games.size(); ++i) games[i].SetGameID(idsBefore[i]);
@@ -82,6 +87,7 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
         for (const CScheduleGame& g : schedule.DroppedGames())
             if (!table.Delete(g.GetGameID())) {
                 strError = table.GetLastError();
+                fromDatabase = table.IsLastErrorFromDatabase();
                 return false;
             }
 
@@ -117,12 +123,14 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
             if (g.GetGameID() > 0) {
                 if (!table.Update(&row)) {
                     strError = table.GetLastError();
+                    fromDatabase = table.IsLastErrorFromDatabase();
                     return false;
                 }
             } else {
                 const long id = table.Add(&row);
                 if (id <= 0) {
                     strError = table.GetLastError();
+                    fromDatabase = table.IsLastErrorFromDatabase() || strError.IsEmpty();
                     if (strError.IsEmpty()) strError = "Could not retrieve new games id. Add may have failed.";
                     return false;
                 }
@@ -134,6 +142,7 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
             for (size_t i : vanished)
                 strError += Name(games[i]) + CString::Sprintf(" (game %ld) no longer exists", games[i].GetGameID()) +
                             ": save again to add it anew.\r\n";
+            fromDatabase = false;
             return false;
         }
 
@@ -144,6 +153,7 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
         if (found <= 0) {
             strError = found < 0 ? divisions.GetLastError()
                                  : CString::Sprintf("Division (ID: %ld) no longer found.", lQBDivisionID);
+            fromDatabase = found < 0;
             return false;
         }
         CQBDivision division = *divisions.GetAt(0);
@@ -164,10 +174,12 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
         division.SetEndTime(EndTime(last, settings.hours, settings.minutes));
         if (!divisions.Update(&division)) {
             strError = divisions.GetLastError();
+            fromDatabase = divisions.IsLastErrorFromDatabase();
             return false;
         }
         return QBMarkSportsChanged(db, QBChangeOf::Division, lQBDivisionID, strError);
     });
+    if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
 
     if (!ok) {
         for (size_t i = 0; i < games.size(); ++i) games[i].SetGameID(idsBefore[i]);

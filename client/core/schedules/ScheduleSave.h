@@ -39,9 +39,11 @@ public:
     static CString Validate(const CSchedule& schedule);
 
     // Writes the schedule of the division; false with the text to show
-    // (Validate's lines, a game length below one minute, or what the
-    // database refused).
-    static bool Save(CSchedule& schedule, long lQBDivisionID, const CScheduleSettings& settings, CString& strError);
+    // (Validate's lines, a game length below one minute, a game or the
+    // division gone meanwhile, or what the database refused) and
+    // pFromDatabase, when given, true only when the database failed.
+    static bool Save(CSchedule& schedule, long lQBDivisionID, const CScheduleSettings& settings, CString& strError,
+                     bool* pFromDatabase = nullptr);
 
     // Asks about each game that clashes with a stored one (the first such
     // game), in list order, through the notice layer (Yes: back to the

@@ -251,9 +251,10 @@ void CScheduleWizardLogic::ApplyDefaultArea(const CString& strArea, int nShownSe
         m_schedule.SetAreaOfSet(nShownSet, strArea);
 }
 
-bool CScheduleWizardLogic::Accept(const CString& strSportName, CString& strError, int& backToSet) {
+bool CScheduleWizardLogic::Accept(const CString& strSportName, CString& strError, int& backToSet,
+                                  bool* pFromDatabase) {
     backToSet = -1;
-    if (!CScheduleSave::Save(m_schedule, m_opening.divisionID, m_settings, strError)) return false;
+    if (!CScheduleSave::Save(m_schedule, m_opening.divisionID, m_settings, strError, pFromDatabase)) return false;
     m_bScheduled = true;
     const int clash = CScheduleSave::CheckConflicts(m_schedule, m_settings, strSportName, m_opening.divisionName);
     if (clash >= 0) backToSet = m_schedule.Games()[clash].m_nGameSet;

@@ -106,9 +106,10 @@ public:
     void ApplyDefaultArea(const CString& strArea, int nShownSet);
 
     // OK: the save, then the conflict check. Returns false with the save's
-    // text; on a saved schedule backToSet is the game set to show again
-    // (a clash answered Yes), or -1 when the wizard may close.
-    bool Accept(const CString& strSportName, CString& strError, int& backToSet);
+    // text (pFromDatabase as CScheduleSave::Save gives it); on a saved
+    // schedule backToSet is the game set to show again (a clash answered
+    // Yes), or -1 when the wizard may close.
+    bool Accept(const CString& strSportName, CString& strError, int& backToSet, bool* pFromDatabase = nullptr);
 
 private:
     bool AppliesToAll(int nShownSet) const;

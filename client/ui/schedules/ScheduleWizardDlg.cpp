@@ -16,6 +16,7 @@
 #include "uikit/NumericEditCtrl.h"
 #include "client/core/schedules/ScheduleLayout.h"
 #include "client/core/schedules/ScheduleSave.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUQtText.h"
 #include "ui_ScheduleWizardDlg.h"
 
@@ -528,8 +529,13 @@ void CScheduleWizardDlg::accept() {
     ReadGameLength();
     CString strError;
     int backToSet = -1;
-    if (!m_logic.Accept(g_strSportName, strError, backToSet)) {
-        CBalloonTip::Launch(CScheduleSave::kValidationTitle, ToQ(strError), this, CBalloonTip::Error, 3000);
+    bool fromDatabase = false;
+    if (!m_logic.Accept(g_strSportName, strError, backToSet, &fromDatabase)) {
+        // The database's failure stays on screen until the user closes it.
+        if (fromDatabase)
+            VkShowSaveRefusal(strError, true, m_ui->buttonOK);
+        else
+            CBalloonTip::Launch(CScheduleSave::kValidationTitle, ToQ(strError), this, CBalloonTip::Error, 3000);
         return;
     }
     if (backToSet >= 0) {

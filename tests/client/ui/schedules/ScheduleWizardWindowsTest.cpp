@@ -280,6 +280,28 @@ private slots:
         QVERIFY(StoredGames(division).empty());
     }
 
+    // A save the database refuses (a trigger that writes to a table that
+    // does not exist) is no validation error: one message box with the
+    // database's text, no balloon, the wizard open, nothing written.
+    void aDatabaseFailureOfTheSaveShowsInAMessageBox() {
+        const long division = NewDivision(4);
+        CScheduleWizardDlg dlg;
+        Open(dlg, division);
+        m_db.ExecuteSQL("CREATE TRIGGER vk_fail_save BEFORE INSERT ON qb_games BEGIN "
+                        "INSERT INTO vk_no_such_table VALUES (1); END");
+        m_notices.Clear();
+        QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
+        m_db.ExecuteSQL("DROP TRIGGER vk_fail_save");
+        if (CBalloonTip* tip = CBalloonTip::Current()) QFAIL(qPrintable(tip->Text()));
+        QCOMPARE(int(m_notices.Count()), 1);
+        QVERIFY(!m_notices.Notices()[0].balloon);
+        QVERIFY2(ToQ(m_notices.LastText()).contains("vk_no_such_table"), qPrintable(ToQ(m_notices.LastText())));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QVERIFY(StoredGames(division).empty());
+        QCOMPARE(Long("SELECT scheduled FROM qb_divisions WHERE id = " + std::to_string(division)), 0L);
+    }
+
     // Fewer game sets drop the last sets' rows and games; more than the
     // template offers are refused in a balloon and change nothing.
     void gameSetsFollowTheTypedNumber() {
