@@ -2,7 +2,7 @@
 // (the participant dialog, the forced password change, days of play with
 // their dates, the rankings, the colour panes, the hold dialog, a league's
 // and a team's rename, the leaders' choices, the roster dialog's statistics
-// sheet) write only the columns they edit, and only while those
+// sheet, the division dialog) write only the columns they edit, and only while those
 // are stored as the window read them. Each window reads, another user
 // changes the row over the fixture's connection, and the window saves on a
 // connection of its own: a change to what the window writes refuses the
@@ -208,6 +208,29 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
         " WHERE |s|qb_team_id|e| = %ld AND |s|qb_game_id|e| = %ld AND |s|participant_id|e| = %ld", sheetTeam,
         sheetGame, player);
 
+    // A division of the sport, not scheduled, and its dialog opened.
+    const long division = Long(CString::Sprintf(
+        "SELECT MIN(d.|s|id|e|) FROM |s|qb_divisions|e| d INNER JOIN |s|qb_leagues|e| l ON d.|s|qb_league_id|e| = "
+        "l.|s|id|e| WHERE l.|s|qb_sport_id|e| = %ld",
+        m_lSportID));
+    ASSERT_GT(division, 0);
+    Set("qb_divisions", "scheduled", "0", division);
+    const auto divisionDialog = [&]() -> Window {
+        auto form = std::make_shared<CDivisionForm>();
+        auto state = std::make_shared<CDivisionState>();
+        auto teams = std::make_shared<std::vector<CDivisionTeam>>();
+        bool found = false;
+        CString why;
+        EXPECT_TRUE(CDivisionLogic::Open(division, m_lSportID, *form, *state, found, why) && found) << why;
+        EXPECT_TRUE(CDivisionLogic::LoadTeams(division, *teams, why)) << why;
+        return [=](CString& e) {
+            CDivisionRefusal refusal;
+            const bool ok = CDivisionLogic::Save(VK_MODE_EDIT, *form, *teams, *state, refusal);
+            e = refusal.text;
+            return ok;
+        };
+    };
+
     const struct {
         const char* what;
         // Reads the row as the window does.
@@ -349,6 +372,12 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
              Exec(CVkUFunctions::SQLColumnEscape(sql, Kind()).str());
          },
          [&] { return std::to_string(Long("SELECT |s|points|e| FROM |s|" + statisticsTable + "|e|" + playerRow)); }, "8"},
+        {"division dialog, another save", divisionDialog,
+         [&] { Set("qb_divisions", "division_name", "'Elsewhere Division'", division); },
+         [&] { return Stored("qb_divisions", "division_name", division); }, "Elsewhere Division"},
+        {"division dialog, the schedule the wizard stored meanwhile", divisionDialog,
+         [&] { Set("qb_divisions", "scheduled", "1", division); },
+         [&] { return Stored("qb_divisions", "scheduled", division); }, "1", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
