@@ -155,10 +155,13 @@ int CSportStatistics::Select(CString strFilter, CString strOrder) {
     return ReadRows(sql) ? GetSize() : -1;
 }
 
+CString CSportStatistics::KeyFilter(long lQBTeamID, long lParticipantID, long lQBGameID) {
+    return CString::Sprintf("|s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld AND |s|qb_game_id|e| = %ld",
+                            lQBTeamID, lParticipantID, lQBGameID);
+}
+
 int CSportStatistics::GetSportStatistic(long lQBTeamID, long lParticipantID, long lQBGameID) {
-    return Select(CString::Sprintf("|s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld AND |s|qb_game_id|e| = %ld",
-                                   lQBTeamID, lParticipantID, lQBGameID),
-                  "");
+    return Select(KeyFilter(lQBTeamID, lParticipantID, lQBGameID), "");
 }
 
 int CSportStatistics::GetSportStatisticsByQBTeamIDAndQBGameID(long lQBTeamID, long lQBGameID) {
@@ -271,10 +274,8 @@ bool CSportStatistics::Update(CSportStatistic* pRow) {
         sets.Add(CString::Sprintf("|s|%s|e| = %f", column, pRow->GetValue(column)));
     if (sets.GetSize() == 0) return true;  // nothing to write
     CStringListUtil util;
-    return Execute(CString::Sprintf(
-        "UPDATE |s|%s|e| SET %s WHERE |s|qb_team_id|e| = %ld AND |s|qb_game_id|e| = %ld AND |s|participant_id|e| = %ld",
-        m_strTableName, util.JoinStringArray(", ", sets), pRow->GetQBTeamID(), pRow->GetQBGameID(),
-        pRow->GetParticipantID()));
+    return Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE %s", m_strTableName, util.JoinStringArray(", ", sets),
+                                    KeyFilter(pRow->GetQBTeamID(), pRow->GetParticipantID(), pRow->GetQBGameID())));
 }
 
 bool CSportStatistics::Save(CSportStatistic* pRow) {
@@ -289,6 +290,31 @@ bool CSportStatistics::Save(CSportStatistic* pRow) {
         return false;
     }
     return found == 0 ? Add(pRow) : Update(pRow);
+}
+
+bool CSportStatistics::SaveUnchanged(CSportStatistic* pRow, const CSportStatistic* pLoaded) {
+    if (!CheckTableName() || !FlushDeferredInserts()) return false;
+    CSportStatistics stored(m_strTableName, m_pDatabase);
+    if (!stored.ReadRows(CString::Sprintf("SELECT * FROM |s|%s|e| WHERE %s%s", m_strTableName,
+                                          KeyFilter(pRow->GetQBTeamID(), pRow->GetParticipantID(),
+                                                    pRow->GetQBGameID()),
+                                          m_pDatabase->GetLockingReadClause()))) {
+        m_strLastError = stored.GetLastError();
+        return false;
+    }
+    // A value as its row holds it ("%f" text), empty when it has none.
+    const auto text = [](const CSportStatistic& row, const CString& column) {
+        const auto it = row.GetValues().find(column);
+        return it == row.GetValues().end() ? CString() : it->second;
+    };
+    bool same = stored.GetSize() == (pLoaded ? 1 : 0);
+    for (auto it = pRow->GetValues().begin(); same && pLoaded && it != pRow->GetValues().end(); ++it)
+        same = text(*stored.GetAt(0), it->first) == text(*pLoaded, it->first);
+    if (!same) {
+        m_strLastError = kChangedByAnotherUserText;
+        return false;
+    }
+    return pLoaded ? Update(pRow) : Add(pRow);
 }
 
 bool CSportStatistics::DeleteByQBTeamIDAndParticipantID(long lQBTeamID, long lParticipantID) {

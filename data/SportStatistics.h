@@ -95,6 +95,14 @@ public:
     bool Update(CSportStatistic* pRow);
     // Update when the team, participant and game have a row, else Add.
     bool Save(CSportStatistic* pRow);
+    // The statistics sheet's write of a row it showed: pLoaded is the row
+    // as the sheet read it, nullptr when it read that there was none. In
+    // the caller's transaction the stored row is read under lock (the
+    // locking read of the score path), and its values of pRow's columns are
+    // compared with pLoaded's; when one differs, or the row is gone or was
+    // stored meanwhile, nothing is written and the last error is
+    // kChangedByAnotherUserText. Else the row is updated or added.
+    bool SaveUnchanged(CSportStatistic* pRow, const CSportStatistic* pLoaded);
     bool Delete(long) = delete;
 
     bool DeleteByQBTeamIDAndParticipantID(long lQBTeamID, long lParticipantID);
@@ -120,6 +128,8 @@ protected:
 private:
     bool CheckTableName();
     bool CheckColumn(const CString& strColumn);
+    // The filter of the one row of the team, participant and game.
+    static CString KeyFilter(long lQBTeamID, long lParticipantID, long lQBGameID);
     bool ReadRows(const CString& strSQL);
     bool DeleteByKeyIn(const char* pszKeyColumn, const CString& strIDs);
 

@@ -97,6 +97,8 @@ bool CRosterLogic::Load(bool bStatisticsSheet, bool bEditScores, CRosterSheet& s
     m_statistics.clear();
     m_formulas.reset();
     m_inputs.clear();
+    m_bComparesRows = false;
+    m_loadedRows.clear();
     return Guarded(error, [&] {
         CQBSports sports;
         CDatabase* db = sports.GetDatabase();
@@ -159,6 +161,8 @@ bool CRosterLogic::Load(bool bStatisticsSheet, bool bEditScores, CRosterSheet& s
             const int n = statistics.GetSportStatisticsByQBTeamIDAndQBGameID(m_lTeamID, m_lGameID);
             if (n < 0) return fail(statistics.GetLastError());
             for (int i = 0; i < n; ++i) stored[statistics.GetAt(i)->GetParticipantID()] = *statistics.GetAt(i);
+            m_bComparesRows = true;
+            m_loadedRows = stored;
         }
 
         CParticipants participants(db);
@@ -564,6 +568,7 @@ bool CRosterLogic::StoreStatistics(const std::vector<CRosterLine>& lines, CRoste
             transaction.Rollback();
             return false;
         };
+        std::set<long> written;
         for (const CRosterLine& line : lines) {
             if (!line.found) continue;  // a participant who is gone gets no row
             if (line.originalPlayed && !line.played &&
@@ -581,10 +586,35 @@ bool CRosterLogic::StoreStatistics(const std::vector<CRosterLine>& lines, CRoste
             // An empty cell, and a formula that cannot be computed, store 0.
             for (size_t s = 0; s < m_statistics.size(); ++s)
                 if (!m_statistics[s].column.IsEmpty()) row.SetValue(m_statistics[s].column, values[s]);
-            if (!statistics.Save(&row)) return fail();
+            if (!m_bComparesRows) {
+                if (!statistics.Save(&row)) return fail();
+                continue;
+            }
+            const auto loaded = m_loadedRows.find(line.participantID);
+            if (!statistics.SaveUnchanged(&row, loaded == m_loadedRows.end() ? nullptr : &loaded->second))
+                return fail();
+            written.insert(line.participantID);
+        }
+        // The rows as stored now (the columns round what was typed): what
+        // the next store of this sheet compares.
+        std::map<long, CSportStatistic> rows;
+        if (m_bComparesRows) {
+            CSportStatistics stored(m_strStatisticsTable, statistics.GetDatabase());
+            const int n = stored.GetSportStatisticsByQBTeamIDAndQBGameID(m_lTeamID, m_lGameID);
+            if (n < 0) {
+                error = {kStatisticsTitle, BalloonText(stored.GetLastError())};
+                transaction.Rollback();
+                return false;
+            }
+            for (int i = 0; i < n; ++i)
+                if (written.count(stored.GetAt(i)->GetParticipantID()))
+                    rows[stored.GetAt(i)->GetParticipantID()] = *stored.GetAt(i);
         }
         if (!MarkTeamChanged(*statistics.GetDatabase(), error, kStatisticsTitle)) return false;
-        if (transaction.Commit()) return true;
+        if (transaction.Commit()) {
+            if (m_bComparesRows) m_loadedRows = std::move(rows);
+            return true;
+        }
         error = {kStatisticsTitle, "The statistics could not be stored."};
         return false;
     });

@@ -16,9 +16,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "data/SportStatistics.h"
 #include "platform/CString.h"
 
 class CDatabase;
@@ -150,7 +152,10 @@ public:
     // (an empty cell is 0), a formula's value over the row (0 for "ERR").
     // Rows whose participant is gone are passed over. A cell that is no
     // number refuses the whole sheet before anything is written: badLine
-    // and badStatistic say which (else -1). False with the error.
+    // and badStatistic say which (else -1). On an edited game's sheet a
+    // row another user changed, removed or stored since the sheet was
+    // loaded refuses the whole sheet with nothing written. False with the
+    // error.
     bool StoreStatistics(const std::vector<CRosterLine>& lines, CRosterError& error, int& badLine,
                          int& badStatistic);
 
@@ -201,4 +206,9 @@ private:
     // Per statistic, the plain statistics whose cells its value reads
     // (itself for a plain one; through the formulas it names, for a formula).
     std::vector<std::vector<size_t>> m_inputs;
+    // An edited game's sheet: its rows as loaded (or as its last store
+    // wrote them), by participant; a store writes a row only while it is
+    // stored as the sheet has it, and none that another user stored since.
+    bool m_bComparesRows = false;
+    std::map<long, CSportStatistic> m_loadedRows;
 };

@@ -1,5 +1,7 @@
 #include "client/core/setup/DivisionLogic.h"
 
+#include <cstring>
+
 #include "client/core/shell/ClientState.h"
 #include "desktop/core/TransactionWork.h"
 #include "util/DialogModes.h"
@@ -10,6 +12,25 @@
 #include "dbcore/VkTable.h"
 
 namespace {
+
+// The division's fields of the form, and a row holding them.
+CDivisionForm FormOf(const CQBDivision& row) {
+    return {row.GetDivisionName(), row.GetQBLeagueID(), row.GetNumberOfTeams(), row.GetManualSort()};
+}
+CQBDivision RowOf(const CDivisionForm& form) {
+    CQBDivision row;
+    row.SetDivisionName(form.name);
+    row.SetQBLeagueID(form.leagueID);
+    row.SetManualSort(form.manualSort);
+    row.SetNumberOfTeams(form.numberOfTeams);
+    return row;
+}
+// The columns the form edits.
+bool IsFormColumn(const char* pszColumn) {
+    for (const char* column : {"division_name", "qb_league_id", "number_of_teams", "manual_sort"})
+        if (std::strcmp(pszColumn, column) == 0) return true;
+    return false;
+}
 
 // The right the dialog's mode needs for every change it makes.
 bool MayChange(int nMode, CString& strError) {
@@ -97,15 +118,13 @@ bool CDivisionLogic::Open(long lDivisionID, long lSportID, CDivisionForm& form, 
         if (n == 0) return true;
         const CQBDivision& row = *divisions.GetAt(0);
         found = true;
-        form.name = row.GetDivisionName();
-        form.leagueID = row.GetQBLeagueID();
-        form.numberOfTeams = row.GetNumberOfTeams();
-        form.manualSort = row.GetManualSort();
+        form = FormOf(row);
         state.divisionID = row.GetID();
         state.stored = true;
         state.scheduled = row.GetScheduled();
         state.gamePlayed = row.GetGamePlayed();
         state.loadedNumberOfTeams = row.GetNumberOfTeams();
+        state.loaded = form;
         if (form.manualSort) return true;
         // Unsorted by hand, the places follow the standings. The division
         // opens whatever becomes of these writes: the next save writes the
@@ -229,34 +248,36 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
                 return stop(kPlacesTitle, kPlacesText, CDivisionField::ManualSort);
         }
         if (saved.stored) {
-            // Written back whole: read locked, as a score save leaves it.
-            const int n = divisions.SelectByIDForUpdate(saved.divisionID);
-            if (n < 0) return failed(divisions.GetLastError());
-            if (n == 0)
+            // Read locked, as a score save leaves it, and written back with
+            // the form's fields only while they are stored as loaded; the
+            // other columns (the scheduled flag the schedule wizard sets)
+            // keep what is stored.
+            if (!divisions.StoredRowUnchanged(saved.divisionID, RowOf(saved.loaded), IsFormColumn)) {
+                if (divisions.GetLastError() == CQBDivisions::kChangedByAnotherUserText)
+                    return stop(kValidationTitle, divisions.GetLastError(), CDivisionField::Name);
+                if (divisions.IsLastErrorFromDatabase()) return failed(divisions.GetLastError());
                 return stop(CString::Sprintf("Division (ID: %ld) no longer found.", saved.divisionID), "",
                             CDivisionField::Name);
+            }
             CQBDivision row = *divisions.GetAt(0);
             row.SetDivisionName(form.name);
             row.SetQBLeagueID(form.leagueID);
             row.SetManualSort(form.manualSort);
             row.SetNumberOfTeams(form.numberOfTeams);
-            row.SetScheduled(saved.scheduled);
             // A new team count drops the schedule and clears the flag in the
             // same write.
             if (!divisions.Update(&row)) return writeRefused(divisions);
             saved.scheduled = row.GetScheduled();
+            saved.loaded = FormOf(row);
         } else {
-            CQBDivision row;
-            row.SetDivisionName(form.name);
-            row.SetQBLeagueID(form.leagueID);
-            row.SetManualSort(form.manualSort);
-            row.SetNumberOfTeams(form.numberOfTeams);
+            CQBDivision row = RowOf(form);
             const long id = divisions.Add(&row);
             if (id <= 0) return writeRefused(divisions);
             saved.divisionID = id;
             saved.stored = true;
             saved.scheduled = false;
             saved.gamePlayed = false;
+            saved.loaded = FormOf(row);
         }
         for (const CDivisionTeam& r : rows) {
             CQBTeam team;

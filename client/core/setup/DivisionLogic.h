@@ -44,6 +44,9 @@ struct CDivisionState {
     bool gamePlayed = false;
     // The team count as last loaded or saved.
     int loadedNumberOfTeams = 0;
+    // The division's fields as Open read them or the last save wrote them:
+    // a save writes only while the stored row still holds them.
+    CDivisionForm loaded;
 };
 
 // Where a refused save points the user.
@@ -109,7 +112,10 @@ public:
     // rows' places (their place with Manual Sort on, 0 with it off) in one
     // transaction. On success state holds the saved division: its id, the
     // scheduled flag (cleared by a new team count) and the team count; on
-    // failure it is unchanged and refusal says why.
+    // failure it is unchanged and refusal says why. A stored division whose
+    // name, league, team count or Manual Sort another user changed since
+    // state.loaded is refused with CQBDivisions::kChangedByAnotherUserText,
+    // nothing written.
     static bool Save(int nMode, const CDivisionForm& form, const std::vector<CDivisionTeam>& rows,
                      CDivisionState& state, CDivisionRefusal& refusal);
 

@@ -111,6 +111,7 @@ bool CDivisionDlg::OnInitDialog() {
         m_bManualSort = form.manualSort;
         m_bScheduled = state.scheduled;
         m_bStored = found;
+        m_loaded = state.loaded;
         SelectLeague(form.leagueID);
         SetPlaceList(form.numberOfTeams);
         grid->SetColumnHidden(kPlaceColumn, !m_bManualSort);
@@ -227,6 +228,7 @@ bool CDivisionDlg::SaveDivision() {
     state.stored = m_bStored;
     state.scheduled = m_bScheduled;
     state.loadedNumberOfTeams = m_nLoadedNumberOfTeams;
+    state.loaded = m_loaded;
     CDivisionRefusal refusal;
     if (!CDivisionLogic::Save(m_nMode, form, GridTeams(), state, refusal)) {
         if (refusal.fromDatabase) {
@@ -244,6 +246,7 @@ bool CDivisionDlg::SaveDivision() {
     m_bStored = state.stored;
     m_bScheduled = state.scheduled;
     m_nLoadedNumberOfTeams = state.loadedNumberOfTeams;
+    m_loaded = state.loaded;
     if (added) ShowStored(true);
     LoadTeams();
     SetPlaceList(m_nNumberOfTeams);

@@ -51,6 +51,9 @@ public:
     int m_nLoadedNumberOfTeams = 0;
     bool m_bScheduled = false;
     bool m_bStored = false;
+    // The division's fields as opened or last saved: a save over another
+    // user's change to them is refused.
+    CDivisionForm m_loaded;
     // A team edit was refused and is not mended yet.
     bool m_bTeamError = false;
 

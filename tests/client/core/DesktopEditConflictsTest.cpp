@@ -1,7 +1,8 @@
 // Two users at one row: the desktop's saves of a row a window read earlier
 // (the participant dialog, the forced password change, days of play with
 // their dates, the rankings, the colour panes, the hold dialog, a league's
-// and a team's rename, the leaders' choices) write only the columns they edit, and only while those
+// and a team's rename, the leaders' choices, the roster dialog's statistics
+// sheet, the division dialog) write only the columns they edit, and only while those
 // are stored as the window read them. Each window reads, another user
 // changes the row over the fixture's connection, and the window saves on a
 // connection of its own: a change to what the window writes refuses the
@@ -16,12 +17,14 @@
 
 #include "client/core/participants/ParticipantEditor.h"
 #include "client/core/reports/LeadersReport.h"
+#include "client/core/scores/RosterLogic.h"
 #include "client/core/shell/ClientState.h"
 #include "client/core/setup/DaysOfPlayLogic.h"
 #include "client/core/setup/DivisionLogic.h"
 #include "client/core/setup/LeaguesLogic.h"
 #include "client/core/setup/RankingsSetup.h"
 #include "data/Participants.h"
+#include "data/SportStatistics.h"
 #include "desktop/core/LoginLogic.h"
 #include "desktop/core/VkUHoldEditor.h"
 #include "desktop/core/WebColorSettings.h"
@@ -49,6 +52,14 @@ protected:
     // A column of the row with that id.
     std::string Stored(const char* table, const char* column, long id) {
         return Text(CString::Sprintf("SELECT |s|%s|e| AS v FROM |s|%s|e| WHERE |s|id|e| = %ld", column, table, id));
+    }
+    // The sport's team with the lowest id.
+    long FirstTeam(long sport) {
+        return Long(CString::Sprintf(
+            "SELECT MIN(t.|s|id|e|) FROM |s|qb_teams|e| t INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| "
+            "= d.|s|id|e| INNER JOIN |s|qb_leagues|e| l ON d.|s|qb_league_id|e| = l.|s|id|e| WHERE "
+            "l.|s|qb_sport_id|e| = %ld",
+            sport));
     }
     void Set(const char* table, const char* column, const std::string& value, long id) {
         Exec("UPDATE " + Q(table) + " SET " + Q(column) + " = " + value + " WHERE " + Q("id") + " = " +
@@ -78,10 +89,7 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
     const long admin = Long("SELECT |s|id|e| FROM |s|desktop_users|e| WHERE |s|user_name|e| = 'admin'");
     const long adminRights =
         Long(CString::Sprintf("SELECT |s|id|e| FROM |s|qb_desktop_user_options|e| WHERE |s|desktop_user_id|e| = %ld", admin));
-    const long team = Long(CString::Sprintf(
-        "SELECT MIN(t.|s|id|e|) FROM |s|qb_teams|e| t INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| = "
-        "d.|s|id|e| INNER JOIN |s|qb_leagues|e| l ON d.|s|qb_league_id|e| = l.|s|id|e| WHERE l.|s|qb_sport_id|e| = %ld",
-        m_lSportID));
+    const long team = FirstTeam(m_lSportID);
     const long league =
         Long(CString::Sprintf("SELECT MIN(|s|id|e|) FROM |s|qb_leagues|e| WHERE |s|qb_sport_id|e| = %ld", m_lSportID));
     g_CurrentRights.SetEditDivision(true);
@@ -170,6 +178,56 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
         return [=, this](CString& e) {
             long id = dayOfPlay;
             return CDaysOfPlayLogic::Save(m_lSportID, false, id, *form, *dates, e, loaded.get());
+        };
+    };
+
+    // A player's row of a game on the sheet of the sport that keeps
+    // statistics, and the sheet of that game opened for edit.
+    const long statisticsSport = Long("SELECT MIN(|s|id|e|) FROM |s|qb_sports|e| WHERE |s|statistics|e| = 1");
+    const long statisticsTerm =
+        Long(CString::Sprintf("SELECT |s|term_id|e| FROM |s|qb_sports|e| WHERE |s|id|e| = %ld", statisticsSport));
+    const long sheetTeam = FirstTeam(statisticsSport);
+    const long sheetGame = Long(CString::Sprintf(
+        "SELECT MIN(|s|id|e|) FROM |s|qb_games|e| WHERE |s|home_team_id|e| = %ld OR |s|away_team_id|e| = %ld",
+        sheetTeam, sheetTeam));
+    const long player = Long(CString::Sprintf(
+        "SELECT MIN(|s|participant_id|e|) FROM |s|qb_rosters|e| WHERE |s|qb_team_id|e| = %ld", sheetTeam));
+    for (long id : {statisticsSport, statisticsTerm, sheetTeam, sheetGame, player}) ASSERT_GT(id, 0);
+    const CString statisticsTable = StatisticsTableName(statisticsSport);
+    {
+        CSportStatistics rows(statisticsTable, &Db());
+        CSportStatistic row;
+        row.SetQBTeamID(sheetTeam);
+        row.SetQBGameID(sheetGame);
+        row.SetQBSportID(statisticsSport);
+        row.SetParticipantID(player);
+        row.SetValue("points", 3);
+        ASSERT_TRUE(rows.Save(&row)) << rows.GetLastError();
+    }
+    const CString playerRow = CString::Sprintf(
+        " WHERE |s|qb_team_id|e| = %ld AND |s|qb_game_id|e| = %ld AND |s|participant_id|e| = %ld", sheetTeam,
+        sheetGame, player);
+
+    // A division of the sport, not scheduled, and its dialog opened.
+    const long division = Long(CString::Sprintf(
+        "SELECT MIN(d.|s|id|e|) FROM |s|qb_divisions|e| d INNER JOIN |s|qb_leagues|e| l ON d.|s|qb_league_id|e| = "
+        "l.|s|id|e| WHERE l.|s|qb_sport_id|e| = %ld",
+        m_lSportID));
+    ASSERT_GT(division, 0);
+    Set("qb_divisions", "scheduled", "0", division);
+    const auto divisionDialog = [&]() -> Window {
+        auto form = std::make_shared<CDivisionForm>();
+        auto state = std::make_shared<CDivisionState>();
+        auto teams = std::make_shared<std::vector<CDivisionTeam>>();
+        bool found = false;
+        CString why;
+        EXPECT_TRUE(CDivisionLogic::Open(division, m_lSportID, *form, *state, found, why) && found) << why;
+        EXPECT_TRUE(CDivisionLogic::LoadTeams(division, *teams, why)) << why;
+        return [=](CString& e) {
+            CDivisionRefusal refusal;
+            const bool ok = CDivisionLogic::Save(VK_MODE_EDIT, *form, *teams, *state, refusal);
+            e = refusal.text;
+            return ok;
         };
     };
 
@@ -295,6 +353,31 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
          },
          [&] { Set("qb_statistics", "print", print, statistic); },
          [&] { return Stored("qb_statistics", "print", statistic); }, print},
+        {"the roster dialog's statistics sheet",
+         [&]() -> Window {
+             auto logic = std::make_shared<CRosterLogic>(sheetTeam, statisticsTerm, statisticsSport, sheetGame);
+             auto sheet = std::make_shared<CRosterSheet>();
+             CRosterError why;
+             EXPECT_TRUE(logic->Load(true, true, *sheet, why)) << why.text;
+             return [logic, sheet](CString& e) {
+                 CRosterError why;
+                 int badLine = -1, badStatistic = -1;
+                 const bool ok = logic->StoreStatistics(sheet->lines, why, badLine, badStatistic);
+                 e = why.text;
+                 return ok;
+             };
+         },
+         [&] {
+             const CString sql = "UPDATE |s|" + statisticsTable + "|e| SET |s|points|e| = 8" + playerRow;
+             Exec(CVkUFunctions::SQLColumnEscape(sql, Kind()).str());
+         },
+         [&] { return std::to_string(Long("SELECT |s|points|e| FROM |s|" + statisticsTable + "|e|" + playerRow)); }, "8"},
+        {"division dialog, another save", divisionDialog,
+         [&] { Set("qb_divisions", "division_name", "'Elsewhere Division'", division); },
+         [&] { return Stored("qb_divisions", "division_name", division); }, "Elsewhere Division"},
+        {"division dialog, the schedule the wizard stored meanwhile", divisionDialog,
+         [&] { Set("qb_divisions", "scheduled", "1", division); },
+         [&] { return Stored("qb_divisions", "scheduled", division); }, "1", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
