@@ -254,7 +254,7 @@ CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTem
             // An edit keeps the time of the template's last import.
             if (!templates.UpdateKeepingLastRun(&row)) {
                 m_strLastError = templates.GetLastError();
-                return Failed;
+                return templates.IsLastErrorFromDatabase() ? Failed : Invalid;
             }
         } else {
             // A new template has not run yet.
@@ -262,7 +262,7 @@ CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTem
             lID = templates.Add(&row);
             if (lID < 0) {
                 m_strLastError = templates.GetLastError();
-                return Failed;
+                return templates.IsLastErrorFromDatabase() ? Failed : Invalid;
             }
         }
 
@@ -293,7 +293,7 @@ CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTem
         }
         if (!ok) {
             m_strLastError = layouts.GetLastError();
-            return Failed;
+            return layouts.IsLastErrorFromDatabase() ? Failed : Invalid;
         }
         if (!transaction.Commit()) {
             m_strLastError = "Could not commit the template.";

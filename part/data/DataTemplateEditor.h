@@ -56,8 +56,9 @@ public:
     CDataTemplate BuildTemplateRow() const;
     // Validates, then stores the template and its layout row together: all
     // or nothing. Saved: lTemplateID is the template's id (the new one after
-    // an add). Invalid or Failed: nothing stored, lTemplateID unchanged, the
-    // lines or the database's text in GetLastError.
+    // an add). Invalid (the form's lines, or a table's refusal of a value)
+    // or Failed (the database failed): nothing stored, lTemplateID
+    // unchanged, the lines or the database's text in GetLastError.
     ESaveResult Save(int nMode, long& lTemplateID);
 
     CString GetLastError() const { return m_strLastError; }

@@ -205,9 +205,10 @@ void CVkPTemplateDlg::OnOK() {
         accept();
         return;
     }
-    CString text = m_editor.GetLastError();
-    text.TrimRight();
-    CBalloonTip::Launch(result == CDataTemplateEditor::Invalid ? "Validation Errors" : "Error Saving Template",
-                        ToQ(text), m_ui->editName, CBalloonTip::Error, 3000);
-    m_ui->editName->setFocus();
+    // The database's failure in a message box that stays; the form's
+    // refusal in the balloon.
+    const bool bFromDatabase = result == CDataTemplateEditor::Failed;
+    const CString text = m_editor.GetLastError();
+    VkShowSaveRefusal(bFromDatabase ? "Error Saving Template\r\n\r\n" + text : text, bFromDatabase, m_ui->editName,
+                      "Validation Errors");
 }

@@ -351,10 +351,10 @@ TEST_P(DataTemplateEditorDbTest, RefusedSavesStoreNothing) {
     SaveNew(first);
     const auto rows = RowsOf({"data_templates", "data_participant_templates"});
 
-    Editor same;  // the name is taken
+    Editor same;  // the name is taken: a refusal of a value, not a failure
     Describe(same, true);
     long id = -7;
-    EXPECT_EQ(same.Save(0, id), Editor::Failed);
+    EXPECT_EQ(same.Save(0, id), Editor::Invalid);
     EXPECT_EQ(same.GetLastError(), "Data template name must be unique.\r\n");
     Editor cut;  // a default that would be cut
     Describe(cut, false);

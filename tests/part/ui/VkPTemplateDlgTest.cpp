@@ -91,6 +91,22 @@ private slots:
         dlg.CategoryCombo()->setCurrentIndex(dlg.CategoryCombo()->findText("<All>"));
         vktest::SaveScreenshot(&dlg, "VkPTemplateDlg_filled");
 
+        // A save the database fails (a trigger writing to a table that is
+        // not there): its text in a message box, no balloon, the dialog
+        // open with what was entered, nothing stored.
+        m_db.ExecuteSQL("CREATE TRIGGER vk_fail_template BEFORE INSERT ON data_templates BEGIN "
+                        "INSERT INTO vk_missing VALUES (1); END");
+        m_notices.Clear();
+        QTest::mouseClick(dlg.SaveButton(), Qt::LeftButton);
+        m_db.ExecuteSQL("DROP TRIGGER vk_fail_template");
+        QCOMPARE(dlg.result(), 0);
+        QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
+        QCOMPARE(int(m_notices.Count()), 1);
+        QVERIFY(!m_notices.Notices()[0].balloon);
+        QVERIFY(ToQ(m_notices.LastText()).contains("vk_missing"));
+        QCOMPARE(dlg.NameEdit()->text(), QString("Members CSV"));
+        QCOMPARE(dlg.m_nTemplateID, -1L);
+
         QTest::mouseClick(dlg.SaveButton(), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         const long id = dlg.m_nTemplateID;
