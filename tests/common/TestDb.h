@@ -312,26 +312,33 @@ inline long QueryLong(CDatabase& db, const std::string& sql) {
     return v;
 }
 
-// Whether a MariaDB connection (by its CONNECTION_ID(); -1: any
-// connection) waits for a row lock: its transaction is marked LOCK WAIT in
-// the engine's status, read on another connection db.
+// Whether a MariaDB connection (by its CONNECTION_ID(); -1: any connection
+// waiting for a row of db's database, not another test program's) waits for
+// a row lock: its transaction is marked LOCK WAIT in the engine's status,
+// read on another connection db.
 inline bool WaitsForRowLock(CDatabase& db, long connectionID) {
     struct Status : CRecordset {
         using CRecordset::CRecordset;
+        int column = 2;
         std::string text;
         void DoFieldExchange(CFieldExchange*) override {
             CString s;
-            GetColumnText(2, s);
+            GetColumnText(column, s);
             text = s.str();
         }
-    } rs(&db);
+    } rs(&db), name(&db);
+    name.column = 0;
+    name.Open(AFX_DB_USE_DEFAULT_TYPE, "SELECT DATABASE()");
+    const std::string table = "`" + name.text + "`.";
     rs.Open(AFX_DB_USE_DEFAULT_TYPE, "SHOW ENGINE INNODB STATUS");
     const std::string thread = "MariaDB thread id " + std::to_string(connectionID) + ",";
     const std::string& status = rs.text;
     for (size_t at = status.find("---TRANSACTION"); at != std::string::npos;) {
         const size_t end = status.find("---TRANSACTION", at + 1);
         const std::string one = status.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (connectionID < 0 && one.find("\nLOCK WAIT ") != std::string::npos) return true;
+        if (connectionID < 0 && one.find("\nLOCK WAIT ") != std::string::npos &&
+            one.find(table) != std::string::npos)
+            return true;
         if (one.find(thread) != std::string::npos) return one.find("\nLOCK WAIT ") != std::string::npos;
         at = end;
     }
