@@ -79,6 +79,17 @@ class CVkPMemberDlgTest : public QObject, public vktest::QtCampusFixture {
         dlg->m_bMember = member;
         return dlg;
     }
+
+    // The facility product's edit of member id, shown on its holds page;
+    // null when the dialog did not open.
+    std::unique_ptr<CVkPMemberDlg> OpenOnHoldsPage(const char* id) {
+        auto dlg = NewDialog("T", 1, id);
+        if (!dlg->OnInitDialog()) return nullptr;
+        dlg->show();
+        dlg->Sheet()->setCurrentWidget(dlg->m_pageHolds);
+        return dlg;
+    }
+
     static QStringList Tabs(const CVkPMemberDlg& dlg) {
         QStringList tabs;
         for (int i = 0; i < dlg.Sheet()->count(); ++i) tabs << dlg.Sheet()->tabText(i);
@@ -240,10 +251,8 @@ private slots:
                    "('100000001', 1, 'T', 0, 'Pool', 'All', 'All')");
         ExecMember("INSERT INTO [Holds] (ID_Number, Active, Added_By, Duration, Option1) VALUES "
                    "('100000002', 1, 'T', 0, 'All')");
-        auto dlg = NewDialog("T", 1, "100000001");
-        QVERIFY(dlg->OnInitDialog());
-        dlg->show();
-        dlg->Sheet()->setCurrentWidget(dlg->m_pageHolds);
+        auto dlg = OpenOnHoldsPage("100000001");
+        QVERIFY(dlg);
         CVkPMemberHoldsPage& page = *dlg->m_pageHolds;
         CDataGridCtrl* grid = page.HoldTable();
         QCOMPARE(grid->RowCount(), 1);
@@ -320,10 +329,8 @@ private slots:
             return rows;
         };
         const QStringList before = stored();
-        auto dlg = NewDialog("T", 1, "100000001");
-        QVERIFY(dlg->OnInitDialog());
-        dlg->show();
-        dlg->Sheet()->setCurrentWidget(dlg->m_pageHolds);
+        auto dlg = OpenOnHoldsPage("100000001");
+        QVERIFY(dlg);
         CVkPMemberHoldsPage& page = *dlg->m_pageHolds;
         CDataGridCtrl* grid = page.HoldTable();
         QCOMPARE(grid->RowCount(), 2);
