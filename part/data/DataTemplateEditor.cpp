@@ -1,6 +1,7 @@
 #include "part/data/DataTemplateEditor.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "data/Categories.h"
 #include "dbcore/StringListUtil.h"
@@ -81,6 +82,7 @@ CStringArray CDataTemplateEditor::FormatList(int nField) {
 
 bool CDataTemplateEditor::Load(int nMode, long lTemplateID) {
     m_lLayoutID = -1;
+    m_loaded.reset();
     if (nMode != 1) return true;
     try {
         CDataTemplates templates;
@@ -89,35 +91,44 @@ bool CDataTemplateEditor::Load(int nMode, long lTemplateID) {
             m_strLastError = templates.GetLastError();
             return false;
         }
-        if (found > 0) {
-            const CDataTemplate& row = *templates.GetAt(0);
-            m_strName = row.GetDataTemplateName();
-            m_bExport = row.GetExport();
-            m_strType = row.GetDataTemplateType() == kMemberType ? CString(kMemberType) : CString();
-            m_bDelimited = row.GetDelimited();
-            m_strDelimiter = row.GetDelimiter();
-            m_bCategoryCheck = m_strType == kMemberType && row.GetCategoryCheck();
-            m_lCategoryID = m_bCategoryCheck ? row.GetCategoryID() : -1;
+        if (found == 0) {
+            m_strLastError = kDeletedText;
+            return false;
         }
+        // The rows as read: what the save compares the stored ones with.
+        CLoaded loaded;
+        loaded.templateRow = *templates.GetAt(0);
+        const CDataTemplate& row = loaded.templateRow;
+        m_strName = row.GetDataTemplateName();
+        m_bExport = row.GetExport();
+        m_strType = row.GetDataTemplateType() == kMemberType ? CString(kMemberType) : CString();
+        m_bDelimited = row.GetDelimited();
+        m_strDelimiter = row.GetDelimiter();
+        m_bCategoryCheck = m_strType == kMemberType && row.GetCategoryCheck();
+        m_lCategoryID = m_bCategoryCheck ? row.GetCategoryID() : -1;
         CDataParticipantTemplates layouts(templates.GetDatabase());
         const int layoutRows = layouts.SelectByDataTemplateID(lTemplateID, "", "id");
         if (layoutRows < 0) {
             m_strLastError = layouts.GetLastError();
             return false;
         }
-        if (layoutRows == 0) return true;
+        if (layoutRows == 0) {
+            m_loaded = std::move(loaded);
+            return true;
+        }
         const CDataParticipantTemplate& layout = *layouts.GetAt(0);
+        loaded.layout = layout;
         m_lLayoutID = layout.GetID();
         m_lRecordLength = layout.GetRecordLength();
         for (int i = 0; i < VK_FIELD_COUNT; ++i) {
-            CFieldRow& row = m_rows[static_cast<size_t>(i)];
+            CFieldRow& field = m_rows[static_cast<size_t>(i)];
             const CVkFieldSpec& stored = layout.GetField(i);
-            row.strStart = stored[VK_PART_START];
-            row.strLength = stored[VK_PART_LENGTH];
-            row.strFormat = stored[VK_PART_FORMAT];
-            row.strDefault = stored[VK_PART_DEFAULT];
-            row.bAll = stored[VK_PART_USE_DEFAULT] == "1";
-            row.locked[ColStart] = row.locked[ColLength] = row.locked[ColFormat] = row.bAll;
+            field.strStart = stored[VK_PART_START];
+            field.strLength = stored[VK_PART_LENGTH];
+            field.strFormat = stored[VK_PART_FORMAT];
+            field.strDefault = stored[VK_PART_DEFAULT];
+            field.bAll = stored[VK_PART_USE_DEFAULT] == "1";
+            field.locked[ColStart] = field.locked[ColLength] = field.locked[ColFormat] = field.bAll;
         }
         // Rows that a combined name or city replaces stay grey.
         for (int i = 0; i < VK_FIELD_COUNT; ++i) {
@@ -125,6 +136,7 @@ bool CDataTemplateEditor::Load(int nMode, long lTemplateID) {
             if (!SplitsIntoFollowingRows(i) || format.IsEmpty() || format == kSeparateFields) continue;
             for (int j = i + 1; j <= i + 2; ++j) m_rows[static_cast<size_t>(j)].locked.fill(true);
         }
+        m_loaded = std::move(loaded);
         return true;
     } catch (CDBException* e) {
         m_strLastError = TakeDbError(e);
@@ -236,71 +248,101 @@ CString CDataTemplateEditor::Validate() const {
     return BuildTemplateRow().Validate() + errors;
 }
 
+bool CDataTemplateEditor::EditedTemplateColumn(const char* pszColumn) {
+    // last_run is the import's stamp: a run meanwhile changes nothing the
+    // editor shows.
+    return std::strcmp(pszColumn, "last_run") != 0;
+}
+
+CDataParticipantTemplate CDataTemplateEditor::BuildLayoutRow(long lTemplateID) const {
+    CDataParticipantTemplate layout;
+    layout.SetDataTemplateID(lTemplateID);
+    layout.SetRecordLength(m_lRecordLength);
+    for (int i = 0; i < VK_FIELD_COUNT; ++i) {
+        const CFieldRow& field = m_rows[static_cast<size_t>(i)];
+        const bool bInFile = !field.strStart.IsEmpty();
+        layout.SetFieldPart(i, VK_PART_START, bInFile ? field.strStart : CString("0"));
+        layout.SetFieldPart(i, VK_PART_LENGTH, bInFile ? field.strLength : CString("0"));
+        layout.SetFieldPart(i, VK_PART_FORMAT, bInFile ? field.strFormat : CString());
+        layout.SetFieldPart(i, VK_PART_DEFAULT, bInFile ? field.strDefault : CString());
+    }
+    return layout;
+}
+
 CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTemplateID) {
     m_strLastError = Validate();
     if (!m_strLastError.IsEmpty()) return Invalid;
+    // An edit compares what is stored with what this editor read: without
+    // that there is nothing to compare, and nothing is written.
+    if (nMode == 1 && (!m_loaded || m_loaded->templateRow.GetID() != lTemplateID)) {
+        m_strLastError = kNotReadText;
+        return Failed;
+    }
 
-    CDataTemplate row = BuildTemplateRow();
     try {
         CDataTemplates templates;
-        CDBTransaction transaction(*templates.GetDatabase());
-        if (!transaction.IsActive()) {
-            m_strLastError = "Could not begin a transaction on the database.";
-            return Failed;
-        }
-        long lID = lTemplateID;
-        if (nMode == 1) {
-            row.SetID(lID);
-            // An edit keeps the time of the template's last import.
-            if (!templates.UpdateKeepingLastRun(&row)) {
-                m_strLastError = templates.GetLastError();
-                return templates.IsLastErrorFromDatabase() ? Failed : Invalid;
-            }
-        } else {
-            // A new template has not run yet.
-            row.SetLastRun(COleDateTime::WithStatus(COleDateTime::null));
-            lID = templates.Add(&row);
-            if (lID < 0) {
-                m_strLastError = templates.GetLastError();
-                return templates.IsLastErrorFromDatabase() ? Failed : Invalid;
-            }
-        }
-
-        CDataParticipantTemplate layout;
-        layout.SetDataTemplateID(lID);
-        layout.SetRecordLength(m_lRecordLength);
-        for (int i = 0; i < VK_FIELD_COUNT; ++i) {
-            const CFieldRow& field = m_rows[static_cast<size_t>(i)];
-            const bool bInFile = !field.strStart.IsEmpty();
-            layout.SetFieldPart(i, VK_PART_START, bInFile ? field.strStart : CString("0"));
-            layout.SetFieldPart(i, VK_PART_LENGTH, bInFile ? field.strLength : CString("0"));
-            layout.SetFieldPart(i, VK_PART_FORMAT, bInFile ? field.strFormat : CString());
-            layout.SetFieldPart(i, VK_PART_DEFAULT, bInFile ? field.strDefault : CString());
-        }
-        // The template's layout row as stored now: an edited template whose
-        // layout row is missing gets one.
         CDataParticipantTemplates layouts(templates.GetDatabase());
-        const int found = nMode == 1 ? layouts.SelectByDataTemplateID(lID, "id", "id") : 0;
-        bool ok = found >= 0;
-        long lLayoutID = -1;
-        if (ok && found > 0) {
-            lLayoutID = layouts.GetAt(0)->GetID();
-            layout.SetID(lLayoutID);
-            ok = layouts.UpdateLayout(layout);
-        } else if (ok) {
-            lLayoutID = layouts.AddLayout(layout);
-            ok = lLayoutID > 0;
-        }
-        if (!ok) {
-            m_strLastError = layouts.GetLastError();
-            return layouts.IsLastErrorFromDatabase() ? Failed : Invalid;
-        }
-        if (!transaction.Commit()) {
-            m_strLastError = "Could not commit the template.";
-            return Failed;
-        }
-        lTemplateID = lID;
-        m_lLayoutID = lLayoutID;
+        ESaveResult result = Failed;
+        CLoaded written;
+        const bool ok = CDBTransaction::Run(*templates.GetDatabase(), [&](CDBTransaction& transaction) {
+            const auto fail = [&](const CString& text, ESaveResult failure) {
+                m_strLastError = text;
+                result = failure;
+                return false;
+            };
+            // A table's refusal of a value is the form's; the database's
+            // failure is the database's.
+            const auto refused = [&](const auto& table) {
+                return fail(table.GetLastError(), table.IsLastErrorFromDatabase() ? Failed : Invalid);
+            };
+            if (!transaction.IsActive()) return fail(transaction.NotBegunText(), Failed);
+
+            written.templateRow = BuildTemplateRow();
+            CDataTemplate& row = written.templateRow;
+            long lID = lTemplateID;
+            long lStoredLayoutID = -1;
+            if (nMode == 1) {
+                // The template and its layout row under lock, as this editor
+                // read them or last saved them: another user's save since is
+                // refused, whatever it changed.
+                if (!templates.StoredRowUnchanged(lID, m_loaded->templateRow, &EditedTemplateColumn)) {
+                    const bool bGone = !templates.IsLastErrorFromDatabase() && templates.GetSize() == 0;
+                    return fail(bGone ? CString(kDeletedText) : templates.GetLastError(), Failed);
+                }
+                if (!layouts.StoredLayoutUnchanged(lID, m_loaded->layout ? &*m_loaded->layout : nullptr))
+                    return fail(layouts.GetLastError(), Failed);
+                if (layouts.GetSize() > 0) lStoredLayoutID = layouts.GetAt(0)->GetID();
+                // An edit keeps the time of the template's last import.
+                row.SetID(lID);
+                row.SetLastRun(templates.GetAt(0)->GetLastRun());
+                if (!templates.UpdateKeepingLastRun(&row)) return refused(templates);
+            } else {
+                // A new template has not run yet.
+                row.SetLastRun(COleDateTime::WithStatus(COleDateTime::null));
+                lID = templates.Add(&row);
+                if (lID < 0) return refused(templates);
+                row.SetID(lID);
+            }
+
+            // An edited template whose layout row is missing gets one.
+            CDataParticipantTemplate layout = BuildLayoutRow(lID);
+            if (lStoredLayoutID > 0) {
+                layout.SetID(lStoredLayoutID);
+                if (!layouts.UpdateLayout(layout)) return refused(layouts);
+            } else {
+                const long lLayoutID = layouts.AddLayout(layout);
+                if (lLayoutID <= 0) return refused(layouts);
+                layout.SetID(lLayoutID);
+            }
+            written.layout = layout;
+            if (!transaction.Commit()) return fail("Could not commit the template.", Failed);
+            return true;
+        });
+        if (!ok) return result;
+        lTemplateID = written.templateRow.GetID();
+        m_lLayoutID = written.layout->GetID();
+        // The next save compares with the rows as this one stored them.
+        m_loaded = std::move(written);
         return Saved;
     } catch (CDBException* e) {
         m_strLastError = TakeDbError(e);

@@ -1,10 +1,12 @@
 // What the template editor does without a window: it loads a data template
 // and its field layout into a grid of 35 rows, keeps which cells may be
 // edited as formats and All flags change, checks the template and saves
-// the template row with its layout row in one transaction.
+// the template row with its layout row in one transaction, refusing a save
+// over another user's change to either since it read them.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,7 +36,9 @@ public:
     CDataTemplateEditor();
 
     // Reads the template (nMode 1) or starts a new one (nMode 0); false
-    // with the reason in GetLastError when the template cannot be read.
+    // with the reason in GetLastError when the template cannot be read
+    // (kDeletedText when it is not stored). The rows read are what an edit
+    // save compares the stored ones with.
     bool Load(int nMode, long lTemplateID);
     // "<All>" (0) and every category with its id, by name.
     bool LoadCategories(std::vector<std::pair<CString, long>>& categories);
@@ -55,11 +59,21 @@ public:
     // program, last_run left at the row's default).
     CDataTemplate BuildTemplateRow() const;
     // Validates, then stores the template and its layout row together: all
-    // or nothing. Saved: lTemplateID is the template's id (the new one after
-    // an add). Invalid (the form's lines, or a table's refusal of a value)
-    // or Failed (the database failed): nothing stored, lTemplateID
-    // unchanged, the lines or the database's text in GetLastError.
+    // or nothing. An edit (nMode 1) first reads both rows under lock and
+    // writes only while every column it writes (the template's last_run
+    // aside, which it keeps) is stored as this editor loaded it or last
+    // saved it; a layout row missing then and now is added. Saved:
+    // lTemplateID is the template's id (the new one after an add), and the
+    // rows as written are what the next save compares with. Invalid (the
+    // form's lines, or a table's refusal of a value) or Failed (the
+    // database failed; another user changed the template
+    // (CDataTemplates::kChangedByAnotherUserText) or deleted it (kDeletedText); an edit of
+    // a template this editor did not load (kNotReadText)): nothing stored,
+    // lTemplateID unchanged, the lines or the reason in GetLastError.
     ESaveResult Save(int nMode, long& lTemplateID);
+
+    static constexpr const char* kDeletedText = "The template was deleted by another user.";
+    static constexpr const char* kNotReadText = "The template was not read. Close it and open it again.";
 
     CString GetLastError() const { return m_strLastError; }
     std::vector<CFieldRow>& Rows() { return m_rows; }
@@ -78,9 +92,21 @@ public:
     long m_lLayoutID = -1;
 
 private:
+    // The rows of a template as loaded or last saved; no layout when the
+    // template had no layout row.
+    struct CLoaded {
+        CDataTemplate templateRow;
+        std::optional<CDataParticipantTemplate> layout;
+    };
+
     void ClearDependent(int nRow, bool bLocked);
     static bool SplitsIntoFollowingRows(int nField);
+    // The data_templates columns an edit writes and compares.
+    static bool EditedTemplateColumn(const char* pszColumn);
+    // The layout row the grid describes, for the template lTemplateID.
+    CDataParticipantTemplate BuildLayoutRow(long lTemplateID) const;
 
     std::vector<CFieldRow> m_rows;
+    std::optional<CLoaded> m_loaded;
     CString m_strLastError;
 };

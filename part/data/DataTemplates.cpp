@@ -182,6 +182,29 @@ bool CDataParticipantTemplates::UpdateLayout(const CDataParticipantTemplate& row
                                     row.GetID()));
 }
 
+bool CDataParticipantTemplates::StoredLayoutUnchanged(long lDataTemplateID, const CDataParticipantTemplate* pLoaded) {
+    bool same = true;
+    if (pLoaded) {
+        // Its data_template_id and record_length, then its fields.
+        if (!StoredRowUnchanged(pLoaded->GetID(), *pLoaded, {})) {
+            if (m_bLastErrorFromDatabase || GetSize() > 0) return false;
+            same = false;  // the layout row is gone
+        }
+        for (int i = 0; same && i < VK_FIELD_COUNT; ++i) {
+            CString stored = GetAt(0)->GetFieldValue(i), loaded = pLoaded->GetFieldValue(i);
+            same = stored.TrimRight() == loaded.TrimRight();
+        }
+    } else {
+        const int n =
+            SelectForUpdate("", CString::Sprintf("|s|data_template_id|e| = %ld", lDataTemplateID), "|s|id|e|");
+        if (n < 0) return false;
+        m_bLastErrorFromDatabase = false;
+        same = n == 0;
+    }
+    m_strLastError = same ? CString() : CString(kChangedByAnotherUserText);
+    return same;
+}
+
 int CDataParticipantTemplates::SelectByDataTemplateID(long lDataTemplateID, CString strColumns, CString strOrder) {
     return Select(strColumns, CString::Sprintf("|s|data_template_id|e| = %ld", lDataTemplateID), strOrder);
 }

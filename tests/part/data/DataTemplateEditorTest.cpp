@@ -1,7 +1,10 @@
 // The template editor's logic: the grid rules, validation, the save of a
-// template with its layout in one transaction, and imports run with what
-// it saved.
+// template with its layout in one transaction (refused over another user's
+// change since the editor read it), and imports run with what it saved.
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "part/data/DataTemplateEditor.h"
 #include "tests/impexp/ImportFixture.h"
@@ -238,6 +241,36 @@ protected:
             .substr(0, 10);
     }
 
+    // The template's name and creator, then its layout's gender field and
+    // record length (a line per layout row): "name/creator/gender/length".
+    std::string State(long id) {
+        return Texts("SELECT " + Q("data_template_name") + " FROM " + Q("data_templates")) + "/" +
+               Texts("SELECT " + Q("created_by") + " FROM " + Q("data_templates")) + "/" + Stored("gender", id) +
+               "/" + Stored("record_length", id);
+    }
+
+    // Saves the edit on a thread of its own while another connection holds
+    // its statements uncommitted, and commits them once the save waits for
+    // the other's lock (MariaDB; on SQLite the save's transaction waits to
+    // begin, or begins after the commit): the save's result.
+    Editor::ESaveResult SaveWhileAnotherCommits(Editor& editor, long id, const std::vector<std::string>& change) {
+        CDatabase other;
+        other.Open(Engine().dsn.c_str());
+        EXPECT_TRUE(other.BeginTrans());
+        for (const std::string& sql : change) other.ExecuteSQL(sql.c_str());
+        std::atomic<bool> done{false};
+        Editor::ESaveResult result = Editor::Saved;
+        std::thread save([&] {
+            result = editor.Save(1, id);
+            done = true;
+        });
+        while (IsMariaDB() && !done && !vktest::WaitsForRowLock(Db(), -1)) std::this_thread::yield();
+        EXPECT_TRUE(other.CommitTrans());
+        save.join();
+        other.Close();
+        return result;
+    }
+
     void AgeLastRun(long id) {
         CDataTemplates templates;
         ASSERT_TRUE(templates.SetLastRunOf(id, COleDateTime(2001, 2, 3, 4, 5, 6))) << templates.GetLastError().str();
@@ -362,6 +395,112 @@ TEST_P(DataTemplateEditorDbTest, RefusedSavesStoreNothing) {
     Row(cut, VK_FIELD_Comments).strDefault = "a|b";
     EXPECT_EQ(cut.Save(0, id), Editor::Invalid);
     EXPECT_EQ(id, -7);
+    EXPECT_EQ(RowsOf({"data_templates", "data_participant_templates"}), rows);
+}
+
+// Another user's save of the template or its layout since the editor read
+// them, committed while the editor's save waits for it: the save is
+// refused, writes nothing, and the other's change stays.
+TEST_P(DataTemplateEditorDbTest, ASaveOverAnotherUsersChangeWritesNothing) {
+    if (!Ready()) return;
+    const auto templateSet = [&](const std::string& column, const std::string& value) {
+        return "UPDATE " + Q("data_templates") + " SET " + Q(column) + " = " + value;
+    };
+    const auto layoutSet = [&](const std::string& column, const std::string& value) {
+        return "UPDATE " + Q("data_participant_templates") + " SET " + Q(column) + " = " + value;
+    };
+    struct Case {
+        const char* what;
+        bool withLayout;
+        std::function<std::vector<std::string>(long)> change;
+        std::string state;
+        CString error = CDataTemplates::kChangedByAnotherUserText;
+    };
+    const Case cases[] = {
+        {"the name", true,
+         [&](long) { return std::vector<std::string>{templateSet("data_template_name", "'Theirs'")}; },
+         "Theirs/Q/0|0||/0"},
+        {"a column the editor writes but does not show", true,
+         [&](long) { return std::vector<std::string>{templateSet("created_by", "'L'")}; }, "Semicolons/L/0|0||/0"},
+        {"a layout field", true, [&](long) { return std::vector<std::string>{layoutSet("gender", "'9|||'")}; },
+         "Semicolons/Q/9|||/0"},
+        {"the record length", true, [&](long) { return std::vector<std::string>{layoutSet("record_length", "33")}; },
+         "Semicolons/Q/0|0||/33"},
+        {"a layout row added where there was none", false,
+         [&](long id) {
+             return std::vector<std::string>{"INSERT INTO " + Q("data_participant_templates") + " (" +
+                                             Q("data_template_id") + ", " + Q("record_length") + ", " + Q("gender") +
+                                             ") VALUES (" + std::to_string(id) + ", 0, '7|||')"};
+         },
+         "Semicolons/Q/7|||/0"},
+        {"the template deleted", true,
+         [&](long) {
+             return std::vector<std::string>{"DELETE FROM " + Q("data_participant_templates"),
+                                             "DELETE FROM " + Q("data_templates")};
+         },
+         "///", Editor::kDeletedText},
+    };
+    long id = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadSchema();
+        Editor first;
+        Describe(first, true);
+        id = SaveNew(first);
+        if (!c.withLayout) Exec("DELETE FROM " + Q("data_participant_templates"));
+        Editor edit;
+        ASSERT_TRUE(edit.Load(1, id)) << edit.GetLastError().str();
+        edit.m_strName = "Mine";
+        SetField(edit, VK_FIELD_MemberID, "1", "");
+        SetField(edit, VK_FIELD_Gender, "4", "", "M/F");
+        EXPECT_EQ(SaveWhileAnotherCommits(edit, id, c.change(id)), Editor::Failed);
+        EXPECT_EQ(edit.GetLastError(), c.error) << edit.GetLastError().str();
+        EXPECT_EQ(State(id), c.state);
+    }
+    // A template gone before the editor opens says so.
+    Editor late;
+    EXPECT_FALSE(late.Load(1, id));
+    EXPECT_EQ(late.GetLastError(), Editor::kDeletedText);
+}
+
+// What an edit save compares is the template as the editor read it or as
+// its own last save stored it: its saves one after another go through (an
+// import's run between them aside), another user's change after one
+// refuses the next, and an editor that did not read the template saves
+// nothing.
+TEST_P(DataTemplateEditorDbTest, TheNextSaveComparesWithWhatTheEditorLastSaved) {
+    if (!Ready()) return;
+    Editor editor;
+    Describe(editor, true);
+    long id = SaveNew(editor);
+    editor.m_strName = "Second";
+    ASSERT_EQ(editor.Save(1, id), Editor::Saved) << editor.GetLastError().str();
+    AgeLastRun(id);
+    SetField(editor, VK_FIELD_Gender, "4", "", "M/F");
+    ASSERT_EQ(editor.Save(1, id), Editor::Saved) << editor.GetLastError().str();
+    EXPECT_EQ(State(id), "Second/Q/4||M/F|/0");
+    EXPECT_EQ(LastRun(id), "2001-02-03");
+
+    Exec("UPDATE " + Q("data_participant_templates") + " SET " + Q("gender") + " = '9|||'");
+    editor.m_strName = "Third";
+    EXPECT_EQ(editor.Save(1, id), Editor::Failed);
+    EXPECT_EQ(editor.GetLastError(), CDataTemplates::kChangedByAnotherUserText);
+    EXPECT_EQ(State(id), "Second/Q/9|||/0");
+    ASSERT_TRUE(editor.Load(1, id));
+    editor.m_strName = "Third";
+    ASSERT_EQ(editor.Save(1, id), Editor::Saved) << editor.GetLastError().str();
+    EXPECT_EQ(State(id), "Third/Q/9|||/0");
+
+    const auto rows = RowsOf({"data_templates", "data_participant_templates"});
+    Editor unread;
+    Describe(unread, true);
+    unread.m_strName = "Unread";
+    EXPECT_EQ(unread.Save(1, id), Editor::Failed);
+    EXPECT_EQ(unread.GetLastError(), Editor::kNotReadText);
+    // Nor is a template other than the one it read.
+    long other = id + 1;
+    EXPECT_EQ(editor.Save(1, other), Editor::Failed);
+    EXPECT_EQ(editor.GetLastError(), Editor::kNotReadText);
     EXPECT_EQ(RowsOf({"data_templates", "data_participant_templates"}), rows);
 }
 

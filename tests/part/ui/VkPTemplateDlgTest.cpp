@@ -144,6 +144,21 @@ private slots:
         QCOMPARE(reread->CellBackColor(VK_FIELD_FirstName, 1), QColor(192, 192, 192));
         vktest::SaveScreenshot(&again, "VkPTemplateDlg_reopened");
 
+        // Another user renames the template while it is open: Save is
+        // refused in a message box that stays, the dialog stays open, and
+        // the other's name stays.
+        m_db.ExecuteSQL("UPDATE data_templates SET data_template_name = 'Theirs'");
+        m_notices.Clear();
+        TypeInto(again.NameEdit(), "Mine");
+        QTest::mouseClick(again.SaveButton(), Qt::LeftButton);
+        QCOMPARE(again.result(), 0);
+        QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
+        QCOMPARE(int(m_notices.Count()), 1);
+        QVERIFY(!m_notices.Notices()[0].balloon);
+        QVERIFY(ToQ(m_notices.LastText()).contains(CDataTemplates::kChangedByAnotherUserText));
+        QCOMPARE(templates.SelectByID(id, "", ""), 1);
+        QCOMPARE(ToQ(templates.GetAt(0)->GetDataTemplateName()), QString("Theirs"));
+
         // Export hides the category marking.
         QTest::mouseClick(again.ExportRadio(), Qt::LeftButton);
         QVERIFY(!again.CategoryCheck()->isVisible());
