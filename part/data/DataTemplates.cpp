@@ -108,8 +108,9 @@ bool CDataTemplates::Delete(long lID) {
     }
     // The layout first: no layout row is ever left without its template.
     return RunAtomically([&] {
-        return Execute(CString::Sprintf("DELETE FROM |s|data_participant_templates|e| WHERE |s|data_template_id|e| = %ld",
-                                        lID)) &&
+        return LockRows(CString::Sprintf("SELECT |s|id|e| FROM |s|data_templates|e| WHERE |s|id|e| = %ld", lID)) &&
+               Execute(CString::Sprintf(
+                   "DELETE FROM |s|data_participant_templates|e| WHERE |s|data_template_id|e| = %ld", lID)) &&
                Execute(CString::Sprintf("DELETE FROM |s|data_templates|e| WHERE |s|id|e| = %ld", lID));
     });
 }

@@ -125,8 +125,10 @@ public:
     int GetDataTemplatesCreatedByQB(CString strColumns, CString strOrder);
     // The same, by name.
     int ListQBTemplatesByName(CString strColumns);
-    // Deletes the template's layout rows, then the template, in one
-    // transaction (the caller's, when one is open on the connection).
+    // Takes the template under lock, then deletes its layout rows and the
+    // template, in one transaction (the caller's, when one is open on the
+    // connection): an editor's save of it waits and finds it gone, or ends
+    // first and its layout row goes with the template.
     bool Delete(long lID);
     // Update of everything but last_run: a template keeps the time of its
     // last import however often it is edited.

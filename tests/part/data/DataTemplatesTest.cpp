@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "part/data/DataTemplates.h"
 #include "tests/common/TableTest.h"
@@ -183,6 +185,38 @@ TEST_P(DataTemplatesTest, DeleteTakesTheLayoutInOneTransaction) {
     EXPECT_EQ(layouts.SelectByDataTemplateID(gone, "id", ""), 0);
     EXPECT_EQ(layouts.SelectByDataTemplateID(keep, "id", ""), 1);
     EXPECT_EQ(t.Select("id", "", ""), 1);
+}
+
+// A delete while an editor's save holds the template (found without a
+// layout row, adding one): the delete waits for the save and takes the
+// layout row it added with the template, leaving none behind.
+TEST_P(DataTemplatesTest, DeleteWaitsForASaveThatHoldsTheTemplate) {
+    const long id = AddTemplate("Held");
+    CDatabase save;
+    save.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(save.BeginTrans());
+    save.ExecuteSQL(("SELECT " + Q("id") + " FROM " + Q("data_templates") + " WHERE " + Q("id") + " = " +
+                     std::to_string(id) + save.GetLockingReadClause().str())
+                        .c_str());
+    std::atomic<bool> done{false};
+    bool deleted = false;
+    CString error;
+    std::thread remove([&] {
+        CDataTemplates t;
+        deleted = t.Delete(id);
+        error = t.GetLastError();
+        done = true;
+    });
+    // On SQLite the delete's transaction waits to begin until the save ends.
+    while (IsMariaDB() && !done && !vktest::WaitsForRowLock(Db(), -1)) std::this_thread::yield();
+    save.ExecuteSQL(("INSERT INTO " + Q("data_participant_templates") + " (" + Q("data_template_id") + ") VALUES (" +
+                     std::to_string(id) + ")")
+                        .c_str());
+    ASSERT_TRUE(save.CommitTrans());
+    remove.join();
+    save.Close();
+    EXPECT_TRUE(deleted) << error.str();
+    EXPECT_EQ(RowsOf({"data_templates", "data_participant_templates"}), std::vector<std::string>{});
 }
 
 VK_INSTANTIATE_DB_TEST(DataTemplatesTest);
