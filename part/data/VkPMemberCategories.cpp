@@ -22,6 +22,10 @@ int CVkPMemberCategories::SelectByName(const CString& strCategory) {
     return Select("", TextIs("Category", strCategory), "");
 }
 
+int CVkPMemberCategories::SelectByNameForUpdate(const CString& strCategory) {
+    return SelectForUpdate("", TextIs("Category", strCategory), "");
+}
+
 int CVkPMemberCategories::SelectByTableName(const CString& strTableName) {
     return Select("", TextIs("Table_Name", strTableName), "");
 }

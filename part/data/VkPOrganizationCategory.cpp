@@ -375,6 +375,15 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::WriteGiveUp(const CVk
     CVkPMembers members(m_pDatabase, m_nDatabaseType);
     CVkPMemberSubCategories subs(m_pDatabase, m_nDatabaseType);
     CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
+    // The members' new category must stay there until they are in it.
+    if (!change.strToCategory.IsEmpty()) {
+        const int n = categories.SelectByNameForUpdate(change.strToCategory);
+        if (n <= 0) {
+            m_strLastError =
+                n < 0 ? categories.GetLastError() : CVkPMemberCategories::DeletedText(change.strToCategory);
+            return Result::Failed;
+        }
+    }
     bool ok = members.MoveCategory(name, change.strToCategory, change.strToSubCategory);
     if (!ok) m_strLastError = members.GetLastError();
     if (ok && !(ok = subs.DeleteByCategory(name))) m_strLastError = subs.GetLastError();

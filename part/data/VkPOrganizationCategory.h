@@ -154,7 +154,8 @@ public:
     // The number of members of the category, -1 on a database error.
     long CountMembers(const CString& strName);
     // Gives the category up, as Save: its members get the category and
-    // sub-category given, its sub-categories and its row are deleted, then
+    // sub-category given (refused when another user deleted that category
+    // meanwhile), its sub-categories and its row are deleted, then
     // its price table is dropped; a table that cannot be dropped is
     // reported (Failed) and stays, named by no row.
     Result GiveUp(const CString& strName, const CString& strToCategory, const CString& strToSubCategory);

@@ -481,6 +481,19 @@ TEST_P(VkPOrganizationCategoryTest, GiveUpMovesMembersDeletesRowAndDropsTable) {
     EXPECT_EQ(CVkPMemberCategoryMoveChoices::ReceivingSubCategory(0, "<none>"), "");
 
     EXPECT_EQ(category.CountMembers("Club"), 2);
+    // The category chosen for the members, deleted by another user since:
+    // nothing is given up, no member moves into it.
+    CDatabase second;
+    second.Open(Engine().dsn.c_str());
+    second.ExecuteSQL(("DELETE FROM " + Q("Categories") + " WHERE Category = 'Adult'").c_str());
+    second.Close();
+    EXPECT_EQ(category.GiveUp("Club", "Adult", ""), Result::Failed);
+    EXPECT_EQ(category.GetLastError(),
+              "Category could not be given up.\n\nThe category Adult was deleted by another user.");
+    EXPECT_EQ(Rows("Members", "Category = 'Club'"), 2);
+    EXPECT_EQ(Rows("Categories", "Category = 'Club'"), 1);
+    EXPECT_TRUE(TableExists("Club"));
+
     ASSERT_EQ(category.GiveUp("Club", "Staff", "Coaches"), Result::Done) << category.GetLastError();
     EXPECT_EQ(Rows("Members", "Category = 'Staff' AND Sub_Category = 'Coaches'"), 2);
     EXPECT_EQ(Rows("Members", "Category = 'Adult'"), 1);
@@ -527,6 +540,7 @@ TEST_P(VkPOrganizationCategoryTest, FailuresLeaveTheDatabaseAsBefore) {
     Exec("DROP TRIGGER vk_org_refuse_UPDATE");
 
     // Giving up fails while the members move: nothing changes.
+    Exec("INSERT INTO " + Q("Categories") + " (Category) VALUES ('Adult')");
     Exec("INSERT INTO " + Q("Sub Categories") + " (Category, Sub_Category) VALUES ('Club', 'Juniors')");
     AddMember("A1", "Club", "Juniors");
     AddMember("A2", "Club");
