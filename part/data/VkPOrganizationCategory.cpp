@@ -247,6 +247,12 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::Prepare(const CVkPOwn
         }
         return PrepareAdd(change);
     case CVkPOwnCategoryChange::Kind::Update: {
+        const CString tableName = n > 0 ? categories.GetAt(0)->GetTableName() : CString();
+        if (!tableName.IsEmpty() && !IsMemberPriceTableName(tableName)) {
+            m_strLastError.Format("The prices of the category cannot be saved: \"%s\" cannot name a price table.",
+                                  tableName.GetString());
+            return Result::Refused;
+        }
         // Without the category as read there is nothing to compare with.
         if (!change.loaded.bRead) {
             m_strLastError = kNotReadText;
@@ -255,13 +261,6 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::Prepare(const CVkPOwn
         // A row missing already when the page read it is made anew; one
         // deleted since (or made since) the write refuses under lock.
         if (n == 0 && !change.loaded.bFound) return PrepareAdd(change);
-        if (n == 0) return Result::Done;
-        const CString tableName = categories.GetAt(0)->GetTableName();
-        if (!tableName.IsEmpty() && !IsMemberPriceTableName(tableName)) {
-            m_strLastError.Format("The prices of the category cannot be saved: \"%s\" cannot name a price table.",
-                                  tableName.GetString());
-            return Result::Refused;
-        }
         return Result::Done;
     }
     default: {
