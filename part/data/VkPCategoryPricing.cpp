@@ -51,6 +51,17 @@ bool VkPPriceText(CString strTyped, CString& strPrice) {
     return true;
 }
 
+VkPPriceSave VkPSetPriceAsRead(CVkPMemberPrices& prices, const CString& strContract, const CString& strArea,
+                               const CString& strRead, const CString& strPrice) {
+    CString stored, read = strRead, shown;
+    bool found = false;
+    if (!prices.FindPrice(strContract, strArea, stored, found, true)) return VkPPriceSave::Failed;
+    if (VkPPriceText(stored, shown)) stored = shown;
+    if (VkPPriceText(read, shown)) read = shown;
+    if (stored != read) return VkPPriceSave::Changed;
+    return prices.SetPrice(strContract, strArea, strPrice) ? VkPPriceSave::Written : VkPPriceSave::Failed;
+}
+
 CVkPCategoryPricing::CVkPCategoryPricing(CDatabase* pMemberDatabase, int nDatabaseType)
     : m_pDatabase(pMemberDatabase), m_nDatabaseType(nDatabaseType) {}
 
@@ -222,22 +233,14 @@ bool CVkPCategoryPricing::Save() {
                 // A table still missing gets no price (only empty ones).
                 if (column.missing && std::find(made.begin(), made.end(), column.tableName) == made.end()) continue;
                 CVkPMemberPrices prices(m_pDatabase, m_nDatabaseType, column.tableName);
-                // The price as stored now, under lock, must be the one read:
-                // another user's price since is not written over.
-                CString stored, shown;
-                bool found = false;
-                if (!prices.FindPrice(m_contracts[r], column.area, stored, found, true)) {
-                    m_strLastError = prices.GetLastError();
-                    return false;
-                }
-                if (VkPPriceText(stored, shown)) stored = shown;
-                if (stored != m_read[r][c]) {
+                switch (VkPSetPriceAsRead(prices, m_contracts[r], column.area, m_read[r][c], m_cells[r][c])) {
+                case VkPPriceSave::Written: break;
+                case VkPPriceSave::Changed:
                     m_strLastError.Format("The price of %s, %s for the contract %s: %s", column.category.GetString(),
                                           column.area.GetString(), m_contracts[r].GetString(),
                                           CVkPMemberPrices::kChangedByAnotherUserText);
                     return false;
-                }
-                if (!prices.SetPrice(m_contracts[r], column.area, m_cells[r][c])) {
+                case VkPPriceSave::Failed:
                     m_strLastError.Format("The price of %s, %s for the contract %s was not saved: %s",
                                           column.category.GetString(), column.area.GetString(),
                                           m_contracts[r].GetString(), prices.GetLastError().GetString());

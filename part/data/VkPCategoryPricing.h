@@ -31,6 +31,18 @@ std::vector<int> VkPPriceFillTargets(const std::vector<VkPPriceColumnKind>& kind
 // text is no plain amount of 0 or more ("-5", "1e3").
 bool VkPPriceText(CString strTyped, CString& strPrice);
 
+class CVkPMemberPrices;
+
+// The write of a price that a window read earlier as strRead, inside the
+// save's transaction: the stored price of the contract and area is read
+// under lock and must still be strRead (both compared in the form
+// VkPPriceText gives; a text that is no amount as it is) for strPrice to be
+// set. Changed writes nothing: another user's price since stays. Failed
+// leaves the table's reason in its GetLastError.
+enum class VkPPriceSave { Written, Changed, Failed };
+VkPPriceSave VkPSetPriceAsRead(CVkPMemberPrices& prices, const CString& strContract, const CString& strArea,
+                               const CString& strRead, const CString& strPrice);
+
 struct CVkPPriceColumn {
     VkPPriceColumnKind kind = VkPPriceColumnKind::Contract;
     CString heading;

@@ -36,6 +36,9 @@ public:
     // The category of that name (names compare without regard to case):
     // 1, 0 when there is none, -1 on a database error.
     int SelectByName(const CString& strCategory);
+    // SelectByName under lock, inside a save's transaction: a category that
+    // a write names stays there until it ends.
+    int SelectByNameForUpdate(const CString& strCategory);
     // The categories whose price table has that name: their number or -1.
     int SelectByTableName(const CString& strTableName);
     // Stores the row as it is; false with the database's reason.
@@ -43,6 +46,18 @@ public:
     // Writes Block_Code, Code, Member_Limit, Members and Full of the row of
     // the row's Category.
     bool UpdateSettings(const CVkPMemberCategory& row);
+    // The settings a window edits: Block_Code, Code, Member_Limit and
+    // Members (Full follows the number of members and is computed).
+    static bool IsEditedSetting(const char* pszColumn);
+    // The check of a save of the settings a window read (loaded, named by
+    // its Category), inside the save's transaction: the stored row is read
+    // under lock and its edited settings compared with loaded's. True leaves
+    // the locked row loaded (GetAt(0)). False with "The category ... was
+    // deleted by another user." when it is gone, with
+    // kChangedByAnotherUserText when a setting differs, with the database's
+    // text when it cannot be read.
+    bool StoredSettingsAsLoaded(const CVkPMemberCategory& loaded);
+    static CString DeletedText(const CString& strCategory);
     bool DeleteByName(const CString& strCategory);
 
 protected:

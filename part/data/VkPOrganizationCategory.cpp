@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "part/data/VkPCategoryPricing.h"
 #include "part/data/VkPMemberCategories.h"
 #include "part/data/VkPMemberContracts.h"
 #include "part/data/VkPMemberPriceTable.h"
@@ -10,6 +11,27 @@
 #include "part/data/VkPMemberSubCategories.h"
 #include "part/data/VkPMembers.h"
 #include "util/VkUFunctions.h"
+
+namespace {
+
+// The settings in the form a save stores them: a limit or block code
+// without its check is stored empty.
+CVkPOwnCategorySettings StoredForm(CVkPOwnCategorySettings settings) {
+    settings.strName = VkNameForm(settings.strName);
+    if (!settings.bMemberLimit) settings.strMemberLimit.Empty();
+    if (!settings.bBlockCode) settings.strBlockCode.Empty();
+    return settings;
+}
+
+// The edited settings into the row's columns, as they are.
+void SetSettings(CVkPMemberCategory& row, const CVkPOwnCategorySettings& settings) {
+    row.SetBlockCode(settings.bBlockCode);
+    row.SetCode(settings.strBlockCode);
+    row.SetMemberLimit(settings.bMemberLimit);
+    row.SetMembers(settings.strMemberLimit);
+}
+
+}  // namespace
 
 bool CVkPOrganizationCategory::HasDatabase() { return VkPMemberDatabaseOpen(m_pDatabase, m_strLastError); }
 
@@ -63,7 +85,8 @@ bool CVkPOrganizationCategory::ReadPrices(const CString& strName, CVkPContractPr
 }
 
 bool CVkPOrganizationCategory::LoadForPage(bool bOwnCategory, bool bStored, CVkPOwnCategorySettings& settings,
-                                           CVkPContractPrices& prices) {
+                                           CVkPContractPrices& prices, CVkPOwnCategoryLoaded* pLoaded) {
+    if (pLoaded) *pLoaded = CVkPOwnCategoryLoaded();
     if (!HasDatabase()) return false;
     CString failures;
     const auto failed = [&] {
@@ -75,7 +98,23 @@ bool CVkPOrganizationCategory::LoadForPage(bool bOwnCategory, bool bStored, CVkP
     if (bOwnCategory && !settings.strName.IsEmpty() && !Read(settings, bFound)) failed();
     if (bFound && bStored && !ReadPrices(settings.strName, prices)) failed();
     m_strLastError = failures;
+    if (pLoaded && bOwnCategory && bStored && failures.IsEmpty()) {
+        pLoaded->bRead = true;
+        pLoaded->bFound = bFound;
+        pLoaded->settings = settings;
+        pLoaded->prices = prices;
+    }
     return failures.IsEmpty();
+}
+
+CVkPOwnCategoryLoaded CVkPOrganizationCategory::Saved(const CVkPOwnCategoryChange& change) {
+    CVkPOwnCategoryLoaded saved;
+    if (change.kind == CVkPOwnCategoryChange::Kind::None) return change.loaded;
+    if (change.kind == CVkPOwnCategoryChange::Kind::GiveUp) return saved;
+    saved.bRead = saved.bFound = true;
+    saved.settings = StoredForm(change.settings);
+    saved.prices = change.prices;
+    return saved;
 }
 
 CString CVkPOrganizationCategory::Validate(const CVkPOwnCategorySettings& settings, Field* pField) {
@@ -125,6 +164,30 @@ bool CVkPOrganizationCategory::WritePrices(const CString& strTableName, const CV
             m_strLastError = table.GetLastError();
             return false;
         }
+    return true;
+}
+
+bool CVkPOrganizationCategory::WriteChangedPrices(const CString& strTableName, const CVkPContractPrices& prices,
+                                                  const CVkPContractPrices& read) {
+    CVkPMemberPrices table(m_pDatabase, m_nDatabaseType, strTableName);
+    for (size_t i = 1; i < prices.size(); ++i) {
+        const CVkPContractPrice& price = prices[i];
+        CString readPrice;
+        for (size_t r = 1; r < read.size(); ++r)
+            if (read[r].strContract == price.strContract) {
+                readPrice = read[r].strPrice;
+                break;
+            }
+        if (price.strPrice == readPrice) continue;
+        switch (VkPSetPriceAsRead(table, price.strContract, "<All>", readPrice, price.strPrice)) {
+        case VkPPriceSave::Written: break;
+        case VkPPriceSave::Changed:
+            m_strLastError.Format("The price of the contract %s: %s", price.strContract.GetString(),
+                                  CVkPMemberPrices::kChangedByAnotherUserText);
+            return false;
+        case VkPPriceSave::Failed: m_strLastError = table.GetLastError(); return false;
+        }
+    }
     return true;
 }
 
@@ -184,13 +247,20 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::Prepare(const CVkPOwn
         }
         return PrepareAdd(change);
     case CVkPOwnCategoryChange::Kind::Update: {
-        if (n == 0) return PrepareAdd(change);
-        const CString tableName = categories.GetAt(0)->GetTableName();
+        const CString tableName = n > 0 ? categories.GetAt(0)->GetTableName() : CString();
         if (!tableName.IsEmpty() && !IsMemberPriceTableName(tableName)) {
             m_strLastError.Format("The prices of the category cannot be saved: \"%s\" cannot name a price table.",
                                   tableName.GetString());
             return Result::Refused;
         }
+        // Without the category as read there is nothing to compare with.
+        if (!change.loaded.bRead) {
+            m_strLastError = kNotReadText;
+            return Result::Failed;
+        }
+        // A row missing already when the page read it is made anew; one
+        // deleted since (or made since) the write refuses under lock.
+        if (n == 0 && !change.loaded.bFound) return PrepareAdd(change);
         return Result::Done;
     }
     default: {
@@ -257,10 +327,7 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::WriteAdd(const CVkPOw
     CVkPMemberCategory row;
     row.SetCategory(name);
     row.SetTableName(m_strMadeTable);
-    row.SetBlockCode(settings.bBlockCode);
-    row.SetCode(settings.bBlockCode ? settings.strBlockCode : CString());
-    row.SetMemberLimit(settings.bMemberLimit);
-    row.SetMembers(settings.bMemberLimit ? settings.strMemberLimit : CString());
+    SetSettings(row, StoredForm(settings));
     row.SetFull(IsFull(settings.bMemberLimit, settings.strMemberLimit, members));
     row.SetAddedBy(change.strAddedBy);
     CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
@@ -273,25 +340,32 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::WriteAdd(const CVkPOw
 
 CVkPOrganizationCategory::Result CVkPOrganizationCategory::WriteUpdate(const CVkPOwnCategoryChange& change) {
     const CVkPOwnCategorySettings& settings = change.settings;
+    // A row the page did not find is another user's, made since.
+    if (!change.loaded.bFound) {
+        m_strLastError = CVkPMemberCategories::kChangedByAnotherUserText;
+        return Result::Failed;
+    }
+    // The stored row, under lock, must hold the settings the page read.
+    CVkPMemberCategory loaded;
+    loaded.SetCategory(VkNameForm(settings.strName));
+    SetSettings(loaded, change.loaded.settings);
     CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
-    const int n = categories.SelectByName(VkNameForm(settings.strName));
-    if (n <= 0) {
-        m_strLastError = n < 0 ? categories.GetLastError() : CString("The category is gone.");
+    if (!categories.StoredSettingsAsLoaded(loaded)) {
+        m_strLastError = categories.GetLastError();
         return Result::Failed;
     }
     CVkPMemberCategory row = *categories.GetAt(0);
     const long members = CountMembers(row.GetCategory());
     if (members < 0) return Result::Failed;
-    row.SetBlockCode(settings.bBlockCode);
-    row.SetCode(settings.bBlockCode ? settings.strBlockCode : CString());
-    row.SetMemberLimit(settings.bMemberLimit);
-    row.SetMembers(settings.bMemberLimit ? settings.strMemberLimit : CString());
+    SetSettings(row, StoredForm(settings));
     row.SetFull(IsFull(settings.bMemberLimit, settings.strMemberLimit, members));
     if (!categories.UpdateSettings(row)) {
         m_strLastError = categories.GetLastError();
         return Result::Failed;
     }
-    if (row.GetTableName().IsEmpty() || WritePrices(row.GetTableName(), change.prices)) return Result::Done;
+    if (row.GetTableName().IsEmpty() ||
+        WriteChangedPrices(row.GetTableName(), change.prices, change.loaded.prices))
+        return Result::Done;
     return Result::Failed;
 }
 
@@ -300,6 +374,15 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::WriteGiveUp(const CVk
     CVkPMembers members(m_pDatabase, m_nDatabaseType);
     CVkPMemberSubCategories subs(m_pDatabase, m_nDatabaseType);
     CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
+    // The members' new category must stay there until they are in it.
+    if (!change.strToCategory.IsEmpty()) {
+        const int n = categories.SelectByNameForUpdate(change.strToCategory);
+        if (n <= 0) {
+            m_strLastError =
+                n < 0 ? categories.GetLastError() : CVkPMemberCategories::DeletedText(change.strToCategory);
+            return Result::Failed;
+        }
+    }
     bool ok = members.MoveCategory(name, change.strToCategory, change.strToSubCategory);
     if (!ok) m_strLastError = members.GetLastError();
     if (ok && !(ok = subs.DeleteByCategory(name))) m_strLastError = subs.GetLastError();
@@ -331,15 +414,20 @@ bool CVkPOrganizationCategory::Finish() {
 CVkPOrganizationCategory::Result CVkPOrganizationCategory::Save(const CVkPOwnCategoryChange& change) {
     Result result = Prepare(change);
     if (result != Result::Done) return result;
-    {
-        CDBTransaction transaction(*m_pDatabase);
+    // A deadlock the database broke runs the whole write again.
+    CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) {
+        if (!transaction.IsActive()) {
+            m_strLastError = transaction.NotBegunText();
+            result = Result::Failed;
+            return false;
+        }
         result = Write(change);
         if (result == Result::Done && !transaction.Commit()) {
             m_strLastError = "Could not commit the changes to the category.";
             result = Result::Failed;
         }
-        if (result != Result::Done) transaction.Rollback();
-    }
+        return result == Result::Done;
+    });
     if (result != Result::Done) {
         const CString reason = m_strLastError;
         m_strLastError = Abandon() ? reason : reason + "\n\n" + m_strLastError;
@@ -351,25 +439,30 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::Save(const CVkPOwnCat
 CVkPOrganizationCategory::Result CVkPOrganizationCategory::SaveSettings(CVkPOwnCategoryChange::Kind kind,
                                                                         const CVkPOwnCategorySettings& settings,
                                                                         const CVkPContractPrices& prices,
-                                                                        const CString& strAddedBy) {
+                                                                        const CString& strAddedBy,
+                                                                        CVkPOwnCategoryLoaded* pLoaded) {
     CVkPOwnCategoryChange change;
     change.kind = kind;
     change.settings = settings;
     change.prices = prices;
     change.strAddedBy = strAddedBy;
-    return Save(change);
+    if (pLoaded) change.loaded = *pLoaded;
+    const Result result = Save(change);
+    if (pLoaded && result == Result::Done) *pLoaded = Saved(change);
+    return result;
 }
 
 CVkPOrganizationCategory::Result CVkPOrganizationCategory::Add(const CVkPOwnCategorySettings& settings,
                                                                const CVkPContractPrices& prices,
                                                                const CString& strAddedBy) {
-    return SaveSettings(CVkPOwnCategoryChange::Kind::Add, settings, prices, strAddedBy);
+    return SaveSettings(CVkPOwnCategoryChange::Kind::Add, settings, prices, strAddedBy, nullptr);
 }
 
-CVkPOrganizationCategory::Result CVkPOrganizationCategory::Update(const CVkPOwnCategorySettings& settings,
+CVkPOrganizationCategory::Result CVkPOrganizationCategory::Update(CVkPOwnCategoryLoaded& loaded,
+                                                                  const CVkPOwnCategorySettings& settings,
                                                                   const CVkPContractPrices& prices,
                                                                   const CString& strAddedBy) {
-    return SaveSettings(CVkPOwnCategoryChange::Kind::Update, settings, prices, strAddedBy);
+    return SaveSettings(CVkPOwnCategoryChange::Kind::Update, settings, prices, strAddedBy, &loaded);
 }
 
 CVkPOrganizationCategory::Result CVkPOrganizationCategory::GiveUp(const CString& strName,

@@ -27,6 +27,19 @@ struct CVkPOwnCategorySettings {
     CString strBlockCode;
 };
 
+// The own category as the organization page read it as it opened, or as
+// its last save wrote it: what a later save of it compares with the stored
+// category.
+struct CVkPOwnCategoryLoaded {
+    // The page read the stored category (all its reads succeeded).
+    bool bRead = false;
+    // The category had a row then.
+    bool bFound = false;
+    CVkPOwnCategorySettings settings;
+    // Row 0 "<All>", then the contracts, with the prices read.
+    CVkPContractPrices prices;
+};
+
 // One change of an organization's own category, saved together with the
 // organization's [Members] row (CVkPMemberSave::Save): what the page
 // decided on before the save.
@@ -41,6 +54,9 @@ struct CVkPOwnCategoryChange {
     // GiveUp: the category and sub-category its members move to.
     CString strToCategory;
     CString strToSubCategory;
+    // Update: the category as the page read it or last saved it
+    // (CVkPOrganizationCategory::Saved).
+    CVkPOwnCategoryLoaded loaded;
 };
 
 class CVkPOrganizationCategory {
@@ -65,8 +81,13 @@ public:
     // settings (Read; none for an empty name) and, for an organization
     // already stored (bStored), the category's prices. A read that fails
     // does not stop the others: false then, with their texts a line each.
+    // pLoaded, when given, receives what was read for a later Update (read
+    // only when every read succeeded).
     bool LoadForPage(bool bOwnCategory, bool bStored, CVkPOwnCategorySettings& settings,
-                     CVkPContractPrices& prices);
+                     CVkPContractPrices& prices, CVkPOwnCategoryLoaded* pLoaded = nullptr);
+    // What the page holds as read once the change is saved: the settings
+    // and prices it wrote (an Add or an Update), nothing after a GiveUp.
+    static CVkPOwnCategoryLoaded Saved(const CVkPOwnCategoryChange& change);
 
     // The setting a refusal is about.
     enum class Field { None, Name, MemberLimit, BlockCode };
@@ -101,7 +122,14 @@ public:
     //   made is dropped again) or Finish when it committed (a given-up
     //   category's price table is dropped; false with the reason when it
     //   could not be, the rest of the change stands).
-    // An Update of a category whose row is gone makes it anew.
+    // An Update compares the stored category, read under lock in the
+    // transaction, with change.loaded: the edited settings, and the price
+    // of each contract whose price it changes (the only prices it writes);
+    // on a difference it writes nothing (Failed with
+    // kChangedByAnotherUserText), and so for a category deleted since it
+    // was read ("The category ... was deleted by another user.") and for
+    // an Update of a category the page did not read (kNotReadText). A
+    // category that had no row already when the page read it is made anew.
     Result Prepare(const CVkPOwnCategoryChange& change);
     Result Write(const CVkPOwnCategoryChange& change);
     // Abandon and Finish: false with the reason when a table could not be
@@ -118,24 +146,33 @@ public:
     // code), as Save.
     Result Add(const CVkPOwnCategorySettings& settings, const CVkPContractPrices& prices,
                const CString& strAddedBy);
-    // A stored category: its block code, limit and Full, and the prices of
-    // the contract rows (updated or added), as Save.
-    Result Update(const CVkPOwnCategorySettings& settings, const CVkPContractPrices& prices,
-                  const CString& strAddedBy);
+    // A stored category as loaded read it: its block code, limit and Full,
+    // and the prices of the contract rows that differ from loaded's
+    // (updated or added), as Save. Done leaves loaded as written.
+    Result Update(CVkPOwnCategoryLoaded& loaded, const CVkPOwnCategorySettings& settings,
+                  const CVkPContractPrices& prices, const CString& strAddedBy);
     // The number of members of the category, -1 on a database error.
     long CountMembers(const CString& strName);
     // Gives the category up, as Save: its members get the category and
-    // sub-category given, its sub-categories and its row are deleted, then
+    // sub-category given (refused when another user deleted that category
+    // meanwhile), its sub-categories and its row are deleted, then
     // its price table is dropped; a table that cannot be dropped is
     // reported (Failed) and stays, named by no row.
     Result GiveUp(const CString& strName, const CString& strToCategory, const CString& strToSubCategory);
 
     CString GetLastError() const { return m_strLastError; }
 
+    static constexpr const char* kNotReadText =
+        "The organization's category was not read. Close the member and open it again.";
+
 private:
     // False, with the reason, without a member database.
     bool HasDatabase();
     bool WritePrices(const CString& strTableName, const CVkPContractPrices& prices);
+    // The prices that differ from those read, each written only while it
+    // is stored as read (VkPSetPriceAsRead).
+    bool WriteChangedPrices(const CString& strTableName, const CVkPContractPrices& prices,
+                            const CVkPContractPrices& read);
     // DROP TABLE; false with "DROP TABLE Return Code = ..." appended to
     // strMessage when the database refuses it.
     bool DropTable(const CString& strTableName, CString& strMessage);
@@ -144,7 +181,8 @@ private:
     Result WriteUpdate(const CVkPOwnCategoryChange& change);
     Result WriteGiveUp(const CVkPOwnCategoryChange& change);
     Result SaveSettings(CVkPOwnCategoryChange::Kind kind, const CVkPOwnCategorySettings& settings,
-                        const CVkPContractPrices& prices, const CString& strAddedBy);
+                        const CVkPContractPrices& prices, const CString& strAddedBy,
+                        CVkPOwnCategoryLoaded* pLoaded);
 
     CDatabase* m_pDatabase;
     int m_nDatabaseType;

@@ -66,7 +66,8 @@ bool CVkPOrganizationGeneralInfoPage::OnInitDialog() {
     CVkPOrganizationCategory category(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
     CVkPOwnCategorySettings settings;
     settings.strName = m_strCategoryName;
-    if (m_pDatabase && !category.LoadForPage(m_bAllowMembers != 0, m_nMode == 1, settings, m_varPrices))
+    if (m_pDatabase &&
+        !category.LoadForPage(m_bAllowMembers != 0, m_nMode == 1, settings, m_varPrices, &m_loadedCategory))
         AfxMessageBox(category.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
     if (m_varPrices.empty()) m_varPrices.assign(1, {"<All>", ""});
     m_nContractCount = int(m_varPrices.size()) - 1;
@@ -201,6 +202,7 @@ bool CVkPOrganizationGeneralInfoPage::PlanOwnCategory() {
     change.settings.strBlockCode = m_strBlockCode;
     change.prices = m_varPrices;
     change.strAddedBy = m_strCallingProgram;
+    change.loaded = m_loadedCategory;
     // What can be told now is told at the "..." button; the dialog's save
     // checks again as it writes.
     CVkPOrganizationCategory category(m_pDatabase, CVkUFunctions::GetMemberDatabaseType());
@@ -244,6 +246,8 @@ bool CVkPOrganizationGeneralInfoPage::PlanGiveUp() {
 }
 
 void CVkPOrganizationGeneralInfoPage::OnSaved() {
+    if (m_ownCategoryChange.kind != CVkPOwnCategoryChange::Kind::None)
+        m_loadedCategory = CVkPOrganizationCategory::Saved(m_ownCategoryChange);
     switch (m_ownCategoryChange.kind) {
     case CVkPOwnCategoryChange::Kind::Add:
         m_bMadeHere = true;

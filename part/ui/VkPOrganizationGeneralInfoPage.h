@@ -114,4 +114,7 @@ private:
     bool m_bMadeHere = false;
     // What the last OnSave decided for the own category.
     CVkPOwnCategoryChange m_ownCategoryChange;
+    // The own category as the page read it or last saved it: an update
+    // writes only while it is stored so.
+    CVkPOwnCategoryLoaded m_loadedCategory;
 };

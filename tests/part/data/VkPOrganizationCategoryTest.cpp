@@ -11,6 +11,8 @@
 
 #include "dbcore/DynamicRecordset.h"
 #include "tests/common/MemberDatabaseTest.h"
+#include "part/data/VkPCategoryPricing.h"
+#include "part/data/VkPMemberCategories.h"
 #include "part/data/VkPMemberCategoryMoveChoices.h"
 #include "part/data/VkPMemberSave.h"
 #include "part/data/VkPOrganizationCategory.h"
@@ -64,6 +66,16 @@ protected:
             if (p.strContract == "Annual") p.strPrice = annual;
         }
         return prices;
+    }
+    // The own category as the organization page reads it as it opens.
+    CVkPOwnCategoryLoaded Loaded(CVkPOrganizationCategory& category, const char* name) {
+        CVkPOwnCategorySettings settings;
+        settings.strName = name;
+        CVkPContractPrices prices;
+        CVkPOwnCategoryLoaded loaded;
+        EXPECT_TRUE(category.LoadForPage(true, true, settings, prices, &loaded)) << category.GetLastError();
+        EXPECT_TRUE(loaded.bRead);
+        return loaded;
     }
     static CVkPOwnCategorySettings Settings(const char* name, const char* limit = "", const char* code = "") {
         CVkPOwnCategorySettings s;
@@ -305,10 +317,13 @@ TEST_P(VkPOrganizationCategoryTest, FullOnlyWithALimitThatIsReached) {
     CVkPOrganizationCategory category(&Db(), Engine().databaseType);
     const CVkPContractPrices prices = Prices(category, "", "");
     ASSERT_EQ(category.Add(Settings("Club"), prices, "T"), Result::Done) << category.GetLastError();
+    // One page saving again and again: each save reads what the last wrote.
+    CVkPOwnCategoryLoaded loaded = Loaded(category, "Club");
     for (const Case& c : cases) {
         Exec("DELETE FROM " + Q("Members"));
         for (int i = 0; i < c.members; ++i) AddMember(("M" + std::to_string(i)).c_str(), "Club");
-        ASSERT_EQ(category.Update(Settings("Club", c.limit), prices, "T"), Result::Done) << category.GetLastError();
+        ASSERT_EQ(category.Update(loaded, Settings("Club", c.limit), prices, "T"), Result::Done)
+            << category.GetLastError();
         EXPECT_EQ(Rows("Categories", "Category = 'Club' AND Full = 1"), c.full ? 1 : 0)
             << "limit " << c.limit << ", members " << c.members;
         EXPECT_EQ(CVkPOrganizationCategory::IsFull(*c.limit != 0, c.limit, c.members), c.full);
@@ -319,20 +334,124 @@ TEST_P(VkPOrganizationCategoryTest, UpdateWritesSettingsAndUpdatesOrAddsPrices) 
     CVkPOrganizationCategory category(&Db(), Engine().databaseType);
     ASSERT_EQ(category.Add(Settings("Club", "10", "C"), Prices(category, "10.00", "100.00"), "T"), Result::Done);
     Exec("INSERT INTO " + Q("Member Contracts") + " (Contract, Day) VALUES ('Weekly', -1)");
+    CVkPOwnCategoryLoaded loaded = Loaded(category, "Club");
     CVkPContractPrices prices = Prices(category, "11.00", "100.00");
     prices.back().strPrice = "3.00";  // Weekly, new since the category was made
-    ASSERT_EQ(category.Update(Settings("Club"), prices, "T"), Result::Done) << category.GetLastError();
+    ASSERT_EQ(category.Update(loaded, Settings("Club"), prices, "T"), Result::Done) << category.GetLastError();
     EXPECT_EQ(Rows("Categories", "Category = 'Club' AND Block_Code = 0 AND Code = '' AND Member_Limit = 0 AND "
                                  "Members = ''"),
               1);
     EXPECT_EQ(PriceRows("Club"), "<All>,Annual=100.00;<All>,Monthly=11.00;<All>,Weekly=3.00;");
 
-    // A category whose row went missing is made anew.
+    // A category whose row was missing when the page read it is made anew.
     Exec("DELETE FROM " + Q("Categories"));
     Exec("DROP TABLE " + Q("Club"));
-    ASSERT_EQ(category.Update(Settings("Club"), prices, "B"), Result::Done) << category.GetLastError();
+    loaded = Loaded(category, "Club");
+    EXPECT_FALSE(loaded.bFound);
+    ASSERT_EQ(category.Update(loaded, Settings("Club"), prices, "B"), Result::Done) << category.GetLastError();
     EXPECT_EQ(Rows("Categories", "Category = 'Club' AND Added_By = 'B'"), 1);
     EXPECT_TRUE(TableExists("Club"));
+    EXPECT_EQ(PriceRows("Club"), "<All>,Annual=100.00;<All>,Monthly=11.00;<All>,Weekly=3.00;");
+
+    // An update without the category as read writes nothing.
+    CVkPOwnCategoryLoaded unread;
+    EXPECT_EQ(category.Update(unread, Settings("Club", "5"), prices, "B"), Result::Failed);
+    EXPECT_EQ(category.GetLastError(), CVkPOrganizationCategory::kNotReadText);
+    EXPECT_EQ(Rows("Categories", "Category = 'Club' AND Member_Limit = 0"), 1);
+}
+
+// Two users at once: the page's update writes only while the category is
+// stored as the page read it. Another user's save since, over a second
+// connection (another page's block code or limit, the price grid's price
+// of a contract the page changes too, a give-up), refuses it with nothing
+// written, and the other's values stay; a price the page leaves alone is
+// not written back, and Full follows the members stored now. A save after
+// the page's own save goes through.
+TEST_P(VkPOrganizationCategoryTest, AnUpdateWritesOnlyOverTheCategoryAsThePageReadIt) {
+    CDatabase second;
+    second.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(second.IsOpen());
+    const int type = Engine().databaseType;
+    CVkPOrganizationCategory page(&Db(), type), other(&second, type);
+    const auto otherPage = [&](const char* limit, const char* code) {
+        CVkPOwnCategoryLoaded loaded = Loaded(other, "Club");
+        ASSERT_EQ(other.Update(loaded, Settings("Club", limit, code), Prices(other, "10.00", "100.00"), "L"),
+                  Result::Done)
+            << other.GetLastError();
+    };
+    const auto grid = [&](const char* contract, const char* price) {
+        CVkPCategoryPricing pricing(&second, type);
+        ASSERT_TRUE(pricing.Load()) << pricing.GetLastError();
+        int row = 0, column = 0;
+        while (row < pricing.GetRowCount() && pricing.GetContract(row) != contract) ++row;
+        while (column < int(pricing.Columns().size()) &&
+               (pricing.Columns()[size_t(column)].category != "Club" ||
+                pricing.Columns()[size_t(column)].kind != VkPPriceColumnKind::Category))
+            ++column;
+        ASSERT_FALSE(pricing.SetPrice(row, column, price).empty()) << pricing.GetLastError();
+        ASSERT_TRUE(pricing.Save()) << pricing.GetLastError();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        const char* monthly;  // the page's price of Monthly (read as 10.00)
+        const char* refusal;  // what follows "Category could not be saved.", empty when saved
+        const char* code;     // stored afterwards
+        const char* limit;
+        bool full;
+        const char* prices;
+    } cases[] = {
+        {"another page's block code", [&] { otherPage("10", "OTHER"); }, "11.00",
+         CVkPMemberCategories::kChangedByAnotherUserText, "OTHER", "10", false,
+         "<All>,Annual=100.00;<All>,Monthly=10.00;"},
+        {"another page's limit", [&] { otherPage("20", "C1"); }, "10.00",
+         CVkPMemberCategories::kChangedByAnotherUserText, "C1", "20", false,
+         "<All>,Annual=100.00;<All>,Monthly=10.00;"},
+        {"the grid's price of a contract the page changes", [&] { grid("Monthly", "50"); }, "11.00",
+         "The price of the contract Monthly: This record was changed by another user.", "C1", "10", false,
+         "<All>,Annual=100.00;<All>,Monthly=$50.00;"},
+        {"the grid's price of a contract the page leaves", [&] { grid("Annual", "70"); }, "11.00", "", "PAGE", "10",
+         false, "<All>,Annual=$70.00;<All>,Monthly=11.00;"},
+        {"a give-up", [&] { ASSERT_EQ(other.GiveUp("Club", "", ""), Result::Done) << other.GetLastError(); },
+         "11.00", "The category Club was deleted by another user.", "<none>", "<none>", false, "none"},
+        {"members that fill it",
+         [&] {
+             for (int i = 0; i < 10; ++i)
+                 second.ExecuteSQL(("INSERT INTO " + Q("Members") + " (ID_Number, Last_Name, Category) VALUES ('M" +
+                                    std::to_string(i) + "', 'Member', 'Club')")
+                                       .c_str());
+         },
+         "10.00", "", "PAGE", "10", true, "<All>,Annual=100.00;<All>,Monthly=10.00;"},
+    };
+    for (const Case& c : cases) {
+        Exec("DELETE FROM " + Q("Categories"));
+        Exec("DELETE FROM " + Q("Members"));
+        if (TableExists("Club")) Exec("DROP TABLE " + Q("Club"));
+        ASSERT_EQ(page.Add(Settings("Club", "10", "C1"), Prices(page, "10.00", "100.00"), "T"), Result::Done)
+            << page.GetLastError();
+        CVkPOwnCategoryLoaded loaded = Loaded(page, "Club");
+        c.meanwhile();
+        const Result result = page.Update(loaded, Settings("Club", "10", "PAGE"), Prices(page, c.monthly, "100.00"), "T");
+        if (*c.refusal) {
+            EXPECT_EQ(result, Result::Failed) << c.what;
+            EXPECT_EQ(std::string(page.GetLastError()).rfind(std::string("Category could not be saved.\n\n") + c.refusal, 0),
+                      0u)
+                << c.what << ": " << page.GetLastError();
+        } else {
+            EXPECT_EQ(result, Result::Done) << c.what << ": " << page.GetLastError();
+        }
+        EXPECT_EQ(Text("SELECT Code FROM " + Q("Categories")), c.code) << c.what;
+        EXPECT_EQ(Text("SELECT Members FROM " + Q("Categories")), c.limit) << c.what;
+        EXPECT_EQ(Rows("Categories", "Full = 1"), c.full ? 1 : 0) << c.what;
+        EXPECT_EQ(TableExists("Club") ? PriceRows("Club") : "none", c.prices) << c.what;
+        if (*c.refusal) continue;
+        // The page's next save compares with what its last save wrote.
+        ASSERT_EQ(page.Update(loaded, Settings("Club", "", "AGAIN"), Prices(page, "12.00", "100.00"), "T"),
+                  Result::Done)
+            << c.what << ": " << page.GetLastError();
+        EXPECT_EQ(Text("SELECT Code FROM " + Q("Categories")), "AGAIN") << c.what;
+    }
+    second.Close();
 }
 
 TEST_P(VkPOrganizationCategoryTest, GiveUpMovesMembersDeletesRowAndDropsTable) {
@@ -362,6 +481,19 @@ TEST_P(VkPOrganizationCategoryTest, GiveUpMovesMembersDeletesRowAndDropsTable) {
     EXPECT_EQ(CVkPMemberCategoryMoveChoices::ReceivingSubCategory(0, "<none>"), "");
 
     EXPECT_EQ(category.CountMembers("Club"), 2);
+    // The category chosen for the members, deleted by another user since:
+    // nothing is given up, no member moves into it.
+    CDatabase second;
+    second.Open(Engine().dsn.c_str());
+    second.ExecuteSQL(("DELETE FROM " + Q("Categories") + " WHERE Category = 'Adult'").c_str());
+    second.Close();
+    EXPECT_EQ(category.GiveUp("Club", "Adult", ""), Result::Failed);
+    EXPECT_EQ(category.GetLastError(),
+              "Category could not be given up.\n\nThe category Adult was deleted by another user.");
+    EXPECT_EQ(Rows("Members", "Category = 'Club'"), 2);
+    EXPECT_EQ(Rows("Categories", "Category = 'Club'"), 1);
+    EXPECT_TRUE(TableExists("Club"));
+
     ASSERT_EQ(category.GiveUp("Club", "Staff", "Coaches"), Result::Done) << category.GetLastError();
     EXPECT_EQ(Rows("Members", "Category = 'Staff' AND Sub_Category = 'Coaches'"), 2);
     EXPECT_EQ(Rows("Members", "Category = 'Adult'"), 1);
@@ -400,12 +532,15 @@ TEST_P(VkPOrganizationCategoryTest, FailuresLeaveTheDatabaseAsBefore) {
     ASSERT_EQ(category.Add(Settings("Club", "5"), prices, "T"), Result::Done) << category.GetLastError();
     const std::string before = PriceRows("Club");
     RefuseWrites("UPDATE", "Categories");
-    EXPECT_EQ(category.Update(Settings("Club", "", "X"), Prices(category, "9.00", "9.00"), "T"), Result::Failed);
+    CVkPOwnCategoryLoaded loaded = Loaded(category, "Club");
+    EXPECT_EQ(category.Update(loaded, Settings("Club", "", "X"), Prices(category, "9.00", "9.00"), "T"),
+              Result::Failed);
     EXPECT_EQ(PriceRows("Club"), before);
     EXPECT_EQ(Rows("Categories", "Category = 'Club' AND Member_Limit = 1 AND Block_Code = 0"), 1);
     Exec("DROP TRIGGER vk_org_refuse_UPDATE");
 
     // Giving up fails while the members move: nothing changes.
+    Exec("INSERT INTO " + Q("Categories") + " (Category) VALUES ('Adult')");
     Exec("INSERT INTO " + Q("Sub Categories") + " (Category, Sub_Category) VALUES ('Club', 'Juniors')");
     AddMember("A1", "Club", "Juniors");
     AddMember("A2", "Club");
@@ -517,6 +652,7 @@ TEST_P(VkPOrganizationCategoryTest, RefusedOrganizationRowLeavesItsCategoryAsBef
     update.kind = CVkPOwnCategoryChange::Kind::Update;
     update.settings = Settings("Club", "", "X1");
     update.prices = Prices(category, "9.00", "9.00");
+    update.loaded = Loaded(category, "Club");
     std::tie(result, error) = save(true, update);
     EXPECT_EQ(result, CVkPMemberSave::kFailed);
     EXPECT_NE(error.find("refused by test"), std::string::npos) << error;

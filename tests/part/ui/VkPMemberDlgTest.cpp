@@ -40,6 +40,7 @@
 #include "dbcore/VkSqlDialect.h"
 #include "part/ui/VkPMemberHoldDlg.h"
 #include "part/ui/VkPMemberHoldsPage.h"
+#include "part/data/VkPMemberCategories.h"
 #include "part/data/VkPMemberHolds.h"
 #include "desktop/ui/VkUQtText.h"
 
@@ -781,6 +782,38 @@ private slots:
         edit->show();
         QVERIFY(edit->m_pageOrganization->findChild<QCheckBox*>("checkAllowMembers")->isChecked());
         QCOMPARE(edit->m_pageOrganization->m_bHadOwnCategory, 1);
+
+        // Another user gives the category a block code while the dialog
+        // shows it: the block code typed here is refused in a message box
+        // that stays, nothing is written, and the other's code stays. The
+        // dialog opened again saves.
+        ExecMember("UPDATE [Categories] SET Block_Code = 1, Code = 'OTHER' WHERE Category = 'Rowers'");
+        vktest::WhenShown<CVkPOrganizationCategoryDlg>([](CVkPOrganizationCategoryDlg* d) {
+            QCheckBox* block = d->findChild<QCheckBox*>("checkBlock");
+            QTest::mouseClick(block, Qt::LeftButton, {}, QPoint(6, block->height() / 2));
+            vktest::TypeInto(d->findChild<QLineEdit*>("editBlock"), "MINE");
+            QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(edit->m_pageOrganization->findChild<QPushButton*>("buttonAllowMembers"), Qt::LeftButton);
+        QCOMPARE(edit->m_pageOrganization->m_strBlockCode, CString("MINE"));
+        m_notices.Clear();
+        QTest::mouseClick(edit->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(edit->isVisible());
+        const auto notices = m_notices.Notices();
+        QCOMPARE(notices.size(), size_t(1));
+        QVERIFY(!notices[0].balloon);
+        QCOMPARE(notices[0].text,
+                 CString("Category could not be saved.\n\n") + CVkPMemberCategories::kChangedByAnotherUserText);
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Categories] WHERE Category = 'Rowers' AND Code = 'OTHER'"), 1L);
+        QTest::mouseClick(edit->findChild<QPushButton*>("buttonCancel"), Qt::LeftButton);
+        QCOMPARE(edit->result(), int(QDialog::Rejected));
+        auto again = NewDialog("L", 1, "900-00-0002");
+        QVERIFY(again->OnInitDialog());
+        again->show();
+        QCOMPARE(again->m_pageOrganization->m_strBlockCode, CString("OTHER"));
+        QTest::mouseClick(again->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QCOMPARE(again->result(), int(QDialog::Accepted));
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Categories] WHERE Category = 'Rowers' AND Code = 'OTHER'"), 1L);
     }
 
     // A read the member database refuses (its table renamed away) is shown
