@@ -292,16 +292,21 @@ bool CSportStatistics::Save(CSportStatistic* pRow) {
     return found == 0 ? Add(pRow) : Update(pRow);
 }
 
-bool CSportStatistics::SaveUnchanged(CSportStatistic* pRow, const CSportStatistic* pLoaded) {
+bool CSportStatistics::ReadStoredRowForUpdate(long lQBTeamID, long lParticipantID, long lQBGameID,
+                                              CSportStatistics& stored) {
     if (!CheckTableName() || !FlushDeferredInserts()) return false;
+    if (stored.ReadRows(CString::Sprintf("SELECT * FROM |s|%s|e| WHERE %s%s", m_strTableName,
+                                         KeyFilter(lQBTeamID, lParticipantID, lQBGameID),
+                                         m_pDatabase->GetLockingReadClause())))
+        return true;
+    m_strLastError = stored.GetLastError();
+    return false;
+}
+
+bool CSportStatistics::SaveUnchanged(CSportStatistic* pRow, const CSportStatistic* pLoaded) {
     CSportStatistics stored(m_strTableName, m_pDatabase);
-    if (!stored.ReadRows(CString::Sprintf("SELECT * FROM |s|%s|e| WHERE %s%s", m_strTableName,
-                                          KeyFilter(pRow->GetQBTeamID(), pRow->GetParticipantID(),
-                                                    pRow->GetQBGameID()),
-                                          m_pDatabase->GetLockingReadClause()))) {
-        m_strLastError = stored.GetLastError();
+    if (!ReadStoredRowForUpdate(pRow->GetQBTeamID(), pRow->GetParticipantID(), pRow->GetQBGameID(), stored))
         return false;
-    }
     // A value as its row holds it ("%f" text), empty when it has none.
     const auto text = [](const CSportStatistic& row, const CString& column) {
         const auto it = row.GetValues().find(column);
@@ -315,6 +320,22 @@ bool CSportStatistics::SaveUnchanged(CSportStatistic* pRow, const CSportStatisti
         return false;
     }
     return pLoaded ? Update(pRow) : Add(pRow);
+}
+
+bool CSportStatistics::DeleteUnchanged(long lQBTeamID, long lParticipantID, long lQBGameID,
+                                       const CSportStatistic* pLoaded) {
+    CSportStatistics stored(m_strTableName, m_pDatabase);
+    if (!ReadStoredRowForUpdate(lQBTeamID, lParticipantID, lQBGameID, stored)) return false;
+    if (stored.GetSize() == 0) return true;
+    // Every value the delete would take away is the one the sheet showed.
+    bool same = pLoaded != nullptr;
+    for (auto it = stored.GetAt(0)->GetValues().begin(); same && it != stored.GetAt(0)->GetValues().end(); ++it)
+        same = stored.GetAt(0)->GetValue(it->first) == pLoaded->GetValue(it->first);
+    if (!same) {
+        m_strLastError = kChangedByAnotherUserText;
+        return false;
+    }
+    return DeleteByQBTeamIDParticipantIDAndQBGameID(lQBTeamID, lParticipantID, lQBGameID);
 }
 
 bool CSportStatistics::DeleteByQBTeamIDAndParticipantID(long lQBTeamID, long lParticipantID) {

@@ -103,6 +103,14 @@ public:
     // stored meanwhile, nothing is written and the last error is
     // kChangedByAnotherUserText. Else the row is updated or added.
     bool SaveUnchanged(CSportStatistic* pRow, const CSportStatistic* pLoaded);
+    // The statistics sheet's delete of a row it showed (a player no longer
+    // ticked), pLoaded as for SaveUnchanged. In the caller's transaction the
+    // stored row is read under lock; when one of its values differs from
+    // pLoaded's (a column pLoaded lacks counts as 0, the value of a column
+    // added since), or the row was stored meanwhile (pLoaded nullptr),
+    // nothing is deleted and the last error is kChangedByAnotherUserText. A
+    // row already gone is no error: there is nothing to delete.
+    bool DeleteUnchanged(long lQBTeamID, long lParticipantID, long lQBGameID, const CSportStatistic* pLoaded);
     bool Delete(long) = delete;
 
     bool DeleteByQBTeamIDAndParticipantID(long lQBTeamID, long lParticipantID);
@@ -131,6 +139,10 @@ private:
     // The filter of the one row of the team, participant and game.
     static CString KeyFilter(long lQBTeamID, long lParticipantID, long lQBGameID);
     bool ReadRows(const CString& strSQL);
+    // The stored row of the team, participant and game read under lock (the
+    // locking read of the score path) into stored, a table on this one's
+    // connection; false with the database's text.
+    bool ReadStoredRowForUpdate(long lQBTeamID, long lParticipantID, long lQBGameID, CSportStatistics& stored);
     bool DeleteByKeyIn(const char* pszKeyColumn, const CString& strIDs);
 
     CString m_strTableName;

@@ -571,8 +571,13 @@ bool CRosterLogic::StoreStatistics(const std::vector<CRosterLine>& lines, CRoste
         std::set<long> written;
         for (const CRosterLine& line : lines) {
             if (!line.found) continue;  // a participant who is gone gets no row
+            const auto loaded = m_loadedRows.find(line.participantID);
+            const CSportStatistic* pLoaded = loaded == m_loadedRows.end() ? nullptr : &loaded->second;
             if (line.originalPlayed && !line.played &&
-                !statistics.DeleteByQBTeamIDParticipantIDAndQBGameID(m_lTeamID, line.participantID, m_lGameID))
+                !(m_bComparesRows
+                      ? statistics.DeleteUnchanged(m_lTeamID, line.participantID, m_lGameID, pLoaded)
+                      : statistics.DeleteByQBTeamIDParticipantIDAndQBGameID(m_lTeamID, line.participantID,
+                                                                            m_lGameID)))
                 return fail();
             if (!line.played) continue;
             std::vector<double> values;
@@ -590,9 +595,7 @@ bool CRosterLogic::StoreStatistics(const std::vector<CRosterLine>& lines, CRoste
                 if (!statistics.Save(&row)) return fail();
                 continue;
             }
-            const auto loaded = m_loadedRows.find(line.participantID);
-            if (!statistics.SaveUnchanged(&row, loaded == m_loadedRows.end() ? nullptr : &loaded->second))
-                return fail();
+            if (!statistics.SaveUnchanged(&row, pLoaded)) return fail();
             written.insert(line.participantID);
         }
         // The rows as stored now (the columns round what was typed): what

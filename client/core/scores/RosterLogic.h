@@ -153,9 +153,10 @@ public:
     // Rows whose participant is gone are passed over. A cell that is no
     // number refuses the whole sheet before anything is written: badLine
     // and badStatistic say which (else -1). On an edited game's sheet a
-    // row another user changed, removed or stored since the sheet was
-    // loaded refuses the whole sheet with nothing written. False with the
-    // error.
+    // row to write that another user changed, removed or stored since the
+    // sheet was loaded, and a row to delete that another user changed or
+    // stored since, refuse the whole sheet with nothing written (a row to
+    // delete that is gone already is passed over). False with the error.
     bool StoreStatistics(const std::vector<CRosterLine>& lines, CRosterError& error, int& badLine,
                          int& badStatistic);
 
@@ -208,7 +209,8 @@ private:
     std::vector<std::vector<size_t>> m_inputs;
     // An edited game's sheet: its rows as loaded (or as its last store
     // wrote them), by participant; a store writes a row only while it is
-    // stored as the sheet has it, and none that another user stored since.
+    // stored as the sheet has it, and none that another user stored since;
+    // it deletes a row of an unticked player on the same terms.
     bool m_bComparesRows = false;
     std::map<long, CSportStatistic> m_loadedRows;
 };

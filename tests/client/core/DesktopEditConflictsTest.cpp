@@ -3,7 +3,8 @@
 // their dates, the rankings, the colour panes, the hold dialog, a league's
 // and a team's rename, the leaders' choices, the roster dialog's statistics
 // sheet, the division dialog) write only the columns they edit, and only while those
-// are stored as the window read them. Each window reads, another user
+// are stored as the window read them (the sheet deletes an unticked player's
+// row on the same terms). Each window reads, another user
 // changes the row over the fixture's connection, and the window saves on a
 // connection of its own: a change to what the window writes refuses the
 // save with nothing written, one to what it does not write stays. The same
@@ -231,6 +232,32 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
         };
     };
 
+    // The sheet of the game as loaded; untick: the player's "Played" is
+    // taken off before it is stored.
+    const auto statisticsSheet = [&](bool untick) -> Window {
+        auto logic = std::make_shared<CRosterLogic>(sheetTeam, statisticsTerm, statisticsSport, sheetGame);
+        auto sheet = std::make_shared<CRosterSheet>();
+        CRosterError why;
+        EXPECT_TRUE(logic->Load(true, true, *sheet, why)) << why.text;
+        for (CRosterLine& line : sheet->lines)
+            if (untick && line.participantID == player) line.played = false;
+        return [logic, sheet](CString& e) {
+            CRosterError why;
+            int badLine = -1, badStatistic = -1;
+            const bool ok = logic->StoreStatistics(sheet->lines, why, badLine, badStatistic);
+            e = why.text;
+            return ok;
+        };
+    };
+    const auto setPoints = [&](int value) {
+        const CString sql =
+            CString::Sprintf("UPDATE |s|%s|e| SET |s|points|e| = %d", statisticsTable, value) + playerRow;
+        Exec(CVkUFunctions::SQLColumnEscape(sql, Kind()).str());
+    };
+    const auto points = [&] {
+        return std::to_string(Long("SELECT |s|points|e| FROM |s|" + statisticsTable + "|e|" + playerRow));
+    };
+
     const struct {
         const char* what;
         // Reads the row as the window does.
@@ -353,25 +380,10 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
          },
          [&] { Set("qb_statistics", "print", print, statistic); },
          [&] { return Stored("qb_statistics", "print", statistic); }, print},
-        {"the roster dialog's statistics sheet",
-         [&]() -> Window {
-             auto logic = std::make_shared<CRosterLogic>(sheetTeam, statisticsTerm, statisticsSport, sheetGame);
-             auto sheet = std::make_shared<CRosterSheet>();
-             CRosterError why;
-             EXPECT_TRUE(logic->Load(true, true, *sheet, why)) << why.text;
-             return [logic, sheet](CString& e) {
-                 CRosterError why;
-                 int badLine = -1, badStatistic = -1;
-                 const bool ok = logic->StoreStatistics(sheet->lines, why, badLine, badStatistic);
-                 e = why.text;
-                 return ok;
-             };
-         },
-         [&] {
-             const CString sql = "UPDATE |s|" + statisticsTable + "|e| SET |s|points|e| = 8" + playerRow;
-             Exec(CVkUFunctions::SQLColumnEscape(sql, Kind()).str());
-         },
-         [&] { return std::to_string(Long("SELECT |s|points|e| FROM |s|" + statisticsTable + "|e|" + playerRow)); }, "8"},
+        {"the roster dialog's statistics sheet", [&] { return statisticsSheet(false); }, [&] { setPoints(8); },
+         points, "8"},
+        {"the roster dialog's statistics sheet, the player unticked", [&] { return statisticsSheet(true); },
+         [&] { setPoints(9); }, points, "9"},
         {"division dialog, another save", divisionDialog,
          [&] { Set("qb_divisions", "division_name", "'Elsewhere Division'", division); },
          [&] { return Stored("qb_divisions", "division_name", division); }, "Elsewhere Division"},

@@ -582,6 +582,16 @@ TEST_P(RosterLogicTest, StoringTheSheetWritesThePlayedRowsAndDeletesTheUnticked)
     EXPECT_DOUBLE_EQ(Stored(c, m_lGame, "loop"), 0.0);  // "ERR" stores 0
     EXPECT_EQ(Count(m_strTable, "|s|participant_id|e| = 987654"), 0);
 
+    // The same sheet stored again after another user stored a row for the
+    // unticked player: the row is not the sheet's to delete, and nothing
+    // of the sheet is written.
+    StoreRow(a, m_lGame, 3);
+    lc->values[at("Points")] = "9";
+    EXPECT_FALSE(logic.StoreStatistics(sheet.lines, error, badLine, badStatistic));
+    EXPECT_EQ(error.text.str(), CSportStatistics::kChangedByAnotherUserText);
+    EXPECT_DOUBLE_EQ(Stored(a, m_lGame, "points"), 3.0);
+    EXPECT_DOUBLE_EQ(Stored(c, m_lGame, "points"), 4.5);
+
     // A new-score sheet starts unplayed and overwrites the rows of the players ticked.
     CRosterLogic fresh(m_lTeam, m_lTermID, m_lSportID, m_lGame);
     sheet = Load(fresh, true, false);
