@@ -103,7 +103,7 @@ bool CRosterLogic::Load(bool bStatisticsSheet, bool bEditScores, CRosterSheet& s
         CQBSports sports;
         CDatabase* db = sports.GetDatabase();
         auto fail = [&](const CString& text) {
-            error = {kErrorTitle, BalloonText(text)};
+            error = {kErrorTitle, BalloonText(text), true};
             return false;
         };
         const int nSports = sports.GetQBSportByID(m_lSportID, "", "");
@@ -312,7 +312,7 @@ bool CRosterLogic::AddRow(long lParticipantID, CRosterError& error) const {
 
 bool CRosterLogic::CountDownAddedPlayer(CDatabase& db, long lParticipantID, CRosterError& error) const {
     auto fail = [&](const CString& text) {
-        error = {kErrorTitle, BalloonText(text)};
+        error = {kErrorTitle, BalloonText(text), true};
         return false;
     };
     // The game, locked: its counted holds are read and written back.
@@ -364,6 +364,11 @@ CRosterLogic::AddOutcome CRosterLogic::AddToRoster(const CString& strID, bool bP
         outcome.error = {title, text};
         return outcome;
     };
+    auto refuseWith = [&](const CRosterError& error) {
+        outcome.result = AddResult::Refused;
+        outcome.error = error;
+        return outcome;
+    };
     if (!g_CurrentRights.GetAddRoster()) return refuse(kErrorTitle, kNoRight);
     if (strID.IsEmpty()) return refuse(kNotFoundTitle, "");
 
@@ -378,14 +383,14 @@ CRosterLogic::AddOutcome CRosterLogic::AddToRoster(const CString& strID, bool bP
         if (!bParticipantID) nFound = participants.GetParticipantByMemberID(strID, "");
         else if (ParseID(strID, lID)) nFound = participants.GetParticipantByID(lID, "", "");
         if (nFound < 0) {
-            error = {kErrorTitle, BalloonText(participants.GetLastError())};
+            error = {kErrorTitle, BalloonText(participants.GetLastError()), true};
             return false;
         }
         if (nFound > 0) person = *participants.GetAt(0);
         else bNewMemberCheck = options.IsNewMemberCheck();
         return true;
     });
-    if (!bRead) return refuse(error.title, error.text);
+    if (!bRead) return refuseWith(error);
 
     if (nFound == 0) {
         if (bParticipantID || !g_CurrentRights.GetAddParticipant() || !bNewMemberCheck)
@@ -420,7 +425,7 @@ CRosterLogic::AddOutcome CRosterLogic::AddToRoster(const CString& strID, bool bP
         CDatabase* db = holds.GetDatabase();
         const int nHolds = holds.GetHoldsByParticipantIDAndOptions(person.GetID(), m_lTermID, m_lSportID, m_lTeamID);
         if (nHolds < 0) {
-            error = {kErrorTitle, BalloonText(holds.GetLastError())};
+            error = {kErrorTitle, BalloonText(holds.GetLastError()), true};
             return false;
         }
         for (int i = 0; i < nHolds; ++i)
@@ -428,7 +433,7 @@ CRosterLogic::AddOutcome CRosterLogic::AddToRoster(const CString& strID, bool bP
         CQBRosters rosters(db);
         const int nRows = rosters.GetQBRostersByQBSportIDAndParticipantID(m_lSportID, person.GetID());
         if (nRows < 0) {
-            error = {kErrorTitle, BalloonText(rosters.GetLastError())};
+            error = {kErrorTitle, BalloonText(rosters.GetLastError()), true};
             return false;
         }
         std::vector<long> teams;
@@ -443,7 +448,7 @@ CRosterLogic::AddOutcome CRosterLogic::AddToRoster(const CString& strID, bool bP
             others.emplace_back(teamTable.GetTeamNameByID(team), leagues.GetLeagueDisplayNameByQBTeamID(team));
         return true;
     });
-    if (!bChecked) return refuse(error.title, error.text);
+    if (!bChecked) return refuseWith(error);
     if (bOnThisTeam) return refuse(kValidationTitle, CString::Sprintf("%s is already on the team's roster.", name));
 
     // Every question is asked; any No keeps the player off the roster.
@@ -476,11 +481,11 @@ bool CRosterLogic::MarkAsCaptain(long lCurrentCaptainID, long lParticipantID, CR
         CQBRosters rosters;
         CDBTransaction transaction(*rosters.GetDatabase());
         if (!transaction.IsActive()) {
-            error = {kErrorTitle, transaction.NotBegunText()};
+            error = {kErrorTitle, transaction.NotBegunText(), true};
             return false;
         }
         auto fail = [&] {
-            error = {kErrorTitle, FailureText(rosters.GetLastError(), "The player is no longer on the roster.")};
+            error = {kErrorTitle, FailureText(rosters.GetLastError(), "The player is no longer on the roster."), true};
             transaction.Rollback();
             return false;
         };
@@ -490,7 +495,7 @@ bool CRosterLogic::MarkAsCaptain(long lCurrentCaptainID, long lParticipantID, CR
         if (!rosters.SetCaptainByParticipantIDAndQBTeamID(lParticipantID, m_lTeamID, true)) return fail();
         if (!MarkTeamChanged(*rosters.GetDatabase(), error, kErrorTitle)) return false;
         if (transaction.Commit()) return true;
-        error = {kErrorTitle, "The captain could not be stored."};
+        error = {kErrorTitle, "The captain could not be stored.", true};
         return false;
     });
 }
@@ -509,25 +514,25 @@ bool CRosterLogic::RemovePlayers(const std::vector<long>& participantIDs, bool b
         CSportStatistics statistics(m_strStatisticsTable, rosters.GetDatabase());
         CDBTransaction transaction(*rosters.GetDatabase());
         if (!transaction.IsActive()) {
-            error = {kDeleteRosterTitle, transaction.NotBegunText()};
+            error = {kDeleteRosterTitle, transaction.NotBegunText(), true};
             return false;
         }
         for (long lID : participantIDs) {
             if (!rosters.DeleteQBRosterByParticipantIDAndQBTeamID(lID, m_lTeamID)) {
                 error = {kDeleteRosterTitle,
-                         FailureText(rosters.GetLastError(), "The player is no longer on the roster.")};
+                         FailureText(rosters.GetLastError(), "The player is no longer on the roster."), true};
                 transaction.Rollback();
                 return false;
             }
             if (bStatistics && !statistics.DeleteByQBTeamIDAndParticipantID(m_lTeamID, lID)) {
-                error = {kDeleteStatisticsTitle, BalloonText(statistics.GetLastError())};
+                error = {kDeleteStatisticsTitle, BalloonText(statistics.GetLastError()), true};
                 transaction.Rollback();
                 return false;
             }
         }
         if (!MarkTeamChanged(*rosters.GetDatabase(), error, kDeleteRosterTitle)) return false;
         if (transaction.Commit()) return true;
-        error = {kDeleteRosterTitle, "The players could not be removed."};
+        error = {kDeleteRosterTitle, "The players could not be removed.", true};
         return false;
     });
 }
@@ -560,11 +565,11 @@ bool CRosterLogic::StoreStatistics(const std::vector<CRosterLine>& lines, CRoste
         CSportStatistics statistics(m_strStatisticsTable);
         CDBTransaction transaction(*statistics.GetDatabase());
         if (!transaction.IsActive()) {
-            error = {kStatisticsTitle, transaction.NotBegunText()};
+            error = {kStatisticsTitle, transaction.NotBegunText(), true};
             return false;
         }
         auto fail = [&] {
-            error = {kStatisticsTitle, BalloonText(statistics.GetLastError())};
+            error = {kStatisticsTitle, BalloonText(statistics.GetLastError()), true};
             transaction.Rollback();
             return false;
         };
@@ -605,7 +610,7 @@ bool CRosterLogic::StoreStatistics(const std::vector<CRosterLine>& lines, CRoste
             CSportStatistics stored(m_strStatisticsTable, statistics.GetDatabase());
             const int n = stored.GetSportStatisticsByQBTeamIDAndQBGameID(m_lTeamID, m_lGameID);
             if (n < 0) {
-                error = {kStatisticsTitle, BalloonText(stored.GetLastError())};
+                error = {kStatisticsTitle, BalloonText(stored.GetLastError()), true};
                 transaction.Rollback();
                 return false;
             }
@@ -618,7 +623,7 @@ bool CRosterLogic::StoreStatistics(const std::vector<CRosterLine>& lines, CRoste
             if (m_bComparesRows) m_loadedRows = std::move(rows);
             return true;
         }
-        error = {kStatisticsTitle, "The statistics could not be stored."};
+        error = {kStatisticsTitle, "The statistics could not be stored.", true};
         return false;
     });
 }

@@ -164,6 +164,16 @@ void CRosterDlg::ShowRosterError(const CString& strTitle, const CString& strText
     m_ui->editIDNumber->setFocus();
 }
 
+void CRosterDlg::ShowRosterError(const CRosterError& error) {
+    // The database's failure stays on the screen until it is closed.
+    if (!error.fromDatabase) {
+        ShowRosterError(error.title, error.text);
+        return;
+    }
+    AfxMessageBox(error.text, MB_OK | MB_ICONEXCLAMATION);
+    m_ui->editIDNumber->setFocus();
+}
+
 std::vector<int> CRosterDlg::SelectedRows() const {
     std::vector<int> rows;
     // The grid is never sorted and has no child levels: its table's rows
@@ -231,9 +241,7 @@ void CRosterDlg::AddToRoster(const CString& strID, bool bParticipantID) {
         break;
     case CRosterLogic::AddResult::Cancelled: id->setFocus(); break;
     case CRosterLogic::AddResult::Refused:
-        // The database's failure stays on the screen until it is closed.
-        if (outcome.error.fromDatabase) AfxMessageBox(outcome.error.text, MB_OK | MB_ICONEXCLAMATION);
-        else ShowRosterError(outcome.error.title, outcome.error.text);
+        ShowRosterError(outcome.error);
         break;
     }
 }
@@ -254,7 +262,7 @@ void CRosterDlg::OnMarkAsCaptain() {
     CRosterError error;
     if (!m_logic->MarkAsCaptain(captain < 0 ? -1 : m_lines[static_cast<size_t>(captain)].participantID,
                                 m_lines[static_cast<size_t>(chosen)].participantID, error)) {
-        ShowRosterError(error.title, error.text);
+        ShowRosterError(error);
         return;
     }
     if (captain >= 0) {
@@ -281,7 +289,7 @@ void CRosterDlg::OnRemovePlayers() {
     for (int row : rows) ids.push_back(m_lines[static_cast<size_t>(row)].participantID);
     CRosterError error;
     if (!m_logic->RemovePlayers(ids, bStatistics, error)) {
-        ShowRosterError(error.title, error.text);
+        ShowRosterError(error);
         return;
     }
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
@@ -341,7 +349,7 @@ void CRosterDlg::OnCancel() {
                                   CBalloonTip::NoFadeOut);
         return;
     }
-    ShowRosterError(error.title, error.text);
+    ShowRosterError(error);
 }
 
 void CRosterDlg::OnCancelSheet() { QDialog::reject(); }

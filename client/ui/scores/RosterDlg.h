@@ -67,6 +67,8 @@ public:
     int FindStatColumn(const CString& strName) const;
     // A balloon at the "ID Number:" field, which takes the focus.
     void ShowRosterError(const CString& strTitle, const CString& strText);
+    // A failure of the database in a message box, a refusal in the balloon.
+    void ShowRosterError(const CRosterError& error);
 
     CMaskEditCtrl* IDEdit() const;
     CDataGridCtrl* Grid() const;

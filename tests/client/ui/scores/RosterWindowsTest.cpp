@@ -74,6 +74,17 @@ class CRosterWindowsTest : public QObject, public vktest::CampusWindowFixture {
         dlg->show();
         return dlg;
     }
+    // The statistics sheet of the team's game (of a new score, or of one
+    // edited), shown.
+    void OpenSheet(CRosterDlg& dlg, int nEditScores) {
+        dlg.m_nTeamID = m_lTeam;
+        dlg.m_nGameID = m_lGame;
+        dlg.m_bRosterOnly = false;
+        dlg.m_bEditScores = nEditScores;
+        dlg.m_strTeam = "Tigers";
+        dlg.OnInitDialog();
+        dlg.show();
+    }
     int RowOf(CRosterDlg* dlg, long participant) {
         for (size_t i = 0; i < dlg->Lines().size(); ++i)
             if (dlg->Lines()[i].participantID == participant) return int(i);
@@ -337,15 +348,9 @@ private slots:
              ", 987654, 0)");  // a participant who is gone
 
         CRosterDlg dlg;
-        dlg.m_nTeamID = m_lTeam;
-        dlg.m_nGameID = m_lGame;
-        dlg.m_bRosterOnly = false;
-        dlg.m_bEditScores = 0;
         dlg.m_strLeagueLabel = "Bracket:";
         dlg.m_strDivisionLabel = "Round:";
-        dlg.m_strTeam = "Tigers";
-        dlg.OnInitDialog();
-        dlg.show();
+        OpenSheet(dlg, 0);
         QCOMPARE(dlg.LeagueLabel()->text(), QString("Bracket:"));
         QCOMPARE(dlg.DivisionLabel()->text(), QString("Round:"));
         QCOMPARE(dlg.Button("buttonClose")->text(), QString("Update Stats"));
@@ -398,6 +403,26 @@ private slots:
         QCOMPARE(stored.GetAt(0)->GetValue("accuracy"), 1.125);
         QCOMPARE(Long("SELECT COUNT(*) FROM statistics_" + std::to_string(g_lSportID) + " WHERE participant_id = 987654"),
                  0L);
+
+        // A store the database refuses (a trigger that writes to a table
+        // that does not exist) shows in one message box, not the balloon,
+        // and the sheet stays open with what was typed.
+        CRosterDlg again;
+        OpenSheet(again, 1);
+        TypeIntoCell(again.Grid(), row, points, "7");
+        Exec("CREATE TRIGGER vk_fail_sheet BEFORE UPDATE ON statistics_" + std::to_string(g_lSportID) +
+             " BEGIN INSERT INTO vk_missing VALUES (1); END");
+        m_notices.Clear();
+        QTest::mouseClick(again.Button("buttonClose"), Qt::LeftButton);
+        Exec("DROP TRIGGER vk_fail_sheet");
+        QVERIFY(!BalloonShown());
+        QCOMPARE(int(m_notices.Count()), 1);
+        QVERIFY(!m_notices.Notices()[0].balloon);
+        QVERIFY2(ToQ(m_notices.LastText()).contains("vk_missing"), qPrintable(ToQ(m_notices.LastText())));
+        QVERIFY(again.isVisible());
+        QCOMPARE(again.Grid()->CellText(row, points), QString("7"));
+        QCOMPARE(stored.GetSportStatistic(m_lTeam, player, m_lGame), 1);
+        QCOMPARE(stored.GetAt(0)->GetValue("points"), 4.5);
     }
 
     // The sheet that a saved score opens: a suspended player added there
