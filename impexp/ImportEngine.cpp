@@ -125,6 +125,8 @@ constexpr const char* kOtherImportText =
     "Another import or program is changing the same members. Nothing was imported: import the file again once the "
     "other has finished.";
 
+std::chrono::milliseconds g_retryBudget = CDBTransaction::kRetryBudget;
+
 // One run of the import on one connection and one transaction.
 class CParticipantImport {
 public:
@@ -167,8 +169,11 @@ private:
             return false;
         }
         m_nLostAt = -1;
-        Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", number, error));
+        WriteFatal(number, error);
         return false;
+    }
+    void WriteFatal(int number, const CString& error) {
+        Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", number, error));
     }
     // A write (or a read that wrote the queued members first) of the
     // registry failed at record number: fatal when the database failed, or
@@ -500,10 +505,13 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
         if (++attempt > 1)
             Write("\r\nAnother import or program is changing the same members: the import starts again.\r\n");
         return Attempt(transaction, file, strFileName, *templates);
-    });
+    }, g_retryBudget);
+    // The connection still tells of the last attempt's end: the message is
+    // written as it stands, not through Fatal, which would take it for an
+    // attempt to be run again.
     if (!done && m_nLostAt >= 0) {
+        WriteFatal(m_nLostAt, kOtherImportText);
         m_nLostAt = -1;
-        Fatal(m_nCurrentRecord, kOtherImportText);
     }
     m_out.flush();
     return done;
@@ -673,6 +681,8 @@ void SplitCityStateZip(const CString& strValue, CString& strCity, CString& strSt
         strZip.Remove('-');
     }
 }
+
+void VkSetImportRetryBudgetForTesting(std::chrono::milliseconds budget) { g_retryBudget = budget; }
 
 bool ImportParticipants(CString strTemplateName, CString strFileName, std::ostream& out, int nProgressLine) {
     CParticipantImport run(out, nProgressLine);

@@ -2,6 +2,7 @@
 // the participant registry, all or nothing.
 #pragma once
 
+#include <chrono>
 #include <ostream>
 
 #include "platform/CString.h"
@@ -34,3 +35,8 @@ void SplitCityStateZip(const CString& strValue, CString& strCity, CString& strSt
 // imported whole; false (nothing changed) otherwise.
 bool ImportParticipants(CString strTemplateName, CString strFileName, std::ostream& out, int nProgressLine = 1000);
 bool ImportParticipants(CString strTemplateName, CString strFileName);
+
+// How long an import goes on running the file again whose transaction the
+// database ended to break a deadlock (CDBTransaction::kRetryBudget; a test
+// that makes every attempt end so shortens it).
+void VkSetImportRetryBudgetForTesting(std::chrono::milliseconds budget);

@@ -3,12 +3,14 @@
 // built program (exit codes, a kill in the middle).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "tests/impexp/ImpExpProgram.h"
 #include "tests/impexp/ImportFixture.h"
 #include "impexp/MemberText.h"
 #include "data/Participants.h"
+#include "platform/Odbc.h"
 
 namespace {
 
@@ -338,6 +340,36 @@ TEST_P(TwoImports, ADeadlockImportsTheFileAgain) {
                     " = '7150'"),
               "Name7150");
     EXPECT_EQ(Number("SELECT COUNT(*) FROM " + Q("participants")), 1 + 400 + 229);
+}
+
+// Every attempt is ended as a deadlock would end it (a trigger fails the
+// update of the stored member 7150 with the deadlock's SQLSTATE): once the
+// retries are spent (their time shortened here) the import stops at that
+// member's record, says why in words, and imports nothing.
+TEST_P(TwoImports, RetriesSpentStopTheImportAtTheRecordItStoppedAt) {
+    if (!Ready() || !IsMariaDB()) return;
+    AddTemplate(Delimited());
+    const std::string file = WriteFile(File());
+    Store(Db(), "7150", "Stored");
+    Exec("CREATE TRIGGER " + Q("vk_deadlock") + " BEFORE UPDATE ON " + Q("participants") +
+         " FOR EACH ROW SIGNAL SQLSTATE '40001' SET MESSAGE_TEXT = 'Deadlock found when trying to get lock'");
+    std::string out;
+    VkSetImportRetryBudgetForTesting(std::chrono::milliseconds(200));
+    const bool ok = Import(file, out);
+    VkSetImportRetryBudgetForTesting(CDBTransaction::kRetryBudget);
+    Exec("DROP TRIGGER " + Q("vk_deadlock"));
+    EXPECT_FALSE(ok);
+    EXPECT_NE(out.find("Another import or program is changing the same members: the import starts again.\r\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Fatal error on RecordNumber 150\r\n\tError: Another import or program is changing the same "
+                       "members. Nothing was imported: import the file again once the other has finished.\r\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Fatal error on RecordNumber", out.find("Fatal error on RecordNumber") + 1), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Deadlock found"), std::string::npos) << out;
+    EXPECT_EQ(Participants("member_id_last_four, last_name"), "7150|Stored");
 }
 
 TEST_P(ImportFiles, FixedWidthLinesInWindows1252) {

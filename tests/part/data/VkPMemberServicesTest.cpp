@@ -2,8 +2,10 @@
 // on each engine, at a fixed moment: Wednesday 4 March 2026, 10:30.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/Schema.h"
@@ -603,6 +605,59 @@ TEST_P(VkPMemberServicesTest, HoldDialogSaveKeepsAnotherUsersChange) {
                 stored += (stored.empty() ? "" : " ") + rs.GetValueAsString(column).str();
         EXPECT_EQ(stored, c.stored);
     }
+}
+
+// The page's Toggle reads the hold under lock and writes Active alone: what
+// another user changed since the page loaded stays, and another user's
+// write that comes between Toggle's read and its write waits for Toggle's
+// lock (on MariaDB the row's, on SQLite the database's) and is kept.
+TEST_P(VkPMemberServicesTest, ToggleFlipsActiveAloneAndKeepsAnotherUsersWrites) {
+    AddHold("m1", "T", true, 0, "2026-01-01 00:00:00", "2026-01-01 00:00:00", "All");
+    CVkPMemberHoldEditor editor(&Db(), Engine().databaseType);
+    std::vector<CVkPMemberHold> rows;
+    ASSERT_TRUE(editor.LoadMember("m1", "T", rows)) << editor.GetLastError();
+    ASSERT_EQ(rows.size(), 1u);
+    const long id = rows[0].GetHoldID();
+    const auto stored = [&] {
+        CVkPMemberHold hold;
+        EXPECT_EQ(editor.Read(id, hold), 1) << editor.GetLastError();
+        return CString::Sprintf("%d %d %s %s %s %s %s", hold.GetActive() ? 1 : 0, hold.GetDuration(),
+                                hold.GetStartDate().Format("%Y-%m-%d %H:%M:%S"),
+                                hold.GetEndDate().Format("%Y-%m-%d %H:%M:%S"), hold.GetOption1(), hold.GetOption2(),
+                                hold.GetOption3())
+            .str();
+    };
+    CDatabase other;
+    other.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(other.IsOpen());
+    const std::string where = " WHERE " + Q("Hold_ID") + " = " + std::to_string(id);
+    other.ExecuteSQL(("UPDATE " + Q("Holds") + " SET Duration = 1, Start_Date = '2026-02-01 00:00:00', End_Date = "
+                      "'2026-02-28 23:59:59', Option1 = 'Pool', Option3 = 'Lanes'" + where)
+                         .c_str());
+    ASSERT_TRUE(editor.Toggle(id)) << editor.GetLastError();
+    EXPECT_EQ(stored(), "0 1 2026-02-01 00:00:00 2026-02-28 23:59:59 Pool All Lanes");
+
+    // The other's write once Toggle has read the hold and before it writes.
+    CDatabase probe;
+    if (IsMariaDB()) probe.Open(Engine().dsn.c_str());
+    std::thread writer;
+    std::atomic<bool> written{false};
+    bool waited = false;
+    Db().SetStatementObserver([&](const std::string& sql) {
+        if (writer.joinable() || sql.rfind("UPDATE", 0) != 0) return;
+        writer = std::thread([&] {
+            other.ExecuteSQL(("UPDATE " + Q("Holds") + " SET Option2 = 'Gym'" + where).c_str());
+            written = true;
+        });
+        while (IsMariaDB() && !written && !waited) waited = vktest::WaitsForRowLock(probe, -1);
+    });
+    const bool toggled = editor.Toggle(id);
+    Db().SetStatementObserver(nullptr);
+    ASSERT_TRUE(writer.joinable());
+    writer.join();
+    EXPECT_TRUE(toggled) << editor.GetLastError();
+    EXPECT_EQ(waited, IsMariaDB());
+    EXPECT_EQ(stored(), "1 1 2026-02-01 00:00:00 2026-02-28 23:59:59 Pool Gym Lanes");
 }
 
 // A member database made before [Holds] had Hold_ID (the nine columns of

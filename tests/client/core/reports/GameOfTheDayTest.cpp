@@ -19,16 +19,20 @@
 #include "tests/common/RecordingWorkbook.h"
 #include "tests/client/core/reports/ReportCampusFixture.h"
 #include "desktop/core/ReportRun.h"
+#include "desktop/core/TransactionWork.h"
+#include "tests/common/TwoWriters.h"
 #include "client/core/reports/StandingsBlock.h"
 #include "client/core/reports/StandingsColumns.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -371,6 +375,104 @@ TEST_P(GameOfTheDayTest, AFailedStoreSaysWhyAndStoresNothing) {
     choice.gameID = 999999;
     EXPECT_EQ(L::Store(choice, previous, error), L::StoreResult::GameNotFound);
     EXPECT_TRUE(StoredRows().empty());
+}
+
+// Two users store the sport's game of the day at once, on connections of
+// their own, the second's statements let in after each of the first's in
+// turn: each is stored whole after the other (the game stored last is the
+// row's, with its header, and the other's game its previous one), or the
+// second is refused with nothing of it written; never a mix of the two. A
+// store reads the scope's row under lock (two stores are ordered already by
+// the option row both write first): a game that another user's write, not
+// committed yet, put into the row becomes the previous game once it is.
+TEST_P(GameOfTheDayTest, TwoStoresAtOnceAreStoredOneAfterTheOther) {
+    if (!Ready()) return;
+    const long sport = Unplayed().front().GetQBSportID(&Db());
+    std::vector<long> games;
+    for (const CQBGame& g : Unplayed())
+        if (g.GetQBSportID(&Db()) == sport) games.push_back(g.GetID());
+    ASSERT_GE(games.size(), 4u);
+    const long stored = games[0], other = games[3];
+    const auto choiceOf = [&](long game) {
+        CGameOfTheDayChoice choice;
+        choice.sportID = sport;
+        choice.gameID = game;
+        choice.header = CString::Sprintf("Game %ld", game);
+        choice.comments = CString::Sprintf("Comments %ld", game);
+        return choice;
+    };
+    long previous[2] = {0, 0};
+    CString error[2];
+    ASSERT_EQ(L::Store(choiceOf(stored), previous[0], error[0]), L::StoreResult::Stored) << error[0];
+    const long row = StoredRows().at(0).GetID();
+    const std::string resetRow = "UPDATE " + Q("qb_game_of_the_days") + " SET " + Q("qb_game_id") + " = " +
+                                 std::to_string(stored) + ", " + Q("previous_qb_game_id") + " = -1";
+
+    const CGameOfTheDayChoice choices[2] = {choiceOf(games[1]), choiceOf(games[2])};
+    thread_local int user = -1;
+    std::atomic<long> connectionIDs[2] = {-1, -1};
+    vktest::StatementTurns* current = nullptr;
+    VkSetTransactionConnectionHookForTesting([&](CDatabase& db) {
+        if (IsMariaDB()) connectionIDs[user] = vktest::QueryLong(db, "SELECT CONNECTION_ID()");
+        if (current) current->Watch(user, db);
+    });
+    for (size_t start = 0;; ++start) {
+        SCOPED_TRACE("second after statement " + std::to_string(start));
+        Exec(resetRow);
+        L::StoreResult results[2];
+        vktest::StatementTurns turns(nullptr, nullptr, [&](int i) {
+            if (IsSQLite()) return turns.Current(i).rfind("BEGIN", 0) == 0 && turns.InTransaction(1 - i);
+            return vktest::WaitsForRowLock(Db(), connectionIDs[i]);
+        });
+        current = &turns;
+        turns.StartSecondAfter(start);
+        const auto store = [&](int i) {
+            user = i;
+            results[i] = L::Store(choices[i], previous[i], error[i]);
+        };
+        turns.Run([&] { store(0); }, [&] { store(1); });
+        current = nullptr;
+
+        const std::vector<CQBGameOfTheDay> rows = StoredRows();
+        ASSERT_EQ(rows.size(), 1u);
+        const CQBGameOfTheDay& r = rows[0];
+        const int last = r.GetQBGameID() == choices[1].gameID ? 1 : 0;
+        ASSERT_EQ(r.GetQBGameID(), choices[last].gameID);
+        EXPECT_EQ(results[last], L::StoreResult::Stored) << error[last];
+        EXPECT_EQ(r.GetHeader(), choices[last].header);
+        EXPECT_EQ(r.GetComments(), choices[last].comments);
+        if (results[1 - last] == L::StoreResult::Stored) {
+            EXPECT_EQ(r.GetPreviousQBGameID(), choices[1 - last].gameID);
+            EXPECT_EQ(previous[last], choices[1 - last].gameID);
+            EXPECT_EQ(previous[1 - last], stored);
+        } else {
+            EXPECT_FALSE(error[1 - last].IsEmpty());
+            EXPECT_EQ(r.GetPreviousQBGameID(), stored);
+            EXPECT_EQ(previous[last], stored);
+        }
+        if (HasFailure() || start >= turns.Statements(0).size()) break;
+    }
+    VkSetTransactionConnectionHookForTesting(nullptr);
+
+    // Another user's store of the row, not committed yet when the store
+    // reads it.
+    Exec(resetRow);
+    CDatabase db;
+    db.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(db.BeginTrans());
+    db.ExecuteSQL(("UPDATE " + Q("qb_game_of_the_days") + " SET " + Q("qb_game_id") + " = " + std::to_string(other) +
+                   ", " + Q("previous_qb_game_id") + " = " + std::to_string(stored) + " WHERE " + Q("id") + " = " +
+                   std::to_string(row))
+                      .c_str());
+    L::StoreResult result = L::StoreResult::Failed;
+    std::thread storing([&] { result = L::Store(choices[0], previous[0], error[0]); });
+    while (IsMariaDB() && !vktest::WaitsForRowLock(Db(), -1)) std::this_thread::yield();
+    ASSERT_TRUE(db.CommitTrans());
+    storing.join();
+    EXPECT_EQ(result, L::StoreResult::Stored) << error[0];
+    EXPECT_EQ(previous[0], other);
+    ASSERT_EQ(StoredRows().size(), 1u);
+    EXPECT_EQ(StoredRows()[0].GetPreviousQBGameID(), other);
 }
 
 TEST_P(GameOfTheDayTest, ThePrintedSheetHoldsTheGameAndBothTeamsStandings) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "data/QBSports.h"
 #include "data/QBStatistics.h"
 #include "data/SportStatistics.h"
+#include "desktop/core/TransactionWork.h"
 #include "server/core/sports/StatisticDefaults.h"
 #include "server/core/sports/StatisticEditor.h"
 #include "server/core/sports/StatisticsMaintenance.h"
@@ -409,6 +411,64 @@ TEST_P(StatisticsMaintenanceTest, RestoringTheDefaultsReplacesDefinitionsAndTabl
     EXPECT_EQ(CStatisticsMaintenance(m_lPlain).RestoreDefaults(titles, none, error), CStatisticsMaintenance::Done);
     EXPECT_EQ(none, StatisticsTableName(m_lPlain));
     EXPECT_EQ(Columns(none), KeysAnd({"touchdowns", "interceptions", "flag_pulls"}));
+}
+
+// The table step fails once the definitions are replaced (a view holds the
+// table's name: SQLite cannot make the table, MariaDB cannot drop the view
+// as one): the definitions replaced are put back. A definition another user
+// changed between the replace and the put-back stays, and the failure says
+// that the statistics could not be put back.
+TEST_P(StatisticsMaintenanceTest, AFailedTableStepPutsTheDefinitionsBackUnlessAnotherUserChangedThem) {
+    if (!Ready()) return;
+    const std::vector<std::string> before = Definitions(m_lKeeping);
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(CQBStatistics(&Db()).DropStatisticsTable(m_strTable));
+    Exec("CREATE VIEW " + Q(m_strTable.str()) + " AS SELECT 1 AS " + Q("x"));
+    struct DropView {
+        std::function<void()> drop;
+        ~DropView() { drop(); }
+    } dropView{[&] { Exec("DROP VIEW IF EXISTS " + Q(m_strTable.str())); }};
+    CStringArray titles;
+    titles.Add("Touchdowns");
+    titles.Add("Interceptions");
+    CDatabase other;
+    other.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(other.IsOpen());
+    const struct {
+        const char* name;
+        bool otherWrites;
+        std::vector<std::string> stored;
+    } cases[] = {
+        {"put back", false, before},
+        {"another user's rename stays", true, {"Mine=>Touchdowns", "Interceptions=>Interceptions"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The first connection replaces the definitions, the second puts
+        // them back: the other user writes before it.
+        int connections = 0;
+        VkSetTransactionConnectionHookForTesting([&](CDatabase&) {
+            if (++connections == 2 && c.otherWrites)
+                other.ExecuteSQL(("UPDATE " + Q("qb_statistics") + " SET " + Q("stat_name") + " = 'Mine' WHERE " +
+                                  Q("qb_sport_id") + " = " + std::to_string(m_lKeeping) + " AND " + Q("stat_name") +
+                                  " = 'Touchdowns'")
+                                     .c_str());
+        });
+        CString table = m_strTable, error;
+        const CStatisticsMaintenance::Result result =
+            CStatisticsMaintenance(m_lKeeping).RestoreDefaults(titles, table, error);
+        VkSetTransactionConnectionHookForTesting(nullptr);
+        EXPECT_EQ(connections, 2);
+        EXPECT_EQ(result, c.otherWrites || IsSQLite() ? CStatisticsMaintenance::TableFailed
+                                                      : CStatisticsMaintenance::NotDone)
+            << error;
+        const CString notPutBack = "\r\nThe statistics could not be put back: ";
+        EXPECT_EQ(error.Find(notPutBack) != -1, c.otherWrites) << error;
+        if (c.otherWrites) {
+            EXPECT_NE(error.Find(notPutBack + CQBStatistics::kChangedByAnotherUserText), -1) << error;
+        }
+        EXPECT_EQ(Definitions(m_lKeeping), c.stored);
+    }
 }
 
 VK_INSTANTIATE_DB_TEST(StatisticsMaintenanceTest);
