@@ -65,7 +65,8 @@ bool SaveRow(Table& table, int nRead, const Row& values, const Row& loaded, unsi
         row = *table.GetAt(0);
         CopyColumns(row, values, edited);
     } else {
-        CopyColumns(row, values, [parts](const char* column) { return CQBWebSettingsValue::IsColumnOf(parts, column); });
+        CopyColumns(row, values,
+                    [parts](const char* column) { return CQBWebSettingsValue::IsColumnOf(parts, column); });
     }
     const bool saved = row.GetID() < 1 ? table.Add(&row) > 0 : table.Update(&row);
     return saved || fail();
@@ -123,7 +124,8 @@ bool CQBWebSettingsValue::Save(CDatabase& db, unsigned parts, const CQBWebSettin
     }
     if (parts & Main) {
         CQBWebSettingMains mains(&db);
-        if (!SaveRow(mains, mains.GetQBWebSettingMain(""), MainRow(), loaded.MainRow(), parts & Main, strError, fromDatabase))
+        if (!SaveRow(mains, mains.GetQBWebSettingMain(""), MainRow(), loaded.MainRow(), parts & Main, strError,
+                     fromDatabase))
             return done(false);
     }
     if ((parts & Site) && !ChangedColumns(MainRow(), loaded.MainRow(), Site).empty()) {

@@ -171,7 +171,9 @@ TEST_P(WebSettingsValueTest, WhatIsSavedLoadsBackColumnForColumn) {
     CString error;
     {
         CDBTransaction transaction(Db());
-        ASSERT_TRUE(saved.Save(Db(), CQBWebSettingsValue::Main | CQBWebSettingsValue::Publishing, CQBWebSettingsValue(), error)) << error;
+        ASSERT_TRUE(saved.Save(Db(), CQBWebSettingsValue::Main | CQBWebSettingsValue::Publishing, CQBWebSettingsValue(),
+                               error))
+            << error;
         ASSERT_TRUE(transaction.Commit());
     }
     EXPECT_EQ(Count("qb_web_setting_mains"), 1);
@@ -251,8 +253,8 @@ TEST_P(WebSettingsValueTest, MissingRowsKeepTheirPartsAndAnEmptyMessageReadsAsOn
 
 TEST_P(WebSettingsValueTest, TablesThatCannotBeReadOrWrittenAreNamedAndLoseNothing) {
     CString error;
-    ASSERT_TRUE(Filled("#").Save(Db(), CQBWebSettingsValue::Main | CQBWebSettingsValue::Publishing, CQBWebSettingsValue(),
-                                  error))
+    ASSERT_TRUE(Filled("#").Save(Db(), CQBWebSettingsValue::Main | CQBWebSettingsValue::Publishing,
+                                 CQBWebSettingsValue(), error))
         << error;
     const std::vector<std::string> before = RowsOf({"qb_web_setting_mains", "qb_web_setting_securities"});
 

@@ -101,6 +101,10 @@ protected:
         return v;
     }
     std::vector<std::string> Rows() { return RowsOf({"qb_web_setting_securities", "qb_web_setting_mains"}); }
+    // The settings rows and the sports with their marks.
+    std::vector<std::string> Everything() {
+        return RowsOf({"qb_web_setting_mains", "qb_web_setting_securities", "qb_sports"});
+    }
 };
 
 TEST_P(WebSettingsSaveTest, BothRowsAreSavedAndThenTheGlobalsHoldWhatWasStored) {
@@ -262,19 +266,19 @@ TEST_P(WebSettingsSaveTest, APaneWritesOnlyWhatItChangedAndNeverOverAnotherUsers
         }
         const V before = stored();
         Exec("UPDATE " + Q(c.table) + " SET " + Q(c.column) + " = '" + theirValue.str() + "'");
-        const std::vector<std::string> theirs = RowsOf({"qb_web_setting_mains", "qb_web_setting_securities", "qb_sports"});
+        const std::vector<std::string> theirs = Everything();
         CString error;
         EXPECT_EQ(save(c.pane, loaded, values, error), !c.refused) << error;
         const V after = stored();
         EXPECT_EQ(after.*c.theirs, theirValue);
         if (c.refused) {
             EXPECT_EQ(error, CQBWebSettingMains::kChangedByAnotherUserText);
-            EXPECT_EQ(RowsOf({"qb_web_setting_mains", "qb_web_setting_securities", "qb_sports"}), theirs);
+            EXPECT_EQ(Everything(), theirs);
             EXPECT_EQ(g_WebSettings.*c.ours, before.*c.ours);
             continue;
         }
         if (!c.ours) {
-            EXPECT_EQ(RowsOf({"qb_web_setting_mains", "qb_web_setting_securities", "qb_sports"}), theirs);
+            EXPECT_EQ(Everything(), theirs);
         } else {
             EXPECT_EQ(after.*c.ours, ours);
             EXPECT_EQ(g_WebSettings.*c.ours, ours);
