@@ -88,7 +88,7 @@ void CWebSettingsDlg::ShowValues(const CQBWebSettingsValue& v) {
 }
 
 CQBWebSettingsValue CWebSettingsDlg::FieldValues() const {
-    CQBWebSettingsValue v = g_WebSettings;
+    CQBWebSettingsValue v = m_loaded;
     // No button chosen keeps the stored kind.
     if (m_transfer->checkedId() >= 0) v.ftp_option = m_transfer->checkedId();
     v.host_name = ToC(m_ui->editHostName->text());

@@ -33,7 +33,8 @@ public:
     // fields (also at construction and on Cancel), and the fields enabled for
     // its transfer kind; they are what a save compares with.
     void OnInitDialog();
-    // g_WebSettings with the values the fields hold.
+    // The settings as the pane read or last saved them, with the values the
+    // fields hold.
     CQBWebSettingsValue FieldValues() const;
 
     QButtonGroup* TransferGroup() const;
