@@ -10,6 +10,8 @@
 // of a name, the finders return them oldest first.
 #pragma once
 
+#include <functional>
+
 #include "dbcore/VkTable.h"
 
 class CQBOption : public CObject {
@@ -54,9 +56,28 @@ public:
         return this->Update(&row);
     }
 
+    // A pane's store of a value the user changed: reads the name's row under
+    // lock (run it inside the save's transaction) and hands asLoaded its flag,
+    // or nullptr when the name has no row; when asLoaded says that is no
+    // longer what the pane read, nothing is written and the error is
+    // kChangedByAnotherUserText. Else SetOption.
+    bool SetOptionUnchanged(const CString& strOption, const CString& strFlag,
+                            const std::function<bool(const CString* pStored)>& asLoaded) {
+        const int found = this->SelectForUpdate("", OptionFilter(strOption), "|s|id|e|");
+        if (found < 0) return false;
+        const CString stored = found > 0 ? this->GetAt(0)->GetFlag() : CString();
+        if (!asLoaded(found > 0 ? &stored : nullptr)) {
+            this->m_strLastError = this->kChangedByAnotherUserText;
+            this->m_bLastErrorFromDatabase = false;
+            return false;
+        }
+        return SetOption(strOption, strFlag);
+    }
+
 protected:
+    CString OptionFilter(const CString& strOption) const { return "|s|option|e| = " + this->Quote(strOption); }
     int SelectByOption(const CString& strOption, const CString& strColumns) {
-        return this->Select(strColumns, "|s|option|e| = " + this->Quote(strOption), "|s|id|e|");
+        return this->Select(strColumns, OptionFilter(strOption), "|s|id|e|");
     }
     // The value of the named option is "1" (false when it has no row or the
     // look-up fails).
@@ -68,7 +89,7 @@ protected:
     // line alone.
     CString UniquenessErrors(const Row& row, bool bUpdate) override {
         if (bUpdate && row.GetID() <= 0) return CString();
-        CString filter = "|s|option|e| = " + this->Quote(row.GetOption());
+        CString filter = OptionFilter(row.GetOption());
         if (bUpdate) filter += CString::Sprintf(" AND |s|id|e| <> %ld", row.GetID());
         return this->Exists(filter) ? "Option names must be unique.\r\n" : "";
     }

@@ -3,6 +3,9 @@
 #include "data/QBSports.h"
 
 #include <cstring>
+#include <functional>
+#include <set>
+#include <string>
 #include <variant>
 
 namespace {
@@ -20,28 +23,53 @@ bool HasColumn(const char* pszColumn) {
     return false;
 }
 
-// Copies the columns of the parts from one row to another.
+// Copies the columns that include accepts from one row to another.
 template <class Row>
-void CopyColumns(Row& to, const Row& from, unsigned parts) {
+void CopyColumns(Row& to, const Row& from, const std::function<bool(const char*)>& include) {
     for (const auto& c : Row::Columns())
-        if (CQBWebSettingsValue::IsColumnOf(parts, c.name))
-            std::visit([&](auto member) { to.*member = from.*member; }, c.member);
+        if (include(c.name)) std::visit([&](auto member) { to.*member = from.*member; }, c.member);
 }
 
-// The stored row (nRead is what the table's finder returned: the count, -1
-// on error), or a new one, with the columns of the parts from values, added
-// or updated.
+// The columns of the parts whose value differs between two rows.
+template <class Row>
+std::set<std::string> ChangedColumns(const Row& a, const Row& b, unsigned parts) {
+    std::set<std::string> changed;
+    for (const auto& c : Row::Columns())
+        if (CQBWebSettingsValue::IsColumnOf(parts, c.name) &&
+            std::visit([&](auto member) { return !(a.*member == b.*member); }, c.member))
+            changed.insert(c.name);
+    return changed;
+}
+
+// Writes the columns of the parts that values holds otherwise than loaded
+// (nothing when there are none): into the stored row
+// (nRead is what the table's finder returned: the count, -1 on error) once
+// it is read under lock and those columns are stored as loaded holds them,
+// or, when the table has none, into a new row with every column of the
+// parts from values.
 template <class Row, class Table>
-bool SaveRow(Table& table, int nRead, const Row& values, unsigned parts, CString& strError) {
-    if (nRead < 0) {
+bool SaveRow(Table& table, int nRead, const Row& values, const Row& loaded, unsigned parts, CString& strError,
+             bool& bFromDatabase) {
+    const auto fail = [&] {
         strError = table.GetLastError();
+        bFromDatabase = table.IsLastErrorFromDatabase() || strError == Table::kChangedByAnotherUserText;
         return false;
+    };
+    if (nRead < 0) return fail();
+    const std::set<std::string> changed = ChangedColumns(values, loaded, parts);
+    if (changed.empty()) return true;
+    const auto edited = [&](const char* column) { return changed.count(column) > 0; };
+    Row row;
+    if (nRead > 0) {
+        if (!table.StoredRowUnchanged(table.GetAt(0)->GetID(), loaded, edited)) return fail();
+        row = *table.GetAt(0);
+        CopyColumns(row, values, edited);
+    } else {
+        CopyColumns(row, values,
+                    [parts](const char* column) { return CQBWebSettingsValue::IsColumnOf(parts, column); });
     }
-    Row row = nRead > 0 ? *table.GetAt(0) : Row();
-    CopyColumns(row, values, parts);
     const bool saved = row.GetID() < 1 ? table.Add(&row) > 0 : table.Update(&row);
-    if (!saved) strError = table.GetLastError();
-    return saved;
+    return saved || fail();
 }
 
 }  // namespace
@@ -81,31 +109,54 @@ CQBWebSettingsValue::LoadResult CQBWebSettingsValue::Load(CDatabase* pDatabase) 
     return result;
 }
 
-bool CQBWebSettingsValue::Save(CDatabase& db, unsigned parts, CString& strError) const {
+bool CQBWebSettingsValue::Save(CDatabase& db, unsigned parts, const CQBWebSettingsValue& loaded, CString& strError,
+                               bool* pFromDatabase) const {
+    bool fromDatabase = true;
+    const auto done = [&](bool ok) {
+        if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
+        return ok;
+    };
     if (parts & Publishing) {
         CQBWebSettingSecurities securities(&db);
-        if (!SaveRow(securities, securities.GetQBWebSettingSecurity(""), PublishingRow(), Publishing, strError))
-            return false;
+        if (!SaveRow(securities, securities.GetQBWebSettingSecurity(""), PublishingRow(), loaded.PublishingRow(),
+                     Publishing, strError, fromDatabase))
+            return done(false);
     }
     if (parts & Main) {
         CQBWebSettingMains mains(&db);
-        if (!SaveRow(mains, mains.GetQBWebSettingMain(""), MainRow(), parts & Main, strError)) return false;
+        if (!SaveRow(mains, mains.GetQBWebSettingMain(""), MainRow(), loaded.MainRow(), parts & Main, strError,
+                     fromDatabase))
+            return done(false);
     }
-    if (parts & Site) {
+    if ((parts & Site) && !ChangedColumns(MainRow(), loaded.MainRow(), Site).empty()) {
         // The site's title, contact lines and division order are on every
         // sport's pages (the frame colours only on the frame pages, which
         // every run writes).
         CQBSports sports(&db);
         if (!sports.UpdateLastAccessed(-1)) {
             strError = sports.GetLastError();
-            return false;
+            fromDatabase = sports.IsLastErrorFromDatabase();
+            return done(false);
         }
     }
-    return true;
+    return done(true);
 }
 
 void CQBWebSettingsValue::TakeParts(const CQBWebSettingsValue& other, unsigned parts) {
-    CopyColumns(ColourRow(), other.ColourRow(), parts);
-    CopyColumns(MainRow(), other.MainRow(), parts);
-    CopyColumns(PublishingRow(), other.PublishingRow(), parts);
+    const auto ofParts = [parts](const char* column) { return IsColumnOf(parts, column); };
+    CopyColumns(ColourRow(), other.ColourRow(), ofParts);
+    CopyColumns(MainRow(), other.MainRow(), ofParts);
+    CopyColumns(PublishingRow(), other.PublishingRow(), ofParts);
+}
+
+void CQBWebSettingsValue::Refresh(unsigned parts) {
+    CQBWebSettingsValue stored;
+    unsigned read = 0;
+    try {
+        read = stored.Load(nullptr).read;
+    } catch (CDBException* e) {
+        e->Delete();
+        return;
+    }
+    TakeParts(stored, parts & read);
 }

@@ -64,16 +64,26 @@ public:
     // values.
     LoadResult Load(CDatabase* pDatabase);
 
-    // Writes the parts (any of Site, Frames and Publishing) into their rows
-    // on db, the caller's transaction: each row as stored, or a new one
-    // when its table has none, with the columns of the parts replaced and
-    // the others kept. False at the first row refused, with its table's
-    // error in strError.
-    bool Save(CDatabase& db, unsigned parts, CString& strError) const;
+    // Writes the columns of the parts (any of Site, Frames and Publishing)
+    // that differ from loaded, the values as the pane that saves read them
+    // or last stored them, into their rows on db, the caller's transaction.
+    // A stored row is read under lock first and written only while those
+    // columns are stored as loaded holds them (else strError is
+    // kChangedByAnotherUserText); its other columns stay as stored. A table
+    // without a row gets a new one with every column of the parts. Nothing
+    // changed writes nothing; a change of the Site part marks every sport.
+    // False at the first row refused, with its table's error in strError;
+    // pFromDatabase, when given, tells whether the database (or another
+    // user's change) refused it rather than a table's check of a value.
+    bool Save(CDatabase& db, unsigned parts, const CQBWebSettingsValue& loaded, CString& strError,
+              bool* pFromDatabase = nullptr) const;
 
     // Takes the columns of the parts (the thirteen colours for Colours)
     // from other; the rows' ids, the sport and the master flag stay.
     void TakeParts(const CQBWebSettingsValue& other, unsigned parts);
+    // Takes the parts as stored now (Load on a connection of its own); a
+    // part whose row is missing or cannot be read keeps its values.
+    void Refresh(unsigned parts);
 
     // The five colours of the main row: banner background and font,
     // content background, font and hyperlink.

@@ -11,54 +11,78 @@ int StoredNumber(CString text) {
     text.Trim();
     return std::atoi(text.GetString());
 }
+
+// One of the five rows: its name, what its stored flag makes of the values,
+// and the flag the values are stored as.
+struct OptionRow {
+    const char* name;
+    void (*read)(CVkPMemberNumberValues&, const CString&);
+    CString (*flag)(const CVkPMemberNumberValues&);
+};
+
+CString Switch(bool bOn) { return bOn ? "1" : "0"; }
+
+const OptionRow s_rows[] = {
+    {"SSN", [](CVkPMemberNumberValues& v, const CString& f) { v.m_bSSN = StoredNumber(f) == 1; },
+     [](const CVkPMemberNumberValues& v) { return Switch(v.m_bSSN); }},
+    {"Display_Style",
+     [](CVkPMemberNumberValues& v, const CString& f) {
+         const int style = StoredNumber(f);
+         v.m_nDisplayStyle =
+             style >= 0 && style < CVkPMemberNumberValues::kStyleCount ? style : CVkPMemberNumberValues::Formatted;
+     },
+     [](const CVkPMemberNumberValues& v) { return CString::Sprintf("%d", v.m_nDisplayStyle); }},
+    {"Mask", [](CVkPMemberNumberValues& v, const CString& f) { v.m_strMask = f; },
+     [](const CVkPMemberNumberValues& v) { return v.m_strMask; }},
+    {"New_Member_Check",
+     [](CVkPMemberNumberValues& v, const CString& f) { v.m_bNewMemberCheck = StoredNumber(f) == 1; },
+     [](const CVkPMemberNumberValues& v) { return Switch(v.m_bNewMemberCheck); }},
+    {"Save_Mask", [](CVkPMemberNumberValues& v, const CString& f) { v.m_bSaveMask = StoredNumber(f) == 1; },
+     [](const CVkPMemberNumberValues& v) { return Switch(v.m_bSaveMask); }},
+};
 }  // namespace
 
 bool CVkPMemberNumberOptions::Load(CString& strError, CDatabase* pOptionsDatabase) {
-    CVkPMemberNumberOptions loaded = *this;
+    CVkPMemberNumberValues loaded = *this;
     const bool ok = VkRunGuarded(strError, [&] {
         COptions options(pOptionsDatabase);
-        // The flag of the named row into text; false when the look-up fails.
-        auto read = [&](const char* name, auto&& use) {
-            const int n = options.SelectByOption(name, "flag");
+        for (const OptionRow& row : s_rows) {
+            const int n = options.SelectByOption(row.name, "flag");
             if (n < 0) {
                 strError = options.GetLastError();
                 return false;
             }
-            if (n > 0) use(options.GetAt(0)->GetFlag());
-            return true;
-        };
-        return read("SSN", [&](const CString& f) { loaded.m_bSSN = StoredNumber(f) == 1; }) &&
-               read("Display_Style",
-                    [&](const CString& f) {
-                        const int style = StoredNumber(f);
-                        loaded.m_nDisplayStyle = style >= 0 && style < kStyleCount ? style : Formatted;
-                    }) &&
-               read("Mask", [&](const CString& f) { loaded.m_strMask = f; }) &&
-               read("New_Member_Check", [&](const CString& f) { loaded.m_bNewMemberCheck = StoredNumber(f) == 1; }) &&
-               read("Save_Mask", [&](const CString& f) { loaded.m_bSaveMask = StoredNumber(f) == 1; });
+            if (n > 0) row.read(loaded, options.GetAt(0)->GetFlag());
+        }
+        return true;
     });
-    if (ok) *this = loaded;
-    return ok;
+    if (!ok) return false;
+    static_cast<CVkPMemberNumberValues&>(*this) = loaded;
+    m_loaded = loaded;
+    return true;
 }
 
-bool CVkPMemberNumberOptions::Save(CString& strError) const {
-    const struct {
-        const char* name;
-        CString flag;
-    } rows[] = {{"SSN", m_bSSN ? "1" : "0"},
-                {"Display_Style", CString::Sprintf("%d", m_nDisplayStyle)},
-                {"Mask", m_strMask},
-                {"New_Member_Check", m_bNewMemberCheck ? "1" : "0"},
-                {"Save_Mask", m_bSaveMask ? "1" : "0"}};
-    return VkRunInTransaction(strError, [&](CDatabase& db) {
+bool CVkPMemberNumberOptions::Save(CString& strError) {
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         COptions options(&db);
-        for (const auto& row : rows)
-            if (!options.SetOption(row.name, row.flag)) {
+        for (const OptionRow& row : s_rows) {
+            const CString flag = row.flag(*this);
+            if (flag == row.flag(m_loaded)) continue;
+            // A missing row stands for the loaded value.
+            const auto asLoaded = [&](const CString* pStored) {
+                CVkPMemberNumberValues stored = m_loaded;
+                if (pStored) row.read(stored, *pStored);
+                return row.flag(stored) == row.flag(m_loaded);
+            };
+            if (!options.SetOptionUnchanged(row.name, flag, asLoaded)) {
                 strError = options.GetLastError();
                 return false;
             }
+        }
         return true;
     });
+    if (ok) m_loaded = *this;
+    return ok;
 }
 
 void CVkPMemberNumberOptions::ChooseStyle(int nStyle) {

@@ -11,8 +11,8 @@
 
 class CDatabase;
 
-class CVkPMemberNumberOptions {
-public:
+// The five values.
+struct CVkPMemberNumberValues {
     // The display styles of the member-number fields.
     enum Style { Normal, Formatted, Odometer, OdometerLight, OdometerInverted, Led, LedBold };
     static constexpr int kStyleCount = LedBold + 1;
@@ -24,17 +24,26 @@ public:
     CString m_strMask = kSSNMask;
     bool m_bNewMemberCheck = true;
     bool m_bSaveMask = true;
+};
 
+class CVkPMemberNumberOptions : public CVkPMemberNumberValues {
+public:
     // Reads the five rows; a row that is missing keeps its value. A switch
     // is on when its flag reads as 1 (anything else is off), and a style
     // outside the seven is Formatted. False when the options cannot be read
     // (strError says why; nothing is changed). The rows are read on
     // pOptionsDatabase (a connection to the database that holds the options
     // table, owned by the caller) or, without one, on a connection of its own.
+    // The values read are the loaded ones a later Save compares with.
     bool Load(CString& strError, CDatabase* pOptionsDatabase = nullptr);
-    // Stores the five rows in one transaction: all of them or, when one
-    // fails, none (strError says why).
-    bool Save(CString& strError) const;
+    // Stores the rows whose value differs from the loaded one (the values
+    // Load read or the last Save stored; those of a database without the
+    // rows before a Load), in one transaction: all of them or, when one
+    // fails, none (strError says why). Each is written only while its stored
+    // row (read under lock) still reads as loaded: else nothing is written and
+    // strError is COptions::kChangedByAnotherUserText. On success the values
+    // are the loaded ones.
+    bool Save(CString& strError);
 
     // What the dialog's choices do: a style or a mask of one's own is no
     // longer the SSN format; ticking the SSN format sets its style and mask
@@ -42,4 +51,7 @@ public:
     void ChooseStyle(int nStyle);
     void ChangeMask(const CString& strMask);
     void SetSSN(bool bSSN);
+
+private:
+    CVkPMemberNumberValues m_loaded;
 };

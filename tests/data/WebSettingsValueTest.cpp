@@ -171,7 +171,9 @@ TEST_P(WebSettingsValueTest, WhatIsSavedLoadsBackColumnForColumn) {
     CString error;
     {
         CDBTransaction transaction(Db());
-        ASSERT_TRUE(saved.Save(Db(), CQBWebSettingsValue::Main | CQBWebSettingsValue::Publishing, error)) << error;
+        ASSERT_TRUE(saved.Save(Db(), CQBWebSettingsValue::Main | CQBWebSettingsValue::Publishing, CQBWebSettingsValue(),
+                               error))
+            << error;
         ASSERT_TRUE(transaction.Commit());
     }
     EXPECT_EQ(Count("qb_web_setting_mains"), 1);
@@ -198,7 +200,7 @@ TEST_P(WebSettingsValueTest, WhatIsSavedLoadsBackColumnForColumn) {
     site.sort = 1;
     {
         CDBTransaction transaction(Db());
-        ASSERT_TRUE(site.Save(Db(), CQBWebSettingsValue::Site, error)) << error;
+        ASSERT_TRUE(site.Save(Db(), CQBWebSettingsValue::Site, saved, error)) << error;
         ASSERT_TRUE(transaction.Commit());
     }
     EXPECT_EQ(Count("qb_web_setting_mains"), 1);
@@ -230,7 +232,7 @@ TEST_P(WebSettingsValueTest, MissingRowsKeepTheirPartsAndAnEmptyMessageReadsAsOn
     CQBWebSettingsValue frames;
     frames.banner_background = "#abc";
     CString error;
-    ASSERT_TRUE(frames.Save(Db(), CQBWebSettingsValue::Frames, error)) << error;
+    ASSERT_TRUE(frames.Save(Db(), CQBWebSettingsValue::Frames, CQBWebSettingsValue(), error)) << error;
     EXPECT_EQ(Count("qb_web_setting_securities"), 0);
     CQBWebSettingsValue held = Filled("held ");
     const CQBWebSettingsValue before = held;
@@ -251,7 +253,8 @@ TEST_P(WebSettingsValueTest, MissingRowsKeepTheirPartsAndAnEmptyMessageReadsAsOn
 
 TEST_P(WebSettingsValueTest, TablesThatCannotBeReadOrWrittenAreNamedAndLoseNothing) {
     CString error;
-    ASSERT_TRUE(Filled("#").Save(Db(), CQBWebSettingsValue::Main | CQBWebSettingsValue::Publishing, error))
+    ASSERT_TRUE(Filled("#").Save(Db(), CQBWebSettingsValue::Main | CQBWebSettingsValue::Publishing,
+                                 CQBWebSettingsValue(), error))
         << error;
     const std::vector<std::string> before = RowsOf({"qb_web_setting_mains", "qb_web_setting_securities"});
 
@@ -284,7 +287,7 @@ TEST_P(WebSettingsValueTest, TablesThatCannotBeReadOrWrittenAreNamedAndLoseNothi
     {
         CDBTransaction transaction(Db());
         const CQBWebSettingsValue other = Filled("other ");
-        EXPECT_FALSE(other.Save(Db(), CQBWebSettingsValue::Publishing | CQBWebSettingsValue::Site, error));
+        EXPECT_FALSE(other.Save(Db(), CQBWebSettingsValue::Publishing | CQBWebSettingsValue::Site, Filled("#"), error));
         EXPECT_NE(error.Find("refused by test"), -1) << error;
         transaction.Rollback();
     }

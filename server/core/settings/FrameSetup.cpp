@@ -95,12 +95,25 @@ CString CFrameSetup::Check(const CQBWebSettingsValue& v) {
     return lines;
 }
 
-bool CFrameSetup::Save(const CQBWebSettingsValue& values, CString& strError) {
+CQBWebSettingsValue CFrameSetup::Read() {
+    g_WebSettings.Refresh(CQBWebSettingsValue::Frames);
+    return g_WebSettings;
+}
+
+bool CFrameSetup::Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, CString& strError,
+                       bool* pFromDatabase) {
+    if (pFromDatabase) *pFromDatabase = false;
     strError = Check(values);
     if (!strError.IsEmpty()) return false;
-    const bool ok = VkRunInTransaction(
-        strError, [&](CDatabase& db) { return values.Save(db, CQBWebSettingsValue::Frames, strError); });
-    if (!ok) return false;
+    bool fromDatabase = true;
+    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        return values.Save(db, CQBWebSettingsValue::Frames, loaded, strError, &fromDatabase);
+    });
+    if (!ok) {
+        if (pFromDatabase) *pFromDatabase = fromDatabase;
+        return false;
+    }
+    loaded.TakeParts(values, CQBWebSettingsValue::Frames);
     g_WebSettings.TakeParts(values, CQBWebSettingsValue::Frames);
     return true;
 }

@@ -21,12 +21,22 @@ public:
     // a folder); empty when they may.
     static CString Check(const CQBWebSettingsValue& values);
 
-    // Checks the values, then writes their ten frame columns (the part
-    // Frames) into the main settings row (added when there is none; its
-    // contact, company and sort columns kept), in one transaction; only then
-    // does g_WebSettings take them. False with the reasons in strError,
-    // nothing written and g_WebSettings unchanged.
-    static bool Save(const CQBWebSettingsValue& values, CString& strError);
+    // The frame columns as stored now: g_WebSettings takes them (keeping its
+    // own when they cannot be read) and is returned.
+    static CQBWebSettingsValue Read();
+
+    // Checks the values, then writes those of their ten frame columns (the
+    // part Frames) that differ from loaded (the pane's values as it read or
+    // last saved them) into the main settings row (added when there is none;
+    // its contact, company and sort columns kept), in one transaction, while
+    // those columns are stored as loaded holds them (else strError is
+    // CVkTable's kChangedByAnotherUserText); only then do loaded and
+    // g_WebSettings take them. False with the reasons in strError, nothing
+    // written, loaded and g_WebSettings unchanged; pFromDatabase, when
+    // given, tells whether the database (or another user's change) refused
+    // the save rather than a check of what was entered.
+    static bool Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, CString& strError,
+                     bool* pFromDatabase = nullptr);
 
     // The folder the preview pages and logos are written to:
     // g_strProgramFolder + "/previews".

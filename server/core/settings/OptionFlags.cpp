@@ -36,28 +36,31 @@ bool COptionFlags::Load(std::array<int, kCount>& flags, CString& strError) {
     });
 }
 
-bool COptionFlags::Save(const std::array<int, kCount>& flags, CString& strError, bool* pFromDatabase) {
+bool COptionFlags::Save(std::array<int, kCount>& loaded, const std::array<int, kCount>& flags, CString& strError,
+                       bool* pFromDatabase) {
     strError.Empty();
     // A failure is the database's unless a table refused a value.
     bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         fromDatabase = true;
         CQBOptions options(&db);
-        // The order of the division schedules is on every sport's pages,
-        // read as the generator reads the flag.
-        const int n = options.GetQBOptionByOption(Names()[kSortDivision], "flag");
-        if (n < 0) {
-            strError = options.GetLastError();
-            return false;
-        }
-        const long sortBefore = n > 0 ? std::atol(options.GetAt(0)->GetFlag()) : 0;
+        bool sortChanged = false;
         for (int i = 0; i < kCount; ++i) {
-            if (options.SetOption(Names()[i], flags[i] == 1 ? "1" : "0")) continue;
+            const int flag = flags[i] == 1 ? 1 : 0;
+            if (flag == loaded[i]) continue;
+            const auto asLoaded = [&](const CString* pStored) {
+                return (pStored ? ReadFlag(*pStored) : 0) == loaded[i];
+            };
+            if (options.SetOptionUnchanged(Names()[i], flag == 1 ? "1" : "0", asLoaded)) {
+                sortChanged = sortChanged || i == kSortDivision;
+                continue;
+            }
             strError = options.GetLastError();
-            fromDatabase = options.IsLastErrorFromDatabase();
+            fromDatabase = options.IsLastErrorFromDatabase() || strError == CQBOptions::kChangedByAnotherUserText;
             return false;
         }
-        if (sortBefore == (flags[kSortDivision] == 1 ? 1 : 0)) return true;
+        // The order of the division schedules is on every sport's pages.
+        if (!sortChanged) return true;
         CQBSports sports(&db);
         if (sports.UpdateLastAccessed(-1)) return true;
         strError = sports.GetLastError();
@@ -65,5 +68,7 @@ bool COptionFlags::Save(const std::array<int, kCount>& flags, CString& strError,
         return false;
     });
     if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
+    if (ok)
+        for (int i = 0; i < kCount; ++i) loaded[i] = flags[i] == 1 ? 1 : 0;
     return ok;
 }

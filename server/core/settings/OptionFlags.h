@@ -27,11 +27,16 @@ public:
     // then all 0).
     static bool Load(std::array<int, kCount>& flags, CString& strError);
 
-    // Writes every option as "0" or "1" (any value but 1 is 0): changes the
-    // flag of its row, or adds the row; a changed "Sort Division" marks
-    // every sport changed (it orders their schedules). One transaction: on failure
-    // strError holds the reasons and nothing was written; pFromDatabase,
-    // when given, tells whether the database failed rather than a table
-    // refusing a value.
-    static bool Save(const std::array<int, kCount>& flags, CString& strError, bool* pFromDatabase = nullptr);
+    // Writes the options whose value (any value but 1 is 0) differs from
+    // loaded, the values the pane read or last saved, as "0" or "1": changes
+    // the flag of its row, or adds the row. Each is written only while its
+    // stored row (read under lock) still reads as loaded holds it: else
+    // nothing is written and strError is CQBOptions::kChangedByAnotherUserText.
+    // A changed "Sort Division" marks every sport changed (it orders their
+    // schedules). One transaction: on failure strError holds the reasons and
+    // nothing was written; pFromDatabase, when given, tells whether the
+    // database failed (or another user's change refused the save) rather
+    // than a table refusing a value. On success loaded takes the values.
+    static bool Save(std::array<int, kCount>& loaded, const std::array<int, kCount>& flags, CString& strError,
+                     bool* pFromDatabase = nullptr);
 };

@@ -80,22 +80,33 @@ CQBWebSettingsValue CWebSettingsSave::Stored(const CQBWebSettingsValue& values) 
     return stored;
 }
 
-bool CWebSettingsSave::Save(const CQBWebSettingsValue& values, Refusal& refusal) {
+CQBWebSettingsValue CWebSettingsSave::Read() {
+    g_WebSettings.Refresh(kParts);
+    return g_WebSettings;
+}
+
+bool CWebSettingsSave::Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, Refusal& refusal) {
     refusal = Check(values);
     if (refusal.field != NoField) return false;
-    const CQBWebSettingsValue stored = Stored(values);
+    CQBWebSettingsValue stored = Stored(values);
+    // A pages folder left as the pane showed it is no change (an empty one
+    // shows as the default folder).
+    if (stored.page_directory == Stored(loaded).page_directory) stored.page_directory = loaded.page_directory;
     CString error;
+    bool fromDatabase = true;
     const bool ok = VkRunInTransaction(error, [&](CDatabase& db) {
         refusal.title = "Errors updating Security Settings.";
-        if (!stored.Save(db, CQBWebSettingsValue::Publishing, error)) return false;
+        if (!stored.Save(db, CQBWebSettingsValue::Publishing, loaded, error, &fromDatabase)) return false;
         refusal.title = "Errors updating Main Settings.";
-        return stored.Save(db, CQBWebSettingsValue::Site, error);
+        return stored.Save(db, CQBWebSettingsValue::Site, loaded, error, &fromDatabase);
     });
     if (!ok) {
         refusal.text = error;
+        refusal.fromDatabase = fromDatabase;
         return false;
     }
     refusal = Refusal();
+    loaded.TakeParts(stored, kParts);
     g_WebSettings.TakeParts(stored, kParts);
     return true;
 }

@@ -17,6 +17,9 @@ public:
         EField field = NoField;
         CString title;
         CString text;
+        // The database failed or another user's change refused the save
+        // (not a check of what was entered).
+        bool fromDatabase = false;
     };
 
     // The entries of "Sort League Pages By:" in the order the pane lists
@@ -47,12 +50,19 @@ public:
     // the program folder.
     static CQBWebSettingsValue Stored(const CQBWebSettingsValue& values);
 
+    // The pane's parts as stored now: g_WebSettings takes them (keeping its
+    // own when they cannot be read) and is returned.
+    static CQBWebSettingsValue Read();
+
     // Checks the values, then writes Stored(values) into the publishing row
     // and the contact, company and sort columns of the main row (the parts
     // Publishing and Site; each row added when there is none, the main
-    // row's other columns kept), both in one transaction; only then does
-    // g_WebSettings take those parts. False with the refusal (its title and
-    // text) when a check fails or either row is refused: nothing was
-    // written and g_WebSettings is unchanged.
-    static bool Save(const CQBWebSettingsValue& values, Refusal& refusal);
+    // row's other columns kept), both in one transaction: only the columns
+    // that differ from loaded (the pane's values as it read or last saved
+    // them), each row only while those columns are stored as loaded holds
+    // them (else the text is CVkTable's kChangedByAnotherUserText). Only
+    // then do loaded and g_WebSettings take those parts. False with the
+    // refusal (its title and text) when a check fails or either row is
+    // refused: nothing was written, loaded and g_WebSettings are unchanged.
+    static bool Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, Refusal& refusal);
 };

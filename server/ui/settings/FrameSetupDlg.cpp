@@ -93,9 +93,12 @@ CQBWebSettingsValue CFrameSetupDlg::FieldValues() const {
     return v;
 }
 
-void CFrameSetupDlg::OnInitDialog() { ShowValues(g_WebSettings); }
+void CFrameSetupDlg::OnInitDialog() {
+    m_loaded = CFrameSetup::Read();
+    ShowValues(m_loaded);
+}
 
-void CFrameSetupDlg::OnCancel() { ShowValues(g_WebSettings); }
+void CFrameSetupDlg::OnCancel() { OnInitDialog(); }
 
 void CFrameSetupDlg::OnChooseColour(int nField) {
     m_colours[nField]->setText(
@@ -115,8 +118,13 @@ void CFrameSetupDlg::OnPreview() {
 
 void CFrameSetupDlg::OnOK() {
     CString error;
-    if (CFrameSetup::Save(FieldValues(), error)) {
+    bool fromDatabase = false;
+    if (CFrameSetup::Save(m_loaded, FieldValues(), error, &fromDatabase)) {
         MessageBox(nullptr, "Page Settings saved successfully.", "Save Successful", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (fromDatabase) {
+        VkShowSaveRefusal(error, true, m_ui->buttonOK);
         return;
     }
     error.TrimRight();

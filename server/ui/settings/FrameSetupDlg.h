@@ -1,8 +1,8 @@
 // The pane of the explorer node "Frame Setup": the two logos of the banner
 // with their links, the colours of the banner and contents frames and the
-// introductory message of the home page. OK checks and saves them
-// (g_WebSettings changes once the database took them), Cancel shows
-// g_WebSettings again, Preview writes the frame set's preview pages into
+// introductory message of the home page. OK checks and saves those the
+// user changed (g_WebSettings changes once the database took them), Cancel
+// reads the stored ones again, Preview writes the frame set's preview pages into
 // previews/ of the program folder and emits previewWritten. What is
 // checked, written and copied is CFrameSetup's.
 #pragma once
@@ -31,7 +31,9 @@ public:
     // background and font, content background, font and hyperlink.
     static constexpr int kColourCount = 5;
 
-    // g_WebSettings into the fields (also at construction).
+    // The frame columns as stored now (g_WebSettings takes them) into the
+    // fields (also at construction and on Cancel); they are what a save
+    // compares with.
     void OnInitDialog();
     // g_WebSettings with the values the fields hold.
     CQBWebSettingsValue FieldValues() const;
@@ -70,6 +72,8 @@ private:
     void ShowValues(const CQBWebSettingsValue& values);
 
     std::unique_ptr<Ui::CFrameSetupDlg> m_ui;
+    // The settings as the pane read or last saved them.
+    CQBWebSettingsValue m_loaded;
     QLineEdit* m_colours[kColourCount] = {};
 };
 

@@ -57,6 +57,7 @@ void COptionsDlg::OnInitDialog() {
     std::array<int, COptionFlags::kCount> flags{};
     CString error;
     if (!COptionFlags::Load(flags, error)) AfxMessageBox(error, MB_OK | MB_ICONSTOP);
+    m_loaded = flags;
     ShowFlags(flags);
 }
 
@@ -65,6 +66,6 @@ void COptionsDlg::OnCancel() { OnInitDialog(); }
 void COptionsDlg::OnOK() {
     CString error;
     bool fromDatabase = false;
-    if (COptionFlags::Save(Flags(), error, &fromDatabase)) return;
+    if (COptionFlags::Save(m_loaded, Flags(), error, &fromDatabase)) return;
     VkShowSaveRefusal(error, fromDatabase, m_ui->buttonSave);
 }

@@ -1,7 +1,7 @@
 // The pane of the explorer node "Options": six options of the desktop
 // program and the web-site generator, each a radio pair or a check box.
-// "Save" writes them, "Cancel" reads them again; the pane stays open. What
-// is read and written is COptionFlags's.
+// "Save" writes those the user changed, "Cancel" reads them again; the pane
+// stays open. What is read and written is COptionFlags's.
 #pragma once
 
 #include <QtWidgets/QWidget>
@@ -46,4 +46,7 @@ private:
     // A radio pair's group, or nullptr for a check box.
     std::array<QButtonGroup*, COptionFlags::kCount> m_groups{};
     std::array<QAbstractButton*, COptionFlags::kCount> m_boxes{};
+    // The options as the pane read or last saved them: a save writes the
+    // ones changed since, while they are stored so.
+    std::array<int, COptionFlags::kCount> m_loaded{};
 };

@@ -88,7 +88,7 @@ void CWebSettingsDlg::ShowValues(const CQBWebSettingsValue& v) {
 }
 
 CQBWebSettingsValue CWebSettingsDlg::FieldValues() const {
-    CQBWebSettingsValue v = g_WebSettings;
+    CQBWebSettingsValue v = m_loaded;
     // No button chosen keeps the stored kind.
     if (m_transfer->checkedId() >= 0) v.ftp_option = m_transfer->checkedId();
     v.host_name = ToC(m_ui->editHostName->text());
@@ -116,9 +116,12 @@ void CWebSettingsDlg::EnableForTransfer(int nFtpOption) {
         w->setEnabled(nFtpOption == 1);
 }
 
-void CWebSettingsDlg::OnInitDialog() { ShowValues(g_WebSettings); }
+void CWebSettingsDlg::OnInitDialog() {
+    m_loaded = CWebSettingsSave::Read();
+    ShowValues(m_loaded);
+}
 
-void CWebSettingsDlg::OnCancel() { ShowValues(g_WebSettings); }
+void CWebSettingsDlg::OnCancel() { OnInitDialog(); }
 
 void CWebSettingsDlg::OnTransferKind() { EnableForTransfer(m_transfer->checkedId()); }
 
@@ -134,10 +137,14 @@ void CWebSettingsDlg::OnBrowsePages() {
 
 void CWebSettingsDlg::OnOK() {
     CWebSettingsSave::Refusal refusal;
-    if (CWebSettingsSave::Save(FieldValues(), refusal)) {
-        // An empty pages folder was saved as the default one.
-        m_ui->editPageDirectory->setText(ToQ(g_WebSettings.page_directory));
+    if (CWebSettingsSave::Save(m_loaded, FieldValues(), refusal)) {
+        // An empty pages folder is the default one.
+        m_ui->editPageDirectory->setText(ToQ(CWebSettingsSave::Stored(g_WebSettings).page_directory));
         MessageBox(nullptr, "Web Settings saved successfully.", "Save Successful", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (refusal.fromDatabase) {
+        VkShowSaveRefusal(refusal.text, true, m_ui->buttonOK);
         return;
     }
     refusal.text.TrimRight();

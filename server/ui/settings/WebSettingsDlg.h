@@ -2,9 +2,10 @@
 // handed over (the upload program, an external program, or not at all),
 // the upload account, the pages folder, the contact and company lines of
 // every page and the order of the league pages. "Update" checks and saves
-// them (g_WebSettings changes once the database took them), "Cancel" shows
-// g_WebSettings again; the pane stays open. The upload password is shown
-// masked only. What is checked and written is CWebSettingsSave's.
+// those the user changed (g_WebSettings changes once the database took
+// them), "Cancel" reads the stored ones again; the pane stays open. The
+// upload password is shown masked only. What is checked and written is
+// CWebSettingsSave's.
 #pragma once
 
 #include <QtWidgets/QWidget>
@@ -28,10 +29,12 @@ public:
     explicit CWebSettingsDlg(QWidget* parent = nullptr);
     ~CWebSettingsDlg() override;
 
-    // g_WebSettings into the fields (also at construction), and the fields
-    // enabled for its transfer kind.
+    // The pane's settings as stored now (g_WebSettings takes them) into the
+    // fields (also at construction and on Cancel), and the fields enabled for
+    // its transfer kind; they are what a save compares with.
     void OnInitDialog();
-    // g_WebSettings with the values the fields hold.
+    // The settings as the pane read or last saved them, with the values the
+    // fields hold.
     CQBWebSettingsValue FieldValues() const;
 
     QButtonGroup* TransferGroup() const;
@@ -65,4 +68,6 @@ private:
 
     std::unique_ptr<Ui::CWebSettingsDlg> m_ui;
     QButtonGroup* m_transfer = nullptr;
+    // The settings as the pane read or last saved them.
+    CQBWebSettingsValue m_loaded;
 };

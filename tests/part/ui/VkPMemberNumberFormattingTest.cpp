@@ -1,6 +1,7 @@
 // The member-number formatting dialog on an empty database (SQLite): what it
 // opens with, what the style, mask and SSN controls do to each other and to
-// the sample, and what OK stores; a refused store keeps the dialog open.
+// the sample, and what OK stores (the settings changed, beside another
+// administrator's); a refused store keeps the dialog open.
 #include <QtTest/QtTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -26,7 +27,14 @@ CString Flag(const char* option) {
 class VkPMemberNumberFormattingTest : public QObject, public vktest::QtCampusFixture {
     Q_OBJECT
 
-    void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Clicks a button; a radio button or check box on its indicator (its
+    // middle may lie beyond a short text).
+    void Click(QAbstractButton* button) {
+        if (qobject_cast<QPushButton*>(button))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+    }
 
 private slots:
     void initTestCase() { StartDatabase("VkPart"); }
@@ -72,9 +80,9 @@ private slots:
         QCOMPARE(Flag("SSN"), CString("0"));
         QCOMPARE(Flag("Display_Style"), CString("2"));
         QCOMPARE(Flag("Mask"), CString("@@-###"));
-        QCOMPARE(Flag("New_Member_Check"), CString("1"));
+        QCOMPARE(Flag("New_Member_Check"), CString("<none>"));  // left alone: not written
         QCOMPARE(Flag("Save_Mask"), CString("0"));
-        QCOMPARE(vktest::QueryLong(m_db, "SELECT COUNT(*) FROM options"), 5L);
+        QCOMPARE(vktest::QueryLong(m_db, "SELECT COUNT(*) FROM options"), 4L);
 
         // Opened again it shows what was stored.
         CVkPMemberNumberFormatting again;
@@ -84,11 +92,13 @@ private slots:
     }
 
     void aRefusedStoreKeepsTheDialogOpenAndStoresNothing() {
-        m_db.ExecuteSQL("CREATE TRIGGER refuse_mask BEFORE INSERT ON options WHEN NEW.option = 'Mask' BEGIN "
+        m_db.ExecuteSQL("CREATE TRIGGER refuse_mask BEFORE INSERT ON options WHEN NEW.option = 'Display_Style' BEGIN "
                         "SELECT RAISE(ABORT, 'refused by test'); END");
         CVkPMemberNumberFormatting dlg;
         dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         Click(dlg.StyleRadio(CVkPMemberNumberOptions::Normal));
+        QVERIFY(!dlg.SSNCheck()->isChecked());
         Click(dlg.findChild<QPushButton*>("buttonOK"));
         QVERIFY(dlg.isVisible());
         QVERIFY(dlg.result() != QDialog::Accepted);
@@ -96,6 +106,36 @@ private slots:
         QVERIFY(m_notices.LastText().Find("refused by test") >= 0);
         QCOMPARE(vktest::QueryLong(m_db, "SELECT COUNT(*) FROM options"), 0L);
         m_db.ExecuteSQL("DROP TRIGGER refuse_mask");
+    }
+
+    // Two administrators with the dialog open at once: each OK stores what
+    // its dialog changed; a change of a setting the other stored since is
+    // refused in a message box, the dialog stays open and nothing is stored.
+    void dialogsOpenAtOnceKeepEachOthersChanges() {
+        CVkPMemberNumberFormatting first, second, third;
+        for (QDialog* dlg : {&first, &second, &third}) {
+            dlg->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        }
+        Click(first.SaveMaskCheck());
+        Click(first.findChild<QPushButton*>("buttonOK"));
+        QCOMPARE(first.result(), int(QDialog::Accepted));
+        Click(second.StyleRadio(CVkPMemberNumberOptions::Odometer));
+        Click(second.findChild<QPushButton*>("buttonOK"));
+        QCOMPARE(second.result(), int(QDialog::Accepted));
+        QCOMPARE(Flag("Save_Mask"), CString("0"));
+        QCOMPARE(Flag("Display_Style"), CString("2"));
+        QCOMPARE(m_notices.Count(), size_t(0));
+
+        Click(third.NewMemberCheck());
+        Click(third.SaveMaskCheck());
+        Click(third.findChild<QPushButton*>("buttonOK"));
+        QVERIFY(third.isVisible());
+        QVERIFY(third.result() != QDialog::Accepted);
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(m_notices.LastText(), CString(COptions::kChangedByAnotherUserText));
+        QCOMPARE(Flag("New_Member_Check"), CString("<none>"));
+        QCOMPARE(Flag("Save_Mask"), CString("0"));
     }
 };
 VK_QTEST_REGISTER(VkPMemberNumberFormattingTest);

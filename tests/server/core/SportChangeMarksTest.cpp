@@ -97,9 +97,10 @@ TEST_P(ServerSportChangeMarksTest, EveryOperationMarksTheSportsThatShowItAndKeep
     auto sortDivisions = [&](bool bFlip, CString& e) {
         std::array<int, COptionFlags::kCount> flags{};
         if (!COptionFlags::Load(flags, e)) return false;
+        std::array<int, COptionFlags::kCount> loaded = flags;
         if (bFlip) flags[COptionFlags::kSortDivision] = 1 - flags[COptionFlags::kSortDivision];
         else flags[0] = 1 - flags[0];
-        return COptionFlags::Save(flags, e);
+        return COptionFlags::Save(loaded, flags, e);
     };
 
     struct Case {
@@ -173,10 +174,11 @@ TEST_P(ServerSportChangeMarksTest, EveryOperationMarksTheSportsThatShowItAndKeep
         {"the colours of all sports", [&](CString& e) { return saveMaster(true, e); }, [&] { return EverySport(); }},
         {"the site settings",
          [&](CString& e) {
-             CQBWebSettingsValue values = g_WebSettings;
+             CQBWebSettingsValue loaded = CWebSettingsSave::Read();
+             CQBWebSettingsValue values = loaded;
              values.contact_name = values.contact_name + " Jr.";
              CWebSettingsSave::Refusal refusal;
-             const bool ok = CWebSettingsSave::Save(values, refusal);
+             const bool ok = CWebSettingsSave::Save(loaded, values, refusal);
              e = refusal.title + " " + refusal.text;
              return ok;
          },

@@ -100,7 +100,8 @@ protected:
 TEST_P(FrameSetupTest, TheFrameColumnsAreSavedAndOnlyThenTheGlobalsTakeThem) {
     const CString company = g_WebSettings.company_name;
     CString error;
-    ASSERT_TRUE(CFrameSetup::Save(Changed(), error)) << error;
+    CQBWebSettingsValue loaded = g_WebSettings;
+    ASSERT_TRUE(CFrameSetup::Save(loaded, Changed(), error)) << error;
     EXPECT_EQ(g_WebSettings.first_logo, "crest.png");
     ResetServerState();
     LoadWebSettingGlobals();
@@ -118,11 +119,14 @@ TEST_P(FrameSetupTest, TheFrameColumnsAreSavedAndOnlyThenTheGlobalsTakeThem) {
     CQBWebSettingsValue other = Changed();
     other.first_logo = "other.png";
     RefuseInDatabase("qb_web_setting_mains", "UPDATE");
-    EXPECT_FALSE(CFrameSetup::Save(other, error));
+    bool fromDatabase = false;
+    EXPECT_FALSE(CFrameSetup::Save(loaded, other, error, &fromDatabase));
     EXPECT_NE(error.Find("refused by test"), -1) << error;
+    EXPECT_TRUE(fromDatabase);
     DropRefusals();
     other.hyperlink_one = "javascript:alert(1)";
-    EXPECT_FALSE(CFrameSetup::Save(other, error));
+    EXPECT_FALSE(CFrameSetup::Save(loaded, other, error, &fromDatabase));
+    EXPECT_FALSE(fromDatabase);
     EXPECT_EQ(RowsOf({"qb_web_setting_mains"}), before);
     EXPECT_EQ(g_WebSettings.first_logo, globals.first_logo);
 }

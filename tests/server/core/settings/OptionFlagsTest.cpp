@@ -1,6 +1,6 @@
 // The options pane without a window: a stored flag reads as 0 or 1, the
-// six rows are written as "0" or "1", all in one transaction, on the tiny
-// sample campus.
+// rows of the options changed are written as "0" or "1", all in one
+// transaction, beside another user's changes, on the tiny sample campus.
 #include <gtest/gtest.h>
 
 #include "server/core/settings/OptionFlags.h"
@@ -35,19 +35,22 @@ protected:
     }
 };
 
-TEST_P(OptionFlagsTest, WithoutRowsEveryOptionReadsZeroAndSaveAddsTheSixRows) {
+TEST_P(OptionFlagsTest, WithoutRowsEveryOptionReadsZeroAndASaveAddsTheRowsOfThoseChanged) {
     Exec("DELETE FROM " + Q("qb_options"));
     std::array<int, COptionFlags::kCount> flags;
     flags.fill(7);
     CString error;
     ASSERT_TRUE(COptionFlags::Load(flags, error)) << error;
     EXPECT_EQ(flags, (std::array<int, COptionFlags::kCount>{0, 0, 0, 0, 0, 0}));
-    ASSERT_TRUE(COptionFlags::Save(flags, error)) << error;
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"Web Publishing=0", "Show Transfer Window=0", "Remove Web Files=0",
-                                                "Custom Wizard Popup=0", "Print Dash=0", "Sort Division=0"}));
+    std::array<int, COptionFlags::kCount> loaded = flags;
+    flags[0] = flags[COptionFlags::kSortDivision] = 1;
+    ASSERT_TRUE(COptionFlags::Save(loaded, flags, error)) << error;
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Web Publishing=1", "Sort Division=1"}));
+    EXPECT_EQ(loaded, flags);
 }
 
 TEST_P(OptionFlagsTest, FlagsOutsideZeroAndOneReadZeroAndAreWrittenAsZeroOrOne) {
+    Exec("DELETE FROM " + Q("qb_options"));
     Store("Web Publishing", "-1");
     Store("Show Transfer Window", "1");
     Store("Remove Web Files", "yes");
@@ -59,15 +62,14 @@ TEST_P(OptionFlagsTest, FlagsOutsideZeroAndOneReadZeroAndAreWrittenAsZeroOrOne) 
     EXPECT_EQ(flags, (std::array<int, COptionFlags::kCount>{0, 1, 0, 0, 1, 0}));
 
     // Whatever a caller hands in, only "0" and "1" are stored, in the
-    // option's one row.
-    ASSERT_TRUE(COptionFlags::Save({1, 0, -1, 1, 0, 5}, error)) << error;
+    // option's one row; an option left as it read keeps its stored text.
+    std::array<int, COptionFlags::kCount> loaded = flags;
+    ASSERT_TRUE(COptionFlags::Save(loaded, {1, 0, -1, 1, 0, 5}, error)) << error;
     ASSERT_TRUE(COptionFlags::Load(flags, error)) << error;
     EXPECT_EQ(flags, (std::array<int, COptionFlags::kCount>{1, 0, 0, 1, 0, 0}));
-    for (const std::string& row : Rows()) {
-        const std::string flag = row.substr(row.find('=') + 1);
-        EXPECT_TRUE(flag == "0" || flag == "1") << row;
-    }
-    EXPECT_EQ(Count("qb_options", "|s|option|e| = 'Web Publishing'"), 1);
+    EXPECT_EQ(loaded, flags);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Web Publishing=1", "Show Transfer Window=0", "Remove Web Files=yes",
+                                                "Print Dash=0", "Sort Division=2", "Custom Wizard Popup=1"}));
 }
 
 TEST_P(OptionFlagsTest, ASaveThatFailsOnALaterRowWritesNothing) {
@@ -77,9 +79,73 @@ TEST_P(OptionFlagsTest, ASaveThatFailsOnALaterRowWritesNothing) {
     // The first row's update goes through; the last row's is refused.
     RefuseInDatabase("qb_options", "UPDATE", "OLD." + Q("option") + " = 'Sort Division'");
     CString error;
-    EXPECT_FALSE(COptionFlags::Save({1, 1, 1, 1, 1, 1}, error));
+    std::array<int, COptionFlags::kCount> loaded{};
+    bool fromDatabase = false;
+    EXPECT_FALSE(COptionFlags::Save(loaded, {1, 1, 1, 1, 1, 1}, error, &fromDatabase));
     EXPECT_NE(error.Find("refused by test"), -1) << error;
+    EXPECT_TRUE(fromDatabase);
     EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(loaded, (std::array<int, COptionFlags::kCount>{}));
+}
+
+// Two administrators: the pane reads the options, another user stores one
+// over the fixture's connection, and the pane saves on a connection of its
+// own. Only the options the pane changed are written; one the other user
+// changed (or added) since refuses the save with nothing written; nothing
+// changed writes nothing. A save that went through is what the pane
+// compares with next.
+TEST_P(OptionFlagsTest, APaneWritesOnlyTheOptionsItChangedAndNeverOverAnotherUsersChange) {
+    enum { WebPublishing = 0, PrintDash = 4 };
+    const struct Case {
+        const char* what;
+        // The other user's row, stored after the pane read the options.
+        const char* option;
+        const char* flag;
+        // The options the pane turns on.
+        std::vector<int> ours;
+        bool refused;
+    } cases[] = {
+        {"another option", "Web Publishing", "1", {PrintDash}, false},
+        {"the same option", "Web Publishing", "1", {WebPublishing, PrintDash}, true},
+        {"the same option, its row added", "Custom Wizard Popup", "1", {3, PrintDash}, true},
+        {"nothing changed", "Web Publishing", "1", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM " + Q("qb_options"));
+        Store("Web Publishing", "0");
+        Store("Print Dash", "0");
+        std::array<int, COptionFlags::kCount> loaded{};
+        CString error;
+        ASSERT_TRUE(COptionFlags::Load(loaded, error)) << error;
+        std::array<int, COptionFlags::kCount> flags = loaded;
+        for (int i : c.ours) flags[i] = 1;
+        Store(c.option, c.flag);
+        const std::vector<std::string> theirs = Rows();
+        const std::vector<std::string> sports = RowsOf({"qb_sports"});
+        bool fromDatabase = false;
+        EXPECT_EQ(COptionFlags::Save(loaded, flags, error, &fromDatabase), !c.refused) << error;
+        if (c.refused) {
+            EXPECT_EQ(error, CQBOptions::kChangedByAnotherUserText);
+            EXPECT_TRUE(fromDatabase);
+            EXPECT_EQ(Rows(), theirs);
+            continue;
+        }
+        if (c.ours.empty()) {
+            EXPECT_EQ(Rows(), theirs);
+        }
+        EXPECT_EQ(RowsOf({"qb_sports"}), sports);
+        std::array<int, COptionFlags::kCount> read{};
+        ASSERT_TRUE(COptionFlags::Load(read, error)) << error;
+        EXPECT_EQ(read[WebPublishing], 1);
+        EXPECT_EQ(read[PrintDash], c.ours.empty() ? 0 : 1);
+        // The same pane saves again.
+        flags[PrintDash] = 1 - flags[PrintDash];
+        EXPECT_TRUE(COptionFlags::Save(loaded, flags, error)) << error;
+        ASSERT_TRUE(COptionFlags::Load(read, error)) << error;
+        EXPECT_EQ(read[PrintDash], flags[PrintDash]);
+        EXPECT_EQ(read[WebPublishing], 1);
+    }
 }
 
 VK_INSTANTIATE_DB_TEST(OptionFlagsTest);

@@ -1,10 +1,14 @@
 // The web settings pane without a window: the checks of the folders and of
 // the external program, and the save of both settings rows in one
-// transaction, g_WebSettings changed only once the database took them, on
-// the tiny sample campus.
+// transaction, g_WebSettings changed only once the database took them, and
+// the saves of it and of the frame setup beside another user's, on the tiny
+// sample campus.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "data/QBWebSettings.h"
+#include "server/core/settings/FrameSetup.h"
 #include "tests/server/core/settings/WebSettingsCampusFixture.h"
 #include "server/core/settings/WebSettingsSave.h"
 
@@ -97,12 +101,17 @@ protected:
         return v;
     }
     std::vector<std::string> Rows() { return RowsOf({"qb_web_setting_securities", "qb_web_setting_mains"}); }
+    // The settings rows and the sports with their marks.
+    std::vector<std::string> Everything() {
+        return RowsOf({"qb_web_setting_mains", "qb_web_setting_securities", "qb_sports"});
+    }
 };
 
 TEST_P(WebSettingsSaveTest, BothRowsAreSavedAndThenTheGlobalsHoldWhatWasStored) {
     const CString firstLogo = g_WebSettings.first_logo;
     CWebSettingsSave::Refusal refusal;
-    ASSERT_TRUE(CWebSettingsSave::Save(Changed(), refusal)) << refusal.text;
+    CQBWebSettingsValue loaded = g_WebSettings;
+    ASSERT_TRUE(CWebSettingsSave::Save(loaded, Changed(), refusal)) << refusal.text;
     EXPECT_EQ(refusal.field, CWebSettingsSave::NoField);
     EXPECT_EQ(Count("qb_web_setting_securities"), 1);
     EXPECT_EQ(Count("qb_web_setting_mains"), 1);
@@ -138,8 +147,10 @@ TEST_P(WebSettingsSaveTest, ARefusedSecondRowLeavesBothRowsAndTheGlobalsAsTheyWe
     const CQBWebSettingsValue globals = g_WebSettings;
     RefuseInDatabase("qb_web_setting_mains", "UPDATE");
     CWebSettingsSave::Refusal refusal;
-    EXPECT_FALSE(CWebSettingsSave::Save(Changed(), refusal));
+    CQBWebSettingsValue loaded = g_WebSettings;
+    EXPECT_FALSE(CWebSettingsSave::Save(loaded, Changed(), refusal));
     EXPECT_EQ(refusal.title, "Errors updating Main Settings.");
+    EXPECT_TRUE(refusal.fromDatabase);
     EXPECT_NE(refusal.text.Find("refused by test"), -1) << refusal.text;
     EXPECT_EQ(refusal.text.Find("s3cret"), -1);
     EXPECT_EQ(Rows(), before);
@@ -149,7 +160,7 @@ TEST_P(WebSettingsSaveTest, ARefusedSecondRowLeavesBothRowsAndTheGlobalsAsTheyWe
 
     DropRefusals();
     RefuseInDatabase("qb_web_setting_securities", "UPDATE");
-    EXPECT_FALSE(CWebSettingsSave::Save(Changed(), refusal));
+    EXPECT_FALSE(CWebSettingsSave::Save(loaded, Changed(), refusal));
     EXPECT_EQ(refusal.title, "Errors updating Security Settings.");
     EXPECT_NE(refusal.text.Find("refused by test"), -1) << refusal.text;
     EXPECT_EQ(refusal.text.Find("s3cret"), -1);  // the password is bound, never in the statement's text
@@ -160,8 +171,9 @@ TEST_P(WebSettingsSaveTest, ARefusedSecondRowLeavesBothRowsAndTheGlobalsAsTheyWe
     DropRefusals();
     CQBWebSettingsValue bad = Changed();
     bad.upload_directory = "site/../../etc";
-    EXPECT_FALSE(CWebSettingsSave::Save(bad, refusal));
+    EXPECT_FALSE(CWebSettingsSave::Save(loaded, bad, refusal));
     EXPECT_EQ(refusal.field, CWebSettingsSave::UploadDirectory);
+    EXPECT_FALSE(refusal.fromDatabase);
     EXPECT_EQ(Rows(), before);
 }
 
@@ -169,15 +181,113 @@ TEST_P(WebSettingsSaveTest, WithoutRowsTheFirstSaveAddsOneRowToEachTableAndLater
     Exec("DELETE FROM " + Q("qb_web_setting_securities"));
     Exec("DELETE FROM " + Q("qb_web_setting_mains"));
     CWebSettingsSave::Refusal refusal;
-    ASSERT_TRUE(CWebSettingsSave::Save(Changed(), refusal)) << refusal.text;
+    CQBWebSettingsValue loaded = g_WebSettings;
+    ASSERT_TRUE(CWebSettingsSave::Save(loaded, Changed(), refusal)) << refusal.text;
     CQBWebSettingsValue again = Changed();
     again.company_name = "Campus Rec";
-    ASSERT_TRUE(CWebSettingsSave::Save(again, refusal)) << refusal.text;
+    ASSERT_TRUE(CWebSettingsSave::Save(loaded, again, refusal)) << refusal.text;
     EXPECT_EQ(Count("qb_web_setting_securities"), 1);
     EXPECT_EQ(Count("qb_web_setting_mains"), 1);
     EXPECT_EQ(Count("qb_web_setting_mains", "|s|company_name|e| = 'Campus Rec'"), 1);
     // A new main row carries no message: it is stored as one blank.
     EXPECT_EQ(Count("qb_web_setting_mains", "|s|message|e| = ' '"), 1);
+}
+
+// Two administrators: a pane (the web settings or the frame setup) reads the
+// settings, another user changes a column over the fixture's connection, and
+// the pane saves on a connection of its own. A save writes only what the pane
+// changed: another's change of a column the pane left stays, one of the
+// column the pane changed refuses the save with nothing written, and a pane
+// with nothing changed writes nothing. A save that went through is what the
+// pane compares with next: it saves again.
+TEST_P(WebSettingsSaveTest, APaneWritesOnlyWhatItChangedAndNeverOverAnotherUsersChangeOfIt) {
+    using V = CQBWebSettingsValue;
+    enum Pane { WebSettings, Frames };
+    const auto save = [](Pane pane, V& loaded, const V& values, CString& error) {
+        if (pane == Frames) {
+            bool fromDatabase = false;
+            const bool ok = CFrameSetup::Save(loaded, values, error, &fromDatabase);
+            EXPECT_EQ(fromDatabase, !ok);
+            return ok;
+        }
+        CWebSettingsSave::Refusal refusal;
+        const bool ok = CWebSettingsSave::Save(loaded, values, refusal);
+        error = refusal.text;
+        EXPECT_EQ(refusal.fromDatabase, !ok);
+        return ok;
+    };
+    const struct Case {
+        const char* what;
+        Pane pane;
+        // The column the pane changes (none: nothing changed).
+        CString V::*ours;
+        // The column the other user changes, and its table.
+        CString V::*theirs;
+        const char* table;
+        const char* column;
+        bool refused;
+    } cases[] = {
+        {"site column beside another site column", WebSettings, &V::company_name, &V::contact_name,
+         "qb_web_setting_mains", "contact_name", false},
+        {"publishing column beside another", WebSettings, &V::host_name, &V::login_name, "qb_web_setting_securities",
+         "login_name", false},
+        {"site column beside a frame column", WebSettings, &V::company_name, &V::banner_font, "qb_web_setting_mains",
+         "banner_font", false},
+        {"frame column beside a site column", Frames, &V::first_logo, &V::company_name, "qb_web_setting_mains",
+         "company_name", false},
+        {"the same site column", WebSettings, &V::company_name, &V::company_name, "qb_web_setting_mains",
+         "company_name", true},
+        {"the same publishing column", WebSettings, &V::login_name, &V::login_name, "qb_web_setting_securities",
+         "login_name", true},
+        {"the same frame column", Frames, &V::message, &V::message, "qb_web_setting_mains", "message", true},
+        {"web settings with nothing changed", WebSettings, nullptr, &V::company_name, "qb_web_setting_mains",
+         "company_name", false},
+        {"frame setup with nothing changed", Frames, nullptr, &V::first_logo, "qb_web_setting_mains", "first_logo",
+         false},
+    };
+    const auto stored = [&] {
+        V read;
+        read.Load(&Db());
+        return read;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        // Values of this case's own, a colour value for the other user's.
+        const CString ours = CString::Sprintf("ours%zu.png", i), theirValue = CString::Sprintf("#1234%02zu", i);
+        LoadWebSettingGlobals();
+        V loaded = c.pane == Frames ? CFrameSetup::Read() : CWebSettingsSave::Read();
+        V values = loaded;
+        // A second change beside the pane's own: nothing of it stays when the
+        // save is refused.
+        if (c.ours) {
+            values.*c.ours = ours;
+            (c.pane == Frames ? values.hyperlink_two : values.command_line_argument) = "www.beside.org";
+        }
+        const V before = stored();
+        Exec("UPDATE " + Q(c.table) + " SET " + Q(c.column) + " = '" + theirValue.str() + "'");
+        const std::vector<std::string> theirs = Everything();
+        CString error;
+        EXPECT_EQ(save(c.pane, loaded, values, error), !c.refused) << error;
+        const V after = stored();
+        EXPECT_EQ(after.*c.theirs, theirValue);
+        if (c.refused) {
+            EXPECT_EQ(error, CQBWebSettingMains::kChangedByAnotherUserText);
+            EXPECT_EQ(Everything(), theirs);
+            EXPECT_EQ(g_WebSettings.*c.ours, before.*c.ours);
+            continue;
+        }
+        if (!c.ours) {
+            EXPECT_EQ(Everything(), theirs);
+        } else {
+            EXPECT_EQ(after.*c.ours, ours);
+            EXPECT_EQ(g_WebSettings.*c.ours, ours);
+        }
+        // The same pane saves again.
+        values.*(c.ours ? c.ours : (c.pane == Frames ? &V::second_logo : &V::home_page)) = "again" + ours;
+        EXPECT_TRUE(save(c.pane, loaded, values, error)) << error;
+        EXPECT_EQ(stored().*c.theirs, theirValue);
+    }
 }
 
 VK_INSTANTIATE_DB_TEST(WebSettingsSaveTest);

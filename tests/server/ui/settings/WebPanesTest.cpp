@@ -88,13 +88,14 @@ private slots:
         Click(pane.Control(5, 1));
         Shot(&pane, "QbServer-options-pane");
         QTest::mouseClick(pane.SaveButton(), Qt::LeftButton);
+        // The options changed are stored; those left alone are not written.
         QCOMPARE(Flag("Web Publishing"), QString("1"));
-        QCOMPARE(Flag("Show Transfer Window"), QString("0"));
+        QCOMPARE(Flag("Show Transfer Window"), QString("<none>"));
         QCOMPARE(Flag("Remove Web Files"), QString("1"));
-        QCOMPARE(Flag("Custom Wizard Popup"), QString("0"));
+        QCOMPARE(Flag("Custom Wizard Popup"), QString("<none>"));
         QCOMPARE(Flag("Print Dash"), QString("1"));
         QCOMPARE(Flag("Sort Division"), QString("1"));
-        QCOMPARE(Count("qb_options"), 6L);
+        QCOMPARE(Count("qb_options"), 4L);
         QVERIFY(pane.isVisible());
         QCOMPARE(int(m_notices.Count()), 0);  // success is not announced
 
@@ -197,13 +198,95 @@ private slots:
         Type(pane.HostNameEdit(), "changed.example.org");
         Type(pane.CompanyNameEdit(), "Changed Company");
         RefuseUpdates("qb_web_setting_mains");
+        m_notices.Clear();
         QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
-        ExpectBalloon("Errors updating Main Settings.", "refused by test");
         DropRefusal();
+        // The database's failure is told in a message box that stays.
+        QCOMPARE(int(m_notices.Count()), 1);
+        QVERIFY(!LastNotice().balloon);
+        QVERIFY2(ToQ(LastNotice().text).contains("refused by test"), qPrintable(ToQ(LastNotice().text)));
         QCOMPARE(ToQ(StoredSecurity().GetHostName()), ToQ(before.GetHostName()));
         QCOMPARE(ToQ(StoredMain().GetCompanyName()), ToQ(company));
         QCOMPARE(ToQ(g_WebSettings.company_name), ToQ(company));
         QCOMPARE(ToQ(g_WebSettings.host_name), ToQ(before.GetHostName()));
+    }
+
+    // Two administrators with the same panes open: each save writes what its
+    // pane changed, so neither undoes the other's; a change of a setting the
+    // other saved since is refused in a message box that stays, with nothing
+    // written, and the pane read again (Cancel) saves.
+    void panesOpenAtOnceKeepEachOthersSavesAndRefuseOverTheSameSetting() {
+        const QString changed(CVkTable<CQBOption>::kChangedByAnotherUserText);
+        const auto expectRefused = [&] {
+            QCOMPARE(int(m_notices.Count()), 1);
+            QVERIFY(!LastNotice().balloon);
+            QCOMPARE(ToQ(LastNotice().text), changed);
+            m_notices.Clear();
+        };
+        Exec("DELETE FROM qb_options");
+        COptionsDlg first, second;
+        first.show();
+        second.show();
+        Click(first.Control(4));
+        QTest::mouseClick(first.SaveButton(), Qt::LeftButton);
+        Click(second.Control(0, 1));
+        QTest::mouseClick(second.SaveButton(), Qt::LeftButton);
+        QCOMPARE(Flag("Print Dash"), QString("1"));
+        QCOMPARE(Flag("Web Publishing"), QString("1"));
+        m_notices.Clear();
+        Click(second.Control(4));
+        Click(second.Control(2, 1));
+        QTest::mouseClick(second.SaveButton(), Qt::LeftButton);
+        expectRefused();
+        QVERIFY(second.isVisible());
+        QCOMPARE(Flag("Remove Web Files"), QString("<none>"));
+        QTest::mouseClick(second.CancelButton(), Qt::LeftButton);
+        QVERIFY(second.Control(4)->isChecked());
+        Click(second.Control(2, 1));
+        QTest::mouseClick(second.SaveButton(), Qt::LeftButton);
+        QCOMPARE(Flag("Remove Web Files"), QString("1"));
+        QCOMPARE(int(m_notices.Count()), 0);
+
+        // A click on OK that the pane announces as saved.
+        const auto saved = [&](QPushButton* ok, const QString& what) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            ExpectSaved(qPrintable(what + " Settings saved successfully."));
+        };
+        CWebSettingsDlg web1, web2;
+        web1.show();
+        web2.show();
+        Type(web1.CompanyNameEdit(), "First Company");
+        saved(web1.OKButton(), "Web");
+        Type(web2.ContactNameEdit(), "Second Contact");
+        saved(web2.OKButton(), "Web");
+        QCOMPARE(ToQ(StoredMain().GetCompanyName()), QString("First Company"));
+        QCOMPARE(ToQ(StoredMain().GetContactName()), QString("Second Contact"));
+        m_notices.Clear();
+        Type(web2.CompanyNameEdit(), "Second Company");
+        QTest::mouseClick(web2.OKButton(), Qt::LeftButton);
+        expectRefused();
+        QCOMPARE(ToQ(StoredMain().GetCompanyName()), QString("First Company"));
+        QTest::mouseClick(web2.CancelButton(), Qt::LeftButton);
+        QCOMPARE(web2.CompanyNameEdit()->text(), QString("First Company"));
+        Type(web2.CompanyNameEdit(), "Second Company");
+        saved(web2.OKButton(), "Web");
+        QCOMPARE(ToQ(StoredMain().GetCompanyName()), QString("Second Company"));
+
+        CFrameSetupDlg frames1, frames2;
+        frames1.show();
+        frames2.show();
+        frames1.MessageEdit()->setPlainText("The first message");
+        saved(frames1.OKButton(), "Page");
+        Type(frames2.HyperlinkOneEdit(), "www.second.example");
+        saved(frames2.OKButton(), "Page");
+        QCOMPARE(ToQ(StoredMain().GetMessage()), QString("The first message"));
+        QCOMPARE(ToQ(StoredMain().GetHyperlinkOne()), QString("www.second.example"));
+        QCOMPARE(ToQ(StoredMain().GetCompanyName()), QString("Second Company"));
+        m_notices.Clear();
+        frames2.MessageEdit()->setPlainText("The second message");
+        QTest::mouseClick(frames2.OKButton(), Qt::LeftButton);
+        expectRefused();
+        QCOMPARE(ToQ(StoredMain().GetMessage()), QString("The first message"));
     }
 
     void theColorSchemePaneSavesTheMasterColoursAndWritesItsPreview() {
