@@ -72,32 +72,41 @@ long CCategoryEditor::Save(const CCategoryEntries& entries) {
             m_strLastError = CCategories::kChangedByAnotherUserText;
             return -1;
         }
-        CDBTransaction transaction(*categories.GetDatabase());
-        if (!transaction.IsActive() && categories.GetDatabase()->CanTransact()) {
-            m_strLastError = transaction.NotBegunText();
-            m_bLastErrorFromDatabase = true;
-            return -1;
-        }
-        if (!categories.StoredRowUnchanged(entries.id, loaded->second, &EditedColumn)) {
-            m_strLastError = categories.GetLastError();
-            m_bLastErrorFromDatabase = categories.IsLastErrorFromDatabase();
-            return -1;
-        }
-        // The stored row under lock with the pane's columns: what the pane
-        // does not edit stays as stored.
-        CCategory written = *categories.GetAt(0);
-        written.SetAddedBy(row.GetAddedBy());
-        VkCopyColumns<CCategory>(written, row, &EditedColumn);
-        if (!categories.Update(&written)) {
-            m_strLastError = categories.GetLastError();
-            m_bLastErrorFromDatabase = categories.IsLastErrorFromDatabase();
-            return -1;
-        }
-        if (!transaction.Commit()) {
-            m_strLastError = "Could not commit the changes to the category.";
-            m_bLastErrorFromDatabase = true;
-            return -1;
-        }
+        // A deadlock the database broke runs the whole save again, from the
+        // stored row read anew.
+        CCategory written;
+        const CString errorBefore = m_strLastError;
+        const bool saved = CDBTransaction::Run(*categories.GetDatabase(), [&](CDBTransaction& transaction) {
+            m_strLastError = errorBefore;
+            m_bLastErrorFromDatabase = false;
+            if (!transaction.IsActive() && categories.GetDatabase()->CanTransact()) {
+                m_strLastError = transaction.NotBegunText();
+                m_bLastErrorFromDatabase = true;
+                return false;
+            }
+            if (!categories.StoredRowUnchanged(entries.id, loaded->second, &EditedColumn)) {
+                m_strLastError = categories.GetLastError();
+                m_bLastErrorFromDatabase = categories.IsLastErrorFromDatabase();
+                return false;
+            }
+            // The stored row under lock with the pane's columns: what the
+            // pane does not edit stays as stored.
+            written = *categories.GetAt(0);
+            written.SetAddedBy(row.GetAddedBy());
+            VkCopyColumns<CCategory>(written, row, &EditedColumn);
+            if (!categories.Update(&written)) {
+                m_strLastError = categories.GetLastError();
+                m_bLastErrorFromDatabase = categories.IsLastErrorFromDatabase();
+                return false;
+            }
+            if (!transaction.Commit()) {
+                m_strLastError = "Could not commit the changes to the category.";
+                m_bLastErrorFromDatabase = true;
+                return false;
+            }
+            return true;
+        });
+        if (!saved) return -1;
         loaded->second = written;
         return written.GetID();
     }

@@ -72,7 +72,8 @@ public:
     // comparing them with the row as this editor's Load read it (or as its
     // last save wrote it): another user's change since is refused with
     // kChangedByAnotherUserText, and so is a category this editor has not
-    // read.
+    // read. A transaction the database ends to break a deadlock runs again
+    // from its start.
     long Save(const CCategoryEntries& entries);
     // The columns the pane writes.
     static bool EditedColumn(const char* pszColumn);

@@ -220,8 +220,10 @@ bool CVkPCategoryPricing::Save() {
         }
         made.push_back(table);
     }
-    const bool ok = [&] {
-        CDBTransaction transaction(*m_pDatabase);
+    // A deadlock the database broke runs the whole write again, each price
+    // read anew (the tables made above stay for every attempt).
+    const bool ok = CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) {
+        m_strLastError.Empty();
         if (!transaction.IsActive()) {
             m_strLastError = transaction.NotBegunText();
             return false;
@@ -252,7 +254,7 @@ bool CVkPCategoryPricing::Save() {
             return false;
         }
         return true;
-    }();
+    });
     if (!ok) {
         dropMade();
         return false;

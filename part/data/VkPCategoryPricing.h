@@ -90,8 +90,10 @@ public:
     std::vector<int> SetPrice(int nRow, int nColumn, const CString& strTyped);
 
     // Writes every price that differs from what was read into the price
-    // tables, all in one transaction: the row of the contract and area is
-    // updated or, when there is none and the price is not empty, added.
+    // tables, all in one transaction (run again from its start when the
+    // database ends it to break a deadlock): the row of the contract and
+    // area is updated or, when there is none and the price is not empty,
+    // added.
     // A missing price table that gets a price is made first (before the
     // transaction; dropped again when it fails). On success what was
     // written becomes what was read; on failure nothing is written and the

@@ -93,23 +93,26 @@ bool CVkPMemberSave::IsHeadOfHousehold(const CString& strID, const CString& strH
 bool CVkPMemberSave::DiscardAddedMemberships(const std::vector<CString>& arrIndexes) {
     m_strLastError.Empty();
     if (arrIndexes.empty()) return true;
-    CDBTransaction transaction(*m_pDatabase);
-    if (!transaction.IsActive() && m_pDatabase->CanTransact()) {
-        m_strLastError = transaction.NotBegunText();
-        return false;
-    }
-    CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
-    for (const CString& strIndex : arrIndexes) {
-        if (memberships.DeleteByIndex(atol(strIndex))) continue;
-        m_strLastError = memberships.GetLastError();
-        m_strLastError.TrimRight();
-        return false;
-    }
-    if (!transaction.Commit()) {
-        m_strLastError = "Could not commit the removal of the memberships.";
-        return false;
-    }
-    return true;
+    // A deadlock the database broke runs the whole discard again.
+    return CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) {
+        m_strLastError.Empty();
+        if (!transaction.IsActive() && m_pDatabase->CanTransact()) {
+            m_strLastError = transaction.NotBegunText();
+            return false;
+        }
+        CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
+        for (const CString& strIndex : arrIndexes) {
+            if (memberships.DeleteByIndex(atol(strIndex))) continue;
+            m_strLastError = memberships.GetLastError();
+            m_strLastError.TrimRight();
+            return false;
+        }
+        if (!transaction.Commit()) {
+            m_strLastError = "Could not commit the removal of the memberships.";
+            return false;
+        }
+        return true;
+    });
 }
 
 CString CVkPMemberSave::DescribeMemberships(const std::vector<CString>& arrIndexes) {
@@ -209,8 +212,9 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
             return kCategoryRefused;
         }
     }
-    const int result = [&] {
-        CDBTransaction transaction(*m_pDatabase);
+    // One attempt at the write; a deadlock the database broke runs it again
+    // from the start (the price table made above stays for every attempt).
+    const auto write = [&](CDBTransaction& transaction) {
         if (!transaction.IsActive()) {
             m_strLastError = transaction.NotBegunText();
             return int(kFailed);
@@ -248,7 +252,13 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
             return int(kFailed);
         }
         return int(kOK);
-    }();
+    };
+    int result = kFailed;
+    CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) {
+        m_strLastError.Empty();
+        result = write(transaction);
+        return result == kOK;
+    });
     if (result != kOK) {
         // A table that could not be dropped again is named after the reason.
         if (pCategory && !category.Abandon()) m_strLastError += "\n\n" + category.GetLastError();

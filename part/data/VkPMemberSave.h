@@ -95,8 +95,9 @@ public:
     // The facility product's Cancel: the memberships added while the dialog
     // was open (their Index as text) are deleted, each as DeleteByIndex
     // does (a member whose current one it was has none any more), all in
-    // one transaction: a failed delete leaves every one of them stored;
-    // false then, with the reason in GetLastError.
+    // one transaction (run again whole when the database ends it to break
+    // a deadlock): a failed delete leaves every one of them stored; false
+    // then, with the reason in GetLastError.
     bool DiscardAddedMemberships(const std::vector<CString>& arrIndexes);
     // A line for each of the memberships (their Index as text): its
     // contract and dates as stored, or its number when it cannot be read.
@@ -109,8 +110,9 @@ public:
     // organization's own category change: its rows, prices and moved
     // members in the row's transaction, a new price table made before it
     // (and dropped when the transaction fails), a given-up one dropped
-    // after it. Result: kOK, kIDExists, kNotFound, kFailed, kCategoryRefused
-    // or kCategoryTableFailed (nothing written).
+    // after it. A transaction the database ends to break a deadlock runs
+    // again from its start. Result: kOK, kIDExists, kNotFound, kFailed,
+    // kCategoryRefused or kCategoryTableFailed (nothing written).
     int Save(CVkPMember& row, const Context& context);
 
     CString GetLastError() const { return m_strLastError; }

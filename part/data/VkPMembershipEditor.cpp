@@ -200,20 +200,7 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
     }
 
     if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return kFailed;
-    // The test and the write see the same rows.
-    CDBTransaction transaction(*m_pDatabase);
-    CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
     const long self = bEdit ? entries.index : -1;
-    const int overlapping = memberships.SelectOverlapping(m_strIDNumber, self, start, end);
-    if (overlapping < 0) {
-        m_strLastError = memberships.GetLastError();
-        return kFailed;
-    }
-    if (overlapping > 0) {
-        m_strLastError = "This member already as a contract spanning the selected dates.";
-        return kOverlap;
-    }
-
     CVkPMembership row;
     row.SetIDNumber(m_strIDNumber);
     row.SetContractName(entries.contract);
@@ -222,33 +209,55 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
     row.SetEndDateTime(end);
     row.SetNumOfEntries(entries.entries);
     row.SetNumOfEntriesRemaining(entries.remaining);
+    if (bEdit) row.SetIndex(self);
+    // The test and the write see the same rows, in one transaction; a
+    // deadlock the database broke runs both again from the start.
     long index = self;
-    if (bEdit) {
-        if (!entries.loaded) {
-            m_strLastError = kNotReadText;
-            return kFailed;
-        }
-        bool missing = false;
-        if (!memberships.StoredMembershipAsLoaded(m_strIDNumber, self, *entries.loaded, missing)) {
-            m_strLastError = memberships.GetLastError();
-            return missing ? kEditMissing : kFailed;
-        }
-        row.SetIndex(self);
-        if (!memberships.UpdateByIndex(row)) {
+    const auto attempt = [&](CDBTransaction& transaction) {
+        CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
+        const int overlapping = memberships.SelectOverlapping(m_strIDNumber, self, start, end);
+        if (overlapping < 0) {
             m_strLastError = memberships.GetLastError();
             return kFailed;
         }
-    } else {
-        index = memberships.Add(&row);
-        if (index < 0) {
-            m_strLastError = memberships.GetLastError();
+        if (overlapping > 0) {
+            m_strLastError = "This member already as a contract spanning the selected dates.";
+            return kOverlap;
+        }
+        if (bEdit) {
+            if (!entries.loaded) {
+                m_strLastError = kNotReadText;
+                return kFailed;
+            }
+            bool missing = false;
+            if (!memberships.StoredMembershipAsLoaded(m_strIDNumber, self, *entries.loaded, missing)) {
+                m_strLastError = memberships.GetLastError();
+                return missing ? kEditMissing : kFailed;
+            }
+            if (!memberships.UpdateByIndex(row)) {
+                m_strLastError = memberships.GetLastError();
+                return kFailed;
+            }
+        } else {
+            index = memberships.Add(&row);
+            if (index < 0) {
+                m_strLastError = memberships.GetLastError();
+                return kFailed;
+            }
+        }
+        if (!transaction.Commit()) {
+            m_strLastError = "Could not commit the changes to Memberships.";
             return kFailed;
         }
-    }
-    if (!transaction.Commit()) {
-        m_strLastError = "Could not commit the changes to Memberships.";
-        return kFailed;
-    }
+        return kSaved;
+    };
+    SaveResult result = kFailed;
+    CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) {
+        m_strLastError.Empty();
+        result = attempt(transaction);
+        return result == kSaved;
+    });
+    if (result != kSaved) return result;
     entries.index = index;
     if (bEdit) entries.loaded = row;
     return kSaved;
@@ -258,22 +267,29 @@ bool CVkPMembershipEditor::Delete(long lIndex, bool* pbFound) {
     m_strLastError.Empty();
     if (pbFound) *pbFound = false;
     if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return false;
-    CDBTransaction transaction(*m_pDatabase);
-    CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
-    const int found = memberships.SelectMemberMembership(m_strIDNumber, lIndex);
-    if (found < 0) {
-        m_strLastError = memberships.GetLastError();
-        return false;
-    }
-    if (found == 0) return true;
-    if (!memberships.DeleteByIndex(lIndex)) {
-        m_strLastError = memberships.GetLastError();
-        return false;
-    }
-    if (!transaction.Commit()) {
-        m_strLastError = "Could not commit the changes to Memberships.";
-        return false;
-    }
-    if (pbFound) *pbFound = true;
-    return true;
+    // A deadlock the database broke runs the whole delete again.
+    bool found = false;
+    const bool done = CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) {
+        m_strLastError.Empty();
+        found = false;
+        CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
+        const int n = memberships.SelectMemberMembership(m_strIDNumber, lIndex);
+        if (n < 0) {
+            m_strLastError = memberships.GetLastError();
+            return false;
+        }
+        if (n == 0) return true;
+        if (!memberships.DeleteByIndex(lIndex)) {
+            m_strLastError = memberships.GetLastError();
+            return false;
+        }
+        if (!transaction.Commit()) {
+            m_strLastError = "Could not commit the changes to Memberships.";
+            return false;
+        }
+        found = true;
+        return true;
+    });
+    if (pbFound) *pbFound = done && found;
+    return done;
 }

@@ -117,7 +117,9 @@ public:
     // stored membership under lock and compares it with entries.loaded:
     // another user's change since (a payment, an entry used) is refused
     // (kFailed with kChangedByAnotherUserText), and so is an edit without
-    // it; a saved edit leaves the row as written in entries.loaded.
+    // it; a saved edit leaves the row as written in entries.loaded. The
+    // test and the write are one transaction, run again from its start when
+    // the database ends it to break a deadlock.
     SaveResult Save(CVkPMembershipEntries& entries, bool bEdit);
     static constexpr const char* kNotReadText = "The membership was not read. Close it and open it again.";
 
@@ -125,7 +127,7 @@ public:
     // membership it was has none any more. *pbFound (when given) tells
     // whether the member had it; deleting one that is gone is no failure.
     // False with the last error on a database error; nothing is changed
-    // then.
+    // then. A delete the database ends to break a deadlock runs again.
     bool Delete(long lIndex, bool* pbFound = nullptr);
 
     CString GetLastError() const { return m_strLastError; }

@@ -2,8 +2,10 @@
 // the member schema, on each engine, at a fixed moment: 4 March 2026, 10:30.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "tests/common/MemberDatabaseTest.h"
 #include "part/data/VkPMemberCategories.h"
@@ -520,6 +522,67 @@ TEST_P(VkPMemberSaveTest, ASaveOverAnotherUsersChangeIsRefused) {
     context.strOldID = "A";
     EXPECT_EQ(saver.Save(row, context), CVkPMemberSave::kFailed);
     EXPECT_EQ(saver.GetLastError(), CVkPMemberSave::kNotReadText);
+}
+
+// A rename beside another user's transaction on MariaDB: the save holds the
+// member and waits for its membership, which the other changed; the other
+// then sets the member's current membership and waits for the save. The
+// database ends the save, the smaller of the two, which runs again from
+// the start once the other has committed: the member is stored once, under
+// its new ID, with the other's changes kept.
+TEST_P(VkPMemberSaveTest, ARenameEndedByADeadlockRunsAgain) {
+    if (!IsMariaDB()) GTEST_SKIP() << "MariaDB only";
+    AddRaw("OLD");
+    const long index = AddMembership("OLD", COleDateTime(2026, 1, 1, 0, 0, 0), COleDateTime(2026, 12, 31, 0, 0, 0));
+    CDatabase user, other;
+    user.Open(Engine().dsn.c_str());
+    other.Open(Engine().dsn.c_str());
+    CVkPMemberSave saver(&user, Engine().databaseType, [] { return kSaveNow; });
+    CVkPMember loaded;
+    ASSERT_EQ(saver.Load("OLD", loaded), 1) << saver.GetLastError();
+    CVkPMember row = loaded;
+    row.SetIDNumber("NEW");
+    row.SetLastName("Renamed");
+    CVkPMemberSave::Context context;
+    context.bEdit = true;
+    context.strOldID = "OLD";
+    context.pLoaded = &loaded;
+    context.strCallingProgram = "T";
+
+    ASSERT_TRUE(other.BeginTrans());
+    // More rows than the save's: the database keeps the other.
+    std::string filler = "INSERT INTO " + Q("Member Titles") + " (title) VALUES ('Filler')";
+    for (int i = 1; i < 400; ++i) filler += ", ('Filler')";
+    const auto otherExec = [&](const std::string& sql) {
+        try {
+            other.ExecuteSQL(sql.c_str());
+        } catch (CException* e) {
+            ADD_FAILURE() << vktest::TakeMessage(e);
+        }
+    };
+    otherExec(filler);
+    otherExec("UPDATE " + Q("Memberships") + " SET Paid = 1 WHERE " + Q("Index") + " = " + std::to_string(index));
+    std::atomic<bool> done{false};
+    int result = -1;
+    CString error;
+    std::thread save([&] {
+        result = saver.Save(row, context);
+        error = saver.GetLastError();
+        done = true;
+    });
+    while (!done && !vktest::WaitsForRowLock(Db(), -1)) std::this_thread::yield();
+    otherExec("UPDATE " + Q("Members") + " SET Contract_Unit = " + std::to_string(index) +
+              " WHERE ID_Number = 'OLD'");
+    EXPECT_TRUE(other.CommitTrans());
+    save.join();
+    other.Close();
+    user.Close();
+    EXPECT_EQ(result, CVkPMemberSave::kOK) << error;
+    EXPECT_EQ(Count("Members", "1 = 1"), "1");
+    EXPECT_EQ(Column("NEW", "Last_Name"), "Renamed");
+    EXPECT_EQ(Column("NEW", "Contract_Unit"), std::to_string(index));
+    EXPECT_EQ(Count("Memberships", "ID_Number = 'NEW' AND Paid = 1"), "1");
+    EXPECT_EQ(Count("Member Titles", "1 = 1"), "400");
 }
 
 VK_INSTANTIATE_DB_TEST(VkPMemberSaveTest);
