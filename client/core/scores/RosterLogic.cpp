@@ -288,26 +288,30 @@ CRosterLine CRosterLogic::NewLine(long lParticipantID, const CString& strName) c
 
 bool CRosterLogic::AddRow(long lParticipantID, CRosterError& error) const {
     CQBRosters rosters;
-    CQBRoster row;
-    row.SetQBTeamID(m_lTeamID);
-    row.SetParticipantID(lParticipantID);
-    row.SetCaptain(false);
-    CDBTransaction transaction(*rosters.GetDatabase());
-    if (!transaction.IsActive()) {
-        error = {kErrorTitle, transaction.NotBegunText(), true};
+    // A deadlock with another user's save undoes the attempt, which runs
+    // again from its start.
+    return CDBTransaction::Run(*rosters.GetDatabase(), [&](CDBTransaction& transaction) {
+        if (!transaction.IsActive()) {
+            error = {kErrorTitle, transaction.NotBegunText(), true};
+            return false;
+        }
+        CQBRoster row;
+        row.SetQBTeamID(m_lTeamID);
+        row.SetParticipantID(lParticipantID);
+        row.SetCaptain(false);
+        // The game first, as a score locks it before the holds.
+        if (m_bNewScoresSheet && !CountDownAddedPlayer(*rosters.GetDatabase(), lParticipantID, error)) return false;
+        if (rosters.Add(&row) <= 0) {
+            const bool fromDatabase = rosters.IsLastErrorFromDatabase();
+            error = {fromDatabase ? kErrorTitle : kValidationTitle, BalloonText(rosters.GetLastError()),
+                     fromDatabase};
+            return false;
+        }
+        if (!MarkTeamChanged(*rosters.GetDatabase(), error, kErrorTitle)) return false;
+        if (transaction.Commit()) return true;
+        error = {kErrorTitle, "The player could not be added.", true};
         return false;
-    }
-    // The game first, as a score locks it before the holds.
-    if (m_bNewScoresSheet && !CountDownAddedPlayer(*rosters.GetDatabase(), lParticipantID, error)) return false;
-    if (rosters.Add(&row) <= 0) {
-        const bool fromDatabase = rosters.IsLastErrorFromDatabase();
-        error = {fromDatabase ? kErrorTitle : kValidationTitle, BalloonText(rosters.GetLastError()), fromDatabase};
-        return false;
-    }
-    if (!MarkTeamChanged(*rosters.GetDatabase(), error, kErrorTitle)) return false;
-    if (transaction.Commit()) return true;
-    error = {kErrorTitle, "The player could not be added.", true};
-    return false;
+    });
 }
 
 bool CRosterLogic::CountDownAddedPlayer(CDatabase& db, long lParticipantID, CRosterError& error) const {
@@ -479,24 +483,26 @@ bool CRosterLogic::MarkAsCaptain(long lCurrentCaptainID, long lParticipantID, CR
     }
     return Guarded(error, [&] {
         CQBRosters rosters;
-        CDBTransaction transaction(*rosters.GetDatabase());
-        if (!transaction.IsActive()) {
-            error = {kErrorTitle, transaction.NotBegunText(), true};
+        return CDBTransaction::Run(*rosters.GetDatabase(), [&](CDBTransaction& transaction) {
+            if (!transaction.IsActive()) {
+                error = {kErrorTitle, transaction.NotBegunText(), true};
+                return false;
+            }
+            auto fail = [&] {
+                error = {kErrorTitle, FailureText(rosters.GetLastError(), "The player is no longer on the roster."),
+                         true};
+                transaction.Rollback();
+                return false;
+            };
+            if (lCurrentCaptainID > 0 && lCurrentCaptainID != lParticipantID &&
+                !rosters.SetCaptainByParticipantIDAndQBTeamID(lCurrentCaptainID, m_lTeamID, false))
+                return fail();
+            if (!rosters.SetCaptainByParticipantIDAndQBTeamID(lParticipantID, m_lTeamID, true)) return fail();
+            if (!MarkTeamChanged(*rosters.GetDatabase(), error, kErrorTitle)) return false;
+            if (transaction.Commit()) return true;
+            error = {kErrorTitle, "The captain could not be stored.", true};
             return false;
-        }
-        auto fail = [&] {
-            error = {kErrorTitle, FailureText(rosters.GetLastError(), "The player is no longer on the roster."), true};
-            transaction.Rollback();
-            return false;
-        };
-        if (lCurrentCaptainID > 0 && lCurrentCaptainID != lParticipantID &&
-            !rosters.SetCaptainByParticipantIDAndQBTeamID(lCurrentCaptainID, m_lTeamID, false))
-            return fail();
-        if (!rosters.SetCaptainByParticipantIDAndQBTeamID(lParticipantID, m_lTeamID, true)) return fail();
-        if (!MarkTeamChanged(*rosters.GetDatabase(), error, kErrorTitle)) return false;
-        if (transaction.Commit()) return true;
-        error = {kErrorTitle, "The captain could not be stored.", true};
-        return false;
+        });
     });
 }
 
@@ -512,28 +518,29 @@ bool CRosterLogic::RemovePlayers(const std::vector<long>& participantIDs, bool b
     return Guarded(error, [&] {
         CQBRosters rosters;
         CSportStatistics statistics(m_strStatisticsTable, rosters.GetDatabase());
-        CDBTransaction transaction(*rosters.GetDatabase());
-        if (!transaction.IsActive()) {
-            error = {kDeleteRosterTitle, transaction.NotBegunText(), true};
+        return CDBTransaction::Run(*rosters.GetDatabase(), [&](CDBTransaction& transaction) {
+            if (!transaction.IsActive()) {
+                error = {kDeleteRosterTitle, transaction.NotBegunText(), true};
+                return false;
+            }
+            for (long lID : participantIDs) {
+                if (!rosters.DeleteQBRosterByParticipantIDAndQBTeamID(lID, m_lTeamID)) {
+                    error = {kDeleteRosterTitle,
+                             FailureText(rosters.GetLastError(), "The player is no longer on the roster."), true};
+                    transaction.Rollback();
+                    return false;
+                }
+                if (bStatistics && !statistics.DeleteByQBTeamIDAndParticipantID(m_lTeamID, lID)) {
+                    error = {kDeleteStatisticsTitle, BalloonText(statistics.GetLastError()), true};
+                    transaction.Rollback();
+                    return false;
+                }
+            }
+            if (!MarkTeamChanged(*rosters.GetDatabase(), error, kDeleteRosterTitle)) return false;
+            if (transaction.Commit()) return true;
+            error = {kDeleteRosterTitle, "The players could not be removed.", true};
             return false;
-        }
-        for (long lID : participantIDs) {
-            if (!rosters.DeleteQBRosterByParticipantIDAndQBTeamID(lID, m_lTeamID)) {
-                error = {kDeleteRosterTitle,
-                         FailureText(rosters.GetLastError(), "The player is no longer on the roster."), true};
-                transaction.Rollback();
-                return false;
-            }
-            if (bStatistics && !statistics.DeleteByQBTeamIDAndParticipantID(m_lTeamID, lID)) {
-                error = {kDeleteStatisticsTitle, BalloonText(statistics.GetLastError()), true};
-                transaction.Rollback();
-                return false;
-            }
-        }
-        if (!MarkTeamChanged(*rosters.GetDatabase(), error, kDeleteRosterTitle)) return false;
-        if (transaction.Commit()) return true;
-        error = {kDeleteRosterTitle, "The players could not be removed.", true};
-        return false;
+        });
     });
 }
 
@@ -563,67 +570,68 @@ bool CRosterLogic::StoreStatistics(const std::vector<CRosterLine>& lines, CRoste
 
     return Guarded(error, [&] {
         CSportStatistics statistics(m_strStatisticsTable);
-        CDBTransaction transaction(*statistics.GetDatabase());
-        if (!transaction.IsActive()) {
-            error = {kStatisticsTitle, transaction.NotBegunText(), true};
-            return false;
-        }
-        auto fail = [&] {
-            error = {kStatisticsTitle, BalloonText(statistics.GetLastError()), true};
-            transaction.Rollback();
-            return false;
-        };
-        std::set<long> written;
-        for (const CRosterLine& line : lines) {
-            if (!line.found) continue;  // a participant who is gone gets no row
-            const auto loaded = m_loadedRows.find(line.participantID);
-            const CSportStatistic* pLoaded = loaded == m_loadedRows.end() ? nullptr : &loaded->second;
-            if (line.originalPlayed && !line.played &&
-                !(m_bComparesRows
-                      ? statistics.DeleteUnchanged(m_lTeamID, line.participantID, m_lGameID, pLoaded)
-                      : statistics.DeleteByQBTeamIDParticipantIDAndQBGameID(m_lTeamID, line.participantID,
-                                                                            m_lGameID)))
-                return fail();
-            if (!line.played) continue;
-            std::vector<double> values;
-            std::vector<bool> computed;
-            RowValues(line.values, values, computed);
-            CSportStatistic row;
-            row.SetQBTeamID(m_lTeamID);
-            row.SetQBGameID(m_lGameID);
-            row.SetQBSportID(m_lSportID);
-            row.SetParticipantID(line.participantID);
-            // An empty cell, and a formula that cannot be computed, store 0.
-            for (size_t s = 0; s < m_statistics.size(); ++s)
-                if (!m_statistics[s].column.IsEmpty()) row.SetValue(m_statistics[s].column, values[s]);
-            if (!m_bComparesRows) {
-                if (!statistics.Save(&row)) return fail();
-                continue;
-            }
-            if (!statistics.SaveUnchanged(&row, pLoaded)) return fail();
-            written.insert(line.participantID);
-        }
-        // The rows as stored now (the columns round what was typed): what
-        // the next store of this sheet compares.
-        std::map<long, CSportStatistic> rows;
-        if (m_bComparesRows) {
-            CSportStatistics stored(m_strStatisticsTable, statistics.GetDatabase());
-            const int n = stored.GetSportStatisticsByQBTeamIDAndQBGameID(m_lTeamID, m_lGameID);
-            if (n < 0) {
-                error = {kStatisticsTitle, BalloonText(stored.GetLastError()), true};
-                transaction.Rollback();
+        return CDBTransaction::Run(*statistics.GetDatabase(), [&](CDBTransaction& transaction) {
+            if (!transaction.IsActive()) {
+                error = {kStatisticsTitle, transaction.NotBegunText(), true};
                 return false;
             }
-            for (int i = 0; i < n; ++i)
-                if (written.count(stored.GetAt(i)->GetParticipantID()))
-                    rows[stored.GetAt(i)->GetParticipantID()] = *stored.GetAt(i);
-        }
-        if (!MarkTeamChanged(*statistics.GetDatabase(), error, kStatisticsTitle)) return false;
-        if (transaction.Commit()) {
-            if (m_bComparesRows) m_loadedRows = std::move(rows);
-            return true;
-        }
-        error = {kStatisticsTitle, "The statistics could not be stored.", true};
-        return false;
+            auto fail = [&] {
+                error = {kStatisticsTitle, BalloonText(statistics.GetLastError()), true};
+                transaction.Rollback();
+                return false;
+            };
+            std::set<long> written;
+            for (const CRosterLine& line : lines) {
+                if (!line.found) continue;  // a participant who is gone gets no row
+                const auto loaded = m_loadedRows.find(line.participantID);
+                const CSportStatistic* pLoaded = loaded == m_loadedRows.end() ? nullptr : &loaded->second;
+                if (line.originalPlayed && !line.played &&
+                    !(m_bComparesRows
+                          ? statistics.DeleteUnchanged(m_lTeamID, line.participantID, m_lGameID, pLoaded)
+                          : statistics.DeleteByQBTeamIDParticipantIDAndQBGameID(m_lTeamID, line.participantID,
+                                                                                m_lGameID)))
+                    return fail();
+                if (!line.played) continue;
+                std::vector<double> values;
+                std::vector<bool> computed;
+                RowValues(line.values, values, computed);
+                CSportStatistic row;
+                row.SetQBTeamID(m_lTeamID);
+                row.SetQBGameID(m_lGameID);
+                row.SetQBSportID(m_lSportID);
+                row.SetParticipantID(line.participantID);
+                // An empty cell, and a formula that cannot be computed, store 0.
+                for (size_t s = 0; s < m_statistics.size(); ++s)
+                    if (!m_statistics[s].column.IsEmpty()) row.SetValue(m_statistics[s].column, values[s]);
+                if (!m_bComparesRows) {
+                    if (!statistics.Save(&row)) return fail();
+                    continue;
+                }
+                if (!statistics.SaveUnchanged(&row, pLoaded)) return fail();
+                written.insert(line.participantID);
+            }
+            // The rows as stored now (the columns round what was typed): what
+            // the next store of this sheet compares.
+            std::map<long, CSportStatistic> rows;
+            if (m_bComparesRows) {
+                CSportStatistics stored(m_strStatisticsTable, statistics.GetDatabase());
+                const int n = stored.GetSportStatisticsByQBTeamIDAndQBGameID(m_lTeamID, m_lGameID);
+                if (n < 0) {
+                    error = {kStatisticsTitle, BalloonText(stored.GetLastError()), true};
+                    transaction.Rollback();
+                    return false;
+                }
+                for (int i = 0; i < n; ++i)
+                    if (written.count(stored.GetAt(i)->GetParticipantID()))
+                        rows[stored.GetAt(i)->GetParticipantID()] = *stored.GetAt(i);
+            }
+            if (!MarkTeamChanged(*statistics.GetDatabase(), error, kStatisticsTitle)) return false;
+            if (transaction.Commit()) {
+                if (m_bComparesRows) m_loadedRows = std::move(rows);
+                return true;
+            }
+            error = {kStatisticsTitle, "The statistics could not be stored.", true};
+            return false;
+        });
     });
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "tests/client/core/CampusFixture.h"
 #include "tests/common/LeagueRows.h"
@@ -780,6 +781,44 @@ TEST_P(RosterLogicTest, APlayerAddedOnTheSheetOfANewScoreIsCountedDownAndGivenBa
     ASSERT_TRUE(scores.DeleteResult(game)) << scores.GetErrorTitle() << scores.GetLastError();
     for (long p : {rostered, added, later}) EXPECT_EQ(left(p), 2) << p;
     EXPECT_TRUE(counted().empty());
+}
+
+// An add that loses to a deadlock with another user's writes (the other
+// holds the player and then wants the team the add has locked) runs again
+// once the other is done, and stores the player once.
+TEST_P(RosterLogicTest, AnAddEndedByADeadlockRunsAgain) {
+    if (!IsMariaDB()) GTEST_SKIP() << "MariaDB only";
+    const long id = Person("Dead", "Dora", "555000222");
+    CRosterLogic logic(m_lTeam, m_lTermID, m_lSportID);
+    CDatabase other;
+    other.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(other.BeginTrans());
+    const auto otherExec = [&](const CString& sql) {
+        try {
+            other.ExecuteSQL(CVkUFunctions::SQLColumnEscape(sql, Kind()).str().c_str());
+        } catch (CException* e) {
+            ADD_FAILURE() << vktest::TakeMessage(e);
+        }
+    };
+    // More rows than the add's: the database ends the add, not the other.
+    otherExec("UPDATE |s|participants|e| SET |s|mi|e| = 'Z'");
+    CRosterLogic::AddOutcome outcome;
+    std::atomic<bool> done{false};
+    std::thread add([&] {
+        outcome = Add(logic, Id(id), true);
+        done = true;
+    });
+    while (!done && !vktest::WaitsForRowLock(Db(), -1)) std::this_thread::yield();
+    otherExec(CString::Sprintf("UPDATE |s|qb_teams|e| SET |s|team_name|e| = 'Deadlocked' WHERE |s|id|e| = %ld", m_lTeam));
+    EXPECT_TRUE(other.CommitTrans());
+    add.join();
+    other.Close();
+    EXPECT_EQ(outcome.result, Result::Added) << outcome.error.text;
+    EXPECT_EQ(Long(CString::Sprintf("SELECT COUNT(*) FROM |s|qb_rosters|e| WHERE |s|qb_team_id|e| = %ld AND "
+                                    "|s|participant_id|e| = %ld",
+                                    m_lTeam, id)),
+              1);
+    EXPECT_EQ(Long(CString::Sprintf("SELECT COUNT(*) FROM |s|qb_teams|e| WHERE |s|team_name|e| = 'Deadlocked'")), 1);
 }
 
 VK_INSTANTIATE_DB_TEST(RosterLogicTest);
