@@ -3,9 +3,9 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QTableWidget>
 
-#include "uikit/BalloonTip.h"
 #include "uikit/DataGridCtrl.h"
 #include "platform/Notice.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUHoldDlg.h"
 #include "desktop/core/VkUHoldList.h"
 #include "desktop/ui/VkUQtText.h"
@@ -19,10 +19,10 @@ namespace {
 // that limit holds to terms, sports and teams. A row's key is its hold's id.
 enum { kColActive = 0, kColTerm = 1, kColSport = 2, kColTeam = 3 };
 
-void ShowBalloon(const char* title, const CString& text, QWidget* anchor) {
-    QString content = ToQ(text);
-    content.replace("\r\n", "\n");
-    CBalloonTip::Launch(title, content.trimmed(), anchor, CBalloonTip::Error, 3000);
+// A Toggle or Remove fails only in the database (or on a hold another
+// user removed): the reason stays on screen until the user closes it.
+void ShowFailure(const char* title, const CString& text, QWidget* button) {
+    VkShowSaveRefusal(CString(title) + "\r\n\r\n" + text, true, button);
 }
 
 }  // namespace
@@ -128,8 +128,7 @@ void CVkUHoldListPage::OnVkuToggleButton() {
     if (row < 0 || row >= grid->RowCount() || m_strIDNumber.IsEmpty()) return;
     CVkUHoldList list(m_pDatabase);
     if (!list.Toggle(grid->RowKey(row))) {
-        ShowBalloon("Toggle Errors", list.GetLastError(), m_ui->buttonToggle);
-        m_ui->buttonToggle->setFocus();
+        ShowFailure("Toggle Errors", list.GetLastError(), m_ui->buttonToggle);
         return;
     }
     grid->SetCellValue(row, kColActive, grid->CellText(row, kColActive) == "X" ? 0 : 1);
@@ -160,8 +159,7 @@ void CVkUHoldListPage::OnVkuRemoveButton() {
         return;
     CVkUHoldList list(m_pDatabase);
     if (!list.Remove(static_cast<long>(grid->RowKey(row)))) {
-        ShowBalloon("Delete Errors", list.GetLastError(), m_ui->buttonRemove);
-        m_ui->buttonRemove->setFocus();
+        ShowFailure("Delete Errors", list.GetLastError(), m_ui->buttonRemove);
         return;
     }
     m_bRemoving = true;

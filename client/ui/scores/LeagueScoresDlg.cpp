@@ -656,9 +656,17 @@ void CLeagueScoresDlg::OnClearGame() {
 
 // ---- the commands
 
-void CLeagueScoresDlg::ShowEntryBalloon(const CString& title, const CString& text, bool atEntryGrid) {
-    const CDataGridCtrl* grid = atEntryGrid ? m_ui->gridEntry : m_ui->gridGames;
-    CBalloonTip::LaunchAt(ToQ(title), ToQ(text), CellAnchor(grid, 1, 1), CBalloonTip::Error, kBalloonMs,
+void CLeagueScoresDlg::ShowFailure(const CScoreFailure& failure) {
+    // The database's failure stays on the screen until it is closed; the
+    // entry keeps what was typed.
+    if (failure.fromDatabase) {
+        CString title = failure.title;
+        title.Trim();
+        AfxMessageBox(title.IsEmpty() ? failure.text : title + "\r\n\r\n" + failure.text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const CDataGridCtrl* grid = failure.atEntryGrid ? m_ui->gridEntry : m_ui->gridGames;
+    CBalloonTip::LaunchAt(ToQ(failure.title), ToQ(failure.text), CellAnchor(grid, 1, 1), CBalloonTip::Error, kBalloonMs,
                           kBalloonOptions);
 }
 
@@ -726,7 +734,7 @@ void CLeagueScoresDlg::OnUpdateGame() {
         saved = m_logic->Save(score, m_nScoreMode == 1, outcome, failure);
     }
     if (!saved) {
-        ShowEntryBalloon(failure.title, failure.text, failure.atEntryGrid);
+        ShowFailure(failure);
         if (failure.title == "Error Removing Game Info:") OnClearGame();
         return;
     }
@@ -761,7 +769,7 @@ void CLeagueScoresDlg::OnDeleteScore() {
         deleted = m_logic->Delete(m_nSelGameID, failure);
     }
     if (!deleted) {
-        ShowEntryBalloon(failure.title, failure.text, failure.atEntryGrid);
+        ShowFailure(failure);
         return;
     }
     Pause();
@@ -779,7 +787,7 @@ void CLeagueScoresDlg::OnRecalculate() {
     }
     if (!done) {
         // The division is as it was: the dialog stays open.
-        ShowEntryBalloon(failure.title, failure.text, failure.atEntryGrid);
+        ShowFailure(failure);
         return;
     }
     MessageBox(this, "Division Re-Calculation complete.", "Quorbell", MB_OK | MB_ICONINFORMATION);
