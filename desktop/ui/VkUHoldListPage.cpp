@@ -19,12 +19,6 @@ namespace {
 // that limit holds to terms, sports and teams. A row's key is its hold's id.
 enum { kColActive = 0, kColTerm = 1, kColSport = 2, kColTeam = 3 };
 
-// A Toggle or Remove fails only in the database (or on a hold another
-// user removed): the reason stays on screen until the user closes it.
-void ShowFailure(const char* title, const CString& text, QWidget* button) {
-    VkShowSaveRefusal(CString(title) + "\r\n\r\n" + text, true, button);
-}
-
 }  // namespace
 
 CVkUHoldListPage::CVkUHoldListPage(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::CVkUHoldListPage>()) {
@@ -128,7 +122,10 @@ void CVkUHoldListPage::OnVkuToggleButton() {
     if (row < 0 || row >= grid->RowCount() || m_strIDNumber.IsEmpty()) return;
     CVkUHoldList list(m_pDatabase);
     if (!list.Toggle(grid->RowKey(row))) {
-        ShowFailure("Toggle Errors", list.GetLastError(), m_ui->buttonToggle);
+        // Toggle and Remove fail only in the database (or on a hold another
+        // user removed).
+        VkShowDatabaseFailure("Toggle Errors", list.GetLastError());
+        m_ui->buttonToggle->setFocus();
         return;
     }
     grid->SetCellValue(row, kColActive, grid->CellText(row, kColActive) == "X" ? 0 : 1);
@@ -159,7 +156,8 @@ void CVkUHoldListPage::OnVkuRemoveButton() {
         return;
     CVkUHoldList list(m_pDatabase);
     if (!list.Remove(static_cast<long>(grid->RowKey(row)))) {
-        ShowFailure("Delete Errors", list.GetLastError(), m_ui->buttonRemove);
+        VkShowDatabaseFailure("Delete Errors", list.GetLastError());
+        m_ui->buttonRemove->setFocus();
         return;
     }
     m_bRemoving = true;

@@ -75,13 +75,13 @@ protected:
         return QueryLong(m_db, "SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
     }
     void Exec(const std::string& sql) { m_db.ExecuteSQL(sql.c_str()); }
-    // A failure of the database as a window shows it: no balloon on the
-    // screen, and the last of the notices (count in all) a message box
-    // whose text holds what.
+    // A failure of the database as a window shows it: no balloon, on the
+    // screen or among the notices (count in all, each a message box), the
+    // last of them holding what.
     void ExpectFailureBox(const char* what, size_t count = 1) {
         QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
         QCOMPARE(m_notices.Count(), count);
-        QVERIFY(!m_notices.Notices().back().balloon);
+        for (const auto& notice : m_notices.Notices()) QVERIFY2(!notice.balloon, notice.text.GetString());
         QVERIFY2(m_notices.LastText().Find(what) >= 0, m_notices.LastText().GetString());
     }
 };

@@ -10,6 +10,7 @@
 #include "uikit/DataGridCtrl.h"
 #include "platform/Notice.h"
 #include "util/VkUFunctions.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUQtText.h"
 #include "desktop/ui/VkUWaitCursor.h"
 #include "ui_LeagueScoresDlg.h"
@@ -660,9 +661,7 @@ void CLeagueScoresDlg::ShowFailure(const CScoreFailure& failure) {
     // The database's failure stays on the screen until it is closed; the
     // entry keeps what was typed.
     if (failure.fromDatabase) {
-        CString title = failure.title;
-        title.Trim();
-        AfxMessageBox(title.IsEmpty() ? failure.text : title + "\r\n\r\n" + failure.text, MB_OK | MB_ICONEXCLAMATION);
+        VkShowDatabaseFailure(failure.title, failure.text);
         return;
     }
     const CDataGridCtrl* grid = failure.atEntryGrid ? m_ui->gridEntry : m_ui->gridGames;
