@@ -518,13 +518,12 @@ void CLeagueScoresDlg::OnGameSelected(int row) {
     CQBGame stored;
     CString home, away, error;
     bool found = false;
+    // A read that failed, or a game another user deleted: the database's.
     if (!m_logic->LoadGame(m_nSelGameID, stored, home, away, found, error) || !found) {
-        ShowGamesRowBalloon("Error!",
-                            found || !error.IsEmpty()
-                                ? ToQ(error)
-                                : "Game no lnger exists.\n\nPossible cause(s):\n\tGame or Division deleted by "
-                                  "another user logged into Quorbell.",
-                            row, kBalloonMs);
+        VkShowDatabaseFailure("Error!", found || !error.IsEmpty()
+                                            ? error
+                                            : CString("Game no lnger exists.\n\nPossible cause(s):\n\tGame or "
+                                                      "Division deleted by another user logged into Quorbell."));
         return;
     }
     const int homeColumn = stored.GetHomeScore() >= stored.GetAwayScore() ? kWinnerColumn : kLoserColumn;

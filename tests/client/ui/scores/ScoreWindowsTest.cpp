@@ -617,6 +617,17 @@ private slots:
         QTest::mouseClick(dlg.Button("buttonDelete"), Qt::LeftButton);
         QVERIFY(m_campus.GameHas(game.id, "played = 0"));
         for (const CScoreGameRow& g : dlg.Games()) QVERIFY(g.id != game.id);
+
+        // A listed game another user deleted meanwhile, clicked: one message
+        // box that says so, no balloon.
+        long gone = -1;
+        for (const CScoreGameRow& g : dlg.Games())
+            if (g.id != dlg.m_nSelGameID) gone = g.id;
+        QVERIFY(gone > 0);
+        m_campus.Exec("DELETE FROM qb_games WHERE id = " + std::to_string(gone));
+        m_campus.notices.Clear();
+        ChooseGame(dlg, gone);
+        m_campus.ExpectFailureBox("Game no lnger exists.");
     }
 
     void aBracketGameIsTakenBackAndEnteredAgain() {
