@@ -127,10 +127,15 @@ void CQBScoreOperations::KeepMarkedSports(long lQBGameID, const CQBGameLookUps& 
     m_markedSports = lookUps.markedSports;
 }
 
-bool CQBScoreOperations::Fail(const char* pszTitle, const CString& strText) {
+bool CQBScoreOperations::Fail(const char* pszTitle, const CString& strText, bool bFromDatabase) {
     m_strErrorTitle = pszTitle;
     m_strLastError = strText;
+    m_bErrorFromDatabase = bFromDatabase;
     return false;
+}
+
+bool CQBScoreOperations::Refuse(const char* pszTitle, const CString& strText) {
+    return Fail(pszTitle, strText, false);
 }
 
 template <class Steps>
@@ -144,6 +149,7 @@ template <class Steps>
 bool CQBScoreOperations::Attempt(CDBTransaction& transaction, QBChangeOf what, long lID, Steps& steps) {
     m_strErrorTitle.Empty();
     m_strLastError.Empty();
+    m_bErrorFromDatabase = false;
     m_markedSports.reset();
     if (!transaction.IsActive()) return Fail("Error!", transaction.NotBegunText());
     bool ok = false;
@@ -181,11 +187,8 @@ bool CQBScoreOperations::Save(long lQBGameID, const CQBGameScore* pScore, SaveFo
         const int winner = pScore->homeWon ? pScore->homeScore : pScore->awayScore;
         const int loser = pScore->homeWon ? pScore->awayScore : pScore->homeScore;
         // A score not entered is the validation's to report.
-        if (winner >= 0 && loser > winner) {
-            m_strErrorTitle = "Invalid score.";
-            m_strLastError = "Winning score must be greater than losing score.";
-            return false;
-        }
+        if (winner >= 0 && loser > winner)
+            return Refuse("Invalid score.", "Winning score must be greater than losing score.");
     }
     return InTransaction(QBChangeOf::Game, lQBGameID, [&] { return SaveSteps(lQBGameID, pScore, form); });
 }
@@ -234,16 +237,16 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     KeepMarkedSports(lQBGameID, lookUps);
     const bool playoff = game.GetPlayoff();
     // A bye is settled by the games before it, never scored.
-    if (game.IsDoubleBye()) return Fail(kByeTitle, kByeGame);
+    if (game.IsDoubleBye()) return Refuse(kByeTitle, kByeGame);
 
     // What the form asks of the stored game.
     if (form == SaveForm::New && game.GetPlayed())
         return Fail("Error!", "Game already has a score.\n\nPossible cause(s):\n\tScore entered by another user.");
     if (form == SaveForm::Reapplied && (!game.GetPlayed() || game.GetResult() == kQBResultRemoved))
-        return Fail("Error!", "Game has no score to apply.");
+        return Refuse("Error!", "Game has no score to apply.");
     if (form == SaveForm::Edited) {
         if (playoff && games.IsNextPlayoffGamePlayed(lQBGameID))
-            return Fail("Can't edit this Playoff Game", kNextGamePlayed);
+            return Refuse("Can't edit this Playoff Game", kNextGamePlayed);
         // The stored result taken out of the standings: the game as it is
         // now stored.
         if (!games.ClearQBGameResult(game, false, &lookUps))
@@ -275,7 +278,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
                     return false;
             row.SetCountedHoldIDs(counted);
         }
-        if (!games.Update(&row)) return Fail("Entry Error:", games.GetLastError());
+        if (!games.Update(&row)) return Fail("Entry Error:", games.GetLastError(), games.IsLastErrorFromDatabase());
     }
 
     // The bracket: the second championship game, then the loser and the
@@ -340,10 +343,10 @@ bool CQBScoreOperations::DeleteSteps(long lQBGameID) {
     const CQBGame game = *games.GetAt(0);
     KeepMarkedSports(lQBGameID, lookUps);
     const bool playoff = game.GetPlayoff();
-    if (game.IsDoubleBye()) return Fail(kByeTitle, kByeGame);
-    if (!game.GetPlayed()) return Fail("Failed to delete game:\r\n", "The game has no score to delete.");
+    if (game.IsDoubleBye()) return Refuse(kByeTitle, kByeGame);
+    if (!game.GetPlayed()) return Refuse("Failed to delete game:\r\n", "The game has no score to delete.");
     if (playoff && games.IsNextPlayoffGamePlayed(lQBGameID))
-        return Fail("Can't delete this Playoff Game", kNextGamePlayed);
+        return Refuse("Can't delete this Playoff Game", kNextGamePlayed);
     // Out of the standings, the statistics rows gone, the holds given back.
     if (!games.ClearQBGameResult(game, true, &lookUps))
         return Fail("Failed to delete game:\r\n", games.GetLastError());

@@ -102,6 +102,10 @@ public:
     // The title and the text of the last failure (both empty after success).
     const CString& GetErrorTitle() const { return m_strErrorTitle; }
     const CString& GetLastError() const { return m_strLastError; }
+    // Whether the last failure is the database's (a failed read or write,
+    // a game another user scored or deleted meanwhile), rather than a
+    // refusal of the score entered or of what the game's state allows.
+    bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
 
 private:
     enum class SaveForm { New, Edited, Reapplied };
@@ -136,7 +140,8 @@ private:
     // One attempt of InTransaction's, in the transaction given.
     template <class Steps>
     bool Attempt(CDBTransaction& transaction, QBChangeOf what, long lID, Steps& steps);
-    bool Fail(const char* pszTitle, const CString& strText);
+    bool Fail(const char* pszTitle, const CString& strText, bool bFromDatabase = true);
+    bool Refuse(const char* pszTitle, const CString& strText);
     // What a save reads of the settings, kept while SetRememberSettings is on.
     long SportOf(const CQBGame& game);
     // The term of the sport: false when it could not be read; -1 without one.
@@ -156,4 +161,5 @@ private:
     std::map<long, std::unique_ptr<CQBRankings>> m_sportBonuses;
     CString m_strErrorTitle;
     CString m_strLastError;
+    bool m_bErrorFromDatabase = false;
 };

@@ -36,6 +36,15 @@ inline void VkShowValidationErrors(CString lines, QWidget* field, const char* ti
     field->setFocus();
 }
 
+// The database's failure of a command in a message box that stays until
+// the user closes it: the command's heading (when there is one), a blank
+// line, and the database's text.
+inline void VkShowDatabaseFailure(CString heading, CString text) {
+    heading.Trim();
+    text.TrimRight();
+    AfxMessageBox(heading.IsEmpty() ? text : heading + "\r\n\r\n" + text, MB_OK | MB_ICONEXCLAMATION);
+}
+
 // A failed save: the database's failure in a message box that stays until
 // the user closes it (the dialog keeps what was entered), a refusal of what
 // was entered in the balloon at the field to correct.
@@ -45,7 +54,6 @@ inline void VkShowSaveRefusal(CString lines, bool bFromDatabase, QWidget* field,
         VkShowValidationErrors(lines, field, title);
         return;
     }
-    lines.TrimRight();
-    AfxMessageBox(lines, MB_OK | MB_ICONEXCLAMATION);
+    VkShowDatabaseFailure(CString(), lines);
     field->setFocus();
 }

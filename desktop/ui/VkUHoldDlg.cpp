@@ -5,6 +5,7 @@
 #include "uikit/BalloonTip.h"
 #include "uikit/MaskEditCtrl.h"
 #include "platform/Notice.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUQtText.h"
 #include "ui_VkUHoldDlg.h"
 
@@ -146,14 +147,14 @@ void CVkUHoldDlg::accept() {
         }
     }
     if (!m_editor.Save(values, CVkUHoldEditor::FindScope(CheckedTree()))) {
-        QString text = ToQ(m_editor.GetLastError());
-        text.replace("\r\n", "\n");
         // The database's refusal in a message box; the dialog keeps what
         // the user entered.
         if (m_editor.IsLastErrorFromDatabase()) {
-            AfxMessageBox(ToC("The hold could not be saved:\n\n" + text.trimmed()), MB_OK | MB_ICONEXCLAMATION);
+            VkShowDatabaseFailure("The hold could not be saved:", m_editor.GetLastError());
             return;
         }
+        QString text = ToQ(m_editor.GetLastError());
+        text.replace("\r\n", "\n");
         CBalloonTip::Launch("Validation Errors", text.trimmed(), m_ui->treeScope, CBalloonTip::Error, 3000);
         m_ui->treeScope->setFocus();
         return;

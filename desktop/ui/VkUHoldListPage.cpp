@@ -3,9 +3,9 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QTableWidget>
 
-#include "uikit/BalloonTip.h"
 #include "uikit/DataGridCtrl.h"
 #include "platform/Notice.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUHoldDlg.h"
 #include "desktop/core/VkUHoldList.h"
 #include "desktop/ui/VkUQtText.h"
@@ -18,12 +18,6 @@ namespace {
 // Columns of the grid; the three name columns exist only for the products
 // that limit holds to terms, sports and teams. A row's key is its hold's id.
 enum { kColActive = 0, kColTerm = 1, kColSport = 2, kColTeam = 3 };
-
-void ShowBalloon(const char* title, const CString& text, QWidget* anchor) {
-    QString content = ToQ(text);
-    content.replace("\r\n", "\n");
-    CBalloonTip::Launch(title, content.trimmed(), anchor, CBalloonTip::Error, 3000);
-}
 
 }  // namespace
 
@@ -128,7 +122,9 @@ void CVkUHoldListPage::OnVkuToggleButton() {
     if (row < 0 || row >= grid->RowCount() || m_strIDNumber.IsEmpty()) return;
     CVkUHoldList list(m_pDatabase);
     if (!list.Toggle(grid->RowKey(row))) {
-        ShowBalloon("Toggle Errors", list.GetLastError(), m_ui->buttonToggle);
+        // Toggle and Remove fail only in the database (or on a hold another
+        // user removed).
+        VkShowDatabaseFailure("Toggle Errors", list.GetLastError());
         m_ui->buttonToggle->setFocus();
         return;
     }
@@ -160,7 +156,7 @@ void CVkUHoldListPage::OnVkuRemoveButton() {
         return;
     CVkUHoldList list(m_pDatabase);
     if (!list.Remove(static_cast<long>(grid->RowKey(row)))) {
-        ShowBalloon("Delete Errors", list.GetLastError(), m_ui->buttonRemove);
+        VkShowDatabaseFailure("Delete Errors", list.GetLastError());
         m_ui->buttonRemove->setFocus();
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "uikit/BalloonTip.h"
 #include "platform/Notice.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUQtText.h"
 #include "ui_WebColorSettingsDlg.h"
 
@@ -77,9 +78,13 @@ bool CWebColorSettingsDlg::SaveColors(const CQBWebSettingColor& colors, bool bAp
 
 void CWebColorSettingsDlg::OnOK() {
     CString error;
-    if (!SaveColors(FieldColors(), m_ui->checkApplyAll->isChecked(), error)) {
-        error.TrimRight("\r\n");
-        CBalloonTip::Launch("Errors updating Color Settings.", ToQ(error), this, CBalloonTip::Error, 3000);
+    const CQBWebSettingColor colors = FieldColors();
+    if (!SaveColors(colors, m_ui->checkApplyAll->isChecked(), error)) {
+        // Either save refuses colours that are none before it writes; any
+        // other failure is the database's (a row another user changed
+        // since included).
+        const bool fromDatabase = CWebColorSettings::Validate(colors).IsEmpty();
+        VkShowSaveRefusal(error, fromDatabase, this, "Errors updating Color Settings.");
         return;
     }
     OnPreview();

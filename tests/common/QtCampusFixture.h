@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "uikit/BalloonTip.h"
 #include "platform/Notice.h"
 #include "data/PasswordHash.h"
 #include "tools/SampleCampus.h"
@@ -74,6 +75,15 @@ protected:
         return QueryLong(m_db, "SELECT COUNT(*) FROM [" + table + "]" + (where.empty() ? "" : " WHERE " + where));
     }
     void Exec(const std::string& sql) { m_db.ExecuteSQL(sql.c_str()); }
+    // A failure of the database as a window shows it: no balloon, on the
+    // screen or among the notices (count in all, each a message box), the
+    // last of them holding what.
+    void ExpectFailureBox(const char* what, size_t count = 1) {
+        QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
+        QCOMPARE(m_notices.Count(), count);
+        for (const auto& notice : m_notices.Notices()) QVERIFY2(!notice.balloon, notice.text.GetString());
+        QVERIFY2(m_notices.LastText().Find(what) >= 0, m_notices.LastText().GetString());
+    }
 };
 
 }  // namespace vktest

@@ -139,14 +139,16 @@ CQBBracket CSeedingLogic::MakeBracket(long lSportID, const CString& strName, con
     return bracket;
 }
 
-CString CSeedingLogic::Validate(const CQBBracket& bracket) {
-    CString errors;
+CString CSeedingLogic::Validate(const CQBBracket& bracket, bool* pFromDatabase) {
+    if (pFromDatabase) *pFromDatabase = false;
+    CString errors, failed;
     CQBBrackets brackets;
     // A test that could not run says why rather than "must be unique".
     auto unique = [&](bool bUnique, const char* message) {
         if (bUnique) return;
         const CString error = brackets.GetLastError();
-        errors += error.IsEmpty() ? CString(message) : error + "\r\n";
+        if (error.IsEmpty()) errors += message;
+        else failed += error + "\r\n";
     };
     if (!bracket.GetBracketName().IsEmpty())
         unique(brackets.IsUniqueBracketName(bracket.GetBracketName(), bracket.GetQBSportID(), -1),
@@ -154,6 +156,12 @@ CString CSeedingLogic::Validate(const CQBBracket& bracket) {
     if (!bracket.GetBracketAbbreviation().IsEmpty())
         unique(brackets.IsUniqueBracketAbbreviation(bracket.GetBracketAbbreviation(), bracket.GetQBSportID(), -1),
                "Bracket abbreviation must be unique.\r\n");
+    // The database's failure alone: what was entered is checked once it
+    // can be.
+    if (!failed.IsEmpty()) {
+        if (pFromDatabase) *pFromDatabase = true;
+        return failed;
+    }
     errors += bracket.Validate();
     if (bracket.GetDoubleElimination()) {
         const int n = bracket.GetNumberOfTeams();

@@ -96,6 +96,8 @@ public:
     // Every reason the row cannot become a bracket, one line each ("...\r\n"):
     // a name or abbreviation already used in the sport, the row's own
     // validation, a double-elimination size the window does not draw. Empty
-    // when the row may go to the bracket window.
-    static CString Validate(const CQBBracket& bracket);
+    // when the row may go to the bracket window. *pFromDatabase (when given)
+    // tells that a uniqueness test could not be read: the text is then the
+    // database's failure.
+    static CString Validate(const CQBBracket& bracket, bool* pFromDatabase = nullptr);
 };

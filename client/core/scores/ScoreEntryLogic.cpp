@@ -41,11 +41,19 @@ bool IsNegativeScoreText(const CString& strText) {
     return false;
 }
 
-bool Refuse(CScoreFailure& failure, const char* pszTitle, const CString& strText, bool bAtEntryGrid = true) {
+bool Refuse(CScoreFailure& failure, const char* pszTitle, const CString& strText, bool bAtEntryGrid = true,
+            bool bFromDatabase = false) {
     failure.title = pszTitle;
     failure.text = strText;
     failure.atEntryGrid = bAtEntryGrid;
+    failure.fromDatabase = bFromDatabase;
     return false;
+}
+
+// The failure of a score operation, as it tells it.
+bool FailedOperation(CScoreFailure& failure, const CQBScoreOperations& operations, bool bAtEntryGrid = true) {
+    return Refuse(failure, operations.GetErrorTitle(), operations.GetLastError(), bAtEntryGrid,
+                  operations.IsLastErrorFromDatabase());
 }
 
 bool RefuseRight(CScoreFailure& failure, const char* pszWhat) {
@@ -281,15 +289,15 @@ bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSa
     CQBGame game;
     CString home, away, error;
     bool found = false;
-    if (!LoadGame(entry.gameID, game, home, away, found, error)) return Refuse(failure, "Error!", error);
-    if (!found) return Refuse(failure, "Error!", kGameGone);
+    if (!LoadGame(entry.gameID, game, home, away, found, error)) return Refuse(failure, "Error!", error, true, true);
+    if (!found) return Refuse(failure, "Error!", kGameGone, true, true);
     CQBGameScore score;
     if (!BuildScore(entry, m_mode, game, home, away, score, failure)) return false;
 
     CQBScoreOperations operations(m_pDatabase);
     const bool saved = bEditScores ? operations.SaveEditedResult(entry.gameID, score)
                                    : operations.SaveNewResult(entry.gameID, score);
-    if (!saved) return Refuse(failure, operations.GetErrorTitle(), operations.GetLastError());
+    if (!saved) return FailedOperation(failure, operations);
 
     // The statistics sheets: the real teams, the winner first, their
     // division and league names read together.
@@ -338,7 +346,7 @@ bool CScoreEntryLogic::Delete(long lGameID, CScoreFailure& failure) {
     // The game gone and the failures of the delete itself point at the list.
     const CString title = operations.GetErrorTitle();
     const bool atList = title.IsEmpty() || title.Find("Failed to") == 0;
-    return Refuse(failure, title, operations.GetLastError(), !atList);
+    return FailedOperation(failure, operations, !atList);
 }
 
 bool CScoreEntryLogic::Recalculate(long lDivisionID, CScoreFailure& failure) {
@@ -347,7 +355,7 @@ bool CScoreEntryLogic::Recalculate(long lDivisionID, CScoreFailure& failure) {
     CQBScoreOperations operations(m_pDatabase);
     if (operations.RecalculateQBDivision(lDivisionID)) return true;
     const CString title = operations.GetErrorTitle();
-    return Refuse(failure, title, operations.GetLastError(), title != "Error reseting teams:");
+    return FailedOperation(failure, operations, title != "Error reseting teams:");
 }
 
 // -------------------------------------------------------------- conversions

@@ -78,11 +78,14 @@ struct CScoreSport {
 };
 
 // What a refused or failed command shows: the balloon's title and text,
-// and whether it points at the entry grid (else at the games list).
+// and whether it points at the entry grid (else at the games list). A
+// failure of the database (a game another user scored or deleted meanwhile
+// included) is fromDatabase: the window shows it in a message box instead.
 struct CScoreFailure {
     CString title;
     CString text;
     bool atEntryGrid = true;
+    bool fromDatabase = false;
 };
 
 // What a successful save hands back to the window.

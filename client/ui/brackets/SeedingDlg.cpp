@@ -4,6 +4,7 @@
 #include "client/core/shell/ClientState.h"
 #include "uikit/DataGridCtrl.h"
 #include "uikit/NumericEditCtrl.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUQtText.h"
 #include "desktop/ui/VkUWaitCursor.h"
 #include "ui_SeedingDlg.h"
@@ -110,7 +111,7 @@ void CSeedingDlg::OnInitDialog() {
 
     std::vector<CSeedingLeague> leagues;
     CString error;
-    if (!CSeedingLogic::ListLeagues(g_lSportID, leagues, error)) ShowError("Could not load the leagues:", ToQ(error));
+    if (!CSeedingLogic::ListLeagues(g_lSportID, leagues, error)) VkShowDatabaseFailure("Could not load the leagues:", error);
     for (const CSeedingLeague& league : leagues)
         m_ui->comboLeague->addItem(ToQ(league.text), QVariant::fromValue<qlonglong>(league.id));
     m_ui->comboLeague->setCurrentIndex(-1);
@@ -178,7 +179,7 @@ void CSeedingDlg::LoadTeams() {
     switch (CSeedingLogic::LoadSeeds(g_lSportID, Choices(), m_seeds, title, text)) {
     case CSeedingLogic::Result::Done: break;
     case CSeedingLogic::Result::NoLeague: ShowError(ToQ(title), ToQ(text), false); return;
-    case CSeedingLogic::Result::Failed: ShowError(ToQ(title), ToQ(text).trimmed(), false); break;
+    case CSeedingLogic::Result::Failed: VkShowDatabaseFailure(title, text); break;
     }
     FillGrid();
 }
@@ -210,9 +211,14 @@ void CSeedingDlg::accept() {
         g_lSportID, ToC(m_ui->editName->text()), ToC(m_ui->editAbbreviation->text()), Total(),
         m_ui->checkDoubleElimination->isChecked(), Choices().leagueID);
     CString errors;
+    bool fromDatabase = false;
     {
         WaitCursor wait;
-        errors = CSeedingLogic::Validate(bracket);
+        errors = CSeedingLogic::Validate(bracket, &fromDatabase);
+    }
+    if (fromDatabase) {
+        VkShowDatabaseFailure("Could not save bracket:", errors);
+        return;
     }
     if (!errors.IsEmpty()) {
         ShowError("Could not save bracket:", ToQ(errors).trimmed().replace("\r\n", "\n"));

@@ -311,8 +311,9 @@ void CScheduleWizardDlg::ReadGameLength() {
 void CScheduleWizardDlg::OnSelchangeDayOfPlay(int index) {
     if (index < 0) return;
     CString strError;
+    // Only the read of the day's dates can fail: the database's failure.
     if (!m_logic.SelectDayOfPlay(index, strError)) {
-        CBalloonTip::Launch("Day of Play", ToQ(strError), m_ui->comboDayOfPlay);
+        VkShowDatabaseFailure("Day of Play", strError);
         return;
     }
     BuildGamesGrid();

@@ -10,6 +10,7 @@
 #include "uikit/DataGridCtrl.h"
 #include "platform/Notice.h"
 #include "util/VkUFunctions.h"
+#include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUQtText.h"
 #include "desktop/ui/VkUWaitCursor.h"
 #include "ui_LeagueScoresDlg.h"
@@ -517,13 +518,12 @@ void CLeagueScoresDlg::OnGameSelected(int row) {
     CQBGame stored;
     CString home, away, error;
     bool found = false;
+    // A read that failed, or a game another user deleted: the database's.
     if (!m_logic->LoadGame(m_nSelGameID, stored, home, away, found, error) || !found) {
-        ShowGamesRowBalloon("Error!",
-                            found || !error.IsEmpty()
-                                ? ToQ(error)
-                                : "Game no lnger exists.\n\nPossible cause(s):\n\tGame or Division deleted by "
-                                  "another user logged into Quorbell.",
-                            row, kBalloonMs);
+        VkShowDatabaseFailure("Error!", found || !error.IsEmpty()
+                                            ? error
+                                            : CString("Game no lnger exists.\n\nPossible cause(s):\n\tGame or "
+                                                      "Division deleted by another user logged into Quorbell."));
         return;
     }
     const int homeColumn = stored.GetHomeScore() >= stored.GetAwayScore() ? kWinnerColumn : kLoserColumn;
@@ -656,9 +656,15 @@ void CLeagueScoresDlg::OnClearGame() {
 
 // ---- the commands
 
-void CLeagueScoresDlg::ShowEntryBalloon(const CString& title, const CString& text, bool atEntryGrid) {
-    const CDataGridCtrl* grid = atEntryGrid ? m_ui->gridEntry : m_ui->gridGames;
-    CBalloonTip::LaunchAt(ToQ(title), ToQ(text), CellAnchor(grid, 1, 1), CBalloonTip::Error, kBalloonMs,
+void CLeagueScoresDlg::ShowFailure(const CScoreFailure& failure) {
+    // The database's failure stays on the screen until it is closed; the
+    // entry keeps what was typed.
+    if (failure.fromDatabase) {
+        VkShowDatabaseFailure(failure.title, failure.text);
+        return;
+    }
+    const CDataGridCtrl* grid = failure.atEntryGrid ? m_ui->gridEntry : m_ui->gridGames;
+    CBalloonTip::LaunchAt(ToQ(failure.title), ToQ(failure.text), CellAnchor(grid, 1, 1), CBalloonTip::Error, kBalloonMs,
                           kBalloonOptions);
 }
 
@@ -726,7 +732,7 @@ void CLeagueScoresDlg::OnUpdateGame() {
         saved = m_logic->Save(score, m_nScoreMode == 1, outcome, failure);
     }
     if (!saved) {
-        ShowEntryBalloon(failure.title, failure.text, failure.atEntryGrid);
+        ShowFailure(failure);
         if (failure.title == "Error Removing Game Info:") OnClearGame();
         return;
     }
@@ -761,7 +767,7 @@ void CLeagueScoresDlg::OnDeleteScore() {
         deleted = m_logic->Delete(m_nSelGameID, failure);
     }
     if (!deleted) {
-        ShowEntryBalloon(failure.title, failure.text, failure.atEntryGrid);
+        ShowFailure(failure);
         return;
     }
     Pause();
@@ -779,7 +785,7 @@ void CLeagueScoresDlg::OnRecalculate() {
     }
     if (!done) {
         // The division is as it was: the dialog stays open.
-        ShowEntryBalloon(failure.title, failure.text, failure.atEntryGrid);
+        ShowFailure(failure);
         return;
     }
     MessageBox(this, "Division Re-Calculation complete.", "Quorbell", MB_OK | MB_ICONINFORMATION);

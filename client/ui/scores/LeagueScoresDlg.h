@@ -106,8 +106,9 @@ public:
     void OnEntryCellEntering(int row, int column, bool* cancel);
     void OnEntryCellEditing(int row, int column, bool* cancel);
     void OnEntryCellChanged(int row, int column);
-    // The error balloon, at cell (1,1) of the entry grid or of the games grid.
-    void ShowEntryBalloon(const CString& title, const CString& text, bool atEntryGrid);
+    // A refused command's balloon, at cell (1,1) of the entry grid or of the
+    // games grid; a failure of the database in a message box.
+    void ShowFailure(const CScoreFailure& failure);
 
 private:
     // The members from the controls, and the controls from the members.

@@ -122,12 +122,13 @@ private slots:
         QCOMPARE(grid->CellText(row, 0), QString("X"));
         QVERIFY(Stored(m_sample.GetID()).GetActive());
 
-        // Refused: the balloon tells why, the list and the hold stay.
+        // Refused by the database: one message box tells why (no balloon),
+        // the list and the hold stay.
         Refuse("UPDATE");
+        m_notices.Clear();
         QTest::mouseClick(page->ToggleButton(), Qt::LeftButton);
-        QVERIFY(CBalloonTip::Current());
-        QCOMPARE(CBalloonTip::Current()->Title(), QString("Toggle Errors"));
-        QVERIFY(CBalloonTip::Current()->Text().contains("refused by test"));
+        ExpectFailureBox("refused by test");
+        QVERIFY(m_notices.LastText().Find("Toggle Errors") == 0);
         QCOMPARE(grid->CellText(row, 0), QString("X"));
         QVERIFY(Stored(m_sample.GetID()).GetActive());
     }
@@ -354,12 +355,13 @@ private slots:
         QCOMPARE(grid->RowCount(), rows);
         QCOMPARE(Count("id = " + std::to_string(id)), 1L);
 
-        // Refused by the database.
+        // Refused by the database: the question, then one message box.
         Refuse("DELETE");
+        m_notices.Clear();
         m_notices.QueueAnswer(IDYES);
         QTest::mouseClick(page->RemoveButton(), Qt::LeftButton);
-        QVERIFY(CBalloonTip::Current());
-        QCOMPARE(CBalloonTip::Current()->Title(), QString("Delete Errors"));
+        ExpectFailureBox("refused by test", 2);
+        QVERIFY(m_notices.LastText().Find("Delete Errors") == 0);
         QCOMPARE(grid->RowCount(), rows);
         Allow("DELETE");
 

@@ -605,6 +605,7 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
         const char* title;
         const char* text;  // its beginning
         bool withoutRights;
+        bool fromDatabase = false;  // shown in a message box, not a balloon
     } cases[] = {
         {"a new score without the right", [&](CScoreFailure& f) { return league.Save(entry, false, outcome, f); },
          "Access denied.", "You do not have the right to add league scores.", true},
@@ -617,7 +618,7 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
         {"no game selected", [&](CScoreFailure& f) { return league.Save(none, false, outcome, f); }, "No game selected.",
          "Select the game", false},
         {"a game gone", [&](CScoreFailure& f) { return league.Save(gone, false, outcome, f); }, "Error!",
-         "Game no lnger exists.\n\nPossible cause(s):\n\tGame deleted by another user.", false},
+         "Game no lnger exists.\n\nPossible cause(s):\n\tGame deleted by another user.", false, true},
         {"a playoff tie", [&](CScoreFailure& f) { return bracket.Save(tie, true, outcome, f); }, "Invalid score.",
          "A playoff game can't end in a tie.", false},
         {"letters for the winner's score", [&](CScoreFailure& f) { return league.Save(winnerLetters, false, outcome, f); },
@@ -631,7 +632,7 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
         {"deleting a score of a game without one", [&](CScoreFailure& f) { return league.Delete(open[0].GetID(), f); },
          "Failed to delete game:\r\n", "The game has no score to delete.", false},
         {"Re-Calculate without a division", [&](CScoreFailure& f) { return league.Recalculate(0, f); },
-         "Error reseting teams:", "ResetQBTeamStatsForQBDivisionID", false},
+         "Error reseting teams:", "ResetQBTeamStatsForQBDivisionID", false, true},
     };
     const auto before = Everything();
     for (const auto& c : cases) {
@@ -641,6 +642,7 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
         EXPECT_FALSE(c.run(failure));
         EXPECT_EQ(failure.title, c.title);
         EXPECT_EQ(failure.text.Find(c.text), 0) << failure.text;
+        EXPECT_EQ(failure.fromDatabase, c.fromDatabase);
         EXPECT_EQ(Everything(), before);
     }
     GrantScoreRights();

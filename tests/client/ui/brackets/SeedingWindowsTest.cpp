@@ -201,6 +201,21 @@ private slots:
         QVERIFY(launchers.brackets.empty());
 
         TypeInto(dlg.OptionEdit(CSeedingOption::BlankBracket), "4");
+
+        // The database fails the checks of the name and the abbreviation
+        // (their table is not there): after the boxes of the two failed
+        // reads, the dialog's own message box with the database's text, no
+        // balloon, the dialog open with what was typed.
+        Exec("ALTER TABLE qb_brackets RENAME TO vk_brackets_away");
+        m_notices.Clear();
+        QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
+        Exec("ALTER TABLE vk_brackets_away RENAME TO qb_brackets");
+        ExpectFailureBox("no such table: qb_brackets", 3);
+        QVERIFY(m_notices.LastText().Find("Could not save bracket:") == 0);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.NameEdit()->text(), QString("Spring Cup"));
+        QVERIFY(launchers.brackets.empty());
+
         dlg.accept();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(int(launchers.brackets.size()), 1);

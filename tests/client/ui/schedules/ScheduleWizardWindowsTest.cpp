@@ -300,6 +300,19 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QVERIFY(StoredGames(division).empty());
         QCOMPARE(Long("SELECT scheduled FROM qb_divisions WHERE id = " + std::to_string(division)), 0L);
+
+        // A day of play chosen whose dates cannot be read: after the box of
+        // the failed read, the wizard's own message box, no balloon.
+        QComboBox* days = dlg.DayOfPlayCombo();
+        QVERIFY(days->count() > 0);
+        m_db.ExecuteSQL("ALTER TABLE qb_dop_dates RENAME TO vk_dop_dates_away");
+        m_notices.Clear();
+        days->showPopup();
+        QTest::keyClick(days->view(), Qt::Key_Return);
+        m_db.ExecuteSQL("ALTER TABLE vk_dop_dates_away RENAME TO qb_dop_dates");
+        ExpectFailureBox("qb_dop_dates", 2);
+        QVERIFY(m_notices.LastText().Find("Day of Play") == 0);
+        QVERIFY(dlg.isVisible());
     }
 
     // Fewer game sets drop the last sets' rows and games; more than the

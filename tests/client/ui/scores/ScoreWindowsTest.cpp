@@ -88,6 +88,7 @@ public:
     }
     long Query(const std::string& sql) { return vktest::QueryLong(db, sql); }
     void Exec(const std::string& sql) { CampusWindowFixture::Exec(sql); }
+    using CampusWindowFixture::ExpectFailureBox;
 
     // A sport with unplayed league games made current, with its scoring
     // model and sportsmanship as the test needs them.
@@ -296,6 +297,21 @@ private slots:
         QCOMPARE(CBalloonTip::Current()->Title(), QString("Game edit in progress."));
         QCOMPARE(dlg.m_nSelGameID, id);
         QTRY_COMPARE(dlg.GamesGrid()->SelectedRow(), 0);
+
+        // Corrected, but the database fails the save (a trigger writing to
+        // a table that is not there): one message box with its text, no
+        // balloon, the entry kept, nothing written.
+        CBalloonTip::Current()->close();
+        QVERIFY(TypeIntoCell(entry, 1, 0, "5"));
+        ChooseResult(dlg, "<none>");
+        m_campus.Exec("CREATE TRIGGER vk_fail_score BEFORE UPDATE ON qb_games BEGIN INSERT INTO vk_missing VALUES (1); END");
+        m_campus.notices.Clear();
+        QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        m_campus.Exec("DROP TRIGGER vk_fail_score");
+        m_campus.ExpectFailureBox("vk_missing");
+        QCOMPARE(entry->CellText(1, 0), QString("5"));
+        QCOMPARE(dlg.m_nSelGameID, id);
+        QVERIFY(m_campus.GameHas(id, "played = 0"));
     }
 
     // Letters are no score: the save is refused as for a score not entered.
@@ -601,6 +617,17 @@ private slots:
         QTest::mouseClick(dlg.Button("buttonDelete"), Qt::LeftButton);
         QVERIFY(m_campus.GameHas(game.id, "played = 0"));
         for (const CScoreGameRow& g : dlg.Games()) QVERIFY(g.id != game.id);
+
+        // A listed game another user deleted meanwhile, clicked: one message
+        // box that says so, no balloon.
+        long gone = -1;
+        for (const CScoreGameRow& g : dlg.Games())
+            if (g.id != dlg.m_nSelGameID) gone = g.id;
+        QVERIFY(gone > 0);
+        m_campus.Exec("DELETE FROM qb_games WHERE id = " + std::to_string(gone));
+        m_campus.notices.Clear();
+        ChooseGame(dlg, gone);
+        m_campus.ExpectFailureBox("Game no lnger exists.");
     }
 
     void aBracketGameIsTakenBackAndEnteredAgain() {

@@ -327,8 +327,21 @@ private slots:
                  1L);
         QCOMPARE(Count("qb_web_setting_colors", "master = 1 AND hyperlink = '" + master.GetHyperlink().str() + "'"), 1L);
 
-        // Saved again with Apply to all: every row takes the colours.
+        // A save the database fails: one message box with its text, no
+        // balloon, the pane still showing what was typed, nothing written.
+        if (CBalloonTip* balloon = CBalloonTip::Current()) balloon->close();
+        const QString saved = ColourSnapshot();
         TypeInto(pane.ColorEdit(2), "#0a0b0c");
+        Exec("CREATE TRIGGER vk_refuse BEFORE UPDATE ON qb_web_setting_colors "
+             "BEGIN INSERT INTO vk_missing VALUES (1); END");
+        m_notices.Clear();
+        QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
+        Exec("DROP TRIGGER vk_refuse");
+        ExpectFailureBox("vk_missing");
+        QCOMPARE(pane.ColorEdit(2)->text(), QString("#0a0b0c"));
+        QCOMPARE(ColourSnapshot(), saved);
+
+        // Saved again with Apply to all: every row takes the colours.
         QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
         QCOMPARE(Count("qb_web_setting_colors", "standings_dark = '#0a0b0c'"), Count("qb_web_setting_colors"));
     }
