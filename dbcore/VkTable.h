@@ -288,7 +288,8 @@ public:
     // save's transaction) and compares those columns with loaded, the row as
     // the window read it or as its last save wrote it. Stamps that other
     // saves and the generator move belong in no window's columns. False,
-    // with kChangedByAnotherUserText, when one of them differs; with the
+    // with kChangedByAnotherUserText (the database's refusal, as
+    // IsLastErrorFromDatabase tells), when one of them differs; with the
     // table's "Invalid ... id." when the row is gone; with the database's
     // text when it cannot be read. True leaves the locked stored row loaded
     // (GetAt(0)).
@@ -305,6 +306,7 @@ public:
             if (std::strcmp(col.name, KeyColumn()) != 0 && (!include || include(col.name)) &&
                 !SameStoredValue(stored, loaded, col)) {
                 m_strLastError = kChangedByAnotherUserText;
+                m_bLastErrorFromDatabase = true;
                 return false;
             }
         m_strLastError.Empty();
@@ -622,13 +624,14 @@ protected:
         if (bUpdate && row.GetID() <= 0) errors += InvalidIDError();
         CString lines = RunUniquenessTest(row, bUpdate);
         // A test that compares names within a parent row fails when that row
-        // is gone: that is then the one reason given (ParentsStored).
+        // is gone: that is then the one reason given (ParentsStored), and the
+        // database's refusal.
         if (!lines.IsEmpty() && HasConnection()) {
             const CString error = m_strLastError;
-            const bool gone = !ParentsStored({&row}, {}) && !m_bLastErrorFromDatabase;
+            const bool gone = !ParentsStored({&row}, {}) && m_bParentGone;
             const CString goneText = m_strLastError;
             m_strLastError = error;
-            m_bLastErrorFromDatabase = false;
+            m_bLastErrorFromDatabase = gone;
             if (gone) return goneText;
         }
         return errors + lines;
@@ -734,6 +737,7 @@ protected:
     // one cannot be read.
     bool ParentsStored(const std::vector<const Row*>& rows, const std::function<bool(const char*)>& include) {
         bool ok = true;
+        m_bParentGone = false;
         for (const Row* pRow : rows)
             ForEachParent(*pRow, include, [&](const CVkReference& reference, long lID) {
                 const std::string key = ParentKey(reference.target, lID);
@@ -748,7 +752,11 @@ protected:
                                          [&](CDynamicRecordset&) { found = true; });
                 });
                 if (ok && !found) {
+                    // Another user's delete, not a value of the row: the
+                    // windows show it as the database's refusal.
                     m_strLastError = VkParentGoneText(reference);
+                    m_bLastErrorFromDatabase = true;
+                    m_bParentGone = true;
                     ok = false;
                 }
                 if (ok) m_pDatabase->NoteInTransaction(key);
@@ -1262,6 +1270,8 @@ protected:
     bool m_bLastErrorDuplicate = false;
     // The last error is the database's (IsLastErrorFromDatabase).
     bool m_bLastErrorFromDatabase = false;
+    // The last ParentsStored found a row the rows name gone.
+    bool m_bParentGone = false;
     CDatabase* m_pDatabase = nullptr;
     CDatabase m_database;
     int m_nDatabaseType = 0;

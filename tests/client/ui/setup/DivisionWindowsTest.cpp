@@ -276,6 +276,35 @@ private slots:
         QVERIFY(dlg.SavedAny());
     }
 
+    // A league another user deleted after the dialog listed it: the add is
+    // the database's refusal, in a message box that stays, not a balloon
+    // titled as a validation error, and no division is stored.
+    void aLeagueDeletedMeanwhileRefusesTheAddInAMessageBox() {
+        m_campus.PlayedDivision();
+        m_campus.Exec("INSERT INTO qb_leagues (qb_sport_id, parent_id, league_name) VALUES (" +
+                      std::to_string(g_lSportID) + ", 0, 'Gone League')");
+        CDivisionDlg dlg;
+        dlg.m_nMode = VK_MODE_NEW;
+        Show(dlg);
+        auto* league = dlg.Control<QComboBox>("comboLeague");
+        league->setCurrentIndex(league->findText("Gone League"));
+        QVERIFY(league->currentIndex() >= 0);
+        QTest::keyClicks(dlg.Control<QLineEdit>("editDivisionName"), "Dawn");
+        auto* teams = dlg.Control<CNumericEditCtrl>("editNumberOfTeams");
+        teams->clear();
+        QTest::keyClicks(teams, "4");
+        m_campus.Exec("DELETE FROM qb_leagues WHERE league_name = 'Gone League'");
+        m_campus.notices.Clear();
+        QTest::mouseClick(dlg.Button("buttonAddDivision"), Qt::LeftButton);
+        QVERIFY2(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible(), qPrintable(BalloonTitle()));
+        QCOMPARE(m_campus.notices.Count(), size_t(1));
+        QVERIFY(!m_campus.notices.Notices()[0].balloon);
+        QVERIFY2(ToQ(m_campus.notices.LastText()).contains("The league was deleted by another user."),
+                 qPrintable(ToQ(m_campus.notices.LastText())));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(m_campus.Query("SELECT COUNT(*) FROM qb_divisions WHERE division_name = 'Dawn'"), 0L);
+    }
+
     void theProgramsLauncherOpensTheDialog() {
         const long division = m_campus.PlayedDivision();
         CDialogLaunchers launchers;

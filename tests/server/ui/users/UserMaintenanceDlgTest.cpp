@@ -180,11 +180,14 @@ private slots:
         m_db.ExecuteSQL(CString::Sprintf(
             "UPDATE qb_desktop_user_options SET add_league_score = 0 WHERE desktop_user_id = %ld", before.GetID()));
         TypeInto(dlg.LastNameEdit(), "Okafor");
+        m_notices.Clear();
         QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
         QVERIFY(dlg.result() != int(QDialog::Accepted));
-        CBalloonTip* balloon = CBalloonTip::Current();
-        QVERIFY(balloon);
-        QVERIFY(balloon->Text().contains(CDesktopUsers::kChangedByAnotherUserText));
+        // The database's refusal, in a message box that stays.
+        QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
+        QCOMPARE(m_notices.Notices().size(), size_t(1));
+        QVERIFY(!m_notices.Notices()[0].balloon);
+        QVERIFY(m_notices.LastText().Find(CDesktopUsers::kChangedByAnotherUserText) >= 0);
         QCOMPARE(User("scorekeeper").GetLastName(), before.GetLastName());
         QVERIFY(!Rights(before.GetID()).GetAddLeagueScore());
     }
