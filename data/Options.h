@@ -68,7 +68,7 @@ public:
         const CString stored = found > 0 ? this->GetAt(0)->GetFlag() : CString();
         if (!asLoaded(found > 0 ? &stored : nullptr)) {
             this->m_strLastError = this->kChangedByAnotherUserText;
-            this->m_bLastErrorFromDatabase = false;
+            this->m_bLastErrorFromDatabase = true;
             return false;
         }
         return SetOption(strOption, strFlag);

@@ -52,7 +52,7 @@ bool SaveRow(Table& table, int nRead, const Row& values, const Row& loaded, unsi
              bool& bFromDatabase) {
     const auto fail = [&] {
         strError = table.GetLastError();
-        bFromDatabase = table.IsLastErrorFromDatabase() || strError == Table::kChangedByAnotherUserText;
+        bFromDatabase = table.IsLastErrorFromDatabase();
         return false;
     };
     if (nRead < 0) return fail();

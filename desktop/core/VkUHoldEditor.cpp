@@ -257,8 +257,6 @@ bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope
             if (m_nMode == VK_MODE_EDIT) {
                 if (!holds.StoredRowUnchanged(m_lHoldID, m_hold, &DialogColumn)) {
                     if (holds.IsLastErrorFromDatabase()) return fail(holds.GetLastError(), true);
-                    if (holds.GetLastError() == CHolds::kChangedByAnotherUserText)
-                        return fail(holds.GetLastError(), false);
                     return fail("The hold no longer exists.\r\n", false);
                 }
                 stored = *holds.GetAt(0);

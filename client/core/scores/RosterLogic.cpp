@@ -363,16 +363,12 @@ bool CRosterLogic::MarkTeamChanged(CDatabase& db, CRosterError& error, const cha
 CRosterLogic::AddOutcome CRosterLogic::AddToRoster(const CString& strID, bool bParticipantID,
                                                    const NewParticipantDialog& newParticipant) {
     AddOutcome outcome;
-    auto refuse = [&](const char* title, const CString& text) {
-        outcome.result = AddResult::Refused;
-        outcome.error = {title, text};
-        return outcome;
-    };
     auto refuseWith = [&](const CRosterError& error) {
         outcome.result = AddResult::Refused;
         outcome.error = error;
         return outcome;
     };
+    auto refuse = [&](const char* title, const CString& text) { return refuseWith({title, text}); };
     if (!g_CurrentRights.GetAddRoster()) return refuse(kErrorTitle, kNoRight);
     if (strID.IsEmpty()) return refuse(kNotFoundTitle, "");
 

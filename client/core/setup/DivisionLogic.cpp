@@ -253,8 +253,6 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
             // other columns (the scheduled flag the schedule wizard sets)
             // keep what is stored.
             if (!divisions.StoredRowUnchanged(saved.divisionID, RowOf(saved.loaded), IsFormColumn)) {
-                if (divisions.GetLastError() == CQBDivisions::kChangedByAnotherUserText)
-                    return stop(kValidationTitle, divisions.GetLastError(), CDivisionField::Name);
                 if (divisions.IsLastErrorFromDatabase()) return failed(divisions.GetLastError());
                 return stop(CString::Sprintf("Division (ID: %ld) no longer found.", saved.divisionID), "",
                             CDivisionField::Name);

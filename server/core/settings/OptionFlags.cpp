@@ -56,7 +56,7 @@ bool COptionFlags::Save(std::array<int, kCount>& loaded, const std::array<int, k
                 continue;
             }
             strError = options.GetLastError();
-            fromDatabase = options.IsLastErrorFromDatabase() || strError == CQBOptions::kChangedByAnotherUserText;
+            fromDatabase = options.IsLastErrorFromDatabase();
             return false;
         }
         // The order of the division schedules is on every sport's pages.
