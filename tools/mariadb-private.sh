@@ -40,11 +40,16 @@ start)
     dir=$(cd "$dir" && pwd)
     sock="$dir/sock"
     data="$dir/data"
+    # A server empties its temporary folder of "#sql*" files when it starts:
+    # one of its own, so that a second server on the machine (another test
+    # run, a benchmark) leaves this one's running queries alone.
+    tmp="$dir/tmp"
     user=$(id -un)
     SERVER=$(find_prog mariadbd mysqld) || { echo "mariadbd not found" >&2; exit 1; }
     INSTALL=$(find_prog mariadb-install-db mysql_install_db) || { echo "mariadb-install-db not found" >&2; exit 1; }
     CLIENT=$(find_prog mariadb mysql) || { echo "mariadb client not found" >&2; exit 1; }
 
+    mkdir -p "$tmp"
     if [ ! -d "$data/mysql" ]; then
         mkdir -p "$data"
         "$INSTALL" --no-defaults --datadir="$data" --user="$user" \
@@ -56,7 +61,7 @@ start)
         : # already running
     else
         # A throw-away server: a commit is not forced to the disk.
-        "$SERVER" --no-defaults --datadir="$data" --socket="$sock" --skip-networking \
+        "$SERVER" --no-defaults --datadir="$data" --tmpdir="$tmp" --socket="$sock" --skip-networking \
             --user="$user" --pid-file="$dir/mariadbd.pid" --log-error="$dir/error.log" \
             --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
             --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
