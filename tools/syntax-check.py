@@ -12,8 +12,10 @@ precompiled header left out), after the build has run, so that the files
 the build generates (Qt's moc and uic output) are there. Prints each
 failing file with the compiler's errors and exits 1 when any failed.
 
-A file that passed is not compiled again while its command and the
-contents of the file and of every header it read stay the same, and no new
+A file that passed is not compiled again while its command, the variables
+of the environment that the compiler reads (CPATH and the like) and the
+contents of the file and of every header it read (by the path the compiler
+opened it by, a symbolic link not resolved) stay the same, and no new
 header would be found before one it read: the results are kept in
 VK_SYNTAX_CACHE (default: syntax-check/ in the user's cache folder). A
 header that changes checks again every file that read it; a failure is
@@ -39,7 +41,13 @@ UNITY_INCLUDE = re.compile(r'^#include "(.+)"$')
 # An #include or #include_next of a header named in quotes or brackets (one
 # named by a macro is not seen).
 INCLUDE = re.compile(rb'^[ \t]*#[ \t]*include(?:_next)?[ \t]*([<"])([^>"\n]+)[>"]', re.M)
-CACHE_VERSION = 2
+CACHE_VERSION = 3
+# Variables of the environment that change what the compiler reads or how it
+# reads it (search folders, its own parts, the input's character set): a pass
+# is kept for the values it was compiled with.
+COMPILER_ENVIRONMENT = ("CPATH", "C_INCLUDE_PATH", "CPLUS_INCLUDE_PATH", "OBJC_INCLUDE_PATH",
+                        "OBJCPLUS_INCLUDE_PATH", "GCC_EXEC_PREFIX", "COMPILER_PATH", "GCC_COMPARE_DEBUG",
+                        "SOURCE_DATE_EPOCH", "LANG", "LC_ALL", "LC_CTYPE")
 
 
 def sources(build):
@@ -223,7 +231,8 @@ class Cache:
                                      stderr=subprocess.STDOUT, text=True).stdout
             with self.lock:
                 self.versions[command[0]] = version
-        return hashlib.sha256(self.relative("\0".join([version] + command)).encode()).hexdigest()
+        environment = [f"{name}={os.environ[name]}" for name in COMPILER_ENVIRONMENT if name in os.environ]
+        return hashlib.sha256(self.relative("\0".join([version] + command + environment)).encode()).hexdigest()
 
     def passed(self, source, command):
         kept = self.results.get(self.relative(source))
@@ -251,7 +260,7 @@ class Cache:
         if known is None:
             places = [os.path.join(d, name) for d in ([folder] if quoted else []) + list(chain[not quoted])]
             found = next((i for i, place in enumerate(places) if self.place_exists(place)), len(places))
-            known = (places[:found], os.path.realpath(places[found]) if found < len(places) else None)
+            known = (places[:found], os.path.abspath(places[found]) if found < len(places) else None)
             with self.lock:
                 self.lookups[key] = known
         return known
@@ -264,7 +273,9 @@ class Cache:
         found where it was not found before the compile."""
         quoted, bracketed, absent_folders = search_path(output)
         chain = (tuple(quoted + bracketed), tuple(bracketed))
-        read = {os.path.realpath(dep): dep for dep in deps}
+        # Each file by the path the compiler opened it by: a symbolic link on
+        # the way that is pointed elsewhere later is another file then.
+        read = {os.path.abspath(dep): dep for dep in deps}
         digests, missing = {}, set()
         for path, opened in read.items():
             signature = self.signature(path)

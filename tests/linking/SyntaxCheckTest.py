@@ -20,11 +20,11 @@ def write(path, text):
         f.write(text)
 
 
-def run(root):
+def run(root, **env):
     done = subprocess.run([sys.executable, os.path.join(root, "tools", "syntax-check.py"),
                            os.path.join(root, "build"), "2"],
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                          env=dict(os.environ, VK_SYNTAX_CACHE=os.path.join(root, "cache")))
+                          env=dict(os.environ, VK_SYNTAX_CACHE=os.path.join(root, "cache"), **env))
     return done.returncode, done.stdout
 
 
@@ -96,6 +96,38 @@ def main():
         rc, out = run(root)
         expect(rc == 1 and "lib/Games.cpp does not compile alone" in out and "lib/Team.cpp does not compile alone" in out,
                "a header found before the one that was read did not check its includers again", out)
+        os.remove(f"{root}/lib/lib/Count.h")
+
+        # A header reached through a symbolic link that is pointed at another
+        # file: the pass was for what the link named then.
+        write(f"{root}/lib/Whole.h", "#pragma once\nstruct CScore { int points = 0; };\n")
+        write(f"{root}/lib/Declared.h", "#pragma once\nstruct CScore;\n")
+        os.symlink("Whole.h", f"{root}/lib/Score.h")
+        write(f"{root}/lib/Points.cpp", '#include "lib/Score.h"\nint Points(const CScore& s) { return s.points; }\n')
+        # A header found only through CPATH, which the compiler reads from the
+        # environment.
+        write(f"{root}/one/Extra.h", "#pragma once\nstruct CExtra { int n = 0; };\n")
+        write(f"{root}/two/Extra.h", "#pragma once\nstruct CExtra;\n")
+        write(f"{root}/lib/Extras.cpp", '#include <Extra.h>\nint Extras(const CExtra& e) { return e.n; }\n')
+        commands = [{"directory": f"{root}/build",
+                     "command": f"{compiler} -I{root} -std=c++17 -o unity_0.o -c {batch}", "file": batch}]
+        for name in ("Points", "Extras"):
+            commands.append({"directory": f"{root}/build",
+                             "command": f"{compiler} -I{root} -std=c++17 -o {name}.o -c {root}/lib/{name}.cpp",
+                             "file": f"{root}/lib/{name}.cpp"})
+        write(f"{root}/build/compile_commands.json", json.dumps(commands))
+        rc, out = run(root, CPATH=f"{root}/one")
+        expect(rc == 0 and "0 failed" in out, "the linked header and the one found through CPATH do not pass", out)
+        rc, out = run(root, CPATH=f"{root}/one")
+        expect(rc == 0 and "0 compiled alone" in out, "unchanged files are compiled again", out)
+        os.remove(f"{root}/lib/Score.h")
+        os.symlink("Declared.h", f"{root}/lib/Score.h")
+        rc, out = run(root, CPATH=f"{root}/one")
+        expect(rc == 1 and "lib/Points.cpp does not compile alone" in out,
+               "a pass was kept for a symbolic link that names another header now", out)
+        rc, out = run(root, CPATH=f"{root}/two")
+        expect(rc == 1 and "lib/Extras.cpp does not compile alone" in out,
+               "a pass was kept after CPATH changed which header the compiler finds", out)
 
 
 if __name__ == "__main__":
