@@ -358,7 +358,7 @@ CDataGridCtrl::~CDataGridCtrl() {
 QTableWidget* CDataGridCtrl::Table() const { return m_table; }
 
 void CDataGridCtrl::StopReportsWithin(QWidget* window) {
-    for (CDataGridCtrl* grid : window->findChildren<CDataGridCtrl*>()) grid->blockSignals(true);
+    for (QWidget* widget : window->findChildren<QWidget*>()) widget->blockSignals(true);
 }
 
 void CDataGridCtrl::Reset() {

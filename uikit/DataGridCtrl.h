@@ -168,10 +168,11 @@ public:
     // The inner table (tests drive it with QTest).
     QTableWidget* Table() const;
 
-    // Stops the reports of every grid within the window, child levels too.
-    // A window whose grids report to its members calls this from its
-    // destructor: a window that goes while still shown hides after its
-    // members are gone, and hiding commits a cell still being typed in.
+    // Stops the reports of every widget within the window: its grids (child
+    // levels too), line edits and the rest. A window whose widgets report to
+    // its members calls this from its destructor: a window that goes while
+    // still shown hides after its members are gone, and hiding commits a
+    // cell still being typed in and ends the editing of a line edit.
     static void StopReportsWithin(QWidget* window);
 
 signals:

@@ -90,13 +90,36 @@ inline void DestroyWhileTyping(std::unique_ptr<QWidget> window, bool typed) {
     QCOMPARE(reports, 0);
 }
 
+// Shows the window active, types into the line edit without leaving it, and
+// destroys the window while it is still shown: the edit's end of editing,
+// which its hide brings, reports nothing.
+inline void DestroyWhileTypingInLine(std::unique_ptr<QWidget> window, QLineEdit* line) {
+    QVERIFY2(window && line, "the window did not open");
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    line->setFocus();
+    QVERIFY(QTest::qWaitFor([line] { return line->hasFocus(); }));
+    line->selectAll();
+    QTest::keyClicks(line, "7");
+    QObject listener;
+    int reports = 0;
+    QObject::connect(line, &QLineEdit::editingFinished, &listener, [&reports] { ++reports; });
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(reports, 0);
+}
+
 // A table of windows for DestroyWhileTyping: each window's name, how the test
-// opens it (loaded, not yet shown) and whether a cell of it takes typing.
+// opens it (loaded, not yet shown) and whether a cell of it takes typing; or,
+// where `line` is given, the line edit of the opened window that is typed in
+// instead of a cell.
 template <class Test>
 struct GridWindow {
     const char* name;
     std::function<std::unique_ptr<QWidget>(Test&)> open;
     bool typed = true;
+    std::function<QLineEdit*(QWidget*)> line = nullptr;
 };
 // The rows of a data-driven test over the table (column "window").
 template <class Test>
@@ -109,6 +132,12 @@ template <class Test>
 void DestroyRowWhileTyping(Test& test, const std::vector<GridWindow<Test>>& windows) {
     QFETCH(int, window);
     const GridWindow<Test>& w = windows[size_t(window)];
+    if (w.line) {
+        std::unique_ptr<QWidget> opened = w.open(test);
+        QLineEdit* line = opened ? w.line(opened.get()) : nullptr;
+        DestroyWhileTypingInLine(std::move(opened), line);
+        return;
+    }
     DestroyWhileTyping(w.open(test), w.typed);
 }
 

@@ -2,7 +2,8 @@
 // while it is still shown and active with a cell being typed in (as when the
 // program ends with one open): the hide that commits the cell finds the
 // grids' reports stopped, so none reaches a window whose members are gone. (The custom schedule wizard's cells are ticks
-// and locked texts: it goes with a date just ticked.)
+// and locked texts: it goes with a date just ticked. The schedule wizard goes
+// once more with its game sets being typed: the hide ends that edit.)
 #include <QtTest/QtTest>
 
 #include <functional>
@@ -37,6 +38,16 @@ class CGridWindowsGoWhileTypingTest : public QObject, public vktest::CampusWindo
         g_lTermID = Long("SELECT term_id FROM qb_sports WHERE id = " + std::to_string(g_lSportID));
     }
 
+    static std::unique_ptr<QWidget> OpenScheduleWizard(CGridWindowsGoWhileTypingTest& t) {
+        t.CurrentSportOfTheCampus();
+        auto dlg = std::make_unique<CScheduleWizardDlg>();
+        if (!dlg->SetDivision(t.Long("SELECT MIN(d.id) FROM qb_divisions d JOIN qb_leagues l ON "
+                                     "l.id = d.qb_league_id WHERE l.qb_sport_id = " + std::to_string(g_lSportID))) ||
+            !dlg->OnInitDialog())
+            return nullptr;
+        return dlg;
+    }
+
     using Window = vktest::GridWindow<CGridWindowsGoWhileTypingTest>;
     // Each window opened as its opener opens it, loaded.
     static const std::vector<Window>& Windows() {
@@ -53,16 +64,11 @@ class CGridWindowsGoWhileTypingTest : public QObject, public vktest::CampusWindo
                  return dlg;
              }},
             {"schedule wizard",
-             [](CGridWindowsGoWhileTypingTest& t) -> std::unique_ptr<QWidget> {
-                 t.CurrentSportOfTheCampus();
-                 auto dlg = std::make_unique<CScheduleWizardDlg>();
-                 if (!dlg->SetDivision(t.Long("SELECT MIN(d.id) FROM qb_divisions d JOIN qb_leagues l ON "
-                                              "l.id = d.qb_league_id WHERE l.qb_sport_id = " +
-                                              std::to_string(g_lSportID))) ||
-                     !dlg->OnInitDialog())
-                     return nullptr;
-                 return dlg;
-             }},
+             OpenScheduleWizard},
+            {"schedule wizard typing its game sets",
+             OpenScheduleWizard,
+             false,
+             [](QWidget* w) -> QLineEdit* { return static_cast<CScheduleWizardDlg*>(w)->GameSetsEdit(); }},
             {"custom schedule wizard",
              [](CGridWindowsGoWhileTypingTest& t) -> std::unique_ptr<QWidget> {
                  t.CurrentSportOfTheCampus();
