@@ -2,7 +2,7 @@
 // drop-down list, as a user does, for the window tests.
 #pragma once
 
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QScrollBar>

@@ -6,7 +6,7 @@
 // FillTinyCampus before each test and StopDatabase at the end.
 #pragma once
 
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 // The main of every Qt Test program: see QtTestRegistry.h.
 #include <QtCore/QDir>
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 

@@ -1,7 +1,8 @@
 // The balloon tip: anchored at a control, closed by its time, a key or the
 // mouse as asked.
 #include <QtGui/QScreen>
-#include <QtTest/QtTest>
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>

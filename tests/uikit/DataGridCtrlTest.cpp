@@ -2,7 +2,12 @@
 // event, per-cell lists, typing into cells, sorting, two levels, printing.
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPdfWriter>
-#include <QtTest/QtTest>
+#include <QtCore/QFile>
+#include <QtCore/QIODevice>
+#include <QtCore/QLocale>
+#include <QtCore/QPointer>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>

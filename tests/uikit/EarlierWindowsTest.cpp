@@ -1,7 +1,7 @@
 // Every test class starts with no window of an earlier class open: the
 // first class leaves a balloon and a dialog open, the second finds none.
 // (Run as one program, the two classes run in this order.)
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 

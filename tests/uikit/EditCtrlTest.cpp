@@ -1,6 +1,8 @@
 // The masked edit (formatted text and unformatted value, typed for real)
 // and the numeric edit.
-#include <QtTest/QtTest>
+#include <QtCore/QLocale>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QFormLayout>
 
 #include "uikit/MaskEditCtrl.h"

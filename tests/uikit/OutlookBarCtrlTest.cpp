@@ -1,5 +1,6 @@
 // The outlook bar: groups and items, bound items showing explorer nodes.
-#include <QtTest/QtTest>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
 
 #include "uikit/ExplorerCtrl.h"

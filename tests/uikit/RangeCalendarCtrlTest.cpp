@@ -1,5 +1,6 @@
 // The range calendar: one day or a run of days, at most a given length.
-#include <QtTest/QtTest>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QTableView>
 
 #include "uikit/RangeCalendarCtrl.h"

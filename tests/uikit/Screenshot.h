@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QtGui/QImage>
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
 #include "tests/common/QtWindowTest.h"

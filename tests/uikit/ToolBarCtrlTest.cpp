@@ -1,7 +1,8 @@
 // The toolbar: list tools whose entries carry their own ids, close-up and
 // click events.
 #include <QtGui/QAction>
-#include <QtTest/QtTest>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QToolBar>
 

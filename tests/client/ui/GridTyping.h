@@ -2,7 +2,7 @@
 // and a dialog's screenshot, for the desktop program's window tests.
 #pragma once
 
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>

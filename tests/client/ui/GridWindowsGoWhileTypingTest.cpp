@@ -4,7 +4,7 @@
 // grids' reports stopped, so none reaches a window whose members are gone. (The custom schedule wizard's cells are ticks
 // and locked texts: it goes with a date just ticked. The schedule wizard goes
 // once more with its game sets being typed: the hide ends that edit.)
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 // The day/time access page, the time-frame dialog and the message dialog as
 // a user drives them: frames shown and read back, clicks, a drag, the time
 // range question, the time-frame dialog's refusals; screenshots of each.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>

@@ -1,7 +1,7 @@
 // Helpers of the shared pages' window tests.
 #pragma once
 
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 #include <functional>

@@ -2,7 +2,7 @@
 // sample campus (SQLite): the list of a participant's holds, Toggle, Add and
 // Edit through the dialog, Remove with its question (and the grid's own
 // delete), refused writes, a page without parameters; screenshots of both.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>

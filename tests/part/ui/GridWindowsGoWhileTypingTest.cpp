@@ -3,7 +3,7 @@
 // when the program ends with one open): the hide that commits the cell finds
 // the grids' reports stopped, so none reaches a window whose members are
 // gone. (The contract page's cells are all locked: it goes shown.)
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 
 #include <functional>
 #include <memory>

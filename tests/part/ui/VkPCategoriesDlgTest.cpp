@@ -2,7 +2,7 @@
 // tiny sample campus: a category and a sub-category added, one edited, a
 // deletion cancelled in the move dialog and one done; another product's
 // row kept; screenshots of both windows.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>

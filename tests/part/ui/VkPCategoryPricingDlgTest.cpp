@@ -3,7 +3,8 @@
 // OK writes them into the price tables; a price that is no amount is put
 // back; without a database, a message and no dialog, also from the
 // categories pane's "Pricing".
-#include <QtTest/QtTest>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 
 #include "uikit/BalloonTip.h"

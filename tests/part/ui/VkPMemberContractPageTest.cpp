@@ -4,7 +4,7 @@
 // an annual contract, an overlap and the other refusals are shown as
 // balloons, a membership is edited, and the current one and the last one
 // are deleted; screenshots of the empty and the filled page.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>

@@ -5,7 +5,7 @@
 // facility product's contract question and Cancel, and a new member of a
 // household. The header is driven through its controls, the pages through
 // their data members.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QComboBox>

@@ -1,7 +1,7 @@
 // The member dialog's "General Info" page on its own, on a member database:
 // its category and sub-category lists, the members it shows and takes back,
 // and its refusals.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QRadioButton>
 

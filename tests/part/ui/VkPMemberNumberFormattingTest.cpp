@@ -2,7 +2,7 @@
 // opens with, what the style, mask and SSN controls do to each other and to
 // the sample, and what OK stores (the settings changed, beside another
 // administrator's); a refused store keeps the dialog open.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>

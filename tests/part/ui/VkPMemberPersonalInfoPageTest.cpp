@@ -2,7 +2,7 @@
 // the date of birth as typed, the title list and the members the page shows
 // and takes back, and the family table with its buttons (the dialog's moves
 // between members recorded, the quick search answered by the test).
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>

@@ -2,7 +2,7 @@
 // typed, a name and a partly typed member number searched, an ineligible and
 // an eligible member double-clicked, the facility product's list without
 // "Eligible"; screenshots of the lists.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>

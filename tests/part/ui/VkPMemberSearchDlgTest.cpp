@@ -2,7 +2,7 @@
 // and sub-category lists as the category changes, searches whose statement
 // the view runs (criteria, " <none>", a typed quote and %, the modified
 // date), the refusals, Clear, and a pane without a view; screenshots.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>

@@ -4,7 +4,7 @@
 // members, categories and sub-categories.
 #pragma once
 
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 
 #include <string>
 

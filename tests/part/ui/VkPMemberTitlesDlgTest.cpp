@@ -1,7 +1,7 @@
 // The member titles pane on a member database (SQLite), in a host view:
 // titles listed by name, added (refused when empty or already there, with
 // their balloons), deleted after the question; refused writes shown.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 

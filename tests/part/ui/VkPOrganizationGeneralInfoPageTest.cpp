@@ -3,7 +3,7 @@
 // page's "Allow Members" cancelled, a new category saved with its price
 // table, and an own category given up through the move dialog (cancelled
 // once, then answered); screenshots of the three windows.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>

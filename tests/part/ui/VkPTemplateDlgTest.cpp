@@ -1,7 +1,7 @@
 // The template editor on the sample campus: a delimited import template
 // entered field by field, saved, reopened; the grid's rules as a user meets
 // them.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>

@@ -4,7 +4,7 @@
 // notice recorded, and a refusal the database makes for a table.
 #pragma once
 
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 

@@ -7,7 +7,8 @@
 // elimination bracket (and a 6-team double) are kept. A losers side saved
 // after winners-side games were scored holds their losers and plays, in
 // the score window, to the champion.
-#include <QtTest/QtTest>
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>

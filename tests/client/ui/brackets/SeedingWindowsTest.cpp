@@ -3,7 +3,8 @@
 // the enabling of the controls, the refusals in balloons, the seeds handed
 // on through the launcher on OK; the panel's setters that stay quiet and
 // the user's changes that each send one callback; and a screenshot of each.
-#include <QtTest/QtTest>
+#include <QtCore/QLocale>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

@@ -4,7 +4,7 @@
 // who is gone, the Save_Mask option; the quick search with its refusals
 // and its choice; the search pane on the explorer's Search node. Each
 // window's screenshot is written to the screenshot folder.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

@@ -3,7 +3,7 @@
 // lists each choice enables, the Print Standings and Long Format pair, the
 // refusals of a missing choice, and Print and Print Preview running one
 // report for the chosen divisions; and a screenshot of the pane.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>

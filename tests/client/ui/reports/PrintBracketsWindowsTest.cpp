@@ -4,7 +4,7 @@
 // brackets, the refusal without a choice, Clear, a print of every bracket
 // through one program and its closing message, and the window printing its
 // stored bracket. A screenshot of the pane is kept.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 

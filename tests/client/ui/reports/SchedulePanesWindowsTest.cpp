@@ -4,7 +4,8 @@
 // generator's answer (a stand-in generator in the program folder), the time
 // limit, a generator that cannot start, the refusals; and a screenshot of
 // each pane.
-#include <QtTest/QtTest>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>

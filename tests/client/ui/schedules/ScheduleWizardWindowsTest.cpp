@@ -6,7 +6,8 @@
 // unchanged; and a screenshot of each layout.
 #include <QtCore/QScopeGuard>
 #include <QtGui/QPainter>
-#include <QtTest/QtTest>
+#include <QtCore/QFile>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>

@@ -6,7 +6,8 @@
 // suspended player added on the sheet of a new score serves a game of the
 // hold until the score is deleted.
 // Each window's screenshot is written to the screenshot folder.
-#include <QtTest/QtTest>
+#include <QtCore/QItemSelectionModel>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>

@@ -2,7 +2,7 @@
 // games grid, the rows of the entry typed, a result picked.
 #pragma once
 
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 
 #include <initializer_list>

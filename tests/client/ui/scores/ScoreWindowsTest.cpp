@@ -4,7 +4,7 @@
 // result is shown again and changed, a delete asks first, a bracket game
 // still waiting for a team is refused, and each mode leaves a screenshot.
 #include <QtCore/QSet>
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

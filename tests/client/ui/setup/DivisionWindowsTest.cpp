@@ -5,7 +5,7 @@
 // database refuses told in a message box, the change prompt,
 // "Schedule" handing the teams on after the pause, "Re-Calculate" through
 // the score window with the league ranked after, and a screenshot of each.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

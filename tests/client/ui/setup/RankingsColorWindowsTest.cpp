@@ -3,7 +3,7 @@
 // refused saves that show their reasons and write nothing, the New Season
 // step with the ini defaults, the colour picker, the pane inside the main
 // window with its preview; and a screenshot of each window.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>

@@ -2,7 +2,7 @@
 // the tiny sample campus (SQLite): their main edits are read back from the
 // database, a refused save shows its message and writes nothing, and each
 // window leaves a screenshot.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>

@@ -4,7 +4,8 @@
 // main window's explorer of a sport, deleting and renaming entries with
 // their confirmations, a term and sport switch, New Season; and a
 // screenshot of the main window.
-#include <QtTest/QtTest>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>

@@ -3,7 +3,7 @@
 // database, refused saves (the balloon shows, nothing is written), another
 // product's facility that does not open, the parent list of a sub-area,
 // both dialogs opened from the explorer, and a screenshot of each.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>

@@ -3,7 +3,7 @@
 // back from the database; the same control opened for editing shows what
 // was saved, another control's name is refused in the balloon, a save
 // the database refuses shows in a message box.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>

@@ -8,7 +8,7 @@
 // from initTestCase, init and cleanupTestCase.
 #pragma once
 
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,8 @@
 // cascading lists and their balloons, Clear, and one printout of each
 // through the real office suite (written as PDF, read back as text; the
 // game report's first page also as a picture).
-#include <QtTest/QtTest>
+#include <QtCore/QProcess>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 

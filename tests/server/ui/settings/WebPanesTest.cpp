@@ -3,7 +3,8 @@
 // (SQLite): a change saved and read back from the database, Cancel putting
 // the fields back, refusals that write nothing, the masked upload password,
 // the previews and their signal, and a screenshot of each pane.
-#include <QtTest/QtTest>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

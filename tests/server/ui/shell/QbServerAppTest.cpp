@@ -4,7 +4,7 @@
 // start-up with a cancelled login and with a database that does not answer,
 // the main frame's menus, the About box and the input dialog's caption; a
 // screenshot of each window.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>

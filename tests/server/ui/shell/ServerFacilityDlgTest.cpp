@@ -2,7 +2,7 @@
 // opens them (m_nEditMode, the ids), on the tiny sample campus (SQLite): a
 // new facility names the site's contact as its supervisor, an edit keeps
 // it, an area is edited with its parent; a screenshot of each mode.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>

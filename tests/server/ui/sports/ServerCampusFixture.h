@@ -6,7 +6,7 @@
 // StartCampus, FillCampus and StopCampus.
 #pragma once
 
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 
 #include <filesystem>
 

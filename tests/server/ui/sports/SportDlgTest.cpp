@@ -3,7 +3,7 @@
 // sport added with its model's headings, sub-headings and sorts and read
 // back; an edit that switches statistics off after the question; the
 // pick-one list's pieces; the chooser's "<none>"; a screenshot of each.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>

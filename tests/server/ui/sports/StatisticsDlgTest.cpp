@@ -5,7 +5,7 @@
 // the sport model given to a sport without statistics and restored on
 // request; a screenshot of each dialog.
 #include <QtCore/QScopeGuard>
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>

@@ -1,7 +1,7 @@
 // The user maintenance dialog on the tiny sample campus (SQLite): a user
 // added with rights ticked on several pages, users edited, the last
 // administrator kept, and a screenshot of each of the six pages.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>

@@ -3,7 +3,7 @@
 // workbook, read back sheet by sheet, holds each game's label, teams and
 // scores in their boxes. No office process and no scratch workbook stay
 // behind in the program folder.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 

@@ -3,7 +3,7 @@
 // division's standings in their order with their counters and its games
 // with their scores; a screenshot of the pane, and the PDF kept beside the
 // screenshots to be looked at.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>

@@ -5,7 +5,8 @@
 // keeps answering, and the generator writes the preview page; with Print
 // the game goes onto sheet 5 of the report workbook, read back through the
 // office suite.
-#include <QtTest/QtTest>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>

@@ -5,7 +5,7 @@
 // stand-in). With the templates built, the real office prints a day's game
 // sheets to PDF and the saved workbook shows the teams and the roster with
 // the captain marked.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>

@@ -7,7 +7,7 @@
 // name printed beside it: whole, or in a cell that cannot grow cut with an
 // ellipsis and printed at 7 points at least. The PDF files and a picture of their first
 // pages are kept beside the screenshots to be looked at.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 
 #include <algorithm>
 #include <cstdlib>

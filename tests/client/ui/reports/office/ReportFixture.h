@@ -9,7 +9,7 @@
 // and StopReports from its initTestCase, init and cleanupTestCase.
 #pragma once
 
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 
 #include <cstdlib>
 #include <dirent.h>

@@ -4,7 +4,7 @@
 // and prints a page as PDF there; the workbooks read back hold their sheets
 // in order with the fixed texts the reports and the sample campus's
 // spreadsheet controls rely on.
-#include <QtTest/QtTest>
+#include <QtTest/QTest>
 
 #include <filesystem>
 #include <set>

@@ -6,7 +6,8 @@
 // league's teams in rating order. A printed page of each is kept beside
 // the screenshots.
 #include <QtCore/QProcess>
-#include <QtTest/QtTest>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
