@@ -7,6 +7,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Categories.h"
@@ -674,10 +675,15 @@ void SplitCityStateZip(const CString& strValue, CString& strCity, CString& strSt
         return;
     }
     strCity = strValue.Left(comma);
-    strState = Utf8Mid(strValue.str().substr(static_cast<size_t>(comma)), 2, 2);
-    const int blank = strValue.ReverseFind(' ');
-    if (blank > comma + 1) {
+    const std::string_view afterComma = std::string_view(strValue.str()).substr(static_cast<size_t>(comma));
+    strState = Utf8Mid(afterComma, 2, 2);
+    // The zip is all that follows the blank after the state, a blank of
+    // its own included ("L1A 3V5"), as the export writes it.
+    const int stateEnd = comma + Utf8Mid(afterComma, 0, 4).GetLength();
+    const int blank = strValue.Find(' ', stateEnd);
+    if (blank >= 0) {
         strZip = strValue.Mid(blank + 1);
+        strZip.Trim(' ');
         strZip.Remove('-');
     }
 }

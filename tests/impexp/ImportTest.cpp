@@ -79,6 +79,9 @@ TEST(ImportSplits, NamesAndCities) {
         {"Saint Paul, MN 55101", "Saint Paul", "MN", "55101"},
         {"Akron", "Akron", "", ""},
         {"Akron, O", "Akron", "O", ""},
+        {"Akron, OH", "Akron", "OH", ""},
+        {"Toronto, ON L1A 3V5 ", "Toronto", "ON", "L1A 3V5"},
+        {"Qu\xC3\xA9" "bec, QC G1A 0A1", "Qu\xC3\xA9" "bec", "QC", "G1A 0A1"},
     };
     for (const C& c : cities) {
         CString city, state, zip;
@@ -86,6 +89,11 @@ TEST(ImportSplits, NamesAndCities) {
         EXPECT_EQ(city, c.city) << c.value;
         EXPECT_EQ(state, c.state) << c.value;
         EXPECT_EQ(zip, c.zip) << c.value;
+        if (CString(c.state).GetLength() != 2) continue;
+        // Written as the export writes it and read back: the same parts.
+        const CString written = CString::Sprintf("%s, %s %s", c.city, c.state, c.zip);
+        SplitCityStateZip(written, city, state, zip);
+        EXPECT_EQ(city + "|" + state + "|" + zip, CString(c.city) + "|" + c.state + "|" + c.zip) << written;
     }
 }
 
