@@ -277,7 +277,7 @@ TEST_P(ExportMembersTest, AWriteThatFailsOrStopsPartWayLeavesTheFileAsItWas) {
 
     struct Torn { std::string found, kept; } torn[] = {
         {Member1() + Member2() + Member3().substr(0, 30), Member1() + Member2()},
-        // A blank line end inside the part of a record.
+        // A line end inside the part of a record: the record length tells.
         {Member1() + Member2().substr(0, 20) + "\r\n" + Member3().substr(0, 9), Member1()},
         {"EARLIER\r\n" + Member1().substr(0, 40), "EARLIER\r\n"},
     };
