@@ -10,10 +10,12 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "util/DateText.h"
 #include "dbcore/DynamicRecordset.h"
+#include "platform/FileReplacement.h"
 #include "impexp/ExportLayout.h"
 #include "part/data/MemberDatabase.h"
 #include "util/VkUFunctions.h"
@@ -45,6 +47,89 @@ bool IsSingleSelect(CString query) {
     return query.Left(6).CompareNoCase("select") == 0 && query.GetLength() > 6 &&
            std::isspace(static_cast<unsigned char>(query[6])) && query.Find(';') < 0;
 }
+
+// The length of a file's text up to the end of its last whole record of
+// recordBytes bytes, each ending in "\r\n": the whole text when it ends so;
+// else the last multiple of the record's bytes that ends a record, or else
+// the end of its last line (the file holds lines of other lengths too).
+size_t WholeRecordsLength(const std::string& text, size_t recordBytes) {
+    const auto endsRecord = [&](size_t end) { return end >= 2 && text.compare(end - 2, 2, "\r\n") == 0; };
+    if (text.empty() || endsRecord(text.size())) return text.size();
+    const size_t whole = text.size() - text.size() % recordBytes;
+    if (endsRecord(whole)) return whole;
+    const size_t line = text.rfind("\r\n");
+    return line == std::string::npos ? 0 : line + 2;
+}
+
+// The export file, locked against other exports for the run, and its
+// replacement: its text as the run found it, and the text written in its
+// place as a whole.
+class CExportFile {
+public:
+    CExportFile() = default;
+    CExportFile(const CExportFile&) = delete;
+    CExportFile& operator=(const CExportFile&) = delete;
+    ~CExportFile() {
+        if (m_fd >= 0) close(m_fd);
+    }
+
+    // False when the file cannot be written, read or locked, or no
+    // replacement can be made in its folder.
+    bool Open(const CString& strPath) {
+        bool found = false;
+        for (int attempt = 0; attempt < 10 && !found; ++attempt) {
+            m_fd = open(strPath.GetString(), O_RDWR | O_CLOEXEC);
+            if (m_fd < 0) {
+                if (errno != ENOENT) return false;
+                found = true;
+                break;
+            }
+            // The lock is on the file found: a run that renamed its copy over
+            // the name meanwhile left another file there, which is locked in
+            // its turn.
+            struct stat locked {}, named {};
+            if (flock(m_fd, LOCK_EX | LOCK_NB) != 0 || fstat(m_fd, &locked) != 0 || !S_ISREG(locked.st_mode))
+                return false;
+            if (stat(strPath.GetString(), &named) == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) {
+                m_bExisted = found = true;
+                break;
+            }
+            close(m_fd);
+            m_fd = -1;
+        }
+        if (!found || (m_bExisted && !ReadAll())) return false;
+        // The copies that stopped runs left beside it go.
+        const std::string path = strPath.str();
+        const size_t slash = path.rfind('/');
+        RemoveLeftoverReplacements(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+        return m_replacement.Create(path, CFileReplacement::kKeepTheFile);
+    }
+    bool Existed() const { return m_bExisted; }
+    const std::string& Text() const { return m_text; }
+    // False, with errno set, when the text could not be written or renamed
+    // over the file (which is then as it was).
+    bool Replace(const std::string& text) {
+        if (!m_replacement.Write(text)) return false;
+        return m_bExisted ? m_replacement.Rename() : m_replacement.RenameToNewFile();
+    }
+
+private:
+    bool ReadAll() {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = read(m_fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return true;
+            m_text.append(buffer, static_cast<size_t>(n));
+        }
+    }
+
+    int m_fd = -1;
+    bool m_bExisted = false;
+    std::string m_text;
+    CFileReplacement m_replacement;
+};
 
 // How many of the records that lost characters the closing message names.
 constexpr long kLossyRecordsNamed = 5;
@@ -140,38 +225,12 @@ CString CMemberExport::FieldValue(const CMemberTemplateField& field, CDynamicRec
 
 bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileName, const CString& strModifiedDate,
                         const CString& strExpirationDate, const CString& strQuery) {
-    // The file is created when missing and kept as it is; nobody else may
-    // write it meanwhile.
-    bool created = false;
-    int fd = open(strFileName.GetString(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        fd = open(strFileName.GetString(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
-        created = fd >= 0;
-    }
-    struct stat before {};
-    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &before) != 0) {
-        if (fd >= 0) close(fd);
-        if (created) unlink(strFileName.GetString());
-        return Fail(CString::Sprintf("Could not open export file '%s'", strFileName));
-    }
-    // Until the run has written all its records, a failure leaves the file
-    // as it found it: cut back to its length before the run (the records of
-    // earlier runs stay as they were), or gone when this run created it.
-    struct Restorer {
-        int fd;
-        const CString& path;
-        bool created;
-        off_t length;
-        bool finished = false;
-        bool Restore() {
-            if (created) return unlink(path.GetString()) == 0;
-            return ftruncate(fd, length) == 0;
-        }
-        ~Restorer() {
-            if (!finished) Restore();
-            close(fd);
-        }
-    } file{fd, strFileName, created, before.st_size};
+    // The records are appended to a copy of the file, in its folder, which
+    // is renamed over it once written whole: a run that fails or is stopped
+    // at any moment leaves the file as it found it (or no file, when there
+    // was none). Nobody else may write the file meanwhile.
+    CExportFile file;
+    if (!file.Open(strFileName)) return Fail(CString::Sprintf("Could not open export file '%s'", strFileName));
 
     if (!strQuery.IsEmpty() && !IsSingleSelect(strQuery))
         return Fail("The query of the -q option must be a single SELECT statement.\r\n");
@@ -257,27 +316,25 @@ bool CMemberExport::Run(const CString& strTemplateName, const CString& strFileNa
         return Fail(CString::Sprintf("Error reading the members.\r\n\tError: %s\r\n", text));
     }
 
-    // The records are appended together once all were read.
-    for (size_t done = 0; done < lines.size();) {
-        const ssize_t n = write(fd, lines.data() + done, lines.size() - done);
-        if (n <= 0) {
-            const CString reason = n < 0 ? CString(std::strerror(errno)) : CString("nothing was written");
-            file.finished = true;
-            if (!file.Restore())
-                return Fail(CString::Sprintf("Could not write export file '%s': %s. It could not be restored either "
-                                             "(%s): it ends with the part of this run's records written.\r\n",
-                                             strFileName, reason, std::strerror(errno)));
-            return Fail(CString::Sprintf(created ? "Could not write export file '%s': %s. Nothing was exported: the "
-                                                   "file this run created was removed.\r\n"
-                                                 : "Could not write export file '%s': %s. Nothing was exported: the "
-                                                   "file was cut back to the records it held before this run.\r\n",
-                                         strFileName, reason));
-        }
-        done += static_cast<size_t>(n);
+    // The records are appended together once all were read, behind the
+    // whole records the file holds.
+    const size_t kept = WholeRecordsLength(file.Text(), static_cast<size_t>(nRecordLength) + 2);
+    if (!file.Replace(file.Text().substr(0, kept) + lines)) {
+        const CString reason = std::strerror(errno);
+        return Fail(CString::Sprintf(file.Existed() ? "Could not write export file '%s': %s. Nothing was exported: the "
+                                                      "file was left as it was before this run.\r\n"
+                                                    : "Could not write export file '%s': %s. Nothing was exported: "
+                                                      "this run made no file.\r\n",
+                                     strFileName, reason));
+    }
+    if (kept < file.Text().size()) {
+        const CString cut = CString::Sprintf("Export file '%s' ended in %ld byte(s) of a record that an earlier run did not finish: "
+                                  "they were cut off before this run's records.\r\n",
+                                             strFileName, static_cast<long>(file.Text().size() - kept));
+        m_out.write(cut.GetString(), cut.GetLength());
     }
     // A run that wrote every record keeps them, also one that wrote "?"
     // for characters windows-1252 has no form for.
-    file.finished = true;
     m_database.Close();
     if (nLost > 0)
         return Fail(CString::Sprintf(

@@ -7,6 +7,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Categories.h"
@@ -176,14 +177,19 @@ private:
         Write(CString::Sprintf("Fatal error on RecordNumber %d\r\n\tError: %s\r\n", number, error));
     }
     // A write (or a read that wrote the queued members first) of the
-    // registry failed at record number: fatal when the database failed, or
-    // refused a queued new member for its member id (another import or
-    // program stored that member meanwhile; the record named is the
-    // member's own); else a bad record, counted.
+    // registry failed at record number: fatal when the database failed; the
+    // attempt's end when the database refused a queued new member for its
+    // member id (another import or program stored that member meanwhile:
+    // Run imports the file again, which then finds the member stored, and
+    // names the member's own record when it gives up); else a bad record,
+    // counted.
     bool RegistryRefused(int number) {
         const CString error = m_participants->GetLastError();
         if (m_participants->IsLastErrorFromDatabase()) return Fatal(QueuedRecord(number), error);
-        if (m_participants->GetDeferredInsertFailedRow() >= 0) return Fatal(QueuedRecord(number), kOtherImportText);
+        if (m_participants->GetDeferredInsertFailedRow() >= 0) {
+            m_nOtherStoredAt = QueuedRecord(number);
+            return false;
+        }
         Write(CString::Sprintf("Error saving RecordNumber %d\r\n%s\r\n", number, error));
         ++m_nBad;
         return true;
@@ -216,9 +222,10 @@ private:
     const CMemberRecord* m_pRecord = nullptr;
     bool m_bRecordBad = false;
     int m_nRead = 0, m_nNew = 0, m_nUpdated = 0, m_nBad = 0;
-    // The record being imported, and the one an attempt the database ended
-    // stopped at (-1: it was not ended so).
-    int m_nCurrentRecord = 0, m_nLostAt = -1;
+    // The record being imported, the one an attempt the database ended
+    // stopped at (-1: it was not ended so), and the record of a new member
+    // another import or program stored meanwhile (-1: none).
+    int m_nCurrentRecord = 0, m_nLostAt = -1, m_nOtherStoredAt = -1;
     // The participants updated: their names show on their sports' pages.
     std::vector<long> m_updatedIDs;
     int m_nEstimated = 0;
@@ -497,15 +504,31 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
     // file was read without a bad record, rolled back otherwise. One that
     // the database ends to break a deadlock with another import (MariaDB)
     // is undone whole, and the file is imported again from its start.
+    // A new member that another import or program stored and committed
+    // meanwhile is found stored by the next attempt, which reads it locked
+    // (waiting for the other's locks) and updates it: the file is imported
+    // again for as long as the retry budget lasts from the first such
+    // refusal.
     int attempt = 0;
-    const bool done = CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) {
-        if (!transaction.IsActive())
-            return Fail("Could not begin a transaction on the database.\r\n\tError: " + m_pDatabase->GetBeginError() +
-                        "\r\n");
-        if (++attempt > 1)
-            Write("\r\nAnother import or program is changing the same members: the import starts again.\r\n");
-        return Attempt(transaction, file, strFileName, *templates);
-    }, g_retryBudget);
+    bool done = false;
+    std::chrono::steady_clock::time_point firstRefusal;
+    for (;;) {
+        done = CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) {
+            if (!transaction.IsActive())
+                return Fail("Could not begin a transaction on the database.\r\n\tError: " +
+                            m_pDatabase->GetBeginError() + "\r\n");
+            if (++attempt > 1)
+                Write("\r\nAnother import or program is changing the same members: the import starts again.\r\n");
+            return Attempt(transaction, file, strFileName, *templates);
+        }, g_retryBudget);
+        if (done || m_nOtherStoredAt < 0) break;
+        const auto now = std::chrono::steady_clock::now();
+        if (firstRefusal == std::chrono::steady_clock::time_point()) firstRefusal = now;
+        if (now - firstRefusal >= g_retryBudget) {
+            WriteFatal(m_nOtherStoredAt, kOtherImportText);
+            break;
+        }
+    }
     // The connection still tells of the last attempt's end: the message is
     // written as it stands, not through Fatal, which would take it for an
     // attempt to be run again.
@@ -524,7 +547,7 @@ bool CParticipantImport::Attempt(CDBTransaction& transaction, CMemberFileText& f
     m_updatedIDs.clear();
     m_nRead = m_nNew = m_nUpdated = m_nBad = m_nEstimated = 0;
     m_nCurrentRecord = 0;
-    m_nLostAt = -1;
+    m_nLostAt = m_nOtherStoredAt = -1;
     file.Rewind();
     bool ok = false;
     try {
@@ -674,10 +697,15 @@ void SplitCityStateZip(const CString& strValue, CString& strCity, CString& strSt
         return;
     }
     strCity = strValue.Left(comma);
-    strState = Utf8Mid(strValue.str().substr(static_cast<size_t>(comma)), 2, 2);
-    const int blank = strValue.ReverseFind(' ');
-    if (blank > comma + 1) {
+    const std::string_view afterComma = std::string_view(strValue.str()).substr(static_cast<size_t>(comma));
+    strState = Utf8Mid(afterComma, 2, 2);
+    // The zip is all that follows the blank after the state, a blank of
+    // its own included ("L1A 3V5"), as the export writes it.
+    const int stateEnd = comma + Utf8Mid(afterComma, 0, 4).GetLength();
+    const int blank = strValue.Find(' ', stateEnd);
+    if (blank >= 0) {
         strZip = strValue.Mid(blank + 1);
+        strZip.Trim(' ');
         strZip.Remove('-');
     }
 }

@@ -26,8 +26,9 @@ bool ExtractTemplateField(CString& out, CString record, CString start, CString l
 // alone (first name and initial empty).
 void SplitLastFirstMI(CString strValue, bool bDotted, CString& strLast, CString& strFirst, CString& strMI);
 
-// "City, St Zip" split into its parts; the zip loses its dashes. A value
-// without a comma is the city alone (state and zip empty).
+// "City, St Zip" split into its parts: the zip is all after the blank that
+// follows the two letters of the state, blanks inside it kept, dashes
+// removed. A value without a comma is the city alone (state and zip empty).
 void SplitCityStateZip(const CString& strValue, CString& strCity, CString& strState, CString& strZip);
 
 // Runs the import; messages, progress and the summary go to out, with a

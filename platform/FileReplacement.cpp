@@ -116,12 +116,18 @@ bool CFileReplacement::Write(std::string_view text) {
     return false;
 }
 
-bool CFileReplacement::Rename() {
+bool CFileReplacement::Rename() { return RenameOver(true); }
+
+bool CFileReplacement::RenameToNewFile() { return RenameOver(false); }
+
+bool CFileReplacement::RenameOver(bool bReplace) {
     if (m_temporary.empty() || m_fd >= 0) {
         errno = EBADF;
         return false;
     }
-    if (::rename(m_temporary.c_str(), m_path.c_str()) == 0) {
+    const int done = bReplace ? ::rename(m_temporary.c_str(), m_path.c_str())
+                              : ::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_path.c_str(), RENAME_NOREPLACE);
+    if (done == 0) {
         m_temporary.clear();
         return true;
     }

@@ -38,11 +38,17 @@ public:
     bool Commit(std::string_view text) { return Write(text) && Rename(); }
     bool Write(std::string_view text);
     bool Rename();
+    // Rename for a file that did not stand at the path: false, with errno
+    // EEXIST, when one stands there now (another program made it
+    // meanwhile); it is kept and the temporary file is removed.
+    bool RenameToNewFile();
     // Removes the temporary file (nothing when none was created).
     void Abandon();
     bool IsCreated() const { return m_fd >= 0; }
 
 private:
+    bool RenameOver(bool bReplace);
+
     std::string m_path;
     std::string m_temporary;
     int m_fd = -1;

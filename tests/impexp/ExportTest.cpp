@@ -225,12 +225,15 @@ TEST_P(ExportMembersTest, ProgramExitCodes) {
     EXPECT_EQ(run.out, "Template not found.\r\n");
 }
 
-// A write that fails part way (here a file-size limit of the process, as
-// a full disk would) takes the run's records out again: a file of earlier
-// runs is cut back to them byte for byte, a file the run created is gone,
-// and the run says so and exits 1. The next run appends where the earlier
-// records end.
-TEST_P(ExportMembersTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
+// The records go to a copy of the file that is renamed over it once whole:
+// a write that fails part way (here a file-size limit of the process, as a
+// full disk would), or a run that the limit's signal stops, leaves the file
+// of earlier runs byte for byte, or no file where there was none, and the
+// next run removes the stopped run's copy. A file that an older run left
+// ending in part of a record is cut back to its last whole record (its last
+// line end when its lines are not all of the record's length), and the run
+// says so.
+TEST_P(ExportMembersTest, AWriteThatFailsOrStopsPartWayLeavesTheFileAsItWas) {
     if (!Ready()) return;
     // 33 records of 62 bytes: more than the limit lets through.
     for (int i = 10; i < 40; ++i)
@@ -243,22 +246,53 @@ TEST_P(ExportMembersTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
     vktest::ProgramRun run = program.RunWithFileSizeLimit(args, 1000);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_EQ(run.out, "Could not write export file '" + File() + "': " + std::strerror(EFBIG) +
-                           ". Nothing was exported: the file was cut back to the records it held before this run.\r\n");
+                           ". Nothing was exported: the file was left as it was before this run.\r\n");
     EXPECT_EQ(vktest::ImpExpProgram::ReadFile(File()), earlier);
+
+    run = program.RunWithFileSizeLimit(args, 1000, true);
+    EXPECT_EQ(run.exitCode, -1) << run.out << run.err;
+    EXPECT_EQ(vktest::ImpExpProgram::ReadFile(File()), earlier);
+    const auto copies = [&] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder->Path()))
+            n += entry.path().filename().string().rfind("export.txt.", 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(copies(), 1);
 
     std::filesystem::remove(File());
     run = program.RunWithFileSizeLimit(args, 1000);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-    EXPECT_NE(run.out.find("Nothing was exported: the file this run created was removed.\r\n"), std::string::npos)
-        << run.out;
+    EXPECT_NE(run.out.find("Nothing was exported: this run made no file.\r\n"), std::string::npos) << run.out;
     EXPECT_FALSE(std::filesystem::exists(File()));
 
     std::ofstream(File(), std::ios::binary) << earlier;
     run = program.Run(args);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
     const std::string text = vktest::ImpExpProgram::ReadFile(File());
     EXPECT_EQ(text.size(), earlier.size() + 33u * 62u);
     EXPECT_EQ(text.substr(0, earlier.size() + 3 * 62), earlier + Member1() + Member2() + Member3());
+    EXPECT_EQ(copies(), 0);
+
+    struct Torn { std::string found, kept; } torn[] = {
+        {Member1() + Member2() + Member3().substr(0, 30), Member1() + Member2()},
+        // A line end inside the part of a record: the record length tells.
+        {Member1() + Member2().substr(0, 20) + "\r\n" + Member3().substr(0, 9), Member1()},
+        {"EARLIER\r\n" + Member1().substr(0, 40), "EARLIER\r\n"},
+    };
+    for (const Torn& t : torn) {
+        SCOPED_TRACE(t.found);
+        std::ofstream(File(), std::ios::binary | std::ios::trunc) << t.found;
+        std::string out;
+        ASSERT_TRUE(Export(File(), out, "Roster", "", "",
+                           "SELECT * FROM " + Q("Members") + " WHERE " + Q("ID_Number") + " = '000002'"))
+            << out;
+        EXPECT_EQ(out, "Export file '" + File() + "' ended in " + std::to_string(t.found.size() - t.kept.size()) +
+                           " byte(s) of a record that an earlier run did not finish: they were cut off before this "
+                           "run's records.\r\n");
+        EXPECT_EQ(vktest::ImpExpProgram::ReadFile(File()), t.kept + Member2());
+    }
 }
 
 // A query of the -q option runs on SQLite, whose driver turns extension

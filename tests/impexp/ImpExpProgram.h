@@ -40,11 +40,12 @@ public:
     ProgramRun Run(const std::vector<std::string>& args, const std::string& killWhen = "") const {
         return RunProgramIn(m_dir, "VkImpExp", args, {}, killWhen);
     }
-    // Runs the program with no file of its growing past bytes (RLIMIT_FSIZE,
-    // SIGXFSZ ignored): a write past it fails as on a full disk.
-    ProgramRun RunWithFileSizeLimit(const std::vector<std::string>& args, rlim_t bytes) const {
-        return RunProgramIn(m_dir, "VkImpExp", args, {}, "", [bytes] {
-            signal(SIGXFSZ, SIG_IGN);
+    // Runs the program with no file of its growing past bytes (RLIMIT_FSIZE):
+    // with SIGXFSZ ignored a write past it fails as on a full disk; with the
+    // signal at its default (stopped) the write stops the program.
+    ProgramRun RunWithFileSizeLimit(const std::vector<std::string>& args, rlim_t bytes, bool stopped = false) const {
+        return RunProgramIn(m_dir, "VkImpExp", args, {}, "", [bytes, stopped] {
+            signal(SIGXFSZ, stopped ? SIG_DFL : SIG_IGN);
             const rlimit limit{bytes, bytes};
             setrlimit(RLIMIT_FSIZE, &limit);
         });

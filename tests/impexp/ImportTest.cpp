@@ -79,6 +79,9 @@ TEST(ImportSplits, NamesAndCities) {
         {"Saint Paul, MN 55101", "Saint Paul", "MN", "55101"},
         {"Akron", "Akron", "", ""},
         {"Akron, O", "Akron", "O", ""},
+        {"Akron, OH", "Akron", "OH", ""},
+        {"Toronto, ON L1A 3V5 ", "Toronto", "ON", "L1A 3V5"},
+        {"Qu\xC3\xA9" "bec, QC G1A 0A1", "Qu\xC3\xA9" "bec", "QC", "G1A 0A1"},
     };
     for (const C& c : cities) {
         CString city, state, zip;
@@ -86,6 +89,11 @@ TEST(ImportSplits, NamesAndCities) {
         EXPECT_EQ(city, c.city) << c.value;
         EXPECT_EQ(state, c.state) << c.value;
         EXPECT_EQ(zip, c.zip) << c.value;
+        if (CString(c.state).GetLength() != 2) continue;
+        // Written as the export writes it and read back: the same parts.
+        const CString written = CString::Sprintf("%s, %s %s", c.city, c.state, c.zip);
+        SplitCityStateZip(written, city, state, zip);
+        EXPECT_EQ(city + "|" + state + "|" + zip, CString(c.city) + "|" + c.state + "|" + c.zip) << written;
     }
 }
 
@@ -270,30 +278,52 @@ protected:
 };
 
 // The other stores a member of the file and commits while the import waits
-// for it: the import stops at that member's own record and says why in
-// words, importing nothing.
-TEST_P(TwoImports, AMemberTheOtherStoredStopsTheImportAtItsRecord) {
+// for it: the import reads that member again, locked, and updates it, the
+// rest of the file stored. Once the retry budget is spent (none here) the
+// import stops at that member's own record instead and says why in words,
+// importing nothing.
+TEST_P(TwoImports, AMemberTheOtherStoredIsUpdatedWithinTheRetryBudget) {
     if (!Ready() || !IsMariaDB()) return;
     AddTemplate(Delimited());
     const std::string file = WriteFile(File());
-    CDatabase other;
-    other.Open(Engine().dsn.c_str());
-    ASSERT_TRUE(other.BeginTrans());
-    Store(other, "7150", "Other");
-    bool ok = true;
-    std::string out;
-    std::thread import([&] { ok = Import(file, out); });
-    WaitForALockWait();
-    ASSERT_TRUE(other.CommitTrans());
-    import.join();
-    other.Close();
-    EXPECT_FALSE(ok);
-    EXPECT_NE(out.find("Fatal error on RecordNumber 150\r\n\tError: Another import or program is changing the same "
-                       "members. Nothing was imported"),
-              std::string::npos)
-        << out;
-    EXPECT_EQ(out.find("Bad Records"), std::string::npos) << out;
-    EXPECT_EQ(Participants("member_id_last_four, last_name"), "7150|Other");
+    for (const bool budget : {true, false}) {
+        SCOPED_TRACE(budget ? "within the budget" : "budget spent");
+        Exec("DELETE FROM " + Q("participants"));
+        CDatabase other;
+        other.Open(Engine().dsn.c_str());
+        ASSERT_TRUE(other.BeginTrans());
+        Store(other, "7150", "Other");
+        bool ok = !budget;
+        std::string out;
+        if (!budget) VkSetImportRetryBudgetForTesting(std::chrono::milliseconds(0));
+        std::thread import([&] { ok = Import(file, out); });
+        WaitForALockWait();
+        ASSERT_TRUE(other.CommitTrans());
+        import.join();
+        VkSetImportRetryBudgetForTesting(CDBTransaction::kRetryBudget);
+        other.Close();
+        if (budget) {
+            EXPECT_TRUE(ok) << out;
+            EXPECT_NE(out.find("Another import or program is changing the same members: the import starts again.\r\n"),
+                      std::string::npos)
+                << out;
+            EXPECT_NE(out.find("Records Read: 230\r\n     New Records: 229\r\n Updated Records: 1\r\n"),
+                      std::string::npos)
+                << out;
+            EXPECT_EQ(Number("SELECT COUNT(*) FROM " + Q("participants")), 230);
+            EXPECT_EQ(Texts("SELECT " + Q("last_name") + " FROM " + Q("participants") + " WHERE " +
+                            Q("member_id_last_four") + " = '7150'"),
+                      "Name7150");
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(out.find("Fatal error on RecordNumber 150\r\n\tError: Another import or program is changing the "
+                               "same members. Nothing was imported"),
+                      std::string::npos)
+                << out;
+            EXPECT_EQ(out.find("Records Read"), std::string::npos) << out;
+            EXPECT_EQ(Participants("member_id_last_four, last_name"), "7150|Other");
+        }
+    }
 }
 
 // The two deadlock (the import has read its first member locked and waits

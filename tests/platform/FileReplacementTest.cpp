@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,18 @@ TEST(FileReplacementTest, LeftoversOfEndedProcessesAreRemovedAndOthersKept) {
     EXPECT_EQ(FolderFiles(dir), expected);
     ASSERT_TRUE(ReplaceFileWith((dir / "page.html").string(), "new"));
     EXPECT_EQ(FolderFiles(dir), expected);
+    // A new file is not put over one that another program made meanwhile.
+    {
+        CFileReplacement file;
+        ASSERT_TRUE(file.Create((dir / "made.txt").string()));
+        ASSERT_TRUE(file.Write("ours"));
+        std::ofstream(dir / "made.txt") << "theirs";
+        EXPECT_FALSE(file.RenameToNewFile());
+        EXPECT_EQ(errno, EEXIST);
+    }
+    std::ifstream made(dir / "made.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(made), {}), "theirs");
+    EXPECT_EQ(FolderFiles(dir).size(), expected.size() + 1);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
