@@ -25,6 +25,21 @@ int CVkPMemberships::SelectCurrent(const CString& strID, const COleDateTime& dtN
                   "|s|Index|e|");
 }
 
+int CVkPMemberships::MakeCurrentOfMember(const CString& strID, const COleDateTime& dtNow, bool bClearWhenNone) {
+    const int n = SelectCurrent(strID, dtNow);
+    if (n < 0) return n;
+    CVkPMembers members(m_pDatabase, m_nDatabaseType);
+    bool ok = true;
+    if (n > 0)
+        ok = members.SetCurrentMembership(strID, GetAt(0)->GetIndex(), GetAt(0)->GetStartDateTime(),
+                                          GetAt(0)->GetEndDateTime());
+    else if (bClearWhenNone)
+        ok = members.ClearCurrentMembershipOf(strID);
+    if (ok) return n;
+    m_strLastError = members.GetLastError();
+    return -1;
+}
+
 int CVkPMemberships::SelectByMember(const CString& strID) {
     return Select("", TextIs("ID_Number", strID), "|s|Start_Date_Time|e|, |s|End_Date_Time|e|, |s|Index|e|");
 }
@@ -64,6 +79,11 @@ bool CVkPMemberships::DeleteByIndex(long lIndex) {
         }
         return Execute(CString::Sprintf("DELETE FROM |s|Memberships|e| WHERE |s|Index|e| = %ld", lIndex));
     });
+}
+
+bool CVkPMemberships::MembershipStored(long lIndex) {
+    return NamedRowStored("Memberships", CString::Sprintf("|s|Index|e| = %ld", lIndex),
+                          CString::Sprintf("The membership %ld was deleted by another user.", lIndex));
 }
 
 int CVkPMemberships::SelectByIndex(long lIndex) {

@@ -21,6 +21,14 @@ const COleDateTime kSaveNow(2026, 3, 4, 10, 30, 0);
 
 class VkPMemberSaveTest : public vktest::MemberDatabaseTest {
 protected:
+    // The categories and the sub-category the rows below name.
+    void SetUp() override {
+        MemberDatabaseTest::SetUp();
+        if (!Ready()) return;
+        Exec("INSERT INTO " + Q("Categories") + " (Category) VALUES ('Staff')");
+        Exec("INSERT INTO " + Q("Categories") + " (Category) VALUES ('Clubs')");
+        Exec("INSERT INTO " + Q("Sub Categories") + " (Category, Sub_Category) VALUES ('Staff', 'Full time')");
+    }
     CVkPMemberSave Saver() {
         return CVkPMemberSave(&Db(), Engine().databaseType, [] { return kSaveNow; });
     }
@@ -211,7 +219,9 @@ TEST_P(VkPMemberSaveTest, TextLongerThanItsColumnIsRefusedByItsLabel) {
         CString error;
         EXPECT_FALSE(c.write(error)) << c.what;
         EXPECT_EQ(std::string(error).rfind(c.message, 0), 0u) << c.what << ": " << error;
-        EXPECT_EQ(Count(c.table, "1 = 1"), "0") << c.what;
+        EXPECT_EQ(Count(c.table, std::string(c.table) == "Categories" ? "Category NOT IN ('Staff', 'Clubs')" : "1 = 1"),
+                  "0")
+            << c.what;
     }
     longComments.SetComments(fitsComments.c_str());
     CString saveError;
