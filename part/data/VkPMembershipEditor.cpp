@@ -216,10 +216,10 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
     // deadlock the database broke runs both again from the start.
     long index = self;
     const auto attempt = [&](CDBTransaction& transaction) {
-        // The member stays there until the membership that names it is
-        // written.
+        // The member stays there until the new membership that names it
+        // is written (a member being added is stored after it).
         CVkPMembers members(m_pDatabase, m_nDatabaseType);
-        if (!members.MemberStored(m_strIDNumber)) {
+        if (!bEdit && m_bMemberStored && !members.MemberStored(m_strIDNumber)) {
             m_strLastError = members.GetLastError();
             return kFailed;
         }

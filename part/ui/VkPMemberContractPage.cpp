@@ -77,7 +77,9 @@ QPushButton* CVkPMemberContractPage::DeleteButton() const { return m_ui->buttonD
 
 CVkPMembershipEditor CVkPMemberContractPage::Editor() const {
     const int kind = m_nDatabaseType >= 0 ? m_nDatabaseType : CVkSqlDialect::GetMemberDatabaseType();
-    return CVkPMembershipEditor(m_pDatabase, kind, m_strIDNumber, m_clock);
+    CVkPMembershipEditor editor(m_pDatabase, kind, m_strIDNumber, m_clock);
+    if (!m_bMemberStored) editor.SetMemberNotStored();
+    return editor;
 }
 
 bool CVkPMemberContractPage::OnInitDialog() {
