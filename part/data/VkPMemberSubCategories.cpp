@@ -20,6 +20,7 @@ bool CVkPMemberSubCategories::DeleteByCategory(const CString& strCategory) {
 }
 
 bool CVkPMemberSubCategories::SubCategoryStored(const CString& strCategory, const CString& strSubCategory) {
-    return NamedRowStored("Sub Categories", TextIs("Category", strCategory) + " AND " + TextIs("Sub_Category", strSubCategory),
-                          CString::Sprintf("The sub-category %s was deleted by another user.", strSubCategory.GetString()));
+    return NamedRowStored(
+        "Sub Categories", TextIs("Category", strCategory) + " AND " + TextIs("Sub_Category", strSubCategory),
+        CString::Sprintf("The sub-category %s was deleted by another user.", strSubCategory.GetString()));
 }

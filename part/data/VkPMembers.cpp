@@ -218,9 +218,10 @@ int CVkPMembers::SelectHeadedBy(const CString& strID) {
 bool CVkPMembers::SetHousehold(const CString& strID, bool bHead, const CString& strHeadID) {
     // The head stays there until the member names it.
     const auto write = [&] {
-        return Execute(CString::Sprintf("UPDATE |s|Members|e| SET |s|Head_of_Household|e| = %d, |s|Head_ID_Number|e| = ",
-                                    bHead ? 1 : 0) +
-                   Quote(bHead ? CString() : strHeadID) + " WHERE " + TextIs("ID_Number", strID));
+        return Execute(
+            CString::Sprintf("UPDATE |s|Members|e| SET |s|Head_of_Household|e| = %d, |s|Head_ID_Number|e| = ",
+                             bHead ? 1 : 0) +
+            Quote(bHead ? CString() : strHeadID) + " WHERE " + TextIs("ID_Number", strID));
     };
     if (bHead) return write();
     return RunAtomically([&] { return MemberStored(strHeadID) && write(); });

@@ -18,26 +18,33 @@ const CVkColumns<CVkPMembership>& CVkPMembership::Columns() {
     return columns;
 }
 
+namespace {
+CString MembershipValidAt(const CString& strIDIs, const CString& strNow) {
+    return strIDIs + " AND |s|Start_Date_Time|e| <= " + strNow + " AND |s|End_Date_Time|e| >= " + strNow;
+}
+}  // namespace
+
 int CVkPMemberships::SelectCurrent(const CString& strID, const COleDateTime& dtNow) {
-    const CString now = DateTimeLiteral(dtNow);
-    return Select("", TextIs("ID_Number", strID) + " AND |s|Start_Date_Time|e| <= " + now +
-                          " AND |s|End_Date_Time|e| >= " + now,
-                  "|s|Index|e|");
+    return Select("", MembershipValidAt(TextIs("ID_Number", strID), DateTimeLiteral(dtNow)), "|s|Index|e|");
 }
 
 int CVkPMemberships::MakeCurrentOfMember(const CString& strID, const COleDateTime& dtNow, bool bClearWhenNone) {
-    const int n = SelectCurrent(strID, dtNow);
-    if (n < 0) return n;
-    CVkPMembers members(m_pDatabase, m_nDatabaseType);
-    bool ok = true;
-    if (n > 0)
-        ok = members.SetCurrentMembership(strID, GetAt(0)->GetIndex(), GetAt(0)->GetStartDateTime(),
-                                          GetAt(0)->GetEndDateTime());
-    else if (bClearWhenNone)
-        ok = members.ClearCurrentMembershipOf(strID);
-    if (ok) return n;
-    m_strLastError = members.GetLastError();
-    return -1;
+    // The membership read stays there until the member names it.
+    int n = -1;
+    const bool ok = RunAtomically([&] {
+        n = SelectForUpdate("", MembershipValidAt(TextIs("ID_Number", strID), DateTimeLiteral(dtNow)), "|s|Index|e|");
+        if (n < 0) return false;
+        CVkPMembers members(m_pDatabase, m_nDatabaseType);
+        bool written = true;
+        if (n > 0)
+            written = members.SetCurrentMembership(strID, GetAt(0)->GetIndex(), GetAt(0)->GetStartDateTime(),
+                                                   GetAt(0)->GetEndDateTime());
+        else if (bClearWhenNone)
+            written = members.ClearCurrentMembershipOf(strID);
+        if (!written) m_strLastError = members.GetLastError();
+        return written;
+    });
+    return ok ? n : -1;
 }
 
 int CVkPMemberships::SelectByMember(const CString& strID) {

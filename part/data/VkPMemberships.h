@@ -31,10 +31,11 @@ public:
     // The member's memberships valid at dtNow, in Index order; the number of
     // rows or -1 on a database error.
     int SelectCurrent(const CString& strID, const COleDateTime& dtNow);
-    // SelectCurrent, and the first row found becomes the member's current
-    // membership ([Members] Contract_Unit and the days of its range); with
-    // bClearWhenNone a member without one valid at dtNow has no current
-    // membership any more. The number of rows or -1 on a database error.
+    // SelectCurrent under lock, and the first row found becomes the
+    // member's current membership ([Members] Contract_Unit and the days of
+    // its range); with bClearWhenNone a member without one valid at dtNow
+    // has no current membership any more. One transaction (the caller's
+    // when one is open). The number of rows or -1 on a database error.
     int MakeCurrentOfMember(const CString& strID, const COleDateTime& dtNow, bool bClearWhenNone);
     // The member's memberships by Start_Date_Time, End_Date_Time; the number
     // of rows or -1.

@@ -17,6 +17,7 @@
 #include "part/data/VkPMemberPriceTable.h"
 #include "part/data/VkPMemberPrices.h"
 #include "part/data/VkPMemberSave.h"
+#include "part/data/VkPMemberServices.h"
 #include "part/data/VkPMemberTitles.h"
 #include "part/data/VkPMembershipEditor.h"
 #include "part/data/VkPMemberships.h"
@@ -681,7 +682,8 @@ TEST_P(VkPMemberSaveTest, AWriteNamingARowAnotherUserRemovesIsRefusedByName) {
     long added = 0;
     struct Case {
         const char* name;
-        std::string change;  // the other's, held uncommitted; %M% is M5's membership
+        // The other's, held uncommitted; %M% is M5's membership, %C% A1's.
+        std::string change;
         std::function<bool(CString&)> write;
         std::string refusal;  // %M% as above
         std::function<void()> before;  // on the writer's connection, before the change
@@ -754,6 +756,20 @@ TEST_P(VkPMemberSaveTest, AWriteNamingARowAnotherUserRemovesIsRefusedByName) {
                  << facility->GetLastError();
              ASSERT_EQ(listed.size(), 1u);
          }},
+        // The member's current membership, which the entry check sets, is
+        // one that is still there (the write's text: the member's
+        // Contract_Unit as it leaves it).
+        {"the entry check of a member whose current membership is deleted",
+         "DELETE FROM " + Q("Memberships") + " WHERE " + Q("Index") + " = %C%",
+         [&](CString& error) {
+             CVkPMemberServices services(&writer, kind, clock);
+             services.IsMemberEligible("A1", "T", "", true, "");
+             error = CString::Sprintf("Contract_Unit %ld",
+                                      vktest::QueryLong(writer, "SELECT Contract_Unit FROM " + Q("Members") +
+                                                                    " WHERE ID_Number = 'A1'"));
+             return false;
+         },
+         "Contract_Unit 0", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -768,8 +784,12 @@ TEST_P(VkPMemberSaveTest, AWriteNamingARowAnotherUserRemovesIsRefusedByName) {
         AddRaw("A1");
         Exec("UPDATE " + Q("Members") + " SET Category = 'Club' WHERE ID_Number = 'A1'");
         added = AddMembership("M5", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 23, 59, 0));
+        const long current =
+            AddMembership("A1", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 23, 59, 0));
         const auto withIndex = [&](std::string text) {
-            if (const size_t at = text.find("%M%"); at != std::string::npos) text.replace(at, 3, std::to_string(added));
+            for (const auto& [mark, index] : {std::pair{"%M%", added}, std::pair{"%C%", current}})
+                if (const size_t at = text.find(mark); at != std::string::npos)
+                    text.replace(at, 3, std::to_string(index));
             return text;
         };
         const std::set<std::string> before = Orphans();
