@@ -29,8 +29,12 @@ int CVkPMemberships::SelectCurrent(const CString& strID, const COleDateTime& dtN
 }
 
 int CVkPMemberships::MakeCurrentOfMember(const CString& strID, const COleDateTime& dtNow, bool bClearWhenNone) {
-    // The membership read stays there until the member names it.
-    int n = -1;
+    // A member without one is left as it is without a transaction (the
+    // entry check of a member without a membership writes nothing); the
+    // membership the member is to name is read again under lock, so that
+    // it stays there until the member names it.
+    int n = SelectCurrent(strID, dtNow);
+    if (n < 0 || (n == 0 && !bClearWhenNone)) return n;
     const bool ok = RunAtomically([&] {
         n = SelectForUpdate("", MembershipValidAt(TextIs("ID_Number", strID), DateTimeLiteral(dtNow)), "|s|Index|e|");
         if (n < 0) return false;
