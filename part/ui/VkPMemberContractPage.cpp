@@ -349,7 +349,8 @@ void CVkPMemberContractPage::OnVkpUpdateButton() {
     row.membership.SetIndex(entries.index);
     row.membership.SetIDNumber(m_strIDNumber);
     row.membership.SetContractName(entries.contract);
-    row.membership.SetPaid(false);
+    // An edit keeps the payment as stored (the row as the save wrote it).
+    row.membership.SetPaid(bEdit && entries.loaded && entries.loaded->GetPaid());
     row.membership.SetStartDateTime(entries.Start());
     row.membership.SetEndDateTime(entries.End());
     row.membership.SetNumOfEntries(entries.entries);
