@@ -58,8 +58,60 @@ CString OrphanQuery(const CString& strRowSelect, const char* table, const char* 
 }  // namespace
 
 CString VkOrphanText(const VkOrphan& orphan) {
-    return CString::Sprintf("%s %s: %s %ld names no row of %s", orphan.table, orphan.row, orphan.column, orphan.value,
+    const CString value = orphan.name.IsEmpty() ? CString::Sprintf("%ld", orphan.value) : orphan.name;
+    return CString::Sprintf("%s %s: %s %s names no row of %s", orphan.table, orphan.row, orphan.column, value,
                             orphan.target);
+}
+
+namespace {
+// A reference of the member database by name: the rows of table (each
+// named by the row select's "row") whose column holds a name (names gives
+// when it names a row) that no row of target has (same: the condition over
+// t and r).
+struct MemberReference {
+    const char* table;
+    const char* rowColumn;
+    const char* column;
+    const char* names;
+    const char* target;
+    const char* same;
+};
+
+const MemberReference kMemberReferences[] = {
+    {"Memberships", "Index", "ID_Number", "t.|s|ID_Number|e| <> ''", "Members",
+     "r.|s|ID_Number|e| = t.|s|ID_Number|e|"},
+    {"Holds", "Hold_ID", "ID_Number", "t.|s|ID_Number|e| <> ''", "Members", "r.|s|ID_Number|e| = t.|s|ID_Number|e|"},
+    {"Members", "ID_Number", "Head_ID_Number",
+     "t.|s|Head_ID_Number|e| <> '' AND t.|s|Head_ID_Number|e| <> t.|s|ID_Number|e|", "Members",
+     "r.|s|ID_Number|e| = t.|s|Head_ID_Number|e|"},
+    {"Members", "ID_Number", "Category", "t.|s|Category|e| <> ''", "Categories", "r.|s|Category|e| = t.|s|Category|e|"},
+    {"Members", "ID_Number", "Sub_Category", "t.|s|Sub_Category|e| <> ''", "Sub Categories",
+     "r.|s|Category|e| = t.|s|Category|e| AND r.|s|Sub_Category|e| = t.|s|Sub_Category|e|"},
+    {"Sub Categories", "Sub_Category", "Category", "t.|s|Category|e| <> ''", "Categories",
+     "r.|s|Category|e| = t.|s|Category|e|"},
+};
+}  // namespace
+
+bool VkFindMemberOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>& orphans, CString& strError) {
+    CVkStatementRunner runner(&db, nDatabaseType);
+    bool ok = true;
+    for (const MemberReference& ref : kMemberReferences) {
+        const CString sql = CString::Sprintf("SELECT t.|s|%s|e| AS |s|row_key|e|, t.|s|%s|e| AS |s|value|e| FROM "
+                                             "|s|%s|e| t WHERE %s AND NOT EXISTS (SELECT 1 FROM |s|%s|e| r WHERE %s) "
+                                             "ORDER BY t.|s|%s|e|",
+                                             ref.rowColumn, ref.column, ref.table, ref.names, ref.target, ref.same,
+                                             ref.rowColumn);
+        const bool read = runner.ForEachRecord(sql, [&](CDynamicRecordset& rs) {
+            VkOrphan orphan{ref.table, CString(ref.rowColumn) + " " + rs.GetValueAsString("row_key"), ref.column, 0,
+                            ref.target, rs.GetValueAsString("value")};
+            orphans.push_back(orphan);
+        });
+        if (!read) {
+            strError.Format("%s.%s: %s", ref.table, ref.column, runner.GetLastError());
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 bool VkFindOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>& orphans, CString& strError) {
@@ -67,7 +119,7 @@ bool VkFindOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>& orph
     auto check = [&](const CString& strSQL, const char* table, const char* column, const char* target,
                      const std::function<CString(CDynamicRecordset&)>& rowText) {
         const bool ok = runner.ForEachRecord(strSQL, [&](CDynamicRecordset& rs) {
-            VkOrphan orphan{table, rowText(rs), column, rs.GetField(rs.GetFieldIndex("value"))->AsLong(), target};
+            VkOrphan orphan{table, rowText(rs), column, rs.GetField(rs.GetFieldIndex("value"))->AsLong(), target, {}};
             orphans.push_back(orphan);
         });
         if (!ok) strError.Format("%s.%s: %s", table, column, runner.GetLastError());

@@ -21,10 +21,22 @@ struct VkOrphan {
     CString column;  // the column that names a missing row
     long value = 0;  // the id it names
     CString target;  // the table that has no row with that id
+    // The member database's references name rows by a name (an ID number,
+    // a category): that name, value then 0.
+    CString name;
 };
 
 // "qb_rosters id 7: qb_team_id 12 names no row of qb_teams".
 CString VkOrphanText(const VkOrphan& orphan);
+
+// The consistency check of the member database: every membership and hold
+// whose ID_Number names no member, every member whose Head_ID_Number names
+// no member (an empty one, or the member's own, names nothing), whose
+// Category names no category or whose Sub_Category no sub-category of its
+// category, and every sub-category whose Category names no category. False
+// when a check cannot run (strError says why); the orphans found until then
+// are listed.
+bool VkFindMemberOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>& orphans, CString& strError);
 
 // Lists the orphans of the database of the connection. False when a check
 // cannot run (strError says why); the orphans found until then are listed.

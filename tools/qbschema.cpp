@@ -10,9 +10,11 @@
 //                                  unless --dsn / --connect and --kind say
 //   --check                        creates nothing: lists every table, column
 //                                  and index of the schema that the database
-//                                  lacks, and (main database) every row whose
-//                                  id column names a missing row (exit code 3
-//                                  when there is one); a sample campus whose
+//                                  lacks, and every row whose id column names
+//                                  a missing row (the member database: a
+//                                  missing member, head, category or
+//                                  sub-category), exit code 3 when there is
+//                                  one; (main database) a sample campus whose
 //                                  build was stopped part way is named, with
 //                                  exit code 5
 //
@@ -98,7 +100,18 @@ int main(int argc, char** argv) {
             return 3;
         }
         if (member) {
-            std::printf("qbschema: every table, column and index is in place\n");
+            std::vector<VkOrphan> orphans;
+            const bool ran = VkFindMemberOrphans(db, kind, orphans, error);
+            for (const VkOrphan& orphan : orphans) std::printf("%s\n", VkOrphanText(orphan).GetString());
+            if (!ran) {
+                std::fprintf(stderr, "qbschema: the check could not run: %s\n", error.GetString());
+                return 1;
+            }
+            if (!orphans.empty()) {
+                std::printf("qbschema: %zu rows name missing rows\n", orphans.size());
+                return 3;
+            }
+            std::printf("qbschema: every table, column and index is in place, and every row names an existing row\n");
             return 0;
         }
         // A half-built sample campus, which every program refuses (read

@@ -22,8 +22,8 @@ int CVkPMemberCategories::SelectByName(const CString& strCategory) {
     return Select("", TextIs("Category", strCategory), "");
 }
 
-int CVkPMemberCategories::SelectByNameForUpdate(const CString& strCategory) {
-    return SelectForUpdate("", TextIs("Category", strCategory), "");
+bool CVkPMemberCategories::CategoryStored(const CString& strCategory) {
+    return NamedRowStored("Categories", TextIs("Category", strCategory), DeletedText(strCategory));
 }
 
 int CVkPMemberCategories::SelectByTableName(const CString& strTableName) {

@@ -36,9 +36,11 @@ public:
     // The category of that name (names compare without regard to case):
     // 1, 0 when there is none, -1 on a database error.
     int SelectByName(const CString& strCategory);
-    // SelectByName under lock, inside a save's transaction: a category that
-    // a write names stays there until it ends.
-    int SelectByNameForUpdate(const CString& strCategory);
+    // The category read under lock, inside the transaction of a write that
+    // names it, so that it stays there until the write ends: false with
+    // DeletedText when it is gone, with the database's text when it cannot
+    // be read.
+    bool CategoryStored(const CString& strCategory);
     // The categories whose price table has that name: their number or -1.
     int SelectByTableName(const CString& strTableName);
     // Stores the row as it is; false with the database's reason.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/Schema.h"
+#include "part/data/VkPMembers.h"
 
 const CVkColumns<CVkPMemberHold>& CVkPMemberHold::Columns() {
     static const CVkColumns<CVkPMemberHold> columns = {
@@ -67,7 +68,19 @@ Result CVkPMemberHolds::Explained(Result failed) {
 long CVkPMemberHolds::Add(CVkPMemberHold* pRow) {
     // An old table would take the row, but give no id for it.
     if (VkPMemberDatabaseOpen(m_pDatabase, m_strLastError) && !HasHoldIDs()) return -1;
-    return CVkPMemberTable::Add(pRow);
+    // The member stays there until the hold that names it is stored.
+    long id = -1;
+    const bool ok = RunAtomically([&] {
+        CVkPMembers members(m_pDatabase, m_nDatabaseType);
+        if (!members.MemberStored(pRow->GetIDNumber())) {
+            m_strLastError = members.GetLastError();
+            m_bLastErrorFromDatabase = members.IsLastErrorFromDatabase();
+            return false;
+        }
+        id = CVkPMemberTable::Add(pRow);
+        return id > 0;
+    });
+    return ok ? id : -1;
 }
 
 CString CVkPMemberHold::Validate() const {

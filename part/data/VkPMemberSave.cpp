@@ -134,6 +134,7 @@ bool CVkPMemberSave::ApplyAddedMemberships(CVkPMember& row, const std::vector<CS
                                            std::vector<CString>& arrListed) {
     arrListed.clear();
     m_bCurrentMembership = false;
+    m_arrApplied.clear();
     const COleDateTime now = Now();
     CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
     for (const CString& strIndex : arrIndexes) {
@@ -142,17 +143,18 @@ bool CVkPMemberSave::ApplyAddedMemberships(CVkPMember& row, const std::vector<CS
             m_strLastError = memberships.GetLastError();
             return false;
         }
-        if (n > 0) {
-            const CVkPMembership& membership = *memberships.GetAt(0);
-            if (membership.GetStartDateTime() <= now && membership.GetEndDateTime() >= now) {
-                row.SetContractUnit(membership.GetIndex());
-                row.SetStartDate(MemberSaveDayOf(membership.GetStartDateTime()));
-                row.SetEndDate(MemberSaveDayOf(membership.GetEndDateTime()));
-                m_bCurrentMembership = true;
-            }
+        // One another user deleted meanwhile was not added.
+        if (n == 0) continue;
+        const CVkPMembership& membership = *memberships.GetAt(0);
+        if (membership.GetStartDateTime() <= now && membership.GetEndDateTime() >= now) {
+            row.SetContractUnit(membership.GetIndex());
+            row.SetStartDate(MemberSaveDayOf(membership.GetStartDateTime()));
+            row.SetEndDate(MemberSaveDayOf(membership.GetEndDateTime()));
+            m_bCurrentMembership = true;
         }
         arrListed.push_back(strIndex);
     }
+    m_arrApplied = arrListed;
     return true;
 }
 
@@ -221,6 +223,7 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
         }
         const int check = CheckID(context.bEdit, context.strOldID, row.GetIDNumber());
         if (check != kOK) return check;
+        CVkPMember storedRow;
         if (context.bEdit) {
             CVkPMembers stored(m_pDatabase, m_nDatabaseType);
             if (!stored.StoredMemberUnchanged(context.strOldID, *context.pLoaded, [&](const char* name) {
@@ -229,12 +232,25 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
                 m_strLastError = stored.GetLastError();
                 return int(kFailed);
             }
+            storedRow = *stored.GetAt(0);
         }
         if (pCategory && category.Write(*pCategory) != CVkPOrganizationCategory::Result::Done) {
             m_strLastError = category.GetLastError();
             return int(kFailed);
         }
         CVkPMembers members(m_pDatabase, m_nDatabaseType);
+        // The rows the row names, and the memberships the calling product
+        // is told of, stay there until the row is written.
+        if (!members.NamedRowsStored(row, columns, context.bEdit ? &storedRow : nullptr)) {
+            m_strLastError = members.GetLastError();
+            return int(kFailed);
+        }
+        CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
+        for (const CString& strIndex : m_arrApplied)
+            if (!memberships.MembershipStored(atol(strIndex))) {
+                m_strLastError = memberships.GetLastError();
+                return int(kFailed);
+            }
         bool ok;
         if (!context.bEdit) {
             ok = members.InsertMember(row, columns);
@@ -270,5 +286,6 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
             return std::strcmp(name, "ID_Number") == 0 || MemberSaveNamed(columns, name);
         });
     m_bCurrentMembership = false;
+    m_arrApplied.clear();
     return kOK;
 }

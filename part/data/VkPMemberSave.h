@@ -89,7 +89,10 @@ public:
     // was open (their Index as text, in the order added) are read; the
     // member's current membership (Contract_Unit, Start_Date, End_Date)
     // becomes the last of them valid now. arrListed receives every Index
-    // read, current or not. False on a database error.
+    // read, current or not (one another user deleted is not listed); Save
+    // reads them again under lock and refuses the row when one is gone
+    // ("The membership ... was deleted by another user."). False on a
+    // database error.
     bool ApplyAddedMemberships(CVkPMember& row, const std::vector<CString>& arrIndexes,
                                std::vector<CString>& arrListed);
     // The facility product's Cancel: the memberships added while the dialog
@@ -128,6 +131,8 @@ private:
     Clock m_clock;
     CString m_strLastError;
     CString m_strNotice;
-    // ApplyAddedMemberships found a current membership.
+    // ApplyAddedMemberships found a current membership; the memberships it
+    // listed, which Save reads again under lock.
     bool m_bCurrentMembership = false;
+    std::vector<CString> m_arrApplied;
 };

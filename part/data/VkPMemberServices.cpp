@@ -40,7 +40,7 @@ int CVkPMemberServices::IsMemberEligible(const CString& strID, const CString& st
     };
 
     CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
-    const int current = memberships.SelectCurrent(strID, now);
+    const int current = memberships.MakeCurrentOfMember(strID, now, false);
     if (current < 0) {
         m_strLastError = memberships.GetLastError();
         return kEligibilityError;
@@ -56,11 +56,6 @@ int CVkPMemberServices::IsMemberEligible(const CString& strID, const CString& st
     }
 
     const CVkPMembership& membership = *memberships.GetAt(0);
-    if (!members.SetCurrentMembership(strID, membership.GetIndex(), membership.GetStartDateTime(),
-                                      membership.GetEndDateTime())) {
-        m_strLastError = members.GetLastError();
-        return kEligibilityError;
-    }
     if (membership.EntriesUsedUp()) return kEntriesUsedUp;
 
     CVkPMemberContracts contracts(m_pDatabase, m_nDatabaseType);

@@ -18,3 +18,9 @@ bool CVkPMemberSubCategories::InsertSubCategory(const CVkPMemberSubCategory& row
 bool CVkPMemberSubCategories::DeleteByCategory(const CString& strCategory) {
     return Execute("DELETE FROM |s|Sub Categories|e| WHERE " + TextIs("Category", strCategory));
 }
+
+bool CVkPMemberSubCategories::SubCategoryStored(const CString& strCategory, const CString& strSubCategory) {
+    return NamedRowStored(
+        "Sub Categories", TextIs("Category", strCategory) + " AND " + TextIs("Sub_Category", strSubCategory),
+        CString::Sprintf("The sub-category %s was deleted by another user.", strSubCategory.GetString()));
+}

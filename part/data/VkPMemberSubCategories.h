@@ -30,6 +30,12 @@ public:
     bool InsertSubCategory(const CVkPMemberSubCategory& row);
     bool DeleteByCategory(const CString& strCategory);
 
+    // The sub-category of the category read under lock, inside the
+    // transaction of a write that names it: false with "The sub-category
+    // ... was deleted by another user." when it is gone, with the
+    // database's text when it cannot be read.
+    bool SubCategoryStored(const CString& strCategory, const CString& strSubCategory);
+
 protected:
     const char* TableName() const override { return "Sub Categories"; }
     const char* Noun() const override { return "member sub-category"; }

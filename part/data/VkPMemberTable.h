@@ -86,6 +86,24 @@ protected:
             }
         return true;
     }
+    // The first step of a write that names another row of the member
+    // database (a member, a household's head, a category): reads the rows
+    // of pszTable that strFilter takes under lock, inside the write's
+    // transaction, so that the row stays until the write ends. False with
+    // strGone, the database's refusal (another user's delete), when there
+    // is none; with the database's text when it cannot be read.
+    bool NamedRowStored(const char* pszTable, const CString& strFilter, const CString& strGone) {
+        if (!this->HasConnection()) return false;
+        bool found = false;
+        if (!this->ForEachRecord(CString::Sprintf("SELECT * FROM |s|%s|e| WHERE ", pszTable) + strFilter +
+                                     this->m_pDatabase->GetLockingReadClause(),
+                                 [&](CDynamicRecordset&) { found = true; }))
+            return false;
+        if (found) return true;
+        this->m_strLastError = strGone;
+        this->m_bLastErrorFromDatabase = true;
+        return false;
+    }
     // "|s|column|e| = literal" for a text value.
     CString TextIs(const char* pszColumn, const CString& strValue) const {
         return CString::Sprintf("|s|%s|e| = ", pszColumn) + this->Quote(strValue);

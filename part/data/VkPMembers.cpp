@@ -1,5 +1,8 @@
 #include "part/data/VkPMembers.h"
 
+#include "part/data/VkPMemberCategories.h"
+#include "part/data/VkPMemberSubCategories.h"
+
 const CVkColumns<CVkPMember>& CVkPMember::Columns() {
     static const CVkColumns<CVkPMember> columns = {
         {"ID_Number", &CVkPMember::ID_Number},
@@ -74,10 +77,17 @@ bool CVkPMembers::SetCurrentMembership(const CString& strID, long lIndex, const 
                    CVkSqlDialect::FormatSQLDate(DayOf(dtEnd), m_nDatabaseType) + " WHERE " + TextIs("ID_Number", strID));
 }
 
+namespace {
+const char* const kNoCurrentMembership =
+    "UPDATE |s|Members|e| SET |s|Contract_Unit|e| = 0, |s|Start_Date|e| = NULL, |s|End_Date|e| = NULL WHERE ";
+}  // namespace
+
 bool CVkPMembers::ClearCurrentMembership(long lIndex) {
-    return Execute(CString::Sprintf("UPDATE |s|Members|e| SET |s|Contract_Unit|e| = 0, |s|Start_Date|e| = NULL, "
-                                    "|s|End_Date|e| = NULL WHERE |s|Contract_Unit|e| = %ld",
-                                    lIndex));
+    return Execute(kNoCurrentMembership + CString::Sprintf("|s|Contract_Unit|e| = %ld", lIndex));
+}
+
+bool CVkPMembers::ClearCurrentMembershipOf(const CString& strID) {
+    return Execute(kNoCurrentMembership + TextIs("ID_Number", strID));
 }
 
 // ---- the member dialog's writes
@@ -142,6 +152,45 @@ bool CVkPMembers::StoredMemberUnchanged(const CString& strID, const CVkPMember& 
                              });
 }
 
+CString CVkPMembers::DeletedText(const CString& strID) {
+    return CString::Sprintf("The member %s was deleted by another user.", strID.GetString());
+}
+
+bool CVkPMembers::MemberStored(const CString& strID) {
+    return NamedRowStored("Members", TextIs("ID_Number", strID), DeletedText(strID));
+}
+
+bool CVkPMembers::NamedRowsStored(const CVkPMember& row, const CStringArray& columns, const CVkPMember* pStored) {
+    const auto written = [&](const char* pszColumn, const CString& strValue, const CString& strStored) {
+        return MemberColumnNamed(columns, pszColumn) && !strValue.IsEmpty() && (!pStored || strValue != strStored);
+    };
+    const CString head = row.GetHeadIDNumber();
+    if (written("Head_ID_Number", head, pStored ? pStored->GetHeadIDNumber() : CString()) &&
+        head.CompareNoCase(row.GetIDNumber()) != 0 && !MemberStored(head))
+        return false;
+    const CString category = row.GetCategory(), sub = row.GetSubCategory();
+    if (written("Category", category, pStored ? pStored->GetCategory() : CString())) {
+        CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
+        if (!categories.CategoryStored(category)) {
+            m_strLastError = categories.GetLastError();
+            m_bLastErrorFromDatabase = categories.IsLastErrorFromDatabase();
+            return false;
+        }
+    }
+    // A sub-category names a row of its category: a new category makes it
+    // a new name.
+    const bool sameCategory = pStored && category == pStored->GetCategory();
+    if (written("Sub_Category", sub, sameCategory ? pStored->GetSubCategory() : CString())) {
+        CVkPMemberSubCategories subs(m_pDatabase, m_nDatabaseType);
+        if (!subs.SubCategoryStored(category, sub)) {
+            m_strLastError = subs.GetLastError();
+            m_bLastErrorFromDatabase = subs.IsLastErrorFromDatabase();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CVkPMembers::CarryMemberID(const CString& strOldID, const CString& strNewID) {
     const CString to = Quote(strNewID);
     return Execute("UPDATE |s|Memberships|e| SET |s|ID_Number|e| = " + to + " WHERE " + TextIs("ID_Number", strOldID)) &&
@@ -167,9 +216,15 @@ int CVkPMembers::SelectHeadedBy(const CString& strID) {
 }
 
 bool CVkPMembers::SetHousehold(const CString& strID, bool bHead, const CString& strHeadID) {
-    return Execute(CString::Sprintf("UPDATE |s|Members|e| SET |s|Head_of_Household|e| = %d, |s|Head_ID_Number|e| = ",
-                                    bHead ? 1 : 0) +
-                   Quote(bHead ? CString() : strHeadID) + " WHERE " + TextIs("ID_Number", strID));
+    // The head stays there until the member names it.
+    const auto write = [&] {
+        return Execute(
+            CString::Sprintf("UPDATE |s|Members|e| SET |s|Head_of_Household|e| = %d, |s|Head_ID_Number|e| = ",
+                             bHead ? 1 : 0) +
+            Quote(bHead ? CString() : strHeadID) + " WHERE " + TextIs("ID_Number", strID));
+    };
+    if (bHead) return write();
+    return RunAtomically([&] { return MemberStored(strHeadID) && write(); });
 }
 
 bool CVkPMembers::ReadCategoryMembers(const CString& strCategory, std::vector<CategoryMember>& members) {

@@ -85,6 +85,8 @@ public:
                               const COleDateTime& dtEnd);
     // Members whose current membership is lIndex have none any more.
     bool ClearCurrentMembership(long lIndex);
+    // The member has no current membership (nor its date range) any more.
+    bool ClearCurrentMembershipOf(const CString& strID);
 
     // ---- the member dialog's writes (CVkPMemberSave)
 
@@ -104,6 +106,19 @@ public:
     // cannot be read.
     bool StoredMemberUnchanged(const CString& strID, const CVkPMember& loaded,
                                const std::function<bool(const char*)>& include);
+    // The rows of the member database that a write of the columns named in
+    // columns names (Head_ID_Number: the household's head, not the member
+    // itself; Category; Sub_Category of that category), each read under
+    // lock inside the write's transaction, those the write leaves as
+    // pStored has them (the row as stored, under lock; null for a new row)
+    // and empty names aside. False with "The member ... was deleted by
+    // another user." (or the category's, the sub-category's) when one is
+    // gone, with the database's text when one cannot be read.
+    bool NamedRowsStored(const CVkPMember& row, const CStringArray& columns, const CVkPMember* pStored);
+    // The member's row, read under lock inside a write's transaction that
+    // names it: false with DeletedText when it is gone.
+    bool MemberStored(const CString& strID);
+    static CString DeletedText(const CString& strID);
     // The member's ID changes from strOldID to strNewID in its memberships,
     // its holds and the Head_ID_Number of its household's members (the
     // caller's transaction keeps them in step with the row itself).
@@ -118,7 +133,10 @@ public:
     int SelectHeadedBy(const CString& strID);
     // Writes both household columns of the member at once: a head
     // (Head_ID_Number empty) or a member of the household of strHeadID.
-    // True also when the member has no row; false on a database error.
+    // A member of a household names its head, read under lock first (in a
+    // transaction of its own unless the caller's is open): false with
+    // DeletedText when the head is gone. True also when the member has no
+    // row; false on a database error.
     bool SetHousehold(const CString& strID, bool bHead, const CString& strHeadID);
 
     // ---- an organization's own category

@@ -4,6 +4,7 @@
 
 #include "platform/Odbc.h"
 #include "part/data/VkPMemberContracts.h"
+#include "part/data/VkPMembers.h"
 
 namespace {
 
@@ -204,6 +205,7 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
     CVkPMembership row;
     row.SetIDNumber(m_strIDNumber);
     row.SetContractName(entries.contract);
+    // A new membership is unpaid; an edit keeps the payment as stored.
     row.SetPaid(false);
     row.SetStartDateTime(start);
     row.SetEndDateTime(end);
@@ -214,6 +216,13 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
     // deadlock the database broke runs both again from the start.
     long index = self;
     const auto attempt = [&](CDBTransaction& transaction) {
+        // The member stays there until the new membership that names it
+        // is written (a member being added is stored after it).
+        CVkPMembers members(m_pDatabase, m_nDatabaseType);
+        if (!bEdit && m_bMemberStored && !members.MemberStored(m_strIDNumber)) {
+            m_strLastError = members.GetLastError();
+            return kFailed;
+        }
         CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
         const int overlapping = memberships.SelectOverlapping(m_strIDNumber, self, start, end);
         if (overlapping < 0) {
@@ -234,7 +243,8 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
                 m_strLastError = memberships.GetLastError();
                 return missing ? kEditMissing : kFailed;
             }
-            if (!memberships.UpdateByIndex(row)) {
+            row.SetPaid(memberships.GetAt(0)->GetPaid());
+            if (!memberships.UpdateByIndex(row) || memberships.MakeCurrentOfMember(m_strIDNumber, Now(), true) < 0) {
                 m_strLastError = memberships.GetLastError();
                 return kFailed;
             }

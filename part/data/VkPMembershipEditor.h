@@ -80,6 +80,12 @@ public:
 
     COleDateTime Now() const { return m_clock(); }
 
+    // The member is being added: its row is stored after its first
+    // memberships (the member dialog's OK, whose save reads them again
+    // under lock). Until then a new membership is written without reading
+    // the member.
+    void SetMemberNotStored() { m_bMemberStored = false; }
+
     // The member's memberships by Start_Date_Time, End_Date_Time, each with
     // its contract's constraint text. False with the last error on a
     // database error.
@@ -109,11 +115,16 @@ public:
 
     // Writes the entries as a new membership of the member (bEdit false;
     // its Index, from the database, goes to entries.index) or to the
-    // member's membership entries.index (bEdit true): contract, Paid false,
-    // start, end, entries and remaining. Refused, with nothing written,
-    // without a contract, with an end not after the start, when another of
-    // the member's memberships shares a moment with the period, or (edit)
-    // when the member has no membership of that Index. An edit reads the
+    // member's membership entries.index (bEdit true): contract, Paid (false
+    // for a new one; an edit keeps the stored payment), start, end, entries
+    // and remaining; after an edit the member's current membership is the
+    // one valid now, or none (CVkPMemberships::MakeCurrentOfMember).
+    // Refused, with nothing written, without a contract, with an end not
+    // after the start, when another of the member's memberships shares a
+    // moment with the period, when another user deleted the member (read
+    // under lock first, unless SetMemberNotStored: "The member ... was
+    // deleted by another user."), or (edit) when the member has no
+    // membership of that Index. An edit reads the
     // stored membership under lock and compares it with entries.loaded:
     // another user's change since (a payment, an entry used) is refused
     // (kFailed with kChangedByAnotherUserText), and so is an edit without
@@ -141,5 +152,6 @@ private:
     int m_nDatabaseType;
     CString m_strIDNumber;
     Clock m_clock;
+    bool m_bMemberStored = true;
     CString m_strLastError;
 };

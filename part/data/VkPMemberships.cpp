@@ -18,11 +18,37 @@ const CVkColumns<CVkPMembership>& CVkPMembership::Columns() {
     return columns;
 }
 
+namespace {
+CString MembershipValidAt(const CString& strIDIs, const CString& strNow) {
+    return strIDIs + " AND |s|Start_Date_Time|e| <= " + strNow + " AND |s|End_Date_Time|e| >= " + strNow;
+}
+}  // namespace
+
 int CVkPMemberships::SelectCurrent(const CString& strID, const COleDateTime& dtNow) {
-    const CString now = DateTimeLiteral(dtNow);
-    return Select("", TextIs("ID_Number", strID) + " AND |s|Start_Date_Time|e| <= " + now +
-                          " AND |s|End_Date_Time|e| >= " + now,
-                  "|s|Index|e|");
+    return Select("", MembershipValidAt(TextIs("ID_Number", strID), DateTimeLiteral(dtNow)), "|s|Index|e|");
+}
+
+int CVkPMemberships::MakeCurrentOfMember(const CString& strID, const COleDateTime& dtNow, bool bClearWhenNone) {
+    // A member without one is left as it is without a transaction (the
+    // entry check of a member without a membership writes nothing); the
+    // membership the member is to name is read again under lock, so that
+    // it stays there until the member names it.
+    int n = SelectCurrent(strID, dtNow);
+    if (n < 0 || (n == 0 && !bClearWhenNone)) return n;
+    const bool ok = RunAtomically([&] {
+        n = SelectForUpdate("", MembershipValidAt(TextIs("ID_Number", strID), DateTimeLiteral(dtNow)), "|s|Index|e|");
+        if (n < 0) return false;
+        CVkPMembers members(m_pDatabase, m_nDatabaseType);
+        bool written = true;
+        if (n > 0)
+            written = members.SetCurrentMembership(strID, GetAt(0)->GetIndex(), GetAt(0)->GetStartDateTime(),
+                                                   GetAt(0)->GetEndDateTime());
+        else if (bClearWhenNone)
+            written = members.ClearCurrentMembershipOf(strID);
+        if (!written) m_strLastError = members.GetLastError();
+        return written;
+    });
+    return ok ? n : -1;
 }
 
 int CVkPMemberships::SelectByMember(const CString& strID) {
@@ -64,6 +90,11 @@ bool CVkPMemberships::DeleteByIndex(long lIndex) {
         }
         return Execute(CString::Sprintf("DELETE FROM |s|Memberships|e| WHERE |s|Index|e| = %ld", lIndex));
     });
+}
+
+bool CVkPMemberships::MembershipStored(long lIndex) {
+    return NamedRowStored("Memberships", CString::Sprintf("|s|Index|e| = %ld", lIndex),
+                          CString::Sprintf("The membership %ld was deleted by another user.", lIndex));
 }
 
 int CVkPMemberships::SelectByIndex(long lIndex) {

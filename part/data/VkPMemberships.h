@@ -31,6 +31,12 @@ public:
     // The member's memberships valid at dtNow, in Index order; the number of
     // rows or -1 on a database error.
     int SelectCurrent(const CString& strID, const COleDateTime& dtNow);
+    // SelectCurrent under lock, and the first row found becomes the
+    // member's current membership ([Members] Contract_Unit and the days of
+    // its range); with bClearWhenNone a member without one valid at dtNow
+    // has no current membership any more. One transaction (the caller's
+    // when one is open). The number of rows or -1 on a database error.
+    int MakeCurrentOfMember(const CString& strID, const COleDateTime& dtNow, bool bClearWhenNone);
     // The member's memberships by Start_Date_Time, End_Date_Time; the number
     // of rows or -1.
     int SelectByMember(const CString& strID);
@@ -49,6 +55,11 @@ public:
     bool DeleteByIndex(long lIndex);
 
     // ---- the member dialog
+
+    // The membership read under lock inside the transaction of a write that
+    // names it: false with "The membership ... was deleted by another user."
+    // when it is gone, with the database's text when it cannot be read.
+    bool MembershipStored(long lIndex);
 
     // The membership of that Index: 1, 0 when there is none, -1.
     int SelectByIndex(long lIndex);

@@ -374,14 +374,15 @@ CVkPOrganizationCategory::Result CVkPOrganizationCategory::WriteGiveUp(const CVk
     CVkPMembers members(m_pDatabase, m_nDatabaseType);
     CVkPMemberSubCategories subs(m_pDatabase, m_nDatabaseType);
     CVkPMemberCategories categories(m_pDatabase, m_nDatabaseType);
-    // The members' new category must stay there until they are in it.
-    if (!change.strToCategory.IsEmpty()) {
-        const int n = categories.SelectByNameForUpdate(change.strToCategory);
-        if (n <= 0) {
-            m_strLastError =
-                n < 0 ? categories.GetLastError() : CVkPMemberCategories::DeletedText(change.strToCategory);
-            return Result::Failed;
-        }
+    // The members' new category and sub-category must stay there until
+    // they are in them.
+    if (!change.strToCategory.IsEmpty() && !categories.CategoryStored(change.strToCategory)) {
+        m_strLastError = categories.GetLastError();
+        return Result::Failed;
+    }
+    if (!change.strToSubCategory.IsEmpty() && !subs.SubCategoryStored(change.strToCategory, change.strToSubCategory)) {
+        m_strLastError = subs.GetLastError();
+        return Result::Failed;
     }
     bool ok = members.MoveCategory(name, change.strToCategory, change.strToSubCategory);
     if (!ok) m_strLastError = members.GetLastError();

@@ -77,7 +77,9 @@ QPushButton* CVkPMemberContractPage::DeleteButton() const { return m_ui->buttonD
 
 CVkPMembershipEditor CVkPMemberContractPage::Editor() const {
     const int kind = m_nDatabaseType >= 0 ? m_nDatabaseType : CVkSqlDialect::GetMemberDatabaseType();
-    return CVkPMembershipEditor(m_pDatabase, kind, m_strIDNumber, m_clock);
+    CVkPMembershipEditor editor(m_pDatabase, kind, m_strIDNumber, m_clock);
+    if (!m_bMemberStored) editor.SetMemberNotStored();
+    return editor;
 }
 
 bool CVkPMemberContractPage::OnInitDialog() {
@@ -347,7 +349,8 @@ void CVkPMemberContractPage::OnVkpUpdateButton() {
     row.membership.SetIndex(entries.index);
     row.membership.SetIDNumber(m_strIDNumber);
     row.membership.SetContractName(entries.contract);
-    row.membership.SetPaid(false);
+    // An edit keeps the payment as stored (the row as the save wrote it).
+    row.membership.SetPaid(bEdit && entries.loaded && entries.loaded->GetPaid());
     row.membership.SetStartDateTime(entries.Start());
     row.membership.SetEndDateTime(entries.End());
     row.membership.SetNumOfEntries(entries.entries);

@@ -3,7 +3,8 @@
 // marked, with Add, Edit, Update and Delete. Every change is written to the
 // member database when it is made, not when the dialog saves.
 //
-// Use: the dialog sets m_pDatabase, m_nContractUnit and m_strIDNumber (and,
+// Use: the dialog sets m_pDatabase, m_nContractUnit, m_strIDNumber and
+// m_bMemberStored (and,
 // when the member database is not of the configured member kind,
 // m_nDatabaseType), adds the page to its sheet and calls OnInitDialog each
 // time the page is (re)made for a member; m_arrAddedIndexes then lists the
@@ -71,6 +72,9 @@ public:
     CDatabase* m_pDatabase = nullptr;
     long m_nContractUnit = 0;
     CString m_strIDNumber;
+    // The member's row is stored (else it is being added: the dialog's OK
+    // stores it after its first memberships).
+    bool m_bMemberStored = true;
     CString m_strMembershipIndex = "-1";
     // Index values of the memberships added since the page was made.
     std::vector<CString> m_arrAddedIndexes;

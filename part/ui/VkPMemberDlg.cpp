@@ -188,6 +188,9 @@ void CVkPMemberDlg::ShowContractPage(const CVkPMember& row) {
     m_pageContract->m_clock = m_clock;
     m_pageContract->m_nContractUnit = row.GetContractUnit();
     m_pageContract->m_strIDNumber = row.GetIDNumber();
+    // A member being added is stored at the dialog's OK, after its first
+    // memberships.
+    m_pageContract->m_bMemberStored = m_nMode == 1;
 }
 
 // ---- opening
@@ -413,6 +416,7 @@ bool CVkPMemberDlg::OnSave() {
     m_pageHolds->SetMember(m_pDatabase, MemberDatabaseType(), m_strCallingProgram, strID);
     if (bHead) m_strHeadIDNumber = strID;
     m_pageContract->m_strIDNumber = strID;
+    m_pageContract->m_bMemberStored = true;
     m_strSavedIDNumber = strID;
     m_strSavedCategory = strCategory;
     m_strSavedSubCategory = strSubCategory;

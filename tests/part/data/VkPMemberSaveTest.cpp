@@ -4,16 +4,24 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
+#include "data/Consistency.h"
 #include "tests/common/MemberDatabaseTest.h"
 #include "part/data/VkPMemberCategories.h"
+#include "part/data/VkPMemberHolds.h"
+#include "part/data/VkPMemberPersonInfo.h"
 #include "part/data/VkPMemberPriceTable.h"
 #include "part/data/VkPMemberPrices.h"
 #include "part/data/VkPMemberSave.h"
+#include "part/data/VkPMemberServices.h"
 #include "part/data/VkPMemberTitles.h"
+#include "part/data/VkPMembershipEditor.h"
 #include "part/data/VkPMemberships.h"
+#include "part/data/VkPOrganizationCategory.h"
 
 namespace {
 
@@ -21,6 +29,14 @@ const COleDateTime kSaveNow(2026, 3, 4, 10, 30, 0);
 
 class VkPMemberSaveTest : public vktest::MemberDatabaseTest {
 protected:
+    // The categories and the sub-category the rows below name.
+    void SetUp() override {
+        MemberDatabaseTest::SetUp();
+        if (!Ready()) return;
+        Exec("INSERT INTO " + Q("Categories") + " (Category) VALUES ('Staff')");
+        Exec("INSERT INTO " + Q("Categories") + " (Category) VALUES ('Clubs')");
+        Exec("INSERT INTO " + Q("Sub Categories") + " (Category, Sub_Category) VALUES ('Staff', 'Full time')");
+    }
     CVkPMemberSave Saver() {
         return CVkPMemberSave(&Db(), Engine().databaseType, [] { return kSaveNow; });
     }
@@ -43,6 +59,15 @@ protected:
         row.SetDeduction(true);
         row.SetEmergencyName("John");
         return row;
+    }
+    // The member database check's lines.
+    std::set<std::string> Orphans() {
+        std::vector<VkOrphan> found;
+        CString error;
+        EXPECT_TRUE(VkFindMemberOrphans(Db(), Engine().databaseType, found, error)) << error;
+        std::set<std::string> texts;
+        for (const VkOrphan& o : found) texts.insert(VkOrphanText(o).str());
+        return texts;
     }
     std::string Column(const char* id, const char* column) {
         CDynamicRecordset rs(&Db());
@@ -211,7 +236,9 @@ TEST_P(VkPMemberSaveTest, TextLongerThanItsColumnIsRefusedByItsLabel) {
         CString error;
         EXPECT_FALSE(c.write(error)) << c.what;
         EXPECT_EQ(std::string(error).rfind(c.message, 0), 0u) << c.what << ": " << error;
-        EXPECT_EQ(Count(c.table, "1 = 1"), "0") << c.what;
+        EXPECT_EQ(Count(c.table, std::string(c.table) == "Categories" ? "Category NOT IN ('Staff', 'Clubs')" : "1 = 1"),
+                  "0")
+            << c.what;
     }
     longComments.SetComments(fitsComments.c_str());
     CString saveError;
@@ -413,7 +440,12 @@ TEST_P(VkPMemberSaveTest, AddedMembershipsSetTheCurrentOne) {
     std::vector<CString> listed;
     const std::vector<CString> added = {CString::Sprintf("%ld", past), CString::Sprintf("%ld", current),
                                         CString::Sprintf("%ld", future)};
-    ASSERT_TRUE(saver.ApplyAddedMemberships(row, added, listed)) << saver.GetLastError();
+    // One added and deleted since by another user is not listed.
+    const long gone = AddMembership("M", COleDateTime(2026, 5, 1, 0, 0, 0), COleDateTime(2026, 5, 31, 0, 0, 0));
+    Exec("DELETE FROM " + Q("Memberships") + " WHERE " + Q("Index") + " = " + std::to_string(gone));
+    std::vector<CString> withGone = added;
+    withGone.push_back(CString::Sprintf("%ld", gone));
+    ASSERT_TRUE(saver.ApplyAddedMemberships(row, withGone, listed)) << saver.GetLastError();
     EXPECT_EQ(listed, added);
     CVkPMemberSave::Context context;
     context.bEdit = true;
@@ -583,6 +615,205 @@ TEST_P(VkPMemberSaveTest, ARenameEndedByADeadlockRunsAgain) {
     EXPECT_EQ(Column("NEW", "Contract_Unit"), std::to_string(index));
     EXPECT_EQ(Count("Memberships", "ID_Number = 'NEW' AND Paid = 1"), "1");
     EXPECT_EQ(Count("Member Titles", "1 = 1"), "400");
+}
+
+// The member database's check lists every row that names a missing
+// member, head, category or sub-category; an empty head, or the member's
+// own ID as its head, names nothing.
+TEST_P(VkPMemberSaveTest, TheCheckListsEveryRowThatNamesAMissingRow) {
+    AddRaw("H1");
+    AddRaw("OWN", "OWN");
+    AddRaw("M1", "H1", false);
+    Exec("UPDATE " + Q("Members") + " SET Category = 'Staff', Sub_Category = 'Full time' WHERE ID_Number = 'M1'");
+    AddMembership("M1", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
+    AddHold("M1");
+    EXPECT_EQ(Orphans(), std::set<std::string>{});
+
+    AddRaw("M2", "GONE", false);
+    Exec("UPDATE " + Q("Members") + " SET Category = 'Retired', Sub_Category = '' WHERE ID_Number = 'M2'");
+    AddRaw("M3");
+    Exec("UPDATE " + Q("Members") + " SET Category = 'Clubs', Sub_Category = 'Full time' WHERE ID_Number = 'M3'");
+    const long lost = AddMembership("NOBODY", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
+    AddHold("NOBODY");
+    const long hold = vktest::QueryLong(Db(), "SELECT MAX(Hold_ID) FROM " + Q("Holds"));
+    Exec("INSERT INTO " + Q("Sub Categories") + " (Category, Sub_Category) VALUES ('Retired', 'Emeriti')");
+    EXPECT_EQ(Orphans(), (std::set<std::string>{
+                             "Memberships Index " + std::to_string(lost) + ": ID_Number NOBODY names no row of Members",
+                             "Holds Hold_ID " + std::to_string(hold) + ": ID_Number NOBODY names no row of Members",
+                             "Members ID_Number M2: Head_ID_Number GONE names no row of Members",
+                             "Members ID_Number M2: Category Retired names no row of Categories",
+                             "Members ID_Number M3: Sub_Category Full time names no row of Sub Categories",
+                             "Sub Categories Sub_Category Emeriti: Category Retired names no row of Categories",
+                         }));
+}
+
+// Another program deletes or renames the row a write names while the write
+// runs: its change waits uncommitted on a connection of its own, the write
+// starts on another, and the change commits once the write waits for its
+// lock (MariaDB; on SQLite the write's transaction waits to begin). Each
+// write is refused by the name of the row that went, and leaves no row that
+// names a missing one.
+TEST_P(VkPMemberSaveTest, AWriteNamingARowAnotherUserRemovesIsRefusedByName) {
+    const int kind = Engine().databaseType;
+    CDatabase writer;
+    writer.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(writer.IsOpen());
+    const auto clock = [] { return kSaveNow; };
+    // A person of the dialog's save: M5 of that category, in the household
+    // of head (none when empty).
+    const auto savePerson = [&](const char* category, const char* sub, const char* head) {
+        return [=, &writer](CString& error) {
+            CVkPMemberSave saver(&writer, kind, clock);
+            CVkPMember row = Person("M5");
+            row.SetCategory(category);
+            row.SetSubCategory(sub);
+            CVkPMemberSave::Context context;
+            context.strCallingProgram = "B";
+            context.strHeadID = head;
+            const bool ok = saver.Save(row, context) == CVkPMemberSave::kOK;
+            error = saver.GetLastError();
+            return ok;
+        };
+    };
+    // The facility product's dialog for M5, a new member whose membership
+    // was bought on its contract page before the member is stored.
+    std::optional<CVkPMemberSave> facility;
+    CVkPMember facilityRow = Person("M5");
+    long added = 0;
+    struct Case {
+        const char* name;
+        // The other's, held uncommitted; %M% is M5's membership, %C% A1's.
+        std::string change;
+        std::function<bool(CString&)> write;
+        std::string refusal;  // %M% as above
+        std::function<void()> before;  // on the writer's connection, before the change
+    };
+    const std::string members = "DELETE FROM " + Q("Members") + " WHERE ID_Number = ";
+    const std::string partTime =
+        "DELETE FROM " + Q("Sub Categories") + " WHERE Category = 'Staff' AND Sub_Category = 'Part time'";
+    const Case cases[] = {
+        {"a membership of a member deleted", members + "'m1'",
+         [&](CString& error) {
+             CVkPMembershipEditor editor(&writer, kind, "m1", clock);
+             CVkPMembershipEntries e;
+             e.contract = "Annual";
+             e.SetStart(COleDateTime(2026, 4, 1, 0, 0, 0));
+             e.SetEnd(COleDateTime(2026, 4, 30, 23, 59, 0));
+             const bool ok = editor.Save(e, false) == CVkPMembershipEditor::kSaved;
+             error = editor.GetLastError();
+             return ok;
+         },
+         "The member m1 was deleted by another user.", {}},
+        {"a hold of a member deleted", members + "'m1'",
+         [&](CString& error) {
+             CVkPMemberHolds holds(&writer, kind);
+             CVkPMemberHold hold;
+             hold.SetIDNumber("m1");
+             hold.SetAddedBy("T");
+             hold.SetActive(true);
+             const bool ok = holds.StoreHold(hold, hold);
+             error = holds.GetLastError();
+             return ok;
+         },
+         "The member m1 was deleted by another user.", {}},
+        {"a new household member under a head renamed",
+         "UPDATE " + Q("Members") + " SET ID_Number = 'H9' WHERE ID_Number = 'H1'", savePerson("Staff", "", "H1"),
+         "The member H1 was deleted by another user.", {}},
+        {"a member joining the household of a head deleted", members + "'H1'",
+         [&](CString& error) {
+             CVkPMemberPersonInfo info(&writer, kind);
+             const bool ok = info.Join("H1", "m1");
+             error = info.GetLastError();
+             return ok;
+         },
+         "The member H1 was deleted by another user.", {}},
+        {"a member of a category deleted", "DELETE FROM " + Q("Categories") + " WHERE Category = 'Clubs'",
+         savePerson("Clubs", "", ""), "The category Clubs was deleted by another user.", {}},
+        {"a member of a sub-category deleted", partTime, savePerson("Staff", "Part time", ""),
+         "The sub-category Part time was deleted by another user.", {}},
+        {"a give-up into a sub-category deleted", partTime,
+         [&](CString& error) {
+             CVkPOrganizationCategory category(&writer, kind);
+             const bool ok = category.GiveUp("Club", "Staff", "Part time") == CVkPOrganizationCategory::Result::Done;
+             error = category.GetLastError();
+             return ok;
+         },
+         "Category could not be given up.\n\nThe sub-category Part time was deleted by another user.", {}},
+        {"a new member of the facility product whose membership was deleted",
+         "DELETE FROM " + Q("Memberships") + " WHERE " + Q("Index") + " = %M%",
+         [&](CString& error) {
+             CVkPMemberSave::Context context;
+             context.strCallingProgram = "T";
+             const bool ok = facility->Save(facilityRow, context) == CVkPMemberSave::kOK;
+             error = facility->GetLastError();
+             return ok;
+         },
+         "The membership %M% was deleted by another user.",
+         [&] {
+             facility.emplace(&writer, kind, clock);
+             std::vector<CString> listed;
+             ASSERT_TRUE(facility->ApplyAddedMemberships(facilityRow, {CString::Sprintf("%ld", added)}, listed))
+                 << facility->GetLastError();
+             ASSERT_EQ(listed.size(), 1u);
+         }},
+        // The member's current membership, which the entry check sets, is
+        // one that is still there (the write's text: the member's
+        // Contract_Unit as it leaves it).
+        {"the entry check of a member whose current membership is deleted",
+         "DELETE FROM " + Q("Memberships") + " WHERE " + Q("Index") + " = %C%",
+         [&](CString& error) {
+             CVkPMemberServices services(&writer, kind, clock);
+             services.IsMemberEligible("A1", "T", "", true, "");
+             error = CString::Sprintf("Contract_Unit %ld",
+                                      vktest::QueryLong(writer, "SELECT Contract_Unit FROM " + Q("Members") +
+                                                                    " WHERE ID_Number = 'A1'"));
+             return false;
+         },
+         "Contract_Unit 0", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"Members", "Memberships", "Holds", "Categories", "Sub Categories"})
+            Exec("DELETE FROM " + Q(table));
+        for (const char* category : {"Staff", "Clubs", "Club"})
+            Exec("INSERT INTO " + Q("Categories") + " (Category) VALUES ('" + category + "')");
+        for (const char* sub : {"Full time", "Part time"})
+            Exec("INSERT INTO " + Q("Sub Categories") + " (Category, Sub_Category) VALUES ('Staff', '" + sub + "')");
+        for (const char* id : {"H1", "m1"}) AddRaw(id);
+        Exec("UPDATE " + Q("Members") + " SET Category = 'Staff'");
+        AddRaw("A1");
+        Exec("UPDATE " + Q("Members") + " SET Category = 'Club' WHERE ID_Number = 'A1'");
+        added = AddMembership("M5", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 23, 59, 0));
+        const long current =
+            AddMembership("A1", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 23, 59, 0));
+        const auto withIndex = [&](std::string text) {
+            for (const auto& [mark, index] : {std::pair{"%M%", added}, std::pair{"%C%", current}})
+                if (const size_t at = text.find(mark); at != std::string::npos)
+                    text.replace(at, 3, std::to_string(index));
+            return text;
+        };
+        const std::set<std::string> before = Orphans();
+        if (c.before) c.before();
+        CDatabase other;
+        other.Open(Engine().dsn.c_str());
+        ASSERT_TRUE(other.BeginTrans());
+        other.ExecuteSQL(withIndex(c.change).c_str());
+        std::atomic<bool> done{false};
+        bool ok = true;
+        CString error;
+        std::thread write([&] {
+            ok = c.write(error);
+            done = true;
+        });
+        while (IsMariaDB() && !done && !vktest::WaitsForRowLock(Db(), -1)) std::this_thread::yield();
+        EXPECT_TRUE(other.CommitTrans());
+        write.join();
+        other.Close();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error.str(), withIndex(c.refusal));
+        for (const std::string& orphan : Orphans()) EXPECT_EQ(before.count(orphan), 1u) << orphan;
+    }
+    writer.Close();
 }
 
 VK_INSTANTIATE_DB_TEST(VkPMemberSaveTest);

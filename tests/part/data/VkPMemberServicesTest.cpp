@@ -409,6 +409,7 @@ TEST_P(VkPMemberServicesTest, MembershipIndexesComeFromTheDatabaseAndDeletingMov
 // The holds the member dialog's page keeps are the ones the hold test
 // looks at: added, toggled, changed and deleted by their Hold_ID.
 TEST_P(VkPMemberServicesTest, MemberHoldsKeptByThePageAreTheTestedOnes) {
+    AddMember("m1");
     CVkPMemberHolds holds(&Db(), Engine().databaseType);
     CVkPMemberHold hold = NewHold("m1");
     const long id = holds.Add(&hold);
@@ -451,6 +452,7 @@ TEST_P(VkPMemberServicesTest, MemberHoldsKeptByThePageAreTheTestedOnes) {
 // written, when it is gone or its dates are wrong); the finder answers by
 // id, 0 for a hold that is gone.
 TEST_P(VkPMemberServicesTest, HoldDialogStoresAHoldAndThePageFindsItByID) {
+    AddMember("m1");
     CVkPMemberHolds holds(&Db(), Engine().databaseType);
     CVkPMemberHold hold = NewHold("m1");
     ASSERT_TRUE(holds.StoreHold(hold, hold)) << holds.GetLastError();
@@ -495,6 +497,7 @@ TEST_P(VkPMemberServicesTest, HoldDialogStoresAHoldAndThePageFindsItByID) {
 // range with times of day, a duration other than 0 and 1, an indefinite
 // hold with dates; a new hold starts on every value, without end.
 TEST_P(VkPMemberServicesTest, HoldDialogFieldsLeftAsShownStoreTheHoldAsItWas) {
+    AddMember("m1");
     struct Case {
         const char* name;
         int duration;

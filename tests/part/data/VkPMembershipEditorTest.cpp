@@ -10,6 +10,7 @@
 
 #include "tests/common/MemberDatabaseTest.h"
 #include "part/data/VkPMembershipEditor.h"
+#include "part/data/VkPMembers.h"
 #include "part/data/VkPMemberships.h"
 
 namespace {
@@ -201,6 +202,7 @@ TEST_P(VkPMembershipEditorTest, ChosenContractSetsDatesAndEntries) {
 
 TEST_P(VkPMembershipEditorTest, OverlapsIncludeTheBoundaries) {
     AddMember("m1");
+    AddMember("m2");
     const COleDateTime marchStart = MembershipTestDay(2026, 3, 1), marchEnd = MembershipTestDay(2026, 3, 31, 23, 59);
     const long march = Add("m1", marchStart, marchEnd);
     Add("m2", MembershipTestDay(2026, 4, 1), MembershipTestDay(2026, 4, 30, 23, 59));
@@ -285,7 +287,8 @@ TEST_P(VkPMembershipEditorTest, AddEditAndDelete) {
                                "AND Num_Of_Entries = 10 AND Num_Of_Entries_Remaining = 10"),
               1);
 
-    // An edit writes the entries and marks the membership unpaid.
+    // An edit writes the entries and keeps the payment another program
+    // recorded.
     Exec("UPDATE " + Q("Memberships") + " SET Paid = 1 WHERE " + key);
     e.contract = "Five visits";
     e.entries = 5;
@@ -293,7 +296,7 @@ TEST_P(VkPMembershipEditorTest, AddEditAndDelete) {
     e.endHour = 20;
     e.loaded = Read(e.index);
     ASSERT_EQ(editor.Save(e, true), MembershipEditor::kSaved) << editor.GetLastError();
-    EXPECT_EQ(CountMemberships(key + " AND ID_Number = 'm1' AND Contract_Name = 'Five visits' AND Paid = 0 AND "
+    EXPECT_EQ(CountMemberships(key + " AND ID_Number = 'm1' AND Contract_Name = 'Five visits' AND Paid = 1 AND "
                                "End_Date_Time = '2026-03-31 20:00:00' AND Num_Of_Entries = 5 AND "
                                "Num_Of_Entries_Remaining = 3"),
               1);
@@ -365,6 +368,56 @@ TEST_P(VkPMembershipEditorTest, AddEditAndDelete) {
     EXPECT_EQ(rows[0].constraints, "");
     EXPECT_EQ(rows[1].membership.GetIndex(), e.index);
     EXPECT_EQ(rows[1].constraints, " 1 Month(s) :: 5 entries");
+}
+
+// After an edit the member's current membership is the one that covers now,
+// or none: a shortened membership no longer admits the member.
+TEST_P(VkPMembershipEditorTest, AnEditMovesTheMembersCurrentMembership) {
+    struct Case {
+        const char* name;
+        // The membership edited, and the one beside it (none when its end is
+        // not valid); the edited one is the member's current one first.
+        COleDateTime start, end, newStart, newEnd, otherStart, otherEnd;
+        // The edited (1) or the other (2) is then the current one, or none (0),
+        // with that range.
+        int current;
+        const char* range;
+    };
+    const COleDateTime none = COleDateTime::WithStatus(COleDateTime::null);
+    const Case cases[] = {
+        {"shortened to end before now", MembershipTestDay(2026, 1, 1), MembershipTestDay(2026, 1, 31, 23, 59),
+         MembershipTestDay(2026, 1, 1), MembershipTestDay(2026, 1, 31, 10, 0), none, none, 0, "- -"},
+        {"lengthened", MembershipTestDay(2026, 1, 1), MembershipTestDay(2026, 1, 31, 23, 59),
+         MembershipTestDay(2026, 1, 1), MembershipTestDay(2026, 2, 15, 23, 59), none, none, 1,
+         "2026-01-01 2026-02-15"},
+        {"a later one moved, another covering now", MembershipTestDay(2026, 2, 1),
+         MembershipTestDay(2026, 2, 28, 23, 59), MembershipTestDay(2026, 2, 5), MembershipTestDay(2026, 2, 28, 23, 59),
+         MembershipTestDay(2026, 1, 1), MembershipTestDay(2026, 1, 31, 23, 59), 2, "2026-01-01 2026-01-31"},
+        {"moved to cover now", MembershipTestDay(2026, 3, 1), MembershipTestDay(2026, 3, 31, 23, 59),
+         MembershipTestDay(2026, 1, 15), MembershipTestDay(2026, 3, 31, 23, 59), none, none, 1,
+         "2026-01-15 2026-03-31"},
+    };
+    AddMember("m1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM " + Q("Memberships"));
+        const long edited = Add("m1", c.start, c.end);
+        const long other = c.otherEnd.GetStatus() == COleDateTime::valid ? Add("m1", c.otherStart, c.otherEnd) : 0;
+        Exec("UPDATE " + Q("Members") + " SET Contract_Unit = " + std::to_string(edited) +
+             ", Start_Date = '2026-01-01 00:00:00', End_Date = '2026-01-31 00:00:00' WHERE ID_Number = 'm1'");
+        MembershipEditor editor = MakeEditor();
+        CVkPMembershipEntries e = Entries("Annual", c.newStart, c.newEnd);
+        e.index = edited;
+        e.loaded = Read(edited);
+        ASSERT_EQ(editor.Save(e, true), MembershipEditor::kSaved) << editor.GetLastError();
+        EXPECT_EQ(ContractUnit("m1"), c.current == 1 ? edited : c.current == 2 ? other : 0);
+        CVkPMembers members(&Db(), Engine().databaseType);
+        ASSERT_EQ(members.SelectByID("m1"), 1) << members.GetLastError();
+        const auto day = [](const COleDateTime& dt) {
+            return dt.GetStatus() == COleDateTime::valid ? dt.Format("%Y-%m-%d").str() : std::string("-");
+        };
+        EXPECT_EQ(day(members.GetAt(0)->GetStartDate()) + " " + day(members.GetAt(0)->GetEndDate()), c.range);
+    }
 }
 
 TEST_P(VkPMembershipEditorTest, RefusedWritesLeaveTheMembershipsAsTheyWere) {

@@ -210,6 +210,20 @@ private slots:
         QCOMPARE(Memberships(), 1L);
         QCOMPARE(page->Grid()->SelectedRow(), 0);
         QCOMPARE(Enabled(*page), QString("00000001101"));
+
+        // Paid by another program and edited with nothing changed: the
+        // payment stays, in the database and in the list.
+        Exec("UPDATE [Memberships] SET Paid = 1");
+        auto reopened = OpenPage();
+        const QString unpaid = page->Grid()->CellText(0, 1);
+        QVERIFY(vktest::ClickGridCell(reopened->Grid(), 0, kContractColumn));
+        const QString paid = reopened->Grid()->CellText(0, 1);
+        QVERIFY(paid != unpaid);
+        QTest::mouseClick(reopened->EditButton(), Qt::LeftButton);
+        QTest::mouseClick(reopened->UpdateButton(), Qt::LeftButton);
+        QCOMPARE(BalloonTitle(), QString("<none>"));
+        QCOMPARE(Memberships("Paid = 1"), 1L);
+        QCOMPARE(reopened->Grid()->CellText(0, 1), paid);
     }
 
     void currentMembershipAndDeletes() {
