@@ -642,6 +642,8 @@ TEST_P(WriteRulesTest, TwoWritesOfOneNameAtOnceStoreItOnce) {
                                                        "qb_colors", is("color_name", "Race Red"))},
         {"users, add", TwoWritesOfOneName<CDesktopUsers>(added(User("Racer", "pw")), "User names must be unique.\r\n",
                                                          "desktop_users", is("user_name", "Racer"))},
+        {"options, add", TwoWritesOfOneName<CQBOptions>(added(Option("Race Option")), "Option names must be unique.\r\n",
+                                                        "qb_options", is(Q("option").c_str(), "Race Option"))},
     };
     for (const Rule& r : rules) {
         SCOPED_TRACE(r.rule);
