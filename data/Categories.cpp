@@ -29,6 +29,10 @@ CString CCategory::Validate() const {
 }
 
 CString CCategories::UniquenessErrors(const CCategory& row, bool bUpdate) {
+    // A sub-category's name under its top category's row; the top
+    // categories' names under a fixed row.
+    if (row.GetParentID() >= 1) LockNamesWithin("categories", row.GetParentID());
+    else LockNamesOfTable("categories");
     // A top category stored with parent 0 is compared with those of -1.
     CString filter = CString::Sprintf("|s|category_name|e| = %s AND |s|parent_id|e| %s", Quote(row.GetCategoryName()),
                                       row.GetParentID() < 1 ? CString("= -1") : CString::Sprintf("= %ld", row.GetParentID()));

@@ -81,6 +81,8 @@ public:
 protected:
     const char* TableName() const override { return "categories"; }
     const char* Noun() const override { return "category"; }
+    // No unique index holds the names: they are tested under lock.
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CCategory& row, bool bUpdate) override;
 
 private:

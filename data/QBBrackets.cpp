@@ -78,6 +78,8 @@ bool CQBBrackets::IsUniqueBracketAbbreviation(CString strAbbreviation, long lQBS
 }
 
 CString CQBBrackets::UniquenessErrors(const CQBBracket& row, bool bUpdate) {
+    // The sport's row, which the divisions' names are tested under too.
+    LockNamesWithin("qb_sports", row.qb_sport_id);
     const long exclude = bUpdate ? row.id : -1;
     CString errors;
     if (!IsUniqueBracketName(row.bracket_name, row.qb_sport_id, exclude)) errors += "Bracket name must be unique.\r\n";
@@ -87,6 +89,10 @@ CString CQBBrackets::UniquenessErrors(const CQBBracket& row, bool bUpdate) {
 }
 
 long CQBBrackets::Add(CQBBracket* pRow) {
+    return AddUnderNameLock([&] { return AddUnderLock(pRow); });
+}
+
+long CQBBrackets::AddUnderLock(CQBBracket* pRow) {
     m_strLastError = CheckRow(*pRow, false);
     if (!m_strLastError.IsEmpty()) return -1;
     const CQBBracket original = *pRow;

@@ -99,6 +99,10 @@ public:
 protected:
     const char* TableName() const override { return "qb_brackets"; }
     const char* Noun() const override { return "bracket"; }
+    // Add once its names are under lock.
+    long AddUnderLock(CQBBracket* pRow);
+    // No unique index holds the names: they are tested under lock.
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CQBBracket& row, bool bUpdate) override;
     bool DeleteDependents(long lID) override;
 };

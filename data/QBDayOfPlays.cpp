@@ -53,6 +53,7 @@ int CQBDayOfPlays::GetQBDayOfPlaysByQBSportID(long lQBSportID, CString strColumn
 }
 
 CString CQBDayOfPlays::UniquenessErrors(const CQBDayOfPlay& row, bool bUpdate) {
+    LockNamesWithin("qb_sports", row.GetQBSportID());
     CString filter = CString::Sprintf("|s|dop_name|e| = %s AND |s|qb_sport_id|e| = %ld", Quote(row.GetDOPName()),
                                       row.GetQBSportID());
     if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.GetID());

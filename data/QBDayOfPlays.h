@@ -72,6 +72,8 @@ public:
 protected:
     const char* TableName() const override { return "qb_day_of_plays"; }
     const char* Noun() const override { return "day of play"; }
+    // No unique index holds the names: they are tested under lock.
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CQBDayOfPlay& row, bool bUpdate) override;
     bool DeleteDependents(long lID) override;
 };

@@ -135,6 +135,8 @@ long CQBDivisions::SportOfLeague(long lQBLeagueID) {
 bool CQBDivisions::IsUniqueDivisionName(const CString& strName, long lQBLeagueID, long lExcludeID) {
     const long lSportID = SportOfLeague(lQBLeagueID);
     if (lSportID == -1) return false;
+    // The sport's row: brackets take no division's name either.
+    LockNamesWithin("qb_sports", lSportID);
     const CString name = Quote(VkNameForm(strName));
     CString sql = CString::Sprintf(
         "SELECT d.|s|id|e| FROM |s|qb_divisions|e| d, |s|qb_leagues|e| l WHERE d.|s|division_name|e| = %s AND "
@@ -186,14 +188,16 @@ bool CQBDivisions::AddTeams(const CQBDivision& row, long lDivisionID, int nFirst
 }
 
 long CQBDivisions::Add(CQBDivision* pRow) {
-    m_strLastError = CheckRow(*pRow, false);
-    if (!m_strLastError.IsEmpty()) return -1;
-    long lNewID = -1;
-    const bool ok = RunAtomically([&] {
-        lNewID = InsertRow(*pRow);
-        return lNewID > 0 && AddTeams(*pRow, lNewID, 1, pRow->number_of_teams);
+    return AddUnderNameLock([&] {
+        m_strLastError = CheckRow(*pRow, false);
+        if (!m_strLastError.IsEmpty()) return -1L;
+        long lNewID = -1;
+        const bool ok = RunAtomically([&] {
+            lNewID = InsertRow(*pRow);
+            return lNewID > 0 && AddTeams(*pRow, lNewID, 1, pRow->number_of_teams);
+        });
+        return ok ? lNewID : -1L;
     });
-    return ok ? lNewID : -1;
 }
 
 bool CQBDivisions::Update(CQBDivision* pRow) {
@@ -219,6 +223,10 @@ bool CQBDivisions::Update(CQBDivision* pRow) {
     }
     const long lSportID = SportOfLeague(row.qb_league_id);
     return RunAtomically([&] {
+        // The name tested again, now under its lock in the write's
+        // transaction.
+        m_strLastError = CheckRow(row, true);
+        if (!m_strLastError.IsEmpty()) return false;
         if (row.number_of_teams != stored.number_of_teams) {
             row.scheduled = false;
             CQBGames games(m_pDatabase);

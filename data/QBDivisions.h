@@ -104,6 +104,8 @@ public:
 protected:
     const char* TableName() const override { return "qb_divisions"; }
     const char* Noun() const override { return "divisions"; }
+    // No unique index holds the names: they are tested under lock.
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CQBDivision& row, bool bUpdate) override;
     CString InvalidIDError() const override { return "Invalid division id.\r\n"; }
 

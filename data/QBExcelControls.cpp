@@ -57,6 +57,7 @@ int CQBExcelControls::GetScoreCards(CString strColumns) {
 }
 
 CString CQBExcelControls::UniquenessErrors(const CQBExcelControl& row, bool bUpdate) {
+    LockNamesOfTable("qb_excel_controls");
     CString filter = "|s|control_name|e| = " + Quote(row.GetControlName());
     if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.GetID());
     return Exists(filter) ? "Control name must be unique.\r\n" : "";

@@ -68,6 +68,8 @@ public:
 protected:
     const char* TableName() const override { return "qb_excel_controls"; }
     const char* Noun() const override { return "qb_excel_control_id"; }
+    // No unique index holds the names: they are tested under lock.
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CQBExcelControl& row, bool bUpdate) override;
     CString InvalidIDError() const override { return "Invalid qb_excel_control_id.\r\n"; }
 };

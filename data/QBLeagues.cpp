@@ -103,6 +103,7 @@ CString CQBLeagues::GetLeagueDisplayNameByQBTeamID(long lQBTeamID) {
 }
 
 CString CQBLeagues::UniquenessErrors(const CQBLeague& row, bool bUpdate) {
+    LockNamesWithin("qb_sports", row.qb_sport_id);
     CString filter = CString::Sprintf("l.|s|league_name|e| = %s AND l.|s|qb_sport_id|e| = %ld", Quote(row.league_name),
                                       row.qb_sport_id);
     if (bUpdate) filter.AppendFormat(" AND l.|s|id|e| <> %ld", row.id);

@@ -77,6 +77,8 @@ protected:
     const char* Noun() const override { return "leagues"; }
     CString FromClause() const override { return "FROM |s|qb_leagues|e| l" + m_strJoins; }
     CString ColumnPrefix() const override { return "l."; }
+    // No unique index holds the names: they are tested under lock.
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CQBLeague& row, bool bUpdate) override;
 
 private:

@@ -426,6 +426,7 @@ CString CQBSport::Validate() const {
 }
 
 CString CQBSports::UniquenessErrors(const CQBSport& row, bool bUpdate) {
+    LockNamesWithin("terms", row.term_id);
     CString filter = CString::Sprintf("|s|term_id|e| = %ld AND |s|sport_name|e| = %s", row.term_id, Quote(row.sport_name));
     if (!bUpdate) return Exists(filter) ? "Sport name must be unique.\r\n" : "";
     filter.AppendFormat(" AND |s|id|e| <> %ld", row.id);
@@ -473,6 +474,10 @@ bool CQBSports::Update(CQBSport* pRow, const Removals& agreed) {
     }
     const bool bCallersTransaction = m_pDatabase->IsInTransaction();
     const bool ok = RunAtomically([&] {
+        // The name tested again, now under its lock in the write's
+        // transaction.
+        m_strLastError = CheckRow(*pRow, true);
+        if (!m_strLastError.IsEmpty()) return false;
         if (removeRosters) {
             CQBRosters rosters(m_pDatabase);
             if (!rosters.DeleteQBRostersByQBSportID(pRow->id)) {

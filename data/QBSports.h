@@ -178,6 +178,8 @@ public:
 protected:
     const char* TableName() const override { return "qb_sports"; }
     const char* Noun() const override { return "qb_sport_id"; }
+    // No unique index holds the names: they are tested under lock.
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CQBSport& row, bool bUpdate) override;
     CString InvalidIDError() const override { return "Invalid qb_sport_id.\r\n"; }
 

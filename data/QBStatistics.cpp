@@ -42,6 +42,7 @@ int CQBStatistics::GetQBStatisticsByName(long lQBSportID) {
 }
 
 CString CQBStatistics::UniquenessErrors(const CQBStatistic& row, bool bUpdate) {
+    LockNamesWithin("qb_sports", row.GetQBSportID());
     CString filter =
         CString::Sprintf("|s|qb_sport_id|e| = %ld AND |s|stat_name|e| = %s", row.GetQBSportID(), Quote(row.GetStatName()));
     if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.GetID());

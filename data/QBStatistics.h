@@ -75,6 +75,8 @@ public:
 protected:
     const char* TableName() const override { return "qb_statistics"; }
     const char* Noun() const override { return "statistics"; }
+    // No unique index holds the names: they are tested under lock.
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CQBStatistic& row, bool bUpdate) override;
 
 private:

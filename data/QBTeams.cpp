@@ -456,6 +456,7 @@ bool CQBTeams::IsUniqueTeamName(const CString& strName, long lQBLeagueID, long l
         }
         if (n > 0) lSportID = leagues.GetAt(0)->GetQBSportID();
     }
+    LockNamesWithin("qb_sports", lSportID);
     const CString name = Quote(VkNameForm(strName));
     CString exclude;
     if (lExcludeID > 0) exclude.Format(" AND t.|s|id|e| <> %ld", lExcludeID);

@@ -284,6 +284,8 @@ public:
 protected:
     const char* TableName() const override { return "qb_teams"; }
     const char* Noun() const override { return "teams"; }
+    // No unique index holds the names: they are tested under lock.
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CQBTeam& row, bool bUpdate) override;
     // The top league of a team that RankQBTeamsOfQBSportTopLeagues reads.
     void StoreOtherColumn(CQBTeam& row, const CString& strName, const CDynamicField& field) override;

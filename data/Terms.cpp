@@ -11,21 +11,25 @@ const CVkColumns<CTerm>& CTerm::Columns() {
 int CTerms::GetTermsByName(CString strColumns) { return Select(strColumns, "", "|s|term_name|e|"); }
 
 CString CTerms::UniquenessErrors(const CTerm& row, bool bUpdate) {
+    // Terms have no row above them: the fixed row of their names.
+    LockNamesOfTable("terms");
     CString filter = "|s|term_name|e| = " + Quote(row.term_name);
     if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.id);
     return Exists(filter) ? "Term name must be unique.\r\n" : "";
 }
 
 long CTerms::Add(CString strTermName) {
-    CTerm row;
-    row.SetTermName(strTermName);
-    TrimNames(row);
-    CString errors;
-    if (row.GetTermName().IsEmpty()) errors += "Enter a term name.\r\n";
-    errors += RunUniquenessTest(row, false);
-    m_strLastError = errors;
-    if (!m_strLastError.IsEmpty()) return -1;
-    return InsertRow(row);
+    return AddUnderNameLock([&] {
+        CTerm row;
+        row.SetTermName(strTermName);
+        TrimNames(row);
+        CString errors;
+        if (row.GetTermName().IsEmpty()) errors += "Enter a term name.\r\n";
+        errors += RunUniquenessTest(row, false);
+        m_strLastError = errors;
+        if (!m_strLastError.IsEmpty()) return -1L;
+        return InsertRow(row);
+    });
 }
 
 bool CTerms::Update(long lID, CString strTermName, const CString* pLoadedName) {
@@ -36,14 +40,16 @@ bool CTerms::Update(long lID, CString strTermName, const CString* pLoadedName) {
     CString errors;
     if (row.GetTermName().IsEmpty()) errors += "Enter a Term name.\r\n";
     if (lID <= 0) errors += "Invalid term_id.\r\n";
-    // A name another term has is the one reason given.
-    const CString duplicate = RunUniquenessTest(row, true);
-    m_strLastError = duplicate.IsEmpty() ? errors : duplicate;
-    if (!m_strLastError.IsEmpty()) return false;
-    if (!pLoadedName) return UpdateRow(row);
-    CTerm loaded;
-    loaded.SetTermName(*pLoadedName);
-    return RunAtomically([&] { return StoredRowUnchanged(lID, loaded, {}) && UpdateRow(row); });
+    return WriteUnderNameLock([&] {
+        // A name another term has is the one reason given.
+        const CString duplicate = RunUniquenessTest(row, true);
+        m_strLastError = duplicate.IsEmpty() ? errors : duplicate;
+        if (!m_strLastError.IsEmpty()) return false;
+        if (!pLoadedName) return UpdateRow(row);
+        CTerm loaded;
+        loaded.SetTermName(*pLoadedName);
+        return RunAtomically([&] { return StoredRowUnchanged(lID, loaded, {}) && UpdateRow(row); });
+    });
 }
 
 bool CTerms::Delete(long lID) {

@@ -45,6 +45,8 @@ public:
 protected:
     const char* TableName() const override { return "terms"; }
     const char* Noun() const override { return "term"; }
+    // No unique index holds the names: they are tested under lock.
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CTerm& row, bool bUpdate) override;
 
 private:

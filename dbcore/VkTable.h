@@ -263,18 +263,25 @@ public:
     // caller's, or one of its own), once in a transaction however many
     // rows name it, and the write of a row that names one that is gone
     // writes nothing and says which (VkParentGoneText).
+    //
+    // A table whose names no unique index holds tests and writes them in
+    // one transaction, its test under a lock (WriteUnderNameLock).
     long Add(Row* pRow) {
-        m_bLastErrorFromDatabase = false;
-        m_strLastError = CheckRow(*pRow, false);
-        if (!m_strLastError.IsEmpty()) return -1;
-        return InsertRow(*pRow);
+        return AddUnderNameLock([&] {
+            m_bLastErrorFromDatabase = false;
+            m_strLastError = CheckRow(*pRow, false);
+            if (!m_strLastError.IsEmpty()) return -1L;
+            return InsertRow(*pRow);
+        });
     }
 
     bool Update(Row* pRow) {
-        m_bLastErrorFromDatabase = false;
-        m_strLastError = CheckRow(*pRow, true);
-        if (!m_strLastError.IsEmpty()) return false;
-        return UpdateRow(*pRow);
+        return WriteUnderNameLock([&] {
+            m_bLastErrorFromDatabase = false;
+            m_strLastError = CheckRow(*pRow, true);
+            if (!m_strLastError.IsEmpty()) return false;
+            return UpdateRow(*pRow);
+        });
     }
 
     // The refusal of an edit window's save over a row that another user
@@ -575,6 +582,80 @@ protected:
         if (!m_strUniquenessTestError.IsEmpty()) lines = m_strUniquenessTestError + "\r\n";
         m_strUniquenessTestError.Empty();
         return lines;
+    }
+
+    // ---- names kept unique with two writers at once
+    //
+    // A uniqueness test reads what is stored, and another writer may store
+    // the same name between that read and its own write. A rule that no
+    // unique index of the schema holds is kept so: the table says it tests
+    // its names under lock (TestsNamesUnderLock), every add and rename of it
+    // tests and writes in one transaction (WriteUnderNameLock), and its test
+    // first locks one row, the same for every write that could take the
+    // same name: the row the names are unique within (LockNamesWithin: the
+    // term of a sport, the sport of a league), or for names unique across a
+    // whole table a fixed row of name_locks (LockNamesOfTable). The second
+    // writer waits there until the first has committed, then tests what the
+    // first stored, and is refused with the same lines as a writer alone.
+    // On SQLite the write transaction holds the whole database from its
+    // start: there is nothing to lock.
+    virtual bool TestsNamesUnderLock() const { return false; }
+
+    // Runs work (a test of the names and the write) in a transaction of its
+    // own for a table that tests its names under lock, unless the caller's
+    // transaction is open; else runs it as it is.
+    bool WriteUnderNameLock(const std::function<bool()>& work) {
+        if (!TestsNamesUnderLock() || !m_pDatabase || !m_pDatabase->CanTransact() || m_pDatabase->IsInTransaction())
+            return work();
+        return RunAtomically(work);
+    }
+
+    // WriteUnderNameLock of an add: the new id (0 for a queued row), or -1.
+    long AddUnderNameLock(const std::function<long()>& add) {
+        long lNewID = -1;
+        const bool ok = WriteUnderNameLock([&] {
+            lNewID = add();
+            return lNewID >= 0;
+        });
+        return ok ? lNewID : -1;
+    }
+
+    // In a uniqueness test: locks the row lID of the table (nothing when
+    // the id names none). A failure is the test's (NoteUniquenessTestError).
+    bool LockNamesWithin(const char* pszTable, long lID) {
+        if (lID <= 0) return true;
+        return LockNameRow(CString::Sprintf("SELECT |s|id|e| FROM |s|%s|e| WHERE |s|id|e| = %ld", pszTable, lID),
+                           CString());
+    }
+    // In a uniqueness test of names unique across a table: locks the row of
+    // name_locks named so, made by the first write that locks it (another
+    // writer making it at the same moment waits for that one, is refused as
+    // a duplicate, and then reads it under lock).
+    bool LockNamesOfTable(const char* pszLockName) {
+        return LockNameRow(
+            "SELECT |s|id|e| FROM |s|name_locks|e| WHERE |s|lock_name|e| = " + Quote(pszLockName),
+            "INSERT INTO |s|name_locks|e| (|s|lock_name|e|) VALUES (" + Quote(pszLockName) + ")");
+    }
+    // Reads the row of strSelect under lock in the transaction in force,
+    // inserting it with strInsert (when given) when there is none; the last
+    // error as it was.
+    bool LockNameRow(const CString& strSelect, const CString& strInsert) {
+        if (!m_pDatabase) return true;
+        const CString clause = m_pDatabase->GetLockingReadClause();
+        if (clause.IsEmpty()) return true;
+        const CString error = m_strLastError;
+        const bool duplicate = m_bLastErrorDuplicate;
+        bool found = false;
+        const auto read = [&] {
+            return StoredRowsOnly(
+                [&] { return ForEachRecord(strSelect + clause, [&](CDynamicRecordset&) { found = true; }); });
+        };
+        bool ok = read();
+        if (ok && !found && !strInsert.IsEmpty()) ok = Execute(strInsert) || (m_bLastErrorDuplicate && read());
+        if (!ok) NoteUniquenessTestError(m_strLastError);
+        m_strLastError = error;
+        m_bLastErrorDuplicate = duplicate;
+        return ok;
     }
 
     // Runs a statement with name markers on this table's connection.

@@ -533,6 +533,14 @@ TABLES = [
       *[(f, ('text', 255, '0|0||')) for f in LAYOUT_FIELDS]],
      ['data_template_id']),
 
+    ('name_locks',
+     'One row for each kind of name that must be unique across a whole table '
+     '(terms, data templates, controls, top categories): every add and rename '
+     'of such a name locks its row before it tests the name, so that two '
+     'writers test one after the other. A row is made when first locked.',
+     [('lock_name', ('text', 50, ''))],
+     []),
+
     ('vr_employee_schedules',
      'Referee schedules of the sibling referee-scheduling product; only the '
      'columns this system uses when it deletes games.',
@@ -561,6 +569,7 @@ UNIQUE = {
     'desktop_users': [('user_name',)],
     'qb_options': [('option',)],
     'options': [('option',)],
+    'name_locks': [('lock_name',)],
 }
 
 

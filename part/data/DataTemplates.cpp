@@ -87,6 +87,7 @@ int CDataTemplates::SelectByName(CString strName, CString strColumns) {
 }
 
 CString CDataTemplates::UniquenessErrors(const CDataTemplate& row, bool bUpdate) {
+    LockNamesOfTable("data_templates");
     CString filter = "|s|data_template_name|e| = " + Quote(row.GetDataTemplateName());
     if (bUpdate) filter += CString::Sprintf(" AND |s|id|e| <> %ld", row.GetID());
     if (!Exists(filter)) return CString();
@@ -116,9 +117,11 @@ bool CDataTemplates::Delete(long lID) {
 }
 
 bool CDataTemplates::UpdateKeepingLastRun(CDataTemplate* pRow) {
-    m_strLastError = CheckRow(*pRow, true);
-    if (!m_strLastError.IsEmpty()) return false;
-    return UpdateRow(*pRow, [](const char* name) { return std::strcmp(name, "last_run") != 0; });
+    return WriteUnderNameLock([&] {
+        m_strLastError = CheckRow(*pRow, true);
+        if (!m_strLastError.IsEmpty()) return false;
+        return UpdateRow(*pRow, [](const char* name) { return std::strcmp(name, "last_run") != 0; });
+    });
 }
 
 bool CDataTemplates::SetLastRunOf(long lID, const COleDateTime& when) {

@@ -139,6 +139,8 @@ public:
 protected:
     const char* TableName() const override { return "data_templates"; }
     const char* Noun() const override { return "data template"; }
+    // No unique index holds the names: they are tested under lock.
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CDataTemplate& row, bool bUpdate) override;
 };
 

@@ -141,7 +141,7 @@ const Describe kTables[] = {
 
 // Tables of the schema that no row class reads (rows that other products
 // of the suite keep).
-const char* const kTablesWithoutRows[] = {"qb_free_agents", "qb_wait_lists", "vr_employee_schedules",
+const char* const kTablesWithoutRows[] = {"qb_free_agents", "qb_wait_lists", "vr_employee_schedules", "name_locks",
                                           "vr_employee_calendars"};
 
 class RowColumnsTest : public vktest::TableTest {

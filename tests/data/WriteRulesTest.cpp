@@ -5,9 +5,13 @@
 // case but never match a different name.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -82,6 +86,55 @@ protected:
         o.SetFlag("1");
         return o;
     }
+    // Rows named so under the row of that id.
+    static CQBSport SportRow(long term, const CString& name) {
+        CQBSport r; r.SetTermID(term); r.SetSportName(name); r.SetSportModel("Soccer"); r.SetDefaultHour(1); return r;
+    }
+    static CQBLeague LeagueRow(long sport, const CString& name) {
+        CQBLeague r; r.SetQBSportID(sport); r.SetLeagueName(name); return r;
+    }
+    static CQBDivision DivisionRow(long league, const CString& name) {
+        CQBDivision r; r.SetQBLeagueID(league); r.SetDivisionName(name); r.SetNumberOfTeams(2); return r;
+    }
+    static CQBTeam TeamRow(long division, const CString& name) {
+        CQBTeam r; r.SetQBDivisionID(division); r.SetTeamName(name); r.SetTeamNumber(1); return r;
+    }
+    static CQBBracket BracketRow(long sport, const CString& name) {
+        CQBBracket r; r.SetQBSportID(sport); r.SetBracketName(name); r.SetBracketAbbreviation(name); r.SetNumberOfTeams(4); return r;
+    }
+    static CQBStatistic StatisticRow(long sport, const CString& name) {
+        CQBStatistic r; r.SetQBSportID(sport); r.SetStatName(name); return r;
+    }
+    static CCategory CategoryRow(long parent, const CString& name) {
+        CCategory r; r.SetCategoryName(name); r.SetParentID(parent); return r;
+    }
+    static CQBExcelControl ControlRow(const CString& name) {
+        CQBExcelControl r; r.SetControlName(name); r.SetFileName("Sheet.xls"); return r;
+    }
+    static CDataTemplate TemplateRow(const CString& name) {
+        CDataTemplate r; r.SetDataTemplateName(name); r.SetDataTemplateType("Import"); return r;
+    }
+    static CQBDayOfPlay DayRow(long sport, const CString& name) {
+        CQBDayOfPlay r; r.SetQBSportID(sport); r.SetDOPName(name); r.SetGameSets(1); r.SetMonday(true); return r;
+    }
+    static CQBColor ColorRow(const CString& name) {
+        CQBColor r; r.SetColorName(name); return r;
+    }
+    static CFacility FacilityRow(const CString& name) {
+        CFacility r; r.SetFacilityName(name); r.SetFacilityAbbreviation(name); return r;
+    }
+    static CPlayingArea AreaRow(long facility, const CString& name) {
+        CPlayingArea r; r.SetFacilityID(facility); r.SetPlayingAreaName(name); r.SetAreaAbbreviation(name); return r;
+    }
+
+    // The check of two users' writes of one name at once (who: 0 the first, 1
+    // the other), each on a connection of its own: the first's save stops
+    // between its uniqueness test and its write while the other's runs on
+    // a thread of its own (CWriterBeside). One of them is stored, the other
+    // refused with the table's own message, and one row holds the name.
+    template <class Table>
+    std::function<void()> TwoWritesOfOneName(std::function<bool(Table&, int who)> write, const char* message,
+                                             const char* table, std::string named);
 };
 
 // ---------------------------------------------------------- text sizes
@@ -337,6 +390,267 @@ TEST_P(WriteRulesTest, ADuplicateStoredAfterTheTestIsRefusedWithTheTestsMessage)
     EXPECT_EQ(plain.GetAt(0)->GetFacilityName(), "Gym");
 }
 
+// Another user's write, on a connection and a thread of its own, started
+// while the first user's save stands between its uniqueness test and its
+// write: the first goes on once the other's write is done or waits for a
+// lock the first holds (MariaDB tells which connection waits for a row
+// lock; an SQLite writer waits only to begin while the first's transaction
+// is open).
+class CWriterBeside {
+public:
+    CWriterBeside(const vktest::DbEngine& engine, CDatabase& monitor, std::function<bool(CDatabase&)> write)
+        : m_engine(engine), m_monitor(monitor), m_write(std::move(write)) {}
+    ~CWriterBeside() { Finish(); }
+
+    void Start(CDatabase& first) {
+        m_db.Open(m_engine.dsn.c_str());
+        if (m_engine.kind == vktest::DbKind::MariaDB) m_id = vktest::QueryLong(m_db, "SELECT CONNECTION_ID()");
+        m_db.SetStatementObserver([this](const std::string& sql) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_current = sql;
+        });
+        m_thread = std::thread([this] {
+            m_stored = m_write(m_db);
+            m_done = true;
+        });
+        while (!m_done && !Waits(first)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Whether the other's write was stored, once it has ended.
+    bool Finish() {
+        if (m_thread.joinable()) m_thread.join();
+        if (m_db.IsOpen()) {
+            m_db.SetStatementObserver(nullptr);
+            m_db.Close();
+        }
+        return m_stored;
+    }
+    bool Started() const { return m_db.IsOpen() || m_done; }
+
+private:
+    bool Waits(CDatabase& first) {
+        if (m_engine.kind == vktest::DbKind::MariaDB) return vktest::WaitsForRowLock(m_monitor, m_id);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_current.rfind("BEGIN", 0) == 0 && first.IsInTransaction();
+    }
+
+    const vktest::DbEngine& m_engine;
+    CDatabase& m_monitor;
+    std::function<bool(CDatabase&)> m_write;
+    CDatabase m_db;
+    long m_id = -1;
+    std::mutex m_mutex;
+    std::string m_current;
+    std::thread m_thread;
+    std::atomic<bool> m_done{false};
+    bool m_stored = false;
+};
+
+template <class R>
+R RowOfTable(const CVkTable<R>*);
+
+// A table whose first uniqueness test, once it has run, starts the other
+// user's write beside it (CWriterBeside::Start).
+template <class Table>
+class CInterleavedTable : public Table {
+    using Row = decltype(RowOfTable(static_cast<Table*>(nullptr)));
+
+public:
+    explicit CInterleavedTable(CWriterBeside& other) : m_other(other) {}
+
+protected:
+    CString UniquenessErrors(const Row& row, bool bUpdate) override {
+        const CString lines = Table::UniquenessErrors(row, bUpdate);
+        if (!m_other.Started()) m_other.Start(*this->GetDatabase());
+        return lines;
+    }
+
+private:
+    CWriterBeside& m_other;
+};
+
+template <class Table>
+std::function<void()> WriteRulesTest::TwoWritesOfOneName(std::function<bool(Table&, int who)> write,
+                                                         const char* message, const char* table, std::string named) {
+    return [=, this] {
+        CString theirError;
+        CWriterBeside other(Engine(), Db(), [&](CDatabase& db) {
+            Table t(&db);
+            const bool stored = write(t, 1);
+            theirError = t.GetLastError();
+            return stored;
+        });
+        CInterleavedTable<Table> mine(other);
+        const bool mineStored = write(mine, 0);
+        ASSERT_TRUE(other.Started());
+        const bool theirsStored = other.Finish();
+        EXPECT_NE(mineStored, theirsStored) << mine.GetLastError() << " / " << theirError;
+        if (mineStored != theirsStored) {
+            EXPECT_EQ(mineStored ? theirError : mine.GetLastError(), message);
+        }
+        EXPECT_EQ(vktest::CountRows(Db(), Engine().kind, table, named), 1);
+    };
+}
+
+// Two users who add a row of one name at once, or rename two rows to one
+// name, under the same parent: the name is stored once, whichever save
+// comes second is refused with the message it gets alone. Where no unique
+// index holds the rule, the save that tested first holds a lock until it
+// has written, and the second tests after it; where one does, the second
+// writer's duplicate is refused by the index.
+TEST_P(WriteRulesTest, TwoWritesOfOneNameAtOnceStoreItOnce) {
+    const auto kind = Engine().kind;
+    const auto insert = [&](const char* table, vktest::ColumnValues values) {
+        return vktest::InsertRow(Db(), kind, table, values);
+    };
+    const long term = insert("terms", {{"term_name", "'Fall'"}});
+    const std::string t = std::to_string(term);
+    const long sport = insert("qb_sports", {{"term_id", t}, {"sport_name", "'Soccer'"}});
+    const std::string s = std::to_string(sport);
+    const long league = insert("qb_leagues", {{"qb_sport_id", s}, {"league_name", "'Open'"}});
+    const std::string l = std::to_string(league);
+    const long division = insert("qb_divisions", {{"qb_league_id", l}, {"division_name", "'Gold'"}});
+    const long category = insert("categories", {{"category_name", "'Students'"}, {"parent_id", "-1"}});
+    const long facility = insert("facilities", {{"facility_name", "'Park'"}, {"facility_abbreviation", "'PK'"}});
+    // Two rows of each kind that the renames give one name.
+    const auto two = [&](const char* table, const char* column, vktest::ColumnValues others) {
+        std::vector<long> ids;
+        for (const char* name : {"'First'", "'Second'"}) {
+            vktest::ColumnValues values = others;
+            values.push_back({column, name});
+            ids.push_back(insert(table, values));
+        }
+        return ids;
+    };
+    const auto terms = two("terms", "term_name", {});
+    const auto sports = two("qb_sports", "sport_name", {{"term_id", t}});
+    const auto leagues = two("qb_leagues", "league_name", {{"qb_sport_id", s}});
+    const auto divisions = two("qb_divisions", "division_name", {{"qb_league_id", l}});
+    const auto teams = two("qb_teams", "team_name", {{"qb_division_id", std::to_string(division)}});
+    const std::vector<long> brackets = {
+        insert("qb_brackets", {{"qb_sport_id", s}, {"bracket_name", "'First'"}, {"bracket_abbreviation", "'F'"}}),
+        insert("qb_brackets", {{"qb_sport_id", s}, {"bracket_name", "'Second'"}, {"bracket_abbreviation", "'S'"}})};
+    const auto statistics = two("qb_statistics", "stat_name", {{"qb_sport_id", s}});
+    const auto templates = two("data_templates", "data_template_name", {{"data_template_type", "'Import'"}});
+    const auto controls = two("qb_excel_controls", "control_name", {{"file_name", "'Sheet.xls'"}});
+
+    // An add of a copy of the row, and a rename of row ids[who] to the
+    // row's name (each user writes a copy of its own).
+    const auto added = [](auto row) {
+        return [row](auto& table, int) {
+            auto mine = row;
+            return table.Add(&mine) > 0;
+        };
+    };
+    const auto renamed = [](auto row, std::vector<long> ids) {
+        return [row, ids](auto& table, int who) {
+            auto mine = row;
+            mine.SetID(ids[who]);
+            return table.Update(&mine);
+        };
+    };
+    const auto is = [](const char* column, const char* name) { return std::string(column) + " = '" + name + "'"; };
+    struct Rule {
+        const char* rule;
+        std::function<void()> run;
+    };
+    const std::vector<Rule> rules = {
+        {"terms, add",
+         TwoWritesOfOneName<CTerms>([](CTerms& ts, int) { return ts.Add("Race Term 2") > 0; },
+                                    "Term name must be unique.\r\n", "terms", is("term_name", "Race Term 2"))},
+        {"terms, rename",
+         TwoWritesOfOneName<CTerms>([&](CTerms& ts, int who) { return ts.Update(terms[who], "Race Term 3"); },
+                                    "Term name must be unique.\r\n", "terms", is("term_name", "Race Term 3"))},
+        {"sports of a term, add",
+         TwoWritesOfOneName<CQBSports>(added(SportRow(term, "Race Sport")), "Sport name must be unique.\r\n",
+                                       "qb_sports", is("sport_name", "Race Sport"))},
+        {"sports of a term, rename", TwoWritesOfOneName<CQBSports>(renamed(SportRow(term, "Race Sport 2"), sports),
+                                                                   "Sport name must be unique within the term.\r\n",
+                                                                   "qb_sports", is("sport_name", "Race Sport 2"))},
+        {"leagues of a sport, add",
+         TwoWritesOfOneName<CQBLeagues>(added(LeagueRow(sport, "Race League")), "League name must be unique.\r\n",
+                                        "qb_leagues", is("league_name", "Race League"))},
+        {"leagues of a sport, rename",
+         TwoWritesOfOneName<CQBLeagues>(renamed(LeagueRow(sport, "Race League 2"), leagues),
+                                        "League name must be unique.\r\n", "qb_leagues",
+                                        is("league_name", "Race League 2"))},
+        {"divisions of a sport, add",
+         TwoWritesOfOneName<CQBDivisions>(added(DivisionRow(league, "Race Division")),
+                                          "Division name must be unique within the sport.\r\n", "qb_divisions",
+                                          is("division_name", "Race Division"))},
+        {"divisions of a sport, rename",
+         TwoWritesOfOneName<CQBDivisions>(renamed(DivisionRow(league, "Race Division 2"), divisions),
+                                          "Division name must be unique within the sport.\r\n", "qb_divisions",
+                                          is("division_name", "Race Division 2"))},
+        {"teams of a sport, add", TwoWritesOfOneName<CQBTeams>(added(TeamRow(division, "Race Team")),
+                                                               "Team name must be unique within the sport.\r\n",
+                                                               "qb_teams", is("team_name", "Race Team"))},
+        {"teams of a sport, rename", TwoWritesOfOneName<CQBTeams>(renamed(TeamRow(division, "Race Team 2"), teams),
+                                                                  "Team name must be unique within the sport.\r\n",
+                                                                  "qb_teams", is("team_name", "Race Team 2"))},
+        {"brackets of a sport, add",
+         TwoWritesOfOneName<CQBBrackets>(added(BracketRow(sport, "Race Bracket")),
+                                         "Bracket name must be unique.\r\nBracket abbreviation must be unique.\r\n",
+                                         "qb_brackets", is("bracket_name", "Race Bracket"))},
+        {"brackets of a sport, rename",
+         TwoWritesOfOneName<CQBBrackets>(renamed(BracketRow(sport, "Race Bracket 2"), brackets),
+                                         "Bracket name must be unique.\r\nAbbreviation must be unique.\r\n",
+                                         "qb_brackets", is("bracket_name", "Race Bracket 2"))},
+        {"statistics of a sport, add",
+         TwoWritesOfOneName<CQBStatistics>(added(StatisticRow(sport, "Race Stat")),
+                                           "Statistic name must be unique.\r\n", "qb_statistics",
+                                           is("stat_name", "Race Stat"))},
+        {"statistics of a sport, rename",
+         TwoWritesOfOneName<CQBStatistics>(renamed(StatisticRow(sport, "Race Stat 2"), statistics),
+                                           "Statistic name must be unique.\r\n", "qb_statistics",
+                                           is("stat_name", "Race Stat 2"))},
+        {"days of play of a sport, add",
+         TwoWritesOfOneName<CQBDayOfPlays>(added(DayRow(sport, "Race Day")),
+                                           "Day of Play names must be unique for each sport.\r\n", "qb_day_of_plays",
+                                           is("dop_name", "Race Day"))},
+        {"top categories, add",
+         TwoWritesOfOneName<CCategories>(added(CategoryRow(-1, "Race Category")), "Category name must be unique.\r\n",
+                                         "categories", is("category_name", "Race Category"))},
+        {"sub-categories of a category, add",
+         TwoWritesOfOneName<CCategories>(added(CategoryRow(category, "Race Sub")), "Category name must be unique.\r\n",
+                                         "categories", is("category_name", "Race Sub"))},
+        {"data templates, add", TwoWritesOfOneName<CDataTemplates>(
+                                    added(TemplateRow("Race Template")), "Data template name must be unique.\r\n",
+                                    "data_templates", is("data_template_name", "Race Template"))},
+        {"data templates, rename",
+         TwoWritesOfOneName<CDataTemplates>(
+             [&](CDataTemplates& ts, int who) {
+                 CDataTemplate row = TemplateRow("Race Template 2");
+                 row.SetID(templates[who]);
+                 return ts.UpdateKeepingLastRun(&row);
+             },
+             "Data template names must be unique.\r\n", "data_templates", is("data_template_name", "Race Template 2"))},
+        {"controls, add",
+         TwoWritesOfOneName<CQBExcelControls>(added(ControlRow("Race Control")), "Control name must be unique.\r\n",
+                                              "qb_excel_controls", is("control_name", "Race Control"))},
+        {"controls, rename", TwoWritesOfOneName<CQBExcelControls>(
+                                 renamed(ControlRow("Race Control 2"), controls), "Control name must be unique.\r\n",
+                                 "qb_excel_controls", is("control_name", "Race Control 2"))},
+        // Held by unique indexes.
+        {"facilities, add", TwoWritesOfOneName<CFacilities>(added(FacilityRow("Race Hall")),
+                                                            "Facility name and abbreviation must be unique.\r\n",
+                                                            "facilities", is("facility_name", "Race Hall"))},
+        {"playing areas of a facility, add",
+         TwoWritesOfOneName<CPlayingAreas>(added(AreaRow(facility, "Race Court")),
+                                           "Playing area name and abbreviation must be unique.\r\n", "playing_areas",
+                                           is("playing_area_name", "Race Court"))},
+        {"colours, add", TwoWritesOfOneName<CQBColors>(added(ColorRow("Race Red")), "Color name must be unique.\r\n",
+                                                       "qb_colors", is("color_name", "Race Red"))},
+        {"users, add", TwoWritesOfOneName<CDesktopUsers>(added(User("Racer", "pw")), "User names must be unique.\r\n",
+                                                         "desktop_users", is("user_name", "Racer"))},
+        {"options, add", TwoWritesOfOneName<CQBOptions>(added(Option("Race Option")), "Option names must be unique.\r\n",
+                                                        "qb_options", is(Q("option").c_str(), "Race Option"))},
+    };
+    for (const Rule& r : rules) {
+        SCOPED_TRACE(r.rule);
+        r.run();
+    }
+}
+
 // A write behind another program's row lock waits the connection's lock
 // wait, then is refused with a message for the user (not the database's
 // "Lock wait timeout exceeded ... State:HY000,Native:1205"), and writes
@@ -441,45 +755,19 @@ TEST_P(WriteRulesTest, ANameIsStoredAndTestedWithoutBlanksAtEitherEnd) {
 
     // Rows named so, in the fixture's term, sport, league, division,
     // facility and category.
-    auto sportRow = [&](const CString& name) {
-        CQBSport r; r.SetTermID(term); r.SetSportName(name); r.SetSportModel("Soccer"); r.SetDefaultHour(1); return r;
-    };
-    auto leagueRow = [&](const CString& name) {
-        CQBLeague r; r.SetQBSportID(sport); r.SetLeagueName(name); return r;
-    };
-    auto divisionRow = [&](const CString& name) {
-        CQBDivision r; r.SetQBLeagueID(league); r.SetDivisionName(name); r.SetNumberOfTeams(2); return r;
-    };
-    auto teamRow = [&](const CString& name) {
-        CQBTeam r; r.SetQBDivisionID(division); r.SetTeamName(name); r.SetTeamNumber(1); return r;
-    };
-    auto bracketRow = [&](const CString& name) {
-        CQBBracket r; r.SetQBSportID(bracketSport); r.SetBracketName(name); r.SetBracketAbbreviation(name); r.SetNumberOfTeams(4); return r;
-    };
-    auto facilityRow = [&](const CString& name) {
-        CFacility r; r.SetFacilityName(name); r.SetFacilityAbbreviation(name); return r;
-    };
-    auto areaRow = [&](const CString& name) {
-        CPlayingArea r; r.SetFacilityID(facility); r.SetPlayingAreaName(name); r.SetAreaAbbreviation(name); return r;
-    };
-    auto colorRow = [&](const CString& name) {
-        CQBColor r; r.SetColorName(name); return r;
-    };
-    auto dayRow = [&](const CString& name) {
-        CQBDayOfPlay r; r.SetQBSportID(sport); r.SetDOPName(name); r.SetGameSets(1); r.SetMonday(true); return r;
-    };
-    auto statisticRow = [&](const CString& name) {
-        CQBStatistic r; r.SetQBSportID(sport); r.SetStatName(name); return r;
-    };
-    auto categoryRow = [&](const CString& name) {
-        CCategory r; r.SetCategoryName(name); r.SetParentID(category); return r;
-    };
-    auto controlRow = [&](const CString& name) {
-        CQBExcelControl r; r.SetControlName(name); r.SetFileName("Sheet.xls"); return r;
-    };
-    auto templateRow = [&](const CString& name) {
-        CDataTemplate r; r.SetDataTemplateName(name); r.SetDataTemplateType("Import"); return r;
-    };
+    auto sportRow = [&](const CString& name) { return SportRow(term, name); };
+    auto leagueRow = [&](const CString& name) { return LeagueRow(sport, name); };
+    auto divisionRow = [&](const CString& name) { return DivisionRow(league, name); };
+    auto teamRow = [&](const CString& name) { return TeamRow(division, name); };
+    auto bracketRow = [&](const CString& name) { return BracketRow(bracketSport, name); };
+    auto facilityRow = [&](const CString& name) { return FacilityRow(name); };
+    auto areaRow = [&](const CString& name) { return AreaRow(facility, name); };
+    auto colorRow = [&](const CString& name) { return ColorRow(name); };
+    auto dayRow = [&](const CString& name) { return DayRow(sport, name); };
+    auto statisticRow = [&](const CString& name) { return StatisticRow(sport, name); };
+    auto categoryRow = [&](const CString& name) { return CategoryRow(category, name); };
+    auto controlRow = [&](const CString& name) { return ControlRow(name); };
+    auto templateRow = [&](const CString& name) { return TemplateRow(name); };
     auto optionRow = [&](const CString& name) {
         COption r; r.SetOption(name); r.SetFlag("1"); return r;
     };
