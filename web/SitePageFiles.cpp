@@ -63,10 +63,14 @@ bool CSitePageFiles::Load(CWebRun& run) {
         const long id = std::strtol(line.c_str(), &end, 10);
         const std::string name = line.substr(tab + 1);
         if (end != line.c_str() + tab || id <= 0) continue;
-        if (name.size() > 1 && name[0] == '/')
+        if (name.size() > 1 && name[0] == '/') {
             m_naming[id] = name.substr(1);
-        else if (IsListedPageName(name))
+        } else if (name.size() > 1 && name[0] == kGoing && IsListedPageName(name.substr(1))) {
+            m_sports[id].insert(name.substr(1));
+            m_notWritten[id].insert(name.substr(1));
+        } else if (IsListedPageName(name)) {
             m_sports[id].insert(name);
+        }
     }
     m_listings.clear();
     for (const auto& [id, names] : m_sports)
@@ -109,6 +113,8 @@ bool CSitePageFiles::SportWritten(CWebRun& run, long lQBSportID, const std::set<
 bool CSitePageFiles::SportNotWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files) {
     if (!m_usable) return true;
     m_sports[lQBSportID].insert(files.begin(), files.end());
+    // What it wrote again no longer goes.
+    for (const std::string& name : files) m_notWritten[lQBSportID].erase(name);
     return WriteLists(run);
 }
 
@@ -156,7 +162,9 @@ bool CSitePageFiles::RemoveUnlisted(CWebRun& run, long lQBSportID, const std::se
             m_removed.push_back(name);
         } else if (errno != ENOENT) {
             run.NoteWebFailure("Could not remove the old page " + path + ": " + std::strerror(errno) + ".");
+            // The next run tries again.
             m_sports[lQBSportID].insert(name);
+            m_notWritten[lQBSportID].insert(name);
             ok = false;
         }
     }
@@ -170,7 +178,11 @@ bool CSitePageFiles::WriteLists(CWebRun& run) {
     for (const auto& [id, files] : m_sports) {
         if (const auto naming = m_naming.find(id); naming != m_naming.end())
             list += std::to_string(id) + "\t/" + naming->second + "\n";
-        for (const std::string& name : files) list += std::to_string(id) + "\t" + name + "\n";
+        const auto going = m_notWritten.find(id);
+        for (const std::string& name : files)
+            list += std::to_string(id) + "\t" +
+                    (going != m_notWritten.end() && going->second.count(name) ? std::string(1, kGoing) : "") + name +
+                    "\n";
     }
     std::string removed;
     for (const std::string& name : m_removed) removed += name + "\n";

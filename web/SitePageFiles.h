@@ -11,7 +11,10 @@
 // changed is written again. Only files of the list are ever removed, and of
 // those none that another sport lists or writes in the run, or that the
 // site's own pages or the daily schedule or game of the day of a sport of
-// the site are named. The names a
+// the site are named. A name a sport no longer writes stays on its list,
+// marked as going ("id<tab>\name"), until it is removed: a run stopped
+// before its end leaves it to the next run, which removes it whether or not
+// the sport is due. The names a
 // run removed go to ".vkqbweb-removed" beside them, one a line, for an
 // administrator or an external program (the upload program is told only
 // the mode).
@@ -33,6 +36,8 @@ class CSitePageFiles {
 public:
     static constexpr const char* kListName = ".vkqbweb-pages";
     static constexpr const char* kRemovedName = ".vkqbweb-removed";
+    // Before a listed name: it goes (no page name holds it).
+    static constexpr char kGoing = '\\';
 
     // Reads the list of the run's page folder (none yet: an empty list).
     // False (noted) when it is there but cannot be read.
@@ -59,8 +64,8 @@ public:
 
     // The sport's pages were all written under strNaming: its files are
     // those now; the files of its earlier run that it no longer writes are
-    // removed at Finish unless another sport writes or lists them by then,
-    // and the list is written. False (noted) when the list was not written.
+    // removed at Finish unless another sport writes or lists them by then
+    // (listed as going until then), and the list is written. False (noted) when the list was not written.
     bool SportWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files,
                       const std::string& strNaming);
     // The sport's pages were not all written: its earlier files stay with
@@ -85,7 +90,9 @@ private:
     bool m_usable = false;
     std::map<long, std::set<std::string>> m_sports;
     std::map<long, std::string> m_naming;                // as listed, by sport
-    std::map<long, std::set<std::string>> m_notWritten;  // by the sports written in the run, for Finish
+    // The names to go at Finish, by sport: those the sports written in the
+    // run no longer write, and those listed as going.
+    std::map<long, std::set<std::string>> m_notWritten;
     std::map<std::string, int> m_listings;               // how many sports' lists held the name when loaded
     std::map<std::string, Fixed> m_kept;
     std::vector<std::string> m_removed;
