@@ -209,12 +209,26 @@ bool CreateAllPages(CWebRun& run) {
     CSitePageFiles earlierFiles;
     ok = earlierFiles.Load(run) && ok;
     KeepSiteAndFixedPages(run, site, earlierFiles);
+    // A daily schedule or game of the day page under a sport's names that
+    // another sport's list holds is that sport's: it goes, and the menu
+    // that would link it is written again.
+    std::set<long> tookOthersNames;
+    for (const CSiteTerm& entry : site)
+        for (const CQBSport& sport : entry.sports) {
+            bool removed = false;
+            ok = earlierFiles.RemoveOtherSportsPages(run, sport.GetID(),
+                                                     {run.SportPageName(entry.term, sport, "Daily.html").str(),
+                                                      run.SportPageName(entry.term, sport, "GameOfDay.html").str()},
+                                                     &removed) &&
+                 ok;
+            if (removed) tookOthersNames.insert(sport.GetID());
+        }
 
     // The sports whose pages are due, read ahead of their pages in the
     // order they are written: those changed, and those whose page names
     // are no longer those of their earlier run (a sport renamed, or named
-    // anew beside another's new name; one back on the site), which the
-    // list tells without a read.
+    // anew beside another's new name; one back on the site; one whose
+    // menu linked another's page), which the list tells without a read.
     std::vector<CQBSport> due;
     std::set<long> dueIDs;
     for (const CSiteTerm& entry : site)
@@ -222,7 +236,8 @@ bool CreateAllPages(CWebRun& run) {
             if (sport.GetSportLink() &&
                 (SportPagesDue(sport, run.PagePath(run.SportPageName(entry.term, sport, ".html"))) ||
                  (sport.GetCreateSportPages() &&
-                  earlierFiles.NamesChanged(sport.GetID(), run.pageNames.NamingOf(sport.GetID()))))) {
+                  (tookOthersNames.count(sport.GetID()) ||
+                   earlierFiles.NamesChanged(sport.GetID(), run.pageNames.NamingOf(sport.GetID())))))) {
                 due.push_back(sport);
                 dueIDs.insert(sport.GetID());
             }
