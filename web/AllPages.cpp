@@ -211,10 +211,12 @@ bool CreateAllPages(CWebRun& run) {
     KeepSiteAndFixedPages(run, site, earlierFiles);
     // A daily schedule or game of the day page under a sport's names that
     // another sport's list holds is that sport's: it goes, and the menu
-    // that would link it is written again.
+    // that would link it is written again (only when every sport of the
+    // site was read: the names of those read depend on the others).
     std::set<long> tookOthersNames;
     for (const CSiteTerm& entry : site)
         for (const CQBSport& sport : entry.sports) {
+            if (!siteRead) break;
             bool removed = false;
             ok = earlierFiles.RemoveOtherSportsPages(run, sport.GetID(),
                                                      {run.SportPageName(entry.term, sport, "Daily.html").str(),
