@@ -21,8 +21,9 @@
 # VK_BENCH_RUNS=N runs N rounds (5 by default, at least 5).
 # VK_BENCH_DB=<file> uses a campus database made earlier (it is copied;
 # building a large one takes minutes). VK_BENCH_KEEP=1 keeps the work
-# folder. VK_BENCH_MARIADB=1 also runs the given build on MariaDB (a private
-# server in the work folder, the campus built there; reported only).
+# folder. VK_BENCH_MARIADB=1 also runs the given build, and the other one
+# taking turns with it, on MariaDB (a private server in the work folder,
+# the campus built there; reported only).
 set -euo pipefail
 BIN=$(readlink -f "$1")
 OTHER=${2:+$(readlink -f "$2")}
@@ -174,10 +175,28 @@ if [ -n "${VK_BENCH_MARIADB:-}" ]; then
   measure maria-sample "$WORK/mariadb-run" ./qbsample --size "$SIZE"
   mariadb -S "$WORK/mariadb/sock" -uroot vktest \
     -e "UPDATE qb_web_setting_securities SET page_directory = '', ftp_option = 0" 2>/dev/null || true
-  for ((i = 1; i <= RUNS; i++)); do measure_round maria "$WORK/mariadb-run" "$mdsn" "$i"; done
+  # The other build on the same database, taking turns: each round's first
+  # run writes every sport into an empty page folder.
+  [ -z "$OTHER" ] || program_folder "$WORK/mariadb-other" "$OTHER" "$mdsn" MySQL
+  for ((i = 1; i <= RUNS; i++)); do
+    measure_round maria "$WORK/mariadb-run" "$mdsn" "$i"
+    [ -z "$OTHER" ] || measure_round maria-old "$WORK/mariadb-other" "$mdsn" "$i"
+  done
   maria_pages=$(find "$WORK/mariadb-run/pages" -name '*.html' | wc -l)
   echo "web_bench: the $SIZE campus on MariaDB: $maria_pages pages; qbsample took $(vk_bench_wall "$WORK" maria-sample)s; $RUNS rounds"
-  echo "  $(printf '%-28s' "")$(heading)"
-  table maria
+  if [ -n "$OTHER" ]; then
+    if diff -rq "$WORK/mariadb-run/pages" "$WORK/mariadb-other/pages" >/dev/null; then same="byte for byte the same"; else same="NOT the same"; fi
+    echo "  the two builds' sites are $same"
+    printf '  %-28s %-38s %s\n' "" "this build" "the other build"
+    echo "  $(printf '%-28s' "")$(heading)$(heading)"
+  else
+    echo "  $(printf '%-28s' "")$(heading)"
+  fi
+  table maria ${OTHER:+maria-old}
+  echo "  this build:"
   ratios maria
+  if [ -n "$OTHER" ]; then
+    echo "  the other build:"
+    ratios maria-old
+  fi
 fi

@@ -286,24 +286,30 @@ bool CQBGames::DeleteQBGamesIn(CString strQBGameIDs) {
     });
 }
 
-CString CQBGames::SportLeagueGameIDs(long lQBSportID) {
+std::vector<CString> CQBGames::SportGameSelects(long lQBSportID) {
     // League games are found through their home team's division and,
     // should that team be gone already, through the league they carry.
-    return CString::Sprintf(
-        "SELECT g.|s|id|e| FROM (((|s|qb_games|e| g  INNER JOIN |s|qb_teams|e| t ON g.|s|home_team_id|e| = "
-        "t.|s|id|e|)  INNER JOIN |s|qb_divisions|e| d ON t.|s|qb_division_id|e| = d.|s|id|e|)  INNER JOIN "
-        "|s|qb_leagues|e| l ON d.|s|qb_league_id|e| = l.|s|id|e|)  WHERE g.|s|qb_bracket_id|e| = -1 AND "
-        "l.|s|qb_sport_id|e| = %ld UNION SELECT g.|s|id|e| FROM |s|qb_games|e| g WHERE g.|s|qb_bracket_id|e| = -1 "
-        "AND g.|s|qb_league_id|e| IN (SELECT |s|id|e| FROM |s|qb_leagues|e| WHERE |s|qb_sport_id|e| = %ld)",
-        lQBSportID, lQBSportID);
+    return {CString::Sprintf("SELECT g.|s|id|e| FROM (((|s|qb_games|e| g  INNER JOIN |s|qb_teams|e| t ON "
+                             "g.|s|home_team_id|e| = t.|s|id|e|)  INNER JOIN |s|qb_divisions|e| d ON "
+                             "t.|s|qb_division_id|e| = d.|s|id|e|)  INNER JOIN |s|qb_leagues|e| l ON "
+                             "d.|s|qb_league_id|e| = l.|s|id|e|)  WHERE g.|s|qb_bracket_id|e| = -1 AND "
+                             "l.|s|qb_sport_id|e| = %ld",
+                             lQBSportID),
+            CString::Sprintf("SELECT g.|s|id|e| FROM |s|qb_games|e| g WHERE g.|s|qb_bracket_id|e| = -1 AND "
+                             "g.|s|qb_league_id|e| IN (SELECT |s|id|e| FROM |s|qb_leagues|e| WHERE "
+                             "|s|qb_sport_id|e| = %ld)",
+                             lQBSportID),
+            CString::Sprintf("SELECT g.|s|id|e| FROM (|s|qb_games|e| g  INNER JOIN |s|qb_brackets|e| b ON "
+                             "g.|s|qb_bracket_id|e| = b.|s|id|e|)  WHERE b.|s|qb_sport_id|e| = %ld",
+                             lQBSportID)};
 }
 
-CString CQBGames::SportBracketGameIDs(long lQBSportID) {
-    return CString::Sprintf(
-        "SELECT g.|s|id|e| FROM (|s|qb_games|e| g  INNER JOIN |s|qb_brackets|e| b ON g.|s|qb_bracket_id|e| = "
-        "b.|s|id|e|)  WHERE b.|s|qb_sport_id|e| = %ld",
-        lQBSportID);
+CString CQBGames::SportLeagueGameIDs(long lQBSportID) {
+    const std::vector<CString> selects = SportGameSelects(lQBSportID);
+    return selects[0] + " UNION " + selects[1];
 }
+
+CString CQBGames::SportBracketGameIDs(long lQBSportID) { return SportGameSelects(lQBSportID)[2]; }
 
 bool CQBGames::DeleteQBGamesByQBSportID(long lQBSportID) {
     if (lQBSportID <= 0) {
@@ -314,9 +320,20 @@ bool CQBGames::DeleteQBGamesByQBSportID(long lQBSportID) {
         [&] { return DeleteQBGamesIn(SportLeagueGameIDs(lQBSportID)) && DeleteQBGamesIn(SportBracketGameIDs(lQBSportID)); });
 }
 
-int CQBGames::CountQBGamesByQBSportID(long lQBSportID) {
-    return Count("|s|id|e| IN (" + SportLeagueGameIDs(lQBSportID) + ") OR |s|id|e| IN (" +
-                 SportBracketGameIDs(lQBSportID) + ")");
+int CQBGames::HasQBGamesOfQBSport(long lQBSportID) {
+    // Each kind of game on its own, each test ending at its first row.
+    CString sql = "SELECT CASE WHEN";
+    const char* join = " ";
+    for (const CString& select : SportGameSelects(lQBSportID)) {
+        sql += join;
+        sql += "EXISTS (" + select + ")";
+        join = " OR ";
+    }
+    sql += " THEN 1 ELSE 0 END AS |s|found|e|";
+    int found = 0;
+    if (!ReadFirstField(sql, "found", [&](const CDynamicField& field) { found = field.AsLong() != 0 ? 1 : 0; }))
+        return -1;
+    return found;
 }
 
 bool CQBGames::GetLeagueQBGameIDsByQBSportID(long lQBSportID, std::set<long>& ids) {

@@ -273,9 +273,9 @@ public:
     // All games of a sport: league games (through the home team's division,
     // or the league they carry) and the games of the sport's brackets.
     bool DeleteQBGamesByQBSportID(long lQBSportID);
-    // How many games of the sport there are (those DeleteQBGamesByQBSportID
-    // deletes); -1 on a database error (GetLastError).
-    int CountQBGamesByQBSportID(long lQBSportID);
+    // Whether the sport has a game (one of those DeleteQBGamesByQBSportID
+    // deletes): 1 or 0; -1 on a database error (GetLastError).
+    int HasQBGamesOfQBSport(long lQBSportID);
     // The league games between teams of a division.
     bool DeleteQBGamesByQBDivisionID(long lQBDivisionID);
     bool DeleteQBGamesByQBBracketID(long lQBBracketID);
@@ -455,7 +455,10 @@ private:
     // The rows of a statement with the game columns joined after "g.".
     int SelectGamesJoined(const CString& strSQLFormat, CString strColumns, const CString& strTail);
     // Sub-selects of the ids of the sport's league games and of its
-    // bracket games.
+    // bracket games; SportGameSelects gives the league games' two (by the
+    // home team's division, by the league the game carries) and the
+    // bracket games' one, each on its own.
+    static std::vector<CString> SportGameSelects(long lQBSportID);
     static CString SportLeagueGameIDs(long lQBSportID);
     static CString SportBracketGameIDs(long lQBSportID);
     // The filter of GetQBTeamGames.

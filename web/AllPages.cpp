@@ -77,13 +77,14 @@ bool MarkSportsBeingWritten(CWebRun& run, CQBSports& sports, const std::vector<C
 // Rewrites one due sport's pages and stamps it when they were all written
 // (the page files among them, written behind the pages) and listed as its
 // own, with its daily schedule and game of the day pages. Until then the
-// sport is due (bMarked: MarkSportsBeingWritten marked it).
+// sport is due (bMarked: MarkSportsBeingWritten marked it). readsBegan is
+// when the run's first read began: the stamp is the second before it, so
+// that a change made meanwhile, in the same second or later, makes the
+// sport due again, whichever of the run's reads its pages show (the site's
+// sports, the settings, the names of the players and teams read once for
+// the run, or the sport's own).
 bool WriteSportPages(CWebRun& run, CQBSports& sports, CSitePageFiles& files, const CTerm& term,
-                     const CQBSport& sport, bool bMarked) {
-    // The stamp is the second before the pages are written, or before the
-    // sport was read ahead of them: a change made meanwhile, in the same
-    // second or later, makes the sport due again.
-    COleDateTime started = COleDateTime::GetCurrentTime();
+                     const CQBSport& sport, bool bMarked, const COleDateTime& readsBegan) {
     const int failuresBefore = run.WebFailureCount();
     run.TakeWrittenPages();  // the site's, written before
     bool ok = run.LoadSportWebSettings(sport.GetID());
@@ -94,8 +95,6 @@ bool WriteSportPages(CWebRun& run, CQBSports& sports, CSitePageFiles& files, con
     // it is on the site.
     for (const char* ending : {"Daily.html", "GameOfDay.html"})
         written.insert(run.SportPageName(term, sport, ending).str());
-    const COleDateTime readsBegan = run.SportReadsBegan(sport.GetID());
-    if (readsBegan.GetStatus() == COleDateTime::valid && readsBegan < started) started = readsBegan;
     ok = ok && run.WebFailureCount() == failuresBefore;
     run.RestoreMasterColours();
     // Its files of the earlier run go once it is all written; until then
@@ -111,7 +110,7 @@ bool WriteSportPages(CWebRun& run, CQBSports& sports, CSitePageFiles& files, con
                              term.GetTermName(), sport.GetSportName()));
         return false;
     }
-    if (!sports.UpdateLastWebCreation(sport.GetID(), started - COleDateTimeSpan(0, 0, 0, 1))) {
+    if (!sports.UpdateLastWebCreation(sport.GetID(), readsBegan - COleDateTimeSpan(0, 0, 0, 1))) {
         run.NoteWebFailure(CString::Sprintf("Could not stamp %s %s: %s", term.GetTermName(), sport.GetSportName(),
                                             sports.GetLastError()));
         return false;
@@ -119,25 +118,31 @@ bool WriteSportPages(CWebRun& run, CQBSports& sports, CSitePageFiles& files, con
     return true;
 }
 
-// Stamps are whole seconds, and a sport's stamp is the second before its
-// read began: when one of the sports was changed in this very second, the
-// reads begin in the next one, so that a change the reads include never
-// makes its sport due again.
-void ReadAfterTheLatestChange(const std::vector<CQBSport>& due) {
+// The sports of the site, read first of all the run reads: when it began.
+// Stamps are whole seconds, and a sport's stamp is the second before the
+// run's first read began: when a sport of the site was changed in that very
+// second, the site is read again in the next one, so that a change the
+// reads include never makes its sport due again.
+COleDateTime ReadTheSite(CWebRun& run, std::vector<CSiteTerm>& site, bool& bRead) {
     const auto sameSecond = [](const COleDateTime& a, const COleDateTime& b) {
         const double seconds = (a - b).GetTotalSeconds();
         return seconds > -0.5 && seconds < 0.5;
     };
-    const COleDateTime now = COleDateTime::GetCurrentTime();
-    for (const CQBSport& sport : due) {
-        const COleDateTime changed = sport.GetLastAccessed();
-        if (changed.GetStatus() != COleDateTime::valid || !sameSecond(now, changed)) continue;
-        std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()));
-        // The clock of the stamps may tick a little after the system's.
-        for (int i = 0; i < 100 && sameSecond(COleDateTime::GetCurrentTime(), changed); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return;
-    }
+    COleDateTime began = COleDateTime::GetCurrentTime();
+    bRead = run.ReadSiteSports(site);
+    for (const CSiteTerm& entry : site)
+        for (const CQBSport& sport : entry.sports) {
+            const COleDateTime changed = sport.GetLastAccessed();
+            if (changed.GetStatus() != COleDateTime::valid || !sameSecond(began, changed)) continue;
+            std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()));
+            // The clock of the stamps may tick a little after the system's.
+            for (int i = 0; i < 100 && sameSecond(COleDateTime::GetCurrentTime(), changed); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            began = COleDateTime::GetCurrentTime();
+            bRead = run.ReadSiteSports(site);
+            return began;
+        }
+    return began;
 }
 
 // The names no sport's old files may take: the pages of the site itself,
@@ -167,6 +172,13 @@ bool SportPagesDue(const CQBSport& sport, const CString& strMenuPagePath) {
 
 bool CreateAllPages(CWebRun& run) {
     std::printf("Starting web page creation for Quorbell...\n");
+    // Every term's linked sports first, before the settings: every sport of
+    // the site is named and its fixed pages reserved before any page of a
+    // row is named, whether its sport is rewritten now or keeps the pages of
+    // an earlier run.
+    std::vector<CSiteTerm> site;
+    bool siteRead = false;
+    const COleDateTime readsBegan = run.WebDatabase() ? ReadTheSite(run, site, siteRead) : COleDateTime();
     bool ok = run.LoadWebSettings();
     if (!run.EnsurePageFolder()) return false;
     ok = WriteSortTableScript(run) && ok;
@@ -190,12 +202,6 @@ bool CreateAllPages(CWebRun& run) {
     content.WriteHeader(run.PageTitle(), s.content_background, s.content_hyperlink, s.content_hyperlink,
                         s.content_hyperlink, false, "", "main");
 
-    // Every term's linked sports first: every sport of the site is named
-    // and its fixed pages reserved before any page of a row is named,
-    // whether its sport is rewritten now or keeps the pages of an earlier
-    // run.
-    std::vector<CSiteTerm> site;
-    const bool siteRead = run.ReadSiteSports(site);
     ok = siteRead && ok;
     run.NameSiteSports(site);
     // The files of the sports' earlier runs; the pages of the site itself
@@ -203,12 +209,28 @@ bool CreateAllPages(CWebRun& run) {
     CSitePageFiles earlierFiles;
     ok = earlierFiles.Load(run) && ok;
     KeepSiteAndFixedPages(run, site, earlierFiles);
+    // A daily schedule or game of the day page under a sport's names that
+    // another sport's list holds is that sport's: it goes, and the menu
+    // that would link it is written again (only when every sport of the
+    // site was read: the names of those read depend on the others).
+    std::set<long> tookOthersNames;
+    for (const CSiteTerm& entry : site)
+        for (const CQBSport& sport : entry.sports) {
+            if (!siteRead) break;
+            bool removed = false;
+            ok = earlierFiles.RemoveOtherSportsPages(run, sport.GetID(),
+                                                     {run.SportPageName(entry.term, sport, "Daily.html").str(),
+                                                      run.SportPageName(entry.term, sport, "GameOfDay.html").str()},
+                                                     &removed) &&
+                 ok;
+            if (removed) tookOthersNames.insert(sport.GetID());
+        }
 
     // The sports whose pages are due, read ahead of their pages in the
     // order they are written: those changed, and those whose page names
     // are no longer those of their earlier run (a sport renamed, or named
-    // anew beside another's new name; one back on the site), which the
-    // list tells without a read.
+    // anew beside another's new name; one back on the site; one whose
+    // menu linked another's page), which the list tells without a read.
     std::vector<CQBSport> due;
     std::set<long> dueIDs;
     for (const CSiteTerm& entry : site)
@@ -216,13 +238,13 @@ bool CreateAllPages(CWebRun& run) {
             if (sport.GetSportLink() &&
                 (SportPagesDue(sport, run.PagePath(run.SportPageName(entry.term, sport, ".html"))) ||
                  (sport.GetCreateSportPages() &&
-                  earlierFiles.NamesChanged(sport.GetID(), run.pageNames.NamingOf(sport.GetID()))))) {
+                  (tookOthersNames.count(sport.GetID()) ||
+                   earlierFiles.NamesChanged(sport.GetID(), run.pageNames.NamingOf(sport.GetID())))))) {
                 due.push_back(sport);
                 dueIDs.insert(sport.GetID());
             }
     const bool marked = MarkSportsBeingWritten(run, sports, due);
     ok = marked && ok;
-    ReadAfterTheLatestChange(due);
     run.BeginReadsAhead(std::move(due));
     // The sports' page files are written while the next page is built.
     const CRunPagesBehind files(run);
@@ -239,8 +261,13 @@ bool CreateAllPages(CWebRun& run) {
         for (const CQBSport& sport : entry.sports) {
             if (!sport.GetSportLink()) continue;
             const CString menuPage = run.SportPageName(term, sport, ".html");
-            if (dueIDs.count(sport.GetID()))
-                ok = WriteSportPages(run, sports, earlierFiles, term, sport, marked) && ok;
+            if (dueIDs.count(sport.GetID())) {
+                ok = WriteSportPages(run, sports, earlierFiles, term, sport, marked, readsBegan) && ok;
+                if (run.sportDoneHook && !run.sportDoneHook(sport.GetID())) {
+                    run.EndReadsAhead();
+                    return false;
+                }
+            }
             // Linked only when its menu page is there (written now or by an
             // earlier run); otherwise the name alone.
             const CString name = HtmlEscape(sport.GetSportName());

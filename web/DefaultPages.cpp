@@ -2,10 +2,14 @@
 // menu page lead to pages before any schedule or standings exist. A page
 // the sport has already (the mode run again, or on a sport that is
 // published) is left as it is: the full run does not rewrite an unchanged
-// sport, so a placeholder would stay in its place.
+// sport, so a placeholder would stay in its place. (A page of another sport
+// under its names is not its page.)
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "util/DailySection.h"
+#include "web/SitePageFiles.h"
 #include "web/WebPages.h"
 #include "web/WebRun.h"
 
@@ -64,6 +68,13 @@ bool CreateDefaultPages(CWebRun& run) {
     }
     if (!run.EnsurePageFolder()) return false;
     ok = run.NameSitePagesFor(lQBSportID, termName, sportName) && ok;
+    // A page under the sport's names that another sport's list holds is
+    // that sport's: the placeholder takes its place.
+    std::vector<std::string> names;
+    for (const Placeholder& p : kPlaceholders)
+        names.push_back(run.SportPageName(lQBSportID, termName, sportName, p.ending).str());
+    CSitePageFiles files;
+    ok = files.Load(run) && files.RemoveOtherSportsPages(run, lQBSportID, names) && ok;
     for (const Placeholder& p : kPlaceholders)
         if (!run.PageExists(run.SportPageName(lQBSportID, termName, sportName, p.ending)))
             ok = WritePlaceholderPage(run, lQBSportID, termName, sportName, p.ending) && ok;

@@ -173,15 +173,15 @@ namespace {
 // A sport without games (new, or emptied for a new season) has no daily
 // schedule and no game of the day to show: the placeholder pages of a new
 // sport take the place of those of its last season. False (noted) when the
-// games could not be counted or a page not written.
+// games could not be read or a page not written.
 bool WritePlaceholdersOfASportWithoutGames(CWebRun& run, const CTerm& term, const CQBSport& sport) {
     CQBGames games(run.WebDatabase());
-    const int count = games.CountQBGamesByQBSportID(sport.GetID());
-    if (count < 0) {
-        run.NoteWebFailure("Could not count the games of " + sport.GetSportName() + ": " + games.GetLastError());
+    const int found = games.HasQBGamesOfQBSport(sport.GetID());
+    if (found < 0) {
+        run.NoteWebFailure("Could not read the games of " + sport.GetSportName() + ": " + games.GetLastError());
         return false;
     }
-    if (count > 0) return true;
+    if (found > 0) return true;
     bool ok = true;
     for (const char* ending : {"Daily.html", "GameOfDay.html"})
         ok = WritePlaceholderPage(run, sport.GetID(), term.GetTermName(), sport.GetSportName(), ending) && ok;

@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
+#include "data/QBSports.h"
 #include "data/SampleCampusMarker.h"
 #include "util/DailySection.h"
 #include "platform/FileReplacement.h"
 #include "platform/Notice.h"
+#include "web/SitePageFiles.h"
 #include "web/WebPages.h"
 #include "web/WebRun.h"
 
@@ -56,6 +59,35 @@ void KillAfterPageForTesting(CWebRun& run) {
 void RemoveLeftoverPageFiles(const CWebPageSettings& settings) {
     if (!settings.page_directory.IsEmpty()) RemoveLeftoverReplacements(settings.page_directory.str());
     RemoveLeftoverReplacements((WebProgramFolder() + "/previews").str());
+}
+
+// A mode that writes pages of one sport (Daily, Default, GOD of a sport)
+// writes none for a sport that is off the site: the full run never lists
+// such a sport's pages, and nothing would remove them. False (noted) when
+// the sport is off the site or could not be read; a sport that is not
+// there is left to the mode, which says so.
+bool SportOnTheSite(CWebRun& run, long lQBSportID) {
+    if (lQBSportID <= 0) return true;
+    CQBSports sports(run.WebDatabase());
+    const int n = sports.GetQBSportByID(lQBSportID, "id, sport_name, sport_link", "");
+    if (n < 0) {
+        run.NoteWebFailure("Could not read the sport: " + sports.GetLastError());
+        return false;
+    }
+    if (n == 0 || sports.GetAt(0)->GetSportLink()) return true;
+    run.NoteWebFailure(CString::Sprintf("%s is not on the site (its site link is off): no page of it was written.",
+                                        sports.GetAt(0)->GetSportName()));
+    return false;
+}
+
+// The pages a mode wrote for its sport are listed with the sport, so that
+// a later full run can remove them. False (noted) when the list could not
+// be read or written.
+bool ListModePages(CWebRun& run, long lQBSportID) {
+    const std::set<std::string> written = run.TakeWrittenPages();
+    if (lQBSportID <= 0 || written.empty()) return true;
+    CSitePageFiles files;
+    return files.Load(run) && files.ModePagesWritten(run, lQBSportID, written);
 }
 
 // The daily mode's handshake ends with "Finished" = "Yes", whatever happened.
@@ -113,16 +145,27 @@ int RunWebGenerator(const std::vector<std::string>& args) {
     bool ok = true;
     if (args.size() <= 2) {
         ok = CreateAllPages(run);
-    } else if (mode == "Daily") {
-        // The page writes "Finished" itself, last, whatever happened.
-        ok = CreateDailySchedulePage(run);
-    } else if (mode == "Default") {
-        ok = CreateDefaultPages(run);
+    } else if (mode == "Daily" || mode == "Default") {
+        const CString sportID = CDailySection().GetSportID();
+        const long lQBSportID = sportID == CDailySection::kDefault ? -1 : std::atol(sportID);
+        if (!SportOnTheSite(run, lQBSportID)) {
+            ok = false;
+            if (mode == "Daily") FinishDailyHandshake(run);
+        } else {
+            // The daily page writes "Finished" itself, last, whatever happened.
+            ok = mode == "Daily" ? CreateDailySchedulePage(run) : CreateDefaultPages(run);
+            ok = ListModePages(run, lQBSportID) && ok;
+        }
     } else if (mode == "GOD") {
-        if (args.size() >= 5)
-            ok = CreateGameOfTheDayPage(run, args[3], std::atol(args[4].c_str()), false);
-        else
-            ok = CreateGameOfTheDayPage(run, "", -1, true);
+        const bool bGlobal = args.size() < 5;
+        const long lQBSportID = bGlobal ? -1 : std::atol(args[4].c_str());
+        if (!SportOnTheSite(run, lQBSportID)) {
+            ok = false;
+        } else {
+            ok = bGlobal ? CreateGameOfTheDayPage(run, "", -1, true)
+                         : CreateGameOfTheDayPage(run, args[3], lQBSportID, false);
+            ok = ListModePages(run, lQBSportID) && ok;
+        }
     }
     // Any other mode writes no page; it is handed to publishing as it is.
     std::fflush(stdout);

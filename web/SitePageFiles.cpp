@@ -63,10 +63,14 @@ bool CSitePageFiles::Load(CWebRun& run) {
         const long id = std::strtol(line.c_str(), &end, 10);
         const std::string name = line.substr(tab + 1);
         if (end != line.c_str() + tab || id <= 0) continue;
-        if (name.size() > 1 && name[0] == '/')
+        if (name.size() > 1 && name[0] == '/') {
             m_naming[id] = name.substr(1);
-        else if (IsListedPageName(name))
+        } else if (name.size() > 1 && name[0] == kGoing && IsListedPageName(name.substr(1))) {
+            m_sports[id].insert(name.substr(1));
+            m_notWritten[id].insert(name.substr(1));
+        } else if (IsListedPageName(name)) {
             m_sports[id].insert(name);
+        }
     }
     m_listings.clear();
     for (const auto& [id, names] : m_sports)
@@ -90,6 +94,50 @@ bool CSitePageFiles::NamesChanged(long lQBSportID, const std::string& strNaming)
     return false;
 }
 
+bool CSitePageFiles::RemoveOtherSportsPages(CWebRun& run, long lQBSportID, const std::vector<std::string>& names,
+                                            bool* pRemoved) {
+    if (pRemoved) *pRemoved = false;
+    if (!m_usable) return true;
+    bool ok = true;
+    for (const std::string& name : names) {
+        bool own = false, others = false;
+        for (const auto& [id, files] : m_sports)
+            if (files.count(name)) (id == lQBSportID ? own : others) = true;
+        if (own || !others) continue;
+        const Removal removal = RemovePage(run, name);
+        if (removal == Removal::Removed && pRemoved) *pRemoved = true;
+        ok = removal != Removal::Failed && ok;
+    }
+    return ok;
+}
+
+bool CSitePageFiles::ModePagesWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files) {
+    if (!m_usable || files.empty()) return true;
+    AddFiles(lQBSportID, files);
+    return WriteLists(run, false);
+}
+
+void CSitePageFiles::AddFiles(long lQBSportID, const std::set<std::string>& files) {
+    m_sports[lQBSportID].insert(files.begin(), files.end());
+    // What it wrote again no longer goes.
+    for (const std::string& name : files) m_notWritten[lQBSportID].erase(name);
+}
+
+CSitePageFiles::Removal CSitePageFiles::RemovePage(CWebRun& run, const std::string& name) {
+    const CString path = run.PagePath(name.c_str());
+    struct stat st {};
+    // Only a page file as the generator writes it: never a folder or a
+    // link that stands at its name now.
+    if (::lstat(path.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Removal::None;
+    if (::unlink(path.str().c_str()) == 0) {
+        m_removed.push_back(name);
+        return Removal::Removed;
+    }
+    if (errno == ENOENT) return Removal::None;
+    run.NoteWebFailure("Could not remove the old page " + path + ": " + std::strerror(errno) + ".");
+    return Removal::Failed;
+}
+
 bool CSitePageFiles::SportWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files,
                                   const std::string& strNaming) {
     if (!m_usable) return true;
@@ -108,7 +156,7 @@ bool CSitePageFiles::SportWritten(CWebRun& run, long lQBSportID, const std::set<
 
 bool CSitePageFiles::SportNotWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files) {
     if (!m_usable) return true;
-    m_sports[lQBSportID].insert(files.begin(), files.end());
+    AddFiles(lQBSportID, files);
     return WriteLists(run);
 }
 
@@ -146,37 +194,34 @@ bool CSitePageFiles::RemoveUnlisted(CWebRun& run, long lQBSportID, const std::se
         if (const auto kept = m_kept.find(name); kept != m_kept.end() && !kept->second.ownListRemoves) continue;
         bool listed = false;
         for (const auto& [id, files] : m_sports) listed = listed || files.count(name) > 0;
-        if (listed) continue;
-        const CString path = run.PagePath(name.c_str());
-        struct stat st {};
-        // Only a page file as the generator writes it: never a folder or a
-        // link that stands at its name now.
-        if (::lstat(path.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (::unlink(path.str().c_str()) == 0) {
-            m_removed.push_back(name);
-        } else if (errno != ENOENT) {
-            run.NoteWebFailure("Could not remove the old page " + path + ": " + std::strerror(errno) + ".");
-            m_sports[lQBSportID].insert(name);
-            ok = false;
-        }
+        if (listed || RemovePage(run, name) != Removal::Failed) continue;
+        // The next run tries again.
+        m_sports[lQBSportID].insert(name);
+        m_notWritten[lQBSportID].insert(name);
+        ok = false;
     }
     return ok;
 }
 
-bool CSitePageFiles::WriteLists(CWebRun& run) {
+bool CSitePageFiles::WriteLists(CWebRun& run, bool bRemovedToo) {
     std::string list;
     for (const auto& [id, naming] : m_naming)
         if (!m_sports.count(id)) list += std::to_string(id) + "\t/" + naming + "\n";
     for (const auto& [id, files] : m_sports) {
         if (const auto naming = m_naming.find(id); naming != m_naming.end())
             list += std::to_string(id) + "\t/" + naming->second + "\n";
-        for (const std::string& name : files) list += std::to_string(id) + "\t" + name + "\n";
+        const auto going = m_notWritten.find(id);
+        for (const std::string& name : files)
+            list += std::to_string(id) + "\t" +
+                    (going != m_notWritten.end() && going->second.count(name) ? std::string(1, kGoing) : "") + name +
+                    "\n";
     }
     std::string removed;
     for (const std::string& name : m_removed) removed += name + "\n";
     bool ok = true;
     for (const auto& [file, text] : {std::pair<const char*, const std::string&>{kListName, list},
                                      std::pair<const char*, const std::string&>{kRemovedName, removed}}) {
+        if (!bRemovedToo && file == std::string(kRemovedName)) continue;
         const CString path = run.PagePath(file);
         std::string stored;
         bool exists = false;

@@ -6,12 +6,15 @@
 // and a sport that is no longer on the site (deleted, or its sport link
 // off) loses all of them. A sport's list holds its daily schedule and game
 // of the day pages as well (written by their own modes under the names the
-// full run gives them), and what its page names were made of (the line
+// full run gives them; the modes list what they write), and what its page names were made of (the line
 // "id<tab>/" and CWebPageNames::NamingOf), so that a sport whose names
 // changed is written again. Only files of the list are ever removed, and of
 // those none that another sport lists or writes in the run, or that the
 // site's own pages or the daily schedule or game of the day of a sport of
-// the site are named. The names a
+// the site are named. A name a sport no longer writes stays on its list,
+// marked as going ("id<tab>\name"), until it is removed: a run stopped
+// before its end leaves it to the next run, which removes it whether or not
+// the sport is due. The names a
 // run removed go to ".vkqbweb-removed" beside them, one a line, for an
 // administrator or an external program (the upload program is told only
 // the mode).
@@ -33,6 +36,8 @@ class CSitePageFiles {
 public:
     static constexpr const char* kListName = ".vkqbweb-pages";
     static constexpr const char* kRemovedName = ".vkqbweb-removed";
+    // Before a listed name: it goes (no page name holds it).
+    static constexpr char kGoing = '\\';
 
     // Reads the list of the run's page folder (none yet: an empty list).
     // False (noted) when it is there but cannot be read.
@@ -57,10 +62,24 @@ public:
     // could not be read.
     bool NamesChanged(long lQBSportID, const std::string& strNaming) const;
 
+    // Removes each of the names (fixed pages of the sport) whose file
+    // another sport's list holds and the sport's own does not: that sport's
+    // page, written by its own mode under a name this sport has now (a
+    // swap of names, a name now told apart), which this sport's menu would
+    // link. *pRemoved says whether one went. False (noted) when one could
+    // not be removed.
+    bool RemoveOtherSportsPages(CWebRun& run, long lQBSportID, const std::vector<std::string>& names,
+                                bool* pRemoved = nullptr);
+    // Lists the pages a mode of one sport wrote (the daily schedule, the
+    // game of the day, the placeholders) with the sport, so that a later
+    // run can remove them, and writes the list (not the list of removed
+    // names). False (noted) when the list was not written.
+    bool ModePagesWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files);
+
     // The sport's pages were all written under strNaming: its files are
     // those now; the files of its earlier run that it no longer writes are
-    // removed at Finish unless another sport writes or lists them by then,
-    // and the list is written. False (noted) when the list was not written.
+    // removed at Finish unless another sport writes or lists them by then
+    // (listed as going until then), and the list is written. False (noted) when the list was not written.
     bool SportWritten(CWebRun& run, long lQBSportID, const std::set<std::string>& files,
                       const std::string& strNaming);
     // The sport's pages were not all written: its earlier files stay with
@@ -85,7 +104,9 @@ private:
     bool m_usable = false;
     std::map<long, std::set<std::string>> m_sports;
     std::map<long, std::string> m_naming;                // as listed, by sport
-    std::map<long, std::set<std::string>> m_notWritten;  // by the sports written in the run, for Finish
+    // The names to go at Finish, by sport: those the sports written in the
+    // run no longer write, and those listed as going.
+    std::map<long, std::set<std::string>> m_notWritten;
     std::map<std::string, int> m_listings;               // how many sports' lists held the name when loaded
     std::map<std::string, Fixed> m_kept;
     std::vector<std::string> m_removed;
@@ -94,5 +115,12 @@ private:
     // lists and that is not kept; a name that cannot be removed stays
     // listed with the sport.
     bool RemoveUnlisted(CWebRun& run, long lQBSportID, const std::set<std::string>& names);
-    bool WriteLists(CWebRun& run);
+    // Lists the files with the sport; those listed as going no longer go.
+    void AddFiles(long lQBSportID, const std::set<std::string>& files);
+    // Removes a page file of the folder (a regular file only), adding it to
+    // the removed names; a failure is noted.
+    enum class Removal { None, Removed, Failed };
+    Removal RemovePage(CWebRun& run, const std::string& name);
+    // Writes the list, and with bRemovedToo the removed names.
+    bool WriteLists(CWebRun& run, bool bRemovedToo = true);
 };

@@ -101,6 +101,9 @@ void CWebRun::CloseWebDatabase() {
             e->Delete();  // statistics are a help, not a need
         }
     }
+    // What was read on the connection goes with it.
+    sums = Sums();
+    names = Names();
     colors.reset();
     masterColoursLoaded = false;
     settingsLoaded = false;

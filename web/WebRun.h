@@ -12,11 +12,13 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/CString.h"
@@ -124,7 +126,8 @@ public:
     // reason in *pstrError, when the database cannot be opened. Opening
     // again first closes the previous connection.
     bool OpenWebDatabase(CString* pstrError = nullptr);
-    // Releases the settings table objects and closes the connection.
+    // Releases the settings table objects and closes the connection; the
+    // statistic sums and names read on it go with it.
     void CloseWebDatabase();
     // The run's connection, which every table object of the run borrows; null
     // before OpenWebDatabase.
@@ -228,6 +231,12 @@ public:
     // For tests: the step hook (CHtmlPageStepHook) of the run's pages made
     // from now on, those written behind among them; an empty hook for none.
     void SetPageStepHookForTesting(CHtmlPageStepHook hook) { Sink().SetStepHookForTesting(std::move(hook)); }
+    // For tests: called on the run's thread after each due sport of a full
+    // run (its pages written and it stamped, or not), before the next
+    // sport's pages; false stops the run there, as if it were killed:
+    // nothing more is written, listed or stamped. Empty: none.
+    std::function<bool(long lQBSportID)> sportDoneHook;
+    void SetSportDoneHookForTesting(std::function<bool(long lQBSportID)> hook) { sportDoneHook = std::move(hook); }
     // Closes a page and says whether it is complete; an incomplete page is
     // counted as a failure of the run, with its reason.
     bool FinishPage(CHtmlFile& page);
@@ -267,11 +276,10 @@ public:
     // A ranking of teams was written: the open scope's ranking read is no
     // longer what the database holds.
     void ForgetActiveRankingRead();
-    // When the reads that the pages of the sport show began, for the pages
-    // being written or last written: an invalid date when they were read on
-    // the run's connection as the pages began. A sport's stamp is the second
-    // before this (or before its pages began), so that a change made during or
-    // after the read, in the same second or later, makes it due again.
+    // When the reads made ahead of the pages of the sport began, for the
+    // pages being written or last written: an invalid date when they were
+    // read on the run's connection as the pages began. (A sport's stamp is
+    // the second before the run's first read, which is earlier.)
     COleDateTime SportReadsBegan(long lQBSportID) const;
 
     // ---- statistic sums and names (StatisticSums.h)

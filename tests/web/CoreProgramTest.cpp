@@ -247,6 +247,21 @@ protected:
         Exec("UPDATE " + Q("qb_sports") + " SET " + Q("term_id") + " = " + std::to_string(termID) + ", " +
              Q("sport_name") + " = '" + Doubled(name) + "' WHERE " + Q("id") + " = " + std::to_string(sportID));
     }
+    // The first two paged sports as "Ice Hockey" and "Soccer" of the term
+    // "Fall" (their ids), the logo beside the pages.
+    std::pair<long, long> FallIceHockeyAndSoccer() {
+        const auto sports = PagedSports();
+        EXPECT_GE(sports.size(), 2u);
+        if (sports.size() < 2) return {-1, -1};
+        PlaceLogo();
+        PlaceSport(sports[0].first, "Fall", "Ice Hockey");
+        PlaceSport(sports[1].first, "Fall", "Soccer");
+        return {sports[0].first, sports[1].first};
+    }
+    void SetSportLink(long id, int on) {
+        Exec("UPDATE " + Q("qb_sports") + " SET " + Q("sport_link") + " = " + std::to_string(on) + " WHERE " +
+             Q("id") + " = " + std::to_string(id));
+    }
     // A team of the sport with players (it gets a roster page).
     long TeamWithPlayers(long sportID) {
         CQBRosters rosters(&Db());
@@ -989,12 +1004,8 @@ TEST_P(CoreProgramTest, OldPagesOfRenamedTeamsTermsAndDeletedSportsAreRemoved) {
 // a new season puts the placeholders of a new sport in place of the daily
 // schedule and the game of the day.
 TEST_P(CoreProgramTest, TheSiteAfterASportLeftWasRenamedOrEmptiedIsAFreshSite) {
-    const auto sports = PagedSports();
-    ASSERT_GE(sports.size(), 2u);
-    const long one = sports[0].first, two = sports[1].first;
-    PlaceLogo();
-    PlaceSport(one, "Fall", "Ice Hockey");
-    PlaceSport(two, "Fall", "Soccer");
+    const auto [one, two] = FallIceHockeyAndSoccer();
+    ASSERT_GT(one, 0);
     const long hotShots = TeamWithPlayers(two);
     RenameTeam(hotShots, "Hot Shots");
     auto run = [&] {
@@ -1002,22 +1013,18 @@ TEST_P(CoreProgramTest, TheSiteAfterASportLeftWasRenamedOrEmptiedIsAFreshSite) {
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return r;
     };
-    auto setLink = [&](long id, int on) {
-        Exec("UPDATE " + Q("qb_sports") + " SET " + Q("sport_link") + " = " + std::to_string(on) + " WHERE " +
-             Q("id") + " = " + std::to_string(id));
-    };
     run();
     ExpectTheSiteOfAFreshRun("first");
     const std::string roster = ReadPage("Fall_SoccerHot_Shots.html");
     ASSERT_NE(roster.find("Hot Shots"), std::string::npos);
 
     // Off the site: no page of it is left, its rosters among them.
-    setLink(two, 0);
+    SetSportLink(two, 0);
     run();
     for (const auto& [name, text] : FolderFiles(m_pages))
         EXPECT_NE(name.rfind("Fall_Soccer", 0), 0u) << name << " was left";
     ExpectTheSiteOfAFreshRun("off the site");
-    setLink(two, 1);
+    SetSportLink(two, 1);
     EXPECT_NE(run().out.find("Creating Fall Soccer Pages...\n"), std::string::npos);
     EXPECT_EQ(ReadPage("Fall_SoccerHot_Shots.html"), roster);
     ExpectTheSiteOfAFreshRun("back on the site");
@@ -1049,6 +1056,66 @@ TEST_P(CoreProgramTest, TheSiteAfterASportLeftWasRenamedOrEmptiedIsAFreshSite) {
     EXPECT_NE(ReadPage("Fall_SoccerGameOfDay.html").find("Soccer Game of Day for "), std::string::npos);
     EXPECT_NE(ReadPage("Fall_Soccer.html").find("<a href=\"Fall_SoccerDaily.html\">"), std::string::npos);
     ExpectTheSiteOfAFreshRun("new season");
+}
+
+// The daily schedule and game of the day pages are their sport's alone:
+// two sports that swap names link none of the other's (they go until the
+// sports' own modes write them again); the modes write nothing for a sport
+// that is off the site, and say so; the pages they write are listed, so
+// that the sport taken off the site loses them.
+TEST_P(CoreProgramTest, DailyAndGameOfTheDayPagesAreTheirOwnSportsAlone) {
+    const auto [one, two] = FallIceHockeyAndSoccer();
+    ASSERT_GT(one, 0);
+    Exec("UPDATE " + Q("qb_sports") + " SET " + Q("daily_link") + " = 1, " + Q("god_link") + " = 1");
+    auto modes = [&](long id) {
+        WriteHandshake(std::to_string(id));
+        std::vector<vktest::WebRun> runs = {m_program->Run({"Quorbell", "Daily"}),
+                                            m_program->Run({"Quorbell", "GOD", "Fall", std::to_string(id)}),
+                                            m_program->Run({"Quorbell", "Default"})};
+        return runs;
+    };
+    auto pagesOf = [&](const std::string& prefix) {
+        Lines pages;
+        for (const std::string& file : HtmlFiles())
+            if (file.rfind(prefix, 0) == 0) pages.push_back(file);
+        return pages;
+    };
+    ASSERT_EQ(m_program->Run({"Quorbell"}).exitCode, 0);
+    for (long id : {one, two})
+        for (const vktest::WebRun& run : modes(id)) EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(m_program->Run({"Quorbell"}).exitCode, 0);
+    ASSERT_NE(ReadPage("Fall_SoccerDaily.html").find("Soccer Schedule for"), std::string::npos);
+    ASSERT_NE(ReadPage("Fall_Soccer.html").find("<a href=\"Fall_SoccerGameOfDay.html\">"), std::string::npos);
+
+    PlaceSport(one, "Fall", "Soccer");
+    PlaceSport(two, "Fall", "Ice Hockey");
+    vktest::WebRun run = m_program->Run({"Quorbell"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const char* page : {"Fall_SoccerDaily.html", "Fall_SoccerGameOfDay.html", "Fall_Ice_HockeyDaily.html",
+                             "Fall_Ice_HockeyGameOfDay.html"})
+        EXPECT_FALSE(fs::exists(m_pages / page)) << page;
+    ExpectWellFormedSite();
+
+    SetSportLink(two, 0);
+    ASSERT_EQ(m_program->Run({"Quorbell"}).exitCode, 0);
+    ASSERT_EQ(pagesOf("Fall_Ice_Hockey"), Lines{});
+    for (const vktest::WebRun& refused : modes(two)) {
+        EXPECT_EQ(refused.exitCode, 3);
+        EXPECT_NE(refused.err.find("Ice Hockey is not on the site (its site link is off): no page of it was written."),
+                  std::string::npos)
+            << refused.err;
+    }
+    EXPECT_EQ(Handshake("Finished"), "Yes");
+    EXPECT_EQ(pagesOf("Fall_Ice_Hockey"), Lines{});
+
+    SetSportLink(two, 1);
+    WriteHandshake(std::to_string(two));
+    run = m_program->Run({"Quorbell", "Default"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(pagesOf("Fall_Ice_Hockey").empty());
+    SetSportLink(two, 0);
+    ASSERT_EQ(m_program->Run({"Quorbell"}).exitCode, 0);
+    EXPECT_EQ(pagesOf("Fall_Ice_Hockey"), Lines{});
 }
 
 TEST_P(CoreProgramTest, TheExternalProgramGetsItsStoredArgumentsWithoutAShell) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -15,8 +17,12 @@
 
 #include "tests/web/PageFolderTest.h"
 #include "data/QBDivisions.h"
+#include "data/QBRosters.h"
 #include "data/QBSports.h"
+#include "data/QBWebSettingsValue.h"
 #include "data/QBTeams.h"
+#include "platform/Odbc.h"
+#include "web/SitePageFiles.h"
 #include "web/SportReads.h"
 #include "data/Terms.h"
 #include "dbcore/VkSqlDialect.h"
@@ -46,6 +52,7 @@ protected:
     }
     void TearDown() override {
         run.SetPageStepHookForTesting(nullptr);
+        run.SetSportDoneHookForTesting(nullptr);
         PageFolderTest::TearDown();
     }
 
@@ -79,9 +86,15 @@ protected:
         Exec("UPDATE " + Q("qb_sports") + " SET " + Q("last_web_creation") + " = " +
              CVkUFunctions::FormatSQLDateTime(COleDateTime(1999, 1, 1, 0, 0, 0), Kind()).str());
     }
-    // The run on a fresh page folder (and failure count), its standard error
-    // kept.
+    // The run on a connection of its own, as a run of the program (Run), or
+    // on the one opened last (RunOnTheConnection); with a fresh failure
+    // count and its standard error kept.
     bool Run() {
+        CString error;
+        EXPECT_TRUE(run.OpenWebDatabase(&error)) << error;
+        return RunOnTheConnection();
+    }
+    bool RunOnTheConnection() {
         run.ResetWebFailures();
         testing::internal::CaptureStderr();
         const bool ok = CreateAllPages(run);
@@ -99,9 +112,116 @@ protected:
         return false;
     }
 
+    // The folder's files with their text, but the list of what the last run
+    // removed.
+    std::map<std::string, std::string> SiteFiles() {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(m_pages))
+            if (entry.path().filename() != CSitePageFiles::kRemovedName)
+                files[entry.path().filename().string()] = vktest::ReadWholeFile(entry.path());
+        return files;
+    }
+    // The site in the folder is the one a run writes on an empty folder.
+    void ExpectAFreshSite() {
+        const std::map<std::string, std::string> site = SiteFiles();
+        EmptyPageFolder();
+        MakeEverySportDue();
+        ASSERT_TRUE(Run()) << m_err;
+        const std::map<std::string, std::string> fresh = SiteFiles();
+        for (const auto& [name, text] : fresh) {
+            const auto kept = site.find(name);
+            EXPECT_TRUE(kept != site.end() && kept->second == text) << name << " differs from a fresh run's";
+        }
+        for (const auto& [name, text] : site) EXPECT_TRUE(fresh.count(name)) << name << " was left";
+    }
+    // A sport of the site written after every other (last of the last term).
+    void AddLastSport(const char* name) {
+        CQBSports sports(&Db());
+        ASSERT_EQ(sports.GetQBSportByID(m_sports.back().id, "term_id", ""), 1) << sports.GetLastError();
+        CQBSport sport;
+        sport.SetTermID(sports.GetAt(0)->GetTermID());
+        sport.SetSportName(name);
+        sport.SetSportModel("Standard");
+        sport.SetDefaultHour(1);
+        sport.SetSportLink(true);
+        sport.SetCreateSportPages(true);
+        ASSERT_GT(sports.Add(&sport), 0) << sports.GetLastError();
+        m_sports = PagedSports();
+        ASSERT_EQ(m_sports.back().name, name);
+    }
+    // A team of the sport with players and its name.
+    std::pair<long, CString> TeamWithPlayers(long sportID) {
+        CQBRosters rosters(&Db());
+        EXPECT_GT(rosters.GetQBRostersOfQBSportByTeamAndName(sportID), 0) << rosters.GetLastError();
+        if (rosters.GetSize() == 0) return {-1, CString()};
+        const long team = rosters.GetAt(0)->GetQBTeamID();
+        CQBTeams teams(&Db());
+        return {team, teams.GetTeamNameByID(team)};
+    }
+
     std::vector<Sport> m_sports;
     std::string m_err;
 };
+
+// A change saved between two sports' pages reaches, by the next run, the
+// pages of every sport that shows it, whichever read of the run they took
+// it from: the site's contact, read as the run began, is on the pages of
+// the last of five sports, which the run reads only after the save (three
+// are read ahead of the one being written) and in a later second.
+TEST_P(SiteWritingTest, AChangeSavedWhileTheSiteIsWrittenIsPublishedByTheNextRun) {
+    for (const char* name : {"Zz Late 1", "Zz Late 2", "Zz Late 3"}) {
+        AddLastSport(name);
+        if (HasFatalFailure()) return;
+    }
+    run.SetWebClockForTesting(COleDateTime(2026, 3, 9, 12, 0, 0));
+    bool saved = false;
+    run.SetSportDoneHookForTesting([&](long) {
+        if (saved) return true;
+        saved = true;
+        CQBWebSettingsValue loaded;
+        EXPECT_TRUE(loaded.Load(&Db()).failures.empty());
+        CQBWebSettingsValue changed = loaded;
+        changed.SetContactName("A Contact Saved Meanwhile");
+        CString error;
+        CDBTransaction transaction(Db());
+        EXPECT_TRUE(changed.Save(Db(), CQBWebSettingsValue::Site, loaded, error)) << error;
+        EXPECT_TRUE(transaction.Commit());
+        const COleDateTime savedAt = COleDateTime::GetCurrentTime();
+        while (COleDateTime::GetCurrentTime() == savedAt) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return true;
+    });
+    ASSERT_TRUE(Run()) << m_err;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(Read(m_sports.back().Page(".html")).find("A Contact Saved Meanwhile"), std::string::npos);
+    run.SetSportDoneHookForTesting(nullptr);
+    ASSERT_TRUE(Run()) << m_err;
+    EXPECT_NE(Read(m_sports.back().Page(".html")).find("A Contact Saved Meanwhile"), std::string::npos);
+    ExpectAFreshSite();
+}
+
+// A run stopped after a sport was stamped leaves the pages that the sport
+// no longer writes (a renamed team's roster, with its players' names) to
+// the next run, which removes them though the sport is not due.
+TEST_P(SiteWritingTest, PagesASportNoLongerWritesGoAfterARunThatStopped) {
+    run.SetWebClockForTesting(COleDateTime(2026, 3, 9, 12, 0, 0));
+    const auto [team, name] = TeamWithPlayers(First().id);
+    ASSERT_GT(team, 0);
+    ASSERT_TRUE(Run()) << m_err;
+    const std::string roster = First().Page((CWebPageNames::SafeName(name) + ".html").GetString());
+    ASSERT_NE(Read(roster).find("Team Stats for " + name.str() + " as of"), std::string::npos) << roster;
+    Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Renamed Rovers' WHERE " + Q("id") + " = " +
+         std::to_string(team));
+    CQBSports sports(&Db());
+    ASSERT_TRUE(sports.MarkQBSportsChanged(QBChangeOf::Team, team)) << sports.GetLastError();
+    run.SetSportDoneHookForTesting([](long) { return false; });
+    EXPECT_FALSE(Run());
+    EXPECT_GE(WebStamp(First().id), kYear2000);
+    EXPECT_TRUE(Exists(roster));
+    run.SetSportDoneHookForTesting(nullptr);
+    ASSERT_TRUE(Run()) << m_err;
+    EXPECT_FALSE(Exists(roster));
+    ExpectAFreshSite();
+}
 
 // A change made after a sport's reads began, stamped with the very second
 // they began, makes the sport due: the next run publishes it. The run after
@@ -223,9 +343,11 @@ TEST_P(SiteWritingTest, AWorkersFailureFailsTheRunAndLeavesItsSportDue) {
         run.SetPageStepHookForTesting(c.hook);
         // The threads that read ahead open connections of their own: to a
         // data source that is not there.
+        CString error;
+        ASSERT_TRUE(run.OpenWebDatabase(&error)) << error;
         if (!c.hook) CVkSqlDialect::UseDatabase("vk_no_such_source", Kind());
         const COleDateTime start = COleDateTime::GetCurrentTime() - COleDateTimeSpan(0, 0, 0, 1);
-        const bool ok = Run();
+        const bool ok = RunOnTheConnection();
         CVkSqlDialect::UseDatabase(Engine().dsn.c_str(), Kind());
         run.SetPageStepHookForTesting(nullptr);
         EXPECT_TRUE(thrown || !c.hook);
