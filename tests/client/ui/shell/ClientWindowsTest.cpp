@@ -5,6 +5,7 @@
 // their confirmations, a term and sport switch, New Season; and a
 // screenshot of the main window.
 #include <QtTest/QtTest>
+#include <QtCore/QProcess>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -16,6 +17,8 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -39,6 +42,7 @@
 #include "desktop/core/LoginLogic.h"
 #include "client/ui/shell/MainFrame.h"
 #include "data/NewSeasonPassword.h"
+#include "data/Options.h"
 #include "platform/Notice.h"
 #include "uikit/OutlookBarCtrl.h"
 #include "data/PasswordHash.h"
@@ -593,6 +597,68 @@ private slots:
         QVERIFY(content->height() > 300);
         Screenshot(frame.get(), "QbClient-current-pages");
         QCOMPARE(browsed.size(), size_t(1));
+    }
+
+    // Publish runs the generator beside the window: the window answers while
+    // the run goes on, a run that fails shows what it printed, one that
+    // succeeds says nothing. The Publish at exit waits for its run and shows
+    // its failure before the program ends.
+    void aFailedPublishShowsWhatTheRunPrinted() {
+        const std::filesystem::path generator = m_folder->Path() / "VkQbWeb";
+        const std::filesystem::path gate = generator.string() + ".go";
+        struct Remove {
+            std::filesystem::path generator, gate;
+            ~Remove() {
+                std::error_code ec;
+                std::filesystem::remove(generator, ec);
+                std::filesystem::remove(gate, ec);
+            }
+        } remove{generator, gate};
+        // A stand-in that, once let go, fails as the generator does when it
+        // cannot read its settings.
+        const auto install = [&](int exitCode) {
+            std::ofstream(generator) << "#!/bin/sh\n[ \"$*\" = Quorbell ] || exit 9\n"
+                                        "for i in $(seq 1000); do [ -e \"$0.go\" ] && break; sleep 0.02; done\n"
+                                        "echo 'Finished...Closing'\n"
+                                     << (exitCode ? "echo 'Could not open the database: refused by test' >&2\n"
+                                                    "echo 'Nothing was published: the transfer settings could not "
+                                                    "be read.' >&2\n"
+                                                  : "")
+                                     << "exit " << exitCode << "\n";
+            std::filesystem::permissions(generator, std::filesystem::perms::owner_all);
+        };
+        const CString told =
+            "Could not open the database: refused by test\nNothing was published: the transfer settings could not be "
+            "read.";
+        install(3);
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        QWidget* publish = view->ToolBar()->Bar()->widgetForAction(view->ToolBar()->Tool("ID_Publish")->Action());
+        QVERIFY(publish);
+        m_notices.Clear();
+        QTest::mouseClick(publish, Qt::LeftButton);
+        // Back in the window with the run still held at the gate.
+        QCOMPARE(m_notices.Count(), size_t(0));
+        QVERIFY(view->findChild<QProcess*>());
+        std::ofstream(gate) << "go\n";
+        QTRY_COMPARE_WITH_TIMEOUT(m_notices.Count(), size_t(1), 20000);
+        QVERIFY(!m_notices.Notices().front().balloon);
+        QCOMPARE(m_notices.LastText(), told);
+
+        install(0);
+        m_notices.Clear();
+        QTest::mouseClick(publish, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->findChild<QProcess*>(), 20000);
+        QCOMPARE(m_notices.Count(), size_t(0));
+
+        install(3);
+        CQBOptions options(&m_db);
+        QVERIFY(options.SetOption("Web Publishing", "0"));
+        CQbClientApp app;
+        app.m_bLoginCancelled = false;
+        QCOMPARE(app.ExitInstance(0), 0);
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(m_notices.LastText(), told);
     }
 
     void panesAskForRefreshesThatDoNotBlock() {
