@@ -54,6 +54,7 @@
 #include "data/SampleCampusMarker.h"
 #include "client/ui/shell/QbClientApp.h"
 #include "uikit/ToolBarCtrl.h"
+#include "util/DialogModes.h"
 #include "util/VkUFunctions.h"
 #include "desktop/ui/VkUQtText.h"
 
@@ -359,6 +360,48 @@ private slots:
         QCOMPARE(Count("qb_brackets", "id = " + std::to_string(recorder.opened[0]) + " AND bracket_name = '" +
                                           QString(name).replace("'", "''").toStdString() + "'"),
                  1L);
+        view->SetLaunchers(nullptr);
+    }
+
+    // After an edit the list is read again: the entry edited stays selected
+    // wherever the new list puts it (here another user deleted a day of play
+    // listed above it meanwhile), so that the next command acts on it.
+    void theEntryEditedStaysSelectedAfterTheListIsReadAgain() {
+        CurrentSportOfTheCampus();
+        for (const char* name : {"Gone Tuesday", "Kept Thursday"})
+            Exec("INSERT INTO qb_day_of_plays (qb_sport_id, dop_name) VALUES (" + std::to_string(g_lSportID) + ", '" +
+                 name + "')");
+        const long gone = vktest::QueryLong(m_db, "SELECT id FROM qb_day_of_plays WHERE dop_name = 'Gone Tuesday'");
+        const long kept = vktest::QueryLong(m_db, "SELECT id FROM qb_day_of_plays WHERE dop_name = 'Kept Thursday'");
+        struct Editor : CClientLaunchers {
+            std::function<void()> meanwhile;
+            std::vector<long> edited;
+            bool DaysOfPlayDialog(long mode, long id) override {
+                if (mode == VK_MODE_EDIT) edited.push_back(id);
+                meanwhile();
+                return true;
+            }
+        } editor;
+        editor.meanwhile = [&] { Exec("DELETE FROM qb_day_of_plays WHERE id = " + std::to_string(gone)); };
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        view->SetLaunchers(&editor);
+        CExplorerCtrl* ex = view->Explorer();
+        CExplorerNode* days = view->FindNode(N::DaysOfPlay);
+        ex->SetCurrentNode(days);
+        QTreeView* list = ex->ListView();
+        int row = -1;
+        for (int r = 0; r < days->RowCount(); ++r) {
+            const CExplorerItem item = ex->ItemAt(r);
+            if (item.IsValid() && !item.IsFolder() && view->ListModel(days)->Entry(item.entry).id == kept) row = r;
+        }
+        QVERIFY(row >= 2);
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(editor.edited, std::vector<long>{kept});
+        QCOMPARE(ex->SelectedRow(), row - 1);
+        QCOMPARE(view->ListModel(days)->Entry(ex->SelectedItem().entry).id, kept);
         view->SetLaunchers(nullptr);
     }
 
