@@ -81,6 +81,9 @@ public:
         if (index.row() < folders) {
             const CExplorerNode* child = m_node->Child(index.row());
             if (!child || index.column() != 0) return {};
+            // A folder row is named by its node's key (an entry's key has
+            // no leading "/").
+            if (role == kExplorerKeyRole) return child->Key().isEmpty() ? QVariant() : QVariant("/" + child->Key());
             if (role == Qt::DisplayRole) return child->Text();
             if (role == Qt::DecorationRole) return uikit::KitImage(child->Image());
             return {};
