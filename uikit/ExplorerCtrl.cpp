@@ -685,9 +685,14 @@ QVariant CExplorerCtrl::RowKey(int row) const {
 
 int CExplorerCtrl::RowOfKey(const QVariant& key) const {
     if (!key.isValid()) return -1;
+    int found = -1;
     for (int r = 0; r < m_rows->rowCount(); ++r)
-        if (RowKey(r) == key) return r;
-    return -1;
+        if (RowKey(r) == key) {
+            // A key that several rows share names none of them.
+            if (found >= 0) return -1;
+            found = r;
+        }
+    return found;
 }
 
 void CExplorerCtrl::MakeCurrentRow(int row) const {

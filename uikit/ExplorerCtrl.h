@@ -252,7 +252,8 @@ private:
     // an address of the web or of mail with the desktop's opener.
     void OpenPageLink(const QUrl& link);
     void FillList() const;
-    // The key of a row of the list, and the row with a key (-1: none).
+    // The key of a row of the list, and the one row with a key (-1: none,
+    // or several).
     QVariant RowKey(int row) const;
     int RowOfKey(const QVariant& key) const;
     // Makes a row of the list current and selected (reports entrySelected

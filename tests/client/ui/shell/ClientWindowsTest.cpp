@@ -14,6 +14,7 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
@@ -381,6 +382,11 @@ private slots:
                 meanwhile();
                 return true;
             }
+            int leagues = 0;
+            bool LeaguesDialog(long) override {
+                ++leagues;
+                return true;
+            }
         } editor;
         editor.meanwhile = [&] { Exec("DELETE FROM qb_day_of_plays WHERE id = " + std::to_string(gone)); };
         const auto frame = OpenMainWindow("admin");
@@ -402,6 +408,25 @@ private slots:
         QCOMPARE(editor.edited, std::vector<long>{kept});
         QCOMPARE(ex->SelectedRow(), row - 1);
         QCOMPARE(view->ListModel(days)->Entry(ex->SelectedItem().entry).id, kept);
+
+        // The leagues' rows carry no id, so none is found by it: the row
+        // edited stays selected where it was.
+        CExplorerNode* leagues = view->FindNode(N::Leagues);
+        ex->SetCurrentNode(leagues);
+        list = ex->ListView();
+        const int last = leagues->RowCount() - 1;
+        QVERIFY(last >= 2);
+        const QString name = ex->ItemAt(last).Text();
+        const QPoint league = list->visualRect(list->model()->index(last, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, league);
+        QWidget* edit = nullptr;
+        for (QAction* action : ex->ToolBar()->actions())
+            if (action->text() == "Edit") edit = ex->ToolBar()->widgetForAction(action);
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(editor.leagues, 1);
+        QCOMPARE(ex->SelectedRow(), last);
+        QCOMPARE(ex->SelectedItem().Text(), name);
         view->SetLaunchers(nullptr);
     }
 
