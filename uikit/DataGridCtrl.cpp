@@ -755,6 +755,13 @@ void CDataGridCtrl::SelectRow(int row) {
     m_table->selectRow(DisplayRow(row));
 }
 
+bool CDataGridCtrl::SelectRowOfKey(qint64 key) {
+    const int row = RowOfKey(key);
+    if (row < 0) return false;
+    SelectRow(row);
+    return true;
+}
+
 void CDataGridCtrl::SelectCell(int row, int column) {
     if (!ValidCell(row, column)) return;
     m_table->setCurrentCell(DisplayRow(row), column);

@@ -133,6 +133,9 @@ public:
 
     // Selection.
     void SelectRow(int row);
+    // Selects the row with the key, as after a reload the row acted on;
+    // false, and the selection left alone, when no row has it.
+    bool SelectRowOfKey(qint64 key);
     int SelectedRow() const;
     int CurrentColumn() const;
     void SelectCell(int row, int column);

@@ -81,11 +81,15 @@ public:
         if (index.row() < folders) {
             const CExplorerNode* child = m_node->Child(index.row());
             if (!child || index.column() != 0) return {};
+            // A folder row is named by its node's key (an entry's key has
+            // no leading "/").
+            if (role == kExplorerKeyRole) return child->Key().isEmpty() ? QVariant() : QVariant("/" + child->Key());
             if (role == Qt::DisplayRole) return child->Text();
             if (role == Qt::DecorationRole) return uikit::KitImage(child->Image());
             return {};
         }
-        if (role != Qt::DisplayRole && (role != Qt::DecorationRole || index.column() != 0)) return {};
+        if (role != Qt::DisplayRole && role != kExplorerKeyRole && (role != Qt::DecorationRole || index.column() != 0))
+            return {};
         const QAbstractItemModel* entries = m_node->ListModel();
         return entries->index(index.row() - folders, index.column()).data(role);
     }
@@ -305,6 +309,7 @@ CExplorerCtrl::CExplorerCtrl(QWidget* parent) : QWidget(parent) {
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnTreeCurrentChanged(current); });
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         int row = SelectedRow();
+        m_selectedKey = RowKey(row);
         if (row >= 0) emit entrySelected(ItemAt(row));
     });
     connect(m_list, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { OpenRow(index.row()); });
@@ -660,11 +665,34 @@ void CExplorerCtrl::FillList() const {
         m_list->setColumnHidden(c, columns[size_t(c)].hidden);
         m_list->header()->resizeSection(c, columns[size_t(c)].width);
     }
-    // A refill of the same node keeps the selected row where it was when
-    // the row still exists; another node's list starts with no row selected.
-    if (sameNode && selected >= 0 && selected < m_rows->rowCount())
-        m_list->selectionModel()->setCurrentIndex(m_rows->index(selected, 0),
+    // A refill of the same node keeps the selected entry selected wherever
+    // the refill put it; when it is gone, the row where it was while that
+    // row exists. Another node's list starts with no row selected.
+    int row = -1;
+    if (sameNode) {
+        row = RowOfKey(m_selectedKey);
+        if (row < 0 && selected >= 0 && selected < m_rows->rowCount()) row = selected;
+    }
+    if (row >= 0)
+        m_list->selectionModel()->setCurrentIndex(m_rows->index(row, 0),
                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selectedKey = RowKey(row);
+}
+
+QVariant CExplorerCtrl::RowKey(int row) const {
+    return row >= 0 && row < m_rows->rowCount() ? m_rows->index(row, 0).data(kExplorerKeyRole) : QVariant();
+}
+
+int CExplorerCtrl::RowOfKey(const QVariant& key) const {
+    if (!key.isValid()) return -1;
+    int found = -1;
+    for (int r = 0; r < m_rows->rowCount(); ++r)
+        if (RowKey(r) == key) {
+            // A key that several rows share names none of them.
+            if (found >= 0) return -1;
+            found = r;
+        }
+    return found;
 }
 
 void CExplorerCtrl::MakeCurrentRow(int row) const {

@@ -19,6 +19,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
+#include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -37,6 +38,11 @@ class QAbstractItemModel;
 class QVBoxLayout;
 class CExplorerCtrl;
 class CExplorerRows;
+
+// The role under which a node's list model gives a row's key: a value that
+// names the row's entry wherever a refill puts it. A refill of the list
+// keeps the entry of the selected row's key selected.
+inline constexpr int kExplorerKeyRole = Qt::UserRole + 2;
 
 // One column of a list layout. A hidden column is kept with its text but
 // not shown.
@@ -246,6 +252,10 @@ private:
     // an address of the web or of mail with the desktop's opener.
     void OpenPageLink(const QUrl& link);
     void FillList() const;
+    // The key of a row of the list, and the one row with a key (-1: none,
+    // or several).
+    QVariant RowKey(int row) const;
+    int RowOfKey(const QVariant& key) const;
     // Makes a row of the list current and selected (reports entrySelected
     // when that changes the selection).
     void MakeCurrentRow(int row) const;
@@ -280,6 +290,9 @@ private:
     // The node whose rows the list last showed: a refill of the same node
     // keeps the selected row, another node's list starts with none.
     mutable const CExplorerNode* m_listNode = nullptr;
+    // The key of the selected row as it was selected (invalid when none or
+    // the row has no key): a refill finds the entry by it.
+    mutable QVariant m_selectedKey;
     bool m_contentDirty = false;
     bool m_fillScheduled = false;
     bool m_settingCurrent = false;

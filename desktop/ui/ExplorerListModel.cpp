@@ -31,6 +31,8 @@ QVariant CExplorerListModel::data(const QModelIndex& index, int role) const {
     const CListEntry& e = Entry(index.row());
     const int column = index.column();
     if (role == Qt::DecorationRole) return column == 0 ? QVariant(uikit::KitListImage(1)) : QVariant();
+    // The entry whatever its place: its kind, id and owner.
+    if (role == kExplorerKeyRole) return QString("%1:%2:%3").arg(int(e.kind)).arg(e.id).arg(ToQ(e.addedBy));
     if (role != Qt::DisplayRole) return {};
     if (column == 0) return ToQ(e.text);
     return ToQ(e.Column(column));

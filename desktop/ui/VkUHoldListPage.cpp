@@ -1,5 +1,7 @@
 #include "desktop/ui/VkUHoldListPage.h"
 
+#include <algorithm>
+
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QTableWidget>
 
@@ -48,7 +50,7 @@ void CVkUHoldListPage::UpdateFields() {
         return;
     }
     if (!m_strIDNumber.IsEmpty())
-        LoadHoldTable();
+        LoadHoldTable(SelectedHoldID());
     else
         EnableRowButtons(false);
 }
@@ -92,7 +94,12 @@ void CVkUHoldListPage::InitPage() {
         EnableRowButtons(false);
 }
 
-void CVkUHoldListPage::LoadHoldTable() {
+qint64 CVkUHoldListPage::SelectedHoldID() const {
+    const CDataGridCtrl* grid = m_ui->gridHolds;
+    return grid->RowKey(grid->SelectedRow());
+}
+
+void CVkUHoldListPage::LoadHoldTable(qint64 lSelectID) {
     CDataGridCtrl* grid = m_ui->gridHolds;
     grid->RemoveAllRows();
     CVkUHoldList list(m_pDatabase);
@@ -104,7 +111,9 @@ void CVkUHoldListPage::LoadHoldTable() {
     }
     EnableRowButtons(false);
     if (grid->RowCount() > 0) {
-        grid->SelectRow(0);
+        // The hold the user acted on stays selected, so that the next Toggle
+        // or Remove is his.
+        if (!grid->SelectRowOfKey(lSelectID)) grid->SelectRow(0);
         EnableRowButtons(true);
     }
 }
@@ -135,16 +144,17 @@ void CVkUHoldListPage::OnVkuAddButton() {
     if (m_strIDNumber.IsEmpty()) return;
     CVkUHoldDlg dialog(m_strProductCode, m_lParticipantID, m_strIDNumber, m_strName, VK_MODE_NEW, -1, this,
                        m_pDatabase);
-    if (dialog.exec() == QDialog::Accepted) LoadHoldTable();
+    if (dialog.exec() == QDialog::Accepted) LoadHoldTable(dialog.GetHoldID());
 }
 
 void CVkUHoldListPage::OnVkuEditButton() {
     CDataGridCtrl* grid = m_ui->gridHolds;
     const int row = grid->SelectedRow();
     if (row < 0 || row >= grid->RowCount() || m_strIDNumber.IsEmpty()) return;
+    const qint64 id = grid->RowKey(row);
     CVkUHoldDlg dialog(m_strProductCode, m_lParticipantID, m_strIDNumber, m_strName, VK_MODE_EDIT,
-                       static_cast<long>(grid->RowKey(row)), this, m_pDatabase);
-    if (dialog.exec() == QDialog::Accepted) LoadHoldTable();
+                       static_cast<long>(id), this, m_pDatabase);
+    if (dialog.exec() == QDialog::Accepted) LoadHoldTable(id);
 }
 
 void CVkUHoldListPage::OnVkuRemoveButton() {
@@ -162,8 +172,9 @@ void CVkUHoldListPage::OnVkuRemoveButton() {
     }
     m_bRemoving = true;
     grid->RemoveRow(row);
+    // The next hold, or the one before when the last went.
     if (grid->RowCount() > 0)
-        grid->SelectRow(0);
+        grid->SelectRow(std::min(row, grid->RowCount() - 1));
     else
         EnableRowButtons(false);
     m_bRemoving = false;

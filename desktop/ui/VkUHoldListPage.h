@@ -71,7 +71,10 @@ protected:
 
 private:
     void InitPage();
-    void LoadHoldTable();
+    // Fills the grid; the hold lSelectID stays selected when it is listed,
+    // else the first row.
+    void LoadHoldTable(qint64 lSelectID = -1);
+    qint64 SelectedHoldID() const;
     void EnableRowButtons(bool bEnable);
 
     std::unique_ptr<Ui::CVkUHoldListPage> m_ui;

@@ -102,17 +102,19 @@ void CVkPCategoriesDlg::LoadCategoryTable() {
     for (const CPickOneEntry& p : m_parents)
         m_ui->comboParent->addItem(ToQ(p.text), QVariant::fromValue<qlonglong>(p.id));
     for (const CCategoryGridRow& r : m_rows) {
-        const int row = grid->AppendRow({ToQ(r.category), ToQ(r.subCategory)});
+        const int row = grid->AppendRow({ToQ(r.category), ToQ(r.subCategory)}, r.id);
         if (r.categoryGrey) grid->SetCellBackColor(row, 0, kGridSilver);
         if (r.subCategoryGrey) grid->SetCellBackColor(row, 1, kGridSilver);
     }
 }
 
-void CVkPCategoriesDlg::SelectFirstRow() {
+void CVkPCategoriesDlg::SelectFirstRow() { SelectRowOfID(-1); }
+
+void CVkPCategoriesDlg::SelectRowOfID(long lID) {
     CDataGridCtrl* grid = m_ui->gridCategories;
     if (grid->RowCount() > 0) {
         const QSignalBlocker block(grid);
-        grid->SelectRow(0);
+        if (!grid->SelectRowOfKey(lID)) grid->SelectRow(0);
     }
     OnRowChangeVkpCategoryTable(m_ui->gridCategories->SelectedRow());
 }
@@ -220,7 +222,8 @@ void CVkPCategoriesDlg::OnVkpUpdateButton() {
     }
     m_nID = lID;
     LoadCategoryTable();
-    SelectFirstRow();
+    // The category saved stays selected.
+    SelectRowOfID(lID);
 }
 
 void CVkPCategoriesDlg::OnVkpDeleteButton() {

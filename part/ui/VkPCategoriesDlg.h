@@ -78,6 +78,8 @@ private:
     void Setup();
     void LoadCategoryTable();
     void SelectFirstRow();
+    // The row of the category lID, else the first.
+    void SelectRowOfID(long lID);
     // DDX: true reads the controls into the members, false writes them.
     void UpdateData(bool bSaveAndValidate);
     const CCategoryGridRow* RowAt(long row) const;

@@ -125,6 +125,17 @@ private slots:
         QCOMPARE(entry.entry, 0);
         QCOMPARE(entry.Text(), QString("<New Score>"));
         QVERIFY(!t.explorer.ItemAt(3).IsValid());
+
+        // The folders made again in another order (as a list of facilities
+        // is after an edit): the folder selected stays selected.
+        QVERIFY(QTest::qWaitForWindowExposed(&t.explorer));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, 0));
+        QCOMPARE(t.explorer.SelectedItem().folder, t.divisions);
+        t.explorer.RemoveNode(t.divisions);
+        t.explorer.SetCurrentNode(t.play);
+        CExplorerNode* again = t.explorer.AddNode(t.play, "Divisions", "Divisions", 0, 1, "Divisions");
+        QCOMPARE(t.explorer.SelectedItem().folder, again);
+        QCOMPARE(t.explorer.SelectedRow(), 1);
     }
 
     void openingAFolderRowOpensItsNode() {

@@ -37,13 +37,23 @@ bool CClientCommands::IsPublishingOn() {
     return OptionFlag("Web Publishing", flag) && flag == 0;
 }
 
-CString CClientCommands::StartGenerator() {
+CStringArray CClientCommands::PublishArguments() {
     CStringArray args;
     args.Add(kGeneratorArgument);
-    return StartGenerator(args);
+    return args;
 }
 
+CString CClientCommands::StartGenerator() { return StartGenerator(PublishArguments()); }
+
 CString CClientCommands::StartGenerator(const CStringArray& args) { return VkStartGenerator(args); }
+
+CString CClientCommands::PublishFailure(int nExitCode, bool bCrashed, const CString& strPrinted) {
+    if (!bCrashed && nExitCode == 0) return CString();
+    CString text = strPrinted;
+    if (!text.Trim().IsEmpty()) return text;
+    return bCrashed ? CString("Nothing was published: the generator stopped before it ended.")
+                    : CString::Sprintf("Nothing was published: the generator ended with exit code %d.", nExitCode);
+}
 
 bool CClientCommands::NewSeason(long lSportID, CString& strError) {
     try {

@@ -23,10 +23,16 @@ public:
     // the failure text of a program start ("Error: ShellExecute Falied"
     // and the reason).
     static CString StartGenerator();
+    // The arguments of Publish's run (the whole site).
+    static CStringArray PublishArguments();
     // The same with the arguments given (the daily schedule's "Quorbell
     // Daily", the game of the day's "Quorbell GOD" …), each passed as it
     // stands, never through a shell.
     static CString StartGenerator(const CStringArray& args);
+    // What a Publish run that failed shows: what it printed on standard
+    // error as it stands, or, when it printed nothing, how it ended. "" for
+    // a run that ended well.
+    static CString PublishFailure(int nExitCode, bool bCrashed, const CString& strPrinted);
 
     // Empties the sport for a new season, in one transaction. On failure
     // strError holds "New Season failed!\r\n" and the table's text.

@@ -1,5 +1,7 @@
 #include "client/ui/scores/LeagueScoresDlg.h"
 
+#include <algorithm>
+
 #include <QtCore/QEventLoop>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
@@ -425,7 +427,7 @@ void CLeagueScoresDlg::OnTeamChanged() { LoadGames(); }
 
 // ---- the games list
 
-void CLeagueScoresDlg::LoadGames() {
+void CLeagueScoresDlg::LoadGames(long lSelectGameID) {
     TakeControls();
     CScoreFilter filter;
     filter.league = ComboID(m_ui->comboLeague);
@@ -443,10 +445,11 @@ void CLeagueScoresDlg::LoadGames() {
     m_bFillingGames = true;
     grid->RemoveAllRows();
     for (const CScoreGameRow& g : m_games)
-        grid->AppendRow({ToQ(g.date), ToQ(g.time), ToQ(g.division), ToQ(g.home), ToQ(g.away)});
+        grid->AppendRow({ToQ(g.date), ToQ(g.time), ToQ(g.division), ToQ(g.home), ToQ(g.away)}, g.id);
     m_bFillingGames = false;
-    SelectGamesRow(m_games.empty() ? -1 : 0);
-    OnGameSelected(m_games.empty() ? -1 : 0);
+    const int row = m_games.empty() ? -1 : std::max(0, grid->RowOfKey(lSelectGameID));
+    SelectGamesRow(row);
+    OnGameSelected(row);
 }
 
 void CLeagueScoresDlg::SelectGamesRow(int row) {
@@ -747,7 +750,9 @@ void CLeagueScoresDlg::OnUpdateGame() {
     Pause();
     EnableEntryButtons(false);
     OnClearGame();
-    if (!m_bFromDivision) LoadGames();
+    // An edited game is still listed and stays selected; a game just scored
+    // leaves the New Scores list, which starts again at its first game.
+    if (!m_bFromDivision) LoadGames(score.gameID);
 }
 
 void CLeagueScoresDlg::OnDeleteScore() {

@@ -91,7 +91,9 @@ public slots:
     void OnLeagueChanged();
     void OnDivisionChanged();
     void OnTeamChanged();
-    void LoadGames();
+    // Fills the games list; the game lSelectGameID stays selected when it
+    // is still listed, else the first.
+    void LoadGames(long lSelectGameID = -1);
     void OnGameSelected(int row);
     void OnResultChanged();
     void OnOneSet();

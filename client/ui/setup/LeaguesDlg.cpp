@@ -103,7 +103,7 @@ void CLeaguesDlg::Refill(long lSelectID) {
     CDataGridCtrl* grid = m_ui->grid;
     grid->RemoveAllRows();
     for (const CLeagueTreeItem& league : leagues) AppendLeague(league, league.subs);
-    if (const int row = grid->RowOfKey(lSelectID); row >= 0) grid->SelectRow(row);
+    grid->SelectRowOfKey(lSelectID);
     if (!ok) ShowError(error);
 }
 

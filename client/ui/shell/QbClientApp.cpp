@@ -15,6 +15,7 @@
 #include "client/core/shell/ClientState.h"
 #include "client/ui/shell/ClientLoginDlg.h"
 #include "client/ui/shell/MainFrame.h"
+#include "client/ui/shell/PublishRun.h"
 #include "platform/Notice.h"
 #include "platform/Odbc.h"
 #include "platform/ProgramFolder.h"
@@ -61,10 +62,7 @@ bool CQbClientApp::InitInstance() {
 
 int CQbClientApp::ExitInstance(int code) {
     if (m_bLoginCancelled) return code;
-    if (CClientCommands::IsPublishingOn()) {
-        const CString failure = CClientCommands::StartGenerator();
-        if (!failure.IsEmpty()) AfxMessageBox(failure, MB_OK);
-    }
+    if (CClientCommands::IsPublishingOn()) VkPublishAndWait();
     return code;
 }
 

@@ -11,6 +11,7 @@
 
 #include "client/core/shell/ClientCommands.h"
 #include "client/ui/shell/ClientLaunchers.h"
+#include "client/ui/shell/PublishRun.h"
 #include "desktop/core/ChoiceLists.h"
 #include "client/core/shell/ClientState.h"
 #include "util/DialogModes.h"
@@ -83,6 +84,7 @@ CQbClientFormView::~CQbClientFormView() {
     disconnect(m_ui->toolBar, nullptr, this, nullptr);
     disconnect(m_ui->outlookBar, nullptr, this, nullptr);
     disconnect(m_ui->explorer, nullptr, this, nullptr);
+    VkFinishPublishRuns(this);
 }
 
 CExplorerCtrl* CQbClientFormView::Explorer() const { return m_ui->explorer; }
@@ -338,8 +340,7 @@ void CQbClientFormView::OpenParticipantDialog(long lMode, long lID) {
 
 void CQbClientFormView::OnToolClick(CToolBarTool* tool) {
     if (!tool || tool->Name() != "Publish") return;
-    const CString failure = CClientCommands::StartGenerator();
-    if (!failure.IsEmpty()) AfxMessageBox(failure, MB_OK);
+    VkStartPublish(this);
 }
 
 void CQbClientFormView::OnToolComboChange(CToolBarTool* tool) {

@@ -333,6 +333,57 @@ private slots:
         QCOMPARE(RowOf(*page, first), 0);
     }
 
+    // After Edit or Add the hold acted on stays selected, so that the next
+    // Toggle lifts that hold and no other; after Remove the next row is
+    // selected (the one before when the last went).
+    void theHoldActedOnStaysSelected() {
+        CHolds holds(&m_db);
+        for (int i = 0; i < 3; ++i) {
+            CHold another = m_sample;
+            QVERIFY(holds.Add(&another) > 0);
+        }
+        for (const bool add : {false, true}) {
+            auto page = OpenPage();
+            CDataGridCtrl* grid = page->HoldTable();
+            QVERIFY(grid->RowCount() >= 4);
+            long acted = add ? -1 : long(grid->RowKey(2));
+            if (!add) QVERIFY(vktest::ClickGridCell(grid, 2, 4));
+            bool saved = false;
+            WhenShown<CVkUHoldDlg>([&](CVkUHoldDlg* dlg) {
+                if (add) {
+                    dlg->ScopeItem(0, 0)->setCheckState(0, Qt::Checked);
+                    dlg->IndefiniteRadio()->click();
+                }
+                dlg->DescriptionEdit()->setPlainText("Acted on");
+                saved = true;
+                QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            });
+            QTest::mouseClick(add ? page->AddButton() : page->EditButton(), Qt::LeftButton);
+            QVERIFY(saved);
+            if (add) acted = vktest::QueryLong(m_db, "SELECT MAX(id) FROM holds");
+            QCOMPARE(Stored(acted).GetDescription(), CString("Acted on"));
+            QCOMPARE(grid->RowKey(grid->SelectedRow()), qint64(acted));
+            if (!add) QVERIFY(vktest::Screenshot(page.get(), "hold_list_page_after_edit"));
+            const long activeBefore = Count(Mine() + " AND active <> 0");
+            QTest::mouseClick(page->ToggleButton(), Qt::LeftButton);
+            QVERIFY(!Stored(acted).GetActive());
+            QCOMPARE(Count(Mine() + " AND active <> 0"), activeBefore - 1);
+        }
+
+        auto page = OpenPage();
+        CDataGridCtrl* grid = page->HoldTable();
+        const int rows = grid->RowCount();
+        const long next = long(grid->RowKey(2)), beforeLast = long(grid->RowKey(rows - 2));
+        QVERIFY(vktest::ClickGridCell(grid, 1, 4));
+        m_notices.QueueAnswer(IDYES);
+        QTest::mouseClick(page->RemoveButton(), Qt::LeftButton);
+        QCOMPARE(grid->RowKey(grid->SelectedRow()), qint64(next));
+        QVERIFY(vktest::ClickGridCell(grid, grid->RowCount() - 1, 4));
+        m_notices.QueueAnswer(IDYES);
+        QTest::mouseClick(page->RemoveButton(), Qt::LeftButton);
+        QCOMPARE(grid->RowKey(grid->SelectedRow()), qint64(beforeLast));
+    }
+
     void removeAsksFirst() {
         auto page = OpenPage();
         CDataGridCtrl* grid = page->HoldTable();

@@ -82,7 +82,8 @@ private slots:
         const long visitors = IDOf("Visitors");
         QVERIFY(visitors > 0);
         QCOMPARE(Count("SELECT parent_id FROM categories WHERE id = " + std::to_string(visitors)), -1L);
-        QCOMPARE(pane->Grid()->SelectedRow(), 0);
+        // The category added stays selected.
+        QCOMPARE(pane->Grid()->SelectedRow(), RowOf(*pane, visitors));
 
         // A sub-category of it, with a block code.
         QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonAdd"), Qt::LeftButton);
@@ -100,6 +101,8 @@ private slots:
         QCOMPARE(Count("SELECT COUNT(*) FROM categories WHERE block_code = 'DAY'"), 1L);
 
         // Edit: the row clicked is renamed, not the row highlighted before.
+        QCOMPARE(pane->Grid()->SelectedRow(), RowOf(*pane, dayPass));
+        Select(*pane, visitors);
         QVERIFY(RowOf(*pane, dayPass) != pane->Grid()->SelectedRow());
         Select(*pane, dayPass);
         QCOMPARE(Child<QLineEdit>(pane.get(), "editName")->text(), QString("Day Pass"));
@@ -108,6 +111,9 @@ private slots:
         QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonUpdate"), Qt::LeftButton);
         QCOMPARE(IDOf("Week Pass"), dayPass);
         QCOMPARE(IDOf("Visitors"), visitors);
+        // The category saved stays selected, shown in the fields.
+        QCOMPARE(pane->Grid()->SelectedRow(), RowOf(*pane, dayPass));
+        QCOMPARE(Child<QLineEdit>(pane.get(), "editName")->text(), QString("Week Pass"));
 
         // A refused save stays in its mode with the balloon.
         QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonAdd"), Qt::LeftButton);

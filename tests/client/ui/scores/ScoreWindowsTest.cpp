@@ -605,6 +605,10 @@ private slots:
         QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
         QVERIFY(m_campus.GameHas(game.id, "played = 1 AND result = '3-1' AND number_of_sets = 4 AND away_score = 3 "
                                           "AND home_score = 1 AND home_sportsmanship = 3.5 AND home_set_5 = 0"));
+        // The game edited stays selected, its stored score shown again.
+        QCOMPARE(dlg.GamesGrid()->RowKey(dlg.GamesGrid()->SelectedRow()), qint64(game.id));
+        QCOMPARE(dlg.m_nSelGameID, game.id);
+        QCOMPARE(dlg.Combo("comboResult")->currentText(), QString("3-1"));
 
         // Delete asks first: No keeps the result, Yes takes it back.
         ChooseGame(dlg, game.id);

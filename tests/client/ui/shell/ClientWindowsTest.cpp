@@ -4,6 +4,7 @@
 // main window's explorer of a sport, deleting and renaming entries with
 // their confirmations, a term and sport switch, New Season; and a
 // screenshot of the main window.
+#include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -14,9 +15,12 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -40,6 +44,7 @@
 #include "desktop/core/LoginLogic.h"
 #include "client/ui/shell/MainFrame.h"
 #include "data/NewSeasonPassword.h"
+#include "data/Options.h"
 #include "platform/Notice.h"
 #include "uikit/OutlookBarCtrl.h"
 #include "data/PasswordHash.h"
@@ -51,6 +56,7 @@
 #include "data/SampleCampusMarker.h"
 #include "client/ui/shell/QbClientApp.h"
 #include "uikit/ToolBarCtrl.h"
+#include "util/DialogModes.h"
 #include "util/VkUFunctions.h"
 #include "desktop/ui/VkUQtText.h"
 
@@ -359,6 +365,72 @@ private slots:
         view->SetLaunchers(nullptr);
     }
 
+    // After an edit the list is read again: the entry edited stays selected
+    // wherever the new list puts it (here another user deleted a day of play
+    // listed above it meanwhile), so that the next command acts on it.
+    void theEntryEditedStaysSelectedAfterTheListIsReadAgain() {
+        CurrentSportOfTheCampus();
+        for (const char* name : {"Gone Tuesday", "Kept Thursday"})
+            Exec("INSERT INTO qb_day_of_plays (qb_sport_id, dop_name) VALUES (" + std::to_string(g_lSportID) + ", '" +
+                 name + "')");
+        const long gone = vktest::QueryLong(m_db, "SELECT id FROM qb_day_of_plays WHERE dop_name = 'Gone Tuesday'");
+        const long kept = vktest::QueryLong(m_db, "SELECT id FROM qb_day_of_plays WHERE dop_name = 'Kept Thursday'");
+        struct Editor : CClientLaunchers {
+            std::function<void()> meanwhile;
+            std::vector<long> edited;
+            bool DaysOfPlayDialog(long mode, long id) override {
+                if (mode == VK_MODE_EDIT) edited.push_back(id);
+                meanwhile();
+                return true;
+            }
+            int leagues = 0;
+            bool LeaguesDialog(long) override {
+                ++leagues;
+                return true;
+            }
+        } editor;
+        editor.meanwhile = [&] { Exec("DELETE FROM qb_day_of_plays WHERE id = " + std::to_string(gone)); };
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        view->SetLaunchers(&editor);
+        CExplorerCtrl* ex = view->Explorer();
+        CExplorerNode* days = view->FindNode(N::DaysOfPlay);
+        ex->SetCurrentNode(days);
+        QTreeView* list = ex->ListView();
+        int row = -1;
+        for (int r = 0; r < days->RowCount(); ++r) {
+            const CExplorerItem item = ex->ItemAt(r);
+            if (item.IsValid() && !item.IsFolder() && view->ListModel(days)->Entry(item.entry).id == kept) row = r;
+        }
+        QVERIFY(row >= 2);
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(editor.edited, std::vector<long>{kept});
+        QCOMPARE(ex->SelectedRow(), row - 1);
+        QCOMPARE(view->ListModel(days)->Entry(ex->SelectedItem().entry).id, kept);
+
+        // The leagues' rows carry no id, so none is found by it: the row
+        // edited stays selected where it was.
+        CExplorerNode* leagues = view->FindNode(N::Leagues);
+        ex->SetCurrentNode(leagues);
+        list = ex->ListView();
+        const int last = leagues->RowCount() - 1;
+        QVERIFY(last >= 2);
+        const QString name = ex->ItemAt(last).Text();
+        const QPoint league = list->visualRect(list->model()->index(last, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, league);
+        QWidget* edit = nullptr;
+        for (QAction* action : ex->ToolBar()->actions())
+            if (action->text() == "Edit") edit = ex->ToolBar()->widgetForAction(action);
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(editor.leagues, 1);
+        QCOMPARE(ex->SelectedRow(), last);
+        QCOMPARE(ex->SelectedItem().Text(), name);
+        view->SetLaunchers(nullptr);
+    }
+
     void aListThatCannotBeReadIsReported() {
         // The next test creates the tables again, whatever this one finds.
         struct Restore {
@@ -594,6 +666,68 @@ private slots:
         QVERIFY(content->height() > 300);
         Screenshot(frame.get(), "QbClient-current-pages");
         QCOMPARE(browsed.size(), size_t(1));
+    }
+
+    // Publish runs the generator beside the window: the window answers while
+    // the run goes on, a run that fails shows what it printed, one that
+    // succeeds says nothing. The Publish at exit waits for its run and shows
+    // its failure before the program ends.
+    void aFailedPublishShowsWhatTheRunPrinted() {
+        const std::filesystem::path generator = m_folder->Path() / "VkQbWeb";
+        const std::filesystem::path gate = generator.string() + ".go";
+        struct Remove {
+            std::filesystem::path generator, gate;
+            ~Remove() {
+                std::error_code ec;
+                std::filesystem::remove(generator, ec);
+                std::filesystem::remove(gate, ec);
+            }
+        } remove{generator, gate};
+        // A stand-in that, once let go, fails as the generator does when it
+        // cannot read its settings.
+        const auto install = [&](int exitCode) {
+            std::ofstream(generator) << "#!/bin/sh\n[ \"$*\" = Quorbell ] || exit 9\n"
+                                        "for i in $(seq 1000); do [ -e \"$0.go\" ] && break; sleep 0.02; done\n"
+                                        "echo 'Finished...Closing'\n"
+                                     << (exitCode ? "echo 'Could not open the database: refused by test' >&2\n"
+                                                    "echo 'Nothing was published: the transfer settings could not "
+                                                    "be read.' >&2\n"
+                                                  : "")
+                                     << "exit " << exitCode << "\n";
+            std::filesystem::permissions(generator, std::filesystem::perms::owner_all);
+        };
+        const CString told =
+            "Could not open the database: refused by test\nNothing was published: the transfer settings could not be "
+            "read.";
+        install(3);
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        QWidget* publish = view->ToolBar()->Bar()->widgetForAction(view->ToolBar()->Tool("ID_Publish")->Action());
+        QVERIFY(publish);
+        m_notices.Clear();
+        QTest::mouseClick(publish, Qt::LeftButton);
+        // Back in the window with the run still held at the gate.
+        QCOMPARE(m_notices.Count(), size_t(0));
+        QVERIFY(view->findChild<QProcess*>());
+        std::ofstream(gate) << "go\n";
+        QTRY_COMPARE_WITH_TIMEOUT(m_notices.Count(), size_t(1), 20000);
+        QVERIFY(!m_notices.Notices().front().balloon);
+        QCOMPARE(m_notices.LastText(), told);
+
+        install(0);
+        m_notices.Clear();
+        QTest::mouseClick(publish, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->findChild<QProcess*>(), 20000);
+        QCOMPARE(m_notices.Count(), size_t(0));
+
+        install(3);
+        CQBOptions options(&m_db);
+        QVERIFY(options.SetOption("Web Publishing", "0"));
+        CQbClientApp app;
+        app.m_bLoginCancelled = false;
+        QCOMPARE(app.ExitInstance(0), 0);
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(m_notices.LastText(), told);
     }
 
     void panesAskForRefreshesThatDoNotBlock() {

@@ -1,0 +1,100 @@
+#include "client/ui/shell/PublishRun.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryFile>
+
+#include "client/core/shell/ClientCommands.h"
+#include "desktop/ui/VkUQtText.h"
+#include "platform/Notice.h"
+#include "platform/Shell.h"
+
+namespace {
+
+constexpr const char* kRunName = "vkPublishRun";
+
+void ShowFailure(const CString& strFailure) {
+    if (!strFailure.IsEmpty()) AfxMessageBox(strFailure, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The run, not started yet; nullptr, and the start's failure text, when the
+// generator is not there to start.
+QProcess* NewRun(QObject* owner, CString& strFailure) {
+    const char* program = CClientCommands::kGeneratorProgram;
+    const CString path = ResolveProgramPath(program);
+    if (path.IsEmpty()) {
+        strFailure = ShellExecuteFailureMessage(SE_ERR_ACCESSDENIED, program);
+        return nullptr;
+    }
+    if (!QFileInfo::exists(ToQ(path))) {
+        strFailure = ShellExecuteFailureMessage(SE_ERR_FNF, program);
+        return nullptr;
+    }
+    auto* run = new QProcess(owner);
+    run->setObjectName(kRunName);
+    run->setProgram(ToQ(path));
+    QStringList arguments;
+    for (const CString& argument : CClientCommands::PublishArguments()) arguments << ToQ(argument);
+    run->setArguments(arguments);
+    run->setStandardInputFile(QProcess::nullDevice());
+    // Its standard output goes where ours goes. What it prints on standard
+    // error is kept in a file, not a pipe: the upload program it starts at
+    // its end may go on writing there after the run has ended.
+    auto* printed = new QTemporaryFile(QDir(QDir::tempPath()).filePath("vkpublish-XXXXXX.txt"), run);
+    if (printed->open()) run->setStandardErrorFile(printed->fileName(), QIODevice::Append);
+    run->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    return run;
+}
+
+CString StartFailure(const QProcess& run) {
+    // The file is there: it may not be run, or it is not a program.
+    const int code = QFileInfo(run.program()).isExecutable() ? SE_ERR_BADFORMAT : SE_ERR_ACCESSDENIED;
+    return ShellExecuteFailureMessage(code, CClientCommands::kGeneratorProgram);
+}
+
+CString EndFailure(QProcess& run) {
+    QByteArray printed;
+    if (auto* file = run.findChild<QTemporaryFile*>()) printed = file->readAll();
+    return CClientCommands::PublishFailure(run.exitCode(), run.exitStatus() == QProcess::CrashExit,
+                                           ToC(QString::fromLocal8Bit(printed)));
+}
+
+}  // namespace
+
+void VkStartPublish(QObject* owner) {
+    CString failure;
+    QProcess* run = NewRun(owner, failure);
+    if (!run) return ShowFailure(failure);
+    QObject::connect(run, &QProcess::errorOccurred, run, [run](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        run->deleteLater();
+        ShowFailure(StartFailure(*run));
+    });
+    QObject::connect(run, &QProcess::finished, run, [run] {
+        run->deleteLater();
+        ShowFailure(EndFailure(*run));
+    });
+    run->start();
+}
+
+void VkFinishPublishRuns(QObject* owner) {
+    for (QProcess* run : owner->findChildren<QProcess*>(kRunName, Qt::FindDirectChildrenOnly))
+        if (run->state() != QProcess::NotRunning) run->waitForFinished(-1);
+}
+
+void VkPublishAndWait() {
+    CString failure;
+    QProcess* run = NewRun(nullptr, failure);
+    if (!run) return ShowFailure(failure);
+    run->start();
+    if (!run->waitForStarted(-1)) {
+        failure = StartFailure(*run);
+    } else {
+        run->waitForFinished(-1);
+        failure = EndFailure(*run);
+    }
+    delete run;
+    ShowFailure(failure);
+}

@@ -1,0 +1,17 @@
+// Publish: the generator's run of the whole site, started from the program
+// folder with its argument vector (no shell, no search of PATH). The window
+// goes on while the run goes on and hears of its end; a run that fails
+// shows what it printed in a message box.
+#pragma once
+
+class QObject;
+
+// Starts the run beside the window; owner holds it until it ends. A run
+// that cannot start says why at once.
+void VkStartPublish(QObject* owner);
+// Waits for the runs owner still holds (their failures show as they end):
+// a run is never cut off with the window that started it.
+void VkFinishPublishRuns(QObject* owner);
+// The Publish at exit: starts the run, waits for its end and shows its
+// failure before the program ends.
+void VkPublishAndWait();
