@@ -7,6 +7,8 @@
 #include "platform/Notice.h"
 #include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUQtText.h"
+#include "util/DialogModes.h"
+#include "util/Holds.h"
 #include "ui_VkUHoldDlg.h"
 
 using vku::ToC;
@@ -133,10 +135,14 @@ void CVkUHoldDlg::accept() {
     values.duration = m_ui->radioIndefinite->isChecked() ? VK_HOLD_INDEFINITE
                       : m_ui->radioCount->isChecked()    ? VK_HOLD_COUNT
                                                          : VK_HOLD_DATE_RANGE;
-    // The pickers choose the day; the time of day stays as it was.
+    // The pickers choose the days: a stored range keeps its moment where a
+    // picker still shows its day; any other day runs from its start or to
+    // its end.
     const VkUHoldValues& initial = m_editor.GetInitialValues();
-    values.startDate = vku::WithDate(initial.startDate, m_ui->dateStart->date());
-    values.endDate = vku::WithDate(initial.endDate, m_ui->dateEnd->date());
+    const bool storedRange = m_editor.GetMode() == VK_MODE_EDIT && initial.duration == VK_HOLD_DATE_RANGE;
+    const COleDateTime none = COleDateTime::WithStatus(COleDateTime::null);
+    values.startDate = HoldRangeStart(storedRange ? initial.startDate : none, vku::DayOf(m_ui->dateStart->date()));
+    values.endDate = HoldRangeEnd(storedRange ? initial.endDate : none, vku::DayOf(m_ui->dateEnd->date()));
     if (values.duration == VK_HOLD_COUNT) {
         bool ok = false;
         values.count = m_ui->editCount->text().trimmed().toLong(&ok);

@@ -261,6 +261,9 @@ private slots:
         QCOMPARE(h.GetTotalCount(), 5);
         QCOMPARE(h.GetCountLeft(), m_sample.GetCountLeft() + 3);
         QCOMPARE(h.GetOption3(), m_sample.GetOption3());
+        // The dates a count hold does not show stay as stored.
+        QCOMPARE(h.GetStartDate().Format("%Y-%m-%d %H:%M:%S"), m_sample.GetStartDate().Format("%Y-%m-%d %H:%M:%S"));
+        QCOMPARE(h.GetEndDate().Format("%Y-%m-%d %H:%M:%S"), m_sample.GetEndDate().Format("%Y-%m-%d %H:%M:%S"));
         const int after = RowOf(*page, m_sample.GetID());
         QCOMPARE(page->HoldTable()->CellText(after, 4),
                  QString("%1 Game(s) of 5 Remaining").arg(m_sample.GetCountLeft() + 3));
