@@ -94,6 +94,7 @@ void CVkUHoldDlg::ShowValues() {
 
     const VkUHoldValues& values = m_editor.GetInitialValues();
     m_ui->editDescription->setPlainText(ToQ(values.description));
+    m_shown.Remember({{"description", m_ui->editDescription}});
     m_ui->dateStart->setDate(vku::ToQDate(values.startDate));
     m_ui->dateEnd->setDate(vku::ToQDate(values.endDate));
     m_ui->editCount->setText(QString::number(values.count));
@@ -131,14 +132,17 @@ VkUScopeNode CVkUHoldDlg::CheckedTree() const {
 
 void CVkUHoldDlg::accept() {
     VkUHoldValues values;
-    values.description = ToC(m_ui->editDescription->toPlainText());
+    const VkUHoldValues& initial = m_editor.GetInitialValues();
+    // A description left as it showed keeps its stored form (CR LF).
+    values.description = m_editor.GetMode() == VK_MODE_EDIT && m_shown.AsLoaded("description")
+                             ? initial.description
+                             : ToC(m_ui->editDescription->toPlainText());
     values.duration = m_ui->radioIndefinite->isChecked() ? VK_HOLD_INDEFINITE
                       : m_ui->radioCount->isChecked()    ? VK_HOLD_COUNT
                                                          : VK_HOLD_DATE_RANGE;
     // The pickers choose the days: a stored range keeps its moment where a
     // picker still shows its day; any other day runs from its start or to
     // its end.
-    const VkUHoldValues& initial = m_editor.GetInitialValues();
     const bool storedRange = m_editor.GetMode() == VK_MODE_EDIT && initial.duration == VK_HOLD_DATE_RANGE;
     const COleDateTime none = COleDateTime::WithStatus(COleDateTime::null);
     values.startDate = HoldRangeStart(storedRange ? initial.startDate : none, vku::DayOf(m_ui->dateStart->date()));
