@@ -20,7 +20,7 @@ public:
         int lanes = 0;
         // Editing: the columns whose controls still show what they showed
         // of the loaded row; they stay as stored.
-        std::function<bool(const char*)> keepStored;
+        std::function<bool(const char*)> keepStored = {};
     };
     enum LoadResult {
         Loaded,    // values hold the stored facility

@@ -27,7 +27,7 @@ public:
         long parentID = -1;
         // Editing: the columns whose controls still show what they showed
         // of the loaded row; they stay as stored.
-        std::function<bool(const char*)> keepStored;
+        std::function<bool(const char*)> keepStored = {};
     };
     // An area offered as the parent.
     struct Parent {
