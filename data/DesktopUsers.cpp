@@ -1,5 +1,7 @@
 #include "data/DesktopUsers.h"
 
+#include <cstring>
+
 #include "data/PasswordHash.h"
 #include "data/QBDesktopUserOptions.h"
 
@@ -117,7 +119,10 @@ long CDesktopUsers::AddWithOptions(CDesktopUser* pUser, CQBDesktopUserOption* pO
     return ok ? lNewID : -1;
 }
 
-bool CDesktopUsers::UpdateWithOptions(CDesktopUser* pUser, CQBDesktopUserOption* pOptions) {
+bool CDesktopUsers::UpdateWithOptions(CDesktopUser* pUser, CQBDesktopUserOption* pOptions,
+                                      const std::function<bool(const char*)>& userColumns,
+                                      const std::function<bool(const char*)>& rightsColumns,
+                                      const CQBDesktopUserOption* pLoadedRights) {
     m_strLastError = pUser->Validate();
     if (m_strLastError.IsEmpty()) m_strLastError = pOptions->Validate();
     if (!m_strLastError.IsEmpty()) return false;
@@ -129,9 +134,17 @@ bool CDesktopUsers::UpdateWithOptions(CDesktopUser* pUser, CQBDesktopUserOption*
             RemainingAdminErrors(CString::Sprintf("|s|id|e| <> %ld", pOptions->GetID()), pOptions->GetAdmin(),
                                  pOptions->GetEditUser());
         if (!m_strLastError.IsEmpty()) return false;
-        if (!UpdateRow(*pUser)) return false;
+        if (!UpdateRow(*pUser, userColumns)) return false;
         CQBDesktopUserOptions rights(m_pDatabase);
-        if (rights.Update(pOptions)) return true;
+        if (rightsColumns && pLoadedRights) {
+            // Nothing of the rights to write: they stay as stored.
+            bool any = false;
+            for (const auto& column : CQBDesktopUserOption::Columns())
+                any = any || (std::strcmp(column.name, "id") != 0 && rightsColumns(column.name));
+            if (!any || rights.UpdateUnchanged(pOptions, *pLoadedRights, rightsColumns)) return true;
+        } else if (rights.Update(pOptions)) {
+            return true;
+        }
         m_strLastError = rights.GetLastError();
         return false;
     });

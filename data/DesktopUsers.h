@@ -7,6 +7,8 @@
 // verifies the typed password against the stored hash.
 #pragma once
 
+#include <functional>
+
 #include "dbcore/VkTable.h"
 
 class CQBDesktopUserOption;
@@ -65,7 +67,15 @@ public:
     // The new user's id (also written into the rights row's
     // desktop_user_id), or -1.
     long AddWithOptions(CDesktopUser* pUser, CQBDesktopUserOption* pOptions);
-    bool UpdateWithOptions(CDesktopUser* pUser, CQBDesktopUserOption* pOptions);
+    // An edit window's save names the columns it writes of each row
+    // (userColumns, rightsColumns; every column when empty) and, with
+    // rightsColumns, the rights row as it read them (pLoadedRights, which
+    // the stored row must still match in those columns); the others stay
+    // as stored.
+    bool UpdateWithOptions(CDesktopUser* pUser, CQBDesktopUserOption* pOptions,
+                           const std::function<bool(const char*)>& userColumns = {},
+                           const std::function<bool(const char*)>& rightsColumns = {},
+                           const CQBDesktopUserOption* pLoadedRights = nullptr);
     // Deletes the user and every rights row of the user. The user's own
     // flags play no part in the rules: only the rights of the other users
     // count.

@@ -429,7 +429,8 @@ bool CParticipants::GetStoredMemberIDDigest(long lID, CString& strDigest) {
 }
 
 bool CParticipants::UpdateUnchanged(CParticipant* pRow, const CParticipant& loaded, CString& strLoadedDigest,
-                                    const std::function<bool(const char*)>& include) {
+                                    const std::function<bool(const char*)>& include,
+                                    const std::function<bool(const char*)>& write) {
     const auto included = [&](const char* name) { return !include || include(name); };
     const bool bDigest = included("member_id");
     CString written;
@@ -446,7 +447,8 @@ bool CParticipants::UpdateUnchanged(CParticipant* pRow, const CParticipant& load
             m_strLastError = kChangedByAnotherUserText;
             return false;
         }
-        if (!Update(pRow, include)) return false;
+        if (!Update(pRow, [&](const char* name) { return included(name) && (!write || write(name)); }))
+            return false;
         if (!pRow->member_id.IsEmpty() && bDigest) {
             const CParticipant stored = StoredForm(*pRow);
             written = stored.member_id;

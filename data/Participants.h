@@ -228,9 +228,12 @@ public:
     // modified_date alone. A difference writes nothing and gives
     // kChangedByAnotherUserText; a participant that is gone, "Invalid
     // participants id.". On success pRow holds the last four written and
-    // strLoadedDigest the digest now stored.
+    // strLoadedDigest the digest now stored. Of the columns compared, only
+    // those write accepts (every one when it is empty) are written; the
+    // others stay as stored.
     bool UpdateUnchanged(CParticipant* pRow, const CParticipant& loaded, CString& strLoadedDigest,
-                         const std::function<bool(const char*)>& include);
+                         const std::function<bool(const char*)>& include,
+                         const std::function<bool(const char*)>& write = {});
     // The mechanism's check compares the column that holds the digest with
     // a loaded row, which never carries it: UpdateUnchanged above.
     bool StoredRowUnchanged(long, const CParticipant&, const std::function<bool(const char*)>&) = delete;

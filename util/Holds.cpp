@@ -28,13 +28,13 @@ const CVkColumns<CHold>& CHold::Columns() {
 }
 
 namespace {
+long DayNumber(const COleDateTime& d) { return d.GetYear() * 10000L + d.GetMonth() * 100L + d.GetDay(); }
+
 // The end lies on an earlier day than the start. The hold dialog chooses
-// days and keeps the times of day of the stored row, so the times do not
-// count here.
+// days, so the times of day do not count here.
 bool EndsBeforeItStarts(const COleDateTime& start, const COleDateTime& end) {
     if (start.GetStatus() != COleDateTime::valid || end.GetStatus() != COleDateTime::valid) return false;
-    const auto day = [](const COleDateTime& d) { return (d.GetYear() * 100 + d.GetMonth()) * 100 + d.GetDay(); };
-    return day(end) < day(start);
+    return DayNumber(end) < DayNumber(start);
 }
 }  // namespace
 
@@ -67,24 +67,43 @@ bool CHold::IsScopeTeam() const {
            option_5.IsEmpty() && option_6.IsEmpty();
 }
 
-bool CHold::IsDateRangeInForce() const {
+namespace {
+bool SameDay(const COleDateTime& a, const COleDateTime& b) {
+    return a.GetStatus() == COleDateTime::valid && b.GetStatus() == COleDateTime::valid && DayNumber(a) == DayNumber(b);
+}
+
+COleDateTime PickedMoment(const COleDateTime& stored, const COleDateTime& day, int nHour, int nMinute, int nSecond) {
+    if (SameDay(stored, day)) return stored;
+    if (day.GetStatus() != COleDateTime::valid) return day;
+    return COleDateTime(day.GetYear(), day.GetMonth(), day.GetDay(), nHour, nMinute, nSecond);
+}
+}  // namespace
+
+COleDateTime HoldRangeStart(const COleDateTime& stored, const COleDateTime& day) {
+    return PickedMoment(stored, day, 0, 0, 0);
+}
+
+COleDateTime HoldRangeEnd(const COleDateTime& stored, const COleDateTime& day) {
+    return PickedMoment(stored, day, 23, 59, 59);
+}
+
+bool CHold::IsDateRangeInForce(const COleDateTime& moment) const {
     if (duration != VK_HOLD_DATE_RANGE) return false;
-    const COleDateTime now = COleDateTime::GetCurrentTime();
-    return start_date <= now && now <= end_date;
+    if (start_date.GetStatus() != COleDateTime::valid || end_date.GetStatus() != COleDateTime::valid ||
+        moment.GetStatus() != COleDateTime::valid)
+        return false;
+    // Days compared: a range given up to a day holds that whole day,
+    // whatever time of day its ends were given at.
+    return DayNumber(start_date) <= DayNumber(moment) && DayNumber(moment) <= DayNumber(end_date);
 }
 
 bool CHold::IsCountInForce() const { return duration == VK_HOLD_COUNT && count_left > 0; }
 
-bool CHold::IsInForceOn(const COleDateTime& day) const {
+bool CHold::IsInForceOn(const COleDateTime& moment) const {
     if (!active) return false;
     switch (duration) {
     case VK_HOLD_INDEFINITE: return true;
-    case VK_HOLD_DATE_RANGE: {
-        if (start_date.GetStatus() != COleDateTime::valid || end_date.GetStatus() != COleDateTime::valid) return false;
-        // Days compared: a range given up to a day holds that whole day.
-        auto date = [](const COleDateTime& d) { return d.GetYear() * 10000L + d.GetMonth() * 100L + d.GetDay(); };
-        return date(start_date) <= date(day) && date(day) <= date(end_date);
-    }
+    case VK_HOLD_DATE_RANGE: return IsDateRangeInForce(moment);
     case VK_HOLD_COUNT: return IsCountInForce();
     default: return false;
     }

@@ -18,6 +18,13 @@ enum VkHoldDuration {
     VK_HOLD_COUNT = 2,
 };
 
+// The moments the date pickers of a hold's range give for the days they
+// show: the stored moment while a picker shows its day, else that day from
+// its first second (start) or to its last (end). A new hold, or one that
+// was no date range, passes an invalid stored moment.
+COleDateTime HoldRangeStart(const COleDateTime& stored, const COleDateTime& day);
+COleDateTime HoldRangeEnd(const COleDateTime& stored, const COleDateTime& day);
+
 class CHold : public CObject {
     VK_COLUMN(long, id, ID, -1)
     VK_COLUMN(bool, active, Active, false)
@@ -46,15 +53,17 @@ public:
     bool IsScopeSport() const;
     bool IsScopeTeam() const;
 
-    // Holds in force during league play: a date-range hold whose range
-    // holds the current date and time (both ends included), and a count
-    // hold with games still to serve.
-    bool IsDateRangeInForce() const;
+    // Holds in force on the day of a moment: a date-range hold whose first
+    // to last day hold that day (both ends included, the whole of each
+    // day whatever time of day it was given at), and a count hold with
+    // games still to serve.
+    bool IsDateRangeInForce(const COleDateTime& moment) const;
     bool IsCountInForce() const;
-    // A hold that keeps the participant out of a game played on the day:
-    // an active hold with no time limit, over a date range whose first to
-    // last day hold the day, or with games still to serve.
-    bool IsInForceOn(const COleDateTime& day) const;
+    // A hold that keeps the participant out on the day of the moment (a
+    // game played that day, a player put on a roster then): an active hold
+    // with no time limit, over a date range in force that day, or with
+    // games still to serve.
+    bool IsInForceOn(const COleDateTime& moment) const;
 
     static const CVkColumns<CHold>& Columns();
 };

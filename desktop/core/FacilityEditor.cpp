@@ -66,5 +66,6 @@ bool CFacilityEditor::Save(const Values& values, long& lSavedID, CString& strErr
             row.SetNumberOfLanes(values.lanes);
             return true;
         },
-        m_loaded, &DialogColumn, lSavedID, strError, &m_bErrorFromDatabase);
+        m_loaded, &DialogColumn, lSavedID, strError, &m_bErrorFromDatabase,
+        values.keepStored);
 }

@@ -3,6 +3,7 @@
 // read-only here: it is neither opened for editing nor written.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "data/Facilities.h"
@@ -17,6 +18,9 @@ public:
         CString abbreviation;
         bool pool = false;
         int lanes = 0;
+        // Editing: the columns whose controls still show what they showed
+        // of the loaded row; they stay as stored.
+        std::function<bool(const char*)> keepStored = {};
     };
     enum LoadResult {
         Loaded,    // values hold the stored facility

@@ -118,5 +118,6 @@ bool CPlayingAreaEditor::Save(const Values& values, long& lSavedID, CString& str
             error = row.Validate() + lines;
             return false;
         },
-        m_loaded, &DialogColumn, lSavedID, strError, &m_bErrorFromDatabase);
+        m_loaded, &DialogColumn, lSavedID, strError, &m_bErrorFromDatabase,
+        values.keepStored);
 }

@@ -8,6 +8,7 @@
 // parent. An area another product added is read-only here.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -24,6 +25,9 @@ public:
         CString abbreviation;
         bool subArea = false;
         long parentID = -1;
+        // Editing: the columns whose controls still show what they showed
+        // of the loaded row; they stay as stored.
+        std::function<bool(const char*)> keepStored = {};
     };
     // An area offered as the parent.
     struct Parent {

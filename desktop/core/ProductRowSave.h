@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/CString.h"
+#include "dbcore/VkColumnCopy.h"
 #include "data/QBSports.h"
 #include "desktop/core/TransactionWork.h"
 #include "platform/Odbc.h"
@@ -29,6 +30,10 @@
 // saved edit leaves the row as written in loaded. Empty (an editor that
 // read nothing): the stored row is saved over as it is found.
 //
+// keepStored, when given, names the dialog columns whose controls still
+// show what they showed of loaded: an edit with a loaded row leaves them as
+// stored and writes the other dialog columns alone.
+//
 // pFromDatabase, when given, tells on failure whether the database failed
 // (a connection, the transaction's begin or commit, a statement) rather than
 // refusing the values or the row.
@@ -37,7 +42,7 @@ bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Ta
                       const std::function<CString(const CString&)>& readOnly,
                       const std::function<bool(CDatabase&, Row&, CString&)>& fill, std::optional<Row>& loaded,
                       const std::function<bool(const char*)>& edited, long& lSavedID, CString& strError,
-                      bool* pFromDatabase = nullptr) {
+                      bool* pFromDatabase = nullptr, const std::function<bool(const char*)>& keepStored = {}) {
     strError.Empty();
     long saved = -1;
     Row written;
@@ -65,13 +70,20 @@ bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Ta
                 }
             }
         }
+        const Row stored = row;
         row.SetAddedBy(kQuorbellProductCode);
         if (!fill(db, row, strError)) {
             fromDatabase = false;
             return false;
         }
         if (bEdit) {
-            if (!table.Update(&row)) {
+            const bool bKeep = loaded && keepStored;
+            if (bKeep) VkCopyColumns<Row>(row, stored, keepStored);
+            const bool updated =
+                bKeep ? table.UpdateUnchanged(&row, *loaded,
+                                              [&](const char* name) { return edited(name) && !keepStored(name); })
+                      : table.Update(&row);
+            if (!updated) {
                 strError = table.GetLastError();
                 fromDatabase = table.IsLastErrorFromDatabase();
                 return false;

@@ -202,6 +202,10 @@ CHold CVkUHoldEditor::BuildRow(const VkUHoldValues& values, const VkUHoldScope& 
     if (values.duration == VK_HOLD_DATE_RANGE) {
         row.SetStartDate(values.startDate);
         row.SetEndDate(values.endDate);
+    } else if (m_nMode == VK_MODE_EDIT && m_bFound) {
+        // Dates the dialog does not show stay as stored.
+        row.SetStartDate(stored.GetStartDate());
+        row.SetEndDate(stored.GetEndDate());
     }
     if (values.duration == VK_HOLD_COUNT) {
         row.SetTotalCount(static_cast<int>(values.count));

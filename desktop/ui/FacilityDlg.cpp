@@ -67,6 +67,12 @@ bool CFacilityDlg::OnInitDialog() {
     }
     m_ui->editLanes->setEnabled(m_bPool);
     UpdateData(false);
+    m_shown.Forget();
+    if (editor.IsEdit())
+        m_shown.Remember({{"facility_name", m_ui->editName},
+                          {"facility_abbreviation", m_ui->editAbbreviation},
+                          {"pool", m_ui->checkPool},
+                          {"number_of_lanes", m_ui->editLanes}});
     m_ui->editName->setFocus();
     return true;
 }
@@ -89,7 +95,8 @@ void CFacilityDlg::OnOK() {
     if (!m_pEditor) m_pEditor = std::make_unique<CFacilityEditor>(m_nMode, m_lFacilityID);
     CFacilityEditor& editor = *m_pEditor;
     editor.SetNewFacilitySupervisor(m_strNewSupervisorName, m_strNewSupervisorEmail);
-    CFacilityEditor::Values values{m_strFacilityName, m_strFacilityAbbreviation, m_bPool, m_nNumberOfLanes};
+    CFacilityEditor::Values values{m_strFacilityName, m_strFacilityAbbreviation, m_bPool, m_nNumberOfLanes,
+                                   [this](const char* pszColumn) { return m_shown.AsLoaded(pszColumn); }};
     CString error;
     if (editor.Save(values, m_lSavedID, error)) {
         accept();

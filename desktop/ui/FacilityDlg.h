@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/CString.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "util/DialogModes.h"
 
 class CFacilityEditor;
@@ -61,4 +62,6 @@ private:
     std::unique_ptr<Ui::CFacilityDlg> m_ui;
     // Made by OnInitDialog: it keeps the row as loaded for the save.
     std::unique_ptr<CFacilityEditor> m_pEditor;
+    // What the controls showed of the row loaded for editing.
+    CShownAtLoad m_shown;
 };

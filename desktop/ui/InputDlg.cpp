@@ -23,6 +23,7 @@ int CInputDlg::exec() {
     m_ui->editValue->setEchoMode(m_bPassword ? QLineEdit::Password : QLineEdit::Normal);
     m_ui->editValue->setMaxLength(m_nMaxLength > 0 ? m_nMaxLength : 32767);
     m_ui->editValue->setText(ToQ(m_strValue));
+    m_shown.Remember({{"value", m_ui->editValue}});
     m_ui->editValue->selectAll();
     m_ui->editValue->setFocus();
     const int result = QDialog::exec();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/CString.h"
+#include "desktop/ui/ShownAtLoad.h"
 
 namespace Ui {
 class CInputDlg;
@@ -33,7 +34,11 @@ public:
 
     // The edit (tests type into it).
     class QLineEdit* ValueEdit() const;
+    // The box still shows the value it opened with (m_strValue as exec
+    // found it).
+    bool ValueAsOpened() const { return m_shown.AsLoaded("value"); }
 
 private:
     std::unique_ptr<Ui::CInputDlg> m_ui;
+    CShownAtLoad m_shown;
 };

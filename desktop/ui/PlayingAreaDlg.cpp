@@ -65,6 +65,14 @@ bool CPlayingAreaDlg::OnInitDialog() {
         }
     }
     UpdateData(false);
+    // A parent counts as changed with the "Sub-Area of:" box.
+    m_shown.Forget();
+    if (m_nMode == VK_MODE_EDIT)
+        m_shown.Remember({{"playing_area_name", m_ui->editName},
+                          {"area_abbreviation", m_ui->editAbbreviation},
+                          {"sub_area", m_ui->checkSubArea},
+                          {"parent_id", m_ui->checkSubArea},
+                          {"parent_id", m_ui->comboParent}});
     m_ui->editName->setFocus();
     return true;
 }
@@ -89,6 +97,7 @@ void CPlayingAreaDlg::OnOK() {
     values.name = m_strPlayingAreaName;
     values.abbreviation = m_strAreaAbbreviation;
     values.subArea = m_bSubArea;
+    values.keepStored = [this](const char* pszColumn) { return m_shown.AsLoaded(pszColumn); };
     if (m_nParent >= 0) values.parentID = static_cast<long>(m_ui->comboParent->itemData(m_nParent).toLongLong());
     if (!m_pEditor) m_pEditor = std::make_unique<CPlayingAreaEditor>(m_nMode, m_lFacilityID, m_lPlayingAreaID);
     CPlayingAreaEditor& editor = *m_pEditor;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/CString.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "util/DialogModes.h"
 
 class CPlayingAreaEditor;
@@ -61,4 +62,6 @@ private:
     std::unique_ptr<Ui::CPlayingAreaDlg> m_ui;
     // Made by OnInitDialog: it keeps the row as loaded for the save.
     std::unique_ptr<CPlayingAreaEditor> m_pEditor;
+    // What the controls showed of the row loaded for editing.
+    CShownAtLoad m_shown;
 };

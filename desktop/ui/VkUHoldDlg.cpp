@@ -7,6 +7,8 @@
 #include "platform/Notice.h"
 #include "desktop/ui/EditDialogSupport.h"
 #include "desktop/ui/VkUQtText.h"
+#include "util/DialogModes.h"
+#include "util/Holds.h"
 #include "ui_VkUHoldDlg.h"
 
 using vku::ToC;
@@ -92,6 +94,7 @@ void CVkUHoldDlg::ShowValues() {
 
     const VkUHoldValues& values = m_editor.GetInitialValues();
     m_ui->editDescription->setPlainText(ToQ(values.description));
+    m_shown.Remember({{"description", m_ui->editDescription}});
     m_ui->dateStart->setDate(vku::ToQDate(values.startDate));
     m_ui->dateEnd->setDate(vku::ToQDate(values.endDate));
     m_ui->editCount->setText(QString::number(values.count));
@@ -129,14 +132,21 @@ VkUScopeNode CVkUHoldDlg::CheckedTree() const {
 
 void CVkUHoldDlg::accept() {
     VkUHoldValues values;
-    values.description = ToC(m_ui->editDescription->toPlainText());
+    const VkUHoldValues& initial = m_editor.GetInitialValues();
+    // A description left as it showed keeps its stored form (CR LF).
+    values.description = m_editor.GetMode() == VK_MODE_EDIT && m_shown.AsLoaded("description")
+                             ? initial.description
+                             : ToC(m_ui->editDescription->toPlainText());
     values.duration = m_ui->radioIndefinite->isChecked() ? VK_HOLD_INDEFINITE
                       : m_ui->radioCount->isChecked()    ? VK_HOLD_COUNT
                                                          : VK_HOLD_DATE_RANGE;
-    // The pickers choose the day; the time of day stays as it was.
-    const VkUHoldValues& initial = m_editor.GetInitialValues();
-    values.startDate = vku::WithDate(initial.startDate, m_ui->dateStart->date());
-    values.endDate = vku::WithDate(initial.endDate, m_ui->dateEnd->date());
+    // The pickers choose the days: a stored range keeps its moment where a
+    // picker still shows its day; any other day runs from its start or to
+    // its end.
+    const bool storedRange = m_editor.GetMode() == VK_MODE_EDIT && initial.duration == VK_HOLD_DATE_RANGE;
+    const COleDateTime none = COleDateTime::WithStatus(COleDateTime::null);
+    values.startDate = HoldRangeStart(storedRange ? initial.startDate : none, vku::DayOf(m_ui->dateStart->date()));
+    values.endDate = HoldRangeEnd(storedRange ? initial.endDate : none, vku::DayOf(m_ui->dateEnd->date()));
     if (values.duration == VK_HOLD_COUNT) {
         bool ok = false;
         values.count = m_ui->editCount->text().trimmed().toLong(&ok);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/CString.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "desktop/core/VkUHoldEditor.h"
 
 class CDatabase;
@@ -59,4 +60,6 @@ private:
 
     std::unique_ptr<Ui::CVkUHoldDlg> m_ui;
     CVkUHoldEditor m_editor;
+    // What the description box showed of the hold as read.
+    CShownAtLoad m_shown;
 };

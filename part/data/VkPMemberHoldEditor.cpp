@@ -1,5 +1,7 @@
 #include "part/data/VkPMemberHoldEditor.h"
 
+#include "util/Holds.h"
+
 CVkPMemberHoldEditor::CVkPMemberHoldEditor(CDatabase* pMemberDatabase, int nDatabaseType)
     : m_pDatabase(pMemberDatabase), m_nDatabaseType(nDatabaseType) {}
 
@@ -54,19 +56,6 @@ CVkPMemberHoldFields CVkPMemberHoldEditor::Shown(const CVkPMemberHold& hold) {
 }
 
 namespace {
-bool SameDay(const COleDateTime& a, const COleDateTime& b) {
-    return a.GetStatus() == COleDateTime::valid && b.GetStatus() == COleDateTime::valid &&
-           a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
-}
-
-// The moment a picker's day gives: the loaded moment when the day is its
-// day, else that day at the time given.
-COleDateTime Moment(const COleDateTime& loaded, const COleDateTime& day, int nHour, int nMinute, int nSecond) {
-    if (SameDay(loaded, day)) return loaded;
-    if (day.GetStatus() != COleDateTime::valid) return day;
-    return COleDateTime(day.GetYear(), day.GetMonth(), day.GetDay(), nHour, nMinute, nSecond);
-}
-
 // An option as typed: a stored hold's value while it shows as it was, else
 // the text trimmed, empty for every value.
 CString Option(const CVkPMemberHold& loaded, const CString& stored, const CString& shown, const CString& typed) {
@@ -84,8 +73,8 @@ CVkPMemberHold CVkPMemberHoldEditor::Edited(const CVkPMemberHold& loaded, const 
     if (fields.dateRange) {
         // A stored range keeps its kind (a duration other than 1 too).
         hold.SetDuration(loaded.GetDuration() != 0 ? loaded.GetDuration() : 1);
-        hold.SetStartDate(Moment(loaded.GetStartDate(), fields.startDay, 0, 0, 0));
-        hold.SetEndDate(Moment(loaded.GetEndDate(), fields.endDay, 23, 59, 59));
+        hold.SetStartDate(HoldRangeStart(loaded.GetStartDate(), fields.startDay));
+        hold.SetEndDate(HoldRangeEnd(loaded.GetEndDate(), fields.endDay));
     } else if (loaded.GetDuration() != 0) {
         hold.SetDuration(0);
         hold.SetStartDate(COleDateTime::WithStatus(COleDateTime::null));

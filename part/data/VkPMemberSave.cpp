@@ -199,6 +199,11 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
     columns.Add("Edit_Code");
     columns.Add("Modified_Date");
 
+    // The columns written: an edit leaves those the dialog kept as stored.
+    CStringArray written;
+    for (int i = 0; i < columns.GetSize(); ++i)
+        if (!context.bEdit || !context.keepStored || !context.keepStored(columns.GetAt(i))) written.Add(columns.GetAt(i));
+
     if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return kFailed;
     // The own category first: its checks, and a new category's price table
     // (made outside the transaction, dropped again when it fails).
@@ -255,7 +260,7 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
         if (!context.bEdit) {
             ok = members.InsertMember(row, columns);
         } else {
-            ok = members.UpdateMember(context.strOldID, row, columns);
+            ok = members.UpdateMember(context.strOldID, row, written);
             if (ok && row.GetIDNumber() != context.strOldID)
                 ok = members.CarryMemberID(context.strOldID, row.GetIDNumber());
         }
@@ -283,7 +288,7 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
     if (pCategory && !category.Finish()) m_strNotice = category.GetLastError();
     if (context.pLoaded)
         VkCopyColumns<CVkPMember>(*context.pLoaded, row, [&](const char* name) {
-            return std::strcmp(name, "ID_Number") == 0 || MemberSaveNamed(columns, name);
+            return std::strcmp(name, "ID_Number") == 0 || MemberSaveNamed(written, name);
         });
     m_bCurrentMembership = false;
     m_arrApplied.clear();

@@ -69,6 +69,11 @@ public:
         // kChangedByAnotherUserText). A saved row's columns are written into
         // it. Required for an edit: without it the save is refused.
         CVkPMember* pLoaded = nullptr;
+        // Editing: the columns the dialog leaves as stored (their controls
+        // still show what they showed of pLoaded). They are compared as the
+        // others are but not written, so they keep the form they were
+        // stored in; null when every column is written.
+        std::function<bool(const char*)> keepStored;
     };
 
     CVkPMemberSave(CDatabase* pMemberDatabase, int nDatabaseType, Clock clock = Clock());

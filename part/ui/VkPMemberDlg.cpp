@@ -183,6 +183,22 @@ void CVkPMemberDlg::GiveHoldsPageTheMember() {
                            m_nMode == 1 ? m_strIDNumber : CString());
 }
 
+void CVkPMemberDlg::RememberShown() {
+    std::vector<CShownAtLoad::Control> controls = {{"Card_Number", m_ui->editCard},
+                                                   {"Last_Name", m_ui->editLastName}};
+    if (m_strCallingProgram == kQuorbellProductCode) controls.push_back({"Quorbell", m_ui->checkEligible});
+    if (m_strCallingProgram == kLindqorProductCode) controls.push_back({"Lindqor", m_ui->checkEligible});
+    if (m_bOrganization) {
+        for (const auto& control : m_pageOrganization->ShownControls()) controls.push_back(control);
+    } else {
+        controls.push_back({"First_Name", m_ui->editFirstName});
+        controls.push_back({"MI", m_ui->editMI});
+        for (const auto& control : m_pageGeneral->ShownControls()) controls.push_back(control);
+        for (const auto& control : m_pagePersonal->ShownControls()) controls.push_back(control);
+    }
+    m_shown.Remember(controls);
+}
+
 void CVkPMemberDlg::ShowContractPage(const CVkPMember& row) {
     m_pageContract->m_pDatabase = m_pDatabase;
     m_pageContract->m_clock = m_clock;
@@ -302,6 +318,8 @@ bool CVkPMemberDlg::OnInitDialog() {
         m_pageGeneral->OnInitDialog();
         Sheet()->setCurrentWidget(m_pageGeneral);
     }
+    if (m_nMode == 1) RememberShown();
+    else m_shown.Forget();
     return true;
 }
 
@@ -404,8 +422,10 @@ bool CVkPMemberDlg::OnSave() {
     context.strHeadID = bHead ? CString() : m_strHeadIDNumber;
     context.bEligible = m_bEligible != 0;
     if (m_bOrganization) context.pOwnCategory = &m_pageOrganization->OwnCategoryChange();
-    // An edit is compared with the row as read (or as last saved).
+    // An edit is compared with the row as read (or as last saved); a column
+    // whose control still shows it stays as stored.
     if (bEdit && m_loadedMember) context.pLoaded = &*m_loadedMember;
+    if (bEdit) context.keepStored = [this](const char* pszColumn) { return m_shown.AsLoaded(pszColumn); };
     if (const int result = saver.Save(row, context); result != CVkPMemberSave::kOK) return refused(result);
     if (m_bOrganization) m_pageOrganization->OnSaved();
     if (!saver.GetNotice().IsEmpty()) AfxMessageBox(saver.GetNotice(), MB_OK | MB_ICONEXCLAMATION);
@@ -421,6 +441,7 @@ bool CVkPMemberDlg::OnSave() {
     m_strSavedCategory = strCategory;
     m_strSavedSubCategory = strSubCategory;
     if (!m_bOrganization) m_strSavedTitle = m_pagePersonal->m_strTitle;
+    if (bEdit) RememberShown();
     return true;
 }
 
@@ -485,6 +506,7 @@ void CVkPMemberDlg::AddFamilyMember(int nSwitchTo, const CString& strID) {
         GiveHoldsPageTheMember();
         if (row.GetHeadOfHousehold()) Sheet()->setCurrentWidget(m_pageContract);
         Sheet()->setCurrentWidget(m_pageGeneral);
+        RememberShown();
         return;
     }
 
@@ -531,6 +553,7 @@ void CVkPMemberDlg::AddFamilyMember(int nSwitchTo, const CString& strID) {
     general.UpdateFields();
     personal.UpdateFields();
     Sheet()->setCurrentWidget(m_pageGeneral);
+    m_shown.Forget();
 }
 
 // ---- the services without the dialog

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/CString.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "part/data/VkPMembers.h"
 
 class CDatabase;
@@ -99,6 +100,9 @@ public:
     // The member as read for editing, or as its last save wrote it: the
     // save compares the stored row with it.
     std::optional<CVkPMember> m_loadedMember;
+    // What the controls showed of m_loadedMember: a column whose control
+    // still shows it stays as stored.
+    CShownAtLoad m_shown;
     CString m_strSavedCategory;
     CString m_strSavedSubCategory;
     CString m_strSavedTitle;
@@ -158,6 +162,9 @@ private:
     void ShowMember(const CVkPMember& row);
     // The holds page shows the member of the header.
     void GiveHoldsPageTheMember();
+    // Remembers what the header's and the pages' controls show of the
+    // loaded member (m_shown).
+    void RememberShown();
     void ShowContractPage(const CVkPMember& row);
     void ReadHeader();
     void WriteHeader();

@@ -61,6 +61,15 @@ bool CVkPMemberGeneralInfoPage::OnInitDialog() {
     return true;
 }
 
+std::vector<CShownAtLoad::Control> CVkPMemberGeneralInfoPage::ShownControls() const {
+    return {{"Category", m_ui->comboCategory},     {"Sub_Category", m_ui->comboSubCategory},
+            {"Gender", m_ui->radioMale},           {"Gender", m_ui->radioFemale},
+            {"Email_Address", m_ui->editEmail},    {"Home_Phone", m_ui->editHomePhone},
+            {"Address_Line_1", m_ui->editAddressLine1}, {"Address_Line_2", m_ui->editAddressLine2},
+            {"City", m_ui->editCity},              {"State", m_ui->editState},
+            {"Zip", m_ui->editZip},                {"Comments", m_ui->editComments}};
+}
+
 void CVkPMemberGeneralInfoPage::UpdateFields() {
     m_ui->editZip->ShowStored(ToQ(m_strZip));
     m_ui->editHomePhone->ShowStored(ToQ(m_strHomePhone));

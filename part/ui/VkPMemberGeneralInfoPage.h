@@ -16,8 +16,10 @@
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <vector>
 
 #include "platform/CString.h"
+#include "desktop/ui/ShownAtLoad.h"
 
 class CDatabase;
 class CMaskEditCtrl;
@@ -39,6 +41,8 @@ public:
     bool OnInitDialog();
     bool OnSave();
     void UpdateFields();
+    // Its controls by the Members column each one shows.
+    std::vector<CShownAtLoad::Control> ShownControls() const;
     // A category chosen in the list.
     void OnSelchangeVkpCategoryCombo();
 

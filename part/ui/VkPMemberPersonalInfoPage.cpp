@@ -85,6 +85,15 @@ bool CVkPMemberPersonalInfoPage::OnInitDialog() {
     return true;
 }
 
+std::vector<CShownAtLoad::Control> CVkPMemberPersonalInfoPage::ShownControls() const {
+    return {{"DOB", m_ui->editDateOfBirth},          {"Title", m_ui->comboTitle},
+            {"Job_Title", m_ui->editJobTitle},        {"Mail_Code", m_ui->editMailCode},
+            {"Deduction", m_ui->checkPayrollDeduction}, {"Work_Phone", m_ui->editWorkPhone},
+            {"Mobile_Phone", m_ui->editMobilePhone},  {"Pager", m_ui->editPager},
+            {"Fax", m_ui->editFax},                   {"Emergency_Name", m_ui->editEmergencyName},
+            {"Emergency_Phone", m_ui->editEmergencyPhone}};
+}
+
 void CVkPMemberPersonalInfoPage::UpdateFields() {
     m_ui->editDateOfBirth->SetUnformattedValue(ToQ(CVkPMemberPersonInfo::DateOfBirthDigits(m_dtDateOfBirth)));
     m_ui->editWorkPhone->ShowStored(ToQ(m_strWorkPhone));

@@ -25,8 +25,10 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "platform/CString.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "platform/OleDateTime.h"
 
 class CDatabase;
@@ -51,6 +53,8 @@ public:
     bool OnInitDialog();
     bool OnSave();
     void UpdateFields();
+    // Its controls by the Members column each one shows.
+    std::vector<CShownAtLoad::Control> ShownControls() const;
     // Appends a family-table row (not head) for the member.
     void AddMemberToTable(const CString& strID, const CString& strName);
 

@@ -121,6 +121,16 @@ void CVkPOrganizationGeneralInfoPage::ReadControls() {
     m_bAllowMembers = m_ui->checkAllowMembers->isChecked();
 }
 
+std::vector<CShownAtLoad::Control> CVkPOrganizationGeneralInfoPage::ShownControls() const {
+    return {{"Category", m_ui->comboCategory},     {"Sub_Category", m_ui->comboSubCategory},
+            {"Emergency_Name", m_ui->editContactName}, {"Email_Address", m_ui->editEmail},
+            {"Home_Phone", m_ui->editHomePhone},   {"Fax", m_ui->editFax},
+            {"Emergency_Phone", m_ui->editEmergencyPhone}, {"Address_Line_1", m_ui->editAddressLine1},
+            {"Address_Line_2", m_ui->editAddressLine2}, {"City", m_ui->editCity},
+            {"State", m_ui->editState},            {"Zip", m_ui->editZip},
+            {"Allow_Members", m_ui->checkAllowMembers}, {"Comments", m_ui->editComments}};
+}
+
 void CVkPOrganizationGeneralInfoPage::UpdateFields() {
     if (m_ui->comboCategory->count() == 0) FillCategories();
     m_nCategoryIndex = m_ui->comboCategory->findText(ToQ(m_strCategory), Qt::MatchExactly | Qt::MatchCaseSensitive);

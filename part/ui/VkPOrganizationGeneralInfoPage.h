@@ -21,8 +21,10 @@
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <vector>
 
 #include "platform/CString.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "util/ProductCodes.h"
 #include "part/data/VkPContractPrices.h"
 #include "part/data/VkPOrganizationCategory.h"
@@ -55,6 +57,8 @@ public:
     // a category of its own.
     void OnSaveRefused(bool bTableFailed, const CString& strReason);
     void UpdateFields();
+    // Its controls by the Members column each one shows.
+    std::vector<CShownAtLoad::Control> ShownControls() const;
 
     // The handlers of the page's controls.
     void OnSelchangeVkpCategoryCombo();

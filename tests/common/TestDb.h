@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -283,6 +284,20 @@ inline std::vector<std::string> QueryNames(CDatabase& db, const std::string& sql
     return rs.names;
 }
 }  // namespace detail
+
+// A stored row of an SQLite database as it holds it, for a byte-for-byte
+// comparison: every column but those left out (the stamps a save sets) as
+// the database's own literal, in hexadecimal; empty when no row matches.
+inline std::string StoredRowBytes(CDatabase& db, const std::string& table, const std::string& where,
+                                  const std::vector<std::string>& leftOut = {}) {
+    std::string values;
+    for (const std::string& column : detail::QueryNames(db, "SELECT name FROM pragma_table_info('" + table + "')")) {
+        if (std::find(leftOut.begin(), leftOut.end(), column) != leftOut.end()) continue;
+        values += (values.empty() ? "" : " || '|' || ") + std::string("'") + column + "=' || quote(\"" + column + "\")";
+    }
+    const auto rows = detail::QueryNames(db, "SELECT hex(" + values + ") FROM \"" + table + "\" WHERE " + where);
+    return rows.empty() ? std::string() : rows.front();
+}
 
 // The names of the tables of the connected database.
 inline std::vector<std::string> ListTables(CDatabase& db, DbKind kind) {

@@ -52,34 +52,45 @@ TEST(HoldRowTest, ScopeTests) {
 }
 
 TEST(HoldRowTest, InForce) {
-    const COleDateTime now = COleDateTime::GetCurrentTime();
-    const COleDateTimeSpan second(0, 0, 0, 1), day(1, 0, 0, 0);
+    // A range holds from the first second of its first day to the last
+    // second of its last, whatever times of day its ends were given at: a
+    // one-day range given at one moment of 1 April, one ending at 17:45.
+    const COleDateTime given(2031, 4, 1, 11, 54, 31), endsAt(2031, 4, 1, 17, 45, 0);
+    const COleDateTime march(2031, 3, 1, 0, 0, 0);
     COleDateTime nullDate;
     nullDate.SetStatus(COleDateTime::null);
     struct Case {
         const char* what;
         int duration;
-        COleDateTime start, end;
+        COleDateTime start, end, moment;
         int left;
         bool range, count;
     } cases[] = {
-        {"range around now", 1, now - day, now + day, 0, true, false},
-        {"range ended a second ago", 1, now - day, now - second, 0, false, false},
-        {"range starts tomorrow", 1, now + day, now + day + day, 0, false, false},
-        {"range without an end", 1, now - day, nullDate, 0, false, false},
-        {"indefinite with dates around now", 0, now - day, now + day, 5, false, false},
-        {"count with games left", 2, now - day, now + day, 1, false, true},
-        {"count served", 2, now - day, now + day, 0, false, false},
+        {"one day, at its first second", 1, given, given, COleDateTime(2031, 4, 1, 0, 0, 0), 0, true, false},
+        {"one day, a second before the given time", 1, given, given, COleDateTime(2031, 4, 1, 11, 54, 30), 0, true,
+         false},
+        {"one day, at its last second", 1, given, given, COleDateTime(2031, 4, 1, 23, 59, 59), 0, true, false},
+        {"one day, the day after", 1, given, given, COleDateTime(2031, 4, 2, 0, 0, 0), 0, false, false},
+        {"one day, the day before", 1, given, given, COleDateTime(2031, 3, 31, 23, 59, 59), 0, false, false},
+        {"ending 17:45, at the last second of its end day", 1, march, endsAt, COleDateTime(2031, 4, 1, 23, 59, 59), 0,
+         true, false},
+        {"range without an end", 1, march, nullDate, given, 0, false, false},
+        {"indefinite with dates around the moment", 0, march, endsAt, given, 5, false, false},
+        {"count with games left", 2, march, endsAt, given, 1, false, true},
+        {"count served", 2, march, endsAt, given, 0, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CHold h;
+        h.SetActive(true);
         h.SetDuration(c.duration);
         h.SetStartDate(c.start);
         h.SetEndDate(c.end);
         h.SetCountLeft(c.left);
-        EXPECT_EQ(h.IsDateRangeInForce(), c.range);
+        EXPECT_EQ(h.IsDateRangeInForce(c.moment), c.range);
         EXPECT_EQ(h.IsCountInForce(), c.count);
+        // The roster, the statistics sheet and the game sheet ask the same.
+        EXPECT_EQ(h.IsInForceOn(c.moment), c.range || c.count || c.duration == 0);
     }
 }
 

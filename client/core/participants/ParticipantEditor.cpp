@@ -93,8 +93,9 @@ bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long&
         const bool bMemberID = !values.memberID.IsEmpty();
         const bool stored =
             bAdd ? (lNewID = participants.Add(&row)) > 0
-                 : participants.UpdateUnchanged(&row, m_stored, digest,
-                                                [bMemberID](const char* c) { return DialogColumn(c, bMemberID); });
+                 : participants.UpdateUnchanged(
+                       &row, m_stored, digest, [bMemberID](const char* c) { return DialogColumn(c, bMemberID); },
+                       [&values](const char* c) { return !values.keepStored || !values.keepStored(c); });
         if (stored && !bAdd) writtenDigest = digest;
         if (!stored) {
             strError = participants.GetLastError();

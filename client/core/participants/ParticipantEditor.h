@@ -5,6 +5,8 @@
 // stores the member id only as its digest and last four).
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "desktop/core/ChoiceLists.h"
@@ -50,6 +52,11 @@ struct CParticipantValues {
     CString phone, phoneShown;
     CString state, stateShown;
     CString zip, zipShown;
+    // Editing: the columns whose controls still show what they showed of
+    // the loaded person. They are compared as the others are but not
+    // written, so they keep the form they were stored in; null when every
+    // column is written.
+    std::function<bool(const char*)> keepStored;
 };
 
 class CParticipantEditor {

@@ -56,18 +56,6 @@ CString FullName(const CString& strLast, const CString& strFirst, const CString&
 // unchanged.
 CString StoredValueText(double dValue) { return CString::Sprintf("%.15g", dValue); }
 
-// A hold that keeps the player from playing now: with no time limit, over
-// a date range that holds this moment, or with games still to serve.
-bool InForce(const CHold& hold) {
-    if (!hold.GetActive()) return false;
-    switch (hold.GetDuration()) {
-    case VK_HOLD_INDEFINITE: return true;
-    case VK_HOLD_DATE_RANGE: return hold.IsDateRangeInForce();
-    case VK_HOLD_COUNT: return hold.IsCountInForce();
-    default: return false;
-    }
-}
-
 // A whole number in the text, nothing else.
 bool ParseID(const CString& strText, long& lID) {
     const char* begin = strText.GetString();
@@ -428,8 +416,9 @@ CRosterLogic::AddOutcome CRosterLogic::AddToRoster(const CString& strID, bool bP
             error = {kErrorTitle, BalloonText(holds.GetLastError()), true};
             return false;
         }
+        const COleDateTime now = m_clock ? m_clock() : COleDateTime::GetCurrentTime();
         for (int i = 0; i < nHolds; ++i)
-            if (InForce(*holds.GetAt(i))) holdQuestions.push_back(SuspendedQuestion(name));
+            if (holds.GetAt(i)->IsInForceOn(now)) holdQuestions.push_back(SuspendedQuestion(name));
         CQBRosters rosters(db);
         const int nRows = rosters.GetQBRostersByQBSportIDAndParticipantID(m_lSportID, person.GetID());
         if (nRows < 0) {

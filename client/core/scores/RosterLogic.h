@@ -18,10 +18,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "data/SportStatistics.h"
 #include "platform/CString.h"
+#include "platform/OleDateTime.h"
 
 class CDatabase;
 class CQBStatistic;
@@ -77,6 +79,10 @@ public:
     // The team's roster in the term and sport (the program's current ones);
     // lGameID: the game of a statistics sheet (-1 for the roster editor).
     CRosterLogic(long lTeamID, long lTermID, long lSportID, long lGameID = -1);
+    // The moment the holds of a player put on the roster are judged at;
+    // the current time when none is set.
+    using Clock = std::function<COleDateTime()>;
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
     ~CRosterLogic();
     CRosterLogic(const CRosterLogic&) = delete;
     CRosterLogic& operator=(const CRosterLogic&) = delete;
@@ -213,4 +219,5 @@ private:
     // it deletes a row of an unticked player on the same terms.
     bool m_bComparesRows = false;
     std::map<long, CSportStatistic> m_loadedRows;
+    Clock m_clock;
 };

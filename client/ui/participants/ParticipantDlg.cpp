@@ -104,6 +104,16 @@ void CParticipantDlg::InitDialog() {
     m_ui->editMI->setText(ToQ(m_strMI));
     m_ui->editComments->setPlainText(ToQ(m_strComments));
     m_ui->checkEligible->setChecked(m_bEligible);
+    m_shown.Forget();
+    if (m_nMode == VK_MODE_EDIT) {
+        std::vector<CShownAtLoad::Control> controls = {{"last_name", m_ui->editLastName},
+                                                       {"first_name", m_ui->editFirstName},
+                                                       {"mi", m_ui->editMI},
+                                                       {"comments", m_ui->editComments},
+                                                       {"qb_active", m_ui->checkEligible}};
+        for (const auto& control : m_pPersonalInfo->ShownControls()) controls.push_back(control);
+        m_shown.Remember(controls);
+    }
 }
 
 void CParticipantDlg::OnEditID() {
@@ -126,6 +136,7 @@ void CParticipantDlg::OnOK() {
     values.comments = ToC(m_ui->editComments->toPlainText());
     m_ui->sheet->setCurrentWidget(m_pPersonalInfo);
     m_pPersonalInfo->TakeValues(values);
+    values.keepStored = [this](const char* pszColumn) { return m_shown.AsLoaded(pszColumn); };
 
     long lID = m_lParticipantID;
     CString error;

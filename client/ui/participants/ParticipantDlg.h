@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/CString.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "util/DialogModes.h"
 #include "client/core/participants/ParticipantEditor.h"
 
@@ -70,6 +71,8 @@ private:
     CParticipantPersonalInfoPage* m_pPersonalInfo;
     CVkUHoldListPage* m_pHolds = nullptr;
     CParticipantEditor m_editor;
+    // What the controls showed of the participant loaded for editing.
+    CShownAtLoad m_shown;
     CMemberIDOptions m_options;
     bool m_bInitialised = false;
 };

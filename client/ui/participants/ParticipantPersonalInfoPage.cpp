@@ -79,6 +79,15 @@ void CParticipantPersonalInfoPage::InitPage() {
     m_strZipShown = ToC(m_ui->editZip->UnformattedValue());
 }
 
+std::vector<CShownAtLoad::Control> CParticipantPersonalInfoPage::ShownControls() const {
+    return {{"category_id", m_ui->comboCategory}, {"category_id", m_ui->comboSubCategory},
+            {"gender", m_ui->radioMale},          {"gender", m_ui->radioFemale},
+            {"email", m_ui->editEmail},           {"phone", m_ui->editPhone},
+            {"address_line_1", m_ui->editAddress1}, {"address_line_2", m_ui->editAddress2},
+            {"city", m_ui->editCity},             {"state", m_ui->editState},
+            {"zip", m_ui->editZip}};
+}
+
 void CParticipantPersonalInfoPage::OnSelchangeCategory() {
     FillSubCategories(m_ui->comboCategory, m_ui->comboSubCategory);
 }

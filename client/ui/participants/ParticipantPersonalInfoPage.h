@@ -7,8 +7,10 @@
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <vector>
 
 #include "platform/CString.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "util/DialogModes.h"
 #include "client/core/participants/ParticipantEditor.h"
 
@@ -35,6 +37,8 @@ public:
 
     // Fills the category lists and, in edit mode, the controls.
     void InitPage();
+    // Its controls by the participants column each one shows.
+    std::vector<CShownAtLoad::Control> ShownControls() const;
     // The chosen category: the sub-category when one is selected, else the
     // category (-1 when none).
     long SelectedCategoryID() const;

@@ -82,6 +82,7 @@ void CRosterDlg::OnInitDialog() {
     m_ui->editTeam->setText(ToQ(m_strTeam));
 
     m_logic = std::make_unique<CRosterLogic>(m_nTeamID, g_lTermID, g_lSportID, m_nGameID);
+    m_logic->SetClock(m_clock);
     CRosterSheet sheet;
     CRosterError error;
     const bool bLoaded = m_logic->Load(!m_bRosterOnly, m_bEditScores == 1, sheet, error);

@@ -45,6 +45,8 @@ public:
     CString m_strLeague, m_strDivision, m_strTeam;
     CString m_strLeagueLabel = "League:";
     CString m_strDivisionLabel = "Division:";
+    // The moment a player's holds are judged at (the current time when unset).
+    CRosterLogic::Clock m_clock;
 
     // The sport's statistics table, and its statistics' columns by name
     // (on a statistics sheet that shows them).

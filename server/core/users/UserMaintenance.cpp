@@ -112,7 +112,16 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
         if (bPassword) user.SetPassword(values.password);
         user.SetQuorbell(true);
         if (IsEdit()) {
-            if (!users.UpdateWithOptions(&user, &rights)) {
+            // The columns whose controls the user left as they were stay
+            // as stored.
+            const auto keep = [](const std::function<bool(const char*)>& kept, const char* c) {
+                return kept && kept(c);
+            };
+            if (!users.UpdateWithOptions(
+                    &user, &rights,
+                    [&](const char* c) { return UserColumn(c, bPassword) && !keep(values.keepUser, c); },
+                    [&](const char* c) { return RightsColumn(c) && !keep(values.keepRights, c); },
+                    &*m_loadedRights)) {
                 strError = users.GetLastError();
                 fromDatabase = users.IsLastErrorFromDatabase();
                 return false;

@@ -9,6 +9,8 @@
 // either end, as every name of the data does.
 #pragma once
 
+#include <functional>
+
 #include <optional>
 
 #include "platform/CString.h"
@@ -27,6 +29,9 @@ public:
         CString firstName;
         // The rights, "Change on next logon." (change) included.
         CQBDesktopUserOption rights;
+        // Editing: the user's and the rights' columns whose controls still
+        // show what they showed as read; they stay as stored.
+        std::function<bool(const char*)> keepUser, keepRights;
     };
     enum LoadResult {
         Loaded,    // the user and the rights are in the values

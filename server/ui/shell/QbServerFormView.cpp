@@ -347,27 +347,34 @@ void CQbServerFormView::Dispatch(const CServerAction& action, const CServerSelec
 namespace {
 
 // The term's input: OK saves through the given call, and a refusal is shown
-// with the input still open and the text as typed.
+// with the input still open and the text as typed. A rename whose box still
+// shows the stored name leaves the name as stored.
 class CTermInputDlg : public CInputDlg {
 public:
-    CTermInputDlg(const char* prompt, const CString& strValue, std::function<bool(const CString&, CString&)> save)
-        : m_save(std::move(save)) {
+    CTermInputDlg(const char* prompt, const CString& strValue, std::function<bool(const CString&, CString&)> save,
+                  bool bRename = false)
+        : m_save(std::move(save)), m_bRename(bRename) {
         m_strPrompt = prompt;
         m_strValue = strValue;
         m_nMaxLength = VkTextColumnSize("terms", "term_name");
     }
     void accept() override {
         CString error;
-        if (!m_save(ToC(ValueEdit()->text()), error)) {
+        m_bKept = m_bRename && ValueAsOpened();
+        if (!m_bKept && !m_save(ToC(ValueEdit()->text()), error)) {
             AfxMessageBox(error.TrimRight());
             ValueEdit()->setFocus();
             return;
         }
         CInputDlg::accept();
     }
+    // OK left the stored name as it was.
+    bool Kept() const { return m_bKept; }
 
 private:
     std::function<bool(const CString&, CString&)> m_save;
+    bool m_bRename;
+    bool m_bKept = false;
 };
 
 }  // namespace
@@ -386,8 +393,8 @@ void CQbServerFormView::AddTerm() {
 void CQbServerFormView::RenameTerm(const CServerSelection& sel) {
     CTermInputDlg input("Edit Term -", sel.entry.text, [&sel](const CString& name, CString& error) {
         return CServerExplorerCommands::RenameTerm(sel.entry.id, name, sel.entry.text, g_CurrentRights, error);
-    });
-    if (input.exec() != QDialog::Accepted) return;
+    }, true);
+    if (input.exec() != QDialog::Accepted || input.Kept()) return;
     if (CExplorerNode* term = m_ui->explorer->FindNode(QString::number(sel.entry.id), FindNode(N::Terms))) {
         CString name = input.m_strValue;
         term->SetText(ToQ(name.Trim()));

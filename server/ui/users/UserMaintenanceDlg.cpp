@@ -1,7 +1,10 @@
 #include "server/ui/users/UserMaintenanceDlg.h"
 
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
+
+#include <vector>
 
 #include "desktop/ui/EditDialogSupport.h"
 #include "platform/Notice.h"
@@ -84,6 +87,18 @@ bool CUserMaintenanceDlg::OnInitDialog() {
     for (int i = 0; i < CUserRightsPage::kPages; ++i) Page(EUserRightsPage(i))->LoadRights(values.rights);
     m_ui->tabRights->setCurrentIndex(0);
     OnPageShown(0);
+    m_shownUser.Forget();
+    m_shownRights.Forget();
+    if (result == CUserMaintenance::Loaded) {
+        m_shownUser.Remember({{"user_name", m_ui->editUserID},
+                              {"last_name", m_ui->editLastName},
+                              {"first_name", m_ui->editFirstName}});
+        std::vector<CShownAtLoad::Control> boxes = {{"change", m_ui->checkChange}};
+        for (const auto& column : CQBDesktopUserOption::Columns())
+            for (int i = 0; i < CUserRightsPage::kPages; ++i)
+                if (QCheckBox* box = Page(EUserRightsPage(i))->Box(column.name)) boxes.push_back({column.name, box});
+        m_shownRights.Remember(boxes);
+    }
     m_ui->editUserID->setFocus();
     return true;
 }
@@ -108,6 +123,8 @@ void CUserMaintenanceDlg::OnOK() {
     values.firstName = ToC(m_ui->editFirstName->text());
     values.rights.SetChange(m_ui->checkChange->isChecked());
     for (int i = 0; i < CUserRightsPage::kPages; ++i) Page(EUserRightsPage(i))->StoreRights(values.rights);
+    values.keepUser = [this](const char* pszColumn) { return m_shownUser.AsLoaded(pszColumn); };
+    values.keepRights = [this](const char* pszColumn) { return m_shownRights.AsLoaded(pszColumn); };
     // A refusal is mostly about the administrator's rights: they are in view.
     m_ui->tabRights->setCurrentIndex(0);
     // Never opened (OnInitDialog did not run): an edit is refused by the

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/CString.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "util/DialogModes.h"
 #include "server/core/users/UserRightsPage.h"
 
@@ -80,4 +81,6 @@ private:
     std::unique_ptr<Ui::CUserMaintenanceDlg> m_ui;
     // Made by OnInitDialog: the rows it read, for OK's save.
     std::unique_ptr<CUserMaintenance> m_editor;
+    // What the controls showed of the user and of the rights as read.
+    CShownAtLoad m_shownUser, m_shownRights;
 };

@@ -261,6 +261,9 @@ private slots:
         QCOMPARE(h.GetTotalCount(), 5);
         QCOMPARE(h.GetCountLeft(), m_sample.GetCountLeft() + 3);
         QCOMPARE(h.GetOption3(), m_sample.GetOption3());
+        // The dates a count hold does not show stay as stored.
+        QCOMPARE(h.GetStartDate().Format("%Y-%m-%d %H:%M:%S"), m_sample.GetStartDate().Format("%Y-%m-%d %H:%M:%S"));
+        QCOMPARE(h.GetEndDate().Format("%Y-%m-%d %H:%M:%S"), m_sample.GetEndDate().Format("%Y-%m-%d %H:%M:%S"));
         const int after = RowOf(*page, m_sample.GetID());
         QCOMPARE(page->HoldTable()->CellText(after, 4),
                  QString("%1 Game(s) of 5 Remaining").arg(m_sample.GetCountLeft() + 3));
@@ -272,6 +275,7 @@ private slots:
         range.SetDuration(VK_HOLD_DATE_RANGE);
         range.SetStartDate(COleDateTime(2028, 2, 29, 9, 30, 0));
         range.SetEndDate(COleDateTime(2028, 3, 31, 18, 0, 0));
+        range.SetDescription("Late twice\r\nthen absent");
         CHolds holds(&m_db);
         const long id = holds.Add(&range);
         QVERIFY(id > 0);
@@ -290,6 +294,7 @@ private slots:
         const CHold h = Stored(id);
         QCOMPARE(h.GetStartDate().Format("%Y-%m-%d %H:%M:%S"), CString("2028-02-29 09:30:00"));
         QCOMPARE(h.GetEndDate().Format("%Y-%m-%d %H:%M:%S"), CString("2028-03-31 18:00:00"));
+        QCOMPARE(h.GetDescription(), CString("Late twice\r\nthen absent"));
 
         // An end date before the start date: refused with the reason, the dialog stays open.
         page->HoldTable()->SelectRow(RowOf(*page, id));

@@ -517,6 +517,44 @@ private slots:
         QCOMPARE(edit->LastNameEdit()->text(), QString("Rowing Club"));
     }
 
+    // OK on a member whose controls were left as they showed it stores
+    // nothing in another form: a time of day on the date of birth, CR LF in
+    // the comments, trailing blanks, a Deduction the check box has no
+    // choice for stay byte for byte (the stamps of every save aside).
+    void anUnchangedOKLeavesTheStoredValuesAsTheyWere() {
+        const struct {
+            const char* what;
+            const char* code;
+            const char* id;
+            const char* insert;
+        } cases[] = {
+            {"a person", "Q", "123-45-6789",
+             "INSERT INTO [Members] (ID_Number, Card_Number, Last_Name, First_Name, MI, Category, Sub_Category, "
+             "Gender, Email_Address, City, Comments, DOB, Title, Deduction, Head_of_Household, Quorbell) VALUES "
+             "('123-45-6789', 'C-77  ', 'Doe', 'Jane', 'Q', 'Staff', 'Full time', 1, 'jane@example.org  ', "
+             "'Springfield', 'line one' || char(13, 10) || 'line two', '1980-05-17 14:30:00', 'Dr.', 5, 1, 1)"},
+            {"an organization", "L", "900-00-0001",
+             "INSERT INTO [Members] (ID_Number, Card_Number, Last_Name, Category, Organization, Email_Address, City, "
+             "Comments, Emergency_Name, Allow_Members, Category_Name, Lindqor) VALUES ('900-00-0001', 'K-9 ', "
+             "'Rowing Club', 'Clubs', 1, 'club@example.org ', 'Riverside', 'first' || char(13, 10) || 'second', "
+             "'Coach Smith  ', 0, '', 1)"},
+        };
+        const std::vector<std::string> stamps = {"Added_By", "Edit_Code", "Modified_Date"};
+        for (const auto& c : cases) {
+            ExecMember(c.insert);
+            const std::string where = std::string("ID_Number = '") + c.id + "'";
+            const std::string before = vktest::StoredRowBytes(m_member, "Members", where, stamps);
+            QVERIFY2(!before.empty(), c.what);
+            auto dlg = NewDialog(c.code, 1, c.id);
+            QVERIFY2(dlg->OnInitDialog(), c.what);
+            dlg->show();
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            QVERIFY2(dlg->result() == QDialog::Accepted, c.what);
+            QVERIFY2(vktest::StoredRowBytes(m_member, "Members", where, stamps) == before, c.what);
+            QCOMPARE(CountMember("SELECT COUNT(*) FROM Members WHERE " + where + " AND Edit_Code = 2"), 1L);
+        }
+    }
+
     // The facility product: a new member without a contract asks first;
     // Cancel deletes the memberships added meanwhile, and only those.
     void theFacilityProductsContractQuestionAndCancel() {

@@ -216,6 +216,29 @@ private slots:
                  1L);
     }
 
+    // OK with the controls left as they showed the person stores nothing
+    // in another form: CR LF in the comments and trailing blanks stay byte
+    // for byte (the save's stamp aside).
+    void anUnchangedOKLeavesTheStoredValuesAsTheyWere() {
+        const long id = Add("Drax", "Ivo", "333445555", m_undergraduate);
+        QVERIFY(id > 0);
+        m_db.ExecuteSQL(CString::Sprintf(
+            "UPDATE participants SET comments = 'line one' || char(13, 10) || 'line two', email = 'ivo@example.org  ', "
+            "city = 'Springfield ', first_name = 'Ivo ' WHERE id = %ld",
+            id));
+        const std::string where = "id = " + std::to_string(id);
+        const std::string before = vktest::StoredRowBytes(m_db, "participants", where, {"modified_date"});
+        QVERIFY(!before.empty());
+        CParticipantDlg dlg;
+        dlg.m_nMode = 1;
+        dlg.m_lParticipantID = id;
+        dlg.InitDialog();
+        dlg.show();
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(vktest::StoredRowBytes(m_db, "participants", where, {"modified_date"}), before);
+    }
+
     void aHeldPersonShowsTheHoldsOfThisProduct() {
         const long id = vktest::QueryLong(m_db, "SELECT MIN(participant_id) FROM holds WHERE added_by = 'Q'");
         QVERIFY(id > 0);

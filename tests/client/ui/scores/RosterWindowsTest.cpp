@@ -9,6 +9,7 @@
 #include <QtCore/QItemSelectionModel>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "uikit/BalloonTip.h"
@@ -40,7 +42,9 @@
 #include "data/QBScoreOperations.h"
 #include "tests/client/ui/scores/ScoreWindowSteps.h"
 #include "data/SportStatistics.h"
+#include "desktop/ui/VkUHoldDlg.h"
 #include "desktop/ui/VkUQtText.h"
+#include "util/DialogModes.h"
 
 using vktest::Screenshot;
 
@@ -65,8 +69,9 @@ class CRosterWindowsTest : public QObject, public vktest::CampusWindowFixture {
                     " AND participant_id = " + std::to_string(participant));
     }
     // The roster editor of the team, shown.
-    std::unique_ptr<CRosterDlg> OpenRoster() {
+    std::unique_ptr<CRosterDlg> OpenRoster(CRosterLogic::Clock clock = {}) {
         auto dlg = std::make_unique<CRosterDlg>();
+        dlg->m_clock = std::move(clock);
         dlg->m_nTeamID = m_lTeam;
         dlg->m_strLeague = "Men's A";
         dlg->m_strDivision = "Monday";
@@ -259,6 +264,46 @@ private slots:
         QTest::keyClick(dlg->IDEdit(), Qt::Key_Return);
         QCOMPARE(RosterRows(held), 1L);
         QCOMPARE(dlg->Grid()->RowCount(), before + 1);
+    }
+
+    // A hold for one day added in the hold dialog runs from the first to
+    // the last second of that day: the roster asks at every moment of it,
+    // and no longer the day after.
+    void aOneDayHoldAddedInTheDialogHoldsItsWholeDay() {
+        const long held = Person("Oneday", "515151515");
+        {
+            CVkUHoldDlg hold(kQuorbellProductCode, held, "515151515", "Oneday, Pat", VK_MODE_NEW, -1);
+            hold.show();
+            QVERIFY(hold.DateRangeRadio()->isChecked());
+            hold.StartDateEdit()->setDate(QDate(2031, 4, 1));
+            hold.EndDateEdit()->setDate(QDate(2031, 4, 1));
+            hold.ScopeItem(0, 0)->setCheckState(0, Qt::Checked);
+            QTest::mouseClick(hold.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            QCOMPARE(hold.result(), int(QDialog::Accepted));
+        }
+        CHolds holds(&m_db);
+        QCOMPARE(holds.GetHoldsByParticipantIDAndAddedBy(held, kQuorbellProductCode, "", ""), 1);
+        QCOMPARE(ToQ(holds.GetAt(0)->GetStartDate().Format("%Y-%m-%d %H:%M:%S")), QString("2031-04-01 00:00:00"));
+        QCOMPARE(ToQ(holds.GetAt(0)->GetEndDate().Format("%Y-%m-%d %H:%M:%S")), QString("2031-04-01 23:59:59"));
+
+        const struct {
+            COleDateTime moment;
+            bool asked;
+        } moments[] = {
+            {COleDateTime(2031, 4, 1, 0, 0, 0), true},
+            {COleDateTime(2031, 4, 1, 17, 45, 0), true},
+            {COleDateTime(2031, 4, 1, 23, 59, 59), true},
+            {COleDateTime(2031, 4, 2, 0, 0, 0), false},
+        };
+        for (const auto& m : moments) {
+            auto dlg = OpenRoster([&] { return m.moment; });
+            m_notices.Clear();
+            m_notices.QueueAnswer(IDNO);
+            Type(dlg->IDEdit(), "515151515");
+            QTest::keyClick(dlg->IDEdit(), Qt::Key_Return);
+            QVERIFY2(m_notices.Count() == (m.asked ? 1u : 0u), m.moment.Format("%Y-%m-%d %H:%M:%S").GetString());
+            QCOMPARE(RosterRows(held), m.asked ? 0L : 1L);
+        }
     }
 
     void markTheCaptain() {

@@ -22,6 +22,7 @@
 #include "desktop/ui/PlayingAreaDlg.h"
 #include "client/ui/shell/QbClientFormView.h"
 #include "tests/common/QtTestRegistry.h"
+#include "tests/common/TestDb.h"
 
 using vktest::Screenshot;
 using vktest::WhenShown;
@@ -196,6 +197,42 @@ private slots:
             QCOMPARE(ToQ(m_notices.LastText()), QString(c.text));
             QCOMPARE(Text("facilities", "added_by", id), QString(c.code));
         }
+    }
+
+    // OK with the controls left as they showed the row stores nothing in
+    // another form: blanks at either end of a name stay byte for byte.
+    void anUnchangedOKLeavesTheStoredValuesAsTheyWere() {
+        const long pool = FacilityID("Aquatic Center"), rec = FacilityID("Recreation Center");
+        const long court = AreaID(rec, "Court 1");
+        Exec("UPDATE facilities SET facility_name = 'Aquatic Center  ', facility_abbreviation = ' AQ', city = "
+             "'Springfield ' WHERE id = " + std::to_string(pool));
+        // The dialog allows consecutive and multiple bookings whatever was stored.
+        Exec("UPDATE playing_areas SET playing_area_name = 'Court 1 ', area_abbreviation = 'REC1  ', "
+             "allow_consecutive = 1, allow_multiple = 1 WHERE id = " + std::to_string(court));
+        const std::string facility = "id = " + std::to_string(pool), area = "id = " + std::to_string(court);
+        const std::string facilityBefore = vktest::StoredRowBytes(m_db, "facilities", facility);
+        const std::string areaBefore = vktest::StoredRowBytes(m_db, "playing_areas", area);
+        {
+            CFacilityDlg dlg;
+            dlg.m_nMode = 1;
+            dlg.m_lFacilityID = pool;
+            QVERIFY(dlg.OnInitDialog());
+            dlg.show();
+            QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        }
+        {
+            CPlayingAreaDlg dlg;
+            dlg.m_nMode = 1;
+            dlg.m_lFacilityID = rec;
+            dlg.m_lPlayingAreaID = court;
+            QVERIFY(dlg.OnInitDialog());
+            dlg.show();
+            QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(vktest::StoredRowBytes(m_db, "facilities", facility), facilityBefore);
+        QCOMPARE(vktest::StoredRowBytes(m_db, "playing_areas", area), areaBefore);
     }
 
     void aSubAreaOpensWithItsParentAndClearingItStoresNone() {

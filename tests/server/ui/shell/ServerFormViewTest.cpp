@@ -298,6 +298,30 @@ private slots:
         QCOMPARE(changed.count(), 3);
     }
 
+    // OK on a term's input left as it showed the name stores nothing in
+    // another form: the blanks at either end stay byte for byte.
+    void anUnchangedRenameLeavesTheStoredNameAsItWas() {
+        const long id = CTerms().Add("Fall 2031");
+        QVERIFY(id > 0);
+        const std::string where = "id = " + std::to_string(id);
+        Exec("UPDATE terms SET term_name = ' Fall 2031  ' WHERE " + where);
+        const std::string before = vktest::StoredRowBytes(m_db, "terms", where);
+        m_view->FillTermList();
+        Show(N::Terms);
+        CExplorerNode* terms = m_view->FindNode(N::Terms);
+        const int row = RowOf(terms, " Fall 2031");
+        QVERIFY(row >= 0);
+        m_view->Explorer()->SelectRow(row);
+        bool shown = false;
+        vktest::WhenShown<CInputDlg>([&](CInputDlg* dlg) {
+            shown = dlg->ValueEdit()->text() == " Fall 2031";
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        m_view->Explorer()->PressButton(kServerEditButton);
+        QVERIFY(shown);
+        QCOMPARE(vktest::StoredRowBytes(m_db, "terms", where), before);
+    }
+
     // A term name already taken is told with the input still open and the
     // text as typed; another product's facility is refused without the
     // question, its row clicked and Delete pressed as a user does.

@@ -134,6 +134,28 @@ private slots:
         QVERIFY(r.GetAddLeagueScore());  // a page left alone keeps its rights
     }
 
+    // OK with the controls left as they showed the user stores nothing in
+    // another form: blanks at the ends of the names and a right stored as 5
+    // (shown ticked) stay byte for byte.
+    void anUnchangedOKLeavesTheStoredValuesAsTheyWere() {
+        const long id = User("scorekeeper").GetID();
+        const std::string user = "id = " + std::to_string(id), rights = "desktop_user_id = " + std::to_string(id);
+        m_db.ExecuteSQL(("UPDATE desktop_users SET last_name = 'Okafor  ', first_name = ' Ada' WHERE " + user).c_str());
+        m_db.ExecuteSQL(("UPDATE qb_desktop_user_options SET add_league_score = 5 WHERE " + rights).c_str());
+        const std::string userBefore = vktest::StoredRowBytes(m_db, "desktop_users", user);
+        const std::string rightsBefore = vktest::StoredRowBytes(m_db, "qb_desktop_user_options", rights);
+        CUserMaintenanceDlg dlg;
+        dlg.m_nEditMode = 1;
+        dlg.m_lUserID = id;
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QVERIFY(dlg.Page(EUserRightsPage::LeaguePlay)->Box("add_league_score")->isChecked());
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(vktest::StoredRowBytes(m_db, "desktop_users", user), userBefore);
+        QCOMPARE(vktest::StoredRowBytes(m_db, "qb_desktop_user_options", rights), rightsBefore);
+    }
+
     void theLastAdministratorIsKeptAndEachPageIsShown() {
         const CDesktopUser admin = User("admin");
         const CQBDesktopUserOption before = Rights(admin.GetID());
