@@ -320,6 +320,9 @@ bool CBracketSave::SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGri
         const long topSeed = seedOf(top, topText), bottomSeed = seedOf(bottom, bottomText);
         const bool topHome = topSeed > 0 ? bottomSeed <= 0 || bottomSeed > topSeed : bottomSeed <= 0;
         auto seedText = [](long seed) { return seed > 0 ? CString::Sprintf("%ld", seed) : CString(); };
+        // The window shows the seeds stored.
+        for (const int r : {top, bottom})
+            if (grid.IsTeamSet(r, c)) grid.SetText(r, c + 2, seedText(r == top ? topSeed : bottomSeed));
         game.SetHomeHigh(topHome);
         game.SetHomeSeed(seedText(topHome ? topSeed : bottomSeed));
         game.SetAwaySeed(seedText(topHome ? bottomSeed : topSeed));

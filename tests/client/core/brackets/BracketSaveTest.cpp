@@ -461,6 +461,9 @@ TEST_P(BracketSaveTest, ATeamSetInThePanelTakesItsFirstRoundSeedUnlessTheGameWas
     EXPECT_EQ(first.GetHomeSeed(), movedSeed);
     EXPECT_EQ(first.GetAwayTeamID(), ranked[4].id);
     EXPECT_EQ(first.GetAwaySeed(), "");
+    // The saved drawing shows the seeds stored.
+    EXPECT_EQ(drawing.grid.GetText(a.TopRow(), c + 2), "");
+    EXPECT_EQ(drawing.grid.GetText(a.BottomRow(), c + 2), movedSeed);
 }
 
 // After the save each scheduled game is checked against the other games of
