@@ -44,6 +44,18 @@ inline CQBTeam LoadTeam(CDatabase& db, long id) {
     return teams.GetSize() ? *teams.GetAt(0) : CQBTeam();
 }
 
+// A plain result saved as a new score on the connection (another user's,
+// in a test of two): empty, or why it was refused.
+inline CString SaveNewScore(CDatabase& db, long lGameID, int home, int away) {
+    CQBScoreOperations scores(&db);
+    CQBGameScore score;
+    score.result = "<none>";
+    score.homeScore = home;
+    score.awayScore = away;
+    score.homeSportsmanship = score.awaySportsmanship = 4;
+    return scores.SaveNewResult(lGameID, score) ? CString() : scores.GetErrorTitle() + " " + scores.GetLastError();
+}
+
 // The columns whose values differ between two states of a team, with the
 // difference (after minus before); doubles compared with a tolerance.
 inline std::map<std::string, double> Changes(const CQBTeam& before, const CQBTeam& after) {

@@ -63,7 +63,7 @@ TEST_P(GameOfTheDayPageTest, PlayoffGameWithAPlaceholderAndThePreviousResult) {
                                      {"away_score", "3"},
                                      {"played", "1"}});
     Choose(lg.sport, 987654, false, "2026-01-01", "Old choice", "");
-    Choose(lg.sport, game, false, "2026-03-01", "<i>Big</i> game", "Don''t miss it & more", previous);
+    Choose(lg.sport, game, false, "2026-03-01", "<i>Big</i> game", "Don''t miss it\r\n& more\rthan\never", previous);
 
     ASSERT_TRUE(CreateGameOfTheDayPage(run, "Fall 2026", lg.sport, false));
     const std::string name = "Fall_2026_SoccerGameOfDay.html";
@@ -72,7 +72,8 @@ TEST_P(GameOfTheDayPageTest, PlayoffGameWithAPlaceholderAndThePreviousResult) {
     // The newest choice, its texts escaped.
     EXPECT_NE(html.find("&lt;i&gt;Big&lt;/i&gt; game</font></h1>"), std::string::npos);
     EXPECT_EQ(html.find("Old choice"), std::string::npos);
-    EXPECT_NE(html.find("t miss it &amp; more</font></h2>"), std::string::npos);
+    // Each line break of the comments shows.
+    EXPECT_NE(html.find("t miss it<br>\r\n&amp; more<br>\r\nthan<br>\r\never</font></h2>"), std::string::npos);
     EXPECT_EQ(html.find("Don't"), std::string::npos);
     EXPECT_NE(html.find("Soccer - Winner G7 vs. " + std::string(kOddNameHtml) + "</font></h2>"), std::string::npos);
     EXPECT_NE(html.find(">Seed #<"), std::string::npos);

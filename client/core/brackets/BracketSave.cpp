@@ -120,6 +120,22 @@ struct CBracketSave::Context {
     // user's to see).
     CString failure, failureTitle = "Error";
     unsigned failureStyle = MB_OK | MB_ICONERROR;
+    // The games whose team the user set but another user scored meanwhile:
+    // stored as scored, the user told after the commit.
+    std::vector<CString> overtaken;
+    // The seeds of the teams this bracket's first round was drawn with
+    // (the slots the user did not set): by team id and by name.
+    std::map<long, long> firstRoundSeedByID;
+    std::map<CString, long> firstRoundSeedByName;
+
+    long FirstRoundSeed(long lTeamID, const CString& strName) const {
+        if (lTeamID > 0) {
+            const auto found = firstRoundSeedByID.find(lTeamID);
+            if (found != firstRoundSeedByID.end()) return found->second;
+        }
+        const auto found = firstRoundSeedByName.find(strName);
+        return found != firstRoundSeedByName.end() ? found->second : 0;
+    }
 
     bool Fail(const CString& strText, const char* pszTitle = "Error", unsigned nStyle = MB_OK | MB_ICONERROR) {
         failure = strText;
@@ -137,6 +153,7 @@ CBracketFrame BracketFrameOfGame(const CBracketDrawing& drawing, long lGameID) {
 
 BracketSaveResult CBracketSave::Save(CQBBracket& bracket, CBracketDrawing& drawing) {
     m_lRescheduleGameID = -1;
+    m_bOvertaken = false;
     try {
         CQBSports sports(m_pDatabase);
         Context ctx;
@@ -173,6 +190,7 @@ BracketSaveResult CBracketSave::Save(CQBBracket& bracket, CBracketDrawing& drawi
         CBracketDrawing saved;
         const bool done = CDBTransaction::Run(*ctx.db, [&](CDBTransaction& transaction) {
             ctx.failure.Empty();
+            ctx.overtaken.clear();
             row = bracket;
             saved = drawing;
             if (!transaction.IsActive()) return ctx.Fail(transaction.NotBegunText());
@@ -195,6 +213,16 @@ BracketSaveResult CBracketSave::Save(CQBBracket& bracket, CBracketDrawing& drawi
         }
         bracket = row;
         drawing = saved;
+        if (!ctx.overtaken.empty()) {
+            m_bOvertaken = true;
+            CString games;
+            for (const CString& label : ctx.overtaken) games += (games.IsEmpty() ? "" : ", ") + label;
+            MessageBox(nullptr,
+                       CString::Sprintf("The team set in the game panel for game %s was not stored: the game was "
+                                        "scored meanwhile.\r\n\r\n%s",
+                                        games.str(), CQBGames::kChangedByAnotherUserText),
+                       "Error", MB_OK | MB_ICONEXCLAMATION);
+        }
         CheckConflicts(ctx, bracket, drawing);
     } catch (CDBException* e) {
         MessageBox(nullptr, VkDatabaseErrorText(e), "Error", MB_OK | MB_ICONERROR);
@@ -212,7 +240,20 @@ bool CBracketSave::WriteGames(Context& ctx, CQBBracket& bracket, CBracketGrid& g
         bracket.SetID(id);
     }
     const int lastLosersBlock = grid.GetColumnCount() - 6;
-    for (const CBracketFrame& f : BracketGameFrames(drawing)) {
+    const std::vector<CBracketFrame> frames = BracketGameFrames(drawing);
+    ctx.firstRoundSeedByID.clear();
+    ctx.firstRoundSeedByName.clear();
+    for (const CBracketFrame& f : frames) {
+        if (f.WorkColumn() != frames.front().WorkColumn()) break;
+        for (const int r : {f.TopRow(), f.BottomRow()}) {
+            const long seed = grid.GetNumber(r, f.WorkColumn() + 2);
+            if (seed <= 0 || grid.IsTeamSet(r, f.WorkColumn())) continue;
+            const long id = grid.GetTeamID(r, f.WorkColumn());
+            if (id > 0) ctx.firstRoundSeedByID.emplace(id, seed);
+            ctx.firstRoundSeedByName.emplace(grid.GetText(r, f.WorkColumn() + 3), seed);
+        }
+    }
+    for (const CBracketFrame& f : frames) {
         const int previous = f.WorkColumn() - (f.championship ? 6 : kBracketColumnsPerRound);
         if (!SaveGame(ctx, bracket, grid, f, previous, drawing.losersSide && f.WorkColumn() == lastLosersBlock))
             return false;
@@ -261,13 +302,27 @@ bool CBracketSave::SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGri
     // and the sides it sent on, were scored on them. The better seed plays
     // at home (without seeds the top team) in a new game, and in a game
     // whose team the user set in the game panel (which offers only games
-    // still to play).
+    // still to play; one that another user scored meanwhile keeps its
+    // sides, and the user is told). A team set in the panel has the seed
+    // it has in the first round, or none.
     const CString topText = grid.GetText(top, c + 3), bottomText = grid.GetText(bottom, c + 3);
     const bool teamSet = grid.IsTeamSet(top, c) || grid.IsTeamSet(bottom, c);
+    auto setOther = [&](int nRow, long lStoredTeamID) {
+        return grid.IsTeamSet(nRow, c) && grid.GetTeamID(nRow, c) != lStoredTeamID;
+    };
+    if (stored && game.GetPlayed() && (setOther(top, game.GetTopTeamID()) || setOther(bottom, game.GetBottomTeamID())))
+        ctx.overtaken.push_back(label);
     if (!stored || (teamSet && !game.GetPlayed())) {
-        const long topSeed = grid.GetNumber(top, c + 2), bottomSeed = grid.GetNumber(bottom, c + 2);
+        auto seedOf = [&](int nRow, const CString& strName) {
+            return grid.IsTeamSet(nRow, c) ? ctx.FirstRoundSeed(grid.GetTeamID(nRow, c), strName)
+                                           : grid.GetNumber(nRow, c + 2);
+        };
+        const long topSeed = seedOf(top, topText), bottomSeed = seedOf(bottom, bottomText);
         const bool topHome = topSeed > 0 ? bottomSeed <= 0 || bottomSeed > topSeed : bottomSeed <= 0;
         auto seedText = [](long seed) { return seed > 0 ? CString::Sprintf("%ld", seed) : CString(); };
+        // The window shows the seeds stored.
+        for (const int r : {top, bottom})
+            if (grid.IsTeamSet(r, c)) grid.SetText(r, c + 2, seedText(r == top ? topSeed : bottomSeed));
         game.SetHomeHigh(topHome);
         game.SetHomeSeed(seedText(topHome ? topSeed : bottomSeed));
         game.SetAwaySeed(seedText(topHome ? bottomSeed : topSeed));

@@ -77,6 +77,10 @@ public:
     BracketSaveResult Save(CQBBracket& bracket, CBracketDrawing& drawing);
     // After Reschedule: the game the user wants to go back to.
     long GetRescheduleGameID() const { return m_lRescheduleGameID; }
+    // After Saved or Reschedule: a game whose team the user set was scored
+    // by another user meanwhile and kept its sides (the user was told); the
+    // window shows the stored bracket again instead of closing.
+    bool WasOvertaken() const { return m_bOvertaken; }
 
     // The game length a sport without a readable row gets.
     static constexpr int kDefaultHours = 1;
@@ -97,6 +101,7 @@ private:
     CBracketAreaList m_areas;
     bool m_bAreasSet = false;
     long m_lRescheduleGameID = -1;
+    bool m_bOvertaken = false;
 };
 
 // The frame of the game with that id; invalid when no game has it.

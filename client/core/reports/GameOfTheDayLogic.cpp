@@ -197,7 +197,9 @@ CGameOfTheDayLogic::StoreResult CGameOfTheDayLogic::Store(const CGameOfTheDayCho
         // The scope's row (the one the page shows), or a new one.
         CQBGameOfTheDay row;
         if (rows > 0) row = *days.GetAt(0);
-        row.SetPreviousQBGameID(row.GetQBGameID());
+        // The same game chosen again (to print it again) keeps the game
+        // before it.
+        if (row.GetID() <= 0 || row.GetQBGameID() != choice.gameID) row.SetPreviousQBGameID(row.GetQBGameID());
         row.SetGlobal(!perSport);
         row.SetQBSportID(perSport ? choice.sportID : -1);
         row.SetGameDate(dtGameDate);

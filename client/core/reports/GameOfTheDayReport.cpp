@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "dbcore/VkTable.h"
 #include "desktop/core/TransactionWork.h"
@@ -32,6 +33,19 @@ constexpr int kTextSize = 14;
 constexpr double kBoldShare = 0.85;
 // The highest row a sheet takes, in points.
 constexpr double kMostRowPoints = 409;
+// The sizes of the title, the match and the time lines.
+constexpr int kTitleSize = 24;
+constexpr int kLineSize = 16;
+// The page the sheet is fitted to (the template's: Letter across, half an
+// inch of margin, 0.6 inch below and the footer above it), in points; the
+// height of a row that nothing is written in; the least size a text of
+// the sheet is written at (a standings name fitted to its cell), and the
+// least size any may print at once the sheet is fitted to its page.
+constexpr double kPageWidthPoints = (11 - 0.5 - 0.5) * 72;
+constexpr double kPageHeightPoints = (8.5 - 0.5 - 0.6 - 0.3) * 72;
+constexpr double kEmptyRowPoints = 13;
+constexpr double kLeastWrittenSize = kLeastStandingsNameSize;
+constexpr double kLeastPrintedSize = 9;
 
 void Text(IExcelWorkbook& book, const CString& value, int nColumn, int nRow, int nHorizontal, int nSize, bool bBold) {
     const CString cell = GetCellName(nColumn, nRow);
@@ -105,18 +119,32 @@ FittedText FitLines(CString strText, double dColumns, int nMostLines) {
     return fitted;
 }
 
+// The template columns a text from kTextColumn to nSpan wraps on.
+double TextColumns(int nSpan) {
+    return TemplateColumns(kColumnCharacters) * (nSpan - kTextColumn + 1) * kBoldShare;
+}
+
+// The lines of the text's size that an area dPoints high holds (one at
+// least).
+int LinesIn(double dPoints) {
+    const double line = WrappedRowHeight(1, kTextSize) - WrappedRowHeight(0, kTextSize);
+    return std::max(1, static_cast<int>((dPoints - WrappedRowHeight(0, kTextSize)) / line));
+}
+
 // Writes the text across columns kTextColumn to nSpan from nRow on, bold,
 // from the top of its area, wrapped at its words: on one row as high as
 // its lines, or merged over as many rows as it takes at the highest row,
-// but no further than nLastRow (what passes is cut). The row after it.
-int WriteTextArea(IExcelWorkbook& book, const CString& strText, int nRow, int nLastRow, int nSpan) {
-    const double columns = TemplateColumns(kColumnCharacters) * (nSpan - kTextColumn + 1) * kBoldShare;
+// but no further than nLastRow, and no higher than dMostPoints with the
+// rows left below it (what passes is cut); an area that with the rows left
+// below it would be higher takes the rows to nLastRow. The row after it.
+int WriteTextArea(IExcelWorkbook& book, const CString& strText, int nRow, int nLastRow, int nSpan,
+                  double dMostPoints = std::numeric_limits<double>::max()) {
     const int mostRows = std::max(1, nLastRow - nRow + 1);
-    const int mostLines =
-        std::max(1, static_cast<int>((mostRows * kMostRowPoints - WrappedRowHeight(0, kTextSize)) / WrappedRowHeight(1, kTextSize)));
-    const FittedText fitted = FitLines(strText, columns, mostLines);
+    const FittedText fitted =
+        FitLines(strText, TextColumns(nSpan), LinesIn(std::min(mostRows * kMostRowPoints, dMostPoints)));
     const double height = WrappedRowHeight(fitted.lines, kTextSize);
-    const int rows = std::min(mostRows, static_cast<int>(std::ceil(height / kMostRowPoints)));
+    int rows = std::min(mostRows, static_cast<int>(std::ceil(height / kMostRowPoints)));
+    if (height + (mostRows - rows) * kEmptyRowPoints > dMostPoints) rows = mostRows;
     const CString from = GetCellName(kTextColumn, nRow), to = GetCellName(nSpan, nRow + rows - 1);
     Text(book, fitted.text, kTextColumn, nRow, kLeft, kTextSize, true);
     book.MergeCells(from, to, FALSE);
@@ -194,6 +222,29 @@ bool ReadSheet(const CGameOfTheDayPrint& what, Sheet& sheet, bool& found, CStrin
     });
 }
 
+// The height in points of a standings team row: its values' line, or the
+// lines of a name wrapped in its cell.
+double TeamRowPoints(const CStandingsColumns& columns, const CQBTeam& team, const CString& strColorName) {
+    double points = WrappedRowHeight(1, kStandingsValueSize);
+    for (int i = 0; i < columns.labels.GetSize(); ++i) {
+        const CString label = columns.labels.GetAt(i);
+        if (label != "Team Name" && label != "Color") continue;
+        const double cells = label == "Team Name" ? 3 : 1;
+        const CString value = StandingsValueCell(label, team, strColorName);
+        const CNameFit fit = FitName(value, cells, kStandingsValueSize, kLeastStandingsNameSize);
+        if (fit.bWrap) points = std::max(points, WrappedRowHeight(WrappedLines(value, cells, fit.nSize), fit.nSize));
+    }
+    return points;
+}
+
+// The height rows 1 to 20 may take together so that, fitted to its page,
+// no text of the sheet prints below the least printed size (or, when the
+// standings are too wide for that, no smaller than their width makes it).
+double SheetPointsToFit(int nSpan) {
+    const double width = nSpan * (kColumnCharacters * 7 + 5) * 0.75;
+    return kPageHeightPoints / std::min(kLeastPrintedSize / kLeastWrittenSize, kPageWidthPoints / width);
+}
+
 } // namespace
 
 CGameOfTheDayReport::Result CGameOfTheDayReport::Print(CReportRun& run, const CGameOfTheDayPrint& what) {
@@ -210,7 +261,10 @@ CGameOfTheDayReport::Result CGameOfTheDayReport::Print(CReportRun& run, const CG
     IExcelWorkbook& book = run.Book();
     book.SelectSheet(kSheet);
     const CQBGameDescription& d = sheet.description;
-    Text(book, what.header, kGameTitleColumn, 1, kCentre, 24, true);
+    Text(book, what.header, kGameTitleColumn, 1, kCentre, kTitleSize, true);
+    const int span = StandingsSpan(sheet.columns);
+    // The rows above the comments, in points.
+    double above = WrappedRowHeight(1, kTitleSize) + 2 * WrappedRowHeight(1, kLineSize);
     {
         // The match, centred in G; one longer than the columns either side
         // of G hold wraps at its words across the printed width, centred,
@@ -220,33 +274,45 @@ CGameOfTheDayReport::Result CGameOfTheDayReport::Print(CReportRun& run, const CG
         if (!FitName(match, middle, kMatchSize, kMatchSize).bWrap) {
             Text(book, match, kGameTitleColumn, 2, kCentre, kMatchSize, false);
         } else {
-            const int span = StandingsSpan(sheet.columns);
             const double width = TemplateColumns(kColumnCharacters) * span;
             const CString from = GetCellName(1, 2), to = GetCellName(span, 2);
             Text(book, match, 1, 2, kCentre, kMatchSize, false);
             book.MergeCells(from, to, FALSE);
             book.SetWrapText(from, to, TRUE);
-            book.SetRowHeight(from, std::min(409.0, WrappedRowHeight(WrappedLines(match, width, kMatchSize), kMatchSize)));
+            const double height =
+                std::min(kMostRowPoints, WrappedRowHeight(WrappedLines(match, width, kMatchSize), kMatchSize));
+            book.SetRowHeight(from, height);
+            above += height - WrappedRowHeight(1, kLineSize);
         }
     }
     Text(book, CString::Sprintf("%s %s", sheet.game.GetStartTime().Format("%I:%M %p"), sheet.area), kGameTitleColumn, 3,
-         kCentre, 16, false);
+         kCentre, kLineSize, false);
 
     int row = 4;
     const bool playoff = sheet.game.GetPlayoff();
     WriteStandingsHeaderRow(book, sheet.columns, row++, playoff);
-    for (const Sheet::Side& side : sheet.sides)
+    above += kStandingsHeaderRowPoints;
+    for (const Sheet::Side& side : sheet.sides) {
         WriteStandingsTeamRow(book, sheet.columns, row++, side.team, side.color, playoff, side.seed);
+        above += TeamRowPoints(sheet.columns, side.team, side.color);
+    }
     WriteStandingsSeparatorRow(book, sheet.columns, row++);
+    above += kEmptyRowPoints;
     {
         // The comments from the top of their area, on as many lines as they
-        // take, above the previous result; both within the printed rows.
-        const int span = StandingsSpan(sheet.columns);
-        row = WriteTextArea(book, what.comments, row, kLastRow - (sheet.previous.IsEmpty() ? 0 : 1), span);
+        // take, above the previous result; both within the printed rows,
+        // and the comments only on the lines that let the sheet fit its
+        // page at a size to read.
+        const double previous =
+            sheet.previous.IsEmpty()
+                ? 0
+                : WrappedRowHeight(FitLines(sheet.previous, TextColumns(span), LinesIn(kMostRowPoints)).lines, kTextSize);
+        row = WriteTextArea(book, what.comments, row, kLastRow - (sheet.previous.IsEmpty() ? 0 : 1), span,
+                            SheetPointsToFit(span) - above - previous);
         if (!sheet.previous.IsEmpty()) WriteTextArea(book, sheet.previous, row, kLastRow, span);
     }
 
-    book.SetPrintArea("A1", GetCellName(StandingsSpan(sheet.columns), kLastRow), TRUE, 1, 1);
+    book.SetPrintArea("A1", GetCellName(span, kLastRow), TRUE, 1, 1);
     run.Print(1, 1);
     run.SaveScratch("SaveTest.xls");
     run.Quit();

@@ -11,7 +11,7 @@ namespace {
 
 using namespace xl;
 
-constexpr int kFontSize = 14;
+constexpr int kFontSize = kStandingsValueSize;
 // The headings' size: the longest word of a heading ("Allowed", "Ranking")
 // fits the template's column, so a heading wraps between words only.
 constexpr int kHeadingFontSize = 11;
@@ -33,8 +33,7 @@ void LeftBorder(IExcelWorkbook& book, const CString& cell) {
 // a name taken to fit does).
 constexpr double kColumnPoints = 56;
 constexpr double kCharacterEms = 0.55;
-// The least size of a standings team name.
-constexpr int kLeastNameSize = 10;
+constexpr int kLeastNameSize = kLeastStandingsNameSize;
 
 } // namespace
 
@@ -96,7 +95,7 @@ void WriteStandingsHeaderRow(IExcelWorkbook& book, const CStandingsColumns& colu
     Font(book, first, last, kHeadingFontSize);
     book.SetFill(first, last, kGrey, kSolid, kAutomatic);
     book.SetBorder(first, last, kAutomatic, kContinuous, kThin);
-    book.SetRowHeight(first, 39);
+    book.SetRowHeight(first, kStandingsHeaderRowPoints);
     book.SetWrapText(first, last, TRUE);
     int column = 1;
     for (int i = 0; i < columns.labels.GetSize(); ++i) {

@@ -31,6 +31,11 @@ double TemplateColumns(double dCharacters);
 int WrappedLines(const CString& strText, double dColumns, int nSize);
 // The height in points of a row that holds nLines lines at nSize points.
 double WrappedRowHeight(int nLines, int nSize);
+// The size of a team row's values, the least size a name of a team row is
+// fitted to its cell at, and the height of the heading row, in points.
+inline constexpr int kStandingsValueSize = 14;
+inline constexpr int kLeastStandingsNameSize = 10;
+inline constexpr double kStandingsHeaderRowPoints = 39;
 // The least size a name prints at where it is cut to fit its cell.
 inline constexpr int kLeastPrintedNameSize = 7;
 // CutNameToFit (desktop/core/ReportRun.h) cuts a name to its cell.

@@ -403,10 +403,15 @@ bool CScoreEntryLogic::BuildScore(const CScoreEntry& entry, VkScoreMode mode, co
                                   CScoreFailure& failure) {
     score = CQBGameScore();
     failure = CScoreFailure();
-    // The two columns hold the game's two sides, in either order.
-    const bool sides = (entry.winnerName == strHomeName && entry.loserName == strAwayName) ||
-                       (entry.winnerName == strAwayName && entry.loserName == strHomeName);
-    if (!sides)
+    // Two names that are the game's two sides, in either order.
+    auto theSides = [&](const CString& a, const CString& b) {
+        return (a == strHomeName && b == strAwayName) || (a == strAwayName && b == strHomeName);
+    };
+    // Another user put other teams into the game since the window loaded it.
+    if (!(entry.loadedHome.IsEmpty() && entry.loadedAway.IsEmpty()) && !theSides(entry.loadedHome, entry.loadedAway))
+        return Refuse(failure, "Error!", CQBGames::kChangedByAnotherUserText, true, true);
+    // The two columns hold the game's two sides.
+    if (!theSides(entry.winnerName, entry.loserName))
         return Refuse(failure, "Invalid teams.", "Choose the game's two teams in the Winner and Loser columns.");
 
     const CString& result = entry.result;

@@ -48,6 +48,9 @@ struct CScoreFilter {
 // The entry as the window hands it over: the grid's texts as typed.
 struct CScoreEntry {
     long gameID = 0;
+    // The game's two sides as the window loaded them (the names its team
+    // columns offer); empty when the window did not say.
+    CString loadedHome, loadedAway;
     CString result;
     int scoringModel = 0;
     int sets = VK_ONE_SET;

@@ -222,11 +222,22 @@ bool CBracketDlg::OnSave() {
     if (result == BracketSaveResult::Failed) return false;
     TellBracketsChanged();
     setWindowTitle(ToQ(CString::Sprintf("%s Bracket", m_bracket.GetBracketName().GetString())));
-    if (result == BracketSaveResult::Reschedule) {
+    if (save.WasOvertaken()) {
+        // A game scored meanwhile kept its teams: the window shows the
+        // bracket as stored and stays open.
+        CStoredBracket stored;
+        if (CBracketOpen().Open(m_bracket.GetID(), true, CBracketSeedTemplates(), stored)) {
+            m_bracket = stored.bracket;
+            m_drawing = std::move(stored.drawing);
+            PaintGrid();
+        }
+    }
+    if (result == BracketSaveResult::Reschedule || save.WasOvertaken()) {
         m_bExisting = true;
         m_ui->buttonPrint->setEnabled(true);
         m_ui->editName->setEnabled(false);
         m_ui->editAbbreviation->setEnabled(false);
+        if (result != BracketSaveResult::Reschedule) return true;
         const CBracketFrame game = BracketFrameOfGame(m_drawing, save.GetRescheduleGameID());
         if (game.IsValid()) OnClickBracketGrid(game.infoRow, game.WorkColumn() + 3);
         return true;

@@ -496,6 +496,8 @@ void CLeagueScoresDlg::OnGameSelected(int row) {
     }
     const CScoreGameRow& game = m_games[size_t(row)];
     m_nSelGameID = game.id;
+    m_strSelHome = game.home;
+    m_strSelAway = game.away;
 
     CString winner, loser;
     TeamColumns(ToC(m_ui->comboTeamOne->currentText()), ToC(m_ui->comboTeamTwo->currentText()), game.home,
@@ -712,6 +714,8 @@ void CLeagueScoresDlg::OnUpdateGame() {
 
     CScoreEntry score;
     score.gameID = m_nSelGameID;
+    score.loadedHome = m_strSelHome;
+    score.loadedAway = m_strSelAway;
     score.result = ResultText();
     score.scoringModel = m_nScoringModel;
     score.sets = m_nSets;

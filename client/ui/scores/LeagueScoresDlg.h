@@ -56,6 +56,8 @@ public:
     bool m_bSportsmanship = false;
     // The game in the entry grid: 0 none, -999999 after a refused selection.
     long m_nSelGameID = 0;
+    // Its two sides as the games list showed them when it was selected.
+    CString m_strSelHome, m_strSelAway;
     // Set while a stored game rebuilds the entry grid.
     bool m_bLoading = false;
 

@@ -397,6 +397,75 @@ TEST_P(BracketSaveTest, TheBetterSeedIsHome) {
     }
 }
 
+// A team set in the game panel takes the seed it has in the bracket's
+// first round, or none, and the better seed is home. A game whose team the
+// user set but another user scored meanwhile (on a connection of his own)
+// keeps its teams and result: the save stores the rest, and says which
+// change it did not store in the message box that stays.
+TEST_P(BracketSaveTest, ATeamSetInThePanelTakesItsFirstRoundSeedUnlessTheGameWasScoredMeanwhile) {
+    if (!Ready()) return;
+    const std::vector<CSeed> ranked = TopRankedSeeds(5);
+    ASSERT_EQ(ranked.size(), 5u);
+    CQBBracket bracket = CSeedingLogic::MakeBracket(m_lSportID, "Panel Cup", "PC", 4, false, -1);
+    CBracketDrawing drawing = NewDrawing(bracket, {ranked.begin(), ranked.begin() + 4});
+    CBracketSave save(&Db());
+    ASSERT_EQ(save.Save(bracket, drawing), BracketSaveResult::Saved) << m_notices.LastText();
+    drawing = Stored(bracket.GetID());
+    const std::vector<CBracketFrame> frames = BracketGameFrames(drawing);
+    ASSERT_GE(frames.size(), 2u);
+    const CBracketFrame a = frames[0], b = frames[1];
+    const int c = a.WorkColumn();
+    ASSERT_EQ(b.WorkColumn(), c);
+    const CBracketGrid& grid = drawing.grid;
+    auto stored = [&](const CBracketFrame& f) {
+        CQBGames games(&Db());
+        EXPECT_EQ(games.GetQBGameByID(grid.GetGameID(f.infoRow, c), "", ""), 1);
+        return games.GetSize() > 0 ? *games.GetAt(0) : CQBGame();
+    };
+    // a's top slot gets a team from outside the bracket (no seed), its
+    // bottom slot b's bottom team (the seed that team has): the bottom
+    // slot is home.
+    const CString outsider = ranked[4].name, moved = grid.GetText(b.BottomRow(), c + 3);
+    const long movedID = grid.GetTeamID(b.BottomRow(), c);
+    ASSERT_GT(movedID, 0);
+    const CString movedSeed = grid.GetText(b.BottomRow(), c + 2);
+    ASSERT_GT(BracketNumber(movedSeed), 0);
+    SetBracketTeam(drawing.grid, a, true, outsider, ranked[4].id);
+    SetBracketTeam(drawing.grid, a, false, moved, movedID);
+    // b's top slot gets the outsider too, while another user scores b.
+    SetBracketTeam(drawing.grid, b, true, outsider, ranked[4].id);
+    const CQBGame before = stored(b);
+    {
+        CDatabase other;
+        other.Open(Engine().dsn.c_str());
+        ASSERT_EQ(vktest::SaveNewScore(other, before.GetID(), 4, 1), "");
+    }
+    ASSERT_EQ(save.Save(bracket, drawing), BracketSaveResult::Saved) << m_notices.LastText();
+    EXPECT_TRUE(save.WasOvertaken());
+    ASSERT_EQ(m_notices.Count(), 1u);
+    const CString label = grid.GetText(b.infoRow, c + 2);
+    EXPECT_GE(m_notices.LastText().Find("game " + label + " was not stored"), 0) << m_notices.LastText();
+    EXPECT_GE(m_notices.LastText().Find(CQBGames::kChangedByAnotherUserText), 0) << m_notices.LastText();
+    EXPECT_FALSE(m_notices.Notices()[0].balloon);
+
+    const CQBGame after = stored(b);
+    EXPECT_TRUE(after.GetPlayed());
+    EXPECT_EQ(after.GetHomeTeamID(), before.GetHomeTeamID());
+    EXPECT_EQ(after.GetAwayTeamID(), before.GetAwayTeamID());
+    EXPECT_EQ(after.GetHomeSeed(), before.GetHomeSeed());
+    EXPECT_EQ(after.GetHomeScore(), 4);
+
+    const CQBGame first = stored(a);
+    EXPECT_FALSE(first.GetHomeHigh());
+    EXPECT_EQ(first.GetHomeTeamID(), movedID);
+    EXPECT_EQ(first.GetHomeSeed(), movedSeed);
+    EXPECT_EQ(first.GetAwayTeamID(), ranked[4].id);
+    EXPECT_EQ(first.GetAwaySeed(), "");
+    // The saved drawing shows the seeds stored.
+    EXPECT_EQ(drawing.grid.GetText(a.TopRow(), c + 2), "");
+    EXPECT_EQ(drawing.grid.GetText(a.BottomRow(), c + 2), movedSeed);
+}
+
 // After the save each scheduled game is checked against the other games of
 // its playing area: the user is asked once, and Yes names the game to go
 // back to; the save stays.

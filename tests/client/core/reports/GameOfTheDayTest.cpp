@@ -236,6 +236,15 @@ TEST_P(GameOfTheDayTest, StoringPerSportAndGlobalKeepsOneRowEachWithThePreviousG
     EXPECT_EQ(rows[0].GetGameDate().Format("%Y-%m-%d"), b.GetGameTime().Format("%Y-%m-%d"));
     EXPECT_EQ(rows[0].GetComments(), "Close one.");
     EXPECT_TRUE(rows[0].GetShowPrevious());
+    // The same game again (to print it again) keeps the game before it.
+    choice.comments = "Closer still.";
+    ASSERT_EQ(L::Store(choice, previous, error), L::StoreResult::Stored) << error;
+    EXPECT_EQ(previous, a.GetID());
+    rows = StoredRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].GetQBGameID(), b.GetID());
+    EXPECT_EQ(rows[0].GetPreviousQBGameID(), a.GetID());
+    EXPECT_EQ(rows[0].GetComments(), "Closer still.");
 
     // The global row stands beside it.
     choice.scope = L::kGlobal;

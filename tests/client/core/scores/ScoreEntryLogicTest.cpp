@@ -96,6 +96,13 @@ CScoreEntry Entry(const char* result, int model, int sets, const char* winner, c
     return e;
 }
 
+// The entry of a window that loaded the game with those sides.
+CScoreEntry Loaded(CScoreEntry e, const char* home, const char* away) {
+    e.loadedHome = home;
+    e.loadedAway = away;
+    return e;
+}
+
 TEST(ScoreEntryBuild, TheColumnsBecomeHomeAndAwayAndRefusalsStopBeforeAnythingIsStored) {
     CQBGame league;
     league.SetHomeTeamID(11);
@@ -166,6 +173,17 @@ TEST(ScoreEntryBuild, TheColumnsBecomeHomeAndAwayAndRefusalsStopBeforeAnythingIs
          std::nullopt, "Choose the game's two teams in the Winner and Loser columns."},
         {"one team in both columns", Entry("<none>", 0, VK_ONE_SET, "Hawks", "Hawks", "3", "1"), league, std::nullopt,
          "Choose the game's two teams in the Winner and Loser columns."},
+        // The game now holds other teams than the window loaded: the
+        // database's refusal, whatever the columns name.
+        {"a team another user put into the game", Loaded(Entry("<none>", 0, VK_ONE_SET, "Hawks", "Eagles", "3", "1"),
+                                                         "Hawks", "Eagles"),
+         league, std::nullopt, CQBGames::kChangedByAnotherUserText},
+        {"the sides as loaded, in either order",
+         Loaded(Entry("<none>", 0, VK_ONE_SET, "Owls", "Hawks", "5", "2"), "Owls", "Hawks"), league,
+         Stored{2, 5, 0, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 3.5, 4.5, false}, ""},
+        {"the loaded sides, but a column not the game's",
+         Loaded(Entry("<none>", 0, VK_ONE_SET, "Hawks", "Eagles", "3", "1"), "Hawks", "Owls"), league, std::nullopt,
+         "Choose the game's two teams in the Winner and Loser columns."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,6 +195,7 @@ TEST(ScoreEntryBuild, TheColumnsBecomeHomeAndAwayAndRefusalsStopBeforeAnythingIs
         if (!built) {
             EXPECT_EQ(failure.text, c.text);
             EXPECT_TRUE(failure.atEntryGrid);
+            EXPECT_EQ(failure.fromDatabase, failure.text == CQBGames::kChangedByAnotherUserText);
             continue;
         }
         const Stored& s = *c.stored;

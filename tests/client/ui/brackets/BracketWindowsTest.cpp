@@ -354,6 +354,63 @@ private slots:
                  1L);
     }
 
+    // A team set in the panel for a game that another user scores before
+    // Save is not stored: the message box that stays says so, and the
+    // window stays open showing the game as scored.
+    void aTeamSetInAGameScoredMeanwhileIsToldAndTheWindowStays() {
+        QPointer<CBracketDlg> window = OpenTopEight("Late Score Cup", "LS", false, 0);
+        QVERIFY(window);
+        long bracket = -1;
+        window = SaveAndReopen(window, "LS", bracket);
+        QVERIFY(window);
+        CBracketFrame g1;
+        for (const CBracketFrame& f : BracketGameFrames(window->Drawing()))
+            if (window->Drawing().grid.GetText(f.infoRow, f.WorkColumn() + 2) == "G1") g1 = f;
+        QVERIFY(g1.IsValid());
+        const int c = g1.WorkColumn();
+        const long game = window->Drawing().grid.GetGameID(g1.infoRow, c);
+        QVERIFY(game > 0);
+        QTableWidget* table = window->Grid()->Table();
+        const QModelIndex cell = table->model()->index(g1.infoRow, c + 3);
+        table->scrollTo(cell);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+        CBracketGameInfoDlg* panel = window->GameInfo();
+        QVERIFY(panel->isVisible());
+        const QString top = panel->Team1Combo()->currentText();
+        QString other;
+        for (int i = 0; i < panel->Team1Combo()->count() && other.isEmpty(); ++i)
+            if (panel->Team1Combo()->itemText(i) != top) other = panel->Team1Combo()->itemText(i);
+        QVERIFY(!other.isEmpty());
+        TypeInto(panel->Team1Combo()->lineEdit(), other);
+        QCOMPARE(ToQ(window->Drawing().grid.GetText(g1.TopRow(), c + 3)), other);
+
+        // Another user scores G1 on a connection of his own.
+        const CString refused = vktest::SaveNewScore(m_db, game, 6, 2);
+        QVERIFY2(refused.IsEmpty(), refused.GetString());
+        const QStringList scored = GameRows(bracket);
+
+        QTest::mouseClick(window->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
+        ExpectFailureBox("The team set in the game panel for game G1 was not stored");
+        QVERIFY(m_notices.LastText().Find(CQBGames::kChangedByAnotherUserText) >= 0);
+        QCoreApplication::processEvents();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(GameRows(bracket), scored);
+        // The game as stored: its top team and its score, no longer open
+        // for the panel.
+        CQBGames games(&m_db);
+        QCOMPARE(games.GetQBGameByID(game, "", ""), 1);
+        const CQBGame& stored = *games.GetAt(0);
+        QCOMPARE(ToQ(window->Drawing().grid.GetText(g1.TopRow(), c + 3)), ToQ(stored.GetTopTeamName(&m_db)));
+        QVERIFY(window->Grid()->CellValue(g1.TopRow(), c + 3).toString() != other);
+        QCOMPARE(ToQ(window->Drawing().grid.GetText(g1.TopRow(), c + 4)), ToQ(stored.GetTopScoreText()));
+        QVERIFY(window->Drawing().grid.GetBack(g1.infoRow, c + 3) != kBracketInfoColor);
+        Shoot(window, "QbClient-bracket-scored-meanwhile");
+        m_notices.QueueAnswer(IDYES);
+        window->reject();
+        QTRY_VERIFY(window.isNull());
+    }
+
     // A played game is not edited: its click only deselects.
     void aPlayedGameOpensNoPanel() {
         m_launchers.BracketDialog(StoredBracket("CC"), true);

@@ -277,6 +277,54 @@ private slots:
         const std::string png = (fs::path(VK_SCREENSHOT_DIR) / "GameOfTheDaySheet").string();
         fs::create_directories(VK_SCREENSHOT_DIR);
         QCOMPARE(std::system(("pdftoppm -png -r 60 -f 1 -l 1 '" + Printouts().front() + "' '" + png + "'").c_str()), 0);
+
+        // Created again for the same game (the only way to print it again)
+        // with a comment of 60 lines: the game keeps the previous game it
+        // had; the sheet prints the comment lines that leave every text at
+        // 9 points or more, the rest cut with a "…" as readable.
+        CQBGameOfTheDays days(&m_db);
+        QVERIFY(days.GetQBGameOfTheDayOfScope(g_lSportID) == 1);
+        const long previous = days.GetAt(0)->GetPreviousQBGameID();
+        QString many;
+        for (int line = 1; line <= 60; ++line)
+            many += QString("%1Line%2 of the remarks.").arg(line > 1 ? "\n" : "").arg(line);
+        Child<QPlainTextEdit>("editComments")->setPlainText(many);
+        ClearPrintouts();
+        QTest::mouseClick(Child<QPushButton>("buttonCreate"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Child<QPushButton>("buttonCreate")->isEnabled(), 120000);
+        QVERIFY(days.GetQBGameOfTheDayOfScope(g_lSportID) == 1);
+        QCOMPARE(days.GetAt(0)->GetQBGameID(), m_game.GetID());
+        QCOMPARE(days.GetAt(0)->GetPreviousQBGameID(), previous);
+        QCOMPARE(static_cast<int>(Printouts().size()), 1);
+        const std::string pdf = Printouts().front();
+        QCOMPARE(std::system(("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + png + "-long'").c_str()), 0);
+        QCOMPARE(static_cast<int>(vktest::PdfPageTexts(pdf).size()), 1);
+        // pdftotext's box of a word is its size times the font's ascent
+        // and descent (1.117 ems).
+        const double nine = 9 * 1.117;
+        const std::string title = Child<QLineEdit>("editHeader")->text().section(' ', 0, 0).toStdString();
+        const std::string team = away.substr(0, away.find(' '));
+        // The title, the away team's standings row (below the headings),
+        // the last comment line printed, and the word that ends in "…".
+        double titleHeight = -1, headings = -1, teamHeight = -1, lastHeight = -1, cutHeight = -1;
+        int last = 0;
+        for (const vktest::PdfWord& w : vktest::PdfWords(pdf)) {
+            const double height = w.yMax - w.yMin;
+            if (w.text == title && titleHeight < 0) titleHeight = height;
+            if (w.text == "Ranking" && headings < 0) headings = w.yMax;
+            if (w.text == team && headings > 0 && w.yMin > headings && teamHeight < 0) teamHeight = height;
+            if (w.text.rfind("Line", 0) == 0 && std::atoi(w.text.c_str() + 4) > last) {
+                last = std::atoi(w.text.c_str() + 4);
+                lastHeight = height;
+            }
+            if (w.text.find("\xE2\x80\xA6") != std::string::npos) cutHeight = height;
+        }
+        QVERIFY2(titleHeight >= nine, std::to_string(titleHeight).c_str());
+        QVERIFY2(teamHeight >= nine, std::to_string(teamHeight).c_str());
+        QVERIFY2(lastHeight >= nine, std::to_string(lastHeight).c_str());
+        QVERIFY2(cutHeight >= nine, std::to_string(cutHeight).c_str());
+        QVERIFY2(last >= 10 && last < 60, std::to_string(last).c_str());
     }
 };
 

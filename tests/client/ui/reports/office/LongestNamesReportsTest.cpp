@@ -203,9 +203,11 @@ private slots:
                  CGameOfTheDayPrint what;
                  what.gameID = game;
                  what.header = "Game of the Day";
-                 // Eleven short lines typed one under the other, and the
-                 // game itself, not played yet, as the previous one.
-                 for (int line = 1; line <= 11; ++line)
+                 // Nine short lines typed one under the other (as many as
+                 // the sheet holds with the longest names at a size to
+                 // read), and the game itself, not played yet, as the
+                 // previous one.
+                 for (int line = 1; line <= 9; ++line)
                      what.comments += CString::Sprintf("%sRemark%02d to watch.", line > 1 ? "\r\n" : "", line);
                  what.showPrevious = true;
                  what.previousGameID = game;
@@ -231,11 +233,11 @@ private slots:
                      if (colour.count(w.text)) standings = std::max(standings, w.yMax);
                      if (w.text.rfind("Remark", 0) == 0) {
                          const int line = std::atoi(w.text.c_str() + 6);
-                         if (line >= 1 && line <= 11 && lines[line] < 0) lines[line] = w.yMin;
+                         if (line >= 1 && line <= 9 && lines[line] < 0) lines[line] = w.yMin;
                      }
                      if (w.text == "Previous" && previous < 0) previous = w.yMin;
                  }
-                 for (int line = 1; line <= 11; ++line) {
+                 for (int line = 1; line <= 9; ++line) {
                      if (lines[line] < 0)
                          wrong += "comment line " + std::to_string(line) + " is not printed\n";
                      else if (lines[line] <= std::max(last, standings))
