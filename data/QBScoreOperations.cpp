@@ -238,6 +238,10 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     const bool playoff = game.GetPlayoff();
     // A bye is settled by the games before it, never scored.
     if (game.IsDoubleBye()) return Refuse(kByeTitle, kByeGame);
+    // Another user put other teams into the game since the score was entered.
+    if (pScore && pScore->sides &&
+        *pScore->sides != std::make_pair(game.GetHomeTeamID(), game.GetAwayTeamID()))
+        return Fail("Error!", CQBGames::kChangedByAnotherUserText);
 
     // What the form asks of the stored game.
     if (form == SaveForm::New && game.GetPlayed())

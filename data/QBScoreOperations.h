@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/Odbc.h"
@@ -59,6 +60,11 @@ struct CQBGameScore {
     // The home side is the winner (for equal scores: the side entered in the
     // winner's column). The winner is advanced as the winner.
     bool homeWon = true;
+    // The home and away team ids of the game the score was entered for (a
+    // window's loaded game), when the caller gives them: a game that holds
+    // other teams when it is read under lock is refused as changed by
+    // another user, nothing written.
+    std::optional<std::pair<long, long>> sides;
 
     // The result a game row holds (the home side winning equal scores).
     static CQBGameScore Of(const CQBGame& game);

@@ -483,6 +483,14 @@ CString HtmlEscape(const CString& strText) {
     return CString(std::move(out));
 }
 
+CString HtmlEscapeLines(const CString& strText) {
+    CString html = HtmlEscape(strText);
+    html.Replace("\r\n", "\n");
+    html.Replace('\r', '\n');
+    html.Replace("\n", "<br>\r\n");
+    return html;
+}
+
 CString IsolatedName(const CString& strName) {
     const std::string& in = strName.str();
     if (FindEscape(in, 0) == std::string::npos) return strName;

@@ -186,6 +186,9 @@ private:
 // them is written as it stands. The writer's title, table id and base
 // target are made safe the same way.
 CString HtmlEscape(const CString& strText);
+// A text of several lines as typed (a message, comments): escaped as
+// HtmlEscape does, each line break (CR LF, CR or LF) shown as one.
+CString HtmlEscapeLines(const CString& strText);
 // A name that a page puts into a longer text before the text is escaped
 // (a heading, a title): its control characters left out and, when it holds
 // direction characters, isolated as HtmlEscape isolates a text, so that its

@@ -44,7 +44,7 @@ bool WriteHomePage(CWebRun& run) {
     const CWebPageSettings& s = run.settings;
     CHtmlFile home(run.PagePath("qbhome.html"), run.Sink());
     run.WriteStandardHeader(home, CString());
-    home.WriteLine(CString::Sprintf("<font color=\"%s\">%s</font>", s.standings_font, HtmlEscape(s.message)));
+    home.WriteLine(CString::Sprintf("<font color=\"%s\">%s</font>", s.standings_font, HtmlEscapeLines(s.message)));
     home.WriteLineBreak();
     WritePageFooter(run, home);
     home.WriteEnd(false);

@@ -29,15 +29,6 @@ bool WriteEmptyPage(CWebRun& run, CHtmlFile& page) {
     return run.FinishPage(page);
 }
 
-// The staff's comments as typed: each line break (CR LF, CR or LF) shows.
-CString CommentsHtml(const CString& strComments) {
-    CString html = HtmlEscape(strComments);
-    html.Replace("\r\n", "\n");
-    html.Replace('\r', '\n');
-    html.Replace("\n", "<br>\r\n");
-    return html;
-}
-
 // The featured game: its heading lines and the standings of both teams.
 bool WriteGame(CWebRun& run, CHtmlFile& page, CDatabase& db, const CQBGameOfTheDay& row, const CQBSport& sport,
                const CQBGame& game) {
@@ -180,7 +171,7 @@ bool CreateGameOfTheDayPage(CWebRun& run, CString strTermName, long lQBSportID, 
         page.WriteHorizontalRule(s.standings_font);
         page.WriteLine(CString::Sprintf("<h1><font color=\"%s\">Game not found!!!</font></h1>", s.standings_font));
     }
-    page.WriteLine(CString::Sprintf("<h2><font color=\"%s\">%s</font></h2>", s.standings_font, CommentsHtml(row.GetComments())));
+    page.WriteLine(CString::Sprintf("<h2><font color=\"%s\">%s</font></h2>", s.standings_font, HtmlEscapeLines(row.GetComments())));
     page.EndCenter();
 
     if (row.GetShowPrevious() && row.GetPreviousQBGameID() > 0) {

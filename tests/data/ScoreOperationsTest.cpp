@@ -277,9 +277,12 @@ TEST_P(ScoreOperationsTest, ARefusedOrFailedOperationChangesNothing) {
     AddHold(AddPlayer(r.teams[0]), "", "", "", 3);
     CQBScoreOperations scores(&Db());
     const long played = LeagueGame(r.teams[0], r.teams[1]), open = LeagueGame(r.teams[2], r.teams[3]);
-    ASSERT_TRUE(scores.SaveNewResult(played, Score("3-1", 3, 1)));
+    ASSERT_TRUE(scores.SaveNewResult(played, Score("3-1", 3, 1))) << scores.GetLastError();
     CQBGameScore awayNamedWinner = Score("3-1", 3, 1);
     awayNamedWinner.homeWon = false;
+    // Entered for the teams another user has since taken out of the game.
+    CQBGameScore otherTeams = Score("2-0", 2, 0);
+    otherTeams.sides = std::make_pair(r.teams[2], r.teams[3]);
     const struct {
         const char* what;
         std::function<bool()> run;
@@ -293,6 +296,8 @@ TEST_P(ScoreOperationsTest, ARefusedOrFailedOperationChangesNothing) {
         {"an edit refused by the game's validation",
          [&] { return scores.SaveEditedResult(played, Score("2-0", 2, 0, 4.0, -1)); }, "Entry Error:",
          "Enter Sportsmanship."},
+        {"an edit of a game whose teams changed since it was entered",
+         [&] { return scores.SaveEditedResult(played, otherTeams); }, "Error!", "changed by another user"},
         {"a game deleted meanwhile", [&] { return scores.SaveNewResult(999999, Score("2-0", 2, 0)); }, "Error!",
          "Game no lnger exists."},
         {"deleting a game without a result", [&] { return scores.DeleteResult(open); },

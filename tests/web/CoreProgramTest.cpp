@@ -79,7 +79,7 @@ protected:
         main.SetContactName("Pat \"PJ\" Lee");
         main.SetEmailAddress("rec@example.org");
         main.SetHomePage("www.example.org");
-        main.SetMessage("Welcome to <the> league & its pages.");
+        main.SetMessage("Welcome to <the> league & its pages.\r\nGames start at six.");
         main.SetHyperlinkOne("javascript:alert(1)");
         main.SetFirstLogo("logo one.png");
         ASSERT_TRUE(main.GetID() > 0 ? mains.Update(&main) : mains.Add(&main) > 0) << mains.GetLastError();
@@ -415,7 +415,9 @@ TEST_P(CoreProgramTest, FullRunWritesAWellFormedSiteShowsMarkupAsTextAndPublishe
     EXPECT_GT(pagesWithHostileTeam, 0);
     const std::string home = vktest::ReadWholeFile(m_pages / "qbhome.html");
     EXPECT_NE(home.find("<title>Campus Rec &lt;Intramurals&gt; &amp; Co</title>"), std::string::npos);
-    EXPECT_NE(home.find("Welcome to &lt;the&gt; league &amp; its pages."), std::string::npos);
+    // The message's lines each on their own line.
+    EXPECT_NE(home.find("Welcome to &lt;the&gt; league &amp; its pages.<br>\r\nGames start at six."), std::string::npos)
+        << home;
     EXPECT_NE(home.find("Contact: Pat &quot;PJ&quot; Lee"), std::string::npos);
     EXPECT_NE(home.find("<a href=\"http://www.example.org\" target=\"_parent\">www.example.org</a>"),
               std::string::npos);

@@ -293,6 +293,8 @@ bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSa
     if (!found) return Refuse(failure, "Error!", kGameGone, true, true);
     CQBGameScore score;
     if (!BuildScore(entry, m_mode, game, home, away, score, failure)) return false;
+    // The save refuses a game whose teams changed after this read.
+    score.sides = std::make_pair(game.GetHomeTeamID(), game.GetAwayTeamID());
 
     CQBScoreOperations operations(m_pDatabase);
     const bool saved = bEditScores ? operations.SaveEditedResult(entry.gameID, score)
