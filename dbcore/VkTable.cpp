@@ -93,8 +93,18 @@ const CVkReference* VkFindReference(const char* table, const char* column) {
     return it == byColumn.end() ? nullptr : it->second;
 }
 
-CString VkParentGoneText(const CVkReference& reference) {
-    return CString::Sprintf("The %s was deleted by another user.", reference.noun);
+CString VkRowGoneText(const char* noun) { return CString::Sprintf("The %s was deleted by another user.", noun); }
+
+CString VkParentGoneText(const CVkReference& reference) { return VkRowGoneText(reference.noun); }
+
+const char* VkRowNoun(const char* table) {
+    static const std::unordered_map<std::string_view, const char*> byTarget = [] {
+        std::unordered_map<std::string_view, const char*> map;
+        for (const CVkReference& reference : VkReferences()) map.emplace(reference.target, reference.noun);
+        return map;
+    }();
+    const auto it = byTarget.find(table);
+    return it == byTarget.end() ? nullptr : it->second;
 }
 
 namespace {

@@ -149,6 +149,12 @@ const CVkReference* VkFindReference(const char* table, const char* column);
 // The refusal of a write whose row names a row that another user deleted:
 // "The term was deleted by another user."
 CString VkParentGoneText(const CVkReference& reference);
+// The word for a row of a table that rows of others name ("sport" for
+// qb_sports), nullptr when none names it.
+const char* VkRowNoun(const char* table);
+// The refusal of a write over a row of that word that another user
+// deleted: "The sport was deleted by another user."
+CString VkRowGoneText(const char* noun);
 
 // Declares a column member with its getter and setter:
 //   VK_COLUMN(CString, facility_name, FacilityName, "")
@@ -288,16 +294,19 @@ public:
     // the window read it or as its last save wrote it. Stamps that other
     // saves and the generator move belong in no window's columns. False,
     // with kChangedByAnotherUserText (the database's refusal, as
-    // IsLastErrorFromDatabase tells), when one of them differs; with the
-    // table's "Invalid ... id." when the row is gone; with the database's
-    // text when it cannot be read. True leaves the locked stored row loaded
-    // (GetAt(0)).
+    // IsLastErrorFromDatabase tells), when one of them differs; with
+    // RowGoneText (the database's refusal too, and IsLastErrorRowGone) when
+    // the row is gone; with the database's text when it cannot be read.
+    // True leaves the locked stored row loaded (GetAt(0)).
     bool StoredRowUnchanged(long lID, const Row& loaded, const std::function<bool(const char*)>& include) {
+        m_bRowGone = false;
         const int n = SelectByIDForUpdate(lID);
         if (n < 0) return false;
         m_bLastErrorFromDatabase = false;
         if (n == 0) {
-            m_strLastError = InvalidIDError();
+            m_strLastError = RowGoneText();
+            m_bLastErrorFromDatabase = true;
+            m_bRowGone = true;
             return false;
         }
         const Row& stored = *GetAt(0);
@@ -351,6 +360,12 @@ public:
     // get, a lost connection, a refusal other than a unique index): the
     // work cannot go on, whatever the row held.
     bool IsLastErrorFromDatabase() const { return m_bLastErrorFromDatabase; }
+    // The last StoredRowUnchanged found the row gone: the window's list no
+    // longer holds it.
+    bool IsLastErrorRowGone() const { return m_bRowGone; }
+    // "The <RowNoun> was deleted by another user.": a save over a row of
+    // this table that another user deleted.
+    CString RowGoneText() const { return VkRowGoneText(RowNoun()); }
     CDatabase* GetDatabase() const { return m_pDatabase; }
 
     // Bulk work (an import): while on, every row this table inserts or
@@ -607,6 +622,13 @@ protected:
                 CString& name = row.*std::get<CString Row::*>(c.member);
                 name = VkNameForm(name);
             }
+    }
+
+    // The word for a row of this table in messages: the one the rows that
+    // name it use (VkRowNoun), else Noun.
+    virtual const char* RowNoun() const {
+        const char* noun = VkRowNoun(TableName());
+        return noun ? noun : Noun();
     }
 
     // The line that refuses an update of a row without a valid id.
@@ -1305,6 +1327,8 @@ protected:
     bool m_bLastErrorFromDatabase = false;
     // The last ParentsStored found a row the rows name gone.
     bool m_bParentGone = false;
+    // The last StoredRowUnchanged found its row gone.
+    bool m_bRowGone = false;
     CDatabase* m_pDatabase = nullptr;
     CDatabase m_database;
     int m_nDatabaseType = 0;

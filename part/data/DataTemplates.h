@@ -139,6 +139,7 @@ public:
 protected:
     const char* TableName() const override { return "data_templates"; }
     const char* Noun() const override { return "data template"; }
+    const char* RowNoun() const override { return "template"; }
     CString UniquenessErrors(const CDataTemplate& row, bool bUpdate) override;
 };
 

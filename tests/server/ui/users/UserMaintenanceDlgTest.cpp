@@ -192,6 +192,24 @@ private slots:
         QVERIFY(!Rights(before.GetID()).GetAddLeagueScore());
     }
 
+    // The dialog reads the user; another administrator deletes the user
+    // meanwhile; OK says so in a message box that stays.
+    void aSaveOfAUserAnotherAdministratorDeletedSaysSo() {
+        const CDesktopUser user = User("scorekeeper");
+        CUserMaintenanceDlg dlg;
+        dlg.m_nEditMode = 1;
+        dlg.m_lUserID = user.GetID();
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        m_db.ExecuteSQL(CString::Sprintf("DELETE FROM desktop_users WHERE id = %ld", user.GetID()));
+        TypeInto(dlg.LastNameEdit(), "Okafor");
+        m_notices.Clear();
+        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        QVERIFY(dlg.result() != int(QDialog::Accepted));
+        ExpectFailureBox("The desktop user was deleted by another user.");
+    }
+
     void aUserWhoseRightsAreGoneIsNotOpened() {
         const CDesktopUser user = User("scorekeeper");
         m_db.ExecuteSQL(CString::Sprintf("DELETE FROM qb_desktop_user_options WHERE desktop_user_id = %ld",
