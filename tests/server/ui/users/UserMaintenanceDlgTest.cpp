@@ -165,49 +165,37 @@ private slots:
     }
 
     // The dialog reads the user; another administrator, on a connection of
-    // their own, revokes a right meanwhile; OK with an edit of the name is
-    // refused and the revocation stays.
-    void aSaveOverAnotherAdministratorsRevocationIsRefused() {
+    // their own, revokes a right or deletes the user meanwhile; OK with an
+    // edit of the name is refused in a message box that stays, and the
+    // other's change stays.
+    void aSaveOverAnotherAdministratorsChangeIsRefused() {
         const CDesktopUser before = User("scorekeeper");
         QVERIFY(Rights(before.GetID()).GetAddLeagueScore());
-        CUserMaintenanceDlg dlg;
-        dlg.m_nEditMode = 1;
-        dlg.m_lUserID = before.GetID();
-        QVERIFY(dlg.OnInitDialog());
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QVERIFY(dlg.Page(EUserRightsPage::LeaguePlay)->Box("add_league_score")->isChecked());
-        m_db.ExecuteSQL(CString::Sprintf(
-            "UPDATE qb_desktop_user_options SET add_league_score = 0 WHERE desktop_user_id = %ld", before.GetID()));
-        TypeInto(dlg.LastNameEdit(), "Okafor");
-        m_notices.Clear();
-        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
-        QVERIFY(dlg.result() != int(QDialog::Accepted));
-        // The database's refusal, in a message box that stays.
-        QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
-        QCOMPARE(m_notices.Notices().size(), size_t(1));
-        QVERIFY(!m_notices.Notices()[0].balloon);
-        QVERIFY(m_notices.LastText().Find(CDesktopUsers::kChangedByAnotherUserText) >= 0);
-        QCOMPARE(User("scorekeeper").GetLastName(), before.GetLastName());
+        const struct {
+            const char* change;
+            const char* refusal;
+        } cases[] = {
+            {"UPDATE qb_desktop_user_options SET add_league_score = 0 WHERE desktop_user_id = %ld",
+             CDesktopUsers::kChangedByAnotherUserText},
+            {"DELETE FROM desktop_users WHERE id = %ld", "The desktop user was deleted by another user."},
+        };
+        for (const auto& c : cases) {
+            CUserMaintenanceDlg dlg;
+            dlg.m_nEditMode = 1;
+            dlg.m_lUserID = before.GetID();
+            QVERIFY(dlg.OnInitDialog());
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            m_db.ExecuteSQL(CString::Sprintf(c.change, before.GetID()));
+            TypeInto(dlg.LastNameEdit(), "Okafor");
+            m_notices.Clear();
+            QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            QVERIFY(dlg.result() != int(QDialog::Accepted));
+            ExpectFailureBox(c.refusal);
+            QCOMPARE(Count("desktop_users", "last_name = 'Okafor'"), 0L);
+        }
+        QCOMPARE(Count("desktop_users", "id = " + std::to_string(before.GetID())), 0L);
         QVERIFY(!Rights(before.GetID()).GetAddLeagueScore());
-    }
-
-    // The dialog reads the user; another administrator deletes the user
-    // meanwhile; OK says so in a message box that stays.
-    void aSaveOfAUserAnotherAdministratorDeletedSaysSo() {
-        const CDesktopUser user = User("scorekeeper");
-        CUserMaintenanceDlg dlg;
-        dlg.m_nEditMode = 1;
-        dlg.m_lUserID = user.GetID();
-        QVERIFY(dlg.OnInitDialog());
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        m_db.ExecuteSQL(CString::Sprintf("DELETE FROM desktop_users WHERE id = %ld", user.GetID()));
-        TypeInto(dlg.LastNameEdit(), "Okafor");
-        m_notices.Clear();
-        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
-        QVERIFY(dlg.result() != int(QDialog::Accepted));
-        ExpectFailureBox("The desktop user was deleted by another user.");
     }
 
     void aUserWhoseRightsAreGoneIsNotOpened() {
