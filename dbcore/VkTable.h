@@ -299,7 +299,7 @@ public:
     // the row is gone; with the database's text when it cannot be read.
     // True leaves the locked stored row loaded (GetAt(0)).
     bool StoredRowUnchanged(long lID, const Row& loaded, const std::function<bool(const char*)>& include) {
-        m_bRowGone = false;
+        m_bRowGone = m_bRowChanged = false;
         const int n = SelectByIDForUpdate(lID);
         if (n < 0) return false;
         m_bLastErrorFromDatabase = false;
@@ -315,6 +315,7 @@ public:
                 !SameStoredValue(stored, loaded, col)) {
                 m_strLastError = kChangedByAnotherUserText;
                 m_bLastErrorFromDatabase = true;
+                m_bRowChanged = true;
                 return false;
             }
         m_strLastError.Empty();
@@ -363,6 +364,9 @@ public:
     // The last StoredRowUnchanged found the row gone: the window's list no
     // longer holds it.
     bool IsLastErrorRowGone() const { return m_bRowGone; }
+    // The last StoredRowUnchanged found the row changed or gone: what the
+    // window read is to be read again.
+    bool IsLastErrorRowStale() const { return m_bRowGone || m_bRowChanged; }
     // "The <RowNoun> was deleted by another user.": a save over a row of
     // this table that another user deleted.
     CString RowGoneText() const { return VkRowGoneText(RowNoun()); }
@@ -1327,8 +1331,9 @@ protected:
     bool m_bLastErrorFromDatabase = false;
     // The last ParentsStored found a row the rows name gone.
     bool m_bParentGone = false;
-    // The last StoredRowUnchanged found its row gone.
+    // The last StoredRowUnchanged found its row gone, or changed.
     bool m_bRowGone = false;
+    bool m_bRowChanged = false;
     CDatabase* m_pDatabase = nullptr;
     CDatabase m_database;
     int m_nDatabaseType = 0;
