@@ -39,6 +39,8 @@ public:
 
 class CQBStatistics : public CVkTable<CQBStatistic> {
 public:
+    // The word for a definition in messages.
+    static constexpr const char* kRowNoun = "statistic";
     explicit CQBStatistics(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
     int GetQBStatisticByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
@@ -75,6 +77,7 @@ public:
 protected:
     const char* TableName() const override { return "qb_statistics"; }
     const char* Noun() const override { return "statistics"; }
+    const char* RowNoun() const override { return kRowNoun; }
     CString UniquenessErrors(const CQBStatistic& row, bool bUpdate) override;
 
 private:

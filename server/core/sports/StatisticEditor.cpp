@@ -348,9 +348,10 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
             row = s;
             found = true;
         }
+    // Another user's delete: the database's refusal.
     if (!found) {
-        strError = "Invalid statistics id.\r\n";
-        return Refused;
+        strError = VkRowGoneText(CQBStatistics::kRowNoun);
+        return DatabaseFailed;
     }
     const CQBStatistic before = row;
     row.SetStatName(strTitle);
