@@ -19,7 +19,9 @@ public:
     virtual bool SportDialog(int /*mode*/, long /*termID*/, long /*sportID*/) { return false; }
     virtual bool FacilityDialog(int /*mode*/, long /*facilityID*/) { return false; }
     virtual bool PlayingAreaDialog(int /*mode*/, long /*facilityID*/, long /*areaID*/) { return false; }
-    // userName: the name of the user the dialog saved.
+    // userName: the name of the user the dialog saved. Also true when the
+    // dialog closed on finding the user deleted by another user (the list
+    // is read again; userName stays).
     virtual bool UserDialog(int /*mode*/, long /*userID*/, CString& /*userName*/) { return false; }
     virtual bool TemplateDialog(int /*mode*/, long /*templateID*/) { return false; }
     virtual bool ControlDialog(int /*mode*/, long /*controlID*/) { return false; }
