@@ -135,8 +135,9 @@ bool CSportEditor::Add(const CQBSport& row, const CStringArray& headings, long& 
 }
 
 bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedHeadings, const CStringArray& headings,
-                          CString& strError, bool* pFromDatabase) {
+                          CString& strError, bool* pFromDatabase, bool* pRowGone) {
     strError.Empty();
+    if (pRowGone) *pRowGone = false;
     // What cannot be read for the questions is the database's failure.
     if (pFromDatabase) *pFromDatabase = true;
     // The questions come first: nothing is written, and nothing held,
@@ -177,6 +178,7 @@ bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedH
                               sports->GetLastError();
         });
     if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
+    if (pRowGone) *pRowGone = !ok && sports && sports->IsLastErrorRowGone();
     if (!ok) {
         row = original;
         return false;

@@ -23,7 +23,7 @@ bool CServerDialogLaunchers::SportDialog(int mode, long termID, long sportID) {
     dlg.m_nEditMode = mode;
     dlg.m_lTermID = termID;
     dlg.m_lSportID = sportID;
-    return dlg.exec() == QDialog::Accepted;
+    return dlg.exec() == QDialog::Accepted || dlg.m_bRowGone;
 }
 
 bool CServerDialogLaunchers::FacilityDialog(int mode, long facilityID) {
