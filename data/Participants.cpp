@@ -445,6 +445,7 @@ bool CParticipants::UpdateUnchanged(CParticipant* pRow, const CParticipant& load
         if (!same) return false;
         if (!sameDigest) {
             m_strLastError = kChangedByAnotherUserText;
+            m_bLastErrorFromDatabase = true;
             return false;
         }
         if (!Update(pRow, [&](const char* name) { return included(name) && (!write || write(name)); }))

@@ -107,6 +107,8 @@ public:
 protected:
     const char* TableName() const override { return "qb_desktop_user_options"; }
     const char* Noun() const override { return "qb user options"; }
+    // A user's rights row is the user's own: it goes with the user.
+    const char* RowNoun() const override { return "desktop user"; }
 
 private:
     // Runs work on the connection of this operation: the borrowed one, or a

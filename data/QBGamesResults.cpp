@@ -60,6 +60,7 @@ int CQBGames::GetQBGameForScoreByIDForUpdate(long lID, CQBGameLookUps& lookUps, 
     m_pLookUps = &lookUps;
     const int n = LoadRows(sql, nullptr);
     m_pLookUps = nullptr;
+    if (n > 0) NoteHeldRow(*GetAt(0));
     lookUps.known = n > 0;
     return n;
 }

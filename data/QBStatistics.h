@@ -39,6 +39,8 @@ public:
 
 class CQBStatistics : public CVkTable<CQBStatistic> {
 public:
+    // The word for a definition in messages.
+    static constexpr const char* kRowNoun = "statistic";
     explicit CQBStatistics(CDatabase* pDatabase = nullptr) : CVkTable(pDatabase) {}
 
     int GetQBStatisticByID(long lID, CString columns, CString order) { return SelectByID(lID, columns, order); }
@@ -77,6 +79,7 @@ protected:
     const char* Noun() const override { return "statistics"; }
     // No unique index holds the names: they are tested under lock.
     bool TestsNamesUnderLock() const override { return true; }
+    const char* RowNoun() const override { return kRowNoun; }
     CString UniquenessErrors(const CQBStatistic& row, bool bUpdate) override;
 
 private:

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 double VkStoredDouble(double value) {
     const std::string text = CString::Sprintf("%f", value).str();
@@ -65,14 +67,44 @@ const std::vector<CVkReference>& VkReferences() {
     return references;
 }
 
+namespace {
+
+// A table's name and a column's, as a key of the references.
+using CVkColumnKey = std::pair<std::string_view, std::string_view>;
+struct CVkColumnKeyHash {
+    size_t operator()(const CVkColumnKey& key) const {
+        const size_t h = std::hash<std::string_view>()(key.first);
+        return h ^ (std::hash<std::string_view>()(key.second) + 0x9e3779b9 + (h << 6) + (h >> 2));
+    }
+};
+
+}  // namespace
+
 const CVkReference* VkFindReference(const char* table, const char* column) {
-    for (const CVkReference& reference : VkReferences())
-        if (std::strcmp(reference.table, table) == 0 && std::strcmp(reference.column, column) == 0) return &reference;
-    return nullptr;
+    // Every write looks up every column of its row: by table and column,
+    // the list read once.
+    static const std::unordered_map<CVkColumnKey, const CVkReference*, CVkColumnKeyHash> byColumn = [] {
+        std::unordered_map<CVkColumnKey, const CVkReference*, CVkColumnKeyHash> map;
+        for (const CVkReference& reference : VkReferences())
+            map.emplace(CVkColumnKey(reference.table, reference.column), &reference);
+        return map;
+    }();
+    const auto it = byColumn.find(CVkColumnKey(table, column));
+    return it == byColumn.end() ? nullptr : it->second;
 }
 
-CString VkParentGoneText(const CVkReference& reference) {
-    return CString::Sprintf("The %s was deleted by another user.", reference.noun);
+CString VkRowGoneText(const char* noun) { return CString::Sprintf("The %s was deleted by another user.", noun); }
+
+CString VkParentGoneText(const CVkReference& reference) { return VkRowGoneText(reference.noun); }
+
+const char* VkRowNoun(const char* table) {
+    static const std::unordered_map<std::string_view, const char*> byTarget = [] {
+        std::unordered_map<std::string_view, const char*> map;
+        for (const CVkReference& reference : VkReferences()) map.emplace(reference.target, reference.noun);
+        return map;
+    }();
+    const auto it = byTarget.find(table);
+    return it == byTarget.end() ? nullptr : it->second;
 }
 
 namespace {

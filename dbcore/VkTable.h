@@ -149,6 +149,12 @@ const CVkReference* VkFindReference(const char* table, const char* column);
 // The refusal of a write whose row names a row that another user deleted:
 // "The term was deleted by another user."
 CString VkParentGoneText(const CVkReference& reference);
+// The word for a row of a table that rows of others name ("sport" for
+// qb_sports), nullptr when none names it.
+const char* VkRowNoun(const char* table);
+// The refusal of a write over a row of that word that another user
+// deleted: "The sport was deleted by another user."
+CString VkRowGoneText(const char* noun);
 
 // Declares a column member with its getter and setter:
 //   VK_COLUMN(CString, facility_name, FacilityName, "")
@@ -225,14 +231,13 @@ public:
     // locked against other writers until it ends, and a row another
     // transaction holds is read once that one has ended, as it left it
     // (CDatabase::GetLockingReadClause). Outside a transaction: Select.
-    // The rows read so are held for the transaction: a write that names one
-    // of them reads it no more (ParentsStored).
+    // The rows read so are held for the transaction (NoteHeldRow).
     int SelectForUpdate(CString strColumns, CString strFilter, CString strOrder) {
         RemoveAll();
         CStringArray columns;
         const int n = LoadRows(
             SelectSQL(strColumns, strFilter, strOrder, columns) + m_pDatabase->GetLockingReadClause(), &columns);
-        for (int i = 0; i < n; ++i) m_pDatabase->NoteInTransaction(ParentKey(TableName(), GetAt(i)->GetID()));
+        for (int i = 0; i < n; ++i) NoteHeldRow(*GetAt(i));
         return n;
     }
 
@@ -296,16 +301,19 @@ public:
     // the window read it or as its last save wrote it. Stamps that other
     // saves and the generator move belong in no window's columns. False,
     // with kChangedByAnotherUserText (the database's refusal, as
-    // IsLastErrorFromDatabase tells), when one of them differs; with the
-    // table's "Invalid ... id." when the row is gone; with the database's
-    // text when it cannot be read. True leaves the locked stored row loaded
-    // (GetAt(0)).
+    // IsLastErrorFromDatabase tells), when one of them differs; with
+    // RowGoneText (the database's refusal too, and IsLastErrorRowGone) when
+    // the row is gone; with the database's text when it cannot be read.
+    // True leaves the locked stored row loaded (GetAt(0)).
     bool StoredRowUnchanged(long lID, const Row& loaded, const std::function<bool(const char*)>& include) {
+        m_bRowGone = m_bRowChanged = false;
         const int n = SelectByIDForUpdate(lID);
         if (n < 0) return false;
         m_bLastErrorFromDatabase = false;
         if (n == 0) {
-            m_strLastError = InvalidIDError();
+            m_strLastError = RowGoneText();
+            m_bLastErrorFromDatabase = true;
+            m_bRowGone = true;
             return false;
         }
         const Row& stored = *GetAt(0);
@@ -314,6 +322,7 @@ public:
                 !SameStoredValue(stored, loaded, col)) {
                 m_strLastError = kChangedByAnotherUserText;
                 m_bLastErrorFromDatabase = true;
+                m_bRowChanged = true;
                 return false;
             }
         m_strLastError.Empty();
@@ -359,6 +368,15 @@ public:
     // get, a lost connection, a refusal other than a unique index): the
     // work cannot go on, whatever the row held.
     bool IsLastErrorFromDatabase() const { return m_bLastErrorFromDatabase; }
+    // The last StoredRowUnchanged found the row gone: the window's list no
+    // longer holds it.
+    bool IsLastErrorRowGone() const { return m_bRowGone; }
+    // The last StoredRowUnchanged found the row changed or gone: what the
+    // window read is to be read again.
+    bool IsLastErrorRowStale() const { return m_bRowGone || m_bRowChanged; }
+    // "The <RowNoun> was deleted by another user.": a save over a row of
+    // this table that another user deleted.
+    CString RowGoneText() const { return VkRowGoneText(RowNoun()); }
     CDatabase* GetDatabase() const { return m_pDatabase; }
 
     // Bulk work (an import): while on, every row this table inserts or
@@ -691,6 +709,13 @@ protected:
             }
     }
 
+    // The word for a row of this table in messages: the one the rows that
+    // name it use (VkRowNoun), else Noun.
+    virtual const char* RowNoun() const {
+        const char* noun = VkRowNoun(TableName());
+        return noun ? noun : Noun();
+    }
+
     // The line that refuses an update of a row without a valid id.
     virtual CString InvalidIDError() const { return CString::Sprintf("Invalid %s id.\r\n", Noun()); }
 
@@ -811,37 +836,70 @@ protected:
     static std::string ParentKey(const char* pszTable, long lID) {
         return std::string(pszTable) + ' ' + std::to_string(lID);
     }
+    // The key of a row of this table held under lock for the transaction
+    // as naming lParentID in that column.
+    std::string HeldNameKey(long lID, const char* pszColumn, long lParentID) const {
+        return ParentKey(TableName(), lID) + ' ' + pszColumn + ' ' + std::to_string(lParentID);
+    }
 
-    // Reads every row that the rows name (ForEachParent) under lock, those
-    // read so in the transaction already aside. False, with
-    // VkParentGoneText, when one is gone; with the database's text when
-    // one cannot be read.
-    bool ParentsStored(const std::vector<const Row*>& rows, const std::function<bool(const char*)>& include) {
-        bool ok = true;
-        m_bParentGone = false;
+    // Notes a row of this table read under lock (held until the
+    // transaction ends): a write that names it reads it no more, and an
+    // update of it that keeps a column naming another row as the row read
+    // names it checks that row no more (ParentsToCheck).
+    void NoteHeldRow(const Row& row) {
+        m_pDatabase->NoteInTransaction(ParentKey(TableName(), row.GetID()));
+        ForEachParent(row, {}, [&](const CVkReference& reference, long lParentID) {
+            m_pDatabase->NoteInTransaction(HeldNameKey(row.GetID(), reference.column, lParentID));
+        });
+    }
+
+    // Calls onParent with every row that the rows name (ForEachParent) that
+    // a write of them must find stored: every row an added row names; of an
+    // updated row (bUpdate), those it names in a column whose value the
+    // write changes. A column the update keeps as the stored row, held
+    // under lock (NoteHeldRow), names it needs no check: a delete of the
+    // row named takes that row under lock before it sweeps the rows that
+    // name it, and so waits for the held row.
+    void ParentsToCheck(const std::vector<const Row*>& rows, const std::function<bool(const char*)>& include,
+                        bool bUpdate, const std::function<void(const CVkReference&, long)>& onParent) const {
         for (const Row* pRow : rows)
             ForEachParent(*pRow, include, [&](const CVkReference& reference, long lID) {
-                const std::string key = ParentKey(reference.target, lID);
-                if (!ok || m_pDatabase->IsNotedInTransaction(key)) return;
-                bool found = false;
-                // The rows this table queued are not the parents' (their ids
-                // are not known): they stay queued.
-                ok = StoredRowsOnly([&] {
-                    return ForEachRecord(CString::Sprintf("SELECT |s|id|e| FROM |s|%s|e| WHERE |s|id|e| = %ld",
-                                                          reference.target, lID) +
-                                             m_pDatabase->GetLockingReadClause(),
-                                         [&](CDynamicRecordset&) { found = true; });
-                });
-                if (ok && !found) {
-                    // Another user's delete, not a value of the row: the
-                    // windows show it as the database's refusal.
-                    m_strLastError = VkParentGoneText(reference);
-                    m_bLastErrorFromDatabase = true;
-                    m_bParentGone = true;
-                    ok = false;
-                }
-                if (ok) m_pDatabase->NoteInTransaction(key);
+                if (!bUpdate || !m_pDatabase->IsNotedInTransaction(HeldNameKey(pRow->GetID(), reference.column, lID)))
+                    onParent(reference, lID);
             });
+    }
+
+    // Reads every row that the rows name (ParentsToCheck) under a shared
+    // lock, those read so in the transaction already aside: a delete of
+    // one waits for the transaction to end, while other writes that name
+    // it go on. False, with VkParentGoneText, when one is gone; with the
+    // database's text when one cannot be read.
+    bool ParentsStored(const std::vector<const Row*>& rows, const std::function<bool(const char*)>& include,
+                       bool bUpdate = false) {
+        bool ok = true;
+        m_bParentGone = false;
+        ParentsToCheck(rows, include, bUpdate, [&](const CVkReference& reference, long lID) {
+            const std::string key = ParentKey(reference.target, lID);
+            if (!ok || m_pDatabase->IsNotedInTransaction(key)) return;
+            bool found = false;
+            // The rows this table queued are not the parents' (their ids
+            // are not known): they stay queued.
+            ok = StoredRowsOnly([&] {
+                return ForEachRecord(CString::Sprintf("SELECT |s|id|e| FROM |s|%s|e| WHERE |s|id|e| = %ld",
+                                                      reference.target, lID) +
+                                         m_pDatabase->GetSharedReadClause(),
+                                     [&](CDynamicRecordset&) { found = true; });
+            });
+            if (ok && !found) {
+                // Another user's delete, not a value of the row: the
+                // windows show it as the database's refusal.
+                m_strLastError = VkParentGoneText(reference);
+                m_bLastErrorFromDatabase = true;
+                m_bParentGone = true;
+                ok = false;
+            }
+            if (ok) m_pDatabase->NoteInTransaction(key);
+        });
         return ok;
     }
 
@@ -858,16 +916,17 @@ protected:
         return clause.IsEmpty() || ForEachRecord(strSelect + clause, [](CDynamicRecordset&) {});
     }
 
-    // Runs a write of rows after ParentsStored, in one transaction with it
-    // (the caller's, or one of its own when a row names a row at all).
+    // Runs a write of rows (updates: bUpdate) after ParentsStored, in one
+    // transaction with it (the caller's, or one of its own when there is a
+    // row to check at all).
     bool WriteUnderParents(const std::vector<const Row*>& rows, const std::function<bool(const char*)>& include,
-                           const std::function<bool()>& write) {
+                           bool bUpdate, const std::function<bool()>& write) {
         bool names = false;
-        for (const Row* pRow : rows) ForEachParent(*pRow, include, [&](const CVkReference&, long) { names = true; });
+        if (m_pDatabase) ParentsToCheck(rows, include, bUpdate, [&](const CVkReference&, long) { names = true; });
         // A connection without transactions cannot hold what it reads
         // until the write.
         if (!names || !HasConnection() || !m_pDatabase->CanTransact()) return write();
-        const auto checked = [&] { return ParentsStored(rows, include) && write(); };
+        const auto checked = [&] { return ParentsStored(rows, include, bUpdate) && write(); };
         if (m_pDatabase->IsInTransaction()) return checked();
         return RunAtomically(checked);
     }
@@ -933,7 +992,7 @@ protected:
         m_strLastError = TooLongErrors(row);
         if (!m_strLastError.IsEmpty()) return -1;
         long lNewID = -1;
-        const bool ok = WriteUnderParents({&row}, {}, [&] {
+        const bool ok = WriteUnderParents({&row}, {}, false, [&] {
             lNewID = InsertCheckedRow(row);
             return lNewID >= 0;
         });
@@ -991,7 +1050,7 @@ protected:
         if (!FlushDeferredInserts()) return false;
         m_strLastError = TooLongErrors(row, include);
         if (!m_strLastError.IsEmpty()) return false;
-        return WriteUnderParents({&row}, include, [&] {
+        return WriteUnderParents({&row}, include, true, [&] {
             if (PreparedWrites()) return UpdateRowPrepared(row, include);
             if (Execute(CString::Sprintf("UPDATE |s|%s|e| SET %s WHERE |s|%s|e| = %ld", TableName(),
                                          SetList(row, include), KeyColumn(), row.GetID())))
@@ -1018,7 +1077,7 @@ protected:
             if (!m_strLastError.IsEmpty()) return false;
             written.push_back(&row);
         }
-        return WriteUnderParents(written, include, [&] { return UpdateCheckedRows(rows, include); });
+        return WriteUnderParents(written, include, true, [&] { return UpdateCheckedRows(rows, include); });
     }
 
     // UpdateRows of several rows once their checks have passed.
@@ -1353,6 +1412,9 @@ protected:
     bool m_bLastErrorFromDatabase = false;
     // The last ParentsStored found a row the rows name gone.
     bool m_bParentGone = false;
+    // The last StoredRowUnchanged found its row gone, or changed.
+    bool m_bRowGone = false;
+    bool m_bRowChanged = false;
     CDatabase* m_pDatabase = nullptr;
     CDatabase m_database;
     int m_nDatabaseType = 0;

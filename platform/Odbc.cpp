@@ -596,6 +596,10 @@ CString CDatabase::GetLockingReadClause() const {
     return m_bInTransaction && m_bMySQL ? CString(" FOR UPDATE") : CString();
 }
 
+CString CDatabase::GetSharedReadClause() const {
+    return m_bInTransaction && m_bMySQL ? CString(" LOCK IN SHARE MODE") : CString();
+}
+
 bool CDatabase::SqliteEndTransaction(const char* sql) {
     // The transaction is the engine's own (autocommit stays on in the
     // driver): it ends with a statement.

@@ -232,6 +232,11 @@ public:
     // UPDATE" on MySQL / MariaDB); "" outside a transaction and on SQLite,
     // whose write transaction holds the whole database from its start.
     CString GetLockingReadClause() const;
+    // The clause that makes a SELECT inside a transaction hold the rows it
+    // reads against their delete and change by other writers, while other
+    // readers that hold them so go on (" LOCK IN SHARE MODE" on MySQL /
+    // MariaDB); "" where GetLockingReadClause is.
+    CString GetSharedReadClause() const;
     // Keeps a database error of a statement of this connection: a
     // serialization failure inside a transaction marks it lost. The layer
     // calls it for the errors it throws.

@@ -65,11 +65,12 @@ long CCategoryEditor::Save(const CCategoryEntries& entries) {
     row.SetNumberOfParticipants(entries.memberLimit ? std::atol(entries.memberLimitText.GetString()) : 0);
     row.SetParentID(entries.subCategory && entries.parentID > 0 ? entries.parentID : -1);
     CCategories categories(m_pDatabase);
-    m_bLastErrorFromDatabase = false;
+    m_bLastErrorFromDatabase = m_bLastErrorStale = false;
     if (entries.editMode == 1) {
         const auto loaded = m_loaded.find(entries.id);
         if (loaded == m_loaded.end()) {
             m_strLastError = CCategories::kChangedByAnotherUserText;
+            m_bLastErrorFromDatabase = m_bLastErrorStale = true;
             return -1;
         }
         // A deadlock the database broke runs the whole save again, from the
@@ -87,6 +88,7 @@ long CCategoryEditor::Save(const CCategoryEntries& entries) {
             if (!categories.StoredRowUnchanged(entries.id, loaded->second, &EditedColumn)) {
                 m_strLastError = categories.GetLastError();
                 m_bLastErrorFromDatabase = categories.IsLastErrorFromDatabase();
+                m_bLastErrorStale = categories.IsLastErrorRowStale();
                 return false;
             }
             // The stored row under lock with the pane's columns: what the

@@ -90,6 +90,9 @@ public:
     CString GetLastError() const { return m_strLastError; }
     // The last failed Save was the database's, not a refusal of the entries.
     bool IsLastErrorFromDatabase() const { return m_bLastErrorFromDatabase; }
+    // The last failed Save found the category changed or deleted by another
+    // user since Load: the rows are to be read again.
+    bool IsLastErrorStale() const { return m_bLastErrorStale; }
 
 private:
     CString m_strCallingProgram;
@@ -98,4 +101,5 @@ private:
     // The categories as Load read them, or as the last save wrote them.
     std::map<long, CCategory> m_loaded;
     bool m_bLastErrorFromDatabase = false;
+    bool m_bLastErrorStale = false;
 };

@@ -305,10 +305,8 @@ CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTem
                 // The template and its layout row under lock, as this editor
                 // read them or last saved them: another user's save since is
                 // refused, whatever it changed.
-                if (!templates.StoredRowUnchanged(lID, m_loaded->templateRow, &EditedTemplateColumn)) {
-                    const bool bGone = !templates.IsLastErrorFromDatabase() && templates.GetSize() == 0;
-                    return fail(bGone ? CString(kDeletedText) : templates.GetLastError(), Failed);
-                }
+                if (!templates.StoredRowUnchanged(lID, m_loaded->templateRow, &EditedTemplateColumn))
+                    return fail(templates.GetLastError(), Failed);
                 if (!layouts.StoredLayoutUnchanged(lID, m_loaded->layout ? &*m_loaded->layout : nullptr))
                     return fail(layouts.GetLastError(), Failed);
                 if (layouts.GetSize() > 0) lStoredLayoutID = layouts.GetAt(0)->GetID();

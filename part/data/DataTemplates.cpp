@@ -191,7 +191,7 @@ bool CDataParticipantTemplates::StoredLayoutUnchanged(long lDataTemplateID, cons
     if (pLoaded) {
         // Its data_template_id and record_length, then its fields.
         if (!StoredRowUnchanged(pLoaded->GetID(), *pLoaded, {})) {
-            if (m_bLastErrorFromDatabase || GetSize() > 0) return false;
+            if (!IsLastErrorRowGone()) return false;
             same = false;  // the layout row is gone
         }
         for (int i = 0; same && i < VK_FIELD_COUNT; ++i) {

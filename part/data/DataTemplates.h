@@ -141,6 +141,7 @@ protected:
     const char* Noun() const override { return "data template"; }
     // No unique index holds the names: they are tested under lock.
     bool TestsNamesUnderLock() const override { return true; }
+    const char* RowNoun() const override { return "template"; }
     CString UniquenessErrors(const CDataTemplate& row, bool bUpdate) override;
 };
 

@@ -9,6 +9,7 @@ bool CVkPMemberHoldEditor::Failed(const CVkPMemberHolds& holds) {
     m_strLastError = holds.GetLastError();
     m_strLastError.TrimRight();
     m_bLastErrorFromDatabase = holds.IsLastErrorFromDatabase();
+    m_bRowGone = holds.IsLastErrorRowGone();
     return false;
 }
 
@@ -88,5 +89,6 @@ CVkPMemberHold CVkPMemberHoldEditor::Edited(const CVkPMemberHold& loaded, const 
 
 bool CVkPMemberHoldEditor::Store(CVkPMemberHold& hold, const CVkPMemberHold& loaded) {
     CVkPMemberHolds holds(m_pDatabase, m_nDatabaseType);
+    m_bRowGone = false;
     return holds.StoreHold(hold, loaded) || Failed(holds);
 }

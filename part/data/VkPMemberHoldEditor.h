@@ -60,6 +60,8 @@ public:
     // True when the last failure is the database's own rather than a
     // refusal of the hold.
     bool IsLastErrorFromDatabase() const { return m_bLastErrorFromDatabase; }
+    // The last Store found the hold deleted by another user.
+    bool IsLastErrorRowGone() const { return m_bRowGone; }
 
 private:
     bool Failed(const CVkPMemberHolds& holds);
@@ -68,4 +70,5 @@ private:
     int m_nDatabaseType;
     CString m_strLastError;
     bool m_bLastErrorFromDatabase = false;
+    bool m_bRowGone = false;
 };

@@ -129,8 +129,8 @@ bool CVkPMemberHolds::StoreHold(CVkPMemberHold& row, const CVkPMemberHold& loade
     }
     if (!VkPMemberDatabaseOpen(m_pDatabase, m_strLastError)) return false;
     if (UpdateUnchanged(&row, loaded, &CVkPMemberHolds::DialogColumn)) return true;
+    if (IsLastErrorRowGone()) return false;
     if (IsLastErrorFromDatabase()) return Explained(false);
-    if (m_strLastError == InvalidIDError()) m_strLastError.Format("Hold %ld not found.", row.GetHoldID());
     m_strLastError.TrimRight();
     return false;
 }

@@ -218,6 +218,12 @@ void CVkPCategoriesDlg::OnVkpUpdateButton() {
     if (lID < 1) {
         VkShowSaveRefusal(m_editor->GetLastError(), m_editor->IsLastErrorFromDatabase(), m_ui->editName,
                           "Validation Errors");
+        // Another user's change or delete: the rows as they are now stored,
+        // for an edit over them.
+        if (m_editor->IsLastErrorStale()) {
+            LoadCategoryTable();
+            SelectFirstRow();
+        }
         return;
     }
     m_nID = lID;

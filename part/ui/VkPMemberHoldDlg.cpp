@@ -50,6 +50,11 @@ void CVkPMemberHoldDlg::accept() {
     if (!m_editor.Store(hold, m_loaded)) {
         if (m_editor.IsLastErrorFromDatabase()) {
             AfxMessageBox(m_editor.GetLastError(), MB_OK | MB_ICONSTOP);
+            // Nothing is left to edit.
+            if (m_editor.IsLastErrorRowGone()) {
+                m_bRowGone = true;
+                reject();
+            }
         } else {
             CBalloonTip::Launch(ToQ(m_editor.GetLastError()), QString(),
                                 fields.dateRange ? static_cast<QWidget*>(m_ui->dateEnd) : m_ui->buttonOK,

@@ -31,6 +31,9 @@ public:
 
     // The hold as stored (after an add, with its Hold_ID).
     const CVkPMemberHold& Hold() const { return m_hold; }
+    // OK found the hold deleted by another user: the dialog closed, and
+    // the list it came from is to be read again.
+    bool RowGone() const { return m_bRowGone; }
 
     void accept() override;
 
@@ -42,4 +45,5 @@ private:
     // The hold as read (what the fields show) and, after OK, as stored.
     const CVkPMemberHold m_loaded;
     CVkPMemberHold m_hold;
+    bool m_bRowGone = false;
 };

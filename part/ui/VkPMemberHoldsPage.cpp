@@ -122,6 +122,7 @@ void CVkPMemberHoldsPage::Edit(long lHoldID) {
     }
     CVkPMemberHoldDlg dlg(m_pDatabase, m_nDatabaseType, hold, this);
     if (dlg.exec() == QDialog::Accepted) Reload(dlg.Hold().GetHoldID());
+    else if (dlg.RowGone()) Reload(-1);
 }
 
 void CVkPMemberHoldsPage::OnRemove() {

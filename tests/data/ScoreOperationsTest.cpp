@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -173,8 +174,10 @@ TEST_P(ScoreOperationsTest, ASaveReadsTheSettingsAnotherProgramChangedSinceTheLa
 TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalculates) {
     CQBScoreOperations scores(&Db());
     const long game = LeagueGame(r.teams[0], r.teams[1]);
+    // The statements of the save, the delete and the save again, and of
+    // the delete alone.
     auto statementsOf = [&] {
-        int count = 0;
+        int count = 0, deleteAlone = 0;
         Db().SetStatementObserver([&](const std::string&) { ++count; });
         EXPECT_TRUE(scores.SaveNewResult(game, Score("3-1", 3, 1))) << scores.GetLastError();
         EXPECT_TRUE(scores.DeleteResult(game)) << scores.GetLastError();
@@ -185,8 +188,10 @@ TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalcula
         EXPECT_TRUE(scores.RecalculateQBDivision(r.division)) << scores.GetLastError();
         for (size_t i = 0; i < r.teams.size(); ++i)
             EXPECT_TRUE(Changes(saved[i], LoadTeam(Db(), r.teams[i])).empty()) << "team " << i;
+        Db().SetStatementObserver([&](const std::string&) { ++deleteAlone; });
         EXPECT_TRUE(scores.DeleteResult(game)) << scores.GetLastError();
-        return count;
+        Db().SetStatementObserver(nullptr);
+        return std::pair(count, deleteAlone);
     };
     // Both sides lose to one team, then to another too and tie each other.
     auto lose = [&](long other) {
@@ -194,17 +199,22 @@ TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalcula
             ASSERT_TRUE(scores.SaveNewResult(LeagueGame(other, side), Score("2-0", 2, 0))) << scores.GetLastError();
     };
     lose(r.teams[2]);
-    const int few = statementsOf();
+    const auto few = statementsOf();
     // The save, the delete and the save again: each reads its game with
     // what it looks up for it (the division's other played games too) in
     // one locked read, both teams in one, their opponents in one, all their
     // games in one, and writes every team in one statement (SQLite's begin
-    // and commit are statements too); the write of the game reads the rows
-    // it names (both teams and the playing area) under lock, one each.
-    EXPECT_LE(few, Engine().kind == vktest::DbKind::SQLite ? 43 : 37);
+    // and commit are statements too); the write of the game keeps the rows
+    // it names as the locked read found them, and reads none of them. The
+    // delete alone is the same reads and writes, its game read once.
+    const bool sqlite = Engine().kind == vktest::DbKind::SQLite;
+    EXPECT_LE(few.first, sqlite ? 34 : 28);
+    EXPECT_LE(few.second, sqlite ? 10 : 8);
     lose(r.teams[3]);
     ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[1], r.teams[0]), Score("1-1 Tie", 1, 1)));
-    EXPECT_LE(statementsOf(), few);
+    const auto more = statementsOf();
+    EXPECT_LE(more.first, few.first);
+    EXPECT_LE(more.second, few.second);
 }
 
 // Re-Calculate gives each team the standings that saving its played games

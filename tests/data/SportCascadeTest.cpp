@@ -342,9 +342,10 @@ TEST_P(DeleteBesideAddTest, NoAddUnderADeletedRowOutlivesTheDelete) {
     }
 }
 
-// Two adds that read the teams they name under lock in opposite orders, in
-// turn: on MariaDB they deadlock, and the one the database ends runs again
-// whole; both games are stored.
+// Two adds that name the same teams in opposite orders, in turn: the
+// teams each reads under a shared lock hold up neither (and an add that
+// the database ends to break a deadlock runs again whole); both games are
+// stored.
 TEST_P(DeleteBesideAddTest, AnAddEndedByADeadlockRunsAgain) {
     long added[2] = {-1, -1};
     CString errors[2];

@@ -50,7 +50,7 @@ bool CParticipantEditor::DialogColumn(const char* pszColumn, bool bMemberID) {
 
 bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long& lID, CString& strError) {
     strError.Empty();
-    m_bErrorFromDatabase = false;
+    m_bErrorFromDatabase = m_bRowGone = false;
     const bool bAdd = nMode == VK_MODE_NEW;
     if (!bAdd && !m_bLoaded) {
         strError = "Invalid participants id.\r\n";
@@ -100,6 +100,7 @@ bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long&
         if (!stored) {
             strError = participants.GetLastError();
             fromDatabase = participants.IsLastErrorFromDatabase();
+            m_bRowGone = !bAdd && participants.IsLastErrorRowGone();
             return false;
         }
         return bAdd || QBMarkSportsChanged(db, QBChangeOf::Participant, row.GetID(), strError);

@@ -85,6 +85,8 @@ public:
     static bool DialogColumn(const char* pszColumn, bool bMemberID);
     // The last failed Save was the database's, not a refusal of the values.
     bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
+    // The last failed Save found the person deleted by another user.
+    bool IsLastErrorRowGone() const { return m_bRowGone; }
 
     // "Member ID not found.  Switching to add mode with the new ID Number '%s'"
     static CString NotFoundMessage(const CString& strPresetID);
@@ -116,4 +118,5 @@ private:
     CString m_strStoredDigest;
     bool m_bLoaded = false;
     bool m_bErrorFromDatabase = false;
+    bool m_bRowGone = false;
 };

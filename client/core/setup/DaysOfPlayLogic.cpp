@@ -210,9 +210,10 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
                 strError = stored.GetLastError();
                 return false;
             }
+            // Dates another user changed: the database's refusal, as a
+            // changed row is.
             if (!SameDates(StoredDates(stored), pLoaded->dates)) {
                 strError = CQBDayOfPlays::kChangedByAnotherUserText;
-                fromDatabase = false;
                 return false;
             }
             lSavedID = lID;

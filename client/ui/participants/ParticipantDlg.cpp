@@ -143,6 +143,11 @@ void CParticipantDlg::OnOK() {
     if (!m_editor.Save(m_nMode, values, lID, error)) {
         if (m_editor.IsLastErrorFromDatabase()) {
             VkShowSaveRefusal(error, true, m_ui->editLastName);
+            // Nothing is left to edit.
+            if (m_editor.IsLastErrorRowGone()) {
+                m_bRowGone = true;
+                reject();
+            }
             return;
         }
         QString text = ToQ(error).replace("\r\n", "\n").trimmed();

@@ -41,6 +41,9 @@ public:
     // After OK: the names as saved.
     CString m_strFirstName, m_strLastName, m_strMI, m_strComments;
     bool m_bEligible = true;
+    // OK found the person deleted by another user: the dialog closed, and
+    // the list it came from is to be read again.
+    bool m_bRowGone = false;
 
     int exec() override;
     // Reads the options and the person and fills the controls (exec calls

@@ -78,7 +78,7 @@ bool CDialogLaunchers::ParticipantDialog(long mode, long id) {
     CParticipantDlg dlg(m_parent);
     dlg.m_nMode = mode == VK_MODE_EDIT ? VK_MODE_EDIT : VK_MODE_NEW;
     dlg.m_lParticipantID = mode == VK_MODE_EDIT ? id : 0;
-    return dlg.exec() == QDialog::Accepted;
+    return dlg.exec() == QDialog::Accepted || dlg.m_bRowGone;
 }
 
 // ---- seeding

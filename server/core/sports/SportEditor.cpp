@@ -38,9 +38,8 @@ bool Unchanged(CQBSports& sports, const CQBSport& row, const CQBSport& loaded, C
 // The sport's headings, read under lock, are still the list the dialog
 // loaded: a heading another user added, removed or moved since would
 // otherwise be undone by the replacement of the list. A list that differs
-// is no failure of the database.
-bool HeadingsUnchanged(CDatabase& db, long lSportID, const CStringArray& loaded, CString& strError,
-                       bool& fromDatabase) {
+// is the database's refusal, as a sport row another user changed is.
+bool HeadingsUnchanged(CDatabase& db, long lSportID, const CStringArray& loaded, CString& strError) {
     CQBColumnHeaders stored(&db);
     const int n = stored.SelectForUpdate("", CString::Sprintf("|s|qb_sport_id|e| = %ld", lSportID), "|s|index|e|");
     if (n < 0) {
@@ -49,10 +48,7 @@ bool HeadingsUnchanged(CDatabase& db, long lSportID, const CStringArray& loaded,
     }
     bool same = n == loaded.GetSize();
     for (int i = 0; same && i < n; ++i) same = stored.GetAt(i)->GetHeaderName() == loaded.GetAt(i);
-    if (!same) {
-        strError = CQBSports::kChangedByAnotherUserText;
-        fromDatabase = false;
-    }
+    if (!same) strError = CQBSports::kChangedByAnotherUserText;
     return same;
 }
 
@@ -139,8 +135,9 @@ bool CSportEditor::Add(const CQBSport& row, const CStringArray& headings, long& 
 }
 
 bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedHeadings, const CStringArray& headings,
-                          CString& strError, bool* pFromDatabase) {
+                          CString& strError, bool* pFromDatabase, bool* pRowGone) {
     strError.Empty();
+    if (pRowGone) *pRowGone = false;
     // What cannot be read for the questions is the database's failure.
     if (pFromDatabase) *pFromDatabase = true;
     // The questions come first: nothing is written, and nothing held,
@@ -159,7 +156,7 @@ bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedH
             fromDatabase = true;
             sports.emplace(&db);
             if (!Unchanged(*sports, row, loaded, strError, fromDatabase) ||
-                !HeadingsUnchanged(db, row.GetID(), loadedHeadings, strError, fromDatabase) ||
+                !HeadingsUnchanged(db, row.GetID(), loadedHeadings, strError) ||
                 !KeepWebCreation(db, row, strError))
                 return false;
             if (!sports->Update(&row, agreed)) {
@@ -181,6 +178,7 @@ bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedH
                               sports->GetLastError();
         });
     if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
+    if (pRowGone) *pRowGone = !ok && sports && sports->IsLastErrorRowGone();
     if (!ok) {
         row = original;
         return false;

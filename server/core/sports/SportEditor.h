@@ -43,11 +43,13 @@ public:
     // to the questions (AskRemovals) may have switched participants or
     // statistics back on, or emptied its statistics table. False with the
     // reasons, nothing written and the row as it came; pFromDatabase as
-    // for Add (a sport another user changed is no database failure). True
+    // for Add (a sport or headings another user changed, or a sport another
+    // user deleted, are the database's refusal), pRowGone true for the
+    // deleted sport. True
     // with a text in strError: saved, but the statistics table could not be
     // dropped (the text says so).
     static bool Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedHeadings, const CStringArray& headings,
-                       CString& strError, bool* pFromDatabase = nullptr);
+                       CString& strError, bool* pFromDatabase = nullptr, bool* pRowGone = nullptr);
     // Saves the sport row alone (the statistics table of a new sport, once
     // its statistics maintenance has run), after the same questions and
     // the same test against loaded. False with the reasons.

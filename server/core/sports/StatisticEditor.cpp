@@ -348,9 +348,15 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
             row = s;
             found = true;
         }
-    if (!found) {
+    // One never stored is refused; one another user deleted is the
+    // database's refusal.
+    if (!found && lStatisticID <= 0) {
         strError = "Invalid statistics id.\r\n";
         return Refused;
+    }
+    if (!found) {
+        strError = VkRowGoneText(CQBStatistics::kRowNoun);
+        return DatabaseFailed;
     }
     const CQBStatistic before = row;
     row.SetStatName(strTitle);

@@ -66,7 +66,7 @@ CUserMaintenance::LoadResult CUserMaintenance::Load(Values& values, long& lOptio
 
 bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedID, CString& strError) {
     strError.Empty();
-    m_bErrorFromDatabase = false;
+    m_bErrorFromDatabase = m_bRowGone = false;
     const bool bPassword = !IsEdit() || !values.password.IsEmpty();
     const bool bCompare = IsEdit() && m_loadedUser && m_loadedRights;
     // An edit compares with the rows Load read: without them the save could
@@ -82,6 +82,7 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
     bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         fromDatabase = true;
+        m_bRowGone = false;
         CDesktopUsers users(&db);
         rights = values.rights;
         if (IsEdit()) {
@@ -92,11 +93,13 @@ bool CUserMaintenance::Save(const Values& values, long lOptionsID, long& lSavedI
             if (!users.StoredRowUnchanged(m_lUserID, *m_loadedUser, userColumn)) {
                 strError = users.GetLastError();
                 fromDatabase = users.IsLastErrorFromDatabase();
+                m_bRowGone = users.IsLastErrorRowGone();
                 return false;
             }
             if (!stored.StoredRowUnchanged(lOptionsID, *m_loadedRights, &RightsColumn)) {
                 strError = stored.GetLastError();
                 fromDatabase = stored.IsLastErrorFromDatabase();
+                m_bRowGone = stored.IsLastErrorRowGone();
                 return false;
             }
             user = *users.GetAt(0);

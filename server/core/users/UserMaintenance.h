@@ -62,6 +62,8 @@ public:
     bool Save(const Values& values, long lOptionsID, long& lSavedID, CString& strError);
     // The last failed Save was the database's, not a refusal of the values.
     bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
+    // The last failed Save found the user deleted by another user.
+    bool IsLastErrorRowGone() const { return m_bRowGone; }
 
     static constexpr const char* kNotLoadedText = "The user was not read. Close it and open it again.";
 
@@ -70,6 +72,7 @@ public:
 
 private:
     bool m_bErrorFromDatabase = false;
+    bool m_bRowGone = false;
     int m_nEditMode;
     long m_lUserID;
     // The rows as loaded, or as the last save wrote them.

@@ -23,7 +23,7 @@ bool CServerDialogLaunchers::SportDialog(int mode, long termID, long sportID) {
     dlg.m_nEditMode = mode;
     dlg.m_lTermID = termID;
     dlg.m_lSportID = sportID;
-    return dlg.exec() == QDialog::Accepted;
+    return dlg.exec() == QDialog::Accepted || dlg.m_bRowGone;
 }
 
 bool CServerDialogLaunchers::FacilityDialog(int mode, long facilityID) {
@@ -69,7 +69,7 @@ bool CServerDialogLaunchers::UserDialog(int mode, long userID, CString& userName
     CUserMaintenanceDlg dlg(m_parent);
     dlg.m_nEditMode = mode;
     dlg.m_lUserID = userID;
-    if (dlg.exec() != QDialog::Accepted) return false;
+    if (dlg.exec() != QDialog::Accepted) return dlg.m_bRowGone;
     userName = dlg.m_strUserName;
     return true;
 }

@@ -477,13 +477,18 @@ void CSportDlg::OnOK() {
     CString error;
     const bool added = m_nEditMode != 1;
     const CStringArray headings = m_headings.Selected();
-    bool fromDatabase = false;
+    bool fromDatabase = false, gone = false;
     const bool saved =
         added ? CSportEditor::Add(row, headings, m_lSportID, error, &m_loaded, &fromDatabase)
-              : CSportEditor::Update(row, m_loaded, m_loadedHeadings, headings, error, &fromDatabase);
+              : CSportEditor::Update(row, m_loaded, m_loadedHeadings, headings, error, &fromDatabase, &gone);
     if (saved && added) m_loadedHeadings = headings;
     if (!saved) {
         VkShowSaveRefusal(error, fromDatabase, m_ui->editSportName, "Validation Errors");
+        // Nothing is left to edit.
+        if (gone) {
+            m_bRowGone = true;
+            reject();
+        }
         return;
     }
     if (!added) {

@@ -33,6 +33,9 @@ public:
     explicit CSportDlg(CServerLaunchers* launchers = nullptr, QWidget* parent = nullptr);
     ~CSportDlg() override;
 
+    // OK found the sport deleted by another user: the dialog closed, and
+    // the list it came from is to be read again.
+    bool m_bRowGone = false;
     // Set by the caller.
     int m_nEditMode = 0;
     long m_lTermID = -1;

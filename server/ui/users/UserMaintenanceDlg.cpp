@@ -136,4 +136,9 @@ void CUserMaintenanceDlg::OnOK() {
         return;
     }
     VkShowSaveRefusal(error, m_editor->IsLastErrorFromDatabase(), m_ui->editUserID, "Validation Errors");
+    // Nothing is left to edit.
+    if (m_editor->IsLastErrorRowGone()) {
+        m_bRowGone = true;
+        reject();
+    }
 }

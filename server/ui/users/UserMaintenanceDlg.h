@@ -48,6 +48,9 @@ public:
     CString m_strUserName;
     // The id of the user OK saved.
     long m_lSavedID = -1;
+    // OK found the user deleted by another user: the dialog closed, and
+    // the list it came from is to be read again.
+    bool m_bRowGone = false;
 
     // The six pages, in the order of the tabs.
     CUserAdminPage* m_pAdminPage;

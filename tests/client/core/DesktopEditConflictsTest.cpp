@@ -422,7 +422,7 @@ TEST_P(DesktopEditConflictsTest, APasswordChangeOfAUserWhoseRightsAreGoneFails) 
     Exec("DELETE FROM " + Q("qb_desktop_user_options") + " WHERE " + Q("id") + " = " + std::to_string(rights.GetID()));
     CString error;
     EXPECT_FALSE(CLoginLogic::StoreChangedPassword(user, rights, "N3w-one", error));
-    EXPECT_EQ(error, "Invalid qb user options id.\r\n");
+    EXPECT_EQ(error, "The desktop user was deleted by another user.");
     CDesktopUsers users(&Db());
     ASSERT_EQ(users.GetDesktopUserByID(user.GetID(), "", ""), 1);
     EXPECT_TRUE(users.GetAt(0)->CheckPassword(Password("admin")));

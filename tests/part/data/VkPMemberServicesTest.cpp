@@ -488,7 +488,8 @@ TEST_P(VkPMemberServicesTest, HoldDialogStoresAHoldAndThePageFindsItByID) {
     ASSERT_TRUE(holds.DeleteHold(id)) << holds.GetLastError();
     EXPECT_EQ(holds.SelectHold(id), 0) << holds.GetLastError();
     EXPECT_FALSE(holds.StoreHold(hold, hold));
-    EXPECT_EQ(holds.GetLastError(), CString::Sprintf("Hold %ld not found.", id));
+    EXPECT_EQ(holds.GetLastError(), "The hold was deleted by another user.");
+    EXPECT_TRUE(holds.IsLastErrorFromDatabase());
     EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("Holds")), 1);
 }
 
@@ -598,7 +599,7 @@ TEST_P(VkPMemberServicesTest, HoldDialogSaveKeepsAnotherUsersChange) {
         if (!c.saved) {
             EXPECT_EQ(editor.GetLastError(),
                       *c.stored ? CString(CVkPMemberHolds::kChangedByAnotherUserText)
-                                : CString::Sprintf("Hold %ld not found.", loaded.GetHoldID()));
+                                : CString("The hold was deleted by another user."));
         }
         std::string stored;
         CDynamicRecordset rs(&Db());

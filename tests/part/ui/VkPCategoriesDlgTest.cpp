@@ -115,6 +115,30 @@ private slots:
         QCOMPARE(pane->Grid()->SelectedRow(), RowOf(*pane, dayPass));
         QCOMPARE(Child<QLineEdit>(pane.get(), "editName")->text(), QString("Week Pass"));
 
+        // Another user renames it meanwhile, then deletes it: each save is
+        // refused in a message box, and the pane reads the rows again, so
+        // that an edit over the new name saves.
+        const auto editAs = [&](long id, const char* name) {
+            Select(*pane, id);
+            QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonEdit"), Qt::LeftButton);
+            Type(*pane, name);
+            m_notices.Clear();
+        };
+        const auto update = [&] { QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonUpdate"), Qt::LeftButton); };
+        editAs(dayPass, "Month Pass");
+        Exec("UPDATE categories SET category_name = 'Season Pass' WHERE id = " + std::to_string(dayPass));
+        update();
+        ExpectFailureBox(CCategories::kChangedByAnotherUserText);
+        QCOMPARE(pane->Rows()[size_t(RowOf(*pane, dayPass))].subCategory, CString("Season Pass"));
+        editAs(dayPass, "Week Pass");
+        update();
+        QCOMPARE(IDOf("Week Pass"), dayPass);
+        editAs(dayPass, "Month Pass");
+        Exec("DELETE FROM categories WHERE id = " + std::to_string(dayPass));
+        update();
+        ExpectFailureBox("The category was deleted by another user.");
+        QCOMPARE(RowOf(*pane, dayPass), -1);
+
         // A refused save stays in its mode with the balloon.
         QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonAdd"), Qt::LeftButton);
         Type(*pane, "visitors");

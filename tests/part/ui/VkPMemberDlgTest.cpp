@@ -364,6 +364,24 @@ private slots:
         QCOMPARE(stored(), toggled);
         QCOMPARE(grid->CellText(1, 0), QString());
         QCOMPARE(grid->CellText(0, 0), QString("X"));
+
+        // Another user deletes the hold while its dialog is open: OK says
+        // so in a message box, the dialog closes and the page lists the
+        // holds left.
+        QVERIFY(vktest::ClickGridCell(grid, 0, 4));
+        bool stayed = true;
+        vktest::WhenShown<CVkPMemberHoldDlg>([&](CVkPMemberHoldDlg* d) {
+            ExecMember("DELETE FROM [Holds] WHERE Option1 = 'Pool'");
+            m_notices.Clear();
+            QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            stayed = d->isVisible();
+            d->reject();
+        });
+        QTest::mouseClick(page.EditButton(), Qt::LeftButton);
+        QVERIFY(!stayed);
+        ExpectFailureBox("The hold was deleted by another user.");
+        QCOMPARE(grid->RowCount(), 1);
+        QCOMPARE(grid->CellText(0, 1), QString("Gym"));
     }
 
     // On a [Holds] made before Hold_ID the page says to run the schema

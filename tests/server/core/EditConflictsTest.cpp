@@ -200,26 +200,28 @@ TEST_P(EditConflictsTest, TheLaterSaveOverAnotherUsersChangeIsRefusedAndWritesNo
         const char* table;
         const char* column;
         long id;
+        // The refusal of a save over the row another user deleted.
+        const char* gone;
         std::function<std::unique_ptr<Session>()> open;
         // Another save that moves what the dialog does not write; true
         // when it ran.
         std::function<bool()> elsewhere;
     } cases[] = {
-        {"sport", "qb_sports", "sport_name", sport, [&] { return std::make_unique<SportSession>(sport); },
+        {"sport", "qb_sports", "sport_name", sport, "sport", [&] { return std::make_unique<SportSession>(sport); },
          [&] { return sports.UpdateLastWebCreation(sport) && sports.UpdateLastAccessed(sport); }},
-        {"term", "terms", "term_name", m_lTermID, [&] { return std::make_unique<TermSession>(m_lTermID); }, nullptr},
-        {"facility", "facilities", "facility_name", facility,
+        {"term", "terms", "term_name", m_lTermID, "term", [&] { return std::make_unique<TermSession>(m_lTermID); }, nullptr},
+        {"facility", "facilities", "facility_name", facility, "facility",
          [&] { return std::make_unique<PlaceSession<CFacilityEditor>>(facility); },
          [&] { return Exec("UPDATE " + Q("facilities") + " SET " + Q("supervisor_phone") + " = '555-0100'"), true; }},
-        {"playing area", "playing_areas", "playing_area_name", area,
+        {"playing area", "playing_areas", "playing_area_name", area, "playing area",
          [&] { return std::make_unique<PlaceSession<CPlayingAreaEditor>>(facility, area); },
          [&] { return Exec("UPDATE " + Q("playing_areas") + " SET " + Q("approval") + " = 1"), true; }},
-        {"user", "desktop_users", "last_name", user, [&] { return std::make_unique<UserSession>(user); },
+        {"user", "desktop_users", "last_name", user, "desktop user", [&] { return std::make_unique<UserSession>(user); },
          [&] { return Exec("UPDATE " + Q("desktop_users") + " SET " + Q("tessamar") + " = 1"), true; }},
-        {"statistic", "qb_statistics", "stat_name", statistic,
+        {"statistic", "qb_statistics", "stat_name", statistic, "statistic",
          [&] { return std::make_unique<StatisticSession>(statisticSport, statistic); },
          [&] { return Exec("UPDATE " + Q("qb_statistics") + " SET " + Q("print") + " = 1"), true; }},
-        {"cell control", "qb_excel_controls", "control_name", control.GetID(),
+        {"cell control", "qb_excel_controls", "control_name", control.GetID(), "spreadsheet control",
          [&] { return std::make_unique<CellControlSession>(control.GetID()); }, nullptr},
     };
     for (const auto& c : cases) {
@@ -240,6 +242,18 @@ TEST_P(EditConflictsTest, TheLaterSaveOverAnotherUsersChangeIsRefusedAndWritesNo
         }
         ASSERT_TRUE(again->Save("Renamed D", error)) << error;
         EXPECT_EQ(Stored(c.table, c.column, c.id), "Renamed D");
+    }
+
+    // Each opened, then each row deleted by another user: the save says so.
+    std::vector<std::unique_ptr<Session>> opened;
+    for (const auto& c : cases) opened.push_back(c.open());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM " + Q(c.table) + " WHERE " + Q("id") + " = " + std::to_string(c.id));
+        CString error;
+        EXPECT_FALSE(opened[i]->Save("Renamed E", error));
+        EXPECT_EQ(error, CString::Sprintf("The %s was deleted by another user.", c.gone));
     }
 }
 
@@ -266,11 +280,14 @@ TEST_P(EditConflictsTest, AHeadingListAnotherUserChangedIsNotWrittenBack) {
     ASSERT_TRUE(CSportEditor::Update(row, second, secondHeadings, changed, error)) << error;
     const std::vector<std::string> theirs = stored();
 
-    // The first dialog's OK, its own headings as read: refused, theirs stay.
+    // The first dialog's OK, its own headings as read: refused as the
+    // database's refusal, theirs stay.
     row = first;
     row.SetSportName("Renamed A");
-    EXPECT_FALSE(CSportEditor::Update(row, first, firstHeadings, firstHeadings, error));
+    bool fromDatabase = false;
+    EXPECT_FALSE(CSportEditor::Update(row, first, firstHeadings, firstHeadings, error, &fromDatabase));
     EXPECT_EQ(error, CQBSports::kChangedByAnotherUserText);
+    EXPECT_TRUE(fromDatabase);
     EXPECT_EQ(stored(), theirs);
     EXPECT_NE(Stored("qb_sports", "sport_name", m_lSportID), "Renamed A");
 

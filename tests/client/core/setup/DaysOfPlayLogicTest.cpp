@@ -174,9 +174,23 @@ TEST_P(DaysOfPlayLogicTest, AnEditReplacesTheDatesOfThatDayOfPlayOnly) {
     EXPECT_EQ(form.name, "Renamed");
     EXPECT_EQ(Count("qb_dop_dates") - DateCount(id), others);
 
-    // A day of play deleted meanwhile gets no dates, nor does one never read.
+    // Dates another user changed meanwhile are the database's refusal,
+    // and nothing is written.
+    Exec("UPDATE " + Q("qb_dop_dates") + " SET " + Q("index") + " = 99 WHERE " + Q("qb_day_of_play_id") + " = " +
+         std::to_string(id));
+    bool fromDatabase = false;
+    long same = id;
+    EXPECT_FALSE(CDaysOfPlayLogic::Save(m_lSportID, false, same, form, dates, error, &loaded, &fromDatabase));
+    EXPECT_EQ(error, CQBDayOfPlays::kChangedByAnotherUserText);
+    EXPECT_TRUE(fromDatabase);
+
+    // A day of play deleted meanwhile gets no dates, and says so as the
+    // database's refusal; nor does one never read.
     long gone = 999999;
-    EXPECT_FALSE(CDaysOfPlayLogic::Save(m_lSportID, false, gone, form, dates, error, &loaded));
+    fromDatabase = false;
+    EXPECT_FALSE(CDaysOfPlayLogic::Save(m_lSportID, false, gone, form, dates, error, &loaded, &fromDatabase));
+    EXPECT_EQ(error, "The day of play was deleted by another user.");
+    EXPECT_TRUE(fromDatabase);
     EXPECT_FALSE(CDaysOfPlayLogic::Save(m_lSportID, false, gone, form, dates, error));
     EXPECT_EQ(DateCount(999999), 0);
 }

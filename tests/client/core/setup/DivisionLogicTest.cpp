@@ -241,8 +241,7 @@ TEST_P(DivisionLogicTest, AnEditWritesTheDivisionAndThePlacesSortedByHand) {
     // A division deleted meanwhile.
     state.divisionID = 987654;
     EXPECT_FALSE(CDivisionLogic::Save(VK_MODE_EDIT, form, {}, state, refusal));
-    EXPECT_EQ(refusal.title, "Division (ID: 987654) no longer found.");
-    EXPECT_EQ(refusal.text, "");
+    EXPECT_EQ(refusal.text, "The division was deleted by another user.");
     EXPECT_EQ(state.divisionID, 987654);
 }
 

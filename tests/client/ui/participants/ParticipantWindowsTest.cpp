@@ -494,6 +494,23 @@ private slots:
         QCOMPARE(node->EntryText(0), QString("Gamora, Zora "));
         QCOMPARE(ToQ(Load(id).GetFirstName()), QString("Zora"));
 
+        // Another user deletes the person while the dialog is open: OK says
+        // so in a message box, the dialog closes and the list drops them.
+        bool stayed = true;
+        WhenDialogShown([&](CParticipantDlg* dlg) {
+            m_db.ExecuteSQL(CString::Sprintf("DELETE FROM participants WHERE id = %ld", id));
+            m_notices.Clear();
+            dlg->FirstNameEdit()->setText("Zoe");
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            stayed = dlg->isVisible();
+            dlg->reject();
+        });
+        view->OpenParticipantDialog(1, id);
+        QCoreApplication::processEvents();
+        QVERIFY(!stayed);
+        ExpectFailureBox("The participant was deleted by another user.");
+        QCOMPARE(node->EntryCount(), 0);
+
         // The outlook bar's "Add Participant" opens an empty dialog in add mode.
         WhenDialogShown([](CParticipantDlg* dlg) {
             QCOMPARE(dlg->m_nMode, 0);

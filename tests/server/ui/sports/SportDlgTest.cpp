@@ -30,6 +30,7 @@
 #include "tests/server/ui/sports/ServerCampusFixture.h"
 #include "server/core/sports/ServerIniFile.h"
 #include "server/ui/shell/ServerLaunchers.h"
+#include "server/ui/shell/ServerDialogLaunchers.h"
 #include "server/ui/sports/SportDlg.h"
 #include "server/ui/sports/StatisticDlg.h"
 #include "server/core/sports/SportEditor.h"
@@ -292,6 +293,24 @@ private slots:
             QCOMPARE(SportColumns(*sports.GetAt(0)), SportColumns(sport));
             QCOMPARE(Texts(Headings(m_db, sport.GetID())), Texts(headings));
         }
+    }
+
+    // The dialog, as the explorer opens it, reads the sport; another user
+    // deletes it meanwhile: OK says so in a message box, the dialog closes,
+    // and the explorer reads its list again.
+    void aSportAnotherUserDeletedClosesTheDialog() {
+        bool stayed = true;
+        vktest::WhenShown<CSportDlg>([&](CSportDlg* dlg) {
+            m_db.ExecuteSQL(CString::Sprintf("DELETE FROM qb_sports WHERE id = %ld", m_lSportID));
+            m_notices.Clear();
+            QTest::mouseClick(Child<QPushButton>(dlg, "buttonOK"), Qt::LeftButton);
+            stayed = dlg->isVisible();
+            dlg->reject();
+        });
+        CServerDialogLaunchers launchers;
+        QVERIFY(launchers.SportDialog(1, m_lTermID, m_lSportID));
+        QVERIFY(!stayed);
+        ExpectFailureBox("The sport was deleted by another user.");
     }
 
     // A heading list change keeps each sort's heading while it is still

@@ -21,6 +21,7 @@
 #include "server/core/shell/ServerState.h"
 #include "tests/common/TestConfig.h"
 #include "tests/common/TestDb.h"
+#include "server/ui/shell/ServerDialogLaunchers.h"
 #include "server/ui/users/UserMaintenanceDlg.h"
 #include "server/ui/users/UserRightsPageWidget.h"
 #include "desktop/ui/VkUQtText.h"
@@ -186,31 +187,41 @@ private slots:
         QVERIFY(Rights(admin.GetID()).GetAdmin() && before.GetAdmin());
     }
 
-    // The dialog reads the user; another administrator, on a connection of
-    // their own, revokes a right meanwhile; OK with an edit of the name is
-    // refused and the revocation stays.
-    void aSaveOverAnotherAdministratorsRevocationIsRefused() {
+    // The dialog, as the explorer opens it, reads the user; another
+    // administrator, on a connection of their own, revokes a right or
+    // deletes the user meanwhile; OK with an edit of the name is refused in
+    // a message box that stays, and the other's change stays. A deleted
+    // user closes the dialog, and the explorer reads its list again.
+    void aSaveOverAnotherAdministratorsChangeIsRefused() {
         const CDesktopUser before = User("scorekeeper");
         QVERIFY(Rights(before.GetID()).GetAddLeagueScore());
-        CUserMaintenanceDlg dlg;
-        dlg.m_nEditMode = 1;
-        dlg.m_lUserID = before.GetID();
-        QVERIFY(dlg.OnInitDialog());
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QVERIFY(dlg.Page(EUserRightsPage::LeaguePlay)->Box("add_league_score")->isChecked());
-        m_db.ExecuteSQL(CString::Sprintf(
-            "UPDATE qb_desktop_user_options SET add_league_score = 0 WHERE desktop_user_id = %ld", before.GetID()));
-        TypeInto(dlg.LastNameEdit(), "Okafor");
-        m_notices.Clear();
-        QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
-        QVERIFY(dlg.result() != int(QDialog::Accepted));
-        // The database's refusal, in a message box that stays.
-        QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
-        QCOMPARE(m_notices.Notices().size(), size_t(1));
-        QVERIFY(!m_notices.Notices()[0].balloon);
-        QVERIFY(m_notices.LastText().Find(CDesktopUsers::kChangedByAnotherUserText) >= 0);
-        QCOMPARE(User("scorekeeper").GetLastName(), before.GetLastName());
+        const struct {
+            const char* change;
+            const char* refusal;
+            bool closed;
+        } cases[] = {
+            {"UPDATE qb_desktop_user_options SET add_league_score = 0 WHERE desktop_user_id = %ld",
+             CDesktopUsers::kChangedByAnotherUserText, false},
+            {"DELETE FROM desktop_users WHERE id = %ld", "The desktop user was deleted by another user.", true},
+        };
+        CServerDialogLaunchers launchers;
+        for (const auto& c : cases) {
+            bool stayed = false;
+            vktest::WhenShown<CUserMaintenanceDlg>([&](CUserMaintenanceDlg* dlg) {
+                m_db.ExecuteSQL(CString::Sprintf(c.change, before.GetID()));
+                TypeInto(dlg->LastNameEdit(), "Okafor");
+                m_notices.Clear();
+                QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+                stayed = dlg->isVisible();
+                dlg->reject();
+            });
+            CString userName;
+            QCOMPARE(launchers.UserDialog(1, before.GetID(), userName), c.closed);
+            QCOMPARE(stayed, !c.closed);
+            ExpectFailureBox(c.refusal);
+            QCOMPARE(Count("desktop_users", "last_name = 'Okafor'"), 0L);
+        }
+        QCOMPARE(Count("desktop_users", "id = " + std::to_string(before.GetID())), 0L);
         QVERIFY(!Rights(before.GetID()).GetAddLeagueScore());
     }
 
