@@ -157,6 +157,11 @@ void ForEachName(const std::string& formula, Each each) {
     }
 }
 
+std::function<void()>& BeforeColumnHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 }  // namespace
 
 bool CStatisticEditor::LoadStatistics(std::vector<CQBStatistic>& statistics, CString& strError) const {
@@ -314,9 +319,14 @@ CStatisticEditor::Result CStatisticEditor::Add(const CString& strTitle, const CS
             if (!definitions.CreateStatisticsTable(table)) return takeBack(definitions.GetLastError());
             created = true;
         }
+        if (BeforeColumnHook()) BeforeColumnHook()();
         if (!definitions.AddStatisticsColumn(row.GetColumnName(), table)) {
-            const CString error = definitions.GetLastError();
+            CString error = definitions.GetLastError();
             if (created) definitions.DropStatisticsTable(table);
+            // The sport's delete took its table meanwhile: that is what
+            // the user is told, not the missing table.
+            if (!definitions.SportStored(m_lSportID) && !definitions.GetLastError().IsEmpty())
+                error = definitions.GetLastError();
             return takeBack(error);
         }
         if (!definitions.SportStored(m_lSportID)) {
@@ -332,6 +342,10 @@ CStatisticEditor::Result CStatisticEditor::Add(const CString& strTitle, const CS
         return true;
     });
     return result;
+}
+
+void CStatisticEditor::SetBeforeColumnHookForTesting(std::function<void()> hook) {
+    BeforeColumnHook() = std::move(hook);
 }
 
 CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CString& strTitle,

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/CString.h"
+#include <functional>
+
 #include "platform/Containers.h"
 #include "data/QBStatistics.h"
 
@@ -29,6 +31,10 @@ public:
     };
 
     explicit CStatisticEditor(long lSportID) : m_lSportID(lSportID) {}
+
+    // Runs in Add right before its column is made, the sport and its table
+    // found stored (a test deletes the sport there); an empty function: none.
+    static void SetBeforeColumnHookForTesting(std::function<void()> hook);
 
     // The sport's statistics (for the editor's list of titles). False with
     // strError on a database error.

@@ -120,6 +120,22 @@ TEST_P(StatisticsMaintenanceTest, AddingStatisticsMakesTheTableAndItsColumns) {
     EXPECT_EQ(Definitions(m_lPlain),
               (std::vector<std::string>{"Goals For=>Goals_For", "Goal Rate (x2)=([Goals For])*2/1.5>Goal_Rate__x2_"}));
 
+    // The sport deleted by another user between the add's check of it and
+    // its column: the user is told the sport went, not that its table is
+    // missing, and the definition goes again.
+    CStatisticEditor::SetBeforeColumnHookForTesting([this] {
+        CQBSports other(&Db());
+        EXPECT_TRUE(other.Delete(m_lKeeping, false)) << other.GetLastError();
+        // Its table goes with it (a delete drops only statistics_<id>).
+        if (CSportStatistics(m_strTable, &Db()).TableExists()) CQBStatistics(&Db()).DropStatisticsTable(m_strTable);
+    });
+    CString keepingTable = m_strTable;
+    EXPECT_EQ(CStatisticEditor(m_lKeeping).Add("Blocked Shots", "", keepingTable, id, column, error),
+              CStatisticEditor::TableFailed);
+    CStatisticEditor::SetBeforeColumnHookForTesting(nullptr);
+    EXPECT_NE(error.Find("deleted by another user"), -1) << error;
+    EXPECT_TRUE(Definitions(m_lKeeping).empty());
+
     // A table that went away while the sport kept its name is made again.
     CQBStatistics(&Db()).DropStatisticsTable(table);
     ASSERT_EQ(editor.Add("Saves", "", table, id, column, error), CStatisticEditor::Saved) << error;
