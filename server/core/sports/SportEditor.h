@@ -10,6 +10,8 @@
 // transaction begins, and the table is dropped once the data has committed.
 #pragma once
 
+#include <functional>
+
 #include "platform/CString.h"
 #include "platform/Containers.h"
 #include "data/QBSports.h"
@@ -45,9 +47,13 @@ public:
     // reasons, nothing written and the row as it came; pFromDatabase as
     // for Add (a sport another user changed is no database failure). True
     // with a text in strError: saved, but the statistics table could not be
-    // dropped (the text says so).
+    // dropped (the text says so). keepStored, when given, names the
+    // columns whose controls still show what they showed of loaded: they
+    // stay as stored (the row takes loaded's values of them), and the
+    // dialog's other columns are written alone.
     static bool Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedHeadings, const CStringArray& headings,
-                       CString& strError, bool* pFromDatabase = nullptr);
+                       CString& strError, bool* pFromDatabase = nullptr,
+                       const std::function<bool(const char*)>& keepStored = {});
     // Saves the sport row alone (the statistics table of a new sport, once
     // its statistics maintenance has run), after the same questions and
     // the same test against loaded. False with the reasons.
