@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "dbcore/VkColumnCopy.h"
@@ -186,10 +185,7 @@ bool CExcelControlEditor::Save(CQBExcelControl& row, std::optional<CQBExcelContr
             // but for the columns kept as stored.
             const auto written = [&](const char* c) { return !keepStored || !keepStored(c); };
             if (keepStored) VkCopyColumns<CQBExcelControl>(row, *loaded, keepStored);
-            bool any = false;
-            for (const auto& column : CQBExcelControl::Columns())
-                any = any || (std::strcmp(column.name, "id") != 0 && written(column.name));
-            if (!any || controls.UpdateUnchanged(&row, *loaded, written)) {
+            if (VkUpdateColumns(controls, row, *loaded, written)) {
                 loaded = row;
                 return true;
             }

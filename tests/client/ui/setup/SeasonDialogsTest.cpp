@@ -358,6 +358,36 @@ private slots:
         QCOMPARE(StoredDates(id), before.mid(1));
     }
 
+    // Save with nothing touched stores nothing in another form: blanks
+    // after the name, a time of day on the start and on a date, a
+    // frequency no radio offers stay byte for byte, and so do the dates'
+    // rows.
+    void anUntouchedSaveLeavesTheStoredValuesAsTheyWere() {
+        CDatabase& db = m_campus.db;
+        const std::string id = std::to_string(
+            vktest::QueryLong(db, "SELECT MIN(id) FROM qb_day_of_plays WHERE qb_sport_id = " + m_campus.Sport()));
+        db.ExecuteSQL(("UPDATE qb_day_of_plays SET dop_name = dop_name || '  ', start_date = '2007-01-08 10:30:00', "
+                       "frequency = 5 WHERE id = " + id).c_str());
+        db.ExecuteSQL(("UPDATE qb_dop_dates SET date = substr(date, 1, 10) || ' 18:45:00' WHERE qb_day_of_play_id = " +
+                       id + " AND [index] = 1").c_str());
+        const auto dates = [&] {
+            return vktest::detail::QueryNames(db, "SELECT group_concat(hex(id || quote(date) || [index]), '|') FROM "
+                                                  "(SELECT * FROM qb_dop_dates WHERE qb_day_of_play_id = " + id +
+                                                      " ORDER BY id)");
+        };
+        const std::string row = vktest::StoredRowBytes(db, "qb_day_of_plays", "id = " + id);
+        const auto before = dates();
+        CDaysOfPlayDlg dlg;
+        dlg.m_nMode = 1;
+        dlg.m_nDayOfPlayID = std::stol(id);
+        dlg.OnInitDialog();
+        dlg.show();
+        QTest::mouseClick(dlg.Button("buttonOK"), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(vktest::StoredRowBytes(db, "qb_day_of_plays", "id = " + id), row);
+        QVERIFY(dates() == before);
+    }
+
     void aRefusedSaveShowsWhyAndWritesNothing() {
         const long rows = m_campus.Count("qb_day_of_plays"), dates = m_campus.Count("qb_dop_dates");
         CDaysOfPlayDlg dlg;
