@@ -120,6 +120,23 @@ private slots:
         QCOMPARE(Leagues("league_name = 'Women''s' AND id = " + std::to_string(womensID)), 1L);
         QCOMPARE(Leagues("league_name = 'Women''s Silver' AND parent_id = " + std::to_string(womensID)), 1L);
 
+        // Edit League and Edit Sub, OK on the name as shown: the stored
+        // name keeps its blanks.
+        const std::string women = "id = " + std::to_string(womensID), gold = "league_name LIKE 'Men''s Gold%'";
+        const std::string both = "UPDATE qb_leagues SET league_name = %1 WHERE " + women + " OR " + gold;
+        m_campus.db.ExecuteSQL(QString::fromStdString(both).arg("league_name || '  '").toUtf8().constData());
+        const std::string womenBefore = vktest::StoredRowBytes(m_campus.db, "qb_leagues", women);
+        const std::string goldBefore = vktest::StoredRowBytes(m_campus.db, "qb_leagues", gold);
+        QVERIFY(vktest::ClickGridCell(grid, RowOf(grid, "Women's"), 0));
+        WhenInputShown([](CInputDlg* input) { input->accept(); });
+        QTest::mouseClick(dlg.Button("buttonEditLeague"), Qt::LeftButton);
+        QVERIFY(vktest::ClickGridCell(grid->ChildLevel(mens), 0, 0));
+        WhenInputShown([](CInputDlg* input) { input->accept(); });
+        QTest::mouseClick(dlg.Button("buttonEditSub"), Qt::LeftButton);
+        QCOMPARE(vktest::StoredRowBytes(m_campus.db, "qb_leagues", women), womenBefore);
+        QCOMPARE(vktest::StoredRowBytes(m_campus.db, "qb_leagues", gold), goldBefore);
+        m_campus.db.ExecuteSQL(QString::fromStdString(both).arg("rtrim(league_name)").toUtf8().constData());
+
         // Edit League, offered with its name.
         QVERIFY(vktest::ClickGridCell(grid, RowOf(grid, "Co-Rec"), 0));
         WhenInputShown([](CInputDlg* input) {
