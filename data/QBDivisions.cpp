@@ -1,5 +1,9 @@
 #include "data/QBDivisions.h"
 
+#include <cstring>
+
+#include "dbcore/VkColumnCopy.h"
+
 #include "data/QBBrackets.h"
 #include "data/QBGames.h"
 #include "data/QBLeagues.h"
@@ -200,7 +204,7 @@ long CQBDivisions::Add(CQBDivision* pRow) {
     });
 }
 
-bool CQBDivisions::Update(CQBDivision* pRow) {
+bool CQBDivisions::Update(CQBDivision* pRow, const std::function<bool(const char*)>& columns) {
     CQBDivision& row = *pRow;
     m_strLastError = CheckRow(row, true);
     if (!m_strLastError.IsEmpty()) return false;
@@ -235,7 +239,11 @@ bool CQBDivisions::Update(CQBDivision* pRow) {
                 return false;
             }
         }
-        if (!UpdateRow(row)) return false;
+        const bool recount = row.number_of_teams != stored.number_of_teams;
+        const std::function<bool(const char*)> written = [&](const char* c) {
+            return !columns || columns(c) || (recount && std::strcmp(c, "scheduled") == 0);
+        };
+        if (VkAnyColumn<CQBDivision>(written) && !UpdateRow(row, written)) return false;
         if (row.number_of_teams < stored.number_of_teams) {
             CQBTeams teams(m_pDatabase);
             if (!teams.DeleteQBTeamsWithDependents(

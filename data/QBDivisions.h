@@ -6,6 +6,8 @@
 // and brackets alike.
 #pragma once
 
+#include <functional>
+
 #include <optional>
 
 #include "dbcore/VkTable.h"
@@ -92,7 +94,10 @@ public:
     // rosters and statistics rows; a new name renames the teams that still
     // carry their default names. A new team count is refused once a game
     // of the division's teams is played.
-    bool Update(CQBDivision* pRow);
+    // columns, when given, names the columns written (an edit window's,
+    // less those it keeps as stored); a new team count writes the cleared
+    // scheduled flag as well.
+    bool Update(CQBDivision* pRow, const std::function<bool(const char*)>& columns = {});
     bool SetGamePlayed(long lID, bool bGamePlayed);
     // The division with its games, its teams (with their rosters and
     // statistics rows) and its free-agent and wait-list rows.

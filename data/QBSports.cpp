@@ -445,7 +445,7 @@ CQBSports::Removals CQBSports::PendingRemovals(const CQBSport& row) {
     return pending;
 }
 
-bool CQBSports::Update(CQBSport* pRow, const Removals& agreed) {
+bool CQBSports::Update(CQBSport* pRow, const Removals& agreed, const std::function<bool(const char*)>& columns) {
     m_strLastError = CheckRow(*pRow, true);
     if (!m_strLastError.IsEmpty()) return false;
 
@@ -493,8 +493,14 @@ bool CQBSports::Update(CQBSport* pRow, const Removals& agreed) {
                 return false;
             }
         }
-        // Every column but the id and the term.
-        return UpdateRow(*pRow, [](const char* name) { return std::strcmp(name, "term_id") != 0; });
+        // Every column but the id and the term (or those named).
+        const bool removal = pending.rosters || pending.statistics;
+        return UpdateRow(*pRow, [&](const char* name) {
+            if (std::strcmp(name, "term_id") == 0) return false;
+            if (!columns || columns(name)) return true;
+            return removal && (std::strcmp(name, "participants") == 0 || std::strcmp(name, "statistics") == 0 ||
+                               std::strcmp(name, "statistics_table") == 0);
+        });
     });
     if (!ok) {
         *pRow = original;

@@ -100,8 +100,10 @@ public:
     // switched back on in the row. Asks nothing. The removals and the row
     // are written in one transaction; the statistics table is dropped once
     // it has committed. On failure nothing is written and the row is as it
-    // came. Replaces the loaded rows.
-    bool Update(CQBSport* pRow, const Removals& agreed);
+    // came. Replaces the loaded rows. columns, when given, names the
+    // columns written (an edit window's, less those it keeps as stored);
+    // those a removal switches back on or clears are written as well.
+    bool Update(CQBSport* pRow, const Removals& agreed, const std::function<bool(const char*)>& columns = {});
     // Agrees to no removal.
     bool Update(CQBSport* pRow) { return Update(pRow, Removals()); }
     // Deletes every sport of the term, each with its cascade, in one

@@ -24,6 +24,7 @@ int CInputDlg::exec() {
     m_ui->editValue->setMaxLength(m_nMaxLength > 0 ? m_nMaxLength : 32767);
     m_ui->editValue->setText(ToQ(m_strValue));
     m_shown.Remember({{"value", m_ui->editValue}});
+    m_bAcceptedAsOpened = false;
     m_ui->editValue->selectAll();
     m_ui->editValue->setFocus();
     const int result = QDialog::exec();
@@ -33,5 +34,6 @@ int CInputDlg::exec() {
 
 void CInputDlg::accept() {
     m_strValue = ToC(m_ui->editValue->text());
+    m_bAcceptedAsOpened = ValueAsOpened();
     QDialog::accept();
 }

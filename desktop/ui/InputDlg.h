@@ -37,8 +37,12 @@ public:
     // The box still shows the value it opened with (m_strValue as exec
     // found it).
     bool ValueAsOpened() const { return m_shown.AsLoaded("value"); }
+    // After exec: OK was pressed with the box showing the value it opened
+    // with.
+    bool AcceptedAsOpened() const { return m_bAcceptedAsOpened; }
 
 private:
     std::unique_ptr<Ui::CInputDlg> m_ui;
     CShownAtLoad m_shown;
+    bool m_bAcceptedAsOpened = false;
 };

@@ -8,16 +8,18 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
 
-void CShownAtLoad::Remember(const std::vector<Control>& controls) {
+void CShownAtLoad::Remember(const std::vector<Control>& controls, const std::vector<Shows>& shows) {
     m_shown.clear();
-    for (const auto& [column, control] : controls) m_shown.push_back({column, control, ShownText(control)});
+    for (const auto& [column, control] : controls) m_shown.push_back({column, control, {}, ShownText(control)});
+    for (const auto& [column, text] : shows) m_shown.push_back({column, nullptr, text, text()});
 }
 
 bool CShownAtLoad::AsLoaded(const char* pszColumn) const {
     bool found = false;
     for (const Shown& shown : m_shown) {
         if (shown.column != pszColumn) continue;
-        if (!shown.control || ShownText(shown.control) != shown.text) return false;
+        if (shown.shows ? shown.shows() != shown.text : !shown.control || ShownText(shown.control) != shown.text)
+            return false;
         found = true;
     }
     return found;

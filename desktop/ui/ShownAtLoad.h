@@ -26,10 +26,13 @@ public:
     // A column and a control that shows it; a column may have several
     // controls (the radios of one choice).
     using Control = std::pair<const char*, QWidget*>;
+    // A column and what shows it where no one control does (a cell of a
+    // grid): the text it shows.
+    using Shows = std::pair<const char*, std::function<QString()>>;
 
-    // Forgets what was remembered, then remembers what each control shows
-    // now.
-    void Remember(const std::vector<Control>& controls);
+    // Forgets what was remembered, then remembers what each control (and
+    // each of shows) shows now.
+    void Remember(const std::vector<Control>& controls, const std::vector<Shows>& shows = {});
     // Nothing remembered: every column counts as changed (a new row).
     void Forget() { m_shown.clear(); }
 
@@ -49,6 +52,7 @@ private:
     struct Shown {
         CString column;
         QPointer<QWidget> control;
+        std::function<QString()> shows;
         QString text;
     };
     std::vector<Shown> m_shown;

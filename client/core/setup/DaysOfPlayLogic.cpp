@@ -6,6 +6,7 @@
 #include "desktop/core/TransactionWork.h"
 #include "util/DateText.h"
 #include "data/QBSports.h"
+#include "dbcore/VkColumnCopy.h"
 #include "dbcore/VkTable.h"
 
 namespace {
@@ -180,6 +181,9 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
     row.SetSaturday(form.weekdays[6]);
     row.SetStartDate(form.startDate);
     if (!bAdd) row.SetID(lID);
+    if (!bAdd && form.keepStored) VkCopyColumns<CQBDayOfPlay>(row, pLoaded->row, form.keepStored);
+    const auto columns = [&](const char* c) { return FormColumn(c) && !(form.keepStored && form.keepStored(c)); };
+    const bool keepDates = !bAdd && form.keepDates;
 
     long lSavedID = -1;
     CDayOfPlayLoaded written;
@@ -201,7 +205,7 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
             // it, and so are its dates (the row's lock keeps every save of
             // them out): a day of play deleted meanwhile gets no dates, and
             // one changed meanwhile is not written over.
-            if (!days.UpdateUnchanged(&row, pLoaded->row, &FormColumn)) {
+            if (!VkUpdateColumns(days, row, pLoaded->row, columns)) {
                 strError = days.GetLastError();
                 fromDatabase = days.IsLastErrorFromDatabase();
                 return false;
@@ -218,14 +222,18 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
             }
             lSavedID = lID;
         }
+        written = CDayOfPlayLoaded();
+        written.row = row;
+        written.row.SetID(lSavedID);
+        if (keepDates) {
+            written.dates = pLoaded->dates;
+            return QBMarkSportsChanged(db, QBChangeOf::DayOfPlay, lSavedID, strError);
+        }
         if (!stored.DeleteQBDOPDatesByQBDayOfPlayID(lSavedID)) {
             strError = stored.GetLastError();
             fromDatabase = stored.IsLastErrorFromDatabase();
             return false;
         }
-        written = CDayOfPlayLoaded();
-        written.row = row;
-        written.row.SetID(lSavedID);
         for (size_t i = 0; i < dates.size(); ++i) {
             if (dates[i].date.GetStatus() != COleDateTime::valid) {
                 strError = CString::Sprintf("- Date %d is not a date.\r\n", int(i) + 1);

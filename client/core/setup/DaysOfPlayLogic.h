@@ -9,6 +9,8 @@
 // held before, and the caller's id is unchanged.
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "platform/CString.h"
@@ -25,6 +27,11 @@ struct CDayOfPlayForm {
     // Sunday first.
     bool weekdays[7] = {false, false, false, false, false, false, false};
     COleDateTime startDate;
+    // Editing: the columns whose controls still show what they showed of
+    // the loaded row, and whether the dates list still does; they stay as
+    // stored.
+    std::function<bool(const char*)> keepStored;
+    bool keepDates = false;
 };
 
 // One row of the dates list: the date and its stored position, -1 for a

@@ -202,6 +202,7 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
     };
     CString error;
     if (!MayChange(nMode, error)) return refuse(kAccessDenied, error, CDivisionField::Name);
+    const auto kept = [&](const char* c) { return state.stored && form.keepStored && form.keepStored(c); };
     // A blank name is refused with the form's own lines: whether a name is
     // unique is asked of a name only.
     if (VkNameForm(form.name).IsEmpty()) {
@@ -255,13 +256,14 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
             if (!divisions.StoredRowUnchanged(saved.divisionID, RowOf(saved.loaded), IsFormColumn))
                 return failed(divisions.GetLastError());
             CQBDivision row = *divisions.GetAt(0);
-            row.SetDivisionName(form.name);
-            row.SetQBLeagueID(form.leagueID);
-            row.SetManualSort(form.manualSort);
-            row.SetNumberOfTeams(form.numberOfTeams);
+            if (!kept("division_name")) row.SetDivisionName(form.name);
+            if (!kept("qb_league_id")) row.SetQBLeagueID(form.leagueID);
+            if (!kept("manual_sort")) row.SetManualSort(form.manualSort);
+            if (!kept("number_of_teams")) row.SetNumberOfTeams(form.numberOfTeams);
             // A new team count drops the schedule and clears the flag in the
             // same write.
-            if (!divisions.Update(&row)) return writeRefused(divisions);
+            if (!divisions.Update(&row, [&](const char* c) { return IsFormColumn(c) && !kept(c); }))
+                return writeRefused(divisions);
             saved.scheduled = row.GetScheduled();
             saved.loaded = FormOf(row);
         } else {

@@ -11,6 +11,8 @@
 // (mode 1) the right to edit them.
 #pragma once
 
+#include <functional>
+
 #include <map>
 #include <vector>
 
@@ -22,6 +24,9 @@ struct CDivisionForm {
     long leagueID = -1;
     int numberOfTeams = 0;
     bool manualSort = false;
+    // Editing: the columns whose controls still show what they showed of
+    // the stored division; they stay as stored.
+    std::function<bool(const char*)> keepStored = {};
 };
 
 // One row of the team grid.

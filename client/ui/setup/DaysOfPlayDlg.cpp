@@ -82,6 +82,7 @@ void CDaysOfPlayDlg::OnInitDialog() {
             m_ui->buttonSave->hide();
         }
         ShowDates(dates);
+        if (found) RememberShown();
     } else {
         EnableDates(false);
         m_ui->buttonOK->setText("Add Another");
@@ -91,6 +92,29 @@ void CDaysOfPlayDlg::OnInitDialog() {
 }
 
 // ---- fields and dates
+
+void CDaysOfPlayDlg::RememberShown() {
+    const CDataGridCtrl* grid = m_ui->grid;
+    m_shown.Remember({{"dop_name", m_ui->editName},
+                      {"game_sets", m_ui->editMaxWeeks},
+                      {"frequency", m_ui->radioWeekly},
+                      {"frequency", m_ui->radioBiWeekly},
+                      {"frequency", m_ui->radioMonthly},
+                      {"sunday", m_ui->checkSunday},
+                      {"monday", m_ui->checkMonday},
+                      {"tuesday", m_ui->checkTuesday},
+                      {"wednesday", m_ui->checkWednesday},
+                      {"thursday", m_ui->checkThursday},
+                      {"friday", m_ui->checkFriday},
+                      {"saturday", m_ui->checkSaturday},
+                      {"start_date", m_ui->dateStart}},
+                     {{kDatesShown, [grid] {
+                           QString shown;
+                           for (int r = 0; r < grid->RowCount(); ++r)
+                               shown += grid->CellText(r, kPlayDateColumn) + '\t' + grid->CellText(r, kIndexColumn) + '\n';
+                           return shown;
+                       }}});
+}
 
 void CDaysOfPlayDlg::ShowForm(const CDayOfPlayForm& form) {
     m_ui->editName->setText(ToQ(form.name));
@@ -181,6 +205,10 @@ bool CDaysOfPlayDlg::Save() {
     if (!TakeFields(form)) return false;
     if (m_ui->grid->RowCount() == 0) OnApplyDates();
     m_strDOPName = form.name;
+    if (m_nMode == VK_MODE_EDIT) {
+        form.keepStored = [this](const char* pszColumn) { return m_shown.AsLoaded(pszColumn); };
+        form.keepDates = m_shown.AsLoaded(kDatesShown);
+    }
     CString error;
     bool fromDatabase = false;
     if (!CDaysOfPlayLogic::Save(g_lSportID, m_nMode != VK_MODE_EDIT, m_nDayOfPlayID, form, GridDates(), error,

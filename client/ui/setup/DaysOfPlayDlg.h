@@ -17,6 +17,7 @@
 
 #include "platform/CString.h"
 #include "client/core/setup/DaysOfPlayLogic.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "util/DialogModes.h"
 
 namespace Ui {
@@ -62,6 +63,10 @@ public slots:
 private:
     // The day of play as it was read or last saved (edit mode).
     CDayOfPlayLoaded m_loaded;
+    // What the controls and the dates list showed of it.
+    CShownAtLoad m_shown;
+    static constexpr const char* kDatesShown = "qb_dop_dates";
+    void RememberShown();
     // The fields into a form; false after the message when "Max Number of
     // Weeks" is not a whole number.
     bool TakeFields(CDayOfPlayForm& form);

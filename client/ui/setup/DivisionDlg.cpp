@@ -123,6 +123,7 @@ bool CDivisionDlg::OnInitDialog() {
         m_ui->buttonAddDivision->setText("Update Division");
         LoadTeams();
         ShowControls();
+        RememberShown();
     } else {
         grid->setEnabled(false);
         m_ui->buttonSchedule->setEnabled(false);
@@ -222,7 +223,8 @@ bool CDivisionDlg::SaveDivision() {
     m_ui->grid->FinishEdit();
     if (!TakeControls()) return false;
     WaitCursor wait;
-    const CDivisionForm form{m_strDivisionName, SelectedLeagueID(), m_nNumberOfTeams, m_bManualSort};
+    CDivisionForm form{m_strDivisionName, SelectedLeagueID(), m_nNumberOfTeams, m_bManualSort};
+    if (m_bStored) form.keepStored = [this](const char* pszColumn) { return m_shown.AsLoaded(pszColumn); };
     CDivisionState state;
     state.divisionID = m_nDivisionID;
     state.stored = m_bStored;
@@ -250,8 +252,16 @@ bool CDivisionDlg::SaveDivision() {
     if (added) ShowStored(true);
     LoadTeams();
     SetPlaceList(m_nNumberOfTeams);
+    RememberShown();
     m_bChanged = false;
     return true;
+}
+
+void CDivisionDlg::RememberShown() {
+    m_shown.Remember({{"division_name", m_ui->editDivisionName},
+                      {"qb_league_id", m_ui->comboLeague},
+                      {"number_of_teams", m_ui->editNumberOfTeams},
+                      {"manual_sort", m_ui->checkManualSort}});
 }
 
 // The controls of a stored division, or of one not added yet.

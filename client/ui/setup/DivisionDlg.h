@@ -22,6 +22,7 @@
 #include "desktop/core/ChoiceLists.h"
 #include "util/DialogModes.h"
 #include "client/core/setup/DivisionLogic.h"
+#include "desktop/ui/ShownAtLoad.h"
 
 namespace Ui {
 class CDivisionDlg;
@@ -54,6 +55,9 @@ public:
     // The division's fields as opened or last saved: a save over another
     // user's change to them is refused.
     CDivisionForm m_loaded;
+    // What the controls showed of the stored division.
+    CShownAtLoad m_shown;
+    void RememberShown();
     // A team edit was refused and is not mended yet.
     bool m_bTeamError = false;
 

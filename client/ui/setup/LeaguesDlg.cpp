@@ -135,12 +135,13 @@ int CLeaguesDlg::SelectedSub(int league) const {
     return row >= 0 && row < subs->RowCount() ? row : -1;
 }
 
-bool CLeaguesDlg::Ask(const CString& strPrompt, CString& strValue) {
+bool CLeaguesDlg::Ask(const CString& strPrompt, CString& strValue, bool* pAsOpened) {
     CInputDlg input(this);
     input.m_strPrompt = strPrompt;
     input.m_strValue = strValue;
     if (input.exec() != QDialog::Accepted) return false;
     strValue = input.m_strValue;
+    if (pAsOpened) *pAsOpened = input.AcceptedAsOpened();
     return true;
 }
 
@@ -229,7 +230,9 @@ void CLeaguesDlg::OnEditLeague() {
     if (row < 0) return;
     const CLeagueTreeItem league = LeagueAt(row);
     CString name = league.name;
-    if (!Ask("Edit League Name -", name)) return;
+    // OK on the name as it showed leaves the stored name as it is.
+    bool asShown = false;
+    if (!Ask("Edit League Name -", name, &asShown) || asShown) return;
     CString error;
     if (!CLeaguesLogic(g_lSportID, m_nMode).Rename(league.id, name, error, &league.name)) {
         ShowError(error);
@@ -245,7 +248,8 @@ void CLeaguesDlg::OnEditSub() {
     CDataGridCtrl* subs = m_ui->grid->ChildLevel(row);
     const CString shown = ToC(subs->CellText(subRow, kNameColumn));
     CString name = shown;
-    if (!Ask("Edit Sub League -", name)) return;
+    bool asShown = false;
+    if (!Ask("Edit Sub League -", name, &asShown) || asShown) return;
     CString error;
     if (!CLeaguesLogic(g_lSportID, m_nMode).Rename(IDOf(subs, subRow), name, error, &shown)) {
         ShowError(error);

@@ -58,8 +58,9 @@ private:
     void Refill(long lSelectID);
     void AppendLeague(const CLeagueItem& league, const std::vector<CLeagueItem>& subs);
     CDataGridCtrl* MakeSubLevel(int row);
-    // Asks the input dialog; false on Cancel.
-    bool Ask(const CString& strPrompt, CString& strValue);
+    // Asks the input dialog; false on Cancel. pAsOpened, when given, tells
+    // whether OK was pressed on the value as the box showed it.
+    bool Ask(const CString& strPrompt, CString& strValue, bool* pAsOpened = nullptr);
     void ShowError(const CString& strError);
 
     std::unique_ptr<Ui::CLeaguesDlg> m_ui;

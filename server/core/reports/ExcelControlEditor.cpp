@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "dbcore/VkColumnCopy.h"
 #include "desktop/core/TransactionWork.h"
 
 namespace fs = std::filesystem;
@@ -16,37 +17,38 @@ struct Item {
     const char* label;
     CString CQBExcelControl::*text;
     int CQBExcelControl::*number;
+    const char* column;
 };
 
 using R = CQBExcelControl;
 
 const std::vector<Item>& Items(int nKind) {
     static const std::vector<Item> gameSheet = {
-        {"Sport Cell", &R::sport_cell, nullptr},
-        {"Date Cell", &R::date_cell, nullptr},
-        {"Time Cell", &R::time_cell, nullptr},
-        {"Field Cell", &R::field_cell, nullptr},
-        {"Division Cell", &R::division_cell, nullptr},
-        {"League Cell", &R::league_cell, nullptr},
-        {"Home Team Cell", &R::home_team_cell, nullptr},
-        {"Home Color Cell", &R::home_color_cell, nullptr},
-        {"Away Team Cell", &R::away_team_cell, nullptr},
-        {"Away Color Cell", &R::away_color_cell, nullptr},
-        {"Home ID Cell", &R::home_id_cell, nullptr},
-        {"Home Roster Cell", &R::home_roster_cell, nullptr},
-        {"Away ID Cell", &R::away_id_cell, nullptr},
-        {"Away Roster Cell", &R::away_roster_cell, nullptr},
-        {"Line Space", nullptr, &R::line_space},
-        {"Roster Spots", nullptr, &R::roster_spots},
-        {"Worksheet Number", nullptr, &R::worksheet_number},
+        {"Sport Cell", &R::sport_cell, nullptr, "sport_cell"},
+        {"Date Cell", &R::date_cell, nullptr, "date_cell"},
+        {"Time Cell", &R::time_cell, nullptr, "time_cell"},
+        {"Field Cell", &R::field_cell, nullptr, "field_cell"},
+        {"Division Cell", &R::division_cell, nullptr, "division_cell"},
+        {"League Cell", &R::league_cell, nullptr, "league_cell"},
+        {"Home Team Cell", &R::home_team_cell, nullptr, "home_team_cell"},
+        {"Home Color Cell", &R::home_color_cell, nullptr, "home_color_cell"},
+        {"Away Team Cell", &R::away_team_cell, nullptr, "away_team_cell"},
+        {"Away Color Cell", &R::away_color_cell, nullptr, "away_color_cell"},
+        {"Home ID Cell", &R::home_id_cell, nullptr, "home_id_cell"},
+        {"Home Roster Cell", &R::home_roster_cell, nullptr, "home_roster_cell"},
+        {"Away ID Cell", &R::away_id_cell, nullptr, "away_id_cell"},
+        {"Away Roster Cell", &R::away_roster_cell, nullptr, "away_roster_cell"},
+        {"Line Space", nullptr, &R::line_space, "line_space"},
+        {"Roster Spots", nullptr, &R::roster_spots, "roster_spots"},
+        {"Worksheet Number", nullptr, &R::worksheet_number, "worksheet_number"},
     };
     static const std::vector<Item> scoreCard = {
-        {"Home Team Cell", &R::home_team_cell, nullptr},
-        {"Away Team Cell", &R::away_team_cell, nullptr},
-        {"Header Cell", &R::header_cell, nullptr},
-        {"Column Factor", nullptr, &R::column_factor},
-        {"Row Factor", nullptr, &R::row_factor},
-        {"Worksheet Number", nullptr, &R::worksheet_number},
+        {"Home Team Cell", &R::home_team_cell, nullptr, "home_team_cell"},
+        {"Away Team Cell", &R::away_team_cell, nullptr, "away_team_cell"},
+        {"Header Cell", &R::header_cell, nullptr, "header_cell"},
+        {"Column Factor", nullptr, &R::column_factor, "column_factor"},
+        {"Row Factor", nullptr, &R::row_factor, "row_factor"},
+        {"Worksheet Number", nullptr, &R::worksheet_number, "worksheet_number"},
     };
     return nKind == CExcelControlEditor::kScoreCard ? scoreCard : gameSheet;
 }
@@ -70,6 +72,12 @@ std::vector<CExcelControlCell> CExcelControlEditor::GridOf(const CQBExcelControl
     for (const Item& item : Items(nKind))
         cells.push_back({item.label, item.text ? row.*item.text : CString::Sprintf("%d", row.*item.number)});
     return cells;
+}
+
+std::vector<const char*> CExcelControlEditor::GridColumns(int nKind) {
+    std::vector<const char*> columns;
+    for (const Item& item : Items(nKind)) columns.push_back(item.column);
+    return columns;
 }
 
 CString CExcelControlEditor::TemplateFolder(const CString& strProgramFolder, int nKind) {
@@ -161,7 +169,7 @@ bool CExcelControlEditor::Load(long lID, CQBExcelControl& row) {
 }
 
 bool CExcelControlEditor::Save(CQBExcelControl& row, std::optional<CQBExcelControl>& loaded, CString& strError,
-                               bool* pFromDatabase) {
+                               bool* pFromDatabase, const std::function<bool(const char*)>& keepStored) {
     strError.Empty();
     if (pFromDatabase) *pFromDatabase = false;
     if (row.id > 0 && !loaded) {
@@ -173,8 +181,11 @@ bool CExcelControlEditor::Save(CQBExcelControl& row, std::optional<CQBExcelContr
     const bool ok = VkRunGuarded(strError, [&] {
         CQBExcelControls controls;
         if (row.id > 0) {
-            // The row is the dialog's whole (BuildRow sets every column).
-            if (controls.UpdateUnchanged(&row, *loaded, {})) {
+            // The row is the dialog's whole (BuildRow sets every column)
+            // but for the columns kept as stored.
+            const auto written = [&](const char* c) { return !keepStored || !keepStored(c); };
+            if (keepStored) VkCopyColumns<CQBExcelControl>(row, *loaded, keepStored);
+            if (VkUpdateColumns(controls, row, *loaded, written)) {
                 loaded = row;
                 return true;
             }

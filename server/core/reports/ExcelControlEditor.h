@@ -7,6 +7,7 @@
 // named by its bare file name.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     static std::vector<CExcelControlCell> EmptyGrid(int nKind);
     // The grid of a kind with the row's values (integers as "%d").
     static std::vector<CExcelControlCell> GridOf(const CQBExcelControl& row, int nKind);
+    // The column of each row of the kind's grid, in order.
+    static std::vector<const char*> GridColumns(int nKind);
     // The folder of a kind's templates below the program folder.
     static CString TemplateFolder(const CString& strProgramFolder, int nKind);
     // The workbooks ("*.xls", any case) of the kind's folder, by name as a
@@ -64,9 +67,13 @@ public:
     // validation lines, the uniqueness line or the database's error) and
     // nothing is saved. The new id is put in the row; an update's row in
     // loaded. pFromDatabase, when given, tells whether the database failed
-    // rather than the table refusing the row.
+    // rather than the table refusing the row. keepStored, when given, names
+    // the columns of an update whose controls still show what they showed
+    // of loaded: they stay as stored (the row takes loaded's values of
+    // them) and the others are written alone; nothing is written when it
+    // names every column.
     static bool Save(CQBExcelControl& row, std::optional<CQBExcelControl>& loaded, CString& strError,
-                     bool* pFromDatabase = nullptr);
+                     bool* pFromDatabase = nullptr, const std::function<bool(const char*)>& keepStored = {});
 
     static constexpr const char* kNotReadText = "The control was not read. Close it and open it again.";
     // The last cell of the templates' sheets (.xls): a cell address past

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "dbcore/VkColumnCopy.h"
 #include "desktop/core/TransactionWork.h"
 #include "util/DailySection.h"
 #include "util/GeneratorStart.h"
@@ -135,16 +136,24 @@ bool CSportEditor::Add(const CQBSport& row, const CStringArray& headings, long& 
 }
 
 bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedHeadings, const CStringArray& headings,
-                          CString& strError, bool* pFromDatabase, bool* pRowGone) {
+                          CString& strError, bool* pFromDatabase, bool* pRowGone,
+                          const std::function<bool(const char*)>& keepStored) {
     strError.Empty();
     if (pRowGone) *pRowGone = false;
     // What cannot be read for the questions is the database's failure.
     if (pFromDatabase) *pFromDatabase = true;
+    const CQBSport given = row;
+    if (keepStored) VkCopyColumns<CQBSport>(row, loaded, keepStored);
+    std::function<bool(const char*)> columns;
+    if (keepStored) columns = [&](const char* c) { return DialogColumn(c) && !keepStored(c); };
     // The questions come first: nothing is written, and nothing held,
     // until every answer is in.
     CQBSports::Removals agreed;
-    if (!AskRemovals(row, agreed, strError)) return false;
-    const CQBSport original = row;
+    if (!AskRemovals(row, agreed, strError)) {
+        row = given;
+        return false;
+    }
+    const CQBSport original = given;
     std::optional<CQBSports> sports;
     CString dropFailure;
     // A failure is the database's unless a table refused the values or
@@ -159,7 +168,7 @@ bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedH
                 !HeadingsUnchanged(db, row.GetID(), loadedHeadings, strError) ||
                 !KeepWebCreation(db, row, strError))
                 return false;
-            if (!sports->Update(&row, agreed)) {
+            if (!sports->Update(&row, agreed, columns)) {
                 strError = sports->GetLastError();
                 fromDatabase = sports->IsLastErrorFromDatabase();
                 return false;

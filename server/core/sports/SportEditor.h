@@ -10,6 +10,8 @@
 // transaction begins, and the table is dropped once the data has committed.
 #pragma once
 
+#include <functional>
+
 #include "platform/CString.h"
 #include "platform/Containers.h"
 #include "data/QBSports.h"
@@ -47,9 +49,13 @@ public:
     // user deleted, are the database's refusal), pRowGone true for the
     // deleted sport. True
     // with a text in strError: saved, but the statistics table could not be
-    // dropped (the text says so).
+    // dropped (the text says so). keepStored, when given, names the
+    // columns whose controls still show what they showed of loaded: they
+    // stay as stored (the row takes loaded's values of them), and the
+    // dialog's other columns are written alone.
     static bool Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedHeadings, const CStringArray& headings,
-                       CString& strError, bool* pFromDatabase = nullptr, bool* pRowGone = nullptr);
+                       CString& strError, bool* pFromDatabase = nullptr, bool* pRowGone = nullptr,
+                       const std::function<bool(const char*)>& keepStored = {});
     // Saves the sport row alone (the statistics table of a new sport, once
     // its statistics maintenance has run), after the same questions and
     // the same test against loaded. False with the reasons.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "dbcore/VkColumnCopy.h"
 #include "desktop/core/TransactionWork.h"
 #include "data/QBSports.h"
 #include "data/SportStatistics.h"
@@ -349,7 +350,9 @@ void CStatisticEditor::SetBeforeColumnHookForTesting(std::function<void()> hook)
 }
 
 CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CString& strTitle,
-                                                  const CString& strFormula, CString& strError) const {
+                                                  const CString& strFormula, CString& strError,
+                                                  const std::function<bool(const char*)>& keepStored) const {
+    const auto kept = [&](const char* c) { return keepStored && keepStored(c); };
     strError.Empty();
     const long lStatisticID = loaded.GetID();
     std::vector<CQBStatistic> statistics;
@@ -373,8 +376,8 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
         return DatabaseFailed;
     }
     const CQBStatistic before = row;
-    row.SetStatName(strTitle);
-    row.SetFormula(strFormula);
+    if (!kept("stat_name")) row.SetStatName(strTitle);
+    if (!kept("formula")) row.SetFormula(strFormula);
     strError = Check(statistics, row, false);
     if (!strError.IsEmpty()) return Refused;
     // The formulas that name the old title are read and rewritten in the
@@ -387,8 +390,10 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
         fromDatabase = true;
         CQBStatistics definitions(&db);
         // The dialog writes the title and the formula alone.
-        const auto edited = [](const char* c) { return std::strcmp(c, "stat_name") == 0 || std::strcmp(c, "formula") == 0; };
-        if (!definitions.UpdateUnchanged(&row, loaded, edited)) {
+        const auto edited = [&](const char* c) {
+            return (std::strcmp(c, "stat_name") == 0 || std::strcmp(c, "formula") == 0) && !kept(c);
+        };
+        if (!VkUpdateColumns(definitions, row, loaded, edited)) {
             strError = definitions.GetLastError();
             fromDatabase = definitions.IsLastErrorFromDatabase();
             return false;

@@ -12,6 +12,8 @@
 // definitions and the table always agree.
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "platform/CString.h"
@@ -57,8 +59,11 @@ public:
     // CQBStatistics::kChangedByAnotherUserText; a saved one becomes the new
     // loaded. A new title is written into the formulas of the sport's other
     // statistics that name the old one, in the same transaction, so that
-    // they go on computing.
-    Result Update(CQBStatistic& loaded, const CString& strTitle, const CString& strFormula, CString& strError) const;
+    // they go on computing. keepStored, when given, names the columns
+    // (stat_name, formula) whose boxes still show what they showed: they
+    // stay as stored, and nothing is written when both do.
+    Result Update(CQBStatistic& loaded, const CString& strTitle, const CString& strFormula, CString& strError,
+                  const std::function<bool(const char*)>& keepStored = {}) const;
 
     // The titles of the statistics (other than the one named, by id) whose
     // formulas name strTitle in square brackets, letter case ignored.

@@ -5,6 +5,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include <cstring>
+
 #include "uikit/BalloonTip.h"
 #include "uikit/DataGridCtrl.h"
 #include "desktop/ui/EditDialogSupport.h"
@@ -76,6 +78,27 @@ void CExcelControlDlg::OnInitDialog() {
                 break;
             }
     }
+    m_shown.Forget();
+    if (edit) RememberShown();
+}
+
+void CExcelControlDlg::RememberShown() {
+    // Every column but the name goes with the kind: another kind writes
+    // the file and the whole row anew.
+    std::vector<CShownAtLoad::Control> controls = {{"control_name", m_ui->editName}};
+    for (const auto& column : CQBExcelControl::Columns())
+        if (std::strcmp(column.name, "id") != 0 && std::strcmp(column.name, "control_name") != 0) {
+            controls.push_back({column.name, m_ui->radioGameSheet});
+            controls.push_back({column.name, m_ui->radioScoreCard});
+        }
+    controls.push_back({"file_name", m_ui->comboFile});
+    std::vector<CShownAtLoad::Shows> cells;
+    const std::vector<const char*> columns = CExcelControlEditor::GridColumns(Kind());
+    for (int i = 0; i < int(columns.size()); ++i)
+        cells.push_back({columns[size_t(i)], [grid = m_ui->gridCells, i] {
+                             return i < grid->RowCount() ? grid->CellText(i, 1) : QString();
+                         }});
+    m_shown.Remember(controls, cells);
 }
 
 void CExcelControlDlg::SetupGrid() {
@@ -121,7 +144,8 @@ void CExcelControlDlg::OnOK() {
                                                         ToC(m_ui->editName->text()), Kind(), file, cells);
     CString error;
     bool fromDatabase = false;
-    if (CExcelControlEditor::Save(row, m_loaded, error, &fromDatabase)) {
+    if (CExcelControlEditor::Save(row, m_loaded, error, &fromDatabase,
+                                  [this](const char* pszColumn) { return m_shown.AsLoaded(pszColumn); })) {
         m_nControlID = row.GetID();
         accept();
         return;

@@ -12,6 +12,7 @@
 
 #include "platform/CString.h"
 #include "data/QBExcelControls.h"
+#include "desktop/ui/ShownAtLoad.h"
 
 namespace Ui {
 class CExcelControlDlg;
@@ -55,9 +56,13 @@ protected:
 private:
     int Kind() const;
     void OnKindClicked();
+    // Remembers what the controls show of the loaded control.
+    void RememberShown();
 
     std::unique_ptr<Ui::CExcelControlDlg> m_ui;
     // The control as the dialog read it (editing): its save compares with it.
     std::optional<CQBExcelControl> m_loaded;
     bool m_bInitialised = false;
+    // What the controls showed of the control loaded for editing.
+    CShownAtLoad m_shown;
 };

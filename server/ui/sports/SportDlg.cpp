@@ -1,6 +1,7 @@
 #include "server/ui/sports/SportDlg.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QRadioButton>
 
@@ -135,7 +136,47 @@ bool CSportDlg::OnInitDialog() {
     m_loaded = row;
     m_loadedHeadings = headings;
     LoadSport(row, headings);
+    RememberShown();
     return true;
+}
+
+void CSportDlg::RememberShown() {
+    // A number that its switch hides counts as changed with the switch.
+    std::vector<CShownAtLoad::Control> controls = {
+        {"sport_name", m_ui->editSportName},
+        {"sport_model", m_ui->comboSportModel},
+        {"sportsmanship", m_ui->checkSportsmanship},
+        {"minimum_sportsmanship", m_ui->checkSportsmanship},
+        {"minimum_sportsmanship", m_ui->editMinimumSportsmanship},
+        {"jersey_color", m_ui->checkJerseyColor},
+        {"no_show_limit", m_ui->checkNoShowLimit},
+        {"no_show_count", m_ui->checkNoShowLimit},
+        {"no_show_count", m_ui->editNoShowCount},
+        {"participants", m_ui->checkParticipants},
+        {"statistics", m_ui->checkParticipants},
+        {"statistics", m_ui->checkStatistics},
+        {"default_hour", m_ui->editDefaultHour},
+        {"default_minute", m_ui->editDefaultMinute},
+        {"show_rankings", m_ui->checkShowRankings},
+        {"print_rankings", m_ui->checkPrintRankings},
+        {"sport_link", m_ui->checkSportLink},
+        {"league_link", m_ui->checkLeagueLink},
+        {"daily_link", m_ui->checkDailyLink},
+        {"top_ten_link", m_ui->checkTopTenLink},
+        {"god_link", m_ui->checkGodLink},
+        {"bracket_link", m_ui->checkBracketLink},
+        {"create_sport_pages", m_ui->checkCreateSportPages},
+        {"stat_all_link", m_ui->checkStatAllLink},
+        {"stat_top_link", m_ui->checkStatTopLink},
+    };
+    for (QAbstractButton* button : m_scoring->buttons()) controls.push_back({"scoring_model", button});
+    static const char* const sortHeadings[3] = {"sort_heading_1", "sort_heading_2", "sort_heading_3"};
+    static const char* const sortings[3] = {"sorting_1", "sorting_2", "sorting_3"};
+    for (int i = 0; i < 3; ++i) {
+        controls.push_back({sortHeadings[i], m_sortBox[i]});
+        for (QAbstractButton* button : m_sortDirection[i]->buttons()) controls.push_back({sortings[i], button});
+    }
+    m_shown.Remember(controls);
 }
 
 int CSportDlg::exec() {
@@ -480,7 +521,8 @@ void CSportDlg::OnOK() {
     bool fromDatabase = false, gone = false;
     const bool saved =
         added ? CSportEditor::Add(row, headings, m_lSportID, error, &m_loaded, &fromDatabase)
-              : CSportEditor::Update(row, m_loaded, m_loadedHeadings, headings, error, &fromDatabase, &gone);
+              : CSportEditor::Update(row, m_loaded, m_loadedHeadings, headings, error, &fromDatabase, &gone,
+                                     [this](const char* pszColumn) { return m_shown.AsLoaded(pszColumn); });
     if (saved && added) m_loadedHeadings = headings;
     if (!saved) {
         VkShowSaveRefusal(error, fromDatabase, m_ui->editSportName, "Validation Errors");

@@ -15,6 +15,7 @@
 
 #include "platform/CString.h"
 #include "data/QBSports.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "server/core/sports/ServerIniFile.h"
 #include "server/core/sports/SportHeadingLists.h"
 
@@ -85,6 +86,8 @@ private:
     // Reads the controls into the row; false (the message shown) when a
     // number edit holds no number.
     bool BuildRow(CQBSport& row);
+    // Remembers what the controls show of the loaded sport.
+    void RememberShown();
 
     std::unique_ptr<Ui::CSportDlg> m_ui;
     // The sport as the dialog loaded it, or as its last save wrote it: a
@@ -98,4 +101,6 @@ private:
     QButtonGroup* m_scoring;
     QButtonGroup* m_sortDirection[3];
     QComboBox* m_sortBox[3];
+    // What the controls showed of the sport loaded for editing.
+    CShownAtLoad m_shown;
 };

@@ -59,6 +59,7 @@ void CStatisticDlg::OnInitDialog() {
     m_ui->comboStat->setCurrentIndex(-1);
     m_ui->editTitle->setText(ToQ(m_strStatName));
     m_ui->editFormula->setText(ToQ(m_strFormula));
+    m_shown.Remember({{"stat_name", m_ui->editTitle}, {"formula", m_ui->editFormula}});
     m_nInsertStart = -1;
     m_nInsertLength = 0;
     m_ui->editTitle->setFocus();
@@ -102,7 +103,8 @@ void CStatisticDlg::OnOK() {
     CString error;
     CStatisticEditor::Result result;
     if (m_nEditMode == VK_MODE_EDIT) {
-        result = editor.Update(m_loaded, m_strStatName, m_strFormula, error);
+        result = editor.Update(m_loaded, m_strStatName, m_strFormula, error,
+                               [this](const char* pszColumn) { return m_shown.AsLoaded(pszColumn); });
         if (result == CStatisticEditor::Saved) m_strStatName = m_loaded.GetStatName();
     } else {
         long id = -1;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "data/QBStatistics.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "platform/CString.h"
 #include "util/DialogModes.h"
 
@@ -67,6 +68,8 @@ private:
     // The edited statistic as the opener read it (its id, title and
     // formula), or as the dialog's last save wrote it.
     CQBStatistic m_loaded;
+    // What the title and formula boxes showed of it.
+    CShownAtLoad m_shown;
     // Where the formula's caret or selection was when it last had the focus
     // (-1: at its end).
     int m_nInsertStart = -1;

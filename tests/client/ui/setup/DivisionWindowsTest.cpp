@@ -197,9 +197,26 @@ private slots:
     // The database refuses the save: no fault of the form, told in a
     // message box that stays until it is closed, never as the balloon of
     // validation errors.
+    // Update Division with nothing touched stores nothing in another form:
+    // blanks after the name stay.
+    void anUntouchedUpdateLeavesTheStoredValuesAsTheyWere() {
+        const std::string id = std::to_string(m_campus.PlayedDivision());
+        const std::string division = "id = " + id;
+        m_campus.db.ExecuteSQL(("UPDATE qb_divisions SET division_name = division_name || '  ', manual_sort = 0 "
+                                "WHERE " + division).c_str());
+        const std::string divisionBefore = vktest::StoredRowBytes(m_campus.db, "qb_divisions", division);
+        CDivisionDlg dlg;
+        OpenDivision(dlg, std::stol(id));
+        QTest::mouseClick(dlg.Button("buttonAddDivision"), Qt::LeftButton);
+        QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
+        QCOMPARE(vktest::StoredRowBytes(m_campus.db, "qb_divisions", division), divisionBefore);
+    }
+
     void aDatabaseFailureOfTheSaveShowsInAMessageBox() {
         CDivisionDlg dlg;
         OpenDivision(dlg, m_campus.PlayedDivision());
+        // A change to save.
+        QTest::keyClicks(dlg.Control<QLineEdit>("editDivisionName"), "X");
         m_campus.Exec("CREATE TRIGGER vk_refuse_division BEFORE UPDATE ON qb_divisions "
                       "BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
         m_campus.notices.Clear();

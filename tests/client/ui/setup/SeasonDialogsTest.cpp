@@ -120,6 +120,23 @@ private slots:
         QCOMPARE(Leagues("league_name = 'Women''s' AND id = " + std::to_string(womensID)), 1L);
         QCOMPARE(Leagues("league_name = 'Women''s Silver' AND parent_id = " + std::to_string(womensID)), 1L);
 
+        // Edit League and Edit Sub, OK on the name as shown: the stored
+        // name keeps its blanks.
+        const std::string women = "id = " + std::to_string(womensID), gold = "league_name LIKE 'Men''s Gold%'";
+        const std::string both = "UPDATE qb_leagues SET league_name = %1 WHERE " + women + " OR " + gold;
+        m_campus.db.ExecuteSQL(QString::fromStdString(both).arg("league_name || '  '").toUtf8().constData());
+        const std::string womenBefore = vktest::StoredRowBytes(m_campus.db, "qb_leagues", women);
+        const std::string goldBefore = vktest::StoredRowBytes(m_campus.db, "qb_leagues", gold);
+        QVERIFY(vktest::ClickGridCell(grid, RowOf(grid, "Women's"), 0));
+        WhenInputShown([](CInputDlg* input) { input->accept(); });
+        QTest::mouseClick(dlg.Button("buttonEditLeague"), Qt::LeftButton);
+        QVERIFY(vktest::ClickGridCell(grid->ChildLevel(mens), 0, 0));
+        WhenInputShown([](CInputDlg* input) { input->accept(); });
+        QTest::mouseClick(dlg.Button("buttonEditSub"), Qt::LeftButton);
+        QCOMPARE(vktest::StoredRowBytes(m_campus.db, "qb_leagues", women), womenBefore);
+        QCOMPARE(vktest::StoredRowBytes(m_campus.db, "qb_leagues", gold), goldBefore);
+        m_campus.db.ExecuteSQL(QString::fromStdString(both).arg("rtrim(league_name)").toUtf8().constData());
+
         // Edit League, offered with its name.
         QVERIFY(vktest::ClickGridCell(grid, RowOf(grid, "Co-Rec"), 0));
         WhenInputShown([](CInputDlg* input) {
@@ -356,6 +373,36 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(DayOfPlay("Mon/Wed"), id);
         QCOMPARE(StoredDates(id), before.mid(1));
+    }
+
+    // Save with nothing touched stores nothing in another form: blanks
+    // after the name, a time of day on the start and on a date, a
+    // frequency no radio offers stay byte for byte, and so do the dates'
+    // rows.
+    void anUntouchedSaveLeavesTheStoredValuesAsTheyWere() {
+        CDatabase& db = m_campus.db;
+        const std::string id = std::to_string(
+            vktest::QueryLong(db, "SELECT MIN(id) FROM qb_day_of_plays WHERE qb_sport_id = " + m_campus.Sport()));
+        db.ExecuteSQL(("UPDATE qb_day_of_plays SET dop_name = dop_name || '  ', start_date = '2007-01-08 10:30:00', "
+                       "frequency = 5 WHERE id = " + id).c_str());
+        db.ExecuteSQL(("UPDATE qb_dop_dates SET date = substr(date, 1, 10) || ' 18:45:00' WHERE qb_day_of_play_id = " +
+                       id + " AND [index] = 1").c_str());
+        const auto dates = [&] {
+            return vktest::detail::QueryNames(db, "SELECT group_concat(hex(id || quote(date) || [index]), '|') FROM "
+                                                  "(SELECT * FROM qb_dop_dates WHERE qb_day_of_play_id = " + id +
+                                                      " ORDER BY id)");
+        };
+        const std::string row = vktest::StoredRowBytes(db, "qb_day_of_plays", "id = " + id);
+        const auto before = dates();
+        CDaysOfPlayDlg dlg;
+        dlg.m_nMode = 1;
+        dlg.m_nDayOfPlayID = std::stol(id);
+        dlg.OnInitDialog();
+        dlg.show();
+        QTest::mouseClick(dlg.Button("buttonOK"), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(vktest::StoredRowBytes(db, "qb_day_of_plays", "id = " + id), row);
+        QVERIFY(dates() == before);
     }
 
     void aRefusedSaveShowsWhyAndWritesNothing() {

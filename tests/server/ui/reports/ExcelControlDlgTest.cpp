@@ -17,6 +17,7 @@
 #include "server/ui/reports/ExcelControlDlg.h"
 #include "tests/server/ui/reports/PrintPaneFixture.h"
 #include "data/QBExcelControls.h"
+#include "tests/common/TestDb.h"
 
 class ExcelControlDlgTest : public QObject, public vktest::PrintPaneFixture {
     Q_OBJECT
@@ -96,6 +97,33 @@ private slots:
         QCOMPARE(edit.Grid()->RowCount(), 6);
         QCOMPARE(edit.Grid()->CellText(0, 1), QString("0"));
         QCOMPARE(edit.FileCombo()->findText("Editor Sheet.xls"), -1);
+    }
+
+    // OK with nothing touched stores nothing in another form: a cell read
+    // trimmed, an empty cell, a file named in another case or missing from
+    // the folder, a kind no radio offers and the other kind's columns stay
+    // byte for byte.
+    void anUnchangedOKLeavesTheStoredValuesAsTheyWere() {
+        const long id = Long("SELECT MIN(id) FROM qb_excel_controls");
+        QVERIFY(id > 0);
+        const std::string where = "id = " + std::to_string(id);
+        const struct {
+            const char* set;
+        } stored[] = {
+            {"control_type = 0, file_name = 'editor sheet.xls', sport_cell = 'B4 ', date_cell = '', column_factor = 7"},
+            {"control_type = 2, file_name = 'Gone.xls', time_cell = NULL, header_cell = 'C9'"},
+        };
+        for (const auto& s : stored) {
+            Exec("UPDATE qb_excel_controls SET " + std::string(s.set) + " WHERE " + where);
+            const std::string before = vktest::StoredRowBytes(m_db, "qb_excel_controls", where);
+            CExcelControlDlg dlg;
+            dlg.m_nMode = 1;
+            dlg.m_nControlID = id;
+            dlg.show();
+            QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
+            QVERIFY2(dlg.result() == QDialog::Accepted, s.set);
+            QCOMPARE(vktest::StoredRowBytes(m_db, "qb_excel_controls", where), before);
+        }
     }
 
     // A cell that is no cell address and a number below 0 are refused at

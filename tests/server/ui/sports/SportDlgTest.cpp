@@ -26,6 +26,7 @@
 #include "data/QBSports.h"
 #include "data/QBStatistics.h"
 #include "tests/common/QtTestRegistry.h"
+#include "tests/common/TestDb.h"
 #include "server/ui/sports/SelectControlsDlg.h"
 #include "tests/server/ui/sports/ServerCampusFixture.h"
 #include "server/core/sports/ServerIniFile.h"
@@ -292,6 +293,28 @@ private slots:
             QCOMPARE(sports.GetQBSportByID(sport.GetID(), "", ""), 1);
             QCOMPARE(SportColumns(*sports.GetAt(0)), SportColumns(sport));
             QCOMPARE(Texts(Headings(m_db, sport.GetID())), Texts(headings));
+        }
+        // Stored forms the controls do not write back: blanks after the
+        // name, more digits than the box shows, numbers that an unchecked
+        // switch hides, a sort direction of no sort.
+        const char* const forms[] = {
+            "sport_name = sport_name || '  ', minimum_sportsmanship = 2.123456789",
+            "sportsmanship = 0, minimum_sportsmanship = 3.5, no_show_limit = 0, no_show_count = 4",
+            "sort_heading_3 = '', sorting_3 = 5",
+        };
+        const std::string where = "id = " + std::to_string(m_lSportID);
+        for (const char* form : forms) {
+            m_db.ExecuteSQL(("UPDATE qb_sports SET " + std::string(form) + " WHERE " + where).c_str());
+            const std::string stored = vktest::StoredRowBytes(m_db, "qb_sports", where);
+            CSportDlg dlg;
+            dlg.m_nEditMode = 1;
+            dlg.m_lTermID = vktest::QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE " + where);
+            dlg.m_lSportID = m_lSportID;
+            QVERIFY(dlg.OnInitDialog());
+            dlg.show();
+            QTest::mouseClick(Child<QPushButton>(&dlg, "buttonOK"), Qt::LeftButton);
+            QVERIFY2(dlg.result() == QDialog::Accepted, form);
+            QVERIFY2(vktest::StoredRowBytes(m_db, "qb_sports", where) == stored, form);
         }
     }
 

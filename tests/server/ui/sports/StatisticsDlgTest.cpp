@@ -182,9 +182,23 @@ private slots:
         QVERIFY(!Columns(table).contains("broken"));
         QCOMPARE(dlg.Grid()->RowCount(), 6);
 
+        // OK with the boxes as they showed: blanks after the stored title
+        // and formula stay.
+        const int row = GridRow(dlg, "Points Share");
+        const std::string share = "stat_name LIKE 'Points Share%'";
+        Exec("UPDATE qb_statistics SET stat_name = stat_name || '  ', formula = formula || ' ' WHERE " + share);
+        const std::string stored = vktest::StoredRowBytes(m_db, "qb_statistics", share);
+        ClickRow(dlg, row);
+        WhenShown<CStatisticDlg>([](CStatisticDlg* editor) {
+            QTest::mouseClick(editor->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            if (editor->isVisible()) editor->reject();
+        });
+        QTest::mouseClick(dlg.EditButton(), Qt::LeftButton);
+        QCOMPARE(vktest::StoredRowBytes(m_db, "qb_statistics", share), stored);
+        Exec("UPDATE qb_statistics SET stat_name = rtrim(stat_name), formula = rtrim(formula) WHERE " + share);
+
         // Edit: the row's values come in; title and formula change, the
         // column stays.
-        const int row = GridRow(dlg, "Points Share");
         ClickRow(dlg, row);
         QVERIFY(dlg.EditButton()->isEnabled());
         shown = false;
