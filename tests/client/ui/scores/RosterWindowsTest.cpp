@@ -15,6 +15,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
 #include <functional>
