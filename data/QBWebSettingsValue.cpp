@@ -68,8 +68,12 @@ bool SaveRow(Table& table, int nRead, const Row& values, const Row& loaded, unsi
         CopyColumns(row, values,
                     [parts](const char* column) { return CQBWebSettingsValue::IsColumnOf(parts, column); });
     }
-    const bool saved = row.GetID() < 1 ? table.Add(&row) > 0 : table.Update(&row);
-    return saved || fail();
+    if (row.GetID() < 1) return table.Add(&row) > 0 || fail();
+    // The main row stores an empty message as its Update does.
+    if constexpr (requires { row.SetMessage(row.GetMessage()); }) row.SetMessage(row.GetMessage());
+    // Only the changed columns are written: the others stay in the form
+    // they are stored in.
+    return table.UpdateUnchanged(&row, loaded, edited) || fail();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/Categories.h"
+#include "dbcore/VkColumnCopy.h"
 #include "dbcore/StringListUtil.h"
 
 const char* const CDataTemplateEditor::kMemberType = "Member";
@@ -269,7 +270,8 @@ CDataParticipantTemplate CDataTemplateEditor::BuildLayoutRow(long lTemplateID) c
     return layout;
 }
 
-CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTemplateID) {
+CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTemplateID,
+                                                           const std::function<bool(const char*)>& changed) {
     m_strLastError = Validate();
     if (!m_strLastError.IsEmpty()) return Invalid;
     // An edit compares what is stored with what this editor read: without
@@ -313,7 +315,19 @@ CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTem
                 // An edit keeps the time of the template's last import.
                 row.SetID(lID);
                 row.SetLastRun(templates.GetAt(0)->GetLastRun());
-                if (!templates.UpdateKeepingLastRun(&row)) return refused(templates);
+                if (changed) {
+                    const CDataTemplate& stored = *templates.GetAt(0);
+                    row.SetCreatedBy(stored.GetCreatedBy());
+                    VkCopyColumns(row, stored, [&](const char* column) { return !changed(column); });
+                }
+                const auto written = [&](const char* column) {
+                    return !changed || (std::strcmp(column, "created_by") != 0 && changed(column));
+                };
+                // Nothing changed writes nothing: the stored row was read
+                // and compared under lock above.
+                const bool anyWritten = VkAnyColumn<CDataTemplate>(
+                    [&](const char* column) { return std::strcmp(column, "last_run") != 0 && written(column); });
+                if (anyWritten && !templates.UpdateKeepingLastRun(&row, written)) return refused(templates);
             } else {
                 // A new template has not run yet.
                 row.SetLastRun(COleDateTime::WithStatus(COleDateTime::null));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -70,7 +71,10 @@ public:
     // (CDataTemplates::kChangedByAnotherUserText) or deleted it (kDeletedText); an edit of
     // a template this editor did not load (kNotReadText)): nothing stored,
     // lTemplateID unchanged, the lines or the reason in GetLastError.
-    ESaveResult Save(int nMode, long& lTemplateID);
+    // An edit writes of the template row only the columns changed accepts
+    // (every column when it is empty); the others, and who created it,
+    // stay as stored.
+    ESaveResult Save(int nMode, long& lTemplateID, const std::function<bool(const char*)>& changed = {});
 
     static constexpr const char* kDeletedText = "The template was deleted by another user.";
     static constexpr const char* kNotReadText = "The template was not read. Close it and open it again.";

@@ -116,11 +116,13 @@ bool CDataTemplates::Delete(long lID) {
     });
 }
 
-bool CDataTemplates::UpdateKeepingLastRun(CDataTemplate* pRow) {
+bool CDataTemplates::UpdateKeepingLastRun(CDataTemplate* pRow, const std::function<bool(const char*)>& include) {
     return WriteUnderNameLock([&] {
         m_strLastError = CheckRow(*pRow, true);
         if (!m_strLastError.IsEmpty()) return false;
-        return UpdateRow(*pRow, [](const char* name) { return std::strcmp(name, "last_run") != 0; });
+        return UpdateRow(*pRow, [&](const char* name) {
+            return std::strcmp(name, "last_run") != 0 && (!include || include(name));
+        });
     });
 }
 

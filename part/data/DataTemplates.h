@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "dbcore/VkTable.h"
 
@@ -130,9 +131,10 @@ public:
     // connection): an editor's save of it waits and finds it gone, or ends
     // first and its layout row goes with the template.
     bool Delete(long lID);
-    // Update of everything but last_run: a template keeps the time of its
-    // last import however often it is edited.
-    bool UpdateKeepingLastRun(CDataTemplate* pRow);
+    // Update of everything but last_run (of the columns include accepts,
+    // when given): a template keeps the time of its last import however
+    // often it is edited.
+    bool UpdateKeepingLastRun(CDataTemplate* pRow, const std::function<bool(const char*)>& include = {});
     // Stamps the template's last_run (the import, when a run succeeds).
     bool SetLastRunOf(long lID, const COleDateTime& when);
 

@@ -108,6 +108,15 @@ void CVkPTemplateDlg::OnInitDialog() {
     UpdateData(false);
     ShowCategoryControls();
     OnVkpDelimitedCheck();
+    m_shown.Remember({{"data_template_name", m_ui->editName},
+                      {"data_template_type", m_ui->comboType},
+                      {"export", m_ui->radioExport},
+                      {"export", m_ui->radioImport},
+                      {"delimited", m_ui->checkDelimited},
+                      {"delimiter", m_ui->editDelimiter},
+                      {"category_check", m_ui->checkCategory},
+                      {"category_id", m_ui->checkCategory},
+                      {"category_id", m_ui->comboCategory}});
     m_ui->editName->setFocus();
 }
 
@@ -199,7 +208,7 @@ void CVkPTemplateDlg::OnOK() {
     UpdateData(true);
     m_editor.m_strCallingProgram = m_strCallingProgram;
     long lTemplateID = m_nTemplateID;
-    const CDataTemplateEditor::ESaveResult result = m_editor.Save(m_nMode, lTemplateID);
+    const CDataTemplateEditor::ESaveResult result = m_editor.Save(m_nMode, lTemplateID, m_shown.Changed());
     if (result == CDataTemplateEditor::Saved) {
         m_nTemplateID = lTemplateID;
         accept();

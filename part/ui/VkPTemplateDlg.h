@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "desktop/ui/ShownAtLoad.h"
 #include "platform/CString.h"
 #include "part/data/DataTemplateEditor.h"
 #include "util/ProductCodes.h"
@@ -70,5 +71,7 @@ private:
     void ShowCategoryControls();
 
     CDataTemplateEditor m_editor;
+    // What the template's controls showed at load, by the column each writes.
+    CShownAtLoad m_shown;
     std::unique_ptr<Ui::CVkPTemplateDlg> m_ui;
 };

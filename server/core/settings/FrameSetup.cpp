@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "dbcore/VkColumnCopy.h"
 #include "desktop/core/TransactionWork.h"
 #include "util/HtmlFile.h"
 #include "platform/Notice.h"
@@ -100,11 +101,13 @@ CQBWebSettingsValue CFrameSetup::Read() {
     return g_WebSettings;
 }
 
-bool CFrameSetup::Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, CString& strError,
-                       bool* pFromDatabase) {
+bool CFrameSetup::Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& entered, CString& strError,
+                       bool* pFromDatabase, const std::function<bool(const char*)>& asLoaded) {
     if (pFromDatabase) *pFromDatabase = false;
-    strError = Check(values);
+    strError = Check(entered);
     if (!strError.IsEmpty()) return false;
+    CQBWebSettingsValue values = entered;
+    if (asLoaded) VkCopyColumns(values.MainRow(), loaded.MainRow(), asLoaded);
     bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         return values.Save(db, CQBWebSettingsValue::Frames, loaded, strError, &fromDatabase);

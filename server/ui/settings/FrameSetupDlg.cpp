@@ -3,6 +3,8 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QPlainTextEdit>
 
+#include <cstring>
+
 #include "uikit/BalloonTip.h"
 #include "desktop/ui/EditDialogSupport.h"
 #include "server/core/settings/FrameSetup.h"
@@ -13,15 +15,18 @@
 
 namespace {
 
-// The colours of the pane: the member they edit and whether the picker
-// starts at black (else white) for a text that is no colour.
+// The colours of the pane: the member they edit, its column and whether
+// the picker starts at black (else white) for a text that is no colour.
 const struct {
     CString CQBWebSettingMain::*member;
+    const char* column;
     bool blackDefault;
 } s_colours[CFrameSetupDlg::kColourCount] = {
-    {&CQBWebSettingMain::banner_background, false}, {&CQBWebSettingMain::banner_font, true},
-    {&CQBWebSettingMain::content_background, false}, {&CQBWebSettingMain::content_font, true},
-    {&CQBWebSettingMain::content_hyperlink, false},
+    {&CQBWebSettingMain::banner_background, "banner_background", false},
+    {&CQBWebSettingMain::banner_font, "banner_font", true},
+    {&CQBWebSettingMain::content_background, "content_background", false},
+    {&CQBWebSettingMain::content_font, "content_font", true},
+    {&CQBWebSettingMain::content_hyperlink, "content_hyperlink", false},
 };
 
 }  // namespace
@@ -93,9 +98,26 @@ CQBWebSettingsValue CFrameSetupDlg::FieldValues() const {
     return v;
 }
 
+void CFrameSetupDlg::RememberShown() {
+    std::vector<CShownAtLoad::Control> controls = {
+        {"first_logo", m_ui->editFirstLogo},     {"hyperlink_one", m_ui->editHyperlinkOne},
+        {"second_logo", m_ui->editSecondLogo},   {"hyperlink_two", m_ui->editHyperlinkTwo},
+        {"message", m_ui->editMessage}};
+    for (int i = 0; i < kColourCount; ++i) controls.push_back({s_colours[i].column, m_colours[i]});
+    m_shown.Remember(controls);
+}
+
+bool CFrameSetupDlg::AsLoaded(const char* pszColumn) const {
+    if (!m_shown.AsLoaded(pszColumn)) return false;
+    for (const auto& colour : s_colours)
+        if (std::strcmp(colour.column, pszColumn) == 0) return VkIsColourValue(m_loaded.*colour.member);
+    return true;
+}
+
 void CFrameSetupDlg::OnInitDialog() {
     m_loaded = CFrameSetup::Read();
     ShowValues(m_loaded);
+    RememberShown();
 }
 
 void CFrameSetupDlg::OnCancel() { OnInitDialog(); }
@@ -119,7 +141,9 @@ void CFrameSetupDlg::OnPreview() {
 void CFrameSetupDlg::OnOK() {
     CString error;
     bool fromDatabase = false;
-    if (CFrameSetup::Save(m_loaded, FieldValues(), error, &fromDatabase)) {
+    if (CFrameSetup::Save(m_loaded, FieldValues(), error, &fromDatabase,
+                          [this](const char* column) { return AsLoaded(column); })) {
+        RememberShown();
         MessageBox(nullptr, "Page Settings saved successfully.", "Save Successful", MB_OK | MB_ICONINFORMATION);
         return;
     }

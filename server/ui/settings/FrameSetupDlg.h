@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "desktop/ui/ShownAtLoad.h"
 #include "server/core/shell/ServerState.h"
 
 namespace Ui {
@@ -70,10 +71,18 @@ signals:
 
 private:
     void ShowValues(const CQBWebSettingsValue& values);
+    // Remembers what each field shows now, by the column it writes.
+    void RememberShown();
+    // Whether a column is written as loaded: its field shows what it showed
+    // at load, and, for a colour, it is stored as a colour value (the table
+    // takes no other, so one stored with blanks is written as shown).
+    bool AsLoaded(const char* pszColumn) const;
 
     std::unique_ptr<Ui::CFrameSetupDlg> m_ui;
     // The settings as the pane read or last saved them.
     CQBWebSettingsValue m_loaded;
+    // What the fields showed when m_loaded was read or last saved.
+    CShownAtLoad m_shown;
     QLineEdit* m_colours[kColourCount] = {};
 };
 

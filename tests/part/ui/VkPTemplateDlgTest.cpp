@@ -14,6 +14,7 @@
 #include "tests/common/GridCellTyping.h"
 #include "tests/common/QtTestRegistry.h"
 #include "tests/common/QtWindowTest.h"
+#include "tests/common/TestDb.h"
 #include "tests/common/QtCampusFixture.h"
 #include "part/ui/VkPTemplateDlg.h"
 #include "desktop/ui/VkUQtText.h"
@@ -162,6 +163,48 @@ private slots:
         // Export hides the category marking.
         QTest::mouseClick(again.ExportRadio(), Qt::LeftButton);
         QVERIFY(!again.CategoryCheck()->isVisible());
+    }
+
+    // Save on an edit whose controls still show what they showed at load
+    // leaves the template row as stored: blanks after the name, a category
+    // kept while its mark is off, and who created it; a name changed is
+    // written alone.
+    void anUnchangedSaveLeavesTheTemplateRowAsStored() {
+        CVkPTemplateDlg dlg;
+        dlg.m_nMode = 0;
+        dlg.OnInitDialog();
+        dlg.show();
+        TypeInto(dlg.NameEdit(), "Kept");
+        TypeInto(dlg.RecordLengthEdit(), "10");
+        QVERIFY(TypeIntoCell(dlg.FieldGrid(), VK_FIELD_MemberID, 1, "1"));
+        QVERIFY(TypeIntoCell(dlg.FieldGrid(), VK_FIELD_MemberID, 2, "5"));
+        QTest::mouseClick(dlg.SaveButton(), Qt::LeftButton);
+        const long id = dlg.m_nTemplateID;
+        QVERIFY(id > 0);
+        m_db.ExecuteSQL("UPDATE data_templates SET data_template_name = 'Kept  ', created_by = 'Z', category_id = 7");
+        const std::string where = "id = " + std::to_string(id);
+        const std::string before = vktest::StoredRowBytes(m_db, "data_templates", where);
+
+        CVkPTemplateDlg again;
+        again.m_nMode = 1;
+        again.m_nTemplateID = id;
+        again.OnInitDialog();
+        again.show();
+        QTest::mouseClick(again.SaveButton(), Qt::LeftButton);
+        QCOMPARE(again.result(), int(QDialog::Accepted));
+        QCOMPARE(vktest::StoredRowBytes(m_db, "data_templates", where), before);
+
+        CVkPTemplateDlg renamed;
+        renamed.m_nMode = 1;
+        renamed.m_nTemplateID = id;
+        renamed.OnInitDialog();
+        renamed.show();
+        TypeInto(renamed.NameEdit(), "Renamed");
+        QTest::mouseClick(renamed.SaveButton(), Qt::LeftButton);
+        QCOMPARE(renamed.result(), int(QDialog::Accepted));
+        QCOMPARE(vktest::QueryLong(m_db, "SELECT COUNT(*) FROM data_templates WHERE " + where +
+                                     " AND data_template_name = 'Renamed' AND created_by = 'Z' AND category_id = 7"),
+                 1L);
     }
 };
 

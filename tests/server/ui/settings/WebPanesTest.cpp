@@ -22,6 +22,7 @@
 #include "data/Options.h"
 #include "server/ui/settings/OptionsDlg.h"
 #include "data/QBWebSettings.h"
+#include "tests/common/TestDb.h"
 #include "tests/common/TestFiles.h"
 #include "desktop/core/WebColorSettings.h"
 #include "tests/server/ui/WebPanesFixture.h"
@@ -319,6 +320,27 @@ private slots:
         QCOMPARE(ToQ(StoredMaster().*fields[0].member), QString("#102030"));
         QTest::mouseClick(pane.CancelButton(), Qt::LeftButton);
         QCOMPARE(pane.ColorEdit(0)->text(), QString("#102030"));
+    }
+
+    // OK on a pane whose boxes still show what they showed at load leaves
+    // each value as stored: blanks around a logo or a link and CR LF in
+    // the message are not rewritten; a box changed is written alone.
+    void anUnchangedOKLeavesTheStoredValuesAsTheyWere() {
+        Exec("UPDATE qb_web_setting_mains SET first_logo = 'crest.png  ', hyperlink_one = 'www.example.org ', "
+             "second_logo = ' crest.png', message = 'Line one' || char(13, 10) || 'Line two'");
+        const std::string before = vktest::StoredRowBytes(m_db, "qb_web_setting_mains", "1=1");
+        CFrameSetupDlg frames;
+        frames.show();
+        QTest::mouseClick(frames.OKButton(), Qt::LeftButton);
+        ExpectSaved("Page Settings saved successfully.");
+        QCOMPARE(vktest::StoredRowBytes(m_db, "qb_web_setting_mains", "1=1"), before);
+        Type(frames.HyperlinkTwoEdit(), "www.two.example");
+        QTest::mouseClick(frames.OKButton(), Qt::LeftButton);
+        ExpectSaved("Page Settings saved successfully.");
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_web_setting_mains WHERE hyperlink_two = 'www.two.example' AND "
+                      "first_logo = 'crest.png  ' AND second_logo = ' crest.png' AND "
+                      "message = 'Line one' || char(13, 10) || 'Line two'"),
+                 1L);
     }
 
     // Each logo and link box takes no more than its column holds: typed
