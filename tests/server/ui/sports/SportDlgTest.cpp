@@ -305,7 +305,8 @@ private slots:
         const std::string where = "id = " + std::to_string(m_lSportID);
         for (const char* form : forms) {
             m_db.ExecuteSQL(("UPDATE qb_sports SET " + std::string(form) + " WHERE " + where).c_str());
-            const std::string stored = vktest::StoredRowBytes(m_db, "qb_sports", where);
+            // The save's mark of the sport as changed is its own stamp.
+            const std::string stored = vktest::StoredRowBytes(m_db, "qb_sports", where, {"last_accessed"});
             CSportDlg dlg;
             dlg.m_nEditMode = 1;
             dlg.m_lTermID = vktest::QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE " + where);
@@ -314,7 +315,7 @@ private slots:
             dlg.show();
             QTest::mouseClick(Child<QPushButton>(&dlg, "buttonOK"), Qt::LeftButton);
             QVERIFY2(dlg.result() == QDialog::Accepted, form);
-            QVERIFY2(vktest::StoredRowBytes(m_db, "qb_sports", where) == stored, form);
+            QVERIFY2(vktest::StoredRowBytes(m_db, "qb_sports", where, {"last_accessed"}) == stored, form);
         }
     }
 
