@@ -19,8 +19,9 @@ bool CDialogLaunchers::DaysOfPlayDialog(long mode, long id) {
     dlg.m_nMode = int(mode);
     dlg.m_nDayOfPlayID = id;
     const bool ok = dlg.exec() == QDialog::Accepted;
-    // "Add Another" saves before the dialog is closed with "Close".
-    return ok || dlg.SavedAny();
+    // "Add Another" saves before the dialog is closed with "Close"; a day
+    // of play another user deleted leaves the list.
+    return ok || dlg.SavedAny() || dlg.RowGone();
 }
 
 // ---- rankings
