@@ -101,13 +101,14 @@ CQBWebSettingsValue CFrameSetup::Read() {
 }
 
 bool CFrameSetup::Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, CString& strError,
-                       bool* pFromDatabase) {
+                       bool* pFromDatabase, bool* pStale) {
     if (pFromDatabase) *pFromDatabase = false;
+    if (pStale) *pStale = false;
     strError = Check(values);
     if (!strError.IsEmpty()) return false;
     bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
-        return values.Save(db, CQBWebSettingsValue::Frames, loaded, strError, &fromDatabase);
+        return values.Save(db, CQBWebSettingsValue::Frames, loaded, strError, &fromDatabase, pStale);
     });
     if (!ok) {
         if (pFromDatabase) *pFromDatabase = fromDatabase;

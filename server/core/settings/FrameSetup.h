@@ -34,9 +34,10 @@ public:
     // g_WebSettings take them. False with the reasons in strError, nothing
     // written, loaded and g_WebSettings unchanged; pFromDatabase, when
     // given, tells whether the database (or another user's change) refused
-    // the save rather than a check of what was entered.
+    // the save rather than a check of what was entered, and *pStale
+    // whether another user's change did (the pane reads the values again).
     static bool Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, CString& strError,
-                     bool* pFromDatabase = nullptr);
+                     bool* pFromDatabase = nullptr, bool* pStale = nullptr);
 
     // The folder the preview pages and logos are written to:
     // g_strProgramFolder + "/previews".

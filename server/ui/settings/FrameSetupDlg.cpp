@@ -118,13 +118,16 @@ void CFrameSetupDlg::OnPreview() {
 
 void CFrameSetupDlg::OnOK() {
     CString error;
-    bool fromDatabase = false;
-    if (CFrameSetup::Save(m_loaded, FieldValues(), error, &fromDatabase)) {
+    bool fromDatabase = false, stale = false;
+    if (CFrameSetup::Save(m_loaded, FieldValues(), error, &fromDatabase, &stale)) {
         MessageBox(nullptr, "Page Settings saved successfully.", "Save Successful", MB_OK | MB_ICONINFORMATION);
         return;
     }
     if (fromDatabase) {
         VkShowSaveRefusal(error, true, m_ui->buttonOK);
+        // Another user's change: the settings as now stored, to change
+        // again.
+        if (stale) OnInitDialog();
         return;
     }
     error.TrimRight();
