@@ -344,6 +344,21 @@ private slots:
         // Saved again with Apply to all: every row takes the colours.
         QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
         QCOMPARE(Count("qb_web_setting_colors", "standings_dark = '#0a0b0c'"), Count("qb_web_setting_colors"));
+
+        // Another user changes the sport's colours meanwhile: OK is refused
+        // in the message box, the pane reads the stored colours, and OK then
+        // saves over them.
+        Exec("UPDATE qb_web_setting_colors SET hyperlink = '#111111' WHERE master = 0 AND qb_sport_id = " + Sport());
+        TypeInto(pane.ColorEdit(2), "#0d0e0f");
+        m_notices.Clear();
+        QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
+        ExpectFailureBox(CQBWebSettingColors::kChangedByAnotherUserText);
+        QCOMPARE(pane.ColorEdit(10)->text(), QString("#111111"));
+        TypeInto(pane.ColorEdit(2), "#0d0e0f");
+        QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
+        QCOMPARE(Count("qb_web_setting_colors", "master = 0 AND qb_sport_id = " + Sport() +
+                                                    " AND hyperlink = '#111111' AND standings_dark = '#0d0e0f'"),
+                 1L);
     }
 
     void theColourPickerReturnsTheChosenColourOrTheTextUnchanged() {

@@ -290,6 +290,19 @@ private slots:
         frames2.MessageEdit()->setPlainText("The second message");
         saved(frames2.OKButton(), "Page");
         QCOMPARE(ToQ(StoredMain().GetMessage()), QString("The second message"));
+
+        // The master colours, changed by the other administration program.
+        CColorSchemeDlg colours;
+        colours.show();
+        Exec("UPDATE qb_web_setting_colors SET standings_dark = '#0a0a0a' WHERE master = 1");
+        Type(colours.ColorEdit(3), "#0b0b0b");
+        m_notices.Clear();
+        QTest::mouseClick(colours.OKButton(), Qt::LeftButton);
+        expectRefused();
+        QCOMPARE(colours.ColorEdit(2)->text(), QString("#0a0a0a"));
+        Type(colours.ColorEdit(3), "#0b0b0b");
+        saved(colours.OKButton(), "Color");
+        QCOMPARE(ToQ(g_WebSettings.ColourRow().GetStandingsDark()), QString("#0a0a0a"));
     }
 
     void theColorSchemePaneSavesTheMasterColoursAndWritesItsPreview() {
