@@ -233,6 +233,7 @@ bool CDivisionDlg::SaveDivision() {
     if (!CDivisionLogic::Save(m_nMode, form, GridTeams(), state, refusal)) {
         if (refusal.fromDatabase) {
             AfxMessageBox(refusal.text, MB_OK | MB_ICONERROR);
+            if (refusal.stale) ReadAgain();
             return false;
         }
         QWidget* at = refusal.at == CDivisionField::ManualSort ? static_cast<QWidget*>(m_ui->checkManualSort)
@@ -252,6 +253,15 @@ bool CDivisionDlg::SaveDivision() {
     SetPlaceList(m_nNumberOfTeams);
     m_bChanged = false;
     return true;
+}
+
+void CDivisionDlg::ReadAgain() {
+    OnInitDialog();
+    // Deleted: nothing is left to edit.
+    if (!m_bStored) {
+        m_bRowGone = true;
+        QDialog::reject();
+    }
 }
 
 // The controls of a stored division, or of one not added yet.
