@@ -232,6 +232,9 @@ void CLeaguesDlg::OnEditLeague() {
     if (!Ask("Edit League Name -", name)) return;
     CString error;
     if (!CLeaguesLogic(g_lSportID, m_nMode).Rename(league.id, name, error, &league.name)) {
+        // The names as stored: another user's rename or delete shows, and
+        // the next rename goes over it.
+        Refill(league.id);
         ShowError(error);
         return;
     }
@@ -248,6 +251,7 @@ void CLeaguesDlg::OnEditSub() {
     if (!Ask("Edit Sub League -", name)) return;
     CString error;
     if (!CLeaguesLogic(g_lSportID, m_nMode).Rename(IDOf(subs, subRow), name, error, &shown)) {
+        Refill(LeagueAt(row).id);
         ShowError(error);
         return;
     }

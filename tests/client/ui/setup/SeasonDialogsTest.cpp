@@ -24,6 +24,7 @@
 #include "client/ui/shell/DialogLaunchers.h"
 #include "desktop/ui/InputDlg.h"
 #include "client/ui/setup/LeaguesDlg.h"
+#include "data/QBLeagues.h"
 #include "platform/Notice.h"
 #include "tests/common/QtTestRegistry.h"
 #include "tools/SampleCampus.h"
@@ -133,6 +134,21 @@ private slots:
         QVERIFY(Column0(grid).contains("Co-Rec Open"));
         QCOMPARE(Leagues("league_name = 'Co-Rec Open'"), 1L);
         vktest::DialogScreenshot(&dlg, "QbClient-leagues");
+
+        // Renamed by another user meanwhile: the rename is refused, the grid
+        // reads the names again, and a rename over the stored name saves.
+        m_campus.db.ExecuteSQL("UPDATE qb_leagues SET league_name = 'Co-Rec Elsewhere' WHERE league_name = 'Co-Rec Open'");
+        const auto rename = [&](const char* name) {
+            QVERIFY(vktest::ClickGridCell(grid, RowOf(grid, Column0(grid).filter("Co-Rec").value(0)), 0));
+            AnswerInput(name);
+            QTest::mouseClick(dlg.Button("buttonEditLeague"), Qt::LeftButton);
+        };
+        rename("Co-Rec Mixed");
+        QCOMPARE(ToQ(m_campus.notices.LastText()), QString(CQBLeagues::kChangedByAnotherUserText));
+        QVERIFY(Column0(grid).contains("Co-Rec Elsewhere"));
+        rename("Co-Rec Open");
+        QCOMPARE(Leagues("league_name = 'Co-Rec Open'"), 1L);
+        QVERIFY(Column0(grid).contains("Co-Rec Open"));
 
         // Delete Sub: a sub-league chosen in its level makes its league the
         // selected one; the grid is read anew afterwards.
