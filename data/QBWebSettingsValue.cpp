@@ -49,10 +49,11 @@ std::set<std::string> ChangedColumns(const Row& a, const Row& b, unsigned parts)
 // parts from values.
 template <class Row, class Table>
 bool SaveRow(Table& table, int nRead, const Row& values, const Row& loaded, unsigned parts, CString& strError,
-             bool& bFromDatabase) {
+             bool& bFromDatabase, bool& bStale) {
     const auto fail = [&] {
         strError = table.GetLastError();
         bFromDatabase = table.IsLastErrorFromDatabase();
+        bStale = table.IsLastErrorRowStale();
         return false;
     };
     if (nRead < 0) return fail();
@@ -114,22 +115,23 @@ CQBWebSettingsValue::LoadResult CQBWebSettingsValue::Load(CDatabase* pDatabase) 
 }
 
 bool CQBWebSettingsValue::Save(CDatabase& db, unsigned parts, const CQBWebSettingsValue& loaded, CString& strError,
-                               bool* pFromDatabase) const {
-    bool fromDatabase = true;
+                               bool* pFromDatabase, bool* pStale) const {
+    bool fromDatabase = true, stale = false;
     const auto done = [&](bool ok) {
         if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
+        if (pStale) *pStale = !ok && stale;
         return ok;
     };
     if (parts & Publishing) {
         CQBWebSettingSecurities securities(&db);
         if (!SaveRow(securities, securities.GetQBWebSettingSecurity(""), PublishingRow(), loaded.PublishingRow(),
-                     Publishing, strError, fromDatabase))
+                     Publishing, strError, fromDatabase, stale))
             return done(false);
     }
     if (parts & Main) {
         CQBWebSettingMains mains(&db);
         if (!SaveRow(mains, mains.GetQBWebSettingMain(""), MainRow(), loaded.MainRow(), parts & Main, strError,
-                     fromDatabase))
+                     fromDatabase, stale))
             return done(false);
     }
     if ((parts & Site) && !ChangedColumns(MainRow(), loaded.MainRow(), Site).empty()) {

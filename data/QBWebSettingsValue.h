@@ -74,9 +74,11 @@ public:
     // changed writes nothing; a change of the Site part marks every sport.
     // False at the first row refused, with its table's error in strError;
     // pFromDatabase, when given, tells whether the database (or another
-    // user's change) refused it rather than a table's check of a value.
+    // user's change) refused it rather than a table's check of a value;
+    // *pStale, when given, whether a row was found changed by another user
+    // (the pane is to read the values again).
     bool Save(CDatabase& db, unsigned parts, const CQBWebSettingsValue& loaded, CString& strError,
-              bool* pFromDatabase = nullptr) const;
+              bool* pFromDatabase = nullptr, bool* pStale = nullptr) const;
 
     // Takes the columns of the parts (the thirteen colours for Colours)
     // from other; the rows' ids, the sport and the master flag stay.

@@ -34,10 +34,12 @@ const CWebColorField s_fields[CWebColorSettings::kFieldCount] = {
 // stored row is read under lock and, when another user changed it since,
 // nothing is written.
 bool StoreColorRow(CQBWebSettingColors& table, CQBWebSettingColor& row, bool bApplyAll,
-                   const CQBWebSettingColor* pLoaded, CString& strError) {
+                   const CQBWebSettingColor* pLoaded, CString& strError, bool& bStale) {
+    bStale = false;
     if (row.GetID() > 0) {
         if (pLoaded && !table.StoredRowUnchanged(row.GetID(), *pLoaded, {})) {
             strError = table.GetLastError();
+            bStale = table.IsLastErrorRowStale();
             return false;
         }
         if (table.Update(&row, bApplyAll)) return true;
@@ -107,6 +109,7 @@ CString CWebColorSettings::Validate(const CQBWebSettingColor& colors) {
 }
 
 bool CWebColorSettings::Save(const CQBWebSettingColor& colors, bool bApplyAll, long lSportID, CString& strError) {
+    m_bLastErrorStale = false;
     strError = Validate(colors);
     if (!strError.IsEmpty()) return false;
     // The new state is built on a copy: a failed save leaves m_rowColors as
@@ -126,7 +129,7 @@ bool CWebColorSettings::Save(const CQBWebSettingColor& colors, bool bApplyAll, l
             // No colours were ever saved: these become the master colours.
             row.SetMaster(true);
         }
-        return StoreColorRow(table, row, bApplyAll, &m_rowColors, strError);
+        return StoreColorRow(table, row, bApplyAll, &m_rowColors, strError, m_bLastErrorStale);
     });
     if (!ok) return false;
     m_rowColors = row;
@@ -134,6 +137,7 @@ bool CWebColorSettings::Save(const CQBWebSettingColor& colors, bool bApplyAll, l
 }
 
 bool CWebColorSettings::SaveMaster(const CQBWebSettingColor& colors, bool bApplyAll, CString& strError) {
+    m_bLastErrorStale = false;
     strError = Validate(colors);
     if (!strError.IsEmpty()) return false;
     CQBWebSettingColor row;
@@ -149,7 +153,7 @@ bool CWebColorSettings::SaveMaster(const CQBWebSettingColor& colors, bool bApply
         for (const CWebColorField& f : s_fields) row.*f.member = colors.*f.member;
         // The master row the pane shows is written only as the pane read it.
         const bool shown = row.GetID() > 0 && row.GetID() == m_rowColors.GetID();
-        return StoreColorRow(table, row, bApplyAll, shown ? &m_rowColors : nullptr, strError);
+        return StoreColorRow(table, row, bApplyAll, shown ? &m_rowColors : nullptr, strError, m_bLastErrorStale);
     });
     if (!ok) return false;
     m_rowColors = row;

@@ -64,6 +64,9 @@ public:
     // succeeded, and on failure strError holds the reasons and nothing was
     // written.
     bool SaveMaster(const CQBWebSettingColor& colors, bool bApplyAll, CString& strError);
+    // The last failed save found the row m_rowColors holds changed or
+    // deleted by another user: the colours are to be read again.
+    bool IsLastErrorStale() const { return m_bLastErrorStale; }
 
     // The preview page of the colours for the sport (the master colours'
     // page without a sport name): the sport name and every text escaped, a colour attribute written only for a colour
@@ -79,4 +82,7 @@ public:
     static void StartColor(const CString& strText, bool bBlackDefault, int& nRed, int& nGreen, int& nBlue);
     // "#rrggbb" in lower case, two digits each.
     static CString ColorText(int nRed, int nGreen, int nBlue);
+
+private:
+    bool m_bLastErrorStale = false;
 };

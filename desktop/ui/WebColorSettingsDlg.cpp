@@ -85,6 +85,8 @@ void CWebColorSettingsDlg::OnOK() {
         // since included).
         const bool fromDatabase = CWebColorSettings::Validate(colors).IsEmpty();
         VkShowSaveRefusal(error, fromDatabase, this, "Errors updating Color Settings.");
+        // Another user's change: the colours as now stored, to change again.
+        if (m_settings.IsLastErrorStale()) LoadColors();
         return;
     }
     OnPreview();

@@ -64,6 +64,7 @@ bool CVkPMemberNumberOptions::Load(CString& strError, CDatabase* pOptionsDatabas
 
 bool CVkPMemberNumberOptions::Save(CString& strError) {
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        m_bLastErrorStale = false;
         COptions options(&db);
         for (const OptionRow& row : s_rows) {
             const CString flag = row.flag(*this);
@@ -72,7 +73,8 @@ bool CVkPMemberNumberOptions::Save(CString& strError) {
             const auto asLoaded = [&](const CString* pStored) {
                 CVkPMemberNumberValues stored = m_loaded;
                 if (pStored) row.read(stored, *pStored);
-                return row.flag(stored) == row.flag(m_loaded);
+                m_bLastErrorStale = row.flag(stored) != row.flag(m_loaded);
+                return !m_bLastErrorStale;
             };
             if (!options.SetOptionUnchanged(row.name, flag, asLoaded)) {
                 strError = options.GetLastError();

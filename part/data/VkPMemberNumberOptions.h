@@ -44,6 +44,9 @@ public:
     // strError is COptions::kChangedByAnotherUserText. On success the values
     // are the loaded ones.
     bool Save(CString& strError);
+    // The last failed Save found a row changed by another user since Load:
+    // the options are to be read again.
+    bool IsLastErrorStale() const { return m_bLastErrorStale; }
 
     // What the dialog's choices do: a style or a mask of one's own is no
     // longer the SSN format; ticking the SSN format sets its style and mask
@@ -54,4 +57,5 @@ public:
 
 private:
     CVkPMemberNumberValues m_loaded;
+    bool m_bLastErrorStale = false;
 };

@@ -84,6 +84,8 @@ void CVkPMemberNumberFormatting::OnOK() {
     CString error;
     if (!m_options.Save(error)) {
         AfxMessageBox(error, MB_OK);
+        // Another user's change: the options as now stored, to change again.
+        if (m_options.IsLastErrorStale() && m_options.Load(error)) ShowOptions();
         return;
     }
     accept();

@@ -159,8 +159,9 @@ bool CDaysOfPlayLogic::Load(long lID, CDayOfPlayForm& form, bool& found, std::ve
 
 bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPlayForm& form,
                             const std::vector<CDayOfPlayDate>& dates, CString& strError, CDayOfPlayLoaded* pLoaded,
-                            bool* pFromDatabase) {
+                            bool* pFromDatabase, bool* pStale) {
     if (pFromDatabase) *pFromDatabase = false;
+    if (pStale) *pStale = false;
     if (!bAdd && !pLoaded) {
         // Saved over a day of play that was never read, another user's
         // changes would be lost unseen.
@@ -188,9 +189,10 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
     long lSavedID = -1;
     CDayOfPlayLoaded written;
     // A failure is the database's unless the form or a table refused.
-    bool fromDatabase = true;
+    bool fromDatabase = true, stale = false;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         fromDatabase = true;
+        stale = false;
         CQBDayOfPlays days(&db);
         CQBDOPDates stored(&db);
         if (bAdd) {
@@ -208,6 +210,7 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
             if (!VkUpdateColumns(days, row, pLoaded->row, columns)) {
                 strError = days.GetLastError();
                 fromDatabase = days.IsLastErrorFromDatabase();
+                stale = days.IsLastErrorRowStale();
                 return false;
             }
             if (stored.GetQBDOPDatesByQBDayOfPlayID(lID, "", "") < 0) {
@@ -218,6 +221,7 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
             // changed row is.
             if (!SameDates(StoredDates(stored), pLoaded->dates)) {
                 strError = CQBDayOfPlays::kChangedByAnotherUserText;
+                stale = true;
                 return false;
             }
             lSavedID = lID;
@@ -254,6 +258,7 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
         return QBMarkSportsChanged(db, QBChangeOf::DayOfPlay, lSavedID, strError);
     });
     if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
+    if (pStale) *pStale = !ok && stale;
     if (ok) {
         lID = lSavedID;
         if (pLoaded) *pLoaded = written;

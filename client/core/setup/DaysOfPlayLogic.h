@@ -89,10 +89,12 @@ public:
     // play's id and pLoaded what was written; on failure both are unchanged
     // and strError holds the lines to show (the row's validation, the
     // uniqueness rule, or the database's text, then *pFromDatabase, when
-    // given, is true).
+    // given, is true). *pStale, when given, tells whether the edit found
+    // the day of play changed or deleted by another user: what was read is
+    // to be read again.
     static bool Save(long lSportID, bool bAdd, long& lID, const CDayOfPlayForm& form,
                      const std::vector<CDayOfPlayDate>& dates, CString& strError,
-                     CDayOfPlayLoaded* pLoaded = nullptr, bool* pFromDatabase = nullptr);
+                     CDayOfPlayLoaded* pLoaded = nullptr, bool* pFromDatabase = nullptr, bool* pStale = nullptr);
     // The day of play's columns the dialog edits.
     static bool FormColumn(const char* pszColumn);
 };

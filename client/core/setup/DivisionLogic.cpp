@@ -253,8 +253,10 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
             // the form's fields only while they are stored as loaded; the
             // other columns (the scheduled flag the schedule wizard sets)
             // keep what is stored.
-            if (!divisions.StoredRowUnchanged(saved.divisionID, RowOf(saved.loaded), IsFormColumn))
+            if (!divisions.StoredRowUnchanged(saved.divisionID, RowOf(saved.loaded), IsFormColumn)) {
+                refusal.stale = divisions.IsLastErrorRowStale();
                 return failed(divisions.GetLastError());
+            }
             CQBDivision row = *divisions.GetAt(0);
             if (!kept("division_name")) row.SetDivisionName(form.name);
             if (!kept("qb_league_id")) row.SetQBLeagueID(form.leagueID);

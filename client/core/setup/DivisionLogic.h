@@ -65,6 +65,9 @@ struct CDivisionRefusal {
     // a lost connection): no fault of the form, told in a message box that
     // stays, never as validation errors. The title is then empty.
     bool fromDatabase = false;
+    // Another user changed or deleted the division since it was read: the
+    // window reads it again.
+    bool stale = false;
 };
 
 // Refused: the edit breaks a rule (a right, the team's checks), told as a

@@ -268,7 +268,7 @@ void CRankingsSetup::StoredBounds(const CRankingRange& range, CString& strMinimu
 }
 
 bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& strError) {
-    m_bErrorFromDatabase = false;
+    m_bErrorFromDatabase = m_bStale = false;
     strError = Validate(grids);
     if (!strError.IsEmpty()) return false;
     long ids[3];
@@ -277,6 +277,7 @@ bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& st
     bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         fromDatabase = true;
+        m_bStale = false;
         // Each attempt starts from the stored ids: a lost one's new ids
         // were undone with it.
         ids[0] = m_nOffenseID;
@@ -285,9 +286,11 @@ bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& st
         // The categories are replaced only as the dialog read them.
         CString stored;
         if (!ReadStoredRankings(&db, lSportID, true, stored, strError)) return false;
+        // Another user's change: the database's refusal, as a changed row
+        // is.
         if (stored != m_strLoaded) {
             strError = CQBRankings::kChangedByAnotherUserText;
-            fromDatabase = false;
+            m_bStale = true;
             return false;
         }
         CQBRankings rankings(&db);

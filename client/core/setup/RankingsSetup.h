@@ -47,6 +47,7 @@ public:
     long m_nDefenseID = -1;
     long m_nSportsmanshipID = -1;
     bool m_bErrorFromDatabase = false;
+    bool m_bStale = false;
 
     // The stored categories of the sport with their ranges in the order
     // loaded; a missing category gives an empty list. Sets the ids. The
@@ -84,6 +85,9 @@ public:
     bool Save(long lSportID, const CRankingGrids& grids, CString& strError);
     // The last failed Save was the database's, not a refusal of the grids.
     bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
+    // The last failed Save found the rankings changed by another user since
+    // Load: they are to be read again.
+    bool IsLastErrorStale() const { return m_bStale; }
 
     // The stored form of a range of a grid row: an Equals row stores its
     // minimum as both bounds.

@@ -210,14 +210,32 @@ bool CDaysOfPlayDlg::Save() {
         form.keepDates = m_shown.AsLoaded(kDatesShown);
     }
     CString error;
-    bool fromDatabase = false;
+    bool fromDatabase = false, stale = false;
     if (!CDaysOfPlayLogic::Save(g_lSportID, m_nMode != VK_MODE_EDIT, m_nDayOfPlayID, form, GridDates(), error,
-                                &m_loaded, &fromDatabase)) {
+                                &m_loaded, &fromDatabase, &stale)) {
         VkShowSaveRefusal(error, fromDatabase, this, CDaysOfPlayLogic::kValidationTitle);
+        if (stale) ReadAgain();
         return false;
     }
     m_bSavedAny = true;
     return true;
+}
+
+void CDaysOfPlayDlg::ReadAgain() {
+    CDayOfPlayForm form;
+    bool found = false;
+    std::vector<CDayOfPlayDate> dates;
+    CString error;
+    if (!CDaysOfPlayLogic::Load(m_nDayOfPlayID, form, found, dates, error, &m_loaded)) return;
+    // Deleted: nothing is left to edit.
+    if (!found) {
+        m_bRowGone = true;
+        reject();
+        return;
+    }
+    ShowForm(form);
+    m_ui->grid->RemoveAllRows();
+    ShowDates(dates);
 }
 
 void CDaysOfPlayDlg::ClearForNext() {

@@ -44,6 +44,9 @@ public:
     bool Save();
     // True once any day of play was saved while the dialog was open.
     bool SavedAny() const { return m_bSavedAny; }
+    // A save found the day of play deleted by another user: the dialog
+    // closed, and the list it came from is to be read again.
+    bool RowGone() const { return m_bRowGone; }
 
     CDataGridCtrl* Grid() const;
     QPushButton* Button(const char* name) const;
@@ -75,9 +78,13 @@ private:
     std::vector<CDayOfPlayDate> GridDates() const;
     void EnableDates(bool enable);
     void ClearForNext();
+    // After a save refused over another user's change or delete: the day
+    // of play as now stored, or the dialog closes when it is gone.
+    void ReadAgain();
 
     std::unique_ptr<Ui::CDaysOfPlayDlg> m_ui;
     // The name as last taken in (by Apply Dates or a save).
     CString m_strDOPName;
     bool m_bSavedAny = false;
+    bool m_bRowGone = false;
 };

@@ -235,6 +235,7 @@ bool CDivisionDlg::SaveDivision() {
     if (!CDivisionLogic::Save(m_nMode, form, GridTeams(), state, refusal)) {
         if (refusal.fromDatabase) {
             AfxMessageBox(refusal.text, MB_OK | MB_ICONERROR);
+            if (refusal.stale) ReadAgain();
             return false;
         }
         QWidget* at = refusal.at == CDivisionField::ManualSort ? static_cast<QWidget*>(m_ui->checkManualSort)
@@ -262,6 +263,15 @@ void CDivisionDlg::RememberShown() {
                       {"qb_league_id", m_ui->comboLeague},
                       {"number_of_teams", m_ui->editNumberOfTeams},
                       {"manual_sort", m_ui->checkManualSort}});
+}
+
+void CDivisionDlg::ReadAgain() {
+    OnInitDialog();
+    // Deleted: nothing is left to edit.
+    if (!m_bStored) {
+        m_bRowGone = true;
+        QDialog::reject();
+    }
 }
 
 // The controls of a stored division, or of one not added yet.

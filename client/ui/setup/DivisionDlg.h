@@ -77,6 +77,9 @@ public:
     void SelectLeague(long lLeagueID);
     // True once a division or a team was saved while the dialog was open.
     bool SavedAny() const { return m_bSavedAny; }
+    // A save found the division deleted by another user: the dialog closed,
+    // and the list it came from is to be read again.
+    bool RowGone() const { return m_bRowGone; }
 
     CDataGridCtrl* Grid() const;
     QPushButton* Button(const char* name) const;
@@ -110,6 +113,9 @@ private:
     void ShowStored(bool stored);
     // Asks to save a change; false when the dialog stays open.
     bool PromptToSave();
+    // After a save refused over another user's change or delete: the
+    // division as now stored, or the dialog closes when it is gone.
+    void ReadAgain();
     void ClearForNext();
     long SelectedLeagueID() const;
     std::vector<CDivisionTeam> GridTeams() const;
@@ -128,4 +134,5 @@ private:
     // Set while the grid is filled by code.
     bool m_bLoading = false;
     bool m_bSavedAny = false;
+    bool m_bRowGone = false;
 };

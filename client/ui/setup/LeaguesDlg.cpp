@@ -235,6 +235,9 @@ void CLeaguesDlg::OnEditLeague() {
     if (!Ask("Edit League Name -", name, &asShown) || asShown) return;
     CString error;
     if (!CLeaguesLogic(g_lSportID, m_nMode).Rename(league.id, name, error, &league.name)) {
+        // The names as stored: another user's rename or delete shows, and
+        // the next rename goes over it.
+        Refill(league.id);
         ShowError(error);
         return;
     }
@@ -252,6 +255,7 @@ void CLeaguesDlg::OnEditSub() {
     if (!Ask("Edit Sub League -", name, &asShown) || asShown) return;
     CString error;
     if (!CLeaguesLogic(g_lSportID, m_nMode).Rename(IDOf(subs, subRow), name, error, &shown)) {
+        Refill(LeagueAt(row).id);
         ShowError(error);
         return;
     }

@@ -148,6 +148,12 @@ bool CRankingsDlg::Save() {
     }
     if (!error.IsEmpty()) {
         VkShowSaveRefusal(error, m_setup.IsLastErrorFromDatabase(), this);
+        // Another user's change: the rankings as now stored, to change
+        // again.
+        if (m_setup.IsLastErrorStale()) {
+            CRankingGrids stored;
+            if (m_setup.Load(g_lSportID, stored, error)) ShowGrids(stored);
+        }
         return false;
     }
     if (m_nMode != VK_MODE_NEW_SEASON)

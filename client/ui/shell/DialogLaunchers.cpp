@@ -19,8 +19,9 @@ bool CDialogLaunchers::DaysOfPlayDialog(long mode, long id) {
     dlg.m_nMode = int(mode);
     dlg.m_nDayOfPlayID = id;
     const bool ok = dlg.exec() == QDialog::Accepted;
-    // "Add Another" saves before the dialog is closed with "Close".
-    return ok || dlg.SavedAny();
+    // "Add Another" saves before the dialog is closed with "Close"; a day
+    // of play another user deleted leaves the list.
+    return ok || dlg.SavedAny() || dlg.RowGone();
 }
 
 // ---- rankings
@@ -43,8 +44,9 @@ bool CDialogLaunchers::DivisionDialog(long mode, long id) {
     dlg.m_nDivisionID = mode == VK_MODE_EDIT ? id : -1;
     dlg.m_openScheduleWizard = [this](const CScheduleWizardRequest& request) { return ScheduleWizard(request); };
     const bool ok = dlg.exec() == QDialog::Accepted;
-    // Saved and then closed with Escape still changed the lists.
-    return ok || dlg.SavedAny();
+    // Saved and then closed with Escape still changed the lists, and a
+    // division another user deleted leaves them.
+    return ok || dlg.SavedAny() || dlg.RowGone();
 }
 
 // ---- facilities

@@ -102,15 +102,16 @@ CQBWebSettingsValue CFrameSetup::Read() {
 }
 
 bool CFrameSetup::Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& entered, CString& strError,
-                       bool* pFromDatabase, const std::function<bool(const char*)>& asLoaded) {
+                       bool* pFromDatabase, bool* pStale, const std::function<bool(const char*)>& asLoaded) {
     if (pFromDatabase) *pFromDatabase = false;
+    if (pStale) *pStale = false;
     strError = Check(entered);
     if (!strError.IsEmpty()) return false;
     CQBWebSettingsValue values = entered;
     if (asLoaded) VkCopyColumns(values.MainRow(), loaded.MainRow(), asLoaded);
     bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
-        return values.Save(db, CQBWebSettingsValue::Frames, loaded, strError, &fromDatabase);
+        return values.Save(db, CQBWebSettingsValue::Frames, loaded, strError, &fromDatabase, pStale);
     });
     if (!ok) {
         if (pFromDatabase) *pFromDatabase = fromDatabase;

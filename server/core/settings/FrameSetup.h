@@ -36,12 +36,14 @@ public:
     // g_WebSettings take them. False with the reasons in strError, nothing
     // written, loaded and g_WebSettings unchanged; pFromDatabase, when
     // given, tells whether the database (or another user's change) refused
-    // the save rather than a check of what was entered. The columns
-    // asLoaded accepts (those whose field still shows what it showed at
-    // load) are checked with values but written, and taken, as loaded
-    // holds them: in the form they were stored in.
+    // the save rather than a check of what was entered, and *pStale
+    // whether another user's change did (the pane reads the values again).
+    // The columns asLoaded accepts (those whose field still shows what it
+    // showed at load) are checked with values but written, and taken, as
+    // loaded holds them: in the form they were stored in.
     static bool Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, CString& strError,
-                     bool* pFromDatabase = nullptr, const std::function<bool(const char*)>& asLoaded = {});
+                     bool* pFromDatabase = nullptr, bool* pStale = nullptr,
+                     const std::function<bool(const char*)>& asLoaded = {});
 
     // The folder the preview pages and logos are written to:
     // g_strProgramFolder + "/previews".

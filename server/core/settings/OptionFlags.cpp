@@ -37,19 +37,21 @@ bool COptionFlags::Load(std::array<int, kCount>& flags, CString& strError) {
 }
 
 bool COptionFlags::Save(std::array<int, kCount>& loaded, const std::array<int, kCount>& flags, CString& strError,
-                       bool* pFromDatabase) {
+                       bool* pFromDatabase, bool* pStale) {
     strError.Empty();
     // A failure is the database's unless a table refused a value.
-    bool fromDatabase = true;
+    bool fromDatabase = true, stale = false;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         fromDatabase = true;
+        stale = false;
         CQBOptions options(&db);
         bool sortChanged = false;
         for (int i = 0; i < kCount; ++i) {
             const int flag = flags[i] == 1 ? 1 : 0;
             if (flag == loaded[i]) continue;
             const auto asLoaded = [&](const CString* pStored) {
-                return (pStored ? ReadFlag(*pStored) : 0) == loaded[i];
+                stale = (pStored ? ReadFlag(*pStored) : 0) != loaded[i];
+                return !stale;
             };
             if (options.SetOptionUnchanged(Names()[i], flag == 1 ? "1" : "0", asLoaded)) {
                 sortChanged = sortChanged || i == kSortDivision;
@@ -68,6 +70,7 @@ bool COptionFlags::Save(std::array<int, kCount>& loaded, const std::array<int, k
         return false;
     });
     if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
+    if (pStale) *pStale = !ok && stale;
     if (ok)
         for (int i = 0; i < kCount; ++i) loaded[i] = flags[i] == 1 ? 1 : 0;
     return ok;

@@ -36,7 +36,9 @@ public:
     // schedules). One transaction: on failure strError holds the reasons and
     // nothing was written; pFromDatabase, when given, tells whether the
     // database failed (or another user's change refused the save) rather
-    // than a table refusing a value. On success loaded takes the values.
+    // than a table refusing a value, and *pStale whether another user's
+    // change did (the pane reads the values again). On success loaded takes
+    // the values.
     static bool Save(std::array<int, kCount>& loaded, const std::array<int, kCount>& flags, CString& strError,
-                     bool* pFromDatabase = nullptr);
+                     bool* pFromDatabase = nullptr, bool* pStale = nullptr);
 };

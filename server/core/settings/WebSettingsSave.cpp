@@ -96,9 +96,10 @@ bool CWebSettingsSave::Save(CQBWebSettingsValue& loaded, const CQBWebSettingsVal
     bool fromDatabase = true;
     const bool ok = VkRunInTransaction(error, [&](CDatabase& db) {
         refusal.title = "Errors updating Security Settings.";
-        if (!stored.Save(db, CQBWebSettingsValue::Publishing, loaded, error, &fromDatabase)) return false;
+        if (!stored.Save(db, CQBWebSettingsValue::Publishing, loaded, error, &fromDatabase, &refusal.stale))
+            return false;
         refusal.title = "Errors updating Main Settings.";
-        return stored.Save(db, CQBWebSettingsValue::Site, loaded, error, &fromDatabase);
+        return stored.Save(db, CQBWebSettingsValue::Site, loaded, error, &fromDatabase, &refusal.stale);
     });
     if (!ok) {
         refusal.text = error;

@@ -20,6 +20,8 @@ public:
         // The database failed or another user's change refused the save
         // (not a check of what was entered).
         bool fromDatabase = false;
+        // Another user changed what the pane read: it reads it again.
+        bool stale = false;
     };
 
     // The entries of "Sort League Pages By:" in the order the pane lists

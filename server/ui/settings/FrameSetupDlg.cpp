@@ -140,8 +140,8 @@ void CFrameSetupDlg::OnPreview() {
 
 void CFrameSetupDlg::OnOK() {
     CString error;
-    bool fromDatabase = false;
-    if (CFrameSetup::Save(m_loaded, FieldValues(), error, &fromDatabase,
+    bool fromDatabase = false, stale = false;
+    if (CFrameSetup::Save(m_loaded, FieldValues(), error, &fromDatabase, &stale,
                           [this](const char* column) { return AsLoaded(column); })) {
         RememberShown();
         MessageBox(nullptr, "Page Settings saved successfully.", "Save Successful", MB_OK | MB_ICONINFORMATION);
@@ -149,6 +149,9 @@ void CFrameSetupDlg::OnOK() {
     }
     if (fromDatabase) {
         VkShowSaveRefusal(error, true, m_ui->buttonOK);
+        // Another user's change: the settings as now stored, to change
+        // again.
+        if (stale) OnInitDialog();
         return;
     }
     error.TrimRight();

@@ -65,7 +65,9 @@ void COptionsDlg::OnCancel() { OnInitDialog(); }
 
 void COptionsDlg::OnOK() {
     CString error;
-    bool fromDatabase = false;
-    if (COptionFlags::Save(m_loaded, Flags(), error, &fromDatabase)) return;
+    bool fromDatabase = false, stale = false;
+    if (COptionFlags::Save(m_loaded, Flags(), error, &fromDatabase, &stale)) return;
     VkShowSaveRefusal(error, fromDatabase, m_ui->buttonSave);
+    // Another user's change: the options as now stored, to change again.
+    if (stale) OnInitDialog();
 }

@@ -145,6 +145,9 @@ void CWebSettingsDlg::OnOK() {
     }
     if (refusal.fromDatabase) {
         VkShowSaveRefusal(refusal.text, true, m_ui->buttonOK);
+        // Another user's change: the settings as now stored, to change
+        // again.
+        if (refusal.stale) OnInitDialog();
         return;
     }
     refusal.text.TrimRight();

@@ -136,6 +136,14 @@ private slots:
         QCOMPARE(m_notices.LastText(), CString(COptions::kChangedByAnotherUserText));
         QCOMPARE(Flag("New_Member_Check"), CString("<none>"));
         QCOMPARE(Flag("Save_Mask"), CString("0"));
+        // The dialog read the options again: OK over them saves.
+        QVERIFY(!third.SaveMaskCheck()->isChecked());
+        QVERIFY(third.StyleRadio(CVkPMemberNumberOptions::Odometer)->isChecked());
+        Click(third.NewMemberCheck());
+        Click(third.findChild<QPushButton*>("buttonOK"));
+        QCOMPARE(third.result(), int(QDialog::Accepted));
+        QCOMPARE(Flag("New_Member_Check"), CString(third.NewMemberCheck()->isChecked() ? "1" : "0"));
+        QCOMPARE(Flag("Save_Mask"), CString("0"));
     }
 };
 VK_QTEST_REGISTER(VkPMemberNumberFormattingTest);

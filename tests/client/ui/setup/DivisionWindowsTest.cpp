@@ -5,6 +5,7 @@
 // database refuses told in a message box, the change prompt,
 // "Schedule" handing the teams on after the pause, "Re-Calculate" through
 // the score window with the league ranked after, and a screenshot of each.
+#include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -22,6 +23,7 @@
 #include "uikit/DataGridCtrl.h"
 #include "client/ui/shell/DialogLaunchers.h"
 #include "client/ui/setup/DivisionDlg.h"
+#include "data/QBDivisions.h"
 #include "tests/client/ui/GridTyping.h"
 #include "client/ui/scores/LeagueScoresDlg.h"
 #include "client/ui/schedules/LoadingScheduleDlg.h"
@@ -227,6 +229,46 @@ private slots:
         QVERIFY(!m_campus.notices.Notices()[0].balloon);
         QVERIFY2(ToQ(m_campus.notices.LastText()).contains("refused by test"), qPrintable(ToQ(m_campus.notices.LastText())));
         QVERIFY(dlg.isVisible());
+    }
+
+    // Opened from the explorer over a division that another user then
+    // renames: the save is refused in the message box and the dialog reads
+    // the division again, over which the save goes through. Deleted by
+    // another user: the save says so, the dialog closes and the explorer
+    // reads its lists again.
+    void aDivisionAnotherUserChangedIsReadAgainAndOneDeletedLeavesTheList() {
+        const long division = m_campus.PlayedDivision();
+        const std::string where = " WHERE id = " + std::to_string(division);
+        CDialogLaunchers launchers;
+        const auto save = [this](CDivisionDlg* dlg, const char* name) {
+            dlg->Control<QLineEdit>("editDivisionName")->setText(name);
+            m_campus.notices.Clear();
+            QTest::mouseClick(dlg->Button("buttonAddDivision"), Qt::LeftButton);
+        };
+        vktest::WhenShown<CDivisionDlg>([&](CDivisionDlg* dlg) {
+            const auto close = qScopeGuard([dlg] {
+                if (dlg->isVisible()) dlg->QDialog::reject();
+            });
+            m_campus.Exec("UPDATE qb_divisions SET division_name = 'Elsewhere'" + where);
+            save(dlg, "Mine");
+            QVERIFY(dlg->isVisible());
+            QCOMPARE(ToQ(m_campus.notices.LastText()), QString(CQBDivisions::kChangedByAnotherUserText));
+            QCOMPARE(dlg->Control<QLineEdit>("editDivisionName")->text(), QString("Elsewhere"));
+            save(dlg, "Mine");
+            QCOMPARE(m_campus.Query("SELECT COUNT(*) FROM qb_divisions" + where + " AND division_name = 'Mine'"), 1L);
+        });
+        QVERIFY(launchers.DivisionDialog(VK_MODE_EDIT, division));
+
+        bool stayed = true;
+        vktest::WhenShown<CDivisionDlg>([&](CDivisionDlg* dlg) {
+            m_campus.Exec("DELETE FROM qb_divisions" + where);
+            save(dlg, "Mine Again");
+            stayed = dlg->isVisible();
+            if (stayed) dlg->QDialog::reject();
+        });
+        QVERIFY(launchers.DivisionDialog(VK_MODE_EDIT, division));
+        QVERIFY(!stayed);
+        QCOMPARE(ToQ(m_campus.notices.LastText()), QString("The division was deleted by another user."));
     }
 
     void theNamesTakeNoMoreThanTheirColumnsHold() {

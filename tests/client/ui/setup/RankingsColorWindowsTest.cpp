@@ -184,6 +184,24 @@ private slots:
         QVERIFY(dlg.isVisible());
         QCOMPARE(offense->CellText(last, CRankingsDlg::kBonus), QString("12"));
         QCOMPARE(RatingSnapshot(), before);
+
+        // Another user changes a bonus meanwhile: the save is refused in the
+        // message box, the grids read the stored ranges, and a save over
+        // them goes through.
+        Exec("UPDATE qb_ranking_breakdowns SET bonus = 7 WHERE id = (SELECT MIN(b.id) FROM qb_ranking_breakdowns b "
+             "JOIN qb_rankings r ON r.id = b.qb_ranking_id WHERE r.qb_sport_id = " + Sport() + ")");
+        const QString changed = RatingSnapshot();
+        m_notices.Clear();
+        QTest::mouseClick(dlg.EditButton(), Qt::LeftButton);
+        ExpectFailureBox(CQBRankings::kChangedByAnotherUserText);
+        QCOMPARE(RatingSnapshot(), changed);
+        QCOMPARE(offense->RowCount(), stored.size() + 1);
+        KeyIntoCell(offense, 0, CRankingsDlg::kMinimum, "0");
+        KeyIntoCell(dlg.DefenseGrid(), 0, CRankingsDlg::kBonus, "3");
+        const int added = offense->RowCount() - 1;
+        KeyIntoCell(offense, added, CRankingsDlg::kMinimum, "500");
+        KeyIntoCell(offense, added, CRankingsDlg::kBonus, "12");
+        dlg.PointDiffBox()->setChecked(true);
         m_notices.Clear();
 
         QTest::mouseClick(dlg.EditButton(), Qt::LeftButton);
@@ -344,6 +362,21 @@ private slots:
         // Saved again with Apply to all: every row takes the colours.
         QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
         QCOMPARE(Count("qb_web_setting_colors", "standings_dark = '#0a0b0c'"), Count("qb_web_setting_colors"));
+
+        // Another user changes the sport's colours meanwhile: OK is refused
+        // in the message box, the pane reads the stored colours, and OK then
+        // saves over them.
+        Exec("UPDATE qb_web_setting_colors SET hyperlink = '#111111' WHERE master = 0 AND qb_sport_id = " + Sport());
+        TypeInto(pane.ColorEdit(2), "#0d0e0f");
+        m_notices.Clear();
+        QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
+        ExpectFailureBox(CQBWebSettingColors::kChangedByAnotherUserText);
+        QCOMPARE(pane.ColorEdit(10)->text(), QString("#111111"));
+        TypeInto(pane.ColorEdit(2), "#0d0e0f");
+        QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
+        QCOMPARE(Count("qb_web_setting_colors", "master = 0 AND qb_sport_id = " + Sport() +
+                                                    " AND hyperlink = '#111111' AND standings_dark = '#0d0e0f'"),
+                 1L);
     }
 
     void theColourPickerReturnsTheChosenColourOrTheTextUnchanged() {

@@ -2,6 +2,7 @@
 // the tiny sample campus (SQLite): their main edits are read back from the
 // database, a refused save shows its message and writes nothing, and each
 // window leaves a screenshot.
+#include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -19,9 +20,11 @@
 #include "client/core/shell/ClientState.h"
 #include "uikit/DataGridCtrl.h"
 #include "client/ui/setup/DaysOfPlayDlg.h"
+#include "data/QBDayOfPlays.h"
 #include "client/ui/shell/DialogLaunchers.h"
 #include "desktop/ui/InputDlg.h"
 #include "client/ui/setup/LeaguesDlg.h"
+#include "data/QBLeagues.h"
 #include "platform/Notice.h"
 #include "tests/common/QtTestRegistry.h"
 #include "tools/SampleCampus.h"
@@ -148,6 +151,21 @@ private slots:
         QVERIFY(Column0(grid).contains("Co-Rec Open"));
         QCOMPARE(Leagues("league_name = 'Co-Rec Open'"), 1L);
         vktest::DialogScreenshot(&dlg, "QbClient-leagues");
+
+        // Renamed by another user meanwhile: the rename is refused, the grid
+        // reads the names again, and a rename over the stored name saves.
+        m_campus.db.ExecuteSQL("UPDATE qb_leagues SET league_name = 'Co-Rec Elsewhere' WHERE league_name = 'Co-Rec Open'");
+        const auto rename = [&](const char* name) {
+            QVERIFY(vktest::ClickGridCell(grid, RowOf(grid, Column0(grid).filter("Co-Rec").value(0)), 0));
+            AnswerInput(name);
+            QTest::mouseClick(dlg.Button("buttonEditLeague"), Qt::LeftButton);
+        };
+        rename("Co-Rec Mixed");
+        QCOMPARE(ToQ(m_campus.notices.LastText()), QString(CQBLeagues::kChangedByAnotherUserText));
+        QVERIFY(Column0(grid).contains("Co-Rec Elsewhere"));
+        rename("Co-Rec Open");
+        QCOMPARE(Leagues("league_name = 'Co-Rec Open'"), 1L);
+        QVERIFY(Column0(grid).contains("Co-Rec Open"));
 
         // Delete Sub: a sub-league chosen in its level makes its league the
         // selected one; the grid is read anew afterwards.
@@ -403,6 +421,50 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(vktest::StoredRowBytes(db, "qb_day_of_plays", "id = " + id), row);
         QVERIFY(dates() == before);
+    }
+
+    // Opened from the explorer over a day of play that another user then
+    // renames and takes a date from: OK is refused in the message box and
+    // the dialog shows the stored day of play, over which OK saves. Deleted
+    // by another user: OK says so, the dialog closes and the explorer reads
+    // its list again.
+    void aDayOfPlayAnotherUserChangedIsReadAgainAndOneDeletedLeavesTheList() {
+        const long id = vktest::QueryLong(m_campus.db, "SELECT MIN(id) FROM qb_day_of_plays WHERE qb_sport_id = " +
+                                                           m_campus.Sport());
+        const std::string day = std::to_string(id);
+        CDialogLaunchers launchers;
+        QStringList shown;
+        vktest::WhenShown<CDaysOfPlayDlg>([&](CDaysOfPlayDlg* dlg) {
+            const auto close = qScopeGuard([dlg] {
+                if (dlg->isVisible()) dlg->reject();
+            });
+            m_campus.db.ExecuteSQL(("UPDATE qb_day_of_plays SET dop_name = 'Elsewhere' WHERE id = " + day).c_str());
+            m_campus.db.ExecuteSQL(("DELETE FROM qb_dop_dates WHERE id = (SELECT MIN(id) FROM qb_dop_dates "
+                                    "WHERE qb_day_of_play_id = " + day + ")")
+                                       .c_str());
+            dlg->Control<QLineEdit>("editName")->setText("Mon/Wed");
+            QTest::mouseClick(dlg->Button("buttonOK"), Qt::LeftButton);
+            QVERIFY(dlg->isVisible());
+            QCOMPARE(ToQ(m_campus.notices.LastText()), QString(CQBDayOfPlays::kChangedByAnotherUserText));
+            QCOMPARE(dlg->Control<QLineEdit>("editName")->text(), QString("Elsewhere"));
+            shown = Column0(dlg->Grid());
+            dlg->Control<QLineEdit>("editName")->setText("Mon/Wed");
+            QTest::mouseClick(dlg->Button("buttonOK"), Qt::LeftButton);
+        });
+        QVERIFY(launchers.DaysOfPlayDialog(1, id));
+        QCOMPARE(DayOfPlay("Mon/Wed"), id);
+        QCOMPARE(shown.size(), StoredDates(id).size());
+
+        bool stayed = true;
+        vktest::WhenShown<CDaysOfPlayDlg>([&](CDaysOfPlayDlg* dlg) {
+            m_campus.db.ExecuteSQL(("DELETE FROM qb_day_of_plays WHERE id = " + day).c_str());
+            QTest::mouseClick(dlg->Button("buttonOK"), Qt::LeftButton);
+            stayed = dlg->isVisible();
+            dlg->reject();
+        });
+        QVERIFY(launchers.DaysOfPlayDialog(1, id));
+        QVERIFY(!stayed);
+        QCOMPARE(ToQ(m_campus.notices.LastText()), QString("The day of play was deleted by another user."));
     }
 
     void aRefusedSaveShowsWhyAndWritesNothing() {

@@ -216,7 +216,7 @@ private slots:
     // Two administrators with the same panes open: each save writes what its
     // pane changed, so neither undoes the other's; a change of a setting the
     // other saved since is refused in a message box that stays, with nothing
-    // written, and the pane read again (Cancel) saves.
+    // written, and the pane reads the settings again, so that OK then saves.
     void panesOpenAtOnceKeepEachOthersSavesAndRefuseOverTheSameSetting() {
         const QString changed(CVkTable<CQBOption>::kChangedByAnotherUserText);
         const auto expectRefused = [&] {
@@ -242,7 +242,6 @@ private slots:
         expectRefused();
         QVERIFY(second.isVisible());
         QCOMPARE(Flag("Remove Web Files"), QString("<none>"));
-        QTest::mouseClick(second.CancelButton(), Qt::LeftButton);
         QVERIFY(second.Control(4)->isChecked());
         Click(second.Control(2, 1));
         QTest::mouseClick(second.SaveButton(), Qt::LeftButton);
@@ -268,7 +267,6 @@ private slots:
         QTest::mouseClick(web2.OKButton(), Qt::LeftButton);
         expectRefused();
         QCOMPARE(ToQ(StoredMain().GetCompanyName()), QString("First Company"));
-        QTest::mouseClick(web2.CancelButton(), Qt::LeftButton);
         QCOMPARE(web2.CompanyNameEdit()->text(), QString("First Company"));
         Type(web2.CompanyNameEdit(), "Second Company");
         saved(web2.OKButton(), "Web");
@@ -289,6 +287,23 @@ private slots:
         QTest::mouseClick(frames2.OKButton(), Qt::LeftButton);
         expectRefused();
         QCOMPARE(ToQ(StoredMain().GetMessage()), QString("The first message"));
+        QCOMPARE(frames2.MessageEdit()->toPlainText(), QString("The first message"));
+        frames2.MessageEdit()->setPlainText("The second message");
+        saved(frames2.OKButton(), "Page");
+        QCOMPARE(ToQ(StoredMain().GetMessage()), QString("The second message"));
+
+        // The master colours, changed by the other administration program.
+        CColorSchemeDlg colours;
+        colours.show();
+        Exec("UPDATE qb_web_setting_colors SET standings_dark = '#0a0a0a' WHERE master = 1");
+        Type(colours.ColorEdit(3), "#0b0b0b");
+        m_notices.Clear();
+        QTest::mouseClick(colours.OKButton(), Qt::LeftButton);
+        expectRefused();
+        QCOMPARE(colours.ColorEdit(2)->text(), QString("#0a0a0a"));
+        Type(colours.ColorEdit(3), "#0b0b0b");
+        saved(colours.OKButton(), "Color");
+        QCOMPARE(ToQ(g_WebSettings.ColourRow().GetStandingsDark()), QString("#0a0a0a"));
     }
 
     void theColorSchemePaneSavesTheMasterColoursAndWritesItsPreview() {
