@@ -96,6 +96,9 @@ bool CDataTemplateEditor::Load(int nMode, long lTemplateID) {
             m_strLastError = kDeletedText;
             return false;
         }
+        // Read again over an earlier load: nothing of it stays.
+        m_rows = CDataTemplateEditor().m_rows;
+        m_lRecordLength = 0;
         // The rows as read: what the save compares the stored ones with.
         CLoaded loaded;
         loaded.templateRow = *templates.GetAt(0);
@@ -272,6 +275,7 @@ CDataParticipantTemplate CDataTemplateEditor::BuildLayoutRow(long lTemplateID) c
 
 CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTemplateID,
                                                            const std::function<bool(const char*)>& changed) {
+    m_bLastErrorStale = m_bLastErrorRowGone = false;
     m_strLastError = Validate();
     if (!m_strLastError.IsEmpty()) return Invalid;
     // An edit compares what is stored with what this editor read: without
@@ -307,10 +311,15 @@ CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTem
                 // The template and its layout row under lock, as this editor
                 // read them or last saved them: another user's save since is
                 // refused, whatever it changed.
-                if (!templates.StoredRowUnchanged(lID, m_loaded->templateRow, &EditedTemplateColumn))
+                if (!templates.StoredRowUnchanged(lID, m_loaded->templateRow, &EditedTemplateColumn)) {
+                    m_bLastErrorStale = templates.IsLastErrorRowStale();
+                    m_bLastErrorRowGone = templates.IsLastErrorRowGone();
                     return fail(templates.GetLastError(), Failed);
-                if (!layouts.StoredLayoutUnchanged(lID, m_loaded->layout ? &*m_loaded->layout : nullptr))
+                }
+                if (!layouts.StoredLayoutUnchanged(lID, m_loaded->layout ? &*m_loaded->layout : nullptr)) {
+                    m_bLastErrorStale = layouts.IsLastErrorRowStale();
                     return fail(layouts.GetLastError(), Failed);
+                }
                 if (layouts.GetSize() > 0) lStoredLayoutID = layouts.GetAt(0)->GetID();
                 // An edit keeps the time of the template's last import.
                 row.SetID(lID);
@@ -340,7 +349,18 @@ CDataTemplateEditor::ESaveResult CDataTemplateEditor::Save(int nMode, long& lTem
             CDataParticipantTemplate layout = BuildLayoutRow(lID);
             if (lStoredLayoutID > 0) {
                 layout.SetID(lStoredLayoutID);
-                if (!layouts.UpdateLayout(layout)) return refused(layouts);
+                // A field (and the record length) whose cells still show
+                // what they showed at load stays as stored, in its stored
+                // form ("" is not rewritten as "0|0||").
+                if (changed) {
+                    const CDataParticipantTemplate& stored = *layouts.GetAt(0);
+                    if (!changed("record_length")) layout.SetRecordLength(stored.GetRecordLength());
+                    for (int i = 0; i < VK_FIELD_COUNT; ++i)
+                        if (!changed(CDataParticipantTemplate::FieldColumn(i)))
+                            for (int part = 0; part < VK_PART_COUNT; ++part)
+                                layout.SetFieldPart(i, part, stored.GetFieldPart(i, part));
+                }
+                if (!layouts.UpdateLayout(layout, changed)) return refused(layouts);
             } else {
                 const long lLayoutID = layouts.AddLayout(layout);
                 if (lLayoutID <= 0) return refused(layouts);

@@ -73,13 +73,19 @@ public:
     // lTemplateID unchanged, the lines or the reason in GetLastError.
     // An edit writes of the template row only the columns changed accepts
     // (every column when it is empty); the others, and who created it,
-    // stay as stored.
+    // stay as stored. Of the layout row likewise: changed is asked about
+    // record_length and each field's column.
+    // A save refused as changed or deleted by another user sets
+    // IsLastErrorStale (and IsLastErrorRowGone for a deleted template):
+    // what the window shows is to be read again.
     ESaveResult Save(int nMode, long& lTemplateID, const std::function<bool(const char*)>& changed = {});
 
     static constexpr const char* kDeletedText = "The template was deleted by another user.";
     static constexpr const char* kNotReadText = "The template was not read. Close it and open it again.";
 
     CString GetLastError() const { return m_strLastError; }
+    bool IsLastErrorStale() const { return m_bLastErrorStale; }
+    bool IsLastErrorRowGone() const { return m_bLastErrorRowGone; }
     std::vector<CFieldRow>& Rows() { return m_rows; }
     const std::vector<CFieldRow>& Rows() const { return m_rows; }
 
@@ -113,4 +119,6 @@ private:
     std::vector<CFieldRow> m_rows;
     std::optional<CLoaded> m_loaded;
     CString m_strLastError;
+    bool m_bLastErrorStale = false;
+    bool m_bLastErrorRowGone = false;
 };

@@ -173,17 +173,23 @@ long CDataParticipantTemplates::AddLayout(const CDataParticipantTemplate& row) {
     return lNewID;
 }
 
-bool CDataParticipantTemplates::UpdateLayout(const CDataParticipantTemplate& row) {
+bool CDataParticipantTemplates::UpdateLayout(const CDataParticipantTemplate& row,
+                                             const std::function<bool(const char*)>& include) {
     if (row.GetID() <= 0) {
         m_strLastError = "Invalid data participant template id.\r\n";
         return false;
     }
     m_strLastError = LayoutTooLongErrors(row);
     if (!m_strLastError.IsEmpty()) return false;
-    CString sets = CString::Sprintf("|s|data_template_id|e| = %ld, |s|record_length|e| = %ld", row.GetDataTemplateID(),
-                                    row.GetRecordLength());
-    for (int i = 0; i < VK_FIELD_COUNT; ++i)
-        sets.AppendFormat(", |s|%s|e| = %s", kFieldColumns[i], Quote(row.GetFieldValue(i)));
+    CString sets;
+    const auto set = [&](const char* column, const CString& value) {
+        if (include && !include(column)) return;
+        sets.AppendFormat("%s|s|%s|e| = %s", sets.IsEmpty() ? "" : ", ", column, value.GetString());
+    };
+    if (!include) set("data_template_id", CString::Sprintf("%ld", row.GetDataTemplateID()));
+    set("record_length", CString::Sprintf("%ld", row.GetRecordLength()));
+    for (int i = 0; i < VK_FIELD_COUNT; ++i) set(kFieldColumns[i], Quote(row.GetFieldValue(i)));
+    if (sets.IsEmpty()) return true;
     return Execute(CString::Sprintf("UPDATE |s|data_participant_templates|e| SET %s WHERE |s|id|e| = %ld", sets,
                                     row.GetID()));
 }
@@ -207,6 +213,9 @@ bool CDataParticipantTemplates::StoredLayoutUnchanged(long lDataTemplateID, cons
         m_bLastErrorFromDatabase = false;
         same = n == 0;
     }
+    // A layout row gone is a change of the template, not the template gone.
+    m_bRowGone = false;
+    m_bRowChanged = !same;
     m_strLastError = same ? CString() : CString(kChangedByAnotherUserText);
     return same;
 }

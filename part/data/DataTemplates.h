@@ -158,16 +158,19 @@ public:
     // Stores a new layout row (data_template_id, record_length and every
     // field); the new id, or -1 with the reason in GetLastError.
     long AddLayout(const CDataParticipantTemplate& row);
-    // Rewrites the stored layout row of the row's id.
-    bool UpdateLayout(const CDataParticipantTemplate& row);
+    // Rewrites the stored layout row of the row's id: every column, or only
+    // record_length and the field columns that include accepts (nothing at
+    // all when it accepts none of them).
+    bool UpdateLayout(const CDataParticipantTemplate& row, const std::function<bool(const char*)>& include = {});
     // The first step of the template editor's save of a layout it read
     // earlier, inside the save's transaction: reads the template's layout
     // row under lock and compares it, every field included, with loaded,
     // the row as the editor read it or as its last save wrote it (nullptr:
     // the template had none). False with kChangedByAnotherUserText when
     // the stored one differs (a layout row gone or added since included),
-    // with the database's text when it cannot be read. True leaves the
-    // stored row, when there is one, loaded (GetAt(0)).
+    // with the database's text when it cannot be read (IsLastErrorRowStale
+    // tells the two apart). True leaves the stored row, when there is one,
+    // loaded (GetAt(0)).
     bool StoredLayoutUnchanged(long lDataTemplateID, const CDataParticipantTemplate* pLoaded);
 
     // The five parts of a stored field text: start, length, format and

@@ -1,8 +1,10 @@
 #include "part/ui/VkPTemplateDlg.h"
 
+#include <QtCore/QStringList>
 #include <QtGui/QRegularExpressionValidator>
 
 #include <algorithm>
+#include <vector>
 
 #include "uikit/BalloonTip.h"
 #include "uikit/DataGridCtrl.h"
@@ -104,10 +106,25 @@ void CVkPTemplateDlg::OnInitDialog() {
     m_ui->comboCategory->setCurrentIndex(-1);
     m_ui->comboCategory->setEnabled(false);
 
+    ReadTemplate();
+    m_ui->editName->setFocus();
+}
+
+void CVkPTemplateDlg::ReadTemplate() {
     LoadTable();
     UpdateData(false);
     ShowCategoryControls();
     OnVkpDelimitedCheck();
+    // Each field's row of the grid shows its layout column.
+    std::vector<CShownAtLoad::Shows> cells;
+    for (int i = 0; i < VK_FIELD_COUNT; ++i)
+        cells.emplace_back(CDataParticipantTemplate::FieldColumn(i), [grid = m_ui->gridFields, i] {
+            QStringList shown;
+            for (int c = CDataTemplateEditor::ColStart; c <= CDataTemplateEditor::ColDefault; ++c)
+                shown << grid->CellText(i, c);
+            shown << (grid->IsCellTicked(i, CDataTemplateEditor::ColAll) ? "1" : "0");
+            return shown.join('\t');
+        });
     m_shown.Remember({{"data_template_name", m_ui->editName},
                       {"data_template_type", m_ui->comboType},
                       {"export", m_ui->radioExport},
@@ -116,8 +133,9 @@ void CVkPTemplateDlg::OnInitDialog() {
                       {"delimiter", m_ui->editDelimiter},
                       {"category_check", m_ui->checkCategory},
                       {"category_id", m_ui->checkCategory},
-                      {"category_id", m_ui->comboCategory}});
-    m_ui->editName->setFocus();
+                      {"category_id", m_ui->comboCategory},
+                      {"record_length", m_ui->editRecordLength}},
+                     cells);
 }
 
 int CVkPTemplateDlg::exec() {
@@ -220,4 +238,13 @@ void CVkPTemplateDlg::OnOK() {
     const CString text = m_editor.GetLastError();
     VkShowSaveRefusal(bFromDatabase ? "Error Saving Template\r\n\r\n" + text : text, bFromDatabase, m_ui->editName,
                       "Validation Errors");
+    if (!m_editor.IsLastErrorStale()) return;
+    // Another user's change: the template as it is stored now, for a save
+    // over it. Deleted: nothing is left to edit, and the list drops it.
+    if (m_editor.IsLastErrorRowGone()) {
+        m_bRowGone = true;
+        reject();
+        return;
+    }
+    ReadTemplate();
 }

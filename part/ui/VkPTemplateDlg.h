@@ -35,6 +35,9 @@ public:
     int m_nMode = 0;
     CString m_strCallingProgram = kQuorbellProductCode;
     long m_nTemplateID = -1;
+    // Set when a save found the template deleted by another user: the
+    // dialog closed, and the opener's list is to be read again.
+    bool m_bRowGone = false;
 
     // Reads the template into the controls.
     void OnInitDialog();
@@ -64,6 +67,8 @@ public slots:
 
 private:
     void LoadTable();
+    // The template into the controls, and what they show remembered.
+    void ReadTemplate();
     // The grid from the editor's rows (values, shades) and back.
     void ShowRows();
     void ReadRows();

@@ -46,7 +46,8 @@ bool CServerDialogLaunchers::TemplateDialog(int mode, long templateID) {
     dlg.m_nMode = mode;
     dlg.m_nTemplateID = templateID;
     dlg.m_strCallingProgram = CString(VK_QB_CODE);  // GCC 12 at -O2 sees a false overlap in assigning the literal
-    return dlg.exec() == QDialog::Accepted;
+    // A template another user deleted leaves the list.
+    return dlg.exec() == QDialog::Accepted || dlg.m_bRowGone;
 }
 
 bool CServerDialogLaunchers::ControlDialog(int mode, long controlID) {

@@ -145,24 +145,47 @@ private slots:
         QCOMPARE(reread->CellBackColor(VK_FIELD_FirstName, 1), QColor(192, 192, 192));
         vktest::SaveScreenshot(&again, "VkPTemplateDlg_reopened");
 
+        // Export hides the category marking.
+        QTest::mouseClick(again.ExportRadio(), Qt::LeftButton);
+        QVERIFY(!again.CategoryCheck()->isVisible());
+        QTest::mouseClick(again.ImportRadio(), Qt::LeftButton);
+
         // Another user renames the template while it is open: Save is
-        // refused in a message box that stays, the dialog stays open, and
-        // the other's name stays.
+        // refused in a message box that stays, the other's name stays, and
+        // the dialog shows the template as stored now; a save over it goes
+        // through.
         m_db.ExecuteSQL("UPDATE data_templates SET data_template_name = 'Theirs'");
         m_notices.Clear();
         TypeInto(again.NameEdit(), "Mine");
         QTest::mouseClick(again.SaveButton(), Qt::LeftButton);
         QCOMPARE(again.result(), 0);
+        QVERIFY(again.isVisible());
         QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
         QCOMPARE(int(m_notices.Count()), 1);
         QVERIFY(!m_notices.Notices()[0].balloon);
         QVERIFY(ToQ(m_notices.LastText()).contains(CDataTemplates::kChangedByAnotherUserText));
         QCOMPARE(templates.SelectByID(id, "", ""), 1);
         QCOMPARE(ToQ(templates.GetAt(0)->GetDataTemplateName()), QString("Theirs"));
+        QCOMPARE(again.NameEdit()->text(), QString("Theirs"));
+        TypeInto(again.NameEdit(), "Mine");
+        QTest::mouseClick(again.SaveButton(), Qt::LeftButton);
+        QCOMPARE(again.result(), int(QDialog::Accepted));
+        QCOMPARE(templates.SelectByID(id, "", ""), 1);
+        QCOMPARE(ToQ(templates.GetAt(0)->GetDataTemplateName()), QString("Mine"));
 
-        // Export hides the category marking.
-        QTest::mouseClick(again.ExportRadio(), Qt::LeftButton);
-        QVERIFY(!again.CategoryCheck()->isVisible());
+        // Deleted by another user while open: Save says so and the dialog
+        // closes, for its list to drop the template.
+        CVkPTemplateDlg gone;
+        gone.m_nMode = 1;
+        gone.m_nTemplateID = id;
+        gone.OnInitDialog();
+        gone.show();
+        CDataTemplates().Delete(id);
+        m_notices.Clear();
+        QTest::mouseClick(gone.SaveButton(), Qt::LeftButton);
+        QVERIFY(!gone.isVisible());
+        QVERIFY(gone.m_bRowGone);
+        QCOMPARE(ToQ(m_notices.LastText()), QString("Error Saving Template\r\n\r\nThe template was deleted by another user."));
     }
 
     // Save on an edit whose controls still show what they showed at load
@@ -182,8 +205,13 @@ private slots:
         const long id = dlg.m_nTemplateID;
         QVERIFY(id > 0);
         m_db.ExecuteSQL("UPDATE data_templates SET data_template_name = 'Kept  ', created_by = 'Z', category_id = 7");
+        // Fields in forms the grid does not write: an empty one, one
+        // without its last parts, blanks after a default.
+        m_db.ExecuteSQL("UPDATE data_participant_templates SET card_number = '', title = '3|4', gender = '0|0||m '");
         const std::string where = "id = " + std::to_string(id);
+        const std::string layoutWhere = "data_template_id = " + std::to_string(id);
         const std::string before = vktest::StoredRowBytes(m_db, "data_templates", where);
+        const std::string layoutBefore = vktest::StoredRowBytes(m_db, "data_participant_templates", layoutWhere);
 
         CVkPTemplateDlg again;
         again.m_nMode = 1;
@@ -193,6 +221,7 @@ private slots:
         QTest::mouseClick(again.SaveButton(), Qt::LeftButton);
         QCOMPARE(again.result(), int(QDialog::Accepted));
         QCOMPARE(vktest::StoredRowBytes(m_db, "data_templates", where), before);
+        QCOMPARE(vktest::StoredRowBytes(m_db, "data_participant_templates", layoutWhere), layoutBefore);
 
         CVkPTemplateDlg renamed;
         renamed.m_nMode = 1;
@@ -200,8 +229,13 @@ private slots:
         renamed.OnInitDialog();
         renamed.show();
         TypeInto(renamed.NameEdit(), "Renamed");
+        QVERIFY(TypeIntoCell(renamed.FieldGrid(), VK_FIELD_Title, 2, "6"));
         QTest::mouseClick(renamed.SaveButton(), Qt::LeftButton);
         QCOMPARE(renamed.result(), int(QDialog::Accepted));
+        // The field typed in is written, the others stay as they were.
+        QCOMPARE(vktest::QueryLong(m_db, "SELECT COUNT(*) FROM data_participant_templates WHERE " + layoutWhere +
+                                             " AND title = '3|6||' AND card_number = '' AND gender = '0|0||m '"),
+                 1L);
         QCOMPARE(vktest::QueryLong(m_db, "SELECT COUNT(*) FROM data_templates WHERE " + where +
                                      " AND data_template_name = 'Renamed' AND created_by = 'Z' AND category_id = 7"),
                  1L);
