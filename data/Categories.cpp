@@ -101,7 +101,16 @@ bool CCategories::HasMembers(long lID, bool bWithSubCategories, bool& bHas) {
     return ForEachRecord(sql, [&](CDynamicRecordset&) { bHas = true; });
 }
 
-bool CCategories::Update(CCategory* pRow) {
+bool CCategories::Update(CCategory* pRow, const std::function<bool(const char*)>& include) {
+    // The checks of an update, then the write of the columns include accepts.
+    const auto write = [&] {
+        return WriteUnderNameLock([&] {
+            m_bLastErrorFromDatabase = false;
+            m_strLastError = CheckRow(*pRow, true);
+            if (!m_strLastError.IsEmpty()) return false;
+            return UpdateRow(*pRow, include);
+        });
+    };
     // The stored row before the change: whether it is a top category (with
     // a table), and whose it is.
     CCategory stored;
@@ -132,7 +141,7 @@ bool CCategories::Update(CCategory* pRow) {
     }
     if (!wasTop && isTop && pRow->GetID() > 0) {
         if (!CreateCategoryTable(pRow->GetID())) return false;
-        if (!CVkTable::Update(pRow)) {
+        if (!write()) {
             const CString error = m_strLastError;
             const bool fromDatabase = m_bLastErrorFromDatabase;
             DropCategoryTable(pRow->GetID());
@@ -142,12 +151,12 @@ bool CCategories::Update(CCategory* pRow) {
         }
         return true;
     }
-    if (!CVkTable::Update(pRow)) return false;
+    if (!write()) return false;
     if (wasTop && !isTop && !DropCategoryTable(pRow->GetID())) {
         // The category keeps its table, so it stays a top category.
         const CString error = m_strLastError;
         const bool fromDatabase = m_bLastErrorFromDatabase;
-        UpdateRow(stored);
+        UpdateRow(stored, include);
         m_strLastError = error;
         m_bLastErrorFromDatabase = fromDatabase;
         return false;

@@ -4,6 +4,7 @@
 // products; nothing in this system reads its rows.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "dbcore/VkTable.h"
@@ -39,7 +40,8 @@ public:
     // row, then drops the table (and writes the row back when the drop
     // fails). A category with sub-categories stays a top category, and a
     // sub-category's parent is a top category: the tree has two levels.
-    bool Update(CCategory* pRow);
+    // With include, only the columns it accepts are written.
+    bool Update(CCategory* pRow, const std::function<bool(const char*)>& include = {});
     // Deletes a category that the product strAddedBy added, and moves its
     // members to lNewCategoryID. Whether it is a sub-category is taken from
     // the stored row. A top category takes its sub-categories with it (their

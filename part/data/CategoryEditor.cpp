@@ -55,7 +55,7 @@ bool CCategoryEditor::Load(std::vector<CCategoryGridRow>& rows, std::vector<CPic
     return true;
 }
 
-long CCategoryEditor::Save(const CCategoryEntries& entries) {
+long CCategoryEditor::Save(const CCategoryEntries& entries, const std::function<bool(const char*)>& changed) {
     CCategory row;
     if (entries.editMode == 1) row.SetID(entries.id);
     row.SetCategoryName(entries.name);
@@ -91,12 +91,16 @@ long CCategoryEditor::Save(const CCategoryEntries& entries) {
                 m_bLastErrorStale = categories.IsLastErrorRowStale();
                 return false;
             }
-            // The stored row under lock with the pane's columns: what the
-            // pane does not edit stays as stored.
+            // The stored row under lock with the pane's columns the user
+            // changed: the others, and what the pane does not edit, stay as
+            // stored, in the form they were stored in.
+            const auto writes = [&](const char* column) {
+                return EditedColumn(column) && (!changed || changed(column));
+            };
             written = *categories.GetAt(0);
             written.SetAddedBy(row.GetAddedBy());
-            VkCopyColumns<CCategory>(written, row, &EditedColumn);
-            if (!categories.Update(&written)) {
+            VkCopyColumns<CCategory>(written, row, writes);
+            if (VkAnyColumn<CCategory>(writes) && !categories.Update(&written, writes)) {
                 m_strLastError = categories.GetLastError();
                 m_bLastErrorFromDatabase = categories.IsLastErrorFromDatabase();
                 return false;

@@ -4,6 +4,7 @@
 // are shown but not changed.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -72,9 +73,11 @@ public:
     // comparing them with the row as this editor's Load read it (or as its
     // last save wrote it): another user's change since is refused with
     // kChangedByAnotherUserText, and so is a category this editor has not
-    // read. A transaction the database ends to break a deadlock runs again
+    // read. Of those columns it writes only the ones changed accepts (the
+    // user's changes; every one when it is empty), and nothing when it
+    // accepts none: the others stay as stored. A transaction the database ends to break a deadlock runs again
     // from its start.
-    long Save(const CCategoryEntries& entries);
+    long Save(const CCategoryEntries& entries, const std::function<bool(const char*)>& changed = {});
     // The columns the pane writes.
     static bool EditedColumn(const char* pszColumn);
 

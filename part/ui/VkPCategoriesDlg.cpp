@@ -2,6 +2,8 @@
 
 #include <QtGui/QRegularExpressionValidator>
 
+#include <functional>
+
 #include "uikit/BalloonTip.h"
 #include "data/Categories.h"
 #include "part/data/CategoryMoveChoices.h"
@@ -197,6 +199,14 @@ void CVkPCategoriesDlg::OnVkpEditButton() {
     for (QPushButton* b : {m_ui->buttonAdd, m_ui->buttonEdit, m_ui->buttonDelete, m_ui->buttonPricing})
         b->setEnabled(false);
     m_ui->buttonUpdate->setEnabled(true);
+    m_shown.Remember({{"category_name", m_ui->editName},
+                      {"parent_id", m_ui->checkSub},
+                      {"parent_id", m_ui->comboParent},
+                      {"block_code", m_ui->checkBlock},
+                      {"block_code", m_ui->editBlock},
+                      {"participant_limit", m_ui->checkLimit},
+                      {"number_of_participants", m_ui->checkLimit},
+                      {"number_of_participants", m_ui->editLimit}});
 }
 
 void CVkPCategoriesDlg::OnVkpUpdateButton() {
@@ -214,7 +224,7 @@ void CVkPCategoriesDlg::OnVkpUpdateButton() {
     e.memberLimit = m_bMemberLimit;
     e.memberLimitText = m_strMemberLimit;
     if (!m_editor) m_editor.emplace(m_strCallingProgram);
-    const long lID = m_editor->Save(e);
+    const long lID = m_editor->Save(e, m_nEditMode == 1 ? m_shown.Changed() : std::function<bool(const char*)>());
     if (lID < 1) {
         VkShowSaveRefusal(m_editor->GetLastError(), m_editor->IsLastErrorFromDatabase(), m_ui->editName,
                           "Validation Errors");

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "desktop/ui/ShownAtLoad.h"
 #include "platform/CString.h"
 #include "part/data/CategoryEditor.h"
 
@@ -91,4 +92,6 @@ private:
     // The editor of the last load, which the pane's saves go through.
     std::optional<CCategoryEditor> m_editor;
     std::vector<CPickOneEntry> m_parents;
+    // What the entry controls showed when Edit was pressed.
+    CShownAtLoad m_shown;
 };

@@ -15,6 +15,7 @@
 #include "platform/Notice.h"
 #include "tests/common/QtWindowTest.h"
 #include "tests/common/QtCampusFixture.h"
+#include "tests/common/TestDb.h"
 #include "part/ui/VkPCategoriesDlg.h"
 #include "part/ui/VkPComboDlg.h"
 #include "desktop/ui/VkUQtText.h"
@@ -115,6 +116,19 @@ private slots:
         QCOMPARE(pane->Grid()->SelectedRow(), RowOf(*pane, dayPass));
         QCOMPARE(Child<QLineEdit>(pane.get(), "editName")->text(), QString("Week Pass"));
 
+        // Update with nothing changed leaves the row as stored (blanks
+        // after the name and the block code, who added it); a rename below
+        // writes the name alone.
+        const std::string dayPassRow = "id = " + std::to_string(dayPass);
+        Exec("UPDATE categories SET category_name = 'Week Pass  ', block_code = 'DAY ', added_by = 'Q ' WHERE " +
+             dayPassRow);
+        pane = OpenPane();
+        const std::string stored = vktest::StoredRowBytes(m_db, "categories", dayPassRow);
+        Select(*pane, dayPass);
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonEdit"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonUpdate"), Qt::LeftButton);
+        QCOMPARE(vktest::StoredRowBytes(m_db, "categories", dayPassRow), stored);
+
         // Another user renames it meanwhile, then deletes it: each save is
         // refused in a message box, and the pane reads the rows again, so
         // that an edit over the new name saves.
@@ -133,6 +147,9 @@ private slots:
         editAs(dayPass, "Week Pass");
         update();
         QCOMPARE(IDOf("Week Pass"), dayPass);
+        QCOMPARE(Count("SELECT COUNT(*) FROM categories WHERE block_code = 'DAY ' AND added_by = 'Q ' AND " +
+                       dayPassRow),
+                 1L);
         editAs(dayPass, "Month Pass");
         Exec("DELETE FROM categories WHERE id = " + std::to_string(dayPass));
         update();
