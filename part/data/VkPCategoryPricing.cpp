@@ -187,6 +187,7 @@ std::vector<int> CVkPCategoryPricing::SetPrice(int nRow, int nColumn, const CStr
 
 bool CVkPCategoryPricing::Save() {
     m_strLastError.Empty();
+    m_bLastErrorStale = false;
     if (!m_pDatabase) {
         m_strLastError = "No member database is open: the category prices cannot be saved.";
         return false;
@@ -224,6 +225,7 @@ bool CVkPCategoryPricing::Save() {
     // read anew (the tables made above stay for every attempt).
     const bool ok = CDBTransaction::Run(*m_pDatabase, [&](CDBTransaction& transaction) {
         m_strLastError.Empty();
+        m_bLastErrorStale = false;
         if (!transaction.IsActive()) {
             m_strLastError = transaction.NotBegunText();
             return false;
@@ -241,6 +243,7 @@ bool CVkPCategoryPricing::Save() {
                     m_strLastError.Format("The price of %s, %s for the contract %s: %s", column.category.GetString(),
                                           column.area.GetString(), m_contracts[r].GetString(),
                                           CVkPMemberPrices::kChangedByAnotherUserText);
+                    m_bLastErrorStale = true;
                     return false;
                 case VkPPriceSave::Failed:
                     m_strLastError.Format("The price of %s, %s for the contract %s was not saved: %s",

@@ -101,6 +101,9 @@ public:
     bool Save();
 
     CString GetLastError() const { return m_strLastError; }
+    // The last Save was refused over a price another user changed since it
+    // was read: the prices are to be read again.
+    bool IsLastErrorStale() const { return m_bLastErrorStale; }
 
 private:
     CDatabase* m_pDatabase;
@@ -113,4 +116,5 @@ private:
     std::vector<std::vector<CString>> m_read;
     CString m_strRefused;
     CString m_strLastError;
+    bool m_bLastErrorStale = false;
 };

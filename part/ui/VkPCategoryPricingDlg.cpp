@@ -82,6 +82,9 @@ void CVkPCategoryPricingDlg::OnOK() {
     if (!m_pricing) return;
     if (!m_pricing->Save()) {
         AfxMessageBox(m_pricing->GetLastError(), MB_OK | MB_ICONERROR);
+        // Another user's price since: the prices as stored now, for a save
+        // over them (what was typed goes); a plain failure keeps it.
+        if (m_pricing->IsLastErrorStale() && !OnInitDialog()) reject();
         return;
     }
     accept();

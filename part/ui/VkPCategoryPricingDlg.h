@@ -40,7 +40,8 @@ public:
     // Loads the grid; false (after the message) when it cannot.
     bool OnInitDialog();
     // Ends a cell edit in progress, saves and closes with Accepted; a failed
-    // save is shown and the dialog stays open with what was typed.
+    // save is shown and the dialog stays open with what was typed, or, when
+    // another user changed a price since, with the prices read again.
     void OnOK();
     // A cell's price changed: the fill rule, or a refused price put back.
     void OnChangeVkpPriceTable(int row, int column);

@@ -16,6 +16,7 @@
 #include "part/ui/VkPCategoriesDlg.h"
 #include "part/ui/VkPCategoryPricingDlg.h"
 #include "part/data/VkPMemberPriceTable.h"
+#include "part/data/VkPMemberPrices.h"
 
 using vktest::WhenShown;
 
@@ -124,6 +125,26 @@ private slots:
         QCOMPARE(dlg.exec(), int(QDialog::Rejected));
         QCOMPARE(Count("Adult"), 0L);
         QCOMPARE(Price("Youth", "Monthly", "<All>"), std::string("$5.00"));
+    }
+
+    // A price another user changed while the dialog is open: OK is refused
+    // in the message box, the dialog shows the prices as stored now, and
+    // OK then saves over them.
+    void aPriceAnotherUserChangedIsReadAgain() {
+        CVkPCategoryPricingDlg dlg(&m_db);
+        dlg.m_nDatabaseType = m_engine.databaseType;
+        WhenShown<CVkPCategoryPricingDlg>([&](CVkPCategoryPricingDlg* d) {
+            QVERIFY(vktest::TypeIntoCell(d->Grid(), 1, 5, "$7.00"));
+            Exec("UPDATE [Youth] SET Category_Price = '$6.00' WHERE Contract = 'Monthly'");
+            QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            QVERIFY(d->isVisible());
+            QVERIFY(m_notices.LastText().Find(CVkPMemberPrices::kChangedByAnotherUserText) >= 0);
+            QCOMPARE(d->Grid()->CellText(1, 5), QString("$6.00"));
+            QVERIFY(vktest::TypeIntoCell(d->Grid(), 1, 5, "$7.00"));
+            QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+        QCOMPARE(Price("Youth", "Monthly", "<All>"), std::string("$7.00"));
     }
 
     // A category whose price table is gone: the dialog opens, that category
