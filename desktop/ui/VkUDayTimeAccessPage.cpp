@@ -81,6 +81,8 @@ void CVkUDayTimeAccessPage::InitPage() {
     for (const VkUTimeFrame& frame : m_frames) m_cells.PaintFrame(frame);
     BuildGrid();
     m_bPainting = false;
+    m_shownCells = m_cells;
+    m_shownFrames = m_frames;
 }
 
 void CVkUDayTimeAccessPage::BuildGrid() {
@@ -240,5 +242,16 @@ void CVkUDayTimeAccessPage::OnVkuAddTimeframeButton() {
 
 void CVkUDayTimeAccessPage::OnOK() {
     if (!m_bInitialised) return;  // never shown: the frames are the host's
-    m_frames = m_cells.Frames();
+    const std::vector<VkUTimeFrame> painted = m_cells.Frames();
+    std::vector<VkUTimeFrame> frames;
+    for (int day = 0; day < CVkUAccessGrid::kDays; ++day) {
+        bool asShown = m_cells.Range() == m_shownCells.Range();
+        for (int row = 0; asShown && row < m_cells.Rows(); ++row)
+            asShown = m_cells.Cell(row, day) == m_shownCells.Cell(row, day);
+        for (const VkUTimeFrame& frame : asShown ? m_shownFrames : painted)
+            if (frame.day == day) frames.push_back(frame);
+    }
+    m_frames = frames;
+    m_shownCells = m_cells;
+    m_shownFrames = m_frames;
 }

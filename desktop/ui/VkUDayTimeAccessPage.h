@@ -45,7 +45,11 @@ public:
     COleDateTime GetTimeFrameEndTime(int nIndex) const;
     bool GetTimeFrameOffPeak(int nIndex) const;
 
-    // Rebuilds the frames from the grid.
+    // Rebuilds the frames from the grid: a day whose column still shows
+    // what it showed when the page was first shown (or at the last OnOK)
+    // keeps its frames as they were handed in, times not on the grid's
+    // slots included; a day painted since takes the frames its column
+    // shows.
     void OnOK();
 
     int GetTimeRange() const { return m_nTimeRange; }
@@ -85,6 +89,9 @@ private:
     int m_nTimeRange = VKU_RANGE_15_MINUTES;
     CVkUAccessGrid m_cells;
     std::vector<VkUTimeFrame> m_frames;
+    // The grid and the frames as the page showed them (InitPage, OnOK).
+    CVkUAccessGrid m_shownCells;
+    std::vector<VkUTimeFrame> m_shownFrames;
     bool m_bInitialised = false;
     bool m_bPainting = false;
     bool m_bDragged = false;  // the pointer left the cell pressed

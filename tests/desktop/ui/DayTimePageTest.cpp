@@ -61,6 +61,8 @@ private slots:
         CVkUDayTimeAccessPage page;
         page.AddTimeFrame(3, At(13, 0), At(14, 30), false);
         page.AddTimeFrame(5, At(22, 0), At(23, 59), true);
+        // Off the quarter hours: shown 8:15 to 9:00.
+        page.AddTimeFrame(6, At(8, 7), At(8, 50), false);
         page.resize(720, 520);
         page.show();
         CDataGridCtrl* grid = page.DayTimeTable();
@@ -81,15 +83,23 @@ private slots:
         QApplication::processEvents();
         QVERIFY(vktest::Screenshot(&page, "day_time_access_page"));
 
+        // Days left as shown keep their frames as handed in; a day painted
+        // on takes the frames its column shows.
+        const auto frames = [&page] {
+            QStringList list;
+            for (int i = 0; i < page.GetTimeFrameCount(); ++i)
+                list << QString("%1 %2-%3%4")
+                            .arg(page.GetTimeFrameDay(i))
+                            .arg(Text(page.GetTimeFrameStartTime(i)), Text(page.GetTimeFrameEndTime(i)),
+                                 page.GetTimeFrameOffPeak(i) ? " off-peak" : "");
+            return list.join(", ");
+        };
         page.OnOK();
-        QCOMPARE(page.GetTimeFrameCount(), 2);
-        QCOMPARE(page.GetTimeFrameDay(0), 3);
-        QCOMPARE(Text(page.GetTimeFrameStartTime(0)), QString("1:00 PM"));
-        QCOMPARE(Text(page.GetTimeFrameEndTime(0)), QString("2:30 PM"));
-        QVERIFY(!page.GetTimeFrameOffPeak(0));
-        QCOMPARE(page.GetTimeFrameDay(1), 5);
-        QCOMPARE(Text(page.GetTimeFrameEndTime(1)), QString("11:59 PM"));
-        QVERIFY(page.GetTimeFrameOffPeak(1));
+        QCOMPARE(frames(), QString("3 1:00 PM-2:30 PM, 5 10:00 PM-11:59 PM off-peak, 6 8:07 AM-8:50 AM"));
+        QTest::mouseClick(grid->Table()->viewport(), Qt::LeftButton, {}, CellCentre(page, 40, 6));
+        page.OnOK();
+        QCOMPARE(frames(), QString("3 1:00 PM-2:30 PM, 5 10:00 PM-11:59 PM off-peak, 6 8:15 AM-9:00 AM, "
+                                   "6 10:00 AM-10:15 AM"));
         page.ResetTimeFrameArray();
         QCOMPARE(page.GetTimeFrameCount(), 0);
     }
