@@ -2,6 +2,7 @@
 // template with its layout in one transaction (refused over another user's
 // change since the editor read it), and imports run with what it saved.
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -327,15 +328,19 @@ TEST_P(DataTemplateEditorDbTest, EditKeepsLastRunAndLayoutRow) {
     EXPECT_EQ(LastRun(id), "NULL");
     AgeLastRun(id);
     const std::string layoutID = Texts("SELECT " + Q("id") + " FROM " + Q("data_participant_templates"));
+    Exec("UPDATE " + Q("data_participant_templates") + " SET " + Q("title") + " = ''");
 
     Editor edit;
     ASSERT_TRUE(edit.Load(1, id));
     edit.m_strName = "Renamed";
     SetField(edit, VK_FIELD_Gender, "4", "", "M/F");
-    ASSERT_EQ(edit.Save(1, id), Editor::Saved) << edit.GetLastError().str();
+    // A field the window did not change keeps its stored form.
+    const auto changed = [](const char* column) { return std::strcmp(column, "title") != 0; };
+    ASSERT_EQ(edit.Save(1, id, changed), Editor::Saved) << edit.GetLastError().str();
     EXPECT_EQ(LastRun(id), "2001-02-03");
     EXPECT_EQ(Texts("SELECT " + Q("id") + " FROM " + Q("data_participant_templates")), layoutID);
     EXPECT_EQ(Stored("gender", id), "4||M/F|");
+    EXPECT_EQ(Stored("title", id), "");
     EXPECT_EQ(Texts("SELECT " + Q("data_template_name") + " FROM " + Q("data_templates")), "Renamed");
 }
 
@@ -455,6 +460,10 @@ TEST_P(DataTemplateEditorDbTest, ASaveOverAnotherUsersChangeWritesNothing) {
         SetField(edit, VK_FIELD_Gender, "4", "", "M/F");
         EXPECT_EQ(SaveWhileAnotherCommits(edit, id, c.change(id)), Editor::Failed);
         EXPECT_EQ(edit.GetLastError(), c.error) << edit.GetLastError().str();
+        // What the window shows is to be read again; a deleted template
+        // leaves its list.
+        EXPECT_TRUE(edit.IsLastErrorStale());
+        EXPECT_EQ(edit.IsLastErrorRowGone(), c.error == Editor::kDeletedText);
         EXPECT_EQ(State(id), c.state);
     }
     // A template gone before the editor opens says so.
