@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -126,10 +127,17 @@ TEST_P(CategoryEditorTest, ChangingLevelKeepsTheTables) {
     CCategoryEntries e{1, grad, "Graduate", false, -1, false, "", false, ""};
     ASSERT_EQ(editor.Save(e), grad) << editor.GetLastError();
     EXPECT_TRUE(HasTable(grad));
+    // Of the pane's columns only those the user changed are written: the
+    // blanks after the name stay.
+    const std::string gradRow = " WHERE " + Q("id") + " = " + std::to_string(grad);
+    Exec("UPDATE " + Q("categories") + " SET " + Q("category_name") + " = 'Graduate  '" + gradRow);
     e.subCategory = true;
     e.parentID = students;
-    ASSERT_EQ(editor.Save(e), grad) << editor.GetLastError();
+    ASSERT_EQ(editor.Save(e, [](const char* column) { return std::strcmp(column, "parent_id") == 0; }), grad)
+        << editor.GetLastError();
     EXPECT_FALSE(HasTable(grad));
+    EXPECT_EQ(vktest::QueryLong(Db(), "SELECT LENGTH(" + Q("category_name") + ") FROM " + Q("categories") + gradRow),
+              10L);
 
     // A refused write takes the table made for it away again.
     RefuseInDatabase("categories", "UPDATE");
