@@ -206,9 +206,9 @@ private slots:
         const long court = AreaID(rec, "Court 1");
         Exec("UPDATE facilities SET facility_name = 'Aquatic Center  ', facility_abbreviation = ' AQ', city = "
              "'Springfield ' WHERE id = " + std::to_string(pool));
-        // The dialog allows consecutive and multiple bookings whatever was stored.
+        // The bookings an area allows have no control: they stay as stored.
         Exec("UPDATE playing_areas SET playing_area_name = 'Court 1 ', area_abbreviation = 'REC1  ', "
-             "allow_consecutive = 1, allow_multiple = 1 WHERE id = " + std::to_string(court));
+             "allow_consecutive = 0, allow_multiple = 0 WHERE id = " + std::to_string(court));
         const std::string facility = "id = " + std::to_string(pool), area = "id = " + std::to_string(court);
         const std::string facilityBefore = vktest::StoredRowBytes(m_db, "facilities", facility);
         const std::string areaBefore = vktest::StoredRowBytes(m_db, "playing_areas", area);
@@ -238,7 +238,7 @@ private slots:
     void aSubAreaOpensWithItsParentAndClearingItStoresNone() {
         const long rec = FacilityID("Recreation Center");
         const long c1 = AreaID(rec, "Court 1"), c2 = AreaID(rec, "Court 2"), c3 = AreaID(rec, "Court 3");
-        Exec("UPDATE playing_areas SET sub_area = 1, parent_id = " + std::to_string(c1) +
+        Exec("UPDATE playing_areas SET sub_area = 1, allow_multiple = 0, parent_id = " + std::to_string(c1) +
              " WHERE id = " + std::to_string(c2));
         Exec("UPDATE playing_areas SET sub_area = 1, parent_id = " + std::to_string(c2) +
              " WHERE id = " + std::to_string(c3));
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(Text("playing_areas", "playing_area_name", c2), QString("Court Two"));
         QCOMPARE(Long("SELECT sub_area FROM playing_areas WHERE id = " + std::to_string(c2)), 0L);
         QCOMPARE(Long("SELECT parent_id FROM playing_areas WHERE id = " + std::to_string(c2)), -1L);
-        QCOMPARE(Long("SELECT allow_multiple FROM playing_areas WHERE id = " + std::to_string(c2)), 1L);
+        QCOMPARE(Long("SELECT allow_multiple FROM playing_areas WHERE id = " + std::to_string(c2)), 0L);
     }
 
     void aSubAreaWithoutAParentIsRefusedAndNothingIsWritten() {
@@ -300,6 +300,10 @@ private slots:
         QCOMPARE(Long("SELECT parent_id FROM playing_areas WHERE id = " + std::to_string(dlg.m_lSavedID)),
                  AreaID(rec, "Court 1"));
         QCOMPARE(Text("playing_areas", "added_by", dlg.m_lSavedID), QString("Q"));
+        // A new area allows consecutive and multiple bookings.
+        QCOMPARE(Long("SELECT allow_consecutive + allow_multiple FROM playing_areas WHERE id = " +
+                      std::to_string(dlg.m_lSavedID)),
+                 2L);
     }
 
     void bothDialogsOpenFromTheExplorerWhichRefreshes() {
