@@ -123,5 +123,5 @@ bool CPlayingAreaEditor::Save(const Values& values, long& lSavedID, CString& str
             return false;
         },
         m_loaded, &DialogColumn, lSavedID, strError, &m_bErrorFromDatabase,
-        values.keepStored);
+        values.keepStored, &m_bErrorStale);
 }

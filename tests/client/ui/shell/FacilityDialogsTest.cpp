@@ -16,6 +16,7 @@
 #include "client/ui/shell/DialogLaunchers.h"
 #include "uikit/ExplorerCtrl.h"
 #include "client/core/shell/ExplorerModel.h"
+#include "data/Facilities.h"
 #include "desktop/ui/FacilityDlg.h"
 #include "desktop/core/LoginLogic.h"
 #include "client/ui/shell/MainFrame.h"
@@ -233,6 +234,50 @@ private slots:
         }
         QCOMPARE(vktest::StoredRowBytes(m_db, "facilities", facility), facilityBefore);
         QCOMPARE(vktest::StoredRowBytes(m_db, "playing_areas", area), areaBefore);
+    }
+
+    // OK over another user's change shows the refusal and reads the row
+    // again, so that the next OK saves; over another user's delete the
+    // dialog closes for the list to be read again.
+    void aRowAnotherUserChangedIsReadAgainAndOneDeletedCloses() {
+        const long rec = FacilityID("Recreation Center"), court = AreaID(rec, "Court 1");
+        const auto check = [this](auto& dlg, const std::string& table, const std::string& column, long id,
+                                  const QString& noun) {
+            const std::string where = " WHERE id = " + std::to_string(id);
+            const auto save = [&](const char* name) {
+                dlg.NameEdit()->setText(name);
+                m_notices.Clear();
+                QTest::mouseClick(dlg.template findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            };
+            dlg.m_nMode = 1;
+            QVERIFY(dlg.OnInitDialog());
+            dlg.show();
+            Exec("UPDATE " + table + " SET " + column + " = 'Elsewhere'" + where);
+            save("Mine");
+            QVERIFY(dlg.isVisible());
+            QCOMPARE(ToQ(m_notices.LastText()), QString(CFacilities::kChangedByAnotherUserText));
+            QCOMPARE(dlg.NameEdit()->text(), QString("Elsewhere"));
+            save("Mine");
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+            QCOMPARE(Text(table, column, id), QString("Mine"));
+
+            QVERIFY(dlg.OnInitDialog());
+            dlg.show();
+            Exec("DELETE FROM " + table + where);
+            save("Mine Again");
+            QVERIFY(!dlg.isVisible());
+            QVERIFY(dlg.RowGone());
+            QCOMPARE(ToQ(m_notices.LastText()), "The " + noun + " was deleted by another user.");
+        };
+        {
+            CPlayingAreaDlg dlg;
+            dlg.m_lFacilityID = rec;
+            dlg.m_lPlayingAreaID = court;
+            check(dlg, "playing_areas", "playing_area_name", court, "playing area");
+        }
+        CFacilityDlg dlg;
+        dlg.m_lFacilityID = rec;
+        check(dlg, "facilities", "facility_name", rec, "facility");
     }
 
     void aSubAreaOpensWithItsParentAndClearingItStoresNone() {
