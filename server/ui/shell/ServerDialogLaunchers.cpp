@@ -53,7 +53,7 @@ bool CServerDialogLaunchers::ControlDialog(int mode, long controlID) {
     CExcelControlDlg dlg(m_parent);
     dlg.m_nMode = mode;
     dlg.m_nControlID = controlID;
-    return dlg.exec() == QDialog::Accepted;
+    return dlg.exec() == QDialog::Accepted || dlg.RowGone();
 }
 
 void CServerDialogLaunchers::StatisticsDialog(long sportID, CString& statisticsTable, const CString& sportModel) {
