@@ -134,6 +134,8 @@ void CVkUHoldListPage::OnVkuToggleButton() {
         // Toggle and Remove fail only in the database (or on a hold another
         // user removed).
         VkShowDatabaseFailure("Toggle Errors", list.GetLastError());
+        // A hold another user removed leaves the list.
+        if (list.IsLastErrorRowGone()) LoadHoldTable(grid->RowKey(row));
         m_ui->buttonToggle->setFocus();
         return;
     }

@@ -132,6 +132,14 @@ private slots:
         QVERIFY(m_notices.LastText().Find("Toggle Errors") == 0);
         QCOMPARE(grid->CellText(row, 0), QString("X"));
         QVERIFY(Stored(m_sample.GetID()).GetActive());
+
+        // Removed by another user: the box says so and the list drops it.
+        Allow("UPDATE");
+        m_db.ExecuteSQL(CString::Sprintf("DELETE FROM holds WHERE id = %ld", m_sample.GetID()));
+        m_notices.Clear();
+        QTest::mouseClick(page->ToggleButton(), Qt::LeftButton);
+        ExpectFailureBox("The hold was deleted by another user.");
+        QCOMPARE(RowOf(*page, m_sample.GetID()), -1);
     }
 
     void anotherProductsPage() {
