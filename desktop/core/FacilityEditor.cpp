@@ -67,5 +67,5 @@ bool CFacilityEditor::Save(const Values& values, long& lSavedID, CString& strErr
             return true;
         },
         m_loaded, &DialogColumn, lSavedID, strError, &m_bErrorFromDatabase,
-        values.keepStored);
+        values.keepStored, &m_bErrorStale);
 }

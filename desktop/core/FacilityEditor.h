@@ -56,6 +56,9 @@ public:
     // The last failed Save was the database's (shown in a message box), not
     // a refusal of the values.
     bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
+    // The last failed Save was refused because another user changed or
+    // deleted the facility since it was loaded.
+    bool IsLastErrorStale() const { return m_bErrorStale; }
 
     // The columns of a facility that the dialog writes.
     static bool DialogColumn(const char* pszColumn);
@@ -66,6 +69,7 @@ public:
 
 private:
     bool m_bErrorFromDatabase = false;
+    bool m_bErrorStale = false;
     long m_nMode;
     long m_lID;
     CString m_strSupervisorName;

@@ -17,8 +17,8 @@ std::vector<const CPlayingArea*> Rows(const CPlayingAreas& table) {
 }  // namespace
 
 bool CPlayingAreaEditor::DialogColumn(const char* pszColumn) {
-    for (const char* column : {"facility_id", "playing_area_name", "area_abbreviation", "allow_consecutive",
-                               "allow_multiple", "added_by", "sub_area", "parent_id"})
+    for (const char* column :
+         {"facility_id", "playing_area_name", "area_abbreviation", "added_by", "sub_area", "parent_id"})
         if (std::strcmp(column, pszColumn) == 0) return true;
     return false;
 }
@@ -91,8 +91,12 @@ bool CPlayingAreaEditor::Save(const Values& values, long& lSavedID, CString& str
         &ReadOnlyMessage,
         [&](CDatabase& db, CPlayingArea& row, CString& error) {
             row.SetFacilityID(m_lFacilityID);
-            row.SetAllowConsecutive(true);
-            row.SetAllowMultiple(true);
+            // A new area allows consecutive and multiple bookings; an edit
+            // leaves both as stored, having no control for them.
+            if (!IsEdit()) {
+                row.SetAllowConsecutive(true);
+                row.SetAllowMultiple(true);
+            }
             row.SetPlayingAreaName(values.name);
             row.SetAreaAbbreviation(values.abbreviation);
             row.SetSubArea(values.subArea);
@@ -119,5 +123,5 @@ bool CPlayingAreaEditor::Save(const Values& values, long& lSavedID, CString& str
             return false;
         },
         m_loaded, &DialogColumn, lSavedID, strError, &m_bErrorFromDatabase,
-        values.keepStored);
+        values.keepStored, &m_bErrorStale);
 }

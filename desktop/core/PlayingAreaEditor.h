@@ -66,6 +66,9 @@ public:
     // The last failed Save was the database's (shown in a message box), not
     // a refusal of the values.
     bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
+    // The last failed Save was refused because another user changed or
+    // deleted the area since it was loaded.
+    bool IsLastErrorStale() const { return m_bErrorStale; }
 
     // The columns of an area that the dialog writes.
     static bool DialogColumn(const char* pszColumn);
@@ -80,6 +83,7 @@ public:
 
 private:
     bool m_bErrorFromDatabase = false;
+    bool m_bErrorStale = false;
     long m_nMode;
     long m_lFacilityID;
     long m_lAreaID;

@@ -36,20 +36,23 @@
 //
 // pFromDatabase, when given, tells on failure whether the database failed
 // (a connection, the transaction's begin or commit, a statement) rather than
-// refusing the values or the row.
+// refusing the values or the row; pStale whether the refusal was another
+// user's change or delete of the row since loaded.
 template <class Table, class Row>
 bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Table&)>& load,
                       const std::function<CString(const CString&)>& readOnly,
                       const std::function<bool(CDatabase&, Row&, CString&)>& fill, std::optional<Row>& loaded,
                       const std::function<bool(const char*)>& edited, long& lSavedID, CString& strError,
-                      bool* pFromDatabase = nullptr, const std::function<bool(const char*)>& keepStored = {}) {
+                      bool* pFromDatabase = nullptr, const std::function<bool(const char*)>& keepStored = {},
+                      bool* pStale = nullptr) {
     strError.Empty();
     long saved = -1;
     Row written;
     // Until the work says otherwise, a failure is the database's.
-    bool fromDatabase = true;
+    bool fromDatabase = true, stale = false;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         fromDatabase = true;
+        stale = false;
         Table table(&db);
         Row row;
         if (bEdit) {
@@ -59,6 +62,7 @@ bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Ta
             if (n < 0) {
                 strError = table.GetLastError();
                 fromDatabase = table.IsLastErrorFromDatabase();
+                stale = loaded && table.IsLastErrorRowStale();
                 return false;
             }
             if (n > 0) {
@@ -86,6 +90,7 @@ bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Ta
             if (!updated) {
                 strError = table.GetLastError();
                 fromDatabase = table.IsLastErrorFromDatabase();
+                stale = table.IsLastErrorRowStale();
                 return false;
             }
             saved = row.GetID();
@@ -99,6 +104,7 @@ bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Ta
         return false;
     });
     if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
+    if (pStale) *pStale = !ok && stale;
     if (ok) {
         lSavedID = saved;
         if (bEdit && loaded) loaded = written;

@@ -221,6 +221,7 @@ CHold CVkUHoldEditor::BuildRow(const VkUHoldValues& values, const VkUHoldScope& 
 
 bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope) {
     m_bErrorFromDatabase = false;
+    m_bErrorStale = false;
     if (m_bHoldUnread) {
         // Saved over a hold that was never read, its values would be lost.
         m_strLastError = "The hold could not be read, so it is not changed.\r\n" + m_strLoadError;
@@ -247,6 +248,7 @@ bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope
         CHold written;
         const bool ok = CDBTransaction::Run(*pDatabase, [&](CDBTransaction& transaction) {
             m_bErrorFromDatabase = false;
+            m_bErrorStale = false;
             auto fail = [&](const CString& strError, bool bFromDatabase) {
                 m_strLastError = strError;
                 m_bErrorFromDatabase = bFromDatabase;
@@ -259,9 +261,10 @@ bool CVkUHoldEditor::Save(const VkUHoldValues& values, const VkUHoldScope& scope
             // as the dialog read them (the row locked until the end).
             CHold stored = m_hold;
             if (m_nMode == VK_MODE_EDIT) {
+                // Another user's change or delete is the database's refusal.
                 if (!holds.StoredRowUnchanged(m_lHoldID, m_hold, &DialogColumn)) {
-                    if (holds.IsLastErrorFromDatabase()) return fail(holds.GetLastError(), true);
-                    return fail("The hold no longer exists.\r\n", false);
+                    m_bErrorStale = holds.IsLastErrorRowStale();
+                    return fail(holds.GetLastError(), true);
                 }
                 stored = *holds.GetAt(0);
             }

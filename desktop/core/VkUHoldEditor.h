@@ -110,6 +110,11 @@ public:
     // The last failed save was refused by the database (not by the row's
     // validation): the dialog reports it as such.
     bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }
+    // The last failed save was refused because another user changed or
+    // deleted the hold since it was loaded.
+    bool IsLastErrorStale() const { return m_bErrorStale; }
+    // Load found the edited hold.
+    bool IsFound() const { return m_bFound; }
 
 private:
     // Each keeps the first failure in m_strLoadError.
@@ -139,6 +144,7 @@ private:
     VkUScopeNode m_tree;
     CString m_strLastError;
     bool m_bErrorFromDatabase = false;
+    bool m_bErrorStale = false;
     CString m_strLoadError;
     bool m_bHoldUnread = false;  // the edited hold's read failed
 };

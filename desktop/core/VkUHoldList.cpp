@@ -82,7 +82,8 @@ std::vector<VkUHoldListRow> CVkUHoldList::Load(const CString& strProductCode, lo
     return rows;
 }
 
-bool CVkUHoldList::Run(const std::function<bool(CHolds&)>& command, const char* notFound) {
+bool CVkUHoldList::Run(const std::function<bool(CHolds&)>& command, const CString& notFound) {
+    m_bRowGone = false;
     try {
         CHolds holds(m_pDatabase);
         if (command(holds)) {
@@ -90,7 +91,8 @@ bool CVkUHoldList::Run(const std::function<bool(CHolds&)>& command, const char* 
             return true;
         }
         m_strLastError = holds.GetLastError();
-        if (m_strLastError.IsEmpty()) m_strLastError = notFound;
+        m_bRowGone = m_strLastError.IsEmpty();
+        if (m_bRowGone) m_strLastError = notFound;
     } catch (CDBException* e) {
         m_strLastError = VkDatabaseErrorText(e);
         e->Delete();
@@ -99,7 +101,7 @@ bool CVkUHoldList::Run(const std::function<bool(CHolds&)>& command, const char* 
 }
 
 bool CVkUHoldList::Toggle(long lHoldID) {
-    return Run([lHoldID](CHolds& holds) { return holds.ToggleActive(lHoldID); }, "The hold no longer exists.");
+    return Run([lHoldID](CHolds& holds) { return holds.ToggleActive(lHoldID); }, VkRowGoneText("hold"));
 }
 
 bool CVkUHoldList::Remove(long lHoldID) {

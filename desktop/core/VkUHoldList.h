@@ -40,18 +40,21 @@ public:
     std::vector<VkUHoldListRow> Load(const CString& strProductCode, long lParticipantID);
 
     // Switches the hold between active and inactive; false with the reason
-    // in GetLastError.
+    // in GetLastError ("The hold was deleted by another user." when it is
+    // gone, IsLastErrorRowGone).
     bool Toggle(long lHoldID);
     // Deletes the hold; false with the reason in GetLastError.
     bool Remove(long lHoldID);
 
     CString GetLastError() const { return m_strLastError; }
+    bool IsLastErrorRowGone() const { return m_bRowGone; }
 
 private:
     // Runs a command on a table of its own; the table's reason (or
-    // notFound) when it fails.
-    bool Run(const std::function<bool(CHolds&)>& command, const char* notFound);
+    // notFound, the hold being gone) when it fails.
+    bool Run(const std::function<bool(CHolds&)>& command, const CString& notFound);
 
     CDatabase* m_pDatabase;
     CString m_strLastError;
+    bool m_bRowGone = false;
 };

@@ -48,7 +48,8 @@ bool CFacilityDlg::OnInitDialog() {
     CFacilityEditor& editor = *m_pEditor;
     CFacilityEditor::Values values;
     CString message;
-    switch (editor.Load(values, message)) {
+    const CFacilityEditor::LoadResult result = editor.Load(values, message);
+    switch (result) {
     case CFacilityEditor::ReadOnly:
         AfxMessageBox(message, MB_OK);
         return false;
@@ -65,6 +66,7 @@ bool CFacilityDlg::OnInitDialog() {
     case CFacilityEditor::NotFound:
         break;
     }
+    m_bNotFound = result == CFacilityEditor::NotFound;
     m_ui->editLanes->setEnabled(m_bPool);
     UpdateData(false);
     m_shown.Forget();
@@ -103,4 +105,13 @@ void CFacilityDlg::OnOK() {
         return;
     }
     VkShowSaveRefusal(error, editor.IsLastErrorFromDatabase(), m_ui->editName);
+    if (editor.IsLastErrorStale()) ReadAgain();
+}
+
+void CFacilityDlg::ReadAgain() {
+    // Deleted, or another product's now: nothing is left to edit here.
+    if (!OnInitDialog() || m_bNotFound) {
+        m_bRowGone = true;
+        reject();
+    }
 }

@@ -52,6 +52,7 @@ bool CPlayingAreaDlg::OnInitDialog() {
         return false;
     }
     if (result == CPlayingAreaEditor::Failed) AfxMessageBox(message, MB_OK | MB_ICONERROR);
+    m_bNotFound = result == CPlayingAreaEditor::NotFound;
     // By name, as read.
     for (const auto& p : parents) m_ui->comboParent->addItem(ToQ(p.name), QVariant::fromValue<qlonglong>(p.id));
     m_nParent = -1;
@@ -107,4 +108,13 @@ void CPlayingAreaDlg::OnOK() {
         return;
     }
     VkShowSaveRefusal(error, editor.IsLastErrorFromDatabase(), m_ui->editName);
+    if (editor.IsLastErrorStale()) ReadAgain();
+}
+
+void CPlayingAreaDlg::ReadAgain() {
+    // Deleted, or another product's now: nothing is left to edit here.
+    if (!OnInitDialog() || m_bNotFound) {
+        m_bRowGone = true;
+        reject();
+    }
 }

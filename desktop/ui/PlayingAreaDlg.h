@@ -46,6 +46,9 @@ public:
     bool OnInitDialog();
     // OnInitDialog, then the modal loop (Rejected at once when it refused).
     int exec() override;
+    // Closed because another user deleted the edited area: the opener
+    // reads its list again.
+    bool RowGone() const { return m_bRowGone; }
 
     QLineEdit* NameEdit() const;
     QLineEdit* AbbreviationEdit() const;
@@ -58,10 +61,16 @@ public slots:
 
 private:
     void UpdateData(bool bSaveAndValidate);
+    // After a save refused over another user's change: reads the area
+    // again into the controls, or closes when it is gone.
+    void ReadAgain();
 
     std::unique_ptr<Ui::CPlayingAreaDlg> m_ui;
     // Made by OnInitDialog: it keeps the row as loaded for the save.
     std::unique_ptr<CPlayingAreaEditor> m_pEditor;
     // What the controls showed of the row loaded for editing.
     CShownAtLoad m_shown;
+    // OnInitDialog found no area to edit.
+    bool m_bNotFound = false;
+    bool m_bRowGone = false;
 };

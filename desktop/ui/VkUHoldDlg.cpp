@@ -161,6 +161,7 @@ void CVkUHoldDlg::accept() {
         // the user entered.
         if (m_editor.IsLastErrorFromDatabase()) {
             VkShowDatabaseFailure("The hold could not be saved:", m_editor.GetLastError());
+            if (m_editor.IsLastErrorStale()) ReadAgain();
             return;
         }
         QString text = ToQ(m_editor.GetLastError());
@@ -170,6 +171,16 @@ void CVkUHoldDlg::accept() {
         return;
     }
     QDialog::accept();
+}
+
+void CVkUHoldDlg::ReadAgain() {
+    // Deleted: nothing is left to edit.
+    if (m_editor.Load() && !m_editor.IsFound()) {
+        m_bRowGone = true;
+        reject();
+        return;
+    }
+    ShowValues();
 }
 
 CMaskEditCtrl* CVkUHoldDlg::IDEdit() const { return m_ui->editID; }

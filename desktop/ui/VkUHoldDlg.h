@@ -37,6 +37,9 @@ public:
     long GetHoldID() const { return m_editor.GetHoldID(); }
 
     void accept() override;
+    // Closed because another user deleted the edited hold: the page reads
+    // its holds again.
+    bool RowGone() const { return m_bRowGone; }
 
     // The controls (tests).
     CMaskEditCtrl* IDEdit() const;
@@ -57,9 +60,13 @@ private:
     void ShowValues();
     void OnDuration();
     VkUScopeNode CheckedTree() const;
+    // After a save refused over another user's change: reads the hold
+    // again and shows it, or closes when it is gone.
+    void ReadAgain();
 
     std::unique_ptr<Ui::CVkUHoldDlg> m_ui;
     CVkUHoldEditor m_editor;
     // What the description box showed of the hold as read.
     CShownAtLoad m_shown;
+    bool m_bRowGone = false;
 };

@@ -134,6 +134,8 @@ void CVkUHoldListPage::OnVkuToggleButton() {
         // Toggle and Remove fail only in the database (or on a hold another
         // user removed).
         VkShowDatabaseFailure("Toggle Errors", list.GetLastError());
+        // A hold another user removed leaves the list.
+        if (list.IsLastErrorRowGone()) LoadHoldTable(grid->RowKey(row));
         m_ui->buttonToggle->setFocus();
         return;
     }
@@ -154,7 +156,8 @@ void CVkUHoldListPage::OnVkuEditButton() {
     const qint64 id = grid->RowKey(row);
     CVkUHoldDlg dialog(m_strProductCode, m_lParticipantID, m_strIDNumber, m_strName, VK_MODE_EDIT,
                        static_cast<long>(id), this, m_pDatabase);
-    if (dialog.exec() == QDialog::Accepted) LoadHoldTable(id);
+    // A hold another user deleted leaves the list.
+    if (dialog.exec() == QDialog::Accepted || dialog.RowGone()) LoadHoldTable(id);
 }
 
 void CVkUHoldListPage::OnVkuRemoveButton() {

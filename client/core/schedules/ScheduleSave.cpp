@@ -150,10 +150,9 @@ bool CScheduleSave::Save(CSchedule& schedule, long lQBDivisionID, const CSchedul
         // them; read locked, so that the flag a score sets meanwhile stays.
         CQBDivisions divisions(&db);
         const int found = divisions.SelectByIDForUpdate(lQBDivisionID);
+        // Another user's delete of the division is the database's refusal.
         if (found <= 0) {
-            strError = found < 0 ? divisions.GetLastError()
-                                 : CString::Sprintf("Division (ID: %ld) no longer found.", lQBDivisionID);
-            fromDatabase = found < 0;
+            strError = found < 0 ? divisions.GetLastError() : divisions.RowGoneText();
             return false;
         }
         CQBDivision division = *divisions.GetAt(0);

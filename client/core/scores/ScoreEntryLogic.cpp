@@ -290,7 +290,10 @@ bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSa
     CString home, away, error;
     bool found = false;
     if (!LoadGame(entry.gameID, game, home, away, found, error)) return Refuse(failure, "Error!", error, true, true);
-    if (!found) return Refuse(failure, "Error!", kGameGone, true, true);
+    if (!found) {
+        failure.stale = true;
+        return Refuse(failure, "Error!", kGameGone, true, true);
+    }
     CQBGameScore score;
     if (!BuildScore(entry, m_mode, game, home, away, score, failure)) return false;
     // The save refuses a game whose teams changed after this read.
@@ -299,7 +302,16 @@ bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSa
     CQBScoreOperations operations(m_pDatabase);
     const bool saved = bEditScores ? operations.SaveEditedResult(entry.gameID, score)
                                    : operations.SaveNewResult(entry.gameID, score);
-    if (!saved) return FailedOperation(failure, operations);
+    if (!saved) {
+        FailedOperation(failure, operations);
+        // The game as it is stored now, read after the refusal.
+        CQBGame now;
+        CString nowHome, nowAway;
+        bool still = false;
+        if (LoadGame(entry.gameID, now, nowHome, nowAway, still, error))
+            failure.stale = !still || nowHome != home || nowAway != away || (!bEditScores && now.GetPlayed());
+        return false;
+    }
 
     // The statistics sheets: the real teams, the winner first, their
     // division and league names read together.
@@ -410,8 +422,10 @@ bool CScoreEntryLogic::BuildScore(const CScoreEntry& entry, VkScoreMode mode, co
         return (a == strHomeName && b == strAwayName) || (a == strAwayName && b == strHomeName);
     };
     // Another user put other teams into the game since the window loaded it.
-    if (!(entry.loadedHome.IsEmpty() && entry.loadedAway.IsEmpty()) && !theSides(entry.loadedHome, entry.loadedAway))
+    if (!(entry.loadedHome.IsEmpty() && entry.loadedAway.IsEmpty()) && !theSides(entry.loadedHome, entry.loadedAway)) {
+        failure.stale = true;
         return Refuse(failure, "Error!", CQBGames::kChangedByAnotherUserText, true, true);
+    }
     // The two columns hold the game's two sides.
     if (!theSides(entry.winnerName, entry.loserName))
         return Refuse(failure, "Invalid teams.", "Choose the game's two teams in the Winner and Loser columns.");

@@ -89,6 +89,10 @@ struct CScoreFailure {
     CString text;
     bool atEntryGrid = true;
     bool fromDatabase = false;
+    // Another user deleted the game, put other teams into it or (New
+    // Scores) scored it since the window listed it: the window reads its
+    // games again.
+    bool stale = false;
 };
 
 // What a successful save hands back to the window.

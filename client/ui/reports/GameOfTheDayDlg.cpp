@@ -159,6 +159,8 @@ void CGameOfTheDayDlg::OnCreate() {
         stored = CGameOfTheDayLogic::Store(choice, previous, error, &fromDatabase);
     }
     if (stored == CGameOfTheDayLogic::StoreResult::GameNotFound) {
+        // Another user deleted the game: the list drops it.
+        FillGames();
         ShowRefusal(m_ui->dateGames, "Game not found.", 3000);
         return;
     }
@@ -209,6 +211,7 @@ void CGameOfTheDayDlg::StartAndPrint(const CGameOfTheDayChoice& choice, long lPr
         AfxMessageBox(run.GetLastError(), MB_OK | MB_ICONERROR);
         return;
     case CGameOfTheDayReport::Result::GameNotFound:
+        FillGames();
         ShowRefusal(m_ui->dateGames, "Game not found.", 3000);
         return;
     case CGameOfTheDayReport::Result::ReadFailed:

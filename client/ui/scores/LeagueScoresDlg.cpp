@@ -740,7 +740,15 @@ void CLeagueScoresDlg::OnUpdateGame() {
     }
     if (!saved) {
         ShowFailure(failure);
-        if (failure.title == "Error Removing Game Info:") OnClearGame();
+        if (failure.title == "Error Removing Game Info:") {
+            OnClearGame();
+        } else if (failure.stale && !m_bFromDivision) {
+            // The games as stored now: the game shown again as it is, or
+            // the next one when it left the list.
+            ClearEntry();
+            EnableEntryButtons(false);
+            LoadGames(score.gameID);
+        }
         return;
     }
 

@@ -24,10 +24,10 @@ public:
     // The schedule wizard of a division, opened from the division dialog;
     // true when it ended with OK (a schedule was saved).
     virtual bool ScheduleWizard(const CScheduleWizardRequest& /*request*/) { return false; }
+    // These three also true when the dialog closed on finding its row
+    // deleted by another user: the list is read again.
     virtual bool FacilityDialog(long /*mode*/, long /*id*/) { return false; }
     virtual bool PlayingAreaDialog(long /*mode*/, long /*facilityID*/, long /*id*/) { return false; }
-    // Also true when the dialog closed on finding the person deleted by
-    // another user: the list is read again.
     virtual bool ParticipantDialog(long /*mode*/, long /*id*/) { return false; }
     // The bracket dialog is modeless; it posts its own refresh after a save.
     virtual void BracketDialog(long /*id*/, bool /*existing*/) {}

@@ -57,7 +57,7 @@ bool CDialogLaunchers::FacilityDialog(long mode, long id) {
     CFacilityDlg dlg(m_parent);
     dlg.m_nMode = mode;
     dlg.m_lFacilityID = id;
-    return dlg.exec() == QDialog::Accepted;
+    return dlg.exec() == QDialog::Accepted || dlg.RowGone();
 }
 
 // ---- playing areas
@@ -69,7 +69,7 @@ bool CDialogLaunchers::PlayingAreaDialog(long mode, long facilityID, long id) {
     dlg.m_nMode = mode;
     dlg.m_lFacilityID = facilityID;
     dlg.m_lPlayingAreaID = id;
-    return dlg.exec() == QDialog::Accepted;
+    return dlg.exec() == QDialog::Accepted || dlg.RowGone();
 }
 
 // ---- participants

@@ -169,9 +169,11 @@ bool CExcelControlEditor::Load(long lID, CQBExcelControl& row) {
 }
 
 bool CExcelControlEditor::Save(CQBExcelControl& row, std::optional<CQBExcelControl>& loaded, CString& strError,
-                               bool* pFromDatabase, const std::function<bool(const char*)>& keepStored) {
+                               bool* pFromDatabase, const std::function<bool(const char*)>& keepStored,
+                               bool* pStale) {
     strError.Empty();
     if (pFromDatabase) *pFromDatabase = false;
+    if (pStale) *pStale = false;
     if (row.id > 0 && !loaded) {
         strError = kNotReadText;
         return false;
@@ -198,6 +200,7 @@ bool CExcelControlEditor::Save(CQBExcelControl& row, std::optional<CQBExcelContr
         }
         strError = controls.GetLastError();
         fromDatabase = controls.IsLastErrorFromDatabase();
+        if (pStale) *pStale = controls.IsLastErrorRowStale();
         return false;
     });
     if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;

@@ -71,9 +71,11 @@ public:
     // the columns of an update whose controls still show what they showed
     // of loaded: they stay as stored (the row takes loaded's values of
     // them) and the others are written alone; nothing is written when it
-    // names every column.
+    // names every column. pStale, when given, tells whether the update was
+    // refused because another user changed or deleted the control.
     static bool Save(CQBExcelControl& row, std::optional<CQBExcelControl>& loaded, CString& strError,
-                     bool* pFromDatabase = nullptr, const std::function<bool(const char*)>& keepStored = {});
+                     bool* pFromDatabase = nullptr, const std::function<bool(const char*)>& keepStored = {},
+                     bool* pStale = nullptr);
 
     static constexpr const char* kNotReadText = "The control was not read. Close it and open it again.";
     // The last cell of the templates' sheets (.xls): a cell address past

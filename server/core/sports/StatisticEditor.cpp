@@ -373,7 +373,7 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
     }
     if (!found) {
         strError = VkRowGoneText(CQBStatistics::kRowNoun);
-        return DatabaseFailed;
+        return Stale;
     }
     const CQBStatistic before = row;
     if (!kept("stat_name")) row.SetStatName(strTitle);
@@ -383,11 +383,12 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
     // The formulas that name the old title are read and rewritten in the
     // transaction of the rename.
     const bool renamed = before.GetStatName() != row.GetStatName();
-    // A failure is the database's unless the definitions refused a row or
-    // another user changed one since it was read.
-    bool fromDatabase = true;
+    // A failure is the database's unless the definitions refused a row;
+    // stale when another user changed or deleted one since it was read.
+    bool fromDatabase = true, stale = false;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         fromDatabase = true;
+        stale = false;
         CQBStatistics definitions(&db);
         // The dialog writes the title and the formula alone.
         const auto edited = [&](const char* c) {
@@ -396,6 +397,7 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
         if (!VkUpdateColumns(definitions, row, loaded, edited)) {
             strError = definitions.GetLastError();
             fromDatabase = definitions.IsLastErrorFromDatabase();
+            stale = definitions.IsLastErrorRowStale();
             return false;
         }
         if (!renamed) return QBMarkSportsChanged(db, QBChangeOf::Sport, m_lSportID, strError);
@@ -419,11 +421,12 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
             if (!definitions.UpdateUnchanged(&dependent, read, formulaOnly)) {
                 strError = CString::Sprintf("\"%s\": %s", dependent.GetStatName(), definitions.GetLastError());
                 fromDatabase = definitions.IsLastErrorFromDatabase();
+                stale = definitions.IsLastErrorRowStale();
                 return false;
             }
         return QBMarkSportsChanged(db, QBChangeOf::Sport, m_lSportID, strError);
     });
-    if (!ok) return fromDatabase ? DatabaseFailed : Refused;
+    if (!ok) return stale ? Stale : fromDatabase ? DatabaseFailed : Refused;
     loaded = row;
     return Saved;
 }

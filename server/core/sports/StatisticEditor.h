@@ -30,6 +30,8 @@ public:
                          // nothing was written
         TableFailed,     // the table or the column could not be made: nothing was kept
         DatabaseFailed,  // the database failed (a lock, the connection): nothing was written
+        Stale,           // another user changed or deleted the statistic (or a formula naming it) since
+                         // it was read: the database's refusal, nothing was written
     };
 
     explicit CStatisticEditor(long lSportID) : m_lSportID(lSportID) {}
@@ -56,8 +58,9 @@ public:
     // settings stay as stored. loaded is the statistic (its id, title and
     // formula) as the dialog read it, or as its last save wrote it: one
     // whose title or formula another user changed since is refused with
-    // CQBStatistics::kChangedByAnotherUserText; a saved one becomes the new
-    // loaded. A new title is written into the formulas of the sport's other
+    // CQBStatistics::kChangedByAnotherUserText, one another user deleted
+    // with the deleted-by-another-user text (both Stale); a saved one
+    // becomes the new loaded. A new title is written into the formulas of the sport's other
     // statistics that name the old one, in the same transaction, so that
     // they go on computing. keepStored, when given, names the columns
     // (stat_name, formula) whose boxes still show what they showed: they

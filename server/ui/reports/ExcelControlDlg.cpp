@@ -143,19 +143,32 @@ void CExcelControlDlg::OnOK() {
     CQBExcelControl row = CExcelControlEditor::BuildRow(m_nMode == 1 ? m_nControlID : -1,
                                                         ToC(m_ui->editName->text()), Kind(), file, cells);
     CString error;
-    bool fromDatabase = false;
-    if (CExcelControlEditor::Save(row, m_loaded, error, &fromDatabase,
-                                  [this](const char* pszColumn) { return m_shown.AsLoaded(pszColumn); })) {
+    bool fromDatabase = false, stale = false;
+    if (CExcelControlEditor::Save(
+            row, m_loaded, error, &fromDatabase,
+            [this](const char* pszColumn) { return m_shown.AsLoaded(pszColumn); }, &stale)) {
         m_nControlID = row.GetID();
         accept();
         return;
     }
     if (fromDatabase) {
         VkShowSaveRefusal(error, true, m_ui->editName);
+        if (stale) ReadAgain();
         return;
     }
     error.TrimRight();
     CBalloonTip::Launch("Validation Errors", ToQ(error), m_ui->editName, CBalloonTip::Error, 3000,
                         CBalloonTip::Options(CBalloonTip::CloseOnKeyPress) | CBalloonTip::NoFadeOut);
     m_ui->editName->setFocus();
+}
+
+void CExcelControlDlg::ReadAgain() {
+    CQBExcelControl row;
+    // Deleted: nothing is left to edit.
+    if (!CExcelControlEditor::Load(m_nControlID, row)) {
+        m_bRowGone = true;
+        reject();
+        return;
+    }
+    OnInitDialog();
 }

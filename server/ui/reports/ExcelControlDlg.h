@@ -31,6 +31,9 @@ public:
 
     int m_nMode = 0;
     long m_nControlID = -1;
+    // Closed because another user deleted the edited control: the opener
+    // reads its list again.
+    bool RowGone() const { return m_bRowGone; }
 
     // Loads the control (edit mode) or the empty game sheet; called by
     // showEvent, callable before (tests).
@@ -58,11 +61,15 @@ private:
     void OnKindClicked();
     // Remembers what the controls show of the loaded control.
     void RememberShown();
+    // After a save refused over another user's change: reads the control
+    // again and shows it, or closes when it is gone.
+    void ReadAgain();
 
     std::unique_ptr<Ui::CExcelControlDlg> m_ui;
     // The control as the dialog read it (editing): its save compares with it.
     std::optional<CQBExcelControl> m_loaded;
     bool m_bInitialised = false;
+    bool m_bRowGone = false;
     // What the controls showed of the control loaded for editing.
     CShownAtLoad m_shown;
 };

@@ -30,7 +30,7 @@ bool CServerDialogLaunchers::FacilityDialog(int mode, long facilityID) {
     CServerFacilityDlg dlg(m_parent);
     dlg.m_nEditMode = mode;
     dlg.m_lFacilityID = facilityID;
-    return dlg.exec() == QDialog::Accepted;
+    return dlg.exec() == QDialog::Accepted || dlg.RowGone();
 }
 
 bool CServerDialogLaunchers::PlayingAreaDialog(int mode, long facilityID, long areaID) {
@@ -38,7 +38,7 @@ bool CServerDialogLaunchers::PlayingAreaDialog(int mode, long facilityID, long a
     dlg.m_nEditMode = mode;
     dlg.m_lFacilityID = facilityID;
     dlg.m_lPlayingAreaID = areaID;
-    return dlg.exec() == QDialog::Accepted;
+    return dlg.exec() == QDialog::Accepted || dlg.RowGone();
 }
 
 bool CServerDialogLaunchers::TemplateDialog(int mode, long templateID) {
@@ -54,7 +54,7 @@ bool CServerDialogLaunchers::ControlDialog(int mode, long controlID) {
     CExcelControlDlg dlg(m_parent);
     dlg.m_nMode = mode;
     dlg.m_nControlID = controlID;
-    return dlg.exec() == QDialog::Accepted;
+    return dlg.exec() == QDialog::Accepted || dlg.RowGone();
 }
 
 void CServerDialogLaunchers::StatisticsDialog(long sportID, CString& statisticsTable, const CString& sportModel) {

@@ -14,10 +14,10 @@ enum class EServerPane { WebSettings, ColorScheme, FrameSetup, Options, CaptainL
 class CServerLaunchers {
 public:
     virtual ~CServerLaunchers() = default;
-    // Each returns true when the dialog ended with OK (the sport and user
-    // dialogs also when they closed on finding the row deleted by another
-    // user: the list is read again). Mode: 0 adds, 1 edits; an id of -1 is
-    // a new row.
+    // Each returns true when the dialog ended with OK (the sport, user,
+    // facility, playing-area and spreadsheet control dialogs also when they
+    // closed on finding the row deleted by another user: the list is read
+    // again). Mode: 0 adds, 1 edits; an id of -1 is a new row.
     virtual bool SportDialog(int /*mode*/, long /*termID*/, long /*sportID*/) { return false; }
     virtual bool FacilityDialog(int /*mode*/, long /*facilityID*/) { return false; }
     virtual bool PlayingAreaDialog(int /*mode*/, long /*facilityID*/, long /*areaID*/) { return false; }

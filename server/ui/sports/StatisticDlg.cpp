@@ -125,8 +125,29 @@ void CStatisticDlg::OnOK() {
         // database failed.
         VkShowSaveRefusal(error, true, m_ui->editTitle);
         return;
+    case CStatisticEditor::Stale:
+        VkShowSaveRefusal(error, true, m_ui->editTitle);
+        ReadAgain();
+        return;
     case CStatisticEditor::Refused:
         VkShowSaveRefusal(error, false, m_ui->editTitle, "Validation Errors");
         return;
     }
+}
+
+void CStatisticDlg::ReadAgain() {
+    std::vector<CQBStatistic> statistics;
+    CString error;
+    if (!CStatisticEditor(m_lSportID).LoadStatistics(statistics, error)) return;
+    const auto stored = std::find_if(statistics.begin(), statistics.end(),
+                                     [this](const CQBStatistic& s) { return s.GetID() == m_lStatisticID; });
+    // Deleted: nothing is left to edit.
+    if (stored == statistics.end()) {
+        m_bRowGone = true;
+        reject();
+        return;
+    }
+    m_strStatName = stored->GetStatName();
+    m_strFormula = stored->GetFormula();
+    OnInitDialog();
 }

@@ -44,6 +44,10 @@ public:
     // OnInitDialog, then the modal loop.
     int exec() override;
 
+    // Closed because another user deleted the edited statistic: the opener
+    // drops it from its list.
+    bool RowGone() const { return m_bRowGone; }
+
     QLineEdit* TitleEdit() const;
     QLineEdit* FormulaEdit() const;
     QComboBox* StatList() const;
@@ -59,6 +63,9 @@ private slots:
     void KeepInsertPlace();
 
 private:
+    // After a save refused over another user's change: reads the statistic
+    // again and shows it, or closes when it is gone.
+    void ReadAgain();
     // Puts text into the formula at its caret: a selection is replaced
     // (and the text inserted stays selected), otherwise the caret stands
     // after it. The formula then has the focus.
@@ -74,4 +81,5 @@ private:
     // (-1: at its end).
     int m_nInsertStart = -1;
     int m_nInsertLength = 0;
+    bool m_bRowGone = false;
 };

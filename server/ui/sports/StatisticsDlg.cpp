@@ -107,7 +107,15 @@ void CStatisticsDlg::OnEditStatistic() {
     dlg.m_strFormula = statistic.GetFormula();
     dlg.m_strColumnName = statistic.GetColumnName();
     dlg.m_strStatisticsTable = m_strStatisticsTable;
-    if (dlg.exec() != QDialog::Accepted) return;
+    if (dlg.exec() != QDialog::Accepted) {
+        // Another user deleted it: the list drops it.
+        if (dlg.RowGone()) {
+            m_rows.erase(m_rows.begin() + row);
+            m_ui->gridStatistics->RemoveRow(row);
+            EnableRowButtons(false);
+        }
+        return;
+    }
     const bool renamed = statistic.GetStatName() != dlg.m_strStatName;
     statistic.SetStatName(dlg.m_strStatName);
     statistic.SetFormula(dlg.m_strFormula);

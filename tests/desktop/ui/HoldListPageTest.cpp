@@ -2,6 +2,7 @@
 // sample campus (SQLite): the list of a participant's holds, Toggle, Add and
 // Edit through the dialog, Remove with its question (and the grid's own
 // delete), refused writes, a page without parameters; screenshots of both.
+#include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
@@ -131,6 +132,14 @@ private slots:
         QVERIFY(m_notices.LastText().Find("Toggle Errors") == 0);
         QCOMPARE(grid->CellText(row, 0), QString("X"));
         QVERIFY(Stored(m_sample.GetID()).GetActive());
+
+        // Removed by another user: the box says so and the list drops it.
+        Allow("UPDATE");
+        m_db.ExecuteSQL(CString::Sprintf("DELETE FROM holds WHERE id = %ld", m_sample.GetID()));
+        m_notices.Clear();
+        QTest::mouseClick(page->ToggleButton(), Qt::LeftButton);
+        ExpectFailureBox("The hold was deleted by another user.");
+        QCOMPARE(RowOf(*page, m_sample.GetID()), -1);
     }
 
     void anotherProductsPage() {
@@ -268,6 +277,54 @@ private slots:
         QCOMPARE(page->HoldTable()->CellText(after, 4),
                  QString("%1 Game(s) of 5 Remaining").arg(m_sample.GetCountLeft() + 3));
         QCOMPARE(page->HoldTable()->CellText(after, 0), QString(""));
+    }
+
+    // OK over another user's change shows the refusal and reads the hold
+    // again, so that the next OK saves; over another user's delete the
+    // dialog closes and the page drops the hold.
+    void aHoldAnotherUserChangedIsReadAgainAndOneDeletedLeavesTheList() {
+        auto page = OpenPage();
+        const long id = m_sample.GetID();
+        const std::string where = " WHERE id = " + std::to_string(id);
+        const auto save = [this](CVkUHoldDlg* dlg) {
+            dlg->CountEdit()->setText("5");
+            m_notices.Clear();
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        };
+        bool shown = false;
+        page->HoldTable()->SelectRow(RowOf(*page, id));
+        WhenShown<CVkUHoldDlg>([&](CVkUHoldDlg* dlg) {
+            shown = true;
+            const auto close = qScopeGuard([dlg] {
+                if (dlg->isVisible()) dlg->reject();
+            });
+            m_db.ExecuteSQL(("UPDATE holds SET description = 'Elsewhere'" + where).c_str());
+            save(dlg);
+            QVERIFY(dlg->isVisible());
+            QVERIFY2(m_notices.LastText().Find(CHolds::kChangedByAnotherUserText) >= 0,
+                     m_notices.LastText().GetString());
+            QCOMPARE(dlg->DescriptionEdit()->toPlainText(), QString("Elsewhere"));
+            save(dlg);
+            QVERIFY(!dlg->isVisible());
+        });
+        QTest::mouseClick(page->EditButton(), Qt::LeftButton);
+        QVERIFY(shown);
+        QCOMPARE(Stored(id).GetTotalCount(), 5);
+        QCOMPARE(Stored(id).GetDescription(), CString("Elsewhere"));
+
+        bool stayed = true;
+        page->HoldTable()->SelectRow(RowOf(*page, id));
+        WhenShown<CVkUHoldDlg>([&](CVkUHoldDlg* dlg) {
+            m_db.ExecuteSQL(("DELETE FROM holds" + where).c_str());
+            save(dlg);
+            stayed = dlg->isVisible();
+            if (stayed) dlg->reject();
+        });
+        QTest::mouseClick(page->EditButton(), Qt::LeftButton);
+        QVERIFY(!stayed);
+        QVERIFY2(m_notices.LastText().Find("The hold was deleted by another user.") >= 0,
+                 m_notices.LastText().GetString());
+        QCOMPARE(RowOf(*page, id), -1);
     }
 
     void aDateRangeEditedWithoutTouchingThePickersKeepsItsDates() {

@@ -314,6 +314,14 @@ private slots:
         ExpectFailureBox("qb_dop_dates", 2);
         QVERIFY(m_notices.LastText().Find("Day of Play") == 0);
         QVERIFY(dlg.isVisible());
+
+        // The division deleted by another user: the box says so, and
+        // nothing is written.
+        m_db.ExecuteSQL(("DELETE FROM qb_divisions WHERE id = " + std::to_string(division)).c_str());
+        m_notices.Clear();
+        QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
+        ExpectFailureBox("The division was deleted by another user.");
+        QVERIFY(StoredGames(division).empty());
     }
 
     // Fewer game sets drop the last sets' rows and games; more than the

@@ -34,6 +34,7 @@
 #include "client/ui/scores/RosterDlg.h"
 #include "tests/common/TestDb.h"
 #include "tests/data/StandingsFixture.h"
+#include "data/QBGames.h"
 #include "data/QBScoreOperations.h"
 #include "data/QBTeams.h"
 #include "desktop/ui/VkUQtText.h"
@@ -312,6 +313,28 @@ private slots:
         QCOMPARE(entry->CellText(1, 0), QString("5"));
         QCOMPARE(dlg.m_nSelGameID, id);
         QVERIFY(m_campus.GameHas(id, "played = 0"));
+
+        // Another user put another team into the game: the refusal says so
+        // and the games are read again, the game shown with its teams now.
+        const std::string game = " FROM qb_games WHERE id = " + std::to_string(id);
+        const long other = m_campus.Query("SELECT MIN(t.id) FROM qb_teams t JOIN qb_teams h ON h.qb_division_id = "
+                                          "t.qb_division_id WHERE h.id = (SELECT home_team_id" + game +
+                                          ") AND t.id NOT IN (SELECT home_team_id" + game +
+                                          ") AND t.id NOT IN (SELECT away_team_id" + game + ")");
+        QVERIFY(other > 0);
+        const CString awayBefore = dlg.Games().front().away;
+        m_campus.Exec("UPDATE qb_games SET away_team_id = " + std::to_string(other) + " WHERE id = " +
+                      std::to_string(id));
+        m_campus.notices.Clear();
+        QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        m_campus.ExpectFailureBox(CQBGames::kChangedByAnotherUserText);
+        QVERIFY(m_campus.GameHas(id, "played = 0"));
+        QCOMPARE(dlg.m_nSelGameID, id);
+        const CScoreGameRow& now = dlg.Games()[size_t(dlg.GamesGrid()->SelectedRow())];
+        QCOMPARE(now.id, id);
+        QVERIFY(now.away != awayBefore);
+        QCOMPARE(QStringList({entry->CellText(0, 0), entry->CellText(0, 1)}).contains(ToQ(now.away)), true);
+        QCOMPARE(entry->CellText(1, 0), QString());
     }
 
     // Letters are no score: the save is refused as for a score not entered.

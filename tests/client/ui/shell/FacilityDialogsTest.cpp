@@ -16,6 +16,7 @@
 #include "client/ui/shell/DialogLaunchers.h"
 #include "uikit/ExplorerCtrl.h"
 #include "client/core/shell/ExplorerModel.h"
+#include "data/Facilities.h"
 #include "desktop/ui/FacilityDlg.h"
 #include "desktop/core/LoginLogic.h"
 #include "client/ui/shell/MainFrame.h"
@@ -206,9 +207,9 @@ private slots:
         const long court = AreaID(rec, "Court 1");
         Exec("UPDATE facilities SET facility_name = 'Aquatic Center  ', facility_abbreviation = ' AQ', city = "
              "'Springfield ' WHERE id = " + std::to_string(pool));
-        // The dialog allows consecutive and multiple bookings whatever was stored.
+        // The bookings an area allows have no control: they stay as stored.
         Exec("UPDATE playing_areas SET playing_area_name = 'Court 1 ', area_abbreviation = 'REC1  ', "
-             "allow_consecutive = 1, allow_multiple = 1 WHERE id = " + std::to_string(court));
+             "allow_consecutive = 0, allow_multiple = 0 WHERE id = " + std::to_string(court));
         const std::string facility = "id = " + std::to_string(pool), area = "id = " + std::to_string(court);
         const std::string facilityBefore = vktest::StoredRowBytes(m_db, "facilities", facility);
         const std::string areaBefore = vktest::StoredRowBytes(m_db, "playing_areas", area);
@@ -235,10 +236,54 @@ private slots:
         QCOMPARE(vktest::StoredRowBytes(m_db, "playing_areas", area), areaBefore);
     }
 
+    // OK over another user's change shows the refusal and reads the row
+    // again, so that the next OK saves; over another user's delete the
+    // dialog closes for the list to be read again.
+    void aRowAnotherUserChangedIsReadAgainAndOneDeletedCloses() {
+        const long rec = FacilityID("Recreation Center"), court = AreaID(rec, "Court 1");
+        const auto check = [this](auto& dlg, const std::string& table, const std::string& column, long id,
+                                  const QString& noun) {
+            const std::string where = " WHERE id = " + std::to_string(id);
+            const auto save = [&](const char* name) {
+                dlg.NameEdit()->setText(name);
+                m_notices.Clear();
+                QTest::mouseClick(dlg.template findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            };
+            dlg.m_nMode = 1;
+            QVERIFY(dlg.OnInitDialog());
+            dlg.show();
+            Exec("UPDATE " + table + " SET " + column + " = 'Elsewhere'" + where);
+            save("Mine");
+            QVERIFY(dlg.isVisible());
+            QCOMPARE(ToQ(m_notices.LastText()), QString(CFacilities::kChangedByAnotherUserText));
+            QCOMPARE(dlg.NameEdit()->text(), QString("Elsewhere"));
+            save("Mine");
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+            QCOMPARE(Text(table, column, id), QString("Mine"));
+
+            QVERIFY(dlg.OnInitDialog());
+            dlg.show();
+            Exec("DELETE FROM " + table + where);
+            save("Mine Again");
+            QVERIFY(!dlg.isVisible());
+            QVERIFY(dlg.RowGone());
+            QCOMPARE(ToQ(m_notices.LastText()), "The " + noun + " was deleted by another user.");
+        };
+        {
+            CPlayingAreaDlg dlg;
+            dlg.m_lFacilityID = rec;
+            dlg.m_lPlayingAreaID = court;
+            check(dlg, "playing_areas", "playing_area_name", court, "playing area");
+        }
+        CFacilityDlg dlg;
+        dlg.m_lFacilityID = rec;
+        check(dlg, "facilities", "facility_name", rec, "facility");
+    }
+
     void aSubAreaOpensWithItsParentAndClearingItStoresNone() {
         const long rec = FacilityID("Recreation Center");
         const long c1 = AreaID(rec, "Court 1"), c2 = AreaID(rec, "Court 2"), c3 = AreaID(rec, "Court 3");
-        Exec("UPDATE playing_areas SET sub_area = 1, parent_id = " + std::to_string(c1) +
+        Exec("UPDATE playing_areas SET sub_area = 1, allow_multiple = 0, parent_id = " + std::to_string(c1) +
              " WHERE id = " + std::to_string(c2));
         Exec("UPDATE playing_areas SET sub_area = 1, parent_id = " + std::to_string(c2) +
              " WHERE id = " + std::to_string(c3));
@@ -270,7 +315,7 @@ private slots:
         QCOMPARE(Text("playing_areas", "playing_area_name", c2), QString("Court Two"));
         QCOMPARE(Long("SELECT sub_area FROM playing_areas WHERE id = " + std::to_string(c2)), 0L);
         QCOMPARE(Long("SELECT parent_id FROM playing_areas WHERE id = " + std::to_string(c2)), -1L);
-        QCOMPARE(Long("SELECT allow_multiple FROM playing_areas WHERE id = " + std::to_string(c2)), 1L);
+        QCOMPARE(Long("SELECT allow_multiple FROM playing_areas WHERE id = " + std::to_string(c2)), 0L);
     }
 
     void aSubAreaWithoutAParentIsRefusedAndNothingIsWritten() {
@@ -300,6 +345,10 @@ private slots:
         QCOMPARE(Long("SELECT parent_id FROM playing_areas WHERE id = " + std::to_string(dlg.m_lSavedID)),
                  AreaID(rec, "Court 1"));
         QCOMPARE(Text("playing_areas", "added_by", dlg.m_lSavedID), QString("Q"));
+        // A new area allows consecutive and multiple bookings.
+        QCOMPARE(Long("SELECT allow_consecutive + allow_multiple FROM playing_areas WHERE id = " +
+                      std::to_string(dlg.m_lSavedID)),
+                 2L);
     }
 
     void bothDialogsOpenFromTheExplorerWhichRefreshes() {

@@ -126,6 +126,42 @@ private slots:
         }
     }
 
+    // OK over another user's change shows the refusal and reads the
+    // control again, so that the next OK saves; over another user's delete
+    // the dialog closes for the list to be read again.
+    void aControlAnotherUserChangedIsReadAgainAndOneDeletedCloses() {
+        const long id = Long("SELECT MIN(id) FROM qb_excel_controls");
+        const std::string where = " WHERE id = " + std::to_string(id);
+        CExcelControlDlg dlg;
+        dlg.m_nMode = 1;
+        dlg.m_nControlID = id;
+        dlg.show();
+        const auto save = [&](const char* name) {
+            dlg.NameEdit()->setText(name);
+            m_notices.Clear();
+            QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
+        };
+        Exec("UPDATE qb_excel_controls SET control_name = 'Elsewhere'" + where);
+        save("Mine");
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(ToQ(m_notices.LastText()), QString(CQBExcelControls::kChangedByAnotherUserText));
+        QCOMPARE(dlg.NameEdit()->text(), QString("Elsewhere"));
+        save("Mine");
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_excel_controls" + where + " AND control_name = 'Mine'"), 1L);
+
+        CExcelControlDlg gone;
+        gone.m_nMode = 1;
+        gone.m_nControlID = id;
+        gone.show();
+        Exec("DELETE FROM qb_excel_controls" + where);
+        gone.NameEdit()->setText("Mine Again");
+        QTest::mouseClick(gone.OKButton(), Qt::LeftButton);
+        QVERIFY(!gone.isVisible());
+        QVERIFY(gone.RowGone());
+        QCOMPARE(ToQ(m_notices.LastText()), QString("The spreadsheet control was deleted by another user."));
+    }
+
     // A cell that is no cell address and a number below 0 are refused at
     // OK, the first of them selected, and nothing is saved.
     void refusesCellsThePrintedSheetCannotUse() {

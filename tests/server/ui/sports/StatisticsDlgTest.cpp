@@ -24,6 +24,7 @@
 #include "dbcore/DynamicRecordset.h"
 #include "platform/Notice.h"
 #include "data/PasswordHash.h"
+#include "data/QBStatistics.h"
 #include "tests/common/QtCampusFixture.h"
 #include "tests/common/QtTestRegistry.h"
 #include "tests/common/QtWindowTest.h"
@@ -251,6 +252,58 @@ private slots:
         QCOMPARE(dlg.Grid()->RowCount(), 5);
         QVERIFY(!dlg.EditButton()->isEnabled());
         QCOMPARE(dlg.m_strStatisticsTable, CString(table.c_str()));
+    }
+
+    // OK over another user's change shows the refusal and reads the
+    // statistic again, so that the next OK saves; over another user's
+    // delete it closes and the list drops the statistic.
+    void aStatisticAnotherUserChangedIsReadAgainAndOneDeletedLeavesTheList() {
+        CStatisticsDlg dlg;
+        dlg.m_lSportID = m_lKeeping;
+        dlg.m_strStatisticsTable = ("statistics_" + std::to_string(m_lKeeping)).c_str();
+        dlg.OnInitDialog();
+        dlg.show();
+        const int row = GridRow(dlg, "Steals");
+        const std::string where = " WHERE id = " + std::to_string(Long("SELECT id FROM qb_statistics WHERE "
+                                                                       "stat_name = 'Steals' AND qb_sport_id = " +
+                                                                       std::to_string(m_lKeeping)));
+        const auto save = [this](CStatisticDlg* editor, const char* title) {
+            editor->TitleEdit()->setText(title);
+            m_notices.Clear();
+            QTest::mouseClick(editor->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        };
+        bool shown = false;
+        ClickRow(dlg, row);
+        WhenShown<CStatisticDlg>([&](CStatisticDlg* editor) {
+            shown = true;
+            const auto close = qScopeGuard([editor] {
+                if (editor->isVisible()) editor->reject();
+            });
+            Exec("UPDATE qb_statistics SET stat_name = 'Takeaways', formula = ''" + where);
+            save(editor, "Mine");
+            QVERIFY(editor->isVisible());
+            QCOMPARE(ToQ(m_notices.LastText()), QString(CQBStatistics::kChangedByAnotherUserText));
+            QCOMPARE(editor->TitleEdit()->text(), QString("Takeaways"));
+            save(editor, "Mine");
+            QVERIFY(!editor->isVisible());
+        });
+        QTest::mouseClick(dlg.EditButton(), Qt::LeftButton);
+        QVERIFY(shown);
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_statistics" + where + " AND stat_name = 'Mine'"), 1L);
+        QCOMPARE(dlg.Grid()->CellText(row, 0), QString("Mine"));
+
+        bool stayed = true;
+        ClickRow(dlg, row);
+        WhenShown<CStatisticDlg>([&](CStatisticDlg* editor) {
+            Exec("DELETE FROM qb_statistics" + where);
+            save(editor, "Mine Again");
+            stayed = editor->isVisible();
+            if (stayed) editor->reject();
+        });
+        QTest::mouseClick(dlg.EditButton(), Qt::LeftButton);
+        QVERIFY(!stayed);
+        QCOMPARE(ToQ(m_notices.LastText()), QString("The statistic was deleted by another user."));
+        QCOMPARE(GridTitles(dlg), (QStringList{"Points", "Assists", "Scoring", "Double Points"}));
     }
 
     void theDefaultsComeFromTheIniFile() {

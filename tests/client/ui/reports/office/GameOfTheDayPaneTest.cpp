@@ -212,6 +212,25 @@ private slots:
         QCOMPARE(Count("qb_game_of_the_days", "qb_game_id = " + std::to_string(m_game.GetID())), 0L);
     }
 
+    // A game another user deleted is refused and leaves the list.
+    void aGameAnotherUserDeletedIsRefusedAndLeavesTheList() {
+        Child<QDateEdit>("dateGames")->setDate(GameDate());
+        const auto listed = [this] {
+            for (const CGameOfTheDayGame& g : m_pane->Games())
+                if (g.gameID == m_game.GetID()) return true;
+            return false;
+        };
+        QVERIFY(listed());
+        for (int i = 0; i < static_cast<int>(m_pane->Games().size()); ++i)
+            if (m_pane->Games()[i].gameID == m_game.GetID()) QVERIFY(vktest::ClickGridCell(Grid(), i, 0));
+        m_db.ExecuteSQL(CString::Sprintf("DELETE FROM qb_games WHERE id = %ld", m_game.GetID()));
+        QTest::mouseClick(Child<QPushButton>("buttonCreate"), Qt::LeftButton);
+        QVERIFY(CBalloonTip::Current());
+        QCOMPARE(CBalloonTip::Current()->Title(), QString("Game not found."));
+        QVERIFY(!listed());
+        QCOMPARE(Count("qb_game_of_the_days", "qb_game_id = " + std::to_string(m_game.GetID())), 0L);
+    }
+
     void aDateWithoutGamesHasNothingToCreate() {
         Child<QDateEdit>("dateGames")->setDate(QDate(2099, 1, 1));
         CDataGridCtrl* grid = Grid();
