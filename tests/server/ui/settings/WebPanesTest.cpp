@@ -345,14 +345,16 @@ private slots:
     // line.
     void anUnchangedOKLeavesTheStoredValuesAsTheyWere() {
         // OK clicked on a pane as it was shown, and announced as saved,
-        // leaves both settings rows byte for byte.
+        // leaves the settings rows and the master colours byte for byte.
         const auto unchangedOK = [&](QPushButton* ok, const char* saved) {
             const std::string security = vktest::StoredRowBytes(m_db, "qb_web_setting_securities", "1=1");
             const std::string settings = vktest::StoredRowBytes(m_db, "qb_web_setting_mains", "1=1");
+            const std::string master = vktest::StoredRowBytes(m_db, "qb_web_setting_colors", "master = 1");
             QTest::mouseClick(ok, Qt::LeftButton);
             ExpectSaved(saved);
             QCOMPARE(vktest::StoredRowBytes(m_db, "qb_web_setting_securities", "1=1"), security);
             QCOMPARE(vktest::StoredRowBytes(m_db, "qb_web_setting_mains", "1=1"), settings);
+            QCOMPARE(vktest::StoredRowBytes(m_db, "qb_web_setting_colors", "master = 1"), master);
         };
         Exec("UPDATE qb_web_setting_securities SET ftp_option = 1, host_name = 'ftp.example.org  ', "
              "upload_directory = '/htdocs/rec ', page_directory = ' /srv/pages ', "
@@ -385,6 +387,27 @@ private slots:
                       "first_logo = 'crest.png  ' AND second_logo = ' crest.png' AND "
                       "message = 'Line one' || char(13, 10) || 'Line two'"),
                  1L);
+
+        // The master colours: a blank after a colour, a leading blank, no
+        // colour. With Apply to all sports a changed colour goes into the
+        // master row alone, and every colour into the other rows.
+        Exec("UPDATE qb_web_setting_colors SET standings_background = '#ABCDEF ', standings_font = ' #abc', "
+             "bracket_shadow = 'navy' WHERE master = 1");
+        CColorSchemeDlg colours;
+        colours.show();
+        colours.LoadColors();
+        unchangedOK(colours.OKButton(), "Color Settings saved successfully.");
+        Exec("INSERT INTO qb_web_setting_colors (qb_sport_id, master, hyperlink) "
+             "SELECT MIN(id), 0, '#111111' FROM qb_sports");
+        Type(colours.ColorEdit(1), "#222222");
+        Type(colours.ColorEdit(8), "#0a0a0a");
+        QTest::mouseClick(colours.ApplyAllBox(), Qt::LeftButton);
+        QTest::mouseClick(colours.OKButton(), Qt::LeftButton);
+        ExpectSaved("Color Settings saved successfully.");
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_web_setting_colors WHERE standings_font = '#222222' AND "
+                      "bracket_shadow = '#0a0a0a' AND standings_background = "
+                      "(CASE master WHEN 1 THEN '#ABCDEF ' ELSE '#ABCDEF' END) AND hyperlink <> '#111111'"),
+                 2L);
     }
 
     // Each logo and link box takes no more than its column holds: typed
