@@ -1,6 +1,7 @@
 #include "data/QBWebSettings.h"
 
 #include "data/QBSports.h"
+#include "dbcore/VkColumnCopy.h"
 #include "platform/ProgramFolder.h"
 
 #include <cctype>
@@ -78,10 +79,10 @@ bool CQBWebSettingColor::IsColour(const CString& strColumn) {
     return false;
 }
 
-CString CQBWebSettingColor::Validate() const {
+CString CQBWebSettingColor::Validate(const std::function<bool(const char*)>& include) const {
     CString errors;
     for (const Colour& c : Colours())
-        if (!VkIsColourValue(this->*c.member))
+        if ((!include || include(c.name)) && !VkIsColourValue(this->*c.member))
             errors.AppendFormat("%s is not a colour (#rrggbb, #rgb or empty).\r\n", c.name);
     return errors;
 }
@@ -140,8 +141,9 @@ bool CQBWebSettingColors::MarkSportsOfRow(const CQBWebSettingColor& row) {
     return false;
 }
 
-bool CQBWebSettingColors::Update(CQBWebSettingColor* pRow, bool bAllSports) {
-    m_strLastError = pRow->Validate();
+bool CQBWebSettingColors::Update(CQBWebSettingColor* pRow, bool bAllSports,
+                                 const std::function<bool(const char*)>& include) {
+    m_strLastError = pRow->Validate(bAllSports ? std::function<bool(const char*)>() : include);
     if (pRow->GetID() <= 0) m_strLastError.AppendFormat("Invalid %s id.\r\n", Noun());
     if (!m_strLastError.IsEmpty()) return false;
     if (!bAllSports) {
@@ -149,17 +151,22 @@ bool CQBWebSettingColors::Update(CQBWebSettingColor* pRow, bool bAllSports) {
         // or a second row of its sport.
         m_strLastError = RunUniquenessTest(*pRow, true);
         if (!m_strLastError.IsEmpty()) return false;
-        return RunAtomically([&] { return UpdateRow(*pRow) && MarkSportsOfRow(*pRow); });
+        return RunAtomically([&] { return UpdateRow(*pRow, include) && MarkSportsOfRow(*pRow); });
     }
 
     // The colours, not the sport or the master flag, go into every row.
     const auto isColour = [](const char* name) { return CQBWebSettingColor::IsColour(name); };
     m_strLastError = TooLongErrors(*pRow, isColour);
     if (!m_strLastError.IsEmpty()) return false;
+    // With include this row takes the colours it accepts alone, the other
+    // rows all of them.
+    const auto ownColours = [&](const char* name) { return isColour(name) && include(name); };
+    const CString others = include ? CString::Sprintf(" WHERE |s|id|e| <> %ld", pRow->GetID()) : CString();
     // Every sport's pages are to be written again with the new colours:
     // without the mark nothing is saved.
     return RunAtomically([&] {
-        if (!Execute("UPDATE |s|qb_web_setting_colors|e| SET " + SetList(*pRow, isColour))) return false;
+        if (!Execute("UPDATE |s|qb_web_setting_colors|e| SET " + SetList(*pRow, isColour) + others)) return false;
+        if (include && VkAnyColumn<CQBWebSettingColor>(ownColours) && !UpdateRow(*pRow, ownColours)) return false;
         CQBSports sports(m_pDatabase);
         if (sports.UpdateLastAccessed(-1)) return true;
         m_strLastError = sports.GetLastError();

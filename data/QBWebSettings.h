@@ -9,6 +9,8 @@
 // row is never added.
 #pragma once
 
+#include <functional>
+
 #include "dbcore/VkTable.h"
 
 // True for a colour as the pages write it into a colour attribute: "#" and
@@ -34,8 +36,9 @@ class CQBWebSettingColor : public CObject {
     VK_COLUMN(CString, standings_light_font, StandingsLightFont, "")
     VK_COLUMN(CString, visited_link, VisitedLink, "")
 public:
-    // A line for every colour that is not a colour value.
-    CString Validate() const;
+    // A line for every colour that is not a colour value (of those include
+    // accepts, when it is given).
+    CString Validate(const std::function<bool(const char*)>& include = {}) const;
     static const CVkColumns<CQBWebSettingColor>& Columns();
 
     struct Colour {
@@ -66,8 +69,11 @@ public:
 
     // Writes the row; with bAllSports its thirteen colours go into every row
     // (each keeps its sport and master flag) and every sport is stamped so
-    // that its pages are rewritten.
-    bool Update(CQBWebSettingColor* pRow, bool bAllSports);
+    // that its pages are rewritten. include, when given, names the columns
+    // written into this row and checked: the others stay as they are stored
+    // in it (with bAllSports the other rows still take all thirteen colours,
+    // and all are checked).
+    bool Update(CQBWebSettingColor* pRow, bool bAllSports, const std::function<bool(const char*)>& include = {});
 
 private:
     bool MarkSportsOfRow(const CQBWebSettingColor& row);

@@ -1,7 +1,10 @@
 #include "desktop/core/WebColorSettings.h"
 
 #include <filesystem>
+#include <set>
+#include <string>
 
+#include "dbcore/VkColumnCopy.h"
 #include "desktop/core/TransactionWork.h"
 #include "util/HtmlFile.h"
 
@@ -32,9 +35,12 @@ const CWebColorField s_fields[CWebColorSettings::kFieldCount] = {
 // Updates the row when it has an id, else adds it and gives it the new id.
 // pLoaded, when the pane read the row it updates, is the row as read: the
 // stored row is read under lock and, when another user changed it since,
-// nothing is written.
+// nothing is written. written, when given, names the colours written into
+// the row (the others stay as stored; with none and without bApplyAll
+// nothing is written).
 bool StoreColorRow(CQBWebSettingColors& table, CQBWebSettingColor& row, bool bApplyAll,
-                   const CQBWebSettingColor* pLoaded, CString& strError, bool& bStale) {
+                   const CQBWebSettingColor* pLoaded, const std::function<bool(const char*)>& written,
+                   CString& strError, bool& bStale) {
     bStale = false;
     if (row.GetID() > 0) {
         if (pLoaded && !table.StoredRowUnchanged(row.GetID(), *pLoaded, {})) {
@@ -42,7 +48,8 @@ bool StoreColorRow(CQBWebSettingColors& table, CQBWebSettingColor& row, bool bAp
             bStale = table.IsLastErrorRowStale();
             return false;
         }
-        if (table.Update(&row, bApplyAll)) return true;
+        if (written && !bApplyAll && !VkAnyColumn<CQBWebSettingColor>(written)) return true;
+        if (table.Update(&row, bApplyAll, written)) return true;
         strError = table.GetLastError();
         return false;
     }
@@ -97,9 +104,10 @@ bool CWebColorSettings::LoadColors(long lSportID, CString& strError) {
     return true;
 }
 
-CString CWebColorSettings::Validate(const CQBWebSettingColor& colors) {
+CString CWebColorSettings::Validate(const CQBWebSettingColor& colors, const std::function<bool(const char*)>& include) {
     CString errors;
     for (const CWebColorField& f : s_fields) {
+        if (include && !include(ColumnOf(f))) continue;
         if (VkIsColourValue(colors.*f.member)) continue;
         CString label = f.label;
         label.TrimRight(':');
@@ -108,10 +116,31 @@ CString CWebColorSettings::Validate(const CQBWebSettingColor& colors) {
     return errors;
 }
 
+const char* CWebColorSettings::ColumnOf(const CWebColorField& field) {
+    for (const CQBWebSettingColor::Colour& c : CQBWebSettingColor::Colours())
+        if (c.member == field.member) return c.name;
+    return "";
+}
+
+std::function<bool(const char*)> CWebColorSettings::ChangedColours(const CQBWebSettingColor& colors) const {
+    std::set<std::string> changed;
+    for (const CQBWebSettingColor::Colour& c : CQBWebSettingColor::Colours())
+        if (!(colors.*c.member == m_rowColors.*c.member)) changed.insert(c.name);
+    return [changed](const char* pszColumn) { return changed.count(pszColumn) > 0; };
+}
+
+bool CWebColorSettings::CheckColours(const CQBWebSettingColor& colors, bool bAllOfThem, CString& strError) {
+    m_bLastErrorStale = m_bLastErrorFromDatabase = false;
+    strError = Validate(colors, bAllOfThem ? std::function<bool(const char*)>() : ChangedColours(colors));
+    return strError.IsEmpty();
+}
+
 bool CWebColorSettings::Save(const CQBWebSettingColor& colors, bool bApplyAll, long lSportID, CString& strError) {
-    m_bLastErrorStale = false;
-    strError = Validate(colors);
-    if (!strError.IsEmpty()) return false;
+    // A row added (the sport's first of its own, or the first master row)
+    // takes every colour; the sport's own row those that changed.
+    const bool adds = m_rowColors.GetID() <= 0 || m_rowColors.GetMaster();
+    if (!CheckColours(colors, adds || bApplyAll, strError)) return false;
+    const auto changed = ChangedColours(colors);
     // The new state is built on a copy: a failed save leaves m_rowColors as
     // it was (a master row stays the master row).
     CQBWebSettingColor row;
@@ -129,33 +158,48 @@ bool CWebColorSettings::Save(const CQBWebSettingColor& colors, bool bApplyAll, l
             // No colours were ever saved: these become the master colours.
             row.SetMaster(true);
         }
-        return StoreColorRow(table, row, bApplyAll, &m_rowColors, strError, m_bLastErrorStale);
+        return StoreColorRow(table, row, bApplyAll, &m_rowColors, changed, strError, m_bLastErrorStale);
     });
-    if (!ok) return false;
+    if (!ok) {
+        m_bLastErrorFromDatabase = true;
+        return false;
+    }
     m_rowColors = row;
     return true;
 }
 
 bool CWebColorSettings::SaveMaster(const CQBWebSettingColor& colors, bool bApplyAll, CString& strError) {
-    m_bLastErrorStale = false;
-    strError = Validate(colors);
-    if (!strError.IsEmpty()) return false;
+    const bool readMaster = m_rowColors.GetID() > 0;
+    if (!CheckColours(colors, bApplyAll || !readMaster, strError)) return false;
+    const auto changed = ChangedColours(colors);
     CQBWebSettingColor row;
+    bool checked = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+        checked = true;
         CQBWebSettingColors table(&db);
         const int n = table.GetMasterQBWebSettingColor("", "");
         if (n < 0) {
             strError = table.GetLastError();
             return false;
         }
-        if (n > 0) row = *table.GetAt(0);
+        row = n > 0 ? *table.GetAt(0) : CQBWebSettingColor();
         row.SetMaster(true);
         for (const CWebColorField& f : s_fields) row.*f.member = colors.*f.member;
-        // The master row the pane shows is written only as the pane read it.
+        // The master row the pane shows is written only as the pane read it,
+        // and takes the colours changed alone; another takes every colour.
         const bool shown = row.GetID() > 0 && row.GetID() == m_rowColors.GetID();
-        return StoreColorRow(table, row, bApplyAll, shown ? &m_rowColors : nullptr, strError, m_bLastErrorStale);
+        if (!shown && readMaster && !bApplyAll) {
+            strError = Validate(colors);
+            checked = strError.IsEmpty();
+            if (!checked) return false;
+        }
+        return StoreColorRow(table, row, bApplyAll, shown ? &m_rowColors : nullptr,
+                             shown ? changed : std::function<bool(const char*)>(), strError, m_bLastErrorStale);
     });
-    if (!ok) return false;
+    if (!ok) {
+        m_bLastErrorFromDatabase = checked;
+        return false;
+    }
     m_rowColors = row;
     return true;
 }

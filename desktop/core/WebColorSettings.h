@@ -4,6 +4,8 @@
 // for all sports, the colour texts of the picker, and the preview page.
 #pragma once
 
+#include <functional>
+
 #include "platform/CString.h"
 #include "data/QBWebSettings.h"
 
@@ -42,8 +44,9 @@ public:
     bool LoadColors(long lSportID, CString& strError);
 
     // One line for every colour that is not a colour value ("#" and six or
-    // three hexadecimal digits, or empty), named by its group and label.
-    static CString Validate(const CQBWebSettingColor& colors);
+    // three hexadecimal digits, or empty), named by its group and label; of
+    // the colours include accepts by column, when it is given.
+    static CString Validate(const CQBWebSettingColor& colors, const std::function<bool(const char*)>& include = {});
 
     // Saves the colours in one transaction: a sport that used the master
     // colours gets a row of its own (the master row is left as it is, and
@@ -51,22 +54,29 @@ public:
     // with bApplyAll every colour row; the first colours ever saved become
     // the master row. A row of the sport's own is written only while it is
     // stored as m_rowColors holds it (else strError is
-    // CQBWebSettingColors::kChangedByAnotherUserText). m_rowColors takes
-    // the saved row only once the save has succeeded; on failure strError
-    // holds the reasons and nothing was written.
+    // CQBWebSettingColors::kChangedByAnotherUserText), and takes only the
+    // colours that differ from m_rowColors: the others stay in the form
+    // they are stored in, and only the colours written are checked (with
+    // bApplyAll, which writes all of them into the other rows, every one).
+    // m_rowColors takes the saved row only once the save has succeeded; on
+    // failure strError holds the reasons and nothing was written.
     bool Save(const CQBWebSettingColor& colors, bool bApplyAll, long lSportID, CString& strError);
 
     // The administration program's save: the colours go into the master row
     // (added, with no sport, when there is none yet), and with bApplyAll
     // into every colour row of every sport as well; the master row that
-    // m_rowColors holds is written only while it is stored so. One transaction;
-    // m_rowColors takes the saved master row only once the save has
-    // succeeded, and on failure strError holds the reasons and nothing was
-    // written.
+    // m_rowColors holds is written only while it is stored so, and takes
+    // only the colours that differ from m_rowColors, as Save does. One
+    // transaction; m_rowColors takes the saved master row only once the
+    // save has succeeded, and on failure strError holds the reasons and
+    // nothing was written.
     bool SaveMaster(const CQBWebSettingColor& colors, bool bApplyAll, CString& strError);
     // The last failed save found the row m_rowColors holds changed or
     // deleted by another user: the colours are to be read again.
     bool IsLastErrorStale() const { return m_bLastErrorStale; }
+    // The last failed save was refused by the database (another user's
+    // change included), not by the check of the colours.
+    bool IsLastErrorFromDatabase() const { return m_bLastErrorFromDatabase; }
 
     // The preview page of the colours for the sport (the master colours'
     // page without a sport name): the sport name and every text escaped, a colour attribute written only for a colour
@@ -83,6 +93,17 @@ public:
     // "#rrggbb" in lower case, two digits each.
     static CString ColorText(int nRed, int nGreen, int nBlue);
 
+    // The column of the colour row a field edits.
+    static const char* ColumnOf(const CWebColorField& field);
+
 private:
+    // The colours, by column, that differ from m_rowColors.
+    std::function<bool(const char*)> ChangedColours(const CQBWebSettingColor& colors) const;
+    // The check of a save: all colours, or those that differ from
+    // m_rowColors (the only ones written); false with the reasons in
+    // strError.
+    bool CheckColours(const CQBWebSettingColor& colors, bool bAllOfThem, CString& strError);
+
     bool m_bLastErrorStale = false;
+    bool m_bLastErrorFromDatabase = false;
 };

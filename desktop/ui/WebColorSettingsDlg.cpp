@@ -3,6 +3,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QColorDialog>
 
+#include <vector>
+
 #include "uikit/BalloonTip.h"
 #include "platform/Notice.h"
 #include "desktop/ui/EditDialogSupport.h"
@@ -57,6 +59,21 @@ QPushButton* CWebColorSettingsDlg::CancelButton() const { return m_ui->buttonCan
 void CWebColorSettingsDlg::ShowColors(const CQBWebSettingColor& colors) {
     const auto& fields = CWebColorSettings::Fields();
     for (int i = 0; i < CWebColorSettings::kFieldCount; ++i) m_edits[i]->setText(ToQ(colors.*fields[i].member));
+    RememberShown();
+}
+
+void CWebColorSettingsDlg::RememberShown() {
+    std::vector<CShownAtLoad::Control> controls;
+    for (int i = 0; i < CWebColorSettings::kFieldCount; ++i)
+        controls.push_back({CWebColorSettings::ColumnOf(CWebColorSettings::Fields()[i]), m_edits[i]});
+    m_shown.Remember(controls);
+}
+
+CQBWebSettingColor CWebColorSettingsDlg::ColorsToSave() const {
+    CQBWebSettingColor colors = FieldColors();
+    for (const CWebColorField& f : CWebColorSettings::Fields())
+        if (m_shown.AsLoaded(CWebColorSettings::ColumnOf(f))) colors.*f.member = m_settings.m_rowColors.*f.member;
+    return colors;
 }
 
 CQBWebSettingColor CWebColorSettingsDlg::FieldColors() const {
@@ -78,17 +95,16 @@ bool CWebColorSettingsDlg::SaveColors(const CQBWebSettingColor& colors, bool bAp
 
 void CWebColorSettingsDlg::OnOK() {
     CString error;
-    const CQBWebSettingColor colors = FieldColors();
-    if (!SaveColors(colors, m_ui->checkApplyAll->isChecked(), error)) {
+    if (!SaveColors(ColorsToSave(), m_ui->checkApplyAll->isChecked(), error)) {
         // Either save refuses colours that are none before it writes; any
         // other failure is the database's (a row another user changed
         // since included).
-        const bool fromDatabase = CWebColorSettings::Validate(colors).IsEmpty();
-        VkShowSaveRefusal(error, fromDatabase, this, "Errors updating Color Settings.");
+        VkShowSaveRefusal(error, m_settings.IsLastErrorFromDatabase(), this, "Errors updating Color Settings.");
         // Another user's change: the colours as now stored, to change again.
         if (m_settings.IsLastErrorStale()) LoadColors();
         return;
     }
+    RememberShown();
     OnPreview();
     ColorsSaved();
 }

@@ -1,6 +1,7 @@
 // The pane of the explorer node "Color Scheme": the thirteen web page
 // colours of the current sport, saved for this sport or for all sports
-// (OK), put back as last loaded or saved (Cancel, Escape), and shown in a
+// (OK; a field that still shows what it showed at load leaves its colour
+// as stored), put back as last loaded or saved (Cancel, Escape), and shown in a
 // preview page (Preview, and after each save) that the program displays
 // when told by previewWritten. What is read and written is
 // CWebColorSettings's.
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "platform/CString.h"
+#include "desktop/ui/ShownAtLoad.h"
 #include "desktop/core/WebColorSettings.h"
 
 namespace Ui {
@@ -62,6 +64,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The colours into the fields, as what they show at load.
     void ShowColors(const CQBWebSettingColor& colors);
     // The save of OK: this sport's colours (or all sports'). The
     // administration program's pane saves the master colours instead.
@@ -72,7 +75,18 @@ protected:
     CWebColorSettings m_settings;
 
 private:
+    // Remembers what each field shows now, by the column it edits.
+    void RememberShown();
+    // The colours OK saves: those of the fields, each field that still
+    // shows what it showed at load giving the colour as loaded, in the form
+    // it is stored in (a save writes only the colours that differ from the
+    // loaded ones).
+    CQBWebSettingColor ColorsToSave() const;
+
     std::unique_ptr<Ui::CWebColorSettingsDlg> m_ui;
+    // What the fields showed when m_settings.m_rowColors was loaded or last
+    // saved.
+    CShownAtLoad m_shown;
     std::function<CWebColorTarget()> m_target;
     QLineEdit* m_edits[CWebColorSettings::kFieldCount] = {};
     QPushButton* m_buttons[CWebColorSettings::kFieldCount] = {};

@@ -1,5 +1,6 @@
 #include "server/core/settings/WebSettingsSave.h"
 
+#include "dbcore/VkColumnCopy.h"
 #include "desktop/core/TransactionWork.h"
 #include "data/QBWebSettingsValue.h"
 
@@ -85,13 +86,18 @@ CQBWebSettingsValue CWebSettingsSave::Read() {
     return g_WebSettings;
 }
 
-bool CWebSettingsSave::Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, Refusal& refusal) {
+bool CWebSettingsSave::Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, Refusal& refusal,
+                            const std::function<bool(const char*)>& asLoaded) {
     refusal = Check(values);
     if (refusal.field != NoField) return false;
     CQBWebSettingsValue stored = Stored(values);
     // A pages folder left as the pane showed it is no change (an empty one
     // shows as the default folder).
     if (stored.page_directory == Stored(loaded).page_directory) stored.page_directory = loaded.page_directory;
+    if (asLoaded) {
+        VkCopyColumns(stored.PublishingRow(), loaded.PublishingRow(), asLoaded);
+        VkCopyColumns(stored.MainRow(), loaded.MainRow(), asLoaded);
+    }
     CString error;
     bool fromDatabase = true;
     const bool ok = VkRunInTransaction(error, [&](CDatabase& db) {

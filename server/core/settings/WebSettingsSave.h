@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "platform/CString.h"
 #include "server/core/shell/ServerState.h"
@@ -66,5 +67,9 @@ public:
     // then do loaded and g_WebSettings take those parts. False with the
     // refusal (its title and text) when a check fails or either row is
     // refused: nothing was written, loaded and g_WebSettings are unchanged.
-    static bool Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, Refusal& refusal);
+    // The columns asLoaded accepts (those whose field still shows what it
+    // showed at load) are checked with values but written, and taken, as
+    // loaded holds them: they stay in the form they are stored in.
+    static bool Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, Refusal& refusal,
+                     const std::function<bool(const char*)>& asLoaded = {});
 };

@@ -116,9 +116,29 @@ void CWebSettingsDlg::EnableForTransfer(int nFtpOption) {
         w->setEnabled(nFtpOption == 1);
 }
 
+void CWebSettingsDlg::RememberShown() {
+    m_shown.Remember({{"ftp_option", m_ui->radioQuorbellFtp},
+                      {"ftp_option", m_ui->radioExternalProgram},
+                      {"ftp_option", m_ui->radioNoTransfer},
+                      {"host_name", m_ui->editHostName},
+                      {"ssl", m_ui->checkSSL},
+                      {"login_name", m_ui->editLoginName},
+                      {"login_password", m_ui->editLoginPassword},
+                      {"upload_directory", m_ui->editUploadDirectory},
+                      {"external_program", m_ui->editProgramPath},
+                      {"command_line_argument", m_ui->editCommandLine},
+                      {"page_directory", m_ui->editPageDirectory},
+                      {"contact_name", m_ui->editContactName},
+                      {"email_address", m_ui->editEmailAddress},
+                      {"home_page", m_ui->editHomePage},
+                      {"company_name", m_ui->editCompanyName},
+                      {"sort", m_ui->comboSort}});
+}
+
 void CWebSettingsDlg::OnInitDialog() {
     m_loaded = CWebSettingsSave::Read();
     ShowValues(m_loaded);
+    RememberShown();
 }
 
 void CWebSettingsDlg::OnCancel() { OnInitDialog(); }
@@ -137,9 +157,11 @@ void CWebSettingsDlg::OnBrowsePages() {
 
 void CWebSettingsDlg::OnOK() {
     CWebSettingsSave::Refusal refusal;
-    if (CWebSettingsSave::Save(m_loaded, FieldValues(), refusal)) {
+    if (CWebSettingsSave::Save(m_loaded, FieldValues(), refusal,
+                               [this](const char* column) { return m_shown.AsLoaded(column); })) {
         // An empty pages folder is the default one.
         m_ui->editPageDirectory->setText(ToQ(CWebSettingsSave::Stored(g_WebSettings).page_directory));
+        RememberShown();
         MessageBox(nullptr, "Web Settings saved successfully.", "Save Successful", MB_OK | MB_ICONINFORMATION);
         return;
     }

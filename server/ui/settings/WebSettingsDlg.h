@@ -3,7 +3,8 @@
 // the upload account, the pages folder, the contact and company lines of
 // every page and the order of the league pages. "Update" checks and saves
 // those the user changed (g_WebSettings changes once the database took
-// them), "Cancel" reads the stored ones again; the pane stays open. The
+// them; a field that still shows what it showed at load leaves its value
+// as stored), "Cancel" reads the stored ones again; the pane stays open. The
 // upload password is shown masked only. What is checked and written is
 // CWebSettingsSave's.
 #pragma once
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+#include "desktop/ui/ShownAtLoad.h"
 #include "server/core/shell/ServerState.h"
 
 namespace Ui {
@@ -65,9 +67,13 @@ public slots:
 private:
     void ShowValues(const CQBWebSettingsValue& values);
     void EnableForTransfer(int nFtpOption);
+    // Remembers what each field shows now, by the column it writes.
+    void RememberShown();
 
     std::unique_ptr<Ui::CWebSettingsDlg> m_ui;
     QButtonGroup* m_transfer = nullptr;
     // The settings as the pane read or last saved them.
     CQBWebSettingsValue m_loaded;
+    // What the fields showed when m_loaded was read or last saved.
+    CShownAtLoad m_shown;
 };

@@ -3,6 +3,7 @@
 // refused saves that show their reasons and write nothing, the New Season
 // step with the ini defaults, the colour picker, the pane inside the main
 // window with its preview; and a screenshot of each window.
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -376,6 +377,26 @@ private slots:
         QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
         QCOMPARE(Count("qb_web_setting_colors", "master = 0 AND qb_sport_id = " + Sport() +
                                                     " AND hyperlink = '#111111' AND standings_dark = '#0d0e0f'"),
+                 1L);
+
+        // Colours stored in a form the field shows otherwise, or as no
+        // colour: OK on the fields as loaded leaves the row byte for byte,
+        // and a colour changed is written alone.
+        const std::string own = "master = 0 AND qb_sport_id = " + Sport();
+        Exec("UPDATE qb_web_setting_colors SET standings_background = '#ABCDEF ', standings_font = ' #abc', "
+             "bracket_shadow = 'navy', hyperlink = '#FFF' WHERE " + own);
+        pane.LoadColors();
+        QTest::mouseClick(pane.ApplyAllBox(), Qt::LeftButton);
+        const std::string stored = vktest::StoredRowBytes(m_db, "qb_web_setting_colors", own);
+        QSignalSpy previews(&pane, &CWebColorSettingsDlg::previewWritten);
+        QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
+        QCOMPARE(previews.count(), 1);
+        QCOMPARE(vktest::StoredRowBytes(m_db, "qb_web_setting_colors", own), stored);
+        TypeInto(pane.ColorEdit(5), "#123456");
+        QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
+        QCOMPARE(Count("qb_web_setting_colors", own + " AND standings_light_font = '#123456' AND "
+                                                      "standings_background = '#ABCDEF ' AND standings_font = ' #abc' "
+                                                      "AND bracket_shadow = 'navy' AND hyperlink = '#FFF'"),
                  1L);
     }
 

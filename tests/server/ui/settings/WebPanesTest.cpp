@@ -339,16 +339,47 @@ private slots:
 
     // OK on a pane whose boxes still show what they showed at load leaves
     // each value as stored: blanks around a logo or a link and CR LF in
-    // the message are not rewritten; a box changed is written alone.
+    // the message are not rewritten; a box changed is written alone. So on
+    // the web settings pane: blanks around a folder, a program or a name,
+    // an upload folder stored with its leading "/", CR LF in the command
+    // line.
     void anUnchangedOKLeavesTheStoredValuesAsTheyWere() {
-        Exec("UPDATE qb_web_setting_mains SET first_logo = 'crest.png  ', hyperlink_one = 'www.example.org ', "
+        // OK clicked on a pane as it was shown, and announced as saved,
+        // leaves the settings rows and the master colours byte for byte.
+        const auto unchangedOK = [&](QPushButton* ok, const char* saved) {
+            const std::string security = vktest::StoredRowBytes(m_db, "qb_web_setting_securities", "1=1");
+            const std::string settings = vktest::StoredRowBytes(m_db, "qb_web_setting_mains", "1=1");
+            const std::string master = vktest::StoredRowBytes(m_db, "qb_web_setting_colors", "master = 1");
+            QTest::mouseClick(ok, Qt::LeftButton);
+            ExpectSaved(saved);
+            QCOMPARE(vktest::StoredRowBytes(m_db, "qb_web_setting_securities", "1=1"), security);
+            QCOMPARE(vktest::StoredRowBytes(m_db, "qb_web_setting_mains", "1=1"), settings);
+            QCOMPARE(vktest::StoredRowBytes(m_db, "qb_web_setting_colors", "master = 1"), master);
+        };
+        Exec("UPDATE qb_web_setting_securities SET ftp_option = 1, host_name = 'ftp.example.org  ', "
+             "upload_directory = '/htdocs/rec ', page_directory = ' /srv/pages ', "
+             "external_program = ' /opt/publish', command_line_argument = '-v' || char(13, 10) || '-q'");
+        Exec("UPDATE qb_web_setting_mains SET contact_name = ' Pat Lee ', company_name = 'Campus Rec  ', "
+             "email_address = 'rec@example.org ', first_logo = 'crest.png  ', hyperlink_one = 'www.example.org ', "
              "second_logo = ' crest.png', message = 'Line one' || char(13, 10) || 'Line two'");
-        const std::string before = vktest::StoredRowBytes(m_db, "qb_web_setting_mains", "1=1");
+        CWebSettingsDlg web;
+        web.show();
+        unchangedOK(web.OKButton(), "Web Settings saved successfully.");
+        Type(web.HomePageEdit(), "www.rec.example");
+        Type(web.CommandLineEdit(), "-q");
+        QTest::mouseClick(web.OKButton(), Qt::LeftButton);
+        ExpectSaved("Web Settings saved successfully.");
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_web_setting_mains WHERE home_page = 'www.rec.example' AND "
+                      "contact_name = ' Pat Lee ' AND company_name = 'Campus Rec  '"),
+                 1L);
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_web_setting_securities WHERE command_line_argument = '-q' AND "
+                      "upload_directory = '/htdocs/rec ' AND page_directory = ' /srv/pages ' AND "
+                      "external_program = ' /opt/publish' AND host_name = 'ftp.example.org  '"),
+                 1L);
+
         CFrameSetupDlg frames;
         frames.show();
-        QTest::mouseClick(frames.OKButton(), Qt::LeftButton);
-        ExpectSaved("Page Settings saved successfully.");
-        QCOMPARE(vktest::StoredRowBytes(m_db, "qb_web_setting_mains", "1=1"), before);
+        unchangedOK(frames.OKButton(), "Page Settings saved successfully.");
         Type(frames.HyperlinkTwoEdit(), "www.two.example");
         QTest::mouseClick(frames.OKButton(), Qt::LeftButton);
         ExpectSaved("Page Settings saved successfully.");
@@ -356,6 +387,27 @@ private slots:
                       "first_logo = 'crest.png  ' AND second_logo = ' crest.png' AND "
                       "message = 'Line one' || char(13, 10) || 'Line two'"),
                  1L);
+
+        // The master colours: a blank after a colour, a leading blank, no
+        // colour. With Apply to all sports a changed colour goes into the
+        // master row alone, and every colour into the other rows.
+        Exec("UPDATE qb_web_setting_colors SET standings_background = '#ABCDEF ', standings_font = ' #abc', "
+             "bracket_shadow = 'navy' WHERE master = 1");
+        CColorSchemeDlg colours;
+        colours.show();
+        colours.LoadColors();
+        unchangedOK(colours.OKButton(), "Color Settings saved successfully.");
+        Exec("INSERT INTO qb_web_setting_colors (qb_sport_id, master, hyperlink) "
+             "SELECT MIN(id), 0, '#111111' FROM qb_sports");
+        Type(colours.ColorEdit(1), "#222222");
+        Type(colours.ColorEdit(8), "#0a0a0a");
+        QTest::mouseClick(colours.ApplyAllBox(), Qt::LeftButton);
+        QTest::mouseClick(colours.OKButton(), Qt::LeftButton);
+        ExpectSaved("Color Settings saved successfully.");
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_web_setting_colors WHERE standings_font = '#222222' AND "
+                      "bracket_shadow = '#0a0a0a' AND standings_background = "
+                      "(CASE master WHEN 1 THEN '#ABCDEF ' ELSE '#ABCDEF' END) AND hyperlink <> '#111111'"),
+                 2L);
     }
 
     // Each logo and link box takes no more than its column holds: typed
