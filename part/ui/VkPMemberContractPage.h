@@ -129,6 +129,9 @@ private:
     // membership's Index.
     void ClearEntries();
     void AppendRow(const CVkPMembershipListRow& row);
+    // After a save: m_nContractUnit as the member's row now names it (a
+    // member not yet stored keeps it), and the list marks that membership.
+    void ShowCurrentMembership();
     void SelectFirstRow();
     // The contract list, date pickers, time controls and entry edits.
     void EnableEntryControls(bool bContract, bool bPeriod, bool bEntries);
