@@ -70,6 +70,8 @@ public:
     void OnVkpUpdateButton();
 
     CDatabase* m_pDatabase = nullptr;
+    // The member's current membership, marked in the list: as the dialog
+    // read the member, then as the member's row names it after each save.
     long m_nContractUnit = 0;
     CString m_strIDNumber;
     // The member's row is stored (else it is being added: the dialog's OK
