@@ -99,6 +99,19 @@ bool CVkPMembershipEditor::LoadMemberships(std::vector<CVkPMembershipListRow>& r
     return true;
 }
 
+bool CVkPMembershipEditor::LoadCurrentMembership(long& lIndex) {
+    lIndex = 0;
+    m_strLastError.Empty();
+    CVkPMembers members(m_pDatabase, m_nDatabaseType);
+    const int n = members.SelectByID(m_strIDNumber);
+    if (n < 0) {
+        m_strLastError = members.GetLastError();
+        return false;
+    }
+    if (n > 0) lIndex = members.GetAt(0)->GetContractUnit();
+    return true;
+}
+
 bool CVkPMembershipEditor::LoadContractNames(std::vector<CString>& names) {
     m_strLastError.Empty();
     CVkPMemberContracts contracts(m_pDatabase, m_nDatabaseType);

@@ -92,6 +92,10 @@ public:
     bool LoadMemberships(std::vector<CVkPMembershipListRow>& rows);
     // The contract names, each once. False on a database error.
     bool LoadContractNames(std::vector<CString>& names);
+    // The member's current membership as the member's row names it
+    // (Contract_Unit; 0 for none, or when the member is not stored). False
+    // with the last error on a database error.
+    bool LoadCurrentMembership(long& lIndex);
 
     // The constraint text of the contract: its period (" 3 Month(s)", or
     // " 1/1/2026 12:00 AM - 12/31/2026 11:59 PM"), " :: 10 entries" for a

@@ -201,6 +201,28 @@ void CVkPMemberContractPage::AppendRow(const CVkPMembershipListRow& row) {
     m_rows.push_back(row);
 }
 
+void CVkPMemberContractPage::ShowCurrentMembership() {
+    if (m_bMemberStored) {
+        CVkPMembershipEditor editor = Editor();
+        long current = 0;
+        if (!editor.LoadCurrentMembership(current)) {
+            AfxMessageBox(editor.GetLastError(), MB_OK | MB_ICONERROR);
+            return;
+        }
+        if (current == m_nContractUnit) return;
+        m_nContractUnit = current;
+    }
+    // The rows again, each marked as it now is, the one shown still shown.
+    CDataGridCtrl* grid = m_ui->gridContracts;
+    const QSignalBlocker block(grid);
+    const int selected = grid->SelectedRow();
+    std::vector<CVkPMembershipListRow> rows;
+    rows.swap(m_rows);
+    grid->RemoveAllRows();
+    for (const CVkPMembershipListRow& row : rows) AppendRow(row);
+    grid->SelectRow(selected);
+}
+
 void CVkPMemberContractPage::SelectFirstRow() {
     {
         const QSignalBlocker block(m_ui->gridContracts);
@@ -363,6 +385,7 @@ void CVkPMemberContractPage::OnVkpUpdateButton() {
     }
     OnRowChangeVkpContractTable(grid->RowCount() - 1);
     EnableEntryControls(false, false, false);
+    ShowCurrentMembership();
 }
 
 void CVkPMemberContractPage::OnVkpDeleteButton() {
@@ -389,6 +412,7 @@ void CVkPMemberContractPage::OnVkpDeleteButton() {
     const CString added = CString::Sprintf("%ld", index);
     m_arrAddedIndexes.erase(std::remove(m_arrAddedIndexes.begin(), m_arrAddedIndexes.end(), added),
                             m_arrAddedIndexes.end());
+    ShowCurrentMembership();
     // The buttons keep their states when the last one is gone.
     if (!m_rows.empty())
         SelectFirstRow();

@@ -70,6 +70,8 @@ public:
     void OnVkpUpdateButton();
 
     CDatabase* m_pDatabase = nullptr;
+    // The member's current membership, marked in the list: as the dialog
+    // read the member, then as the member's row names it after each save.
     long m_nContractUnit = 0;
     CString m_strIDNumber;
     // The member's row is stored (else it is being added: the dialog's OK
@@ -129,6 +131,9 @@ private:
     // membership's Index.
     void ClearEntries();
     void AppendRow(const CVkPMembershipListRow& row);
+    // After a save: m_nContractUnit as the member's row now names it (a
+    // member not yet stored keeps it), and the list marks that membership.
+    void ShowCurrentMembership();
     void SelectFirstRow();
     // The contract list, date pickers, time controls and entry edits.
     void EnableEntryControls(bool bContract, bool bPeriod, bool bEntries);

@@ -134,6 +134,16 @@ class CVkPMemberDlgTest : public QObject, public vktest::QtCampusFixture {
         saver.Load(id, row);
         return row;
     }
+    // A membership of contract "Annual" stored for the member; its Index.
+    long AddAnnualMembership(const char* id, const COleDateTime& start, const COleDateTime& end) {
+        CVkPMemberships memberships(&m_member, VK_DB_SQLITE);
+        CVkPMembership row;
+        row.SetIDNumber(id);
+        row.SetContractName("Annual");
+        row.SetStartDateTime(start);
+        row.SetEndDateTime(end);
+        return memberships.Add(&row);
+    }
     // Chooses an entry of a list as a user does, with the keyboard.
     static void ChooseIn(QComboBox* combo, const QString& text) {
         combo->setFocus();
@@ -591,16 +601,8 @@ private slots:
         // Memberships the contract page added: the current one becomes the
         // member's on saving.
         ExecMember("INSERT INTO [Members] (ID_Number, Last_Name) VALUES ('555-55-5555', 'Kept')");
-        CVkPMemberships memberships(&m_member, VK_DB_SQLITE);
-        auto add = [&](const char* id, const COleDateTime& start, const COleDateTime& end) {
-            CVkPMembership row;
-            row.SetIDNumber(id);
-            row.SetContractName("Annual");
-            row.SetStartDateTime(start);
-            row.SetEndDateTime(end);
-            return memberships.Add(&row);
-        };
-        const long current = add("123-45-6789", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
+        const long current =
+            AddAnnualMembership("123-45-6789", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
         dlg->m_pageContract->m_arrAddedIndexes = {CString::Sprintf("%ld", current)};
         dlg->OnOK();
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
@@ -612,8 +614,10 @@ private slots:
         QVERIFY(again->OnInitDialog());
         again->show();
         QCOMPARE(again->m_pageContract->m_nContractUnit, current);
-        const long added = add("123-45-6789", COleDateTime(2026, 4, 1, 0, 0, 0), COleDateTime(2026, 4, 30, 0, 0, 0));
-        const long other = add("555-55-5555", COleDateTime(2026, 4, 1, 0, 0, 0), COleDateTime(2026, 4, 30, 0, 0, 0));
+        const long added =
+            AddAnnualMembership("123-45-6789", COleDateTime(2026, 4, 1, 0, 0, 0), COleDateTime(2026, 4, 30, 0, 0, 0));
+        const long other =
+            AddAnnualMembership("555-55-5555", COleDateTime(2026, 4, 1, 0, 0, 0), COleDateTime(2026, 4, 30, 0, 0, 0));
         again->m_pageContract->m_arrAddedIndexes = {CString::Sprintf("%ld", added)};
         again->OnCancel();
         QCOMPARE(again->result(), int(QDialog::Rejected));
@@ -628,8 +632,10 @@ private slots:
         QVERIFY(third->OnInitDialog());
         third->show();
         QVERIFY(QTest::qWaitForWindowExposed(third.get()));
-        const long may = add("123-45-6789", COleDateTime(2026, 5, 1, 0, 0, 0), COleDateTime(2026, 5, 31, 0, 0, 0));
-        const long june = add("123-45-6789", COleDateTime(2026, 6, 1, 0, 0, 0), COleDateTime(2026, 6, 30, 0, 0, 0));
+        const long may =
+            AddAnnualMembership("123-45-6789", COleDateTime(2026, 5, 1, 0, 0, 0), COleDateTime(2026, 5, 31, 0, 0, 0));
+        const long june =
+            AddAnnualMembership("123-45-6789", COleDateTime(2026, 6, 1, 0, 0, 0), COleDateTime(2026, 6, 30, 0, 0, 0));
         ExecMember("CREATE TRIGGER vk_refuse_discard BEFORE DELETE ON [Memberships] WHEN OLD.[Index] = " +
                    std::to_string(june) + " BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
         third->m_pageContract->m_arrAddedIndexes = {CString::Sprintf("%ld", may), CString::Sprintf("%ld", june)};
@@ -755,6 +761,65 @@ private slots:
         QCOMPARE(row.GetContractUnit(), index);
         QCOMPARE(row.GetStartDate().Format("%Y-%m-%d"), CString("2026-03-04"));
         QVERIFY(dlg->m_arrMembershipIndexes == contract.m_arrAddedIndexes);
+    }
+
+    // The current membership shortened on the contract page so that it no
+    // longer covers now: the list marks the one that does (one another
+    // program stored over it), or none, as the member's row now names it,
+    // and the dialog's OK leaves that range as it is.
+    void aShortenedCurrentMembershipMovesTheMarkAndOKKeepsIt() {
+        ExecMember("INSERT INTO [Member Contracts] (Contract, Date_Type, [Length], Length_Unit, [Day]) "
+                   "VALUES ('Annual', 1, 1, 3, -1)");
+        const struct {
+            const char* what;
+            bool bAnother;
+        } cases[] = {{"another covers now", true}, {"none covers now", false}};
+        for (const auto& c : cases) {
+            const char* const id = c.bAnother ? "100-00-0001" : "100-00-0002";
+            const long current =
+                AddAnnualMembership(id, COleDateTime(2026, 2, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 23, 59, 0));
+            const long another = c.bAnother ? AddAnnualMembership(id, COleDateTime(2026, 3, 3, 0, 0, 0),
+                                                                  COleDateTime(2026, 4, 30, 23, 59, 0))
+                                            : 0;
+            ExecMember(std::string("INSERT INTO [Members] (ID_Number, Last_Name, First_Name, Category, Sub_Category, "
+                                   "Gender, Title, Head_of_Household, Contract_Unit, Start_Date, End_Date) VALUES ('") +
+                       id + "', 'Doe', 'Jane', 'Staff', 'Full time', 1, 'Dr.', 1, " + std::to_string(current) +
+                       ", '2026-02-01 00:00:00', '2026-03-31 00:00:00')");
+            const CString expected = c.bAnother ? CString::Sprintf("%ld 2026-03-03 2026-04-30", another) : "0 - -";
+            auto range = [&] {
+                const CVkPMember row = Stored(id);
+                auto day = [](const COleDateTime& dt) {
+                    return dt.GetStatus() == COleDateTime::valid ? dt.Format("%Y-%m-%d") : CString("-");
+                };
+                return CString::Sprintf("%ld %s %s", row.GetContractUnit(), day(row.GetStartDate()).GetString(),
+                                        day(row.GetEndDate()).GetString());
+            };
+
+            auto dlg = NewDialog("T", 1, id);
+            QVERIFY2(dlg->OnInitDialog(), c.what);
+            dlg->show();
+            CVkPMemberContractPage& page = *dlg->m_pageContract;
+            dlg->Sheet()->setCurrentWidget(&page);
+            CDataGridCtrl* grid = page.Grid();
+            const QColor mark(0, 128, 0);
+            QVERIFY2(grid->CellBackColor(grid->RowOfKey(current), 0) == mark, c.what);
+            QVERIFY2(vktest::ClickGridCell(grid, grid->RowOfKey(current), 0), c.what);
+            QTest::mouseClick(page.EditButton(), Qt::LeftButton);
+            page.EndDate()->setDate(QDate(2026, 3, 2));
+            QTest::mouseClick(page.UpdateButton(), Qt::LeftButton);
+            QVERIFY2(CountMember("SELECT COUNT(*) FROM [Memberships] WHERE [Index] = " + std::to_string(current) +
+                                 " AND End_Date_Time = '2026-03-02 23:59:00'") == 1,
+                     c.what);
+            QCOMPARE(range(), expected);
+            QVERIFY2(grid->CellBackColor(grid->RowOfKey(current), 0) != mark, c.what);
+            if (c.bAnother) QVERIFY2(grid->CellBackColor(grid->RowOfKey(another), 0) == mark, c.what);
+            QCOMPARE(page.m_nContractUnit, another);
+            if (c.bAnother) vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-contract-moved");
+
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            QVERIFY2(dlg->result() == QDialog::Accepted, c.what);
+            QCOMPARE(range(), expected);
+        }
     }
 
     // A family: a second member added to the head's household through the
