@@ -4,9 +4,10 @@
 
 VK_BENCH_TOOLS=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../tools")
 
-# vk_bench_setup NAME BIN PROGRAM...: the work folder WORK (removed when the
-# script ends, unless VK_BENCH_KEEP is set) with copies of the programs and
-# the build's schema folder; MDB is where vk_bench_mariadb starts a server
+# vk_bench_setup NAME BIN PROGRAM...: the work folder WORK in TMPDIR (/tmp
+# by default), the MariaDB server's data with it (removed when the script
+# ends, unless VK_BENCH_KEEP is set), with copies of the programs and the
+# build's schema folder; MDB is where vk_bench_mariadb starts a server
 # (stopped when the script ends). Stops when a program is missing.
 vk_bench_setup() {
   local name=$1 bin=$2 program
@@ -14,7 +15,7 @@ vk_bench_setup() {
   for program in "$@"; do
     [ -x "$bin/$program" ] || { echo "$name: $bin/$program is missing" >&2; exit 2; }
   done
-  WORK=$(mktemp -d "/tmp/vk-${name//_/-}.XXXXXX")
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/vk-${name//_/-}.XXXXXX")
   MDB="$WORK/mariadb"
   trap vk_bench_cleanup EXIT
   vk_bench_programs "$WORK" "$bin" "$@"

@@ -23,7 +23,7 @@ SCHEMA=$(dirname "$0")/../schema/sqlite.sql
 SCHEMA_MYSQL=$(dirname "$0")/../schema/mysql.sql
 . "$(dirname "$0")/bench_lib.sh"
 vk_bench_runs impexp_bench
-WORK=$(mktemp -d /tmp/vk-impexp-bench.XXXXXX)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vk-impexp-bench.XXXXXX")
 MDB="$WORK/mariadb"
 cleanup() {
   [ ! -d "$MDB" ] || bash "$VK_BENCH_TOOLS/mariadb-private.sh" stop "$MDB"

@@ -30,7 +30,7 @@ OTHER=${2:+$(readlink -f "$2")}
 SIZE=${VK_BENCH_SIZE:-large}
 . "$(dirname "$0")/bench_lib.sh"
 vk_bench_runs web_bench
-WORK=$(mktemp -d /tmp/vk-web-bench.XXXXXX)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vk-web-bench.XXXXXX")
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 cleanup() {
   [ -z "${VK_BENCH_MARIADB:-}" ] || bash "$SOURCE/tools/mariadb-private.sh" stop "$WORK/mariadb" >/dev/null 2>&1 || true

@@ -1,6 +1,7 @@
 #include "data/QBTeams.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -47,7 +48,7 @@ bool Contains(const CString& strText, const char* mark) { return strText.Find(ma
 bool StandingsColumn(const char* column) {
     for (const char* identity :
          {"qb_division_id", "qb_league_id", "team_name", "team_number", "qb_color_id", "place", "default_team"})
-        if (CString(column) == identity) return false;
+        if (std::strcmp(column, identity) == 0) return false;
     return true;
 }
 

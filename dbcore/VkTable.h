@@ -821,14 +821,15 @@ protected:
     // a column that include accepts (ParentReference, a value above 0).
     void ForEachParent(const Row& row, const std::function<bool(const char*)>& include,
                        const std::function<void(const CVkReference&, long)>& onParent) const {
+        // include is asked last, of the columns that name a row only.
         for (const auto& col : Row::Columns()) {
-            if (include && !include(col.name)) continue;
             long id = 0;
             if (const auto* m = std::get_if<long Row::*>(&col.member)) id = row.**m;
             else if (const auto* i = std::get_if<int Row::*>(&col.member)) id = row.**i;
             else continue;
             if (id <= 0) continue;
-            if (const CVkReference* reference = ParentReference(col.name)) onParent(*reference, id);
+            const CVkReference* reference = ParentReference(col.name);
+            if (reference && (!include || include(col.name))) onParent(*reference, id);
         }
     }
 
