@@ -483,6 +483,13 @@ public:
     }
 
 protected:
+    // What a save's check over a row read earlier found, for the checks of
+    // tables keyed otherwise (IsLastErrorRowGone, IsLastErrorRowStale).
+    void SetLastErrorRowStale(bool bGone, bool bChanged) {
+        m_bRowGone = bGone;
+        m_bRowChanged = bChanged;
+    }
+
     // ---- what each table says of itself
     virtual const char* TableName() const = 0;
     // The word for one row in messages ("facility").

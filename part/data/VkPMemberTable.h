@@ -64,17 +64,20 @@ protected:
     // otherwise than by id: reads the rows of filter under lock (run it
     // inside the save's transaction) and compares the columns include
     // accepts of the one found with loaded. False with strMissing when
-    // there is none, with the mechanism's kChangedByAnotherUserText when a
-    // column differs, with the database's text when it cannot be read.
+    // there is none (IsLastErrorRowGone), with the mechanism's
+    // kChangedByAnotherUserText when a column differs (IsLastErrorRowStale),
+    // with the database's text when it cannot be read.
     // normalize, when given, puts the stored row into the form the loaded
     // row was read in.
     bool StoredRowAsLoaded(const CString& strFilter, const Row& loaded, const std::function<bool(const char*)>& include,
                            const CString& strMissing, const std::function<void(Row&)>& normalize = {}) {
+        this->SetLastErrorRowStale(false, false);
         const int n = this->SelectForUpdate("", strFilter, "");
         if (n < 0) return false;
         this->m_bLastErrorFromDatabase = false;
         if (n == 0) {
             this->m_strLastError = strMissing;
+            this->SetLastErrorRowStale(true, false);
             return false;
         }
         Row stored = *this->GetAt(0);
@@ -82,6 +85,7 @@ protected:
         for (const auto& col : Row::Columns())
             if (include(col.name) && !this->SameStoredValue(stored, loaded, col)) {
                 this->m_strLastError = CVkTable<Row>::kChangedByAnotherUserText;
+                this->SetLastErrorRowStale(false, true);
                 return false;
             }
         return true;

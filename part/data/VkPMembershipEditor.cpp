@@ -254,7 +254,8 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
             bool missing = false;
             if (!memberships.StoredMembershipAsLoaded(m_strIDNumber, self, *entries.loaded, missing)) {
                 m_strLastError = memberships.GetLastError();
-                return missing ? kEditMissing : kFailed;
+                if (missing) return kEditMissing;
+                return memberships.IsLastErrorRowStale() ? kEditChanged : kFailed;
             }
             row.SetPaid(memberships.GetAt(0)->GetPaid());
             if (!memberships.UpdateByIndex(row) || memberships.MakeCurrentOfMember(m_strIDNumber, Now(), true) < 0) {

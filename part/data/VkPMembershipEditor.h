@@ -72,8 +72,10 @@ public:
     enum { kDays = 0, kWeeks = 1, kMonths = 2, kYears = 3 };
 
     // Outcomes of Save; every refusal but kFailed has the message the page
-    // shows as GetLastError(), kFailed the database's text.
-    enum SaveResult { kSaved, kNoContract, kEndNotAfterStart, kOverlap, kEditMissing, kFailed };
+    // shows as GetLastError(), kFailed the database's text. kEditMissing and
+    // kEditChanged: the membership edited was deleted or changed by another
+    // user since it was read.
+    enum SaveResult { kSaved, kNoContract, kEndNotAfterStart, kOverlap, kEditMissing, kEditChanged, kFailed };
 
     CVkPMembershipEditor(CDatabase* pMemberDatabase, int nDatabaseType, const CString& strIDNumber,
                          Clock clock = Clock());
@@ -128,11 +130,12 @@ public:
     // moment with the period, when another user deleted the member (read
     // under lock first, unless SetMemberNotStored: "The member ... was
     // deleted by another user."), or (edit) when the member has no
-    // membership of that Index. An edit reads the
+    // membership of that Index (kEditMissing, "The membership was deleted
+    // by another user."). An edit reads the
     // stored membership under lock and compares it with entries.loaded:
     // another user's change since (a payment, an entry used) is refused
-    // (kFailed with kChangedByAnotherUserText), and so is an edit without
-    // it; a saved edit leaves the row as written in entries.loaded. The
+    // (kEditChanged with kChangedByAnotherUserText), and so is an edit
+    // without it (kFailed); a saved edit leaves the row as written in entries.loaded. The
     // test and the write are one transaction, run again from its start when
     // the database ends it to break a deadlock.
     SaveResult Save(CVkPMembershipEntries& entries, bool bEdit);

@@ -76,8 +76,8 @@ bool CVkPMemberships::StoredMembershipAsLoaded(const CString& strID, long lIndex
     const bool same = StoredRowAsLoaded(
         TextIs("ID_Number", strID) + CString::Sprintf(" AND |s|Index|e| = %ld", lIndex), loaded,
         [](const char* name) { return std::strcmp(name, "Index") != 0 && std::strcmp(name, "ID_Number") != 0; },
-        "Unable to complete edit.  Aborting.");
-    bMissing = !same && GetSize() == 0 && !IsLastErrorFromDatabase();
+        RowGoneText());
+    bMissing = !same && IsLastErrorRowGone();
     return same;
 }
 

@@ -46,9 +46,9 @@ public:
     // The check of an edit of a membership read earlier: the member's
     // membership lIndex read under lock (inside the save's transaction),
     // every column but the key compared with loaded. False with
-    // kChangedByAnotherUserText when one differs, with bMissing set when
-    // the member has no such membership, with the database's text when it
-    // cannot be read.
+    // kChangedByAnotherUserText when one differs (IsLastErrorRowStale),
+    // with RowGoneText and bMissing set when the member has no such
+    // membership, with the database's text when it cannot be read.
     bool StoredMembershipAsLoaded(const CString& strID, long lIndex, const CVkPMembership& loaded, bool& bMissing);
     // Deletes the membership; a member whose current membership it was has
     // none any more. One transaction (the caller's when one is open).

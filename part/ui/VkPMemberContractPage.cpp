@@ -223,6 +223,50 @@ void CVkPMemberContractPage::ShowCurrentMembership() {
     grid->SelectRow(selected);
 }
 
+void CVkPMemberContractPage::ForgetAdded(long lIndex) {
+    const CString added = CString::Sprintf("%ld", lIndex);
+    m_arrAddedIndexes.erase(std::remove(m_arrAddedIndexes.begin(), m_arrAddedIndexes.end(), added),
+                            m_arrAddedIndexes.end());
+}
+
+void CVkPMemberContractPage::ReadRowsAgain(long lIndex, int nRow) {
+    CVkPMembershipEditor editor = Editor();
+    std::vector<CVkPMembershipListRow> rows;
+    if (!editor.LoadMemberships(rows)) {
+        AfxMessageBox(editor.GetLastError(), MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The one to show when lIndex is gone.
+    const int count = static_cast<int>(m_rows.size());
+    const int neighbour = nRow + 1 < count ? nRow + 1 : nRow - 1;
+    const long lNext = nRow >= 0 && neighbour >= 0 && neighbour < count ? m_rows[neighbour].membership.GetIndex() : -1;
+    CDataGridCtrl* grid = m_ui->gridContracts;
+    {
+        const QSignalBlocker block(grid);
+        grid->RemoveAllRows();
+    }
+    m_rows.clear();
+    for (const CVkPMembershipListRow& row : rows) AppendRow(row);
+    ShowCurrentMembership();
+    int shown = grid->RowOfKey(lIndex);
+    if (shown < 0) {
+        ForgetAdded(lIndex);
+        shown = grid->RowOfKey(lNext);
+    }
+    if (shown < 0 && !m_rows.empty()) shown = 0;
+    if (shown < 0) {
+        ClearEntries();
+        EnableEntryControls(false, false, false);
+        EnableButtons(true, false, false, false);
+        return;
+    }
+    {
+        const QSignalBlocker block(grid);
+        grid->SelectRow(shown);
+    }
+    OnRowChangeVkpContractTable(shown);
+}
+
 void CVkPMemberContractPage::SelectFirstRow() {
     {
         const QSignalBlocker block(m_ui->gridContracts);
@@ -345,9 +389,11 @@ void CVkPMemberContractPage::OnVkpUpdateButton() {
     case CVkPMembershipEditor::kEndNotAfterStart: Refuse(editor.GetLastError(), m_ui->dateEnd); return;
     case CVkPMembershipEditor::kOverlap: Refuse(editor.GetLastError(), m_ui->dateStart); return;
     case CVkPMembershipEditor::kEditMissing:
-        AfxMessageBox(editor.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
-        if (!m_rows.empty()) SelectFirstRow();
-        EnableEntryControls(false, false, false);
+    case CVkPMembershipEditor::kEditChanged:
+        // The list is read again: a membership another user deleted leaves
+        // it, one he changed is shown as stored, for the next edit.
+        AfxMessageBox(editor.GetLastError(), MB_OK | MB_ICONERROR);
+        ReadRowsAgain(entries.index, shown);
         return;
     case CVkPMembershipEditor::kFailed:
         // What was entered stays, to be saved again.
@@ -409,9 +455,7 @@ void CVkPMemberContractPage::OnVkpDeleteButton() {
         grid->RemoveRow(selected);
     }
     m_rows.erase(m_rows.begin() + selected);
-    const CString added = CString::Sprintf("%ld", index);
-    m_arrAddedIndexes.erase(std::remove(m_arrAddedIndexes.begin(), m_arrAddedIndexes.end(), added),
-                            m_arrAddedIndexes.end());
+    ForgetAdded(index);
     ShowCurrentMembership();
     // The buttons keep their states when the last one is gone.
     if (!m_rows.empty())

@@ -134,6 +134,13 @@ private:
     // After a save: m_nContractUnit as the member's row now names it (a
     // member not yet stored keeps it), and the list marks that membership.
     void ShowCurrentMembership();
+    // After an edit refused because another user deleted or changed the
+    // membership lIndex (the grid's row nRow): the memberships as stored
+    // again, lIndex selected and shown when it is still there, else the
+    // row after it, or the one before when it was the last.
+    void ReadRowsAgain(long lIndex, int nRow);
+    // A membership no longer there leaves m_arrAddedIndexes.
+    void ForgetAdded(long lIndex);
     void SelectFirstRow();
     // The contract list, date pickers, time controls and entry edits.
     void EnableEntryControls(bool bContract, bool bPeriod, bool bEntries);

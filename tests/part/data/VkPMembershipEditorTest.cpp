@@ -325,7 +325,7 @@ TEST_P(VkPMembershipEditorTest, AddEditAndDelete) {
     theirs.SetStart(MembershipTestDay(2027, 1, 1));
     theirs.SetEnd(MembershipTestDay(2027, 1, 2));
     EXPECT_EQ(other.Save(theirs, true), MembershipEditor::kEditMissing);
-    EXPECT_EQ(other.GetLastError(), "Unable to complete edit.  Aborting.");
+    EXPECT_EQ(other.GetLastError(), "The membership was deleted by another user.");
     theirs.index = freed;
     EXPECT_EQ(editor.Save(theirs, true), MembershipEditor::kEditMissing);
     EXPECT_EQ(CountMemberships("Start_Date_Time >= '2027-01-01 00:00:00'"), 0);
@@ -336,7 +336,7 @@ TEST_P(VkPMembershipEditorTest, AddEditAndDelete) {
     stale.loaded = Read(e.index);
     stale.remaining = 4;
     Exec("UPDATE " + Q("Memberships") + " SET Num_Of_Entries_Remaining = 2 WHERE " + key);
-    EXPECT_EQ(editor.Save(stale, true), MembershipEditor::kFailed);
+    EXPECT_EQ(editor.Save(stale, true), MembershipEditor::kEditChanged);
     EXPECT_EQ(editor.GetLastError(), CVkPMemberships::kChangedByAnotherUserText);
     EXPECT_EQ(CountMemberships(key + " AND Num_Of_Entries_Remaining = 2"), 1);
     stale.loaded.reset();

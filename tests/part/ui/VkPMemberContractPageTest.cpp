@@ -185,15 +185,23 @@ private slots:
         QCOMPARE(Enabled(*page), QString("11111110010"));
         vktest::TypeInto(page->RemainingEdit(), "5");
         page->EndTime()->setTime(QTime(23, 59));
-        // Paid since the page read it: the edit is refused, what was typed
-        // stays; once the stored row is as read again, it is saved.
+        // Paid since the page read it: the edit is refused and the list is
+        // read again, the membership shown as stored; edited again, it is
+        // saved over what is stored.
         QTest::mouseClick(page->UpdateButton(), Qt::LeftButton);
         QCOMPARE(m_notices.LastText(), CString(CVkPMemberships::kChangedByAnotherUserText));
-        QCOMPARE(Memberships("[Index] = " + std::to_string(visits) + " AND Paid = 1"), 1L);
-        Exec("UPDATE [Memberships] SET Paid = 0 WHERE [Index] = " + std::to_string(visits));
+        QCOMPARE(Memberships("[Index] = " + std::to_string(visits) + " AND Paid = 1 AND "
+                             "Num_Of_Entries_Remaining = 12"),
+                 1L);
+        QCOMPARE(page->Grid()->RowKey(page->Grid()->SelectedRow()), qint64(visits));
+        QCOMPARE(page->RemainingEdit()->text(), QString("12"));
+        QCOMPARE(Enabled(*page), QString("00000001101"));
+        QTest::mouseClick(page->EditButton(), Qt::LeftButton);
+        vktest::TypeInto(page->RemainingEdit(), "5");
+        page->EndTime()->setTime(QTime(23, 59));
         QTest::mouseClick(page->UpdateButton(), Qt::LeftButton);
         QCOMPARE(BalloonTitle(), QString("<none>"));
-        QCOMPARE(Memberships("[Index] = " + std::to_string(visits) + " AND Paid = 0 AND Num_Of_Entries = 12 AND "
+        QCOMPARE(Memberships("[Index] = " + std::to_string(visits) + " AND Paid = 1 AND Num_Of_Entries = 12 AND "
                              "Num_Of_Entries_Remaining = 5 AND End_Date_Time = '2026-02-27 23:59:00'"),
                  1L);
         QCOMPARE(page->Grid()->RowCount(), 2);
@@ -202,13 +210,21 @@ private slots:
         QCOMPARE(page->m_arrAddedIndexes.size(), size_t(2));
         QCOMPARE(Enabled(*page), QString("00000001101"));
 
-        // A membership deleted meanwhile cannot be edited.
-        Exec("DELETE FROM [Memberships] WHERE [Index] = " + std::to_string(visits));
+        // The last row, deleted by another user meanwhile: the edit says so
+        // and the row leaves the list, the one before it selected.
+        CDatabase other;
+        other.Open(m_engine.dsn.c_str());
+        other.ExecuteSQL(("DELETE FROM [Memberships] WHERE [Index] = " + std::to_string(visits)).c_str());
+        other.Close();
         QTest::mouseClick(page->EditButton(), Qt::LeftButton);
         QTest::mouseClick(page->UpdateButton(), Qt::LeftButton);
-        QCOMPARE(m_notices.LastText(), CString("Unable to complete edit.  Aborting."));
+        QCOMPARE(m_notices.LastText(), CString("The membership was deleted by another user."));
         QCOMPARE(Memberships(), 1L);
+        QCOMPARE(page->Grid()->RowCount(), 1);
+        QCOMPARE(page->Grid()->RowOfKey(visits), -1);
         QCOMPARE(page->Grid()->SelectedRow(), 0);
+        QCOMPARE(page->m_strMembershipIndex, CString::Sprintf("%ld", long(page->Grid()->RowKey(0))));
+        QCOMPARE(page->m_arrAddedIndexes.size(), size_t(1));
         QCOMPARE(Enabled(*page), QString("00000001101"));
 
         // Paid by another program and edited with nothing changed: the
