@@ -141,7 +141,8 @@ bool CVkPMemberHolds::ToggleActive(long lHoldID) {
         const int found = SelectByIDForUpdate(lHoldID);
         if (found < 0) return Explained(false);
         if (found == 0) {
-            m_strLastError.Format("Hold %ld not found.", lHoldID);
+            m_strLastError = RowGoneText();
+            SetLastErrorRowStale(true, false);
             return false;
         }
         CVkPMemberHold row = *GetAt(0);
