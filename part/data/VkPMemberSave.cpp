@@ -79,7 +79,9 @@ int CVkPMemberSave::CheckID(bool bEdit, const CString& strOldID, const CString& 
     if (bEdit) {
         const int exists = members.IDExists(strOldID);
         if (exists <= 0) {
-            m_strLastError = exists < 0 ? members.GetLastError() : CString(kNotFoundText);
+            // The dialog read the member when it opened: another user
+            // deleted it since.
+            m_strLastError = exists < 0 ? members.GetLastError() : members.RowGoneText();
             return exists < 0 ? kFailed : kNotFound;
         }
     }
@@ -235,7 +237,7 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
                     return MemberSaveCompared(columns, name);
                 })) {
                 m_strLastError = stored.GetLastError();
-                return int(kFailed);
+                return int(stored.IsLastErrorRowGone() ? kNotFound : kFailed);
             }
             storedRow = *stored.GetAt(0);
         }

@@ -33,7 +33,7 @@ public:
     enum Result {
         kOK = 0,
         kIDExists,  // "ID number already exist.  Please enter unique ID Numbers."
-        kNotFound,  // the edited member's row is gone: "ID Number not found.  Aborting Edit."
+        kNotFound,  // the edited member's row is gone: "The member was deleted by another user."
         kFailed,    // the database failed: GetLastError says why
         // The organization's own category was refused (its settings, its
         // name taken: "Category name already exist."): GetLastError says why.
@@ -42,6 +42,7 @@ public:
         kCategoryTableFailed,
     };
     static const char* const kIDExistsText;
+    // The edit of a member that is not there when the dialog opens.
     static const char* const kNotFoundText;
     // An edit without the row as read (Context::pLoaded).
     static constexpr const char* kNotReadText = "The member was not read. Close it and open it again.";

@@ -146,7 +146,7 @@ bool CVkPMembers::StoredMemberUnchanged(const CString& strID, const CVkPMember& 
                                         const std::function<bool(const char*)>& include) {
     // A missing date of birth reads as the zero date, as the dialog read it.
     return StoredRowAsLoaded(TextIs("ID_Number", strID), loaded, include,
-                             CString::Sprintf("Member ID %s not found.", strID), [](CVkPMember& stored) {
+                             RowGoneText(), [](CVkPMember& stored) {
                                  if (stored.GetDOB().GetStatus() != COleDateTime::valid)
                                      stored.SetDOB(COleDateTime(0.0));
                              });

@@ -101,9 +101,9 @@ public:
     // the row of strID (the ID as read: the save may change it) under lock
     // inside the save's transaction, and compares the columns include
     // accepts with loaded, the row as the dialog read it or last saved it.
-    // False with kChangedByAnotherUserText when one differs, with "Member ID
-    // ... not found." when the row is gone, with the database's text when it
-    // cannot be read.
+    // False with kChangedByAnotherUserText when one differs, with
+    // RowGoneText when the row is gone (IsLastErrorRowGone), with the
+    // database's text when it cannot be read.
     bool StoredMemberUnchanged(const CString& strID, const CVkPMember& loaded,
                                const std::function<bool(const char*)>& include);
     // The rows of the member database that a write of the columns named in

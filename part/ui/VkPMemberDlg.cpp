@@ -342,7 +342,8 @@ bool CVkPMemberDlg::OnSave() {
         if (result == CVkPMemberSave::kIDExists) {
             Balloon(CVkPMemberSave::kIDExistsText, IDEdit());
         } else if (result == CVkPMemberSave::kNotFound) {
-            AfxMessageBox(CVkPMemberSave::kNotFoundText);
+            // Another user deleted the member since the dialog read it.
+            AfxMessageBox(saver.GetLastError(), MB_OK | MB_ICONSTOP);
             reject();
         } else if (result == CVkPMemberSave::kCategoryRefused || result == CVkPMemberSave::kCategoryTableFailed) {
             Sheet()->setCurrentWidget(m_pageOrganization);

@@ -183,12 +183,28 @@ private slots:
         StopDatabase();
     }
 
+    // An edit of a member that is not there aborts as the dialog opens; one
+    // another user deletes while the dialog is open says so at OK, and the
+    // dialog closes.
     void editingAMissingIDAborts() {
         auto dlg = NewDialog("Q", 1, "999-99-9999");
         QVERIFY(!dlg->OnInitDialog());
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
         QCOMPARE(m_notices.LastText(), CString("ID Number not found.  Aborting Edit."));
         QCOMPARE(dlg->DoModal(), int(QDialog::Rejected));
+
+        ExecMember("INSERT INTO [Members] (ID_Number, Last_Name, Head_of_Household) VALUES ('100-00-0001', 'Doe', 1)");
+        auto edit = NewDialog("Q", 1, "100-00-0001");
+        QVERIFY(edit->OnInitDialog());
+        edit->show();
+        FillPersonPages(*edit);
+        ExecMember("DELETE FROM [Members] WHERE ID_Number = '100-00-0001'");
+        m_notices.Clear();
+        QTest::mouseClick(edit->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        ExpectFailureBox("The member was deleted by another user.");
+        QCOMPARE(edit->result(), int(QDialog::Rejected));
+        QVERIFY(!edit->isVisible());
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Members]"), 0L);
     }
 
     // No member database (none, or a closed connection): -1 with the reason,
@@ -392,6 +408,13 @@ private slots:
         ExpectFailureBox("The hold was deleted by another user.");
         QCOMPARE(grid->RowCount(), 1);
         QCOMPARE(grid->CellText(0, 1), QString("Gym"));
+
+        // Toggle of a hold another user deleted says so, and the page drops it.
+        ExecMember("DELETE FROM [Holds] WHERE Option1 = 'Gym'");
+        m_notices.Clear();
+        QTest::mouseClick(page.ToggleButton(), Qt::LeftButton);
+        ExpectFailureBox("The hold was deleted by another user.");
+        QCOMPARE(grid->RowCount(), 0);
     }
 
     // On a [Holds] made before Hold_ID the page says to run the schema
