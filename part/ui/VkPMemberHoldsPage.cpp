@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dbcore/VkTable.h"
 #include "uikit/DataGridCtrl.h"
 #include "platform/Notice.h"
 #include "part/ui/VkPMemberHoldDlg.h"
@@ -112,7 +113,8 @@ void CVkPMemberHoldsPage::Edit(long lHoldID) {
         CVkPMemberHoldEditor editor(m_pDatabase, m_nDatabaseType);
         const int found = editor.Read(lHoldID, hold);
         if (found <= 0) {
-            AfxMessageBox(found < 0 ? editor.GetLastError() : CString("The hold is gone."), MB_OK | MB_ICONSTOP);
+            // A hold another user deleted since the page listed it.
+            AfxMessageBox(found < 0 ? editor.GetLastError() : VkRowGoneText("hold"), MB_OK | MB_ICONSTOP);
             UpdateFields();
             return;
         }

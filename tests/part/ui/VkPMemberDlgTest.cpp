@@ -409,12 +409,22 @@ private slots:
         QCOMPARE(grid->RowCount(), 1);
         QCOMPARE(grid->CellText(0, 1), QString("Gym"));
 
-        // Toggle of a hold another user deleted says so, and the page drops it.
-        ExecMember("DELETE FROM [Holds] WHERE Option1 = 'Gym'");
-        m_notices.Clear();
-        QTest::mouseClick(page.ToggleButton(), Qt::LeftButton);
-        ExpectFailureBox("The hold was deleted by another user.");
-        QCOMPARE(grid->RowCount(), 0);
+        // Toggle and Edit of a hold another user deleted say so, and the
+        // page drops it.
+        ExecMember("INSERT INTO [Holds] (ID_Number, Active, Added_By, Duration, Option1) "
+                   "VALUES ('100000001', 1, 'T', 1, 'Spa')");
+        const QStringList left[] = {{"Spa"}, {}};
+        int step = 0;
+        for (QPushButton* button : {page.ToggleButton(), page.EditButton()}) {
+            QVERIFY(vktest::ClickGridCell(grid, 0, 4));
+            ExecMember("DELETE FROM [Holds] WHERE Option1 = '" + grid->CellText(0, 1).toStdString() + "'");
+            m_notices.Clear();
+            QTest::mouseClick(button, Qt::LeftButton);
+            ExpectFailureBox("The hold was deleted by another user.");
+            QStringList listed;
+            for (int row = 0; row < grid->RowCount(); ++row) listed << grid->CellText(row, 1);
+            QCOMPARE(listed, left[step++]);
+        }
     }
 
     // On a [Holds] made before Hold_ID the page says to run the schema
