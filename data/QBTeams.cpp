@@ -89,6 +89,15 @@ CString IDList(const std::vector<long>& ids) {
 // not the unneeded second championship game.
 const char* const kCountedPlayedGame = "|s|result|e| NOT LIKE '%Rain Out%' AND |s|played|e| = 1 AND |s|result|e| <> 'Removed'";
 
+// The ids of the teams those of the list lost to or tied in a counted game.
+CString OpponentsSQL(const CString& list) {
+    const CString counted = CString(" AND ") + kCountedPlayedGame;
+    return "SELECT |s|away_team_id|e| AS |s|id|e| FROM |s|qb_games|e| WHERE |s|home_team_id|e| IN (" + list +
+           ") AND (|s|home_score|e| <= |s|away_score|e| OR |s|result|e| LIKE '%Both Win%')" + counted +
+           " UNION SELECT |s|home_team_id|e| FROM |s|qb_games|e| WHERE |s|away_team_id|e| IN (" + list +
+           ") AND (|s|away_score|e| <= |s|home_score|e| OR |s|result|e| LIKE '%Both Win%')" + counted;
+}
+
 }  // namespace
 
 const CVkColumns<CQBTeam>& CQBTeam::Columns() {
@@ -655,10 +664,27 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
         if (lID > 0 && std::find(own.begin(), own.end(), lID) == own.end()) own.push_back(lID);
     for (const long lID : recalculated)
         if (lID > 0 && std::find(own.begin(), own.end(), lID) == own.end()) own.push_back(lID);
+    // Where reads lock rows, the teams the recalculated ones lost to or
+    // tied (as a plain read finds them) are locked with them in the same
+    // read: two saves then take their teams in one order of ids and never
+    // each hold a team the other waits for.
+    std::vector<long> locked = own;
+    const CString clause = m_pDatabase->GetLockingReadClause();
+    std::vector<long> named;
+    for (const long lID : recalculated)
+        if (lID > 0) named.push_back(lID);
+    if (!clause.IsEmpty() && !named.empty()) {
+        const bool ok = ForEachRecord(OpponentsSQL(IDList(named)), [&](CDynamicRecordset& rs) {
+            const long lID = rs.GetField(0)->AsLong();
+            if (std::find(locked.begin(), locked.end(), lID) == locked.end()) locked.push_back(lID);
+        });
+        if (!ok) return false;
+    }
     std::vector<CQBTeam> rows;
-    if (!own.empty()) {
-        if (GetQBTeamsByIDs(own, "", true, "|s|id|e|") < 0) return false;
-        for (int i = 0; i < GetSize(); ++i) rows.push_back(*GetAt(i));
+    if (!locked.empty()) {
+        if (GetQBTeamsByIDs(locked, "", true, "|s|id|e|") < 0) return false;
+        for (int i = 0; i < GetSize(); ++i)
+            if (std::find(own.begin(), own.end(), GetAt(i)->id) != own.end()) rows.push_back(*GetAt(i));
     }
     auto rowOf = [&](long lID) -> CQBTeam* {
         for (CQBTeam& row : rows)
@@ -675,18 +701,12 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
         if (rowOf(lID)) recalculating.push_back(lID);
     // Their rows are locked: their games can change in no other
     // transaction now. The teams they lost to or tied count their winning
-    // percentage in their own bonus: those read under lock in one read.
+    // percentage in their own bonus: those read under lock in one read (a
+    // team a game changed to since the plain read is locked here).
     if (!recalculating.empty()) {
-        const CString list = IDList(recalculating);
-        const CString counted = CString(" AND ") + kCountedPlayedGame;
-        const CString sql =
-            "SELECT " + AliasedColumns("", "t.") +
-            " FROM |s|qb_teams|e| t INNER JOIN (SELECT |s|away_team_id|e| AS |s|id|e| FROM |s|qb_games|e| WHERE "
-            "|s|home_team_id|e| IN (" +
-            list + ") AND (|s|home_score|e| <= |s|away_score|e| OR |s|result|e| LIKE '%Both Win%')" + counted +
-            " UNION SELECT |s|home_team_id|e| FROM |s|qb_games|e| WHERE |s|away_team_id|e| IN (" + list +
-            ") AND (|s|away_score|e| <= |s|home_score|e| OR |s|result|e| LIKE '%Both Win%')" + counted +
-            ") o ON t.|s|id|e| = o.|s|id|e| ORDER BY t.|s|id|e|" + m_pDatabase->GetLockingReadClause();
+        const CString sql = "SELECT " + AliasedColumns("", "t.") + " FROM |s|qb_teams|e| t INNER JOIN (" +
+                            OpponentsSQL(IDList(recalculating)) + ") o ON t.|s|id|e| = o.|s|id|e| ORDER BY t.|s|id|e|" +
+                            clause;
         if (LoadTeams(sql, "") < 0) return false;
         for (int i = 0; i < GetSize(); ++i)
             if (!rowOf(GetAt(i)->id)) rows.push_back(*GetAt(i));

@@ -206,10 +206,12 @@ TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalcula
     // games in one, and writes every team in one statement (SQLite's begin
     // and commit are statements too); the write of the game keeps the rows
     // it names as the locked read found them, and reads none of them. The
-    // delete alone is the same reads and writes, its game read once.
+    // delete alone is the same reads and writes, its game read once. Where
+    // reads lock rows, the opponents are first read plainly, to be locked
+    // with both teams in one read.
     const bool sqlite = Engine().kind == vktest::DbKind::SQLite;
-    EXPECT_LE(few.first, sqlite ? 34 : 28);
-    EXPECT_LE(few.second, sqlite ? 10 : 8);
+    EXPECT_LE(few.first, sqlite ? 34 : 31);
+    EXPECT_LE(few.second, sqlite ? 10 : 9);
     lose(r.teams[3]);
     ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[1], r.teams[0]), Score("1-1 Tie", 1, 1)));
     const auto more = statementsOf();
@@ -722,12 +724,12 @@ TEST_P(ScoreTurnsTest, TwoUsersSavingGamesOfOneTeamLoseNothing) {
     EXPECT_EQ(LoadTeam(Db(), shared).GetGames(), 3);
 }
 
-// Taking a result back locks both teams of the game, then the teams they
-// lost to or tied: with x and z tied, deleting a game of x and one of z each
-// holds the team the other asks for next, and the database ends one of them
-// (a deadlock). That one runs again whole once the other is through, and
-// neither fails.
-TEST_P(ScoreTurnsTest, AnOperationEndedByADeadlockRunsAgainWhole) {
+// Taking a result back locks both teams of the game and the teams they lost
+// to or tied, in one read in the order of their ids: with x and z tied,
+// deleting a game of x and one of z in turns, neither holds a team the other
+// asks for next (locked in two reads, each did, and the database ended one
+// of them). Both go through, each once, and neither fails.
+TEST_P(ScoreTurnsTest, TwoOperationsLockingEachOthersTeamsDoNotDeadlock) {
     const long x = r.teams[0], y = r.teams[1], z = r.teams[2], w = r.teams[3];
     const long xHome = LeagueGame(x, y), zHome = LeagueGame(z, w);
     {
@@ -744,11 +746,10 @@ TEST_P(ScoreTurnsTest, AnOperationEndedByADeadlockRunsAgainWhole) {
     EXPECT_EQ(LoadTeam(Db(), y).GetGames(), 0);
     EXPECT_EQ(LoadTeam(Db(), z).GetGames(), 1);
     if (IsMariaDB()) {
-        // One of them began again: it read its game more often than the
-        // once of a delete.
+        // Neither began again: each read its game once.
         size_t reads = 0;
         for (const auto& ran : statements) reads += std::count(ran.begin(), ran.end(), ran.front());
-        EXPECT_GT(reads, 2u) << "no deadlock: the test no longer shows the retry";
+        EXPECT_EQ(reads, 2u) << "one of them ended in a deadlock and ran again";
     }
 }
 
