@@ -676,7 +676,7 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
     if (!clause.IsEmpty() && !named.empty()) {
         const bool ok = ForEachRecord(OpponentsSQL(IDList(named)), [&](CDynamicRecordset& rs) {
             const long lID = rs.GetField(0)->AsLong();
-            if (std::find(locked.begin(), locked.end(), lID) == locked.end()) locked.push_back(lID);
+            if (lID > 0 && std::find(locked.begin(), locked.end(), lID) == locked.end()) locked.push_back(lID);
         });
         if (!ok) return false;
     }
