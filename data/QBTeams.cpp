@@ -664,86 +664,126 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
         if (lID > 0 && std::find(own.begin(), own.end(), lID) == own.end()) own.push_back(lID);
     for (const long lID : recalculated)
         if (lID > 0 && std::find(own.begin(), own.end(), lID) == own.end()) own.push_back(lID);
-    // Where reads lock rows, the teams the recalculated ones lost to or
-    // tied (as a plain read finds them) are locked with them in the same
-    // read: two saves then take their teams in one order of ids and never
+    // The teams the recalculated ones lost to or tied (their bonuses count
+    // the recalculated ones' winning percentages), as a plain read finds
+    // them, are read under lock with the own teams in one read in the order
+    // of their ids: two saves then take their teams in one order and never
     // each hold a team the other waits for.
-    std::vector<long> locked = own;
-    const CString clause = m_pDatabase->GetLockingReadClause();
     std::vector<long> named;
     for (const long lID : recalculated)
         if (lID > 0) named.push_back(lID);
-    if (!clause.IsEmpty() && !named.empty()) {
+    std::vector<long> asked = own;
+    if (!named.empty()) {
         const bool ok = ForEachRecord(OpponentsSQL(IDList(named)), [&](CDynamicRecordset& rs) {
             const long lID = rs.GetField(0)->AsLong();
-            if (lID > 0 && std::find(locked.begin(), locked.end(), lID) == locked.end()) locked.push_back(lID);
+            if (lID > 0 && std::find(asked.begin(), asked.end(), lID) == asked.end()) asked.push_back(lID);
         });
         if (!ok) return false;
     }
+    std::vector<CQBTeam> locked;
+    auto lock = [&](const std::vector<long>& ids) {
+        if (GetQBTeamsByIDs(ids, "", true, "|s|id|e|") < 0) return false;
+        for (int i = 0; i < GetSize(); ++i) locked.push_back(*GetAt(i));
+        return true;
+    };
+    if (!asked.empty() && !lock(asked)) return false;
+    auto lockedRow = [&](long lID) -> const CQBTeam* {
+        for (const CQBTeam& row : locked)
+            if (row.id == lID) return &row;
+        return nullptr;
+    };
     std::vector<CQBTeam> rows;
-    if (!locked.empty()) {
-        if (GetQBTeamsByIDs(locked, "", true, "|s|id|e|") < 0) return false;
-        for (int i = 0; i < GetSize(); ++i)
-            if (std::find(own.begin(), own.end(), GetAt(i)->id) != own.end()) rows.push_back(*GetAt(i));
-    }
     auto rowOf = [&](long lID) -> CQBTeam* {
         for (CQBTeam& row : rows)
             if (row.id == lID) return &row;
         return nullptr;
     };
     for (size_t k = 0; k < sideIDs.size(); ++k)
-        if (!rowOf(sideIDs[k])) {
+        if (!lockedRow(sideIDs[k])) {
             if (pFailedSide) *pFailedSide = k;
             return false;
         }
     std::vector<long> recalculating;
     for (const long lID : recalculated)
-        if (rowOf(lID)) recalculating.push_back(lID);
-    // Their rows are locked: their games can change in no other
-    // transaction now. The teams they lost to or tied count their winning
-    // percentage in their own bonus: those read under lock in one read (a
-    // team a game changed to since the plain read is locked here).
-    if (!recalculating.empty()) {
-        const CString sql = "SELECT " + AliasedColumns("", "t.") + " FROM |s|qb_teams|e| t INNER JOIN (" +
-                            OpponentsSQL(IDList(recalculating)) + ") o ON t.|s|id|e| = o.|s|id|e| ORDER BY t.|s|id|e|" +
-                            clause;
-        if (LoadTeams(sql, "") < 0) return false;
-        for (int i = 0; i < GetSize(); ++i)
-            if (!rowOf(GetAt(i)->id)) rows.push_back(*GetAt(i));
-    }
-    // The games of the sides (their sportsmanship averages) and those each
-    // team whose bonus is recomputed won or tied, in one read.
-    std::vector<long> due;
-    if (!recalculating.empty())
-        for (const CQBTeam& row : rows) due.push_back(row.id);
-    CStringArray parts;
-    if (!sideIDs.empty()) {
-        const CString list = IDList(sideIDs);
-        parts.Add("|s|home_team_id|e| IN (" + list + ") OR |s|away_team_id|e| IN (" + list + ")");
-    }
-    if (!due.empty()) {
-        const CString list = IDList(due);
-        parts.Add("(|s|home_team_id|e| IN (" + list +
-                  ") AND (|s|home_score|e| >= |s|away_score|e| OR |s|result|e| LIKE '%Both Win%')) OR "
-                  "(|s|away_team_id|e| IN (" +
-                  list + ") AND (|s|away_score|e| >= |s|home_score|e| OR |s|result|e| LIKE '%Both Win%'))");
-    }
-    // The winning percentages of the other sides of those games (as the
-    // database holds them) come with them, for the bonuses.
+        if (lockedRow(lID)) recalculating.push_back(lID);
+    std::vector<long> opponents(asked.begin() + static_cast<std::ptrdiff_t>(own.size()), asked.end());
+
+    // The own teams' rows are locked: their games can change in no other
+    // transaction now. Their games (the sides' sportsmanship averages, and
+    // whom the recalculated ones lost to or tied) and those each team whose
+    // bonus is recomputed won or tied, in one read. A team a game changed
+    // to since the plain read is locked then, and the games read again.
     CQBGames games(m_pDatabase);
     std::vector<const CQBGame*> read;
     std::map<long, double> others;
-    if (parts.GetSize() > 0) {
-        CStringListUtil util;
-        if (games.SelectWithWinningPercentages("id, qb_bracket_id, playoff, playoff_round_id, home_team_id, "
-                                               "away_team_id, home_score, away_score, home_sportsmanship, "
-                                               "away_sportsmanship, result",
-                                               "(" + util.JoinStringArray(" OR ", parts) + ") AND " + kCountedPlayedGame,
-                                               "|s|id|e|", others) < 0) {
-            m_strLastError = games.GetLastError();
-            return false;
+    std::vector<long> due;
+    for (;;) {
+        auto counts = [&](long lID) {
+            return std::find(own.begin(), own.end(), lID) != own.end() ||
+                   (!recalculating.empty() && std::find(opponents.begin(), opponents.end(), lID) != opponents.end());
+        };
+        rows.clear();
+        for (const CQBTeam& row : locked)
+            if (counts(row.id)) rows.push_back(row);
+        due.clear();
+        if (!recalculating.empty())
+            for (const CQBTeam& row : rows) due.push_back(row.id);
+        std::vector<long> whole = sideIDs;
+        for (const long lID : recalculating)
+            if (std::find(whole.begin(), whole.end(), lID) == whole.end()) whole.push_back(lID);
+        CStringArray parts;
+        if (!whole.empty()) {
+            const CString list = IDList(whole);
+            parts.Add("|s|home_team_id|e| IN (" + list + ") OR |s|away_team_id|e| IN (" + list + ")");
         }
-        for (int i = 0; i < games.GetSize(); ++i) read.push_back(games.GetAt(i));
+        if (!due.empty()) {
+            const CString list = IDList(due);
+            parts.Add("(|s|home_team_id|e| IN (" + list +
+                      ") AND (|s|home_score|e| >= |s|away_score|e| OR |s|result|e| LIKE '%Both Win%')) OR "
+                      "(|s|away_team_id|e| IN (" +
+                      list + ") AND (|s|away_score|e| >= |s|home_score|e| OR |s|result|e| LIKE '%Both Win%'))");
+        }
+        // The winning percentages of the other sides of those games (as
+        // the database holds them) come with them, for the bonuses.
+        read.clear();
+        others.clear();
+        if (parts.GetSize() > 0) {
+            CStringListUtil util;
+            if (games.SelectWithWinningPercentages("id, qb_bracket_id, playoff, playoff_round_id, home_team_id, "
+                                                   "away_team_id, home_score, away_score, home_sportsmanship, "
+                                                   "away_sportsmanship, result",
+                                                   "(" + util.JoinStringArray(" OR ", parts) + ") AND " +
+                                                       kCountedPlayedGame,
+                                                   "|s|id|e|", others) < 0) {
+                m_strLastError = games.GetLastError();
+                return false;
+            }
+            for (int i = 0; i < games.GetSize(); ++i) read.push_back(games.GetAt(i));
+        }
+        // Whom the recalculated ones lost to or tied, as the games now say.
+        opponents.clear();
+        std::vector<long> unasked;
+        for (const CQBGame* pGame : read) {
+            CString result = pGame->result;
+            result.MakeLower();
+            const bool bothWon = Contains(result, "both win");
+            for (const bool bHome : {true, false}) {
+                const long lSideID = bHome ? pGame->GetHomeTeamID() : pGame->GetAwayTeamID();
+                const long lOtherID = bHome ? pGame->GetAwayTeamID() : pGame->GetHomeTeamID();
+                const int nOwn = bHome ? pGame->GetHomeScore() : pGame->GetAwayScore();
+                const int nOther = bHome ? pGame->GetAwayScore() : pGame->GetHomeScore();
+                if (lOtherID <= 0 || !(nOwn <= nOther || bothWon) ||
+                    std::find(recalculating.begin(), recalculating.end(), lSideID) == recalculating.end() ||
+                    std::find(opponents.begin(), opponents.end(), lOtherID) != opponents.end())
+                    continue;
+                opponents.push_back(lOtherID);
+                if (std::find(asked.begin(), asked.end(), lOtherID) == asked.end()) unasked.push_back(lOtherID);
+            }
+        }
+        if (unasked.empty()) break;
+        asked.insert(asked.end(), unasked.begin(), unasked.end());
+        std::sort(unasked.begin(), unasked.end());
+        if (!lock(unasked)) return false;
     }
 
     // The game applied to its sides, in their order.

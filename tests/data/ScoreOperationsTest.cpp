@@ -202,16 +202,15 @@ TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalcula
     const auto few = statementsOf();
     // The save, the delete and the save again: each reads its game with
     // what it looks up for it (the division's other played games too) in
-    // one locked read, both teams in one, their opponents in one, all their
-    // games in one, and writes every team in one statement (SQLite's begin
-    // and commit are statements too); the write of the game keeps the rows
-    // it names as the locked read found them, and reads none of them. The
-    // delete alone is the same reads and writes, its game read once. Where
-    // reads lock rows, the opponents are first read plainly, to be locked
-    // with both teams in one read.
+    // one locked read, the teams both sides lost to or tied in one plain
+    // read, both teams and those in one locked read, all their games in
+    // one, and writes every team in one statement (SQLite's begin and
+    // commit are statements too); the write of the game keeps the rows it
+    // names as the locked read found them, and reads none of them. The
+    // delete alone is the same reads and writes, its game read once.
     const bool sqlite = Engine().kind == vktest::DbKind::SQLite;
-    EXPECT_LE(few.first, sqlite ? 34 : 31);
-    EXPECT_LE(few.second, sqlite ? 10 : 9);
+    EXPECT_LE(few.first, sqlite ? 34 : 28);
+    EXPECT_LE(few.second, sqlite ? 10 : 8);
     lose(r.teams[3]);
     ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[1], r.teams[0]), Score("1-1 Tie", 1, 1)));
     const auto more = statementsOf();
@@ -678,9 +677,11 @@ class ScoreTurnsTest : public vktest::TwoWritersTest {
 protected:
     // Each user's score work on its own connection, in turns.
     std::vector<std::vector<std::string>> RunInTurns(const std::function<void(CQBScoreOperations&)>& first,
-                                                     const std::function<void(CQBScoreOperations&)>& second) {
+                                                     const std::function<void(CQBScoreOperations&)>& second,
+                                                     size_t nSecondAfter = 0,
+                                                     const std::string& secondWholeBefore = "") {
         CQBScoreOperations a(&m_users[0]), b(&m_users[1]);
-        return TwoWritersTest::RunInTurns([&] { first(a); }, [&] { second(b); });
+        return TwoWritersTest::RunInTurns([&] { first(a); }, [&] { second(b); }, nSecondAfter, secondWholeBefore);
     }
     static void Expect(bool ok, CQBScoreOperations& scores, const char* what) {
         EXPECT_TRUE(ok) << what << ": " << scores.GetErrorTitle() << " " << scores.GetLastError();
@@ -751,6 +752,26 @@ TEST_P(ScoreTurnsTest, TwoOperationsLockingEachOthersTeamsDoNotDeadlock) {
         for (const auto& ran : statements) reads += std::count(ran.begin(), ran.end(), ran.front());
         EXPECT_EQ(reads, 2u) << "one of them ended in a deadlock and ran again";
     }
+}
+
+// A save locks the teams its sides lost to or tied as a plain read found
+// them just before: a game another user saved in between, which the away
+// side lost to a team it had not lost to, names a team the save then locks
+// too, and that team's bonus counts the side's new winning percentage.
+TEST_P(ScoreTurnsTest, ATeamLostToSinceTheSavesPlainReadIsLockedAndWrittenToo) {
+    const long x = r.teams[0], y = r.teams[1], z = r.teams[3];
+    const long saved = LeagueGame(x, y), lost = LeagueGame(z, x);
+    {
+        // The division has a game played: neither save writes the division.
+        CQBScoreOperations scores(&Db());
+        ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[2], y), Score("1-0", 1, 0)));
+    }
+    const std::string lockedRead = "SELECT " + Q("id") + ", " + Q("qb_division_id");
+    RunInTurns(
+        [&](CQBScoreOperations& s) { Expect(s.SaveNewResult(saved, Score("3-1", 3, 1)), s, "save of x's win"); },
+        [&](CQBScoreOperations& s) { Expect(s.SaveNewResult(lost, Score("2-0", 2, 0)), s, "save of x's loss"); },
+        0, lockedRead);
+    ExpectConsistent({});
 }
 
 VK_INSTANTIATE_DB_TEST(ScoreOperationsTest);
