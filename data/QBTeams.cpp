@@ -98,6 +98,30 @@ CString OpponentsSQL(const CString& list) {
            ") AND (|s|away_score|e| <= |s|home_score|e| OR |s|result|e| LIKE '%Both Win%')" + counted;
 }
 
+// Calls fn(side, other side, won or tied, lost or tied) for the home side
+// of a game, then the away side. A game both sides won is won and lost by
+// each (as the filters' LIKE, in any case).
+template <class Fn>
+void ForEachSideOf(const CQBGame& game, Fn fn) {
+    CString result = game.result;
+    result.MakeLower();
+    const bool bothWon = Contains(result, "both win");
+    for (const bool bHome : {true, false}) {
+        const int own = bHome ? game.GetHomeScore() : game.GetAwayScore();
+        const int other = bHome ? game.GetAwayScore() : game.GetHomeScore();
+        fn(bHome ? game.GetHomeTeamID() : game.GetAwayTeamID(), bHome ? game.GetAwayTeamID() : game.GetHomeTeamID(),
+           own >= other || bothWon, own <= other || bothWon);
+    }
+}
+
+// The row of the id among rows, or nullptr.
+template <class Row>
+Row* RowWithID(std::vector<Row>& rows, long lID) {
+    for (Row& row : rows)
+        if (row.id == lID) return &row;
+    return nullptr;
+}
+
 }  // namespace
 
 const CVkColumns<CQBTeam>& CQBTeam::Columns() {
@@ -672,14 +696,18 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
     std::vector<long> named;
     for (const long lID : recalculated)
         if (lID > 0) named.push_back(lID);
-    std::vector<long> asked = own;
+    std::vector<long> opponents;
     if (!named.empty()) {
         const bool ok = ForEachRecord(OpponentsSQL(IDList(named)), [&](CDynamicRecordset& rs) {
             const long lID = rs.GetField(0)->AsLong();
-            if (lID > 0 && std::find(asked.begin(), asked.end(), lID) == asked.end()) asked.push_back(lID);
+            if (lID > 0 && std::find(own.begin(), own.end(), lID) == own.end() &&
+                std::find(opponents.begin(), opponents.end(), lID) == opponents.end())
+                opponents.push_back(lID);
         });
         if (!ok) return false;
     }
+    std::vector<long> asked = own;
+    asked.insert(asked.end(), opponents.begin(), opponents.end());
     std::vector<CQBTeam> locked;
     auto lock = [&](const std::vector<long>& ids) {
         if (GetQBTeamsByIDs(ids, "", true, "|s|id|e|") < 0) return false;
@@ -687,26 +715,14 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
         return true;
     };
     if (!asked.empty() && !lock(asked)) return false;
-    auto lockedRow = [&](long lID) -> const CQBTeam* {
-        for (const CQBTeam& row : locked)
-            if (row.id == lID) return &row;
-        return nullptr;
-    };
-    std::vector<CQBTeam> rows;
-    auto rowOf = [&](long lID) -> CQBTeam* {
-        for (CQBTeam& row : rows)
-            if (row.id == lID) return &row;
-        return nullptr;
-    };
     for (size_t k = 0; k < sideIDs.size(); ++k)
-        if (!lockedRow(sideIDs[k])) {
+        if (!RowWithID(locked, sideIDs[k])) {
             if (pFailedSide) *pFailedSide = k;
             return false;
         }
     std::vector<long> recalculating;
     for (const long lID : recalculated)
-        if (lockedRow(lID)) recalculating.push_back(lID);
-    std::vector<long> opponents(asked.begin() + static_cast<std::ptrdiff_t>(own.size()), asked.end());
+        if (RowWithID(locked, lID)) recalculating.push_back(lID);
 
     // The own teams' rows are locked: their games can change in no other
     // transaction now. Their games (the sides' sportsmanship averages, and
@@ -716,6 +732,7 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
     CQBGames games(m_pDatabase);
     std::vector<const CQBGame*> read;
     std::map<long, double> others;
+    std::vector<CQBTeam> rows;
     std::vector<long> due;
     for (;;) {
         auto counts = [&](long lID) {
@@ -763,23 +780,15 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
         // Whom the recalculated ones lost to or tied, as the games now say.
         opponents.clear();
         std::vector<long> unasked;
-        for (const CQBGame* pGame : read) {
-            CString result = pGame->result;
-            result.MakeLower();
-            const bool bothWon = Contains(result, "both win");
-            for (const bool bHome : {true, false}) {
-                const long lSideID = bHome ? pGame->GetHomeTeamID() : pGame->GetAwayTeamID();
-                const long lOtherID = bHome ? pGame->GetAwayTeamID() : pGame->GetHomeTeamID();
-                const int nOwn = bHome ? pGame->GetHomeScore() : pGame->GetAwayScore();
-                const int nOther = bHome ? pGame->GetAwayScore() : pGame->GetHomeScore();
-                if (lOtherID <= 0 || !(nOwn <= nOther || bothWon) ||
+        for (const CQBGame* pGame : read)
+            ForEachSideOf(*pGame, [&](long lSideID, long lOtherID, bool, bool lostOrTied) {
+                if (lOtherID <= 0 || !lostOrTied ||
                     std::find(recalculating.begin(), recalculating.end(), lSideID) == recalculating.end() ||
                     std::find(opponents.begin(), opponents.end(), lOtherID) != opponents.end())
-                    continue;
+                    return;
                 opponents.push_back(lOtherID);
                 if (std::find(asked.begin(), asked.end(), lOtherID) == asked.end()) unasked.push_back(lOtherID);
-            }
-        }
+            });
         if (unasked.empty()) break;
         asked.insert(asked.end(), unasked.begin(), unasked.end());
         std::sort(unasked.begin(), unasked.end());
@@ -790,7 +799,7 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
     std::map<long, double> averages;
     CQBTeam::SportsmanshipAverages(read, sideIDs, GetDatabaseType(), averages);
     for (size_t k = 0; k < sides.size(); ++k)
-        rowOf(sideIDs[k])->ApplyQBGame(*pGame, sides[k].away, sides[k].lost, bRemove, bonuses, averages[sideIDs[k]]);
+        RowWithID(rows, sideIDs[k])->ApplyQBGame(*pGame, sides[k].away, sides[k].lost, bRemove, bonuses, averages[sideIDs[k]]);
 
     std::vector<CQBTeam> written;
     if (!due.empty()) {
@@ -809,7 +818,7 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
         for (CQBTeam& row : rows) row.CalculateRating();
         written = rows;
     } else {
-        for (const long lID : sideIDs) written.push_back(*rowOf(lID));
+        for (const long lID : sideIDs) written.push_back(*RowWithID(rows, lID));
     }
     return written.empty() || UpdateStandings(written);
 }
@@ -926,24 +935,15 @@ bool CQBTeam::CalculatePercentageBonuses(CDatabase* pDatabase, const std::vector
     std::map<long, std::vector<const CQBGame*>> won;
     for (const CQBTeam* pTeam : teams) won[pTeam->GetID()];
     std::vector<long> missing;
-    for (const CQBGame* pGame : games) {
-        const CQBGame& game = *pGame;
-        CString result = game.result;
-        result.MakeLower();
-        const bool bothWon = Contains(result, "both win");
-        for (const bool bHome : {true, false}) {
-            const long lSideID = bHome ? game.GetHomeTeamID() : game.GetAwayTeamID();
+    for (const CQBGame* pGame : games)
+        ForEachSideOf(*pGame, [&](long lSideID, long lOpponentID, bool wonOrTied, bool) {
             const auto side = won.find(lSideID);
-            const int own = bHome ? game.GetHomeScore() : game.GetAwayScore();
-            const int other = bHome ? game.GetAwayScore() : game.GetHomeScore();
-            if (side == won.end() || !(own >= other || bothWon)) continue;
-            side->second.push_back(&game);
-            const long lOpponentID = bHome ? game.GetAwayTeamID() : game.GetHomeTeamID();
+            if (side == won.end() || !wonOrTied) return;
+            side->second.push_back(pGame);
             if (!percentages.count(lOpponentID) &&
                 std::find(missing.begin(), missing.end(), lOpponentID) == missing.end())
                 missing.push_back(lOpponentID);
-        }
-    }
+        });
     // The opponents' winning percentages not read yet, in one read.
     if (!missing.empty()) {
         CQBTeams opponents(pDatabase);
