@@ -77,10 +77,13 @@ struct MemberReference {
     const char* same;
 };
 
+// A membership or hold with an empty ID_Number belongs to no one (as one of
+// a member whose window was never stored).
 const MemberReference kMemberReferences[] = {
-    {"Memberships", "Index", "ID_Number", "t.|s|ID_Number|e| <> ''", "Members",
-     "r.|s|ID_Number|e| = t.|s|ID_Number|e|"},
-    {"Holds", "Hold_ID", "ID_Number", "t.|s|ID_Number|e| <> ''", "Members", "r.|s|ID_Number|e| = t.|s|ID_Number|e|"},
+    {"Memberships", "Index", "ID_Number", "1 = 1", "Members", "r.|s|ID_Number|e| = t.|s|ID_Number|e|"},
+    {"Holds", "Hold_ID", "ID_Number", "1 = 1", "Members", "r.|s|ID_Number|e| = t.|s|ID_Number|e|"},
+    {"Members", "ID_Number", "Contract_Unit", "t.|s|Contract_Unit|e| > 0", "Memberships",
+     "r.|s|Index|e| = t.|s|Contract_Unit|e|"},
     {"Members", "ID_Number", "Head_ID_Number",
      "t.|s|Head_ID_Number|e| <> '' AND t.|s|Head_ID_Number|e| <> t.|s|ID_Number|e|", "Members",
      "r.|s|ID_Number|e| = t.|s|Head_ID_Number|e|"},
@@ -102,8 +105,10 @@ bool VkFindMemberOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>
                                              ref.rowColumn, ref.column, ref.table, ref.names, ref.target, ref.same,
                                              ref.rowColumn);
         const bool read = runner.ForEachRecord(sql, [&](CDynamicRecordset& rs) {
+            CString value = rs.GetValueAsString("value");
+            if (value.IsEmpty()) value = "(empty)";
             VkOrphan orphan{ref.table, CString(ref.rowColumn) + " " + rs.GetValueAsString("row_key"), ref.column, 0,
-                            ref.target, rs.GetValueAsString("value")};
+                            ref.target, value};
             orphans.push_back(orphan);
         });
         if (!read) {

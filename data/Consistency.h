@@ -30,7 +30,8 @@ struct VkOrphan {
 CString VkOrphanText(const VkOrphan& orphan);
 
 // The consistency check of the member database: every membership and hold
-// whose ID_Number names no member, every member whose Head_ID_Number names
+// whose ID_Number is empty ("(empty)") or names no member, every member whose
+// Contract_Unit above 0 names no membership, whose Head_ID_Number names
 // no member (an empty one, or the member's own, names nothing), whose
 // Category names no category or whose Sub_Category no sub-category of its
 // category, and every sub-category whose Category names no category. False

@@ -260,6 +260,11 @@ int CVkPMemberSave::Save(CVkPMember& row, const Context& context) {
             }
         bool ok;
         if (!context.bEdit) {
+            ok = memberships.GiveToMember(CVkPMemberships::IndexesOf(context.arrNewMemberships), row.GetIDNumber());
+            if (!ok) {
+                m_strLastError = memberships.GetLastError();
+                return int(kFailed);
+            }
             ok = members.InsertMember(row, columns);
         } else {
             ok = members.UpdateMember(context.strOldID, row, written);

@@ -12,8 +12,9 @@
 //
 // Saving an edited member under a new ID carries the ID into the member's
 // memberships, its holds and the Head_ID_Number of its household's
-// members; the row and these follow in one transaction, so a failure
-// leaves the database as it was.
+// members; saving a new member gives it the memberships bought for it
+// before it was stored. The row and these follow in one transaction, so a
+// failure leaves the database as it was.
 #pragma once
 
 #include <functional>
@@ -75,6 +76,12 @@ public:
         // others are but not written, so they keep the form they were
         // stored in; null when every column is written.
         std::function<bool(const char*)> keepStored;
+        // Adding: the memberships stored for the member before its row (the
+        // contract page's, their Index as text), which name no one yet. In
+        // the row's transaction each is read under lock and takes the
+        // member's ID; one that is gone refuses the save ("The membership
+        // ... was deleted by another user.") and nothing is written.
+        std::vector<CString> arrNewMemberships;
     };
 
     CVkPMemberSave(CDatabase* pMemberDatabase, int nDatabaseType, Clock clock = Clock());
@@ -117,7 +124,8 @@ public:
     // Modified_Date now and, for a person, the household columns; a current
     // membership set by ApplyAddedMemberships goes with it, and so does the
     // organization's own category change: its rows, prices and moved
-    // members in the row's transaction, a new price table made before it
+    // members in the row's transaction (and so do a new member's
+    // memberships, Context::arrNewMemberships), a new price table made before it
     // (and dropped when the transaction fails), a given-up one dropped
     // after it. A transaction the database ends to break a deadlock runs
     // again from its start. Result: kOK, kIDExists, kNotFound, kFailed,

@@ -80,11 +80,27 @@ CVkPMembershipEditor::CVkPMembershipEditor(CDatabase* pMemberDatabase, int nData
     if (!m_clock) m_clock = [] { return COleDateTime::GetCurrentTime(); };
 }
 
+void CVkPMembershipEditor::SetMemberNotStored(const std::vector<CString>& arrOwnIndexes) {
+    m_bMemberStored = false;
+    m_strIDNumber.Empty();
+    m_ownIndexes = CVkPMemberships::IndexesOf(arrOwnIndexes);
+}
+
+bool CVkPMembershipEditor::CommitMemberships(CDBTransaction& transaction) {
+    if (transaction.Commit()) return true;
+    m_strLastError = "Could not commit the changes to Memberships.";
+    return false;
+}
+
+bool CVkPMembershipEditor::Listed(long lIndex) const {
+    return m_bMemberStored || std::find(m_ownIndexes.begin(), m_ownIndexes.end(), lIndex) != m_ownIndexes.end();
+}
+
 bool CVkPMembershipEditor::LoadMemberships(std::vector<CVkPMembershipListRow>& rows) {
     rows.clear();
     m_strLastError.Empty();
     CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
-    const int n = memberships.SelectByMember(m_strIDNumber);
+    const int n = memberships.SelectByMember(m_strIDNumber, m_bMemberStored ? nullptr : &m_ownIndexes);
     if (n < 0) {
         m_strLastError = memberships.GetLastError();
         return false;
@@ -102,6 +118,7 @@ bool CVkPMembershipEditor::LoadMemberships(std::vector<CVkPMembershipListRow>& r
 bool CVkPMembershipEditor::LoadCurrentMembership(long& lIndex) {
     lIndex = 0;
     m_strLastError.Empty();
+    if (!m_bMemberStored) return true;
     CVkPMembers members(m_pDatabase, m_nDatabaseType);
     const int n = members.SelectByID(m_strIDNumber);
     if (n < 0) {
@@ -237,7 +254,8 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
             return kFailed;
         }
         CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
-        const int overlapping = memberships.SelectOverlapping(m_strIDNumber, self, start, end);
+        const int overlapping =
+            memberships.SelectOverlapping(m_strIDNumber, self, start, end, m_bMemberStored ? nullptr : &m_ownIndexes);
         if (overlapping < 0) {
             m_strLastError = memberships.GetLastError();
             return kFailed;
@@ -252,13 +270,27 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
                 return kFailed;
             }
             bool missing = false;
+            if (!Listed(self)) {
+                m_strLastError = memberships.RowGoneText();
+                return kEditMissing;
+            }
             if (!memberships.StoredMembershipAsLoaded(m_strIDNumber, self, *entries.loaded, missing)) {
                 m_strLastError = memberships.GetLastError();
-                if (missing) return kEditMissing;
-                return memberships.IsLastErrorRowStale() ? kEditChanged : kFailed;
+                if (!missing) return memberships.IsLastErrorRowStale() ? kEditChanged : kFailed;
+                // The member may have named the one that went as its
+                // current membership.
+                const CString gone = m_strLastError;
+                if (m_bMemberStored && memberships.MakeCurrentOfMember(m_strIDNumber, Now(), true) < 0) {
+                    m_strLastError = memberships.GetLastError();
+                    return kFailed;
+                }
+                if (!CommitMemberships(transaction)) return kFailed;
+                m_strLastError = gone;
+                return kEditMissing;
             }
             row.SetPaid(memberships.GetAt(0)->GetPaid());
-            if (!memberships.UpdateByIndex(row) || memberships.MakeCurrentOfMember(m_strIDNumber, Now(), true) < 0) {
+            if (!memberships.UpdateByIndex(row) ||
+                (m_bMemberStored && memberships.MakeCurrentOfMember(m_strIDNumber, Now(), true) < 0)) {
                 m_strLastError = memberships.GetLastError();
                 return kFailed;
             }
@@ -269,10 +301,7 @@ CVkPMembershipEditor::SaveResult CVkPMembershipEditor::Save(CVkPMembershipEntrie
                 return kFailed;
             }
         }
-        if (!transaction.Commit()) {
-            m_strLastError = "Could not commit the changes to Memberships.";
-            return kFailed;
-        }
+        if (!CommitMemberships(transaction)) return kFailed;
         return kSaved;
     };
     SaveResult result = kFailed;
@@ -297,7 +326,7 @@ bool CVkPMembershipEditor::Delete(long lIndex, bool* pbFound) {
         m_strLastError.Empty();
         found = false;
         CVkPMemberships memberships(m_pDatabase, m_nDatabaseType);
-        const int n = memberships.SelectMemberMembership(m_strIDNumber, lIndex);
+        const int n = Listed(lIndex) ? memberships.SelectMemberMembership(m_strIDNumber, lIndex) : 0;
         if (n < 0) {
             m_strLastError = memberships.GetLastError();
             return false;
@@ -307,10 +336,7 @@ bool CVkPMembershipEditor::Delete(long lIndex, bool* pbFound) {
             m_strLastError = memberships.GetLastError();
             return false;
         }
-        if (!transaction.Commit()) {
-            m_strLastError = "Could not commit the changes to Memberships.";
-            return false;
-        }
+        if (!CommitMemberships(transaction)) return false;
         found = true;
         return true;
     });

@@ -21,6 +21,7 @@
 #include "part/data/VkPMemberships.h"
 
 class CDatabase;
+class CDBTransaction;
 
 // The entry controls of the page: the membership being shown, added or
 // edited.
@@ -83,10 +84,14 @@ public:
     COleDateTime Now() const { return m_clock(); }
 
     // The member is being added: its row is stored after its first
-    // memberships (the member dialog's OK, whose save reads them again
-    // under lock). Until then a new membership is written without reading
-    // the member.
-    void SetMemberNotStored() { m_bMemberStored = false; }
+    // memberships (the member dialog's OK, whose save gives them the
+    // member's ID under lock). Until then a new membership is written
+    // without reading the member and names no one (ID_Number empty), and
+    // the member's memberships, those listed and those an overlap is
+    // tested against, are only arrOwnIndexes (the "%d" Index texts of the
+    // ones its window added): another window adding a member at the same
+    // time never sees them, nor they its own.
+    void SetMemberNotStored(const std::vector<CString>& arrOwnIndexes);
 
     // The member's memberships by Start_Date_Time, End_Date_Time, each with
     // its contract's constraint text. False with the last error on a
@@ -131,7 +136,8 @@ public:
     // under lock first, unless SetMemberNotStored: "The member ... was
     // deleted by another user."), or (edit) when the member has no
     // membership of that Index (kEditMissing, "The membership was deleted
-    // by another user."). An edit reads the
+    // by another user."; a stored member's current membership is then the
+    // one valid now, as after an edit). An edit reads the
     // stored membership under lock and compares it with entries.loaded:
     // another user's change since (a payment, an entry used) is refused
     // (kEditChanged with kChangedByAnotherUserText), and so is an edit
@@ -154,11 +160,18 @@ private:
     // The constraint text of a contract without setting anything, kept per
     // contract while the list loads.
     bool ConstraintTextOf(const CString& strContract, std::map<CString, CString>& known, CString& strText);
+    // The membership is one of the member's (of a member not stored, one of
+    // its own; another window's is as good as gone).
+    bool Listed(long lIndex) const;
+    // Commits; false with the reason when that fails.
+    bool CommitMemberships(CDBTransaction& transaction);
 
     CDatabase* m_pDatabase;
     int m_nDatabaseType;
     CString m_strIDNumber;
     Clock m_clock;
     bool m_bMemberStored = true;
+    // SetMemberNotStored: the memberships of the member.
+    std::vector<long> m_ownIndexes;
     CString m_strLastError;
 };

@@ -1,5 +1,6 @@
 #include "part/data/VkPMemberships.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "part/data/VkPMembers.h"
@@ -21,6 +22,17 @@ const CVkColumns<CVkPMembership>& CVkPMembership::Columns() {
 namespace {
 CString MembershipValidAt(const CString& strIDIs, const CString& strNow) {
     return strIDIs + " AND |s|Start_Date_Time|e| <= " + strNow + " AND |s|End_Date_Time|e| >= " + strNow;
+}
+// " AND Index IN (...)" for pOnly ("none" when it is empty); nothing without.
+CString MembershipAmong(const std::vector<long>* pOnly) {
+    if (!pOnly) return CString();
+    if (pOnly->empty()) return " AND 1 = 0";
+    CString list;
+    for (long index : *pOnly) list.AppendFormat("%s%ld", list.IsEmpty() ? "" : ", ", index);
+    return " AND |s|Index|e| IN (" + list + ")";
+}
+CString MembershipDeletedText(long lIndex) {
+    return CString::Sprintf("The membership %ld was deleted by another user.", lIndex);
 }
 }  // namespace
 
@@ -51,8 +63,9 @@ int CVkPMemberships::MakeCurrentOfMember(const CString& strID, const COleDateTim
     return ok ? n : -1;
 }
 
-int CVkPMemberships::SelectByMember(const CString& strID) {
-    return Select("", TextIs("ID_Number", strID), "|s|Start_Date_Time|e|, |s|End_Date_Time|e|, |s|Index|e|");
+int CVkPMemberships::SelectByMember(const CString& strID, const std::vector<long>* pOnly) {
+    return Select("", TextIs("ID_Number", strID) + MembershipAmong(pOnly),
+                  "|s|Start_Date_Time|e|, |s|End_Date_Time|e|, |s|Index|e|");
 }
 
 bool CVkPMemberships::UpdateByIndex(const CVkPMembership& row) {
@@ -93,8 +106,7 @@ bool CVkPMemberships::DeleteByIndex(long lIndex) {
 }
 
 bool CVkPMemberships::MembershipStored(long lIndex) {
-    return NamedRowStored("Memberships", CString::Sprintf("|s|Index|e| = %ld", lIndex),
-                          CString::Sprintf("The membership %ld was deleted by another user.", lIndex));
+    return NamedRowStored("Memberships", CString::Sprintf("|s|Index|e| = %ld", lIndex), MembershipDeletedText(lIndex));
 }
 
 int CVkPMemberships::SelectByIndex(long lIndex) {
@@ -106,12 +118,32 @@ int CVkPMemberships::SelectMemberMembership(const CString& strID, long lIndex) {
 }
 
 int CVkPMemberships::SelectOverlapping(const CString& strID, long lExceptIndex, const COleDateTime& dtStart,
-                                       const COleDateTime& dtEnd) {
+                                       const COleDateTime& dtEnd, const std::vector<long>* pOnly) {
     const CString start = DateTimeLiteral(dtStart), end = DateTimeLiteral(dtEnd);
     return Select("",
-                  TextIs("ID_Number", strID) + CString::Sprintf(" AND |s|Index|e| <> %ld", lExceptIndex) +
+                  TextIs("ID_Number", strID) + MembershipAmong(pOnly) +
+                      CString::Sprintf(" AND |s|Index|e| <> %ld", lExceptIndex) +
                       " AND ((|s|Start_Date_Time|e| <= " + start + " AND |s|End_Date_Time|e| >= " + start +
                       ") OR (|s|Start_Date_Time|e| <= " + end + " AND |s|End_Date_Time|e| >= " + end +
                       ") OR (|s|Start_Date_Time|e| >= " + start + " AND |s|End_Date_Time|e| <= " + end + "))",
                   "|s|Start_Date_Time|e|, |s|Index|e|");
+}
+
+bool CVkPMemberships::GiveToMember(const std::vector<long>& lIndexes, const CString& strID) {
+    if (lIndexes.empty()) return true;
+    return RunAtomically([&] {
+        for (long index : lIndexes)
+            if (!NamedRowStored("Memberships",
+                                CString::Sprintf("|s|Index|e| = %ld AND ", index) + TextIs("ID_Number", ""),
+                                MembershipDeletedText(index)))
+                return false;
+        return Execute("UPDATE |s|Memberships|e| SET |s|ID_Number|e| = " + Quote(strID) + " WHERE " +
+                       TextIs("ID_Number", "") + MembershipAmong(&lIndexes));
+    });
+}
+
+std::vector<long> CVkPMemberships::IndexesOf(const std::vector<CString>& arrIndexes) {
+    std::vector<long> indexes;
+    for (const CString& strIndex : arrIndexes) indexes.push_back(atol(strIndex));
+    return indexes;
 }

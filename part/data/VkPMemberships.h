@@ -3,6 +3,8 @@
 // inclusive. Index is given by the database.
 #pragma once
 
+#include <vector>
+
 #include "part/data/VkPMemberTable.h"
 
 class CVkPMembership : public CObject {
@@ -38,8 +40,10 @@ public:
     // when one is open). The number of rows or -1 on a database error.
     int MakeCurrentOfMember(const CString& strID, const COleDateTime& dtNow, bool bClearWhenNone);
     // The member's memberships by Start_Date_Time, End_Date_Time; the number
-    // of rows or -1.
-    int SelectByMember(const CString& strID);
+    // of rows or -1. With pOnly only those of its Index values (none when it
+    // is empty): a member not stored yet has only the memberships its own
+    // window added, which name no one until the member is stored.
+    int SelectByMember(const CString& strID, const std::vector<long>* pOnly = nullptr);
     // Writes every column but the Index to the row of the membership's
     // Index; false with the reason (also when no such row exists).
     bool UpdateByIndex(const CVkPMembership& row);
@@ -70,9 +74,21 @@ public:
     int SelectMemberMembership(const CString& strID, long lIndex);
     // The member's memberships, other than lExceptIndex, that share a moment
     // with dtStart..dtEnd (both ends included): those that contain the start,
-    // contain the end, or lie within. The number of rows or -1.
+    // contain the end, or lie within; with pOnly among those only (as
+    // SelectByMember). The number of rows or -1.
     int SelectOverlapping(const CString& strID, long lExceptIndex, const COleDateTime& dtStart,
-                          const COleDateTime& dtEnd);
+                          const COleDateTime& dtEnd, const std::vector<long>* pOnly = nullptr);
+
+    // ---- a new member's memberships
+    // The memberships stored for a member being added name no one
+    // (ID_Number empty) until the member's row is stored; in that row's
+    // transaction each of lIndexes is read under lock and takes strID. False
+    // with "The membership ... was deleted by another user." when one is
+    // gone (or names a member already), with the database's text when one
+    // cannot be read or written; the caller's transaction then undoes all.
+    bool GiveToMember(const std::vector<long>& lIndexes, const CString& strID);
+    // The Index values of "%d" texts (m_arrAddedIndexes of the contract page).
+    static std::vector<long> IndexesOf(const std::vector<CString>& arrIndexes);
 
 protected:
     const char* TableName() const override { return "Memberships"; }

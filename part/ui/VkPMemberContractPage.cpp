@@ -78,7 +78,7 @@ QPushButton* CVkPMemberContractPage::DeleteButton() const { return m_ui->buttonD
 CVkPMembershipEditor CVkPMemberContractPage::Editor() const {
     const int kind = m_nDatabaseType >= 0 ? m_nDatabaseType : CVkSqlDialect::GetMemberDatabaseType();
     CVkPMembershipEditor editor(m_pDatabase, kind, m_strIDNumber, m_clock);
-    if (!m_bMemberStored) editor.SetMemberNotStored();
+    if (!m_bMemberStored) editor.SetMemberNotStored(m_arrAddedIndexes);
     return editor;
 }
 

@@ -74,8 +74,10 @@ public:
     // read the member, then as the member's row names it after each save.
     long m_nContractUnit = 0;
     CString m_strIDNumber;
-    // The member's row is stored (else it is being added: the dialog's OK
-    // stores it after its first memberships).
+    // The member's row is stored. Else it is being added: the memberships
+    // added here name no one until the dialog's OK stores the member and
+    // gives them its ID, and the page lists (and tests overlaps against)
+    // only those it added itself.
     bool m_bMemberStored = true;
     CString m_strMembershipIndex = "-1";
     // Index values of the memberships added since the page was made.

@@ -415,6 +415,8 @@ bool CVkPMemberDlg::OnSave() {
 
     CVkPMemberSave::Context context;
     context.bEdit = bEdit;
+    // The memberships bought for a new member are its own from its insert.
+    if (!bEdit) context.arrNewMemberships = PendingMemberships();
     context.strOldID = m_strIDNumber;
     context.strCallingProgram = m_strCallingProgram;
     // The sheet says whether the person heads its household: with the
@@ -452,14 +454,22 @@ void CVkPMemberDlg::OnOK() {
 
 void CVkPMemberDlg::OnCancel() { reject(); }
 
+std::vector<CString> CVkPMemberDlg::PendingMemberships() const {
+    return m_pageContract->m_bMemberStored ? std::vector<CString>() : m_pageContract->m_arrAddedIndexes;
+}
+
 void CVkPMemberDlg::reject() {
-    if (m_strCallingProgram == kTessamarProductCode && !m_pageContract->m_arrAddedIndexes.empty()) {
+    // The facility product takes back every membership added; every product
+    // those of a member it did not store, which would belong to no one.
+    const std::vector<CString> discarded =
+        m_strCallingProgram == kTessamarProductCode ? m_pageContract->m_arrAddedIndexes : PendingMemberships();
+    if (!discarded.empty()) {
         CVkPMemberSave saver(m_pDatabase, MemberDatabaseType(), m_clock);
-        if (!saver.DiscardAddedMemberships(m_pageContract->m_arrAddedIndexes)) {
+        if (!saver.DiscardAddedMemberships(discarded)) {
             // Nothing was taken back: the dialog stays open unless the user
             // closes it knowing which memberships stay stored.
             const CString question = CString::Sprintf(kDiscardFailedQuestion, saver.GetLastError(),
-                                                      saver.DescribeMemberships(m_pageContract->m_arrAddedIndexes));
+                                                      saver.DescribeMemberships(discarded));
             if (AfxMessageBox(question, MB_YESNO | MB_ICONSTOP) != IDYES) return;
         }
         m_pageContract->m_arrAddedIndexes.clear();
@@ -481,6 +491,14 @@ void CVkPMemberDlg::AddFamilyMember(int nSwitchTo, const CString& strID) {
     }
 
     CVkPMemberSave saver(m_pDatabase, MemberDatabaseType(), m_clock);
+    // A new member left unsaved leaves no memberships behind.
+    if (const std::vector<CString> pending = PendingMemberships(); !pending.empty()) {
+        if (!saver.DiscardAddedMemberships(pending)) {
+            AfxMessageBox(saver.GetLastError(), MB_OK | MB_ICONSTOP);
+            return;
+        }
+        m_pageContract->m_arrAddedIndexes.clear();
+    }
     if (nSwitchTo != 0) {
         CVkPMember row;
         const int found = LoadShowingFailure(saver, strID, row);

@@ -12,7 +12,10 @@
 //
 // A person heads its household unless m_strHeadIDNumber names another
 // member; only the head (or a new member not yet in a household) gets the
-// contract page. Saving an edited member under a new ID carries its
+// contract page. The memberships bought there for a new member are stored
+// at once but name no one until OK stores the member, which gives them its
+// ID in its insert's transaction; Cancel, or moving to another member
+// without saving, deletes them. Saving an edited member under a new ID carries its
 // memberships, holds and household along; a failed write is shown and the
 // dialog stays open.
 //
@@ -68,7 +71,8 @@ public:
     // OK: saves, and closes only when the save succeeded.
     void OnOK();
     // Cancel: for the facility product ('T') the memberships added while the
-    // dialog was open are deleted again.
+    // dialog was open are deleted again; for every product those bought for
+    // a member it did not store.
     void OnCancel();
     // Moves the dialog to another member of the household (nSwitchTo
     // non-zero: the member strID; otherwise a new member of the household).
@@ -155,6 +159,9 @@ protected:
 
 private:
     int MemberDatabaseType() const;
+    // The memberships the contract page stored for a member not stored yet
+    // (they name no one until its OK; leaving the member discards them).
+    std::vector<CString> PendingMemberships() const;
     // The ID as the control holds it, in the stored form.
     CString IDValue() const;
     void SetIDValue(const CString& strID);

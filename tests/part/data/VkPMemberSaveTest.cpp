@@ -504,6 +504,119 @@ TEST_P(VkPMemberSaveTest, CancelDiscardsTheAddedMembershipsOnly) {
               "3");
 }
 
+// A new member's save gives it the memberships bought for it while it was
+// not stored (which named no one) in its insert's transaction, for every
+// product and a person or an organization alike. One that is gone, or
+// another member's already, or a refused insert, leaves the member unstored
+// and the memberships as they were.
+TEST_P(VkPMemberSaveTest, ANewMemberTakesTheMembershipsBoughtForIt) {
+    AddRaw("OTHER");
+    const struct {
+        const char* what;
+        const char* code;
+        bool organization;
+        // Before the save: on the second membership (%M%); an empty refusal
+        // saves.
+        std::string change;
+        std::string refusal;
+    } cases[] = {
+        {"a person of the facility product", "T", false, "", ""},
+        {"a person of the league product", "Q", false, "", ""},
+        {"an organization of the class product", "L", true, "", ""},
+        {"one deleted meanwhile", "Q", false, "DELETE FROM " + Q("Memberships") + " WHERE " + Q("Index") + " = %M%",
+         "The membership %M% was deleted by another user."},
+        {"one another member took", "Q", false,
+         "UPDATE " + Q("Memberships") + " SET ID_Number = 'OTHER' WHERE " + Q("Index") + " = %M%",
+         "The membership %M% was deleted by another user."},
+        {"the member's insert refused", "Q", false, "", "refused by test"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM " + Q("Members") + " WHERE ID_Number <> 'OTHER'");
+        Exec("DELETE FROM " + Q("Memberships"));
+        const long kept = AddMembership("", COleDateTime(2026, 1, 1, 0, 0, 0), COleDateTime(2026, 1, 31, 0, 0, 0));
+        const long first = AddMembership("", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
+        const long second = AddMembership("", COleDateTime(2026, 4, 1, 0, 0, 0), COleDateTime(2026, 4, 30, 0, 0, 0));
+        const auto withIndex = [&](std::string text) {
+            if (const size_t at = text.find("%M%"); at != std::string::npos) text.replace(at, 3, std::to_string(second));
+            return text;
+        };
+        if (!c.change.empty()) Exec(withIndex(c.change));
+        const bool insertRefused = std::string(c.what) == "the member's insert refused";
+        if (insertRefused) {
+            if (IsSQLite())
+                Exec("CREATE TRIGGER vk_refuse_member_insert BEFORE INSERT ON [Members] BEGIN SELECT RAISE(ABORT, "
+                     "'refused by test'); END");
+            else
+                Exec("CREATE TRIGGER vk_refuse_member_insert BEFORE INSERT ON `Members` FOR EACH ROW SIGNAL SQLSTATE "
+                     "'45000' SET MESSAGE_TEXT = 'refused by test'");
+        }
+        CVkPMemberSave saver = Saver();
+        CVkPMember row = Person("NEW");
+        if (c.organization) {
+            row.SetOrganization(true);
+            row.SetCategory("Clubs");
+            row.SetSubCategory("");
+        }
+        CVkPMemberSave::Context context;
+        context.strCallingProgram = c.code;
+        context.arrNewMemberships = {CString::Sprintf("%ld", first), CString::Sprintf("%ld", second)};
+        const int result = saver.Save(row, context);
+        if (insertRefused) Exec("DROP TRIGGER vk_refuse_member_insert");
+        const std::string pair =
+            Q("Index") + " IN (" + std::to_string(first) + ", " + std::to_string(second) + ")";
+        if (c.refusal.empty()) {
+            ASSERT_EQ(result, CVkPMemberSave::kOK) << saver.GetLastError();
+            EXPECT_EQ(Count("Memberships", "ID_Number = 'NEW' AND " + pair), "2");
+        } else {
+            EXPECT_EQ(result, CVkPMemberSave::kFailed);
+            EXPECT_NE(saver.GetLastError().Find(withIndex(c.refusal).c_str()), -1) << saver.GetLastError();
+            EXPECT_EQ(Column("NEW", "Last_Name"), "<none>");
+            EXPECT_EQ(Count("Memberships", "ID_Number = 'NEW'"), "0");
+            EXPECT_EQ(Count("Memberships", "ID_Number = '' AND " + Q("Index") + " = " + std::to_string(first)), "1");
+        }
+        // One bought at another desk is not taken.
+        EXPECT_EQ(Count("Memberships", "ID_Number = '' AND " + Q("Index") + " = " + std::to_string(kept)), "1");
+    }
+}
+
+// Two desks store a new member each at once, on connections of their own:
+// the first's save holds its membership uncommitted while the second's
+// runs; each member gets its own membership, and only that.
+TEST_P(VkPMemberSaveTest, TwoDesksStoringNewMembersAtOnceTakeTheirOwnMemberships) {
+    const long mine = AddMembership("", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
+    const long theirs = AddMembership("", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
+    CDatabase first, second;
+    first.Open(Engine().dsn.c_str());
+    second.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(first.BeginTrans());
+    {
+        CVkPMemberships memberships(&first, Engine().databaseType);
+        ASSERT_TRUE(memberships.GiveToMember({mine}, "A1")) << memberships.GetLastError();
+    }
+    std::atomic<bool> done{false};
+    int result = -1;
+    CString error;
+    std::thread save([&] {
+        CVkPMemberSave saver(&second, Engine().databaseType, [] { return kSaveNow; });
+        CVkPMember row = Person("B1");
+        CVkPMemberSave::Context context;
+        context.strCallingProgram = "T";
+        context.arrNewMemberships = {CString::Sprintf("%ld", theirs)};
+        result = saver.Save(row, context);
+        error = saver.GetLastError();
+        done = true;
+    });
+    while (IsMariaDB() && !done && !vktest::WaitsForRowLock(Db(), -1)) std::this_thread::yield();
+    EXPECT_TRUE(first.CommitTrans());
+    save.join();
+    first.Close();
+    second.Close();
+    EXPECT_EQ(result, CVkPMemberSave::kOK) << error;
+    EXPECT_EQ(Count("Memberships", "ID_Number = 'A1'"), "1");
+    EXPECT_EQ(Count("Memberships", "ID_Number = 'B1' AND " + Q("Index") + " = " + std::to_string(theirs)), "1");
+}
+
 // Two users at one member: a save over a column another user (or an
 // import) changed since the dialog read the row is refused and writes
 // nothing, also when it renames the member (the row is found by the ID as
@@ -618,14 +731,16 @@ TEST_P(VkPMemberSaveTest, ARenameEndedByADeadlockRunsAgain) {
 }
 
 // The member database's check lists every row that names a missing
-// member, head, category or sub-category; an empty head, or the member's
-// own ID as its head, names nothing.
+// member, head, category, sub-category or current membership, and every
+// membership or hold of no one (an empty ID); an empty head, or the
+// member's own ID as its head, names nothing.
 TEST_P(VkPMemberSaveTest, TheCheckListsEveryRowThatNamesAMissingRow) {
     AddRaw("H1");
     AddRaw("OWN", "OWN");
     AddRaw("M1", "H1", false);
     Exec("UPDATE " + Q("Members") + " SET Category = 'Staff', Sub_Category = 'Full time' WHERE ID_Number = 'M1'");
-    AddMembership("M1", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
+    const long current = AddMembership("M1", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
+    Exec("UPDATE " + Q("Members") + " SET Contract_Unit = " + std::to_string(current) + " WHERE ID_Number = 'M1'");
     AddHold("M1");
     EXPECT_EQ(Orphans(), std::set<std::string>{});
 
@@ -636,10 +751,22 @@ TEST_P(VkPMemberSaveTest, TheCheckListsEveryRowThatNamesAMissingRow) {
     const long lost = AddMembership("NOBODY", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
     AddHold("NOBODY");
     const long hold = vktest::QueryLong(Db(), "SELECT MAX(Hold_ID) FROM " + Q("Holds"));
+    // Rows of no one, and a current membership that is gone.
+    const long unowned = AddMembership("", COleDateTime(2026, 4, 1, 0, 0, 0), COleDateTime(2026, 4, 30, 0, 0, 0));
+    AddHold("");
+    const long unownedHold = vktest::QueryLong(Db(), "SELECT MAX(Hold_ID) FROM " + Q("Holds"));
+    Exec("UPDATE " + Q("Members") + " SET Contract_Unit = " + std::to_string(unowned + 100) +
+         " WHERE ID_Number = 'M3'");
     Exec("INSERT INTO " + Q("Sub Categories") + " (Category, Sub_Category) VALUES ('Retired', 'Emeriti')");
     EXPECT_EQ(Orphans(), (std::set<std::string>{
                              "Memberships Index " + std::to_string(lost) + ": ID_Number NOBODY names no row of Members",
                              "Holds Hold_ID " + std::to_string(hold) + ": ID_Number NOBODY names no row of Members",
+                             "Memberships Index " + std::to_string(unowned) +
+                                 ": ID_Number (empty) names no row of Members",
+                             "Holds Hold_ID " + std::to_string(unownedHold) +
+                                 ": ID_Number (empty) names no row of Members",
+                             "Members ID_Number M3: Contract_Unit " + std::to_string(unowned + 100) +
+                                 " names no row of Memberships",
                              "Members ID_Number M2: Head_ID_Number GONE names no row of Members",
                              "Members ID_Number M2: Category Retired names no row of Categories",
                              "Members ID_Number M3: Sub_Category Full time names no row of Sub Categories",

@@ -4,9 +4,10 @@
 // and delete with the member's current membership.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
-
 #include <string>
+#include <vector>
 
 #include "tests/common/MemberDatabaseTest.h"
 #include "part/data/VkPMembershipEditor.h"
@@ -382,6 +383,9 @@ TEST_P(VkPMembershipEditorTest, AnEditMovesTheMembersCurrentMembership) {
         // with that range.
         int current;
         const char* range;
+        // Another program deletes the edited one first (the member still
+        // naming it): the edit finds it gone.
+        bool gone = false;
     };
     const COleDateTime none = COleDateTime::WithStatus(COleDateTime::null);
     const Case cases[] = {
@@ -396,6 +400,11 @@ TEST_P(VkPMembershipEditorTest, AnEditMovesTheMembersCurrentMembership) {
         {"moved to cover now", MembershipTestDay(2026, 3, 1), MembershipTestDay(2026, 3, 31, 23, 59),
          MembershipTestDay(2026, 1, 15), MembershipTestDay(2026, 3, 31, 23, 59), none, none, 1,
          "2026-01-15 2026-03-31"},
+        {"deleted meanwhile, another covering now", MembershipTestDay(2026, 2, 1),
+         MembershipTestDay(2026, 2, 28, 23, 59), MembershipTestDay(2026, 2, 5), MembershipTestDay(2026, 2, 28, 23, 59),
+         MembershipTestDay(2026, 1, 1), MembershipTestDay(2026, 1, 31, 23, 59), 2, "2026-01-01 2026-01-31", true},
+        {"deleted meanwhile, none covering now", MembershipTestDay(2026, 1, 1), MembershipTestDay(2026, 1, 31, 23, 59),
+         MembershipTestDay(2026, 1, 1), MembershipTestDay(2026, 2, 15, 23, 59), none, none, 0, "- -", true},
     };
     AddMember("m1");
     for (const Case& c : cases) {
@@ -409,7 +418,9 @@ TEST_P(VkPMembershipEditorTest, AnEditMovesTheMembersCurrentMembership) {
         CVkPMembershipEntries e = Entries("Annual", c.newStart, c.newEnd);
         e.index = edited;
         e.loaded = Read(edited);
-        ASSERT_EQ(editor.Save(e, true), MembershipEditor::kSaved) << editor.GetLastError();
+        if (c.gone) Exec("DELETE FROM " + Q("Memberships") + " WHERE " + Q("Index") + " = " + std::to_string(edited));
+        ASSERT_EQ(editor.Save(e, true), c.gone ? MembershipEditor::kEditMissing : MembershipEditor::kSaved)
+            << editor.GetLastError();
         EXPECT_EQ(ContractUnit("m1"), c.current == 1 ? edited : c.current == 2 ? other : 0);
         CVkPMembers members(&Db(), Engine().databaseType);
         ASSERT_EQ(members.SelectByID("m1"), 1) << members.GetLastError();
@@ -449,6 +460,63 @@ TEST_P(VkPMembershipEditorTest, RefusedWritesLeaveTheMembershipsAsTheyWere) {
     EXPECT_EQ(CountMemberships(), 1);
     EXPECT_EQ(CountMemberships("Contract_Name = 'Annual' AND Start_Date_Time = '2026-03-01 00:00:00'"), 1);
     EXPECT_EQ(ContractUnit("m1"), march);
+}
+
+// Two desks adding a new member each at once, on connections of their own:
+// the memberships bought for a member not stored name no one, and each desk
+// lists, tests overlaps against, edits and deletes only those it added
+// itself; the other desk's for the same days are no overlap.
+TEST_P(VkPMembershipEditorTest, TwoDesksAddingNewMembersSeeOnlyTheirOwn) {
+    CDatabase deskA, deskB;
+    deskA.Open(Engine().dsn.c_str());
+    deskB.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(deskA.IsOpen() && deskB.IsOpen());
+    std::vector<CString> ownA, ownB;
+    // The contract page of a new member: the editor of its own memberships.
+    const auto editor = [&](CDatabase& desk, const std::vector<CString>& own) {
+        MembershipEditor e(&desk, Engine().databaseType, "preset", [this] { return m_now; });
+        e.SetMemberNotStored(own);
+        return e;
+    };
+    const auto add = [&](CDatabase& desk, std::vector<CString>& own) {
+        MembershipEditor e = editor(desk, own);
+        CVkPMembershipEntries entries = Entries("Annual", MembershipTestDay(2026, 3, 1), MembershipTestDay(2026, 3, 31));
+        const auto result = e.Save(entries, false);
+        if (result == MembershipEditor::kSaved) own.push_back(CString::Sprintf("%ld", entries.index));
+        return result;
+    };
+    const auto listed = [&](CDatabase& desk, const std::vector<CString>& own) {
+        std::vector<CVkPMembershipListRow> rows;
+        MembershipEditor e = editor(desk, own);
+        EXPECT_TRUE(e.LoadMemberships(rows)) << e.GetLastError();
+        std::vector<CString> indexes;
+        for (const CVkPMembershipListRow& row : rows) indexes.push_back(CString::Sprintf("%ld", row.membership.GetIndex()));
+        return indexes;
+    };
+    // Another membership stored under no one (a desk that never finished).
+    Exec("INSERT INTO " + Q("Memberships") + " (ID_Number, Contract_Name, Start_Date_Time, End_Date_Time) VALUES "
+         "('', 'Annual', '2026-03-10 00:00:00', '2026-03-20 00:00:00')");
+
+    ASSERT_EQ(add(deskA, ownA), MembershipEditor::kSaved);
+    EXPECT_EQ(listed(deskB, ownB), std::vector<CString>{});
+    ASSERT_EQ(add(deskB, ownB), MembershipEditor::kSaved);
+    EXPECT_EQ(listed(deskA, ownA), ownA);
+    EXPECT_EQ(listed(deskB, ownB), ownB);
+    EXPECT_EQ(CountMemberships("ID_Number = ''"), 3);
+    // A desk's own memberships still overlap each other.
+    EXPECT_EQ(add(deskA, ownA), MembershipEditor::kOverlap);
+    // The other desk's is not edited or deleted from here.
+    CVkPMembershipEntries theirs = Entries("Monthly", MembershipTestDay(2026, 4, 1), MembershipTestDay(2026, 4, 30));
+    theirs.index = std::atol(ownA.front());
+    theirs.loaded = Read(theirs.index);
+    MembershipEditor b = editor(deskB, ownB);
+    EXPECT_EQ(b.Save(theirs, true), MembershipEditor::kEditMissing);
+    bool found = true;
+    EXPECT_TRUE(b.Delete(theirs.index, &found)) << b.GetLastError();
+    EXPECT_FALSE(found);
+    EXPECT_EQ(CountMemberships("Contract_Name = 'Annual' AND " + Q("Index") + " = " + ownA.front().str()), 1);
+    deskA.Close();
+    deskB.Close();
 }
 
 VK_INSTANTIATE_DB_TEST(VkPMembershipEditorTest);

@@ -2,8 +2,8 @@
 // member schema) beside the main database that holds the options: a member
 // to edit that is gone, adding with a preset ID, a person and an
 // organization saved and read back, an ID that another member has, the
-// facility product's contract question and Cancel, and a new member of a
-// household. The header is driven through its controls, the pages through
+// facility product's contract question and Cancel, a new member's
+// memberships beside another desk's, and a new member of a household. The header is driven through its controls, the pages through
 // their data members.
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -34,6 +34,7 @@
 #include "part/ui/VkPMemberPersonalInfoPage.h"
 #include "part/data/VkPMemberPriceTable.h"
 #include "part/data/VkPMemberSave.h"
+#include "part/data/VkPMemberServices.h"
 #include "part/data/VkPMemberships.h"
 #include "part/ui/VkPOrganizationCategoryDlg.h"
 #include "part/ui/VkPOrganizationGeneralInfoPage.h"
@@ -631,16 +632,17 @@ private slots:
         QVERIFY(dlg->isVisible());
         QCOMPARE(CountMember("SELECT COUNT(*) FROM [Members]"), 0L);
 
-        // Memberships the contract page added: the current one becomes the
-        // member's on saving.
+        // Memberships the contract page added (for a member not stored yet,
+        // under no one): the current one becomes the member's on saving.
         ExecMember("INSERT INTO [Members] (ID_Number, Last_Name) VALUES ('555-55-5555', 'Kept')");
         const long current =
-            AddAnnualMembership("123-45-6789", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
+            AddAnnualMembership("", COleDateTime(2026, 3, 1, 0, 0, 0), COleDateTime(2026, 3, 31, 0, 0, 0));
         dlg->m_pageContract->m_arrAddedIndexes = {CString::Sprintf("%ld", current)};
         dlg->OnOK();
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QVERIFY(dlg->m_arrMembershipIndexes == std::vector<CString>({CString::Sprintf("%ld", current)}));
         QCOMPARE(Stored("123-45-6789").GetContractUnit(), current);
+        QCOMPARE(CountMember("SELECT COUNT(*) FROM [Memberships] WHERE ID_Number = '123-45-6789'"), 1L);
         QCOMPARE(Stored("123-45-6789").GetAddedBy(), CString("T"));
 
         auto again = NewDialog("T", 1, "123-45-6789");
@@ -753,47 +755,146 @@ private slots:
         QVERIFY(dlg->m_strSavedIDNumber.IsEmpty());
     }
 
-    // A person of the facility product through the pages' own controls: its
-    // membership bought on the contract page becomes its current one.
-    void aPersonThroughThePages() {
+    // A new member through the pages' own controls, its ID preset by the
+    // caller or typed into the ID control: the membership bought on its
+    // contract page is its own (stored under its ID, read by the entry
+    // check, listed when it is opened again), and for the facility product
+    // its current one. A second desk adding a member at the same time, on a
+    // connection of its own, is shown none of it and buys its own for the
+    // same days; a third desk's Cancel, or its move to a new member of the
+    // household unsaved, leaves nothing behind.
+    void aNewMembersMembershipsAreItsOwn() {
         ExecMember("INSERT INTO [Member Contracts] (Contract, Date_Type, [Length], Length_Unit, [Day]) "
                    "VALUES ('Annual', 1, 1, 3, -1)");
-        auto dlg = NewDialog("T", 0, "321-54-9876");
-        QVERIFY(dlg->OnInitDialog());
-        dlg->show();
-        TypeHeader(*dlg, "Ann", "B", "Lee");
-        FillGeneralPage(*dlg, true);
-        TypeMasked(dlg->m_pageGeneral->ZipEdit(), "627010000");
-        CVkPMemberPersonalInfoPage& personal = *dlg->m_pagePersonal;
-        dlg->Sheet()->setCurrentWidget(&personal);
-        TypeMasked(personal.DateOfBirthEdit(), "02291984");
-        ChooseIn(personal.TitleCombo(), "Dr.");
-        QCOMPARE(personal.FamilyTable()->RowCount(), 0);
-        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-personal-page");
+        const struct {
+            const char* what;
+            const char* code;
+            bool person;
+            const char* preset;  // the caller's ID; else typed is typed
+            const char* typed;
+            const char* id;      // as stored
+        } cases[] = {
+            {"a person of the facility product, ID preset", "T", true, "321-54-9876", "", "321-54-9876"},
+            {"a person of the facility product, ID typed", "T", true, "", "321549876", "321-54-9876"},
+            {"a person of the league product, ID typed", "Q", true, "", "321549876", "321-54-9876"},
+            {"an organization of the class product, ID typed", "L", false, "", "321549876", "321-54-9876"},
+        };
+        CDatabase otherDesk;
+        otherDesk.OpenEx(("Driver=SQLite3;Database=" + (vktest::TestFolder() / "member-dlg.db").string() + ";").c_str());
+        const auto fill = [](CVkPMemberDlg& dlg, bool person, const char* typed, const char* last) {
+            if (*typed) TypeID(dlg, typed);
+            if (!person) {
+                vktest::TypeInto(dlg.LastNameEdit(), last);
+                dlg.m_pageOrganization->m_strCategory = "Clubs";
+                dlg.m_pageOrganization->UpdateFields();
+                return;
+            }
+            TypeHeader(dlg, "Ann", "B", last);
+            FillGeneralPage(dlg, true);
+        };
+        // Add on the contract page, the contract chosen, Update: the Index.
+        const auto buy = [](CVkPMemberDlg& dlg) {
+            CVkPMemberContractPage& contract = *dlg.m_pageContract;
+            dlg.Sheet()->setCurrentWidget(&contract);
+            QTest::mouseClick(contract.AddButton(), Qt::LeftButton);
+            ChooseIn(contract.ContractList(), "Annual");
+            QTest::mouseClick(contract.UpdateButton(), Qt::LeftButton);
+            return contract.m_arrAddedIndexes.size() == 1 ? std::atol(contract.m_arrAddedIndexes.front().GetString())
+                                                          : -1L;
+        };
+        const auto ownedBy = [&](long index) {
+            const auto names = vktest::detail::QueryNames(
+                m_member, "SELECT ID_Number FROM [Memberships] WHERE [Index] = " + std::to_string(index));
+            return names.size() == 1 ? names.front() : std::string("<") + std::to_string(names.size()) + " rows>";
+        };
+        for (const auto& c : cases) {
+            ExecMember("DELETE FROM [Members]");
+            ExecMember("DELETE FROM [Memberships]");
+            auto dlg = NewDialog(c.code, 0, c.preset, c.person);
+            QVERIFY2(dlg->OnInitDialog(), c.what);
+            dlg->show();
+            fill(*dlg, c.person, c.typed, c.person ? "Lee" : "Rowing Club");
+            const bool first = &c == &cases[0];
+            if (first) {
+                TypeMasked(dlg->m_pageGeneral->ZipEdit(), "627010000");
+                CVkPMemberPersonalInfoPage& personal = *dlg->m_pagePersonal;
+                dlg->Sheet()->setCurrentWidget(&personal);
+                TypeMasked(personal.DateOfBirthEdit(), "02291984");
+                ChooseIn(personal.TitleCombo(), "Dr.");
+                QCOMPARE(personal.FamilyTable()->RowCount(), 0);
+                vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-personal-page");
+            }
+            const long index = buy(*dlg);
+            QVERIFY2(index > 0, c.what);
+            if (first) vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-contract-page");
 
-        CVkPMemberContractPage& contract = *dlg->m_pageContract;
-        dlg->Sheet()->setCurrentWidget(&contract);
-        QTest::mouseClick(contract.AddButton(), Qt::LeftButton);
-        ChooseIn(contract.ContractList(), "Annual");
-        QTest::mouseClick(contract.UpdateButton(), Qt::LeftButton);
-        QCOMPARE(int(contract.m_arrAddedIndexes.size()), 1);
-        vktest::SaveScreenshot(dlg.get(), "VkPart-member-dialog-contract-page");
-        const long index = std::atol(contract.m_arrAddedIndexes.front().GetString());
+            // The second desk, while the first is open.
+            auto second = NewDialog(c.code, 0, "", c.person);
+            second->SetDatabases(&otherDesk, &m_db);
+            QVERIFY2(second->OnInitDialog(), c.what);
+            second->show();
+            QVERIFY2(second->m_pageContract->Grid()->RowCount() == 0, c.what);
+            const long theirs = buy(*second);
+            QVERIFY2(theirs > 0 && theirs != index, qPrintable(QString("%1: %2").arg(c.what, BalloonTitle())));
 
-        dlg->OnOK();
-        QCOMPARE(dlg->result(), int(QDialog::Accepted));
-        const CVkPMember row = Stored("321-54-9876");
-        QCOMPARE(row.GetLastName(), CString("Lee"));
-        QCOMPARE(row.GetCategory(), CString("Staff"));
-        QCOMPARE(row.GetSubCategory(), CString("Full time"));
-        QCOMPARE(row.GetGender(), 1);
-        QCOMPARE(row.GetZip(), CString("627010000"));
-        QCOMPARE(row.GetDOB().Format("%Y-%m-%d"), CString("1984-02-29"));
-        QCOMPARE(row.GetTitle(), CString("Dr."));
-        QVERIFY(row.GetHeadOfHousehold());
-        QCOMPARE(row.GetContractUnit(), index);
-        QCOMPARE(row.GetStartDate().Format("%Y-%m-%d"), CString("2026-03-04"));
-        QVERIFY(dlg->m_arrMembershipIndexes == contract.m_arrAddedIndexes);
+            dlg->OnOK();
+            QVERIFY2(dlg->result() == QDialog::Accepted, c.what);
+            QCOMPARE(ownedBy(index), std::string(c.id));
+            fill(*second, c.person, "400000001", c.person ? "Ray" : "Chess Club");
+            QTest::mouseClick(second->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            QVERIFY2(second->result() == QDialog::Accepted, c.what);
+            QCOMPARE(ownedBy(theirs), std::string("400-00-0001"));
+            QCOMPARE(ownedBy(index), std::string(c.id));
+
+            // The entry check reads the member's own membership: its entries
+            // used up, it admits no one.
+            ExecMember("UPDATE [Memberships] SET Num_Of_Entries = 10, Num_Of_Entries_Remaining = 0 WHERE [Index] = " +
+                       std::to_string(index));
+            CVkPMemberServices services(&m_member, VK_DB_SQLITE, [] { return kMemberDlgNow; });
+            QVERIFY2(services.IsMemberEligible(c.id, "T", "", true, "") == CVkPMemberServices::kEntriesUsedUp, c.what);
+            auto edit = NewDialog(c.code, 1, c.id);
+            QVERIFY2(edit->OnInitDialog(), c.what);
+            QVERIFY2(edit->m_pageContract->Grid()->RowCount() == 1, c.what);
+            QVERIFY2(edit->m_pageContract->Grid()->RowOfKey(index) == 0, c.what);
+
+            // A third desk's new member, cancelled: its membership goes.
+            auto third = NewDialog(c.code, 0, "", c.person);
+            QVERIFY2(third->OnInitDialog(), c.what);
+            third->show();
+            fill(*third, c.person, "500000001", "Gone");
+            QVERIFY2(buy(*third) > 0, c.what);
+            QTest::mouseClick(third->findChild<QPushButton*>("buttonCancel"), Qt::LeftButton);
+            QVERIFY2(third->result() == QDialog::Rejected, c.what);
+            QVERIFY2(CountMember("SELECT COUNT(*) FROM [Memberships]") == 2, c.what);
+            if (c.person) {
+                // Moving on to a new member of the household unsaved: the
+                // same.
+                auto fourth = NewDialog(c.code, 0, "", c.person);
+                QVERIFY2(fourth->OnInitDialog(), c.what);
+                fourth->show();
+                fill(*fourth, c.person, "600000001", "Left");
+                QVERIFY2(buy(*fourth) > 0, c.what);
+                m_notices.QueueAnswer(IDNO);
+                fourth->AddFamilyMember(0, "");
+                QVERIFY2(Tabs(*fourth) == QStringList({"General Info", "Personal Info"}), c.what);
+                QVERIFY2(CountMember("SELECT COUNT(*) FROM [Memberships]") == 2, c.what);
+            }
+
+            if (!first) continue;
+            const CVkPMember row = Stored(c.id);
+            QCOMPARE(row.GetLastName(), CString("Lee"));
+            QCOMPARE(row.GetCategory(), CString("Staff"));
+            QCOMPARE(row.GetSubCategory(), CString("Full time"));
+            QCOMPARE(row.GetGender(), 1);
+            QCOMPARE(row.GetZip(), CString("627010000"));
+            QCOMPARE(row.GetDOB().Format("%Y-%m-%d"), CString("1984-02-29"));
+            QCOMPARE(row.GetTitle(), CString("Dr."));
+            QVERIFY(row.GetHeadOfHousehold());
+            QCOMPARE(row.GetContractUnit(), index);
+            QCOMPARE(row.GetStartDate().Format("%Y-%m-%d"), CString("2026-03-04"));
+            QVERIFY(dlg->m_arrMembershipIndexes == std::vector<CString>({CString::Sprintf("%ld", index)}));
+        }
+        otherDesk.Close();
     }
 
     // The current membership shortened on the contract page so that it no
