@@ -88,6 +88,9 @@ public:
 
 private:
     struct Context;
+    // The seeds stored with the teams in the games of the bracket and of the
+    // other side of its pair, read before the save writes.
+    bool ReadStoredSeeds(Context& ctx, const CQBBracket& bracket);
     bool WriteGames(Context& ctx, CQBBracket& bracket, CBracketGrid& grid, const CBracketDrawing& drawing);
     bool SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGrid& grid, const CBracketFrame& frame,
                   int nPreviousIDColumn, bool bLastLosersBlock);
