@@ -149,7 +149,7 @@ CBracketFrame BracketFrameOfGame(const CBracketDrawing& drawing, long lGameID) {
 
 BracketSaveResult CBracketSave::Save(CQBBracket& bracket, CBracketDrawing& drawing) {
     m_lRescheduleGameID = -1;
-    m_bOvertaken = false;
+    m_overtaken.clear();
     try {
         CQBSports sports(m_pDatabase);
         Context ctx;
@@ -209,16 +209,7 @@ BracketSaveResult CBracketSave::Save(CQBBracket& bracket, CBracketDrawing& drawi
         }
         bracket = row;
         drawing = saved;
-        if (!ctx.overtaken.empty()) {
-            m_bOvertaken = true;
-            CString games;
-            for (const CString& label : ctx.overtaken) games += (games.IsEmpty() ? "" : ", ") + label;
-            MessageBox(nullptr,
-                       CString::Sprintf("The team set in the game panel for game %s was not stored: the game was "
-                                        "scored meanwhile.\r\n\r\n%s",
-                                        games.str(), CQBGames::kChangedByAnotherUserText),
-                       "Error", MB_OK | MB_ICONEXCLAMATION);
-        }
+        m_overtaken = ctx.overtaken;
         CheckConflicts(ctx, bracket, drawing);
     } catch (CDBException* e) {
         MessageBox(nullptr, VkDatabaseErrorText(e), "Error", MB_OK | MB_ICONERROR);
@@ -226,6 +217,22 @@ BracketSaveResult CBracketSave::Save(CQBBracket& bracket, CBracketDrawing& drawi
         return BracketSaveResult::Failed;
     }
     return m_lRescheduleGameID > 0 ? BracketSaveResult::Reschedule : BracketSaveResult::Saved;
+}
+
+CString BracketOvertakenText(const std::vector<CString>& games, bool bShownAsStored) {
+    CString labels;
+    for (const CString& label : games) labels += (labels.IsEmpty() ? "" : ", ") + label;
+    const CString refused =
+        games.size() == 1
+            ? CString::Sprintf("The team set in the game panel for game %s was not stored: another user scored the "
+                               "game meanwhile.",
+                               labels.str())
+            : CString::Sprintf("The teams set in the game panel for games %s were not stored: another user scored "
+                               "those games meanwhile.",
+                               labels.str());
+    return refused + "\r\n\r\nThe save's other changes were stored. " +
+           (bShownAsStored ? "The window now shows the games as they are stored."
+                           : "Close the window and open it again to see the games as they are stored.");
 }
 
 bool CBracketSave::ReadStoredSeeds(Context& ctx, const CQBBracket& bracket) {

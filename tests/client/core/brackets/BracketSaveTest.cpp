@@ -420,8 +420,8 @@ TEST_P(BracketSaveTest, TheBetterSeedIsHome) {
 // A team set in the game panel takes the seed it has in the bracket's
 // first round, or none, and the better seed is home. A game whose team the
 // user set but another user scored meanwhile (on a connection of his own)
-// keeps its teams and result: the save stores the rest, and says which
-// change it did not store in the message box that stays.
+// keeps its teams and result: the save stores the rest, and names the game
+// whose change it did not store for the window to tell.
 TEST_P(BracketSaveTest, ATeamSetInThePanelTakesItsFirstRoundSeedUnlessTheGameWasScoredMeanwhile) {
     if (!Ready()) return;
     const std::vector<CSeed> ranked = TopRankedSeeds(5);
@@ -462,11 +462,8 @@ TEST_P(BracketSaveTest, ATeamSetInThePanelTakesItsFirstRoundSeedUnlessTheGameWas
     }
     ASSERT_EQ(save.Save(bracket, drawing), BracketSaveResult::Saved) << m_notices.LastText();
     EXPECT_TRUE(save.WasOvertaken());
-    ASSERT_EQ(m_notices.Count(), 1u);
-    const CString label = grid.GetText(b.infoRow, c + 2);
-    EXPECT_GE(m_notices.LastText().Find("game " + label + " was not stored"), 0) << m_notices.LastText();
-    EXPECT_GE(m_notices.LastText().Find(CQBGames::kChangedByAnotherUserText), 0) << m_notices.LastText();
-    EXPECT_FALSE(m_notices.Notices()[0].balloon);
+    EXPECT_EQ(m_notices.Count(), 0u) << m_notices.LastText();
+    EXPECT_EQ(save.GetOvertakenGames(), std::vector<CString>({grid.GetText(b.infoRow, c + 2)}));
 
     const CQBGame after = stored(b);
     EXPECT_TRUE(after.GetPlayed());
@@ -549,6 +546,26 @@ TEST_P(BracketSaveTest, ATeamSetBackIntoItsOwnLaterGameKeepsTheSeedStoredWithIt)
         ExpectRows(before);
     }
     EXPECT_EQ(m_notices.Count(), 0u) << m_notices.LastText();
+}
+
+// What a save that stored all but the teams set for games scored meanwhile
+// says: which games, that the rest was stored, and whether the window shows
+// the stored games or is to be opened again.
+TEST(BracketOvertakenText, NamesTheGamesAndWhatTheWindowShows) {
+    const struct {
+        std::vector<CString> games;
+        bool shown;
+        const char* text;
+    } cases[] = {
+        {{"G1"}, true,
+         "The team set in the game panel for game G1 was not stored: another user scored the game meanwhile.\r\n\r\n"
+         "The save's other changes were stored. The window now shows the games as they are stored."},
+        {{"G1", "G3"}, false,
+         "The teams set in the game panel for games G1, G3 were not stored: another user scored those games "
+         "meanwhile.\r\n\r\nThe save's other changes were stored. Close the window and open it again to see the "
+         "games as they are stored."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BracketOvertakenText(c.games, c.shown), c.text);
 }
 
 // After the save each scheduled game is checked against the other games of
