@@ -15,7 +15,8 @@ failing file with the compiler's errors and exits 1 when any failed.
 A file that passed is not compiled again while its command, the variables
 of the environment that the compiler reads (CPATH and the like) and the
 contents of the file and of every header it read (by the path the compiler
-opened it by, a symbolic link not resolved) stay the same, and no new
+opened it by, a symbolic link not resolved unless a ".." follows it, as
+the kernel takes it) stay the same, and no new
 header would be found before one it read: the results are kept in
 VK_SYNTAX_CACHE (default: syntax-check/ in the user's cache folder). A
 header that changes checks again every file that read it; a failure is
@@ -24,6 +25,8 @@ never kept, nor a pass of a compile during which a file it read changed
 file a compile read, the places searched before the one where its header
 was found, all missing then, are kept as well: a header that appears at one
 of them checks again every file that read the file holding the #include.
+A header that would appear where only __has_include, an #include naming
+its header through a macro or an #include_next looks is not seen.
 """
 import concurrent.futures
 import hashlib
@@ -41,7 +44,7 @@ UNITY_INCLUDE = re.compile(r'^#include "(.+)"$')
 # An #include or #include_next of a header named in quotes or brackets (one
 # named by a macro is not seen).
 INCLUDE = re.compile(rb'^[ \t]*#[ \t]*include(?:_next)?[ \t]*([<"])([^>"\n]+)[>"]', re.M)
-CACHE_VERSION = 3
+CACHE_VERSION = 4
 # Variables of the environment that change what the compiler reads or how it
 # reads it (search folders, its own parts, the input's character set): a pass
 # is kept for the values it was compiled with.
@@ -137,6 +140,21 @@ def search_path(output):
             if m:
                 absent.append(m.group(1))
     return quoted, bracketed, absent
+
+
+def opened_path(path):
+    """The absolute path a file is opened by, each "." dropped and each ".."
+    taken as the kernel takes it: from the folder the part before it names
+    once its symbolic links are resolved (os.path.abspath folds "link/.." by
+    text, which names another folder when the link leads elsewhere). A link
+    that no ".." follows stays as named."""
+    taken = ""
+    for part in os.path.join(os.getcwd(), path).split(os.sep):
+        if part == "..":
+            taken = os.path.dirname(os.path.realpath(taken or os.sep))
+        elif part not in ("", "."):
+            taken = taken.rstrip(os.sep) + os.sep + part
+    return taken or os.sep
 
 
 class Cache:
@@ -260,7 +278,7 @@ class Cache:
         if known is None:
             places = [os.path.join(d, name) for d in ([folder] if quoted else []) + list(chain[not quoted])]
             found = next((i for i, place in enumerate(places) if self.place_exists(place)), len(places))
-            known = (places[:found], os.path.abspath(places[found]) if found < len(places) else None)
+            known = (places[:found], opened_path(places[found]) if found < len(places) else None)
             with self.lock:
                 self.lookups[key] = known
         return known
@@ -275,7 +293,7 @@ class Cache:
         chain = (tuple(quoted + bracketed), tuple(bracketed))
         # Each file by the path the compiler opened it by: a symbolic link on
         # the way that is pointed elsewhere later is another file then.
-        read = {os.path.abspath(dep): dep for dep in deps}
+        read = {opened_path(dep): dep for dep in deps}
         digests, missing = {}, set()
         for path, opened in read.items():
             signature = self.signature(path)

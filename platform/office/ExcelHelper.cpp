@@ -1748,15 +1748,25 @@ BOOL CExcelHelper::SetFont(CString strFrom, CString strTo, int nSize, int nColor
         }
         const float weight = bBold ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL;
         Impl& d = *m_impl;
+        // The size, weight and posture hold for Asian and complex script
+        // (Hebrew, Arabic) as well, so that a text in those prints at the
+        // size the sheet was fitted to; the Asian font stays the office's own
+        // (a Western font has no such letters). Names in order.
         d.Queue(kFontProps, r,
                 d.Value(kFontProps, CString::Sprintf("%d|%d|%d|%d|", nSize, color, bBold ? 1 : 0, underline).str() +
                             strFontName.str(),
                         {{"CharColor", Any(color)},
                          {"CharFontName", Any(ToOU(strFontName.str()))},
                          {"CharHeight", Any(static_cast<float>(nSize))},
+                         {"CharHeightAsian", Any(static_cast<float>(nSize))},
+                         {"CharHeightComplex", Any(static_cast<float>(nSize))},
                          {"CharPosture", Any(awt::FontSlant_NONE)},
+                         {"CharPostureAsian", Any(awt::FontSlant_NONE)},
+                         {"CharPostureComplex", Any(awt::FontSlant_NONE)},
                          {"CharUnderline", Any(underline)},
-                         {"CharWeight", Any(weight)}}));
+                         {"CharWeight", Any(weight)},
+                         {"CharWeightAsian", Any(weight)},
+                         {"CharWeightComplex", Any(weight)}}));
     });
 }
 

@@ -58,7 +58,8 @@ public:
     BOOL MergeCells(CString strFrom, CString strTo, BOOL bAcross) override;
     // Font of the range: size in points, colour index, bold (else regular),
     // underline style (-4142 none, 2 single, -4119 double, 4 and 5 the
-    // accounting forms), font name.
+    // accounting forms), font name. Size, weight and upright posture hold
+    // for Western, Asian and complex script alike; the name for Western.
     BOOL SetFont(CString strFrom, CString strTo, int nSize, int nColorIndex, BOOL bBold, int nUnderline,
                  CString strFontName) override;
     // The bottom, left and right edge of the range: colour index, line style

@@ -2,8 +2,9 @@
 """The check that compiles each file alone: it finds a file that uses a header
 it does not include though its batch hides it, and a passed file it skips
 is checked again once a header it read changes, once a header it read
-changed while it was compiled, and once a new header would be found before
-one it read."""
+changed while it was compiled (a header reached through a symbolic link
+and ".." taken as the compiler opens it), and once a new header would be
+found before one it read."""
 import json
 import os
 import shutil
@@ -109,9 +110,16 @@ def main():
         write(f"{root}/one/Extra.h", "#pragma once\nstruct CExtra { int n = 0; };\n")
         write(f"{root}/two/Extra.h", "#pragma once\nstruct CExtra;\n")
         write(f"{root}/lib/Extras.cpp", '#include <Extra.h>\nint Extras(const CExtra& e) { return e.n; }\n')
+        # A header named through a linked folder and "..": the compiler opens
+        # the file beside the folder the link leads to, not lib/Rules.h.
+        write(f"{root}/far/Rules.h", "#pragma once\nstruct CRules { int sets = 3; };\n")
+        write(f"{root}/lib/Rules.h", "#pragma once\nstruct CRules { int sets = 3; };\n")
+        os.makedirs(f"{root}/far/sub")
+        os.symlink("../far/sub", f"{root}/lib/linked")
+        write(f"{root}/lib/Sets.cpp", '#include "lib/linked/../Rules.h"\nint Sets(const CRules& r) { return r.sets; }\n')
         commands = [{"directory": f"{root}/build",
                      "command": f"{compiler} -I{root} -std=c++17 -o unity_0.o -c {batch}", "file": batch}]
-        for name in ("Points", "Extras"):
+        for name in ("Points", "Extras", "Sets"):
             commands.append({"directory": f"{root}/build",
                              "command": f"{compiler} -I{root} -std=c++17 -o {name}.o -c {root}/lib/{name}.cpp",
                              "file": f"{root}/lib/{name}.cpp"})
@@ -128,6 +136,10 @@ def main():
         rc, out = run(root, CPATH=f"{root}/two")
         expect(rc == 1 and "lib/Extras.cpp does not compile alone" in out,
                "a pass was kept after CPATH changed which header the compiler finds", out)
+        write(f"{root}/far/Rules.h", "#pragma once\nstruct CRules;\n")
+        rc, out = run(root, CPATH=f"{root}/two")
+        expect(rc == 1 and "lib/Sets.cpp does not compile alone" in out,
+               "a pass was kept for a header reached through a linked folder and \"..\" that changed", out)
 
 
 if __name__ == "__main__":

@@ -123,18 +123,14 @@ struct CBracketSave::Context {
     // The games whose team the user set but another user scored meanwhile:
     // stored as scored, the user told after the commit.
     std::vector<CString> overtaken;
-    // The seeds of the teams this bracket's first round was drawn with
-    // (the slots the user did not set): by team id and by name.
-    std::map<long, long> firstRoundSeedByID;
-    std::map<CString, long> firstRoundSeedByName;
+    // The seed of each team (by id) as stored in a game of the bracket or
+    // of the other side of its pair before the save writes, and as drawn in
+    // the games it adds: what a team set in the game panel takes.
+    std::map<long, long> seedByTeamID;
 
-    long FirstRoundSeed(long lTeamID, const CString& strName) const {
-        if (lTeamID > 0) {
-            const auto found = firstRoundSeedByID.find(lTeamID);
-            if (found != firstRoundSeedByID.end()) return found->second;
-        }
-        const auto found = firstRoundSeedByName.find(strName);
-        return found != firstRoundSeedByName.end() ? found->second : 0;
+    long SeedOf(long lTeamID) const {
+        const auto found = seedByTeamID.find(lTeamID);
+        return lTeamID > 0 && found != seedByTeamID.end() ? found->second : 0;
     }
 
     bool Fail(const CString& strText, const char* pszTitle = "Error", unsigned nStyle = MB_OK | MB_ICONERROR) {
@@ -153,7 +149,7 @@ CBracketFrame BracketFrameOfGame(const CBracketDrawing& drawing, long lGameID) {
 
 BracketSaveResult CBracketSave::Save(CQBBracket& bracket, CBracketDrawing& drawing) {
     m_lRescheduleGameID = -1;
-    m_bOvertaken = false;
+    m_overtaken.clear();
     try {
         CQBSports sports(m_pDatabase);
         Context ctx;
@@ -213,16 +209,7 @@ BracketSaveResult CBracketSave::Save(CQBBracket& bracket, CBracketDrawing& drawi
         }
         bracket = row;
         drawing = saved;
-        if (!ctx.overtaken.empty()) {
-            m_bOvertaken = true;
-            CString games;
-            for (const CString& label : ctx.overtaken) games += (games.IsEmpty() ? "" : ", ") + label;
-            MessageBox(nullptr,
-                       CString::Sprintf("The team set in the game panel for game %s was not stored: the game was "
-                                        "scored meanwhile.\r\n\r\n%s",
-                                        games.str(), CQBGames::kChangedByAnotherUserText),
-                       "Error", MB_OK | MB_ICONEXCLAMATION);
-        }
+        m_overtaken = ctx.overtaken;
         CheckConflicts(ctx, bracket, drawing);
     } catch (CDBException* e) {
         MessageBox(nullptr, VkDatabaseErrorText(e), "Error", MB_OK | MB_ICONERROR);
@@ -232,7 +219,53 @@ BracketSaveResult CBracketSave::Save(CQBBracket& bracket, CBracketDrawing& drawi
     return m_lRescheduleGameID > 0 ? BracketSaveResult::Reschedule : BracketSaveResult::Saved;
 }
 
+CString BracketOvertakenText(const std::vector<CString>& games, bool bShownAsStored) {
+    CString labels;
+    for (const CString& label : games) labels += (labels.IsEmpty() ? "" : ", ") + label;
+    const CString refused =
+        games.size() == 1
+            ? CString::Sprintf("The team set in the game panel for game %s was not stored: another user scored the "
+                               "game meanwhile.",
+                               labels.str())
+            : CString::Sprintf("The teams set in the game panel for games %s were not stored: another user scored "
+                               "those games meanwhile.",
+                               labels.str());
+    return refused + "\r\n\r\nThe save's other changes were stored. " +
+           (bShownAsStored ? "The window now shows the games as they are stored."
+                           : "Close the window and open it again to see the games as they are stored.");
+}
+
+bool CBracketSave::ReadStoredSeeds(Context& ctx, const CQBBracket& bracket) {
+    ctx.seedByTeamID.clear();
+    if (bracket.GetID() <= 0) return true;
+    std::vector<long> brackets = {bracket.GetID()};
+    if (bracket.GetDoubleElimination() || bracket.GetLosersSide()) {
+        // The other side: the abbreviation's last character "W" for "L".
+        const CString own = bracket.GetBracketAbbreviation();
+        const CString other = (own.IsEmpty() ? own : own.Left(own.GetLength() - 1)) +
+                              (bracket.GetLosersSide() ? CQBBrackets::kWinnersAbbreviationEnding
+                                                       : CQBBrackets::kLosersAbbreviationEnding);
+        CQBBrackets sides(ctx.db);
+        const int n = sides.GetQBBracketsByAbbreviation(ctx.sportID, other);
+        if (n < 0) return ctx.Fail(sides.GetLastError());
+        for (int i = 0; i < n; ++i)
+            if (sides.GetAt(i)->GetLosersSide() != bracket.GetLosersSide()) brackets.push_back(sides.GetAt(i)->GetID());
+    }
+    for (const long id : brackets) {
+        CQBGames games(ctx.db);
+        if (games.GetQBGamesByQBBracketID(id, "", "|s|id|e|", "") < 0) return ctx.Fail(games.GetLastError());
+        for (int i = 0; i < games.GetSize(); ++i) {
+            const CQBGame& game = *games.GetAt(i);
+            for (const auto& [team, seed] : {std::pair(game.GetHomeTeamID(), game.GetHomeSeed()),
+                                             std::pair(game.GetAwayTeamID(), game.GetAwaySeed())})
+                if (team > 0 && BracketNumber(seed) > 0) ctx.seedByTeamID.emplace(team, BracketNumber(seed));
+        }
+    }
+    return true;
+}
+
 bool CBracketSave::WriteGames(Context& ctx, CQBBracket& bracket, CBracketGrid& grid, const CBracketDrawing& drawing) {
+    if (!ReadStoredSeeds(ctx, bracket)) return false;
     if (bracket.GetID() == -1) {
         CQBBrackets brackets(ctx.db);
         const long id = brackets.Add(&bracket);
@@ -241,16 +274,12 @@ bool CBracketSave::WriteGames(Context& ctx, CQBBracket& bracket, CBracketGrid& g
     }
     const int lastLosersBlock = grid.GetColumnCount() - 6;
     const std::vector<CBracketFrame> frames = BracketGameFrames(drawing);
-    ctx.firstRoundSeedByID.clear();
-    ctx.firstRoundSeedByName.clear();
     for (const CBracketFrame& f : frames) {
-        if (f.WorkColumn() != frames.front().WorkColumn()) break;
+        if (grid.HoldsGame(f.infoRow, f.WorkColumn())) continue;
         for (const int r : {f.TopRow(), f.BottomRow()}) {
             const long seed = grid.GetNumber(r, f.WorkColumn() + 2);
-            if (seed <= 0 || grid.IsTeamSet(r, f.WorkColumn())) continue;
             const long id = grid.GetTeamID(r, f.WorkColumn());
-            if (id > 0) ctx.firstRoundSeedByID.emplace(id, seed);
-            ctx.firstRoundSeedByName.emplace(grid.GetText(r, f.WorkColumn() + 3), seed);
+            if (seed > 0 && id > 0 && !grid.IsTeamSet(r, f.WorkColumn())) ctx.seedByTeamID.emplace(id, seed);
         }
     }
     for (const CBracketFrame& f : frames) {
@@ -304,7 +333,8 @@ bool CBracketSave::SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGri
     // whose team the user set in the game panel (which offers only games
     // still to play; one that another user scored meanwhile keeps its
     // sides, and the user is told). A team set in the panel has the seed
-    // it has in the first round, or none.
+    // stored with it in this bracket or the other side of its pair (or
+    // drawn with it in a game this save adds), or none.
     const CString topText = grid.GetText(top, c + 3), bottomText = grid.GetText(bottom, c + 3);
     const bool teamSet = grid.IsTeamSet(top, c) || grid.IsTeamSet(bottom, c);
     auto setOther = [&](int nRow, long lStoredTeamID) {
@@ -313,11 +343,10 @@ bool CBracketSave::SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGri
     if (stored && game.GetPlayed() && (setOther(top, game.GetTopTeamID()) || setOther(bottom, game.GetBottomTeamID())))
         ctx.overtaken.push_back(label);
     if (!stored || (teamSet && !game.GetPlayed())) {
-        auto seedOf = [&](int nRow, const CString& strName) {
-            return grid.IsTeamSet(nRow, c) ? ctx.FirstRoundSeed(grid.GetTeamID(nRow, c), strName)
-                                           : grid.GetNumber(nRow, c + 2);
+        auto seedOf = [&](int nRow) {
+            return grid.IsTeamSet(nRow, c) ? ctx.SeedOf(grid.GetTeamID(nRow, c)) : grid.GetNumber(nRow, c + 2);
         };
-        const long topSeed = seedOf(top, topText), bottomSeed = seedOf(bottom, bottomText);
+        const long topSeed = seedOf(top), bottomSeed = seedOf(bottom);
         const bool topHome = topSeed > 0 ? bottomSeed <= 0 || bottomSeed > topSeed : bottomSeed <= 0;
         auto seedText = [](long seed) { return seed > 0 ? CString::Sprintf("%ld", seed) : CString(); };
         // The window shows the seeds stored.

@@ -78,9 +78,12 @@ public:
     // After Reschedule: the game the user wants to go back to.
     long GetRescheduleGameID() const { return m_lRescheduleGameID; }
     // After Saved or Reschedule: a game whose team the user set was scored
-    // by another user meanwhile and kept its sides (the user was told); the
-    // window shows the stored bracket again instead of closing.
-    bool WasOvertaken() const { return m_bOvertaken; }
+    // by another user meanwhile and kept its sides, while the rest of the
+    // save was stored; the window shows the stored bracket again instead of
+    // closing, and tells the user (BracketOvertakenText). The labels of
+    // those games.
+    bool WasOvertaken() const { return !m_overtaken.empty(); }
+    const std::vector<CString>& GetOvertakenGames() const { return m_overtaken; }
 
     // The game length a sport without a readable row gets.
     static constexpr int kDefaultHours = 1;
@@ -88,6 +91,9 @@ public:
 
 private:
     struct Context;
+    // The seeds stored with the teams in the games of the bracket and of the
+    // other side of its pair, read before the save writes.
+    bool ReadStoredSeeds(Context& ctx, const CQBBracket& bracket);
     bool WriteGames(Context& ctx, CQBBracket& bracket, CBracketGrid& grid, const CBracketDrawing& drawing);
     bool SaveGame(Context& ctx, const CQBBracket& bracket, CBracketGrid& grid, const CBracketFrame& frame,
                   int nPreviousIDColumn, bool bLastLosersBlock);
@@ -101,8 +107,14 @@ private:
     CBracketAreaList m_areas;
     bool m_bAreasSet = false;
     long m_lRescheduleGameID = -1;
-    bool m_bOvertaken = false;
+    std::vector<CString> m_overtaken;
 };
+
+// What the user is told after a save that stored everything but the teams
+// set in the game panel for the games (labels) another user scored
+// meanwhile: bShownAsStored, the window shows the bracket as now stored;
+// else it is to be opened again to show it.
+CString BracketOvertakenText(const std::vector<CString>& games, bool bShownAsStored);
 
 // The frame of the game with that id; invalid when no game has it.
 CBracketFrame BracketFrameOfGame(const CBracketDrawing& drawing, long lGameID);

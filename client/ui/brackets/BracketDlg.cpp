@@ -92,6 +92,8 @@ void CBracketDlg::Start() {
     // Print prints the bracket as stored.
     m_ui->buttonPrint->setEnabled(m_bracket.GetID() > 0);
     m_selection = CBracketFrame();
+    // Cancel asks until a save stores what the window shows.
+    m_bChanged = true;
     PaintGrid();
 }
 
@@ -193,16 +195,19 @@ void CBracketDlg::OnClickBracketGrid(int nRow, int nColumn) {
 
 void CBracketDlg::SetTopTeam(const CString& strName, long lTeamID) {
     SetBracketTeam(m_drawing.grid, m_selection, true, strName, lTeamID);
+    m_bChanged = true;
     PaintCells();
 }
 
 void CBracketDlg::SetBottomTeam(const CString& strName, long lTeamID) {
     SetBracketTeam(m_drawing.grid, m_selection, false, strName, lTeamID);
+    m_bChanged = true;
     PaintCells();
 }
 
 void CBracketDlg::SetGameInformation(const CString& strText) {
     SetBracketInformation(m_drawing.grid, m_selection, strText);
+    m_bChanged = true;
     PaintCells();
 }
 
@@ -222,15 +227,21 @@ bool CBracketDlg::OnSave() {
     if (result == BracketSaveResult::Failed) return false;
     TellBracketsChanged();
     setWindowTitle(ToQ(CString::Sprintf("%s Bracket", m_bracket.GetBracketName().GetString())));
+    // What the window shows is stored now.
+    m_bChanged = false;
     if (save.WasOvertaken()) {
         // A game scored meanwhile kept its teams: the window shows the
-        // bracket as stored and stays open.
+        // bracket as stored, stays open and says so; should the bracket not
+        // read again, it still shows the team that was not stored.
         CStoredBracket stored;
-        if (CBracketOpen().Open(m_bracket.GetID(), true, CBracketSeedTemplates(), stored)) {
+        const bool shown = CBracketOpen().Open(m_bracket.GetID(), true, CBracketSeedTemplates(), stored);
+        if (shown) {
             m_bracket = stored.bracket;
             m_drawing = std::move(stored.drawing);
             PaintGrid();
         }
+        m_bChanged = !shown;
+        MessageBox(nullptr, BracketOvertakenText(save.GetOvertakenGames(), shown), "Error", MB_OK | MB_ICONEXCLAMATION);
     }
     if (result == BracketSaveResult::Reschedule || save.WasOvertaken()) {
         m_bExisting = true;
@@ -267,8 +278,9 @@ void CBracketDlg::OnPrint() {
 
 bool CBracketDlg::MayClose() {
     m_pGameInfo->hide();
-    if (!m_bClosing && MessageBox(nullptr, "Are you sure you want to cancel without saving?", "Caution",
-                                  MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!m_bClosing && m_bChanged &&
+        MessageBox(nullptr, "Are you sure you want to cancel without saving?", "Caution", MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
         return false;
     m_bClosing = true;
     return true;

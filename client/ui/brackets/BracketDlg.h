@@ -97,4 +97,7 @@ private:
     CBracketGameInfoDlg* m_pGameInfo = nullptr;
     // Set once the user agreed to close (or a save closed the window).
     bool m_bClosing = false;
+    // The window shows what is not stored (as opened, or changed in the
+    // panel since the last save): Cancel asks first.
+    bool m_bChanged = false;
 };

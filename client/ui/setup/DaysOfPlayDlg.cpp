@@ -236,6 +236,9 @@ void CDaysOfPlayDlg::ReadAgain() {
     ShowForm(form);
     m_ui->grid->RemoveAllRows();
     ShowDates(dates);
+    // What shows now is the stored row: a control set back to what the
+    // dialog showed before is a change over it.
+    RememberShown();
 }
 
 void CDaysOfPlayDlg::ClearForNext() {

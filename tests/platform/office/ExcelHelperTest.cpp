@@ -5,6 +5,7 @@
 #include "platform/Notice.h"
 #include "platform/office/OfficeInstance.h"
 
+#include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontUnderline.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -268,6 +269,12 @@ TEST_F(OfficeTest, FillFormatSaveAndReadBack)
         EXPECT_TRUE(xl.SetCellValue("second", "B2", FALSE));
         EXPECT_TRUE(xl.SaveAs(saved.c_str())) << xl.GetLastError().str();
         EXPECT_TRUE(xl.PrintPreview()) << xl.GetLastError().str();
+        // A Chinese name in a bold title: the office's own format keeps each
+        // script's font apart.
+        EXPECT_TRUE(xl.SelectSheet(1));
+        EXPECT_TRUE(xl.SetCellText("\xE5\x8C\x97\xE4\xBA\xAC\xE7\x8C\x9B\xE8\x99\x8E", "H1"));
+        EXPECT_TRUE(xl.SetFont("H1", "H1", 16, -4105, TRUE, -4142, "Arial"));
+        EXPECT_TRUE(xl.SaveAs((m_dir / "Scripts.ods").string().c_str())) << xl.GetLastError().str();
         EXPECT_TRUE(xl.Quit());
         EXPECT_TRUE(xl.GetLastError().IsEmpty()) << xl.GetLastError().str();
 
@@ -341,6 +348,24 @@ TEST_F(OfficeTest, FillFormatSaveAndReadBack)
     EXPECT_EQ(Get<sal_Int32>(b3, "CellBackColor"), 0xC0C0C0);
     EXPECT_TRUE(Get<bool>(b3, "ShrinkToFit"));
     EXPECT_TRUE(Get<bool>(cell("A4"), "IsTextWrapped"));
+
+    // Every script at the size, weight and posture set: Western, Asian
+    // (the Chinese name) and complex (Hebrew, Arabic).
+    {
+        auto scripts = Sheet(Load((m_dir / "Scripts.ods").string()), 0);
+        const struct {
+            const char* cell;
+            float height, weight;
+        } fonts[] = {{"H1", 16, awt::FontWeight::BOLD}, {"A1", 14, awt::FontWeight::BOLD}, {"B3", 8, awt::FontWeight::NORMAL}};
+        for (const auto& f : fonts)
+            for (const std::string script : {"", "Asian", "Complex"}) {
+                auto at = scripts->getCellRangeByName(ToOU(f.cell))->getCellByPosition(0, 0);
+                EXPECT_FLOAT_EQ(Get<float>(at, ("CharHeight" + script).c_str()), f.height) << f.cell << script;
+                EXPECT_FLOAT_EQ(Get<float>(at, ("CharWeight" + script).c_str()), f.weight) << f.cell << script;
+                EXPECT_EQ(Get<awt::FontSlant>(at, ("CharPosture" + script).c_str()), awt::FontSlant_NONE)
+                    << f.cell << script;
+            }
+    }
 
     auto bottom = Get<table::BorderLine2>(cell("C3"), "BottomBorder");
     EXPECT_GT(bottom.LineWidth, 0);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/BracketRules.h"
@@ -106,6 +107,25 @@ protected:
         std::vector<CPlayingAreas::DisplayName> names;
         EXPECT_TRUE(table.ListPlayingAreaDisplayNames(names));
         return names.empty() ? CString() : names[0].text;
+    }
+
+    // The game of the bracket with that label.
+    CQBGame Game(long lBracketID, const char* pszLabel) {
+        CQBGames games(&Db());
+        const CQBGame* found = games.GetPlayoffQBGameByQBBracketIDAndMatchUp(lBracketID, pszLabel, "");
+        EXPECT_NE(found, nullptr) << pszLabel;
+        return found ? *found : CQBGame();
+    }
+
+    // A score saved as the score window saves it: the sides it decides move on.
+    void Play(long lGameID, const char* pszResult, int nHome, int nAway) {
+        CQBScoreOperations scores(&Db());
+        CQBGameScore score;
+        score.result = pszResult;
+        score.homeScore = nHome;
+        score.awayScore = nAway;
+        score.homeSportsmanship = score.awaySportsmanship = 4;
+        EXPECT_TRUE(scores.SaveNewResult(lGameID, score)) << scores.GetErrorTitle() << " " << scores.GetLastError();
     }
 
     void ExpectNoOrphans() {
@@ -400,8 +420,8 @@ TEST_P(BracketSaveTest, TheBetterSeedIsHome) {
 // A team set in the game panel takes the seed it has in the bracket's
 // first round, or none, and the better seed is home. A game whose team the
 // user set but another user scored meanwhile (on a connection of his own)
-// keeps its teams and result: the save stores the rest, and says which
-// change it did not store in the message box that stays.
+// keeps its teams and result: the save stores the rest, and names the game
+// whose change it did not store for the window to tell.
 TEST_P(BracketSaveTest, ATeamSetInThePanelTakesItsFirstRoundSeedUnlessTheGameWasScoredMeanwhile) {
     if (!Ready()) return;
     const std::vector<CSeed> ranked = TopRankedSeeds(5);
@@ -442,11 +462,8 @@ TEST_P(BracketSaveTest, ATeamSetInThePanelTakesItsFirstRoundSeedUnlessTheGameWas
     }
     ASSERT_EQ(save.Save(bracket, drawing), BracketSaveResult::Saved) << m_notices.LastText();
     EXPECT_TRUE(save.WasOvertaken());
-    ASSERT_EQ(m_notices.Count(), 1u);
-    const CString label = grid.GetText(b.infoRow, c + 2);
-    EXPECT_GE(m_notices.LastText().Find("game " + label + " was not stored"), 0) << m_notices.LastText();
-    EXPECT_GE(m_notices.LastText().Find(CQBGames::kChangedByAnotherUserText), 0) << m_notices.LastText();
-    EXPECT_FALSE(m_notices.Notices()[0].balloon);
+    EXPECT_EQ(m_notices.Count(), 0u) << m_notices.LastText();
+    EXPECT_EQ(save.GetOvertakenGames(), std::vector<CString>({grid.GetText(b.infoRow, c + 2)}));
 
     const CQBGame after = stored(b);
     EXPECT_TRUE(after.GetPlayed());
@@ -464,6 +481,91 @@ TEST_P(BracketSaveTest, ATeamSetInThePanelTakesItsFirstRoundSeedUnlessTheGameWas
     // The saved drawing shows the seeds stored.
     EXPECT_EQ(drawing.grid.GetText(a.TopRow(), c + 2), "");
     EXPECT_EQ(drawing.grid.GetText(a.BottomRow(), c + 2), movedSeed);
+}
+
+// A team set in the game panel back into its own game, which is not in the
+// first round of its bracket, keeps the seed stored with it: a seed with a
+// bye in its second-round game, and a team on a losers side (the winner of
+// its first round there against the team that dropped from the winners
+// side's second round). Every stored row stays as it was.
+TEST_P(BracketSaveTest, ATeamSetBackIntoItsOwnLaterGameKeepsTheSeedStoredWithIt) {
+    if (!Ready()) return;
+    struct Case {
+        const char* name;
+        const char* abbreviation;
+        int teams;
+        bool doubleElimination;
+        // Played before the side is reopened: bracket (0 the first, 1 its
+        // losers side) and label.
+        std::vector<std::pair<int, const char*>> played;
+    };
+    const Case cases[] = {
+        {"Bye Cup", "BY", 6, false, {}},
+        {"Drop Cup", "DR", 4, true, {{0, "G1"}, {0, "G2"}, {1, "G1"}, {0, "G3"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CSeed> seeds = TopRankedSeeds(c.teams);
+        ASSERT_EQ(seeds.size(), size_t(c.teams));
+        CQBBracket bracket = CSeedingLogic::MakeBracket(m_lSportID, c.name, c.abbreviation, c.teams,
+                                                        c.doubleElimination, 0);
+        CBracketDrawing drawing = NewDrawing(bracket, seeds);
+        CBracketSave save(&Db());
+        ASSERT_EQ(save.Save(bracket, drawing), BracketSaveResult::Saved) << m_notices.LastText();
+        long side = bracket.GetID();
+        if (c.doubleElimination) {
+            CQBBrackets brackets(&Db());
+            ASSERT_EQ(brackets.GetQBBracketByID(++side, "", ""), 1);
+            CQBBracket losers = *brackets.GetAt(0);
+            ASSERT_TRUE(losers.GetLosersSide());
+            CBracketDrawing losersDrawing = NewDrawing(losers, {});
+            ASSERT_EQ(save.Save(losers, losersDrawing), BracketSaveResult::Saved) << m_notices.LastText();
+        }
+        for (const auto& [b, label] : c.played) Play(Game(bracket.GetID() + b, label).GetID(), "<none>", 5, 2);
+
+        drawing = Stored(side);
+        const std::vector<CBracketFrame> frames = BracketGameFrames(drawing);
+        int setBack = 0;
+        for (const CBracketFrame& f : frames) {
+            if (f.WorkColumn() == frames.front().WorkColumn()) continue;
+            for (const bool top : {true, false}) {
+                const int row = top ? f.TopRow() : f.BottomRow();
+                const long team = drawing.grid.GetTeamID(row, f.WorkColumn());
+                if (team <= 0) continue;
+                ASSERT_GT(BracketNumber(drawing.grid.GetText(row, f.WorkColumn() + 2)), 0);
+                SetBracketTeam(drawing.grid, f, top, drawing.grid.GetText(row, f.WorkColumn() + 3), team);
+                ++setBack;
+            }
+        }
+        EXPECT_EQ(setBack, 2);
+        const std::vector<std::string> before = BracketRows();
+        CQBBrackets brackets(&Db());
+        ASSERT_EQ(brackets.GetQBBracketByID(side, "", ""), 1);
+        CQBBracket row = *brackets.GetAt(0);
+        ASSERT_EQ(save.Save(row, drawing), BracketSaveResult::Saved) << m_notices.LastText();
+        ExpectRows(before);
+    }
+    EXPECT_EQ(m_notices.Count(), 0u) << m_notices.LastText();
+}
+
+// What a save that stored all but the teams set for games scored meanwhile
+// says: which games, that the rest was stored, and whether the window shows
+// the stored games or is to be opened again.
+TEST(BracketOvertakenText, NamesTheGamesAndWhatTheWindowShows) {
+    const struct {
+        std::vector<CString> games;
+        bool shown;
+        const char* text;
+    } cases[] = {
+        {{"G1"}, true,
+         "The team set in the game panel for game G1 was not stored: another user scored the game meanwhile.\r\n\r\n"
+         "The save's other changes were stored. The window now shows the games as they are stored."},
+        {{"G1", "G3"}, false,
+         "The teams set in the game panel for games G1, G3 were not stored: another user scored those games "
+         "meanwhile.\r\n\r\nThe save's other changes were stored. Close the window and open it again to see the "
+         "games as they are stored."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BracketOvertakenText(c.games, c.shown), c.text);
 }
 
 // After the save each scheduled game is checked against the other games of
@@ -553,21 +655,8 @@ TEST_P(BracketSaveTest, ALosersSideSavedLateHoldsTheLosersAlreadyDecided) {
     CBracketSave save(&Db());
     ASSERT_EQ(save.Save(winners, drawing), BracketSaveResult::Saved) << m_notices.LastText();
     const long w = winners.GetID(), l = w + 1;
-    auto game = [&](long bracket, const char* label) {
-        CQBGames games(&Db());
-        const CQBGame* found = games.GetPlayoffQBGameByQBBracketIDAndMatchUp(bracket, label, "");
-        EXPECT_NE(found, nullptr) << label;
-        return found ? *found : CQBGame();
-    };
-    CQBScoreOperations scores(&Db());
-    auto play = [&](long id, const char* result, int home, int away) {
-        CQBGameScore score;
-        score.result = result;
-        score.homeScore = home;
-        score.awayScore = away;
-        score.homeSportsmanship = score.awaySportsmanship = 4;
-        EXPECT_TRUE(scores.SaveNewResult(id, score)) << scores.GetErrorTitle() << " " << scores.GetLastError();
-    };
+    auto game = [&](long bracket, const char* label) { return Game(bracket, label); };
+    auto play = [&](long id, const char* result, int home, int away) { Play(id, result, home, away); };
     for (const char* label : {"G1", "G2", "G3"}) play(game(w, label).GetID(), "<none>", 5, 2);
     play(game(w, "G4").GetID(), "Double Forfeit", 0, 0);
     ASSERT_TRUE(game(w, "G6").IsDoubleBye());

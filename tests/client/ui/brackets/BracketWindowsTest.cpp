@@ -355,8 +355,9 @@ private slots:
     }
 
     // A team set in the panel for a game that another user scores before
-    // Save is not stored: the message box that stays says so, and the
-    // window stays open showing the game as scored.
+    // Save is not stored: the message box that stays says so and that the
+    // rest was stored, and the window stays open showing the game as
+    // scored, with nothing left unsaved for Cancel to ask about.
     void aTeamSetInAGameScoredMeanwhileIsToldAndTheWindowStays() {
         QPointer<CBracketDlg> window = OpenTopEight("Late Score Cup", "LS", false, 0);
         QVERIFY(window);
@@ -390,8 +391,10 @@ private slots:
         const QStringList scored = GameRows(bracket);
 
         QTest::mouseClick(window->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
-        ExpectFailureBox("The team set in the game panel for game G1 was not stored");
-        QVERIFY(m_notices.LastText().Find(CQBGames::kChangedByAnotherUserText) >= 0);
+        ExpectFailureBox("The team set in the game panel for game G1 was not stored: another user scored the game "
+                         "meanwhile.\r\n\r\nThe save's other changes were stored. The window now shows the games as "
+                         "they are stored.");
+        QVERIFY(m_notices.LastText().Find("Close") < 0);
         QCoreApplication::processEvents();
         QVERIFY(window);
         QVERIFY(window->isVisible());
@@ -406,9 +409,9 @@ private slots:
         QCOMPARE(ToQ(window->Drawing().grid.GetText(g1.TopRow(), c + 4)), ToQ(stored.GetTopScoreText()));
         QVERIFY(window->Drawing().grid.GetBack(g1.infoRow, c + 3) != kBracketInfoColor);
         Shoot(window, "QbClient-bracket-scored-meanwhile");
-        m_notices.QueueAnswer(IDYES);
-        window->reject();
+        QTest::mouseClick(window->findChild<QPushButton*>("buttonCancel"), Qt::LeftButton);
         QTRY_VERIFY(window.isNull());
+        QCOMPARE(m_notices.Count(), size_t(1));
     }
 
     // A played game is not edited: its click only deselects.

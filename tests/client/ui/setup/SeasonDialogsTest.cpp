@@ -425,10 +425,17 @@ private slots:
 
     // Opened from the explorer over a day of play that another user then
     // renames and takes a date from: OK is refused in the message box and
-    // the dialog shows the stored day of play, over which OK saves. Deleted
-    // by another user: OK says so, the dialog closes and the explorer reads
-    // its list again.
+    // the dialog shows the stored day of play, over which OK saves the name
+    // typed, a new one or the one the dialog showed before it read the row
+    // again. Deleted by another user: OK says so, the dialog closes and the
+    // explorer reads its list again.
+    void aDayOfPlayAnotherUserChangedIsReadAgainAndOneDeletedLeavesTheList_data() {
+        QTest::addColumn<QString>("retyped");
+        QTest::newRow("a new name") << "Mon/Wed";
+        QTest::newRow("the name shown before") << "Monday & Wednesday";
+    }
     void aDayOfPlayAnotherUserChangedIsReadAgainAndOneDeletedLeavesTheList() {
+        QFETCH(QString, retyped);
         const long id = vktest::QueryLong(m_campus.db, "SELECT MIN(id) FROM qb_day_of_plays WHERE qb_sport_id = " +
                                                            m_campus.Sport());
         const std::string day = std::to_string(id);
@@ -448,11 +455,11 @@ private slots:
             QCOMPARE(ToQ(m_campus.notices.LastText()), QString(CQBDayOfPlays::kChangedByAnotherUserText));
             QCOMPARE(dlg->Control<QLineEdit>("editName")->text(), QString("Elsewhere"));
             shown = Column0(dlg->Grid());
-            dlg->Control<QLineEdit>("editName")->setText("Mon/Wed");
+            dlg->Control<QLineEdit>("editName")->setText(retyped);
             QTest::mouseClick(dlg->Button("buttonOK"), Qt::LeftButton);
         });
         QVERIFY(launchers.DaysOfPlayDialog(1, id));
-        QCOMPARE(DayOfPlay("Mon/Wed"), id);
+        QCOMPARE(DayOfPlay(retyped.toStdString()), id);
         QCOMPARE(shown.size(), StoredDates(id).size());
 
         bool stayed = true;

@@ -14,6 +14,7 @@
 #include <QtWidgets/QPlainTextEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
@@ -298,15 +299,16 @@ private slots:
         QCOMPARE(std::system(("pdftoppm -png -r 60 -f 1 -l 1 '" + Printouts().front() + "' '" + png + "'").c_str()), 0);
 
         // Created again for the same game (the only way to print it again)
-        // with a comment of 60 lines: the game keeps the previous game it
-        // had; the sheet prints the comment lines that leave every text at
-        // 9 points or more, the rest cut with a "…" as readable.
+        // with a comment of a Hebrew and an Arabic line and 60 more: the game
+        // keeps the previous game it had; the sheet prints the comment lines
+        // that leave every text at 9 points or more, the rest cut with a "…"
+        // as readable, and the lines of every script at one size.
         CQBGameOfTheDays days(&m_db);
         QVERIFY(days.GetQBGameOfTheDayOfScope(g_lSportID) == 1);
         const long previous = days.GetAt(0)->GetPreviousQBGameID();
-        QString many;
-        for (int line = 1; line <= 60; ++line)
-            many += QString("%1Line%2 of the remarks.").arg(line > 1 ? "\n" : "").arg(line);
+        QString many = QString::fromUtf8("\xD7\xA9\xD7\x95\xD7\xA8\xD7\x94 \xD7\x91\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA\n"
+                                         "\xD8\xB3\xD8\xB7\xD8\xB1 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A\xD8\xA9");
+        for (int line = 1; line <= 60; ++line) many += QString("\nLine%1 of the remarks.").arg(line);
         Child<QPlainTextEdit>("editComments")->setPlainText(many);
         ClearPrintouts();
         QTest::mouseClick(Child<QPushButton>("buttonCreate"), Qt::LeftButton);
@@ -327,9 +329,15 @@ private slots:
         // The title, the away team's standings row (below the headings),
         // the last comment line printed, and the word that ends in "…".
         double titleHeight = -1, headings = -1, teamHeight = -1, lastHeight = -1, cutHeight = -1;
+        // The Hebrew and the Arabic words (their letters begin with these
+        // bytes), the smallest of each.
+        double hebrewHeight = -1, arabicHeight = -1;
+        auto least = [](double& kept, double height) { kept = kept < 0 ? height : std::min(kept, height); };
         int last = 0;
         for (const vktest::PdfWord& w : vktest::PdfWords(pdf)) {
             const double height = w.yMax - w.yMin;
+            if (w.text.find('\xD7') != std::string::npos) least(hebrewHeight, height);
+            if (w.text.find('\xD8') != std::string::npos) least(arabicHeight, height);
             if (w.text == title && titleHeight < 0) titleHeight = height;
             if (w.text == "Ranking" && headings < 0) headings = w.yMax;
             if (w.text == team && headings > 0 && w.yMin > headings && teamHeight < 0) teamHeight = height;
@@ -343,6 +351,10 @@ private slots:
         QVERIFY2(teamHeight >= nine, std::to_string(teamHeight).c_str());
         QVERIFY2(lastHeight >= nine, std::to_string(lastHeight).c_str());
         QVERIFY2(cutHeight >= nine, std::to_string(cutHeight).c_str());
+        // The Hebrew and the Arabic line at the size of the others.
+        for (const double height : {hebrewHeight, arabicHeight})
+            QVERIFY2(std::abs(height - lastHeight) < 0.05 * lastHeight,
+                     (std::to_string(height) + " beside " + std::to_string(lastHeight)).c_str());
         QVERIFY2(last >= 10 && last < 60, std::to_string(last).c_str());
     }
 };
