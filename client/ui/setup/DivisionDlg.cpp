@@ -98,7 +98,9 @@ bool CDivisionDlg::OnInitDialog() {
     grid->SetColumnHidden(kColorColumn, !CDivisionLogic::UsesJerseyColors(g_lSportID));
     grid->SetColumnList(kColorColumn, ToQ(CDivisionLogic::ColorChoices()).split('\t'));
 
-    if (m_nMode == VK_MODE_EDIT) {
+    // Opened to edit, or read again once this dialog added it: the division
+    // as stored.
+    if (m_nMode == VK_MODE_EDIT || m_bStored) {
         CDivisionForm form;
         CDivisionState state;
         bool found = false;
@@ -118,9 +120,11 @@ bool CDivisionDlg::OnInitDialog() {
         m_ui->editNumberOfTeams->setEnabled(!state.gamePlayed);
         m_ui->buttonSchedule->setEnabled(true);
         m_ui->buttonRecalculate->setEnabled(true);
-        m_ui->buttonCancel->hide();
-        m_ui->buttonOK->setText("Close");
-        m_ui->buttonAddDivision->setText("Update Division");
+        if (m_nMode == VK_MODE_EDIT) {
+            m_ui->buttonCancel->hide();
+            m_ui->buttonOK->setText("Close");
+            m_ui->buttonAddDivision->setText("Update Division");
+        }
         LoadTeams();
         ShowControls();
         RememberShown();

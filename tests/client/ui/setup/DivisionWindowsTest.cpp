@@ -231,42 +231,66 @@ private slots:
         QVERIFY(dlg.isVisible());
     }
 
-    // Opened from the explorer over a division that another user then
-    // renames: the save is refused in the message box and the dialog reads
-    // the division again, over which the save goes through. Deleted by
-    // another user: the save says so, the dialog closes and the explorer
-    // reads its lists again.
+    // Opened from the explorer over a division, or added in the dialog,
+    // that another user then renames: the save is refused in the message
+    // box and the dialog reads the division again, over which the save
+    // stores the name typed, a new one or the one the dialog showed before
+    // it read the division again. Deleted by another user: the save says
+    // so, the dialog closes and the explorer reads its lists again.
+    void aDivisionAnotherUserChangedIsReadAgainAndOneDeletedLeavesTheList_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("retyped");
+        QTest::newRow("opened to edit, a new name") << int(VK_MODE_EDIT) << "Mine";
+        QTest::newRow("just added, a new name") << int(VK_MODE_NEW) << "Mine";
+        QTest::newRow("just added, the name shown before") << int(VK_MODE_NEW) << "Late Night";
+    }
     void aDivisionAnotherUserChangedIsReadAgainAndOneDeletedLeavesTheList() {
-        const long division = m_campus.PlayedDivision();
-        const std::string where = " WHERE id = " + std::to_string(division);
+        QFETCH(int, mode);
+        QFETCH(QString, retyped);
+        long division = m_campus.PlayedDivision();
         CDialogLaunchers launchers;
-        const auto save = [this](CDivisionDlg* dlg, const char* name) {
+        const auto save = [this](CDivisionDlg* dlg, const QString& name) {
             dlg->Control<QLineEdit>("editDivisionName")->setText(name);
             m_campus.notices.Clear();
             QTest::mouseClick(dlg->Button("buttonAddDivision"), Qt::LeftButton);
         };
+        // The division the dialog edits: the explorer's, or one it adds.
+        const auto open = [&](CDivisionDlg* dlg, const char* name) {
+            if (mode == VK_MODE_EDIT) return;
+            auto* teams = dlg->Control<CNumericEditCtrl>("editNumberOfTeams");
+            teams->clear();
+            QTest::keyClicks(teams, "4");
+            dlg->Control<QComboBox>("comboLeague")->setCurrentIndex(0);
+            save(dlg, name);
+            division = dlg->m_nDivisionID;
+        };
+        const auto where = [&] { return " WHERE id = " + std::to_string(division); };
         vktest::WhenShown<CDivisionDlg>([&](CDivisionDlg* dlg) {
             const auto close = qScopeGuard([dlg] {
                 if (dlg->isVisible()) dlg->QDialog::reject();
             });
-            m_campus.Exec("UPDATE qb_divisions SET division_name = 'Elsewhere'" + where);
+            open(dlg, "Late Night");
+            m_campus.Exec("UPDATE qb_divisions SET division_name = 'Elsewhere'" + where());
             save(dlg, "Mine");
             QVERIFY(dlg->isVisible());
             QCOMPARE(ToQ(m_campus.notices.LastText()), QString(CQBDivisions::kChangedByAnotherUserText));
             QCOMPARE(dlg->Control<QLineEdit>("editDivisionName")->text(), QString("Elsewhere"));
-            save(dlg, "Mine");
-            QCOMPARE(m_campus.Query("SELECT COUNT(*) FROM qb_divisions" + where + " AND division_name = 'Mine'"), 1L);
+            // A division just added keeps "Add Another".
+            QCOMPARE(dlg->Button("buttonCancel")->isVisible(), mode != VK_MODE_EDIT);
+            save(dlg, retyped);
+            QCOMPARE(m_campus.Text("SELECT division_name FROM qb_divisions" + where()), retyped);
         });
-        QVERIFY(launchers.DivisionDialog(VK_MODE_EDIT, division));
+        QVERIFY(launchers.DivisionDialog(mode, division));
 
         bool stayed = true;
         vktest::WhenShown<CDivisionDlg>([&](CDivisionDlg* dlg) {
-            m_campus.Exec("DELETE FROM qb_divisions" + where);
+            open(dlg, "Later Night");
+            m_campus.Exec("DELETE FROM qb_divisions" + where());
             save(dlg, "Mine Again");
             stayed = dlg->isVisible();
             if (stayed) dlg->QDialog::reject();
         });
-        QVERIFY(launchers.DivisionDialog(VK_MODE_EDIT, division));
+        QVERIFY(launchers.DivisionDialog(mode, division));
         QVERIFY(!stayed);
         QCOMPARE(ToQ(m_campus.notices.LastText()), QString("The division was deleted by another user."));
     }
