@@ -16,6 +16,16 @@ struct QuestionActs : CRecordingNoticeSink {
         if ((type & MB_TYPEMASK) == MB_YESNO && onQuestion) onQuestion();
         return CRecordingNoticeSink::MessageBox(text, caption, type);
     }
+    // act runs as the first question is asked (only then); the questions
+    // are answered Yes.
+    void AtFirstQuestion(std::function<void()> act, int yesAnswers = 2) {
+        onQuestion = [act = std::move(act), asked = false]() mutable {
+            if (asked) return;
+            asked = true;
+            act();
+        };
+        for (int i = 0; i < yesAnswers; ++i) QueueAnswer(IDYES);
+    }
     // The texts of the notices, in order.
     std::vector<CString> Texts() const {
         std::vector<CString> texts;

@@ -304,12 +304,7 @@ private slots:
             Select(*pane, grad);
             vktest::QuestionActs acts;
             CScopedNoticeSink sink(acts);
-            int asked = 0;
-            acts.onQuestion = [&] {
-                if (asked++ == 0) Exec(c.other + where);
-            };
-            acts.QueueAnswer(IDYES);
-            acts.QueueAnswer(IDYES);
+            acts.AtFirstQuestion([&] { Exec(c.other + where); });
             WhenShown<CVkPComboDlg>([&](CVkPComboDlg* d) {
                 d->PrimaryList()->setCurrentIndex(d->PrimaryList()->findText("Faculty & Staff"));
                 d->SecondaryList()->setCurrentIndex(d->SecondaryList()->findText("Faculty"));

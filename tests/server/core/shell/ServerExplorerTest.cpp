@@ -520,14 +520,10 @@ TEST_P(ServerExplorerCampusTest, DeleteAsksAgainWhenAnotherUserRenamedTheRow) {
             Exec("UPDATE " + Q(r.table) + " SET " + Q(r.column) + " = 'Listed Name'" + where);
             vktest::QuestionActs acts;
             CScopedNoticeSink sink(acts);
-            int asked = 0;
-            acts.onQuestion = [&] {
-                if (asked++ > 0) return;
+            acts.AtFirstQuestion([&] {
                 Exec(renamed ? "UPDATE " + Q(r.table) + " SET " + Q(r.column) + " = 'Their Name'" + where
                              : "DELETE FROM " + Q(r.table) + where);
-            };
-            acts.QueueAnswer(IDYES);
-            acts.QueueAnswer(IDYES);
+            });
             int reads = 0;
             const C::Outcome outcome = C::Delete(r.sel("Listed Name", id), AllRights(), -1, nullptr, [&] { ++reads; });
             const std::vector<CString> expected{

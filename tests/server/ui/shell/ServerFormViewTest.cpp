@@ -526,14 +526,10 @@ private slots:
                 ClickRow(RowOf(node, name));
                 vktest::QuestionActs acts;
                 CScopedNoticeSink sink(acts);
-                int asked = 0;
-                acts.onQuestion = [&] {
-                    if (asked++ > 0) return;
+                acts.AtFirstQuestion([&] {
                     OtherSession(renamed ? std::string("UPDATE ") + r.table + " SET " + r.column + " = 'Their Name'" + where
                                          : std::string("DELETE FROM ") + r.table + where);
-                };
-                acts.QueueAnswer(IDYES);
-                acts.QueueAnswer(IDYES);
+                });
                 ClickButton(kServerDeleteButton);
                 QStringList told;
                 for (const CString& text : acts.Texts()) told << ToQ(text);

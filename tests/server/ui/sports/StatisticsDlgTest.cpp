@@ -342,12 +342,7 @@ private slots:
             QVERIFY(dlg.DeleteButton()->isEnabled());
             vktest::QuestionActs acts;
             CScopedNoticeSink sink(acts);
-            int asked = 0;
-            acts.onQuestion = [&] {
-                if (asked++ == 0) Exec(c.other + where);
-            };
-            acts.QueueAnswer(IDYES);
-            acts.QueueAnswer(IDYES);
+            acts.AtFirstQuestion([&] { Exec(c.other + where); });
             QTest::mouseClick(dlg.DeleteButton(), Qt::LeftButton);
             const std::vector<CString> told = acts.Texts();
             QCOMPARE(int(told.size()), 2);
