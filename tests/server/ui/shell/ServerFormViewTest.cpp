@@ -466,6 +466,7 @@ private slots:
                 continue;
             }
             QCOMPARE(ex->SelectedRow(), RowOf(terms, c.shown));
+            vktest::SaveScreenshot(m_view.get(), "server_view_term_renamed_elsewhere");
             QString offered;
             vktest::WhenShown<CInputDlg>([&](CInputDlg* dlg) {
                 offered = dlg->ValueEdit()->text();

@@ -353,6 +353,7 @@ private slots:
             QCOMPARE(dlg.Grid()->SelectedRow(), -1);
             QVERIFY(!dlg.EditButton()->isEnabled());
             QVERIFY(!dlg.DeleteButton()->isEnabled());
+            QVERIFY(vktest::SaveScreenshot(&dlg, "StatisticsDlg_deleted_elsewhere"));
         }
     }
 
