@@ -330,12 +330,16 @@ TEST_P(ServerExplorerCampusTest, DeleteAsksRunsWithItsRightAndShowsFailures) {
     const CQBDesktopUserOption all = AllRights();
     const long control = vktest::QueryLong(Db(), "SELECT MIN(id) FROM " + Q("qb_excel_controls"));
     const long controls = Count("qb_excel_controls");
-    const CServerSelection sel = Sel(N::Controls, N::Printing, Row("Sheet", control));
+    CQBExcelControls stored;
+    ASSERT_EQ(stored.SelectByID(control, "id, control_name"), 1);
+    // The control as its list names it: the delete checks the name.
+    const CString name = stored.GetAt(0)->GetControlName();
+    const CServerSelection sel = Sel(N::Controls, N::Printing, Row(name.GetString(), control));
 
     // No: nothing deleted.
     m_notices.QueueAnswer(IDNO);
     EXPECT_EQ(C::Delete(sel, all, -1), C::Outcome::Declined);
-    EXPECT_EQ(m_notices.LastText(), "Are you sure you want to delete 'Sheet'");
+    EXPECT_EQ(m_notices.LastText(), "Are you sure you want to delete '" + name + "'");
     EXPECT_EQ(Count("qb_excel_controls"), controls);
     // Yes: the row goes, with no right needed for the controls.
     m_notices.QueueAnswer(IDYES);
@@ -435,7 +439,10 @@ TEST_P(ServerExplorerCampusTest, ATermGoesWithItsSportsOrNotAtAll) {
     const long sports = Count("qb_sports", term);
     ASSERT_GT(sports, 0);
     const long divisions = Count("qb_divisions");
-    const CServerSelection sel = Sel(N::Terms, N::Maintenance, Row("Term", m_lTermID), -1, true);
+    CTerms stored;
+    ASSERT_EQ(stored.SelectByID(m_lTermID, "id, term_name"), 1);
+    const CString name = stored.GetAt(0)->GetTermName();
+    const CServerSelection sel = Sel(N::Terms, N::Maintenance, Row(name.GetString(), m_lTermID), -1, true);
 
     // The last step fails: every sport and everything below it stays.
     RefuseInDatabase("terms", "DELETE");
