@@ -556,6 +556,20 @@ TEST_P(ServerExplorerCampusTest, TermsAreAddedAndRenamedWithTheirRights) {
     EXPECT_FALSE(C::RenameTerm(id, "Spring 2031", "Winter 2030", CQBDesktopUserOption(), error));
     EXPECT_TRUE(C::RenameTerm(id, "Spring 2031", "Winter 2030", AllRights(), error)) << error.str();
     EXPECT_EQ(Count("terms", "|s|term_name|e| = 'Spring 2031'"), 1);
+
+    // Over another user's rename or delete: refused, and the list is to be
+    // read again; a name already taken is refused without that.
+    bool stale = true;
+    EXPECT_FALSE(C::RenameTerm(id, "Summer 2031", "Winter 2030", AllRights(), error, &stale));
+    EXPECT_EQ(error, CTerms::kChangedByAnotherUserText);
+    EXPECT_TRUE(stale);
+    ASSERT_GT(C::AddTerm("Fall 2031", AllRights(), error), 0) << error.str();
+    EXPECT_FALSE(C::RenameTerm(id, "Fall 2031", "Spring 2031", AllRights(), error, &stale));
+    EXPECT_FALSE(stale);
+    Exec("DELETE FROM " + Q("terms") + " WHERE " + Q("id") + " = " + std::to_string(id));
+    EXPECT_FALSE(C::RenameTerm(id, "Summer 2031", "Spring 2031", AllRights(), error, &stale));
+    EXPECT_EQ(error, "The term was deleted by another user.");
+    EXPECT_TRUE(stale);
 }
 
 VK_INSTANTIATE_DB_TEST(ServerExplorerCampusTest);
