@@ -307,10 +307,14 @@ private slots:
         QVERIFY(!stayed);
         QCOMPARE(ToQ(m_notices.LastText()), QString("The statistic was deleted by another user."));
         QCOMPARE(GridTitles(dlg), (QStringList{"Points", "Assists", "Scoring", "Double Points"}));
-        // No row is selected in its place, and Edit and Delete say so.
+        // No row is selected in its place, and Edit and Delete say so; the
+        // row selected next has them.
         QCOMPARE(dlg.Grid()->SelectedRow(), -1);
         QVERIFY(!dlg.EditButton()->isEnabled());
         QVERIFY(!dlg.DeleteButton()->isEnabled());
+        ClickRow(dlg, row);
+        QVERIFY(dlg.EditButton()->isEnabled());
+        QVERIFY(dlg.DeleteButton()->isEnabled());
     }
 
     // Delete asks with no row locked. A statistic another user renamed
