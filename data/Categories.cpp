@@ -81,10 +81,11 @@ CString NotOursError(const CString& strCallingProgram) {
 }
 }  // namespace
 
-bool CCategories::LoadStored(long lID, CCategory& row) {
+bool CCategories::LoadStored(long lID, CCategory& row, bool* pGone) {
     const int found = GetCategoryByID(lID, "", "");
     if (found < 0) return false;
     if (found == 0) {
+        if (pGone) *pGone = true;
         m_strLastError = "No such category.";
         return false;
     }
@@ -164,13 +165,22 @@ bool CCategories::Update(CCategory* pRow, const std::function<bool(const char*)>
     return true;
 }
 
-bool CCategories::Delete(long lID, long lNewCategoryID, bool /*bIsSubCategory*/, const CString& strAddedBy) {
+bool CCategories::Delete(long lID, long lNewCategoryID, bool /*bIsSubCategory*/, const CString& strAddedBy,
+                         const CString* pShownName) {
+    SetLastErrorRowStale(false, false);
     if (lID < 1) {
         m_strLastError = "No category to delete.";
         return false;
     }
+    // Gone (the row read under lock), or named otherwise than asked about.
+    auto stale = [&](bool bGone) {
+        SetLastErrorRowStale(bGone, !bGone);
+        m_strLastError = bGone ? RowGoneText() : CString(kChangedByAnotherUserText);
+        return false;
+    };
     CCategory stored;
-    if (!LoadStored(lID, stored)) return false;
+    bool gone = false;
+    if (!LoadStored(lID, stored, &gone)) return gone && pShownName ? stale(true) : false;
     if (stored.GetAddedBy() != strAddedBy) {
         m_strLastError = NotOursError(strAddedBy);
         return false;
@@ -197,6 +207,13 @@ bool CCategories::Delete(long lID, long lNewCategoryID, bool /*bIsSubCategory*/,
         if (!LockRows(CString::Sprintf("SELECT |s|id|e| FROM |s|categories|e| WHERE |s|id|e| = %ld OR |s|parent_id|e| = %ld",
                                        lID, lID)))
             return false;
+        if (pShownName) {
+            const int n = SelectByIDForUpdate(lID, "id, category_name");
+            if (n < 0) return false;
+            if (n == 0) return stale(true);
+            CString name = GetAt(0)->GetCategoryName(), shown = *pShownName;
+            if (name.Trim() != shown.Trim()) return stale(false);
+        }
         if (!Execute(CString::Sprintf("UPDATE |s|participants|e| SET |s|category_id|e| = %ld WHERE |s|category_id|e| = %ld",
                                       lNewCategoryID, lID)))
             return false;

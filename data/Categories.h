@@ -48,8 +48,14 @@ public:
     // members are moved too) and its table is dropped. The members' new
     // category must be one that stays; it may be none (0 or less) only when
     // there are no members to move. The row changes are one transaction; the
-    // table is dropped after it.
-    bool Delete(long lID, long lNewCategoryID, bool bIsSubCategory, const CString& strAddedBy);
+    // table is dropped after it. With pShownName (the category's name as
+    // the question before the delete named it) the category is read again
+    // under lock in that transaction: one another user deleted is refused
+    // with RowGoneText (IsLastErrorRowGone), one that no longer has that
+    // name with kChangedByAnotherUserText (IsLastErrorRowStale alone);
+    // nothing changes then.
+    bool Delete(long lID, long lNewCategoryID, bool bIsSubCategory, const CString& strAddedBy,
+                const CString* pShownName = nullptr);
 
     // The refusal of a change to a category that another product added, as
     // the product with the code says it: "This category was not added by"
@@ -89,8 +95,8 @@ protected:
 
 private:
     // The stored row of the id into row; false (with the last error) when
-    // it cannot be read or there is none.
-    bool LoadStored(long lID, CCategory& row);
+    // it cannot be read or there is none (*pGone, when given, tells which).
+    bool LoadStored(long lID, CCategory& row, bool* pGone = nullptr);
     // Whether a participant's category is the id or one of its
     // sub-categories; false with the last error on a database error.
     bool HasMembers(long lID, bool bWithSubCategories, bool& bHas);

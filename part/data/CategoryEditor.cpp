@@ -138,9 +138,13 @@ CString CCategoryEditor::DeleteQuestion(const CCategoryGridRow& row) {
 }
 
 bool CCategoryEditor::Delete(const CCategoryGridRow& row, long lReceivingID) {
+    m_bLastErrorStale = m_bLastErrorRenamed = false;
     CCategories categories(m_pDatabase);
-    if (!categories.Delete(row.id, lReceivingID, row.IsSubCategory(), m_strCallingProgram)) {
+    const CString shown = row.IsSubCategory() ? row.subCategory : row.category;
+    if (!categories.Delete(row.id, lReceivingID, row.IsSubCategory(), m_strCallingProgram, &shown)) {
         m_strLastError = categories.GetLastError();
+        m_bLastErrorStale = categories.IsLastErrorRowStale();
+        m_bLastErrorRenamed = m_bLastErrorStale && !categories.IsLastErrorRowGone();
         return false;
     }
     return true;

@@ -87,7 +87,10 @@ public:
     // Deletes the row's category and gives its members (and those of its
     // sub-categories) the category lReceivingID. False with the last error
     // when it is refused (another product's row, a receiving category that
-    // goes with it) or fails; nothing is changed then.
+    // goes with it, a category another user deleted or renamed since Load:
+    // IsLastErrorStale, and IsLastErrorRenamed for a rename) or fails;
+    // nothing is changed then. The category is read again under lock in the
+    // delete's transaction: it goes only while it has the row's name.
     bool Delete(const CCategoryGridRow& row, long lReceivingID);
 
     CString GetLastError() const { return m_strLastError; }
@@ -96,6 +99,8 @@ public:
     // The last failed Save found the category changed or deleted by another
     // user since Load: the rows are to be read again.
     bool IsLastErrorStale() const { return m_bLastErrorStale; }
+    // The last failed Delete found the category renamed by another user.
+    bool IsLastErrorRenamed() const { return m_bLastErrorRenamed; }
 
 private:
     CString m_strCallingProgram;
@@ -105,4 +110,5 @@ private:
     std::map<long, CCategory> m_loaded;
     bool m_bLastErrorFromDatabase = false;
     bool m_bLastErrorStale = false;
+    bool m_bLastErrorRenamed = false;
 };

@@ -229,10 +229,12 @@ void CVkPCategoriesDlg::OnVkpUpdateButton() {
         VkShowSaveRefusal(m_editor->GetLastError(), m_editor->IsLastErrorFromDatabase(), m_ui->editName,
                           "Validation Errors");
         // Another user's change or delete: the rows as they are now stored,
-        // for an edit over them.
+        // for an edit over them, the category edited still selected (the
+        // first when it is gone).
         if (m_editor->IsLastErrorStale()) {
+            const long lEdited = m_nID;
             LoadCategoryTable();
-            SelectFirstRow();
+            SelectRowOfID(lEdited);
         }
         return;
     }
@@ -261,7 +263,21 @@ void CVkPCategoriesDlg::OnVkpDeleteButton() {
     // Cancel keeps the category and its members as they are.
     if (dialog.exec() != QDialog::Accepted) return;
     const long receiving = CCategoryMoveChoices::Receiving(dialog.m_nSelectedID, dialog.m_nSecondarySelectedID);
-    if (!editor.Delete(row, receiving)) AfxMessageBox(editor.GetLastError(), MB_OK | MB_ICONERROR);
+    // Asked with no row locked: the delete reads the category again under
+    // lock. Renamed by another user meanwhile, it is asked about again by
+    // its stored name, the members' new category as chosen.
+    CCategoryGridRow asked = row;
+    while (!editor.Delete(asked, receiving)) {
+        LoadCategoryTable();
+        SelectRowOfID(asked.id);
+        const CCategoryGridRow* stored = SelectedRow();
+        if (!editor.IsLastErrorRenamed() || !stored || stored->id != asked.id) {
+            AfxMessageBox(editor.GetLastError(), MB_OK | MB_ICONERROR);
+            return;
+        }
+        asked = *stored;
+        if (AfxMessageBox(CCategoryEditor::DeleteQuestion(asked), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    }
     LoadCategoryTable();
     SelectFirstRow();
 }

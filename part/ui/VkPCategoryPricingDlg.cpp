@@ -77,14 +77,27 @@ void CVkPCategoryPricingDlg::OnChangeVkpPriceTable(int row, int column) {
     ShowRow(row, changed);
 }
 
+void CVkPCategoryPricingDlg::ReadPricesAgain() {
+    CDataGridCtrl* grid = m_ui->gridPrices;
+    const int row = grid->SelectedRow(), column = grid->CurrentColumn();
+    const CString contract = row >= 0 && row < m_pricing->GetRowCount() ? m_pricing->GetContract(row) : CString();
+    if (!OnInitDialog()) {
+        reject();
+        return;
+    }
+    for (int r = 0; r < m_pricing->GetRowCount(); ++r)
+        if (!contract.IsEmpty() && m_pricing->GetContract(r) == contract) grid->SelectCell(r, column);
+}
+
 void CVkPCategoryPricingDlg::OnOK() {
     m_ui->gridPrices->FinishEdit();
     if (!m_pricing) return;
     if (!m_pricing->Save()) {
         AfxMessageBox(m_pricing->GetLastError(), MB_OK | MB_ICONERROR);
         // Another user's price since: the prices as stored now, for a save
-        // over them (what was typed goes); a plain failure keeps it.
-        if (m_pricing->IsLastErrorStale() && !OnInitDialog()) reject();
+        // over them (what was typed goes), the contract's cell that was
+        // current still current; a plain failure keeps it.
+        if (m_pricing->IsLastErrorStale()) ReadPricesAgain();
         return;
     }
     accept();

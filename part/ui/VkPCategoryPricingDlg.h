@@ -53,6 +53,9 @@ protected:
 
 private:
     void ShowRow(int row, const std::vector<int>& columns);
+    // OnInitDialog with the cell of the contract that was current still
+    // current (rejects when the prices cannot be read).
+    void ReadPricesAgain();
 
     std::unique_ptr<Ui::CVkPCategoryPricingDlg> m_ui;
     CDatabase* m_pDatabase;

@@ -246,5 +246,9 @@ void CVkPTemplateDlg::OnOK() {
         reject();
         return;
     }
+    // The field selected stays selected (a field's row is its place in the
+    // fixed list).
+    const int selected = m_ui->gridFields->SelectedRow();
     ReadTemplate();
+    if (selected >= 0) m_ui->gridFields->SelectRow(selected);
 }

@@ -1,5 +1,8 @@
 #include "server/core/shell/ServerExplorerCommands.h"
 
+#include <memory>
+
+#include "part/data/DataTemplateEditor.h"
 #include "part/data/DataTemplates.h"
 #include "data/DesktopUsers.h"
 #include "platform/Notice.h"
@@ -29,11 +32,20 @@ bool IsFolder(const CServerSelection& sel) { return !sel.none && sel.folderRow; 
 
 CServerAction Action(A::Kind kind, int mode, long ownerID, long id) { return {kind, mode, ownerID, id}; }
 
-CServerDeletePlan Plan(D::Kind kind, const char* question, const CString& text, long id) {
-    return {kind, CString::Sprintf(question, text), CString(), id};
+// The question before the delete of a row of that kind.
+const char* QuestionOf(D::Kind kind) {
+    switch (kind) {
+    case D::Term: return "Are you sure you want to delete '%s'.";
+    case D::User: return "Are you sure you want to delete the user '%s'";
+    default: return "Are you sure you want to delete '%s'";
+    }
 }
 
-CServerDeletePlan Refusal(const char* text) { return {D::None, CString(), text, -1}; }
+CServerDeletePlan Plan(D::Kind kind, const CString& text, long id) {
+    return {kind, CString::Sprintf(QuestionOf(kind), text), CString(), id, text};
+}
+
+CServerDeletePlan Refusal(const char* text) { return {D::None, CString(), text, -1, CString()}; }
 
 // A row this program added (facilities and playing areas may be another
 // product's).
@@ -83,6 +95,71 @@ bool RunShown(QBChangeOf shownAs, long lID, Op op, CString& strError) {
         });
     });
     if (!ok && strError.IsEmpty()) strError = "The row could not be changed.";
+    return ok;
+}
+
+CString Trimmed(CString text) {
+    text.Trim();
+    return text;
+}
+
+// What follows the commit of a delete: the statistics tables of the sports
+// that went are dropped (a drop commits on some kinds).
+template <class Table>
+void AfterDelete(Table& table, CString& strError) {
+    if constexpr (requires { table.DropPendingStatisticsTables(); })
+        if (!table.DropPendingStatisticsTables()) strError = table.GetLastError();
+}
+
+// Runs a table's delete of the plan's row in one transaction that first
+// reads the row (its id and nameColumn, named by nameOf) under lock: a row
+// that is gone, or no longer has the plan's name, is left as stored and
+// pStored says which. A delete that the site's pages show (shownAs) marks
+// the sports that showed the row changed in the same transaction. goneText
+// names the row as its list does (the table's noun when nullptr).
+template <class Table, class NameOf, class Op>
+bool RunChecked(const CServerDeletePlan& plan, const char* nameColumn, NameOf nameOf, Op op,
+                CServerStoredRow* pStored, CString& strError, const QBChangeOf* shownAs = nullptr,
+                const char* goneText = nullptr) {
+    std::unique_ptr<Table> deleted;
+    CServerStoredRow stored;
+    const bool ok = VkRunInTransaction(
+        strError,
+        [&](CDatabase& db) {
+            stored = CServerStoredRow();
+            deleted.reset();
+            auto table = std::make_unique<Table>(&db);
+            if (!plan.name.IsEmpty()) {
+                const int n = table->SelectByIDForUpdate(plan.id, CString("id, ") + nameColumn);
+                if (n < 0) {
+                    strError = table->GetLastError();
+                    return false;
+                }
+                if (n == 0) {
+                    stored.gone = true;
+                    strError = goneText ? CString(goneText) : table->RowGoneText();
+                    return false;
+                }
+                stored.name = nameOf(*table->GetAt(0));
+                if (Trimmed(stored.name) != Trimmed(plan.name)) {
+                    stored.renamed = true;
+                    return false;
+                }
+            }
+            const auto run = [&] {
+                if (op(*table)) return true;
+                strError = table->GetLastError();
+                return false;
+            };
+            if (!(shownAs ? QBChangeAndMarkSports(db, *shownAs, plan.id, strError, run) : run())) return false;
+            deleted = std::move(table);
+            return true;
+        },
+        [&](CDatabase&) {
+            if (deleted) AfterDelete(*deleted, strError);
+        });
+    if (pStored) *pStored = stored;
+    if (!ok && !stored.renamed && strError.IsEmpty()) strError = "The row could not be deleted.";
     return ok;
 }
 
@@ -142,49 +219,68 @@ CServerDeletePlan CServerExplorerCommands::PlanDelete(const CServerSelection& se
     const CString& text = sel.entry.text;
     const long id = sel.entry.id;
     if (IsFolder(sel) && sel.node == N::Terms && r.GetDeleteTerm())
-        return Plan(D::Term, "Are you sure you want to delete '%s'.", text, id);
+        return Plan(D::Term, text, id);
     // Another product's facility or playing area is refused before the
     // question, as its delete would be.
     if (IsFolder(sel) && sel.node == N::Facilities && r.GetDeleteFacility())
-        return Ours(sel.entry) ? Plan(D::Facility, "Are you sure you want to delete '%s'", text, id)
+        return Ours(sel.entry) ? Plan(D::Facility, text, id)
                                : Refusal("Can not delete a facility not added by Quorbell.");
     if (row && sel.parentNode == N::Terms && r.GetDeleteSport())
-        return Plan(D::Sport, "Are you sure you want to delete '%s'", text, id);
+        return Plan(D::Sport, text, id);
     if (row && sel.parentNode == N::Facilities && r.GetDeleteArea())
-        return Ours(sel.entry) ? Plan(D::PlayingArea, "Are you sure you want to delete '%s'", text, id)
+        return Ours(sel.entry) ? Plan(D::PlayingArea, text, id)
                                : Refusal("Can not delete a playing area not added by Quorbell.");
     if (row && sel.node == N::UserList && r.GetDeleteUser()) {
         if (id == lCurrentUserID) return Refusal(kDeleteYourself);
-        return Plan(D::User, "Are you sure you want to delete the user '%s'", text, id);
+        return Plan(D::User, text, id);
     }
     if (row && sel.node == N::Templates && r.GetDatabase())
-        return Plan(D::Template, "Are you sure you want to delete '%s'", text, id);
-    if (row && sel.node == N::Controls) return Plan(D::Control, "Are you sure you want to delete '%s'", text, id);
+        return Plan(D::Template, text, id);
+    if (row && sel.node == N::Controls) return Plan(D::Control, text, id);
     return {};
 }
 
 bool CServerExplorerCommands::RunDelete(const CServerDeletePlan& plan, const CQBDesktopUserOption& rights,
-                                        CString& strError) {
+                                        CString& strError, CServerStoredRow* pStored) {
     strError.Empty();
+    if (pStored) *pStored = CServerStoredRow();
     if (plan.kind == D::None) return false;
     if (!MayDelete(plan.kind, rights)) {
         strError = kNoRight;
         return false;
     }
     const long id = plan.id;
+    static constexpr QBChangeOf facility = QBChangeOf::Facility, area = QBChangeOf::PlayingArea;
     switch (plan.kind) {
-    case D::Term: return RunOn<CTerms>([id](CTerms& t) { return t.Delete(id); }, strError);
+    case D::Term:
+        return RunChecked<CTerms>(
+            plan, "term_name", [](const CTerm& r) { return r.GetTermName(); },
+            [id](CTerms& t) { return t.Delete(id); }, pStored, strError);
     case D::Facility:
-        return RunShown<CFacilities>(
-            QBChangeOf::Facility, id, [id](CFacilities& t) { return t.DeleteFacilityAddedByQB(id); }, strError);
-    case D::Sport: return RunOn<CQBSports>([id](CQBSports& t) { return t.Delete(id, false); }, strError);
+        return RunChecked<CFacilities>(
+            plan, "facility_name", [](const CFacility& r) { return r.GetFacilityName(); },
+            [id](CFacilities& t) { return t.DeleteFacilityAddedByQB(id); }, pStored, strError, &facility);
+    case D::Sport:
+        return RunChecked<CQBSports>(
+            plan, "sport_name", [](const CQBSport& r) { return r.GetSportName(); },
+            [id](CQBSports& t) { return t.Delete(id, false); }, pStored, strError);
     case D::PlayingArea:
-        return RunShown<CPlayingAreas>(
-            QBChangeOf::PlayingArea, id, [id](CPlayingAreas& t) { return t.DeletePlayingAreaAddedByQB(id); },
-            strError);
-    case D::User: return RunOn<CDesktopUsers>([id](CDesktopUsers& t) { return t.DeleteWithChecks(id); }, strError);
-    case D::Template: return RunOn<CDataTemplates>([id](CDataTemplates& t) { return t.Delete(id); }, strError);
-    case D::Control: return RunOn<CQBExcelControls>([id](CQBExcelControls& t) { return t.Delete(id); }, strError);
+        return RunChecked<CPlayingAreas>(
+            plan, "playing_area_name", [](const CPlayingArea& r) { return r.GetPlayingAreaName(); },
+            [id](CPlayingAreas& t) { return t.DeletePlayingAreaAddedByQB(id); }, pStored, strError, &area);
+    case D::User:
+        return RunChecked<CDesktopUsers>(
+            plan, "user_name", [](const CDesktopUser& r) { return r.GetUserName(); },
+            [id](CDesktopUsers& t) { return t.DeleteWithChecks(id); }, pStored, strError);
+    case D::Template:
+        return RunChecked<CDataTemplates>(
+            plan, "data_template_name", [](const CDataTemplate& r) { return r.GetDataTemplateName(); },
+            [id](CDataTemplates& t) { return t.Delete(id); }, pStored, strError, nullptr,
+            CDataTemplateEditor::kDeletedText);
+    case D::Control:
+        return RunChecked<CQBExcelControls>(
+            plan, "control_name", [](const CQBExcelControl& r) { return r.GetControlName(); },
+            [id](CQBExcelControls& t) { return t.Delete(id); }, pStored, strError);
     case D::None: break;
     }
     return false;
@@ -192,20 +288,39 @@ bool CServerExplorerCommands::RunDelete(const CServerDeletePlan& plan, const CQB
 
 CServerExplorerCommands::Outcome CServerExplorerCommands::Delete(const CServerSelection& sel,
                                                                  const CQBDesktopUserOption& rights,
-                                                                 long lCurrentUserID, CServerDeletePlan* pPlan) {
-    const CServerDeletePlan plan = PlanDelete(sel, rights, lCurrentUserID);
+                                                                 long lCurrentUserID, CServerDeletePlan* pPlan,
+                                                                 const std::function<void()>& readListAgain) {
+    CServerDeletePlan plan = PlanDelete(sel, rights, lCurrentUserID);
     if (pPlan) *pPlan = plan;
     if (!plan.refusal.IsEmpty()) {
         AfxMessageBox(plan.refusal, MB_OK);
         return Outcome::Refused;
     }
     if (plan.kind == D::None) return Outcome::Nothing;
-    if (MessageBox(nullptr, plan.question, GetNoticeAppTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return Outcome::Declined;
-    CString error;
-    if (RunDelete(plan, rights, error)) return Outcome::Deleted;
-    AfxMessageBox(error, MB_OK);
-    return Outcome::Failed;
+    for (;;) {
+        // Asked with no row locked: the delete reads its row again under
+        // lock once the answer is in.
+        if (MessageBox(nullptr, plan.question, GetNoticeAppTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return Outcome::Declined;
+        CString error;
+        CServerStoredRow stored;
+        if (RunDelete(plan, rights, error, &stored)) {
+            if (!error.IsEmpty()) AfxMessageBox(error, MB_OK);
+            return Outcome::Deleted;
+        }
+        if (stored.renamed) {
+            // Another user renamed it: the question names it as stored.
+            if (readListAgain) readListAgain();
+            plan.name = stored.name;
+            plan.question = CString::Sprintf(QuestionOf(plan.kind), stored.name);
+            if (pPlan) *pPlan = plan;
+            continue;
+        }
+        AfxMessageBox(error, MB_OK);
+        if (!stored.gone) return Outcome::Failed;
+        if (readListAgain) readListAgain();
+        return Outcome::Gone;
+    }
 }
 
 long CServerExplorerCommands::AddTerm(const CString& strName, const CQBDesktopUserOption& rights, CString& strError) {
@@ -220,15 +335,21 @@ long CServerExplorerCommands::AddTerm(const CString& strName, const CQBDesktopUs
 }
 
 bool CServerExplorerCommands::RenameTerm(long lTermID, const CString& strName, const CString& strLoadedName,
-                                         const CQBDesktopUserOption& rights, CString& strError) {
+                                         const CQBDesktopUserOption& rights, CString& strError, bool* pStale) {
     strError.Empty();
+    if (pStale) *pStale = false;
     if (!rights.GetEditTerm()) {
         strError = kNoRight;
         return false;
     }
     // The term's name heads its sports' pages.
     return RunShown<CTerms>(QBChangeOf::Term, lTermID,
-                            [&](CTerms& t) { return t.Update(lTermID, strName, &strLoadedName); }, strError);
+                            [&](CTerms& t) {
+                                const bool renamed = t.Update(lTermID, strName, &strLoadedName);
+                                if (pStale) *pStale = !renamed && t.IsLastErrorRowStale();
+                                return renamed;
+                            },
+                            strError);
 }
 
 bool CServerExplorerCommands::SameUserName(const CString& a, const CString& b) {

@@ -10,6 +10,8 @@
 // right.
 #pragma once
 
+#include <functional>
+
 #include "platform/CString.h"
 #include "platform/Containers.h"
 #include "desktop/core/ExplorerEntries.h"
@@ -66,6 +68,16 @@ struct CServerDeletePlan {
     CString question;  // Yes/No
     CString refusal;   // shown instead of the question; nothing is deleted
     long id = -1;
+    // The row's name as the question names it: the delete runs only while
+    // the stored row still has it ("" deletes whatever it is named).
+    CString name;
+};
+
+// What a delete found of its row under lock when it deleted nothing for it.
+struct CServerStoredRow {
+    bool gone = false;     // another user deleted it
+    bool renamed = false;  // another user renamed it: name is the stored name
+    CString name;
 };
 
 class CServerExplorerCommands {
@@ -80,22 +92,33 @@ public:
     // (whatever it is named now).
     static CServerDeletePlan PlanDelete(const CServerSelection& sel, const CQBDesktopUserOption& rights,
                                         long lCurrentUserID);
-    // Carries out a confirmed plan, checking the right again. False with the
-    // table's text (or the missing right) in strError; nothing changed then.
-    static bool RunDelete(const CServerDeletePlan& plan, const CQBDesktopUserOption& rights, CString& strError);
+    // Carries out a confirmed plan, checking the right again, in one
+    // transaction that first reads the row under lock: a row another user
+    // deleted, or renamed from the plan's name, is left as stored (pStored
+    // says which, with "The <noun> was deleted by another user." in
+    // strError for a deleted one). False with the table's text (or the
+    // missing right) in strError; nothing changed then. True with a text in
+    // strError: deleted, but what had to follow the commit failed.
+    static bool RunDelete(const CServerDeletePlan& plan, const CQBDesktopUserOption& rights, CString& strError,
+                          CServerStoredRow* pStored = nullptr);
     // The whole Delete command: plans it, shows a refusal or asks the
-    // question (Yes/No), runs it and shows a failure's text. The plan (its
-    // kind tells the view what to refill) goes to pPlan.
-    enum class Outcome { Nothing, Refused, Declined, Failed, Deleted };
+    // question (Yes/No), runs it and shows a failure's text. No question is
+    // asked while a row is locked. A row another user renamed meanwhile is
+    // not deleted: readListAgain runs and the question is asked once more
+    // with the stored name (and the check again after its Yes). A row
+    // another user deleted is told, and readListAgain runs (Outcome::Gone).
+    // The plan (its kind tells the view what to refill) goes to pPlan.
+    enum class Outcome { Nothing, Refused, Declined, Failed, Gone, Deleted };
     static Outcome Delete(const CServerSelection& sel, const CQBDesktopUserOption& rights, long lCurrentUserID,
-                          CServerDeletePlan* pPlan = nullptr);
+                          CServerDeletePlan* pPlan = nullptr, const std::function<void()>& readListAgain = {});
 
     // The term's add and rename: the new id (or true), else -1 (false) with
     // strError. A rename names the term as the explorer showed it
-    // (strLoadedName): a term another user renamed since is not renamed.
+    // (strLoadedName): a term another user renamed or deleted since is not
+    // renamed, and *pStale tells that the list is to be read again.
     static long AddTerm(const CString& strName, const CQBDesktopUserOption& rights, CString& strError);
     static bool RenameTerm(long lTermID, const CString& strName, const CString& strLoadedName,
-                           const CQBDesktopUserOption& rights, CString& strError);
+                           const CQBDesktopUserOption& rights, CString& strError, bool* pStale = nullptr);
 
     // Two user names are the same user (blanks at either end and the case
     // of ASCII letters do not count, as in the database).

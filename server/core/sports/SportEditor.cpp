@@ -84,7 +84,7 @@ bool CSportEditor::Load(long lSportID, CQBSport& row, CStringArray& headings, CS
             return false;
         }
         if (n == 0) {
-            strError = "Sport no longer exists.";
+            strError = sports.RowGoneText();
             return false;
         }
         row = *sports.GetAt(0);

@@ -26,20 +26,38 @@ bool CStatisticsMaintenance::MayDelete(const CQBStatistic& statistic, CString& s
 }
 
 CStatisticsMaintenance::Result CStatisticsMaintenance::Delete(const CQBStatistic& statistic, const CString& strTable,
-                                                              CString& strError) const {
+                                                              CString& strError, CString* pStoredTitle) const {
     strError.Empty();
+    Result stale = NotDone;
     // The definition goes, and its sport is marked, in one transaction;
     // its column or table after it (a table change commits on MariaDB).
     const bool deleted = VkRunInTransaction(strError, [&](CDatabase& db) {
-        if (!MayDelete(statistic, strError)) return false;
+        stale = NotDone;
         CQBStatistics definitions(&db);
+        // The statistic as the question named it, under lock until the end.
+        const int n = definitions.SelectByIDForUpdate(statistic.GetID(), "id, stat_name");
+        if (n < 0) {
+            strError = definitions.GetLastError();
+            return false;
+        }
+        if (n == 0) {
+            stale = Gone;
+            strError = definitions.RowGoneText();
+            return false;
+        }
+        if (definitions.GetAt(0)->GetStatName() != statistic.GetStatName()) {
+            stale = Renamed;
+            if (pStoredTitle) *pStoredTitle = definitions.GetAt(0)->GetStatName();
+            return false;
+        }
+        if (!MayDelete(statistic, strError)) return false;
         if (!definitions.Delete(statistic.GetID())) {
             strError = definitions.GetLastError();
             return false;
         }
         return QBMarkSportsChanged(db, QBChangeOf::Sport, m_lSportID, strError);
     });
-    if (!deleted) return NotDone;
+    if (!deleted) return stale;
     Result result = TableFailed;
     VkRunGuarded(strError, [&] {
         CQBStatistics definitions;

@@ -21,6 +21,8 @@ public:
         Done,
         NotDone,      // nothing was changed (strError says why)
         TableFailed,  // the definitions changed; the table could not follow (strError says why)
+        Gone,         // another user deleted the statistic: nothing changed (strError says so)
+        Renamed,      // another user renamed the statistic: nothing changed
     };
 
     explicit CStatisticsMaintenance(long lSportID) : m_lSportID(lSportID) {}
@@ -33,8 +35,12 @@ public:
     // dropped from strTable, or the table itself when it was the sport's
     // last statistic. A table that is not there is not dropped. A
     // statistic that another statistic's formula names is not deleted
-    // (NotDone, strError names those statistics).
-    Result Delete(const CQBStatistic& statistic, const CString& strTable, CString& strError) const;
+    // (NotDone, strError names those statistics). The definition is read
+    // under lock first: one another user deleted is Gone, one that no
+    // longer has the statistic's title Renamed (*pStoredTitle, when given,
+    // gets the title stored).
+    Result Delete(const CQBStatistic& statistic, const CString& strTable, CString& strError,
+                  CString* pStoredTitle = nullptr) const;
     // Whether Delete would go ahead: false, with the reason (the
     // statistics whose formulas name it, or the database's text), when it
     // would refuse, so that the user is not asked first.

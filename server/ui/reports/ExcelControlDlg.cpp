@@ -170,5 +170,9 @@ void CExcelControlDlg::ReadAgain() {
         reject();
         return;
     }
+    // The cell selected stays selected while the kind keeps its cells.
+    const auto kind = Kind();
+    const int selected = m_ui->gridCells->SelectedRow();
     OnInitDialog();
+    if (selected >= 0 && Kind() == kind) m_ui->gridCells->SelectRow(selected);
 }

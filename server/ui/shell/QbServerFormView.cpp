@@ -229,43 +229,59 @@ void CQbServerFormView::FillTemplateList() { FillList(FindNode(N::Templates), CS
 
 // ---- launchers
 
+// Each list is read again once its dialog closes, whatever it ended with:
+// a dialog refused over a row another user changed or deleted leaves the
+// list as stored, the row the user acted on still selected (by its key).
+
 void CQbServerFormView::OpenSportDialog(int mode, CExplorerNode* term, long lSportID) {
     CExplorerListModel* model = ListModel(term);
-    if (m_launchers && model && m_launchers->SportDialog(mode, model->Owner().id, lSportID)) {
-        FillSportList(term);
-        m_ui->explorer->SetCurrentNode(term);
-    }
-    m_ui->explorer->Refresh();
+    if (!m_launchers || !model) return;
+    const bool saved = m_launchers->SportDialog(mode, model->Owner().id, lSportID);
+    FillSportList(term);
+    if (saved) m_ui->explorer->SetCurrentNode(term);
+    ShowSelection();
 }
 
 void CQbServerFormView::OpenFacilityDialog(int mode, long lFacilityID) {
-    if (!m_launchers || !m_launchers->FacilityDialog(mode, lFacilityID)) return;
+    if (!m_launchers) return;
+    const bool saved = m_launchers->FacilityDialog(mode, lFacilityID);
     FillFacilityList();
-    if (CExplorerNode* node = FindNode(N::Facilities)) m_ui->explorer->SetCurrentNode(node);
+    if (CExplorerNode* node = FindNode(N::Facilities); saved && node) m_ui->explorer->SetCurrentNode(node);
+    ShowSelection();
 }
 
 void CQbServerFormView::OpenPlayingAreaDialog(int mode, CExplorerNode* facility, long lAreaID) {
     CExplorerListModel* model = ListModel(facility);
-    if (!m_launchers || !model || !m_launchers->PlayingAreaDialog(mode, model->Owner().id, lAreaID)) return;
+    if (!m_launchers || !model) return;
+    const bool saved = m_launchers->PlayingAreaDialog(mode, model->Owner().id, lAreaID);
     FillPlayingAreaList(facility);
-    m_ui->explorer->SetCurrentNode(facility);
+    if (saved) m_ui->explorer->SetCurrentNode(facility);
+    ShowSelection();
 }
 
 void CQbServerFormView::OpenUserDialog(int mode, long lUserID) {
+    if (!m_launchers) return;
     CString userName;
-    if (!m_launchers || !m_launchers->UserDialog(mode, lUserID, userName)) return;
+    const bool saved = m_launchers->UserDialog(mode, lUserID, userName);
     // Your own row, whatever it is named now.
-    if (lUserID > 0 && lUserID == g_CurrentRights.GetDesktopUserID())
+    if (saved && lUserID > 0 && lUserID == g_CurrentRights.GetDesktopUserID())
         AfxMessageBox(CServerExplorerCommands::kRestartNotice);
     FillUserList();
+    ShowSelection();
 }
 
 void CQbServerFormView::OpenTemplateDialog(int mode, long lTemplateID) {
-    if (m_launchers && m_launchers->TemplateDialog(mode, lTemplateID)) FillTemplateList();
+    if (!m_launchers) return;
+    m_launchers->TemplateDialog(mode, lTemplateID);
+    FillTemplateList();
+    ShowSelection();
 }
 
 void CQbServerFormView::OpenControlDialog(int mode, long lControlID) {
-    if (m_launchers && m_launchers->ControlDialog(mode, lControlID)) FillControlList();
+    if (!m_launchers) return;
+    m_launchers->ControlDialog(mode, lControlID);
+    FillControlList();
+    ShowSelection();
 }
 
 // ---- explorer events
@@ -273,6 +289,17 @@ void CQbServerFormView::OpenControlDialog(int mode, long lControlID) {
 void CQbServerFormView::DisableButtons() {
     m_ui->explorer->EnableButton(kServerEditButton, false);
     m_ui->explorer->EnableButton(kServerDeleteButton, false);
+}
+
+void CQbServerFormView::ShowSelection() {
+    // A refill keeps the selected row without telling: Edit and Delete
+    // follow the row selected now.
+    m_ui->explorer->Refresh();
+    const CExplorerItem item = m_ui->explorer->SelectedItem();
+    if (item.IsValid())
+        OnEntrySelected(item);
+    else
+        DisableButtons();
 }
 
 CServerSelection CQbServerFormView::SelectionOf(const CExplorerItem& item) const {
@@ -347,12 +374,14 @@ void CQbServerFormView::Dispatch(const CServerAction& action, const CServerSelec
 namespace {
 
 // The term's input: OK saves through the given call, and a refusal is shown
-// with the input still open and the text as typed. A rename whose box still
-// shows the stored name leaves the name as stored.
+// with the input still open and the text as typed, but for a term another
+// user renamed or deleted meanwhile (the call sets its stale flag): the
+// input closes then, for the list to show the term as stored. A rename
+// whose box still shows the stored name leaves the name as stored.
 class CTermInputDlg : public CInputDlg {
 public:
-    CTermInputDlg(const char* prompt, const CString& strValue, std::function<bool(const CString&, CString&)> save,
-                  bool bRename = false)
+    using Save = std::function<bool(const CString&, CString&, bool&)>;
+    CTermInputDlg(const char* prompt, const CString& strValue, Save save, bool bRename = false)
         : m_save(std::move(save)), m_bRename(bRename) {
         m_strPrompt = prompt;
         m_strValue = strValue;
@@ -361,8 +390,12 @@ public:
     void accept() override {
         CString error;
         m_bKept = m_bRename && ValueAsOpened();
-        if (!m_bKept && !m_save(ToC(ValueEdit()->text()), error)) {
+        if (!m_bKept && !m_save(ToC(ValueEdit()->text()), error, m_bStale)) {
             AfxMessageBox(error.TrimRight());
+            if (m_bStale) {
+                reject();
+                return;
+            }
             ValueEdit()->setFocus();
             return;
         }
@@ -370,17 +403,20 @@ public:
     }
     // OK left the stored name as it was.
     bool Kept() const { return m_bKept; }
+    // The save was refused over another user's rename or delete.
+    bool Stale() const { return m_bStale; }
 
 private:
-    std::function<bool(const CString&, CString&)> m_save;
+    Save m_save;
     bool m_bRename;
     bool m_bKept = false;
+    bool m_bStale = false;
 };
 
 }  // namespace
 
 void CQbServerFormView::AddTerm() {
-    CTermInputDlg input("Term -", CString(), [](const CString& name, CString& error) {
+    CTermInputDlg input("Term -", CString(), [](const CString& name, CString& error, bool&) {
         return CServerExplorerCommands::AddTerm(name, g_CurrentRights, error) > 0;
     });
     if (input.exec() != QDialog::Accepted) return;
@@ -391,10 +427,16 @@ void CQbServerFormView::AddTerm() {
 }
 
 void CQbServerFormView::RenameTerm(const CServerSelection& sel) {
-    CTermInputDlg input("Edit Term -", sel.entry.text, [&sel](const CString& name, CString& error) {
-        return CServerExplorerCommands::RenameTerm(sel.entry.id, name, sel.entry.text, g_CurrentRights, error);
+    CTermInputDlg input("Edit Term -", sel.entry.text, [&sel](const CString& name, CString& error, bool& stale) {
+        return CServerExplorerCommands::RenameTerm(sel.entry.id, name, sel.entry.text, g_CurrentRights, error,
+                                                   &stale);
     }, true);
-    if (input.exec() != QDialog::Accepted || input.Kept()) return;
+    const bool accepted = input.exec() == QDialog::Accepted;
+    if (input.Stale()) {
+        ReadTermsAgain();
+        return;
+    }
+    if (!accepted || input.Kept()) return;
     if (CExplorerNode* term = m_ui->explorer->FindNode(QString::number(sel.entry.id), FindNode(N::Terms))) {
         CString name = input.m_strValue;
         term->SetText(ToQ(name.Trim()));
@@ -419,24 +461,36 @@ void CQbServerFormView::OnExplorerButton(int id) {
     Dispatch(CServerExplorerCommands::OnEdit(sel, g_CurrentRights), sel);
 }
 
-void CQbServerFormView::RunDelete(const CExplorerItem& item) {
-    CServerDeletePlan plan;
-    const CServerExplorerCommands::Outcome outcome =
-        CServerExplorerCommands::Delete(SelectionOf(item), g_CurrentRights, g_CurrentRights.GetDesktopUserID(), &plan);
-    if (outcome != CServerExplorerCommands::Outcome::Deleted) return;
+void CQbServerFormView::ReadTermsAgain() {
+    FillTermList();
+    ShowSelection();
+    emit termsChanged();
+}
+
+void CQbServerFormView::ReadListAgain(int kind, CExplorerNode* node) {
     using D = CServerDeletePlan;
-    switch (plan.kind) {
-    case D::Term:
-    case D::Facility:
-        if (item.folder) m_ui->explorer->RemoveNode(item.folder);
-        if (plan.kind == D::Term) emit termsChanged();
-        break;
-    case D::Sport: FillSportList(item.node); break;
-    default:
-        if (item.node && item.entry >= 0) item.node->RemoveEntry(item.entry);
-        break;
+    switch (kind) {
+    case D::Term: ReadTermsAgain(); return;
+    case D::Facility: FillFacilityList(); break;
+    case D::Sport: FillSportList(node); break;
+    case D::PlayingArea: FillPlayingAreaList(node); break;
+    case D::User: FillUserList(); break;
+    case D::Template: FillTemplateList(); break;
+    case D::Control: FillControlList(); break;
+    default: break;
     }
-    m_ui->explorer->Refresh();
+    ShowSelection();
+}
+
+void CQbServerFormView::RunDelete(const CExplorerItem& item) {
+    // A term's or a facility's row is a node of its own, which a refill of
+    // the list makes anew: only the node whose list holds it lasts.
+    CExplorerNode* node = item.node;
+    CServerDeletePlan plan;
+    const CServerExplorerCommands::Outcome outcome = CServerExplorerCommands::Delete(
+        SelectionOf(item), g_CurrentRights, g_CurrentRights.GetDesktopUserID(), &plan,
+        [&] { ReadListAgain(plan.kind, node); });
+    if (outcome == CServerExplorerCommands::Outcome::Deleted) ReadListAgain(plan.kind, node);
 }
 
 void CQbServerFormView::OnEntryRightClick(const CExplorerItem& item, const QPoint& globalPos) {

@@ -103,10 +103,16 @@ private:
     void AddTerm();
     void RenameTerm(const CServerSelection& sel);
     void RunDelete(const CExplorerItem& item);
+    // The list of a delete's kind (CServerDeletePlan::Kind) read again, the
+    // list of node for a sport or a playing area.
+    void ReadListAgain(int kind, CExplorerNode* node);
+    void ReadTermsAgain();
     // "Run Template" with the chosen file: asks, then starts the import and
     // watches it without waiting.
     void StartImport(const CListEntry& templateRow, const CString& strPath);
     void DisableButtons();
+    // Edit and Delete as the row selected now allows.
+    void ShowSelection();
     CExplorerListModel* AttachListModel(CExplorerNode* node, const CString& strLayout);
     void FillList(CExplorerNode* node, const CExplorerList& list);
     void MakePane(CExplorerNode* node);

@@ -1,5 +1,7 @@
 #include "server/ui/sports/StatisticsDlg.h"
 
+#include <QtCore/QSignalBlocker>
+
 #include "uikit/DataGridCtrl.h"
 #include "platform/Notice.h"
 #include "server/core/shell/ServerState.h"
@@ -69,7 +71,20 @@ void CStatisticsDlg::LoadGrid() {
 int CStatisticsDlg::AppendRow(const CQBStatistic& statistic) {
     m_rows.push_back(statistic);
     return m_ui->gridStatistics->AppendRow(
-        {ToQ(statistic.GetStatName()), ToQ(statistic.GetFormula()), ToQ(statistic.GetColumnName())});
+        {ToQ(statistic.GetStatName()), ToQ(statistic.GetFormula()), ToQ(statistic.GetColumnName())},
+        statistic.GetID());
+}
+
+void CStatisticsDlg::ReadGridAgain(long lSelectID) {
+    CDataGridCtrl* grid = m_ui->gridStatistics;
+    {
+        const QSignalBlocker block(grid);
+        LoadGrid();
+        // The statistic acted on stays selected; none when it is gone.
+        if (!grid->SelectRowOfKey(lSelectID)) grid->SelectRow(-1);
+    }
+    const int row = grid->SelectedRow();
+    EnableRowButtons(row >= 0 && row < int(m_rows.size()));
 }
 
 void CStatisticsDlg::EnableRowButtons(bool enable) {
@@ -107,31 +122,12 @@ void CStatisticsDlg::OnEditStatistic() {
     dlg.m_strFormula = statistic.GetFormula();
     dlg.m_strColumnName = statistic.GetColumnName();
     dlg.m_strStatisticsTable = m_strStatisticsTable;
-    if (dlg.exec() != QDialog::Accepted) {
-        // Another user deleted it: the list drops it.
-        if (dlg.RowGone()) {
-            m_rows.erase(m_rows.begin() + row);
-            m_ui->gridStatistics->RemoveRow(row);
-            EnableRowButtons(false);
-        }
-        return;
-    }
-    const bool renamed = statistic.GetStatName() != dlg.m_strStatName;
-    statistic.SetStatName(dlg.m_strStatName);
-    statistic.SetFormula(dlg.m_strFormula);
-    m_ui->gridStatistics->SetCellValue(row, kTitleColumn, ToQ(statistic.GetStatName()));
-    m_ui->gridStatistics->SetCellValue(row, kFormulaColumn, ToQ(statistic.GetFormula()));
-    if (!renamed) return;
-    // A rename rewrites the formulas that named the old title.
-    std::vector<CQBStatistic> stored;
-    CString error;
-    if (!CStatisticsMaintenance(m_lSportID).Load(stored, error)) return;
-    for (size_t r = 0; r < m_rows.size(); ++r)
-        for (const CQBStatistic& s : stored)
-            if (s.GetID() == m_rows[r].GetID() && s.GetFormula() != m_rows[r].GetFormula()) {
-                m_rows[r].SetFormula(s.GetFormula());
-                m_ui->gridStatistics->SetCellValue(int(r), kFormulaColumn, ToQ(s.GetFormula()));
-            }
+    dlg.exec();
+    // The statistics as stored, whatever the editor ended with: its save
+    // (a rename rewrites the formulas that named the old title), or its
+    // refusal over another user's change or delete (the list drops a
+    // statistic that is gone).
+    ReadGridAgain(dlg.m_lStatisticID);
 }
 
 void CStatisticsDlg::OnDeleteStatistic() {
@@ -145,17 +141,24 @@ void CStatisticsDlg::OnDeleteStatistic() {
         AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    const CString question = CString::Sprintf(
-        "Are you sure you want to delete '%s'\n\nWARNING:  This will remove any numbers entered for this statistic.",
-        statistic.GetStatName());
-    if (MessageBox(nullptr, question, "Question", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    const CStatisticsMaintenance::Result result = maintenance.Delete(statistic, m_strStatisticsTable, error);
-    if (result != CStatisticsMaintenance::NotDone) {
-        m_rows.erase(m_rows.begin() + row);
-        m_ui->gridStatistics->RemoveRow(row);
+    CQBStatistic asked = statistic;
+    CStatisticsMaintenance::Result result = CStatisticsMaintenance::NotDone;
+    for (;;) {
+        // Asked with no row locked: the delete reads the statistic again
+        // under lock once the answer is in.
+        const CString question = CString::Sprintf(
+            "Are you sure you want to delete '%s'\n\nWARNING:  This will remove any numbers entered for this statistic.",
+            asked.GetStatName());
+        if (MessageBox(nullptr, question, "Question", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        CString stored;
+        result = maintenance.Delete(asked, m_strStatisticsTable, error, &stored);
+        if (result != CStatisticsMaintenance::Renamed) break;
+        // Another user renamed it meanwhile: asked again by its stored title.
+        ReadGridAgain(asked.GetID());
+        asked.SetStatName(stored);
     }
+    ReadGridAgain(asked.GetID());
     if (result != CStatisticsMaintenance::Done) AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
-    EnableRowButtons(false);
 }
 
 void CStatisticsDlg::OnRestoreDefaults() { RestoreDefaults(true); }

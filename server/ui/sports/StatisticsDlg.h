@@ -54,6 +54,9 @@ private:
     // is then worth a message).
     void RestoreDefaults(bool bAsked);
     void LoadGrid();
+    // LoadGrid with the statistic lSelectID selected (none when it is
+    // gone), Edit and Delete as the selection allows.
+    void ReadGridAgain(long lSelectID);
     int AppendRow(const CQBStatistic& statistic);
     void EnableRowButtons(bool enable);
 

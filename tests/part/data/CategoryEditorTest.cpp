@@ -251,6 +251,41 @@ TEST_P(CategoryEditorTest, FailedDeleteLeavesEverything) {
     EXPECT_TRUE(HasTable(students));
 }
 
+// A delete of a category another user renamed or deleted since the grid
+// was read (here on the fixture's connection) changes nothing and says
+// which; a top category and a sub-category alike.
+TEST_P(CategoryEditorTest, ADeleteOverAnotherUsersRenameOrDeleteIsRefused) {
+    for (const bool top : {true, false}) {
+        for (const bool renamed : {true, false}) {
+            SCOPED_TRACE(std::string(top ? "top " : "sub ") + (renamed ? "renamed" : "deleted"));
+            const long students = Add("Students", -1);
+            const long grad = Add("Graduate", students);
+            const long staff = Add("Staff", -1);
+            AddMember(1, grad);
+            const long id = top ? students : grad;
+            const CCategoryGridRow row = RowOf(id);
+            const std::string where = " WHERE " + Q("id") + " = " + std::to_string(id);
+            Exec(renamed ? "UPDATE " + Q("categories") + " SET " + Q("category_name") + " = 'Renamed'" + where
+                         : "DELETE FROM " + Q("categories") + where);
+            const std::vector<std::string> before = Everything();
+            CCategoryEditor editor("Q");
+            EXPECT_FALSE(editor.Delete(row, staff));
+            EXPECT_TRUE(editor.IsLastErrorStale());
+            EXPECT_EQ(editor.IsLastErrorRenamed(), renamed);
+            EXPECT_EQ(editor.GetLastError(), renamed ? CString(CCategories::kChangedByAnotherUserText)
+                                                     : CString("The category was deleted by another user."));
+            EXPECT_EQ(Everything(), before);
+            // Asked about by its stored name, it goes.
+            if (renamed) {
+                EXPECT_TRUE(editor.Delete(RowOf(id), staff)) << editor.GetLastError();
+                EXPECT_EQ(vktest::QueryLong(Db(), "SELECT COUNT(*) FROM " + Q("categories") + where), 0);
+            }
+            Exec("DELETE FROM " + Q("participants"));
+            Exec("DELETE FROM " + Q("categories"));
+        }
+    }
+}
+
 TEST_P(CategoryEditorTest, MoveChoicesLeaveOutWhatIsDeleted) {
     const long students = Add("Students", -1);
     const long grad = Add("Graduate", students);

@@ -15,6 +15,7 @@
 #include "platform/Notice.h"
 #include "tests/common/QtWindowTest.h"
 #include "tests/common/QtCampusFixture.h"
+#include "tests/common/QuestionActs.h"
 #include "tests/common/TestDb.h"
 #include "part/ui/VkPCategoriesDlg.h"
 #include "part/ui/VkPComboDlg.h"
@@ -144,6 +145,9 @@ private slots:
         update();
         ExpectFailureBox(CCategories::kChangedByAnotherUserText);
         QCOMPARE(pane->Rows()[size_t(RowOf(*pane, dayPass))].subCategory, CString("Season Pass"));
+        // The category edited stays selected, shown as stored.
+        QCOMPARE(pane->Grid()->SelectedRow(), RowOf(*pane, dayPass));
+        QCOMPARE(Child<QLineEdit>(pane.get(), "editName")->text(), QString("Season Pass"));
         editAs(dayPass, "Week Pass");
         update();
         QCOMPARE(IDOf("Week Pass"), dayPass);
@@ -273,6 +277,51 @@ private slots:
         QVERIFY(Count("SELECT COUNT(*) FROM participants WHERE category_id = " + std::to_string(faculty)) >= members);
         QCOMPARE(pane->Grid()->SelectedRow(), 0);
         QVERIFY(students > 0);
+    }
+
+    // Delete asks with no row locked. A category another user renamed while
+    // the question was shown is not deleted: the grid shows the stored name
+    // and the question is asked again with it, and its Yes deletes the
+    // category (its members moved as chosen); one that user deleted is told
+    // and leaves the grid.
+    void deleteChecksTheNameItAskedAbout() {
+        const struct {
+            bool renamed;
+            const char* other;
+            const char* then;  // the second notice
+        } cases[] = {
+            {true, "UPDATE categories SET category_name = 'Doctoral'",
+             "Are you sure you want to delete Sub Category: Students :: Doctoral"},
+            {false, "DELETE FROM categories", "The category was deleted by another user."},
+        };
+        for (const auto& c : cases) {
+            init();
+            auto pane = OpenPane();
+            const long grad = IDOf("Graduate");
+            const long faculty = IDOf("Faculty");
+            const std::string where = " WHERE id = " + std::to_string(grad);
+            const long members = Count("SELECT COUNT(*) FROM participants WHERE category_id = " + std::to_string(grad));
+            Select(*pane, grad);
+            vktest::QuestionActs acts;
+            CScopedNoticeSink sink(acts);
+            acts.AtFirstQuestion([&] { Exec(c.other + where); });
+            WhenShown<CVkPComboDlg>([&](CVkPComboDlg* d) {
+                d->PrimaryList()->setCurrentIndex(d->PrimaryList()->findText("Faculty & Staff"));
+                d->SecondaryList()->setCurrentIndex(d->SecondaryList()->findText("Faculty"));
+                QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            });
+            QTest::mouseClick(Child<QPushButton>(pane.get(), "buttonDelete"), Qt::LeftButton);
+            QCOMPARE(acts.Texts(), (std::vector<CString>{"Are you sure you want to delete Sub Category: Students :: Graduate",
+                                                         c.then}));
+            QCOMPARE(Count("SELECT COUNT(*) FROM categories" + where), 0L);
+            QCOMPARE(RowOf(*pane, grad), -1);
+            QCOMPARE(pane->Grid()->SelectedRow(), 0);
+            if (c.renamed) {
+                QCOMPARE(Count("SELECT COUNT(*) FROM participants WHERE category_id = " + std::to_string(grad)), 0L);
+                QVERIFY(Count("SELECT COUNT(*) FROM participants WHERE category_id = " + std::to_string(faculty)) >=
+                        members);
+            }
+        }
     }
 };
 

@@ -140,6 +140,10 @@ private slots:
             QVERIFY(d->isVisible());
             QVERIFY(m_notices.LastText().Find(CVkPMemberPrices::kChangedByAnotherUserText) >= 0);
             QCOMPARE(d->Grid()->CellText(1, 5), QString("$6.00"));
+            // The cell typed in is still the current one.
+            QCOMPARE(d->Grid()->SelectedRow(), 1);
+            QCOMPARE(d->Grid()->CurrentColumn(), 5);
+            QVERIFY(vktest::SaveScreenshot(d, "VkPCategoryPricingDlg_read_again"));
             QVERIFY(vktest::TypeIntoCell(d->Grid(), 1, 5, "$7.00"));
             QTest::mouseClick(d->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
         });

@@ -156,9 +156,12 @@ private slots:
         // through.
         m_db.ExecuteSQL("UPDATE data_templates SET data_template_name = 'Theirs'");
         m_notices.Clear();
+        QVERIFY(vktest::ClickGridCell(reread, VK_FIELD_FirstName, 0));
         TypeInto(again.NameEdit(), "Mine");
         QTest::mouseClick(again.SaveButton(), Qt::LeftButton);
         QCOMPARE(again.result(), 0);
+        // The field clicked stays selected.
+        QCOMPARE(reread->SelectedRow(), int(VK_FIELD_FirstName));
         QVERIFY(again.isVisible());
         QVERIFY(!CBalloonTip::Current() || !CBalloonTip::Current()->isVisible());
         QCOMPARE(int(m_notices.Count()), 1);

@@ -13,6 +13,7 @@
 #include "platform/Shell.h"
 #include "data/Terms.h"
 #include "tests/common/TinyCampusFixture.h"
+#include "tests/common/QuestionActs.h"
 
 namespace {
 
@@ -329,12 +330,16 @@ TEST_P(ServerExplorerCampusTest, DeleteAsksRunsWithItsRightAndShowsFailures) {
     const CQBDesktopUserOption all = AllRights();
     const long control = vktest::QueryLong(Db(), "SELECT MIN(id) FROM " + Q("qb_excel_controls"));
     const long controls = Count("qb_excel_controls");
-    const CServerSelection sel = Sel(N::Controls, N::Printing, Row("Sheet", control));
+    CQBExcelControls stored;
+    ASSERT_EQ(stored.SelectByID(control, "id, control_name"), 1);
+    // The control as its list names it: the delete checks the name.
+    const CString name = stored.GetAt(0)->GetControlName();
+    const CServerSelection sel = Sel(N::Controls, N::Printing, Row(name.GetString(), control));
 
     // No: nothing deleted.
     m_notices.QueueAnswer(IDNO);
     EXPECT_EQ(C::Delete(sel, all, -1), C::Outcome::Declined);
-    EXPECT_EQ(m_notices.LastText(), "Are you sure you want to delete 'Sheet'");
+    EXPECT_EQ(m_notices.LastText(), "Are you sure you want to delete '" + name + "'");
     EXPECT_EQ(Count("qb_excel_controls"), controls);
     // Yes: the row goes, with no right needed for the controls.
     m_notices.QueueAnswer(IDYES);
@@ -343,7 +348,7 @@ TEST_P(ServerExplorerCampusTest, DeleteAsksRunsWithItsRightAndShowsFailures) {
 
     // A template needs the database right where the delete runs.
     const long tmpl = AddTemplate("Members", false);
-    CServerDeletePlan plan{CServerDeletePlan::Template, "", "", tmpl};
+    CServerDeletePlan plan{CServerDeletePlan::Template, "", "", tmpl, ""};
     CString error;
     EXPECT_FALSE(C::RunDelete(plan, CQBDesktopUserOption(), error));
     EXPECT_FALSE(error.IsEmpty());
@@ -400,7 +405,7 @@ TEST_P(ServerExplorerCampusTest, AnotherProductsFacilityAndPlayingAreaAreNeverDe
     EXPECT_EQ(Count("playing_areas", CString::Sprintf("|s|id|e| = %ld", aid)), 1);
     // The table refuses it all the same when asked.
     CString error;
-    const CServerDeletePlan area{CServerDeletePlan::PlayingArea, "", "", aid};
+    const CServerDeletePlan area{CServerDeletePlan::PlayingArea, "", "", aid, ""};
     EXPECT_FALSE(C::RunDelete(area, AllRights(), error));
     EXPECT_EQ(error, "Can not delete a playing area not added by Quorbell.");
 
@@ -434,7 +439,10 @@ TEST_P(ServerExplorerCampusTest, ATermGoesWithItsSportsOrNotAtAll) {
     const long sports = Count("qb_sports", term);
     ASSERT_GT(sports, 0);
     const long divisions = Count("qb_divisions");
-    const CServerSelection sel = Sel(N::Terms, N::Maintenance, Row("Term", m_lTermID), -1, true);
+    CTerms stored;
+    ASSERT_EQ(stored.SelectByID(m_lTermID, "id, term_name"), 1);
+    const CString name = stored.GetAt(0)->GetTermName();
+    const CServerSelection sel = Sel(N::Terms, N::Maintenance, Row(name.GetString(), m_lTermID), -1, true);
 
     // The last step fails: every sport and everything below it stays.
     RefuseInDatabase("terms", "DELETE");
@@ -453,6 +461,90 @@ TEST_P(ServerExplorerCampusTest, ATermGoesWithItsSportsOrNotAtAll) {
     EXPECT_LT(Count("qb_divisions"), divisions);
 }
 
+// Delete reads its row's name again under lock once the question is
+// answered: a row another session renamed while the question was shown is
+// not deleted, the list is read again and the question asked with the
+// stored name (its Yes deletes it); one that session deleted is told with
+// the list's noun and the list is read again. The other session's write
+// while the question is shown finds no row locked.
+TEST_P(ServerExplorerCampusTest, DeleteAsksAgainWhenAnotherUserRenamedTheRow) {
+    // Each row is found when its case runs: the first pass deletes one of
+    // each, the second the next.
+    auto first = [&](const char* table, const std::string& where) {
+        return vktest::QueryLong(Db(), "SELECT MIN(id) FROM " + Q(table) + " WHERE " + where);
+    };
+    auto ours = [&](const char* table) { return first(table, Q("added_by") + " = 'Q'"); };
+    bool renamed = true;
+    auto facilityOf = [&](long area) {
+        return vktest::QueryLong(Db(), "SELECT " + Q("facility_id") + " FROM " + Q("playing_areas") + " WHERE id = " +
+                                           std::to_string(area));
+    };
+    const struct {
+        const char* table;
+        const char* column;
+        const char* noun;
+        std::function<long()> id;  // a row of the table (made anew for each pass)
+        std::function<CServerSelection(const char* name, long id)> sel;
+        const char* question;
+    } rows[] = {
+        {"terms", "term_name", "term",
+         [&] {
+             CString error;
+             return C::AddTerm("Fall 2031", AllRights(), error);
+         },
+         [](const char* name, long id) { return Sel(N::Terms, N::Maintenance, Row(name, id), -1, true); },
+         "Are you sure you want to delete '%s'."},
+        {"qb_sports", "sport_name", "sport", [&] { return first("qb_sports", "id > 0"); },
+         [&](const char* name, long id) { return Sel("Term", N::Terms, Row(name, id), 1); },
+         "Are you sure you want to delete '%s'"},
+        {"playing_areas", "playing_area_name", "playing area", [&] { return ours("playing_areas"); },
+         [&](const char* name, long id) { return Sel("Park", N::Facilities, Ours(name, id), facilityOf(id)); },
+         "Are you sure you want to delete '%s'"},
+        {"facilities", "facility_name", "facility", [&] { return ours("facilities"); },
+         [](const char* name, long id) { return Sel(N::Facilities, N::Maintenance, Ours(name, id), -1, true); },
+         "Are you sure you want to delete '%s'"},
+        // The renamed one is deleted with its checks: not the last
+        // administrator.
+        {"desktop_users", "user_name", "desktop user",
+         [&] { return first("desktop_users", renamed ? Q("user_name") + " <> 'admin'" : std::string("id > 0")); },
+         [](const char* name, long id) { return Sel(N::UserList, N::Users, Row(name, id)); },
+         "Are you sure you want to delete the user '%s'"},
+        {"data_templates", "data_template_name", "template", [&] { return AddTemplate("Members", false); },
+         [](const char* name, long id) { return Sel(N::Templates, N::Databases, Row(name, id)); },
+         "Are you sure you want to delete '%s'"},
+        {"qb_excel_controls", "control_name", "spreadsheet control", [&] { return first("qb_excel_controls", "id > 0"); },
+         [](const char* name, long id) { return Sel(N::Controls, N::Printing, Row(name, id)); },
+         "Are you sure you want to delete '%s'"},
+    };
+    for (const bool pass : {true, false}) {
+        renamed = pass;
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(r.table) + (renamed ? " renamed" : " deleted"));
+            const long id = r.id();
+            ASSERT_GT(id, 0);
+            const std::string where = " WHERE id = " + std::to_string(id);
+            // The name the list showed.
+            Exec("UPDATE " + Q(r.table) + " SET " + Q(r.column) + " = 'Listed Name'" + where);
+            vktest::QuestionActs acts;
+            CScopedNoticeSink sink(acts);
+            acts.AtFirstQuestion([&] {
+                Exec(renamed ? "UPDATE " + Q(r.table) + " SET " + Q(r.column) + " = 'Their Name'" + where
+                             : "DELETE FROM " + Q(r.table) + where);
+            });
+            int reads = 0;
+            const C::Outcome outcome = C::Delete(r.sel("Listed Name", id), AllRights(), -1, nullptr, [&] { ++reads; });
+            const std::vector<CString> expected{
+                CString::Sprintf(r.question, "Listed Name"),
+                renamed ? CString::Sprintf(r.question, "Their Name")
+                        : CString::Sprintf("The %s was deleted by another user.", r.noun)};
+            EXPECT_EQ(acts.Texts(), expected);
+            EXPECT_EQ(outcome, renamed ? C::Outcome::Deleted : C::Outcome::Gone);
+            EXPECT_EQ(reads, 1);
+            EXPECT_EQ(Count(r.table, CString::Sprintf("|s|id|e| = %ld", id)), 0);
+        }
+    }
+}
+
 TEST_P(ServerExplorerCampusTest, TermsAreAddedAndRenamedWithTheirRights) {
     CString error;
     EXPECT_EQ(C::AddTerm("Winter 2030", CQBDesktopUserOption(), error), -1);
@@ -464,6 +556,20 @@ TEST_P(ServerExplorerCampusTest, TermsAreAddedAndRenamedWithTheirRights) {
     EXPECT_FALSE(C::RenameTerm(id, "Spring 2031", "Winter 2030", CQBDesktopUserOption(), error));
     EXPECT_TRUE(C::RenameTerm(id, "Spring 2031", "Winter 2030", AllRights(), error)) << error.str();
     EXPECT_EQ(Count("terms", "|s|term_name|e| = 'Spring 2031'"), 1);
+
+    // Over another user's rename or delete: refused, and the list is to be
+    // read again; a name already taken is refused without that.
+    bool stale = true;
+    EXPECT_FALSE(C::RenameTerm(id, "Summer 2031", "Winter 2030", AllRights(), error, &stale));
+    EXPECT_EQ(error, CTerms::kChangedByAnotherUserText);
+    EXPECT_TRUE(stale);
+    ASSERT_GT(C::AddTerm("Fall 2031", AllRights(), error), 0) << error.str();
+    EXPECT_FALSE(C::RenameTerm(id, "Fall 2031", "Spring 2031", AllRights(), error, &stale));
+    EXPECT_FALSE(stale);
+    Exec("DELETE FROM " + Q("terms") + " WHERE " + Q("id") + " = " + std::to_string(id));
+    EXPECT_FALSE(C::RenameTerm(id, "Summer 2031", "Spring 2031", AllRights(), error, &stale));
+    EXPECT_EQ(error, "The term was deleted by another user.");
+    EXPECT_TRUE(stale);
 }
 
 VK_INSTANTIATE_DB_TEST(ServerExplorerCampusTest);

@@ -75,7 +75,7 @@ TEST_P(SportEditorTest, ANewSportGetsItsModelsDefaultHeadings) {
     EXPECT_EQ(Items(headings), Headings(id));
 
     EXPECT_FALSE(CSportEditor::Load(id + 1000, row, headings, error));
-    EXPECT_EQ(error, "Sport no longer exists.");
+    EXPECT_EQ(error, "The sport was deleted by another user.");
 }
 
 TEST_P(SportEditorTest, AFailedHeadingLeavesNoSportAndTheNextSaveAddsIt) {

@@ -368,6 +368,21 @@ TEST_P(StatisticsMaintenanceTest, DeletingDropsTheColumnAndTheLastOneTheTable) {
     EXPECT_EQ(Definitions(m_lKeeping), before);
     EXPECT_EQ(Columns(m_strTable), columns);
     DropRefusals();
+    // Renamed by another user since it was read: nothing goes, and the
+    // stored title comes back; deleted by another user: told so.
+    const std::string where = " WHERE " + Q("id") + " = " + std::to_string(steals.GetID());
+    Exec("UPDATE " + Q("qb_statistics") + " SET " + Q("stat_name") + " = 'Takeaways'" + where);
+    CString stored;
+    EXPECT_EQ(maintenance.Delete(steals, m_strTable, error, &stored), CStatisticsMaintenance::Renamed);
+    EXPECT_EQ(stored, "Takeaways");
+    Exec("UPDATE " + Q("qb_statistics") + " SET " + Q("stat_name") + " = 'Steals'" + where);
+    EXPECT_EQ(Definitions(m_lKeeping), before);
+    EXPECT_EQ(Columns(m_strTable), columns);
+    CQBStatistic gone = steals;
+    gone.SetID(steals.GetID() + 100000);
+    EXPECT_EQ(maintenance.Delete(gone, m_strTable, error), CStatisticsMaintenance::Gone);
+    EXPECT_EQ(error, "The statistic was deleted by another user.");
+    EXPECT_EQ(Columns(m_strTable), columns);
 
     ASSERT_EQ(maintenance.Delete(steals, m_strTable, error), CStatisticsMaintenance::Done) << error;
     EXPECT_EQ(Columns(m_strTable), KeysAnd({"points", "assists"}));

@@ -142,10 +142,13 @@ private slots:
             QTest::mouseClick(dlg.OKButton(), Qt::LeftButton);
         };
         Exec("UPDATE qb_excel_controls SET control_name = 'Elsewhere'" + where);
+        QVERIFY(vktest::ClickGridCell(dlg.Grid(), 2, 0));
         save("Mine");
         QVERIFY(dlg.isVisible());
         QCOMPARE(ToQ(m_notices.LastText()), QString(CQBExcelControls::kChangedByAnotherUserText));
         QCOMPARE(dlg.NameEdit()->text(), QString("Elsewhere"));
+        // The cell clicked stays selected.
+        QCOMPARE(dlg.Grid()->SelectedRow(), 2);
         save("Mine");
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(Long("SELECT COUNT(*) FROM qb_excel_controls" + where + " AND control_name = 'Mine'"), 1L);

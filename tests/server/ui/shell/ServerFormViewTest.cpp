@@ -32,6 +32,7 @@
 #include "data/PasswordHash.h"
 #include "server/ui/shell/QbServerFormView.h"
 #include "tests/common/QtCampusFixture.h"
+#include "tests/common/QuestionActs.h"
 #include "tests/common/QtTestRegistry.h"
 #include "tests/common/QtWindowTest.h"
 #include "tools/SampleCampus.h"
@@ -46,12 +47,14 @@ namespace {
 
 namespace N = ServerNode;
 
-// Every dialog ends with OK; each call is kept.
+// Every dialog ends with OK (the sport's as sportSaved says); each call is
+// kept.
 struct ViewLaunchers : CServerLaunchers {
     QStringList calls;
+    bool sportSaved = true;
     bool SportDialog(int mode, long termID, long sportID) override {
         calls << QString("sport %1 %2 %3").arg(mode).arg(termID).arg(sportID);
-        return true;
+        return sportSaved;
     }
     bool FacilityDialog(int mode, long id) override {
         calls << QString("facility %1 %2").arg(mode).arg(id);
@@ -119,6 +122,60 @@ class CServerFormViewTest : public QObject, public vktest::QtCampusFixture {
         m_view->Explorer()->SetCurrentNode(n);
         QCoreApplication::processEvents();
     }
+    // The term of the first sport with its list shown (nullptr when the
+    // tree lacks it), and their ids.
+    CExplorerNode* ShowTermOfFirstSport(long& sport, long& term) {
+        sport = Query("SELECT MIN(id) FROM qb_sports");
+        term = Query("SELECT term_id FROM qb_sports WHERE id = " + std::to_string(sport));
+        CExplorerNode* node = m_view->Explorer()->FindNode(QString::number(term), m_view->FindNode(N::Terms));
+        if (node) m_view->Explorer()->SetCurrentNode(node);
+        QCoreApplication::processEvents();
+        return node;
+    }
+    // The text of the row of a record in a node's list ("" when none shows
+    // it).
+    QString TextOf(CExplorerNode* node, long id) {
+        for (int i = 0; i < node->ChildCount(); ++i)
+            if (node->Child(i)->Key() == QString::number(id)) return node->Child(i)->Text();
+        const CExplorerListModel* model = m_view->ListModel(node);
+        for (int i = 0; model && i < node->EntryCount(); ++i)
+            if (model->Entry(i).IsRow() && model->Entry(i).id == id) return ToQ(model->Entry(i).text);
+        return QString();
+    }
+    // A click on a row of the current list, and on a toolbar button, with
+    // the mouse.
+    void ClickRow(int row) {
+        QTreeView* list = m_view->Explorer()->ListView();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(m_view->Explorer()->SelectedRow(), row);
+    }
+    void ClickButton(int id) {
+        QWidget* button = nullptr;
+        for (QToolBar* bar : m_view->Explorer()->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->objectName() == QString("explorerButton%1").arg(id)) button = bar->widgetForAction(action);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // Edit and Delete as the selected row of the list allows.
+    void ExpectButtonsOfSelection() {
+        CExplorerCtrl* ex = m_view->Explorer();
+        const CExplorerItem item = ex->SelectedItem();
+        const bool row = item.IsValid() && (item.IsFolder() || m_view->ListModel(item.node)->Entry(item.entry).IsRow());
+        QCOMPARE(ex->IsButtonEnabled(kServerEditButton), row);
+        QCOMPARE(ex->IsButtonEnabled(kServerDeleteButton), row);
+    }
+    // Another session's statement, on a connection of its own.
+    void OtherSession(const std::string& sql) {
+        try {
+            Exec(sql);
+        } catch (CDBException* e) {
+            const CString text = e->m_strError;
+            e->Delete();
+            QFAIL(text.GetString());
+        }
+    }
 
     // The view as the program opens it, built from the database.
     void OpenView() {
@@ -166,12 +223,9 @@ private slots:
 
     void activationAndEditOpenTheirDialogWithTheIds() {
         CExplorerCtrl* ex = m_view->Explorer();
-        const long sport = Query("SELECT MIN(id) FROM qb_sports");
-        const long term = Query("SELECT term_id FROM qb_sports WHERE id = " + std::to_string(sport));
-        CExplorerNode* termNode = ex->FindNode(QString::number(term), m_view->FindNode(N::Terms));
+        long sport = -1, term = -1;
+        CExplorerNode* termNode = ShowTermOfFirstSport(sport, term);
         QVERIFY(termNode);
-        ex->SetCurrentNode(termNode);
-        QCoreApplication::processEvents();
         // The add row first, then the sports by name.
         QCOMPARE(termNode->EntryText(0), QString("<Add Sport>"));
         ex->OpenRow(0);
@@ -360,22 +414,161 @@ private slots:
         CExplorerNode* node = m_view->FindNode(N::Facilities);
         const int row = RowOf(node, "Their Park");
         QVERIFY(row >= 0);
-        QTreeView* list = ex->ListView();
-        const QRect rect = list->visualRect(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-        QCOMPARE(ex->SelectedRow(), row);
+        ClickRow(row);
         QVERIFY(ex->IsButtonEnabled(kServerDeleteButton));
         m_notices.Clear();
-        QWidget* button = nullptr;
-        for (QToolBar* bar : ex->findChildren<QToolBar*>())
-            for (QAction* action : bar->actions())
-                if (action->objectName() == QString("explorerButton%1").arg(kServerDeleteButton))
-                    button = bar->widgetForAction(action);
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        ClickButton(kServerDeleteButton);
         QCOMPARE(m_notices.Count(), size_t(1));
         QCOMPARE(ToQ(m_notices.LastText()), QString("Can not delete a facility not added by Quorbell."));
         QCOMPARE(Query("SELECT COUNT(*) FROM facilities WHERE id = " + std::to_string(id)), 1L);
+    }
+
+    // A rename refused because another session renamed or deleted the term
+    // since the list was read closes the input and reads the list again:
+    // the term as stored, still selected by its key; opened again, the
+    // input shows the stored name and its rename is saved.
+    void aRefusedRenameShowsTheTermsAsStored() {
+        const struct {
+            const char* other;  // what another session does while the input is open
+            const char* shown;  // the term's row afterwards ("" none)
+            const char* told;
+        } cases[] = {
+            {"UPDATE terms SET term_name = 'Their Name' WHERE id = %1", "Their Name",
+             "This record was changed by another user. Close it and open it again to see the changes."},
+            {"DELETE FROM terms WHERE id = %1", "", "The term was deleted by another user."},
+        };
+        CExplorerCtrl* ex = m_view->Explorer();
+        for (const auto& c : cases) {
+            const long id = CTerms().Add("Fall 2031");
+            QVERIFY(id > 0);
+            m_view->FillTermList();
+            Show(N::Terms);
+            CExplorerNode* terms = m_view->FindNode(N::Terms);
+            ClickRow(RowOf(terms, "Fall 2031"));
+            m_notices.Clear();
+            bool closed = false;
+            vktest::WhenShown<CInputDlg>([&](CInputDlg* dlg) {
+                OtherSession(QString(c.other).arg(id).toStdString());
+                dlg->ValueEdit()->selectAll();
+                QTest::keyClicks(dlg->ValueEdit(), "Winter 2032");
+                QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+                closed = !dlg->isVisible();
+                if (!closed) dlg->reject();
+            });
+            ClickButton(kServerEditButton);
+            QVERIFY2(closed, c.other);
+            QCOMPARE(ToQ(m_notices.LastText()), QString(c.told));
+            QCOMPARE(Query("SELECT COUNT(*) FROM terms WHERE term_name = 'Winter 2032'"), 0L);
+            QCOMPARE(RowOf(terms, "Fall 2031"), -1);
+            ExpectButtonsOfSelection();
+            if (!*c.shown) {
+                QCOMPARE(ex->FindNode(QString::number(id), terms), nullptr);
+                continue;
+            }
+            QCOMPARE(ex->SelectedRow(), RowOf(terms, c.shown));
+            vktest::SaveScreenshot(m_view.get(), "server_view_term_renamed_elsewhere");
+            QString offered;
+            vktest::WhenShown<CInputDlg>([&](CInputDlg* dlg) {
+                offered = dlg->ValueEdit()->text();
+                dlg->ValueEdit()->selectAll();
+                QTest::keyClicks(dlg->ValueEdit(), "Winter 2032");
+                QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            });
+            ClickButton(kServerEditButton);
+            QCOMPARE(offered, QString(c.shown));
+            QCOMPARE(Query("SELECT COUNT(*) FROM terms WHERE term_name = 'Winter 2032' AND id = " + std::to_string(id)),
+                     1L);
+            Exec("DELETE FROM terms WHERE id = " + std::to_string(id));
+        }
+    }
+
+    // Delete asks with no row locked (another session writes the row while
+    // the question is shown). A row that session renamed meanwhile is not
+    // deleted: the list shows the stored name and the question is asked
+    // again with it, and its Yes deletes the row (a term with its sports);
+    // a row it deleted is told with the list's noun and leaves the list.
+    // Edit and Delete follow the row selected afterwards.
+    void deleteChecksTheNameItAskedAbout() {
+        // Each row anew on a fresh campus, whose ids the table's query
+        // finds.
+        const struct {
+            const char* table;
+            const char* column;
+            const char* question;
+            const char* noun;
+        } rows[] = {
+            {"terms", "term_name", "Are you sure you want to delete '%1'.", "term"},
+            {"qb_sports", "sport_name", "Are you sure you want to delete '%1'", "sport"},
+            {"qb_excel_controls", "control_name", "Are you sure you want to delete '%1'", "spreadsheet control"},
+        };
+        CExplorerCtrl* ex = m_view->Explorer();
+        for (const bool renamed : {true, false}) {
+            for (const auto& r : rows) {
+                FillTinyCampus();
+                m_view.reset();
+                OpenView();
+                ex = m_view->Explorer();
+                long sport = -1, term = -1;
+                CExplorerNode* termNode = ShowTermOfFirstSport(sport, term);
+                QVERIFY(termNode);
+                const long id = std::string(r.table) == "terms"       ? term
+                                : std::string(r.table) == "qb_sports" ? sport
+                                                                      : Query("SELECT MIN(id) FROM qb_excel_controls");
+                const std::string where = " WHERE id = " + std::to_string(id);
+                const QString table(r.table);
+                CExplorerNode* node = table == "terms"       ? m_view->FindNode(N::Terms)
+                                      : table == "qb_sports" ? termNode
+                                                             : m_view->FindNode(N::Controls);
+                QVERIFY(node);
+                const QString name = TextOf(node, id);
+                QVERIFY2(!name.isEmpty(), r.table);
+                ex->SetCurrentNode(node);
+                QCoreApplication::processEvents();
+                ClickRow(RowOf(node, name));
+                vktest::QuestionActs acts;
+                CScopedNoticeSink sink(acts);
+                acts.AtFirstQuestion([&] {
+                    OtherSession(renamed ? std::string("UPDATE ") + r.table + " SET " + r.column + " = 'Their Name'" + where
+                                         : std::string("DELETE FROM ") + r.table + where);
+                });
+                ClickButton(kServerDeleteButton);
+                QStringList told;
+                for (const CString& text : acts.Texts()) told << ToQ(text);
+                const QStringList expected =
+                    renamed ? QStringList{QString(r.question).arg(name), QString(r.question).arg("Their Name")}
+                            : QStringList{QString(r.question).arg(name),
+                                          QString("The %1 was deleted by another user.").arg(r.noun)};
+                QCOMPARE(told, expected);
+                QCOMPARE(Count(r.table, "id = " + std::to_string(id)), 0L);
+                // The term goes with its sports (another session's delete
+                // here is a bare statement).
+                if (renamed && table == "terms") QCOMPARE(Count("qb_sports", "term_id = " + std::to_string(id)), 0L);
+                QCOMPARE(ex->CurrentNode(), node);
+                QCOMPARE(RowOf(node, name), -1);
+                QCOMPARE(RowOf(node, "Their Name"), -1);
+                ExpectButtonsOfSelection();
+            }
+        }
+    }
+
+    // A sport another session deleted, opened from the list: its dialog
+    // refuses, and the list no longer shows it.
+    void aSportGoneWhenOpenedLeavesTheList() {
+        CExplorerCtrl* ex = m_view->Explorer();
+        long sport = -1, term = -1;
+        CExplorerNode* termNode = ShowTermOfFirstSport(sport, term);
+        QVERIFY(termNode);
+        const QString name = TextOf(termNode, sport);
+        const int row = RowOf(termNode, name);
+        ClickRow(row);
+        OtherSession("DELETE FROM qb_sports WHERE id = " + std::to_string(sport));
+        m_launchers.sportSaved = false;
+        QTreeView* list = ex->ListView();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        m_launchers.sportSaved = true;
+        QCOMPARE(m_launchers.calls.size(), 1);
+        QCOMPARE(RowOf(termNode, name), -1);
+        ExpectButtonsOfSelection();
     }
 
     // A 100-character term and facility leave the tree its share of the

@@ -563,7 +563,7 @@ private slots:
         gone.m_nEditMode = 1;
         gone.m_lSportID = m_lSportID + 1000;
         QVERIFY(!gone.OnInitDialog());
-        QCOMPARE(m_notices.LastText(), CString("Sport no longer exists."));
+        QCOMPARE(m_notices.LastText(), CString("The sport was deleted by another user."));
     }
 
     void theSubHeadingListSplitsItsChoices() {

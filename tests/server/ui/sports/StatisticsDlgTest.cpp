@@ -27,6 +27,7 @@
 #include "data/QBStatistics.h"
 #include "tests/common/QtCampusFixture.h"
 #include "tests/common/QtTestRegistry.h"
+#include "tests/common/QuestionActs.h"
 #include "tests/common/QtWindowTest.h"
 #include "tools/SampleCampus.h"
 #include "server/core/shell/ServerState.h"
@@ -291,6 +292,8 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(Long("SELECT COUNT(*) FROM qb_statistics" + where + " AND stat_name = 'Mine'"), 1L);
         QCOMPARE(dlg.Grid()->CellText(row, 0), QString("Mine"));
+        QCOMPARE(dlg.Grid()->SelectedRow(), row);
+        QVERIFY(dlg.EditButton()->isEnabled());
 
         bool stayed = true;
         ClickRow(dlg, row);
@@ -304,6 +307,58 @@ private slots:
         QVERIFY(!stayed);
         QCOMPARE(ToQ(m_notices.LastText()), QString("The statistic was deleted by another user."));
         QCOMPARE(GridTitles(dlg), (QStringList{"Points", "Assists", "Scoring", "Double Points"}));
+        // No row is selected in its place, and Edit and Delete say so; the
+        // row selected next has them.
+        QCOMPARE(dlg.Grid()->SelectedRow(), -1);
+        QVERIFY(!dlg.EditButton()->isEnabled());
+        QVERIFY(!dlg.DeleteButton()->isEnabled());
+        ClickRow(dlg, row);
+        QVERIFY(dlg.EditButton()->isEnabled());
+        QVERIFY(dlg.DeleteButton()->isEnabled());
+    }
+
+    // Delete asks with no row locked. A statistic another user renamed
+    // while the question was shown is not deleted: the list shows the
+    // stored title and the question is asked again with it, and its Yes
+    // deletes the statistic; one that user deleted is told and leaves the
+    // list. No row is selected afterwards, and Edit and Delete say so.
+    void deleteChecksTheTitleItAskedAbout() {
+        const struct {
+            const char* other;
+            const char* then;  // the second notice
+        } cases[] = {
+            {"UPDATE qb_statistics SET stat_name = 'Takeaways'",
+             "Are you sure you want to delete 'Takeaways'\n\nWARNING:  This will remove any numbers entered for this "
+             "statistic."},
+            {"DELETE FROM qb_statistics", "The statistic was deleted by another user."},
+        };
+        for (const auto& c : cases) {
+            init();
+            CStatisticsDlg dlg;
+            dlg.m_lSportID = m_lKeeping;
+            dlg.m_strStatisticsTable = ("statistics_" + std::to_string(m_lKeeping)).c_str();
+            dlg.OnInitDialog();
+            dlg.show();
+            const std::string where = " WHERE id = " + std::to_string(Long("SELECT id FROM qb_statistics WHERE "
+                                                                           "stat_name = 'Steals' AND qb_sport_id = " +
+                                                                           std::to_string(m_lKeeping)));
+            ClickRow(dlg, GridRow(dlg, "Steals"));
+            QVERIFY(dlg.DeleteButton()->isEnabled());
+            vktest::QuestionActs acts;
+            CScopedNoticeSink sink(acts);
+            acts.AtFirstQuestion([&] { Exec(c.other + where); });
+            QTest::mouseClick(dlg.DeleteButton(), Qt::LeftButton);
+            const std::vector<CString> told = acts.Texts();
+            QCOMPARE(int(told.size()), 2);
+            QVERIFY(told[0].Find("delete 'Steals'") >= 0);
+            QCOMPARE(ToQ(told[1]), QString(c.then));
+            QCOMPARE(Long("SELECT COUNT(*) FROM qb_statistics" + where), 0L);
+            QCOMPARE(GridTitles(dlg), (QStringList{"Points", "Assists", "Scoring", "Double Points"}));
+            QCOMPARE(dlg.Grid()->SelectedRow(), -1);
+            QVERIFY(!dlg.EditButton()->isEnabled());
+            QVERIFY(!dlg.DeleteButton()->isEnabled());
+            QVERIFY(vktest::SaveScreenshot(&dlg, "StatisticsDlg_deleted_elsewhere"));
+        }
     }
 
     void theDefaultsComeFromTheIniFile() {
