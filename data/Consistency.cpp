@@ -165,6 +165,32 @@ bool VkFindOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>& orph
     return ok;
 }
 
+CString VkDuplicateRosterText(const VkDuplicateRoster& duplicate) {
+    CString ids;
+    for (long id : duplicate.ids) ids.AppendFormat("%s%ld", ids.IsEmpty() ? "" : ", ", id);
+    return CString::Sprintf("qb_rosters ids %s: participant_id %ld stands %d times on the roster of qb_team_id %ld",
+                            ids, duplicate.participant, static_cast<int>(duplicate.ids.size()), duplicate.team);
+}
+
+bool VkFindDuplicateRosters(CDatabase& db, int nDatabaseType, std::vector<VkDuplicateRoster>& duplicates,
+                            CString& strError) {
+    CVkStatementRunner runner(&db, nDatabaseType);
+    const bool ok = runner.ForEachRecord(
+        "SELECT r.|s|id|e| AS |s|row_id|e|, r.|s|qb_team_id|e| AS |s|team|e|, r.|s|participant_id|e| AS "
+        "|s|participant|e| FROM |s|qb_rosters|e| r WHERE EXISTS (SELECT 1 FROM |s|qb_rosters|e| o WHERE "
+        "o.|s|qb_team_id|e| = r.|s|qb_team_id|e| AND o.|s|participant_id|e| = r.|s|participant_id|e| AND "
+        "o.|s|id|e| <> r.|s|id|e|) ORDER BY r.|s|qb_team_id|e|, r.|s|participant_id|e|, r.|s|id|e|",
+        [&](CDynamicRecordset& rs) {
+            const long team = rs.GetField(rs.GetFieldIndex("team"))->AsLong();
+            const long participant = rs.GetField(rs.GetFieldIndex("participant"))->AsLong();
+            if (duplicates.empty() || duplicates.back().team != team || duplicates.back().participant != participant)
+                duplicates.push_back({team, participant, {}});
+            duplicates.back().ids.push_back(rs.GetField(rs.GetFieldIndex("row_id"))->AsLong());
+        });
+    if (!ok) strError.Format("qb_rosters: %s", runner.GetLastError());
+    return ok;
+}
+
 long VkCountTableRows(CDatabase& db, int nDatabaseType, const CString& strTable, CString& strError) {
     CVkStatementRunner runner(&db, nDatabaseType);
     long count = -1;

@@ -43,6 +43,25 @@ bool VkFindMemberOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>
 // cannot run (strError says why); the orphans found until then are listed.
 bool VkFindOrphans(CDatabase& db, int nDatabaseType, std::vector<VkOrphan>& orphans, CString& strError);
 
+// A participant who stands on one team's roster more than once: the team,
+// the participant and the ids of the rows, in order.
+struct VkDuplicateRoster {
+    long team = 0;
+    long participant = 0;
+    std::vector<long> ids;
+};
+
+// "qb_rosters ids 7, 9: participant_id 3 stands 2 times on the roster of
+// qb_team_id 12".
+CString VkDuplicateRosterText(const VkDuplicateRoster& duplicate);
+
+// Lists every participant who stands on a team's roster more than once
+// (rows that two users' adds stored at once before an add took the team's
+// row under lock), by team, then participant. False when the check cannot
+// run (strError says why).
+bool VkFindDuplicateRosters(CDatabase& db, int nDatabaseType, std::vector<VkDuplicateRoster>& duplicates,
+                            CString& strError);
+
 // The number of rows of a table of the main database (a table of the schema
 // or a sport's statistics table); -1 when it cannot be read, with the
 // database's text in strError.

@@ -108,23 +108,27 @@ long CQBRosters::CountByQBTeamID(long lQBTeamID) {
 }
 
 CString CQBRosters::UniquenessErrors(const CQBRoster& row, bool bUpdate) {
-    static const char* const kOnRoster = "The participant is already on the team's roster.\r\n";
     // Rows queued for a bulk insert (SetDeferredInserts) are tested here,
     // the stored ones by a read that leaves the queue as it is.
     const std::vector<CQBRoster>& queued = QueuedInserts();
     for (const CQBRoster& q : queued)
-        if (q.GetQBTeamID() == row.GetQBTeamID() && q.GetParticipantID() == row.GetParticipantID()) return kOnRoster;
-    if (bUpdate || !DeferringInserts()) {
-        CString filter = CString::Sprintf("|s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld", row.GetQBTeamID(),
-                                          row.GetParticipantID());
-        if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.GetID());
-        return StoredRowsOnly([&] { return Exists(filter); }) ? kOnRoster : "";
-    }
+        if (q.GetQBTeamID() == row.GetQBTeamID() && q.GetParticipantID() == row.GetParticipantID())
+            return kOnRosterText;
+    const bool deferred = !bUpdate && DeferringInserts();
     // A team's rows queued one after another are tested against its stored
     // roster as read for the first of them: until the queue is written, no
     // statement of this table has run since (any would have written it).
-    const bool readBefore = !queued.empty() && queued.back().GetQBTeamID() == row.GetQBTeamID() &&
+    const bool readBefore = deferred && !queued.empty() && queued.back().GetQBTeamID() == row.GetQBTeamID() &&
                             m_lStoredRosterTeam == row.GetQBTeamID() && m_nStoredRosterWritten == m_nDeferredWritten;
+    // The team's row, before its stored roster is read: another user's add
+    // to the team waits here until this one's is written.
+    if (!readBefore) LockNamesWithin("qb_teams", row.GetQBTeamID());
+    if (!deferred) {
+        CString filter = CString::Sprintf("|s|qb_team_id|e| = %ld AND |s|participant_id|e| = %ld", row.GetQBTeamID(),
+                                          row.GetParticipantID());
+        if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.GetID());
+        return StoredRowsOnly([&] { return Exists(filter); }) ? kOnRosterText : "";
+    }
     if (!readBefore) {
         m_storedRoster.clear();
         m_lStoredRosterTeam = -1;
@@ -141,7 +145,7 @@ CString CQBRosters::UniquenessErrors(const CQBRoster& row, bool bUpdate) {
         m_lStoredRosterTeam = row.GetQBTeamID();
         m_nStoredRosterWritten = m_nDeferredWritten;
     }
-    return m_storedRoster.count(row.GetParticipantID()) ? kOnRoster : "";
+    return m_storedRoster.count(row.GetParticipantID()) ? kOnRosterText : "";
 }
 
 bool CQBRosters::ToggleCaptain(long lID) {

@@ -59,7 +59,8 @@ public:
     long CountByQBTeamID(long lQBTeamID);
 
     // Add refuses a participant already on the team's roster, Update a
-    // change that would put one there twice.
+    // change that would put one there twice, with this text.
+    static constexpr const char* kOnRosterText = "The participant is already on the team's roster.\r\n";
     using CVkTable::Add;
     using CVkTable::Update;
     using CVkTable::Delete;
@@ -87,6 +88,10 @@ public:
 protected:
     const char* TableName() const override { return "qb_rosters"; }
     const char* Noun() const override { return "rosters"; }
+    // No unique index holds the rule (one could not be made on a database
+    // that already holds a participant twice on a team): the test locks
+    // the team's row.
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CQBRoster& row, bool bUpdate) override;
 
 private:

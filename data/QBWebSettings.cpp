@@ -100,6 +100,10 @@ int CQBWebSettingColors::GetQBWebSettingColorByQBSportID(long lQBSportID) {
 }
 
 CString CQBWebSettingColors::UniquenessErrors(const CQBWebSettingColor& row, bool bUpdate) {
+    // The sport's row for a sport's own colours; the master row is one of
+    // the whole table.
+    if (row.master) LockNamesOfTable("qb_web_setting_colors");
+    else LockNamesWithin("qb_sports", row.qb_sport_id);
     CString filter = row.master ? CString("|s|master|e| = 1")
                                 : CString::Sprintf("|s|qb_sport_id|e| = %ld AND |s|master|e| = 0", row.qb_sport_id);
     if (bUpdate) filter.AppendFormat(" AND |s|id|e| <> %ld", row.id);
@@ -147,11 +151,12 @@ bool CQBWebSettingColors::Update(CQBWebSettingColor* pRow, bool bAllSports,
     if (pRow->GetID() <= 0) m_strLastError.AppendFormat("Invalid %s id.\r\n", Noun());
     if (!m_strLastError.IsEmpty()) return false;
     if (!bAllSports) {
-        // The same test as Add: a row may not become a second master row
-        // or a second row of its sport.
-        m_strLastError = RunUniquenessTest(*pRow, true);
-        if (!m_strLastError.IsEmpty()) return false;
-        return RunAtomically([&] { return UpdateRow(*pRow, include) && MarkSportsOfRow(*pRow); });
+        // The same test as Add, in the write's transaction: a row may not
+        // become a second master row or a second row of its sport.
+        return RunAtomically([&] {
+            m_strLastError = RunUniquenessTest(*pRow, true);
+            return m_strLastError.IsEmpty() && UpdateRow(*pRow, include) && MarkSportsOfRow(*pRow);
+        });
     }
 
     // The colours, not the sport or the master flag, go into every row.
@@ -195,7 +200,9 @@ int CQBWebSettingSecurities::GetQBWebSettingSecurity(CString strColumns) {
 }
 
 CString CQBWebSettingSecurities::UniquenessErrors(const CQBWebSettingSecurity&, bool bUpdate) {
-    return !bUpdate && Exists("") ? "Web securities already exist.\r\n" : "";
+    if (bUpdate) return CString();
+    LockNamesOfTable("qb_web_setting_securities");
+    return Exists("") ? "Web securities already exist.\r\n" : "";
 }
 
 long CQBWebSettingSecurities::Add(CQBWebSettingSecurity* pRow) {
@@ -255,7 +262,9 @@ CString CQBWebSettingMain::Validate() const {
 int CQBWebSettingMains::GetQBWebSettingMain(CString strColumns) { return Select(strColumns, LowestID(TableName()), ""); }
 
 CString CQBWebSettingMains::UniquenessErrors(const CQBWebSettingMain&, bool bUpdate) {
-    return !bUpdate && Exists("") ? "Web settings already exist.\r\n" : "";
+    if (bUpdate) return CString();
+    LockNamesOfTable("qb_web_setting_mains");
+    return Exists("") ? "Web settings already exist.\r\n" : "";
 }
 
 long CQBWebSettingMains::Add(CQBWebSettingMain* pRow) {

@@ -81,6 +81,7 @@ private:
 protected:
     const char* TableName() const override { return "qb_web_setting_colors"; }
     const char* Noun() const override { return "web setting colors"; }
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CQBWebSettingColor& row, bool bUpdate) override;
 };
 
@@ -136,6 +137,7 @@ public:
 protected:
     const char* TableName() const override { return "qb_web_setting_securities"; }
     const char* Noun() const override { return "web securities"; }
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CQBWebSettingSecurity& row, bool bUpdate) override;
 };
 
@@ -189,5 +191,6 @@ public:
 protected:
     const char* TableName() const override { return "qb_web_setting_mains"; }
     const char* Noun() const override { return "web settings"; }
+    bool TestsNamesUnderLock() const override { return true; }
     CString UniquenessErrors(const CQBWebSettingMain& row, bool bUpdate) override;
 };

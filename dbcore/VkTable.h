@@ -647,10 +647,16 @@ protected:
 
     // In a uniqueness test: locks the row lID of the table (nothing when
     // the id names none). A failure is the test's (NoteUniquenessTestError).
+    // The row stays locked until the transaction ends: it is read once in
+    // it, however many rows the transaction writes under it, and a write
+    // that names it finds it held (ParentsStored).
     bool LockNamesWithin(const char* pszTable, long lID) {
         if (lID <= 0) return true;
-        return LockNameRow(CString::Sprintf("SELECT |s|id|e| FROM |s|%s|e| WHERE |s|id|e| = %ld", pszTable, lID),
-                           CString());
+        bool found = false;
+        const bool ok = LockNameRow(
+            CString::Sprintf("SELECT |s|id|e| FROM |s|%s|e| WHERE |s|id|e| = %ld", pszTable, lID), CString(), &found);
+        if (found) m_pDatabase->NoteInTransaction(ParentKey(pszTable, lID));
+        return ok;
     }
     // In a uniqueness test of names unique across a table: locks the row of
     // name_locks named so, made by the first write that locks it (another
@@ -662,12 +668,18 @@ protected:
             "INSERT INTO |s|name_locks|e| (|s|lock_name|e|) VALUES (" + Quote(pszLockName) + ")");
     }
     // Reads the row of strSelect under lock in the transaction in force,
-    // inserting it with strInsert (when given) when there is none; the last
-    // error as it was.
-    bool LockNameRow(const CString& strSelect, const CString& strInsert) {
+    // inserting it with strInsert (when given) when there is none, once in
+    // the transaction; the last error as it was. *pFound tells whether the
+    // row is there (and locked).
+    bool LockNameRow(const CString& strSelect, const CString& strInsert, bool* pFound = nullptr) {
         if (!m_pDatabase) return true;
         const CString clause = m_pDatabase->GetLockingReadClause();
         if (clause.IsEmpty()) return true;
+        const std::string key = "lock " + strSelect.str();
+        if (m_pDatabase->IsNotedInTransaction(key)) {
+            if (pFound) *pFound = true;
+            return true;
+        }
         const CString error = m_strLastError;
         const bool duplicate = m_bLastErrorDuplicate;
         bool found = false;
@@ -676,8 +688,13 @@ protected:
                 [&] { return ForEachRecord(strSelect + clause, [&](CDynamicRecordset&) { found = true; }); });
         };
         bool ok = read();
-        if (ok && !found && !strInsert.IsEmpty()) ok = Execute(strInsert) || (m_bLastErrorDuplicate && read());
+        if (ok && !found && !strInsert.IsEmpty()) {
+            if (Execute(strInsert)) found = true;
+            else ok = m_bLastErrorDuplicate && read();
+        }
         if (!ok) NoteUniquenessTestError(m_strLastError);
+        if (ok && found) m_pDatabase->NoteInTransaction(key);
+        if (pFound) *pFound = ok && found;
         m_strLastError = error;
         m_bLastErrorDuplicate = duplicate;
         return ok;

@@ -535,9 +535,11 @@ TABLES = [
 
     ('name_locks',
      'One row for each kind of name that must be unique across a whole table '
-     '(terms, data templates, controls, top categories): every add and rename '
-     'of such a name locks its row before it tests the name, so that two '
-     'writers test one after the other. A row is made when first locked.',
+     '(terms, data templates, controls, top categories), and for the master '
+     'web colours, the publishing settings and the main web settings, of '
+     'which one row is stored: every add and rename of such a name locks its '
+     'row before it tests the name, so that two writers test one after the '
+     'other. A row is made when first locked.',
      [('lock_name', ('text', 50, ''))],
      []),
 

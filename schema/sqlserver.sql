@@ -754,9 +754,11 @@ CREATE TABLE [data_participant_templates] (
 CREATE INDEX [ix_data_participant_templates_data_template_id] ON [data_participant_templates] ([data_template_id]);
 
 -- One row for each kind of name that must be unique across a whole table
--- (terms, data templates, controls, top categories): every add and rename of
--- such a name locks its row before it tests the name, so that two writers
--- test one after the other. A row is made when first locked.
+-- (terms, data templates, controls, top categories), and for the master web
+-- colours, the publishing settings and the main web settings, of which one
+-- row is stored: every add and rename of such a name locks its row before it
+-- tests the name, so that two writers test one after the other. A row is made
+-- when first locked.
 CREATE TABLE [name_locks] (
   [id] INT IDENTITY(1,1) PRIMARY KEY,
   [lock_name] VARCHAR(50) DEFAULT ''

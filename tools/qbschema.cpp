@@ -13,7 +13,9 @@
 //                                  lacks, and every row whose id column names
 //                                  a missing row (the member database: a
 //                                  missing member, head, category or
-//                                  sub-category), exit code 3 when there is
+//                                  sub-category) and (main database) every
+//                                  participant who stands more than once on
+//                                  a team's roster, exit code 3 when there is
 //                                  one; (main database) a sample campus whose
 //                                  build was stopped part way is named, with
 //                                  exit code 5
@@ -123,8 +125,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::vector<VkOrphan> orphans;
-        const bool ran = VkFindOrphans(db, kind, orphans, error);
+        bool ran = VkFindOrphans(db, kind, orphans, error);
         for (const VkOrphan& orphan : orphans) std::printf("%s\n", VkOrphanText(orphan).GetString());
+        std::vector<VkDuplicateRoster> duplicates;
+        ran = ran && VkFindDuplicateRosters(db, kind, duplicates, error);
+        for (const VkDuplicateRoster& duplicate : duplicates)
+            std::printf("%s\n", VkDuplicateRosterText(duplicate).GetString());
         if (!ran) {
             std::fprintf(stderr, "qbschema: the check could not run: %s\n", error.GetString());
             return 1;
@@ -133,11 +139,11 @@ int main(int argc, char** argv) {
             std::printf("qbschema: %s\n", VkUnfinishedSampleCampusRefusal(db).GetString());
             return 5;
         }
-        if (!orphans.empty()) {
-            std::printf("qbschema: %zu rows name missing rows\n", orphans.size());
-            return 3;
-        }
-        std::printf("qbschema: every id names an existing row\n");
+        if (!orphans.empty()) std::printf("qbschema: %zu rows name missing rows\n", orphans.size());
+        if (!duplicates.empty())
+            std::printf("qbschema: %zu participants stand more than once on a team's roster\n", duplicates.size());
+        if (!orphans.empty() || !duplicates.empty()) return 3;
+        std::printf("qbschema: every id names an existing row, and no participant stands twice on a team's roster\n");
         return 0;
     }
     std::vector<CString> changes;

@@ -28,13 +28,20 @@ using vktest::QueryLong;
 
 class ConsistencyTest : public vktest::TableTest {
 protected:
-    std::set<std::string> Orphans() {
-        std::vector<VkOrphan> orphans;
+    // The lines of a check of the database, in the order it finds them.
+    template <class Found>
+    std::vector<std::string> Lines(bool (*find)(CDatabase&, int, std::vector<Found>&, CString&),
+                                   CString (*text)(const Found&)) {
+        std::vector<Found> found;
         CString error;
-        EXPECT_TRUE(VkFindOrphans(Db(), Kind(), orphans, error)) << error;
-        std::set<std::string> texts;
-        for (const VkOrphan& o : orphans) texts.insert(VkOrphanText(o).str());
-        return texts;
+        EXPECT_TRUE(find(Db(), Kind(), found, error)) << error;
+        std::vector<std::string> lines;
+        for (const Found& f : found) lines.push_back(text(f).str());
+        return lines;
+    }
+    std::set<std::string> Orphans() {
+        const std::vector<std::string> lines = Lines(VkFindOrphans, VkOrphanText);
+        return {lines.begin(), lines.end()};
     }
     void DropStatisticsTables() {
         CStringArray names;
@@ -122,6 +129,40 @@ TEST_P(ConsistencyTest, ListsEveryRowThatNamesAMissingRow) {
                                  " game 777: qb_game_id 777 names no row of qb_games",
                          }));
     DropStatisticsTables();
+}
+
+// Rows that two users' adds stored at once: a line for each participant who
+// stands more than once on one team's roster, with the ids of the rows; the
+// same participant on two teams, or two participants on one, is none.
+TEST_P(ConsistencyTest, ListsEveryParticipantWhoStandsTwiceOnATeamsRoster) {
+    auto lg = vktest::LeagueRows::Make(Db(), Engine().kind, "Soccer");
+    const long first = lg.divisionTeams[0], second = lg.divisionTeams[1];
+    std::vector<long> people;
+    for (const char* name : {"'Ann'", "'Bea'", "'Cal'"})
+        people.push_back(InsertRow(Db(), Engine().kind, "participants", {{"first_name", name}}));
+    const auto onRoster = [&](long team, long participant) {
+        return InsertRow(Db(), Engine().kind, "qb_rosters",
+                         {{"qb_team_id", std::to_string(team)}, {"participant_id", std::to_string(participant)}});
+    };
+    const auto found = [&] { return Lines(VkFindDuplicateRosters, VkDuplicateRosterText); };
+    onRoster(first, people[0]);
+    onRoster(second, people[0]);
+    const long bea1 = onRoster(first, people[1]);
+    EXPECT_EQ(found(), std::vector<std::string>{});
+
+    const long bea2 = onRoster(first, people[1]);
+    const long cal1 = onRoster(second, people[2]);
+    const long bea3 = onRoster(first, people[1]);
+    const long cal2 = onRoster(second, people[2]);
+    const std::string f = std::to_string(first), sec = std::to_string(second);
+    EXPECT_EQ(found(), (std::vector<std::string>{
+                           "qb_rosters ids " + std::to_string(bea1) + ", " + std::to_string(bea2) + ", " +
+                               std::to_string(bea3) + ": participant_id " + std::to_string(people[1]) +
+                               " stands 3 times on the roster of qb_team_id " + f,
+                           "qb_rosters ids " + std::to_string(cal1) + ", " + std::to_string(cal2) +
+                               ": participant_id " + std::to_string(people[2]) +
+                               " stands 2 times on the roster of qb_team_id " + sec,
+                       }));
 }
 
 TEST_P(ConsistencyTest, CountsTheRowsOfATableAndFailsOnAMissingOne) {

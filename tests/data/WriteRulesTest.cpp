@@ -36,6 +36,7 @@
 #include "data/QBDivisions.h"
 #include "data/QBExcelControls.h"
 #include "data/QBLeagues.h"
+#include "data/QBRosters.h"
 #include "data/QBSports.h"
 #include "data/QBStatistics.h"
 #include "data/QBTeams.h"
@@ -125,6 +126,13 @@ protected:
     }
     static CPlayingArea AreaRow(long facility, const CString& name) {
         CPlayingArea r; r.SetFacilityID(facility); r.SetPlayingAreaName(name); r.SetAreaAbbreviation(name); return r;
+    }
+    static CQBRoster RosterRow(long team, long participant) {
+        CQBRoster r; r.SetQBTeamID(team); r.SetParticipantID(participant); return r;
+    }
+    // The master colours (sport -1), or a sport's own.
+    static CQBWebSettingColor ColoursRow(long sport) {
+        CQBWebSettingColor r; r.SetQBSportID(sport); r.SetMaster(sport < 0); r.SetHyperlink("#0000ff"); return r;
     }
 
     // The check of two users' writes of one name at once (who: 0 the first, 1
@@ -532,6 +540,13 @@ TEST_P(WriteRulesTest, TwoWritesOfOneNameAtOnceStoreItOnce) {
     const auto statistics = two("qb_statistics", "stat_name", {{"qb_sport_id", s}});
     const auto templates = two("data_templates", "data_template_name", {{"data_template_type", "'Import'"}});
     const auto controls = two("qb_excel_controls", "control_name", {{"file_name", "'Sheet.xls'"}});
+    // Two sports' own colours, which the moves give a third sport.
+    const long third = insert("qb_sports", {{"term_id", t}, {"sport_name", "'Third'"}});
+    std::vector<long> colours;
+    for (long of : sports)
+        colours.push_back(insert("qb_web_setting_colors", {{"qb_sport_id", std::to_string(of)}, {"master", "0"}}));
+    const long ann = insert("participants", {{"first_name", "'Ann'"}});
+    const long bea = insert("participants", {{"first_name", "'Bea'"}});
 
     // An add of a copy of the row, and a rename of row ids[who] to the
     // row's name (each user writes a copy of its own).
@@ -630,6 +645,45 @@ TEST_P(WriteRulesTest, TwoWritesOfOneNameAtOnceStoreItOnce) {
         {"controls, rename", TwoWritesOfOneName<CQBExcelControls>(
                                  renamed(ControlRow("Race Control 2"), controls), "Control name must be unique.\r\n",
                                  "qb_excel_controls", is("control_name", "Race Control 2"))},
+        {"rosters of a team, add",
+         TwoWritesOfOneName<CQBRosters>(added(RosterRow(teams[0], ann)),
+                                        "The participant is already on the team's roster.\r\n", "qb_rosters",
+                                        "participant_id = " + std::to_string(ann))},
+        // As the roster window adds a player: the add inside a transaction
+        // of its own, begun before the test.
+        {"rosters of a team, add in a transaction",
+         TwoWritesOfOneName<CQBRosters>(
+             [&](CQBRosters& rosters, int) {
+                 return CDBTransaction::Run(*rosters.GetDatabase(), [&](CDBTransaction& transaction) {
+                     CQBRoster row = RosterRow(teams[0], bea);
+                     return transaction.IsActive() && rosters.Add(&row) > 0 && transaction.Commit();
+                 });
+             },
+             "The participant is already on the team's roster.\r\n", "qb_rosters",
+             "participant_id = " + std::to_string(bea))},
+        {"web colours of a sport, add",
+         TwoWritesOfOneName<CQBWebSettingColors>(added(ColoursRow(sport)),
+                                                 "Web setting colors for this sport already exist.\r\n",
+                                                 "qb_web_setting_colors", "qb_sport_id = " + s)},
+        {"web colours of a sport, moved to another",
+         TwoWritesOfOneName<CQBWebSettingColors>(
+             [&](CQBWebSettingColors& table, int who) {
+                 CQBWebSettingColor row = ColoursRow(third);
+                 row.SetID(colours[who]);
+                 return table.Update(&row, false);
+             },
+             "Web setting colors for this sport already exist.\r\n", "qb_web_setting_colors",
+             "qb_sport_id = " + std::to_string(third))},
+        {"master web colours, add",
+         TwoWritesOfOneName<CQBWebSettingColors>(added(ColoursRow(-1)),
+                                                 "The master web setting colors already exist.\r\n",
+                                                 "qb_web_setting_colors", "master = 1")},
+        {"web securities, add", TwoWritesOfOneName<CQBWebSettingSecurities>(
+                                    added(CQBWebSettingSecurity()), "Web securities already exist.\r\n",
+                                    "qb_web_setting_securities", "")},
+        {"web settings, add",
+         TwoWritesOfOneName<CQBWebSettingMains>(added(CQBWebSettingMain()), "Web settings already exist.\r\n",
+                                                "qb_web_setting_mains", "")},
         // Held by unique indexes.
         {"facilities, add", TwoWritesOfOneName<CFacilities>(added(FacilityRow("Race Hall")),
                                                             "Facility name and abbreviation must be unique.\r\n",

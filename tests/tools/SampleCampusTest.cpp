@@ -81,6 +81,19 @@ protected:
         return text.str();
     }
 
+    // qbschema --check on the test's database.
+    vktest::ProgramRun RunSchemaCheck() {
+        const std::filesystem::path folder = vktest::TestFolder() / "qbschema-run";
+        std::filesystem::create_directories(folder);
+        vktest::InstallProgramCopy(VK_QBSCHEMA_PROGRAM, folder, "qbschema");
+        vktest::ProgramRun run = vktest::RunProgramIn(
+            folder, "qbschema",
+            {"--check", "--dsn", Engine().dsn, "--kind", std::to_string(Kind()), "--schema",
+             vktest::SchemaFolder().string()});
+        std::filesystem::remove_all(folder);
+        return run;
+    }
+
     void ExpectNoOrphans() {
         std::vector<VkOrphan> orphans;
         CString error;
@@ -224,18 +237,12 @@ TEST_P(SampleCampusTest, AStoppedBuildIsToldFromACampus) {
     ASSERT_TRUE(VkSampleCampusState(Db(), Kind(), state, error)) << error;
     EXPECT_EQ(state, VkCampusState::UnfinishedSample);
     // The schema's check names it too, and fails.
-    const std::filesystem::path folder = vktest::TestFolder() / "qbschema-run";
-    std::filesystem::create_directories(folder);
-    vktest::InstallProgramCopy(VK_QBSCHEMA_PROGRAM, folder, "qbschema");
-    const vktest::ProgramRun check = vktest::RunProgramIn(
-        folder, "qbschema",
-        {"--check", "--dsn", Engine().dsn, "--kind", std::to_string(Kind()), "--schema", vktest::SchemaFolder().string()});
+    const vktest::ProgramRun check = RunSchemaCheck();
     EXPECT_EQ(check.exitCode, 5) << check.out << check.err;
     EXPECT_NE(check.out.find(std::string("qbschema: The database holds a sample campus whose build was stopped part way: ") +
                              kUnfinishedSampleCampusAdvice + ".\n"),
               std::string::npos)
         << check.out;
-    std::filesystem::remove_all(folder);
     ASSERT_EQ(shown.size(), 2u);
     for (const VkSampleLogin& login : shown) {
         CDesktopUsers users(&Db());
@@ -246,6 +253,29 @@ TEST_P(SampleCampusTest, AStoppedBuildIsToldFromACampus) {
     Build();
     ASSERT_TRUE(VkSampleCampusState(Db(), Kind(), state, error)) << error;
     EXPECT_EQ(state, VkCampusState::Campus);
+}
+
+// The schema's check passes the campus, and names a participant that
+// stands twice on one team's roster (as two users' adds at once stored
+// before the add took the team under lock) with the ids of the rows.
+TEST_P(SampleCampusTest, TheSchemaCheckNamesAParticipantTwiceOnATeamsRoster) {
+    Build();
+    const vktest::ProgramRun clean = RunSchemaCheck();
+    EXPECT_EQ(clean.exitCode, 0) << clean.out << clean.err;
+    CQBRosters rosters(&Db());
+    ASSERT_GT(rosters.Select("", "", "|s|id|e|"), 0) << rosters.GetLastError();
+    const CQBRoster first = *rosters.GetAt(0);
+    const long copy = vktest::InsertRow(Db(), Engine().kind, "qb_rosters",
+                                        {{"qb_team_id", std::to_string(first.GetQBTeamID())},
+                                         {"participant_id", std::to_string(first.GetParticipantID())}});
+    const vktest::ProgramRun check = RunSchemaCheck();
+    EXPECT_EQ(check.exitCode, 3) << check.out << check.err;
+    EXPECT_NE(check.out.find("qb_rosters ids " + std::to_string(first.GetID()) + ", " + std::to_string(copy) +
+                             ": participant_id " + std::to_string(first.GetParticipantID()) +
+                             " stands 2 times on the roster of qb_team_id " + std::to_string(first.GetQBTeamID()) +
+                             "\n"),
+              std::string::npos)
+        << check.out;
 }
 
 // On SQLite the campus is built in a copy of the empty database and put in

@@ -48,6 +48,11 @@ CString FailureText(const CString& strLastError, const CString& strFallback) {
     return text.IsEmpty() ? strFallback : text;
 }
 
+// The refusal of a player the team's roster holds already.
+CString OnRosterText(const CString& strName) {
+    return CString::Sprintf("%s is already on the team's roster.", strName);
+}
+
 CString FullName(const CString& strLast, const CString& strFirst, const CString& strMI) {
     return CString::Sprintf("%s, %s %s", strLast, strFirst, strMI);
 }
@@ -274,7 +279,7 @@ CRosterLine CRosterLogic::NewLine(long lParticipantID, const CString& strName) c
     return line;
 }
 
-bool CRosterLogic::AddRow(long lParticipantID, CRosterError& error) const {
+bool CRosterLogic::AddRow(long lParticipantID, const CString& strName, CRosterError& error) const {
     CQBRosters rosters;
     // A deadlock with another user's save undoes the attempt, which runs
     // again from its start.
@@ -291,8 +296,12 @@ bool CRosterLogic::AddRow(long lParticipantID, CRosterError& error) const {
         if (m_bNewScoresSheet && !CountDownAddedPlayer(*rosters.GetDatabase(), lParticipantID, error)) return false;
         if (rosters.Add(&row) <= 0) {
             const bool fromDatabase = rosters.IsLastErrorFromDatabase();
-            error = {fromDatabase ? kErrorTitle : kValidationTitle, BalloonText(rosters.GetLastError()),
-                     fromDatabase};
+            // Another user put the player on the roster since the check
+            // above: refused as that check refuses.
+            const CString text = rosters.GetLastError() == CQBRosters::kOnRosterText
+                                     ? OnRosterText(strName)
+                                     : BalloonText(rosters.GetLastError());
+            error = {fromDatabase ? kErrorTitle : kValidationTitle, text, fromDatabase};
             return false;
         }
         if (!MarkTeamChanged(*rosters.GetDatabase(), error, kErrorTitle)) return false;
@@ -391,12 +400,13 @@ CRosterLogic::AddOutcome CRosterLogic::AddToRoster(const CString& strID, bool bP
         if (!added.eligible)
             return refuse(kErrorTitle, CString::Sprintf("%s, %s %s is ineligible.", added.lastName, added.firstName,
                                                         added.mi));
-        if (!Guarded(outcome.error, [&] { return AddRow(added.id, outcome.error); })) {
+        const CString name = FullName(added.lastName, added.firstName, added.mi);
+        if (!Guarded(outcome.error, [&] { return AddRow(added.id, name, outcome.error); })) {
             outcome.result = AddResult::Refused;
             return outcome;
         }
         outcome.result = AddResult::Added;
-        outcome.line = NewLine(added.id, FullName(added.lastName, added.firstName, added.mi));
+        outcome.line = NewLine(added.id, name);
         return outcome;
     }
 
@@ -438,7 +448,7 @@ CRosterLogic::AddOutcome CRosterLogic::AddToRoster(const CString& strID, bool bP
         return true;
     });
     if (!bChecked) return refuseWith(error);
-    if (bOnThisTeam) return refuse(kValidationTitle, CString::Sprintf("%s is already on the team's roster.", name));
+    if (bOnThisTeam) return refuse(kValidationTitle, OnRosterText(name));
 
     // Every question is asked; any No keeps the player off the roster.
     bool bAdd = true;
@@ -450,7 +460,7 @@ CRosterLogic::AddOutcome CRosterLogic::AddToRoster(const CString& strID, bool bP
         return outcome;
     }
 
-    if (!Guarded(outcome.error, [&] { return AddRow(person.GetID(), outcome.error); })) {
+    if (!Guarded(outcome.error, [&] { return AddRow(person.GetID(), name, outcome.error); })) {
         outcome.result = AddResult::Refused;
         return outcome;
     }

@@ -191,9 +191,9 @@ private:
     void FindInputs(const std::vector<CQBStatistic>& statistics);
     // A grid row for a participant just put on the roster.
     CRosterLine NewLine(long lParticipantID, const CString& strName) const;
-    // The roster row itself (with the countdown of a New Scores sheet);
-    // false with the table's text.
-    bool AddRow(long lParticipantID, CRosterError& error) const;
+    // The roster row itself (with the countdown of a New Scores sheet) of
+    // the participant named so; false with the table's text.
+    bool AddRow(long lParticipantID, const CString& strName, CRosterError& error) const;
     // The countdown of a player added on a New Scores sheet, on the add's
     // connection: the player's count holds in force that cover the played
     // game count one game down and join the game's counted holds.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "tests/client/core/CampusFixture.h"
 #include "tests/common/LeagueRows.h"
@@ -24,6 +25,7 @@
 #include "client/core/scores/RosterLogic.h"
 #include "client/core/setup/DivisionLogic.h"
 #include "data/QBScoreOperations.h"
+#include "platform/Notice.h"
 #include "util/DialogModes.h"
 #include "data/QBTeams.h"
 #include "data/SportStatistics.h"
@@ -31,6 +33,20 @@
 namespace {
 
 using Result = CRosterLogic::AddResult;
+
+// Records the questions and, at the first, runs what another user does
+// while it stands open.
+class MeanwhileSink : public CRecordingNoticeSink {
+public:
+    explicit MeanwhileSink(std::function<void()> meanwhile) : m_meanwhile(std::move(meanwhile)) {}
+    int MessageBox(const CString& text, const CString& caption, UINT type) override {
+        if (m_meanwhile) std::exchange(m_meanwhile, nullptr)();
+        return CRecordingNoticeSink::MessageBox(text, caption, type);
+    }
+
+private:
+    std::function<void()> m_meanwhile;
+};
 
 class RosterLogicTest : public vktest::CampusTest {
 protected:
@@ -314,6 +330,22 @@ TEST_P(RosterLogicTest, IneligibleAndRepeatedPlayersAndMissingRightsAreRefused) 
     EXPECT_EQ(outcome.error.text, "In, Ivan Q is already on the team's roster.");
     EXPECT_EQ(m_notices.Count(), 0u);
     EXPECT_EQ(RosterRows(in), 1);
+
+    // Another user puts the player on the roster while a hold's question
+    // stands open: refused as a repeat is.
+    const long late = Person("Late", "Lou", "222333666");
+    Hold(late, VK_HOLD_INDEFINITE, true, "", "", "");
+    MeanwhileSink meanwhile([&] { OnRoster(m_lTeam, late); });
+    meanwhile.QueueAnswer(IDYES);
+    {
+        CScopedNoticeSink sink(meanwhile);
+        outcome = Add(logic, "222333666");
+    }
+    EXPECT_EQ(meanwhile.Count(), 1u);
+    EXPECT_EQ(outcome.result, Result::Refused);
+    EXPECT_EQ(outcome.error.title, "Validation Errors");
+    EXPECT_EQ(outcome.error.text, "Late, Lou Q is already on the team's roster.");
+    EXPECT_EQ(RosterRows(late), 1);
 
     g_CurrentRights.SetAddRoster(false);
     outcome = Add(logic, "222333444");
