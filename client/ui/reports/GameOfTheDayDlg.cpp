@@ -111,6 +111,16 @@ void CGameOfTheDayDlg::FillGames() {
 // is highlighted).
 void CGameOfTheDayDlg::OnGamesRowChange(int row) {
     if (row < 0 || row >= static_cast<int>(m_games.size())) return;
+    // The game stored for the scope shows what was stored with it; another
+    // game gets a header and comments proposed.
+    CGameOfTheDayChoice stored;
+    const int scope = Scope();
+    if (CGameOfTheDayLogic::StoredChoice(scope, g_lSportID, stored) && stored.gameID == m_games[row].gameID) {
+        m_ui->editHeader->setText(ToQ(stored.header));
+        m_ui->editComments->setPlainText(ToQ(stored.comments));
+        m_ui->checkShowPrevious->setChecked(stored.showPrevious);
+        return;
+    }
     m_ui->editHeader->setText(ToQ(CGameOfTheDayLogic::ProposedHeader(vku::DayOf(m_ui->dateGames->date()))));
     m_ui->editComments->setPlainText(ToQ(CGameOfTheDayLogic::ProposedComments(m_games[row])));
 }
