@@ -133,9 +133,18 @@ CString CQBSports::GetStandingsOrderBy(long lID) {
 
 bool CQBSports::UpdateLastAccessed(long lID) {
     CString sql = CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|last_accessed|e| = %s",
-                                   CVkUFunctions::FormatSQLDateTime(COleDateTime::GetCurrentTime(), m_nDatabaseType));
+                                   CVkUFunctions::SQLCurrentDateTime(m_nDatabaseType));
     if (lID > 0) sql.AppendFormat(" WHERE |s|id|e| = %ld", lID);
     return Execute(sql);
+}
+
+COleDateTime CQBSports::ChangeClockNow(const COleDateTime& dtHere) {
+    if (m_nDatabaseType != VK_DB_MYSQL) return dtHere;
+    COleDateTime now = COleDateTime::WithStatus(COleDateTime::invalid);
+    if (!ForEachRecord("SELECT " + CVkUFunctions::SQLCurrentDateTime(m_nDatabaseType) + " AS now",
+                       [&](CDynamicRecordset& rs) { now = rs.GetField(0)->AsDate(); }))
+        return COleDateTime::WithStatus(COleDateTime::invalid);
+    return now;
 }
 
 namespace {
@@ -235,8 +244,7 @@ bool CQBSports::MarkQBSportsChanged(const std::set<long>& sportIDs) {
     const std::vector<long> ids(sportIDs.begin(), sportIDs.end());
     for (const CString& in : IDLists(ids))
         if (!Execute(CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|last_accessed|e| = %s WHERE |s|id|e| IN %s",
-                                      CVkUFunctions::FormatSQLDateTime(COleDateTime::GetCurrentTime(), m_nDatabaseType),
-                                      in)))
+                                      CVkUFunctions::SQLCurrentDateTime(m_nDatabaseType), in)))
             return false;
     return true;
 }
@@ -433,7 +441,12 @@ CString CQBSports::UniquenessErrors(const CQBSport& row, bool bUpdate) {
     return Exists(filter) ? "Sport name must be unique within the term.\r\n" : "";
 }
 
-long CQBSports::Add(CQBSport* pRow) { return CVkTable::Add(pRow); }
+long CQBSports::Add(CQBSport* pRow) {
+    const long lID = CVkTable::Add(pRow);
+    // A new sport's change is stamped as every other change is.
+    if (lID > 0 && !UpdateLastAccessed(lID)) return -1;
+    return lID;
+}
 
 CQBSports::Removals CQBSports::PendingRemovals(const CQBSport& row) {
     Removals pending;

@@ -131,7 +131,12 @@ public:
 
     // Sets last_accessed to now for one sport, or for every sport when the
     // id is less than 1: the web-site generator then rewrites their pages.
+    // On MySQL every last_accessed is the server's NOW(), so that a PC whose
+    // clock is behind the generator's cannot hide its change.
     bool UpdateLastAccessed(long lID);
+    // Now by the clock of last_accessed: the server's on MySQL (invalid when
+    // it cannot be read), dtHere (this machine's clock) on the other kinds.
+    COleDateTime ChangeClockNow(const COleDateTime& dtHere);
     // Marks the sport of each row changed (last_accessed set to now), so that
     // the generator's next run rewrites its pages: every operation that
     // changes what a sport's pages show calls it on its own connection as the

@@ -416,7 +416,15 @@ void CWebRun::WriteStandardHeader(CHtmlFile& page, const CString& strHeading, co
 }
 
 COleDateTime CWebRun::WebNow() const {
-    return fixedNow.GetStatus() == COleDateTime::valid ? fixedNow : COleDateTime::GetCurrentTime();
+    return fixedNow.GetStatus() == COleDateTime::valid ? fixedNow : COleDateTime::GetCurrentTime() + clockAhead;
+}
+
+COleDateTime CWebRun::ChangeClockNow() {
+    CQBSports sports(WebDatabase());
+    const COleDateTime now = sports.ChangeClockNow(COleDateTime::GetCurrentTime() + clockAhead);
+    if (now.GetStatus() != COleDateTime::valid)
+        NoteWebFailure("Could not read the database server's time: " + sports.GetLastError());
+    return now;
 }
 
 CString CWebRun::WebToday() const { return WebNow().Format("%m/%d/%Y"); }

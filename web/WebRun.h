@@ -64,6 +64,8 @@ public:
 
     // The moment a test fixed for "now"; invalid: the machine's clock.
     COleDateTime fixedNow = COleDateTime::WithStatus(COleDateTime::invalid);
+    // How far a test set the generator's clock ahead of the machine's.
+    COleDateTimeSpan clockAhead;
 
     // The reads of the open read scope; when the reads of the open (or
     // last) scope began, when they were read ahead.
@@ -222,6 +224,7 @@ public:
     // The page folder, created when missing; false (and a failure noted) when
     // it cannot be created.
     bool EnsurePageFolder();
+
     // Copies a written page into the folder "previews" of the program folder,
     // where the desktop program shows it; a failure is noted and gives false.
     bool CopyPageToPreviews(const CString& strPagePath, const CString& strFileName);
@@ -260,11 +263,19 @@ public:
     void WriteStandardHeader(CHtmlFile& page, const CString& strHeading,
                              const CString& strSortTableID = CString()) const;
 
-    // The moment the pages show as "now": the clock of the machine, or the one
+    // The moment the pages show as "now": the generator's clock, or the one
     // a test fixed with SetWebClockForTesting (an invalid date gives the
-    // machine's clock back).
+    // generator's clock back). The generator's clock is the machine's, or
+    // ahead of it by the span a test gave.
     COleDateTime WebNow() const;
-    void SetWebClockForTesting(const COleDateTime& when) { fixedNow = when; }
+    void SetWebClockForTesting(const COleDateTime& when, const COleDateTimeSpan& ahead = COleDateTimeSpan()) {
+        fixedNow = when;
+        clockAhead = ahead;
+    }
+    // Now by the clock that stamps the sports' changes (last_accessed): the
+    // database server's on MySQL, the generator's on the other kinds; invalid,
+    // and noted as a failure of the run, when it cannot be read.
+    COleDateTime ChangeClockNow();
     // Today's date in the form the pages show ("%m/%d/%Y").
     CString WebToday() const;
 
