@@ -179,6 +179,7 @@ bool SportPagesDue(const CQBSport& sport, const CString& strMenuPagePath) {
 }
 
 bool CreateAllPages(CWebRun& run) {
+    const CWebRun::PageFolderHold hold(run);
     std::printf("Starting web page creation for Quorbell...\n");
     // Every term's linked sports first, before the settings: every sport of
     // the site is named and its fixed pages reserved before any page of a

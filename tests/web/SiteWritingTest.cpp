@@ -22,6 +22,7 @@
 #include "data/QBWebSettingsValue.h"
 #include "data/QBTeams.h"
 #include "platform/Odbc.h"
+#include "web/RunControl.h"
 #include "web/SitePageFiles.h"
 #include "web/SportReads.h"
 #include "data/Terms.h"
@@ -235,6 +236,38 @@ TEST_P(SiteWritingTest, PagesASportNoLongerWritesGoAfterARunThatStopped) {
     run.SetSportDoneHookForTesting(nullptr);
     ASSERT_TRUE(Run()) << m_err;
     EXPECT_FALSE(Exists(roster));
+    ExpectAFreshSite();
+}
+
+// A run started while another writes the folder writes and publishes
+// nothing there: it says so and exits 4, and the rename it found (a team's
+// roster page, with its players' names, under a new name) is written by the
+// next run, which removes the page of the old name.
+TEST_P(SiteWritingTest, ARunWhileAnotherWritesTheFolderIsRefused) {
+    const auto [team, name] = TeamWithPlayers(First().id);
+    ASSERT_GT(team, 0);
+    ASSERT_TRUE(Run()) << m_err;
+    const std::string roster = First().Page((CWebPageNames::SafeName(name) + ".html").GetString());
+    ASSERT_TRUE(Exists(roster)) << roster;
+    MakeEverySportDue();
+    int second = -1;
+    run.SetSportDoneHookForTesting([&](long) {
+        if (second != -1) return true;
+        Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Renamed Rovers' WHERE " + Q("id") +
+             " = " + std::to_string(team));
+        CQBSports sports(&Db());
+        EXPECT_TRUE(sports.MarkQBSportsChanged(QBChangeOf::Team, team)) << sports.GetLastError();
+        second = RunWebGenerator({"VkQbWeb", kWebProductWord});
+        return true;
+    });
+    ASSERT_TRUE(Run()) << m_err;
+    EXPECT_EQ(second, 4);
+    EXPECT_NE(m_err.find("Another run is writing this folder.\n"), std::string::npos) << m_err;
+    EXPECT_TRUE(Exists(roster));
+    run.SetSportDoneHookForTesting(nullptr);
+    ASSERT_TRUE(Run()) << m_err;
+    EXPECT_FALSE(Exists(roster));
+    EXPECT_TRUE(AnyPageHolds("Renamed Rovers"));
     ExpectAFreshSite();
 }
 

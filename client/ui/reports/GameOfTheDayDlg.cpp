@@ -6,6 +6,8 @@
 #include "client/core/shell/ClientCommands.h"
 #include "client/core/shell/ClientState.h"
 #include "client/core/reports/GameOfTheDayReport.h"
+#include "client/ui/shell/PublishRun.h"
+#include "client/ui/shell/QbClientFormView.h"
 #include "platform/Notice.h"
 #include "desktop/core/ReportRun.h"
 #include "desktop/ui/EditDialogSupport.h"
@@ -14,6 +16,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 
 namespace {
 
@@ -199,12 +202,13 @@ void CGameOfTheDayDlg::OnCreate() {
 
 void CGameOfTheDayDlg::StartAndPrint(const CGameOfTheDayChoice& choice, long lPreviousGameID) {
     WaitCursor wait;
-    const CString failure = CClientCommands::StartGenerator(
-        CGameOfTheDayLogic::GeneratorArguments(choice.scope, g_strTermName, choice.sportID));
-    if (!failure.IsEmpty()) {
-        AfxMessageBox(failure, MB_OK | MB_ICONERROR);
+    // The run is held as Publish's runs are (by the form view, which waits
+    // for them at the end): one that fails, or finds another run writing
+    // the page folder, says so when it ends.
+    QObject* owner = GetClientFormView();
+    if (!VkStartGeneratorRun(owner ? owner : static_cast<QObject*>(qApp),
+                             CGameOfTheDayLogic::GeneratorArguments(choice.scope, g_strTermName, choice.sportID)))
         return;
-    }
     // The page is on its way whatever the printing does.
     emit previewWritten();
     if (!m_ui->checkPrint->isChecked()) return;

@@ -21,7 +21,7 @@ void ShowFailure(const CString& strFailure) {
 
 // The run, not started yet; nullptr, and the start's failure text, when the
 // generator is not there to start.
-QProcess* NewRun(QObject* owner, CString& strFailure) {
+QProcess* NewRun(QObject* owner, const CStringArray& args, CString& strFailure) {
     const char* program = CClientCommands::kGeneratorProgram;
     const CString path = ResolveProgramPath(program);
     if (path.IsEmpty()) {
@@ -36,7 +36,7 @@ QProcess* NewRun(QObject* owner, CString& strFailure) {
     run->setObjectName(kRunName);
     run->setProgram(ToQ(path));
     QStringList arguments;
-    for (const CString& argument : CClientCommands::PublishArguments()) arguments << ToQ(argument);
+    for (const CString& argument : args) arguments << ToQ(argument);
     run->setArguments(arguments);
     run->setStandardInputFile(QProcess::nullDevice());
     // Its standard output goes where ours goes. What it prints on standard
@@ -63,10 +63,13 @@ CString EndFailure(QProcess& run) {
 
 }  // namespace
 
-void VkStartPublish(QObject* owner) {
+bool VkStartGeneratorRun(QObject* owner, const CStringArray& args) {
     CString failure;
-    QProcess* run = NewRun(owner, failure);
-    if (!run) return ShowFailure(failure);
+    QProcess* run = NewRun(owner, args, failure);
+    if (!run) {
+        ShowFailure(failure);
+        return false;
+    }
     QObject::connect(run, &QProcess::errorOccurred, run, [run](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
         run->deleteLater();
@@ -77,6 +80,13 @@ void VkStartPublish(QObject* owner) {
         ShowFailure(EndFailure(*run));
     });
     run->start();
+    return run->waitForStarted(-1) || run->state() != QProcess::NotRunning;
+}
+
+void VkStartPublish(QObject* owner) {
+    for (QProcess* run : owner->findChildren<QProcess*>(kRunName, Qt::FindDirectChildrenOnly))
+        if (run->state() != QProcess::NotRunning) return ShowFailure(kGeneratorFolderBusyText);
+    VkStartGeneratorRun(owner, CClientCommands::PublishArguments());
 }
 
 void VkFinishPublishRuns(QObject* owner) {
@@ -86,7 +96,7 @@ void VkFinishPublishRuns(QObject* owner) {
 
 void VkPublishAndWait() {
     CString failure;
-    QProcess* run = NewRun(nullptr, failure);
+    QProcess* run = NewRun(nullptr, CClientCommands::PublishArguments(), failure);
     if (!run) return ShowFailure(failure);
     run->start();
     if (!run->waitForStarted(-1)) {

@@ -709,6 +709,12 @@ private slots:
         // Back in the window with the run still held at the gate.
         QCOMPARE(m_notices.Count(), size_t(0));
         QVERIFY(view->findChild<QProcess*>());
+        // Publish again meanwhile starts no second run on the folder.
+        QTest::mouseClick(publish, Qt::LeftButton);
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(m_notices.LastText(), CString("Another run is writing this folder."));
+        QCOMPARE(view->findChildren<QProcess*>().size(), 1);
+        m_notices.Clear();
         std::ofstream(gate) << "go\n";
         QTRY_COMPARE_WITH_TIMEOUT(m_notices.Count(), size_t(1), 20000);
         QVERIFY(!m_notices.Notices().front().balloon);

@@ -7,6 +7,7 @@
 // office suite.
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
@@ -16,6 +17,10 @@
 #include <algorithm>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +33,7 @@
 #include "client/core/shell/ClientCommands.h"
 #include "uikit/DataGridCtrl.h"
 #include "client/ui/reports/GameOfTheDayDlg.h"
+#include "client/ui/shell/PublishRun.h"
 #include "tests/common/GridCellTyping.h"
 #include "data/QBGameOfTheDays.h"
 #include "data/QBGames.h"
@@ -101,6 +107,10 @@ private slots:
     }
     void cleanup() {
         m_pane.reset();
+        // The runs Create started (held by the application without a form
+        // view) end with their test.
+        VkFinishPublishRuns(qApp);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CheckLeftovers();
     }
     void cleanupTestCase() { StopReports(); }
@@ -223,6 +233,30 @@ private slots:
         QCOMPARE(ToQ(days.GetAt(0)->GetHeader()), header);
         QCOMPARE(ToQ(days.GetAt(0)->GetComments()), comments);
         QCOMPARE(days.GetAt(0)->GetShowPrevious(), !returnToStored);
+    }
+
+    // A run that finds another run writing the page folder writes nothing
+    // there, and the pane says so when the run ends.
+    void aRunThatFindsThePageFolderHeldSaysSo() {
+        Child<QDateEdit>("dateGames")->setDate(GameDate());
+        const fs::path pages = m_folder->Path() / "pages";
+        fs::create_directories(pages);
+        const int held = ::open((pages / ".vkqbweb-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(held >= 0);
+        struct Release {
+            int fd;
+            ~Release() { ::close(fd); }
+        } release{held};
+        QVERIFY(::flock(held, LOCK_EX | LOCK_NB) == 0);
+        TypeInto(Child<QLineEdit>("editHeader"), "Held back by another run");
+        m_notices.Clear();
+        QPushButton* create = Child<QPushButton>("buttonCreate");
+        QTest::mouseClick(create, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_notices.Count(), size_t(1), 30000);
+        QCOMPARE(m_notices.LastText(), CString("Another run is writing this folder."));
+        const fs::path page = CClientCommands::GameOfDayPath(true, g_strTermName, g_strSportName).str();
+        QVERIFY(!fs::exists(page) ||
+                vktest::ReadWholeFile(page).find("Held back by another run") == std::string::npos);
     }
 
     // A store the database refuses (a trigger that writes to a table that
