@@ -131,11 +131,14 @@ CString CQBSports::GetStandingsOrderBy(long lID) {
     return util.JoinStringArray(", ", items);
 }
 
-bool CQBSports::UpdateLastAccessed(long lID) {
-    CString sql = CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|last_accessed|e| = %s",
-                                   CVkUFunctions::SQLCurrentDateTime(m_nDatabaseType));
+bool CQBSports::SetStamp(const char* pszColumn, const CString& strWhen, long lID) {
+    CString sql = CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|%s|e| = %s", pszColumn, strWhen);
     if (lID > 0) sql.AppendFormat(" WHERE |s|id|e| = %ld", lID);
     return Execute(sql);
+}
+
+bool CQBSports::UpdateLastAccessed(long lID) {
+    return SetStamp("last_accessed", CVkUFunctions::SQLCurrentDateTime(m_nDatabaseType), lID);
 }
 
 COleDateTime CQBSports::ChangeClockNow(const COleDateTime& dtHere) {
@@ -284,13 +287,12 @@ int CQBSports::GetWebSportsByTermID(long lTermID, CString strColumns, CString st
                   strOrder.IsEmpty() ? CString("|s|sport_name|e|") : strOrder);
 }
 
-bool CQBSports::UpdateLastWebCreation(long lID) { return UpdateLastWebCreation(lID, COleDateTime::GetCurrentTime()); }
+bool CQBSports::UpdateLastWebCreation(long lID) {
+    return SetStamp("last_web_creation", CVkUFunctions::SQLCurrentDateTime(m_nDatabaseType), lID);
+}
 
 bool CQBSports::UpdateLastWebCreation(long lID, const COleDateTime& when) {
-    CString sql = CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|last_web_creation|e| = %s",
-                                   CVkUFunctions::FormatSQLDateTime(when, m_nDatabaseType));
-    if (lID > 0) sql.AppendFormat(" WHERE |s|id|e| = %ld", lID);
-    return Execute(sql);
+    return SetStamp("last_web_creation", CVkUFunctions::FormatSQLDateTime(when, m_nDatabaseType), lID);
 }
 
 // ---------------------------------------------------------------- cascade
@@ -441,12 +443,7 @@ CString CQBSports::UniquenessErrors(const CQBSport& row, bool bUpdate) {
     return Exists(filter) ? "Sport name must be unique within the term.\r\n" : "";
 }
 
-long CQBSports::Add(CQBSport* pRow) {
-    const long lID = CVkTable::Add(pRow);
-    // A new sport's change is stamped as every other change is.
-    if (lID > 0 && !UpdateLastAccessed(lID)) return -1;
-    return lID;
-}
+long CQBSports::Add(CQBSport* pRow) { return CVkTable::Add(pRow); }
 
 CQBSports::Removals CQBSports::PendingRemovals(const CQBSport& row) {
     Removals pending;
