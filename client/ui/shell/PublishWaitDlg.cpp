@@ -23,6 +23,10 @@ CPublishWaitDlg::CPublishWaitDlg(std::function<bool()> going, std::function<QStr
 
 CPublishWaitDlg::~CPublishWaitDlg() = default;
 
+void CPublishWaitDlg::reject() {
+    if (!m_going()) QDialog::reject();
+}
+
 void CPublishWaitDlg::Refresh() {
     if (!m_going()) {
         accept();

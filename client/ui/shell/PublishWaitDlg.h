@@ -22,6 +22,11 @@ public:
                     QWidget* parent = nullptr);
     ~CPublishWaitDlg() override;
 
+protected:
+    // Escape and the title bar's close leave the window waiting: Stop ends
+    // the run.
+    void reject() override;
+
 private:
     std::unique_ptr<Ui::CPublishWaitDlg> m_ui;
     std::function<bool()> m_going;

@@ -763,7 +763,7 @@ private slots:
         QTRY_COMPARE(run->state(), QProcess::Running);
         m_notices.Clear();
 
-        bool shown = false, frameShown = false;
+        bool shown = false, frameShown = false, stillWaiting = false;
         QString waiting, last;
         vktest::WhenShown<CPublishWaitDlg>([&](CPublishWaitDlg* wait) {
             shown = true;
@@ -773,11 +773,15 @@ private slots:
             last = line->text();
             waiting = wait->findChild<QLabel*>("labelWaiting")->text();
             Screenshot(wait, "QbClient-exit-waits-for-publish");
+            // Escape does not leave the run behind a hidden window.
+            QTest::keyClick(wait, Qt::Key_Escape);
+            stillWaiting = wait->isVisible();
             QTest::mouseClick(wait->findChild<QPushButton*>("buttonStop"), Qt::LeftButton);
         });
         QVERIFY(frame->close());
         QVERIFY(shown);
         QVERIFY(frameShown);
+        QVERIFY(stillWaiting);
         QCOMPARE(waiting, QString::fromUtf8("Waiting for the site to be written\u2026"));
         QCOMPARE(last, QString("Writing the pages of Fall 2026 Soccer"));
         QVERIFY(!frame->isVisible());
