@@ -131,11 +131,23 @@ CString CQBSports::GetStandingsOrderBy(long lID) {
     return util.JoinStringArray(", ", items);
 }
 
-bool CQBSports::UpdateLastAccessed(long lID) {
-    CString sql = CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|last_accessed|e| = %s",
-                                   CVkUFunctions::FormatSQLDateTime(COleDateTime::GetCurrentTime(), m_nDatabaseType));
+bool CQBSports::SetStamp(const char* pszColumn, const CString& strWhen, long lID) {
+    CString sql = CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|%s|e| = %s", pszColumn, strWhen);
     if (lID > 0) sql.AppendFormat(" WHERE |s|id|e| = %ld", lID);
     return Execute(sql);
+}
+
+bool CQBSports::UpdateLastAccessed(long lID) {
+    return SetStamp("last_accessed", CVkUFunctions::SQLCurrentDateTime(m_nDatabaseType), lID);
+}
+
+COleDateTime CQBSports::ChangeClockNow(const COleDateTime& dtHere) {
+    if (m_nDatabaseType != VK_DB_MYSQL) return dtHere;
+    COleDateTime now = COleDateTime::WithStatus(COleDateTime::invalid);
+    if (!ForEachRecord("SELECT " + CVkUFunctions::SQLCurrentDateTime(m_nDatabaseType) + " AS now",
+                       [&](CDynamicRecordset& rs) { now = rs.GetField(0)->AsDate(); }))
+        return COleDateTime::WithStatus(COleDateTime::invalid);
+    return now;
 }
 
 namespace {
@@ -235,8 +247,7 @@ bool CQBSports::MarkQBSportsChanged(const std::set<long>& sportIDs) {
     const std::vector<long> ids(sportIDs.begin(), sportIDs.end());
     for (const CString& in : IDLists(ids))
         if (!Execute(CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|last_accessed|e| = %s WHERE |s|id|e| IN %s",
-                                      CVkUFunctions::FormatSQLDateTime(COleDateTime::GetCurrentTime(), m_nDatabaseType),
-                                      in)))
+                                      CVkUFunctions::SQLCurrentDateTime(m_nDatabaseType), in)))
             return false;
     return true;
 }
@@ -276,13 +287,12 @@ int CQBSports::GetWebSportsByTermID(long lTermID, CString strColumns, CString st
                   strOrder.IsEmpty() ? CString("|s|sport_name|e|") : strOrder);
 }
 
-bool CQBSports::UpdateLastWebCreation(long lID) { return UpdateLastWebCreation(lID, COleDateTime::GetCurrentTime()); }
+bool CQBSports::UpdateLastWebCreation(long lID) {
+    return SetStamp("last_web_creation", CVkUFunctions::SQLCurrentDateTime(m_nDatabaseType), lID);
+}
 
 bool CQBSports::UpdateLastWebCreation(long lID, const COleDateTime& when) {
-    CString sql = CString::Sprintf("UPDATE |s|qb_sports|e| SET |s|last_web_creation|e| = %s",
-                                   CVkUFunctions::FormatSQLDateTime(when, m_nDatabaseType));
-    if (lID > 0) sql.AppendFormat(" WHERE |s|id|e| = %ld", lID);
-    return Execute(sql);
+    return SetStamp("last_web_creation", CVkUFunctions::FormatSQLDateTime(when, m_nDatabaseType), lID);
 }
 
 // ---------------------------------------------------------------- cascade

@@ -131,7 +131,12 @@ public:
 
     // Sets last_accessed to now for one sport, or for every sport when the
     // id is less than 1: the web-site generator then rewrites their pages.
+    // On MySQL every last_accessed is the server's NOW(), so that a PC whose
+    // clock is behind the generator's cannot hide its change.
     bool UpdateLastAccessed(long lID);
+    // Now by the clock of last_accessed: the server's on MySQL (invalid when
+    // it cannot be read), dtHere (this machine's clock) on the other kinds.
+    COleDateTime ChangeClockNow(const COleDateTime& dtHere);
     // Marks the sport of each row changed (last_accessed set to now), so that
     // the generator's next run rewrites its pages: every operation that
     // changes what a sport's pages show calls it on its own connection as the
@@ -149,9 +154,10 @@ public:
     // empty order means by name.
     int GetWebSportsByTermID(long lTermID, CString strColumns, CString strOrder);
     // Sets last_web_creation of one sport, or of every sport when the id is
-    // less than 1, to now; or to the time given (the generator passes the
-    // moment it read the sport, so that a change made while its pages were
-    // being written still makes it due next time).
+    // less than 1, to now (by the clock of last_accessed); or to the time
+    // given (the generator passes the moment it read the sport, so that a
+    // change made while its pages were being written still makes it due
+    // next time).
     bool UpdateLastWebCreation(long lID);
     bool UpdateLastWebCreation(long lID, const COleDateTime& when);
 
@@ -189,6 +195,9 @@ private:
     // Drops the pending tables; on a failure the last error is the text
     // given followed by the reasons.
     bool DropPendingTables(const char* pszFailure);
+    // Sets a stamp column of one sport (every sport: lID below 1) to the
+    // SQL moment given.
+    bool SetStamp(const char* pszColumn, const CString& strWhen, long lID);
     // Statistics tables of sports deleted inside a caller's transaction.
     CStringArray m_pendingDrops;
 };

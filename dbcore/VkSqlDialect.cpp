@@ -193,6 +193,11 @@ CString CVkSqlDialect::SQLCurrentDate(int nDatabaseType) {
     return FormatSQLDate(COleDateTime::GetCurrentTime(), nDatabaseType, false);
 }
 
+CString CVkSqlDialect::SQLCurrentDateTime(int nDatabaseType) {
+    if (nDatabaseType == VK_DB_MYSQL) return "NOW()";
+    return FormatSQLDateTime(COleDateTime::GetCurrentTime(), nDatabaseType);
+}
+
 CString CVkSqlDialect::MakeSQLSafe(CString strText) { return MakeSQLSafe(strText, GetDatabaseType()); }
 
 CString CVkSqlDialect::MakeSQLSafe(CString strText, int nDatabaseType) {

@@ -55,6 +55,8 @@ public:
     static CString SQLColumnEscape(CString strSQL, int nDatabaseType);
     static CString SQLColumnEscapeCharacter(int nDatabaseType, bool bClosing);
     static CString SQLCurrentDate(int nDatabaseType);
+    // Now: the server's clock on MySQL (NOW()), this machine's elsewhere.
+    static CString SQLCurrentDateTime(int nDatabaseType);
     static CString FormatSQLDateTime(const COleDateTime& dt, int nDatabaseType);
     static CString FormatSQLDate(const COleDateTime& dt, int nDatabaseType, bool bEndOfDay = false);
     static CString FormatSQLTime(const COleDateTime& dt, int nDatabaseType);

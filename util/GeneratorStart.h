@@ -9,6 +9,8 @@
 // The generator's file in the program folder, and its first argument.
 inline constexpr const char* kGeneratorProgram = "VkQbWeb.exe";
 inline constexpr const char* kGeneratorArgument = "Quorbell";
+// What a run prints when another run holds its page folder.
+inline constexpr const char* kGeneratorFolderBusyText = "Another run is writing this folder.";
 
 // "" on success, else the failure text of a program start ("Error:
 // ShellExecute Falied" and the reason).

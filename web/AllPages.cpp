@@ -118,7 +118,8 @@ bool WriteSportPages(CWebRun& run, CQBSports& sports, CSitePageFiles& files, con
     return true;
 }
 
-// The sports of the site, read first of all the run reads: when it began.
+// The sports of the site, read first of all the run reads: when it began,
+// by the clock of the changes' stamps (the database server's on MySQL).
 // Stamps are whole seconds, and a sport's stamp is the second before the
 // run's first read began: when a sport of the site was changed in that very
 // second, the site is read again in the next one, so that a change the
@@ -128,17 +129,24 @@ COleDateTime ReadTheSite(CWebRun& run, std::vector<CSiteTerm>& site, bool& bRead
         const double seconds = (a - b).GetTotalSeconds();
         return seconds > -0.5 && seconds < 0.5;
     };
-    COleDateTime began = COleDateTime::GetCurrentTime();
-    bRead = run.ReadSiteSports(site);
+    COleDateTime began = run.ChangeClockNow();
+    bRead = began.GetStatus() == COleDateTime::valid && run.ReadSiteSports(site);
+    if (!bRead) return began;
     for (const CSiteTerm& entry : site)
         for (const CQBSport& sport : entry.sports) {
             const COleDateTime changed = sport.GetLastAccessed();
             if (changed.GetStatus() != COleDateTime::valid || !sameSecond(began, changed)) continue;
             std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()));
-            // The clock of the stamps may tick a little after the system's.
-            for (int i = 0; i < 100 && sameSecond(COleDateTime::GetCurrentTime(), changed); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            began = COleDateTime::GetCurrentTime();
+            // The clock of the stamps may tick a little after the system's
+            // (a server's clock at any point of the second).
+            for (int i = 0; i < 120 && sameSecond(began, changed); ++i) {
+                began = run.ChangeClockNow();
+                if (began.GetStatus() != COleDateTime::valid) {
+                    bRead = false;
+                    return began;
+                }
+                if (sameSecond(began, changed)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             bRead = run.ReadSiteSports(site);
             return began;
         }
@@ -171,6 +179,7 @@ bool SportPagesDue(const CQBSport& sport, const CString& strMenuPagePath) {
 }
 
 bool CreateAllPages(CWebRun& run) {
+    const CWebRun::PageFolderHold hold(run);
     std::printf("Starting web page creation for Quorbell...\n");
     // Every term's linked sports first, before the settings: every sport of
     // the site is named and its fixed pages reserved before any page of a

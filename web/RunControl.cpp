@@ -103,8 +103,10 @@ int RunWebGenerator(const std::vector<std::string>& args) {
         PrintUsage();
         return kWebExitNoArguments;
     }
-    // Everything the run keeps goes with it.
+    // Everything the run keeps goes with it; the page folder is its own
+    // until it ends.
     CWebRun run;
+    const CWebRun::PageFolderHold hold(run);
     CWebNoticeSink sink(run);
     CScopedNoticeSink scoped(sink);
     SetNoticeAppTitle("VkQbWeb");
@@ -174,6 +176,15 @@ int RunWebGenerator(const std::vector<std::string>& args) {
     // A mode that wrote nothing may have read no settings: publishing needs
     // the transfer settings all the same.
     if (!run.settingsLoaded && !run.LoadWebSettings()) ok = false;
+    // The leftovers and the publishing are this run's only while it holds
+    // the folder: another run's files being written are no leftovers.
+    if (!run.PageFolderBusy() && !run.settings.page_directory.IsEmpty() && !run.EnsurePageFolder()) ok = false;
+    if (run.PageFolderBusy()) {
+        run.CloseWebDatabase();
+        std::printf("Finished...Closing\n");
+        std::fflush(stdout);
+        return kWebExitFolderBusy;
+    }
     RemoveLeftoverPageFiles(run.settings);
     // A failed run publishes nothing: the folder may lack pages that its
     // other pages link (a full disk, a page not written), and the next run

@@ -10,7 +10,10 @@ enum WebExitCode {
     kWebExitNoArguments = 1,  // no argument at all (nothing printed)
     kWebExitWrongProduct = 2, // the first argument is not "Quorbell"
     kWebExitModeFailed = 3,   // the database could not be opened, a query failed or a page was not written
-    kWebExitPublishFailed = 4 // the mode succeeded but the upload program could not be started
+    kWebExitPublishFailed = 4, // the mode succeeded but the upload program could not be started
+    // another run held the page folder: this one wrote and published nothing
+    // ("Another run is writing this folder.")
+    kWebExitFolderBusy = 4
 };
 
 // The product word every caller passes first.

@@ -346,6 +346,7 @@ struct CSportReadsAhead::State : CWorkerThread {
     bool finished = false;  // no thread reads any more
     CString dsn;
     int kind = 0;
+    COleDateTimeSpan clockAhead;  // the run's (CWebRun::SetWebClockForTesting)
 
     void Run();
     void ReadAll(CDatabase& db);
@@ -354,7 +355,8 @@ struct CSportReadsAhead::State : CWorkerThread {
 
 CSportReadsAhead::Reads CSportReadsAhead::State::Read(CDatabase& db, const CQBSport& sport) const {
     Reads r;
-    r.began = COleDateTime::GetCurrentTime();
+    // By the clock of the changes' stamps, as the run's own start.
+    r.began = CQBSports(&db).ChangeClockNow(COleDateTime::GetCurrentTime() + clockAhead);
     auto reads = std::make_unique<CSportReads>();
     CString error;
     if (!reads->Load(db, sport, error)) return r;
@@ -420,6 +422,7 @@ CSportReadsAhead::CSportReadsAhead(const CWebRun& run, std::vector<CQBSport> spo
     st.ready.assign(st.sports.size(), false);
     st.dsn = CVkSqlDialect::GetDatabaseDSN();
     st.kind = run.WebDatabaseType();
+    st.clockAhead = run.clockAhead;
     st.reading = kReadingThreads;
     for (int i = 0; i < kReadingThreads; ++i) st.Start([&st] { st.Run(); });
 }

@@ -1,6 +1,9 @@
 #include "web/WebRun.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -31,6 +34,7 @@ CWebRun::~CWebRun() {
     // The roster pages being built use the reads; both end before the rest.
     EndRosterPagesBehind();
     EndReadsAhead();
+    UnlockPageFolder();
 }
 
 void CWebRun::BeginReadsAhead(std::vector<CQBSport> sports) {
@@ -343,7 +347,39 @@ bool CWebRun::EnsurePageFolder() {
             return false;
         }
     }
+    return LockPageFolder();
+}
+
+bool CWebRun::LockPageFolder() {
+    if (folderHolds == 0) return true;
+    const std::string folder = settings.page_directory.str();
+    if (folderLock >= 0 && lockedFolder == folder) return true;
+    UnlockPageFolder();
+    const std::string path = folder + "/" + kPageFolderLockName;
+    // Not inherited by the upload program, which may go on after the run.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        if (error == EWOULDBLOCK) {
+            folderBusy = true;
+            NoteWebFailure(kPageFolderBusyText);
+        } else {
+            NoteWebFailure(CString::Sprintf("The page folder %s cannot be locked: %s", CString(folder),
+                                            std::strerror(error)));
+        }
+        return false;
+    }
+    folderLock = fd;
+    lockedFolder = folder;
     return true;
+}
+
+void CWebRun::UnlockPageFolder() {
+    if (folderLock < 0) return;
+    ::close(folderLock);  // releases the lock
+    folderLock = -1;
+    lockedFolder.clear();
 }
 
 void CWebRun::NotePageNotWritten(const CString& strPath, const CString& strReason) {
@@ -416,7 +452,15 @@ void CWebRun::WriteStandardHeader(CHtmlFile& page, const CString& strHeading, co
 }
 
 COleDateTime CWebRun::WebNow() const {
-    return fixedNow.GetStatus() == COleDateTime::valid ? fixedNow : COleDateTime::GetCurrentTime();
+    return fixedNow.GetStatus() == COleDateTime::valid ? fixedNow : COleDateTime::GetCurrentTime() + clockAhead;
+}
+
+COleDateTime CWebRun::ChangeClockNow() {
+    CQBSports sports(WebDatabase());
+    const COleDateTime now = sports.ChangeClockNow(COleDateTime::GetCurrentTime() + clockAhead);
+    if (now.GetStatus() != COleDateTime::valid)
+        NoteWebFailure("Could not read the database server's time: " + sports.GetLastError());
+    return now;
 }
 
 CString CWebRun::WebToday() const { return WebNow().Format("%m/%d/%Y"); }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/CString.h"
+#include "util/GeneratorStart.h"
 #include "util/HtmlFile.h"
 #include "platform/OleDateTime.h"
 #include "data/QBTeams.h"
@@ -64,6 +65,17 @@ public:
 
     // The moment a test fixed for "now"; invalid: the machine's clock.
     COleDateTime fixedNow = COleDateTime::WithStatus(COleDateTime::invalid);
+    // How far a test set the generator's clock ahead of the machine's.
+    COleDateTimeSpan clockAhead;
+
+    // The page folder's lock (PageFolderHold): the holds open, the lock
+    // file's descriptor (-1: none) and the folder it locks.
+    int folderHolds = 0;
+    int folderLock = -1;
+    std::string lockedFolder;
+    bool folderBusy = false;
+    bool LockPageFolder();
+    void UnlockPageFolder();
 
     // The reads of the open read scope; when the reads of the open (or
     // last) scope began, when they were read ahead.
@@ -219,9 +231,35 @@ public:
     CString PagePath(const CString& strFileName) const;
     // Whether a page file of the page folder is there.
     bool PageExists(const CString& strFileName) const;
-    // The page folder, created when missing; false (and a failure noted) when
-    // it cannot be created.
+    // The page folder, created when missing and, within a PageFolderHold,
+    // locked; false (and a failure noted) when it cannot be created or
+    // another run holds it (PageFolderBusy).
     bool EnsurePageFolder();
+
+    // A run keeps its page folder to itself while it writes and publishes:
+    // within a hold (the program's whole run, each full run) the first
+    // EnsurePageFolder takes an exclusive lock on the hidden file
+    // kPageFolderLockName of the folder (flock: the system releases it when
+    // the run dies), released when the last hold ends. A run that finds the
+    // folder locked does not wait: it notes kPageFolderBusyText and writes
+    // nothing there. (A folder shared over the network may not honour the
+    // lock: runs of one machine are kept apart.)
+    static constexpr const char* kPageFolderLockName = ".vkqbweb-lock";
+    static constexpr const char* kPageFolderBusyText = kGeneratorFolderBusyText;
+    class PageFolderHold {
+    public:
+        explicit PageFolderHold(CWebRun& run) : m_run(run) { ++m_run.folderHolds; }
+        ~PageFolderHold() {
+            if (--m_run.folderHolds == 0) m_run.UnlockPageFolder();
+        }
+        PageFolderHold(const PageFolderHold&) = delete;
+        PageFolderHold& operator=(const PageFolderHold&) = delete;
+
+    private:
+        CWebRun& m_run;
+    };
+    // Another run held the page folder when this one tried to take it.
+    bool PageFolderBusy() const { return folderBusy; }
     // Copies a written page into the folder "previews" of the program folder,
     // where the desktop program shows it; a failure is noted and gives false.
     bool CopyPageToPreviews(const CString& strPagePath, const CString& strFileName);
@@ -260,11 +298,19 @@ public:
     void WriteStandardHeader(CHtmlFile& page, const CString& strHeading,
                              const CString& strSortTableID = CString()) const;
 
-    // The moment the pages show as "now": the clock of the machine, or the one
+    // The moment the pages show as "now": the generator's clock, or the one
     // a test fixed with SetWebClockForTesting (an invalid date gives the
-    // machine's clock back).
+    // generator's clock back). The generator's clock is the machine's, or
+    // ahead of it by the span a test gave.
     COleDateTime WebNow() const;
-    void SetWebClockForTesting(const COleDateTime& when) { fixedNow = when; }
+    void SetWebClockForTesting(const COleDateTime& when, const COleDateTimeSpan& ahead = COleDateTimeSpan()) {
+        fixedNow = when;
+        clockAhead = ahead;
+    }
+    // Now by the clock that stamps the sports' changes (last_accessed): the
+    // database server's on MySQL, the generator's on the other kinds; invalid,
+    // and noted as a failure of the run, when it cannot be read.
+    COleDateTime ChangeClockNow();
     // Today's date in the form the pages show ("%m/%d/%Y").
     CString WebToday() const;
 

@@ -22,6 +22,7 @@
 #include "data/QBWebSettingsValue.h"
 #include "data/QBTeams.h"
 #include "platform/Odbc.h"
+#include "web/RunControl.h"
 #include "web/SitePageFiles.h"
 #include "web/SportReads.h"
 #include "data/Terms.h"
@@ -159,44 +160,59 @@ protected:
         return {team, teams.GetTeamNameByID(team)};
     }
 
+    // A change saved between two sports' pages reaches, by the next run,
+    // the pages of every sport that shows it, whichever read of the run
+    // they took it from: the site's contact, read as the run began, is on
+    // the pages of the last of five sports, which the run reads only after
+    // the save (three are read ahead of the one being written) and in a
+    // later second. The generator's clock runs `ahead` of the saving PC's.
+    void SaveWhileTheSiteIsWritten(const COleDateTimeSpan& ahead) {
+        for (const char* name : {"Zz Late 1", "Zz Late 2", "Zz Late 3"}) {
+            AddLastSport(name);
+            if (HasFatalFailure()) return;
+        }
+        run.SetWebClockForTesting(COleDateTime(2026, 3, 9, 12, 0, 0), ahead);
+        bool saved = false;
+        run.SetSportDoneHookForTesting([&](long) {
+            if (saved) return true;
+            saved = true;
+            CQBWebSettingsValue loaded;
+            EXPECT_TRUE(loaded.Load(&Db()).failures.empty());
+            CQBWebSettingsValue changed = loaded;
+            changed.SetContactName("A Contact Saved Meanwhile");
+            CString error;
+            CDBTransaction transaction(Db());
+            EXPECT_TRUE(changed.Save(Db(), CQBWebSettingsValue::Site, loaded, error)) << error;
+            EXPECT_TRUE(transaction.Commit());
+            const COleDateTime savedAt = COleDateTime::GetCurrentTime();
+            while (COleDateTime::GetCurrentTime() == savedAt)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return true;
+        });
+        ASSERT_TRUE(Run()) << m_err;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(Read(m_sports.back().Page(".html")).find("A Contact Saved Meanwhile"), std::string::npos);
+        run.SetSportDoneHookForTesting(nullptr);
+        ASSERT_TRUE(Run()) << m_err;
+        EXPECT_NE(Read(m_sports.back().Page(".html")).find("A Contact Saved Meanwhile"), std::string::npos);
+        ExpectAFreshSite();
+        run.SetWebClockForTesting(COleDateTime::WithStatus(COleDateTime::invalid));
+    }
+
     std::vector<Sport> m_sports;
     std::string m_err;
 };
 
-// A change saved between two sports' pages reaches, by the next run, the
-// pages of every sport that shows it, whichever read of the run they took
-// it from: the site's contact, read as the run began, is on the pages of
-// the last of five sports, which the run reads only after the save (three
-// are read ahead of the one being written) and in a later second.
 TEST_P(SiteWritingTest, AChangeSavedWhileTheSiteIsWrittenIsPublishedByTheNextRun) {
-    for (const char* name : {"Zz Late 1", "Zz Late 2", "Zz Late 3"}) {
-        AddLastSport(name);
-        if (HasFatalFailure()) return;
-    }
-    run.SetWebClockForTesting(COleDateTime(2026, 3, 9, 12, 0, 0));
-    bool saved = false;
-    run.SetSportDoneHookForTesting([&](long) {
-        if (saved) return true;
-        saved = true;
-        CQBWebSettingsValue loaded;
-        EXPECT_TRUE(loaded.Load(&Db()).failures.empty());
-        CQBWebSettingsValue changed = loaded;
-        changed.SetContactName("A Contact Saved Meanwhile");
-        CString error;
-        CDBTransaction transaction(Db());
-        EXPECT_TRUE(changed.Save(Db(), CQBWebSettingsValue::Site, loaded, error)) << error;
-        EXPECT_TRUE(transaction.Commit());
-        const COleDateTime savedAt = COleDateTime::GetCurrentTime();
-        while (COleDateTime::GetCurrentTime() == savedAt) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return true;
-    });
-    ASSERT_TRUE(Run()) << m_err;
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(Read(m_sports.back().Page(".html")).find("A Contact Saved Meanwhile"), std::string::npos);
-    run.SetSportDoneHookForTesting(nullptr);
-    ASSERT_TRUE(Run()) << m_err;
-    EXPECT_NE(Read(m_sports.back().Page(".html")).find("A Contact Saved Meanwhile"), std::string::npos);
-    ExpectAFreshSite();
+    SaveWhileTheSiteIsWritten(COleDateTimeSpan());
+}
+
+// On MySQL the changes and the run's stamps are on the server's clock: a PC
+// whose clock is behind the generator's loses no change. (Without a server,
+// the kinds stamp by the clocks of the PCs.)
+TEST_P(SiteWritingTest, AChangeSavedFromAPCWhoseClockIsBehindIsPublishedByTheNextRun) {
+    if (Kind() != VK_DB_MYSQL) GTEST_SKIP() << "only a server has a clock of its own";
+    SaveWhileTheSiteIsWritten(COleDateTimeSpan(0, 0, 0, 5));
 }
 
 // A run stopped after a sport was stamped leaves the pages that the sport
@@ -220,6 +236,38 @@ TEST_P(SiteWritingTest, PagesASportNoLongerWritesGoAfterARunThatStopped) {
     run.SetSportDoneHookForTesting(nullptr);
     ASSERT_TRUE(Run()) << m_err;
     EXPECT_FALSE(Exists(roster));
+    ExpectAFreshSite();
+}
+
+// A run started while another writes the folder writes and publishes
+// nothing there: it says so and exits 4, and the rename it found (a team's
+// roster page, with its players' names, under a new name) is written by the
+// next run, which removes the page of the old name.
+TEST_P(SiteWritingTest, ARunWhileAnotherWritesTheFolderIsRefused) {
+    const auto [team, name] = TeamWithPlayers(First().id);
+    ASSERT_GT(team, 0);
+    ASSERT_TRUE(Run()) << m_err;
+    const std::string roster = First().Page((CWebPageNames::SafeName(name) + ".html").GetString());
+    ASSERT_TRUE(Exists(roster)) << roster;
+    MakeEverySportDue();
+    int second = -1;
+    run.SetSportDoneHookForTesting([&](long) {
+        if (second != -1) return true;
+        Exec("UPDATE " + Q("qb_teams") + " SET " + Q("team_name") + " = 'Renamed Rovers' WHERE " + Q("id") +
+             " = " + std::to_string(team));
+        CQBSports sports(&Db());
+        EXPECT_TRUE(sports.MarkQBSportsChanged(QBChangeOf::Team, team)) << sports.GetLastError();
+        second = RunWebGenerator({"VkQbWeb", kWebProductWord});
+        return true;
+    });
+    ASSERT_TRUE(Run()) << m_err;
+    EXPECT_EQ(second, 4);
+    EXPECT_NE(m_err.find("Another run is writing this folder.\n"), std::string::npos) << m_err;
+    EXPECT_TRUE(Exists(roster));
+    run.SetSportDoneHookForTesting(nullptr);
+    ASSERT_TRUE(Run()) << m_err;
+    EXPECT_FALSE(Exists(roster));
+    EXPECT_TRUE(AnyPageHolds("Renamed Rovers"));
     ExpectAFreshSite();
 }
 

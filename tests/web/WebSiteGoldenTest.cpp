@@ -32,11 +32,13 @@ namespace fs = std::filesystem;
 // Every file of a folder (names relative to it) with its bytes, but the
 // list of the pages written by sport, which names the sports by their ids
 // (those of the test's database; the list is tested with the removal of
-// old pages).
+// old pages), and the empty file of the folder's lock.
 std::map<std::string, std::string> SiteFiles(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().filename() == CSitePageFiles::kListName) continue;
+        if (!entry.is_regular_file() || entry.path().filename() == CSitePageFiles::kListName ||
+            entry.path().filename() == CWebRun::kPageFolderLockName)
+            continue;
         files[fs::relative(entry.path(), folder).string()] = vktest::ReadWholeFile(entry.path());
     }
     return files;

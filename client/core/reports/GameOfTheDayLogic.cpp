@@ -80,6 +80,26 @@ bool CGameOfTheDayLogic::IsAlreadySet(const COleDateTime& dtDate, int nScope, lo
     return set;
 }
 
+bool CGameOfTheDayLogic::StoredChoice(int nScope, long lSportID, CGameOfTheDayChoice& choice) {
+    bool found = false;
+    CString error;
+    VkRunGuarded(error, [&] {
+        CQBGameOfTheDays days;
+        const bool perSport = nScope == kPerSport;
+        if (days.GetQBGameOfTheDayOfScope(perSport ? lSportID : -1) <= 0) return true;
+        const CQBGameOfTheDay& row = *days.GetAt(0);
+        choice.scope = nScope;
+        choice.sportID = perSport ? lSportID : -1;
+        choice.gameID = row.GetQBGameID();
+        choice.header = row.GetHeader();
+        choice.comments = row.GetComments();
+        choice.showPrevious = row.GetShowPrevious();
+        found = true;
+        return true;
+    });
+    return found;
+}
+
 bool CGameOfTheDayLogic::ListGames(int nScope, long lSportID, const COleDateTime& dtDate,
                                    std::vector<CGameOfTheDayGame>& games, CString& strError) {
     games.clear();

@@ -65,6 +65,10 @@ public:
     static CString ProposedHeader(const COleDateTime& dtDate);
     // The sentences on the two teams' rankings and ratings.
     static CString ProposedComments(const CGameOfTheDayGame& game);
+    // The choice stored for the scope (the row the page shows): its game,
+    // header, comments and "Show previous result". False when none is
+    // stored or it cannot be read.
+    static bool StoredChoice(int nScope, long lSportID, CGameOfTheDayChoice& choice);
 
     enum class StoreResult { Stored, GameNotFound, Failed };
     // Stores the scope as the option and the game as the game of the day of

@@ -6,6 +6,8 @@
 #include "client/core/shell/ClientCommands.h"
 #include "client/core/shell/ClientState.h"
 #include "client/core/reports/GameOfTheDayReport.h"
+#include "client/ui/shell/PublishRun.h"
+#include "client/ui/shell/QbClientFormView.h"
 #include "platform/Notice.h"
 #include "desktop/core/ReportRun.h"
 #include "desktop/ui/EditDialogSupport.h"
@@ -14,6 +16,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 
 namespace {
 
@@ -111,6 +114,16 @@ void CGameOfTheDayDlg::FillGames() {
 // is highlighted).
 void CGameOfTheDayDlg::OnGamesRowChange(int row) {
     if (row < 0 || row >= static_cast<int>(m_games.size())) return;
+    // The game stored for the scope shows what was stored with it; another
+    // game gets a header and comments proposed.
+    CGameOfTheDayChoice stored;
+    const int scope = Scope();
+    if (CGameOfTheDayLogic::StoredChoice(scope, g_lSportID, stored) && stored.gameID == m_games[row].gameID) {
+        m_ui->editHeader->setText(ToQ(stored.header));
+        m_ui->editComments->setPlainText(ToQ(stored.comments));
+        m_ui->checkShowPrevious->setChecked(stored.showPrevious);
+        return;
+    }
     m_ui->editHeader->setText(ToQ(CGameOfTheDayLogic::ProposedHeader(vku::DayOf(m_ui->dateGames->date()))));
     m_ui->editComments->setPlainText(ToQ(CGameOfTheDayLogic::ProposedComments(m_games[row])));
 }
@@ -189,12 +202,13 @@ void CGameOfTheDayDlg::OnCreate() {
 
 void CGameOfTheDayDlg::StartAndPrint(const CGameOfTheDayChoice& choice, long lPreviousGameID) {
     WaitCursor wait;
-    const CString failure = CClientCommands::StartGenerator(
-        CGameOfTheDayLogic::GeneratorArguments(choice.scope, g_strTermName, choice.sportID));
-    if (!failure.IsEmpty()) {
-        AfxMessageBox(failure, MB_OK | MB_ICONERROR);
+    // The run is held as Publish's runs are (by the form view, which waits
+    // for them at the end): one that fails, or finds another run writing
+    // the page folder, says so when it ends.
+    QObject* owner = GetClientFormView();
+    if (!VkStartGeneratorRun(owner ? owner : static_cast<QObject*>(qApp),
+                             CGameOfTheDayLogic::GeneratorArguments(choice.scope, g_strTermName, choice.sportID)))
         return;
-    }
     // The page is on its way whatever the printing does.
     emit previewWritten();
     if (!m_ui->checkPrint->isChecked()) return;

@@ -1,11 +1,18 @@
 #include "client/ui/shell/MainFrame.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 
+#include "client/ui/shell/PublishRun.h"
 #include "client/ui/shell/QbClientFormView.h"
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    VkWaitForPublishRunsAtClose(m_view, this);
+    QMainWindow::closeEvent(event);
+}
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     // The document is always a new one, titled "Vellkamp".

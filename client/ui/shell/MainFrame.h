@@ -16,6 +16,10 @@ public:
 signals:
     void aboutRequested();
 
+protected:
+    // The window stays while the site is written by a run it started.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     CQbClientFormView* m_view;
 };

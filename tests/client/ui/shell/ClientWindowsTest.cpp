@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtGui/QTextBlock>
@@ -43,6 +44,7 @@
 #include "client/ui/shell/ClientLoginDlg.h"
 #include "desktop/core/LoginLogic.h"
 #include "client/ui/shell/MainFrame.h"
+#include "client/ui/shell/PublishWaitDlg.h"
 #include "data/NewSeasonPassword.h"
 #include "data/Options.h"
 #include "platform/Notice.h"
@@ -709,6 +711,12 @@ private slots:
         // Back in the window with the run still held at the gate.
         QCOMPARE(m_notices.Count(), size_t(0));
         QVERIFY(view->findChild<QProcess*>());
+        // Publish again meanwhile starts no second run on the folder.
+        QTest::mouseClick(publish, Qt::LeftButton);
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(m_notices.LastText(), CString("Another run is writing this folder."));
+        QCOMPARE(view->findChildren<QProcess*>().size(), 1);
+        m_notices.Clear();
         std::ofstream(gate) << "go\n";
         QTRY_COMPARE_WITH_TIMEOUT(m_notices.Count(), size_t(1), 20000);
         QVERIFY(!m_notices.Notices().front().balloon);
@@ -728,6 +736,59 @@ private slots:
         QCOMPARE(app.ExitInstance(0), 0);
         QCOMPARE(m_notices.Count(), size_t(1));
         QCOMPARE(m_notices.LastText(), told);
+    }
+
+    // Exit during a Publish: the window stays and says that it waits for
+    // the site, with the last line the run printed, until the run ends;
+    // Stop ends the run, and the window then closes.
+    void exitDuringAPublishWaitsInTheWindowUntilStopEndsTheRun() {
+        const std::filesystem::path generator = m_folder->Path() / "VkQbWeb";
+        struct Remove {
+            std::filesystem::path generator;
+            ~Remove() {
+                std::error_code ec;
+                std::filesystem::remove(generator, ec);
+            }
+        } remove{generator};
+        std::ofstream(generator) << "#!/bin/sh\necho 'Creating home pages for Quorbell...'\n"
+                                    "echo 'Writing the pages of Fall 2026 Soccer'\nexec sleep 60\n";
+        std::filesystem::permissions(generator, std::filesystem::perms::owner_all);
+        const auto frame = OpenMainWindow("admin");
+        CQbClientFormView* view = frame->View();
+        QWidget* publish = view->ToolBar()->Bar()->widgetForAction(view->ToolBar()->Tool("ID_Publish")->Action());
+        QVERIFY(publish);
+        QTest::mouseClick(publish, Qt::LeftButton);
+        QProcess* run = view->findChild<QProcess*>();
+        QVERIFY(run);
+        QTRY_COMPARE(run->state(), QProcess::Running);
+        m_notices.Clear();
+
+        bool shown = false, frameShown = false, stillWaiting = false;
+        QString waiting, last;
+        vktest::WhenShown<CPublishWaitDlg>([&](CPublishWaitDlg* wait) {
+            shown = true;
+            frameShown = frame->isVisible();
+            QLabel* line = wait->findChild<QLabel*>("labelLastLine");
+            QTRY_VERIFY(!line->text().isEmpty());
+            last = line->text();
+            waiting = wait->findChild<QLabel*>("labelWaiting")->text();
+            Screenshot(wait, "QbClient-exit-waits-for-publish");
+            // Escape does not leave the run behind a hidden window.
+            QTest::keyClick(wait, Qt::Key_Escape);
+            stillWaiting = wait->isVisible();
+            QTest::mouseClick(wait->findChild<QPushButton*>("buttonStop"), Qt::LeftButton);
+        });
+        QVERIFY(frame->close());
+        QVERIFY(shown);
+        QVERIFY(frameShown);
+        QVERIFY(stillWaiting);
+        QCOMPARE(waiting, QString::fromUtf8("Waiting for the site to be written\u2026"));
+        QCOMPARE(last, QString("Writing the pages of Fall 2026 Soccer"));
+        QVERIFY(!frame->isVisible());
+        QVERIFY(!view->findChild<QProcess*>() || view->findChild<QProcess*>()->state() == QProcess::NotRunning);
+        // The stopped run published nothing, and says so.
+        QCOMPARE(m_notices.Count(), size_t(1));
+        QCOMPARE(m_notices.LastText(), CString("Nothing was published: the generator stopped before it ended."));
     }
 
     void panesAskForRefreshesThatDoNotBlock() {

@@ -7,6 +7,7 @@
 // office suite.
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
@@ -17,6 +18,10 @@
 #include <cmath>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +34,7 @@
 #include "client/core/shell/ClientCommands.h"
 #include "uikit/DataGridCtrl.h"
 #include "client/ui/reports/GameOfTheDayDlg.h"
+#include "client/ui/shell/PublishRun.h"
 #include "tests/common/GridCellTyping.h"
 #include "data/QBGameOfTheDays.h"
 #include "data/QBGames.h"
@@ -102,6 +108,10 @@ private slots:
     }
     void cleanup() {
         m_pane.reset();
+        // The runs Create started (held by the application without a form
+        // view) end with their test.
+        VkFinishPublishRuns(qApp);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CheckLeftovers();
     }
     void cleanupTestCase() { StopReports(); }
@@ -164,8 +174,16 @@ private slots:
     }
 
     // The game clicked is the game proposed and stored, with its own
-    // comments, not the game highlighted before the click.
+    // comments, not the game highlighted before the click. The game stored
+    // shows what was stored with it when the user returns to it, and
+    // Create (to print it again) keeps the user's text.
+    void theGameClickedIsTheGameStored_data() {
+        QTest::addColumn<bool>("returnToStored");
+        QTest::newRow("another game clicked") << false;
+        QTest::newRow("stored with typed comments, another game clicked and back") << true;
+    }
     void theGameClickedIsTheGameStored() {
+        QFETCH(bool, returnToStored);
         Child<QDateEdit>("dateGames")->setDate(GameDate());
         CDataGridCtrl* grid = Grid();
         const std::vector<CGameOfTheDayGame> games = m_pane->Games();
@@ -174,19 +192,72 @@ private slots:
         const int row = static_cast<int>(games.size()) - 1;
         QVERIFY(vktest::ClickGridCell(grid, row, 0));
         QCOMPARE(grid->SelectedRow(), row);
-        const QString comments = ToQ(CGameOfTheDayLogic::ProposedComments(games[size_t(row)]));
-        QCOMPARE(Child<QPlainTextEdit>("editComments")->toPlainText(), comments);
+        QString comments = ToQ(CGameOfTheDayLogic::ProposedComments(games[size_t(row)]));
+        QPlainTextEdit* commentsEdit = Child<QPlainTextEdit>("editComments");
+        QCOMPARE(commentsEdit->toPlainText(), comments);
         QVERIFY(comments != ToQ(CGameOfTheDayLogic::ProposedComments(games[0])));
 
         QSignalSpy written(m_pane.get(), &CReportPane::previewWritten);
         QPushButton* create = Child<QPushButton>("buttonCreate");
-        QTest::mouseClick(create, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(create->isEnabled(), 30000);
+        const auto clickCreate = [&] {
+            const int before = written.count();
+            QTest::mouseClick(create, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(written.count(), before + 1, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(create->isEnabled(), 30000);
+        };
+        QString header = Child<QLineEdit>("editHeader")->text();
+        QCheckBox* showPrevious = Child<QCheckBox>("checkShowPrevious");
+        if (returnToStored) {
+            header = "Rematch of the term";
+            TypeInto(Child<QLineEdit>("editHeader"), header);
+            commentsEdit->selectAll();
+            QTest::keyClicks(commentsEdit, "Both teams come in unbeaten.");
+            QTest::keyClick(commentsEdit, Qt::Key_Return);
+            QTest::keyClicks(commentsEdit, "The winner takes the league's first place.");
+            comments = "Both teams come in unbeaten.\nThe winner takes the league's first place.";
+            QCOMPARE(commentsEdit->toPlainText(), comments);
+            QTest::mouseClick(showPrevious, Qt::LeftButton, {}, QPoint(6, showPrevious->height() / 2));
+            QVERIFY(!showPrevious->isChecked());
+            clickCreate();
+            QVERIFY(vktest::ClickGridCell(grid, 0, 0));
+            QCOMPARE(commentsEdit->toPlainText(), ToQ(CGameOfTheDayLogic::ProposedComments(games[0])));
+            QVERIFY(vktest::ClickGridCell(grid, row, 0));
+            QCOMPARE(Child<QLineEdit>("editHeader")->text(), header);
+            QCOMPARE(commentsEdit->toPlainText(), comments);
+            QVERIFY(!showPrevious->isChecked());
+            Screenshot(m_pane.get(), "GameOfTheDayPaneStoredGame");
+        }
+        clickCreate();
         CQBGameOfTheDays days(&m_db);
         QVERIFY(days.GetQBGameOfTheDayOfScope(g_lSportID) == 1);
         QCOMPARE(days.GetAt(0)->GetQBGameID(), games[size_t(row)].gameID);
+        QCOMPARE(ToQ(days.GetAt(0)->GetHeader()), header);
         QCOMPARE(ToQ(days.GetAt(0)->GetComments()), comments);
+        QCOMPARE(days.GetAt(0)->GetShowPrevious(), !returnToStored);
+    }
+
+    // A run that finds another run writing the page folder writes nothing
+    // there, and the pane says so when the run ends.
+    void aRunThatFindsThePageFolderHeldSaysSo() {
+        Child<QDateEdit>("dateGames")->setDate(GameDate());
+        const fs::path pages = m_folder->Path() / "pages";
+        fs::create_directories(pages);
+        const int held = ::open((pages / ".vkqbweb-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(held >= 0);
+        struct Release {
+            int fd;
+            ~Release() { ::close(fd); }
+        } release{held};
+        QVERIFY(::flock(held, LOCK_EX | LOCK_NB) == 0);
+        TypeInto(Child<QLineEdit>("editHeader"), "Held back by another run");
+        m_notices.Clear();
+        QPushButton* create = Child<QPushButton>("buttonCreate");
+        QTest::mouseClick(create, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_notices.Count(), size_t(1), 30000);
+        QCOMPARE(m_notices.LastText(), CString("Another run is writing this folder."));
+        const fs::path page = CClientCommands::GameOfDayPath(true, g_strTermName, g_strSportName).str();
+        QVERIFY(!fs::exists(page) ||
+                vktest::ReadWholeFile(page).find("Held back by another run") == std::string::npos);
     }
 
     // A store the database refuses (a trigger that writes to a table that
