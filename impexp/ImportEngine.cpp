@@ -697,17 +697,31 @@ void SplitCityStateZip(const CString& strValue, CString& strCity, CString& strSt
         return;
     }
     strCity = strValue.Left(comma);
-    const std::string_view afterComma = std::string_view(strValue.str()).substr(static_cast<size_t>(comma));
-    strState = Utf8Mid(afterComma, 2, 2);
     // The zip is all that follows the blank after the state, a blank of
     // its own included ("L1A 3V5"), as the export writes it.
-    const int stateEnd = comma + Utf8Mid(afterComma, 0, 4).GetLength();
-    const int blank = strValue.Find(' ', stateEnd);
-    if (blank >= 0) {
-        strZip = strValue.Mid(blank + 1);
+    const auto takeZip = [&](int from) {
+        strZip = strValue.Mid(from);
         strZip.Trim(' ');
         strZip.Remove('-');
+    };
+    const int length = strValue.GetLength();
+    if (comma + 1 < length && strValue[comma + 1] == ' ') {
+        // The export's "City, St Zip": a state of any length up to the
+        // next blank, and none at all when a second blank follows at once.
+        const int stateStart = comma + 2;
+        int stateEnd = strValue.Find(' ', stateStart);
+        if (stateEnd < 0) stateEnd = length;
+        strState = strValue.Mid(stateStart, stateEnd - stateStart);
+        if (stateEnd < length) takeZip(stateEnd + 1);
+        return;
     }
+    // No blank after the comma: the two characters after the one that
+    // follows it, and the zip after the next blank.
+    const std::string_view afterComma = std::string_view(strValue.str()).substr(static_cast<size_t>(comma));
+    strState = Utf8Mid(afterComma, 2, 2);
+    const int stateEnd = comma + Utf8Mid(afterComma, 0, 4).GetLength();
+    const int blank = strValue.Find(' ', stateEnd);
+    if (blank >= 0) takeZip(blank + 1);
 }
 
 void VkSetImportRetryBudgetForTesting(std::chrono::milliseconds budget) { g_retryBudget = budget; }

@@ -82,6 +82,13 @@ TEST(ImportSplits, NamesAndCities) {
         {"Akron, OH", "Akron", "OH", ""},
         {"Toronto, ON L1A 3V5 ", "Toronto", "ON", "L1A 3V5"},
         {"Qu\xC3\xA9" "bec, QC G1A 0A1", "Qu\xC3\xA9" "bec", "QC", "G1A 0A1"},
+        // The export's forms of an empty state, a longer one, an empty zip.
+        {"Akron,  44301", "Akron", "", "44301"},
+        {"London,  SW1A 1AA", "London", "", "SW1A 1AA"},
+        {"Sydney, NSW 2000", "Sydney", "NSW", "2000"},
+        {"Z\xC3\xBCrich, Z\xC3\x9CH 8001", "Z\xC3\xBCrich", "Z\xC3\x9CH", "8001"},
+        {"Akron, OH ", "Akron", "OH", ""},
+        {"Akron,  ", "Akron", "", ""},
     };
     for (const C& c : cities) {
         CString city, state, zip;
@@ -89,7 +96,6 @@ TEST(ImportSplits, NamesAndCities) {
         EXPECT_EQ(city, c.city) << c.value;
         EXPECT_EQ(state, c.state) << c.value;
         EXPECT_EQ(zip, c.zip) << c.value;
-        if (CString(c.state).GetLength() != 2) continue;
         // Written as the export writes it and read back: the same parts.
         const CString written = CString::Sprintf("%s, %s %s", c.city, c.state, c.zip);
         SplitCityStateZip(written, city, state, zip);
