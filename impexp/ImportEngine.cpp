@@ -128,6 +128,18 @@ constexpr const char* kOtherImportText =
 
 std::chrono::milliseconds g_retryBudget = CDBTransaction::kRetryBudget;
 
+// Imports of one database run one at a time (CDatabase::GetNamedLock); one
+// waits for another this long at most.
+constexpr const char* kImportLockName = "vk_import";
+std::chrono::seconds g_importWait = kImportWait;
+
+// "10 minutes", "1 second".
+CString WaitText(std::chrono::seconds wait) {
+    const long n = static_cast<long>(wait.count());
+    if (n % 60 == 0 && n > 0) return CString::Sprintf(n == 60 ? "%d minute" : "%d minutes", n / 60);
+    return CString::Sprintf(n == 1 ? "%d second" : "%d seconds", n);
+}
+
 // One run of the import on one connection and one transaction.
 class CParticipantImport {
 public:
@@ -140,6 +152,10 @@ private:
     // written, unless the database ended the transaction) when it failed.
     bool Attempt(CDBTransaction& transaction, CMemberFileText& file, const CString& strFileName,
                  CDataTemplates& templates);
+
+    // Waits, told so, for another import of the database to end; false
+    // (message written) when it did not within g_importWait.
+    bool TakeImportLock();
 
 private:
     bool Fail(const CString& message) {
@@ -261,6 +277,22 @@ void CParticipantImport::Progress() {
     if (m_nProgressLine > 0 && m_nRead % m_nProgressLine == 0)
         Write(CString::Sprintf("\r\n%d records read\r\n", m_nRead));
     if (dot) m_out.flush();
+}
+
+bool CParticipantImport::TakeImportLock() {
+    try {
+        if (m_pDatabase->GetNamedLock(kImportLockName, 0)) return true;
+        Write("Waiting for another import\xE2\x80\xA6\r\n");
+        m_out.flush();
+        if (m_pDatabase->GetNamedLock(kImportLockName, static_cast<int>(g_importWait.count()))) return true;
+    } catch (CDBException* e) {
+        const CString text = e->m_strError;
+        e->Delete();
+        return Fail(CString::Sprintf("Could not wait for another import.\r\n\tError: %s\r\n", text));
+    }
+    return Fail(CString::Sprintf("Another import did not end within %s. Nothing was imported: import the file again "
+                                 "once it has ended.\r\n",
+                                 WaitText(g_importWait)));
 }
 
 bool CParticipantImport::MarkIneligible() {
@@ -500,6 +532,17 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
         if (m_layout.GetFieldPart(field, VK_PART_USE_DEFAULT) != "1")
             m_nFieldsRead = std::max(m_nFieldsRead, std::atoi(m_layout.GetFieldPart(field, VK_PART_START)));
 
+    // A second import of the database waits for the first to end (on
+    // MariaDB: SQLite's write transaction holds the database already):
+    // run beside it, it would meet the first's new members and start again
+    // for as long as the first runs. The lock ends with the run, or with
+    // its connection however that ends.
+    if (!TakeImportLock()) return false;
+    struct Release {
+        CDatabase* pDatabase;
+        ~Release() { pDatabase->ReleaseNamedLock(kImportLockName); }
+    } release{m_pDatabase};
+
     // Everything from here on is one transaction: committed when the whole
     // file was read without a bad record, rolled back otherwise. One that
     // the database ends to break a deadlock with another import (MariaDB)
@@ -725,6 +768,8 @@ void SplitCityStateZip(const CString& strValue, CString& strCity, CString& strSt
 }
 
 void VkSetImportRetryBudgetForTesting(std::chrono::milliseconds budget) { g_retryBudget = budget; }
+
+void VkSetImportWaitForTesting(std::chrono::seconds wait) { g_importWait = wait; }
 
 bool ImportParticipants(CString strTemplateName, CString strFileName, std::ostream& out, int nProgressLine) {
     CParticipantImport run(out, nProgressLine);

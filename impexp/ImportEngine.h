@@ -44,3 +44,8 @@ bool ImportParticipants(CString strTemplateName, CString strFileName);
 // database ended to break a deadlock (CDBTransaction::kRetryBudget; a test
 // that makes every attempt end so shortens it).
 void VkSetImportRetryBudgetForTesting(std::chrono::milliseconds budget);
+
+// How long an import waits for another import of the same database to end
+// (MariaDB) before it gives up, importing nothing; a test shortens it.
+constexpr std::chrono::seconds kImportWait{600};
+void VkSetImportWaitForTesting(std::chrono::seconds wait);

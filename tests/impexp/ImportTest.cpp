@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/impexp/ImpExpProgram.h"
 #include "tests/impexp/ImportFixture.h"
@@ -281,7 +285,82 @@ protected:
     void WaitForALockWait() {
         while (!vktest::WaitsForRowLock(Db(), -1)) std::this_thread::yield();
     }
+    // Until n other connections to this database wait for a row lock or
+    // for a named lock.
+    void WaitForLockWaits(long n) {
+        for (;;) {
+            long waiting = 0;
+            std::istringstream ids(Texts("SELECT " + Q("ID") + " FROM information_schema.PROCESSLIST WHERE " + Q("DB") +
+                                         " = DATABASE() AND " + Q("ID") + " <> CONNECTION_ID()"));
+            for (std::string id; std::getline(ids, id);)
+                if (Number("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE " + Q("ID") + " = " + id + " AND " +
+                           Q("STATE") + " = 'User lock'") > 0 ||
+                    vktest::WaitsForRowLock(Db(), std::atol(id.c_str())))
+                    ++waiting;
+            if (waiting >= n) return;
+            std::this_thread::yield();
+        }
+    }
 };
+
+// Two or three imports of the same new members at once, the first held up
+// by another program's lock on its first member: the others wait for the
+// first to end, told so, then find its members stored and update them,
+// however short the retry budget. One that waits longer than its bound
+// imports nothing and says why.
+TEST_P(TwoImports, ImportsAtOnceRunOneAfterAnother) {
+    if (!Ready() || !IsMariaDB()) return;
+    AddTemplate(Delimited());
+    const std::string file = WriteFile(File());
+    struct Case { int imports; bool bounded; } cases[] = {{2, false}, {3, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.imports) + (c.bounded ? " imports, the wait bounded" : " imports"));
+        Exec("DELETE FROM " + Q("participants"));
+        Store(Db(), "7001", "Stored");
+        CDatabase other;
+        other.Open(Engine().dsn.c_str());
+        ASSERT_TRUE(other.BeginTrans());
+        other.ExecuteSQL(("UPDATE " + Q("participants") + " SET " + Q("job_title") + " = 'Coach' WHERE " +
+                          Q("member_id_last_four") + " = '7001'")
+                             .c_str());
+        VkSetImportRetryBudgetForTesting(std::chrono::milliseconds(0));
+        if (c.bounded) VkSetImportWaitForTesting(std::chrono::seconds(1));
+        std::vector<std::string> outs(static_cast<size_t>(c.imports));
+        std::vector<char> oks(outs.size(), 0);
+        std::vector<std::thread> imports;
+        const auto start = [&](size_t i) { imports.emplace_back([&, i] { oks[i] = Import(file, outs[i]); }); };
+        start(0);
+        WaitForALockWait();
+        for (size_t i = 1; i < outs.size(); ++i) start(i);
+        if (c.bounded) {
+            for (size_t i = 1; i < imports.size(); ++i) imports[i].join();
+        } else {
+            WaitForLockWaits(c.imports);
+        }
+        ASSERT_TRUE(other.CommitTrans());
+        for (std::thread& import : imports)
+            if (import.joinable()) import.join();
+        VkSetImportRetryBudgetForTesting(CDBTransaction::kRetryBudget);
+        VkSetImportWaitForTesting(kImportWait);
+        other.Close();
+        EXPECT_TRUE(oks[0]) << outs[0];
+        EXPECT_EQ(outs[0].find("Waiting for another import"), std::string::npos) << outs[0];
+        EXPECT_NE(outs[0].find("New Records: 229\r\n Updated Records: 1\r\n"), std::string::npos) << outs[0];
+        for (size_t i = 1; i < outs.size(); ++i) {
+            EXPECT_EQ(outs[i].find("Waiting for another import\xE2\x80\xA6\r\n"), 0u) << outs[i];
+            if (c.bounded) {
+                EXPECT_FALSE(oks[i]);
+                EXPECT_EQ(outs[i], "Waiting for another import\xE2\x80\xA6\r\nAnother import did not end within 1 "
+                                   "second. Nothing was imported: import the file again once it has ended.\r\n");
+            } else {
+                EXPECT_TRUE(oks[i]) << outs[i];
+                EXPECT_NE(outs[i].find("New Records: 0\r\n Updated Records: 230\r\n"), std::string::npos) << outs[i];
+            }
+        }
+        EXPECT_EQ(Number("SELECT COUNT(*) FROM " + Q("participants")), 230);
+        EXPECT_EQ(Participants("member_id_last_four, last_name, job_title").substr(0, 20), "7001|Name7001|Coach\n");
+    }
+}
 
 // The other stores a member of the file and commits while the import waits
 // for it: the import reads that member again, locked, and updates it, the
