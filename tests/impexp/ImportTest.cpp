@@ -184,8 +184,15 @@ TEST_P(ImportFiles, SameFileTwiceUpdates) {
     const std::string file = WriteFile(StudentsFile());
     std::string out;
     ASSERT_TRUE(Import(file, out)) << out;
+    // A field the template maps and a record leaves empty is not written:
+    // the stored value stays as stored (here with trailing blanks, which a
+    // loaded row does not keep); the record that gives it writes it.
+    Exec("UPDATE " + Q("participants") + " SET " + Q("email") + " = 'kept@example.org  '");
     ASSERT_TRUE(Import(file, out)) << out;
     EXPECT_NE(out.find("     New Records: 0\r\n Updated Records: 3\r\n     Bad Records: 0\r\n"), std::string::npos) << out;
+    EXPECT_EQ(Participants("email"), "zoe@example.org\nkept@example.org  \nkept@example.org  ");
+    EXPECT_EQ(Texts("SELECT LENGTH(" + Q("email") + ") FROM " + Q("participants") + " ORDER BY " + Q("id")),
+              "15\n18\n18");
     EXPECT_EQ(Texts("SELECT COUNT(*) FROM " + Q("participants")), "3");
     EXPECT_EQ(Texts("SELECT COUNT(*) FROM " + Q("participant_titles")), "1");
     // "Append" adds the value to the stored comments again.
