@@ -29,6 +29,8 @@ bool IsNoDate(const COleDateTime& dt) { return dt.GetStatus() != COleDateTime::v
 // A date counts as empty when it is no date or falls on the zero date.
 bool IsEmptyDate(const COleDateTime& dt) {
     if (IsNoDate(dt)) return true;
+    // Days from the zero date: a date two days or more away is never on it.
+    if (dt.m_dt >= 2 || dt.m_dt <= -2) return false;
     return dt.Format("%m/%d/%Y") == "12/30/1899";
 }
 
@@ -165,6 +167,8 @@ CString CVkSqlDialect::FormatSQLDateTime(const COleDateTime& dt, int nDatabaseTy
     default: return "'" + dt.Format("%Y/%m/%d %H:%M:%S") + "'";
     }
 }
+
+bool CVkSqlDialect::IsNullDate(const COleDateTime& dt) { return IsEmptyDate(dt); }
 
 CString CVkSqlDialect::FormatSQLDate(const COleDateTime& dt, int nDatabaseType, bool bEndOfDay) {
     if (IsEmptyDate(dt)) return "NULL";

@@ -59,6 +59,9 @@ public:
     static CString SQLCurrentDateTime(int nDatabaseType);
     static CString FormatSQLDateTime(const COleDateTime& dt, int nDatabaseType);
     static CString FormatSQLDate(const COleDateTime& dt, int nDatabaseType, bool bEndOfDay = false);
+    // A date that FormatSQLDateTime and FormatSQLDate write as NULL: no
+    // valid date, or one on the zero date (30 December 1899).
+    static bool IsNullDate(const COleDateTime& dt);
     static CString FormatSQLTime(const COleDateTime& dt, int nDatabaseType);
     static CString MakeSQLSafe(CString strText);
     static CString MakeSQLSafe(CString strText, int nDatabaseType);

@@ -777,12 +777,15 @@ protected:
         CString errors;
         // The id (a number) is never text; a key-less table's first column
         // may be.
-        for (const auto& col : Row::Columns()) {
+        const auto& cols = Row::Columns();
+        const std::vector<CColumnFacts>& facts = ColumnFacts();
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const auto& col = cols[i];
+            const int size = facts[i].size;
+            if (size <= 0) continue;
             const auto* member = std::get_if<CString Row::*>(&col.member);
             if (!member || (include && !include(col.name))) continue;
-            const int size = TextColumnSize(col.name);
-            if (size <= 0) continue;
-            const bool bytes = TextColumnSizeInBytes(col.name);
+            const bool bytes = facts[i].bytes;
             const CString& text = row.**member;
             if ((bytes ? text.GetLength() : VkCharacterCount(text)) > size)
                 errors.AppendFormat("%s is too long (at most %d %s).\r\n", FieldLabel(col.name), size,
@@ -798,6 +801,34 @@ protected:
         return VkTextColumnSizeInBytes(TableName(), pszColumn);
     }
     virtual CString FieldLabel(const char* pszColumn) const { return VkFieldLabel(TableName(), pszColumn); }
+
+    // What the schema says of a column of the row, for every column of
+    // Row::Columns() in its order: the size of a text column (0: none) and
+    // whether it counts bytes (TextColumnSize), and the reference of a
+    // column that names a row (ParentReference, nullptr: none). Read once
+    // for the table object, at its first write: a bulk write asks of every
+    // column of every row.
+    struct CColumnFacts {
+        int size = 0;
+        bool bytes = false;
+        const CVkReference* reference = nullptr;
+    };
+    const std::vector<CColumnFacts>& ColumnFacts() const {
+        const auto& cols = Row::Columns();
+        if (m_columnFacts.size() == cols.size()) return m_columnFacts;
+        std::vector<CColumnFacts> facts(cols.size());
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (std::holds_alternative<CString Row::*>(cols[i].member)) {
+                facts[i].size = TextColumnSize(cols[i].name);
+                if (facts[i].size > 0) facts[i].bytes = TextColumnSizeInBytes(cols[i].name);
+            } else if (std::holds_alternative<long Row::*>(cols[i].member) ||
+                       std::holds_alternative<int Row::*>(cols[i].member)) {
+                facts[i].reference = ParentReference(cols[i].name);
+            }
+        }
+        m_columnFacts = std::move(facts);
+        return m_columnFacts;
+    }
 
     // A write refused by the database: a duplicate gets the table's
     // uniqueness lines, anything else keeps the database's text.
@@ -846,14 +877,17 @@ protected:
     void ForEachParent(const Row& row, const std::function<bool(const char*)>& include,
                        const std::function<void(const CVkReference&, long)>& onParent) const {
         // include is asked last, of the columns that name a row only.
-        for (const auto& col : Row::Columns()) {
+        const auto& cols = Row::Columns();
+        const std::vector<CColumnFacts>& facts = ColumnFacts();
+        for (size_t c = 0; c < cols.size(); ++c) {
+            const CVkReference* reference = facts[c].reference;
+            if (!reference) continue;
+            const auto& col = cols[c];
             long id = 0;
             if (const auto* m = std::get_if<long Row::*>(&col.member)) id = row.**m;
             else if (const auto* i = std::get_if<int Row::*>(&col.member)) id = row.**i;
-            else continue;
             if (id <= 0) continue;
-            const CVkReference* reference = ParentReference(col.name);
-            if (reference && (!include || include(col.name))) onParent(*reference, id);
+            if (!include || include(col.name)) onParent(*reference, id);
         }
     }
 
@@ -1187,7 +1221,7 @@ protected:
                         if (v.GetStatus() != COleDateTime::valid) statement.SetNull(nParameter);
                         else if (m_nDatabaseType == VK_DB_SQLITE) statement.SetText(nParameter, "1899-12-30 " + v.Format("%H:%M:%S"));
                         else statement.SetText(nParameter, v.Format("%H:%M:%S"));
-                    } else if (CVkSqlDialect::FormatSQLDate(v, m_nDatabaseType) == "NULL") {
+                    } else if (CVkSqlDialect::IsNullDate(v)) {
                         statement.SetNull(nParameter);
                     } else if (col.dateForm == VkDateForm::Date) {
                         statement.SetDate(nParameter, v);
@@ -1458,6 +1492,8 @@ protected:
     // The insert and new-id statements among them, once prepared.
     CPreparedStatement* m_pPreparedInsert = nullptr;
     CPreparedStatement* m_pPreparedNewID = nullptr;
+    // ColumnFacts, once read.
+    mutable std::vector<CColumnFacts> m_columnFacts;
 };
 
 // A table this program only reads: the write operations are not offered.

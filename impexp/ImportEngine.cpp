@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <new>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/Categories.h"
@@ -37,16 +38,33 @@ CString ConvertFieldValue(const CString& value, const CString& format, int conve
     return equal ? "0" : "1";
 }
 
+// A field of a template as read once: its default (trimmed) when it takes
+// one, else where it stands (start and length as numbers; a delimited
+// field's start is its number) and its format.
+struct CFieldPlace {
+    bool useDefault = false;
+    CString defaultValue;
+    int start = 0, length = 0;
+    CString format;
+};
+CFieldPlace PlaceOf(const CVkFieldSpec& layout) {
+    CFieldPlace place;
+    place.useDefault = layout[VK_PART_USE_DEFAULT] == "1";
+    place.defaultValue = TrimBlanks(layout[VK_PART_DEFAULT]);
+    place.start = std::atoi(layout[VK_PART_START]);
+    place.length = std::atoi(layout[VK_PART_LENGTH]);
+    place.format = layout[VK_PART_FORMAT];
+    return place;
+}
+
 // The field's raw value (before any conversion); false when it gives none.
-bool RawFieldValue(CString& out, const CString& record, const CVkFieldSpec& layout) {
-    if (layout[VK_PART_USE_DEFAULT] == "1") {
-        out = TrimBlanks(layout[VK_PART_DEFAULT]);
+bool RawFieldValue(CString& out, const CString& record, const CFieldPlace& place) {
+    if (place.useDefault) {
+        out = place.defaultValue;
         return true;
     }
-    const int s = std::atoi(layout[VK_PART_START]);
-    const int n = std::atoi(layout[VK_PART_LENGTH]);
-    if (s <= 0 || n <= 0) return false;
-    out = TrimBlanks(Utf8Mid(record.str(), s - 1, n));
+    if (place.start <= 0 || place.length <= 0) return false;
+    out = TrimBlanks(Utf8Mid(record.str(), place.start - 1, place.length));
     return true;
 }
 
@@ -128,6 +146,18 @@ constexpr const char* kOtherImportText =
 
 std::chrono::milliseconds g_retryBudget = CDBTransaction::kRetryBudget;
 
+// Imports of one database run one at a time (CDatabase::GetNamedLock); one
+// waits for another this long at most.
+constexpr const char* kImportLockName = "vk_import";
+std::chrono::seconds g_importWait = kImportWait;
+
+// "10 minutes", "1 second".
+CString WaitText(std::chrono::seconds wait) {
+    const long n = static_cast<long>(wait.count());
+    if (n % 60 == 0 && n > 0) return CString::Sprintf(n == 60 ? "%d minute" : "%d minutes", n / 60);
+    return CString::Sprintf(n == 1 ? "%d second" : "%d seconds", n);
+}
+
 // One run of the import on one connection and one transaction.
 class CParticipantImport {
 public:
@@ -140,6 +170,10 @@ private:
     // written, unless the database ended the transaction) when it failed.
     bool Attempt(CDBTransaction& transaction, CMemberFileText& file, const CString& strFileName,
                  CDataTemplates& templates);
+
+    // Waits, told so, for another import of the database to end; false
+    // (message written) when it did not within g_importWait.
+    bool TakeImportLock();
 
 private:
     bool Fail(const CString& message) {
@@ -204,6 +238,13 @@ private:
     // not in the file (or beyond the fields of a delimited record, which
     // ImportRecord has refused before).
     bool FieldValue(int field, CString& out);
+    // Whether the template reads the field at all (a default, or a field of
+    // the record that it places).
+    bool TemplateReads(int field) const;
+    // Builds m_fields, m_fieldColumns, m_columnWriters and m_columnIndex.
+    void MapColumns();
+    // Whether a record whose column counts are writers writes the column.
+    bool Writes(const std::vector<int>& writers, const char* column) const;
     void Progress();
 
     std::ostream& m_out;
@@ -231,22 +272,71 @@ private:
     int m_nEstimated = 0;
     // The highest field number a delimited record must have.
     int m_nFieldsRead = 0;
+    // The columns of the registry's row (CParticipant::Columns(), by
+    // index) that each field of the template writes, and for each column
+    // how many of the template's fields write it (the member id's columns
+    // count one): built once from the template. An update writes back the
+    // columns some field writes; a record that skips a field (an empty
+    // delimited field) leaves those of its columns that no other field
+    // writes as stored (m_recordWriters: the counts of such a record).
+    std::vector<CFieldPlace> m_fields;
+    std::vector<std::vector<size_t>> m_fieldColumns;
+    std::vector<int> m_columnWriters, m_recordWriters;
+    // The index of each column's name, by the name's address in
+    // CParticipant::Columns().
+    std::unordered_map<const char*, size_t> m_columnIndex;
 };
 
 bool CParticipantImport::FieldValue(int field, CString& out) {
-    const CVkFieldSpec& layout = m_layout.GetField(field);
-    if (!m_bDelimited || layout[VK_PART_USE_DEFAULT] == "1") {
-        CString raw;
-        if (!RawFieldValue(raw, m_pRecord->strText, layout)) return false;
-        out = raw;
-        return true;
-    }
-    const int number = std::atoi(layout[VK_PART_START]);
+    const CFieldPlace& place = m_fields[static_cast<size_t>(field)];
+    if (!m_bDelimited || place.useDefault) return RawFieldValue(out, m_pRecord->strText, place);
+    const int number = place.start;
     if (number <= 0 || number > static_cast<int>(m_pRecord->fields.size())) return false;
     // A delimited field is its whole text, blanks trimmed (the caller
     // decides what an empty one does).
     out = TrimBlanks(m_pRecord->fields[static_cast<size_t>(number - 1)]);
     return true;
+}
+
+bool CParticipantImport::TemplateReads(int field) const {
+    const CFieldPlace& place = m_fields[static_cast<size_t>(field)];
+    return place.useDefault || (place.start > 0 && (m_bDelimited || place.length > 0));
+}
+
+void CParticipantImport::MapColumns() {
+    const auto& cols = CParticipant::Columns();
+    m_columnIndex.clear();
+    for (size_t i = 0; i < cols.size(); ++i) m_columnIndex.emplace(cols[i].name, i);
+    const auto indexOf = [&](const char* name) {
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (std::strcmp(cols[i].name, name) == 0) return i;
+        return cols.size();
+    };
+    m_fields.clear();
+    for (int field = 0; field < VK_FIELD_COUNT; ++field) m_fields.push_back(PlaceOf(m_layout.GetField(field)));
+    m_columnWriters.assign(cols.size(), 0);
+    for (const char* column : {"member_id", "member_id_last_four"})
+        if (indexOf(column) < cols.size()) ++m_columnWriters[indexOf(column)];
+    m_fieldColumns.assign(VK_FIELD_COUNT, {});
+    for (int field = VK_FIELD_MemberID + 1; field < VK_FIELD_COUNT; ++field) {
+        if (!TemplateReads(field)) continue;
+        for (const char* column : ColumnsOf(field, m_fields[static_cast<size_t>(field)].format)) {
+            const size_t i = indexOf(column);
+            if (i == cols.size()) continue;
+            m_fieldColumns[static_cast<size_t>(field)].push_back(i);
+            ++m_columnWriters[i];
+        }
+    }
+}
+
+bool CParticipantImport::Writes(const std::vector<int>& writers, const char* column) const {
+    const auto it = m_columnIndex.find(column);
+    if (it != m_columnIndex.end()) return writers[it->second] > 0;
+    // A name not taken from the columns' list: found by its text.
+    const auto& cols = CParticipant::Columns();
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (std::strcmp(cols[i].name, column) == 0) return writers[i] > 0;
+    return false;
 }
 
 void CParticipantImport::Progress() {
@@ -261,6 +351,22 @@ void CParticipantImport::Progress() {
     if (m_nProgressLine > 0 && m_nRead % m_nProgressLine == 0)
         Write(CString::Sprintf("\r\n%d records read\r\n", m_nRead));
     if (dot) m_out.flush();
+}
+
+bool CParticipantImport::TakeImportLock() {
+    try {
+        if (m_pDatabase->GetNamedLock(kImportLockName, 0)) return true;
+        Write("Waiting for another import\xE2\x80\xA6\r\n");
+        m_out.flush();
+        if (m_pDatabase->GetNamedLock(kImportLockName, static_cast<int>(g_importWait.count()))) return true;
+    } catch (CDBException* e) {
+        const CString text = e->m_strError;
+        e->Delete();
+        return Fail(CString::Sprintf("Could not wait for another import.\r\n\tError: %s\r\n", text));
+    }
+    return Fail(CString::Sprintf("Another import did not end within %s. Nothing was imported: import the file again "
+                                 "once it has ended.\r\n",
+                                 WaitText(g_importWait)));
 }
 
 bool CParticipantImport::MarkIneligible() {
@@ -298,12 +404,12 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
     // The member id: the whole field of a delimited record, as it stands;
     // the field of a fixed-width record without its trailing blanks.
     CString memberID;
-    const CVkFieldSpec& idSpec = m_layout.GetField(VK_FIELD_MemberID);
-    const int idStart = std::atoi(idSpec[VK_PART_START]);
+    const CFieldPlace& idPlace = m_fields[VK_FIELD_MemberID];
+    const int idStart = idPlace.start;
     if (m_bDelimited) {
         if (idStart <= static_cast<int>(record.fields.size())) memberID = record.fields[static_cast<size_t>(idStart - 1)];
     } else {
-        memberID = Utf8Mid(record.strText.str(), idStart - 1, std::atoi(idSpec[VK_PART_LENGTH]));
+        memberID = Utf8Mid(record.strText.str(), idStart - 1, idPlace.length);
         memberID.TrimRight(' ');
     }
     if (memberID.IsEmpty()) {
@@ -331,20 +437,32 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
     }
     if (row.GetID() < 1) row.SetHeadOfHousehold(true);
     row.SetMemberID(memberID);
-    std::set<std::string> mapped = {"member_id", "member_id_last_four"};
+    // The columns the template's fields write, less those of the fields
+    // this record skips.
+    bool bSkipped = false;
+    const auto skip = [&](int field) {
+        if (!bSkipped) m_recordWriters = m_columnWriters;
+        bSkipped = true;
+        for (const size_t column : m_fieldColumns[static_cast<size_t>(field)]) --m_recordWriters[column];
+    };
 
     CString value;
     CString category, subCategory;
     bool bCategoryGiven = false;
     bool bFatal = false;
     for (int field = VK_FIELD_MemberID + 1; field < VK_FIELD_COUNT && !bFatal; ++field) {
-        if (!FieldValue(field, value)) continue;
+        if (!FieldValue(field, value)) {
+            if (!m_fieldColumns[static_cast<size_t>(field)].empty()) skip(field);
+            continue;
+        }
         // An empty field of a delimited record leaves the stored value; a
         // blank gender is never taken for one of the two.
-        if (m_bDelimited && value.IsEmpty() && field != VK_FIELD_Gender) continue;
-        const CString format = m_layout.GetFieldPart(field, VK_PART_FORMAT);
+        if (m_bDelimited && value.IsEmpty() && field != VK_FIELD_Gender) {
+            skip(field);
+            continue;
+        }
+        const CString& format = m_fields[static_cast<size_t>(field)].format;
         const int conversion = ConversionOf(field);
-        for (const char* column : ColumnsOf(field, format)) mapped.insert(column);
         auto setDate = [&](void (CParticipant::*set)(COleDateTime), const char* name) {
             const COleDateTime date = CVkUFunctions::ParseDateString(value, format, VAR_DATEVALUEONLY);
             const bool empty = value.IsEmpty();
@@ -434,7 +552,7 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
     }
     // A template that maps no category keeps the stored one.
     if (bCategoryGiven) {
-        if (m_layout.GetFieldPart(VK_FIELD_Category, VK_PART_FORMAT) == "Block Code")
+        if (m_fields[VK_FIELD_Category].format == "Block Code")
             row.SetCategoryID(category.IsEmpty() ? -1 : m_categories->GetCategoryIDByBlockCode(category));
         else
             row.SetCategoryID(m_categories->GetCategoryID(category, subCategory));
@@ -449,7 +567,8 @@ bool CParticipantImport::ImportRecord(const CMemberRecord& record) {
         return true;
     }
     if (row.GetID() > 0) {
-        if (!m_participants->Update(&row, [&](const char* column) { return mapped.count(column) > 0; }))
+        const std::vector<int>& writers = bSkipped ? m_recordWriters : m_columnWriters;
+        if (!m_participants->Update(&row, [&](const char* column) { return Writes(writers, column); }))
             return RegistryRefused(number);
         ++m_nUpdated;
         m_updatedIDs.push_back(row.GetID());
@@ -499,6 +618,18 @@ bool CParticipantImport::Run(const CString& strTemplateName, const CString& strF
     for (int field = 0; field < VK_FIELD_COUNT; ++field)
         if (m_layout.GetFieldPart(field, VK_PART_USE_DEFAULT) != "1")
             m_nFieldsRead = std::max(m_nFieldsRead, std::atoi(m_layout.GetFieldPart(field, VK_PART_START)));
+    MapColumns();
+
+    // A second import of the database waits for the first to end (on
+    // MariaDB: SQLite's write transaction holds the database already):
+    // run beside it, it would meet the first's new members and start again
+    // for as long as the first runs. The lock ends with the run, or with
+    // its connection however that ends.
+    if (!TakeImportLock()) return false;
+    struct Release {
+        CDatabase* pDatabase;
+        ~Release() { pDatabase->ReleaseNamedLock(kImportLockName); }
+    } release{m_pDatabase};
 
     // Everything from here on is one transaction: committed when the whole
     // file was read without a bad record, rolled back otherwise. One that
@@ -658,7 +789,7 @@ bool ExtractTemplateField(CString& out, CString record, CString start, CString l
     layout[VK_PART_DEFAULT] = defaultValue;
     layout[VK_PART_USE_DEFAULT] = useDefault;
     CString raw;
-    if (!RawFieldValue(raw, record, layout)) return false;
+    if (!RawFieldValue(raw, record, PlaceOf(layout))) return false;
     out = useDefault == "1" ? raw : ConvertFieldValue(raw, format, conversion);
     return true;
 }
@@ -697,20 +828,36 @@ void SplitCityStateZip(const CString& strValue, CString& strCity, CString& strSt
         return;
     }
     strCity = strValue.Left(comma);
-    const std::string_view afterComma = std::string_view(strValue.str()).substr(static_cast<size_t>(comma));
-    strState = Utf8Mid(afterComma, 2, 2);
     // The zip is all that follows the blank after the state, a blank of
     // its own included ("L1A 3V5"), as the export writes it.
-    const int stateEnd = comma + Utf8Mid(afterComma, 0, 4).GetLength();
-    const int blank = strValue.Find(' ', stateEnd);
-    if (blank >= 0) {
-        strZip = strValue.Mid(blank + 1);
+    const auto takeZip = [&](int from) {
+        strZip = strValue.Mid(from);
         strZip.Trim(' ');
         strZip.Remove('-');
+    };
+    const int length = strValue.GetLength();
+    if (comma + 1 < length && strValue[comma + 1] == ' ') {
+        // The export's "City, St Zip": a state of any length up to the
+        // next blank, and none at all when a second blank follows at once.
+        const int stateStart = comma + 2;
+        int stateEnd = strValue.Find(' ', stateStart);
+        if (stateEnd < 0) stateEnd = length;
+        strState = strValue.Mid(stateStart, stateEnd - stateStart);
+        if (stateEnd < length) takeZip(stateEnd + 1);
+        return;
     }
+    // No blank after the comma: the two characters after the one that
+    // follows it, and the zip after the next blank.
+    const std::string_view afterComma = std::string_view(strValue.str()).substr(static_cast<size_t>(comma));
+    strState = Utf8Mid(afterComma, 2, 2);
+    const int stateEnd = comma + Utf8Mid(afterComma, 0, 4).GetLength();
+    const int blank = strValue.Find(' ', stateEnd);
+    if (blank >= 0) takeZip(blank + 1);
 }
 
 void VkSetImportRetryBudgetForTesting(std::chrono::milliseconds budget) { g_retryBudget = budget; }
+
+void VkSetImportWaitForTesting(std::chrono::seconds wait) { g_importWait = wait; }
 
 bool ImportParticipants(CString strTemplateName, CString strFileName, std::ostream& out, int nProgressLine) {
     CParticipantImport run(out, nProgressLine);

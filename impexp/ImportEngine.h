@@ -26,9 +26,12 @@ bool ExtractTemplateField(CString& out, CString record, CString start, CString l
 // alone (first name and initial empty).
 void SplitLastFirstMI(CString strValue, bool bDotted, CString& strLast, CString& strFirst, CString& strMI);
 
-// "City, St Zip" split into its parts: the zip is all after the blank that
-// follows the two letters of the state, blanks inside it kept, dashes
-// removed. A value without a comma is the city alone (state and zip empty).
+// "City, St Zip" split into its parts, as the export writes them: after
+// the comma and a blank, the state runs to the next blank (none when a
+// second blank follows at once) and the zip is all after it, blanks inside
+// it kept, dashes removed. With no blank after the comma the state is the
+// two characters after the one that follows it, the zip all after the next
+// blank. A value without a comma is the city alone (state and zip empty).
 void SplitCityStateZip(const CString& strValue, CString& strCity, CString& strState, CString& strZip);
 
 // Runs the import; messages, progress and the summary go to out, with a
@@ -41,3 +44,8 @@ bool ImportParticipants(CString strTemplateName, CString strFileName);
 // database ended to break a deadlock (CDBTransaction::kRetryBudget; a test
 // that makes every attempt end so shortens it).
 void VkSetImportRetryBudgetForTesting(std::chrono::milliseconds budget);
+
+// How long an import waits for another import of the same database to end
+// (MariaDB) before it gives up, importing nothing; a test shortens it.
+constexpr std::chrono::seconds kImportWait{600};
+void VkSetImportWaitForTesting(std::chrono::seconds wait);

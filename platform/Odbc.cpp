@@ -592,6 +592,41 @@ void CDatabase::NoteError(const CDBException* e) {
     if (m_bInTransaction && e->m_strSqlState == "40001") m_bTransactionLost = TRUE;
 }
 
+namespace {
+// The server's name of a lock of the connection's database.
+std::string NamedLockExpression(const char* pszName) {
+    for (const char* c = pszName; *c; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '_')
+            throw new CDBException(SQL_ERROR, "A named lock is named with letters, digits and \"_\" only.");
+    return std::string("CONCAT('") + pszName + ".', MD5(DATABASE()))";
+}
+}  // namespace
+
+bool CDatabase::GetNamedLock(const char* pszName, int nWaitSeconds) {
+    if (!m_bMySQL) return true;
+    struct Result : CRecordset {
+        using CRecordset::CRecordset;
+        long value = 0;
+        BOOL got = FALSE;
+        void DoFieldExchange(CFieldExchange*) override { got = GetColumnLong(0, value); }
+    } rs(this);
+    rs.Open(AFX_DB_USE_DEFAULT_TYPE, ("SELECT GET_LOCK(" + NamedLockExpression(pszName) + ", " +
+                                      std::to_string(std::max(nWaitSeconds, 0)) + ")")
+                                         .c_str());
+    // NULL: the wait ended otherwise (the connection was killed).
+    if (rs.IsEOF() || !rs.got) throw new CDBException(SQL_ERROR, "The database could not take the named lock.");
+    return rs.value == 1;
+}
+
+void CDatabase::ReleaseNamedLock(const char* pszName) {
+    if (!m_bMySQL || !IsOpen()) return;
+    try {
+        ExecuteSQL(("DO RELEASE_LOCK(" + NamedLockExpression(pszName) + ")").c_str());
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+}
+
 CString CDatabase::GetLockingReadClause() const {
     return m_bInTransaction && m_bMySQL ? CString(" FOR UPDATE") : CString();
 }

@@ -237,6 +237,23 @@ public:
     // readers that hold them so go on (" LOCK IN SHARE MODE" on MySQL /
     // MariaDB); "" where GetLockingReadClause is.
     CString GetSharedReadClause() const;
+    // A lock for work that runs one at a time across the connections to
+    // this database (an import as a whole), held by this connection until
+    // ReleaseNamedLock or until the connection ends, however it ends, and
+    // no part of a transaction: on MySQL / MariaDB a named lock of the
+    // server (GET_LOCK) under pszName joined to a digest of the database's
+    // name, so that two databases of one server never wait for each other.
+    // Waits at most nWaitSeconds (0: not at all) while another connection
+    // holds it; true when this connection holds it then, false when the
+    // other held it all that while. The other kinds have nothing to lock
+    // (SQLite's write transaction holds the whole database): true at once.
+    // pszName is a fixed name of the caller's (letters, digits, "_"). Throws
+    // CDBException* on a database error.
+    bool GetNamedLock(const char* pszName, int nWaitSeconds);
+    // Lets go of a lock GetNamedLock took; nothing when none is held. A
+    // database error is ignored: the lock ends with the connection anyway.
+    void ReleaseNamedLock(const char* pszName);
+
     // Keeps a database error of a statement of this connection: a
     // serialization failure inside a transaction marks it lost. The layer
     // calls it for the errors it throws.

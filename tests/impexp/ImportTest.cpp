@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/impexp/ImpExpProgram.h"
 #include "tests/impexp/ImportFixture.h"
@@ -82,6 +86,13 @@ TEST(ImportSplits, NamesAndCities) {
         {"Akron, OH", "Akron", "OH", ""},
         {"Toronto, ON L1A 3V5 ", "Toronto", "ON", "L1A 3V5"},
         {"Qu\xC3\xA9" "bec, QC G1A 0A1", "Qu\xC3\xA9" "bec", "QC", "G1A 0A1"},
+        // The export's forms of an empty state, a longer one, an empty zip.
+        {"Akron,  44301", "Akron", "", "44301"},
+        {"London,  SW1A 1AA", "London", "", "SW1A 1AA"},
+        {"Sydney, NSW 2000", "Sydney", "NSW", "2000"},
+        {"Z\xC3\xBCrich, Z\xC3\x9CH 8001", "Z\xC3\xBCrich", "Z\xC3\x9CH", "8001"},
+        {"Akron, OH ", "Akron", "OH", ""},
+        {"Akron,  ", "Akron", "", ""},
     };
     for (const C& c : cities) {
         CString city, state, zip;
@@ -89,7 +100,6 @@ TEST(ImportSplits, NamesAndCities) {
         EXPECT_EQ(city, c.city) << c.value;
         EXPECT_EQ(state, c.state) << c.value;
         EXPECT_EQ(zip, c.zip) << c.value;
-        if (CString(c.state).GetLength() != 2) continue;
         // Written as the export writes it and read back: the same parts.
         const CString written = CString::Sprintf("%s, %s %s", c.city, c.state, c.zip);
         SplitCityStateZip(written, city, state, zip);
@@ -174,8 +184,15 @@ TEST_P(ImportFiles, SameFileTwiceUpdates) {
     const std::string file = WriteFile(StudentsFile());
     std::string out;
     ASSERT_TRUE(Import(file, out)) << out;
+    // A field the template maps and a record leaves empty is not written:
+    // the stored value stays as stored (here with trailing blanks, which a
+    // loaded row does not keep); the record that gives it writes it.
+    Exec("UPDATE " + Q("participants") + " SET " + Q("email") + " = 'kept@example.org  '");
     ASSERT_TRUE(Import(file, out)) << out;
     EXPECT_NE(out.find("     New Records: 0\r\n Updated Records: 3\r\n     Bad Records: 0\r\n"), std::string::npos) << out;
+    EXPECT_EQ(Participants("email"), "zoe@example.org\nkept@example.org  \nkept@example.org  ");
+    EXPECT_EQ(Texts("SELECT LENGTH(" + Q("email") + ") FROM " + Q("participants") + " ORDER BY " + Q("id")),
+              "15\n18\n18");
     EXPECT_EQ(Texts("SELECT COUNT(*) FROM " + Q("participants")), "3");
     EXPECT_EQ(Texts("SELECT COUNT(*) FROM " + Q("participant_titles")), "1");
     // "Append" adds the value to the stored comments again.
@@ -275,7 +292,82 @@ protected:
     void WaitForALockWait() {
         while (!vktest::WaitsForRowLock(Db(), -1)) std::this_thread::yield();
     }
+    // Until n other connections to this database wait for a row lock or
+    // for a named lock.
+    void WaitForLockWaits(long n) {
+        for (;;) {
+            long waiting = 0;
+            std::istringstream ids(Texts("SELECT " + Q("ID") + " FROM information_schema.PROCESSLIST WHERE " + Q("DB") +
+                                         " = DATABASE() AND " + Q("ID") + " <> CONNECTION_ID()"));
+            for (std::string id; std::getline(ids, id);)
+                if (Number("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE " + Q("ID") + " = " + id + " AND " +
+                           Q("STATE") + " = 'User lock'") > 0 ||
+                    vktest::WaitsForRowLock(Db(), std::atol(id.c_str())))
+                    ++waiting;
+            if (waiting >= n) return;
+            std::this_thread::yield();
+        }
+    }
 };
+
+// Two or three imports of the same new members at once, the first held up
+// by another program's lock on its first member: the others wait for the
+// first to end, told so, then find its members stored and update them,
+// however short the retry budget. One that waits longer than its bound
+// imports nothing and says why.
+TEST_P(TwoImports, ImportsAtOnceRunOneAfterAnother) {
+    if (!Ready() || !IsMariaDB()) return;
+    AddTemplate(Delimited());
+    const std::string file = WriteFile(File());
+    struct Case { int imports; bool bounded; } cases[] = {{2, false}, {3, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.imports) + (c.bounded ? " imports, the wait bounded" : " imports"));
+        Exec("DELETE FROM " + Q("participants"));
+        Store(Db(), "7001", "Stored");
+        CDatabase other;
+        other.Open(Engine().dsn.c_str());
+        ASSERT_TRUE(other.BeginTrans());
+        other.ExecuteSQL(("UPDATE " + Q("participants") + " SET " + Q("job_title") + " = 'Coach' WHERE " +
+                          Q("member_id_last_four") + " = '7001'")
+                             .c_str());
+        VkSetImportRetryBudgetForTesting(std::chrono::milliseconds(0));
+        if (c.bounded) VkSetImportWaitForTesting(std::chrono::seconds(1));
+        std::vector<std::string> outs(static_cast<size_t>(c.imports));
+        std::vector<char> oks(outs.size(), 0);
+        std::vector<std::thread> imports;
+        const auto start = [&](size_t i) { imports.emplace_back([&, i] { oks[i] = Import(file, outs[i]); }); };
+        start(0);
+        WaitForALockWait();
+        for (size_t i = 1; i < outs.size(); ++i) start(i);
+        if (c.bounded) {
+            for (size_t i = 1; i < imports.size(); ++i) imports[i].join();
+        } else {
+            WaitForLockWaits(c.imports);
+        }
+        ASSERT_TRUE(other.CommitTrans());
+        for (std::thread& import : imports)
+            if (import.joinable()) import.join();
+        VkSetImportRetryBudgetForTesting(CDBTransaction::kRetryBudget);
+        VkSetImportWaitForTesting(kImportWait);
+        other.Close();
+        EXPECT_TRUE(oks[0]) << outs[0];
+        EXPECT_EQ(outs[0].find("Waiting for another import"), std::string::npos) << outs[0];
+        EXPECT_NE(outs[0].find("New Records: 229\r\n Updated Records: 1\r\n"), std::string::npos) << outs[0];
+        for (size_t i = 1; i < outs.size(); ++i) {
+            EXPECT_EQ(outs[i].find("Waiting for another import\xE2\x80\xA6\r\n"), 0u) << outs[i];
+            if (c.bounded) {
+                EXPECT_FALSE(oks[i]);
+                EXPECT_EQ(outs[i], "Waiting for another import\xE2\x80\xA6\r\nAnother import did not end within 1 "
+                                   "second. Nothing was imported: import the file again once it has ended.\r\n");
+            } else {
+                EXPECT_TRUE(oks[i]) << outs[i];
+                EXPECT_NE(outs[i].find("New Records: 0\r\n Updated Records: 230\r\n"), std::string::npos) << outs[i];
+            }
+        }
+        EXPECT_EQ(Number("SELECT COUNT(*) FROM " + Q("participants")), 230);
+        EXPECT_EQ(Participants("member_id_last_four, last_name, job_title").substr(0, 20), "7001|Name7001|Coach\n");
+    }
+}
 
 // The other stores a member of the file and commits while the import waits
 // for it: the import reads that member again, locked, and updates it, the

@@ -593,6 +593,39 @@ TEST_P(OdbcTest, AMariaDbLockWaitEndsAfterTheTimeoutAndIsNotRunAgain) {
     EXPECT_EQ(Query(Db(), "SELECT n FROM t"), (std::vector<std::vector<std::string>>{{"1"}}));
 }
 
+// A named lock is held by one connection to a database at a time, until it
+// lets go or closes; a connection to another database of the server takes
+// its own at once. SQLite has nothing to lock.
+TEST_P(OdbcTest, ANamedLockIsOneConnectionsAtATimePerDatabase) {
+    CDatabase first, second, elsewhere;
+    first.Open(Engine().dsn.c_str());
+    second.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(first.GetNamedLock("vk_test", 0));
+    if (!IsMariaDB()) {
+        EXPECT_TRUE(second.GetNamedLock("vk_test", 0));
+        return;
+    }
+    EXPECT_FALSE(second.GetNamedLock("vk_test", 0));
+    EXPECT_FALSE(second.GetNamedLock("vk_test", 1));
+    elsewhere.Open(Engine().dsn.c_str());
+    elsewhere.ExecuteSQL("USE information_schema");
+    EXPECT_TRUE(elsewhere.GetNamedLock("vk_test", 0));
+    first.ReleaseNamedLock("vk_test");
+    EXPECT_TRUE(second.GetNamedLock("vk_test", 0));
+    second.Close();
+    EXPECT_TRUE(first.GetNamedLock("vk_test", 0));
+    first.ReleaseNamedLock("vk_test");
+    // A name is the caller's own, never text to paste into SQL.
+    bool refused = false;
+    try {
+        first.GetNamedLock("vk'test", 0);
+    } catch (CDBException* e) {
+        refused = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(refused);
+}
+
 TEST_P(OdbcTest, SchemaLoadsAndLaterLoadsEmptyTheTables) {
     LoadSchema();
     Exec("INSERT INTO " + Q("holds") + " (" + Q("participant_id") + ") VALUES (5)");
