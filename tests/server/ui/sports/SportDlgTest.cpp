@@ -73,13 +73,11 @@ QString ValueText(double v) { return QString::number(v, 'g', 17); }
 QString ValueText(const CString& v) { return ToQ(v); }
 QString ValueText(const COleDateTime& v) { return ToQ(v.Format()); }
 
-// Every column of a sport as "name=value", but the two stamps that a save
-// writes.
+// Every column of a sport as "name=value".
 QStringList SportColumns(const CQBSport& row) {
     QStringList texts;
     for (const auto& column : CQBSport::Columns()) {
         const QString name = column.name;
-        if (name == "last_accessed" || name == "last_web_creation") continue;
         std::visit([&](auto member) { texts << name + "=" + ValueText(row.*member); }, column.member);
     }
     return texts;
@@ -274,8 +272,20 @@ private slots:
         QVERIFY(n > 1);
         std::vector<CQBSport> before;
         for (int i = 0; i < n; ++i) before.push_back(*sports.GetAt(i));
+        // The sport's heading rows, their ids included.
+        const auto headingRows = [&](long sportID) {
+            CQBColumnHeaders headers(&m_db);
+            QStringList rows;
+            for (int i = 0, n = headers.GetQBColumnHeadersByQBSportID(sportID, "", "|s|id|e|"); i < n; ++i)
+                rows << QString("%1 %2 %3")
+                            .arg(headers.GetAt(i)->GetID())
+                            .arg(headers.GetAt(i)->GetIndex())
+                            .arg(ToQ(headers.GetAt(i)->GetHeaderName()));
+            return rows;
+        };
         for (const CQBSport& sport : before) {
             const CStringArray headings = Headings(m_db, sport.GetID());
+            const QStringList headingBytes = headingRows(sport.GetID());
             CSportDlg dlg;
             dlg.m_nEditMode = 1;
             dlg.m_lTermID = sport.GetTermID();
@@ -293,6 +303,7 @@ private slots:
             QCOMPARE(sports.GetQBSportByID(sport.GetID(), "", ""), 1);
             QCOMPARE(SportColumns(*sports.GetAt(0)), SportColumns(sport));
             QCOMPARE(Texts(Headings(m_db, sport.GetID())), Texts(headings));
+            QCOMPARE(headingRows(sport.GetID()), headingBytes);
         }
         // Stored forms the controls do not write back: blanks after the
         // name, more digits than the box shows, numbers that an unchecked
@@ -305,8 +316,7 @@ private slots:
         const std::string where = "id = " + std::to_string(m_lSportID);
         for (const char* form : forms) {
             m_db.ExecuteSQL(("UPDATE qb_sports SET " + std::string(form) + " WHERE " + where).c_str());
-            // The save's mark of the sport as changed is its own stamp.
-            const std::string stored = vktest::StoredRowBytes(m_db, "qb_sports", where, {"last_accessed"});
+            const std::string stored = vktest::StoredRowBytes(m_db, "qb_sports", where);
             CSportDlg dlg;
             dlg.m_nEditMode = 1;
             dlg.m_lTermID = vktest::QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE " + where);
@@ -315,7 +325,7 @@ private slots:
             dlg.show();
             QTest::mouseClick(Child<QPushButton>(&dlg, "buttonOK"), Qt::LeftButton);
             QVERIFY2(dlg.result() == QDialog::Accepted, form);
-            QVERIFY2(vktest::StoredRowBytes(m_db, "qb_sports", where, {"last_accessed"}) == stored, form);
+            QVERIFY2(vktest::StoredRowBytes(m_db, "qb_sports", where) == stored, form);
         }
     }
 
