@@ -119,9 +119,11 @@ bool CFrameSetup::Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& e
     CQBWebSettingsValue values = entered;
     if (asLoaded) VkCopyColumns(values.MainRow(), loaded.MainRow(), asLoaded);
     bool fromDatabase = true;
-    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
-        return values.Save(db, CQBWebSettingsValue::Frames, loaded, strError, &fromDatabase, pStale);
-    });
+    // Nothing changed writes nothing and takes no lock.
+    const bool ok = !values.Changes(CQBWebSettingsValue::Frames, loaded) ||
+                    VkRunInTransaction(strError, [&](CDatabase& db) {
+                        return values.Save(db, CQBWebSettingsValue::Frames, loaded, strError, &fromDatabase, pStale);
+                    });
     if (!ok) {
         if (pFromDatabase) *pFromDatabase = fromDatabase;
         return false;

@@ -265,6 +265,8 @@ private slots:
     // headings: every sample sport, and one whose second sort heading is no
     // longer among its headings.
     void aSportSavedUntouchedStaysAsItWas() {
+        // A stamp long past: a save's mark of the sport would show.
+        m_db.ExecuteSQL("UPDATE qb_sports SET last_accessed = '2001-01-01 00:00:00'");
         m_db.ExecuteSQL(CString::Sprintf(
             "UPDATE qb_sports SET sort_heading_2 = 'Goals For', sorting_2 = 0 WHERE id = %ld", m_lSportID));
         CQBSports sports(&m_db);
@@ -301,9 +303,9 @@ private slots:
             QVERIFY2(dlg.result() == QDialog::Accepted, qPrintable(ToQ(sport.GetSportName())));
             QCOMPARE(m_notices.Count(), size_t(0));
             QCOMPARE(sports.GetQBSportByID(sport.GetID(), "", ""), 1);
-            QCOMPARE(SportColumns(*sports.GetAt(0)), SportColumns(sport));
             QCOMPARE(Texts(Headings(m_db, sport.GetID())), Texts(headings));
             QCOMPARE(headingRows(sport.GetID()), headingBytes);
+            QCOMPARE(SportColumns(*sports.GetAt(0)), SportColumns(sport));
         }
         // Stored forms the controls do not write back: blanks after the
         // name, more digits than the box shows, numbers that an unchecked
