@@ -87,6 +87,12 @@ protected:
         return Long(CString::Sprintf("SELECT MIN(|s|participant_id|e|) FROM |s|qb_rosters|e| WHERE |s|qb_team_id|e| = %ld",
                                      m_lTeam));
     }
+    // The editor of the rostered participant, loaded as the dialog loads it.
+    bool LoadPlayer(CParticipantEditor& editor, long lID, CString& e) {
+        if (editor.Load(lID)) return true;
+        e = "no participant";
+        return false;
+    }
     // The sport's first day of play read and saved as the dialog does it,
     // the text added to its name ("" saves it as read).
     bool SaveDayOfPlay(const char* pszAdded, CString& e) {
@@ -256,10 +262,7 @@ TEST_P(SportChangeMarksTest, EveryOperationMarksItsSportChangedAndKeepsItsWebCre
          [&](CString& e) {
              CParticipantEditor editor;
              long id = Player();
-             if (!editor.Load(id)) {
-                 e = "no participant";
-                 return false;
-             }
+             if (!LoadPlayer(editor, id, e)) return false;
              CParticipantValues values;
              values.lastName = "Renamed";
              values.gender = 1;
@@ -388,8 +391,8 @@ TEST_P(SportChangeMarksTest, EveryOperationMarksItsSportChangedAndKeepsItsWebCre
 }
 
 // A save that writes nothing marks no sport changed: the leaders' choices,
-// a day of play with its dates, and the colours of the sport or of every
-// sport saved as they were read.
+// a day of play with its dates, a rostered participant, and the colours of
+// the sport or of every sport saved as they were read.
 TEST_P(SportChangeMarksTest, ASaveThatWritesNothingMarksNoSport) {
     if (!Ready()) return;
     const auto colours = [&](long lSportID, bool master, CString& e) {
@@ -420,6 +423,30 @@ TEST_P(SportChangeMarksTest, ASaveThatWritesNothingMarksNoSport) {
              return !choices.empty() && CLeadersReport::StoreChoices(choices, e, &shown);
          }},
         {"a day of play as it was read", [&](CString& e) { return SaveDayOfPlay("", e); }},
+        {"a participant with every box as it showed",
+         [&](CString& e) {
+             CParticipantEditor editor;
+             long id = Player();
+             if (!LoadPlayer(editor, id, e)) return false;
+             const CParticipant& p = editor.Stored();
+             CParticipantValues values;
+             values.lastName = p.GetLastName();
+             values.mi = p.GetMI();
+             values.firstName = p.GetFirstName();
+             values.eligible = p.GetQBActive();
+             values.categoryID = p.GetCategoryID();
+             values.gender = p.GetGender();
+             values.email = p.GetEmail();
+             values.address1 = p.GetAddressLine1();
+             values.address2 = p.GetAddressLine2();
+             values.city = p.GetCity();
+             values.comments = p.GetComments();
+             values.phone = values.phoneShown = p.GetPhone();
+             values.state = values.stateShown = p.GetState();
+             values.zip = values.zipShown = p.GetZip();
+             values.keepStored = [](const char*) { return true; };
+             return editor.Save(VK_MODE_EDIT, values, id, e);
+         }},
         {"the sport's own colours as read", [&](CString& e) { return colours(m_lSportID, false, e); }},
         {"the master colours as read", [&](CString& e) { return colours(-1, true, e); }},
     };
