@@ -34,7 +34,11 @@ public:
     bool DeleteQBColumnHeadersByQBSportID(long lQBSportID);
     // The sport's headings become the list given, positions 0, 1, 2, ... in
     // its order, in one transaction (the caller's, when one is open): on a
-    // failure the sport keeps its earlier headings.
+    // failure the sport keeps its earlier headings. Only what changed is
+    // written: a heading still in the list keeps its row (its id), its
+    // position moved when it moved; a new heading takes the row of one no
+    // longer in the list, or a new row; the rows left over are deleted.
+    // Replaces the loaded rows.
     bool ReplaceQBColumnHeaders(long lQBSportID, const CStringArray& headings);
 
 protected:

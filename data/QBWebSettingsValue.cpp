@@ -148,6 +148,12 @@ bool CQBWebSettingsValue::Save(CDatabase& db, unsigned parts, const CQBWebSettin
     return done(true);
 }
 
+bool CQBWebSettingsValue::Changes(unsigned parts, const CQBWebSettingsValue& loaded) const {
+    return !ChangedColumns(ColourRow(), loaded.ColourRow(), parts).empty() ||
+           !ChangedColumns(MainRow(), loaded.MainRow(), parts).empty() ||
+           !ChangedColumns(PublishingRow(), loaded.PublishingRow(), parts).empty();
+}
+
 void CQBWebSettingsValue::TakeParts(const CQBWebSettingsValue& other, unsigned parts) {
     const auto ofParts = [parts](const char* column) { return IsColumnOf(parts, column); };
     CopyColumns(ColourRow(), other.ColourRow(), ofParts);

@@ -80,6 +80,11 @@ public:
     bool Save(CDatabase& db, unsigned parts, const CQBWebSettingsValue& loaded, CString& strError,
               bool* pFromDatabase = nullptr, bool* pStale = nullptr) const;
 
+    // Whether a column of the parts holds another value than in loaded: a
+    // Save of them writes something (else it writes nothing, and a caller
+    // needs no transaction for it).
+    bool Changes(unsigned parts, const CQBWebSettingsValue& loaded) const;
+
     // Takes the columns of the parts (the thirteen colours for Colours)
     // from other; the rows' ids, the sport and the master flag stay.
     void TakeParts(const CQBWebSettingsValue& other, unsigned parts);

@@ -306,26 +306,23 @@ public:
     // the row is gone; with the database's text when it cannot be read.
     // True leaves the locked stored row loaded (GetAt(0)).
     bool StoredRowUnchanged(long lID, const Row& loaded, const std::function<bool(const char*)>& include) {
-        m_bRowGone = m_bRowChanged = false;
-        const int n = SelectByIDForUpdate(lID);
-        if (n < 0) return false;
-        m_bLastErrorFromDatabase = false;
-        if (n == 0) {
-            m_strLastError = RowGoneText();
-            m_bLastErrorFromDatabase = true;
-            m_bRowGone = true;
-            return false;
-        }
-        const Row& stored = *GetAt(0);
+        return StoredRowAsLoaded(lID, loaded, include, true);
+    }
+    // The same test for a save that found it has nothing to write: the row
+    // is read without a lock (a plain read, outside any transaction), so
+    // that the window still learns of another user's change or delete.
+    bool StoredRowUnchangedUnlocked(long lID, const Row& loaded, const std::function<bool(const char*)>& include) {
+        return StoredRowAsLoaded(lID, loaded, include, false);
+    }
+
+    // True when every column include accepts (all, when it is empty) but
+    // the key holds the same value in both rows as the database stores it:
+    // a save of a, with b loaded, would write nothing in those columns.
+    bool SameColumns(const Row& a, const Row& b, const std::function<bool(const char*)>& include) const {
         for (const auto& col : Row::Columns())
             if (std::strcmp(col.name, KeyColumn()) != 0 && (!include || include(col.name)) &&
-                !SameStoredValue(stored, loaded, col)) {
-                m_strLastError = kChangedByAnotherUserText;
-                m_bLastErrorFromDatabase = true;
-                m_bRowChanged = true;
+                !SameStoredValue(a, b, col))
                 return false;
-            }
-        m_strLastError.Empty();
         return true;
     }
 
@@ -1019,6 +1016,28 @@ protected:
                 }
             },
             col.member);
+    }
+
+    // StoredRowUnchanged's read (under lock when bLock) and comparison.
+    bool StoredRowAsLoaded(long lID, const Row& loaded, const std::function<bool(const char*)>& include, bool bLock) {
+        m_bRowGone = m_bRowChanged = false;
+        const int n = bLock ? SelectByIDForUpdate(lID) : SelectByID(lID);
+        if (n < 0) return false;
+        m_bLastErrorFromDatabase = false;
+        if (n == 0) {
+            m_strLastError = RowGoneText();
+            m_bLastErrorFromDatabase = true;
+            m_bRowGone = true;
+            return false;
+        }
+        if (!SameColumns(*GetAt(0), loaded, include)) {
+            m_strLastError = kChangedByAnotherUserText;
+            m_bLastErrorFromDatabase = true;
+            m_bRowChanged = true;
+            return false;
+        }
+        m_strLastError.Empty();
+        return true;
     }
 
     // True when a column holds the same value in both rows as the database

@@ -3,7 +3,8 @@
 // another product added it, left alone; otherwise the row is stamped with
 // this product's code, filled and added or updated, all in one transaction
 // on a connection of its own. An edit ends by marking the sports whose
-// pages show the row (those with a game on it) changed.
+// pages show the row (those with a game on it) changed; one that changes
+// nothing writes nothing, marks nothing and takes no lock.
 #pragma once
 
 #include <functional>
@@ -50,6 +51,48 @@ bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Ta
     Row written;
     // Until the work says otherwise, a failure is the database's.
     bool fromDatabase = true, stale = false;
+    const auto finish = [&](bool ok) {
+        if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
+        if (pStale) *pStale = !ok && stale;
+        if (ok) {
+            lSavedID = saved;
+            if (bEdit && loaded) loaded = written;
+        }
+        return ok;
+    };
+    // An edit that changes none of the columns it writes writes nothing,
+    // marks nothing and locks nothing: the stored row is only read, to tell
+    // another user's change or delete of it.
+    if (bEdit && loaded) {
+        bool unchanged = false;
+        const bool ok = VkRunOnConnection(strError, [&](CDatabase& db) {
+            Table table(&db);
+            Row row = *loaded;
+            CString refusal;
+            // A refusal of the values is left to the save that writes.
+            if (!fill(db, row, refusal)) return true;
+            if (keepStored) VkCopyColumns<Row>(row, *loaded, keepStored);
+            unchanged = table.SameColumns(row, *loaded, {});
+            if (!unchanged) return true;
+            if (!table.StoredRowUnchangedUnlocked(loaded->GetID(), *loaded, edited)) {
+                strError = table.GetLastError();
+                stale = table.IsLastErrorRowStale();
+                return false;
+            }
+            if (table.GetAt(0)->GetAddedBy() != kQuorbellProductCode) {
+                strError = readOnly(table.GetAt(0)->GetAddedBy());
+                fromDatabase = false;
+                return false;
+            }
+            saved = loaded->GetID();
+            written = *loaded;
+            return true;
+        });
+        if (!ok || unchanged) return finish(ok);
+        fromDatabase = true;
+        stale = false;
+        strError.Empty();
+    }
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         fromDatabase = true;
         stale = false;
@@ -103,11 +146,5 @@ bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Ta
         fromDatabase = table.IsLastErrorFromDatabase();
         return false;
     });
-    if (pFromDatabase) *pFromDatabase = !ok && fromDatabase;
-    if (pStale) *pStale = !ok && stale;
-    if (ok) {
-        lSavedID = saved;
-        if (bEdit && loaded) loaded = written;
-    }
-    return ok;
+    return finish(ok);
 }

@@ -65,6 +65,15 @@ bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>
     return ok;
 }
 
+bool VkRunOnConnection(CString& strError, const std::function<bool(CDatabase&)>& work) {
+    CDatabase db;
+    return VkRunGuarded(strError, [&] {
+        db.Open(CVkUFunctions::GetDatabaseDSN(), FALSE, FALSE, "ODBC;", TRUE);
+        if (ConnectionHook()) ConnectionHook()(db);
+        return work(db);
+    });
+}
+
 bool VkRunGuarded(CString& strError, const std::function<bool()>& work) {
     try {
         return work();

@@ -24,8 +24,15 @@ bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>
 bool VkRunInTransaction(CString& strError, const std::function<bool(CDatabase&)>& work,
                         const std::function<void(CDatabase&)>& afterCommit);
 
-// Called with every connection VkRunInTransaction opens, before its work
-// (a test watches the statements of a save so); an empty function: none.
+// Opens a connection to the configured data source and runs work on it
+// without a transaction (reads that lock nothing: a save that finds it has
+// nothing to write); a database exception is a failure with the database's
+// text in strError, and so is a connection that cannot be opened.
+bool VkRunOnConnection(CString& strError, const std::function<bool(CDatabase&)>& work);
+
+// Called with every connection VkRunInTransaction or VkRunOnConnection
+// opens, before its work (a test watches the statements of a save so); an
+// empty function: none.
 void VkSetTransactionConnectionHookForTesting(std::function<void(CDatabase&)> hook);
 
 // Runs reads or writes on connections of their own; a database exception

@@ -34,21 +34,20 @@ const CWebColorField s_fields[CWebColorSettings::kFieldCount] = {
 
 // Updates the row when it has an id, else adds it and gives it the new id.
 // pLoaded, when the pane read the row it updates, is the row as read: the
-// stored row is read under lock and, when another user changed it since,
-// nothing is written. written, when given, names the colours written into
-// the row (the others stay as stored; with none and without bApplyAll
-// nothing is written).
+// stored row is read under lock and, when another user changed one of the
+// colours written (written, all when it is empty) since, nothing is
+// written. written, when given, names the colours written into the row (the
+// others stay as stored, whatever another user made of them).
 bool StoreColorRow(CQBWebSettingColors& table, CQBWebSettingColor& row, bool bApplyAll,
                    const CQBWebSettingColor* pLoaded, const std::function<bool(const char*)>& written,
                    CString& strError, bool& bStale) {
     bStale = false;
     if (row.GetID() > 0) {
-        if (pLoaded && !table.StoredRowUnchanged(row.GetID(), *pLoaded, {})) {
+        if (pLoaded && !table.StoredRowUnchanged(row.GetID(), *pLoaded, written)) {
             strError = table.GetLastError();
             bStale = table.IsLastErrorRowStale();
             return false;
         }
-        if (written && !bApplyAll && !VkAnyColumn<CQBWebSettingColor>(written)) return true;
         if (table.Update(&row, bApplyAll, written)) return true;
         strError = table.GetLastError();
         return false;
@@ -59,6 +58,25 @@ bool StoreColorRow(CQBWebSettingColors& table, CQBWebSettingColor& row, bool bAp
         return false;
     }
     row.SetID(id);
+    return true;
+}
+
+// A save of the row the pane read that changes none of its colours (and
+// goes into no other row) writes nothing: the row is only read, without a
+// lock, to tell whether another user deleted it. Handled (true) with ok the
+// result, strError and bStale as a save sets them; false when the save has
+// something to write.
+bool SavedNothing(const CQBWebSettingColor& loaded, bool bApplyAll,
+                  const std::function<bool(const char*)>& changed, bool& ok, CString& strError, bool& bStale) {
+    if (bApplyAll || loaded.GetID() <= 0 || VkAnyColumn<CQBWebSettingColor>(changed)) return false;
+    bStale = false;
+    ok = VkRunOnConnection(strError, [&](CDatabase& db) {
+        CQBWebSettingColors table(&db);
+        if (table.StoredRowUnchangedUnlocked(loaded.GetID(), loaded, changed)) return true;
+        strError = table.GetLastError();
+        bStale = table.IsLastErrorRowStale();
+        return false;
+    });
     return true;
 }
 
@@ -141,10 +159,15 @@ bool CWebColorSettings::Save(const CQBWebSettingColor& colors, bool bApplyAll, l
     const bool adds = m_rowColors.GetID() <= 0 || m_rowColors.GetMaster();
     if (!CheckColours(colors, adds || bApplyAll, strError)) return false;
     const auto changed = ChangedColours(colors);
+    bool ok = false;
+    if (!adds && SavedNothing(m_rowColors, bApplyAll, changed, ok, strError, m_bLastErrorStale)) {
+        m_bLastErrorFromDatabase = !ok;
+        return ok;
+    }
     // The new state is built on a copy: a failed save leaves m_rowColors as
     // it was (a master row stays the master row).
     CQBWebSettingColor row;
-    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+    ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         // Each attempt starts from the row as loaded.
         row = m_rowColors;
         for (const CWebColorField& f : s_fields) row.*f.member = colors.*f.member;
@@ -172,9 +195,15 @@ bool CWebColorSettings::SaveMaster(const CQBWebSettingColor& colors, bool bApply
     const bool readMaster = m_rowColors.GetID() > 0;
     if (!CheckColours(colors, bApplyAll || !readMaster, strError)) return false;
     const auto changed = ChangedColours(colors);
+    bool ok = false;
+    if (readMaster && m_rowColors.GetMaster() &&
+        SavedNothing(m_rowColors, bApplyAll, changed, ok, strError, m_bLastErrorStale)) {
+        m_bLastErrorFromDatabase = !ok;
+        return ok;
+    }
     CQBWebSettingColor row;
     bool checked = true;
-    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
+    ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         checked = true;
         CQBWebSettingColors table(&db);
         const int n = table.GetMasterQBWebSettingColor("", "");

@@ -52,12 +52,14 @@ public:
     // colours gets a row of its own (the master row is left as it is, and
     // bApplyAll is not used); a sport with its own row has it updated, or
     // with bApplyAll every colour row; the first colours ever saved become
-    // the master row. A row of the sport's own is written only while it is
-    // stored as m_rowColors holds it (else strError is
-    // CQBWebSettingColors::kChangedByAnotherUserText), and takes only the
-    // colours that differ from m_rowColors: the others stay in the form
-    // they are stored in, and only the colours written are checked (with
-    // bApplyAll, which writes all of them into the other rows, every one).
+    // the master row. A row of the sport's own takes only the colours that
+    // differ from m_rowColors, and only while each of them is stored as
+    // m_rowColors holds it (else strError is
+    // CQBWebSettingColors::kChangedByAnotherUserText): the others stay as
+    // they are stored, another user's change of them included, and only the
+    // colours written are checked (with bApplyAll, which writes all of them
+    // into the other rows, every one). A save that changes no colour of
+    // that row (without bApplyAll) writes nothing and locks nothing.
     // m_rowColors takes the saved row only once the save has succeeded; on
     // failure strError holds the reasons and nothing was written.
     bool Save(const CQBWebSettingColor& colors, bool bApplyAll, long lSportID, CString& strError);
@@ -65,8 +67,8 @@ public:
     // The administration program's save: the colours go into the master row
     // (added, with no sport, when there is none yet), and with bApplyAll
     // into every colour row of every sport as well; the master row that
-    // m_rowColors holds is written only while it is stored so, and takes
-    // only the colours that differ from m_rowColors, as Save does. One
+    // m_rowColors holds takes only the colours that differ from
+    // m_rowColors, while they are stored so, as Save does. One
     // transaction; m_rowColors takes the saved master row only once the
     // save has succeeded, and on failure strError holds the reasons and
     // nothing was written.

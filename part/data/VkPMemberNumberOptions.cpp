@@ -1,6 +1,8 @@
 #include "part/data/VkPMemberNumberOptions.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "desktop/core/TransactionWork.h"
 #include "data/Options.h"
@@ -63,6 +65,13 @@ bool CVkPMemberNumberOptions::Load(CString& strError, CDatabase* pOptionsDatabas
 }
 
 bool CVkPMemberNumberOptions::Save(CString& strError) {
+    // Values all as loaded: nothing is written and no lock is taken.
+    m_bLastErrorStale = false;
+    if (std::all_of(std::begin(s_rows), std::end(s_rows),
+                    [&](const OptionRow& row) { return row.flag(*this) == row.flag(m_loaded); })) {
+        m_loaded = *this;
+        return true;
+    }
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         m_bLastErrorStale = false;
         COptions options(&db);

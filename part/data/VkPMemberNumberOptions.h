@@ -42,7 +42,8 @@ public:
     // fails, none (strError says why). Each is written only while its stored
     // row (read under lock) still reads as loaded: else nothing is written and
     // strError is COptions::kChangedByAnotherUserText. On success the values
-    // are the loaded ones.
+    // are the loaded ones. Values all as loaded write nothing and take no
+    // lock.
     bool Save(CString& strError);
     // The last failed Save found a row changed by another user since Load:
     // the options are to be read again.

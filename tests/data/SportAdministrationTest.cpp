@@ -401,7 +401,7 @@ TEST_P(SportAdministrationTest, TablesOfATermDeletedInTheCallersTransactionGoAft
     ExpectNoOrphans();
 }
 
-TEST_P(SportAdministrationTest, HeadingsAreReplacedWhole) {
+TEST_P(SportAdministrationTest, HeadingsAreReplacedKeepingTheRowsOfThoseThatStay) {
     CQBColumnHeaders headers;
     EXPECT_FALSE(headers.DeleteQBColumnHeadersByQBSportID(0));
     EXPECT_EQ(headers.GetLastError(), "No column headers to delete.");
@@ -415,9 +415,42 @@ TEST_P(SportAdministrationTest, HeadingsAreReplacedWhole) {
     for (const char* h : {"Team", "Offense:Goals 'For'", "Back\\slash"}) list.Add(h);
     vktest::EnsureRows(Db(), Engine().kind, "qb_sports", {5});
     ASSERT_TRUE(headers.ReplaceQBColumnHeaders(5, list)) << headers.GetLastError().str();
+    // Each heading's row as "name index id", in the order of the list.
+    const auto rows = [&] {
+        std::vector<std::string> texts;
+        const int n = headers.GetQBColumnHeadersByQBSportID(5, "", "");
+        for (int i = 0; i < n; ++i)
+            texts.push_back(headers.GetAt(i)->GetHeaderName().str() + " " + std::to_string(headers.GetAt(i)->GetIndex()) +
+                            " " + std::to_string(headers.GetAt(i)->GetID()));
+        return texts;
+    };
+    const std::vector<std::string> first = rows();
+    ASSERT_EQ(first.size(), 3u);
+    const auto id = [&](size_t i) { return first[i].substr(first[i].rfind(' ')); };
+    // The same list writes nothing; a heading that moves keeps its row, a
+    // new one takes the row of one no longer listed, and one more is added.
+    ASSERT_TRUE(headers.ReplaceQBColumnHeaders(5, list)) << headers.GetLastError().str();
+    EXPECT_EQ(rows(), first);
     list.RemoveAll();
-    list.Add("Wins");
-    list.Add("boom");
+    for (const char* h : {"Back\\slash", "Team", "Wins", "Losses"}) list.Add(h);
+    ASSERT_TRUE(headers.ReplaceQBColumnHeaders(5, list)) << headers.GetLastError().str();
+    const std::vector<std::string> moved = rows();
+    ASSERT_EQ(moved.size(), 4u);
+    EXPECT_EQ(moved[0], "Back\\slash 0" + id(2));
+    EXPECT_EQ(moved[1], "Team 1" + id(0));
+    EXPECT_EQ(moved[2], "Wins 2" + id(1));
+    EXPECT_EQ(moved[3].rfind("Losses 3 ", 0), 0u) << moved[3];
+    // Two headings fewer: the rows of the others stay.
+    list.RemoveAll();
+    for (const char* h : {"Team", "Wins"}) list.Add(h);
+    ASSERT_TRUE(headers.ReplaceQBColumnHeaders(5, list)) << headers.GetLastError().str();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Team 0" + id(0), "Wins 1" + id(1)}));
+    list.RemoveAll();
+    for (const char* h : {"Team", "Offense:Goals 'For'", "Back\\slash"}) list.Add(h);
+    ASSERT_TRUE(headers.ReplaceQBColumnHeaders(5, list)) << headers.GetLastError().str();
+
+    list.RemoveAll();
+    for (const char* h : {"Wins", "Draws", "Losses", "boom"}) list.Add(h);
     InjectFailure("qb_column_headers", "INSERT", "NEW." + Q("header_name") + " = 'boom'");
     EXPECT_FALSE(headers.ReplaceQBColumnHeaders(5, list));
     ASSERT_EQ(headers.GetQBColumnHeadersByQBSportID(5, "header_name, index", "|s|index|e|"), 3);

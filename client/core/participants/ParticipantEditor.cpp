@@ -78,6 +78,31 @@ bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long&
         row.SetAddedBy(kProductCode);
         row.SetHeadOfHousehold(true);
     }
+    const bool bMemberID = !values.memberID.IsEmpty();
+    // The columns an edit writes.
+    const auto written = [&](const char* c) {
+        return DialogColumn(c, bMemberID) && (!values.keepStored || !values.keepStored(c));
+    };
+    if (!bAdd && !bMemberID) {
+        // An edit that changes none of them writes nothing, marks nothing
+        // and takes no lock: the row is only read, to tell another user's
+        // change or delete of it.
+        bool unchanged = false;
+        const bool ok = VkRunOnConnection(strError, [&](CDatabase& db) {
+            CParticipants participants(&db);
+            unchanged = participants.SameColumns(row, m_stored, written);
+            if (!unchanged) return true;
+            if (participants.StoredRowUnchangedUnlocked(row.GetID(), m_stored, [](const char* c) {
+                    return DialogColumn(c, false);
+                }))
+                return true;
+            strError = participants.GetLastError();
+            m_bRowGone = participants.IsLastErrorRowGone();
+            return false;
+        });
+        m_bErrorFromDatabase = !ok;
+        if (!ok || unchanged) return ok;
+    }
     long lNewID = -1;
     CString writtenDigest;
     // A changed name shows on the roster and statistics pages of the
@@ -90,7 +115,6 @@ bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long&
         // An edit writes the dialog's columns of the row it read, and only
         // while they are stored as it read them.
         CString digest = m_strStoredDigest;
-        const bool bMemberID = !values.memberID.IsEmpty();
         const bool stored =
             bAdd ? (lNewID = participants.Add(&row)) > 0
                  : participants.UpdateUnchanged(

@@ -78,7 +78,9 @@ public:
     // as Load read them or the last save wrote them: else nothing is
     // written and strError is CParticipants::kChangedByAnotherUserText. On
     // success lID is the person's id; on failure strError holds the table's
-    // lines and nothing is written.
+    // lines and nothing is written. An update that changes none of those
+    // columns (and types no member id) writes nothing, stamps nothing,
+    // marks no sport changed and takes no lock.
     bool Save(int nMode, const CParticipantValues& values, long& lID, CString& strError);
     // The participants' columns the dialog edits; the member id's only
     // when one is typed (bMemberID).

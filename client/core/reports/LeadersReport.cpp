@@ -104,6 +104,34 @@ bool CLeadersReport::ChoiceColumn(const char* pszColumn) {
 
 bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CString& strError,
                                   std::vector<CQBStatistic>* pShown) {
+    // Choices that are all as the list showed them write nothing, mark
+    // nothing and take no lock: the statistics are only read, to tell
+    // another user's change of them.
+    const auto shownRow = [&](const CLeadersChoice& choice) -> const CQBStatistic* {
+        if (pShown)
+            for (const CQBStatistic& shown : *pShown)
+                if (shown.GetID() == choice.statisticID) return &shown;
+        return nullptr;
+    };
+    const auto asShown = [&](const CLeadersChoice& choice) {
+        const CQBStatistic* shown = shownRow(choice);
+        return shown && shown->GetPrint() == choice.print && shown->GetOther() == choice.other &&
+               shown->GetSort() == choice.sort;
+    };
+    if (std::all_of(choices.begin(), choices.end(), asShown)) {
+        strError.Empty();
+        return VkRunOnConnection(strError, [&](CDatabase& db) {
+            CQBStatistics table(&db);
+            for (const CLeadersChoice& choice : choices)
+                if (!table.StoredRowUnchangedUnlocked(choice.statisticID, *shownRow(choice), &ChoiceColumn) &&
+                    !table.IsLastErrorRowGone()) {
+                    strError = table.GetLastError();
+                    return false;
+                }
+            strError.Empty();
+            return true;
+        });
+    }
     CString failures;
     std::vector<CQBStatistic> written;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {

@@ -67,6 +67,8 @@ public:
     // stored so is written over by no one's choice: nothing is stored and
     // strError is CQBStatistics::kChangedByAnotherUserText. A store that
     // commits leaves the choices stored in pShown, for the next store.
+    // Choices all as pShown holds them are not written: no sport is marked
+    // changed and no lock taken.
     static bool StoreChoices(const std::vector<CLeadersChoice>& choices, CString& strError,
                              std::vector<CQBStatistic>* pShown = nullptr);
     // The columns of a statistic that the choices write.

@@ -52,6 +52,30 @@ bool SameDates(const std::vector<CQBDOPDate>& a, const std::vector<CQBDOPDate>& 
     return true;
 }
 
+// The stored dates of the day of play are still those loaded: dates another
+// user changed are the database's refusal (stale), as a changed row is.
+bool StoredDatesAsLoaded(CQBDOPDates& stored, long lID, const std::vector<CQBDOPDate>& loaded, CString& strError,
+                         bool& stale) {
+    if (stored.GetQBDOPDatesByQBDayOfPlayID(lID, "", "") < 0) {
+        strError = stored.GetLastError();
+        return false;
+    }
+    if (SameDates(StoredDates(stored), loaded)) return true;
+    strError = CQBDayOfPlays::kChangedByAnotherUserText;
+    stale = true;
+    return false;
+}
+
+// The dialog's dates are those loaded: the same days in the same places.
+bool SameDates(const std::vector<CDayOfPlayDate>& dates, const std::vector<CQBDOPDate>& loaded) {
+    if (dates.size() != loaded.size()) return false;
+    for (size_t i = 0; i < dates.size(); ++i)
+        if (dates[i].date.GetStatus() != COleDateTime::valid || loaded[i].GetIndex() != int(i) ||
+            CDaysOfPlayLogic::DateText(dates[i].date) != CDaysOfPlayLogic::DateText(loaded[i].GetDate()))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool CDaysOfPlayLogic::FormColumn(const char* pszColumn) {
@@ -190,6 +214,30 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
     CDayOfPlayLoaded written;
     // A failure is the database's unless the form or a table refused.
     bool fromDatabase = true, stale = false;
+    if (!bAdd && (keepDates || SameDates(dates, pLoaded->dates))) {
+        // An edit that changes neither the row nor a date writes nothing,
+        // marks nothing and takes no lock: the row and its dates are only
+        // read, to tell another user's change or delete of them.
+        bool unchanged = false;
+        const bool ok = VkRunOnConnection(strError, [&](CDatabase& db) {
+            CQBDayOfPlays days(&db);
+            unchanged = days.SameColumns(row, pLoaded->row, columns);
+            if (!unchanged) return true;
+            if (!days.StoredRowUnchangedUnlocked(lID, pLoaded->row, columns)) {
+                strError = days.GetLastError();
+                stale = days.IsLastErrorRowStale();
+                return false;
+            }
+            CQBDOPDates stored(&db);
+            return StoredDatesAsLoaded(stored, lID, pLoaded->dates, strError, stale);
+        });
+        if (!ok || unchanged) {
+            if (pFromDatabase) *pFromDatabase = !ok;
+            if (pStale) *pStale = !ok && stale;
+            return ok;
+        }
+        stale = false;
+    }
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         fromDatabase = true;
         stale = false;
@@ -213,17 +261,7 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
                 stale = days.IsLastErrorRowStale();
                 return false;
             }
-            if (stored.GetQBDOPDatesByQBDayOfPlayID(lID, "", "") < 0) {
-                strError = stored.GetLastError();
-                return false;
-            }
-            // Dates another user changed: the database's refusal, as a
-            // changed row is.
-            if (!SameDates(StoredDates(stored), pLoaded->dates)) {
-                strError = CQBDayOfPlays::kChangedByAnotherUserText;
-                stale = true;
-                return false;
-            }
+            if (!StoredDatesAsLoaded(stored, lID, pLoaded->dates, strError, stale)) return false;
             lSavedID = lID;
         }
         written = CDayOfPlayLoaded();

@@ -91,7 +91,8 @@ public:
     // uniqueness rule, or the database's text, then *pFromDatabase, when
     // given, is true). *pStale, when given, tells whether the edit found
     // the day of play changed or deleted by another user: what was read is
-    // to be read again.
+    // to be read again. An edit that changes neither the row nor a date
+    // writes nothing, marks no sport changed and takes no lock.
     static bool Save(long lSportID, bool bAdd, long& lID, const CDayOfPlayForm& form,
                      const std::vector<CDayOfPlayDate>& dates, CString& strError,
                      CDayOfPlayLoaded* pLoaded = nullptr, bool* pFromDatabase = nullptr, bool* pStale = nullptr);

@@ -9,6 +9,7 @@
 #include "data/QBDivisions.h"
 #include "data/QBSports.h"
 #include "data/QBTeams.h"
+#include "dbcore/VkColumnCopy.h"
 #include "dbcore/VkTable.h"
 
 namespace {
@@ -212,13 +213,72 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
         return refuse(kValidationTitle, row.Validate(), CDivisionField::Name);
     }
 
+    // The division as the save would write it over the row as loaded.
+    const auto written = [&] {
+        CQBDivision row = RowOf(state.loaded);
+        if (!kept("division_name")) row.SetDivisionName(form.name);
+        if (!kept("qb_league_id")) row.SetQBLeagueID(form.leagueID);
+        if (!kept("manual_sort")) row.SetManualSort(form.manualSort);
+        if (!kept("number_of_teams")) row.SetNumberOfTeams(form.numberOfTeams);
+        return row;
+    };
+    if (state.stored) {
+        // An edit that changes neither the division's fields nor a team's
+        // place writes nothing, marks nothing and takes no lock: the
+        // division and its teams are only read, to tell another user's
+        // change or delete of the division. A refusal of the form is left
+        // to the save that writes.
+        bool unchanged = false, stale = false;
+        bool scheduled = state.scheduled;
+        const bool ok = VkRunOnConnection(error, [&](CDatabase& db) {
+            CQBDivisions divisions(&db);
+            if (!divisions.SameColumns(written(), RowOf(state.loaded), IsFormColumn)) return true;
+            CQBTeams teams(&db);
+            if (teams.GetQBTeamsByQBDivisionID(state.divisionID, "id, team_number, place", "", "") < 0) {
+                error = teams.GetLastError();
+                return false;
+            }
+            std::map<long, int> numbers, places;
+            for (int i = 0; i < teams.GetSize(); ++i) {
+                numbers[teams.GetAt(i)->GetID()] = teams.GetAt(i)->GetTeamNumber();
+                places[teams.GetAt(i)->GetID()] = teams.GetAt(i)->GetPlace();
+            }
+            if (form.manualSort && !PlacesComplete(form.numberOfTeams, rows, numbers)) return true;
+            for (const CDivisionTeam& r : rows) {
+                const auto place = places.find(r.id);
+                if (place != places.end() && place->second != (form.manualSort ? r.place : 0)) return true;
+            }
+            if (!divisions.StoredRowUnchangedUnlocked(state.divisionID, RowOf(state.loaded), IsFormColumn)) {
+                error = divisions.GetLastError();
+                stale = divisions.IsLastErrorRowStale();
+                return false;
+            }
+            scheduled = divisions.GetAt(0)->GetScheduled();
+            unchanged = true;
+            return true;
+        });
+        if (!ok) {
+            refuse("", error, CDivisionField::Name);
+            refusal.fromDatabase = true;
+            refusal.stale = stale;
+            return false;
+        }
+        if (unchanged) {
+            state.scheduled = scheduled;
+            state.loadedNumberOfTeams = form.numberOfTeams;
+            return true;
+        }
+    }
+
     CDivisionState saved;
-    bool refused = false;
+    // Whether the attempt wrote anything: only then is the sport marked.
+    bool refused = false, wrote = false;
     const bool ok = VkRunInTransaction(error, [&](CDatabase& db) {
         // Each attempt starts from the window's state: the id a lost one
         // gave a new division was undone with it.
         saved = state;
         refused = false;
+        wrote = false;
         refusal = CDivisionRefusal();
         auto stop = [&](const CString& title, const CString& text, CDivisionField at) {
             refused = true;
@@ -258,14 +318,15 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
                 return failed(divisions.GetLastError());
             }
             CQBDivision row = *divisions.GetAt(0);
-            if (!kept("division_name")) row.SetDivisionName(form.name);
-            if (!kept("qb_league_id")) row.SetQBLeagueID(form.leagueID);
-            if (!kept("manual_sort")) row.SetManualSort(form.manualSort);
-            if (!kept("number_of_teams")) row.SetNumberOfTeams(form.numberOfTeams);
+            VkCopyColumns<CQBDivision>(row, written(), [&](const char* c) { return IsFormColumn(c) && !kept(c); });
             // A new team count drops the schedule and clears the flag in the
-            // same write.
-            if (!divisions.Update(&row, [&](const char* c) { return IsFormColumn(c) && !kept(c); }))
-                return writeRefused(divisions);
+            // same write. Fields as loaded are not written (nor their names
+            // tested again): only the places changed.
+            if (!divisions.SameColumns(row, *divisions.GetAt(0), IsFormColumn)) {
+                if (!divisions.Update(&row, [&](const char* c) { return IsFormColumn(c) && !kept(c); }))
+                    return writeRefused(divisions);
+                wrote = true;
+            }
             saved.scheduled = row.GetScheduled();
             saved.loaded = FormOf(row);
         } else {
@@ -277,6 +338,7 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
             saved.scheduled = false;
             saved.gamePlayed = false;
             saved.loaded = FormOf(row);
+            wrote = true;
         }
         for (const CDivisionTeam& r : rows) {
             CQBTeam team;
@@ -290,8 +352,9 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
             if (team.GetPlace() == place) continue;
             team.SetPlace(place);
             if (!teams.Update(&team)) return writeRefused(teams);
+            wrote = true;
         }
-        return QBMarkSportsChanged(db, QBChangeOf::Division, saved.divisionID, error);
+        return !wrote || QBMarkSportsChanged(db, QBChangeOf::Division, saved.divisionID, error);
     });
     if (!ok) {
         // The transaction's own failure (begin, commit, the sport's mark).

@@ -123,7 +123,8 @@ public:
     // failure it is unchanged and refusal says why. A stored division whose
     // name, league, team count or Manual Sort another user changed since
     // state.loaded is refused with CQBDivisions::kChangedByAnotherUserText,
-    // nothing written.
+    // nothing written. An edit that changes neither the fields nor a place
+    // writes nothing, marks no sport changed and takes no lock.
     static bool Save(int nMode, const CDivisionForm& form, const std::vector<CDivisionTeam>& rows,
                      CDivisionState& state, CDivisionRefusal& refusal);
 

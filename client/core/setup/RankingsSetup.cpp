@@ -1,5 +1,6 @@
 #include "client/core/setup/RankingsSetup.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <type_traits>
@@ -15,6 +16,15 @@
 namespace {
 
 constexpr const char* kMissing = "DEFAULT";
+
+// A category's or a range's line of the text below.
+CString StateLine(const CQBRanking& r) {
+    return CString::Sprintf("%ld|%s|%d\n", r.GetID(), r.GetBreakdown(), r.GetOffense() ? 1 : 0);
+}
+CString StateLine(const CQBRankingBreakdown& b) {
+    return CString::Sprintf("%ld:%d|%s|%s|%d\n", b.GetQBRankingID(), b.GetEquals() ? 1 : 0, b.GetMinimum(),
+                            b.GetMaximum(), b.GetBonus());
+}
 
 // The sport's stored categories and ranges as one text, a line a row in id
 // order (the ranges' own ids aside: a save writes them anew): what a save
@@ -39,10 +49,7 @@ bool ReadStoredRankings(CDatabase* pDatabase, long lSportID, bool bLock, CString
         strError = rankings.GetLastError();
         return false;
     }
-    for (int i = 0; i < n; ++i) {
-        const CQBRanking& r = *rankings.GetAt(i);
-        strState.AppendFormat("%ld|%s|%d\n", r.GetID(), r.GetBreakdown(), r.GetOffense() ? 1 : 0);
-    }
+    for (int i = 0; i < n; ++i) strState += StateLine(*rankings.GetAt(i));
     CQBRankingBreakdowns breakdowns(pDatabase);
     const CString of = CString::Sprintf(
         "|s|qb_ranking_id|e| IN (SELECT |s|id|e| FROM |s|qb_rankings|e| WHERE |s|qb_sport_id|e| = %ld)", lSportID);
@@ -52,11 +59,7 @@ bool ReadStoredRankings(CDatabase* pDatabase, long lSportID, bool bLock, CString
         strError = breakdowns.GetLastError();
         return false;
     }
-    for (int i = 0; i < m; ++i) {
-        const CQBRankingBreakdown& b = *breakdowns.GetAt(i);
-        strState.AppendFormat("%ld:%d|%s|%s|%d\n", b.GetQBRankingID(), b.GetEquals() ? 1 : 0, b.GetMinimum(),
-                              b.GetMaximum(), b.GetBonus());
-    }
+    for (int i = 0; i < m; ++i) strState += StateLine(*breakdowns.GetAt(i));
     return true;
 }
 
@@ -273,6 +276,62 @@ bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& st
     if (!strError.IsEmpty()) return false;
     long ids[3];
     CString written;
+    const struct {
+        const char* name;
+        bool offense;
+        const std::vector<CRankingRange>* ranges;
+    } categories[3] = {{kOffense, true, &grids.offense},
+                       {grids.pointDiff ? kPointDiff : kDefense, false, &grids.defense},
+                       {kSportsmanship, false, &grids.sportsmanship}};
+    // The rows a save writes: the category c with the id given, and a range
+    // of the category with the id given.
+    const auto category = [&](int c, long lID) {
+        CQBRanking row;
+        row.SetID(lID);
+        row.SetQBSportID(lSportID);
+        row.SetBreakdown(categories[c].name);
+        row.SetOffense(categories[c].offense);
+        return row;
+    };
+    const auto breakdown = [](const CRankingRange& range, long lRankingID) {
+        CQBRankingBreakdown b;
+        b.SetQBRankingID(lRankingID);
+        b.SetEquals(range.equals);
+        CString minimum, maximum;
+        StoredBounds(range, minimum, maximum);
+        b.SetMinimum(minimum);
+        b.SetMaximum(maximum);
+        long bonus = 0;
+        ParseWhole(range.bonus, bonus);
+        b.SetBonus(int(bonus));
+        return b;
+    };
+    ids[0] = m_nOffenseID;
+    ids[1] = m_nDefenseID;
+    ids[2] = m_nSportsmanshipID;
+    if (ids[0] > 0 && ids[1] > 0 && ids[2] > 0) {
+        // The grids as the stored categories would read back once saved
+        // over them (ReadStoredRankings): when that is what the dialog read,
+        // the save writes nothing and takes no lock. The categories are
+        // only read, to tell another user's change.
+        int order[3] = {0, 1, 2};
+        std::sort(order, order + 3, [&](int a, int b) { return ids[a] < ids[b]; });
+        CString state;
+        for (int c : order) state += StateLine(category(c, ids[c]));
+        for (int c : order)
+            for (const CRankingRange& range : *categories[c].ranges)
+                if (!range.IsBlank()) state += StateLine(breakdown(range, ids[c]));
+        if (state == m_strLoaded) {
+            CString stored;
+            const bool read = VkRunOnConnection(strError, [&](CDatabase& db) {
+                return ReadStoredRankings(&db, lSportID, false, stored, strError);
+            });
+            m_bStale = read && stored != m_strLoaded;
+            if (m_bStale) strError = CQBRankings::kChangedByAnotherUserText;
+            m_bErrorFromDatabase = !read || m_bStale;
+            return read && !m_bStale;
+        }
+    }
     // A failure is the database's unless a table refused a value.
     bool fromDatabase = true;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
@@ -295,19 +354,8 @@ bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& st
         }
         CQBRankings rankings(&db);
         CQBRankingBreakdowns breakdowns(&db);
-        const struct {
-            const char* name;
-            bool offense;
-            const std::vector<CRankingRange>* ranges;
-        } categories[3] = {{kOffense, true, &grids.offense},
-                           {grids.pointDiff ? kPointDiff : kDefense, false, &grids.defense},
-                           {kSportsmanship, false, &grids.sportsmanship}};
         for (int c = 0; c < 3; ++c) {
-            CQBRanking row;
-            row.SetID(ids[c]);
-            row.SetQBSportID(lSportID);
-            row.SetBreakdown(categories[c].name);
-            row.SetOffense(categories[c].offense);
+            CQBRanking row = category(c, ids[c]);
             if (ids[c] > 0) {
                 if (!rankings.Update(&row)) {
                     strError = rankings.GetLastError();
@@ -329,16 +377,7 @@ bool CRankingsSetup::Save(long lSportID, const CRankingGrids& grids, CString& st
             }
             for (const CRankingRange& range : *categories[c].ranges) {
                 if (range.IsBlank()) continue;
-                CQBRankingBreakdown b;
-                b.SetQBRankingID(ids[c]);
-                b.SetEquals(range.equals);
-                CString minimum, maximum;
-                StoredBounds(range, minimum, maximum);
-                b.SetMinimum(minimum);
-                b.SetMaximum(maximum);
-                long bonus = 0;
-                ParseWhole(range.bonus, bonus);
-                b.SetBonus(int(bonus));
+                CQBRankingBreakdown b = breakdown(range, ids[c]);
                 if (breakdowns.Add(&b) <= 0) {
                     strError = breakdowns.GetLastError();
                     fromDatabase = breakdowns.IsLastErrorFromDatabase();

@@ -82,6 +82,7 @@ public:
     // sport's categories and ranges are written only while they are
     // stored as Load read them (none, before a Load) or the last save
     // wrote them: else strError is CQBRankings::kChangedByAnotherUserText.
+    // Grids that hold what is stored write nothing and take no lock.
     bool Save(long lSportID, const CRankingGrids& grids, CString& strError);
     // The last failed Save was the database's, not a refusal of the grids.
     bool IsLastErrorFromDatabase() const { return m_bErrorFromDatabase; }

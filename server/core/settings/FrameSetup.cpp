@@ -69,27 +69,33 @@ bool CFrameSetup::IsAllowedLink(const CString& strLink) {
            BeginsWithNoCase(strLink, "https://") || BeginsWithNoCase(strLink, "mailto:");
 }
 
-CString CFrameSetup::Check(const CQBWebSettingsValue& v) {
+CString CFrameSetup::Check(const CQBWebSettingsValue& v, const std::function<bool(const char*)>& include) {
+    const auto checked = [&](const char* column) { return !include || include(column); };
     CString lines;
     const struct {
         const CString& value;
+        const char* column;
         const char* label;
-    } colours[] = {{v.banner_background, "Background Color (Banner Frame)"},
-                   {v.banner_font, "Font Color (Banner Frame)"},
-                   {v.content_background, "Background Color (Content Frame)"},
-                   {v.content_font, "Font Color (Content Frame)"},
-                   {v.content_hyperlink, "Hyperlink Color (Content Frame)"}};
+    } colours[] = {{v.banner_background, "banner_background", "Background Color (Banner Frame)"},
+                   {v.banner_font, "banner_font", "Font Color (Banner Frame)"},
+                   {v.content_background, "content_background", "Background Color (Content Frame)"},
+                   {v.content_font, "content_font", "Font Color (Content Frame)"},
+                   {v.content_hyperlink, "content_hyperlink", "Hyperlink Color (Content Frame)"}};
     for (const auto& c : colours)
-        if (!VkIsColourValue(c.value))
+        if (checked(c.column) && !VkIsColourValue(c.value))
             lines.AppendFormat("%s is not a colour: use #rrggbb, #rgb or leave it empty.\r\n", c.label);
     const struct {
         const CString& logo;
         const CString& link;
+        const char* logoColumn;
+        const char* linkColumn;
         const char* name;
-    } logos[] = {{v.first_logo, v.hyperlink_one, "First Logo"}, {v.second_logo, v.hyperlink_two, "Second Logo"}};
+    } logos[] = {{v.first_logo, v.hyperlink_one, "first_logo", "hyperlink_one", "First Logo"},
+                 {v.second_logo, v.hyperlink_two, "second_logo", "hyperlink_two", "Second Logo"}};
     for (const auto& l : logos) {
-        if (!IsPlainLogoName(l.logo)) lines.AppendFormat("%s must be a file name without a folder.\r\n", l.name);
-        if (!IsAllowedLink(l.link))
+        if (checked(l.logoColumn) && !IsPlainLogoName(l.logo))
+            lines.AppendFormat("%s must be a file name without a folder.\r\n", l.name);
+        if (checked(l.linkColumn) && !IsAllowedLink(l.link))
             lines.AppendFormat("The hyperlink of the %s must begin with http://, https://, mailto: or www.\r\n",
                                l.name);
     }
@@ -105,14 +111,19 @@ bool CFrameSetup::Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& e
                        bool* pFromDatabase, bool* pStale, const std::function<bool(const char*)>& asLoaded) {
     if (pFromDatabase) *pFromDatabase = false;
     if (pStale) *pStale = false;
-    strError = Check(entered);
+    // What the pane shows as it loaded it is written back as stored: only
+    // what was edited is checked.
+    strError = Check(entered, asLoaded ? [&](const char* column) { return !asLoaded(column); }
+                                       : std::function<bool(const char*)>());
     if (!strError.IsEmpty()) return false;
     CQBWebSettingsValue values = entered;
     if (asLoaded) VkCopyColumns(values.MainRow(), loaded.MainRow(), asLoaded);
     bool fromDatabase = true;
-    const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
-        return values.Save(db, CQBWebSettingsValue::Frames, loaded, strError, &fromDatabase, pStale);
-    });
+    // Nothing changed writes nothing and takes no lock.
+    const bool ok = !values.Changes(CQBWebSettingsValue::Frames, loaded) ||
+                    VkRunInTransaction(strError, [&](CDatabase& db) {
+                        return values.Save(db, CQBWebSettingsValue::Frames, loaded, strError, &fromDatabase, pStale);
+                    });
     if (!ok) {
         if (pFromDatabase) *pFromDatabase = fromDatabase;
         return false;

@@ -20,8 +20,9 @@ public:
 
     // One line for every field the values may not be saved with (frame
     // colours that are no colour value, links of another kind, logos with
-    // a folder); empty when they may.
-    static CString Check(const CQBWebSettingsValue& values);
+    // a folder); empty when they may. include, when given, names by column
+    // the fields checked (the others are not looked at).
+    static CString Check(const CQBWebSettingsValue& values, const std::function<bool(const char*)>& include = {});
 
     // The frame columns as stored now: g_WebSettings takes them (keeping its
     // own when they cannot be read) and is returned.
@@ -39,7 +40,7 @@ public:
     // the save rather than a check of what was entered, and *pStale
     // whether another user's change did (the pane reads the values again).
     // The columns asLoaded accepts (those whose field still shows what it
-    // showed at load) are checked with values but written, and taken, as
+    // showed at load) are not checked, and are written, and taken, as
     // loaded holds them: in the form they were stored in.
     static bool Save(CQBWebSettingsValue& loaded, const CQBWebSettingsValue& values, CString& strError,
                      bool* pFromDatabase = nullptr, bool* pStale = nullptr,

@@ -39,6 +39,12 @@ bool COptionFlags::Load(std::array<int, kCount>& flags, CString& strError) {
 bool COptionFlags::Save(std::array<int, kCount>& loaded, const std::array<int, kCount>& flags, CString& strError,
                        bool* pFromDatabase, bool* pStale) {
     strError.Empty();
+    if (pFromDatabase) *pFromDatabase = false;
+    if (pStale) *pStale = false;
+    // Flags all as loaded: nothing is written and no lock is taken.
+    bool changed = false;
+    for (int i = 0; i < kCount; ++i) changed = changed || (flags[i] == 1 ? 1 : 0) != loaded[i];
+    if (!changed) return true;
     // A failure is the database's unless a table refused a value.
     bool fromDatabase = true, stale = false;
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {

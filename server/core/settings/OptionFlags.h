@@ -38,7 +38,7 @@ public:
     // database failed (or another user's change refused the save) rather
     // than a table refusing a value, and *pStale whether another user's
     // change did (the pane reads the values again). On success loaded takes
-    // the values.
+    // the values. Flags all as loaded write nothing and take no lock.
     static bool Save(std::array<int, kCount>& loaded, const std::array<int, kCount>& flags, CString& strError,
                      bool* pFromDatabase = nullptr, bool* pStale = nullptr);
 };

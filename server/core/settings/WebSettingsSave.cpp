@@ -100,13 +100,16 @@ bool CWebSettingsSave::Save(CQBWebSettingsValue& loaded, const CQBWebSettingsVal
     }
     CString error;
     bool fromDatabase = true;
-    const bool ok = VkRunInTransaction(error, [&](CDatabase& db) {
+    const auto save = [&](CDatabase& db) {
         refusal.title = "Errors updating Security Settings.";
         if (!stored.Save(db, CQBWebSettingsValue::Publishing, loaded, error, &fromDatabase, &refusal.stale))
             return false;
         refusal.title = "Errors updating Main Settings.";
         return stored.Save(db, CQBWebSettingsValue::Site, loaded, error, &fromDatabase, &refusal.stale);
-    });
+    };
+    // Nothing changed writes nothing and takes no lock.
+    const bool ok = !stored.Changes(CQBWebSettingsValue::Publishing | CQBWebSettingsValue::Site, loaded) ||
+                    VkRunInTransaction(error, save);
     if (!ok) {
         refusal.text = error;
         refusal.fromDatabase = fromDatabase;

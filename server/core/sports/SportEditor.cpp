@@ -36,13 +36,15 @@ bool Unchanged(CQBSports& sports, const CQBSport& row, const CQBSport& loaded, C
     return false;
 }
 
-// The sport's headings, read under lock, are still the list the dialog
-// loaded: a heading another user added, removed or moved since would
+// The sport's headings, read under lock (bLock), are still the list the
+// dialog loaded: a heading another user added, removed or moved since would
 // otherwise be undone by the replacement of the list. A list that differs
 // is the database's refusal, as a sport row another user changed is.
-bool HeadingsUnchanged(CDatabase& db, long lSportID, const CStringArray& loaded, CString& strError) {
-    CQBColumnHeaders stored(&db);
-    const int n = stored.SelectForUpdate("", CString::Sprintf("|s|qb_sport_id|e| = %ld", lSportID), "|s|index|e|");
+bool HeadingsUnchanged(CDatabase* pDatabase, long lSportID, const CStringArray& loaded, CString& strError,
+                       bool bLock = true) {
+    CQBColumnHeaders stored(pDatabase);
+    const CString filter = CString::Sprintf("|s|qb_sport_id|e| = %ld", lSportID);
+    const int n = bLock ? stored.SelectForUpdate("", filter, "|s|index|e|") : stored.Select("", filter, "|s|index|e|");
     if (n < 0) {
         strError = stored.GetLastError();
         return false;
@@ -51,6 +53,38 @@ bool HeadingsUnchanged(CDatabase& db, long lSportID, const CStringArray& loaded,
     for (int i = 0; same && i < n; ++i) same = stored.GetAt(i)->GetHeaderName() == loaded.GetAt(i);
     if (!same) strError = CQBSports::kChangedByAnotherUserText;
     return same;
+}
+
+bool SameHeadings(const CStringArray& a, const CStringArray& b) {
+    if (a.GetSize() != b.GetSize()) return false;
+    for (int i = 0; i < a.GetSize(); ++i)
+        if (a.GetAt(i) != b.GetAt(i)) return false;
+    return true;
+}
+
+// A save whose dialog columns (columns) and headings hold what the dialog
+// loaded writes nothing, marks nothing and locks nothing: the sport and its
+// headings are only read, to tell another user's change or delete of them.
+// Handled (true) with ok the save's result, strError and rowGone as a save
+// sets them; false when the save has something to write.
+bool SavedNothing(const CQBSport& row, const CQBSport& loaded, const std::function<bool(const char*)>& columns,
+                  const CStringArray& loadedHeadings, const CStringArray* pHeadings, bool& ok, CString& strError,
+                  bool& rowGone) {
+    if (pHeadings && !SameHeadings(*pHeadings, loadedHeadings)) return false;
+    bool same = false;
+    rowGone = false;
+    ok = VkRunOnConnection(strError, [&](CDatabase& db) {
+        CQBSports sports(&db);
+        same = sports.SameColumns(row, loaded, columns);
+        if (!same) return true;
+        if (!sports.StoredRowUnchangedUnlocked(row.GetID(), loaded, columns)) {
+            strError = sports.GetLastError();
+            rowGone = sports.IsLastErrorRowGone();
+            return false;
+        }
+        return !pHeadings || HeadingsUnchanged(&db, row.GetID(), loadedHeadings, strError, false);
+    });
+    return !ok || same;
 }
 
 }  // namespace
@@ -146,6 +180,14 @@ bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedH
     if (keepStored) VkCopyColumns<CQBSport>(row, loaded, keepStored);
     std::function<bool(const char*)> columns;
     if (keepStored) columns = [&](const char* c) { return DialogColumn(c) && !keepStored(c); };
+    bool saved = false, gone = false;
+    if (SavedNothing(row, loaded, columns ? columns : std::function<bool(const char*)>(&DialogColumn),
+                     loadedHeadings, &headings, saved, strError, gone)) {
+        if (pFromDatabase) *pFromDatabase = !saved;
+        if (pRowGone) *pRowGone = gone;
+        if (!saved) row = given;
+        return saved;
+    }
     // The questions come first: nothing is written, and nothing held,
     // until every answer is in.
     CQBSports::Removals agreed;
@@ -165,7 +207,7 @@ bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedH
             fromDatabase = true;
             sports.emplace(&db);
             if (!Unchanged(*sports, row, loaded, strError, fromDatabase) ||
-                !HeadingsUnchanged(db, row.GetID(), loadedHeadings, strError) ||
+                !HeadingsUnchanged(&db, row.GetID(), loadedHeadings, strError) ||
                 !KeepWebCreation(db, row, strError))
                 return false;
             if (!sports->Update(&row, agreed, columns)) {
@@ -200,6 +242,8 @@ bool CSportEditor::Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedH
 }
 
 bool CSportEditor::UpdateRow(CQBSport& row, CQBSport& loaded, CString& strError) {
+    bool saved = false, gone = false;
+    if (SavedNothing(row, loaded, &DialogColumn, {}, nullptr, saved, strError, gone)) return saved;
     CQBSports::Removals agreed;
     if (!AskRemovals(row, agreed, strError)) return false;
     const CQBSport original = row;

@@ -52,13 +52,18 @@ public:
     // dropped (the text says so). keepStored, when given, names the
     // columns whose controls still show what they showed of loaded: they
     // stay as stored (the row takes loaded's values of them), and the
-    // dialog's other columns are written alone.
+    // dialog's other columns are written alone. A save whose columns and
+    // headings hold what was loaded writes nothing, marks the sport changed
+    // for nobody and takes no lock: the sport and its headings are only
+    // read, for another user's change or delete. Headings that stay keep
+    // their rows (CQBColumnHeaders::ReplaceQBColumnHeaders).
     static bool Update(CQBSport& row, CQBSport& loaded, CStringArray& loadedHeadings, const CStringArray& headings,
                        CString& strError, bool* pFromDatabase = nullptr, bool* pRowGone = nullptr,
                        const std::function<bool(const char*)>& keepStored = {});
     // Saves the sport row alone (the statistics table of a new sport, once
     // its statistics maintenance has run), after the same questions and
-    // the same test against loaded. False with the reasons.
+    // the same test against loaded (nothing written when the row holds what
+    // was loaded). False with the reasons.
     static bool UpdateRow(CQBSport& row, CQBSport& loaded, CString& strError);
     // The columns of a sport that the dialog writes: all but the id, the
     // term and the stamps (last_accessed, last_web_creation), which other

@@ -383,6 +383,28 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
     // The formulas that name the old title are read and rewritten in the
     // transaction of the rename.
     const bool renamed = before.GetStatName() != row.GetStatName();
+    // The dialog writes the title and the formula alone.
+    const auto edited = [&](const char* c) {
+        return (std::strcmp(c, "stat_name") == 0 || std::strcmp(c, "formula") == 0) && !kept(c);
+    };
+    // A save that changes neither writes nothing, marks nothing and takes
+    // no lock: the definition as just read tells another user's change.
+    bool unchanged = false, changedElsewhere = false;
+    if (!VkRunOnConnection(strError, [&](CDatabase& db) {
+            CQBStatistics definitions(&db);
+            unchanged = definitions.SameColumns(row, loaded, edited);
+            changedElsewhere = !definitions.SameColumns(before, loaded, edited);
+            return true;
+        }))
+        return DatabaseFailed;
+    if (unchanged) {
+        if (changedElsewhere) {
+            strError = CQBStatistics::kChangedByAnotherUserText;
+            return Stale;
+        }
+        loaded = row;
+        return Saved;
+    }
     // A failure is the database's unless the definitions refused a row;
     // stale when another user changed or deleted one since it was read.
     bool fromDatabase = true, stale = false;
@@ -390,10 +412,6 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
         fromDatabase = true;
         stale = false;
         CQBStatistics definitions(&db);
-        // The dialog writes the title and the formula alone.
-        const auto edited = [&](const char* c) {
-            return (std::strcmp(c, "stat_name") == 0 || std::strcmp(c, "formula") == 0) && !kept(c);
-        };
         if (!VkUpdateColumns(definitions, row, loaded, edited)) {
             strError = definitions.GetLastError();
             fromDatabase = definitions.IsLastErrorFromDatabase();

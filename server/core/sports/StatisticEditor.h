@@ -64,7 +64,9 @@ public:
     // statistics that name the old one, in the same transaction, so that
     // they go on computing. keepStored, when given, names the columns
     // (stat_name, formula) whose boxes still show what they showed: they
-    // stay as stored, and nothing is written when both do.
+    // stay as stored. Nothing is written when both do, or when the title
+    // and formula are those loaded: the sport is then not marked changed,
+    // and no lock is taken.
     Result Update(CQBStatistic& loaded, const CString& strTitle, const CString& strFormula, CString& strError,
                   const std::function<bool(const char*)>& keepStored = {}) const;
 

@@ -258,6 +258,18 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
         return std::to_string(Long("SELECT |s|points|e| FROM |s|" + statisticsTable + "|e|" + playerRow));
     };
 
+    // The colour pane of the sport, or of the master colours, read and then
+    // changed in one colour (to a value of its own at each save).
+    const auto colourPane = [&](bool master, CString CQBWebSettingColor::*colour) -> Window {
+        auto pane = std::make_shared<CWebColorSettings>();
+        CString why;
+        EXPECT_TRUE(pane->LoadColors(master ? -1 : m_lSportID, why)) << why;
+        return [=, this](CString& e) {
+            CQBWebSettingColor colours = pane->m_rowColors;
+            colours.*colour = colours.*colour == "#0a0b0c" ? "#0c0b0a" : "#0a0b0c";
+            return master ? pane->SaveMaster(colours, false, e) : pane->Save(colours, false, m_lSportID, e);
+        };
+    };
     const struct {
         const char* what;
         // Reads the row as the window does.
@@ -309,24 +321,18 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
          },
          [&] { Set("qb_ranking_breakdowns", "bonus", "42", range); },
          [&] { return Stored("qb_ranking_breakdowns", "bonus", range); }, "42"},
-        {"the sport's colours",
-         [&]() -> Window {
-             auto pane = std::make_shared<CWebColorSettings>();
-             CString why;
-             EXPECT_TRUE(pane->LoadColors(m_lSportID, why)) << why;
-             return [=, this](CString& e) { return pane->Save(pane->m_rowColors, false, m_lSportID, e); };
-         },
+        {"the sport's colours, another colour", [&] { return colourPane(false, &CQBWebSettingColor::standings_dark); },
          [&] { Set("qb_web_setting_colors", "standings_font", "'#123456'", ownColors); },
-         [&] { return Stored("qb_web_setting_colors", "standings_font", ownColors); }, "#123456"},
-        {"the master colours",
-         [&]() -> Window {
-             auto pane = std::make_shared<CWebColorSettings>();
-             CString why;
-             EXPECT_TRUE(pane->LoadColors(-1, why)) << why;
-             return [=](CString& e) { return pane->SaveMaster(pane->m_rowColors, false, e); };
-         },
+         [&] { return Stored("qb_web_setting_colors", "standings_font", ownColors); }, "#123456", ""},
+        {"the sport's colours, the same colour", [&] { return colourPane(false, &CQBWebSettingColor::standings_font); },
+         [&] { Set("qb_web_setting_colors", "standings_font", "'#654321'", ownColors); },
+         [&] { return Stored("qb_web_setting_colors", "standings_font", ownColors); }, "#654321"},
+        {"the master colours, another colour", [&] { return colourPane(true, &CQBWebSettingColor::visited_link); },
          [&] { Set("qb_web_setting_colors", "hyperlink", "'#abcdef'", masterColors); },
-         [&] { return Stored("qb_web_setting_colors", "hyperlink", masterColors); }, "#abcdef"},
+         [&] { return Stored("qb_web_setting_colors", "hyperlink", masterColors); }, "#abcdef", ""},
+        {"the master colours, the same colour", [&] { return colourPane(true, &CQBWebSettingColor::hyperlink); },
+         [&] { Set("qb_web_setting_colors", "hyperlink", "'#fedcba'", masterColors); },
+         [&] { return Stored("qb_web_setting_colors", "hyperlink", masterColors); }, "#fedcba"},
         {"hold dialog",
          [&]() -> Window {
              auto editor = std::make_shared<CVkUHoldEditor>(kQuorbellProductCode, person, "", "Player", VK_MODE_EDIT,

@@ -87,6 +87,24 @@ protected:
         return Long(CString::Sprintf("SELECT MIN(|s|participant_id|e|) FROM |s|qb_rosters|e| WHERE |s|qb_team_id|e| = %ld",
                                      m_lTeam));
     }
+    // The editor of the rostered participant, loaded as the dialog loads it.
+    bool LoadPlayer(CParticipantEditor& editor, long lID, CString& e) {
+        if (editor.Load(lID)) return true;
+        e = "no participant";
+        return false;
+    }
+    // The sport's first day of play read and saved as the dialog does it,
+    // the text added to its name ("" saves it as read).
+    bool SaveDayOfPlay(const char* pszAdded, CString& e) {
+        long id = OfSport("qb_day_of_plays");
+        CDayOfPlayForm form;
+        bool found = false;
+        std::vector<CDayOfPlayDate> dates;
+        CDayOfPlayLoaded loaded;
+        if (!CDaysOfPlayLogic::Load(id, form, found, dates, e, &loaded) || !found) return false;
+        form.name += pszAdded;
+        return CDaysOfPlayLogic::Save(m_lSportID, false, id, form, dates, e, &loaded);
+    }
 
     CRecordingNoticeSink m_notices;
     std::unique_ptr<CScopedNoticeSink> m_sink;
@@ -244,10 +262,7 @@ TEST_P(SportChangeMarksTest, EveryOperationMarksItsSportChangedAndKeepsItsWebCre
          [&](CString& e) {
              CParticipantEditor editor;
              long id = Player();
-             if (!editor.Load(id)) {
-                 e = "no participant";
-                 return false;
-             }
+             if (!LoadPlayer(editor, id, e)) return false;
              CParticipantValues values;
              values.lastName = "Renamed";
              values.gender = 1;
@@ -302,16 +317,7 @@ TEST_P(SportChangeMarksTest, EveryOperationMarksItsSportChangedAndKeepsItsWebCre
              return rename.Load(bracket) && rename.Rename("Spring Cup", e);
          },
          false, bracketSport},
-        {"a day of play",
-         [&](CString& e) {
-             long id = OfSport("qb_day_of_plays");
-             CDayOfPlayForm form;
-             bool found = false;
-             std::vector<CDayOfPlayDate> dates;
-             CDayOfPlayLoaded loaded;
-             return CDaysOfPlayLogic::Load(id, form, found, dates, e, &loaded) && found &&
-                    CDaysOfPlayLogic::Save(m_lSportID, false, id, form, dates, e, &loaded);
-         }},
+        {"a day of play", [&](CString& e) { return SaveDayOfPlay(" Late", e); }},
         {"the sport's game of the day", [&](CString& e) { return storeGameOfTheDay(CGameOfTheDayLogic::kPerSport, e); }},
         {"the game of the day of all sports",
          [&](CString& e) { return storeGameOfTheDay(CGameOfTheDayLogic::kGlobal, e); }},
@@ -381,6 +387,74 @@ TEST_P(SportChangeMarksTest, EveryOperationMarksItsSportChangedAndKeepsItsWebCre
         CString error;
         EXPECT_TRUE(c.change(error)) << c.what << ": " << error;
         ExpectMarked(c.what, marked, c.othersTouched);
+    }
+}
+
+// A save that writes nothing marks no sport changed: the leaders' choices,
+// a day of play with its dates, a rostered participant, and the colours of
+// the sport or of every sport saved as they were read.
+TEST_P(SportChangeMarksTest, ASaveThatWritesNothingMarksNoSport) {
+    if (!Ready()) return;
+    const auto colours = [&](long lSportID, bool master, CString& e) {
+        CWebColorSettings pane;
+        if (!pane.LoadColors(lSportID, e)) return false;
+        return master ? pane.SaveMaster(pane.m_rowColors, false, e)
+                      : pane.Save(pane.m_rowColors, false, m_lSportID, e);
+    };
+    // The sport's own colours, for the pane to save as they are.
+    {
+        CString error;
+        CWebColorSettings pane;
+        ASSERT_TRUE(pane.LoadColors(m_lSportID, error)) << error;
+        if (pane.m_rowColors.GetMaster()) {
+            ASSERT_TRUE(pane.Save(pane.m_rowColors, false, m_lSportID, error)) << error;
+        }
+    }
+    const struct {
+        const char* what;
+        std::function<bool(CString&)> save;
+    } cases[] = {
+        {"the leaders' choices as the list showed them",
+         [&](CString& e) {
+             std::vector<CQBStatistic> shown;
+             if (!CLeadersReport::LoadStatistics(m_lSportID, shown, e)) return false;
+             std::vector<CLeadersChoice> choices;
+             for (const CQBStatistic& s : shown) choices.push_back({s.GetID(), s.GetPrint(), s.GetOther(), s.GetSort()});
+             return !choices.empty() && CLeadersReport::StoreChoices(choices, e, &shown);
+         }},
+        {"a day of play as it was read", [&](CString& e) { return SaveDayOfPlay("", e); }},
+        {"a participant with every box as it showed",
+         [&](CString& e) {
+             CParticipantEditor editor;
+             long id = Player();
+             if (!LoadPlayer(editor, id, e)) return false;
+             const CParticipant& p = editor.Stored();
+             CParticipantValues values;
+             values.lastName = p.GetLastName();
+             values.mi = p.GetMI();
+             values.firstName = p.GetFirstName();
+             values.eligible = p.GetQBActive();
+             values.categoryID = p.GetCategoryID();
+             values.gender = p.GetGender();
+             values.email = p.GetEmail();
+             values.address1 = p.GetAddressLine1();
+             values.address2 = p.GetAddressLine2();
+             values.city = p.GetCity();
+             values.comments = p.GetComments();
+             values.phone = values.phoneShown = p.GetPhone();
+             values.state = values.stateShown = p.GetState();
+             values.zip = values.zipShown = p.GetZip();
+             values.keepStored = [](const char*) { return true; };
+             return editor.Save(VK_MODE_EDIT, values, id, e);
+         }},
+        {"the sport's own colours as read", [&](CString& e) { return colours(m_lSportID, false, e); }},
+        {"the master colours as read", [&](CString& e) { return colours(-1, true, e); }},
+    };
+    for (const auto& c : cases) {
+        PublishedLongAgo();
+        CString error;
+        EXPECT_TRUE(c.save(error)) << c.what << ": " << error;
+        ExpectMarked(c.what, std::set<long>(), false);
     }
 }
 

@@ -126,8 +126,8 @@ TEST_P(VkPMemberNumberOptionsTest, TheFiveRowsAreStoredTogetherOrNotAtAll) {
 // stores one over the fixture's connection, and the dialog saves on a
 // connection of its own. Only the rows of the values it changed are written;
 // one the other user changed since refuses the save with nothing written;
-// nothing changed writes nothing. A save that went through is what the same
-// dialog compares with next.
+// nothing changed writes nothing and takes no lock. A save that went
+// through is what the same dialog compares with next.
 TEST_P(VkPMemberNumberOptionsTest, ASaveWritesOnlyTheChangedRowsAndNeverOverAnotherUsersChange) {
     const struct Case {
         const char* what;
@@ -165,6 +165,15 @@ TEST_P(VkPMemberNumberOptionsTest, ASaveWritesOnlyTheChangedRowsAndNeverOverAnot
         }
         if (!c.ours) {
             EXPECT_EQ(Rows(), theirs);
+            // Saved again while another user's save holds the rows, it
+            // waits for no lock.
+            CDatabase holder;
+            holder.Open(Engine().dsn.c_str());
+            ASSERT_TRUE(holder.BeginTrans());
+            holder.ExecuteSQL(("UPDATE " + Q("options") + " SET " + Q("flag") + " = " + Q("flag")).c_str());
+            EXPECT_TRUE(dialog.Save(error)) << error;
+            holder.Rollback();
+            holder.Close();
         }
         EXPECT_EQ(read.m_strMask, "@@-##");
         EXPECT_TRUE(read.m_bSSN);  // the dialog's change of the mask would clear it

@@ -11,6 +11,7 @@
 #include "client/core/shell/ClientState.h"
 #include "util/DialogModes.h"
 #include "client/core/setup/DivisionLogic.h"
+#include "desktop/core/TransactionWork.h"
 #include "util/VkUFunctions.h"
 
 namespace {
@@ -276,7 +277,7 @@ TEST_P(DivisionLogicTest, AFailureMidSaveLeavesTheDatabaseAsItWas) {
 // division stops at the first team it would place (one wait, nothing
 // written) and says so once; a save and a team's rename are the database's
 // failure with the same text, never validation errors. No recordset shows
-// a box of its own.
+// a box of its own. An OK that writes nothing is not held up.
 TEST_P(DivisionLogicTest, TeamsLockedByAnotherUserAreToldOnceAndNothingIsWritten) {
     const long id = Division(true);
     CDivisionForm form;
@@ -318,7 +319,12 @@ TEST_P(DivisionLogicTest, TeamsLockedByAnotherUserAreToldOnceAndNothingIsWritten
 
         teams.clear();
         ASSERT_TRUE(CDivisionLogic::LoadTeams(id, teams, error)) << error;
+        // OK on the division as it stands writes nothing, so waits for no
+        // lock; one that sorts the teams by hand is told of the lock.
         CDivisionRefusal refusal;
+        EXPECT_TRUE(CDivisionLogic::Save(VK_MODE_EDIT, form, teams, state, refusal)) << refusal.text;
+        form.manualSort = true;
+        for (size_t i = 0; i < teams.size(); ++i) teams[i].place = int(i) + 1;
         EXPECT_FALSE(CDivisionLogic::Save(VK_MODE_EDIT, form, teams, state, refusal));
         EXPECT_TRUE(refusal.fromDatabase);
         EXPECT_EQ(refusal.title, "");
@@ -376,8 +382,14 @@ TEST_P(DivisionLogicTest, APlayedDivisionKeepsItsTeamCount) {
     EXPECT_EQ(state.loadedNumberOfTeams, form.numberOfTeams - 1);
 }
 
+// Each campus division opened and saved as it opened is stored as it was
+// (the places that the opening wrote in the standings order go back to 0
+// unless sorted by hand). Saved once more as it stands, it writes nothing
+// and marks no sport changed: the save reads the teams and the division,
+// without a lock, and that is all it sends.
 TEST_P(DivisionLogicTest, EveryCampusDivisionOpensAndSavesBackUnchanged) {
     const auto before = Rows();
+    const auto rows = [&] { return RowsOf({"qb_divisions", "qb_teams", "qb_games", "qb_colors", "qb_sports"}); };
     CDatabase& db = Db();
     std::vector<std::pair<long, long>> divisions;  // division, sport
     {
@@ -403,6 +415,19 @@ TEST_P(DivisionLogicTest, EveryCampusDivisionOpensAndSavesBackUnchanged) {
         EXPECT_EQ(int(teams.size()), form.numberOfTeams) << id;
         CDivisionRefusal refusal;
         EXPECT_TRUE(CDivisionLogic::Save(VK_MODE_EDIT, form, teams, state, refusal)) << id << " " << refusal.text;
+        const auto saved = rows();
+        std::vector<std::string> statements;
+        VkSetTransactionConnectionHookForTesting([&](CDatabase& connection) {
+            connection.SetStatementObserver([&](const std::string& sql) { statements.push_back(sql); });
+        });
+        EXPECT_TRUE(CDivisionLogic::Save(VK_MODE_EDIT, form, teams, state, refusal)) << id << " " << refusal.text;
+        VkSetTransactionConnectionHookForTesting(nullptr);
+        EXPECT_EQ(rows(), saved) << id;
+        EXPECT_EQ(statements.size(), 2u) << id;
+        for (const std::string& sql : statements) {
+            EXPECT_EQ(sql.rfind("SELECT", 0), 0u) << sql;
+            EXPECT_EQ(sql.find("FOR UPDATE"), std::string::npos) << sql;
+        }
     }
     EXPECT_EQ(Rows(), before);
 }

@@ -12,6 +12,7 @@
 #include "data/QBRankingBreakdowns.h"
 #include "data/QBRankings.h"
 #include "client/core/setup/RankingsSetup.h"
+#include "desktop/core/TransactionWork.h"
 #include "tests/common/TestLocale.h"
 
 namespace {
@@ -236,6 +237,27 @@ TEST_P(RankingsSetupTest, TheStoredCategoriesLoadAndSaveBackAsEdited) {
     EXPECT_TRUE(loaded.pointDiff);
     EXPECT_EQ(Describe(loaded.defense), "0..:1 ");
     EXPECT_EQ(loaded.sportsmanship, grids.sportsmanship);
+
+    // Saved as it loaded, nothing is written and nothing locked: every
+    // range keeps its row, and the save only reads.
+    const auto rangeRows = [&] {
+        CQBRankingBreakdowns breakdowns(&Db());
+        std::vector<long> ids;
+        for (int i = 0, n = breakdowns.Select("", "", "|s|id|e|"); i < n; ++i) ids.push_back(breakdowns.GetAt(i)->GetID());
+        return ids;
+    };
+    const std::vector<long> rows = rangeRows();
+    std::vector<std::string> statements;
+    VkSetTransactionConnectionHookForTesting([&](CDatabase& connection) {
+        connection.SetStatementObserver([&](const std::string& sql) { statements.push_back(sql); });
+    });
+    EXPECT_TRUE(again.Save(m_lSportID, loaded, error)) << error;
+    VkSetTransactionConnectionHookForTesting(nullptr);
+    EXPECT_EQ(rangeRows(), rows);
+    for (const std::string& sql : statements) {
+        EXPECT_EQ(sql.rfind("SELECT", 0), 0u) << sql;
+        EXPECT_EQ(sql.find("FOR UPDATE"), std::string::npos) << sql;
+    }
 
     // The look-ups of the standings read what was saved: the default scale
     // leaves no average without its bonus, and the differential is used.

@@ -218,16 +218,16 @@ private slots:
 
     // OK with the controls left as they showed the person stores nothing
     // in another form: CR LF in the comments and trailing blanks stay byte
-    // for byte (the save's stamp aside).
+    // for byte, and so does the modification stamp.
     void anUnchangedOKLeavesTheStoredValuesAsTheyWere() {
         const long id = Add("Drax", "Ivo", "333445555", m_undergraduate);
         QVERIFY(id > 0);
         m_db.ExecuteSQL(CString::Sprintf(
             "UPDATE participants SET comments = 'line one' || char(13, 10) || 'line two', email = 'ivo@example.org  ', "
-            "city = 'Springfield ', first_name = 'Ivo ' WHERE id = %ld",
+            "city = 'Springfield ', first_name = 'Ivo ', modified_date = '2001-01-01 00:00:00' WHERE id = %ld",
             id));
         const std::string where = "id = " + std::to_string(id);
-        const std::string before = vktest::StoredRowBytes(m_db, "participants", where, {"modified_date"});
+        const std::string before = vktest::StoredRowBytes(m_db, "participants", where);
         QVERIFY(!before.empty());
         CParticipantDlg dlg;
         dlg.m_nMode = 1;
@@ -236,7 +236,7 @@ private slots:
         dlg.show();
         QTest::mouseClick(dlg.findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(vktest::StoredRowBytes(m_db, "participants", where, {"modified_date"}), before);
+        QCOMPARE(vktest::StoredRowBytes(m_db, "participants", where), before);
     }
 
     void aHeldPersonShowsTheHoldsOfThisProduct() {

@@ -364,15 +364,24 @@ private slots:
         QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
         QCOMPARE(Count("qb_web_setting_colors", "standings_dark = '#0a0b0c'"), Count("qb_web_setting_colors"));
 
-        // Another user changes the sport's colours meanwhile: OK is refused
-        // in the message box, the pane reads the stored colours, and OK then
-        // saves over them.
+        // Another user changes one of the sport's colours meanwhile, and
+        // this pane another: both are stored. When both change the same
+        // colour, OK is refused in the message box, the pane reads the
+        // stored colours, and OK then saves over them.
         Exec("UPDATE qb_web_setting_colors SET hyperlink = '#111111' WHERE master = 0 AND qb_sport_id = " + Sport());
         TypeInto(pane.ColorEdit(2), "#0d0e0f");
         m_notices.Clear();
         QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
+        QCOMPARE(m_notices.Count(), size_t(0));
+        QCOMPARE(Count("qb_web_setting_colors", "master = 0 AND qb_sport_id = " + Sport() +
+                                                    " AND hyperlink = '#111111' AND standings_dark = '#0d0e0f'"),
+                 1L);
+        Exec("UPDATE qb_web_setting_colors SET standings_dark = '#222222' WHERE master = 0 AND qb_sport_id = " +
+             Sport());
+        TypeInto(pane.ColorEdit(2), "#0a0e0f");
+        QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
         ExpectFailureBox(CQBWebSettingColors::kChangedByAnotherUserText);
-        QCOMPARE(pane.ColorEdit(10)->text(), QString("#111111"));
+        QCOMPARE(pane.ColorEdit(2)->text(), QString("#222222"));
         TypeInto(pane.ColorEdit(2), "#0d0e0f");
         QTest::mouseClick(pane.OKButton(), Qt::LeftButton);
         QCOMPARE(Count("qb_web_setting_colors", "master = 0 AND qb_sport_id = " + Sport() +

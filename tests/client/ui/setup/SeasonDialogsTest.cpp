@@ -396,9 +396,10 @@ private slots:
     // Save with nothing touched stores nothing in another form: blanks
     // after the name, a time of day on the start and on a date, a
     // frequency no radio offers stay byte for byte, and so do the dates'
-    // rows.
+    // rows; no sport is marked changed.
     void anUntouchedSaveLeavesTheStoredValuesAsTheyWere() {
         CDatabase& db = m_campus.db;
+        db.ExecuteSQL("UPDATE qb_sports SET last_accessed = '2001-01-01 00:00:00'");
         const std::string id = std::to_string(
             vktest::QueryLong(db, "SELECT MIN(id) FROM qb_day_of_plays WHERE qb_sport_id = " + m_campus.Sport()));
         db.ExecuteSQL(("UPDATE qb_day_of_plays SET dop_name = dop_name || '  ', start_date = '2007-01-08 10:30:00', "
@@ -421,6 +422,8 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(vktest::StoredRowBytes(db, "qb_day_of_plays", "id = " + id), row);
         QVERIFY(dates() == before);
+        QCOMPARE(vktest::QueryLong(db, "SELECT COUNT(*) FROM qb_sports WHERE last_accessed <> '2001-01-01 00:00:00'"),
+                 0L);
     }
 
     // Opened from the explorer over a day of play that another user then

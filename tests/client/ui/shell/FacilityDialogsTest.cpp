@@ -201,8 +201,10 @@ private slots:
     }
 
     // OK with the controls left as they showed the row stores nothing in
-    // another form: blanks at either end of a name stay byte for byte.
+    // another form: blanks at either end of a name stay byte for byte, and
+    // no sport is marked changed.
     void anUnchangedOKLeavesTheStoredValuesAsTheyWere() {
+        Exec("UPDATE qb_sports SET last_accessed = '2001-01-01 00:00:00'");
         const long pool = FacilityID("Aquatic Center"), rec = FacilityID("Recreation Center");
         const long court = AreaID(rec, "Court 1");
         Exec("UPDATE facilities SET facility_name = 'Aquatic Center  ', facility_abbreviation = ' AQ', city = "
@@ -234,6 +236,8 @@ private slots:
         }
         QCOMPARE(vktest::StoredRowBytes(m_db, "facilities", facility), facilityBefore);
         QCOMPARE(vktest::StoredRowBytes(m_db, "playing_areas", area), areaBefore);
+        QCOMPARE(vktest::QueryLong(m_db, "SELECT COUNT(*) FROM qb_sports WHERE last_accessed <> '2001-01-01 00:00:00'"),
+                 0L);
     }
 
     // OK over another user's change shows the refusal and reads the row

@@ -5,6 +5,7 @@
 
 #include "server/core/settings/OptionFlags.h"
 #include "data/Options.h"
+#include "tests/common/TestConfig.h"
 #include "tests/common/TinyCampusFixture.h"
 
 namespace {
@@ -146,6 +147,29 @@ TEST_P(OptionFlagsTest, APaneWritesOnlyTheOptionsItChangedAndNeverOverAnotherUse
         EXPECT_EQ(read[PrintDash], flags[PrintDash]);
         EXPECT_EQ(read[WebPublishing], 1);
     }
+}
+
+// Another user's save holds the options: OK on the flags as the pane read
+// them writes nothing, so waits for no lock and is done.
+TEST_P(OptionFlagsTest, ASaveOfTheFlagsAsReadWaitsForNoLock) {
+    Store("Web Publishing", "1");
+    std::array<int, COptionFlags::kCount> loaded{};
+    CString error;
+    ASSERT_TRUE(COptionFlags::Load(loaded, error)) << error;
+    CDatabase holder;
+    holder.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(holder.BeginTrans());
+    holder.ExecuteSQL(("UPDATE " + Q("qb_options") + " SET " + Q("flag") + " = " + Q("flag")).c_str());
+    {
+        // Short waits: a second on MariaDB, a tenth on SQLite.
+        vktest::ProgramFolderWithIni shortWait(
+            "ODBC;DSN=" + Engine().dsn + (IsSQLite() ? ";Timeout=100" : ";Timeout=900"), Engine().driverSetting);
+        const std::array<int, COptionFlags::kCount> flags = loaded;
+        EXPECT_TRUE(COptionFlags::Save(loaded, flags, error)) << error;
+        EXPECT_EQ(loaded, flags);
+    }
+    holder.Rollback();
+    holder.Close();
 }
 
 VK_INSTANTIATE_DB_TEST(OptionFlagsTest);

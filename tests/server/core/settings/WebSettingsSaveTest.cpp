@@ -9,6 +9,7 @@
 
 #include "data/QBWebSettings.h"
 #include "server/core/settings/FrameSetup.h"
+#include "tests/common/TestConfig.h"
 #include "tests/server/core/settings/WebSettingsCampusFixture.h"
 #include "server/core/settings/WebSettingsSave.h"
 
@@ -288,6 +289,28 @@ TEST_P(WebSettingsSaveTest, APaneWritesOnlyWhatItChangedAndNeverOverAnotherUsers
         EXPECT_TRUE(save(c.pane, loaded, values, error)) << error;
         EXPECT_EQ(stored().*c.theirs, theirValue);
     }
+}
+
+// Another user's save holds the settings rows: OK on either pane as it
+// read them writes nothing, so waits for no lock and is done.
+TEST_P(WebSettingsSaveTest, ASaveOfTheSettingsAsReadWaitsForNoLock) {
+    CDatabase holder;
+    holder.Open(Engine().dsn.c_str());
+    ASSERT_TRUE(holder.BeginTrans());
+    holder.ExecuteSQL(
+        ("UPDATE " + Q("qb_web_setting_mains") + " SET " + Q("company_name") + " = " + Q("company_name")).c_str());
+    {
+        // Short waits: a second on MariaDB, a tenth on SQLite.
+        vktest::ProgramFolderWithIni shortWait(
+            "ODBC;DSN=" + Engine().dsn + (IsSQLite() ? ";Timeout=100" : ";Timeout=900"), Engine().driverSetting);
+        CQBWebSettingsValue loaded = g_WebSettings;
+        CWebSettingsSave::Refusal refusal;
+        EXPECT_TRUE(CWebSettingsSave::Save(loaded, loaded, refusal)) << refusal.text;
+        CString error;
+        EXPECT_TRUE(CFrameSetup::Save(loaded, loaded, error)) << error;
+    }
+    holder.Rollback();
+    holder.Close();
 }
 
 VK_INSTANTIATE_DB_TEST(WebSettingsSaveTest);

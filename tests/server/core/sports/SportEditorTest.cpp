@@ -130,7 +130,8 @@ TEST_P(SportEditorTest, AnEditRewritesTheHeadingsOrNothing) {
     for (const char* h : {"Ranking", "Team Name", "Blank", "Offense:Goals For", "Blank"}) changed.Add(h);
 
     const auto before = RowsOf({"qb_sports", "qb_column_headers"});
-    RefuseInDatabase("qb_column_headers", "INSERT", "NEW." + Q("index") + " = 3");
+    // The heading at place 3 is written over the row of one no longer listed.
+    RefuseInDatabase("qb_column_headers", "UPDATE", "NEW." + Q("index") + " = 3");
     CQBSport renamed = row;
     renamed.SetSportName("Renamed");
     CQBSport loaded = row;

@@ -292,18 +292,27 @@ private slots:
         saved(frames2.OKButton(), "Page");
         QCOMPARE(ToQ(StoredMain().GetMessage()), QString("The second message"));
 
-        // The master colours, changed by the other administration program.
+        // The master colours, changed by the other administration program:
+        // a colour it changed stays beside another this pane changes; the
+        // same colour changed by both is refused.
         CColorSchemeDlg colours;
         colours.show();
         Exec("UPDATE qb_web_setting_colors SET standings_dark = '#0a0a0a' WHERE master = 1");
         Type(colours.ColorEdit(3), "#0b0b0b");
+        saved(colours.OKButton(), "Color");
+        QCOMPARE(Long("SELECT COUNT(*) FROM qb_web_setting_colors WHERE master = 1 AND standings_dark = '#0a0a0a' "
+                      "AND standings_dark_font = '#0b0b0b'"),
+                 1L);
+        Exec("UPDATE qb_web_setting_colors SET standings_dark_font = '#0c0c0c' WHERE master = 1");
+        Type(colours.ColorEdit(3), "#0d0d0d");
         m_notices.Clear();
         QTest::mouseClick(colours.OKButton(), Qt::LeftButton);
         expectRefused();
-        QCOMPARE(colours.ColorEdit(2)->text(), QString("#0a0a0a"));
-        Type(colours.ColorEdit(3), "#0b0b0b");
+        QCOMPARE(colours.ColorEdit(3)->text(), QString("#0c0c0c"));
+        Type(colours.ColorEdit(3), "#0d0d0d");
         saved(colours.OKButton(), "Color");
         QCOMPARE(ToQ(g_WebSettings.ColourRow().GetStandingsDark()), QString("#0a0a0a"));
+        QCOMPARE(ToQ(g_WebSettings.ColourRow().GetStandingsDarkFont()), QString("#0d0d0d"));
     }
 
     void theColorSchemePaneSavesTheMasterColoursAndWritesItsPreview() {
@@ -339,7 +348,9 @@ private slots:
 
     // OK on a pane whose boxes still show what they showed at load leaves
     // each value as stored: blanks around a logo or a link and CR LF in
-    // the message are not rewritten; a box changed is written alone. So on
+    // the message are not rewritten; a box changed is written alone, and a
+    // stored link of another kind that was not touched does not keep it
+    // from being saved. So on
     // the web settings pane: blanks around a folder, a program or a name,
     // an upload folder stored with its leading "/", CR LF in the command
     // line.
@@ -360,7 +371,7 @@ private slots:
              "upload_directory = '/htdocs/rec ', page_directory = ' /srv/pages ', "
              "external_program = ' /opt/publish', command_line_argument = '-v' || char(13, 10) || '-q'");
         Exec("UPDATE qb_web_setting_mains SET contact_name = ' Pat Lee ', company_name = 'Campus Rec  ', "
-             "email_address = 'rec@example.org ', first_logo = 'crest.png  ', hyperlink_one = 'www.example.org ', "
+             "email_address = 'rec@example.org ', first_logo = 'crest.png  ', hyperlink_one = 'ftp://files.example ', "
              "second_logo = ' crest.png', message = 'Line one' || char(13, 10) || 'Line two'");
         CWebSettingsDlg web;
         web.show();
@@ -385,6 +396,7 @@ private slots:
         ExpectSaved("Page Settings saved successfully.");
         QCOMPARE(Long("SELECT COUNT(*) FROM qb_web_setting_mains WHERE hyperlink_two = 'www.two.example' AND "
                       "first_logo = 'crest.png  ' AND second_logo = ' crest.png' AND "
+                      "hyperlink_one = 'ftp://files.example ' AND "
                       "message = 'Line one' || char(13, 10) || 'Line two'"),
                  1L);
 

@@ -73,13 +73,11 @@ QString ValueText(double v) { return QString::number(v, 'g', 17); }
 QString ValueText(const CString& v) { return ToQ(v); }
 QString ValueText(const COleDateTime& v) { return ToQ(v.Format()); }
 
-// Every column of a sport as "name=value", but the two stamps that a save
-// writes.
+// Every column of a sport as "name=value".
 QStringList SportColumns(const CQBSport& row) {
     QStringList texts;
     for (const auto& column : CQBSport::Columns()) {
         const QString name = column.name;
-        if (name == "last_accessed" || name == "last_web_creation") continue;
         std::visit([&](auto member) { texts << name + "=" + ValueText(row.*member); }, column.member);
     }
     return texts;
@@ -267,6 +265,8 @@ private slots:
     // headings: every sample sport, and one whose second sort heading is no
     // longer among its headings.
     void aSportSavedUntouchedStaysAsItWas() {
+        // A stamp long past: a save's mark of the sport would show.
+        m_db.ExecuteSQL("UPDATE qb_sports SET last_accessed = '2001-01-01 00:00:00'");
         m_db.ExecuteSQL(CString::Sprintf(
             "UPDATE qb_sports SET sort_heading_2 = 'Goals For', sorting_2 = 0 WHERE id = %ld", m_lSportID));
         CQBSports sports(&m_db);
@@ -274,8 +274,20 @@ private slots:
         QVERIFY(n > 1);
         std::vector<CQBSport> before;
         for (int i = 0; i < n; ++i) before.push_back(*sports.GetAt(i));
+        // The sport's heading rows, their ids included.
+        const auto headingRows = [&](long sportID) {
+            CQBColumnHeaders headers(&m_db);
+            QStringList rows;
+            for (int i = 0, n = headers.GetQBColumnHeadersByQBSportID(sportID, "", "|s|id|e|"); i < n; ++i)
+                rows << QString("%1 %2 %3")
+                            .arg(headers.GetAt(i)->GetID())
+                            .arg(headers.GetAt(i)->GetIndex())
+                            .arg(ToQ(headers.GetAt(i)->GetHeaderName()));
+            return rows;
+        };
         for (const CQBSport& sport : before) {
             const CStringArray headings = Headings(m_db, sport.GetID());
+            const QStringList headingBytes = headingRows(sport.GetID());
             CSportDlg dlg;
             dlg.m_nEditMode = 1;
             dlg.m_lTermID = sport.GetTermID();
@@ -291,8 +303,9 @@ private slots:
             QVERIFY2(dlg.result() == QDialog::Accepted, qPrintable(ToQ(sport.GetSportName())));
             QCOMPARE(m_notices.Count(), size_t(0));
             QCOMPARE(sports.GetQBSportByID(sport.GetID(), "", ""), 1);
-            QCOMPARE(SportColumns(*sports.GetAt(0)), SportColumns(sport));
             QCOMPARE(Texts(Headings(m_db, sport.GetID())), Texts(headings));
+            QCOMPARE(headingRows(sport.GetID()), headingBytes);
+            QCOMPARE(SportColumns(*sports.GetAt(0)), SportColumns(sport));
         }
         // Stored forms the controls do not write back: blanks after the
         // name, more digits than the box shows, numbers that an unchecked
@@ -305,8 +318,7 @@ private slots:
         const std::string where = "id = " + std::to_string(m_lSportID);
         for (const char* form : forms) {
             m_db.ExecuteSQL(("UPDATE qb_sports SET " + std::string(form) + " WHERE " + where).c_str());
-            // The save's mark of the sport as changed is its own stamp.
-            const std::string stored = vktest::StoredRowBytes(m_db, "qb_sports", where, {"last_accessed"});
+            const std::string stored = vktest::StoredRowBytes(m_db, "qb_sports", where);
             CSportDlg dlg;
             dlg.m_nEditMode = 1;
             dlg.m_lTermID = vktest::QueryLong(m_db, "SELECT term_id FROM qb_sports WHERE " + where);
@@ -315,7 +327,7 @@ private slots:
             dlg.show();
             QTest::mouseClick(Child<QPushButton>(&dlg, "buttonOK"), Qt::LeftButton);
             QVERIFY2(dlg.result() == QDialog::Accepted, form);
-            QVERIFY2(vktest::StoredRowBytes(m_db, "qb_sports", where, {"last_accessed"}) == stored, form);
+            QVERIFY2(vktest::StoredRowBytes(m_db, "qb_sports", where) == stored, form);
         }
     }
 

@@ -185,10 +185,11 @@ private slots:
         QCOMPARE(dlg.Grid()->RowCount(), 6);
 
         // OK with the boxes as they showed: blanks after the stored title
-        // and formula stay.
+        // and formula stay, and no sport is marked changed.
         const int row = GridRow(dlg, "Points Share");
         const std::string share = "stat_name LIKE 'Points Share%'";
         Exec("UPDATE qb_statistics SET stat_name = stat_name || '  ', formula = formula || ' ' WHERE " + share);
+        Exec("UPDATE qb_sports SET last_accessed = '2001-01-01 00:00:00'");
         const std::string stored = vktest::StoredRowBytes(m_db, "qb_statistics", share);
         ClickRow(dlg, row);
         WhenShown<CStatisticDlg>([](CStatisticDlg* editor) {
@@ -197,6 +198,8 @@ private slots:
         });
         QTest::mouseClick(dlg.EditButton(), Qt::LeftButton);
         QCOMPARE(vktest::StoredRowBytes(m_db, "qb_statistics", share), stored);
+        QCOMPARE(vktest::QueryLong(m_db, "SELECT COUNT(*) FROM qb_sports WHERE last_accessed <> '2001-01-01 00:00:00'"),
+                 0L);
         Exec("UPDATE qb_statistics SET stat_name = rtrim(stat_name), formula = rtrim(formula) WHERE " + share);
 
         // Edit: the row's values come in; title and formula change, the
