@@ -13,6 +13,7 @@
 namespace {
 
 const char* const kGameGone = "Game no lnger exists.\n\nPossible cause(s):\n\tGame deleted by another user.";
+const char* const kScoreDeleted = "The score was deleted by another user.";
 const char* const kNextGamePlayed = "The next game's score has already been entered.";
 const char* const kByeTitle = "Score entry not allowed.";
 const char* const kByeGame =
@@ -31,8 +32,8 @@ CString SideName(const CQBGame& game, bool bHome, CQBTeams& teams) {
 
 }  // namespace
 
-CQBGameScore CQBGameScore::Of(const CQBGame& game) {
-    CQBGameScore score;
+CQBGameResult CQBGameResult::Of(const CQBGame& game) {
+    CQBGameResult score;
     score.result = game.GetResult();
     score.homeScore = game.GetHomeScore();
     score.awayScore = game.GetAwayScore();
@@ -43,6 +44,12 @@ CQBGameScore CQBGameScore::Of(const CQBGame& game) {
     }
     score.homeSportsmanship = game.GetHomeSportsmanship();
     score.awaySportsmanship = game.GetAwaySportsmanship();
+    return score;
+}
+
+CQBGameScore CQBGameScore::Of(const CQBGame& game) {
+    CQBGameScore score;
+    static_cast<CQBGameResult&>(score) = CQBGameResult::Of(game);
     score.homeWon = game.GetHomeScore() >= game.GetAwayScore();
     return score;
 }
@@ -249,6 +256,12 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     if (form == SaveForm::Reapplied && (!game.GetPlayed() || game.GetResult() == kQBResultRemoved))
         return Refuse("Error!", "Game has no score to apply.");
     if (form == SaveForm::Edited) {
+        // Another user deleted the score, or stored another, since the game
+        // was loaded: the edit would undo the delete (with its holds never
+        // counted) or overwrite the other result unseen.
+        if (!game.GetPlayed()) return Fail("Error!", kScoreDeleted);
+        if (pScore && pScore->loaded && *pScore->loaded != CQBGameResult::Of(game))
+            return Fail("Error!", CQBGames::kChangedByAnotherUserText);
         if (playoff && games.IsNextPlayoffGamePlayed(lQBGameID))
             return Refuse("Can't edit this Playoff Game", kNextGamePlayed);
         // The stored result taken out of the standings: the game as it is

@@ -725,6 +725,44 @@ TEST_P(ScoreTurnsTest, TwoUsersSavingGamesOfOneTeamLoseNothing) {
     EXPECT_EQ(LoadTeam(Db(), shared).GetGames(), 3);
 }
 
+// A user loads a played game for an edit; another user deletes its score,
+// or stores another, on a connection of its own; the edit is refused as the
+// other's change, and the game, the teams and the holds stay as the other
+// left them. Saved over the delete, the edit undid it with no hold counted
+// for the game (a served hold was due again), and over the other's edit it
+// overwrote a result its user had never seen.
+TEST_P(ScoreTurnsTest, AnEditOverAnotherUsersDeleteOrEditIsRefused) {
+    const long held = AddHold(AddPlayer(r.teams[0]), "", "", "", 3);
+    const struct {
+        const char* what;
+        std::function<bool(CQBScoreOperations&, long)> other;
+        const char* text;  // a part of it
+    } cases[] = {
+        {"the score deleted", [](CQBScoreOperations& s, long game) { return s.DeleteResult(game); },
+         "The score was deleted by another user."},
+        {"the score edited",
+         [](CQBScoreOperations& s, long game) { return s.SaveEditedResult(game, Score("1-4", 1, 4)); },
+         "changed by another user"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long game = LeagueGame(r.teams[0], r.teams[1]);
+        CQBScoreOperations first(&m_users[0]), second(&m_users[1]);
+        ASSERT_TRUE(first.SaveNewResult(game, Score("3-1", 3, 1))) << first.GetLastError();
+        // Loaded for the edit, as the score entry loads it.
+        CQBGameScore edit = Score("5-0", 5, 0);
+        edit.loaded = CQBGameResult::Of(LoadGame(m_users[0], game));
+        ASSERT_TRUE(c.other(second, game)) << second.GetErrorTitle() << second.GetLastError();
+        const auto before = RowsOf({"qb_games", "qb_teams", "holds"});
+        EXPECT_FALSE(first.SaveEditedResult(game, edit));
+        EXPECT_EQ(first.GetErrorTitle(), "Error!");
+        EXPECT_NE(first.GetLastError().Find(c.text), -1) << first.GetLastError();
+        EXPECT_TRUE(first.IsLastErrorFromDatabase());
+        EXPECT_EQ(RowsOf({"qb_games", "qb_teams", "holds"}), before);
+    }
+    ExpectConsistent({{held, 3}});
+}
+
 // Taking a result back locks both teams of the game and the teams they lost
 // to or tied, in one read in the order of their ids: with x and z tied,
 // deleting a game of x and one of z in turns, neither holds a team the other
