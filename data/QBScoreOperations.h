@@ -17,9 +17,11 @@
 //                     counted down (the holds counted are recorded with the
 //                     game)
 //   SaveEditedResult  a stored result is replaced: the old one is taken out
-//                     of the standings, then the new one is saved as above,
-//                     without counting the holds down again; a game whose
-//                     score another user deleted meanwhile is refused
+//                     of the standings and the new one saved as above, in
+//                     one change of the standings that locks every team it
+//                     writes in one read, without counting the holds down
+//                     again; a game whose score another user deleted
+//                     meanwhile is refused
 //   ReapplyResult     the stored result is applied again to both teams after
 //                     their division's standings were reset (Re-Calculate):
 //                     nothing is taken back, no hold is counted down
