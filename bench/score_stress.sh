@@ -42,7 +42,7 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 end=$(date +%s%N)
 for ((w = 0; w < WORKERS; ++w)); do cat "worker$w.out"; done
 for ((w = 0; w < WORKERS; ++w)); do cat "worker$w.err" >&2; done
-awk -v ns=$((end - start)) 'BEGIN { printf "  all done in %.1f s\n", ns / 1e9 }'
+awk -v ns=$((end - start)) 'BEGIN { printf "  all done in %.2f s\n", ns / 1e9 }'
 stress --holds >holds.after
 echo "  holds whose count does not add up: $(diff holds.before holds.after | grep -c '^>' || true)"
 stress --check || status=1
