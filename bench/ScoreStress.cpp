@@ -2,11 +2,13 @@
 // on one campus (a copy of a qbsample database); each deletes and saves
 // again the results of its half of a set of played league games (the games
 // alternate between the workers, so the two share teams), for a number of
-// rounds. Each operation runs in a transaction of the worker's, which is
+// rounds; with --mix edit each edits those results instead, to the other
+// side's win and back again (two edits a game and round, as a delete and a
+// save are two operations). Each operation runs in a transaction of the worker's, which is
 // begun again whole when the database ends it for a deadlock: the worker
 // counts those retries, and the operations that failed.
 //
-//   bench_score_stress --dsn NAME --kind N --worker 0|1 [--games N] [--rounds N]
+//   bench_score_stress --dsn NAME --kind N --worker 0|1 [--games N] [--rounds N] [--mix save|edit]
 //   bench_score_stress --dsn NAME --kind N --normalize
 //   bench_score_stress --dsn NAME --kind N --holds
 //   bench_score_stress --dsn NAME --kind N --check
@@ -27,6 +29,7 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -58,7 +61,18 @@ std::set<long> DivisionsOf(CDatabase& db, const std::vector<CQBGame>& games) {
     return divisions;
 }
 
-int Worker(CDatabase& db, int worker, int workers, int count, int rounds) {
+// The game's result with the sides' scores, sets and ratings swapped: the
+// other side wins (a tie stays one).
+CQBGameScore Turned(const CQBGame& game) {
+    CQBGameScore score = CQBGameScore::Of(game);
+    std::swap(score.homeScore, score.awayScore);
+    std::swap(score.homeSets, score.awaySets);
+    std::swap(score.homeSportsmanship, score.awaySportsmanship);
+    score.homeWon = score.homeScore >= score.awayScore;
+    return score;
+}
+
+int Worker(CDatabase& db, int worker, int workers, int count, int rounds, bool edit) {
     std::vector<CQBGame> mine;
     const std::vector<CQBGame> all = LeagueGames(db, count);
     for (size_t i = static_cast<size_t>(worker); i < all.size(); i += static_cast<size_t>(workers)) mine.push_back(all[i]);
@@ -79,6 +93,13 @@ int Worker(CDatabase& db, int worker, int workers, int count, int rounds) {
     };
     for (int round = 0; round < rounds; ++round)
         for (const CQBGame& game : mine) {
+            if (edit) {
+                const CQBGameScore turned = Turned(game);
+                run("edit", game.GetID(), [&] { return scores.SaveEditedResult(game.GetID(), turned); });
+                run("edit", game.GetID(),
+                    [&] { return scores.SaveEditedResult(game.GetID(), CQBGameScore::Of(game)); });
+                continue;
+            }
             run("delete", game.GetID(), [&] { return scores.DeleteResult(game.GetID()); });
             run("save", game.GetID(), [&] { return scores.SaveNewResult(game.GetID(), CQBGameScore::Of(game)); });
         }
@@ -149,7 +170,7 @@ int Holds(CDatabase& db) {
 int main(int argc, char** argv) {
     CString dsn;
     int kind = 3, worker = -1, workers = 2, count = 60, rounds = 3;
-    bool normalize = false, check = false, holds = false;
+    bool normalize = false, check = false, holds = false, edit = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--normalize")) normalize = true;
         else if (!std::strcmp(argv[i], "--check")) check = true;
@@ -161,11 +182,12 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--workers")) workers = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--games")) count = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--rounds")) rounds = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--mix")) edit = !std::strcmp(argv[++i], "edit");
     }
     if (dsn.IsEmpty() || count < 2 || workers < 1 ||
         ((worker < 0 || worker >= workers) && !normalize && !check && !holds)) {
         std::fprintf(stderr, "usage: bench_score_stress --dsn NAME --kind N (--worker K [--workers N] | --normalize | "
-                             "--holds | --check) [--games N] [--rounds N]\n");
+                             "--holds | --check) [--games N] [--rounds N] [--mix save|edit]\n");
         return 2;
     }
     CDatabase db;
@@ -177,5 +199,5 @@ int main(int argc, char** argv) {
             if (!Recalculate(db, lDivisionID)) return 1;
         return 0;
     }
-    return Worker(db, worker, workers, count, rounds);
+    return Worker(db, worker, workers, count, rounds, edit);
 }

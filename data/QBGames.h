@@ -430,6 +430,10 @@ public:
     // "::Champion" (another bracket's champion), or a double forfeit's bye.
     static bool IsUndecidedSideName(const CString& strName);
 
+    // The refusal to take back the "result" of the unneeded second
+    // championship game.
+    static constexpr const char* kRemovedGameText =
+        "The second championship game is not needed: it has no result to take back.\r\n";
     // Takes a game's result out of the standings (and with bFullUndo out of
     // the recomputed values, the statistics table and the hold counts), as
     // one transaction (the caller's on a borrowed connection).

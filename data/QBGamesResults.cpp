@@ -148,7 +148,7 @@ bool CQBGames::ClearQBGameResult(CQBGame game, bool bFullUndo, const CQBGameLook
     // The unneeded second championship game is marked played without being
     // played: it has no result, and counts for nothing.
     if (game.GetResult() == kQBResultRemoved) {
-        m_strLastError = "The second championship game is not needed: it has no result to take back.\r\n";
+        m_strLastError = kRemovedGameText;
         return false;
     }
     // A game without a result never entered the standings: taking it out

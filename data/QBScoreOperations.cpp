@@ -13,6 +13,7 @@
 namespace {
 
 const char* const kGameGone = "Game no lnger exists.\n\nPossible cause(s):\n\tGame deleted by another user.";
+const char* const kScoreDeleted = "The score was deleted by another user.";
 const char* const kNextGamePlayed = "The next game's score has already been entered.";
 const char* const kByeTitle = "Score entry not allowed.";
 const char* const kByeGame =
@@ -31,8 +32,8 @@ CString SideName(const CQBGame& game, bool bHome, CQBTeams& teams) {
 
 }  // namespace
 
-CQBGameScore CQBGameScore::Of(const CQBGame& game) {
-    CQBGameScore score;
+CQBGameResult CQBGameResult::Of(const CQBGame& game) {
+    CQBGameResult score;
     score.result = game.GetResult();
     score.homeScore = game.GetHomeScore();
     score.awayScore = game.GetAwayScore();
@@ -43,6 +44,12 @@ CQBGameScore CQBGameScore::Of(const CQBGame& game) {
     }
     score.homeSportsmanship = game.GetHomeSportsmanship();
     score.awaySportsmanship = game.GetAwaySportsmanship();
+    return score;
+}
+
+CQBGameScore CQBGameScore::Of(const CQBGame& game) {
+    CQBGameScore score;
+    static_cast<CQBGameResult&>(score) = CQBGameResult::Of(game);
     score.homeWon = game.GetHomeScore() >= game.GetAwayScore();
     return score;
 }
@@ -249,15 +256,21 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     if (form == SaveForm::Reapplied && (!game.GetPlayed() || game.GetResult() == kQBResultRemoved))
         return Refuse("Error!", "Game has no score to apply.");
     if (form == SaveForm::Edited) {
+        // Another user deleted the score, or stored another, since the game
+        // was loaded: the edit would undo the delete (with its holds never
+        // counted) or overwrite the other result unseen.
+        if (!game.GetPlayed()) return Fail("Error!", kScoreDeleted);
+        if (pScore && pScore->loaded && *pScore->loaded != CQBGameResult::Of(game))
+            return Fail("Error!", CQBGames::kChangedByAnotherUserText);
         if (playoff && games.IsNextPlayoffGamePlayed(lQBGameID))
             return Refuse("Can't edit this Playoff Game", kNextGamePlayed);
-        // The stored result taken out of the standings: the game as it is
-        // now stored.
-        if (!games.ClearQBGameResult(game, false, &lookUps))
-            return Fail("Error Removing Game Info:", games.GetLastError());
-        game.SetPlayed(false);
+        if (game.GetResult() == kQBResultRemoved) return Fail("Error Removing Game Info:", CQBGames::kRemovedGameText);
     }
 
+    // An edit's stored result is taken out of the standings in the same
+    // change that puts the new one in (below): the game as it is stored now.
+    const CQBGame& stored = game;
+    const bool storedCounted = form == SaveForm::Edited && stored.GetResult().Find(kQBResultRainOut) < 0;
     CQBGame row = game;
     row.SetPlayed(true);
     if (pScore) pScore->ApplyTo(row);
@@ -265,7 +278,7 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     const bool rainOut = row.GetResult().Find(kQBResultRainOut) >= 0;
     CQBTeams teams(m_pDatabase);
     // The sport of the game, for the holds and the bonuses of both sides.
-    const long lSportID = rainOut ? -1 : lookUps.known ? lookUps.sportID : SportOf(row);
+    const long lSportID = rainOut && !storedCounted ? -1 : lookUps.known ? lookUps.sportID : SportOf(row);
 
     if (form != SaveForm::Reapplied) {
         // A new result counts down the holds of both rosters (the winner's
@@ -311,31 +324,49 @@ bool CQBScoreOperations::SaveSteps(long lQBGameID, const CQBGameScore* pScore, S
     // The standings, the loser's side first. Whether a side lost is read
     // from the scores, as taking the result back reads it, so that the two
     // are each other's exact reverse.
-    if (rainOut) return true;
-    const bool homeLost = row.GetHomeScore() < row.GetAwayScore();
+    if (rainOut && !storedCounted) return true;
     struct Side {
         bool home;
-        const char* applyError;
+        const char* error;
     };
     const CQBRankings& bonuses = BonusesOf(lSportID);
+    // An edit first takes the stored result out of both sides, the home
+    // side's first.
+    const Side storedSides[] = {
+        {true, "Error Removing Home Team's Game Stats:\r\n"},
+        {false, "Error Removing Away Team's Game Stats:\r\n"},
+    };
+    std::vector<CQBTeams::GameSide> removing;
+    std::vector<const Side*> of;
+    const bool storedHomeLost = stored.GetHomeScore() < stored.GetAwayScore();
+    for (const Side& side : storedSides)
+        if (storedCounted && stored.IsTeamSide(side.home)) {
+            removing.push_back({!side.home, side.home ? storedHomeLost : !storedHomeLost});
+            of.push_back(&side);
+        }
     auto applied = [&](bool bHome) {
-        return row.IsTeamSide(bHome) &&
+        return !rainOut && row.IsTeamSide(bHome) &&
                (!pOnlyTeams || pOnlyTeams->count(bHome ? row.GetHomeTeamID() : row.GetAwayTeamID()) > 0);
     };
     const Side sides[] = {
         {!homeWon, "Error Updating Losing Team's Game Stats:"},
         {homeWon, "Error Updating Winning Team's Game Stats:"},
     };
+    const bool homeLost = row.GetHomeScore() < row.GetAwayScore();
     std::vector<CQBTeams::GameSide> applying;
-    std::vector<const Side*> of;
     for (const Side& side : sides)
         if (applied(side.home)) {
             applying.push_back({!side.home, side.home ? homeLost : !homeLost});
             of.push_back(&side);
         }
+    // Every team the change writes is locked in one read in the order of
+    // the ids, the teams the new result's sides lost to or tied with them.
     size_t failed = 0;
-    if (!applying.empty() && !teams.ApplyQBGameToQBTeams(row, applying, false, &bonuses, true, &failed))
-        return Fail(of[failed]->applyError, teams.GetLastError());
+    if ((!removing.empty() || !applying.empty()) &&
+        !teams.ReplaceQBGameInQBTeams(stored, removing, row, applying, bonuses, !applying.empty(), &failed)) {
+        if (failed < removing.size()) return Fail("Error Removing Game Info:", of[failed]->error + teams.GetLastError());
+        return Fail(of[failed]->error, teams.GetLastError());
+    }
     return true;
 }
 

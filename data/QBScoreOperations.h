@@ -17,8 +17,11 @@
 //                     counted down (the holds counted are recorded with the
 //                     game)
 //   SaveEditedResult  a stored result is replaced: the old one is taken out
-//                     of the standings, then the new one is saved as above,
-//                     without counting the holds down again
+//                     of the standings and the new one saved as above, in
+//                     one change of the standings that locks every team it
+//                     writes in one read, without counting the holds down
+//                     again; a game whose score another user deleted
+//                     meanwhile is refused
 //   ReapplyResult     the stored result is applied again to both teams after
 //                     their division's standings were reset (Re-Calculate):
 //                     nothing is taken back, no hold is counted down
@@ -46,9 +49,8 @@
 class CQBRankings;
 class CQBTeams;
 
-// A result as the score entry hands it over: the values stored in the game
-// row, and which side stands in the winner's column of the entry.
-struct CQBGameScore {
+// The values of a result that a game row stores.
+struct CQBGameResult {
     CString result;
     int homeScore = 0;
     int awayScore = 0;
@@ -57,6 +59,15 @@ struct CQBGameScore {
     int awaySets[5] = {};
     double homeSportsmanship = 0.0;
     double awaySportsmanship = 0.0;
+
+    // The result a game row holds.
+    static CQBGameResult Of(const CQBGame& game);
+    bool operator==(const CQBGameResult&) const = default;
+};
+
+// A result as the score entry hands it over: the values stored in the game
+// row, and which side stands in the winner's column of the entry.
+struct CQBGameScore : CQBGameResult {
     // The home side is the winner (for equal scores: the side entered in the
     // winner's column). The winner is advanced as the winner.
     bool homeWon = true;
@@ -65,6 +76,11 @@ struct CQBGameScore {
     // other teams when it is read under lock is refused as changed by
     // another user, nothing written.
     std::optional<std::pair<long, long>> sides;
+    // An edit's: the result the caller loaded the game with, when it gives
+    // it. A game whose stored result differs when it is read under lock is
+    // refused as changed by another user, nothing written. (An edit of a
+    // game that has no result any more is refused whether given or not.)
+    std::optional<CQBGameResult> loaded;
 
     // The result a game row holds (the home side winning equal scores).
     static CQBGameScore Of(const CQBGame& game);

@@ -662,26 +662,45 @@ bool CQBTeams::ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost,
 
 bool CQBTeams::ApplyQBGameToQBTeams(const CQBGame& game, const std::vector<GameSide>& sides, bool bRemove,
                                     const CQBRankings* pSportBonuses, bool bRecalculate, size_t* pFailedSide) {
-    std::vector<long> ids;
-    for (const GameSide& side : sides) ids.push_back(side.away ? game.GetAwayTeamID() : game.GetHomeTeamID());
     CQBRankings rankings(m_pDatabase);
     if (!pSportBonuses) {
         rankings.LoadSideBonuses(game.GetQBSportID(m_pDatabase));
         pSportBonuses = &rankings;
     }
-    return ChangeStandings(&game, sides, ids, bRemove, *pSportBonuses, bRecalculate ? ids : std::vector<long>(),
-                           pFailedSide);
+    const std::vector<GameSide> none;
+    return ReplaceQBGameInQBTeams(game, bRemove ? sides : none, game, bRemove ? none : sides, *pSportBonuses,
+                                  bRecalculate, pFailedSide);
+}
+
+bool CQBTeams::ReplaceQBGameInQBTeams(const CQBGame& stored, const std::vector<GameSide>& removed,
+                                      const CQBGame& game, const std::vector<GameSide>& applied,
+                                      const CQBRankings& sportBonuses, bool bRecalculate, size_t* pFailedSide) {
+    std::vector<SideChange> changes;
+    for (const GameSide& side : removed) changes.push_back({&stored, side, true});
+    for (const GameSide& side : applied) changes.push_back({&game, side, false});
+    std::vector<long> recalculated;
+    if (bRecalculate)
+        for (const SideChange& change : changes)
+            if (std::find(recalculated.begin(), recalculated.end(), change.TeamID()) == recalculated.end())
+                recalculated.push_back(change.TeamID());
+    return ChangeStandings(changes, sportBonuses, recalculated, pFailedSide);
 }
 
 bool CQBTeams::RecalculateQBTeam(long lQBTeamID) {
     CQBRankings none(m_pDatabase);
-    return ChangeStandings(nullptr, {}, {}, false, none, {lQBTeamID}, nullptr);
+    return ChangeStandings({}, none, {lQBTeamID}, nullptr);
 }
 
-bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>& sides,
-                               const std::vector<long>& sideIDs, bool bRemove, const CQBRankings& bonuses,
+bool CQBTeams::ChangeStandings(const std::vector<SideChange>& changes, const CQBRankings& bonuses,
                                const std::vector<long>& recalculated, size_t* pFailedSide) {
-    if (pFailedSide) *pFailedSide = sides.empty() ? 0 : sides.size() - 1;
+    // A read or the write fails the last side, or of an edit the first (the
+    // stored result's taking back).
+    if (pFailedSide)
+        *pFailedSide = changes.empty() || (changes.front().remove && !changes.back().remove) ? 0 : changes.size() - 1;
+    // The team of each change; a team an edit takes a result out of and
+    // puts one into is named twice.
+    std::vector<long> sideIDs;
+    for (const SideChange& change : changes) sideIDs.push_back(change.TeamID());
     // The teams of the sides, read under lock in the order of their ids.
     std::vector<long> own;
     for (const long lID : sideIDs)
@@ -745,7 +764,9 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
         due.clear();
         if (!recalculating.empty())
             for (const CQBTeam& row : rows) due.push_back(row.id);
-        std::vector<long> whole = sideIDs;
+        std::vector<long> whole;
+        for (const long lID : sideIDs)
+            if (std::find(whole.begin(), whole.end(), lID) == whole.end()) whole.push_back(lID);
         for (const long lID : recalculating)
             if (std::find(whole.begin(), whole.end(), lID) == whole.end()) whole.push_back(lID);
         CStringArray parts;
@@ -795,11 +816,15 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
         if (!lock(unasked)) return false;
     }
 
-    // The game applied to its sides, in their order.
+    // The changes made to their sides, in their order.
     std::map<long, double> averages;
     CQBTeam::SportsmanshipAverages(read, sideIDs, GetDatabaseType(), averages);
-    for (size_t k = 0; k < sides.size(); ++k)
-        RowWithID(rows, sideIDs[k])->ApplyQBGame(*pGame, sides[k].away, sides[k].lost, bRemove, bonuses, averages[sideIDs[k]]);
+    for (size_t k = 0; k < changes.size(); ++k) {
+        const SideChange& change = changes[k];
+        RowWithID(rows, sideIDs[k])
+            ->ApplyQBGame(*change.game, change.side.away, change.side.lost, change.remove, bonuses,
+                          averages[sideIDs[k]]);
+    }
 
     std::vector<CQBTeam> written;
     if (!due.empty()) {
@@ -818,7 +843,8 @@ bool CQBTeams::ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>
         for (CQBTeam& row : rows) row.CalculateRating();
         written = rows;
     } else {
-        for (const long lID : sideIDs) written.push_back(*RowWithID(rows, lID));
+        for (const long lID : own)
+            if (std::find(sideIDs.begin(), sideIDs.end(), lID) != sideIDs.end()) written.push_back(*RowWithID(rows, lID));
     }
     return written.empty() || UpdateStandings(written);
 }

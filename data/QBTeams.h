@@ -239,6 +239,19 @@ public:
     // side whose team is missing, else (a read or the write) the last.
     bool ApplyQBGameToQBTeams(const CQBGame& game, const std::vector<GameSide>& sides, bool bRemove,
                               const CQBRankings* pSportBonuses, bool bRecalculate, size_t* pFailedSide = nullptr);
+    // An edit of a stored result: stored (the game row as it was) taken out
+    // of the sides removed, then game (the row with its new result) added to
+    // the sides applied, as ApplyQBGameToQBTeams takes back and adds them,
+    // in one, with bRecalculate the sides' teams then recomputed as
+    // ApplyQBGameToQBTeams recomputes them: every team the two write (the
+    // sides' and those they lost to or tied) is read under lock in the one
+    // read in the order of their ids that a save takes, so that an edit
+    // never holds a team while it waits for another. pFailedSide indexes the
+    // removed sides, then the applied ones (a failed read or write: the
+    // first removed side when there are both, else the last side).
+    bool ReplaceQBGameInQBTeams(const CQBGame& stored, const std::vector<GameSide>& removed, const CQBGame& game,
+                                const std::vector<GameSide>& applied, const CQBRankings& sportBonuses,
+                                bool bRecalculate, size_t* pFailedSide = nullptr);
     // ApplyQBGameToQBTeams of one side, without recalculating.
     bool ApplyQBGameToQBTeam(const CQBGame* pGame, bool bAway, bool bLost, bool bRemove,
                              const CQBRankings* pSportBonuses = nullptr);
@@ -299,13 +312,19 @@ private:
     bool WriteRankings(const std::function<int*(const CQBTeam&)>& counterOf);
     // Loads the rows of a league-tree statement (name markers, alias t).
     int LoadTeams(const CString& strSQL, CString strColumns);
-    // The steps of ApplyQBGameToQBTeams and RecalculateQBTeam: the game (none
-    // for a recalculation alone) applied to the sides (their teams
-    // sideIDs), then the teams of recalculated and their opponents
+    // One side of a game added to its team's standings or taken back.
+    struct SideChange {
+        const CQBGame* game;
+        GameSide side;
+        bool remove;
+        long TeamID() const { return side.away ? game->GetAwayTeamID() : game->GetHomeTeamID(); }
+    };
+    // The steps of ApplyQBGameToQBTeams, ReplaceQBGameInQBTeams and
+    // RecalculateQBTeam: the changes (none for a recalculation alone) made
+    // in their order, then the teams of recalculated and their opponents
     // recomputed; every changed team written in one statement.
-    bool ChangeStandings(const CQBGame* pGame, const std::vector<GameSide>& sides, const std::vector<long>& sideIDs,
-                         bool bRemove, const CQBRankings& bonuses, const std::vector<long>& recalculated,
-                         size_t* pFailedSide);
+    bool ChangeStandings(const std::vector<SideChange>& changes, const CQBRankings& bonuses,
+                         const std::vector<long>& recalculated, size_t* pFailedSide);
     // Team id to its top league, while RankQBTeamsOfQBSportTopLeagues reads.
     std::map<long, long> m_rankingLeagues;
 };

@@ -168,30 +168,44 @@ TEST_P(ScoreOperationsTest, ASaveReadsTheSettingsAnotherProgramChangedSinceTheLa
     EXPECT_TRUE(DivisionPlayed());
 }
 
-// A save and a delete send no more statements for more teams their sides
-// lost to (whose percentage bonus they write again), and leave the
-// standings as a fresh recount gives them.
+// A save, a delete and an edit send no more statements for more teams their
+// sides lost to (whose percentage bonus they write again), and leave the
+// standings as a fresh recount gives them; an edit sends hardly more than a
+// save.
 TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalculates) {
     CQBScoreOperations scores(&Db());
     const long game = LeagueGame(r.teams[0], r.teams[1]);
-    // The statements of the save, the delete and the save again, and of
-    // the delete alone.
-    auto statementsOf = [&] {
-        int count = 0, deleteAlone = 0;
+    auto counted = [&](int& count, const std::function<void()>& work) {
         Db().SetStatementObserver([&](const std::string&) { ++count; });
-        EXPECT_TRUE(scores.SaveNewResult(game, Score("3-1", 3, 1))) << scores.GetLastError();
-        EXPECT_TRUE(scores.DeleteResult(game)) << scores.GetLastError();
-        EXPECT_TRUE(scores.SaveNewResult(game, Score("3-1", 3, 1))) << scores.GetLastError();
+        work();
         Db().SetStatementObserver(nullptr);
+    };
+    auto expectRecounted = [&] {
         std::vector<CQBTeam> saved;
         for (long team : r.teams) saved.push_back(LoadTeam(Db(), team));
         EXPECT_TRUE(scores.RecalculateQBDivision(r.division)) << scores.GetLastError();
         for (size_t i = 0; i < r.teams.size(); ++i)
             EXPECT_TRUE(Changes(saved[i], LoadTeam(Db(), r.teams[i])).empty()) << "team " << i;
-        Db().SetStatementObserver([&](const std::string&) { ++deleteAlone; });
-        EXPECT_TRUE(scores.DeleteResult(game)) << scores.GetLastError();
-        Db().SetStatementObserver(nullptr);
-        return std::pair(count, deleteAlone);
+    };
+    // The statements of the save, the delete and the save again, of a save
+    // alone, of an edit alone and of the delete alone.
+    struct Counts {
+        int sequence = 0, save = 0, edit = 0, deleteAlone = 0;
+    };
+    auto statementsOf = [&] {
+        Counts n;
+        counted(n.sequence, [&] {
+            EXPECT_TRUE(scores.SaveNewResult(game, Score("3-1", 3, 1))) << scores.GetLastError();
+            EXPECT_TRUE(scores.DeleteResult(game)) << scores.GetLastError();
+        });
+        counted(n.save, [&] { EXPECT_TRUE(scores.SaveNewResult(game, Score("3-1", 3, 1))) << scores.GetLastError(); });
+        n.sequence += n.save;
+        expectRecounted();
+        // The other side wins after all.
+        counted(n.edit, [&] { EXPECT_TRUE(scores.SaveEditedResult(game, Score("1-3", 1, 3))) << scores.GetLastError(); });
+        expectRecounted();
+        counted(n.deleteAlone, [&] { EXPECT_TRUE(scores.DeleteResult(game)) << scores.GetLastError(); });
+        return n;
     };
     // Both sides lose to one team, then to another too and tie each other.
     auto lose = [&](long other) {
@@ -199,7 +213,7 @@ TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalcula
             ASSERT_TRUE(scores.SaveNewResult(LeagueGame(other, side), Score("2-0", 2, 0))) << scores.GetLastError();
     };
     lose(r.teams[2]);
-    const auto few = statementsOf();
+    const Counts few = statementsOf();
     // The save, the delete and the save again: each reads its game with
     // what it looks up for it (the division's other played games too) in
     // one locked read, the teams both sides lost to or tied in one plain
@@ -207,15 +221,20 @@ TEST_P(ScoreOperationsTest, ASavesStatementsDoNotGrowWithTheOpponentsItRecalcula
     // one, and writes every team in one statement (SQLite's begin and
     // commit are statements too); the write of the game keeps the rows it
     // names as the locked read found them, and reads none of them. The
-    // delete alone is the same reads and writes, its game read once.
+    // delete alone is the same reads and writes, its game read once. An
+    // edit takes the stored result out and puts the new one in with the
+    // same reads and the one write of the teams.
     const bool sqlite = Engine().kind == vktest::DbKind::SQLite;
-    EXPECT_LE(few.first, sqlite ? 34 : 28);
-    EXPECT_LE(few.second, sqlite ? 10 : 8);
+    EXPECT_LE(few.sequence, sqlite ? 34 : 28);
+    EXPECT_LE(few.deleteAlone, sqlite ? 10 : 8);
+    EXPECT_LE(few.edit, few.save + 2);
+    EXPECT_LE(few.edit, sqlite ? 14 : 12);
     lose(r.teams[3]);
     ASSERT_TRUE(scores.SaveNewResult(LeagueGame(r.teams[1], r.teams[0]), Score("1-1 Tie", 1, 1)));
-    const auto more = statementsOf();
-    EXPECT_LE(more.first, few.first);
-    EXPECT_LE(more.second, few.second);
+    const Counts more = statementsOf();
+    EXPECT_LE(more.sequence, few.sequence);
+    EXPECT_LE(more.deleteAlone, few.deleteAlone);
+    EXPECT_LE(more.edit, few.edit);
 }
 
 // Re-Calculate gives each team the standings that saving its played games
@@ -725,11 +744,50 @@ TEST_P(ScoreTurnsTest, TwoUsersSavingGamesOfOneTeamLoseNothing) {
     EXPECT_EQ(LoadTeam(Db(), shared).GetGames(), 3);
 }
 
-// Taking a result back locks both teams of the game and the teams they lost
-// to or tied, in one read in the order of their ids: with x and z tied,
-// deleting a game of x and one of z in turns, neither holds a team the other
-// asks for next (locked in two reads, each did, and the database ended one
-// of them). Both go through, each once, and neither fails.
+// A user loads a played game for an edit; another user deletes its score,
+// or stores another, on a connection of its own; the edit is refused as the
+// other's change, and the game, the teams and the holds stay as the other
+// left them. Saved over the delete, the edit undid it with no hold counted
+// for the game (a served hold was due again), and over the other's edit it
+// overwrote a result its user had never seen.
+TEST_P(ScoreTurnsTest, AnEditOverAnotherUsersDeleteOrEditIsRefused) {
+    const long held = AddHold(AddPlayer(r.teams[0]), "", "", "", 3);
+    const struct {
+        const char* what;
+        std::function<bool(CQBScoreOperations&, long)> other;
+        const char* text;  // a part of it
+    } cases[] = {
+        {"the score deleted", [](CQBScoreOperations& s, long game) { return s.DeleteResult(game); },
+         "The score was deleted by another user."},
+        {"the score edited",
+         [](CQBScoreOperations& s, long game) { return s.SaveEditedResult(game, Score("1-4", 1, 4)); },
+         "changed by another user"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long game = LeagueGame(r.teams[0], r.teams[1]);
+        CQBScoreOperations first(&m_users[0]), second(&m_users[1]);
+        ASSERT_TRUE(first.SaveNewResult(game, Score("3-1", 3, 1))) << first.GetLastError();
+        // Loaded for the edit, as the score entry loads it.
+        CQBGameScore edit = Score("5-0", 5, 0);
+        edit.loaded = CQBGameResult::Of(LoadGame(m_users[0], game));
+        ASSERT_TRUE(c.other(second, game)) << second.GetErrorTitle() << second.GetLastError();
+        const auto before = RowsOf({"qb_games", "qb_teams", "holds"});
+        EXPECT_FALSE(first.SaveEditedResult(game, edit));
+        EXPECT_EQ(first.GetErrorTitle(), "Error!");
+        EXPECT_NE(first.GetLastError().Find(c.text), -1) << first.GetLastError();
+        EXPECT_TRUE(first.IsLastErrorFromDatabase());
+        EXPECT_EQ(RowsOf({"qb_games", "qb_teams", "holds"}), before);
+    }
+    ExpectConsistent({{held, 3}});
+}
+
+// Taking a result back, or replacing it with another, locks both teams of
+// the game and the teams they lost to or tied, in one read in the order of
+// their ids: with x and z tied, editing (or deleting) a game of x and one of
+// z in turns, neither holds a team the other asks for next (locked in two
+// reads, each did, and the database ended one of them). Both go through,
+// each once, and neither fails.
 TEST_P(ScoreTurnsTest, TwoOperationsLockingEachOthersTeamsDoNotDeadlock) {
     const long x = r.teams[0], y = r.teams[1], z = r.teams[2], w = r.teams[3];
     const long xHome = LeagueGame(x, y), zHome = LeagueGame(z, w);
@@ -739,18 +797,29 @@ TEST_P(ScoreTurnsTest, TwoOperationsLockingEachOthersTeamsDoNotDeadlock) {
         ASSERT_TRUE(scores.SaveNewResult(zHome, Score("2-0", 2, 0)));
         ASSERT_TRUE(scores.SaveNewResult(LeagueGame(x, z), Score("1-1 Tie", 1, 1)));
     }
-    const auto statements = RunInTurns(
-        [&](CQBScoreOperations& s) { Expect(s.DeleteResult(xHome), s, "delete at x"); },
-        [&](CQBScoreOperations& s) { Expect(s.DeleteResult(zHome), s, "delete at z"); });
-    ExpectConsistent({});
-    EXPECT_EQ(LoadTeam(Db(), x).GetGames(), 1);
-    EXPECT_EQ(LoadTeam(Db(), y).GetGames(), 0);
-    EXPECT_EQ(LoadTeam(Db(), z).GetGames(), 1);
-    if (IsMariaDB()) {
-        // Neither began again: each read its game once.
-        size_t reads = 0;
-        for (const auto& ran : statements) reads += std::count(ran.begin(), ran.end(), ran.front());
-        EXPECT_EQ(reads, 2u) << "one of them ended in a deadlock and ran again";
+    const struct {
+        const char* what;
+        std::function<bool(CQBScoreOperations&, long)> run;
+        int xGames, yGames, zGames;  // after it
+    } cases[] = {
+        {"edits", [](CQBScoreOperations& s, long game) { return s.SaveEditedResult(game, Score("0-2", 0, 2)); }, 2,
+         1, 2},
+        {"deletes", [](CQBScoreOperations& s, long game) { return s.DeleteResult(game); }, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto statements = RunInTurns([&](CQBScoreOperations& s) { Expect(c.run(s, xHome), s, "at x"); },
+                                           [&](CQBScoreOperations& s) { Expect(c.run(s, zHome), s, "at z"); });
+        ExpectConsistent({});
+        EXPECT_EQ(LoadTeam(Db(), x).GetGames(), c.xGames);
+        EXPECT_EQ(LoadTeam(Db(), y).GetGames(), c.yGames);
+        EXPECT_EQ(LoadTeam(Db(), z).GetGames(), c.zGames);
+        if (IsMariaDB()) {
+            // Neither began again: each read its game once.
+            size_t reads = 0;
+            for (const auto& ran : statements) reads += std::count(ran.begin(), ran.end(), ran.front());
+            EXPECT_EQ(reads, 2u) << "one of them ended in a deadlock and ran again";
+        }
     }
 }
 

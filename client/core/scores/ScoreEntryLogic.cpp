@@ -298,6 +298,8 @@ bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSa
     if (!BuildScore(entry, m_mode, game, home, away, score, failure)) return false;
     // The save refuses a game whose teams changed after this read.
     score.sides = std::make_pair(game.GetHomeTeamID(), game.GetAwayTeamID());
+    // An edit refuses a game whose stored result changed after it was loaded.
+    if (bEditScores) score.loaded = entry.loadedResult ? *entry.loadedResult : CQBGameResult::Of(game);
 
     CQBScoreOperations operations(m_pDatabase);
     const bool saved = bEditScores ? operations.SaveEditedResult(entry.gameID, score)
@@ -309,7 +311,8 @@ bool CScoreEntryLogic::Save(const CScoreEntry& entry, bool bEditScores, CScoreSa
         CString nowHome, nowAway;
         bool still = false;
         if (LoadGame(entry.gameID, now, nowHome, nowAway, still, error))
-            failure.stale = !still || nowHome != home || nowAway != away || (!bEditScores && now.GetPlayed());
+            failure.stale = !still || nowHome != home || nowAway != away || (!bEditScores && now.GetPlayed()) ||
+                            (bEditScores && (!now.GetPlayed() || CQBGameResult::Of(now) != *score.loaded));
         return false;
     }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/CString.h"
@@ -51,6 +52,10 @@ struct CScoreEntry {
     // The game's two sides as the window loaded them (the names its team
     // columns offer); empty when the window did not say.
     CString loadedHome, loadedAway;
+    // Edit Scores: the stored result the window loaded the game with; none
+    // when the window did not say (the save's own read of the game stands
+    // for it then).
+    std::optional<CQBGameResult> loadedResult;
     CString result;
     int scoringModel = 0;
     int sets = VK_ONE_SET;
@@ -89,9 +94,9 @@ struct CScoreFailure {
     CString text;
     bool atEntryGrid = true;
     bool fromDatabase = false;
-    // Another user deleted the game, put other teams into it or (New
-    // Scores) scored it since the window listed it: the window reads its
-    // games again.
+    // Another user deleted the game, put other teams into it, (New
+    // Scores) scored it or (Edit Scores) deleted or changed its score since
+    // the window listed it: the window reads its games again.
     bool stale = false;
 };
 

@@ -486,6 +486,7 @@ void CLeagueScoresDlg::OnGameSelected(int row) {
         return;
     }
     m_nGamesRow = row;
+    m_selLoaded.reset();
     // Each game starts from empty cells, whatever the game shown before held.
     ClearEntry();
     if (row < 0 || row >= int(m_games.size())) {
@@ -531,6 +532,7 @@ void CLeagueScoresDlg::OnGameSelected(int row) {
                                                       "Division deleted by another user logged into Quorbell."));
         return;
     }
+    m_selLoaded = CQBGameResult::Of(stored);
     const int homeColumn = stored.GetHomeScore() >= stored.GetAwayScore() ? kWinnerColumn : kLoserColumn;
     const int awayColumn = 1 - homeColumn;
 
@@ -716,6 +718,7 @@ void CLeagueScoresDlg::OnUpdateGame() {
     score.gameID = m_nSelGameID;
     score.loadedHome = m_strSelHome;
     score.loadedAway = m_strSelAway;
+    score.loadedResult = m_selLoaded;
     score.result = ResultText();
     score.scoringModel = m_nScoringModel;
     score.sets = m_nSets;

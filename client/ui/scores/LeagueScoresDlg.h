@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/CString.h"
@@ -58,6 +59,8 @@ public:
     long m_nSelGameID = 0;
     // Its two sides as the games list showed them when it was selected.
     CString m_strSelHome, m_strSelAway;
+    // Edit Scores: the stored result the selected game was loaded with.
+    std::optional<CQBGameResult> m_selLoaded;
     // Set while a stored game rebuilds the entry grid.
     bool m_bLoading = false;
 

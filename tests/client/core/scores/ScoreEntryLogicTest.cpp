@@ -576,7 +576,8 @@ TEST_P(ScoreEntryTest, TheFilterChoicesListTheSportsLeaguesDivisionsRoundsAndTea
 }
 
 // Refused commands: without the right, without a game, with a result that
-// cannot be stored, for a game gone; each leaves every row as it was.
+// cannot be stored, for a game gone, an edit over another user's delete or
+// edit; each leaves every row as it was.
 TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
     const std::vector<CQBGame> open = Games(CString::Sprintf("|s|played|e| = 0 AND |s|playoff|e| = 0"));
     ASSERT_FALSE(open.empty());
@@ -616,6 +617,36 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
     gone.gameID = 999999;
     CScoreEntry none = entry;
     none.gameID = 0;
+    // Edits of games loaded as the window loads them, whose scores another
+    // user then deleted or changed: two league games and the last game of
+    // a bracket.
+    auto loadedForEdit = [&](CScoreEntryLogic& logic, const CQBGame& g) {
+        CQBGame loaded;
+        CString h, a, e;
+        bool f = false;
+        EXPECT_TRUE(logic.LoadGame(g.GetID(), loaded, h, a, f, e) && f) << e;
+        CScoreEntry edit = Loaded(WindowEntry(g.GetID(), h, a, 0, true, {"<none>", VK_ONE_SET, 9, 1}), h, a);
+        edit.loadedResult = CQBGameResult::Of(loaded);
+        return edit;
+    };
+    const std::vector<CQBGame> played =
+        Games("|s|played|e| = 1 AND |s|playoff|e| = 0 AND |s|result|e| NOT LIKE '%Rain Out%'");
+    ASSERT_GE(played.size(), 2u);
+    const auto last = std::find_if(playoffs.begin(), playoffs.end(),
+                                   [&](const CQBGame& g) { return !CQBGames(&Db()).IsNextPlayoffGamePlayed(g.GetID()); });
+    ASSERT_NE(last, playoffs.end());
+    const CScoreEntry deletedEdit = loadedForEdit(league, played[0]);
+    const CScoreEntry changedEdit = loadedForEdit(league, played[1]);
+    const CScoreEntry bracketDeletedEdit = loadedForEdit(bracket, *last);
+    {
+        CQBScoreOperations other(&Db());
+        for (const long id : {played[0].GetID(), last->GetID()})
+            ASSERT_TRUE(other.DeleteResult(id)) << other.GetErrorTitle() << other.GetLastError();
+        CQBGameScore changed = CQBGameScore::Of(played[1]);
+        changed.homeScore += 5;
+        changed.homeWon = true;
+        ASSERT_TRUE(other.SaveEditedResult(played[1].GetID(), changed)) << other.GetLastError();
+    }
 
     CScoreSaveOutcome outcome;
     const struct {
@@ -625,6 +656,7 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
         const char* text;  // its beginning
         bool withoutRights;
         bool fromDatabase = false;  // shown in a message box, not a balloon
+        bool stale = false;         // the games list is read again
     } cases[] = {
         {"a new score without the right", [&](CScoreFailure& f) { return league.Save(entry, false, outcome, f); },
          "Access denied.", "You do not have the right to add league scores.", true},
@@ -637,7 +669,16 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
         {"no game selected", [&](CScoreFailure& f) { return league.Save(none, false, outcome, f); }, "No game selected.",
          "Select the game", false},
         {"a game gone", [&](CScoreFailure& f) { return league.Save(gone, false, outcome, f); }, "Error!",
-         "Game no lnger exists.\n\nPossible cause(s):\n\tGame deleted by another user.", false, true},
+         "Game no lnger exists.\n\nPossible cause(s):\n\tGame deleted by another user.", false, true, true},
+        {"an edit of a score another user deleted",
+         [&](CScoreFailure& f) { return league.Save(deletedEdit, true, outcome, f); }, "Error!",
+         "The score was deleted by another user.", false, true, true},
+        {"an edit of a score another user changed",
+         [&](CScoreFailure& f) { return league.Save(changedEdit, true, outcome, f); }, "Error!",
+         "This record was changed by another user.", false, true, true},
+        {"a bracket edit of a score another user deleted",
+         [&](CScoreFailure& f) { return bracket.Save(bracketDeletedEdit, true, outcome, f); }, "Error!",
+         "The score was deleted by another user.", false, true, true},
         {"a playoff tie", [&](CScoreFailure& f) { return bracket.Save(tie, true, outcome, f); }, "Invalid score.",
          "A playoff game can't end in a tie.", false},
         {"letters for the winner's score", [&](CScoreFailure& f) { return league.Save(winnerLetters, false, outcome, f); },
@@ -662,6 +703,7 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
         EXPECT_EQ(failure.title, c.title);
         EXPECT_EQ(failure.text.Find(c.text), 0) << failure.text;
         EXPECT_EQ(failure.fromDatabase, c.fromDatabase);
+        EXPECT_EQ(failure.stale, c.stale);
         EXPECT_EQ(Everything(), before);
     }
     GrantScoreRights();

@@ -29,6 +29,7 @@
 #include "tests/client/ui/scores/ScoreWindowSteps.h"
 #include "client/ui/scores/LeagueScoresDlg.h"
 #include "platform/Notice.h"
+#include "tests/common/GameRows.h"
 #include "tests/common/QtTestRegistry.h"
 #include "client/core/scores/ResultVocabulary.h"
 #include "client/ui/scores/RosterDlg.h"
@@ -655,6 +656,41 @@ private slots:
         m_campus.notices.Clear();
         ChooseGame(dlg, gone);
         m_campus.ExpectFailureBox("Game no lnger exists.");
+    }
+
+    // Another user stores another score for the game shown for an edit, or
+    // deletes its score: the edit is refused with one message box, nothing
+    // written, and the games are read again (the game shown as stored now,
+    // or gone from the list).
+    void anEditOverAnotherUsersEditOrDeleteIsRefused() {
+        m_campus.LeagueSport(0);
+        CLeagueScoresDlg dlg;
+        Open(dlg, true, true);
+        const long id = dlg.m_nSelGameID;
+        QVERIFY(id > 0);
+        CDataGridCtrl* entry = dlg.EntryGrid();
+        CQBScoreOperations other(&m_campus.db);
+        CQBGameScore changed = CQBGameScore::Of(vktest::LoadGame(m_campus.db, id));
+        changed.homeScore = changed.awayScore + 10;
+        changed.homeWon = true;
+        QVERIFY2(other.SaveEditedResult(id, changed), other.GetLastError().GetString());
+        const std::string stored = "played = 1 AND home_score = " + std::to_string(changed.homeScore);
+
+        QVERIFY(TypeIntoCell(entry, 1, 0, "40"));
+        m_campus.notices.Clear();
+        QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        m_campus.ExpectFailureBox(CQBGames::kChangedByAnotherUserText);
+        QVERIFY(m_campus.GameHas(id, stored));
+        QCOMPARE(dlg.m_nSelGameID, id);
+        QCOMPARE(entry->CellText(1, 0), QString::number(changed.homeScore));
+
+        QVERIFY2(other.DeleteResult(id), other.GetLastError().GetString());
+        QVERIFY(TypeIntoCell(entry, 1, 0, "40"));
+        m_campus.notices.Clear();
+        QTest::mouseClick(dlg.Button("buttonUpdate"), Qt::LeftButton);
+        m_campus.ExpectFailureBox("The score was deleted by another user.");
+        QVERIFY(m_campus.GameHas(id, "played = 0"));
+        for (const CScoreGameRow& g : dlg.Games()) QVERIFY(g.id != id);
     }
 
     void aBracketGameIsTakenBackAndEnteredAgain() {
