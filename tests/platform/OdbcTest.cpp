@@ -612,8 +612,10 @@ TEST_P(OdbcTest, ANamedLockIsOneConnectionsAtATimePerDatabase) {
     EXPECT_TRUE(elsewhere.GetNamedLock("vk_test", 0));
     first.ReleaseNamedLock("vk_test");
     EXPECT_TRUE(second.GetNamedLock("vk_test", 0));
+    // The server lets go of a closed connection's locks once it has seen
+    // the connection end, which a busy server does a moment later.
     second.Close();
-    EXPECT_TRUE(first.GetNamedLock("vk_test", 0));
+    EXPECT_TRUE(first.GetNamedLock("vk_test", 10));
     first.ReleaseNamedLock("vk_test");
     // A name is the caller's own, never text to paste into SQL.
     bool refused = false;
