@@ -30,6 +30,7 @@
 #include "desktop/core/VkUHoldEditor.h"
 #include "desktop/core/WebColorSettings.h"
 #include "tests/client/core/CampusFixture.h"
+#include "tests/client/core/participants/ParticipantValuesShown.h"
 #include "util/DialogModes.h"
 #include "util/Holds.h"
 #include "util/ProductCodes.h"
@@ -147,23 +148,8 @@ TEST_P(DesktopEditConflictsTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNo
         auto editor = std::make_shared<CParticipantEditor>();
         EXPECT_TRUE(editor->Load(person));
         return [editor, person, memberID](CString& e) {
-            const CParticipant& p = editor->Stored();
-            CParticipantValues v;
+            CParticipantValues v = vktest::ParticipantValuesShown(editor->Stored());
             v.memberID = memberID;
-            v.lastName = p.GetLastName();
-            v.firstName = p.GetFirstName();
-            v.mi = p.GetMI();
-            v.eligible = p.GetQBActive();
-            v.categoryID = p.GetCategoryID();
-            v.gender = p.GetGender();
-            v.email = p.GetEmail();
-            v.address1 = p.GetAddressLine1();
-            v.address2 = p.GetAddressLine2();
-            v.city = p.GetCity();
-            v.comments = p.GetComments();
-            v.phone = v.phoneShown = CParticipantEditor::DisplayPhone(p.GetPhone());
-            v.state = v.stateShown = p.GetState();
-            v.zip = v.zipShown = p.GetZip();
             long id = person;
             return editor->Save(VK_MODE_EDIT, v, id, e);
         };

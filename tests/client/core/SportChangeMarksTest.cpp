@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/client/core/CampusFixture.h"
+#include "tests/client/core/participants/ParticipantValuesShown.h"
 #include "tests/common/GeneratorRun.h"
 #include "client/core/shell/ClientState.h"
 #include "client/core/setup/DaysOfPlayLogic.h"
@@ -428,22 +429,7 @@ TEST_P(SportChangeMarksTest, ASaveThatWritesNothingMarksNoSport) {
              CParticipantEditor editor;
              long id = Player();
              if (!LoadPlayer(editor, id, e)) return false;
-             const CParticipant& p = editor.Stored();
-             CParticipantValues values;
-             values.lastName = p.GetLastName();
-             values.mi = p.GetMI();
-             values.firstName = p.GetFirstName();
-             values.eligible = p.GetQBActive();
-             values.categoryID = p.GetCategoryID();
-             values.gender = p.GetGender();
-             values.email = p.GetEmail();
-             values.address1 = p.GetAddressLine1();
-             values.address2 = p.GetAddressLine2();
-             values.city = p.GetCity();
-             values.comments = p.GetComments();
-             values.phone = values.phoneShown = p.GetPhone();
-             values.state = values.stateShown = p.GetState();
-             values.zip = values.zipShown = p.GetZip();
+             CParticipantValues values = vktest::ParticipantValuesShown(editor.Stored());
              values.keepStored = [](const char*) { return true; };
              return editor.Save(VK_MODE_EDIT, values, id, e);
          }},
