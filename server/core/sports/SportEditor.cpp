@@ -62,9 +62,10 @@ bool SameHeadings(const CStringArray& a, const CStringArray& b) {
     return true;
 }
 
-// A save whose dialog columns (columns) and headings hold what the dialog
-// loaded writes nothing, marks nothing and locks nothing: the sport and its
-// headings are only read, to tell another user's change or delete of them.
+// A save whose written columns (columns) and headings hold what the dialog
+// loaded writes nothing, marks nothing and locks nothing: the sport (every
+// dialog column, kept ones too) and its headings are only read, to tell
+// another user's change or delete of them.
 // Handled (true) with ok the save's result, strError and rowGone as a save
 // sets them; false when the save has something to write.
 bool SavedNothing(const CQBSport& row, const CQBSport& loaded, const std::function<bool(const char*)>& columns,
@@ -77,7 +78,7 @@ bool SavedNothing(const CQBSport& row, const CQBSport& loaded, const std::functi
         CQBSports sports(&db);
         same = sports.SameColumns(row, loaded, columns);
         if (!same) return true;
-        if (!sports.StoredRowUnchangedUnlocked(row.GetID(), loaded, columns)) {
+        if (!sports.StoredRowUnchangedUnlocked(row.GetID(), loaded, &CSportEditor::DialogColumn)) {
             strError = sports.GetLastError();
             rowGone = sports.IsLastErrorRowGone();
             return false;

@@ -332,21 +332,40 @@ private slots:
     }
 
     // The dialog, as the explorer opens it, reads the sport; another user
-    // deletes it meanwhile: OK says so in a message box, the dialog closes,
-    // and the explorer reads its list again.
-    void aSportAnotherUserDeletedClosesTheDialog() {
-        bool stayed = true;
-        vktest::WhenShown<CSportDlg>([&](CSportDlg* dlg) {
-            m_db.ExecuteSQL(CString::Sprintf("DELETE FROM qb_sports WHERE id = %ld", m_lSportID));
-            m_notices.Clear();
-            QTest::mouseClick(Child<QPushButton>(dlg, "buttonOK"), Qt::LeftButton);
-            stayed = dlg->isVisible();
-            dlg->reject();
-        });
-        CServerDialogLaunchers launchers;
-        QVERIFY(launchers.SportDialog(1, m_lTermID, m_lSportID));
-        QVERIFY(!stayed);
-        ExpectFailureBox("The sport was deleted by another user.");
+    // deletes it, or renames it, meanwhile, and OK is pressed untouched: a
+    // delete is told and closes the dialog, which the explorer follows by
+    // reading its list again; a rename is refused, the other user's name
+    // kept, and the dialog stays.
+    void aSportAnotherUserChangedIsToldAtAnUntouchedOK() {
+        const struct {
+            const char* what;
+            const char* statement;
+            const char* box;
+            bool closes;
+        } cases[] = {
+            {"renamed", "UPDATE qb_sports SET sport_name = 'Their Name' WHERE id = %ld",
+             CQBSports::kChangedByAnotherUserText, false},
+            {"deleted", "DELETE FROM qb_sports WHERE id = %ld", "The sport was deleted by another user.", true},
+        };
+        for (const auto& c : cases) {
+            bool stayed = true;
+            vktest::WhenShown<CSportDlg>([&](CSportDlg* dlg) {
+                m_db.ExecuteSQL(CString::Sprintf(c.statement, m_lSportID));
+                m_notices.Clear();
+                QTest::mouseClick(Child<QPushButton>(dlg, "buttonOK"), Qt::LeftButton);
+                stayed = dlg->isVisible();
+                dlg->reject();
+            });
+            CServerDialogLaunchers launchers;
+            // The explorer reads its list again after a delete alone.
+            QVERIFY2(launchers.SportDialog(1, m_lTermID, m_lSportID) == c.closes, c.what);
+            QVERIFY2(stayed != c.closes, c.what);
+            ExpectFailureBox(c.box);
+            if (c.closes) continue;
+            CQBSports sports(&m_db);
+            QCOMPARE(sports.GetQBSportByID(m_lSportID, "", ""), 1);
+            QCOMPARE(sports.GetAt(0)->GetSportName(), CString("Their Name"));
+        }
     }
 
     // A heading list change keeps each sort's heading while it is still
