@@ -15,8 +15,8 @@ failing file with the compiler's errors and exits 1 when any failed.
 A file that passed is not compiled again while its command, the variables
 of the environment that the compiler reads (CPATH and the like) and the
 contents of the file and of every header it read (by the path the compiler
-opened it by, a symbolic link not resolved unless a ".." follows it, as
-the kernel takes it) stay the same, and no new
+opened it by, a symbolic link not resolved, a ".." taken by the kernel
+at each open) stay the same, and no new
 header would be found before one it read: the results are kept in
 VK_SYNTAX_CACHE (default: syntax-check/ in the user's cache folder). A
 header that changes checks again every file that read it; a failure is
@@ -144,17 +144,13 @@ def search_path(output):
 
 def opened_path(path):
     """The absolute path a file is opened by, each "." dropped and each ".."
-    taken as the kernel takes it: from the folder the part before it names
-    once its symbolic links are resolved (os.path.abspath folds "link/.." by
-    text, which names another folder when the link leads elsewhere). A link
-    that no ".." follows stays as named."""
-    taken = ""
-    for part in os.path.join(os.getcwd(), path).split(os.sep):
-        if part == "..":
-            taken = os.path.dirname(os.path.realpath(taken or os.sep))
-        elif part not in ("", "."):
-            taken = taken.rstrip(os.sep) + os.sep + part
-    return taken or os.sep
+    kept: the kernel takes a ".." from the folder that the part before it
+    leads to once its symbolic links are resolved, at each open, so a link
+    pointed elsewhere later names the file it leads to then
+    (os.path.abspath folds "link/.." by text, which names another folder
+    when the link leads elsewhere)."""
+    parts = [part for part in os.path.join(os.getcwd(), path).split(os.sep) if part not in ("", ".")]
+    return os.sep + os.sep.join(parts)
 
 
 class Cache:

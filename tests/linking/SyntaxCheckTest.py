@@ -3,8 +3,8 @@
 it does not include though its batch hides it, and a passed file it skips
 is checked again once a header it read changes, once a header it read
 changed while it was compiled (a header reached through a symbolic link
-and ".." taken as the compiler opens it), and once a new header would be
-found before one it read."""
+and ".." taken as the compiler opens it, the link pointed elsewhere too),
+and once a new header would be found before one it read."""
 import json
 import os
 import shutil
@@ -140,6 +140,17 @@ def main():
         rc, out = run(root, CPATH=f"{root}/two")
         expect(rc == 1 and "lib/Sets.cpp does not compile alone" in out,
                "a pass was kept for a header reached through a linked folder and \"..\" that changed", out)
+        # The linked folder pointed at another folder: ".." then leads beside it.
+        write(f"{root}/far/Rules.h", "#pragma once\nstruct CRules { int sets = 3; };\n")
+        rc, out = run(root, CPATH=f"{root}/two")
+        expect("lib/Sets.cpp does not compile alone" not in out, "the mended linked header does not pass", out)
+        write(f"{root}/near/Rules.h", "#pragma once\nstruct CRules;\n")
+        os.makedirs(f"{root}/near/sub")
+        os.remove(f"{root}/lib/linked")
+        os.symlink("../near/sub", f"{root}/lib/linked")
+        rc, out = run(root, CPATH=f"{root}/two")
+        expect(rc == 1 and "lib/Sets.cpp does not compile alone" in out,
+               "a pass was kept for a linked folder and \"..\" after the link was pointed elsewhere", out)
 
 
 if __name__ == "__main__":
