@@ -37,6 +37,12 @@ public:
     static constexpr const char* kLosersNameEnding = " Losers";
     static constexpr const char* kWinnersAbbreviationEnding = "W";
     static constexpr const char* kLosersAbbreviationEnding = "L";
+    // The abbreviation of a pair's other side: the last character replaced
+    // by that side's ending.
+    static CString SideAbbreviation(const CString& strAbbreviation, const char* pszEnding) {
+        const int n = strAbbreviation.GetLength();
+        return (n > 0 ? strAbbreviation.Left(n - 1) : CString()) + pszEnding;
+    }
     // "<abbreviation>::Champion": the slot that the bracket's champion fills.
     static constexpr const char* kChampionEnding = "::Champion";
 

@@ -33,7 +33,8 @@ bool CQBColumnHeaders::ReplaceQBColumnHeaders(long lQBSportID, const CStringArra
         return false;
     }
     return RunAtomically([&] {
-        const int n = GetQBColumnHeadersByQBSportID(lQBSportID, "", "");
+        // Read under lock: the rows are written by id from what is read here.
+        const int n = SelectForUpdate("", CString::Sprintf("|s|qb_sport_id|e| = %ld", lQBSportID), "|s|index|e|");
         if (n < 0) return false;
         std::vector<CQBColumnHeader> stored;
         for (int i = 0; i < n; ++i) stored.push_back(*GetAt(i));

@@ -243,6 +243,9 @@ private:
     bool TemplateReads(int field) const;
     // Builds m_fields, m_fieldColumns, m_columnWriters and m_columnIndex.
     void MapColumns();
+    // The index of the column in CParticipant::Columns(); its size when
+    // no column has that name.
+    size_t ColumnIndex(const char* column) const;
     // Whether a record whose column counts are writers writes the column.
     bool Writes(const std::vector<int>& writers, const char* column) const;
     void Progress();
@@ -307,21 +310,16 @@ void CParticipantImport::MapColumns() {
     const auto& cols = CParticipant::Columns();
     m_columnIndex.clear();
     for (size_t i = 0; i < cols.size(); ++i) m_columnIndex.emplace(cols[i].name, i);
-    const auto indexOf = [&](const char* name) {
-        for (size_t i = 0; i < cols.size(); ++i)
-            if (std::strcmp(cols[i].name, name) == 0) return i;
-        return cols.size();
-    };
     m_fields.clear();
     for (int field = 0; field < VK_FIELD_COUNT; ++field) m_fields.push_back(PlaceOf(m_layout.GetField(field)));
     m_columnWriters.assign(cols.size(), 0);
     for (const char* column : {"member_id", "member_id_last_four"})
-        if (indexOf(column) < cols.size()) ++m_columnWriters[indexOf(column)];
+        if (const size_t i = ColumnIndex(column); i < cols.size()) ++m_columnWriters[i];
     m_fieldColumns.assign(VK_FIELD_COUNT, {});
     for (int field = VK_FIELD_MemberID + 1; field < VK_FIELD_COUNT; ++field) {
         if (!TemplateReads(field)) continue;
         for (const char* column : ColumnsOf(field, m_fields[static_cast<size_t>(field)].format)) {
-            const size_t i = indexOf(column);
+            const size_t i = ColumnIndex(column);
             if (i == cols.size()) continue;
             m_fieldColumns[static_cast<size_t>(field)].push_back(i);
             ++m_columnWriters[i];
@@ -329,14 +327,19 @@ void CParticipantImport::MapColumns() {
     }
 }
 
-bool CParticipantImport::Writes(const std::vector<int>& writers, const char* column) const {
+size_t CParticipantImport::ColumnIndex(const char* column) const {
     const auto it = m_columnIndex.find(column);
-    if (it != m_columnIndex.end()) return writers[it->second] > 0;
+    if (it != m_columnIndex.end()) return it->second;
     // A name not taken from the columns' list: found by its text.
     const auto& cols = CParticipant::Columns();
     for (size_t i = 0; i < cols.size(); ++i)
-        if (std::strcmp(cols[i].name, column) == 0) return writers[i] > 0;
-    return false;
+        if (std::strcmp(cols[i].name, column) == 0) return i;
+    return cols.size();
+}
+
+bool CParticipantImport::Writes(const std::vector<int>& writers, const char* column) const {
+    const size_t i = ColumnIndex(column);
+    return i < writers.size() && writers[i] > 0;
 }
 
 void CParticipantImport::Progress() {

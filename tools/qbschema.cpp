@@ -13,7 +13,10 @@
 //                                  lacks, and every row whose id column names
 //                                  a missing row (the member database: a
 //                                  missing member, head, category or
-//                                  sub-category) and (main database) every
+//                                  sub-category; a membership or hold whose
+//                                  ID_Number is empty; a member whose
+//                                  Contract_Unit names no membership) and
+//                                  (main database) every
 //                                  participant who stands more than once on
 //                                  a team's roster, exit code 3 when there is
 //                                  one; (main database) a sample campus whose

@@ -55,12 +55,6 @@ OtherHalf FindOtherHalf(CWebRun& run, const CQBBracket& bracket, const CString& 
     return OtherHalf::None;
 }
 
-// The abbreviation with its last character replaced.
-CString OtherHalfAbbreviation(const CString& strAbbreviation, const char* pszEnding) {
-    const int n = strAbbreviation.GetLength();
-    return (n > 0 ? strAbbreviation.Left(n - 1) : CString()) + pszEnding;
-}
-
 // "<a href="T_SNBracket.html">N (A)</a>": the link to the other half.
 CString OtherHalfLink(CWebRun& run, const CString& strTermName, const CString& strSportName, const CQBBracket& other,
                       const CString& strAbbreviation) {
@@ -217,7 +211,8 @@ WebResult WriteBracketPage(CWebRun& run, CString strTermName, CString strSportNa
                 CString losersName = bracket.GetBracketName();
                 losersName.Replace(CQBBrackets::kWinnersNameEnding, CQBBrackets::kLosersNameEnding);
                 const CString losersAbbreviation =
-                    OtherHalfAbbreviation(bracket.GetBracketAbbreviation(), CQBBrackets::kLosersAbbreviationEnding);
+                    CQBBrackets::SideAbbreviation(bracket.GetBracketAbbreviation(),
+                                                  CQBBrackets::kLosersAbbreviationEnding);
                 CQBBracket losers;
                 found = FindOtherHalf(run, bracket, losersName, losers);
                 if (found == OtherHalf::Found)
@@ -241,7 +236,8 @@ WebResult WriteLosersSideBracketPage(CWebRun& run, CString strTermName, CString 
             CString winnersName = bracket.GetBracketName();
             winnersName.Replace(CQBBrackets::kLosersNameEnding, CQBBrackets::kWinnersNameEnding);
             const CString winnersAbbreviation =
-                OtherHalfAbbreviation(bracket.GetBracketAbbreviation(), CQBBrackets::kWinnersAbbreviationEnding);
+                CQBBrackets::SideAbbreviation(bracket.GetBracketAbbreviation(),
+                                              CQBBrackets::kWinnersAbbreviationEnding);
             CString link;
             CQBBracket winners;
             const OtherHalf found = FindOtherHalf(run, bracket, winnersName, winners);

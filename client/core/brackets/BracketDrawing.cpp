@@ -398,9 +398,8 @@ void DrawLosersSide(const CBracketDrawRequest& request, CBracketGameSource* pGam
     const int e = SizeExponent(S);
     const int R = 2 * (e - 1);
     const bool fresh = !request.existing;
-    CString winners = bracket.GetBracketAbbreviation();
-    if (!winners.IsEmpty()) winners = winners.Left(winners.GetLength() - 1);
-    winners += CQBBrackets::kWinnersAbbreviationEnding;
+    const CString winners =
+        CQBBrackets::SideAbbreviation(bracket.GetBracketAbbreviation(), CQBBrackets::kWinnersAbbreviationEnding);
 
     for (int r = 0; r < R; ++r) AddBlock(grid, CString::Sprintf("Round %d", r + 1), false);
     AddChampionColumn(grid);

@@ -240,11 +240,10 @@ bool CBracketSave::ReadStoredSeeds(Context& ctx, const CQBBracket& bracket) {
     if (bracket.GetID() <= 0) return true;
     std::vector<long> brackets = {bracket.GetID()};
     if (bracket.GetDoubleElimination() || bracket.GetLosersSide()) {
-        // The other side: the abbreviation's last character "W" for "L".
-        const CString own = bracket.GetBracketAbbreviation();
-        const CString other = (own.IsEmpty() ? own : own.Left(own.GetLength() - 1)) +
-                              (bracket.GetLosersSide() ? CQBBrackets::kWinnersAbbreviationEnding
-                                                       : CQBBrackets::kLosersAbbreviationEnding);
+        const CString other = CQBBrackets::SideAbbreviation(bracket.GetBracketAbbreviation(),
+                                                            bracket.GetLosersSide()
+                                                                ? CQBBrackets::kWinnersAbbreviationEnding
+                                                                : CQBBrackets::kLosersAbbreviationEnding);
         CQBBrackets sides(ctx.db);
         const int n = sides.GetQBBracketsByAbbreviation(ctx.sportID, other);
         if (n < 0) return ctx.Fail(sides.GetLastError());
@@ -253,7 +252,8 @@ bool CBracketSave::ReadStoredSeeds(Context& ctx, const CQBBracket& bracket) {
     }
     for (const long id : brackets) {
         CQBGames games(ctx.db);
-        if (games.GetQBGamesByQBBracketID(id, "", "|s|id|e|", "") < 0) return ctx.Fail(games.GetLastError());
+        if (games.GetQBGamesByQBBracketID(id, "home_team_id, away_team_id, home_seed, away_seed", "|s|id|e|", "") < 0)
+            return ctx.Fail(games.GetLastError());
         for (int i = 0; i < games.GetSize(); ++i) {
             const CQBGame& game = *games.GetAt(i);
             for (const auto& [team, seed] : {std::pair(game.GetHomeTeamID(), game.GetHomeSeed()),

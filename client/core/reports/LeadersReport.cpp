@@ -149,10 +149,8 @@ bool CLeadersReport::StoreChoices(const std::vector<CLeadersChoice>& choices, CS
             // The three choices are written alone, over the values the list
             // showed (or, without a list, those just read).
             const CQBStatistic read = *table.GetAt(0);
-            const CQBStatistic* pLoaded = &read;
-            if (pShown)
-                for (const CQBStatistic& shown : *pShown)
-                    if (shown.GetID() == choice.statisticID) pLoaded = &shown;
+            const CQBStatistic* pLoaded = shownRow(choice);
+            if (!pLoaded) pLoaded = &read;
             CQBStatistic statistic = read;
             statistic.SetPrint(choice.print);
             statistic.SetOther(choice.other);

@@ -27,12 +27,15 @@ QList<QProcess*> GoingRuns(QObject* owner) {
     return going;
 }
 
-// The last line a run printed on standard output.
+// The last line a run printed on standard output, read from the end of its
+// output (the wait window asks for it several times a second).
 QString LastPrintedLine(QProcess& run) {
     auto* file = run.findChild<QTemporaryFile*>(kProgressName);
     if (!file) return QString();
     QFile progress(file->fileName());
     if (!progress.open(QIODevice::ReadOnly)) return QString();
+    constexpr qint64 kTail = 4096;
+    if (progress.size() > kTail) progress.seek(progress.size() - kTail);
     const QStringList lines = QString::fromLocal8Bit(progress.readAll()).split('\n', Qt::SkipEmptyParts);
     return lines.isEmpty() ? QString() : lines.back().trimmed();
 }
@@ -122,8 +125,9 @@ void VkWaitForPublishRunsAtClose(QObject* owner, QWidget* window) {
                              const QList<QProcess*> going = GoingRuns(owner);
                              return going.isEmpty() ? QString() : LastPrintedLine(*going.back());
                          },
-                         // A stopped run leaves the site as it was or whole:
-                         // its sport stays due, its temporary files go.
+                         // A stopped run leaves each page as it was or whole
+                         // and its sports due; the next run removes the
+                         // files it left half written.
                          [owner] {
                              for (QProcess* run : GoingRuns(owner)) run->terminate();
                          },
@@ -132,8 +136,7 @@ void VkWaitForPublishRunsAtClose(QObject* owner, QWidget* window) {
 }
 
 void VkFinishPublishRuns(QObject* owner) {
-    for (QProcess* run : owner->findChildren<QProcess*>(kRunName, Qt::FindDirectChildrenOnly))
-        if (run->state() != QProcess::NotRunning) run->waitForFinished(-1);
+    for (QProcess* run : GoingRuns(owner)) run->waitForFinished(-1);
 }
 
 void VkPublishAndWait() {
