@@ -837,7 +837,7 @@ private slots:
             const long theirs = buy(*second);
             QVERIFY2(theirs > 0 && theirs != index, qPrintable(QString("%1: %2").arg(c.what, BalloonTitle())));
 
-            dlg->OnOK();
+            QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
             QVERIFY2(dlg->result() == QDialog::Accepted, c.what);
             QCOMPARE(ownedBy(index), std::string(c.id));
             fill(*second, c.person, "400000001", c.person ? "Ray" : "Chess Club");
@@ -875,7 +875,10 @@ private slots:
                 fill(*fourth, c.person, "600000001", "Left");
                 QVERIFY2(buy(*fourth) > 0, c.what);
                 m_notices.QueueAnswer(IDNO);
-                fourth->AddFamilyMember(0, "");
+                CVkPMemberPersonalInfoPage& personal = *fourth->m_pagePersonal;
+                fourth->Sheet()->setCurrentWidget(&personal);
+                vktest::ChoosePopupMenuEntry("New Member");
+                QTest::mouseClick(personal.AddButton(), Qt::LeftButton);
                 QVERIFY2(Tabs(*fourth) == QStringList({"General Info", "Personal Info"}), c.what);
                 QVERIFY2(CountMember("SELECT COUNT(*) FROM [Memberships]") == 2, c.what);
             }

@@ -655,11 +655,9 @@ TEST_P(BracketSaveTest, ALosersSideSavedLateHoldsTheLosersAlreadyDecided) {
     CBracketSave save(&Db());
     ASSERT_EQ(save.Save(winners, drawing), BracketSaveResult::Saved) << m_notices.LastText();
     const long w = winners.GetID(), l = w + 1;
-    auto game = [&](long bracket, const char* label) { return Game(bracket, label); };
-    auto play = [&](long id, const char* result, int home, int away) { Play(id, result, home, away); };
-    for (const char* label : {"G1", "G2", "G3"}) play(game(w, label).GetID(), "<none>", 5, 2);
-    play(game(w, "G4").GetID(), "Double Forfeit", 0, 0);
-    ASSERT_TRUE(game(w, "G6").IsDoubleBye());
+    for (const char* label : {"G1", "G2", "G3"}) Play(Game(w, label).GetID(), "<none>", 5, 2);
+    Play(Game(w, "G4").GetID(), "Double Forfeit", 0, 0);
+    ASSERT_TRUE(Game(w, "G6").IsDoubleBye());
 
     CQBBrackets brackets(&Db());
     ASSERT_EQ(brackets.GetQBBracketByID(l, "", ""), 1);
@@ -721,11 +719,11 @@ TEST_P(BracketSaveTest, ALosersSideSavedLateHoldsTheLosersAlreadyDecided) {
         const CString known = " AND |s|played|e| = 0 AND |s|home_team_id|e| > 0 AND |s|away_team_id|e| > 0";
         ASSERT_GE(open.Select("id", both + known, "|s|id|e|"), 0);
         if (open.GetSize() == 0) break;
-        play(open.GetAt(0)->GetID(), "<none>", 6, 3);
+        Play(open.GetAt(0)->GetID(), "<none>", 6, 3);
         ASSERT_EQ(vktest::StandingsRecountMismatches(Db()), std::vector<std::string>());
     }
     EXPECT_EQ(Count("qb_games", both + " AND |s|played|e| = 0"), 0);
-    const CQBGame championship = game(w, "G8");
+    const CQBGame championship = Game(w, "G8");
     EXPECT_TRUE(championship.GetPlayed());
     EXPECT_GT(championship.GetHomeTeamID(), 0);
     EXPECT_GT(championship.GetAwayTeamID(), 0);

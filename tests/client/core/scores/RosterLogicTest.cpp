@@ -11,10 +11,10 @@
 #include <functional>
 #include <map>
 #include <thread>
-#include <utility>
 
 #include "tests/client/core/CampusFixture.h"
 #include "tests/common/LeagueRows.h"
+#include "tests/common/QuestionActs.h"
 #include "util/Holds.h"
 #include "data/Options.h"
 #include "data/Participants.h"
@@ -33,20 +33,6 @@
 namespace {
 
 using Result = CRosterLogic::AddResult;
-
-// Records the questions and, at the first, runs what another user does
-// while it stands open.
-class MeanwhileSink : public CRecordingNoticeSink {
-public:
-    explicit MeanwhileSink(std::function<void()> meanwhile) : m_meanwhile(std::move(meanwhile)) {}
-    int MessageBox(const CString& text, const CString& caption, UINT type) override {
-        if (m_meanwhile) std::exchange(m_meanwhile, nullptr)();
-        return CRecordingNoticeSink::MessageBox(text, caption, type);
-    }
-
-private:
-    std::function<void()> m_meanwhile;
-};
 
 class RosterLogicTest : public vktest::CampusTest {
 protected:
@@ -335,8 +321,8 @@ TEST_P(RosterLogicTest, IneligibleAndRepeatedPlayersAndMissingRightsAreRefused) 
     // stands open: refused as a repeat is.
     const long late = Person("Late", "Lou", "222333666");
     Hold(late, VK_HOLD_INDEFINITE, true, "", "", "");
-    MeanwhileSink meanwhile([&] { OnRoster(m_lTeam, late); });
-    meanwhile.QueueAnswer(IDYES);
+    vktest::QuestionActs meanwhile;
+    meanwhile.AtFirstQuestion([&] { OnRoster(m_lTeam, late); }, 1);
     {
         CScopedNoticeSink sink(meanwhile);
         outcome = Add(logic, "222333666");

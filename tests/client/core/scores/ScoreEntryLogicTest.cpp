@@ -632,8 +632,13 @@ TEST_P(ScoreEntryTest, RefusedCommandsChangeNothing) {
     const std::vector<CQBGame> played =
         Games("|s|played|e| = 1 AND |s|playoff|e| = 0 AND |s|result|e| NOT LIKE '%Rain Out%'");
     ASSERT_GE(played.size(), 2u);
-    const auto last = std::find_if(playoffs.begin(), playoffs.end(),
-                                   [&](const CQBGame& g) { return !CQBGames(&Db()).IsNextPlayoffGamePlayed(g.GetID()); });
+    // Not a game first feeds: its score goes below, and first's next game
+    // stays played for the rows that need it.
+    const auto last = std::find_if(playoffs.begin(), playoffs.end(), [&](const CQBGame& g) {
+        return std::labs(g.GetPlayoffTopTeamFrom()) != first.GetID() &&
+               std::labs(g.GetPlayoffBottomTeamFrom()) != first.GetID() &&
+               !CQBGames(&Db()).IsNextPlayoffGamePlayed(g.GetID());
+    });
     ASSERT_NE(last, playoffs.end());
     const CScoreEntry deletedEdit = loadedForEdit(league, played[0]);
     const CScoreEntry changedEdit = loadedForEdit(league, played[1]);

@@ -11,7 +11,7 @@
 #include "client/core/shell/ClientState.h"
 #include "util/DialogModes.h"
 #include "client/core/setup/DivisionLogic.h"
-#include "desktop/core/TransactionWork.h"
+#include "tests/common/SaveStatements.h"
 #include "util/VkUFunctions.h"
 
 namespace {
@@ -416,12 +416,9 @@ TEST_P(DivisionLogicTest, EveryCampusDivisionOpensAndSavesBackUnchanged) {
         CDivisionRefusal refusal;
         EXPECT_TRUE(CDivisionLogic::Save(VK_MODE_EDIT, form, teams, state, refusal)) << id << " " << refusal.text;
         const auto saved = rows();
-        std::vector<std::string> statements;
-        VkSetTransactionConnectionHookForTesting([&](CDatabase& connection) {
-            connection.SetStatementObserver([&](const std::string& sql) { statements.push_back(sql); });
+        const std::vector<std::string> statements = vktest::StatementsRunBy([&] {
+            EXPECT_TRUE(CDivisionLogic::Save(VK_MODE_EDIT, form, teams, state, refusal)) << id << " " << refusal.text;
         });
-        EXPECT_TRUE(CDivisionLogic::Save(VK_MODE_EDIT, form, teams, state, refusal)) << id << " " << refusal.text;
-        VkSetTransactionConnectionHookForTesting(nullptr);
         EXPECT_EQ(rows(), saved) << id;
         EXPECT_EQ(statements.size(), 2u) << id;
         for (const std::string& sql : statements) {

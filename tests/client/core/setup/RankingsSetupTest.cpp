@@ -12,7 +12,7 @@
 #include "data/QBRankingBreakdowns.h"
 #include "data/QBRankings.h"
 #include "client/core/setup/RankingsSetup.h"
-#include "desktop/core/TransactionWork.h"
+#include "tests/common/SaveStatements.h"
 #include "tests/common/TestLocale.h"
 
 namespace {
@@ -247,13 +247,10 @@ TEST_P(RankingsSetupTest, TheStoredCategoriesLoadAndSaveBackAsEdited) {
         return ids;
     };
     const std::vector<long> rows = rangeRows();
-    std::vector<std::string> statements;
-    VkSetTransactionConnectionHookForTesting([&](CDatabase& connection) {
-        connection.SetStatementObserver([&](const std::string& sql) { statements.push_back(sql); });
-    });
-    EXPECT_TRUE(again.Save(m_lSportID, loaded, error)) << error;
-    VkSetTransactionConnectionHookForTesting(nullptr);
+    const std::vector<std::string> statements =
+        vktest::StatementsRunBy([&] { EXPECT_TRUE(again.Save(m_lSportID, loaded, error)) << error; });
     EXPECT_EQ(rangeRows(), rows);
+    EXPECT_FALSE(statements.empty());
     for (const std::string& sql : statements) {
         EXPECT_EQ(sql.rfind("SELECT", 0), 0u) << sql;
         EXPECT_EQ(sql.find("FOR UPDATE"), std::string::npos) << sql;

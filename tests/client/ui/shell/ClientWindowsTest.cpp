@@ -769,7 +769,7 @@ private slots:
             shown = true;
             frameShown = frame->isVisible();
             QLabel* line = wait->findChild<QLabel*>("labelLastLine");
-            QTRY_VERIFY(!line->text().isEmpty());
+            QTRY_COMPARE(line->text(), QString("Writing the pages of Fall 2026 Soccer"));
             last = line->text();
             waiting = wait->findChild<QLabel*>("labelWaiting")->text();
             Screenshot(wait, "QbClient-exit-waits-for-publish");

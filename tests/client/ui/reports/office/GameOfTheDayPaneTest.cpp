@@ -43,6 +43,7 @@
 #include "tests/common/QtTestRegistry.h"
 #include "tests/client/ui/reports/office/ReportFixture.h"
 #include "tests/common/TestFiles.h"
+#include "web/WebRun.h"
 
 namespace fs = std::filesystem;
 using vktest::Screenshot;
@@ -199,11 +200,17 @@ private slots:
 
         QSignalSpy written(m_pane.get(), &CReportPane::previewWritten);
         QPushButton* create = Child<QPushButton>("buttonCreate");
+        // Create is enabled again as soon as its run starts: the run ends
+        // before the next Create, so that one does not find the page folder
+        // held, and it ended without a word.
         const auto clickCreate = [&] {
             const int before = written.count();
+            m_notices.Clear();
             QTest::mouseClick(create, Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(written.count(), before + 1, 5000);
             QTRY_VERIFY_WITH_TIMEOUT(create->isEnabled(), 30000);
+            VkFinishPublishRuns(qApp);
+            QVERIFY2(m_notices.Count() == 0, m_notices.LastText().GetString());
         };
         QString header = Child<QLineEdit>("editHeader")->text();
         QCheckBox* showPrevious = Child<QCheckBox>("checkShowPrevious");
@@ -242,7 +249,7 @@ private slots:
         Child<QDateEdit>("dateGames")->setDate(GameDate());
         const fs::path pages = m_folder->Path() / "pages";
         fs::create_directories(pages);
-        const int held = ::open((pages / ".vkqbweb-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        const int held = ::open((pages / CWebRun::kPageFolderLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         QVERIFY(held >= 0);
         struct Release {
             int fd;
