@@ -218,25 +218,18 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
         // An edit that changes neither the row nor a date writes nothing,
         // marks nothing and takes no lock: the row and its dates are only
         // read, to tell another user's change or delete of them.
-        bool unchanged = false;
-        const bool ok = VkRunOnConnection(strError, [&](CDatabase& db) {
-            CQBDayOfPlays days(&db);
-            unchanged = days.SameColumns(row, pLoaded->row, columns);
-            if (!unchanged) return true;
-            if (!days.StoredRowUnchangedUnlocked(lID, pLoaded->row, columns)) {
-                strError = days.GetLastError();
-                stale = days.IsLastErrorRowStale();
-                return false;
-            }
-            CQBDOPDates stored(&db);
-            return StoredDatesAsLoaded(stored, lID, pLoaded->dates, strError, stale);
-        });
-        if (!ok || unchanged) {
+        CVkUnwrittenRow found;
+        const VkUnwritten unwritten = VkSaveWritingNothing<CQBDayOfPlays>(
+            lID, row, pLoaded->row, columns, columns, strError, found, {}, [&](CDatabase& db, CQBDayOfPlays&) {
+                CQBDOPDates stored(&db);
+                return StoredDatesAsLoaded(stored, lID, pLoaded->dates, strError, found.stale);
+            });
+        if (unwritten != VkUnwritten::Writes) {
+            const bool ok = unwritten == VkUnwritten::Saved;
             if (pFromDatabase) *pFromDatabase = !ok;
-            if (pStale) *pStale = !ok && stale;
+            if (pStale) *pStale = !ok && found.stale;
             return ok;
         }
-        stale = false;
     }
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         fromDatabase = true;
