@@ -66,14 +66,24 @@ bool StoredDatesAsLoaded(CQBDOPDates& stored, long lID, const std::vector<CQBDOP
     return false;
 }
 
-// The dialog's dates are those loaded: the same days in the same places.
+// The row a save writes for the dialog's date at that place.
+CQBDOPDate WrittenDate(long lDayOfPlayID, const CDayOfPlayDate& date, int index) {
+    CQBDOPDate row;
+    row.SetQBDayOfPlayID(lDayOfPlayID);
+    row.SetDate(date.date);
+    row.SetIndex(index);
+    return row;
+}
+
+// The dialog's dates are those loaded: the same days in the same places
+// (a date that is none is never as loaded: the save refuses it).
 bool SameDates(const std::vector<CDayOfPlayDate>& dates, const std::vector<CQBDOPDate>& loaded) {
-    if (dates.size() != loaded.size()) return false;
-    for (size_t i = 0; i < dates.size(); ++i)
-        if (dates[i].date.GetStatus() != COleDateTime::valid || loaded[i].GetIndex() != int(i) ||
-            CDaysOfPlayLogic::DateText(dates[i].date) != CDaysOfPlayLogic::DateText(loaded[i].GetDate()))
-            return false;
-    return true;
+    std::vector<CQBDOPDate> written;
+    for (size_t i = 0; i < dates.size(); ++i) {
+        if (dates[i].date.GetStatus() != COleDateTime::valid) return false;
+        written.push_back(WrittenDate(-1, dates[i], int(i)));
+    }
+    return SameDates(written, loaded);
 }
 
 }  // namespace
@@ -275,10 +285,7 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
                 fromDatabase = false;
                 return false;
             }
-            CQBDOPDate date;
-            date.SetQBDayOfPlayID(lSavedID);
-            date.SetDate(dates[i].date);
-            date.SetIndex(int(i));
+            CQBDOPDate date = WrittenDate(lSavedID, dates[i], int(i));
             if (stored.Add(&date) <= 0) {
                 strError = stored.GetLastError();
                 fromDatabase = stored.IsLastErrorFromDatabase();
