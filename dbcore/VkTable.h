@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -164,6 +165,61 @@ public:                                                   \
     Type Get##Name() const { return column; }             \
     void Set##Name(Type value) { column = std::move(value); } \
     Type column = init;
+
+// The SQL literal of one column of a row for a database of that kind.
+template <class Row>
+CString VkColumnLiteral(const Row& row, const CVkColumn<Row>& col, int nDatabaseType) {
+    return std::visit(
+        [&](auto member) -> CString {
+            const auto& v = row.*member;
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, CString>) {
+                return "'" + CVkSqlDialect::MakeSQLSafe(v, nDatabaseType) + "'";
+            } else if constexpr (std::is_same_v<T, bool>) {
+                return v ? "1" : "0";
+            } else if constexpr (std::is_same_v<T, double>) {
+                return CString::Sprintf("%f", v);
+            } else if constexpr (std::is_same_v<T, COleDateTime>) {
+                switch (col.dateForm) {
+                case VkDateForm::Date: return CVkSqlDialect::FormatSQLDate(v, nDatabaseType);
+                case VkDateForm::Time: return CVkSqlDialect::FormatSQLTime(v, nDatabaseType);
+                default: return CVkSqlDialect::FormatSQLDateTime(v, nDatabaseType);
+                }
+            } else {
+                if (col.nullWhenNotPositive && v <= 0) return "NULL";
+                return CString::Sprintf("%ld", static_cast<long>(v));
+            }
+        },
+        col.member);
+}
+
+// True when a column holds the same value in both rows as a database of
+// that kind stores it: text as it reads back (without trailing blanks
+// unless the column keeps them), every other kind by its literal.
+template <class Row>
+bool VkSameStoredValue(const Row& a, const Row& b, const CVkColumn<Row>& col, int nDatabaseType) {
+    if (const auto* member = std::get_if<CString Row::*>(&col.member)) {
+        if (col.untrimmed) return a.**member == b.**member;
+        CString x = a.**member, y = b.**member;
+        return x.TrimRight() == y.TrimRight();
+    }
+    return VkColumnLiteral(a, col, nDatabaseType) == VkColumnLiteral(b, col, nDatabaseType);
+}
+
+// True when every column include accepts (all, when it is empty) but the
+// key holds the same value in both rows as the database stores it (the
+// configured one, unless a kind is given): a save of a, with b loaded,
+// would write nothing in those columns. A comparison in memory, which
+// needs no connection.
+template <class Row>
+bool VkSameColumns(const Row& a, const Row& b, const std::function<bool(const char*)>& include,
+                   int nDatabaseType = CVkSqlDialect::GetDatabaseType(), const char* pszKeyColumn = "id") {
+    for (const auto& col : Row::Columns())
+        if (std::strcmp(col.name, pszKeyColumn) != 0 && (!include || include(col.name)) &&
+            !VkSameStoredValue(a, b, col, nDatabaseType))
+            return false;
+    return true;
+}
 
 template <class Row>
 class CVkTable {
@@ -315,15 +371,9 @@ public:
         return StoredRowAsLoaded(lID, loaded, include, false);
     }
 
-    // True when every column include accepts (all, when it is empty) but
-    // the key holds the same value in both rows as the database stores it:
-    // a save of a, with b loaded, would write nothing in those columns.
+    // VkSameColumns for this table's database and key.
     bool SameColumns(const Row& a, const Row& b, const std::function<bool(const char*)>& include) const {
-        for (const auto& col : Row::Columns())
-            if (std::strcmp(col.name, KeyColumn()) != 0 && (!include || include(col.name)) &&
-                !SameStoredValue(a, b, col))
-                return false;
-        return true;
+        return VkSameColumns(a, b, include, m_nDatabaseType, KeyColumn());
     }
 
     // An edit window's save of the columns it edits (include): in one
@@ -994,28 +1044,11 @@ protected:
 
     // The SQL literal of one column of a row.
     CString FormatValue(const Row& row, const CVkColumn<Row>& col) const {
-        return std::visit(
-            [&](auto member) -> CString {
-                const auto& v = row.*member;
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, CString>) {
-                    return Quote(v);
-                } else if constexpr (std::is_same_v<T, bool>) {
-                    return v ? "1" : "0";
-                } else if constexpr (std::is_same_v<T, double>) {
-                    return CString::Sprintf("%f", v);
-                } else if constexpr (std::is_same_v<T, COleDateTime>) {
-                    switch (col.dateForm) {
-                    case VkDateForm::Date: return CVkSqlDialect::FormatSQLDate(v, m_nDatabaseType);
-                    case VkDateForm::Time: return CVkSqlDialect::FormatSQLTime(v, m_nDatabaseType);
-                    default: return CVkSqlDialect::FormatSQLDateTime(v, m_nDatabaseType);
-                    }
-                } else {
-                    if (col.nullWhenNotPositive && v <= 0) return "NULL";
-                    return CString::Sprintf("%ld", static_cast<long>(v));
-                }
-            },
-            col.member);
+        return VkColumnLiteral(row, col, m_nDatabaseType);
+    }
+    // VkSameStoredValue for this table's database.
+    bool SameStoredValue(const Row& a, const Row& b, const CVkColumn<Row>& col) const {
+        return VkSameStoredValue(a, b, col, m_nDatabaseType);
     }
 
     // StoredRowUnchanged's read (under lock when bLock) and comparison.
@@ -1038,18 +1071,6 @@ protected:
         }
         m_strLastError.Empty();
         return true;
-    }
-
-    // True when a column holds the same value in both rows as the database
-    // stores it: text as it reads back (without trailing blanks unless the
-    // column keeps them), every other kind by its literal.
-    bool SameStoredValue(const Row& a, const Row& b, const CVkColumn<Row>& col) const {
-        if (const auto* member = std::get_if<CString Row::*>(&col.member)) {
-            if (col.untrimmed) return a.**member == b.**member;
-            CString x = a.**member, y = b.**member;
-            return x.TrimRight() == y.TrimRight();
-        }
-        return FormatValue(a, col) == FormatValue(b, col);
     }
 
     // Whether Add queues its rows (SetDeferredInserts with prepared writes).

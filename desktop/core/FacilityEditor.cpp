@@ -55,7 +55,7 @@ bool CFacilityEditor::Save(const Values& values, long& lSavedID, CString& strErr
     return VkSaveProductRow<CFacilities, CFacility>(
         IsEdit(), QBChangeOf::Facility, [&](CFacilities& table) { return table.GetFacilityByID(m_lID, "", ""); },
         &ReadOnlyMessage,
-        [&](CDatabase&, CFacility& row, CString&) {
+        [&](CFacility& row) {
             if (!IsEdit()) {
                 row.SetSupervisorName(m_strSupervisorName);
                 row.SetSupervisorEmail(m_strSupervisorEmail);
@@ -64,8 +64,7 @@ bool CFacilityEditor::Save(const Values& values, long& lSavedID, CString& strErr
             row.SetFacilityAbbreviation(values.abbreviation);
             row.SetPool(values.pool);
             row.SetNumberOfLanes(values.lanes);
-            return true;
         },
-        m_loaded, &DialogColumn, lSavedID, strError, &m_bErrorFromDatabase,
+        {}, m_loaded, &DialogColumn, lSavedID, strError, &m_bErrorFromDatabase,
         values.keepStored, &m_bErrorStale);
 }

@@ -89,7 +89,7 @@ bool CPlayingAreaEditor::Save(const Values& values, long& lSavedID, CString& str
         IsEdit(), QBChangeOf::PlayingArea,
         [&](CPlayingAreas& table) { return table.GetPlayingAreaByID(m_lAreaID, "", ""); },
         &ReadOnlyMessage,
-        [&](CDatabase& db, CPlayingArea& row, CString& error) {
+        [&](CPlayingArea& row) {
             row.SetFacilityID(m_lFacilityID);
             // A new area allows consecutive and multiple bookings; an edit
             // leaves both as stored, having no control for them.
@@ -102,9 +102,11 @@ bool CPlayingAreaEditor::Save(const Values& values, long& lSavedID, CString& str
             row.SetSubArea(values.subArea);
             // A clear "Sub-Area of:" stores no parent, whatever was chosen.
             row.SetParentID(values.subArea && values.parentID > 0 ? values.parentID : -1);
+        },
+        [&](CDatabase& db, const CPlayingArea& row, CString& error) {
             if (!row.GetSubArea() || row.GetParentID() <= 0) return true;  // the table's checks follow
             // The parent must be an area of this facility, and neither the
-            // area itself nor one below it (read in this transaction).
+            // area itself nor one below it (read on the save's connection).
             CPlayingAreas areas(&db);
             if (areas.GetPlayingAreasByFacilityID(m_lFacilityID, "id, sub_area, parent_id", "") < 0) {
                 error = areas.GetLastError();

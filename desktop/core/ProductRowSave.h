@@ -19,8 +19,9 @@
 
 // load selects the stored row (edit mode only; the count, -1 on error);
 // readOnly gives the message for a row another product added; fill sets the
-// dialog's values on the row (false with strError set refuses the save);
-// shownAs is the kind of change an edit of the row is to the pages.
+// dialog's values on the row; check, when given, tests them against what
+// is stored, on the save's connection (false with strError set refuses the
+// save); shownAs is the kind of change an edit of the row is to the pages.
 // An edit of a row that is not found goes on with a new row, which Update
 // refuses with the table's "Invalid ... id.". lSavedID is set on success.
 //
@@ -42,7 +43,8 @@
 template <class Table, class Row>
 bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Table&)>& load,
                       const std::function<CString(const CString&)>& readOnly,
-                      const std::function<bool(CDatabase&, Row&, CString&)>& fill, std::optional<Row>& loaded,
+                      const std::function<void(Row&)>& fill,
+                      const std::function<bool(CDatabase&, const Row&, CString&)>& check, std::optional<Row>& loaded,
                       const std::function<bool(const char*)>& edited, long& lSavedID, CString& strError,
                       bool* pFromDatabase = nullptr, const std::function<bool(const char*)>& keepStored = {},
                       bool* pStale = nullptr) {
@@ -64,34 +66,31 @@ bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Ta
     // marks nothing and locks nothing: the stored row is only read, to tell
     // another user's change or delete of it.
     if (bEdit && loaded) {
-        bool unchanged = false;
-        const bool ok = VkRunOnConnection(strError, [&](CDatabase& db) {
-            Table table(&db);
-            Row row = *loaded;
-            CString refusal;
-            // A refusal of the values is left to the save that writes.
-            if (!fill(db, row, refusal)) return true;
-            if (keepStored) VkCopyColumns<Row>(row, *loaded, keepStored);
-            unchanged = table.SameColumns(row, *loaded, {});
-            if (!unchanged) return true;
-            if (!table.StoredRowUnchangedUnlocked(loaded->GetID(), *loaded, edited)) {
-                strError = table.GetLastError();
-                stale = table.IsLastErrorRowStale();
-                return false;
-            }
-            if (table.GetAt(0)->GetAddedBy() != kQuorbellProductCode) {
+        Row filled = *loaded;
+        fill(filled);
+        Row row = filled;
+        if (keepStored) VkCopyColumns<Row>(row, *loaded, keepStored);
+        CVkUnwrittenRow found;
+        const VkUnwritten unwritten = VkSaveWritingNothing<Table>(
+            loaded->GetID(), row, *loaded, {}, edited, strError, found,
+            [&](CDatabase& db, bool& bWrites) {
+                // A refusal of the values is left to the save that writes.
+                CString refusal;
+                bWrites = check && !check(db, filled, refusal);
+                return true;
+            },
+            [&](CDatabase&, Table& table) {
+                if (table.GetAt(0)->GetAddedBy() == kQuorbellProductCode) return true;
                 strError = readOnly(table.GetAt(0)->GetAddedBy());
                 fromDatabase = false;
                 return false;
-            }
+            });
+        stale = found.stale;
+        if (unwritten == VkUnwritten::Saved) {
             saved = loaded->GetID();
             written = *loaded;
-            return true;
-        });
-        if (!ok || unchanged) return finish(ok);
-        fromDatabase = true;
-        stale = false;
-        strError.Empty();
+        }
+        if (unwritten != VkUnwritten::Writes) return finish(unwritten == VkUnwritten::Saved);
     }
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         fromDatabase = true;
@@ -119,7 +118,8 @@ bool VkSaveProductRow(bool bEdit, QBChangeOf shownAs, const std::function<int(Ta
         }
         const Row stored = row;
         row.SetAddedBy(kQuorbellProductCode);
-        if (!fill(db, row, strError)) {
+        fill(row);
+        if (check && !check(db, row, strError)) {
             fromDatabase = false;
             return false;
         }

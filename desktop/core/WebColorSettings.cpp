@@ -69,14 +69,10 @@ bool StoreColorRow(CQBWebSettingColors& table, CQBWebSettingColor& row, bool bAp
 bool SavedNothing(const CQBWebSettingColor& loaded, bool bApplyAll,
                   const std::function<bool(const char*)>& changed, bool& ok, CString& strError, bool& bStale) {
     if (bApplyAll || loaded.GetID() <= 0 || VkAnyColumn<CQBWebSettingColor>(changed)) return false;
-    bStale = false;
-    ok = VkRunOnConnection(strError, [&](CDatabase& db) {
-        CQBWebSettingColors table(&db);
-        if (table.StoredRowUnchangedUnlocked(loaded.GetID(), loaded, changed)) return true;
-        strError = table.GetLastError();
-        bStale = table.IsLastErrorRowStale();
-        return false;
-    });
+    CVkUnwrittenRow found;
+    ok = VkSaveWritingNothing<CQBWebSettingColors>(loaded.GetID(), loaded, loaded, changed, changed, strError,
+                                                   found) == VkUnwritten::Saved;
+    bStale = found.stale;
     return true;
 }
 

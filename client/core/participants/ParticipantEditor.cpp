@@ -87,21 +87,13 @@ bool CParticipantEditor::Save(int nMode, const CParticipantValues& values, long&
         // An edit that changes none of them writes nothing, marks nothing
         // and takes no lock: the row is only read, to tell another user's
         // change or delete of it.
-        bool unchanged = false;
-        const bool ok = VkRunOnConnection(strError, [&](CDatabase& db) {
-            CParticipants participants(&db);
-            unchanged = participants.SameColumns(row, m_stored, written);
-            if (!unchanged) return true;
-            if (participants.StoredRowUnchangedUnlocked(row.GetID(), m_stored, [](const char* c) {
-                    return DialogColumn(c, false);
-                }))
-                return true;
-            strError = participants.GetLastError();
-            m_bRowGone = participants.IsLastErrorRowGone();
-            return false;
-        });
-        m_bErrorFromDatabase = !ok;
-        if (!ok || unchanged) return ok;
+        CVkUnwrittenRow found;
+        const VkUnwritten unwritten = VkSaveWritingNothing<CParticipants>(
+            row.GetID(), row, m_stored, written, [](const char* c) { return DialogColumn(c, false); }, strError,
+            found);
+        m_bRowGone = found.rowGone;
+        m_bErrorFromDatabase = unwritten == VkUnwritten::Failed;
+        if (unwritten != VkUnwritten::Writes) return unwritten == VkUnwritten::Saved;
     }
     long lNewID = -1;
     CString writtenDigest;

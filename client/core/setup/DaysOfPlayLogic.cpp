@@ -66,14 +66,24 @@ bool StoredDatesAsLoaded(CQBDOPDates& stored, long lID, const std::vector<CQBDOP
     return false;
 }
 
-// The dialog's dates are those loaded: the same days in the same places.
+// The row a save writes for the dialog's date at that place.
+CQBDOPDate WrittenDate(long lDayOfPlayID, const CDayOfPlayDate& date, int index) {
+    CQBDOPDate row;
+    row.SetQBDayOfPlayID(lDayOfPlayID);
+    row.SetDate(date.date);
+    row.SetIndex(index);
+    return row;
+}
+
+// The dialog's dates are those loaded: the same days in the same places
+// (a date that is none is never as loaded: the save refuses it).
 bool SameDates(const std::vector<CDayOfPlayDate>& dates, const std::vector<CQBDOPDate>& loaded) {
-    if (dates.size() != loaded.size()) return false;
-    for (size_t i = 0; i < dates.size(); ++i)
-        if (dates[i].date.GetStatus() != COleDateTime::valid || loaded[i].GetIndex() != int(i) ||
-            CDaysOfPlayLogic::DateText(dates[i].date) != CDaysOfPlayLogic::DateText(loaded[i].GetDate()))
-            return false;
-    return true;
+    std::vector<CQBDOPDate> written;
+    for (size_t i = 0; i < dates.size(); ++i) {
+        if (dates[i].date.GetStatus() != COleDateTime::valid) return false;
+        written.push_back(WrittenDate(-1, dates[i], int(i)));
+    }
+    return SameDates(written, loaded);
 }
 
 }  // namespace
@@ -218,25 +228,18 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
         // An edit that changes neither the row nor a date writes nothing,
         // marks nothing and takes no lock: the row and its dates are only
         // read, to tell another user's change or delete of them.
-        bool unchanged = false;
-        const bool ok = VkRunOnConnection(strError, [&](CDatabase& db) {
-            CQBDayOfPlays days(&db);
-            unchanged = days.SameColumns(row, pLoaded->row, columns);
-            if (!unchanged) return true;
-            if (!days.StoredRowUnchangedUnlocked(lID, pLoaded->row, columns)) {
-                strError = days.GetLastError();
-                stale = days.IsLastErrorRowStale();
-                return false;
-            }
-            CQBDOPDates stored(&db);
-            return StoredDatesAsLoaded(stored, lID, pLoaded->dates, strError, stale);
-        });
-        if (!ok || unchanged) {
+        CVkUnwrittenRow found;
+        const VkUnwritten unwritten = VkSaveWritingNothing<CQBDayOfPlays>(
+            lID, row, pLoaded->row, columns, columns, strError, found, {}, [&](CDatabase& db, CQBDayOfPlays&) {
+                CQBDOPDates stored(&db);
+                return StoredDatesAsLoaded(stored, lID, pLoaded->dates, strError, found.stale);
+            });
+        if (unwritten != VkUnwritten::Writes) {
+            const bool ok = unwritten == VkUnwritten::Saved;
             if (pFromDatabase) *pFromDatabase = !ok;
-            if (pStale) *pStale = !ok && stale;
+            if (pStale) *pStale = !ok && found.stale;
             return ok;
         }
-        stale = false;
     }
     const bool ok = VkRunInTransaction(strError, [&](CDatabase& db) {
         fromDatabase = true;
@@ -282,10 +285,7 @@ bool CDaysOfPlayLogic::Save(long lSportID, bool bAdd, long& lID, const CDayOfPla
                 fromDatabase = false;
                 return false;
             }
-            CQBDOPDate date;
-            date.SetQBDayOfPlayID(lSavedID);
-            date.SetDate(dates[i].date);
-            date.SetIndex(int(i));
+            CQBDOPDate date = WrittenDate(lSavedID, dates[i], int(i));
             if (stored.Add(&date) <= 0) {
                 strError = stored.GetLastError();
                 fromDatabase = stored.IsLastErrorFromDatabase();

@@ -228,42 +228,39 @@ bool CDivisionLogic::Save(int nMode, const CDivisionForm& form, const std::vecto
         // division and its teams are only read, to tell another user's
         // change or delete of the division. A refusal of the form is left
         // to the save that writes.
-        bool unchanged = false, stale = false;
         bool scheduled = state.scheduled;
-        const bool ok = VkRunOnConnection(error, [&](CDatabase& db) {
-            CQBDivisions divisions(&db);
-            if (!divisions.SameColumns(written(), RowOf(state.loaded), IsFormColumn)) return true;
-            CQBTeams teams(&db);
-            if (teams.GetQBTeamsByQBDivisionID(state.divisionID, "id, team_number, place", "", "") < 0) {
-                error = teams.GetLastError();
-                return false;
-            }
-            std::map<long, int> numbers, places;
-            for (int i = 0; i < teams.GetSize(); ++i) {
-                numbers[teams.GetAt(i)->GetID()] = teams.GetAt(i)->GetTeamNumber();
-                places[teams.GetAt(i)->GetID()] = teams.GetAt(i)->GetPlace();
-            }
-            if (form.manualSort && !PlacesComplete(form.numberOfTeams, rows, numbers)) return true;
-            for (const CDivisionTeam& r : rows) {
-                const auto place = places.find(r.id);
-                if (place != places.end() && place->second != (form.manualSort ? r.place : 0)) return true;
-            }
-            if (!divisions.StoredRowUnchangedUnlocked(state.divisionID, RowOf(state.loaded), IsFormColumn)) {
-                error = divisions.GetLastError();
-                stale = divisions.IsLastErrorRowStale();
-                return false;
-            }
-            scheduled = divisions.GetAt(0)->GetScheduled();
-            unchanged = true;
-            return true;
-        });
-        if (!ok) {
+        CVkUnwrittenRow found;
+        const VkUnwritten unwritten = VkSaveWritingNothing<CQBDivisions>(
+            state.divisionID, written(), RowOf(state.loaded), IsFormColumn, IsFormColumn, error, found,
+            [&](CDatabase& db, bool& bWrites) {
+                CQBTeams teams(&db);
+                if (teams.GetQBTeamsByQBDivisionID(state.divisionID, "id, team_number, place", "", "") < 0) {
+                    error = teams.GetLastError();
+                    return false;
+                }
+                std::map<long, int> numbers, places;
+                for (int i = 0; i < teams.GetSize(); ++i) {
+                    numbers[teams.GetAt(i)->GetID()] = teams.GetAt(i)->GetTeamNumber();
+                    places[teams.GetAt(i)->GetID()] = teams.GetAt(i)->GetPlace();
+                }
+                bWrites = form.manualSort && !PlacesComplete(form.numberOfTeams, rows, numbers);
+                for (const CDivisionTeam& r : rows) {
+                    const auto place = places.find(r.id);
+                    bWrites = bWrites || (place != places.end() && place->second != (form.manualSort ? r.place : 0));
+                }
+                return true;
+            },
+            [&](CDatabase&, CQBDivisions& divisions) {
+                scheduled = divisions.GetAt(0)->GetScheduled();
+                return true;
+            });
+        if (unwritten == VkUnwritten::Failed) {
             refuse("", error, CDivisionField::Name);
             refusal.fromDatabase = true;
-            refusal.stale = stale;
+            refusal.stale = found.stale;
             return false;
         }
-        if (unchanged) {
+        if (unwritten == VkUnwritten::Saved) {
             state.scheduled = scheduled;
             state.loadedNumberOfTeams = form.numberOfTeams;
             return true;

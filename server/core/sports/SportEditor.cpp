@@ -72,20 +72,15 @@ bool SavedNothing(const CQBSport& row, const CQBSport& loaded, const std::functi
                   const CStringArray& loadedHeadings, const CStringArray* pHeadings, bool& ok, CString& strError,
                   bool& rowGone) {
     if (pHeadings && !SameHeadings(*pHeadings, loadedHeadings)) return false;
-    bool same = false;
-    rowGone = false;
-    ok = VkRunOnConnection(strError, [&](CDatabase& db) {
-        CQBSports sports(&db);
-        same = sports.SameColumns(row, loaded, columns);
-        if (!same) return true;
-        if (!sports.StoredRowUnchangedUnlocked(row.GetID(), loaded, &CSportEditor::DialogColumn)) {
-            strError = sports.GetLastError();
-            rowGone = sports.IsLastErrorRowGone();
-            return false;
-        }
-        return !pHeadings || HeadingsUnchanged(&db, row.GetID(), loadedHeadings, strError, false);
-    });
-    return !ok || same;
+    CVkUnwrittenRow found;
+    const VkUnwritten unwritten = VkSaveWritingNothing<CQBSports>(
+        row.GetID(), row, loaded, columns, &CSportEditor::DialogColumn, strError, found, {},
+        [&](CDatabase& db, CQBSports&) {
+            return !pHeadings || HeadingsUnchanged(&db, row.GetID(), loadedHeadings, strError, false);
+        });
+    rowGone = found.rowGone;
+    ok = unwritten == VkUnwritten::Saved;
+    return unwritten != VkUnwritten::Writes;
 }
 
 }  // namespace

@@ -389,16 +389,8 @@ CStatisticEditor::Result CStatisticEditor::Update(CQBStatistic& loaded, const CS
     };
     // A save that changes neither writes nothing, marks nothing and takes
     // no lock: the definition as just read tells another user's change.
-    bool unchanged = false, changedElsewhere = false;
-    if (!VkRunOnConnection(strError, [&](CDatabase& db) {
-            CQBStatistics definitions(&db);
-            unchanged = definitions.SameColumns(row, loaded, edited);
-            changedElsewhere = !definitions.SameColumns(before, loaded, edited);
-            return true;
-        }))
-        return DatabaseFailed;
-    if (unchanged) {
-        if (changedElsewhere) {
+    if (VkSameColumns(row, loaded, edited)) {
+        if (!VkSameColumns(before, loaded, edited)) {
             strError = CQBStatistics::kChangedByAnotherUserText;
             return Stale;
         }

@@ -5,6 +5,7 @@
 // of operation, each saved through the operation the windows call.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "tests/client/core/CampusFixture.h"
 #include "tests/client/core/participants/ParticipantValuesShown.h"
+#include "tests/common/ConnectionCount.h"
 #include "tests/common/GeneratorRun.h"
 #include "client/core/shell/ClientState.h"
 #include "client/core/setup/DaysOfPlayLogic.h"
@@ -442,6 +444,55 @@ TEST_P(SportChangeMarksTest, ASaveThatWritesNothingMarksNoSport) {
         EXPECT_TRUE(c.save(error)) << c.what << ": " << error;
         ExpectMarked(c.what, std::set<long>(), false);
     }
+}
+
+// An edit window's save opens one connection of its own, whether it writes
+// (its transaction) or finds it has nothing to write (its plain read of the
+// stored row): that it writes nothing is told without a connection.
+TEST_P(SportChangeMarksTest, AnEditsSaveOpensOneConnectionWhetherOrNotItWrites) {
+    if (!Ready()) return;
+    const long area = Long(CString::Sprintf("SELECT |s|playing_area_id|e| FROM |s|qb_games|e| WHERE |s|id|e| = %ld",
+                                            PlayedGame()));
+    const long facility =
+        Long(CString::Sprintf("SELECT |s|facility_id|e| FROM |s|playing_areas|e| WHERE |s|id|e| = %ld", area));
+    ASSERT_GT(facility, 0);
+    const struct {
+        const char* what;
+        // Saves the row as read, or with one field changed.
+        std::function<bool(bool, CString&)> save;
+    } cases[] = {
+        {"a facility",
+         [&](bool change, CString& e) {
+             CFacilityEditor editor(VK_MODE_EDIT, facility);
+             CFacilityEditor::Values values;
+             if (editor.Load(values, e) != CFacilityEditor::Loaded) return false;
+             if (change) values.name += " Hall";
+             long saved = -1;
+             return editor.Save(values, saved, e);
+         }},
+        {"a playing area",
+         [&](bool change, CString& e) {
+             CPlayingAreaEditor editor(VK_MODE_EDIT, facility, area);
+             CPlayingAreaEditor::Values values;
+             std::vector<CPlayingAreaEditor::Parent> parents;
+             if (editor.Load(values, parents, e) != CPlayingAreaEditor::Loaded) return false;
+             if (change) values.name += " North";
+             long saved = -1;
+             return editor.Save(values, saved, e);
+         }},
+        {"a participant",
+         [&](bool change, CString& e) {
+             CParticipantEditor editor;
+             long id = Player();
+             if (!LoadPlayer(editor, id, e)) return false;
+             CParticipantValues values = vktest::ParticipantValuesShown(editor.Stored());
+             if (change) values.lastName += "son";
+             values.keepStored = [](const char* c) { return std::strcmp(c, "last_name") != 0; };
+             return editor.Save(VK_MODE_EDIT, values, id, e);
+         }},
+        {"a day of play", [&](bool change, CString& e) { return SaveDayOfPlay(change ? " Late" : "", e); }},
+    };
+    for (const auto& c : cases) vktest::ExpectSavesOpen(c.what, c.save, 1, 1);
 }
 
 // Two users enter scores of one sport at once, each on a connection of

@@ -25,6 +25,7 @@
 #include "server/core/sports/SportEditor.h"
 #include "server/core/sports/StatisticEditor.h"
 #include "server/core/sports/StatisticsMaintenance.h"
+#include "tests/common/ConnectionCount.h"
 #include "tests/server/core/settings/WebSettingsCampusFixture.h"
 
 namespace {
@@ -212,6 +213,46 @@ TEST_P(ServerSportChangeMarksTest, EveryOperationMarksTheSportsThatShowItAndKeep
         EXPECT_TRUE(c.change(error)) << c.what << ": " << error;
         ExpectMarked(c.what, marked, false);
     }
+}
+
+// An edit's save writes on one connection of its own, and tells that it
+// has nothing to write without one: the sport's save then only reads the
+// stored row (one connection), the statistic's has read it already (none).
+TEST_P(ServerSportChangeMarksTest, AnEditsSaveOpensAConnectionOnlyForWhatItReadsOrWrites) {
+    if (!Ready()) return;
+    const long sport = Long("SELECT MIN(|s|id|e|) FROM |s|qb_sports|e| WHERE |s|statistics|e| = 1");
+    ASSERT_GT(sport, 0);
+    const long statistic =
+        Long(CString::Sprintf("SELECT MIN(|s|id|e|) FROM |s|qb_statistics|e| WHERE |s|qb_sport_id|e| = %ld", sport));
+    ASSERT_GT(statistic, 0);
+    const CStatisticEditor editor(sport);
+    const struct {
+        const char* what;
+        // Saves the row as read, or with one field changed.
+        std::function<bool(bool, CString&)> save;
+        int asRead, changed;
+    } cases[] = {
+        {"the sport",
+         [&](bool change, CString& e) {
+             CQBSport row;
+             CStringArray headings;
+             if (!CSportEditor::Load(sport, row, headings, e)) return false;
+             CQBSport loaded = row;
+             if (change) row.SetSportName(row.GetSportName() + " League");
+             return CSportEditor::UpdateRow(row, loaded, e);
+         },
+         1, 1},
+        {"a statistic",
+         [&](bool change, CString& e) {
+             CQBStatistics statistics(&Db());
+             if (statistics.GetQBStatisticByID(statistic, "", "") != 1) return false;
+             CQBStatistic loaded = *statistics.GetAt(0);
+             const CString title = loaded.GetStatName() + (change ? " Total" : "");
+             return editor.Update(loaded, title, loaded.GetFormula(), e) == CStatisticEditor::Saved;
+         },
+         0, 1},
+    };
+    for (const auto& c : cases) vktest::ExpectSavesOpen(c.what, c.save, c.asRead, c.changed);
 }
 
 VK_INSTANTIATE_DB_TEST(ServerSportChangeMarksTest);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/client/core/CampusFixture.h"
+#include "tests/common/ConnectionCount.h"
 #include "desktop/core/ChoiceLists.h"
 #include "client/core/shell/ClientState.h"
 #include "util/DialogModes.h"
@@ -211,7 +212,11 @@ TEST_P(DivisionLogicTest, AnEditWritesTheDivisionAndThePlacesSortedByHand) {
     form.manualSort = true;
     for (size_t i = 0; i < teams.size(); ++i) teams[i].place = int(teams.size() - i);
     CDivisionRefusal refusal;
-    ASSERT_TRUE(CDivisionLogic::Save(VK_MODE_EDIT, form, teams, state, refusal)) << refusal.text;
+    // On one connection: the save's transaction.
+    bool saved = false;
+    EXPECT_EQ(vktest::ConnectionsOpened([&] { saved = CDivisionLogic::Save(VK_MODE_EDIT, form, teams, state, refusal); }),
+              1);
+    ASSERT_TRUE(saved) << refusal.text;
     EXPECT_EQ(state.divisionID, id);
     std::vector<CDivisionTeam> stored;
     CString error;
